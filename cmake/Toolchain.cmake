@@ -1,0 +1,41 @@
+# Language, warnings, sanitizers and the tools that keep builds quick.
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+
+# The generators use Debian's Python packages, which a privately installed interpreter would not see.
+find_program(CORVALEN_PYTHON python3 HINTS /usr/bin REQUIRED)
+
+add_compile_options(
+    -funsigned-char # program text is Latin-1
+    -fno-semantic-interposition
+    -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
+    -Wall -Wextra -Wpedantic -Wno-missing-field-initializers -Werror)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # g++ 12 reports these inside std::string and std::optional when it optimises correct code.
+    add_compile_options(-Wno-restrict -Wno-maybe-uninitialized)
+endif()
+
+if(CORVALEN_SANITIZERS)
+    add_compile_options(-fsanitize=${CORVALEN_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=${CORVALEN_SANITIZERS})
+endif()
+if(CORVALEN_LIBFUZZER)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+find_program(CORVALEN_CCACHE ccache)
+if(CORVALEN_CCACHE)
+    # With a base folder, every checkout on a machine shares one cache.
+    set(CMAKE_CXX_COMPILER_LAUNCHER
+        env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CORVALEN_CCACHE})
+endif()
+
+find_program(CORVALEN_MOLD mold)
+if(CORVALEN_MOLD)
+    add_link_options(-fuse-ld=mold)
+endif()

@@ -1,0 +1,53 @@
+#include "base/bytes.h"
+
+#include "base/ascii.h"
+#include "base/verify.h"
+
+#include <algorithm>
+
+void append(Bytes& to, ByteView bytes) {
+    to.insert(to.end(), bytes.begin(), bytes.end());
+}
+
+void copy_bytes(ByteSpan to, ByteView from) {
+    VERIFY(from.size() <= to.size(), "The bytes do not fit");
+    std::copy(from.begin(), from.end(), to.begin());
+}
+
+bool equal_bytes(ByteView a, ByteView b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
+std::string to_hex(ByteView bytes) {
+    constexpr std::string_view digits = "0123456789abcdef";
+    std::string text;
+    for (const uint8_t byte : bytes) {
+        text += digits[byte >> 4];
+        text += digits[byte & 15];
+    }
+    return text;
+}
+
+std::optional<Bytes> from_hex(std::string_view digits) {
+    if (digits.size() % 2 != 0)
+        return std::nullopt;
+    Bytes bytes;
+    for (; !digits.empty(); digits.remove_prefix(2)) {
+        const auto byte = parse_integer<uint8_t>(digits.substr(0, 2), 16);
+        if (!byte)
+            return std::nullopt;
+        bytes.push_back(*byte);
+    }
+    return bytes;
+}
+
+ByteView ByteReader::take(size_t count) {
+    if (count > m_rest.size()) {
+        m_ok = false;
+        m_rest = {};
+        return {};
+    }
+    const ByteView taken = m_rest.first(count);
+    m_rest = m_rest.subspan(count);
+    return taken;
+}

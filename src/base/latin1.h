@@ -1,0 +1,29 @@
+#pragma once
+
+#include "base/verify.h"
+
+#include <cstddef>
+#include <string_view>
+
+template <size_t Size>
+struct Latin1Literal {
+    consteval Latin1Literal(const char (&utf8)[Size]) {
+        for (size_t i = 0; i + 1 < Size; ++i) {
+            char c = utf8[i];
+            if (c >= 0x80) {
+                VERIFY(c == 0xC2 || c == 0xC3, "Latin-1 has no such character");
+                c = static_cast<char>(c << 6 | (utf8[++i] & 0x3F));
+            }
+            bytes[size++] = c;
+        }
+    }
+
+    char bytes[Size] = {};
+    size_t size = 0;
+};
+
+/// Turns a literal of our UTF-8 sources into program text while compiling: `"Größe"_l1`. ASCII needs no suffix.
+template <Latin1Literal literal>
+constexpr std::string_view operator""_l1() {
+    return {literal.bytes, literal.size};
+}

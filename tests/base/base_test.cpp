@@ -1,0 +1,59 @@
+#include "base/bytes.h"
+#include "base/fixed_text.h"
+#include "base/format.h"
+#include "base/latin1.h"
+#include "base/secret.h"
+
+#include <gtest/gtest.h>
+
+TEST(Format, TakesTheSizeFromTheArgument) {
+    EXPECT_EQ(format_text("%ld %lu %08lx", -1, -1, -1), "-1 4294967295 ffffffff");
+    EXPECT_EQ(format_text("%ld %lld %016llx", int64_t{1} << 40, -5, uint64_t{0xFEDCBA9876543210}),
+              "1099511627776 -5 fedcba9876543210");
+    EXPECT_EQ(format_text("%02ld:%+d %.2f %c 100%%", 7, 3, 1.5, 'x'), "07:+3 1.50 x 100%");
+}
+
+TEST(Format, CutsAndPadsTextsByBytes) {
+    EXPECT_EQ(format_text("[%.*s|%5s|%-4s]", 3, "Größe"_l1, "äß"_l1, FixedText<8>("ab")), "[Grö|   äß|ab  ]"_l1);
+    EXPECT_EQ(format_text("%2$s %1$s", "b", std::string("a")), "a b");
+}
+
+TEST(Format, SurvivesATranslationThatDoesNotMatch) {
+    EXPECT_EQ(format_text("%s %ld %s %n 5%", 12, "text"), "12 text %s %n 5%");
+    EXPECT_EQ(format_text("%0$s %9$s", "a"), "%0$s %9$s");
+    EXPECT_LE(format_text("%2000000000d", 1).size(), 4096u);
+}
+
+TEST(FixedText, NeverSplitsACharacter) {
+    // The second escape's following bytes look like lead bytes.
+    const std::string_view two_emoji = "a\x90\x81\x82\x91\x91\x91z";
+    EXPECT_EQ(FixedText<4>(two_emoji).size(), 1u);
+    EXPECT_EQ(FixedText<7>(two_emoji).size(), 4u);
+    EXPECT_EQ(FixedText<8>(two_emoji).size(), 7u);
+    EXPECT_EQ(FixedUtf8<4>("a€"), "a");
+
+    FixedText<4> text = "ab";
+    EXPECT_FALSE(text.append("cd"));
+    text = text.view().substr(1);
+    EXPECT_EQ(text, FixedText<9>("bc"));
+}
+
+TEST(Bytes, ReaderKeepsByteOrderAndFailsForGood) {
+    const Bytes bytes = from_hex("0102Fffe03").value();
+    ByteReader reader(bytes);
+    EXPECT_EQ(reader.le<uint16_t>(), 0x0201);
+    EXPECT_EQ(reader.be<int16_t>(), -2);
+    EXPECT_TRUE(reader.ok());
+    EXPECT_EQ(reader.be<uint16_t>(), 0);
+    EXPECT_EQ(reader.be<uint8_t>(), 0);
+    EXPECT_FALSE(reader.ok());
+    EXPECT_FALSE(from_hex("0g"));
+}
+
+TEST(Secret, WipesAStringBeyondItsLength) {
+    std::string text = "a password that lives on the heap";
+    const ByteView memory = bytes_of(text);
+    text.resize(2);
+    wipe(text);
+    EXPECT_TRUE(equal_bytes(memory, Bytes(memory.size(), 0)));
+}
