@@ -1,0 +1,31 @@
+#pragma once
+
+// A program path is Latin-1. It starts with a volume ("ENVARC:", "ENV:", "T:", "RAM:", "PROGDIR:"), with "/" for
+// anywhere on the host, or with neither for the data folder, which holds the keys, sessions and caches.
+
+#include <string>
+#include <string_view>
+
+/// The absolute UTF-8 path that the host knows the file by. A volume's own folder is made when it is first named.
+std::string host_path(std::string_view path);
+
+/// The program's spelling of an absolute host path. What Latin-1 cannot spell is escaped, so `host_path` undoes it.
+std::string program_path(std::string_view host);
+
+/// The last part of `path` as the host spells it, for showing or sending a file's name.
+std::string utf8_file_name(std::string_view path);
+
+/// The same place, starting with "/".
+std::string absolute_path(std::string_view path);
+
+/// The user's folder for downloads; below `CORVALEN_HOME` when that is set. It need not exist.
+std::string downloads_folder();
+
+/// `name` inside `folder`.
+std::string AddPart(std::string_view folder, std::string_view name);
+
+/// What follows the last "/" or the volume.
+std::string_view FilePart(std::string_view path);
+
+/// The folder that `FilePart` lies in.
+std::string_view PathPart(std::string_view path);

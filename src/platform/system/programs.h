@@ -1,0 +1,34 @@
+#pragma once
+
+// Other programs are started from an argument vector, never through a shell. Arguments are the host's: UTF-8, and
+// paths from `host_path`.
+
+#include "platform/system/task.h"
+
+#include <string>
+#include <vector>
+
+using Arguments = std::vector<std::string>;
+
+/// Starts a program, found on the search path, with no input or output, and does not wait for it.
+bool start_program(const Arguments& arguments);
+
+/// The same, but waits; returns the exit status.
+std::optional<int> run_program(const Arguments& arguments);
+
+/// Turns this process into another program. Returns only on failure.
+void replace_program(const Arguments& arguments);
+
+/// The host path of the running executable.
+std::string GetProgramName();
+
+/// While it lives, the host's requests to stop (Ctrl-C, a closing terminal, `kill`) arrive as `SIGBREAKF_CTRL_C` at
+/// the task that made it.
+class BreakForwarder {
+public:
+    BreakForwarder();
+    ~BreakForwarder();
+
+private:
+    std::unique_ptr<Process> m_process;
+};
