@@ -1,0 +1,127 @@
+#include "localdc/codec/codec.h"
+#include "localdc/codec/random_objects.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <set>
+
+namespace localdc {
+namespace {
+
+std::vector<uint8_t> from_hex(std::string digits) {
+    std::erase(digits, ' ');
+    std::vector<uint8_t> bytes;
+    for (size_t at = 0; at < digits.size(); at += 2)
+        bytes.push_back(static_cast<uint8_t>(std::stoi(digits.substr(at, 2), nullptr, 16)));
+    return bytes;
+}
+
+uint32_t checksum_of(const Combinator& combinator) {
+    std::string text(combinator.name);
+    std::istringstream words(std::string(combinator.line.substr(combinator.line.find(' '))));
+    for (std::string word; words >> word;) {
+        if (word.ends_with("?true"))
+            continue;
+        if (word.ends_with(":bytes") || word.ends_with("?bytes"))
+            word.replace(word.size() - 5, 5, "string");
+        std::ranges::replace(word, '<', ' ');
+        std::erase_if(word, [](char letter) { return std::string_view(">{};").find(letter) != std::string::npos; });
+        text += " " + word;
+    }
+    return static_cast<uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(text.data()), text.size()));
+}
+
+TEST(Schema, PublicIdsAreTheChecksumsOfTheirLines) {
+    const Schema schema(std::array{api_schema_text, extras_schema_text});
+    ASSERT_GT(schema.all().size(), 1500u);
+    for (const Combinator& combinator : schema.all())
+        EXPECT_EQ(combinator.id, checksum_of(combinator)) << combinator.line;
+}
+
+TEST(Schema, AnOverrideReplacesTheLineOfItsName) {
+    EXPECT_EQ(service_schema().find("channel")->id, 0x7ad15240u);
+    EXPECT_EQ(service_schema().find(0xd49f34c6u), nullptr);
+}
+
+TEST(Codec, MatchesHandWorkedBytes) {
+    const struct {
+        const char* type;
+        const char* json;
+        const char* hex;
+    } cases[] = {
+        {"Peer", R"({"_": "peerUser", "user_id": -2})", "22175159 feffffffffffffff"},
+        {"Object", "true", "b5757299"},
+        {"Vector<int>", "[1, 258]", "15c4b51c 02000000 01000000 02010000"},
+        {"User", R"({"_": "user", "self": true, "close_friend": true, "id": 7, "first_name": "Ann"})",
+         "83ccb8b1 02040000 04000000 0700000000000000 03416e6e"},
+        {"Object", R"({"_": "peerNotifySettings", "silent": false})", "0c2c6299 02000000 379779bc"},
+        {"Object", R"({"_": "jsonNumber", "value": 1.5})", "a4dfe02b 000000000000f83f"},
+        {"Object", R"({"_": "dataJSON", "data": "abcd"})", "048d747d 04616263 64000000"},
+        {"Object", R"({"_": "invokeWithLayer", "layer": 233, "query": {"_": "help.getConfig"}})",
+         "0d0d9bda e9000000 6b18f9c4"},
+        {"Object",
+         R"({"_": "future_salts", "req_msg_id": 1, "now": 2,
+             "salts": [{"_": "future_salt", "valid_since": 3, "valid_until": 4, "salt": 5}]})",
+         "950850ae 0100000000000000 02000000 01000000 03000000 04000000 0500000000000000"},
+    };
+    for (const auto& [type, json, hex] : cases) {
+        EXPECT_EQ(encode(Json::parse(json), type), from_hex(hex)) << json;
+        EXPECT_EQ(decode(from_hex(hex), type), Json::parse(json)) << json;
+    }
+
+    const auto long_string = encode(std::string(254, 'x'), "string");
+    EXPECT_EQ(long_string.size(), 260u);
+    EXPECT_EQ(std::vector(long_string.begin(), long_string.begin() + 5), from_hex("fefe0000 78"));
+    EXPECT_EQ(encode(std::string(253, 'x'), "string").size(), 256u);
+}
+
+TEST(Codec, FillsInWhatAFixtureLeavesOut) {
+    const Json message = decode(encode(make("message", {{"views", 5}, {"out", false}})));
+    EXPECT_EQ(message, Json::parse(R"({"_": "message", "id": 0, "peer_id": {"_": "peerUser", "user_id": 0},
+                                       "date": 0, "message": "", "views": 5, "forwards": 0})"));
+}
+
+TEST(Codec, RefusesWhatTheSchemaDoesNotAllow) {
+    for (const char* json :
+         {R"({"_": "nothing"})", R"({"_": "peerUser", "userid": 1})", R"({"_": "peerUser", "user_id": "1"})",
+          R"({"_": "inputMessageID", "id": 4294967296})", R"({"_": "dialogPeer", "peer": {"_": "inputPeerSelf"}})"})
+        EXPECT_THROW(encode(Json::parse(json)), CodecError) << json;
+
+    for (const char* hex : {"22175159 01000000", "22175159 0100000000000000 00000000", "78563412", "05bf6de5 c97ea07d",
+                            "c87d197b 02000000", "59b4d662 15c4b51c ffffff7f", "048d747d ff000000"})
+        EXPECT_THROW(decode(from_hex(hex)), CodecError) << hex;
+
+    std::string endless_bold;
+    for (int level = 0; level < 10000; ++level)
+        endless_bold += "c4ab2467";
+    EXPECT_THROW(decode(from_hex(endless_bold)), CodecError);
+}
+
+TEST(Codec, RoundTripsRandomObjectsOfEveryConstructor) {
+    for (const double chance : {0.5, 1.0}) {
+        RandomObjects random(1, {.optional_chance = chance, .max_depth = 3, .max_vector_size = 2});
+        for (const Combinator& combinator : service_schema().all()) {
+            const Json object = random.of_constructor(combinator.name);
+            ASSERT_TRUE(decode(encode(object)) == object) << describe(object);
+        }
+    }
+}
+
+TEST(RandomObjects, KeepsToTheAllowedConstructors) {
+    const std::set<std::string_view> allowed = {"message", "messageService", "peerChat"};
+    RandomObjects random(2, {.allow = [&](const Combinator& one) { return allowed.contains(one.name); },
+                             .allow_field = [](auto&, const Field& field) { return field.name != "forwards"; },
+                             .optional_chance = 1});
+    for (int round = 0; round < 10; ++round) {
+        const Json message = random.of_type("Message");
+        EXPECT_EQ(name_of(message), "message"); // a service message would need an action
+        EXPECT_EQ(name_of(message.at("from_id")), "peerChat");
+        EXPECT_TRUE(message.at("entities").empty());
+        EXPECT_FALSE(message.contains("media") || message.contains("views"));
+    }
+    EXPECT_THROW(random.of_type("User"), CodecError);
+}
+
+} // namespace
+} // namespace localdc
