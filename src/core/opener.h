@@ -1,0 +1,12 @@
+#pragma once
+
+// Hands things to the desktop's other programs, through the opener of the service settings. Both return whether the
+// opener was started.
+
+#include <string_view>
+
+/// `address` is UTF-8. Only http, https, ftp, mailto, tel and tg are opened.
+bool open_address(std::string_view address);
+
+/// Shows a file or folder by its program path. What a desktop would run rather than show is refused.
+bool view_file(std::string_view path);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/system/programs.h"
+
+#include <string>
+#include <string_view>
+
+std::string sys_version_line(std::string_view name, std::string_view version, std::string_view description,
+                             std::string_view credit);
+
+std::string sys_detect_os();
+
+/// What `sys_detect_os` gave the first time.
+const std::string& sys_os_name();
+
+/// Built by the first call; later ones give the same text whatever they pass.
+const std::string& sys_user_agent(std::string_view product = {}, std::string_view version = {},
+                                  std::string_view build = {});
+
+/// Runs a program with no input or output and returns its exit status, or -1 when it could not be started.
+int sys_run_quiet(const Arguments& arguments);
+
+/// A label without its shortcut mark: "_" is dropped, "__" becomes "_".
+std::string sys_strip_shortcut(std::string_view label);
