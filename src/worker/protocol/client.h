@@ -1,0 +1,40 @@
+#pragma once
+
+// The GUI's side of the worker: starting it, stopping it and sending it commands.
+//
+// A command comes back to `reply_port` as an NT_REPLYMSG once the worker has taken it; its results follow as events.
+
+#include "worker/protocol/message.h"
+
+struct WorkerStartup {
+    PortRef gui_port;
+};
+
+/// What the worker's process runs. The program passes `worker_main`; a test of the GUI may pass a stand-in.
+using WorkerEntry = std::function<void(const WorkerStartup&)>;
+
+/// Starts the one worker and waits for its hand-shake. Returns its command port, or null when it did not start.
+PortRef worker_start(const PortRef& gui_port, const WorkerEntry& entry);
+
+/// Lets the worker finish the commands that it has, and returns when it has ended; its last events are replied unread.
+/// A worker that waits for a silent service is interrupted. Does nothing for a null `worker_port`.
+void worker_stop(const PortRef& gui_port, const PortRef& worker_port);
+
+// All senders return false, and send nothing, when `worker_port` is null.
+
+/// The text is cut to what a message holds.
+bool worker_send_cmd(const PortRef& worker_port, const PortRef& reply_port, WorkerCode code, WorkerArg a = {},
+                     WorkerArg b = {}, std::string_view text = {});
+
+bool worker_send_cmd1(const PortRef& worker_port, const PortRef& reply_port, WorkerCode code, WorkerArg a,
+                      std::string_view text = {});
+
+/// For a long text, which may have any length.
+bool worker_send_cmd_text(const PortRef& worker_port, const PortRef& reply_port, WorkerCode code, WorkerArg a,
+                          WorkerArg b, std::string_view text);
+
+bool worker_send_cmd_data(const PortRef& worker_port, const PortRef& reply_port, WorkerCode code, WorkerArg a,
+                          WorkerArg b, std::string_view text, Attachment data);
+
+bool worker_send_cmd_block(const PortRef& worker_port, const PortRef& reply_port, WorkerCode code, WorkerArg a,
+                           WorkerArg b, Attachment data);
