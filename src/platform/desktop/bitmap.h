@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/desktop/geometry.h"
+#include "platform/host/surface.h"
+
+/// Pixels to draw into. Above 8 bits a pixel is 0xFFRRGGBB; on a palette bitmap its top byte is its pen instead.
+class BitMap {
+public:
+    static constexpr int palette_depth = 8;
+    static constexpr int true_color_depth = 32;
+
+    BitMap() = default;
+    /// Black, or pen 0. Take the depth from the bitmap that this one will be copied to.
+    explicit BitMap(Size size, int depth = true_color_depth);
+
+    Size size() const { return m_surface.size; }
+    int width() const { return size().width; }
+    int height() const { return size().height; }
+    Rect bounds() const { return m_surface.bounds(); }
+    bool empty() const { return size().empty(); }
+    int depth() const { return m_depth; }
+    bool has_palette() const { return m_depth <= palette_depth; }
+
+    host::Surface& surface() { return m_surface; }
+    const host::Surface& surface() const { return m_surface; }
+
+private:
+    host::Surface m_surface;
+    int m_depth = true_color_depth;
+};
+
+/// Copies `area` of `source` to `to`, clipped to both bitmaps. They have the same depth and may be the same.
+void BltBitMap(const BitMap& source, Rect area, BitMap& target, Point to);

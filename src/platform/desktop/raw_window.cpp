@@ -1,0 +1,220 @@
+#include "platform/desktop/raw_window.h"
+
+#include "platform/desktop/screen.h"
+#include "platform/system/charset.h"
+#include "platform/system/input_handler.h"
+#include "platform/system/paths.h"
+#include "platform/system/timer.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+using Kind = host::Event::Kind;
+
+constexpr Duration tick_period = 100ms;
+
+InputTime input_time_now() {
+    return {std::chrono::duration_cast<std::chrono::milliseconds>(GetUpTime()).count()};
+}
+
+/// The desktop's editing keys are Ctrl with a letter; the program knows them with the right Amiga key.
+uint16_t program_qualifier(const host::Event& event) {
+    constexpr std::string_view editing_letters = "acxv";
+    constexpr uint16_t modifiers = IEQUALIFIER_SHIFT | IEQUALIFIER_CONTROL | IEQUALIFIER_ALT | IEQUALIFIER_COMMAND;
+    const bool is_editing_key = event.kind == Kind::key && (event.qualifier & modifiers) == IEQUALIFIER_CONTROL
+                                && editing_letters.find(event.characters.plain) != std::string_view::npos;
+    return is_editing_key ? (event.qualifier & ~IEQUALIFIER_CONTROL) | IEQUALIFIER_RCOMMAND : event.qualifier;
+}
+
+Size at_least_one_pixel(Size size) {
+    return {std::max(size.width, 1), std::max(size.height, 1)};
+}
+
+} // namespace
+
+WindowPort::WindowPort() = default;
+WindowPort::~WindowPort() = default;
+
+SignalMask WindowPort::signals() const {
+    return m_signal.mask() | (m_tick_timer ? m_tick_timer->signal() : 0);
+}
+
+std::optional<IntuiMessage> WindowPort::GetMsg() {
+    if (!m_messages.empty()) {
+        IntuiMessage oldest = std::move(m_messages.front());
+        m_messages.erase(m_messages.begin());
+        return oldest;
+    }
+    if (!m_ticking_window || !CheckIO(*m_tick_timer))
+        return std::nullopt;
+    WaitIO(*m_tick_timer);
+    SendIO(*m_tick_timer, tick_period);
+    return IntuiMessage{.kind = IDCMP_INTUITICKS,
+                        .qualifier = screen().m_qualifier,
+                        .mouse = m_ticking_window->mouse(),
+                        .time = input_time_now(),
+                        .window = m_ticking_window};
+}
+
+void WindowPort::post(IntuiMessage message) {
+    // A reader that lags behind needs only the latest position or size.
+    const bool supersedes_last = (message.kind & (IDCMP_MOUSEMOVE | IDCMP_NEWSIZE)) && !m_messages.empty()
+                                 && m_messages.back().kind == message.kind
+                                 && m_messages.back().window == message.window;
+    if (supersedes_last)
+        m_messages.pop_back();
+    m_messages.push_back(std::move(message));
+    raise();
+}
+
+void WindowPort::start_ticks(RawWindow& window) {
+    m_ticking_window = &window;
+    if (m_tick_timer)
+        return;
+    m_tick_timer = std::make_unique<TimerRequest>();
+    SendIO(*m_tick_timer, tick_period);
+}
+
+void WindowPort::forget(const RawWindow& window) {
+    std::erase_if(m_messages, [&window](const IntuiMessage& message) { return message.window == &window; });
+    if (m_ticking_window == &window)
+        m_ticking_window = nullptr;
+}
+
+RawWindow::RawWindow(WindowSpec spec)
+    : m_spec(std::move(spec)),
+      m_bitmap(at_least_one_pixel(box().size()), screen().depth()), m_rast_port{.bitmap = &m_bitmap,
+                                                                                .layer = &m_layer,
+                                                                                .font = &screen().font()} {
+    m_spec.box = Rect::at(box().origin(), m_bitmap.size());
+    if (kind() != WindowKind::normal)
+        copy_pixels_beneath();
+    m_host_window = screen().host().create_window({.kind = kind(),
+                                                   .box = box(),
+                                                   .title = utf8_from_latin1(m_spec.title),
+                                                   .parent = m_spec.parent ? &m_spec.parent->host_window() : nullptr,
+                                                   .has_close_button = m_spec.has_close_gadget,
+                                                   .accepts_files = (m_spec.events & IDCMP_DROPPEDFILES) != 0},
+                                                  *this);
+    screen().m_windows.push_back(this);
+    if (m_spec.port && (m_spec.events & IDCMP_INTUITICKS))
+        m_spec.port->start_ticks(*this);
+}
+
+RawWindow::~RawWindow() {
+    std::erase(screen().m_windows, this);
+    m_host_window.reset();
+    if (m_spec.port)
+        m_spec.port->forget(*this);
+}
+
+Point RawWindow::mouse() const {
+    return screen().pointer() - box().origin();
+}
+
+void RawWindow::ChangeWindowBox(Rect box) {
+    take_box(box);
+    m_host_window->set_box(m_spec.box);
+}
+
+void RawWindow::to_front() {
+    std::erase(screen().m_windows, this);
+    screen().m_windows.push_back(this);
+    m_host_window->to_front();
+}
+
+void RawWindow::take_box(Rect box) {
+    m_spec.box = Rect::at(box.origin(), at_least_one_pixel(box.size()));
+    if (m_spec.box.size() == m_bitmap.size())
+        return;
+    BitMap resized(m_spec.box.size(), m_bitmap.depth());
+    BltBitMap(m_bitmap, m_bitmap.bounds(), resized, {});
+    m_bitmap = std::move(resized);
+    m_layer.damage = m_bitmap.bounds();
+    post(IDCMP_NEWSIZE, {});
+}
+
+void RawWindow::receive(const host::Event& event) {
+    switch (event.kind) {
+    case Kind::key:
+    case Kind::button:
+    case Kind::pointer_moved:
+    case Kind::pointer_left:
+        return receive_input(event);
+    case Kind::box_changed:
+        return take_box(event.box);
+    case Kind::activated:
+        m_active = true;
+        if (!screen().top_popup() && std::erase(screen().m_windows, this) > 0)
+            screen().m_windows.push_back(this);
+        return post(IDCMP_ACTIVEWINDOW, event);
+    case Kind::deactivated:
+        m_active = false;
+        screen().m_qualifier = 0;
+        if (RawWindow* popup = screen().top_popup(); popup && popup != this)
+            popup->post(IDCMP_INACTIVEWINDOW, event);
+        return post(IDCMP_INACTIVEWINDOW, event);
+    case Kind::close_requested:
+        return post(IDCMP_CLOSEWINDOW, event);
+    case Kind::minimized:
+        return post(IDCMP_MINIMIZED, event);
+    case Kind::restored:
+        return post(IDCMP_RESTORED, event);
+    case Kind::menu_picked:
+        return post(IDCMP_MENUPICK, event);
+    case Kind::files_dropped:
+        return post(IDCMP_DROPPEDFILES, event);
+    }
+}
+
+void RawWindow::receive_input(const host::Event& event) {
+    RawWindow* popup = screen().top_popup();
+    if (event.kind != Kind::pointer_left) {
+        report_user_input();
+        screen().m_qualifier = event.qualifier;
+    }
+    const IdcmpFlags kind = event.kind == Kind::key      ? IDCMP_RAWKEY
+                            : event.kind == Kind::button ? IDCMP_MOUSEBUTTONS
+                                                         : IDCMP_MOUSEMOVE;
+    (popup ? popup : this)->post(kind, event);
+}
+
+void RawWindow::post(IdcmpFlags kind, const host::Event& event) {
+    if (!m_spec.port || !(m_spec.events & kind))
+        return;
+    IntuiMessage message{.kind = kind,
+                         .code = event.code,
+                         .qualifier = program_qualifier(event),
+                         .mouse = event.position - box().origin(),
+                         .time = input_time_now(),
+                         .window = this,
+                         .characters = event.characters};
+    for (const std::string& path : event.paths)
+        message.paths.push_back(program_path(path));
+    m_spec.port->post(std::move(message));
+}
+
+void RawWindow::copy_pixels_beneath() {
+    screen().present();
+    const std::vector<RawWindow*>& windows = screen().m_windows;
+    const bool lies_within_own_window = std::any_of(
+        windows.begin(), windows.end(), [this](const RawWindow* window) { return window->box().contains(box()); });
+    if (!lies_within_own_window && !m_bitmap.has_palette())
+        screen().host().read_screen(box().origin(), m_bitmap.surface());
+    for (const RawWindow* window : windows)
+        BltBitMap(window->m_bitmap, window->m_bitmap.bounds(), m_bitmap, window->box().origin() - box().origin());
+    m_bitmap.surface().texts.clear();
+}
+
+void RawWindow::present() {
+    if (m_spec.finish_drawing)
+        m_spec.finish_drawing();
+    const Region damage = std::exchange(m_layer.damage, {});
+    // A window appears only now, with its first picture, so that it never shows undrawn.
+    if (!std::exchange(m_on_screen, true))
+        return m_host_window->show();
+    for (const Rect area : damage.rects())
+        m_host_window->present(area);
+}

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "platform/host/keys.h"
+#include "platform/host/surface.h"
+#include "platform/system/task.h"
+
+#include <memory>
+#include <span>
+#include <string_view>
+
+/// What the desktop layer needs from the machine's window system. All coordinates are device pixels in one space that
+/// spans every monitor, all texts are UTF-8, and everything happens on the GUI thread.
+namespace host {
+
+struct ScreenInfo {
+    Size size;      ///< All monitors together.
+    Rect work_area; ///< The main monitor without its panels.
+    int depth = 32;
+    int scale_percent = 100;
+    bool records_text = false; ///< Whether surfaces keep their `texts`.
+};
+
+enum class WindowKind {
+    normal,  ///< Framed and managed by the window manager.
+    popup,   ///< Borderless; takes the pointer, so that it hears of clicks elsewhere.
+    overlay, ///< Borderless and passive: a submenu or a tooltip.
+};
+
+enum class PointerShape { arrow, text, hand, resize_horizontal, resize_vertical };
+
+/// A menu, an item or (without a label) a separator.
+struct MenuEntry {
+    std::string label;
+    std::string shortcut; ///< Only shown: the keystroke itself goes to the program.
+    int id = 0;
+    bool enabled = true;
+    bool checkable = false;
+    bool exclusive = false;
+    bool checked = false;
+    std::vector<MenuEntry> items;
+};
+
+/// Each 0xRRGGBB.
+struct MenuColors {
+    uint32_t background = 0;
+    uint32_t text = 0;
+    uint32_t disabled_text = 0;
+    uint32_t highlight = 0;
+    uint32_t divider = 0;
+};
+
+struct Event {
+    enum class Kind {
+        key,             ///< `code`, `qualifier`, `characters`. The wheel is a key too.
+        button,          ///< `code`, `qualifier`, `position`.
+        pointer_moved,   ///< `position`, `qualifier`.
+        pointer_left,    ///< `position`.
+        box_changed,     ///< `box`.
+        activated,       ///< The window got the keyboard.
+        deactivated,     ///< It lost it.
+        close_requested, ///< By the window manager.
+        minimized,
+        restored,
+        menu_picked,   ///< `code` is the entry's id.
+        files_dropped, ///< `paths`, `position`.
+    };
+
+    Kind kind = Kind::key;
+    uint16_t code = 0;
+    uint16_t qualifier = 0;
+    Point position;
+    Rect box;
+    KeyCharacters characters;
+    std::vector<std::string> paths;
+};
+
+/// The desktop layer's side of a window.
+class WindowClient {
+public:
+    virtual const Surface& surface() const = 0;
+    /// May only take note: it is called from deep inside the window system.
+    virtual void receive(const Event& event) = 0;
+
+protected:
+    ~WindowClient() = default;
+};
+
+class Window;
+
+struct WindowOptions {
+    WindowKind kind = WindowKind::normal;
+    Rect box; ///< The program's pixels: no frame and no menu bar.
+    std::string title;
+    Window* parent = nullptr; ///< The window to stay in front of.
+    bool has_close_button = true;
+    bool accepts_files = false;
+};
+
+/// A window is invisible until `show()` and disappears when it is destroyed.
+class Window {
+public:
+    virtual ~Window() = default;
+
+    virtual void show() = 0;
+    /// Brings a changed part of the client's surface to the screen.
+    virtual void present(Rect area) = 0;
+
+    virtual void set_box(Rect box) = 0;
+    virtual void set_size_limits(Size smallest, Size largest) = 0;
+    virtual void set_title(std::string_view title) = 0;
+    virtual void set_menus(std::span<const MenuEntry> menus, const MenuColors& colors) = 0;
+    virtual void set_pointer_shape(PointerShape shape) = 0;
+    virtual void set_minimized(bool minimized) = 0;
+    virtual void to_front() = 0;
+    virtual void activate() = 0;
+};
+
+struct FileDialog {
+    std::string title;
+    std::string folder;
+    std::string file;
+    std::vector<std::string> extensions; ///< Without the dot; none admits every file.
+    bool multiple = false;
+    Window* parent = nullptr;
+};
+
+/// As a `WaitHook` it sleeps until events arrive, and delivers them.
+class Host : public WaitHook {
+public:
+    virtual ScreenInfo screen_info() const = 0;
+    virtual Point pointer_position() const = 0;
+    /// Fills `pixels` with what the screen shows at `origin`, as far as the window system tells.
+    virtual void read_screen(Point origin, Surface& pixels) = 0;
+    virtual std::unique_ptr<Window> create_window(const WindowOptions& options, WindowClient& client) = 0;
+    /// `pixels` are 0xAARRGGBB, premultiplied.
+    virtual void set_program_icon(Size size, std::span<const uint32_t> pixels) = 0;
+    virtual void beep() = 0;
+
+    /// Delivers the events that have arrived.
+    virtual void serve() = 0;
+
+    virtual std::string clipboard_text() = 0;
+    virtual void set_clipboard_text(std::string_view text) = 0;
+    virtual bool clipboard_has_picture() = 0;
+    /// The bytes of a PNG file; none without a picture.
+    virtual std::vector<uint8_t> clipboard_picture() = 0;
+    virtual void set_clipboard_picture(const Surface& picture) = 0;
+
+    /// Blocks until the user has chosen; no paths when cancelled.
+    virtual std::vector<std::string> choose_files(const FileDialog& dialog) = 0;
+};
+
+} // namespace host

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/host/geometry.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace host {
+
+/// One run of text as it lies on a surface.
+struct DrawnText {
+    std::string text; ///< Latin-1.
+    Rect box;         ///< The whole run, one line high.
+    Rect visible;     ///< The part of `box` that clipping let through.
+    uint32_t color = 0;
+    bool bold = false;
+    std::vector<int> advances; ///< The width of each character.
+};
+
+/// The pixels behind a window or a bitmap.
+struct Surface {
+    Size size;
+    /// Row after row with no gap. The low 24 bits of a pixel are its colour; the host ignores the top byte.
+    std::vector<uint32_t> pixels;
+    /// Kept only for a host that asks for it.
+    std::vector<DrawnText> texts;
+
+    Rect bounds() const { return Rect::at({}, size); }
+    uint32_t* at(int x, int y) { return pixels.data() + static_cast<size_t>(y) * size.width + x; }
+    const uint32_t* at(int x, int y) const { return pixels.data() + static_cast<size_t>(y) * size.width + x; }
+
+    /// Drops the texts that painting over `area` makes unreadable.
+    void forget_texts_under(Rect area);
+    void record_text(DrawnText text);
+    /// Copies pixels together with the texts on them. Both sides are clipped, and `source` may be this surface.
+    void copy_from(const Surface& source, Rect area, Point to);
+};
+
+} // namespace host
