@@ -6,7 +6,6 @@
 
 class TimerRequest;
 
-using host::PointerShape;
 using host::WindowKind;
 
 /// Collects the messages of any number of windows, which it must outlive. A loop of one's own reads:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/host/keys.h"
+#include "platform/host/pointer_shape.h"
 #include "platform/host/surface.h"
 #include "platform/system/task.h"
 
@@ -25,8 +26,6 @@ enum class WindowKind {
     popup,   ///< Borderless; takes the pointer, so that it hears of clicks elsewhere.
     overlay, ///< Borderless and passive: a submenu or a tooltip.
 };
-
-enum class PointerShape { arrow, text, hand, resize_horizontal, resize_vertical };
 
 /// A menu, an item or (without a label) a separator.
 struct MenuEntry {

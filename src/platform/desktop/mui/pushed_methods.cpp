@@ -1,0 +1,26 @@
+#include "platform/desktop/mui/pushed_methods.h"
+
+namespace mui {
+
+void PushedMethods::push(Object& object, std::function<void()> work) {
+    m_queue.push_back({&object, std::move(work)});
+    if (on_push)
+        on_push();
+}
+
+bool PushedMethods::run_one() {
+    if (m_queue.empty())
+        return false;
+    const Entry entry = std::move(m_queue.front());
+    m_queue.pop_front();
+    if (entry.object)
+        entry.work();
+    return true;
+}
+
+PushedMethods& pushed_methods() {
+    static PushedMethods queue;
+    return queue;
+}
+
+} // namespace mui
