@@ -39,7 +39,7 @@ std::string FormatDate(const Locale& locale, std::string_view format, DateStamp 
 /// Translations in Latin-1, by number.
 using Catalog = std::unordered_map<int32_t, std::string>;
 
-/// Reads "PROGDIR:Catalogs/LANGUAGE/NAME" for `language`, or else for the first of the user's languages that has one.
+/// Reads "PROGDIR:Catalogs/LANGUAGE/NAME" for the first that has one of `language` and the user's languages.
 /// Nothing when there is none, or when English comes first.
 ///
 /// The file is UTF-8, one "number=text" per line, with \n, \t, \e and \\ as escapes; other lines are ignored.

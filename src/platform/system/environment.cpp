@@ -1,0 +1,58 @@
+#include "platform/system/environment.h"
+
+#include "base/ascii.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sys/utsname.h>
+
+namespace {
+
+utsname host_names() {
+    utsname names{};
+    uname(&names);
+    return names;
+}
+
+} // namespace
+
+std::optional<std::string> GetVar(std::string_view name) {
+    const char* value = std::getenv(std::string(name).c_str());
+    return value && *value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+void SetVar(std::string_view name, std::string_view value) {
+    if (value.empty())
+        unsetenv(std::string(name).c_str());
+    else
+        setenv(std::string(name).c_str(), std::string(value).c_str(), 1);
+    if (name == "TZ")
+        tzset();
+}
+
+std::string host_system_name() {
+    const utsname names = host_names();
+    const std::string release = names.release;
+    const size_t after_minor = release.find_first_not_of("0123456789", release.find('.') + 1);
+    return std::string(names.sysname) + ' ' + release.substr(0, after_minor);
+}
+
+std::string host_architecture() {
+    return host_names().machine;
+}
+
+std::string host_processor_model() {
+    std::ifstream processors("/proc/cpuinfo");
+    for (std::string line; std::getline(processors, line);) {
+        if (line.starts_with("model name"))
+            return std::string(trim(std::string_view(line).substr(line.find(':') + 1)));
+    }
+    return {};
+}
+
+void debug_print(std::string_view text) {
+    if (!text.empty())
+        std::fwrite(text.data(), 1, text.size(), stderr);
+}

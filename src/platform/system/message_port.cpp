@@ -1,0 +1,74 @@
+#include "platform/system/message_port.h"
+
+#include <deque>
+#include <mutex>
+
+class MsgPort {
+public:
+    enum class End { head, tail };
+
+    void add(std::unique_ptr<Message> message, End end) {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_messages.insert(end == End::head ? m_messages.begin() : m_messages.end(), std::move(message));
+        }
+        m_signal.raise();
+    }
+
+    std::unique_ptr<Message> take() {
+        const std::lock_guard lock(m_mutex);
+        if (m_messages.empty())
+            return nullptr;
+        std::unique_ptr<Message> message = std::move(m_messages.front());
+        m_messages.pop_front();
+        return message;
+    }
+
+    bool is_empty() {
+        const std::lock_guard lock(m_mutex);
+        return m_messages.empty();
+    }
+
+    SignalMask signal() const { return m_signal.mask(); }
+
+private:
+    SignalBit m_signal;
+    std::mutex m_mutex;
+    std::deque<std::unique_ptr<Message>> m_messages;
+};
+
+PortRef CreateMsgPort() {
+    return std::make_shared<MsgPort>();
+}
+
+SignalMask port_signal(const PortRef& port) {
+    return port->signal();
+}
+
+bool IsMsgPortEmpty(const PortRef& port) {
+    return port->is_empty();
+}
+
+void PutMsg(const PortRef& port, std::unique_ptr<Message> message) {
+    message->type = NT_MESSAGE;
+    port->add(std::move(message), MsgPort::End::tail);
+}
+
+void ReplyMsg(std::unique_ptr<Message> message) {
+    message->type = NT_REPLYMSG;
+    if (const PortRef port = message->reply_port.lock())
+        port->add(std::move(message), MsgPort::End::tail);
+}
+
+void put_back(const PortRef& port, std::unique_ptr<Message> message) {
+    port->add(std::move(message), MsgPort::End::head);
+}
+
+void WaitPort(const PortRef& port) {
+    while (port->is_empty())
+        Wait(port->signal());
+}
+
+std::unique_ptr<Message> GetMsg(const PortRef& port) {
+    return port->take();
+}

@@ -1,0 +1,205 @@
+#include "platform/system/paths.h"
+
+#include "base/ascii.h"
+#include "base/bytes.h"
+#include "base/verify.h"
+#include "platform/system/charset.h"
+#include "platform/system/environment.h"
+#include "platform/system/files.h"
+#include "platform/system/programs.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// In a program path this and two hexadecimal digits stand for one byte of the host's name.
+constexpr char byte_escape = 0x7F;
+constexpr size_t byte_escape_size = 3;
+
+/// An ASCII byte never comes from an escape, so that no name can hide a "/" or a "..".
+bool needs_escape(char byte) {
+    return byte >= byte_escape;
+}
+
+std::string to_host_spelling(std::string_view path) {
+    std::string host;
+    while (!path.empty()) {
+        const bool escape = path.size() >= byte_escape_size && path.front() == byte_escape;
+        const auto byte = escape ? parse_integer<uint8_t>(path.substr(1, 2), 16) : std::nullopt;
+        if (byte && needs_escape(*byte)) {
+            host += static_cast<char>(*byte);
+            path.remove_prefix(byte_escape_size);
+        } else {
+            host += path.front() == '\0' ? "_" : utf8_from_latin1(path.substr(0, 1));
+            path.remove_prefix(1);
+        }
+    }
+    return host;
+}
+
+std::string absolute(const std::string& host) {
+    std::error_code error;
+    return fs::absolute(host, error).string();
+}
+
+std::string user_home() {
+    return GetVar("HOME").value_or("/");
+}
+
+std::string xdg_folder(std::string_view variable, std::string_view below_home) {
+    const std::string folder = GetVar(variable).value_or("");
+    return folder.starts_with('/') ? folder : AddPart(user_home(), below_home);
+}
+
+std::optional<std::string> in_corvalen_home(std::string_view name) {
+    const auto home = GetVar("CORVALEN_HOME");
+    return home ? std::optional(AddPart(absolute(*home), name)) : std::nullopt;
+}
+
+class TemporaryFolder {
+public:
+    TemporaryFolder() : m_path(AddPart(GetVar("TMPDIR").value_or("/tmp"), "corvalen-XXXXXX")) {
+        VERIFY(mkdtemp(m_path.data()), "There is no place for temporary files");
+    }
+
+    ~TemporaryFolder() {
+        std::error_code error;
+        fs::remove_all(m_path, error);
+    }
+
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+std::string runtime_folder() {
+    if (const auto folder = in_corvalen_home("run"))
+        return *folder;
+    if (const auto folder = GetVar("XDG_RUNTIME_DIR"); folder && folder->starts_with('/'))
+        return AddPart(*folder, "corvalen");
+    static const TemporaryFolder temporary;
+    return temporary.path();
+}
+
+std::string config_folder() {
+    return in_corvalen_home("config").value_or(xdg_folder("XDG_CONFIG_HOME", ".config") + "/corvalen");
+}
+
+std::string data_folder() {
+    return in_corvalen_home("data").value_or(xdg_folder("XDG_DATA_HOME", ".local/share") + "/corvalen");
+}
+
+std::string program_folder() {
+    static const std::string folder = [] {
+        const fs::path beside = fs::path(GetProgramName()).parent_path();
+        for (const fs::path& prefix : {beside, beside.parent_path()}) {
+            if (std::error_code error; fs::is_directory(prefix / "share/corvalen", error))
+                return (prefix / "share/corvalen").string();
+        }
+        return beside.string();
+    }();
+    return folder;
+}
+
+struct Volume {
+    std::string_view name;
+    std::string (*folder)();
+};
+
+constexpr Volume volumes[] = {
+    {"ENVARC:", config_folder},
+    {"ENV:", [] { return runtime_folder() + "/env"; }},
+    {"T:", [] { return runtime_folder() + "/t"; }},
+    {"RAM:", [] { return runtime_folder() + "/ram"; }},
+    {"PROGDIR:", program_folder},
+    {"", data_folder},
+};
+
+const Volume& volume_of(std::string_view path) {
+    const Volume* volume = volumes;
+    while (!starts_with_ignoring_case(path, volume->name))
+        ++volume;
+    return *volume;
+}
+
+/// The folder that the desktop's "user-dirs.dirs" names for downloads.
+std::optional<std::string> configured_downloads_folder() {
+    constexpr std::string_view key = "XDG_DOWNLOAD_DIR=\"";
+    constexpr std::string_view home_variable = "$HOME";
+    const auto file = read_file(program_path(xdg_folder("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs"), 1 << 16);
+    for (std::string_view line : split(file ? text_of(*file) : "", '\n')) {
+        if (!line.starts_with(key) || !line.substr(key.size()).ends_with('"'))
+            continue;
+        line = line.substr(key.size(), line.size() - key.size() - 1);
+        if (line.starts_with(home_variable))
+            return user_home() + std::string(line.substr(home_variable.size()));
+        if (line.starts_with('/'))
+            return std::string(line);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string host_path(std::string_view path) {
+    if (path.starts_with('/'))
+        return to_host_spelling(path);
+    const Volume& volume = volume_of(path);
+    const std::string folder = volume.folder();
+    if (access(folder.c_str(), F_OK) != 0)
+        CreateDir(program_path(folder));
+    path.remove_prefix(volume.name.size());
+    return path.empty() ? folder : folder + '/' + to_host_spelling(path);
+}
+
+std::string program_path(std::string_view host) {
+    std::string path;
+    while (!host.empty()) {
+        const std::string_view pair = host.substr(0, 2);
+        const std::string latin1 = latin1_from_utf8(pair);
+        if (latin1.size() == 1 && latin1.front() >= 0xA0) {
+            path += latin1;
+            host.remove_prefix(pair.size());
+        } else {
+            const std::string_view byte = host.substr(0, 1);
+            path += needs_escape(byte.front()) ? byte_escape + to_hex(bytes_of(byte)) : std::string(byte);
+            host.remove_prefix(1);
+        }
+    }
+    return path;
+}
+
+std::string utf8_file_name(std::string_view path) {
+    return to_host_spelling(FilePart(path));
+}
+
+std::string absolute_path(std::string_view path) {
+    return program_path(host_path(path));
+}
+
+std::string downloads_folder() {
+    if (const auto folder = in_corvalen_home("downloads"))
+        return program_path(*folder);
+    return program_path(configured_downloads_folder().value_or(AddPart(user_home(), "Downloads")));
+}
+
+std::string AddPart(std::string_view folder, std::string_view name) {
+    const bool joined = FilePart(folder).empty();
+    return std::string(folder) + (joined ? "" : "/") + std::string(name);
+}
+
+std::string_view FilePart(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return path.substr(slash == std::string_view::npos ? volume_of(path).name.size() : slash + 1);
+}
+
+std::string_view PathPart(std::string_view path) {
+    path.remove_suffix(FilePart(path).size());
+    if (path.size() > 1 && path.ends_with('/'))
+        path.remove_suffix(1);
+    return path;
+}
