@@ -1,0 +1,60 @@
+#pragma once
+
+// Uploading files and sending media. The sends follow the send options; a `reply_to_id` of zero is none.
+
+#include "api/contacts.h"
+#include "mtproto/request_builders.h"
+#include "mtproto/result.h"
+#include "tl/document.h"
+
+struct MtpConnection;
+
+inline constexpr size_t upload_part_size = 32 * 1024;
+/// A larger file `is_big`.
+inline constexpr uint64_t upload_small_file_max = 10 * 1024 * 1024;
+
+/// Parts go in order, from zero. Anything but the service's yes is `API_ERR_RPC`, without a text.
+ApiStatus api_upload_save_file_part(MtpConnection& connection, const UploadedFile& file, int32_t index, ByteView data);
+
+/// While this is on, `api_messages_send_media_file` adds its file to the chat's welcome messages instead.
+bool api_set_welcome_message_mode(bool on);
+
+ApiStatus api_messages_send_media_file(MtpConnection& connection, const RawInputPeer& peer, const UploadedFile& file,
+                                       std::string_view mime_type, UploadedMediaKind kind, int32_t reply_to_id,
+                                       std::string_view caption);
+
+/// An uploaded photo that waits for the rest of its album.
+struct AlbumItem {
+    uint64_t id = 0;
+    uint64_t access_hash = 0;
+    Bytes file_reference;
+};
+
+ApiValue<AlbumItem> api_messages_upload_media(MtpConnection& connection, const RawInputPeer& peer,
+                                              const UploadedFile& file);
+
+/// The caption goes with the first photo.
+ApiStatus api_messages_send_multi_media(MtpConnection& connection, const RawInputPeer& peer,
+                                        std::span<const AlbumItem> items, int32_t reply_to_id,
+                                        std::string_view caption);
+
+ApiStatus api_messages_send_media_contact(MtpConnection& connection, const RawInputPeer& peer,
+                                          const PhoneContact& contact, int32_t reply_to_id);
+
+ApiStatus api_messages_send_media_sticker(MtpConnection& connection, const RawInputPeer& peer,
+                                          const TlDocumentRef& sticker, int32_t reply_to_id);
+
+struct OutgoingLocation {
+    double latitude = 0;
+    double longitude = 0;
+    std::string_view title{}; ///< Makes it a venue.
+    std::string_view address{};
+};
+
+/// A venue that the service refuses is sent again as a plain point; that success keeps the first error's text.
+ApiStatus api_messages_send_media_geo(MtpConnection& connection, const RawInputPeer& peer,
+                                      const OutgoingLocation& location, int32_t reply_to_id);
+
+/// Sends any `InputMedia`, with a text that has no entities.
+ApiStatus api_messages_send_media(MtpConnection& connection, const RawInputPeer& peer, const TlWriter& media,
+                                  int32_t reply_to_id, std::string_view text = {});
