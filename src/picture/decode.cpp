@@ -1,0 +1,96 @@
+#include "picture/decode.h"
+
+#include "picture/box_filter.h"
+#include "picture/probe.h"
+#include "platform/picture_file/picture_file.h"
+#include "platform/system/files.h"
+
+namespace {
+
+constexpr size_t max_file_size = size_t{256} << 20;
+
+/// Some programs write an alpha channel of zeros when they mean none.
+bool has_alpha_channel(const ArgbImage& image) {
+    return std::ranges::any_of(image.pixels, [](Argb pixel) { return alpha_of(pixel) != 0; });
+}
+
+void cut_to_shape(ArgbImage& image, VariantSpec variant) {
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (const int coverage = shape_coverage(variant, x, y); coverage < 255)
+                image.at(x, y) = premultiplied(image.at(x, y), coverage);
+        }
+    }
+}
+
+Argb over_white(Argb pixel) {
+    const int alpha = alpha_of(pixel);
+    if (alpha == 255)
+        return pixel;
+    return opaque(combine_channels(pixel, rgb_white,
+                                   [=](int own, int white) { return (own * alpha + white * (255 - alpha)) / 255; }));
+}
+
+void flatten(ArgbImage& image, std::optional<Rgb> color_key) {
+    const bool has_alpha = has_alpha_channel(image);
+    for (Argb& pixel : image.pixels) {
+        if (rgb_of(pixel) == color_key)
+            pixel = opaque(rgb_white);
+        else
+            pixel = has_alpha ? over_white(pixel) : opaque(pixel);
+    }
+}
+
+} // namespace
+
+std::optional<Bytes> img_read_file(std::string_view path) {
+    auto file = read_file(path, max_file_size);
+    if (file && file->empty())
+        return std::nullopt;
+    return file;
+}
+
+std::optional<ArgbImage> img_decode(std::string_view path, VariantSpec variant) {
+    const auto file = img_read_file(path);
+    return file ? img_decode(*file, variant) : std::nullopt;
+}
+
+std::optional<ArgbImage> img_decode(ByteView file, VariantSpec variant) {
+    if (!is_decodable_size(variant.width, variant.height))
+        return std::nullopt;
+    const auto picture = decode_picture(file);
+    if (!picture)
+        return std::nullopt;
+
+    const ArgbImage& stored = picture->image;
+    const bool uses_alpha = variant.shape.keeps_alpha() && has_alpha_channel(stored);
+    const OrientSteps upright = img_orient_steps(img_orientation(file), stored.width, stored.height);
+    const auto pixel_at = [&](int x, int y) {
+        const Argb pixel = stored.pixels[upright.index_of(x, y)];
+        return uses_alpha ? premultiplied(pixel, alpha_of(pixel)) : opaque(pixel);
+    };
+    const Crop crop = img_cover_crop(upright.width, upright.height, variant.width, variant.height);
+    ArgbImage result = box_filter(pixel_at, crop, variant.width, variant.height);
+    cut_to_shape(result, variant);
+    return result;
+}
+
+std::optional<ArgbImage> img_picture_load(std::string_view path, int largest_side, ColorKey key) {
+    const auto file = img_read_file(path);
+    auto picture = file && largest_side > 0 ? decode_picture(*file) : std::nullopt;
+    if (!picture)
+        return std::nullopt;
+
+    // Flattening comes first, or the colours hidden under transparent pixels would bleed into the edges.
+    ArgbImage& image = picture->image;
+    flatten(image, key == ColorKey::honour ? picture->color_key : std::nullopt);
+
+    const int factor = static_cast<int>(std::max(image.width, image.height) / (int64_t{largest_side} + 1)) + 1;
+    if (factor == 1)
+        return std::move(image);
+    const int width = image.width / factor;
+    const int height = image.height / factor;
+    if (width == 0 || height == 0)
+        return std::nullopt;
+    return img_scale_box(image, {0, 0, width * factor, height * factor}, width, height);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+// Small decoded variants are kept as raw pixels beside their picture files, so that showing one again costs a read
+// and not a decode. Under a passcode those of avatars are sealed, like the avatars themselves.
+
+#include "picture/picture_shape.h"
+#include "platform/picture_file/argb_image.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// "avatars/123.jpg" at 40 by 40 with radius 20 is "avatars/123_40x40_20.px".
+std::string img_px_path(std::string_view source_path, VariantSpec variant);
+
+/// The stored variant, premultiplied; nothing when there is none, or it is damaged or cannot be unsealed.
+std::optional<ArgbImage> img_px_read(std::string_view source_path, VariantSpec variant);
+
+/// Stores a variant, unless it is large or its source lies outside the program's own folder.
+void img_px_write(std::string_view source_path, VariantSpec variant, const ArgbImage& image);
+
+/// `img_decode` for a cache file, which may be sealed. The plain copy exists only in memory and is wiped.
+std::optional<ArgbImage> img_temp_copy(std::string_view source_path, VariantSpec variant);
+
+bool img_file_is_sealed(std::string_view path);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/picture_file/argb_image.h"
+
+/// A part of a picture.
+struct Crop {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+/// The largest centred part of a picture that has the target's proportions.
+Crop img_cover_crop(int picture_width, int picture_height, int target_width, int target_height);
+
+/// An opaque copy of a part in another size: each pixel is the mean of the whole pixels it stands for, at least one.
+ArgbImage img_scale_box(const ArgbImage& source, Crop part, int width, int height);
+
+/// The same for all of a picture.
+ArgbImage img_downscale_box(const ArgbImage& source, int width, int height);
+
+/// A premultiplied picture in another size, smaller or larger, with partly covered pixels weighted by their share.
+/// Smoother and slower than the box filter.
+ArgbImage img_scale_area(const ArgbImage& source, int width, int height);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "base/bytes.h"
+#include "platform/picture_file/argb_image.h"
+
+#include <optional>
+
+/// No picture with more pixels is decoded: its size is a claim of whoever sent the file.
+inline constexpr int64_t max_picture_pixels = int64_t{1} << 26;
+
+constexpr bool is_decodable_size(int64_t width, int64_t height) {
+    return width > 0 && height > 0 && width <= max_picture_pixels / height;
+}
+
+struct DecodedPicture {
+    /// As stored, without regard to an Exif orientation, and not premultiplied.
+    ArgbImage image;
+    /// The colour that the file declares transparent. It is still opaque in `image`.
+    std::optional<Rgb> color_key;
+};
+
+/// Decodes a JPEG, PNG, WebP, GIF (its first frame) or IFF ILBM file, which it tells apart by content. Any thread may
+/// call it, with or without a screen.
+std::optional<DecodedPicture> decode_picture(ByteView file);
