@@ -13,6 +13,9 @@ using EmojiNumber = uint16_t;
 /// Whether the table is loaded afterwards. It also switches on the look-alikes of the character-set library.
 bool txt_emoji_load();
 
+/// Replaces the table with that of one file; a file that is not sound leaves no emoji at all.
+bool txt_emoji_load_from(std::string_view path);
+
 /// Forgets the table and its pictures.
 void txt_emoji_release();
 

@@ -1,0 +1,201 @@
+// "emoji.dat", all numbers big-endian:
+//
+//   header    "CVEM", version (2 bytes), emoji count (2), glyph side (2), group count (2), size of the records (4)
+//   groups    the first emoji of each (2)
+//   records   glyph offset (4), glyph size (2), group (1), counted code points (3 each), counted name
+//   indexes   emoji numbers (2 each) by first code point, then by name
+//   glyphs    wherever the records say
+
+#include "core/emoji.h"
+
+#include "core/emoji_picture.h"
+#include "core/look_alike.h"
+#include "platform/system/files.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr std::string_view magic = "CVEM";
+constexpr uint16_t file_version = 1;
+constexpr size_t header_size = 16;
+constexpr size_t most_emoji = 16383;
+constexpr size_t largest_side = 64;
+constexpr size_t most_groups = 16;
+constexpr size_t largest_record_block = 4 << 20;
+constexpr size_t most_code_points = 24;
+
+struct Header {
+    size_t count;
+    size_t side;
+    size_t group_count;
+    size_t records_size;
+
+    size_t table_size() const { return (group_count + 2 * count) * sizeof(EmojiNumber) + records_size; }
+};
+
+struct Record {
+    uint32_t glyph_offset;
+    uint16_t glyph_size;
+    uint8_t group;
+    std::u32string code_points;
+    std::string name;
+};
+
+struct EmojiTable {
+    std::optional<File> file; ///< stays open for the glyphs
+    size_t side = 0;
+    std::vector<Record> records;
+    std::vector<EmojiRange> groups;
+    std::vector<EmojiNumber> by_code_point;
+    std::vector<EmojiNumber> by_name;
+    bool images_on = false;
+    EmojiPictureCache pictures;
+} table;
+
+std::optional<Header> read_header(File& file) {
+    std::array<uint8_t, header_size> bytes{};
+    ByteReader reader(bytes);
+    if (!file.read_exactly(bytes) || text_of(reader.take(magic.size())) != magic
+        || reader.be<uint16_t>() != file_version)
+        return std::nullopt;
+    const Header header{reader.be<uint16_t>(), reader.be<uint16_t>(), reader.be<uint16_t>(), reader.be<uint32_t>()};
+    const bool in_range = header.count >= 1 && header.count <= most_emoji && header.side >= 1
+                          && header.side <= largest_side && header.group_count <= most_groups
+                          && header.records_size <= largest_record_block;
+    return in_range ? std::optional(header) : std::nullopt;
+}
+
+std::optional<Record> read_record(ByteReader& reader) {
+    Record record{reader.be<uint32_t>(), reader.be<uint16_t>(), reader.be<uint8_t>()};
+    record.code_points.resize(reader.be<uint8_t>());
+    for (char32_t& code_point : record.code_points) {
+        const char32_t plane = reader.be<uint8_t>();
+        code_point = plane << 16 | reader.be<uint16_t>();
+    }
+    record.name = text_of(reader.take(reader.be<uint8_t>()));
+    if (!reader.ok() || record.code_points.empty() || record.code_points.size() > most_code_points)
+        return std::nullopt;
+    return record;
+}
+
+/// Reads `count` emoji numbers and keeps those before the first that is no emoji's.
+std::vector<EmojiNumber> read_numbers(ByteReader& reader, size_t count, size_t emoji_count) {
+    std::vector<EmojiNumber> numbers(count);
+    for (EmojiNumber& number : numbers)
+        number = reader.be<uint16_t>();
+    numbers.erase(std::ranges::find_if(numbers, [&](size_t number) { return number >= emoji_count; }), numbers.end());
+    return numbers;
+}
+
+EmojiRange find_group(const std::vector<Record>& records, size_t group, EmojiNumber first) {
+    EmojiNumber end = first;
+    while (end < records.size() && records[end].group == group)
+        ++end;
+    return {first, end};
+}
+
+std::optional<EmojiTable> read_table(File file) {
+    const std::optional<Header> header = read_header(file);
+    Bytes bytes(header ? header->table_size() : 0);
+    if (!header || !file.read_exactly(bytes))
+        return std::nullopt;
+
+    EmojiTable read{.file = std::move(file), .side = header->side};
+    ByteReader reader(bytes);
+    const std::vector<EmojiNumber> group_starts = read_numbers(reader, header->group_count, header->count);
+    ByteReader records(reader.take(header->records_size));
+    read.by_code_point = read_numbers(reader, header->count, header->count);
+    read.by_name = read_numbers(reader, header->count, header->count);
+    if (group_starts.size() != header->group_count || read.by_code_point.size() != header->count)
+        return std::nullopt;
+
+    read.records.reserve(header->count);
+    while (read.records.size() < header->count) {
+        std::optional<Record> record = read_record(records);
+        if (!record)
+            return std::nullopt;
+        read.records.push_back(std::move(*record));
+    }
+    for (const EmojiNumber first : group_starts)
+        read.groups.push_back(find_group(read.records, read.groups.size(), first));
+    return read;
+}
+
+} // namespace
+
+bool txt_emoji_load() {
+    txt_open_codesets();
+    constexpr std::string_view installed = "PROGDIR:emoji.dat";
+    return txt_emoji_count() > 0 || txt_emoji_load_from(file_exists(installed) ? installed : "emoji.dat");
+}
+
+bool txt_emoji_load_from(std::string_view path) {
+    std::optional<File> file = Open(path, MODE_OLDFILE);
+    std::optional<EmojiTable> read = file ? read_table(std::move(*file)) : std::nullopt;
+    table = read ? std::move(*read) : EmojiTable{};
+    return read.has_value();
+}
+
+void txt_emoji_release() {
+    table = {};
+}
+
+void txt_emoji_free() {
+    txt_close_codesets();
+    txt_emoji_release();
+}
+
+size_t txt_emoji_count() {
+    return table.records.size();
+}
+
+size_t txt_emoji_group_count() {
+    return table.groups.size();
+}
+
+EmojiRange txt_emoji_group_range(size_t group) {
+    return group < table.groups.size() ? table.groups[group] : EmojiRange{};
+}
+
+std::string_view txt_emoji_name(EmojiNumber emoji) {
+    return emoji < txt_emoji_count() ? table.records[emoji].name : std::string_view{};
+}
+
+std::u32string_view txt_emoji_code_points(EmojiNumber emoji) {
+    return emoji < txt_emoji_count() ? table.records[emoji].code_points : std::u32string_view{};
+}
+
+std::optional<EmojiNumber> txt_emoji_find_name(std::string_view name) {
+    const auto found = std::ranges::lower_bound(table.by_name, name, {}, txt_emoji_name);
+    return found != table.by_name.end() && txt_emoji_name(*found) == name ? std::optional(*found) : std::nullopt;
+}
+
+std::span<const EmojiNumber> txt_emoji_starting_with(char32_t code_point) {
+    const auto first_code_point = [](EmojiNumber emoji) { return table.records[emoji].code_points.front(); };
+    const auto found = std::ranges::equal_range(table.by_code_point, code_point, {}, first_code_point);
+    return {found.begin(), found.end()};
+}
+
+void txt_set_emoji_images(bool on) {
+    table.images_on = on && txt_emoji_count() > 0;
+}
+
+bool txt_emoji_images_on() {
+    return table.images_on;
+}
+
+std::span<const uint32_t> txt_emoji_picture(EmojiNumber emoji, int size) {
+    if (!table.images_on || emoji >= txt_emoji_count() || size < smallest_emoji_picture || size > largest_emoji_picture)
+        return {};
+    if (const std::span cached = table.pictures.find(emoji, size); !cached.empty())
+        return cached;
+
+    const Record& record = table.records[emoji];
+    Bytes glyph(record.glyph_size);
+    if (!table.file->seek(record.glyph_offset) || !table.file->read_exactly(glyph))
+        return {};
+    std::optional<EmojiPixels> pixels = decode_emoji_glyph(glyph, table.side, size);
+    return pixels ? table.pictures.insert(emoji, size, std::move(*pixels)) : std::span<const uint32_t>{};
+}
