@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ascii.h"
 #include "base/verify.h"
 
 #include <cstddef>
@@ -26,4 +27,16 @@ struct Latin1Literal {
 template <Latin1Literal literal>
 constexpr std::string_view operator""_l1() {
     return {literal.bytes, literal.size};
+}
+
+constexpr bool is_latin1_alnum(char c) {
+    constexpr char times_sign = 0xD7;
+    constexpr char division_sign = 0xF7;
+    return is_alnum(c) || (c >= 0xC0 && c != times_sign && c != division_sign);
+}
+
+/// The two small letters whose capitals Latin-1 lacks stay as they are.
+constexpr char to_latin1_upper(char c) {
+    const bool is_accented_small = c >= 0xE0 && c < 0xFF && is_latin1_alnum(c);
+    return is_accented_small ? static_cast<char>(c - ('a' - 'A')) : to_upper(c);
 }
