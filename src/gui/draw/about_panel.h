@@ -1,0 +1,74 @@
+#pragma once
+
+#include "base/fixed_text.h"
+#include "gui/draw/draw_buffer.h"
+#include "gui/draw/themed.h"
+
+#include <vector>
+
+enum class AboutRowKind : uint8_t {
+    title = 0,
+    text = 1,
+    note = 2, ///< Grey.
+    link = 3,
+    heading = 4, ///< One line under a rule.
+    space = 5,
+};
+
+/// In pixels; kept within the contents.
+inline constexpr mui::Attribute<int32_t> MUIA_AboutPanel_Scroll{0xC3560E01};
+/// Counts the clicks on links, and notifies each.
+inline constexpr mui::Attribute<int32_t> MUIA_AboutPanel_LinkClicks{0xC3560E02};
+/// Which of the link rows was clicked last, from 0.
+inline constexpr mui::Attribute<int32_t> MUIA_AboutPanel_LinkIndex{0xC3560E03};
+
+/// Appends one of at most 40 rows. A text that starts with "\033i" is italic.
+inline constexpr mui::Method<void(AboutRowKind kind, std::string_view text)> MUIM_AboutPanel_AddRow{0xC3560E81};
+
+/// The contents of the About window: the logo over a scrolling column of centred rows.
+class AboutPanel : public ThemedArea {
+public:
+    AboutPanel();
+
+    void dispatch(mui::Request& request) override;
+
+protected:
+    void ask_min_max(mui::MinMax& size) override;
+    void hide() override;
+    void draw(mui::DrawKind kind) override;
+    mui::EventResult handle_event(const IntuiMessage& message) override;
+
+private:
+    struct Row {
+        AboutRowKind kind;
+        FontStyle style;
+        FixedText<100> text;
+    };
+
+    struct Line {
+        size_t row;
+        std::string text;
+        int y; ///< Within the contents. A heading's rule lies above it.
+    };
+
+    struct Layout {
+        int height = 0;
+        std::vector<Line> lines;
+    };
+
+    void add_row(AboutRowKind kind, std::string_view text);
+    Rect text_area() const;
+    int line_step() const;
+    Layout lay_out(int width) const;
+    int clamped_scroll(int scroll) const;
+    void scroll_to(int scroll);
+    void draw_rows(RastPort& port, Rect area) const;
+    std::optional<int> link_at(Point mouse) const;
+
+    std::vector<Row> m_rows;
+    std::optional<Layout> m_layout;
+    int32_t m_scroll = 0;
+    int32_t m_link_clicks = 0;
+    int32_t m_link_index = 0;
+    DrawBuffer m_buffer;
+};

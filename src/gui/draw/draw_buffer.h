@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/desktop/rast_port.h"
+
+/// An off-screen bitmap for a view that composes its picture before showing it.
+struct DrawBuffer {
+    BitMap bitmap;
+
+    bool empty() const { return bitmap.empty(); }
+
+    /// A port into the buffer, whose top left corner is (0, 0), with the font of the port that it stands in for.
+    RastPort port_like(const RastPort& target) { return {.bitmap = &bitmap, .font = target.font}; }
+
+    void copy_to(RastPort& target, Point at) const { BltBitMapRastPort(bitmap, bitmap.bounds(), target, at); }
+};
+
+/// The setting that buffers on true-colour screens only; 0 never buffers, and anything above always does.
+inline constexpr int automatic_buffering = -1;
+
+bool draw_use_buffer(const RastPort& target, int setting);
+
+/// Makes the buffer fit `target` at this size; one that does already keeps its pixels. An empty size frees it and
+/// gives false.
+bool draw_buffer_alloc(const RastPort& target, DrawBuffer& buffer, Size size);
+void draw_buffer_free(DrawBuffer& buffer);
+
+/// Has `paint(RastPort&, Rect)` fill `area`: through the buffer when the setting says so, else directly with clipping.
+/// The rectangle that it gets is the area in the coordinates of the port that it gets.
+void draw_buffered(RastPort& target, Rect area, DrawBuffer& buffer, int setting, auto paint) {
+    if (draw_use_buffer(target, setting) && draw_buffer_alloc(target, buffer, area.size())) {
+        RastPort port = buffer.port_like(target);
+        paint(port, buffer.bitmap.bounds());
+        buffer.copy_to(target, area.origin());
+    } else {
+        const ClipScope clipped(target, area);
+        paint(target, area);
+    }
+}

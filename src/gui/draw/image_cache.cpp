@@ -1,0 +1,307 @@
+#include "gui/draw/image_cache.h"
+
+#include "gui/draw/artwork.h"
+#include "gui/draw/palette_pixels.h"
+#include "gui/draw/pixels.h"
+#include "gui/draw/redraw_set.h"
+#include "gui/draw/scale.h"
+#include "picture/notify_png.h"
+#include "picture/pixel_cache.h"
+#include "platform/desktop/rast_port.h"
+#include "platform/system/clock.h"
+
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+#include <utility>
+
+namespace {
+
+// The limits on sizes are those of an unscaled desktop.
+constexpr int smallest_side = 8;
+constexpr int largest_side = 1024;
+constexpr int largest_silhouette = 64;
+constexpr int memory_limit_side = 2048; // a square of 16 MiB
+
+constexpr size_t variants_per_picture = 3;
+constexpr size_t most_waiting_objects = 3;
+constexpr size_t most_redrawn_objects = 8;
+constexpr Duration decode_budget = 60ms;
+
+/// A picture decoded at one size and in one shape. A free slot has no pixels.
+struct Variant {
+    VariantSpec spec;
+    ArgbImage image;
+    PenCopy pen_copy;
+    uint64_t last_use = 0;
+
+    size_t memory() const { return image.pixels.size() * sizeof(Argb) + pen_copy.pens.size(); }
+};
+
+struct Entry {
+    enum class Status { waiting, ready, failed };
+
+    Status status = Status::waiting;
+    std::string path;
+    std::array<Variant, variants_per_picture> variants;
+    RedrawSet waiting{most_waiting_objects};
+};
+
+struct ImageCache {
+    bool initialised = false;
+    PictureFetcher fetch;
+    std::array<bool, 2> kind_enabled{true, true};
+
+    std::unordered_map<uint64_t, Entry> entries;
+    size_t memory = 0;
+    uint64_t use_clock = 0;
+
+    mui::Area* draw_target = nullptr;
+    Duration decode_time{};
+    RedrawSet deferred{most_redrawn_objects};
+    RedrawSet to_redraw{most_redrawn_objects};
+};
+
+ImageCache cache;
+
+uint64_t key_of(PictureKind kind, uint32_t id) {
+    return uint64_t{static_cast<uint8_t>(kind)} << 32 | id;
+}
+
+void img_free_variant(Variant& variant) {
+    cache.memory -= variant.memory();
+    variant = {};
+}
+
+Variant* least_recently_used_variant(const Variant& spared) {
+    Variant* oldest = nullptr;
+    for (auto& [key, entry] : cache.entries) {
+        for (Variant& variant : entry.variants) {
+            if (&variant != &spared && !variant.image.empty() && (!oldest || variant.last_use < oldest->last_use))
+                oldest = &variant;
+        }
+    }
+    return oldest;
+}
+
+void evict_all_but(const Variant& newest) {
+    const size_t side = desktop_scaled(memory_limit_side);
+    while (cache.memory > side * side * sizeof(Argb)) {
+        Variant* oldest = least_recently_used_variant(newest);
+        if (!oldest)
+            return;
+        img_free_variant(*oldest);
+    }
+}
+
+Variant& install_variant(Entry& entry, VariantSpec spec, ArgbImage image) {
+    // A free slot was never used, so it is the first to be taken.
+    Variant& slot = *std::min_element(entry.variants.begin(), entry.variants.end(),
+                                      [](const Variant& a, const Variant& b) { return a.last_use < b.last_use; });
+    img_free_variant(slot);
+    slot = {.spec = spec, .image = std::move(image), .last_use = ++cache.use_clock};
+    cache.memory += slot.memory();
+    evict_all_but(slot);
+    return slot;
+}
+
+std::optional<ArgbImage> decode_within_budget(Entry& entry, VariantSpec spec) {
+    if (cache.decode_time >= decode_budget) {
+        cache.deferred.add(cache.draw_target);
+        return std::nullopt;
+    }
+    const Duration start = GetUpTime();
+    std::optional<ArgbImage> image = img_temp_copy(entry.path, spec);
+    cache.decode_time += GetUpTime() - start;
+    if (image)
+        img_px_write(entry.path, spec, *image);
+    else
+        entry.status = Entry::Status::failed;
+    return image;
+}
+
+Variant* img_load_variant(Entry& entry, VariantSpec spec) {
+    for (Variant& variant : entry.variants) {
+        if (!variant.image.empty() && variant.spec == spec) {
+            variant.last_use = ++cache.use_clock;
+            return &variant;
+        }
+    }
+    std::optional<ArgbImage> image = img_px_read(entry.path, spec);
+    if (!image)
+        image = decode_within_budget(entry, spec);
+    return image ? &install_variant(entry, spec, std::move(*image)) : nullptr;
+}
+
+bool is_drawable_side(int side) {
+    return side >= smallest_side && side <= desktop_scaled(largest_side);
+}
+
+/// The variant when it can be had now. Otherwise sees to it that the draw target hears when it can.
+Variant* request_variant(PictureKind kind, uint32_t id, Size size, PictureShape shape) {
+    if (!cache.initialised || id == 0 || !img_kind_enabled(kind))
+        return nullptr;
+    if (!is_drawable_side(size.width) || !is_drawable_side(size.height))
+        return nullptr;
+
+    const auto [found, is_new] = cache.entries.try_emplace(key_of(kind, id));
+    Entry& entry = found->second;
+    if (entry.status == Entry::Status::ready)
+        return img_load_variant(entry,
+                                {size.width, size.height, shape.keeps_alpha() ? PictureShape::own_alpha() : shape});
+    if (entry.status == Entry::Status::waiting)
+        entry.waiting.add(cache.draw_target);
+    if (is_new && cache.fetch)
+        cache.fetch(kind, id);
+    return nullptr;
+}
+
+void draw_with_pens(RastPort& port, Variant& variant, Rect area) {
+    if (!variant.pen_copy.is_current()) {
+        cache.memory -= variant.memory();
+        variant.pen_copy = img_map_to_pens(variant.image.pixels, area.size());
+        cache.memory += variant.memory();
+    }
+    img_draw_pens(port, variant.image.pixels, variant.pen_copy, area);
+}
+
+int fitting_radius(Rect area, int radius) {
+    return std::min({radius, area.width / 2, area.height / 2, PictureShape::corner_unit - 1});
+}
+
+} // namespace
+
+PictureTarget::PictureTarget(mui::Area& object) : m_previous(std::exchange(cache.draw_target, &object)) {}
+
+PictureTarget::~PictureTarget() {
+    cache.draw_target = m_previous;
+}
+
+bool img_draw(RastPort& port, PictureKind kind, uint32_t id, Rect area, PictureShape shape) {
+    Variant* variant = img_can_draw(port) ? request_variant(kind, id, area.size(), shape) : nullptr;
+    if (!variant)
+        return false;
+    if (port.is_true_color())
+        BlendPixelArray(port, area, variant->image.pixels);
+    else
+        draw_with_pens(port, *variant, area);
+    return true;
+}
+
+bool img_draw_avatar(RastPort& port, Point at, int size, uint32_t peer) {
+    return img_draw_avatar_rounded(port, at, size, size / 2, peer);
+}
+
+bool img_draw_avatar_rounded(RastPort& port, Point at, int size, int radius, uint32_t peer) {
+    const Rect area = Rect::at(at, {size, size});
+    return img_draw(port, PictureKind::avatar, peer, area,
+                    PictureShape::rounded(std::max(0, fitting_radius(area, radius))));
+}
+
+bool img_draw_avatar_bubble(RastPort& port, Point at, int size, uint32_t peer) {
+    return img_draw(port, PictureKind::avatar, peer, Rect::at(at, {size, size}), PictureShape::speech_bubble());
+}
+
+bool img_draw_photo(RastPort& port, Rect area, int radius, uint32_t id) {
+    const PictureShape shape =
+        radius < 0 ? PictureShape::own_alpha() : PictureShape::rounded(fitting_radius(area, radius));
+    return img_draw(port, PictureKind::photo, id, area, shape);
+}
+
+bool img_draw_photo_corners(RastPort& port, Rect area, int radius, int corners, uint32_t id) {
+    corners &= PictureShape::all_corners;
+    if (radius <= 0 || corners == 0)
+        return img_draw_photo(port, area, 0, id);
+    if (corners == PictureShape::all_corners)
+        return img_draw_photo(port, area, radius, id);
+    return img_draw(port, PictureKind::photo, id, area, PictureShape::rounded(fitting_radius(area, radius), corners));
+}
+
+bool img_draw_tinted(RastPort& port, Point at, int size, uint32_t id, Rgb color, int opacity, Rect clip) {
+    if (!img_can_draw(port) || !port.is_true_color() || size > desktop_scaled(largest_silhouette))
+        return false;
+    const ArgbImage* image = img_get_pixels(id, {size, size}, PictureShape::own_alpha());
+    if (!image)
+        return false;
+
+    std::vector<uint8_t> silhouette(image->pixels.size());
+    std::transform(image->pixels.begin(), image->pixels.end(), silhouette.begin(), alpha_of);
+    const ClipScope clipped(port, clip);
+    BlendMask(port, Rect::at(at, {size, size}), silhouette, color, std::clamp(opacity, 0, 255));
+    return true;
+}
+
+const ArgbImage* img_get_pixels(uint32_t id, Size size, PictureShape shape) {
+    const Variant* variant = request_variant(PictureKind::photo, id, size, shape);
+    return variant ? &variant->image : nullptr;
+}
+
+void img_init(PictureFetcher fetch) {
+    cache.initialised = true;
+    cache.fetch = std::move(fetch);
+}
+
+void img_shutdown() {
+    cache = {};
+    img_release_pens();
+}
+
+void img_enable_kind(PictureKind kind, bool enabled) {
+    if (static_cast<size_t>(kind) < cache.kind_enabled.size())
+        cache.kind_enabled[static_cast<size_t>(kind)] = enabled;
+}
+
+bool img_kind_enabled(PictureKind kind) {
+    return static_cast<size_t>(kind) < cache.kind_enabled.size() && cache.kind_enabled[static_cast<size_t>(kind)];
+}
+
+bool img_file_arrived(PictureKind kind, uint32_t id, std::string_view path) {
+    Entry& entry = cache.entries[key_of(kind, id)];
+    if (path.empty()) {
+        entry.status = Entry::Status::failed;
+        return false;
+    }
+    entry.status = Entry::Status::ready;
+    entry.path = path;
+    if (entry.waiting.empty())
+        cache.to_redraw.add_everything(); // nobody asked, so anybody may be showing it
+    cache.to_redraw.take_from(entry.waiting);
+    return true;
+}
+
+void img_forget(PictureKind kind, uint32_t id) {
+    auto removed = cache.entries.extract(key_of(kind, id));
+    if (!removed)
+        return;
+    for (Variant& variant : removed.mapped().variants)
+        img_free_variant(variant);
+}
+
+std::optional<std::string> img_ready_path(PictureKind kind, uint32_t id) {
+    const auto found = cache.entries.find(key_of(kind, id));
+    if (found == cache.entries.end() || found->second.status != Entry::Status::ready)
+        return std::nullopt;
+    return found->second.path;
+}
+
+void img_reset_budget() {
+    cache.decode_time = {};
+}
+
+bool img_take_deferred() {
+    const bool any = !cache.deferred.empty();
+    cache.to_redraw.take_from(cache.deferred);
+    return any;
+}
+
+RedrawList img_take_redraw_list() {
+    return cache.to_redraw.take();
+}
+
+bool img_write_notify_png(uint32_t peer, std::string_view output_path) {
+    const std::optional<std::string> avatar = img_ready_path(PictureKind::avatar, peer);
+    if (!cache.initialised || !avatar)
+        return false;
+    const ArgbImage& badge = artwork_pixels(Artwork::notify_badge, notify_badge_size, notify_badge_size);
+    return img_write_notify_png(*avatar, badge, output_path);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+/// A cache of a few dozen values that drops the one used least recently. Keys need only `==`.
+template <typename Key, typename Value>
+class LruCache {
+public:
+    explicit LruCache(size_t capacity) : m_capacity(capacity) {}
+
+    /// Counts as a use. The result is valid until the next `insert` or `clear`.
+    Value* find(const Key& key) {
+        for (Entry& entry : m_entries) {
+            if (entry.key == key) {
+                entry.last_use = ++m_clock;
+                return &entry.value;
+            }
+        }
+        return nullptr;
+    }
+
+    /// Adds a key that is not in the cache.
+    Value& insert(Key key, Value value) {
+        Entry entry{std::move(key), std::move(value), ++m_clock};
+        if (m_entries.size() < m_capacity)
+            return m_entries.emplace_back(std::move(entry)).value;
+        const auto by_last_use = [](const Entry& a, const Entry& b) { return a.last_use < b.last_use; };
+        Entry& oldest = *std::min_element(m_entries.begin(), m_entries.end(), by_last_use);
+        oldest = std::move(entry);
+        return oldest.value;
+    }
+
+    /// The key's value, made by `make()` when it is not in the cache.
+    template <typename Make>
+    Value& get(const Key& key, Make make) {
+        Value* found = find(key);
+        return found ? *found : insert(key, make());
+    }
+
+    void clear() { m_entries.clear(); }
+
+private:
+    struct Entry {
+        Key key;
+        Value value;
+        uint64_t last_use;
+    };
+
+    size_t m_capacity;
+    uint64_t m_clock = 0;
+    std::vector<Entry> m_entries;
+};

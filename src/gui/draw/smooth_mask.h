@@ -1,0 +1,10 @@
+#pragma once
+
+#include "gui/draw/coverage_mask.h"
+#include "gui/draw/shapes.h"
+
+/// The whole pixels that a box given in half pixels touches.
+Rect pixels_under(Rect half_pixel_box);
+
+/// Samples a shape sixteen times per pixel. Its box must start at 0 or 1 in both directions.
+CoverageMask render_smooth_mask(const SmoothShape& shape);

@@ -1,0 +1,84 @@
+#include "gui/draw/wallpaper.h"
+
+#include "gui/draw/color.h"
+#include "gui/draw/scale.h"
+#include "picture/decode.h"
+#include "picture/scale.h"
+#include "platform/desktop/rast_port.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int largest_kept_side = 2048;
+constexpr int largest_drawn_side = 4096;
+
+struct Wallpaper {
+    ArgbImage picture;
+    Rgb average = 0;
+    BitMap scaled;
+};
+
+Wallpaper state;
+
+Rgb average_color(const ArgbImage& picture) {
+    const auto average = [&](int (*channel_of)(Rgb)) {
+        int total = 0;
+        for (int y = 0; y < picture.height; ++y) {
+            int row_total = 0;
+            for (const Argb pixel : picture.row(y))
+                row_total += channel_of(pixel);
+            total += row_total / picture.width;
+        }
+        return total / picture.height;
+    };
+    return make_rgb(average(red_of), average(green_of), average(blue_of));
+}
+
+BitMap scale_to_cover(const ArgbImage& picture, Size size) {
+    const Crop crop = img_cover_crop(picture.width, picture.height, size.width, size.height);
+    BitMap bitmap(size);
+    RastPort port{.bitmap = &bitmap};
+    WritePixelArray(port, bitmap.bounds(), img_scale_box(picture, crop, size.width, size.height).pixels);
+    return bitmap;
+}
+
+} // namespace
+
+bool img_wallpaper_load(std::string_view path) {
+    img_wallpaper_free();
+    std::optional<ArgbImage> picture = path.empty() ? std::nullopt : img_picture_load(path, largest_kept_side);
+    if (!picture)
+        return false;
+    state.picture = std::move(*picture);
+    state.average = average_color(state.picture);
+    return true;
+}
+
+bool img_wallpaper_loaded() {
+    return !state.picture.empty();
+}
+
+Rgb img_wallpaper_average() {
+    return state.average;
+}
+
+bool img_wallpaper_draw(RastPort& port, Rect area) {
+    if (!img_wallpaper_loaded() || !port.bitmap || !port.is_true_color())
+        return false;
+    if (area.empty() || std::max(area.width, area.height) > desktop_scaled(largest_drawn_side))
+        return false;
+    if (state.scaled.size() != area.size())
+        state.scaled = scale_to_cover(state.picture, area.size());
+    BltBitMapRastPort(state.scaled, state.scaled.bounds(), port, area.origin());
+    return true;
+}
+
+void img_wallpaper_free_scaled() {
+    state.scaled = {};
+}
+
+void img_wallpaper_free() {
+    img_wallpaper_free_scaled();
+    state.picture = {};
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+// The picture behind the messages.
+
+#include "platform/desktop/geometry.h"
+
+#include <string_view>
+
+struct RastPort;
+
+/// Replaces the wallpaper. After an empty path or a file that is no picture there is none, and the result is false.
+bool img_wallpaper_load(std::string_view path);
+bool img_wallpaper_loaded();
+
+/// The average colour of the last picture that was loaded.
+Rgb img_wallpaper_average();
+
+/// Covers `area` with the picture, which is scaled once for each new size. False when there is none, and on a palette
+/// screen. To repaint a part of it, draw all of it with clipping.
+bool img_wallpaper_draw(RastPort& port, Rect area);
+
+void img_wallpaper_free_scaled();
+void img_wallpaper_free();
