@@ -1,0 +1,31 @@
+#pragma once
+
+// What we take from the cryptographic library as it is: random bytes and the hashes that are not needed per message.
+
+#include "base/secret.h"
+
+using Sha1Digest = std::array<uint8_t, 20>;
+using Sha512Digest = SecretArray<64>;
+
+/// Makes sure that the library works. Each process that uses it may call this, any number of times.
+[[nodiscard]] bool crypto_open();
+
+/// Releases what the library keeps for the calling process.
+void crypto_close();
+
+[[nodiscard]] bool cv_random(ByteSpan bytes);
+
+/// A value for a `random_id` or a file id.
+std::optional<uint64_t> cv_random_id();
+
+/// The hash of the pieces, one after the other.
+Sha1Digest crypto_sha1(std::initializer_list<ByteView> pieces);
+Sha512Digest crypto_sha512(std::initializer_list<ByteView> pieces);
+
+/// PBKDF2-HMAC-SHA512.
+std::optional<Sha512Digest> crypto_pbkdf2_sha512(ByteView password, ByteView salt, uint32_t iterations);
+
+enum class CipherDirection { decrypt, encrypt };
+
+/// AES-256-CBC without padding: a 32-byte key, a 16-byte iv and whole blocks.
+[[nodiscard]] bool crypto_aes256_cipher(ByteSpan output, ByteView input, ByteView key, ByteView iv, CipherDirection direction);
