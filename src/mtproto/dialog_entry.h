@@ -1,0 +1,27 @@
+#pragma once
+
+#include "tl/dialog.h"
+
+/// One row of the dialog table: what the service says of a chat, and what the worker adds. A sub-row (a forum topic,
+/// a comment thread, a saved sub-chat) shares the peer of its main row.
+struct DialogEntry : TlDialog {
+    DialogEntry() = default;
+    DialogEntry(const TlDialog& dialog) : TlDialog(dialog) {}
+
+    bool is_main_row() const { return thread_id == 0; }
+
+    bool hidden = false;          ///< Added by the worker, or found gone: the service's chat list does not confirm it.
+    bool locally_changed = false; ///< Appended or moved between folders by the worker.
+    bool channel_gap = false;     ///< The channel's updates are to be fetched again from `channel_pts`.
+
+    int32_t thread_id = 0;       ///< Zero for a main row.
+    int32_t topic_id = 0;        ///< Of a forum topic's row; 1 is the general topic.
+    int32_t parent_index = 0;    ///< The main row that a sub-row was opened from.
+    int32_t channel_post_id = 0; ///< The post that a comment thread belongs to.
+    int32_t thread_value = 0;    ///< A comment thread's newest reply or a saved sub-chat's message count; else -1.
+    PeerEntry saved_peer{};      ///< Of a saved sub-chat's row.
+    bool not_a_member = false;   ///< The account is not in the comment thread's group, so the thread is polled.
+
+    bool has_access_hash = false; ///< Rows added for discussion groups remember the group's hash.
+    uint64_t access_hash = 0;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "tl/chat.h"
+#include "tl/user.h"
+
+#include <vector>
+
+/// At most `Capacity` records by id. Once it is full, new ones overwrite the slots in turn.
+template <typename Record, size_t Capacity>
+class RoundRobinCache {
+public:
+    RoundRobinCache() { m_slots.reserve(Capacity); }
+
+    size_t size() const { return m_slots.size(); }
+    auto begin() { return m_slots.begin(); }
+    auto end() { return m_slots.end(); }
+    auto begin() const { return m_slots.begin(); }
+    auto end() const { return m_slots.end(); }
+
+    Record* find(uint64_t id) {
+        for (Record& record : m_slots) {
+            if (record.id == id)
+                return &record;
+        }
+        return nullptr;
+    }
+
+    const Record* find(uint64_t id) const { return const_cast<RoundRobinCache*>(this)->find(id); }
+
+    /// For a record whose id is not here yet.
+    Record& append(const Record& record) {
+        if (m_slots.size() < Capacity)
+            return m_slots.emplace_back(record);
+        return m_slots[m_overwritten++ % Capacity] = record;
+    }
+
+private:
+    std::vector<Record> m_slots;
+    size_t m_overwritten = 0;
+};
+
+/// The users and chats seen last, for the names and pictures of peers that the chat list did not bring.
+struct PeerCache {
+    RoundRobinCache<TlUser, 128> users;
+    RoundRobinCache<TlChat, 32> chats;
+};

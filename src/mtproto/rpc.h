@@ -1,0 +1,98 @@
+#pragma once
+
+// One request, one answer. While it waits, a call acknowledges what arrives, hands pushed updates to the intake, and
+// sends the request again after a new salt or a complaint about our clock.
+//
+//     const RpcAnswer answer = rpc_invoke(connection, request);
+//     if (const ApiStatus status = answer.expect(id_of_the_answer); !status.ok())
+//         return status;
+//     TlReader reader = answer.fields();
+
+#include "mtproto/codecs.h"
+#include "mtproto/result.h"
+
+#include <chrono>
+#include <optional>
+
+struct MtpConnection;
+
+/// Why a call brought no answer.
+enum class RpcFailure {
+    none,
+    encrypt, ///< Also a request that could not be written whole.
+    send,
+    receive,         ///< The connection broke, the time ran out, or the wait was interrupted.
+    transport_error, ///< The service sent an error code in place of a packet.
+    decrypt,
+    packed_unreadable, ///< A `gzip_packed` result without its bytes.
+    inflate,
+    unpacked_short,
+    bad_message, ///< A `bad_msg_notification` that we cannot act on: see `bad_message_code`.
+    no_result,   ///< Too many packets came without it.
+};
+
+/// How the text of an `rpc_error` is handed on: "FLOOD_WAIT_7", "420 FLOOD_WAIT_7", or not at all.
+enum class ErrorForm { name, code_and_name, none };
+
+struct RpcOptions {
+    std::optional<std::chrono::microseconds> timeout{}; ///< For each receive; by default that of `AppSettings`.
+    int frame_limit = 8;                                ///< Packets without the result; pushed updates do not count.
+};
+
+/// The result object of a call, unpacked. It owns its bytes, so it outlives further calls.
+struct RpcAnswer {
+    RpcFailure failure = RpcFailure::none;
+    uint32_t bad_message_code = 0;
+    uint32_t ctor = 0; ///< Zero after a failure.
+    Bytes bytes{};     ///< From the constructor on.
+
+    bool failed() const { return failure != RpcFailure::none; }
+
+    TlReader reader() const; ///< At the constructor.
+    TlReader fields() const; ///< Behind the constructor.
+
+    /// Present when the service answered `rpc_error`.
+    std::optional<RpcError> error() const;
+
+    /// `API_ERR_TRANSPORT` after a failure, `API_ERR_RPC` with its text for an error, else `API_OK`.
+    ApiStatus status(ErrorForm form = ErrorForm::name) const;
+
+    /// As `status`, and `otherwise` for an answer of another constructor.
+    ApiStatus expect(uint32_t expected, ApiResult otherwise = API_ERR_UNEXPECTED,
+                     ErrorForm form = ErrorForm::name) const;
+};
+
+[[nodiscard]] RpcAnswer rpc_invoke(MtpConnection& connection, const TlWriter& request, const RpcOptions& options = {});
+
+/// Handles the packets that have arrived while no call was waiting. Returns their number, or -1 when the connection
+/// is no longer usable.
+int32_t pump(MtpConnection& connection);
+
+/// The step at which starting a session failed. The worker logs the number.
+enum class SessionResult {
+    ok = 0,
+    no_session_id = 42,
+    no_ping_id = 43,
+    encrypt_failed = 44,
+    send_failed = 45,
+    no_pong = 46
+};
+
+enum class KeepaliveResult { send_failed = -3, encrypt_failed = -2, no_ping_id = -1, sent = 0 };
+
+struct Authorisation;
+
+/// Starts a new session under a key. `server_time` is zero when it is not known.
+[[nodiscard]] SessionResult tg_session_init(MtpConnection& connection, const Authorisation& authorisation,
+                                            int32_t server_time);
+
+/// A session's first round trip, which also settles its salt and clock.
+[[nodiscard]] SessionResult tg_ping(MtpConnection& connection);
+
+/// Asks the service to keep the connection for two more minutes. The pong is not awaited.
+KeepaliveResult mtp_keepalive(MtpConnection& connection);
+
+inline constexpr size_t acks_per_message = 64;
+
+/// One `msgs_ack` of 1 to `acks_per_message` ids; any other count sends nothing.
+bool mtp_send_acks(MtpConnection& connection, std::span<const uint64_t> msg_ids);
