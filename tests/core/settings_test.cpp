@@ -1,0 +1,157 @@
+#include "base/latin1.h"
+#include "core/interface_cache.h"
+#include "core/opener.h"
+#include "core/prefs.h"
+#include "core/resume.h"
+#include "core/service_settings.h"
+#include "core/system_info.h"
+#include "platform/system/paths.h"
+#include "texts/program.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void put_file(std::string_view path, std::string_view contents) {
+    ASSERT_TRUE(CreateDir(PathPart(path)) && write_file(path, bytes_of(contents)));
+}
+
+std::string file_text(std::string_view path) {
+    return std::string(text_of(read_file(path, 1 << 20).value()));
+}
+
+PrefsStore loaded_prefs() {
+    PrefsStore store = prefs_open("Corvalen", "Corvalen.prefs").value();
+    prefs_load(store);
+    return store;
+}
+
+constexpr std::string_view saved_prefs = "ENVARC:Corvalen/Corvalen.prefs";
+
+TEST(Prefs, AHandEditedFileSurvivesAnyNumberOfSaves) {
+    put_file(saved_prefs, "# mine\n  Name = \" a  \"\r\n\n# mine\n1bad=x\nNAME2=1\nname2=\"\"q\"\"\ngone=1\nno equals");
+    for (int run = 0; run < 3; ++run) {
+        PrefsStore store = loaded_prefs();
+        EXPECT_EQ(prefs_get(store, "name"), " a  ");
+        EXPECT_EQ(prefs_get(store, "name2"), "\"q\"");
+        prefs_remove(store, "gone");
+        prefs_set_int(store, "run", run);
+        EXPECT_TRUE(prefs_save(store));
+    }
+    EXPECT_EQ(file_text(saved_prefs), "# mine\nName=\" a  \"\n# mine\n1bad=x\nNAME2=\"\"q\"\"\nno equals\nrun=2\n");
+}
+
+TEST(Prefs, UseLastsUntilTheRebootAndLeavesTheStoreDirty) {
+    put_file(saved_prefs, "theme=1\n");
+    PrefsStore store = loaded_prefs();
+    prefs_set(store, "theme", "1");
+    EXPECT_FALSE(prefs_is_dirty(store));
+    prefs_set(store, "theme", "2");
+    EXPECT_TRUE(prefs_use(store) && prefs_is_dirty(store));
+    EXPECT_EQ(prefs_get_int(loaded_prefs(), "theme", 0), 2);
+    EXPECT_EQ(file_text(saved_prefs), "theme=1\n");
+}
+
+TEST(Prefs, BadValuesGiveTheDefault) {
+    put_file(saved_prefs, std::string("\0\xFF=\n", 4) + "long=" + std::string(100'000, 'x'));
+    PrefsStore store = loaded_prefs();
+    EXPECT_EQ(prefs_truncations(store), 1U);
+    EXPECT_FALSE(prefs_set(store, "k", "a\nb") || prefs_set(store, "k", std::string(512, 'x')));
+
+    const std::pair<const char*, int32_t> numbers[] = {
+        {" +12 ", 12}, {"-2147483647", -INT32_MAX}, {"2147483648", 7}, {"-2147483648", 7}, {"12x", 7}, {"", 7},
+        {"--1", 7}};
+    for (const auto& [text, expected] : numbers) {
+        prefs_set(store, "k", text);
+        EXPECT_EQ(prefs_get_int(store, "k", 7), expected) << text;
+    }
+    prefs_set(store, "k", "OFF");
+    EXPECT_FALSE(prefs_get_bool(store, "k", true));
+}
+
+TEST(ServiceSettings, NothingConnectsWithoutASoundApplication) {
+    EXPECT_FALSE(read_service_settings().settings.data_centre(2));
+
+    put_file("ENVARC:key.pem", "-----BEGIN RSA PUBLIC KEY-----\nours");
+    const std::string sound = "api_id=7\napi_hash=h\ndc2=127.0.0.1:8002\nrsa_key=key.pem\n";
+    put_file(service_settings_path, sound);
+    const ServiceSettings settings = read_service_settings().settings;
+    EXPECT_EQ(settings.data_centre(2), (Endpoint{"127.0.0.1", 8002}));
+    EXPECT_TRUE(settings.rsa_key_pem.ends_with("ours"));
+
+    for (const char* fault : {"dc1=host:70000", "rsa_key=missing.pem", "api_id=seven", "api_hash=", "ca_file=no"}) {
+        put_file(service_settings_path, sound + fault);
+        const ServiceSettingsFile file = read_service_settings();
+        EXPECT_EQ(file.problems.size(), 1U) << fault;
+        EXPECT_FALSE(file.settings.data_centre(2)) << fault;
+    }
+}
+
+TEST(Opener, RefusesWhatWouldBeRun) {
+    ServiceSettings settings = default_service_settings();
+    settings.opener = "true";
+    set_service_settings(settings);
+    EXPECT_TRUE(open_address("HTTPS://example.org/a;b"));
+    for (const char* address : {"file:///etc/passwd", "--help", "javascript:1", "https://a/\nb"})
+        EXPECT_FALSE(open_address(address)) << address;
+
+    put_file("a.txt", "");
+    put_file("a.Desktop", "");
+    EXPECT_TRUE(view_file("a.txt"));
+    EXPECT_FALSE(view_file("a.Desktop") || view_file("/bin/sh") || view_file("missing"));
+}
+
+TEST(Catalog, FallsBackOnEnglishTextByText) {
+    const auto translate = [](std::string_view file) {
+        put_file("PROGDIR:Catalogs/test/Corvalen.catalog", file);
+        cat_open("Test");
+        return cat_text(Text::program_name);
+    };
+    EXPECT_EQ(translate("# note\n0=Räbe\\n\n9999=unknown\n"), "Räbe\n"_l1);
+    EXPECT_EQ(cat_text(TextId{9999}), "");
+    EXPECT_EQ(cat_text(TextId{-1}), "");
+    EXPECT_EQ(translate("0=cut in the mid"), "Corvalen");
+    EXPECT_EQ(translate("\xFF\xFE=\n=\n0=\n99999999999=x\n"), "Corvalen");
+
+    cat_close();
+    for (const char* path : {"PROGDIR:Catalogs/test/Corvalen.catalog", "PROGDIR:Catalogs/test", "PROGDIR:Catalogs"})
+        DeleteFile(path);
+}
+
+TEST(InterfaceCache, KeepsOneInterfacePerLibraryAndStillServesWhenFull) {
+    std::vector<LibraryBase> bases;
+    for (int count = 0; count < 65; ++count)
+        ASSERT_TRUE(corv_iface(bases.emplace_back(OpenLibrary("bsdsocket.library", 4))));
+    EXPECT_EQ(corv_iface(bases.front()), corv_iface(bases.front()));
+    EXPECT_NE(corv_iface(bases.back()), corv_iface(bases.back()));
+
+    corv_iface_close(bases.front());
+    EXPECT_EQ(corv_iface(bases.front()), nullptr);
+    EXPECT_EQ(corv_iface(bases.back()), corv_iface(bases.back()));
+    for (LibraryBase& base : bases)
+        corv_iface_close(base);
+}
+
+TEST(SystemInfo, StripsShortcutMarks) {
+    EXPECT_EQ(sys_strip_shortcut("_Save a__b_"), "Save a_b");
+}
+
+TEST(Resume, ContinuesOnlyFromTheSameSource) {
+    const auto add = [](const ResumeInfo& source, std::string_view data) {
+        std::optional<PartialFile> partial = resume_begin("film", source);
+        partial->file.write(data);
+        return partial;
+    };
+    EXPECT_EQ(add({"host", "/film", 4, "today"}, "old")->offset, 0U);
+    EXPECT_EQ(add({"host", "/film", 6, "today"}, "abc")->offset, 0U);
+    std::optional<PartialFile> partial = add({"host", "/film", 6, ""}, "def");
+    EXPECT_EQ(partial->offset, 3U);
+
+    EXPECT_TRUE(resume_finish(partial, "film"));
+    EXPECT_EQ(file_text("film"), "abcdef");
+    EXPECT_EQ(list_folder("").size(), 1U);
+    EXPECT_FALSE(resume_finish(partial, "film"));
+    EXPECT_TRUE(file_exists("film")) << "a failed finish must not cost the old file";
+}
+
+} // namespace

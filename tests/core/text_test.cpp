@@ -1,0 +1,116 @@
+#include "base/latin1.h"
+#include "core/emoji_picture.h"
+#include "core/text_encoding.h"
+#include "platform/system/files.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+class TextEncoding : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(txt_emoji_load()); }
+    void TearDown() override { txt_emoji_free(); }
+};
+
+TEST_F(TextEncoding, Latin1KeycapAndFamilyRoundTripWithTheirOffsets) {
+    const std::string utf8 = "aé1️⃣👨‍👩‍👧z";
+    const MappedText mapped = txt_from_utf8_map(utf8);
+    EXPECT_EQ(mapped.unit_offsets, (std::vector<uint32_t>{0, 1, 2, 2, 2, 5, 5, 5, 5, 5, 5, 5, 5, 8}));
+    EXPECT_EQ(mapped.offset_of(14), 9U);
+    EXPECT_EQ(txt_to_utf8(mapped.text), utf8);
+    EXPECT_EQ(txt_utf16_length(mapped.text), 14U);
+    EXPECT_EQ(txt_to_plain(mapped.text), "aé??z"_l1);
+}
+
+TEST_F(TextEncoding, EveryEmojiRoundTripsByCodePointsAndByName) {
+    ASSERT_GT(txt_emoji_count(), 3500U);
+    for (EmojiNumber emoji = 0; emoji < txt_emoji_count(); ++emoji) {
+        CVText escape;
+        txt_put_emoji(escape, emoji);
+        const std::string utf8 = txt_to_utf8(escape);
+        ASSERT_EQ(txt_from_utf8(utf8), escape) << utf8;
+        ASSERT_EQ(txt_to_utf8(txt_to_shortcodes(escape).text), utf8) << txt_emoji_name(emoji);
+    }
+}
+
+TEST_F(TextEncoding, WhatLatin1LacksBecomesALookAlike) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"“a” – b… 5 €", "\"a\" - b... 5 EUR"}, {"𝐁𝐨𝐥𝐝 𝟗 ⓐ① Ａ ┌─┐│", "Bold 9 a1 A +-+|"},
+        {"Łódź Привет 日", "Lódz Privet ?"_l1}, {"1 © a\u200B\u200D\uFE0Fb", "1 © ab"_l1},
+        {"a\nb\u2028c\x04\xC2\x90", "a?b c??"}, {"\xE2\x82x\xFF\xF0", "?x??"},
+    };
+    for (const auto& [utf8, expected] : cases)
+        EXPECT_EQ(txt_from_utf8(utf8), expected) << utf8;
+    EXPECT_EQ(txt_from_utf8("a\nb\u2028\x04", {TextFlag::multi_line, TextFlag::keep_formatting}), "a\nb\n\x04");
+}
+
+TEST_F(TextEncoding, SizesCutBetweenCharactersAndStrayBytesVanish) {
+    EXPECT_EQ(txt_from_utf8("ab😀", {}, 5), "ab");
+    EXPECT_EQ(txt_from_utf8("ab€c", {}, 5), "ab");
+    EXPECT_EQ(txt_to_utf8("a:smile:", 5), "a");
+    EXPECT_EQ(txt_to_utf8("\x85:unknown: :: :smile:\x90"), ":unknown: :: 😄");
+    EXPECT_FALSE(txt_to_shortcodes(txt_from_utf8("a😄"), {}, 8).complete);
+    EXPECT_EQ(txt_utf16_length(std::string(20000, '\xE9')), 20000U);
+}
+
+TEST_F(TextEncoding, PicturesArePremultipliedAtEverySize) {
+    const EmojiNumber smile = txt_emoji_by_name("smile").value();
+    EXPECT_TRUE(txt_emoji_picture(smile, 16).empty());
+    txt_set_emoji_images(true);
+    EXPECT_TRUE(txt_emoji_picture(smile, 129).empty());
+    for (const int size : {4, 17, 64, 128}) {
+        const std::span pixels = txt_emoji_picture(smile, size);
+        ASSERT_EQ(pixels.size(), size_t(size * size));
+        EXPECT_GT(pixels[size * (size / 2) + size / 2] >> 24, 250U);
+        for (const uint32_t pixel : pixels)
+            ASSERT_LE(pixel >> 16 & 0xFF, pixel >> 24);
+    }
+}
+
+TEST(EmojiPictures, AverageByAreaAndRefuseBadGlyphs) {
+    // Two palette entries, then a stored DEFLATE block of four indexes.
+    const Bytes glyph = from_hex("0100000000ff804001010400fbff01000001").value();
+    EXPECT_EQ(decode_emoji_glyph(glyph, 2, 1), EmojiPixels{0x80402001});
+    EXPECT_FALSE(decode_emoji_glyph(glyph, 3, 1));
+    Bytes beyond_palette = glyph;
+    beyond_palette.back() = 2;
+    EXPECT_FALSE(decode_emoji_glyph(beyond_palette, 2, 1));
+}
+
+TEST(EmojiPictures, TheCacheDropsTheLeastRecentlyUsed) {
+    EmojiPictureCache cache;
+    for (EmojiNumber emoji = 0; emoji < 100; ++emoji) {
+        cache.insert(emoji, 128, EmojiPixels(128 * 128));
+        EXPECT_FALSE(cache.find(0, 128).empty());
+    }
+    EXPECT_TRUE(cache.find(1, 128).empty());
+    EXPECT_LE(cache.bytes(), EmojiPictureCache::budget_bytes);
+}
+
+TEST_F(TextEncoding, ADamagedEmojiFileLeavesNoEmojiOrAHarmlessTable) {
+    const Bytes whole = read_file_start("PROGDIR:emoji.dat", 300'000).value();
+    for (const size_t size : {0, 15, 16, 40, 100'000}) {
+        write_file("cut.dat", ByteView(whole).first(size));
+        EXPECT_FALSE(txt_emoji_load_from("cut.dat"));
+        EXPECT_EQ(txt_from_utf8("😀"), "?");
+        EXPECT_EQ(txt_to_utf8(":smile:"), ":smile:");
+    }
+
+    std::mt19937 random(1);
+    for (int round = 0; round < 40; ++round) {
+        Bytes damaged = whole;
+        for (int flip = 0; flip < 3; ++flip)
+            damaged[random() % (round % 2 ? 64 : damaged.size())] = random();
+        write_file("damaged.dat", damaged);
+        txt_emoji_load_from("damaged.dat");
+        txt_set_emoji_images(true);
+        txt_to_utf8(txt_from_utf8("😀 1️⃣ 🇩🇪") + ":smile:");
+        for (EmojiNumber emoji = 0; emoji < 50; ++emoji)
+            txt_emoji_picture(emoji, 8);
+    }
+}
+
+} // namespace

@@ -1,0 +1,73 @@
+#include "base/latin1.h"
+#include "platform/system/environment.h"
+#include "platform/system/files.h"
+#include "platform/system/locale.h"
+#include "platform/system/paths.h"
+#include "platform/system/programs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+TEST(Paths, VolumesLieInThePrivateProfile) {
+    const std::string home = GetVar("CORVALEN_HOME").value();
+    EXPECT_EQ(host_path("ENVARC:a/b"), home + "/config/a/b");
+    EXPECT_EQ(host_path("t:Größe"_l1), home + "/run/t/Größe");
+    EXPECT_EQ(host_path("avatars/x:y"), home + "/data/avatars/x:y");
+
+    ASSERT_TRUE(CreateDir("avatars") && write_file("avatars/1", {}));
+    EXPECT_EQ(fs::status(home + "/data").permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(home + "/data/avatars/1").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+    SetVar("CORVALEN_HOME", "");
+    SetVar("XDG_CONFIG_HOME", home + "/xdg");
+    EXPECT_EQ(host_path("ENVARC:service.conf"), home + "/xdg/corvalen/service.conf");
+}
+
+TEST(Paths, AnyHostNameRoundTripsButNoEscapeHidesASlash) {
+    for (const std::string_view host :
+         {"/tmp/Größe", "/tmp/日本語 😀", "/tmp/\xE4 broken \xC3", "/tmp/\177e4", "/\xC2\x91"})
+        EXPECT_EQ(host_path(program_path(host)), host);
+    EXPECT_EQ(program_path("/tmp/Größe"), "/tmp/Größe"_l1);
+    EXPECT_EQ(host_path("/a\1772fb"), "/a\1772fb");
+}
+
+TEST(Paths, SplitAndJoin) {
+    EXPECT_EQ(AddPart("T:", "a"), "T:a");
+    EXPECT_EQ(AddPart("T:a", "b"), "T:a/b");
+    EXPECT_EQ(FilePart("ENV:a"), "a");
+    EXPECT_EQ(PathPart("ENV:a/b"), "ENV:a");
+    EXPECT_EQ(PathPart("/a"), "/");
+}
+
+TEST(Files, FailuresSayWhyAndRenameNeverReplaces) {
+    ASSERT_TRUE(write_file("a", bytes_of("first")) && write_file_atomically("b", bytes_of("second")));
+    EXPECT_FALSE(Open("missing", MODE_OLDFILE));
+    EXPECT_EQ(IoErr(), IoError::not_found);
+    EXPECT_FALSE(Open("", MODE_OLDFILE));
+    EXPECT_EQ(IoErr(), IoError::other);
+    EXPECT_FALSE(read_file("a", 4));
+    EXPECT_EQ(IoErr(), IoError::too_large);
+    EXPECT_FALSE(Rename("a", "b"));
+    EXPECT_EQ(IoErr(), IoError::exists);
+
+    EXPECT_TRUE(replace_file("a", "b"));
+    EXPECT_EQ(text_of(read_file("b", 5).value()), "first");
+    EXPECT_EQ(list_folder("").size(), 1U);
+}
+
+TEST(Programs, ArgumentsReachNoShell) {
+    const std::string name = "a; b $(c) 'd'";
+    EXPECT_EQ(run_program({"touch", host_path(name)}), 0);
+    EXPECT_TRUE(file_exists(name));
+    EXPECT_EQ(run_program({"false"}), 1);
+    EXPECT_FALSE(start_program({"corvalen-has-no-such-program"}));
+}
+
+TEST(Locale, FillsInDateTemplates) {
+    const DateStamp leap_day = DateStamp::from_local_seconds(1709211909);
+    EXPECT_EQ(FormatDate(OpenLocale(), "%a %A %e %b %B %d.%m.%y %-m %Y, %T %-I %p %Q %", leap_day),
+              "Thu Thursday 29 Feb February 29.02.24 2 2024, 13:05:09 1 PM %Q %");
+}
