@@ -1,0 +1,98 @@
+#include "picture/pixel_cache.h"
+
+#include "base/format.h"
+#include "crypto/master_key.h"
+#include "crypto/sealed_blob.h"
+#include "picture/cache_folders.h"
+#include "picture/decode.h"
+#include "platform/system/files.h"
+
+namespace {
+
+constexpr int64_t max_stored_pixels = 160'000;
+constexpr size_t px_header_size = 16;
+constexpr size_t seal_header_size = 24;
+constexpr size_t max_px_file_size = 1 << 20; // ample for the largest variant, sealed
+
+/// A colon names a volume: such a file is the user's own, in a folder that is not ours to write to.
+bool is_storable(std::string_view source_path, VariantSpec variant) {
+    const bool is_outside = source_path.find(':') != std::string_view::npos || source_path.starts_with('/');
+    return !is_outside && variant.width > 0 && variant.height > 0
+           && int64_t{variant.width} * variant.height <= max_stored_pixels;
+}
+
+bool is_avatar(std::string_view path) {
+    return path.starts_with(std::string(avatars_folder) + '/');
+}
+
+Bytes px_header(VariantSpec variant) {
+    Bytes header = to_bytes(bytes_of("CVPX"));
+    for (const int32_t word : {variant.width, variant.height, variant.shape.code})
+        append_be(header, word);
+    return header;
+}
+
+SecretBytes px_contents(VariantSpec variant, const ArgbImage& image) {
+    SecretBytes contents(px_header_size + image.pixels.size() * sizeof(Argb));
+    copy_bytes(contents, px_header(variant));
+    for (size_t index = 0; index < image.pixels.size(); ++index)
+        store_be(contents, px_header_size + index * sizeof(Argb), image.pixels[index]);
+    return contents;
+}
+
+std::optional<ArgbImage> parse_px(ByteView contents, VariantSpec variant) {
+    ArgbImage image(variant.width, variant.height);
+    if (contents.size() != px_header_size + image.pixels.size() * sizeof(Argb)
+        || !equal_bytes(contents.first(px_header_size), px_header(variant)))
+        return std::nullopt;
+    for (size_t index = 0; index < image.pixels.size(); ++index)
+        image.pixels[index] = load_be<Argb>(contents, px_header_size + index * sizeof(Argb));
+    return image;
+}
+
+/// Hands `read` the file's contents, unsealed when they are sealed.
+template <typename Read>
+std::optional<ArgbImage> read_plain(const std::optional<Bytes>& file, Read read) {
+    if (!file)
+        return std::nullopt;
+    if (!store_is_sealed(*file))
+        return read(*file);
+    const auto plain = store_unseal(*file);
+    return plain ? read(*plain) : std::nullopt;
+}
+
+} // namespace
+
+std::string img_px_path(std::string_view source_path, VariantSpec variant) {
+    constexpr std::string_view extension = ".jpg";
+    if (source_path.size() > extension.size() && source_path.ends_with(extension))
+        source_path.remove_suffix(extension.size());
+    return format_text("%s_%ldx%ld_%ld.px", source_path, variant.width, variant.height, variant.shape.code);
+}
+
+std::optional<ArgbImage> img_px_read(std::string_view source_path, VariantSpec variant) {
+    if (!is_storable(source_path, variant))
+        return std::nullopt;
+    return read_plain(read_file(img_px_path(source_path, variant), max_px_file_size),
+                      [=](ByteView contents) { return parse_px(contents, variant); });
+}
+
+void img_px_write(std::string_view source_path, VariantSpec variant, const ArgbImage& image) {
+    if (!is_storable(source_path, variant))
+        return;
+    const std::string path = img_px_path(source_path, variant);
+    const SecretBytes contents = px_contents(variant, image);
+    if (!is_avatar(source_path) || !store_seal_enabled())
+        write_file(path, contents);
+    else if (const auto blob = store_seal(contents))
+        write_file(path, *blob);
+}
+
+std::optional<ArgbImage> img_temp_copy(std::string_view source_path, VariantSpec variant) {
+    return read_plain(img_read_file(source_path), [=](ByteView file) { return img_decode(file, variant); });
+}
+
+bool img_file_is_sealed(std::string_view path) {
+    const auto start = read_file_start(path, seal_header_size);
+    return start && store_is_sealed(*start);
+}
