@@ -1,0 +1,163 @@
+#include "picture/decode.h"
+
+#include "picture/prepare_photo.h"
+#include "picture/probe.h"
+#include "sample_pictures.h"
+#include "picture/scale.h"
+#include "platform/system/files.h"
+
+using testing::ElementsAre;
+
+namespace {
+
+/// Top left, top right, bottom left, bottom right.
+std::vector<Argb> corners(const ArgbImage& image) {
+    const int right = image.width - 1;
+    const int bottom = image.height - 1;
+    return {image.at(0, 0), image.at(right, 0), image.at(0, bottom), image.at(right, bottom)};
+}
+
+ArgbImage white_in_shape(int side, PictureShape shape) {
+    return img_decode(foreign_file(ArgbImage(8, 8, white), "png"), {side, side, shape}).value();
+}
+
+} // namespace
+
+TEST(Decode, EveryOrientationAgreesWithAnotherExifReader) {
+    const Bytes jpeg = foreign_file(quadrants(64, 32), "jpeg");
+    for (uint16_t orientation = 1; orientation <= 8; ++orientation) {
+        const Bytes file = with_exif(jpeg, orientation, orientation % 2 ? ByteOrder::big : ByteOrder::little);
+        const ArgbImage expected = foreign_decode(file);
+        EXPECT_EQ(expected.width, orientation < 5 ? 64 : 32);
+        EXPECT_TRUE(img_decode(file, {expected.width, expected.height}) == expected) << orientation;
+    }
+}
+
+TEST(Decode, CropsAroundTheCentreAndAverages) {
+    ArgbImage strip(6, 2, red);
+    for (int y = 0; y < 2; ++y) {
+        strip.at(2, y) = white;
+        strip.at(3, y) = blue;
+    }
+    const Bytes file = foreign_file(strip, "png");
+    EXPECT_THAT(img_decode(file, {1, 1})->pixels, ElementsAre(0xFF7F7FFF));
+    EXPECT_THAT(corners(*img_decode(file, {9, 9})), ElementsAre(white, blue, white, blue));
+}
+
+TEST(Decode, WebpNamedJpgKeepsItsTransparency) {
+    ArgbImage sticker(16, 16, 0x80FF0000);
+    sticker.at(0, 0) = 0;
+    ASSERT_TRUE(write_file("sticker.jpg", foreign_file(sticker, "webp")));
+
+    const auto image = img_decode("sticker.jpg", {16, 16, PictureShape::own_alpha()});
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->at(0, 0), 0u);
+    EXPECT_EQ(image->at(8, 8), 0x80800000);
+    EXPECT_EQ(img_decode("sticker.jpg", {16, 16, PictureShape::rectangle()})->at(8, 8), red);
+}
+
+TEST(Decode, AlphaThatIsZeroEverywhereMeansOpaque) {
+    const Bytes file = foreign_file(ArgbImage(4, 4, rgb_of(green)), "png");
+    EXPECT_EQ(img_decode(file, {4, 4, PictureShape::own_alpha()})->at(1, 1), green);
+}
+
+TEST(Decode, CutsToShape) {
+    const ArgbImage circle = white_in_shape(20, PictureShape::rounded(10));
+    int covered = 0;
+    for (const Argb pixel : circle.pixels) {
+        covered += alpha_of(pixel);
+        ASSERT_EQ(red_of(pixel), alpha_of(pixel));
+    }
+    EXPECT_NEAR(covered / 255.0, 314.16, 2);
+
+    EXPECT_THAT(corners(white_in_shape(20, {3010})), ElementsAre(0, 0, white, white));
+    EXPECT_THAT(corners(white_in_shape(20, PictureShape::rounded(5, PictureShape::bottom_left))), ElementsAre(white, white, 0, white));
+
+    const ArgbImage bubble = white_in_shape(100, PictureShape::speech_bubble());
+    EXPECT_EQ(bubble.at(14, 89), white);
+    EXPECT_EQ(bubble.at(85, 89), 0u);
+    EXPECT_EQ(bubble.at(14, 10), 0u);
+}
+
+TEST(Decode, DamagedFilesDoNoHarm) {
+    const ArgbImage image = quadrants(16, 16);
+    for (const Bytes& file : {with_exif(foreign_file(image, "jpeg"), 6), foreign_file(image, "png"), foreign_file(image, "webp")}) {
+        EXPECT_FALSE(img_decode(ByteView(file).first(30), {8, 8}));
+        for (size_t at = 0; at < std::min<size_t>(file.size(), 60); ++at) {
+            Bytes damaged = file;
+            damaged[at] ^= 0xFF;
+            const auto decoded = img_decode(damaged, {8, 8});
+            EXPECT_TRUE(!decoded || decoded->pixels.size() == 64);
+        }
+    }
+    EXPECT_FALSE(img_decode("missing.jpg", {8, 8}));
+}
+
+TEST(Decode, RefusesAHeaderThatClaimsTooManyPixels) {
+    Bytes file = foreign_file(quadrants(16, 16), "jpeg");
+    const size_t frame = text_of(file).find("\xFF\xC0");
+    store_be<uint16_t>(file, frame + 5, 8200);
+    store_be<uint16_t>(file, frame + 7, 8200);
+    EXPECT_FALSE(img_decode(file, {8, 8}));
+}
+
+TEST(PictureLoad, ReducesByAWholeFactorAndFlattensOntoWhite) {
+    ASSERT_TRUE(write_file("wide.png", foreign_file(ArgbImage(500, 301, 0x80000000), "png")));
+    for (const auto [limit, width, height] : {std::array{500, 500, 301}, {250, 250, 150}, {249, 166, 100}, {166, 166, 100}}) {
+        const auto image = img_picture_load("wide.png", limit);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(std::pair(image->width, image->height), std::pair(width, height));
+        EXPECT_EQ(image->pixels.back(), 0xFF7F7F7F);
+    }
+}
+
+TEST(Scale, AreaWeightsPartlyCoveredPixels) {
+    ArgbImage source(3, 1, 0);
+    source.at(1, 0) = white;
+    EXPECT_THAT(img_scale_area(source, 2, 1).pixels, ElementsAre(0x55555555, 0x55555555));
+    EXPECT_THAT(img_scale_area(source, 6, 1).pixels, ElementsAre(0, 0, white, white, 0, 0));
+}
+
+TEST(Probe, ReadsSizesFromHeaders) {
+    const auto probe = [](ByteView file) {
+        write_file("picture", file);
+        const PictureInfo info = img_probe_oriented("picture").value_or(PictureInfo{});
+        return std::pair(info.width, info.height);
+    };
+    const Bytes jpeg = foreign_file(quadrants(40, 30), "jpeg");
+    Bytes png = foreign_file(quadrants(40, 30), "png");
+    const Bytes ilbm = *from_hex("464f524d00000020494c424d" "414e4e4f000000017800" "424d48440000001401400100");
+
+    EXPECT_EQ(probe(png), std::pair(40, 30));
+    EXPECT_EQ(probe(ilbm), std::pair(320, 256));
+    EXPECT_EQ(probe(with_exif(jpeg, 6)), std::pair(30, 40));
+    EXPECT_EQ(probe(with_exif(jpeg, 9)), std::pair(40, 30));
+    EXPECT_EQ(probe(with_exif(jpeg, 6, ByteOrder::big, 0xFFFFFFFF)), std::pair(40, 30));
+    EXPECT_EQ(probe(ByteView(jpeg).first(1)), std::pair(0, 0));
+    EXPECT_EQ(probe(ByteView(jpeg).first(40)), std::pair(0, 0));
+    store_be<uint32_t>(png, 16, 0);
+    EXPECT_EQ(probe(png), std::pair(0, 0));
+}
+
+TEST(PreparePhoto, ALargeRotatedPhotoComesOutUpright) {
+    ASSERT_TRUE(write_file("camera.jpg", with_exif(foreign_file(quadrants(4000, 3000), "jpeg"), 6)));
+    std::vector<int> progress;
+    ASSERT_TRUE(img_prepare_photo("camera.jpg", 1280, "T:out.jpg", [&](int percent) { progress.push_back(percent); }));
+    EXPECT_THAT(progress, ElementsAre(0, 60, 80, 100));
+
+    const ArgbImage sent = foreign_decode(*img_read_file("T:out.jpg"));
+    ASSERT_EQ(std::pair(sent.width, sent.height), std::pair(960, 1280));
+    EXPECT_THAT(corners(sent), ElementsAre(IsCloseTo(blue), IsCloseTo(red), IsCloseTo(white), IsCloseTo(green)));
+}
+
+TEST(PreparePhoto, ConvertsAllButASmallJpeg) {
+    write_file("small.jpg", foreign_file(quadrants(100, 80), "jpeg"));
+    write_file("large.webp", foreign_file(quadrants(300, 100), "webp"));
+    write_file("notes.txt", bytes_of("no picture"));
+
+    EXPECT_FALSE(img_prepare_photo("small.jpg", 100, "out.jpg", [](int) { ADD_FAILURE(); }));
+    EXPECT_FALSE(img_prepare_photo("notes.txt", 100, "out.jpg"));
+    EXPECT_FALSE(file_exists("out.jpg"));
+    ASSERT_TRUE(img_prepare_photo("large.webp", 100, "out.jpg"));
+    EXPECT_EQ(img_probe("out.jpg")->height, 33);
+}
