@@ -30,5 +30,5 @@ struct TlChatFull : TlChatReactions {
 };
 
 /// A ChatFull. When only a channel's last, rarely needed fields cannot be read, the reader stays good and
-/// `complete` is false; the reader then stands inside the object.
+/// `complete` is false; the reader has then not moved.
 TlChatFull tl_decode_chat_full(TlReader& reader);

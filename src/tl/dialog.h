@@ -47,6 +47,7 @@ struct TlDialogProgress {
 struct FolderRecord {
     bool is_default = false;  ///< "all chats"; nothing else is set
     bool is_chatlist = false; ///< a shared list
+    bool is_cut = false;      ///< a list or a text did not fit, so saving this record would lose some of the folder
     int32_t id = 0;
     uint32_t include_flags = 0; ///< the kinds of chats taken in and left out (tl_flag::dialog_filter)
     uint32_t extra_flags = 0;   ///< has_my_invites and title_noanimate, to be sent back unchanged

@@ -3,8 +3,6 @@
 #include "tl/long_text.h"
 #include "tl/message_record.h"
 
-class TlObject;
-
 struct TlReplyHeader {
     int32_t reply_to_id = 0; ///< 0 when the message only belongs to a topic
     int32_t top_id = 0;

@@ -184,6 +184,10 @@ struct TlMessage {
 
     /// In `action_flags`: the price is in TON and stands in `amount1`.
     static constexpr uint32_t price_is_ton = 1u << 31;
+    /// In the `amount3` of a story.
+    static constexpr int64_t story_is_deleted = 2;
+    /// The `amount3` of paid media is the number of photos plus this for each video.
+    static constexpr int64_t paid_video_unit = 65536;
 
     // Bits of `keyboard_flags`.
     static constexpr uint8_t keyboard_resize = 1;

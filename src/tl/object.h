@@ -34,6 +34,8 @@ public:
     explicit operator bool() const { return m_layout && m_reader.ok(); }
     TlReader& reader() const { return m_reader; }
 
+    // These two read as far as the flags word, which is the first field of all but a few constructors.
+
     /// The first flags word as it was sent.
     uint32_t flags();
     /// Whether a flag is set or a field is sent.
@@ -109,6 +111,16 @@ private:
     TlReader::Depths m_outer_depths;
     bool m_is_open = false;
 };
+
+/// What a table of constructor ids has for this one, or an empty value.
+template <typename Value, size_t Size>
+constexpr Value tl_value_for(const std::pair<uint32_t, Value> (&table)[Size], uint32_t id) {
+    for (const auto& [row_id, value] : table) {
+        if (row_id == id)
+            return value;
+    }
+    return {};
+}
 
 /// Walks the object at the reader by its layout, as far as it can be read, and calls `visit` with a reader at each
 /// nested object of the wanted type. Unlike a search for the id, this cannot be fooled by bytes inside a text.

@@ -10,6 +10,8 @@
 
 #include <optional>
 
+class TlObject;
+
 struct PeerEntry {
     PeerKind kind = PeerKind::none;
     uint64_t id = 0;
@@ -43,12 +45,14 @@ struct TlPeerPhoto {
     int32_t dc_id = 0;
 };
 
+/// The peer of an object that names one by a `user_id`, `chat_id` or `channel_id` field.
+PeerEntry tl_read_peer_id(TlObject& peer);
 PeerEntry tl_decode_peer(TlReader& reader);
 /// The first three of a vector of peers.
 std::vector<PeerEntry> tl_decode_peer_vector3(TlReader& reader);
 /// A DialogPeer. A folder gives PeerKind::none.
 PeerEntry tl_decode_dialog_peer(TlReader& reader);
-/// The first 100 of a vector of InputPeer, without the empty ones.
+/// A vector of InputPeer, without the empty ones.
 std::vector<InputPeerEntry> tl_decode_input_peer_vector(TlReader& reader);
 
 TlUserStatus tl_decode_user_status(TlReader& reader);

@@ -2,6 +2,8 @@
 
 #include "tl/message_record.h"
 
+inline constexpr std::string_view tl_paid_reaction_text = "⭐";
+
 struct TlPeerReaction {
     PeerEntry peer;
     int32_t date = 0;
@@ -24,6 +26,7 @@ struct TlChatReactions {
 std::optional<std::string> tl_reaction_text(TlReader& reader, size_t max_size);
 void tl_decode_message_reactions(TlReader& reader, TlMessage& message);
 TlPeerReaction tl_decode_message_peer_reaction(TlReader& reader, size_t max_text_size);
+ChatReactionsKind tl_chat_reactions_kind(uint32_t id);
 TlChatReactions tl_decode_chat_reactions(TlReader& reader);
 /// The first active emoji, of 1 to 23 bytes each, of a messages.availableReactions whose id has been read.
 std::vector<std::string> tl_decode_available_reactions(TlReader& reader, size_t capacity);

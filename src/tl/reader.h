@@ -88,6 +88,28 @@ private:
     Depths m_depths;
 };
 
+/// Reads an object whose end may be lost without failing the whole. Read from the attempt's reader, and call
+/// succeed_if_ok() once all that matters has been read. When the attempt ends, the outer reader takes over its
+/// state, except for a failure after that point: then it stays good, at the place where it stood.
+class TlAttempt {
+public:
+    explicit TlAttempt(TlReader& outer) : m_outer(outer), m_reader(outer) {}
+    TlAttempt(const TlAttempt&) = delete;
+    TlAttempt& operator=(const TlAttempt&) = delete;
+    ~TlAttempt() {
+        if (m_reader.ok() || !m_has_succeeded)
+            m_outer = m_reader;
+    }
+
+    TlReader& reader() { return m_reader; }
+    bool succeed_if_ok() { return m_has_succeeded = m_reader.ok(); }
+
+private:
+    TlReader& m_outer;
+    TlReader m_reader;
+    bool m_has_succeeded = false;
+};
+
 /// The last constructor id that a reader of this thread could not handle; 0 when cleared.
 uint32_t tl_last_unknown_ctor();
 void tl_clear_unknown_ctor();
