@@ -53,7 +53,7 @@ def crown(frame):
 
 
 def button_shadow(frame):
-    frame.fill(ellipse(0, 2, 40), "#ffffff50", blur=3)
+    frame.fill(ellipse(0, 1.5, 41.5), "#ffffff50", blur=3)
 
 
 def list_lines(frame):
@@ -70,7 +70,7 @@ def video_plate(frame):
 
 
 def rosette(frame):
-    frame.fill(rounded(star_corners(0, 0, 52, 39, 8), 9))
+    frame.fill(rounded(star_corners(0, 0, 50, 38, 8), 9))
 
 
 def rosette_check(frame):
