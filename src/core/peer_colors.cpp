@@ -144,7 +144,8 @@ PeerColorSpec peercolor_for_peer(uint32_t key) {
     if (!peer)
         return peercolor_stripes(key % default_color_numbers.size());
 
-    PeerColorSpec spec = peer->collectible ? collectible_spec(*peer->collectible) : peercolor_stripes(peer->color_index);
+    PeerColorSpec spec =
+        peer->collectible ? collectible_spec(*peer->collectible) : peercolor_stripes(peer->color_index);
     spec.pattern_emoji = peer->name_pattern_emoji;
     return spec;
 }
@@ -160,7 +161,8 @@ void peercolor_reset() {
 
 uint32_t peercolor_blend(uint32_t a, uint32_t b, uint32_t alpha) {
     const auto share = static_cast<int>(alpha);
-    return combine_channels(a, b, [=](int top, int below) { return (top * share + below * (255 - share) + 127) / 255; });
+    return combine_channels(a, b,
+                            [=](int top, int below) { return (top * share + below * (255 - share) + 127) / 255; });
 }
 
 uint32_t peercolor_contrast(uint32_t a, uint32_t b) {

@@ -4,8 +4,8 @@
 #include "picture/decode.h"
 #include "picture/notify_png.h"
 #include "picture/pixel_cache.h"
-#include "sample_pictures.h"
 #include "platform/system/files.h"
+#include "sample_pictures.h"
 
 using testing::ElementsAre;
 
@@ -36,8 +36,14 @@ protected:
 
 TEST_F(CacheFiles, PixelFileHasItsLayoutAndIsReadBack) {
     img_px_write("avatars/123.jpg", tiny, image);
-    EXPECT_EQ(to_hex(img_read_file("avatars/123_2x2_-1.px").value()),
-              "43565058" "00000002" "00000002" "ffffffff" "ffff0000" "ff00ff00" "ff0000ff" "ffffffff");
+    EXPECT_EQ(to_hex(img_read_file("avatars/123_2x2_-1.px").value()), "43565058"
+                                                                      "00000002"
+                                                                      "00000002"
+                                                                      "ffffffff"
+                                                                      "ffff0000"
+                                                                      "ff00ff00"
+                                                                      "ff0000ff"
+                                                                      "ffffffff");
     EXPECT_TRUE(img_px_read("avatars/123.jpg", tiny) == image);
 }
 

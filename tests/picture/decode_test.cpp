@@ -2,9 +2,9 @@
 
 #include "picture/prepare_photo.h"
 #include "picture/probe.h"
-#include "sample_pictures.h"
 #include "picture/scale.h"
 #include "platform/system/files.h"
+#include "sample_pictures.h"
 
 using testing::ElementsAre;
 
@@ -71,7 +71,8 @@ TEST(Decode, CutsToShape) {
     EXPECT_NEAR(covered / 255.0, 314.16, 2);
 
     EXPECT_THAT(corners(white_in_shape(20, {3010})), ElementsAre(0, 0, white, white));
-    EXPECT_THAT(corners(white_in_shape(20, PictureShape::rounded(5, PictureShape::bottom_left))), ElementsAre(white, white, 0, white));
+    EXPECT_THAT(corners(white_in_shape(20, PictureShape::rounded(5, PictureShape::bottom_left))),
+                ElementsAre(white, white, 0, white));
 
     const ArgbImage bubble = white_in_shape(100, PictureShape::speech_bubble());
     EXPECT_EQ(bubble.at(14, 89), white);
@@ -81,7 +82,8 @@ TEST(Decode, CutsToShape) {
 
 TEST(Decode, DamagedFilesDoNoHarm) {
     const ArgbImage image = quadrants(16, 16);
-    for (const Bytes& file : {with_exif(foreign_file(image, "jpeg"), 6), foreign_file(image, "png"), foreign_file(image, "webp")}) {
+    for (const Bytes& file :
+         {with_exif(foreign_file(image, "jpeg"), 6), foreign_file(image, "png"), foreign_file(image, "webp")}) {
         EXPECT_FALSE(img_decode(ByteView(file).first(30), {8, 8}));
         for (size_t at = 0; at < std::min<size_t>(file.size(), 60); ++at) {
             Bytes damaged = file;
@@ -103,7 +105,8 @@ TEST(Decode, RefusesAHeaderThatClaimsTooManyPixels) {
 
 TEST(PictureLoad, ReducesByAWholeFactorAndFlattensOntoWhite) {
     ASSERT_TRUE(write_file("wide.png", foreign_file(ArgbImage(500, 301, 0x80000000), "png")));
-    for (const auto [limit, width, height] : {std::array{500, 500, 301}, {250, 250, 150}, {249, 166, 100}, {166, 166, 100}}) {
+    for (const auto [limit, width, height] :
+         {std::array{500, 500, 301}, {250, 250, 150}, {249, 166, 100}, {166, 166, 100}}) {
         const auto image = img_picture_load("wide.png", limit);
         ASSERT_TRUE(image);
         EXPECT_EQ(std::pair(image->width, image->height), std::pair(width, height));
@@ -126,7 +129,9 @@ TEST(Probe, ReadsSizesFromHeaders) {
     };
     const Bytes jpeg = foreign_file(quadrants(40, 30), "jpeg");
     Bytes png = foreign_file(quadrants(40, 30), "png");
-    const Bytes ilbm = *from_hex("464f524d00000020494c424d" "414e4e4f000000017800" "424d48440000001401400100");
+    const Bytes ilbm = *from_hex("464f524d00000020494c424d"
+                                 "414e4e4f000000017800"
+                                 "424d48440000001401400100");
 
     EXPECT_EQ(probe(png), std::pair(40, 30));
     EXPECT_EQ(probe(ilbm), std::pair(320, 256));

@@ -1,7 +1,7 @@
 #include "picture/jpeg_encoder.h"
 #include "picture/qr_encoder.h"
-#include "sample_pictures.h"
 #include "platform/system/files.h"
+#include "sample_pictures.h"
 
 #include <cmath>
 #include <random>
@@ -54,7 +54,8 @@ TEST(JpegEncoder, AnotherDecoderGetsThePictureBack) {
         int width, height, quality;
         unsigned grain;
         double tolerance;
-    } cases[] = {{1, 1, 87, 100, 2}, {17, 9, 87, 1, 3}, {50, 33, 100, 200, 2.5}, {50, 33, 87, 200, 12}, {50, 33, 1, 1, 30}};
+    } cases[] = {
+        {1, 1, 87, 100, 2}, {17, 9, 87, 1, 3}, {50, 33, 100, 200, 2.5}, {50, 33, 87, 200, 12}, {50, 33, 1, 1, 30}};
     for (const auto& sample : cases) {
         const ArgbImage image = grainy_picture(sample.width, sample.height, sample.grain);
         const ArgbImage decoded = foreign_decode(jpeg_encode(image, sample.quality).value());

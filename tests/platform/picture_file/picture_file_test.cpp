@@ -52,7 +52,8 @@ TEST(Ilbm, PalettePicturesPlainAndPacked) {
 }
 
 TEST(Ilbm, MaskPlaneAndTransparentColor) {
-    EXPECT_THAT((Ilbm{.masking = 1, .body = "50003000a000"}.pixels()), ElementsAre(0xFF000000, 0x00FF0000, 0xFF00FF00, 0x000000FF));
+    EXPECT_THAT((Ilbm{.masking = 1, .body = "50003000a000"}.pixels()),
+                ElementsAre(0xFF000000, 0x00FF0000, 0xFF00FF00, 0x000000FF));
     EXPECT_EQ(decode_picture(Ilbm{.masking = 2}.file())->color_key, 0x00FF00u);
     EXPECT_FALSE(decode_picture(Ilbm{}.file())->color_key);
 }
@@ -63,13 +64,16 @@ TEST(Ilbm, TrueColorHalfBrightAndHoldAndModify) {
     EXPECT_THAT((Ilbm{.width = 1, .planes = 24, .body = planes}.pixels()), ElementsAre(0xFF800001));
 
     const std::string body = "c00000000000000000004000"; // 1, then 33
-    EXPECT_THAT((Ilbm{.width = 2, .planes = 6, .mode = "00000080", .body = body}.pixels()), ElementsAre(0xFFFF0000, 0xFF7F0000));
-    EXPECT_THAT((Ilbm{.width = 2, .planes = 6, .mode = "00000800", .body = body}.pixels()), ElementsAre(0xFFFF0000, 0xFF110000));
+    EXPECT_THAT((Ilbm{.width = 2, .planes = 6, .mode = "00000080", .body = body}.pixels()),
+                ElementsAre(0xFFFF0000, 0xFF7F0000));
+    EXPECT_THAT((Ilbm{.width = 2, .planes = 6, .mode = "00000800", .body = body}.pixels()),
+                ElementsAre(0xFFFF0000, 0xFF110000));
 }
 
 TEST(Ilbm, RefusesWhatIsShortOrImpossible) {
-    for (const Ilbm& picture : {Ilbm{.width = 0}, Ilbm{.height = 2}, Ilbm{.planes = 0}, Ilbm{.planes = 9}, Ilbm{.compression = 2},
-                                Ilbm{.compression = 1, .body = "7f00"}, Ilbm{.width = 65535, .height = 65535, .compression = 1}})
+    for (const Ilbm& picture :
+         {Ilbm{.width = 0}, Ilbm{.height = 2}, Ilbm{.planes = 0}, Ilbm{.planes = 9}, Ilbm{.compression = 2},
+          Ilbm{.compression = 1, .body = "7f00"}, Ilbm{.width = 65535, .height = 65535, .compression = 1}})
         EXPECT_FALSE(decode_picture(picture.file()));
 
     const Bytes file = Ilbm{}.file();
@@ -78,7 +82,8 @@ TEST(Ilbm, RefusesWhatIsShortOrImpossible) {
 }
 
 TEST(PictureFile, DecodesOnSeveralThreadsWithoutAnApplication) {
-    const Bytes gif = *from_hex("47494638396102000100810000ff00000000ff00000000000021f90401000001002c00000000020001000008050001040808003b");
+    const Bytes gif = *from_hex(
+        "47494638396102000100810000ff00000000ff00000000000021f90401000001002c00000000020001000008050001040808003b");
     const auto decode = [&] {
         const auto picture = decode_picture(gif);
         ASSERT_TRUE(picture);
