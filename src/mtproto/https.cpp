@@ -4,6 +4,7 @@
 #include "base/format.h"
 #include "base/secret.h"
 #include "core/system_info.h"
+#include "core/version.h"
 #include "platform/system/tls_stream.h"
 
 #include <algorithm>
@@ -42,7 +43,7 @@ SecretBytes request_head(const HttpRequest& request) {
     const Endpoint& server = request.server;
     add_line({request.method, " ", request.path, " HTTP/1.0"});
     add_line({"Host: ", server.host, server.port == https_port ? "" : format_text(":%u", server.port)});
-    add_line({"User-Agent: ", sys_user_agent("Corvalen", "0.5", "8")});
+    add_line({"User-Agent: ", sys_user_agent(corvalen_name, corvalen_version, corvalen_build)});
     add_line({"Accept: application/json"});
     for (const HttpHeader& header : request.headers)
         add_line({header.name, ": ", header.value});

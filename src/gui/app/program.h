@@ -1,0 +1,58 @@
+#pragma once
+
+#include "gui/app/app.h"
+#include "gui/app/registry.h"
+#include "worker/protocol/client.h"
+
+namespace mui {
+class Application;
+}
+
+inline constexpr int exit_code_failure = 20;
+
+struct ProgramSetup {
+    std::vector<std::string> arguments; ///< without the program's name
+    std::function<void(Registry&)> register_features;
+    WorkerEntry worker;
+};
+
+/// One run of the GUI, on a screen that outlives it: made, it has started up; destroyed, it shuts down. It knows no
+/// feature, only the phases of the registry.
+class Program {
+public:
+    explicit Program(const ProgramSetup& setup);
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+    ~Program();
+
+    /// The event loop.
+    Ending run();
+
+    /// One pass of it, which sleeps for at most `patience`. False when it found nothing at all to do.
+    bool run_pass(std::optional<Duration> patience = std::nullopt);
+
+    /// Nothing while the program goes on.
+    std::optional<Ending> ending() const { return m_ending; }
+
+private:
+    friend bool app_escape();
+    friend void app_pictures_arrived(PictureScope scope);
+    friend void app_end(Ending ending);
+    friend const ToolTypes& app_tool_types();
+
+    void start_foundations();
+    void create_application();
+    void stop_foundations();
+
+    void dispatch(int32_t id);
+    bool wait_and_serve(SignalMask input_signals, std::optional<Duration> patience);
+    void pump_events();
+    void refresh_pictures();
+    bool offer_escape() const;
+
+    Registry m_registry;
+    ToolTypes m_tool_types;
+    std::unique_ptr<mui::Application> m_application;
+    std::optional<PictureScope> m_pictures_arrived;
+    std::optional<Ending> m_ending;
+};
