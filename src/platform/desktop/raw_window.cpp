@@ -171,10 +171,14 @@ void RawWindow::receive(const host::Event& event) {
 
 void RawWindow::receive_input(const host::Event& event) {
     RawWindow* popup = screen().top_popup();
-    if (event.kind != Kind::pointer_left) {
-        report_user_input();
-        screen().m_qualifier = event.qualifier;
+    if (event.kind == Kind::pointer_left) {
+        // The pointer may still be inside the box, over a window in front, so the move reports a point outside.
+        if (!popup)
+            post(IDCMP_MOUSEMOVE, {.qualifier = screen().m_qualifier, .position = to_screen({-1, -1})});
+        return;
     }
+    report_user_input();
+    screen().m_qualifier = event.qualifier;
     const IdcmpFlags kind = event.kind == Kind::key      ? IDCMP_RAWKEY
                             : event.kind == Kind::button ? IDCMP_MOUSEBUTTONS
                                                          : IDCMP_MOUSEMOVE;

@@ -50,10 +50,10 @@ struct MenuColors {
 
 struct Event {
     enum class Kind {
-        key,             ///< `code`, `qualifier`, `characters`. The wheel is a key too.
-        button,          ///< `code`, `qualifier`, `position`.
-        pointer_moved,   ///< `position`, `qualifier`.
-        pointer_left,    ///< `position`.
+        key,           ///< `code`, `qualifier`, `characters`. The wheel is a key too.
+        button,        ///< `code`, `qualifier`, `position`.
+        pointer_moved, ///< `position`, `qualifier`.
+        pointer_left,
         box_changed,     ///< `box`.
         activated,       ///< The window got the keyboard.
         deactivated,     ///< It lost it.

@@ -50,6 +50,10 @@ public:
     /// The icon of every window; `pixels` are premultiplied 0xAARRGGBB.
     void set_icon(Size size, std::span<const uint32_t> pixels);
 
+    /// Makes the input call's caller come back for work that turned up after that call. Harmless without an
+    /// application.
+    static void wake_up();
+
     void dispatch(Request& request) override;
 
 private:
@@ -57,8 +61,10 @@ private:
     struct Loop;
 
     int32_t new_input(SignalMask& signals);
-    bool do_one_job(Duration now);
+    bool run_jobs();
+    bool handle_one_message();
     bool finish_drawing();
+    void serve_host_now_and_then();
     SignalMask arm_signals();
     void set_iconified(bool iconified);
     void set_sleep(bool asleep);

@@ -199,6 +199,7 @@ private:
     virtual std::span<const std::unique_ptr<Area>> child_areas() const { return {}; }
     /// Gives the children their boxes once this object has its own.
     virtual void arrange() {}
+    virtual bool has_open_change() const { return false; }
 
     void dispatch_size(Request& request);
     void dispatch_input(Request& request);
@@ -210,6 +211,7 @@ private:
     void hide_tree();
     void move_tree(Point by);
     void paint(DrawKind kind);
+    void fade();
 
     Group* m_parent = nullptr;
     Window* m_window = nullptr;

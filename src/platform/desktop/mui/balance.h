@@ -6,8 +6,11 @@ namespace mui {
 
 /// A divider that the user drags to shift weight between its two neighbours in a group.
 class Balance : public Area {
+public:
+    Balance();
+    void dispatch(Request& request) override;
+
 protected:
-    void setup() override;
     void cleanup() override;
     /// Five pixels thick.
     void ask_min_max(MinMax& size) override;

@@ -58,10 +58,9 @@ protected:
     void draw(DrawKind kind) override;
 
 private:
-    friend class Area;
-
     std::span<const std::unique_ptr<Area>> child_areas() const override { return m_children; }
     void arrange() override;
+    bool has_open_change() const override;
     void adopt(std::unique_ptr<Area> child);
     void sort(const std::vector<Area*>& order);
     void exit_change();

@@ -1,11 +1,12 @@
 #include "platform/desktop/mui/pushed_methods.h"
 
+#include "platform/desktop/mui/application.h"
+
 namespace mui {
 
 void PushedMethods::push(Object& object, std::function<void()> work) {
     m_queue.push_back({&object, std::move(work)});
-    if (on_push)
-        on_push();
+    Application::wake_up();
 }
 
 bool PushedMethods::run_one() {

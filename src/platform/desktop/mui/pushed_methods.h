@@ -14,9 +14,6 @@ public:
     bool run_one();
     size_t size() const { return m_queue.size(); }
 
-    /// Tells the input loop, which may be about to wait, that there is work.
-    std::function<void()> on_push;
-
 private:
     struct Entry {
         Weak<Object> object;

@@ -100,9 +100,8 @@ private:
     Rect opening_box() const;
     Size fitting_size(Size wanted) const;
     void save_layout();
-    void restore_weights(Area& area);
-    void save_weights(const Area& area);
 
+    void dispatch_options(Request& request);
     void handle(const IntuiMessage& message);
     void request_close(CloseCause cause);
     void activate_object(Area* object);
@@ -111,6 +110,7 @@ private:
 
     void relayout();
     void lay_out_once();
+    bool measure();
     void redraw(Area& area, DrawKind kind);
     bool finish_drawing();
 
@@ -131,8 +131,11 @@ private:
     bool m_size_gadget = true;
     bool m_app_window = false;
 
-    /// Above 0 while the tree is being set up, laid out or drawn: a layout asked for then has to wait.
-    int m_busy = 0;
+    Size m_smallest;
+    Size m_largest;
+    /// A layout that is asked for while the tree is being arranged or drawn has to wait.
+    bool m_arranging = false;
+    bool m_drawing = false;
     bool m_needs_layout = false;
     /// A new layout is drawn only when somebody could see it, so that a row of changes costs one drawing.
     bool m_needs_drawing = false;

@@ -1,0 +1,100 @@
+#include "platform/desktop/mui/layout_store.h"
+
+#include "platform/desktop/mui/group.h"
+#include "platform/system/files.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace mui {
+
+namespace {
+
+constexpr size_t largest_file = 64 * 1024;
+constexpr int largest_number = 100'000;
+
+std::string window_entry(std::string_view id) {
+    return "window." + std::string(id);
+}
+
+Attribute<int> weight_in(const Group& group) {
+    return group.is_horizontal() ? MUIA_HorizWeight : MUIA_VertWeight;
+}
+
+/// Calls `visit(entry name, group)` for every child with an id.
+void for_each_named_child(const Area& tree, const auto& visit) {
+    const auto* group = dynamic_cast<const Group*>(&tree);
+    if (!group)
+        return;
+    for (const auto& child : group->children()) {
+        if (const std::string_view id = child->get(MUIA_ObjectID); !id.empty())
+            visit("weights." + std::string(id), *group);
+        for_each_named_child(*child, visit);
+    }
+}
+
+} // namespace
+
+LayoutStore::LayoutStore(std::string path) : m_path(std::move(path)) {
+    const std::optional<Bytes> contents = m_path.empty() ? std::nullopt : read_file(m_path, largest_file);
+    if (!contents)
+        return;
+    std::istringstream lines(std::string(contents->begin(), contents->end()));
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string name;
+        words >> name;
+        for (int number = 0; words >> number;)
+            m_entries[name].push_back(std::clamp(number, -largest_number, largest_number));
+    }
+}
+
+void LayoutStore::save() const {
+    if (m_path.empty())
+        return;
+    std::string contents;
+    for (const auto& [name, values] : m_entries) {
+        contents += name;
+        for (const int value : values)
+            contents += ' ' + std::to_string(value);
+        contents += '\n';
+    }
+    write_file_atomically(m_path, bytes_of(contents));
+}
+
+std::vector<int> LayoutStore::numbers(const std::string& name) const {
+    const auto entry = m_entries.find(name);
+    return entry == m_entries.end() ? std::vector<int>() : entry->second;
+}
+
+std::optional<Rect> LayoutStore::window_box(std::string_view id) const {
+    const std::vector<int> values = numbers(window_entry(id));
+    if (values.size() != 4)
+        return std::nullopt;
+    return Rect{values[0], values[1], values[2], values[3]};
+}
+
+void LayoutStore::remember_window_box(std::string_view id, Rect box) {
+    m_entries[window_entry(id)] = {box.x, box.y, box.width, box.height};
+}
+
+void LayoutStore::remember_weights(const Area& tree) {
+    for_each_named_child(tree, [this](const std::string& name, const Group& group) {
+        std::vector<int> weights;
+        for (const auto& child : group.children())
+            weights.push_back(child->get(weight_in(group)));
+        m_entries[name] = std::move(weights);
+    });
+}
+
+void LayoutStore::restore_weights(const Area& tree) const {
+    for_each_named_child(tree, [this](const std::string& name, const Group& group) {
+        const std::vector<int> weights = numbers(name);
+        if (weights.size() != group.children().size())
+            return;
+        for (size_t index = 0; index < weights.size(); ++index)
+            group.children()[index]->set_quietly(weight_in(group), weights[index]);
+    });
+}
+
+} // namespace mui

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/desktop/mui/area.h"
+
+#include <map>
+
+namespace mui {
+
+/// Remembers where windows were and how their dividers stood. The file has one line for each: a name and its numbers.
+class LayoutStore {
+public:
+    /// Reads the file; an empty path keeps everything in memory.
+    explicit LayoutStore(std::string path);
+    void save() const;
+
+    std::optional<Rect> window_box(std::string_view id) const;
+    void remember_window_box(std::string_view id, Rect box);
+
+    /// For every object in the tree that has a `MUIA_ObjectID`: the weights of all the children of its group, since one
+    /// weight means nothing without the others.
+    void remember_weights(const Area& tree);
+    void restore_weights(const Area& tree) const;
+
+private:
+    std::vector<int> numbers(const std::string& name) const;
+
+    std::string m_path;
+    std::map<std::string, std::vector<int>> m_entries;
+};
+
+} // namespace mui

@@ -1,0 +1,22 @@
+#include "platform/desktop/mui/look.h"
+
+namespace mui {
+
+namespace {
+
+/// In the order of `ColorRole`.
+constexpr Rgb light_colors[] = {0xFFFFFF, 0x1C1E21, 0x8A8F94, 0xE2E4E6, 0xEEF1F4, 0x3A8FD6, 0x2E3338, 0xFFFFFF};
+
+std::function<Rgb(ColorRole)> color_hook;
+
+} // namespace
+
+void set_color_hook(std::function<Rgb(ColorRole)> hook) {
+    color_hook = std::move(hook);
+}
+
+Rgb color_of(ColorRole role) {
+    return color_hook ? color_hook(role) : light_colors[static_cast<int>(role)];
+}
+
+} // namespace mui

@@ -1,0 +1,49 @@
+#include "platform/desktop/mui/text.h"
+
+#include <algorithm>
+
+namespace mui {
+
+namespace {
+
+int line_pitch(const TextFont& font) {
+    return font.height() + font.height() / 4;
+}
+
+} // namespace
+
+void Text::dispatch(Request& request) {
+    request.watched(MUIA_Text_Contents, m_contents, [this] { relayout(); });
+    Area::dispatch(request);
+}
+
+std::vector<std::string_view> Text::lines() const {
+    std::vector<std::string_view> lines;
+    const std::string_view all = m_contents;
+    for (size_t start = 0; start <= all.size(); start += lines.back().size() + 1)
+        lines.push_back(all.substr(start, all.find('\n', start) - start));
+    return lines;
+}
+
+void Text::ask_min_max(MinMax& size) {
+    int widest = 0;
+    for (const std::string_view line : lines()) {
+        widest = std::max(widest, font().width(line));
+        size.height.add_fixed(line_pitch(font()));
+    }
+    size.width.add_stretching(widest);
+}
+
+void Text::draw(DrawKind) {
+    Area::draw(MADF_DRAWOBJECT);
+    RastPort& port = rast_port();
+    SetAColor(port, color_of(ColorRole::text));
+    int baseline = inner_box().y + (line_pitch(font()) - font().height()) / 2 + font().baseline();
+    for (const std::string_view line : lines()) {
+        Move(port, inner_box().x, baseline);
+        DrawText(port, line);
+        baseline += line_pitch(font());
+    }
+}
+
+} // namespace mui
