@@ -33,15 +33,23 @@ bool expect_host(SSL* session, const std::string& host) {
 struct TlsStream::State {
     Socket socket;
     Timeout timeout;
+    Duration deadline = Duration::max();
     std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context{nullptr, SSL_CTX_free};
     std::unique_ptr<SSL, decltype(&SSL_free)> session{nullptr, SSL_free};
     bool peer_closed = false;
     std::string error_text;
 
+    Timeout patience() const {
+        if (deadline == Duration::max())
+            return timeout;
+        const Duration left = std::max(deadline - GetUpTime(), Duration::zero());
+        return std::min(timeout.value_or(left), left);
+    }
+
     bool flush() {
         std::array<uint8_t, record_size> buffer;
         for (size_t count = 0; BIO_read_ex(SSL_get_wbio(session.get()), buffer.data(), buffer.size(), &count) == 1;) {
-            if (!socket.send(std::span(buffer).first(count), timeout))
+            if (!socket.send(std::span(buffer).first(count), patience()))
                 return false;
         }
         return true;
@@ -49,7 +57,7 @@ struct TlsStream::State {
 
     bool fill() {
         std::array<uint8_t, record_size> buffer;
-        const std::optional<size_t> count = socket.receive(buffer, timeout);
+        const std::optional<size_t> count = GetUpTime() < deadline ? socket.receive(buffer, patience()) : std::nullopt;
         peer_closed = count == 0U;
         return count > 0U && BIO_write(SSL_get_rbio(session.get()), buffer.data(), static_cast<int>(*count)) > 0;
     }
@@ -83,6 +91,10 @@ TlsStream::~TlsStream() {
         SSL_shutdown(m_state->session.get());
         m_state->flush();
     }
+}
+
+void TlsStream::set_deadline(Duration up_time) {
+    m_state->deadline = up_time;
 }
 
 TlsStream::Outcome TlsStream::handshake(std::string_view host, std::string_view ca_file) {

@@ -11,6 +11,9 @@ public:
     TlsStream(Socket socket, Timeout timeout);
     ~TlsStream();
 
+    /// Makes every call fail once `GetUpTime` has passed this, however steadily the peer keeps sending.
+    void set_deadline(Duration up_time);
+
     /// `ca_file` is a program path; empty trusts the host's own authorities.
     Outcome handshake(std::string_view host, std::string_view ca_file);
 
