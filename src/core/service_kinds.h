@@ -136,3 +136,20 @@ enum class BannedRight : uint32_t {
     send_documents = 1 << 24,
     send_plain = 1 << 25,
 };
+
+/// What a channel or group unlocks by being boosted.
+enum class BoostFeature : uint8_t {
+    channel_background_icon,
+    channel_profile_icon,
+    channel_emoji_status,
+    channel_wallpaper,
+    channel_custom_wallpaper,
+    channel_no_sponsored,
+    channel_autotranslation,
+    group_transcription,
+    group_emoji_stickers,
+    group_profile_icon,
+    group_emoji_status,
+    group_wallpaper,
+    group_custom_wallpaper,
+};

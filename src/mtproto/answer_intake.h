@@ -19,6 +19,9 @@ void rpc_cache_users(MtpConnection& connection, TlReader& reader);
 /// Puts those of a `Vector<Chat>` and a `Vector<User>` that have a name into the peer caches, as far as they decode.
 void rpc_cache_chats_users(MtpConnection& connection, TlReader& reader);
 
+/// The same for records that have been decoded.
+void rpc_cache_chats_users(MtpConnection& connection, std::span<const TlChat> chats, std::span<const TlUser> users);
+
 /// The same, starting at the `Vector<ForumTopic>` that follows an answer's messages.
 void rpc_cache_peers_after_messages(MtpConnection& connection, TlReader& reader);
 

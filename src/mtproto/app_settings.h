@@ -1,29 +1,13 @@
 #pragma once
 
 #include "base/fixed_text.h"
+#include "core/service_kinds.h"
 #include "core/service_results.h"
 
 #include <array>
 #include <chrono>
 
 class TlReader;
-
-/// The features that a channel or group unlocks by being boosted.
-enum class BoostFeature {
-    channel_bg_icon,
-    channel_profile_bg_icon,
-    channel_emoji_status,
-    channel_wallpaper,
-    channel_custom_wallpaper,
-    channel_restrict_sponsored,
-    channel_autotranslation,
-    group_transcribe,
-    group_emoji_stickers,
-    group_profile_bg_icon,
-    group_emoji_status,
-    group_wallpaper,
-    group_custom_wallpaper,
-};
 
 inline constexpr size_t boost_feature_count = 13;
 inline constexpr std::string_view default_device_model = "Amiga";

@@ -74,8 +74,8 @@ struct PrivateRecord {
     uint32_t flags = 0;
     bool enabled = false;
     std::vector<int32_t> ints;
-    std::vector<int64_t> longs;
-    std::vector<DcOption> dc_options;
+    std::vector<uint64_t> longs;
+    std::vector<DcOption> dc_options{};
 };
 
 void tl_enc_help_get_config(TlWriter& writer);

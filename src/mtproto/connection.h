@@ -1,36 +1,12 @@
 #pragma once
 
 #include "base/fixed_text.h"
-#include "mtproto/dialog_entry.h"
 #include "mtproto/indexed_table.h"
 #include "mtproto/input_peer.h"
-#include "mtproto/message_summary.h"
 #include "mtproto/peer_cache.h"
 #include "mtproto/session.h"
 #include "mtproto/transport.h"
 #include "mtproto/update_event.h"
-
-/// Users and chats are found by their id.
-struct KeyedById {
-    using Key = uint64_t;
-    using Hash = std::hash<uint64_t>;
-
-    static std::optional<Key> of(const auto& record) { return record.id; }
-};
-
-/// Summaries and the main rows of dialogs are found by their peer.
-struct KeyedByPeer {
-    using Key = PeerEntry;
-
-    struct Hash {
-        size_t operator()(const PeerEntry& peer) const { return peer.id; }
-    };
-
-    static std::optional<Key> of(const MessageSummary& summary) { return summary.peer; }
-    static std::optional<Key> of(const DialogEntry& dialog) {
-        return dialog.is_main_row() ? std::optional(dialog.peer) : std::nullopt;
-    }
-};
 
 /// All that we hold about one connection to one data centre. Only the worker touches it.
 struct MtpConnection {
@@ -42,7 +18,7 @@ struct MtpConnection {
 
     // What the chat list is built from.
     IndexedTable<DialogEntry, KeyedByPeer> dialogs;
-    IndexedTable<TlChat, KeyedById> chats;
+    IndexedTable<TlChat, KeyedByPeer> chats;
     IndexedTable<TlUser, KeyedById> users;
     IndexedTable<MessageSummary, KeyedByPeer> summaries; ///< The dialogs' top messages.
     bool list_complete = false;                          ///< The service has no further page of the main list.

@@ -56,6 +56,3 @@ struct NewAuthorisation : Authorisation {
 
 /// The number by which the service names one of its keys.
 uint64_t crypto_rsa_fingerprint(const RsaKey& key);
-
-/// The two factors of `pq`, the smaller first.
-std::optional<std::pair<uint64_t, uint64_t>> mtp_factor_pq(uint64_t pq);

@@ -54,10 +54,10 @@ SecretBytes request_head(const HttpRequest& request) {
     return head;
 }
 
-std::optional<std::string> read_to_end(TlsStream& stream, size_t size_max, Duration deadline) {
+std::optional<std::string> read_to_end(TlsStream& stream, size_t size_max) {
     std::string answer;
     std::array<uint8_t, read_size> piece;
-    while (answer.size() < size_max && GetUpTime() < deadline) {
+    while (answer.size() < size_max) {
         const auto count = stream.receive(piece);
         if (!count)
             break;
@@ -103,13 +103,14 @@ std::optional<HttpAnswer> http_request(const HttpRequest& request) {
     if (socket.connect(request.server.host, request.server.port, request_time_max))
         return std::nullopt;
 
-    TlsStream stream(std::move(socket), deadline - GetUpTime());
+    TlsStream stream(std::move(socket), request_time_max);
+    stream.set_deadline(deadline);
     if (stream.handshake(request.server.host, service_settings().ca_file) != TlsStream::Outcome::connected)
         return std::nullopt;
     if (!stream.send(head) || (!request.body.empty() && !stream.send(bytes_of(request.body))))
         return std::nullopt;
 
-    const auto answer = read_to_end(stream, request.answer_max, deadline);
+    const auto answer = read_to_end(stream, request.answer_max);
     return answer ? parse_answer(*answer) : std::nullopt;
 }
 

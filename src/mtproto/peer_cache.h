@@ -1,12 +1,11 @@
 #pragma once
 
-#include "tl/chat.h"
-#include "tl/user.h"
+#include "mtproto/table_keys.h"
 
 #include <vector>
 
-/// At most `Capacity` records by id. Once it is full, new ones overwrite the slots in turn.
-template <typename Record, size_t Capacity>
+/// At most `Capacity` records by key. Once it is full, new ones overwrite the slots in turn.
+template <typename Record, typename Keys, size_t Capacity>
 class RoundRobinCache {
 public:
     RoundRobinCache() { m_slots.reserve(Capacity); }
@@ -17,17 +16,17 @@ public:
     auto begin() const { return m_slots.begin(); }
     auto end() const { return m_slots.end(); }
 
-    Record* find(uint64_t id) {
+    Record* find(const typename Keys::Key& key) {
         for (Record& record : m_slots) {
-            if (record.id == id)
+            if (Keys::of(record) == key)
                 return &record;
         }
         return nullptr;
     }
 
-    const Record* find(uint64_t id) const { return const_cast<RoundRobinCache*>(this)->find(id); }
+    const Record* find(const typename Keys::Key& key) const { return const_cast<RoundRobinCache*>(this)->find(key); }
 
-    /// For a record whose id is not here yet.
+    /// For a record whose key is not here yet.
     Record& append(const Record& record) {
         if (m_slots.size() < Capacity)
             return m_slots.emplace_back(record);
@@ -41,6 +40,6 @@ private:
 
 /// The users and chats seen last, for the names and pictures of peers that the chat list did not bring.
 struct PeerCache {
-    RoundRobinCache<TlUser, 128> users;
-    RoundRobinCache<TlChat, 32> chats;
+    RoundRobinCache<TlUser, KeyedById, 128> users;
+    RoundRobinCache<TlChat, KeyedByPeer, 32> chats;
 };

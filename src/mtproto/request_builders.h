@@ -12,12 +12,11 @@ inline constexpr int32_t service_layer = 233;
 /// Wraps a connection's first query in `invokeWithLayer` and `initConnection`.
 void rpc_write_init_connection(TlWriter& writer, const TlWriter& query, int32_t api_id);
 
+/// This and the next two fail the writer when the peer is not of their kind.
 void tl_write_input_peer(TlWriter& writer, const RawInputPeer& peer);
 
-/// `inputUser`, for a peer that `is_user`.
 void tl_write_input_user(TlWriter& writer, const RawInputPeer& peer);
 
-/// `inputChannel`, for a peer that `is_channel`.
 void tl_write_input_channel(TlWriter& writer, const RawInputPeer& peer);
 
 void tl_write_input_peer_vector(TlWriter& writer, std::span<const InputPeerEntry> peers);

@@ -13,13 +13,15 @@ struct Authorisation {
     uint64_t server_salt = 0;
 };
 
-/// The newest message ids that the service has used, so that no message is processed twice.
-class ReplayWindow {
+/// The highest message ids that one side has used, so that none is processed or sent twice.
+class MessageIdWindow {
 public:
     static constexpr size_t capacity = 1024;
 
     /// Notes the id. False for one that was seen before, or is so old that we could not tell.
     bool admit(uint64_t msg_id);
+
+    bool contains(uint64_t msg_id) const { return m_seen.contains(msg_id); }
 
 private:
     std::set<uint64_t> m_seen;
@@ -32,8 +34,8 @@ struct MtpSession : Authorisation {
     uint64_t last_msg_id = 0;   ///< The next id is above this one.
     int32_t time_offset = 0;    ///< Seconds from the local clock to the service's.
     uint32_t recv_count = 0;    ///< Messages decrypted.
-    ReplayWindow received_ids;
-    std::set<uint64_t> ids_ahead; ///< Ids used before the clock was set back, which must not come round again.
+    MessageIdWindow received_ids;
+    MessageIdWindow sent_ids;
 };
 
 /// One message, or one item of a container.
@@ -57,9 +59,12 @@ struct MtpClock {
     uint32_t microseconds = 0; ///< In steps of 20 ms.
 };
 
-/// The machine's local time, counted from 1970.
+/// The machine's own idea of Unix time.
 MtpClock mtp_clock();
 uint32_t mtp_now();
+
+/// From the service's clock, and one that this session has never used.
+uint64_t mtp_next_msg_id(MtpSession& session);
 
 IgeKey mtp_kdf(const MtpSession& session, ByteView msg_key, Sender sender);
 
@@ -73,5 +78,5 @@ DecryptResult mtp_decrypt(MtpSession& session, ByteSpan packet, MtpMessage& mess
 /// request: `corrections` counts. Returns whether the request may be sent again.
 bool rpc_fix_time_offset(MtpSession& session, uint64_t service_msg_id, uint32_t error_code, int& corrections);
 
-/// Takes back the sequence number of a request that the service has turned down, for its second sending.
-void mtp_prepare_resend(MtpSession& session);
+/// For a request that the service has turned down: its second sending has the same sequence number.
+void mtp_take_back_seq_no(MtpSession& session);

@@ -2,6 +2,7 @@
 
 #include "tl/message.h"
 
+#include <algorithm>
 #include <deque>
 #include <optional>
 #include <string>
@@ -63,6 +64,8 @@ struct UpdateEvent {
     std::vector<int32_t> ids{};
     TlMessage message{};
 };
+
+UpdateEvent message_event(UpdateEventKind kind, const TlMessage& message);
 
 /// The events that wait for the worker, oldest first.
 class UpdateEventRing {

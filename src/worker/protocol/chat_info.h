@@ -3,6 +3,7 @@
 // What the information panel learns about a chat, beyond its row.
 
 #include "base/flags.h"
+#include "core/service_kinds.h"
 #include "worker/protocol/stickers.h"
 
 #include <array>
@@ -28,22 +29,7 @@ enum class ChatAbility : int32_t {
 
 enum class ReactionsMode : uint8_t { none = 0, all = 1, listed = 2 };
 
-/// The positions in a table of the boost levels that features need.
-enum class BoostFeature : uint8_t {
-    channel_background_icon,
-    channel_profile_icon,
-    channel_emoji_status,
-    channel_wallpaper,
-    channel_custom_wallpaper,
-    channel_no_sponsored,
-    channel_autotranslation,
-    group_transcription,
-    group_emoji_stickers,
-    group_profile_icon,
-    group_emoji_status,
-    group_wallpaper,
-    group_custom_wallpaper,
-};
+/// The boost level that each `BoostFeature` needs.
 using BoostLevels = std::array<uint8_t, 13>;
 
 /// The settings and counters of a group or channel.

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "mtproto/connection.h"
+#include "mtproto/rpc.h"
+
+#include <functional>
+
+/// A bound on what one `gzip_packed` object may make us allocate.
+inline constexpr size_t unpacked_size_max = 4 * 1024 * 1024;
+
+/// Replaces a `gzip_packed` object with what it holds, and leaves any other alone.
+RpcFailure mtp_unpack(Bytes& object);
+
+/// The receiving half that calls and the idle pump share. It decrypts packets, opens containers, drops what has been
+/// seen before, hands updates to the intake, takes new salts and collects acknowledgements.
+class Inbox {
+public:
+    /// Gets each message that is not an update, with the id of the packet it came in.
+    using Handler = std::function<void(ByteView body, uint64_t packet_msg_id)>;
+
+    explicit Inbox(MtpConnection& connection) : m_connection(connection) {}
+
+    /// Waits for one packet and handles all that is in it.
+    RpcFailure receive(Duration timeout, const Handler& handler);
+
+    /// Sends the acknowledgements collected so far.
+    void acknowledge();
+
+private:
+    void open_container(const MtpMessage& container, const Handler& handler);
+    void deliver(ByteView body, uint64_t packet_msg_id, const Handler& handler);
+    void note(const MtpMessage& message);
+
+    MtpConnection& m_connection;
+    std::vector<uint64_t> m_unacknowledged;
+};

@@ -1,0 +1,258 @@
+#include "mtproto/rpc.h"
+
+#include "mtproto/answer_readers.h"
+#include "mtproto/app_settings.h"
+#include "mtproto/inbox.h"
+#include "mtproto/trace.h"
+#include "tl/object.h"
+
+namespace {
+
+/// Bounds a wait during which the service keeps pushing updates.
+constexpr int packets_per_call_max = 256;
+constexpr int resends_max = 8;
+
+std::string_view bad_message_text(uint32_t code) {
+    static constexpr std::pair<uint32_t, std::string_view> texts[] = {
+        {16, "msg_id too low (client clock slow)"},
+        {17, "msg_id too high (client clock fast)"},
+        {18, "msg_id % 4 != 0"},
+        {19, "container msg_id duplicates earlier msg"},
+        {20, "message too old"},
+        {32, "seq_no too low"},
+        {33, "seq_no too high"},
+        {34, "even seq_no expected, got odd"},
+        {35, "odd seq_no expected, got even"},
+        {48, "incorrect server_salt"},
+        {64, "invalid container"},
+    };
+    for (const auto& [known_code, text] : texts) {
+        if (known_code == code)
+            return text;
+    }
+    return "?";
+}
+
+RpcFailure send_message(MtpConnection& connection, const TlWriter& message, MessageClass message_class) {
+    const auto packet = message.ok() ? mtp_encrypt(connection.session, message.data(), message_class) : std::nullopt;
+    if (!packet)
+        return RpcFailure::encrypt;
+    return net_send_frame(connection.socket, *packet) ? RpcFailure::none : RpcFailure::send;
+}
+
+/// One request on its way, until its answer is there or it has failed.
+class Exchange {
+public:
+    /// With a `ping_id` the answer is the pong that repeats it, else the request's `rpc_result`.
+    Exchange(MtpConnection& connection, const TlWriter& request, std::optional<uint64_t> ping_id = {})
+        : m_connection(connection), m_request(request), m_ping_id(ping_id) {}
+
+    RpcAnswer run(const RpcOptions& options) {
+        const Duration timeout = options.timeout.value_or(app_settings().receive_timeout);
+        Inbox inbox(m_connection);
+        send();
+        for (int packets = 0; is_waiting(); ++packets) {
+            if (packets == packets_per_call_max || m_fruitless_packets >= options.frame_limit) {
+                m_answer.failure = RpcFailure::no_result;
+                break;
+            }
+            if (const RpcFailure failure = receive(inbox, timeout); failure != RpcFailure::none)
+                return {.failure = failure};
+        }
+        inbox.acknowledge();
+        return std::move(m_answer);
+    }
+
+private:
+    bool is_waiting() const { return !m_answer.failed() && m_answer.bytes.empty(); }
+
+    void send() {
+        m_answer.failure = send_message(m_connection, m_request, MessageClass::content);
+        m_msg_id = m_connection.session.last_msg_id;
+    }
+
+    void resend() {
+        if (++m_resends > resends_max) {
+            m_answer.failure = RpcFailure::no_result;
+            return;
+        }
+        if (m_ping_id)
+            m_fruitless_packets = 0; // Settling salt and clock is what a ping is for.
+        send();
+    }
+
+    RpcFailure receive(Inbox& inbox, Duration timeout) {
+        bool counted = false;
+        return inbox.receive(timeout, [&](ByteView body, uint64_t packet_msg_id) {
+            if (!std::exchange(counted, true))
+                ++m_fruitless_packets;
+            if (is_waiting())
+                handle(TlReader(body), packet_msg_id);
+        });
+    }
+
+    void handle(TlReader reader, uint64_t packet_msg_id) {
+        switch (reader.peek()) {
+        case tl_id::rpc_result:
+            return take_result(reader);
+        case tl_id::pong:
+            return take_pong(reader);
+        case tl_id::bad_server_salt:
+        case tl_id::bad_msg_notification:
+            return take_complaint(reader, packet_msg_id);
+        }
+    }
+
+    void take_result(TlReader& reader) {
+        reader.u32();
+        if (m_ping_id || reader.u64() != m_msg_id || reader.remaining() < sizeof(uint32_t))
+            return;
+        Bytes result = to_bytes(reader.rest());
+        m_answer.failure = mtp_unpack(result);
+        if (!m_answer.failed())
+            finish_with(std::move(result));
+    }
+
+    void take_pong(TlReader& reader) {
+        if (const auto pong = tl_dec_pong(reader); pong && pong->ping_id == m_ping_id)
+            finish_with(to_bytes(reader.data()));
+    }
+
+    void take_complaint(TlReader& reader, uint64_t packet_msg_id) {
+        TlObject complaint(reader, TlType::BadMsgNotification);
+        const uint64_t bad_msg_id = complaint.u64(TlField::bad_msg_id);
+        const uint32_t code = complaint.u32(TlField::error_code);
+        if (!complaint.finish() || bad_msg_id != m_msg_id)
+            return;
+
+        mtp_log("bad_msg_notification: code=%lu (%s)\n", code, bad_message_text(code));
+        if (complaint.is(tl_id::bad_server_salt))
+            mtp_take_back_seq_no(m_connection.session);
+        else if (!rpc_fix_time_offset(m_connection.session, packet_msg_id, code, m_clock_corrections))
+            m_answer = {.failure = RpcFailure::bad_message, .bad_message_code = code};
+        if (is_waiting())
+            resend();
+    }
+
+    void finish_with(Bytes object) {
+        m_answer.ctor = load_le<uint32_t>(object);
+        m_answer.bytes = std::move(object);
+    }
+
+    MtpConnection& m_connection;
+    const TlWriter& m_request;
+    const std::optional<uint64_t> m_ping_id;
+    uint64_t m_msg_id = 0;
+    int m_fruitless_packets = 0;
+    int m_clock_corrections = 0;
+    int m_resends = 0;
+    RpcAnswer m_answer;
+};
+
+} // namespace
+
+TlReader RpcAnswer::reader() const {
+    return TlReader(bytes);
+}
+
+TlReader RpcAnswer::fields() const {
+    TlReader behind_ctor = reader();
+    behind_ctor.u32();
+    return behind_ctor;
+}
+
+std::optional<RpcError> RpcAnswer::error() const {
+    if (ctor != tl_id::rpc_error)
+        return std::nullopt;
+    TlReader error = fields();
+    return RpcError{.code = error.i32(), .message = error.string()};
+}
+
+ApiStatus RpcAnswer::status(ErrorForm form) const {
+    const auto refusal = error();
+    if (!refusal)
+        return failed() ? API_ERR_TRANSPORT : API_OK;
+    if (form == ErrorForm::none)
+        return API_ERR_RPC;
+    return {API_ERR_RPC, form == ErrorForm::name ? std::string(refusal->message) : rpc_error_text(bytes)};
+}
+
+ApiStatus RpcAnswer::expect(uint32_t expected, ApiResult otherwise, ErrorForm form) const {
+    const ApiStatus outcome = status(form);
+    return outcome.ok() && ctor != expected ? ApiStatus(otherwise) : outcome;
+}
+
+RpcAnswer rpc_invoke(MtpConnection& connection, const TlWriter& request, const RpcOptions& options) {
+    return Exchange(connection, request).run(options);
+}
+
+int32_t pump(MtpConnection& connection) {
+    constexpr Duration rest_of_packet_timeout = 30s;
+    constexpr int32_t broken = -1;
+    if (!connection.socket.is_open())
+        return broken;
+
+    Inbox inbox(connection);
+    int32_t packets = 0;
+    Readiness readiness;
+    while ((readiness = connection.socket.wait_readable(0s)) == Readiness::readable) {
+        if (inbox.receive(rest_of_packet_timeout, [](ByteView, uint64_t) {}) != RpcFailure::none)
+            return broken;
+        ++packets;
+    }
+    inbox.acknowledge();
+    return readiness == Readiness::failed ? broken : packets;
+}
+
+SessionResult tg_session_init(MtpConnection& connection, const Authorisation& authorisation, int32_t server_time) {
+    MtpSession session;
+    static_cast<Authorisation&>(session) = authorisation;
+    if (server_time != 0)
+        session.time_offset = static_cast<int32_t>(server_time - mtp_now());
+    if (!cv_random(session.session_id)) {
+        mtp_log("random session_id failed\n");
+        return SessionResult::no_session_id;
+    }
+    connection.session = std::move(session);
+    return SessionResult::ok;
+}
+
+SessionResult tg_ping(MtpConnection& connection) {
+    const auto ping_id = cv_random_id();
+    if (!ping_id)
+        return SessionResult::no_ping_id;
+    TlWriter request;
+    tl_enc_ping(request, *ping_id);
+
+    switch (Exchange(connection, request, ping_id).run({.frame_limit = 4}).failure) {
+    case RpcFailure::none:
+        return SessionResult::ok;
+    case RpcFailure::encrypt:
+        return SessionResult::encrypt_failed;
+    case RpcFailure::send:
+        return SessionResult::send_failed;
+    default:
+        return SessionResult::no_pong;
+    }
+}
+
+KeepaliveResult mtp_keepalive(MtpConnection& connection) {
+    constexpr int32_t disconnect_delay_seconds = 120;
+    const auto ping_id = cv_random_id();
+    if (!ping_id)
+        return KeepaliveResult::no_ping_id;
+    TlWriter ping(tl_id::ping_delay_disconnect);
+    ping.u64(*ping_id).i32(disconnect_delay_seconds);
+
+    const RpcFailure failure = send_message(connection, ping, MessageClass::service);
+    if (failure == RpcFailure::none)
+        return KeepaliveResult::sent;
+    return failure == RpcFailure::encrypt ? KeepaliveResult::encrypt_failed : KeepaliveResult::send_failed;
+}
+
+bool mtp_send_acks(MtpConnection& connection, std::span<const uint64_t> msg_ids) {
+    if (msg_ids.empty() || msg_ids.size() > acks_per_message)
+        return false;
+    TlWriter acks(tl_id::msgs_ack);
+    return send_message(connection, acks.u64_vector(msg_ids), MessageClass::service) == RpcFailure::none;
+}

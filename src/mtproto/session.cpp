@@ -1,0 +1,178 @@
+#include "mtproto/session.h"
+
+#include "crypto/sha256.h"
+#include "mtproto/trace.h"
+#include "platform/system/clock.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr size_t msg_key_size = 16;
+constexpr size_t packet_head_size = sizeof(uint64_t) + msg_key_size;
+constexpr size_t plaintext_head_size = 32;
+constexpr size_t padding_min = 12;
+constexpr size_t padding_max = 1024;
+constexpr uint64_t msg_id_step = 4;
+constexpr int64_t clock_tolerance_seconds = 9;
+
+using MsgKey = std::array<uint8_t, msg_key_size>;
+
+/// The two directions take their key material from different places of the authorisation key.
+ByteView key_material(const MtpSession& session, Sender sender, size_t offset, size_t size) {
+    return ByteView(session.auth_key).subspan(offset + (sender == Sender::server ? 8 : 0), size);
+}
+
+MsgKey msg_key_of(const MtpSession& session, ByteView plaintext, Sender sender) {
+    const Sha256Digest digest = crypto_sha256({key_material(session, sender, 88, 32), plaintext});
+    MsgKey msg_key;
+    copy_bytes(msg_key, ByteView(digest).subspan(8, msg_key_size));
+    return msg_key;
+}
+
+size_t padding_for(size_t body_size) {
+    return padding_min + (aes_block_size - (body_size + padding_min) % aes_block_size) % aes_block_size;
+}
+
+uint32_t next_seq_no(MtpSession& session, MessageClass message_class) {
+    return message_class == MessageClass::content ? 2 * session.content_count++ + 1 : 2 * session.content_count;
+}
+
+int32_t offset_to_clock_of(uint64_t service_msg_id) {
+    return static_cast<int32_t>(static_cast<uint32_t>(service_msg_id >> 32) - mtp_now());
+}
+
+std::optional<MtpMessage> parse_plaintext(const MtpSession& session, ByteView plaintext) {
+    ByteReader reader(plaintext);
+    reader.le<uint64_t>(); // The salt.
+    if (!equal_bytes(reader.take(session.session_id.size()), session.session_id)) {
+        mtp_log("session_id mismatch\n");
+        return std::nullopt;
+    }
+    MtpMessage message;
+    message.msg_id = reader.le<uint64_t>();
+    message.seq_no = reader.le<uint32_t>();
+    message.body = reader.take(reader.le<uint32_t>());
+
+    const bool is_from_server = message.msg_id % 2 == 1;
+    const bool is_well_padded = reader.remaining() >= padding_min && reader.remaining() <= padding_max;
+    if (!reader.ok() || !is_from_server || !is_well_padded || message.body.size() % sizeof(uint32_t) != 0)
+        return std::nullopt;
+    return message;
+}
+
+} // namespace
+
+bool MessageIdWindow::admit(uint64_t msg_id) {
+    if (msg_id <= m_forgotten_up_to || !m_seen.insert(msg_id).second)
+        return false;
+    if (m_seen.size() > capacity)
+        m_forgotten_up_to = m_seen.extract(m_seen.begin()).value();
+    return true;
+}
+
+MtpClock mtp_clock() {
+    constexpr Duration tick = 20ms;
+    const Duration now = CurrentTime();
+    const Duration within_second = now % 1s;
+    return {static_cast<uint32_t>(now / 1s), static_cast<uint32_t>((within_second - within_second % tick).count())};
+}
+
+uint32_t mtp_now() {
+    return mtp_clock().seconds;
+}
+
+uint64_t mtp_next_msg_id(MtpSession& session) {
+    const MtpClock clock = mtp_clock();
+    const uint32_t service_seconds = clock.seconds + session.time_offset;
+    uint64_t msg_id = std::max(uint64_t{service_seconds} << 32 | clock.microseconds, session.last_msg_id + msg_id_step);
+
+    // After the clock was set back, time comes round to ids that we have used.
+    while (session.sent_ids.contains(msg_id))
+        msg_id += msg_id_step;
+    session.sent_ids.admit(msg_id);
+    return session.last_msg_id = msg_id;
+}
+
+IgeKey mtp_kdf(const MtpSession& session, ByteView msg_key, Sender sender) {
+    IgeKey derived;
+    copy_bytes(derived.key, crypto_sha256({msg_key, key_material(session, sender, 0, 36)}));
+    copy_bytes(derived.iv, crypto_sha256({key_material(session, sender, 40, 36), msg_key}));
+    std::swap_ranges(derived.key.begin() + 8, derived.key.begin() + 24, derived.iv.begin() + 8);
+    return derived;
+}
+
+std::optional<Bytes> mtp_encrypt(MtpSession& session, ByteView body, MessageClass message_class) {
+    Bytes padding(padding_for(body.size()));
+    if (!cv_random(padding))
+        return std::nullopt;
+
+    Bytes packet(packet_head_size);
+    packet.reserve(packet_head_size + plaintext_head_size + body.size() + padding.size());
+    append_le(packet, session.server_salt);
+    append(packet, session.session_id);
+    append_le(packet, mtp_next_msg_id(session));
+    append_le(packet, next_seq_no(session, message_class));
+    append_le(packet, static_cast<uint32_t>(body.size()));
+    append(packet, body);
+    append(packet, padding);
+
+    const ByteSpan plaintext = ByteSpan(packet).subspan(packet_head_size);
+    const MsgKey msg_key = msg_key_of(session, plaintext, Sender::client);
+    store_le(packet, 0, session.auth_key_id);
+    copy_bytes(ByteSpan(packet).subspan(sizeof session.auth_key_id), msg_key);
+    mtp_kdf(session, msg_key, Sender::client).encrypt(plaintext);
+    return packet;
+}
+
+DecryptResult mtp_decrypt(MtpSession& session, ByteSpan packet, MtpMessage& message) {
+    if (packet.size() < packet_head_size + plaintext_head_size || (packet.size() - packet_head_size) % aes_block_size != 0)
+        return DecryptResult::rejected;
+    if (load_le<uint64_t>(packet) != session.auth_key_id) {
+        mtp_log("auth_key_id mismatch\n");
+        return DecryptResult::rejected;
+    }
+
+    const ByteView msg_key = packet.subspan(sizeof session.auth_key_id, msg_key_size);
+    const ByteSpan plaintext = packet.subspan(packet_head_size);
+    mtp_kdf(session, msg_key, Sender::server).decrypt(plaintext);
+    if (!equal_in_constant_time(msg_key_of(session, plaintext, Sender::server), msg_key)) {
+        mtp_log("msg_key mismatch — decrypt failed\n");
+        return DecryptResult::rejected;
+    }
+
+    const auto parsed = parse_plaintext(session, plaintext);
+    if (!parsed)
+        return DecryptResult::rejected;
+    if (!session.received_ids.admit(parsed->msg_id))
+        return DecryptResult::replayed;
+
+    const int32_t offset = offset_to_clock_of(parsed->msg_id);
+    if (std::abs(int64_t{offset} - session.time_offset) > clock_tolerance_seconds)
+        session.time_offset = offset;
+    ++session.recv_count;
+    message = *parsed;
+    return DecryptResult::ok;
+}
+
+bool rpc_fix_time_offset(MtpSession& session, uint64_t service_msg_id, uint32_t error_code, int& corrections) {
+    constexpr uint32_t msg_id_too_low = 16;
+    constexpr uint32_t msg_id_too_high = 17;
+    constexpr int corrections_max = 2;
+    if ((error_code != msg_id_too_low && error_code != msg_id_too_high) || corrections >= corrections_max)
+        return false;
+
+    const int32_t offset = offset_to_clock_of(service_msg_id);
+    mtp_log("   time_offset: %+ld -> %+ld s (err=%lu)\n", session.time_offset, offset, error_code);
+    session.time_offset = offset;
+    session.last_msg_id = 0;
+    mtp_take_back_seq_no(session);
+    ++corrections;
+    return true;
+}
+
+void mtp_take_back_seq_no(MtpSession& session) {
+    if (session.content_count > 0)
+        --session.content_count;
+}
