@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/service_settings.h"
+
+#include <memory>
+
+/// A web server on a free port of 127.0.0.1, under a certificate authority made for the occasion. It serves one
+/// connection after the other on a thread of its own, and gives every request the same answer.
+class HttpsServer {
+public:
+    explicit HttpsServer(std::string_view certified_name = "localhost");
+    ~HttpsServer();
+
+    Endpoint endpoint() const;
+
+    /// Makes the server's authority the one that the service settings trust.
+    void make_trusted() const;
+
+    /// Writes the authority's certificate and returns its program path.
+    std::string write_ca_file() const;
+
+    void answer(int status, std::string_view body);
+
+    /// Answers with exactly this, head and all.
+    void answer_raw(std::string text);
+
+    /// Each with its head and body, oldest first.
+    std::vector<std::string> requests() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
