@@ -37,6 +37,13 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
+std::pair<std::string_view, std::string_view> split_once(std::string_view text, char separator) {
+    const size_t position = text.find(separator);
+    if (position == std::string_view::npos)
+        return {text, {}};
+    return {text.substr(0, position), text.substr(position + 1)};
+}
+
 std::vector<std::string_view> split(std::string_view text, char separator) {
     std::vector<std::string_view> pieces;
     for (size_t end; (end = text.find(separator)) != std::string_view::npos; text.remove_prefix(end + 1))

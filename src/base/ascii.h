@@ -61,6 +61,9 @@ std::string_view trim(std::string_view text);
 /// The pieces between the separators, empty ones too.
 std::vector<std::string_view> split(std::string_view text, char separator);
 
+/// What comes before the first separator and what after it; without one, all of the text and nothing.
+std::pair<std::string_view, std::string_view> split_once(std::string_view text, char separator);
+
 /// The number that is the whole of `text`; nothing when it is not one or does not fit.
 template <typename T = int32_t>
 std::optional<T> parse_integer(std::string_view text, int base = 10) {

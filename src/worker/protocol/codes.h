@@ -43,13 +43,13 @@ enum WorkerCode : int32_t {
     WCMD_RECOVER_PASSWORD = 190,  ///< text: new password, newline, hint. -> WEVT_CONNECTED or WEVT_RECOVERY.
     WCMD_RESET_ACCOUNT = 191,     ///< Deletes the account whose password is lost. -> WEVT_RECOVERY.
     WEVT_RECOVERY = 192,          ///< a: RecoveryStep, b: 1 when a sign-up follows, text: e-mail pattern or error.
-    WEVT_SIGNUP_REQUIRED = 193,   ///< a: SignupPrompt, b: minimum age, long text: the terms, or the error.
+    WEVT_SIGNUP_REQUIRED = 193,   ///< a: SignupPrompt, b: minimum age, text: error, data: std::string terms.
     WCMD_SIGN_UP = 194,           ///< text: first name, newline, last name. -> WEVT_CONNECTED or a refusal.
-    WEVT_COUNTRY_TEXT = 296,      ///< Long text: calling codes, lines of ISO code, code, prefixes, patterns with tabs.
+    WEVT_COUNTRY_TEXT = 296,      ///< data: std::string, lines of ISO code, calling code, prefixes and patterns.
 
     // Cloud password
-    WCMD_CLOUD_PASSWORD = 264, ///< a: PasswordOp, b: 1 to use the e-mail line, text: the operation's lines.
-    WEVT_PASSWORD_STATE = 265, ///< a: PasswordStateFlag bits, b: reset date, text: hint, unconfirmed and login e-mail.
+    WCMD_CLOUD_PASSWORD = 264,   ///< a: PasswordOp, b: 1 to use the e-mail line, text: the operation's lines.
+    WEVT_PASSWORD_STATE = 265,   ///< a: PasswordStateFlag bits, b: reset date, text: hint and two e-mails.
     WEVT_PASSWORD_OP_DONE = 266, ///< a: PasswordOp, rc, b and text: the operation's result, or the error.
 
     // Chat list
@@ -304,31 +304,31 @@ enum WorkerCode : int32_t {
     WEVT_UPDATE_SUBCHAT_EMPTY = 341,  ///< a: a saved sub-chat that lost its last message.
 
     // The account
-    WCMD_GET_SESSIONS = 132,      ///< -> WEVT_SESSIONS.
-    WEVT_SESSIONS = 133,          ///< data: SessionList; or rc.
-    WCMD_RESET_SESSION = 134,     ///< a, b: high and low word of a session's hash; both 0 for all others.
-    WCMD_SET_SESSION_TTL = 135,   ///< a: days. -> WEVT_SESSION_RESET.
-    WEVT_SESSION_RESET = 136,     ///< rc, error.
-    WCMD_REFRESH_SELF = 140,      ///< -> WEVT_SELF.
-    WEVT_SELF = 141,              ///< data: the account's ChatListRow, when known.
-    WCMD_PROFILE_ROWS = 142,      ///< -> WEVT_PROFILE_ROWS.
-    WEVT_PROFILE_ROWS = 143,      ///< text: names, bio, channel with tabs; a: birthday; b: public photo's key; rc.
-    WCMD_EDIT_PROFILE = 144,      ///< a: ProfileField, long text: its value. -> WEVT_PROFILE_SAVED.
-    WEVT_PROFILE_SAVED = 145,     ///< a: ProfileField, rc, error.
-    WCMD_GET_ACCOUNT_INFO = 146,  ///< Lists the candidates for a personal channel. -> WEVT_ACCOUNT_INFO.
-    WEVT_ACCOUNT_INFO = 147,      ///< text: their titles, one a line; rc.
-    WCMD_SET_PROFILE_PHOTO = 148, ///< a: dialog or PhotoTarget, text: a file; empty removes. -> WEVT_PHOTO_SET.
-    WEVT_PHOTO_SET = 149,         ///< a: PeerKey, b: dialog or PhotoTarget, rc, error.
-    WCMD_ACCOUNT_QUERY = 204,     ///< Stops hiding the account's read times. -> WEVT_ACCOUNT_QUERY.
-    WEVT_ACCOUNT_QUERY = 205,     ///< text: empty, or the error.
-    WCMD_GET_HISTORY_TTL = 256,   ///< -> WEVT_HISTORY_TTL.
-    WCMD_SET_HISTORY_TTL = 257,   ///< a: seconds. -> WEVT_HISTORY_TTL.
-    WEVT_HISTORY_TTL = 258,       ///< a: the default auto-delete period, b as sent, text: the log line, rc.
-    WCMD_GET_ACCOUNT_TTL = 261,   ///< -> WEVT_ACCOUNT_TTL.
-    WCMD_SET_ACCOUNT_TTL = 262,   ///< a: days. -> WEVT_ACCOUNT_TTL.
-    WEVT_ACCOUNT_TTL = 263,       ///< a: days until an unused account is deleted, b as sent, text: the log line, rc.
-    WCMD_WEB_SESSIONS = 267,      ///< b: tag. -> WEVT_WEB_SESSION_ROW each, WEVT_WEB_SESSIONS_DONE.
-    WEVT_WEB_SESSION_ROW = 268, ///< a, b: hash; rc: last active; text: details with tabs; data: the bot's ChatListRow.
+    WCMD_GET_SESSIONS = 132,       ///< -> WEVT_SESSIONS.
+    WEVT_SESSIONS = 133,           ///< data: SessionList; or rc.
+    WCMD_RESET_SESSION = 134,      ///< a, b: high and low word of a session's hash; both 0 for all others.
+    WCMD_SET_SESSION_TTL = 135,    ///< a: days. -> WEVT_SESSION_RESET.
+    WEVT_SESSION_RESET = 136,      ///< rc, error.
+    WCMD_REFRESH_SELF = 140,       ///< -> WEVT_SELF.
+    WEVT_SELF = 141,               ///< data: the account's ChatListRow, when known.
+    WCMD_PROFILE_ROWS = 142,       ///< -> WEVT_PROFILE_ROWS.
+    WEVT_PROFILE_ROWS = 143,       ///< text: names, bio, channel with tabs; a: birthday; b: public photo's key; rc.
+    WCMD_EDIT_PROFILE = 144,       ///< a: ProfileField, long text: its value. -> WEVT_PROFILE_SAVED.
+    WEVT_PROFILE_SAVED = 145,      ///< a: ProfileField, rc, error.
+    WCMD_GET_ACCOUNT_INFO = 146,   ///< Lists the candidates for a personal channel. -> WEVT_ACCOUNT_INFO.
+    WEVT_ACCOUNT_INFO = 147,       ///< text: their titles, one a line; rc.
+    WCMD_SET_PROFILE_PHOTO = 148,  ///< a: dialog or PhotoTarget, text: a file; empty removes. -> WEVT_PHOTO_SET.
+    WEVT_PHOTO_SET = 149,          ///< a: PeerKey, b: dialog or PhotoTarget, rc, error.
+    WCMD_ACCOUNT_QUERY = 204,      ///< Stops hiding the account's read times. -> WEVT_ACCOUNT_QUERY.
+    WEVT_ACCOUNT_QUERY = 205,      ///< text: empty, or the error.
+    WCMD_GET_HISTORY_TTL = 256,    ///< -> WEVT_HISTORY_TTL.
+    WCMD_SET_HISTORY_TTL = 257,    ///< a: seconds. -> WEVT_HISTORY_TTL.
+    WEVT_HISTORY_TTL = 258,        ///< a: the default auto-delete period, b as sent, text: the log line, rc.
+    WCMD_GET_ACCOUNT_TTL = 261,    ///< -> WEVT_ACCOUNT_TTL.
+    WCMD_SET_ACCOUNT_TTL = 262,    ///< a: days. -> WEVT_ACCOUNT_TTL.
+    WEVT_ACCOUNT_TTL = 263,        ///< a: days until an unused account is deleted, b as sent, text: the log line, rc.
+    WCMD_WEB_SESSIONS = 267,       ///< b: tag. -> WEVT_WEB_SESSION_ROW each, WEVT_WEB_SESSIONS_DONE.
+    WEVT_WEB_SESSION_ROW = 268,    ///< a, b: hash; rc: last active; text: details; data: the bot's ChatListRow.
     WEVT_WEB_SESSIONS_DONE = 269,  ///< a: count, b: tag, rc.
     WCMD_RESET_WEB_SESSION = 270,  ///< a, b: hash; text "*" for all. -> WEVT_WEB_SESSION_RESET.
     WEVT_WEB_SESSION_RESET = 271,  ///< a, b as sent, rc.

@@ -1,0 +1,90 @@
+#include "worker/events.h"
+
+#include "base/scope_exit.h"
+#include "core/time.h"
+#include "platform/system/files.h"
+#include "worker/peers/peers.h"
+#include "worker/registry.h"
+
+namespace {
+
+constexpr std::string_view log_path = "T:Corvalen.log";
+
+struct EventState {
+    PortRef gui_port;
+    PortRef command_port;
+    uint32_t outstanding = 0;
+    bool sending_appearances = false;
+
+    std::optional<File> log;
+    bool log_tried = false;
+};
+
+thread_local EventState state;
+
+bool names_peers(WorkerCode code) {
+    return code != WEVT_STATUS && code != WEVT_PALETTE && code != WEVT_PEER_LOOK;
+}
+
+void send_noted_appearances() {
+    if (state.sending_appearances)
+        return;
+    const ScopedValue sending(state.sending_appearances, true);
+    for (const PeerRef& peer : worker_take_noted_peers())
+        worker_registry().on_peer_noted.run(peer);
+    worker_take_noted_peers(); // Building an appearance notes its peer once more.
+}
+
+} // namespace
+
+void worker_post_event(WorkerCode code, EventFields fields) {
+    VERIFY(state.gui_port, "Only the worker posts events");
+    auto event = std::make_unique<WorkerMsg>();
+    event->reply_port = state.command_port;
+    event->code = code;
+    event->a = fields.a.value;
+    event->b = fields.b.value;
+    event->rc = fields.rc.value;
+    event->text.append(fields.text);
+    event->data = std::move(fields.data);
+    event->set_long_text(fields.long_text);
+
+    if (names_peers(code))
+        send_noted_appearances();
+    ++state.outstanding;
+    PutMsg(state.gui_port, std::move(event));
+}
+
+void worker_log(std::string_view line) {
+    if (!std::exchange(state.log_tried, true))
+        state.log = Open(log_path, MODE_NEWFILE);
+    if (!state.log)
+        return;
+    const DateStamp now = DateStamp::now();
+    const int32_t second = now.tick / DateStamp::ticks_per_second;
+    state.log->write(format_text("%02ld:%02ld:%02ld %s\n", now.minute / 60, now.minute % 60, second, line));
+}
+
+void worker_report_line(std::string_view line) {
+    worker_log(line);
+    worker_post_event(WEVT_STATUS, {.text = line});
+}
+
+void worker_open_events(PortRef gui_port, PortRef command_port) {
+    state.gui_port = std::move(gui_port);
+    state.command_port = std::move(command_port);
+}
+
+void worker_event_returned() {
+    if (state.outstanding > 0)
+        --state.outstanding;
+}
+
+bool worker_events_outstanding() {
+    return state.outstanding > 0;
+}
+
+void worker_close_log() {
+    state.log_tried = true;
+    state.log.reset();
+}

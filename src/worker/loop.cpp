@@ -1,0 +1,178 @@
+#include "worker/loop.h"
+
+#include "crypto/master_key.h"
+#include "mtproto/app_settings.h"
+#include "mtproto/send_options.h"
+#include "tl/long_text.h"
+#include "worker/events.h"
+#include "worker/login/login.h"
+#include "worker/registry.h"
+#include "worker/session/keep_alive.h"
+#include "worker/session/presence.h"
+#include "worker/session/session.h"
+#include "worker/session/timer.h"
+#include "worker/worker_main.h"
+
+namespace {
+
+constexpr size_t long_texts_kept = 64;
+
+/// While a download runs, a picture is fetched before every fourth slice of it.
+constexpr uint32_t slices_per_picture = 4;
+
+struct LoopState {
+    PortRef command_port;
+    bool running = true;
+    uint32_t shared_slices = 0;
+};
+
+thread_local LoopState state;
+
+void quit() {
+    worker_close_log();
+    worker_report_offline();
+    worker_registry().on_quit.run();
+    state.running = false;
+}
+
+/// Leaves nothing in the message that goes back: its text may be a secret.
+void take_arguments(WorkerMsg& message, WorkerMsg& command) {
+    command.code = message.code;
+    command.a = message.a;
+    command.b = message.b;
+    command.text = message.text;
+    command.data = std::move(message.data);
+}
+
+void dispatch(std::unique_ptr<WorkerMsg> message) {
+    const auto* handler = state.running ? worker_registry().handler_of(message->code) : nullptr;
+    WorkerMsg command;
+    take_arguments(*message, command);
+    message->wipe_text();
+    message->rc = handler ? 0 : command_refused;
+    ReplyMsg(std::move(message));
+
+    api_set_reply_to(0);
+    if (handler)
+        (*handler)(command);
+}
+
+void take_messages() {
+    while (auto message = GetMsg<WorkerMsg>(state.command_port)) {
+        if (message->type == NT_REPLYMSG) {
+            worker_event_returned();
+            continue;
+        }
+        dispatch(std::move(message));
+        if (state.running)
+            worker_after_command();
+    }
+}
+
+bool background_work_pending() {
+    return worker_registry().downloads.is_pending() || worker_registry().picture_fetches.is_pending();
+}
+
+void run_background_step() {
+    const BackgroundWork& downloads = worker_registry().downloads;
+    const BackgroundWork& pictures = worker_registry().picture_fetches;
+    if (!worker_connected()) {
+        for (const BackgroundWork* work : {&pictures, &downloads}) {
+            if (work->is_pending())
+                work->give_up();
+        }
+        return;
+    }
+
+    const bool downloading = downloads.is_pending();
+    if (pictures.is_pending() && (!downloading || ++state.shared_slices % slices_per_picture == 0))
+        pictures.step();
+    if (downloading && worker_connected())
+        downloads.step();
+    worker_after_command();
+}
+
+void handle_signals(SignalMask signals) {
+    const bool logging_in = worker_login_state() != LOGIN_IDLE;
+    if ((signals & worker_timer_signal()) && worker_timer_take_tick())
+        logging_in ? worker_login_tick() : worker_keep_alive_tick();
+    if (signals & worker_idle_signal())
+        worker_user_returned();
+    if (signals & worker_socket_signal())
+        worker_login_state() != LOGIN_IDLE ? worker_login_receive() : worker_after_command();
+    if (signals & port_signal(state.command_port))
+        take_messages();
+}
+
+void run_round() {
+    tl_longtext_trim(long_texts_kept);
+    api_set_reply_to(0);
+
+    const SignalMask sources =
+        port_signal(state.command_port) | worker_socket_signal() | worker_timer_signal() | worker_idle_signal();
+    if (background_work_pending() && !(SetSignal(0, 0) & sources))
+        run_background_step();
+    else
+        handle_signals(Wait(sources));
+
+    if (state.running)
+        worker_registry().on_round_end.run();
+}
+
+/// Refuses further commands until the GUI has replied every event, or has lost its patience.
+void await_outstanding_events() {
+    take_messages();
+    while (worker_events_outstanding()) {
+        if (Wait(port_signal(state.command_port) | SIGBREAKF_CTRL_C) & SIGBREAKF_CTRL_C)
+            return;
+        take_messages();
+    }
+}
+
+/// The lower layers keep these for the whole program.
+void forget_shared_state() {
+    send_options() = {};
+    app_settings() = {};
+    store_key_close();
+}
+
+} // namespace
+
+void worker_after_command() {
+    if (worker_login_state() != LOGIN_IDLE)
+        return worker_login_after_command();
+
+    // A handler that calls this in mid-work keeps its thread context, and the updates are applied without one.
+    const int32_t thread = api_get_reply_to();
+    api_set_reply_to(0);
+    if (worker_receive())
+        worker_registry().on_updates.run();
+    api_set_reply_to(thread);
+
+    if (worker_connected())
+        worker_registry().on_after_command.run();
+}
+
+bool worker_message_waiting() {
+    return !IsMsgPortEmpty(state.command_port);
+}
+
+void worker_main(const WorkerStartup& startup) {
+    WorkerRegistry& registry = worker_registry();
+    registry.on_command(WCMD_PING, [] { worker_post_event(WEVT_STATUS, {.text = "pong - Worker bereit"}); });
+    registry.on_command(WCMD_QUIT, quit);
+    register_all_domains(registry);
+
+    state.command_port = CreateMsgPort();
+    worker_open_events(startup.gui_port, state.command_port);
+    worker_idle_setup();
+    worker_post_event(WEVT_READY);
+
+    while (state.running)
+        run_round();
+
+    worker_teardown();
+    await_outstanding_events();
+    worker_idle_cleanup();
+    forget_shared_state();
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+// What the domains may ask of the worker's loop.
+
+/// Receives and applies the waiting updates. The loop calls it after every command; a handler may do so earlier.
+void worker_after_command();
+
+/// Whether the GUI has sent something that the loop has yet to take.
+bool worker_message_waiting();

@@ -1,0 +1,100 @@
+#pragma once
+
+// Where the domains of the worker plug into its loop. Each has a `register_...` function, listed in domains.cpp.
+//
+// A domain keeps its state in one `thread_local` struct. Every run of the worker is a new thread, so that state starts
+// fresh, ends with the run, and cannot be reached from the GUI.
+
+#include "core/time.h"
+#include "tl/peer.h"
+#include "worker/protocol/message.h"
+
+#include <array>
+#include <functional>
+#include <vector>
+
+/// Functions to call at one point of the worker's life, in the order in which they were added.
+template <typename... Arguments>
+class WorkerHook {
+public:
+    void add(std::function<void(Arguments...)> function) { m_functions.push_back(std::move(function)); }
+
+    void run(Arguments... arguments) const {
+        for (const auto& function : m_functions)
+            function(arguments...);
+    }
+
+private:
+    std::vector<std::function<void(Arguments...)>> m_functions;
+};
+
+/// A queue that the loop works off in slices while nothing else asks for attention.
+struct BackgroundWork {
+    std::function<bool()> pending;
+    std::function<void()> step;    ///< One short slice. Only called while connected.
+    std::function<void()> give_up; ///< The connection is gone: answers all that is queued and empties the queue.
+
+    bool is_pending() const { return pending && pending(); }
+};
+
+class WorkerRegistry {
+public:
+    /// Gets its own copy of the command, which has been replied already. It may take the attached record; the text is
+    /// wiped afterwards.
+    using CommandHandler = std::function<void(WorkerMsg& command)>;
+
+    /// A code has one handler.
+    void on_command(WorkerCode code, CommandHandler handler);
+    void on_command(WorkerCode code, void (*handler)());
+
+    /// Null for a code without one.
+    const CommandHandler* handler_of(int32_t code) const;
+
+    // The session
+
+    /// The dialog table has been emptied: no dialog index holds any longer.
+    WorkerHook<> on_dialogs_cleared;
+    /// The first page of the chat list is in the tables. The time to post its rows and the folders: the update state is
+    /// fetched and WEVT_CONNECTED posted afterwards.
+    WorkerHook<> on_logged_in;
+    /// The session is being closed, perhaps not for the first time.
+    WorkerHook<> on_teardown;
+    /// The account is gone, and another may log in next: forget what belongs to it.
+    WorkerHook<> on_logged_out;
+    WorkerHook<> on_quit;
+
+    // Updates. These run only while logged in and connected.
+
+    /// The waiting frames have been received: apply what they and the last calls have queued.
+    WorkerHook<> on_updates;
+    /// Fetch what may have been missed; the argument is the reason, for the log.
+    WorkerHook<std::string_view> on_catch_up;
+    /// Follows `on_updates`, after every command and every background step.
+    WorkerHook<> on_after_command;
+
+    // The loop
+
+    /// Ends every round, connected or not. Long jobs here yield to `worker_message_waiting`.
+    WorkerHook<> on_round_end;
+    /// Begins every keep-alive tick.
+    WorkerHook<> on_tick_begin;
+    /// Ends every keep-alive tick that finds the connection alive.
+    WorkerHook<> on_tick;
+    BackgroundWork downloads;
+    BackgroundWork picture_fetches;
+
+    // Peers
+
+    /// The peer is named in the event that is about to be posted: send its appearance.
+    WorkerHook<PeerEntry> on_peer_noted;
+    /// Store and announce a user's new status.
+    WorkerHook<uint64_t, TlUserStatus> on_user_status;
+
+private:
+    std::array<CommandHandler, worker_code_count> m_handlers;
+};
+
+/// That of the calling worker.
+WorkerRegistry& worker_registry();
+
+void register_all_domains(WorkerRegistry& registry);

@@ -1,0 +1,73 @@
+#include "worker/session/local_pin.h"
+
+#include "crypto/master_key.h"
+#include "picture/cache_folders.h"
+#include "worker/request.h"
+
+namespace {
+
+PinResult done_if(bool succeeded) {
+    return succeeded ? PinResult::done : PinResult::failed;
+}
+
+PinResult check_pin(std::string_view pin) {
+    const UnlockResult result = store_unlock(pin);
+    return result == UnlockResult::wrong_pin ? PinResult::wrong : done_if(result == UnlockResult::unlocked);
+}
+
+PinResult set_pin(std::string_view pin) {
+    const bool is_first = !store_pin_is_set();
+    if (pin.empty() || !store_set_pin(pin))
+        return PinResult::failed;
+    if (is_first)
+        img_purge_dir(avatars_folder); // They were written unsealed.
+    return PinResult::done;
+}
+
+PinResult perform(PinOp operation, std::string_view pin) {
+    switch (operation) {
+    case PinOp::unlock:
+    case PinOp::verify:
+        return check_pin(pin);
+    case PinOp::set:
+        return set_pin(pin);
+    case PinOp::remove:
+        return done_if(store_set_pin({}));
+    case PinOp::reset:
+        worker_delete_account_files();
+        return done_if(store_key_reset());
+    }
+    return PinResult::failed;
+}
+
+void worker_local_pin(WorkerMsg& command) {
+    const auto operation = static_cast<PinOp>(command.a);
+    const bool was_locked = !store_key_loaded();
+    const PinResult result = perform(operation, command.text);
+    command.wipe_text();
+
+    worker_post_event(WEVT_LOCAL_PIN_DONE, {.a = operation, .rc = result});
+    if (operation != PinOp::verify && result != PinResult::wrong)
+        worker_post_key_state();
+    if (was_locked && store_key_loaded() && (operation == PinOp::unlock || operation == PinOp::reset))
+        worker_session_start();
+}
+
+} // namespace
+
+void worker_post_key_state() {
+    worker_post_event(WEVT_LOCAL_KEY_STATE, {.a = store_pin_is_set(), .b = !store_key_loaded()});
+}
+
+void worker_drop_local_pin() {
+    if (!store_pin_is_set())
+        return;
+    // A key that is still locked cannot be rewritten, only replaced.
+    if (!(store_key_loaded() ? store_set_pin({}) : store_key_reset()))
+        worker_report("key.bin nicht schreibbar");
+    worker_post_key_state();
+}
+
+void register_local_pin(WorkerRegistry& registry) {
+    registry.on_command(WCMD_LOCAL_PIN, worker_local_pin);
+}

@@ -1,0 +1,37 @@
+#include "api/login.h"
+#include "core/service_settings.h"
+#include "mtproto/session_file.h"
+#include "picture/cache_folders.h"
+#include "platform/system/files.h"
+#include "worker/request.h"
+#include "worker/session/local_pin.h"
+
+namespace {
+
+void log_out() {
+    // Without a connection the session stays valid at the service, which the user has to know.
+    const ApiStatus status = worker_connected() ? api_auth_log_out(main_connection()) : API_ERR_TRANSPORT;
+    worker_report_result("auth.logOut", status);
+
+    worker_teardown();
+    main_connection() = {};
+    worker_registry().on_dialogs_cleared.run();
+    worker_registry().on_logged_out.run();
+    worker_delete_account_files();
+    worker_drop_local_pin();
+    worker_post_event(WEVT_LOGGED_OUT, {.rc = status.rc});
+}
+
+} // namespace
+
+void worker_delete_account_files() {
+    store_session_delete(main_session_file);
+    for (int32_t dc = 1; dc <= data_centre_count; ++dc)
+        store_session_delete(media_session_file(dc));
+    img_purge_dir(avatars_folder);
+    DeleteFile(avatars_folder);
+}
+
+void register_logout(WorkerRegistry& registry) {
+    registry.on_command(WCMD_LOGOUT, log_out);
+}

@@ -1,0 +1,335 @@
+#include "worker/session/session.h"
+
+#include "api/config.h"
+#include "api/countries.h"
+#include "core/service_settings.h"
+#include "crypto/library.h"
+#include "crypto/master_key.h"
+#include "mtproto/handshake.h"
+#include "mtproto/rpc.h"
+#include "mtproto/session_file.h"
+#include "worker/loop.h"
+#include "worker/protocol/published.h"
+#include "worker/request.h"
+#include "worker/session/keep_alive.h"
+#include "worker/session/local_pin.h"
+#include "worker/session/presence.h"
+#include "worker/session/timer.h"
+
+namespace {
+
+constexpr int32_t first_dc = 2;
+constexpr int most_country_list_attempts = 3;
+
+/// Nothing when all went well.
+using Failure = std::optional<SessionFailure>;
+
+struct SessionState {
+    MtpConnection connection;
+    SignalBit socket_signal;
+    std::optional<RsaKey> service_key;
+    bool network_open = false;
+    bool crypto_open = false;
+
+    bool connected = false;
+    bool logged_in = false;
+    LoginState login_state = LOGIN_IDLE;
+    int32_t dc = 0;
+    std::optional<uint32_t> frames_at_reconnect;
+
+    bool announced_connected = false;
+    int country_list_attempts = 0;
+};
+
+thread_local SessionState state;
+
+template <typename... Arguments>
+Failure failed(SessionFailure reason, std::string_view format, const Arguments&... arguments) {
+    worker_report(format, arguments...);
+    return reason;
+}
+
+void publish_clock() {
+    const int32_t offset = state.connection.session.time_offset;
+    worker_publish_time_offset(state.connected ? std::optional(offset) : std::nullopt);
+}
+
+void disconnect() {
+    mtp_close(state.connection);
+    state.connected = false;
+    publish_clock();
+}
+
+Failure open_libraries() {
+    if (!service_settings().has_application())
+        return failed(SessionFailure::no_application_id,
+                      "Keine Anwendungs-ID: api_id und api_hash fehlen in service.conf");
+    if (!state.network_open) {
+        if (!net_init())
+            return failed(SessionFailure::network, "net_init fehlgeschlagen: %s", net_last_error());
+        state.network_open = true;
+        worker_report("TCP/IP: %.120s", net_version_text());
+    }
+    state.crypto_open = state.crypto_open || crypto_open();
+    if (!state.crypto_open)
+        return failed(SessionFailure::tls, "AmiSSL open fehlgeschlagen");
+    if (!state.service_key)
+        state.service_key = crypto_load_rsa_key(service_settings().rsa_key_pem);
+    if (!state.service_key)
+        return failed(SessionFailure::rsa_key, "RSA-Key laden fehlgeschlagen");
+    return std::nullopt;
+}
+
+/// A key that waits for its passcode is no failure.
+Failure open_master_key() {
+    if (store_key_loaded())
+        return std::nullopt;
+    const KeyOpenResult result = store_key_open();
+    if (result == KeyOpenResult::failed)
+        return failed(SessionFailure::key_file_unwritable, "key.bin nicht schreibbar");
+    if (result == KeyOpenResult::unreadable)
+        return failed(SessionFailure::key_file_unreadable, "key.bin nicht lesbar");
+    worker_post_key_state();
+    return std::nullopt;
+}
+
+Failure exchange_keys(int32_t dc, NewAuthorisation& created) {
+    const HandshakeResult result = tg_handshake(state.connection, *state.service_key, dc, created);
+    if (result != HandshakeResult::ok)
+        return failed(SessionFailure::key_exchange, "tg_handshake rc=%ld", result);
+    const bool saved = session_save(main_session_file, dc, created);
+    worker_report(saved ? "Handshake OK, Session gesichert" : "warn: session_save fehlgeschlagen");
+    return std::nullopt;
+}
+
+Failure begin_session(const Authorisation& authorisation, int32_t server_time) {
+    if (tg_session_init(state.connection, authorisation, server_time) != SessionResult::ok)
+        return failed(SessionFailure::session_init, "tg_session_init fehlgeschlagen");
+    if (tg_ping(state.connection) != SessionResult::ok)
+        return failed(SessionFailure::first_ping, "tg_ping fehlgeschlagen");
+    worker_report("Ping OK");
+    if (tg_get_config(state.connection, service_settings().api_id) != ConfigResult::ok)
+        return failed(SessionFailure::configuration, "tg_get_config fehlgeschlagen");
+
+    worker_publish_size_limits(api_config_chat_size_max(), api_config_megagroup_size_max());
+    publish_clock();
+    worker_report("help.getConfig OK");
+    return std::nullopt;
+}
+
+/// Makes a new key unless a stored one is given. After a failure the caller tears down.
+Failure tg_connect(int32_t dc, const Authorisation* stored) {
+    const std::optional<Endpoint> address = service_settings().data_centre(dc);
+    if (!address || mtp_connect(state.connection, address->host, address->port) != ConnectResult::connected)
+        return failed(SessionFailure::unreachable, "tg_connect DC%ld fehlgeschlagen: %s", dc, net_last_error());
+    state.connected = true;
+    state.frames_at_reconnect.reset();
+    worker_report("TCP-Intermediate Hello OK (DC%ld)", dc);
+
+    NewAuthorisation created;
+    if (const Failure failure = stored ? Failure() : exchange_keys(dc, created))
+        return failure;
+    if (const Failure failure = begin_session(stored ? *stored : created, created.server_time))
+        return failure;
+    state.dc = dc;
+    return std::nullopt;
+}
+
+Failure warm_start(const SessionRecord& stored) {
+    worker_report("Session geladen (Warm-Start)");
+    if (const Failure failure = tg_connect(stored.dc, &stored))
+        return failure;
+    tg_get_dialogs();
+    return std::nullopt;
+}
+
+Failure cold_start() {
+    worker_report("Keine Session - Cold-Start");
+    if (const Failure failure = tg_connect(first_dc, nullptr))
+        return failure;
+    state.login_state = LOGIN_WAIT_PHONE;
+    worker_post_event(WEVT_LOGIN_REQUIRED);
+    return std::nullopt;
+}
+
+Failure start_session() {
+    if (const Failure failure = open_libraries())
+        return failure;
+    if (const Failure failure = open_master_key())
+        return failure;
+    if (!store_key_loaded()) {
+        worker_report("lokaler Pincode: warte");
+        return std::nullopt;
+    }
+    const std::optional<SessionRecord> stored = store_session_load(main_session_file);
+    return stored && service_settings().data_centre(stored->dc) ? warm_start(*stored) : cold_start();
+}
+
+void worker_report_sigio_failure() {
+    worker_report("warn: net_set_sigio fehlgeschlagen: %s", net_last_error());
+}
+
+bool reopen_socket() {
+    const std::optional<Endpoint> address = service_settings().data_centre(state.dc);
+    if (!address || tg_reopen_socket(state.connection, address->host, address->port) != ConnectResult::connected) {
+        worker_report("reconnect: tg_reopen_socket fehlgeschlagen: %s", net_last_error());
+        return false;
+    }
+    worker_watch_socket();
+    if (mtp_keepalive(state.connection) != KeepaliveResult::sent) {
+        worker_report("reconnect: Ping-Send fehlgeschlagen");
+        mtp_close(state.connection);
+        return false;
+    }
+    return true;
+}
+
+void announce_connection() {
+    publish_clock();
+    if (std::exchange(state.announced_connected, state.connected) != state.connected)
+        worker_post_event(WEVT_CONNECTION, {.a = state.connected});
+}
+
+/// The login's phone page is what needs the list, so it is loaded then too.
+void load_calling_codes() {
+    const bool undisturbed = state.login_state == LOGIN_IDLE || state.login_state == LOGIN_WAIT_PHONE;
+    if (!state.connected || !undisturbed || state.country_list_attempts >= most_country_list_attempts)
+        return;
+    ++state.country_list_attempts;
+    if (const auto list = api_help_get_countries_list_text(state.connection); list.ok()) {
+        state.country_list_attempts = most_country_list_attempts;
+        worker_post_event(WEVT_COUNTRY_TEXT, {.data = attach(list.value)});
+    }
+    worker_after_command();
+}
+
+} // namespace
+
+MtpConnection& main_connection() {
+    return state.connection;
+}
+
+bool worker_connected() {
+    return state.connected;
+}
+
+bool worker_logged_in() {
+    return state.logged_in;
+}
+
+void worker_set_logged_in() {
+    state.logged_in = true;
+}
+
+LoginState worker_login_state() {
+    return state.login_state;
+}
+
+void worker_set_login_state(LoginState login_state) {
+    state.login_state = login_state;
+}
+
+int32_t worker_current_dc() {
+    return state.dc;
+}
+
+const RsaKey& worker_service_key() {
+    VERIFY(state.service_key, "The service's key is loaded only during a session");
+    return *state.service_key;
+}
+
+UnixTime worker_now() {
+    return mtp_now() + static_cast<uint32_t>(state.connection.session.time_offset);
+}
+
+void worker_session_start() {
+    if (state.connected) {
+        worker_report("bereits verbunden");
+        return worker_post_event(WEVT_CONNECTED);
+    }
+    if (state.logged_in)
+        worker_teardown();
+    if (const Failure failure = start_session())
+        worker_reset_session(*failure);
+}
+
+bool worker_switch_dc(int32_t dc) {
+    worker_report("Wechsel von DC%ld zu DC%ld", state.dc, dc);
+    const uint32_t start = mtp_now();
+    disconnect();
+    if (const Failure failure = tg_connect(dc, nullptr)) {
+        worker_reset_session(*failure);
+        return false;
+    }
+    worker_report("DC%ld bereit nach %ld s", dc, mtp_now() - start);
+    return true;
+}
+
+void worker_reset_session(SessionFailure reason) {
+    worker_teardown();
+    worker_post_event(WEVT_CONNECTED, {.rc = reason});
+}
+
+void worker_teardown() {
+    worker_timer_stop();
+    state.login_state = LOGIN_IDLE;
+    state.logged_in = false;
+    worker_registry().on_teardown.run();
+    disconnect();
+    state.service_key.reset();
+    if (std::exchange(state.crypto_open, false))
+        crypto_close();
+    if (std::exchange(state.network_open, false))
+        net_exit();
+}
+
+bool worker_reconnect() {
+    if (!state.logged_in)
+        return false;
+    disconnect();
+    worker_timer_stop();
+    state.frames_at_reconnect = state.connection.session.recv_count;
+    state.connected = reopen_socket();
+    worker_timer_start(keep_alive_period);
+    if (!state.connected)
+        return false;
+
+    publish_clock();
+    worker_report_online(worker_reported_online() ? OnlineReport::forced : OnlineReport::when_changed);
+    worker_report("reconnect OK");
+    return true;
+}
+
+bool worker_reconnect_catch_up() {
+    if (!worker_reconnect())
+        return false;
+    worker_registry().on_catch_up.run("neu verbunden");
+    return state.connected;
+}
+
+bool worker_receive() {
+    while (state.connected && pump(state.connection) < 0) {
+        worker_report("pump: recv-Fehler");
+        // A service that accepts connections only to drop them is tried once a tick, not in a tight loop.
+        if (state.frames_at_reconnect == state.connection.session.recv_count || !worker_reconnect_catch_up())
+            disconnect();
+    }
+    return state.connected;
+}
+
+void worker_watch_socket() {
+    if (!net_set_sigio(state.connection.socket, worker_socket_signal()))
+        worker_report_sigio_failure();
+}
+
+SignalMask worker_socket_signal() {
+    return state.socket_signal.mask();
+}
+
+void register_session(WorkerRegistry& registry) {
+    registry.on_command(WCMD_SESSION_START, worker_session_start);
+    registry.on_command(WCMD_SET_DEVICE_NAME,
+                        [](WorkerMsg& command) { api_set_device_model(txt_to_utf8(command.text)); });
+    registry.on_round_end.add(load_calling_codes);
+    registry.on_round_end.add(announce_connection);
+}

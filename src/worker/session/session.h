@@ -1,0 +1,74 @@
+#pragma once
+
+// The connection to the main data centre: bringing it up, moving it, losing it and getting it back.
+
+#include "core/time.h"
+#include "crypto/rsa.h"
+#include "mtproto/connection.h"
+#include "worker/protocol/login.h"
+
+class WorkerRegistry;
+
+enum LoginState {
+    LOGIN_IDLE, ///< Logged in, or not started: no login step is open.
+    LOGIN_WAIT_PHONE,
+    LOGIN_WAIT_CODE,
+    LOGIN_WAIT_PASSWORD,
+    LOGIN_QR,
+    LOGIN_WAIT_SIGNUP,
+};
+
+/// Its tables outlive a lost connection, and start afresh with a new session.
+MtpConnection& main_connection();
+
+bool worker_connected();
+
+/// From the first load of the chat list until the session is closed, whether connected or not.
+bool worker_logged_in();
+void worker_set_logged_in();
+
+LoginState worker_login_state();
+void worker_set_login_state(LoginState state);
+
+/// The data centre of the main connection; 0 before the first.
+int32_t worker_current_dc();
+
+/// The service's key for exchanges with any data centre. Only while connected.
+const RsaKey& worker_service_key();
+
+/// The service's clock.
+UnixTime worker_now();
+
+/// Resumes the stored session or begins a login, unless the master key waits for its passcode.
+void worker_session_start();
+
+/// Leaves the login behind, loads the chat list and starts listening for updates.
+void tg_get_dialogs();
+
+/// Moves to another data centre with a new key. After a failure the session has been reset.
+[[nodiscard]] bool worker_switch_dc(int32_t dc);
+
+/// Closes the session and tells the GUI why.
+void worker_reset_session(SessionFailure reason);
+
+/// Closes the session. It may be closed already.
+void worker_teardown();
+
+/// Deletes the stored sessions of all data centres, and the avatars.
+void worker_delete_account_files();
+
+/// Reopens a broken connection in the same session. After a failure the keep-alive ticks go on trying.
+bool worker_reconnect();
+
+/// The same, and then fetches what was missed meanwhile.
+bool worker_reconnect_catch_up();
+
+/// Handles the frames that are waiting, and reconnects when that fails. Returns whether the connection is up.
+bool worker_receive();
+
+/// Has incoming data raise `worker_socket_signal`, until the socket is closed.
+void worker_watch_socket();
+SignalMask worker_socket_signal();
+
+void register_session(WorkerRegistry& registry);
+void register_logout(WorkerRegistry& registry);
