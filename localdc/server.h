@@ -123,7 +123,7 @@ public:
     void fail_next(std::string_view method, RpcError error, int times = 1);
     void mishandle_next(std::string_view method, Mishap mishap);
     void release_answers();
-    /// Refuses the next messages with `bad_msg_notification`, or with `bad_server_salt` for code 48.
+    /// Refuses the next content messages with `bad_msg_notification`, or with `bad_server_salt` for code 48.
     void reject_next_message(int error_code, int times = 1);
     void drop_connections();
     /// Makes a new salt the only valid one, and returns it.

@@ -1,0 +1,313 @@
+// Groups and channels: what is known about them, making them, their names and pictures, joining and leaving.
+
+#include "localdc/methods/media.h"
+#include "localdc/world/text.h"
+
+namespace localdc {
+namespace {
+
+constexpr int max_participants_page = 200;
+
+Json rank_of(const Member& member) {
+    return member.rank.empty() ? Json() : Json(member.rank);
+}
+
+Json group_participant(const Chat& group, Id user, const Member& member) {
+    if (user == group.creator)
+        return make("chatParticipantCreator", {{"user_id", user}, {"rank", rank_of(member)}});
+    return make(member.admin_rights.is_null() ? "chatParticipant" : "chatParticipantAdmin",
+                {{"user_id", user}, {"inviter_id", member.inviter}, {"date", member.date}, {"rank", rank_of(member)}});
+}
+
+Json channel_participant(const Call& call, const Chat& channel, Id user, const Member& member) {
+    const Json rank = rank_of(member);
+    if (user == channel.creator)
+        return make("channelParticipantCreator",
+                    {{"user_id", user}, {"admin_rights", member.admin_rights}, {"rank", rank}});
+    if (!member.banned_rights.is_null())
+        return make("channelParticipantBanned", {{"peer", call.world.peer(user)},
+                                                 {"kicked_by", channel.creator},
+                                                 {"date", member.date},
+                                                 {"banned_rights", member.banned_rights}});
+
+    Json fields = {{"user_id", user}, {"date", member.date}, {"rank", rank}};
+    if (user == call.user)
+        fields["inviter_id"] = member.inviter;
+    if (member.admin_rights.is_null())
+        return make(user == call.user ? "channelParticipantSelf" : "channelParticipant", std::move(fields));
+    fields.update({{"can_edit", call.user == channel.creator},
+                   {"promoted_by", channel.creator},
+                   {"admin_rights", member.admin_rights}});
+    return make("channelParticipantAdmin", std::move(fields));
+}
+
+int online_count(const Call& call, const Chat& chat) {
+    return static_cast<int>(std::ranges::count_if(chat.members, [&](const auto& member) {
+        return name_of(call.view().user(member.first).value("status", Json())) == "userStatusOnline";
+    }));
+}
+
+/// The fields that `chatFull` and `channelFull` share.
+Json full_chat(const Call& call, const Chat& chat) {
+    Json full = make(chat.has_box() ? "channelFull" : "chatFull", chat.full);
+    full.emplace("available_reactions", make("chatReactionsAll"));
+    full.update({{"id", chat.id},
+                 {"can_set_username", chat.creator == call.user},
+                 {"has_scheduled", call.world.has_scheduled(call.user, chat.id)},
+                 {"notify_settings", call.view().bookmark(chat.id).notify_settings}});
+    if (chat.photo != 0)
+        full["chat_photo"] = call.world.files.at(chat.photo).object;
+    for (const auto& [id, member] : chat.members) {
+        if (const Json& about_user = call.world.users.at(id).full; has(about_user, "bot_info"))
+            full["bot_info"].push_back(about_user["bot_info"]);
+    }
+    for (const int32_t id : call.world.history(call.user, chat.id)) {
+        if (has(call.world.message_at(call.user, chat.id, id).content, "pinned"))
+            full["pinned_msg_id"] = id;
+    }
+    return full;
+}
+
+Json get_full_group(Call& call) {
+    const Chat& group = call.chat();
+    Json participants = make("chatParticipants", {{"chat_id", group.id}});
+    for (const auto& [user, member] : group.members)
+        participants["participants"].push_back(group_participant(group, user, member));
+    Json full = full_chat(call, group);
+    full["participants"] =
+        group.members.contains(call.user) ? participants : make("chatParticipantsForbidden", {{"chat_id", group.id}});
+    return call.view().with_peers(make("messages.chatFull", {{"full_chat", full}}), {group.id});
+}
+
+Json get_full_channel(Call& call) {
+    const Chat& channel = call.chat();
+    const View view = call.view();
+    const bool is_admin = call.has_admin_right(channel, "other");
+    Json full = full_chat(call, channel);
+    full.update({{"can_view_participants", is_admin || channel.kind == ChatKind::supergroup},
+                 {"participants_count", view.chat(channel.id)["participants_count"]},
+                 {"online_count", online_count(call, channel)},
+                 {"read_inbox_max_id", view.bookmark(channel.id).read_inbox},
+                 {"read_outbox_max_id", view.bookmark(channel.id).read_outbox},
+                 {"unread_count", view.dialog(channel.id).value("unread_count", 0)},
+                 {"pts", channel.box.pts}});
+    if (is_admin) {
+        full["admins_count"] = std::ranges::count_if(
+            channel.members, [](const auto& member) { return !member.second.admin_rights.is_null(); });
+        full["banned_count"] = std::ranges::count_if(
+            channel.members, [](const auto& member) { return !member.second.banned_rights.is_null(); });
+    }
+    return view.with_peers(make("messages.chatFull", {{"full_chat", full}}), {channel.id});
+}
+
+Json get_channels(Call& call) {
+    Json answer = make("messages.chats");
+    for (const Json& input : call["id"])
+        answer["chats"].push_back(call.view().chat(call.resolve(input)));
+    return answer;
+}
+
+Json get_onlines(Call& call) {
+    return make("chatOnlines", {{"onlines", online_count(call, call.chat())}});
+}
+
+bool passes_filter(const Call& call, Id user, const Member& member) {
+    const Json& profile = call.world.users.at(user).profile;
+    const std::string names =
+        profile.value("first_name", "") + " " + profile.value("last_name", "") + " " + profile.value("username", "");
+    if (!contains_ignoring_case(names, call["filter"].value("q", "")))
+        return false;
+    const std::string_view filter = name_of(call["filter"]);
+    if (filter == "channelParticipantsAdmins")
+        return !member.admin_rights.is_null();
+    if (filter == "channelParticipantsBanned")
+        return !member.banned_rights.is_null();
+    if (filter == "channelParticipantsBots")
+        return has(profile, "bot");
+    if (filter == "channelParticipantsContacts")
+        return call.me().contacts.contains(user);
+    return filter != "channelParticipantsKicked";
+}
+
+Json get_participants(Call& call) {
+    const Chat& channel = call.chat();
+    if (channel.kind == ChatKind::channel)
+        call.require_right(channel, "other");
+    const int limit = std::min(call.number("limit"), max_participants_page);
+    Json page = Json::array();
+    int count = 0;
+    for (const auto& [user, member] : channel.members) {
+        if (passes_filter(call, user, member) && count++ >= call.number("offset") && std::ssize(page) < limit)
+            page.push_back(channel_participant(call, channel, user, member));
+    }
+    return call.view().with_peers(make("channels.channelParticipants", {{"count", count}, {"participants", page}}));
+}
+
+Json get_participant(Call& call) {
+    const Chat& channel = call.chat();
+    const auto member = channel.members.find(call.resolve(call["participant"]));
+    if (member == channel.members.end())
+        refuse("USER_NOT_PARTICIPANT");
+    const Json participant = channel_participant(call, channel, member->first, member->second);
+    return call.view().with_peers(make("channels.channelParticipant", {{"participant", participant}}));
+}
+
+std::string checked_title(const Call& call) {
+    if (call.text("title").empty())
+        refuse("CHAT_TITLE_EMPTY");
+    return call.text("title");
+}
+
+std::vector<Id> users_of(const Call& call) {
+    std::vector<Id> users;
+    for (const Json& input : call["users"])
+        users.push_back(call.resolve(input));
+    return users;
+}
+
+Json invited(const Call& call) {
+    return make("messages.invitedUsers", {{"updates", call.updates()}});
+}
+
+Json create_group(Call& call) {
+    call.world.add_chat(ChatKind::group, call.user, checked_title(call), users_of(call));
+    return invited(call);
+}
+
+Json create_channel(Call& call) {
+    const ChatKind kind = call.has("broadcast") ? ChatKind::channel : ChatKind::supergroup;
+    Chat& channel = call.world.add_chat(kind, call.user, checked_title(call), {}, {{"forum", call.has("forum")}});
+    channel.full["about"] = call["about"];
+    return call.updates();
+}
+
+void add_members(Call& call, Chat& chat, std::vector<Id> users) {
+    std::erase_if(users, [&](Id user) { return chat.members.contains(user); });
+    if (users.empty())
+        refuse("USER_ALREADY_PARTICIPANT");
+    for (const Id user : users)
+        call.world.add_member(chat, user, call.user);
+    if (chat.kind != ChatKind::channel)
+        call.world.send_action(call.user, chat.id, make("messageActionChatAddUser", {{"users", users}}));
+}
+
+Json invite_users(Call& call) {
+    Chat& chat = call.chat();
+    call.require_right(chat, "invite_users");
+    add_members(call, chat, call.has("users") ? users_of(call) : std::vector{call.other_user("user_id").id});
+    return invited(call);
+}
+
+Json join_channel(Call& call) {
+    add_members(call, call.chat(), {call.user});
+    return call.updates();
+}
+
+Json remove_member(Call& call) {
+    Chat& chat = call.chat();
+    const Id user = call.has("user_id") ? call.other_user("user_id").id : call.user;
+    if (user != call.user)
+        call.require_right(chat, "ban_users");
+    if (!chat.members.contains(user))
+        refuse("USER_NOT_PARTICIPANT");
+    if (chat.kind != ChatKind::channel)
+        call.world.send_action(call.user, chat.id, make("messageActionChatDeleteUser", {{"user_id", user}}));
+    call.world.remove_member(chat, user);
+    return call.updates();
+}
+
+Json delete_channel(Call& call) {
+    Chat& channel = call.chat();
+    if (channel.creator != call.user)
+        refuse("CHAT_ADMIN_REQUIRED");
+    channel.profile.erase("username");
+    channel.full.erase("linked_chat_id");
+    for (const Id user : call.world.participants(call.user, channel.id))
+        call.world.remove_member(channel, user);
+    return call.updates();
+}
+
+Chat& editable_chat(const Call& call) {
+    Chat& chat = call.chat();
+    call.require_right(chat, "change_info");
+    return chat;
+}
+
+Json edit_title(Call& call) {
+    Chat& chat = editable_chat(call);
+    if (chat.profile["title"] == checked_title(call))
+        refuse("CHAT_NOT_MODIFIED");
+    chat.profile["title"] = call["title"];
+    call.world.send_action(call.user, chat.id, make("messageActionChatEditTitle", {{"title", call["title"]}}));
+    return call.updates();
+}
+
+Json edit_about(Call& call) {
+    Chat& chat = editable_chat(call);
+    if (chat.full.value("about", "") == call.text("about"))
+        refuse("CHAT_ABOUT_NOT_MODIFIED");
+    chat.full["about"] = call["about"];
+    return true;
+}
+
+Json edit_photo(Call& call) {
+    Chat& chat = editable_chat(call);
+    const Json& input = call["photo"];
+    Id photo = 0;
+    if (has(input, "file"))
+        photo = photo_from_upload(call, input["file"]);
+    else if (has(input, "id"))
+        photo = call.file(input["id"]).object["id"];
+    if (std::exchange(chat.photo, photo) == photo)
+        refuse("CHAT_NOT_MODIFIED");
+    call.world.send_action(call.user, chat.id,
+                           photo == 0
+                               ? make("messageActionChatDeletePhoto")
+                               : make("messageActionChatEditPhoto", {{"photo", call.world.files.at(photo).object}}));
+    return call.updates();
+}
+
+Json check_username(Call& call) {
+    return call.is_username_free(name_of(call["channel"]) == "inputChannelEmpty" ? 0 : call.chat().id);
+}
+
+Json update_username(Call& call) {
+    Chat& channel = call.chat();
+    if (channel.creator != call.user)
+        refuse("CHAT_ADMIN_REQUIRED");
+    call.take_username(channel.id, channel.profile);
+    call.world.announce(channel);
+    return true;
+}
+
+constexpr Method methods[] = {
+    {"messages.getFullChat", get_full_group},
+    {"channels.getFullChannel", get_full_channel},
+    {"channels.getChannels", get_channels},
+    {"messages.getOnlines", get_onlines},
+    {"channels.getParticipants", get_participants},
+    {"channels.getParticipant", get_participant},
+    {"messages.createChat", create_group},
+    {"channels.createChannel", create_channel},
+    {"messages.addChatUser", invite_users},
+    {"channels.inviteToChannel", invite_users},
+    {"channels.joinChannel", join_channel},
+    {"messages.deleteChatUser", remove_member},
+    {"channels.leaveChannel", remove_member},
+    {"channels.deleteChannel", delete_channel},
+    {"messages.editChatTitle", edit_title},
+    {"channels.editTitle", edit_title},
+    {"messages.editChatAbout", edit_about},
+    {"messages.editChatPhoto", edit_photo},
+    {"channels.editPhoto", edit_photo},
+    {"channels.checkUsername", check_username},
+    {"channels.updateUsername", update_username},
+};
+
+} // namespace
+
+Methods chat_methods() {
+    return methods;
+}
+
+} // namespace localdc

@@ -1,0 +1,286 @@
+// The cloud password: SRP, changing it, and the ways back in when it is forgotten.
+
+#include "localdc/methods/login.h"
+#include "localdc/mtproto/crypto.h"
+
+namespace localdc {
+namespace {
+
+constexpr std::string_view srp_algorithm = "passwordKdfAlgoSHA256SHA256PBKDF2HMACSHA512iter100000SHA256ModPow";
+constexpr int kdf_iterations = 100000;
+constexpr int32_t reset_delay = 7 * 24 * 3600;
+constexpr size_t client_salt_size = 32;
+
+Json new_algorithm() {
+    return make(srp_algorithm,
+                {{"salt1", "localdc1"}, {"salt2", "localdc-second-2"}, {"g", dh_generator}, {"p", dh_prime().bytes()}});
+}
+
+BigNumber hash_number(const std::string& data) {
+    return BigNumber::from_bytes(sha256(data));
+}
+
+BigNumber verifier_of(Password& password) {
+    if (password.verifier.empty()) {
+        const std::string salt1 = password.algorithm.at("salt1");
+        const std::string salt2 = password.algorithm.at("salt2");
+        const std::string first = sha256(salt2 + sha256(salt1 + std::string(cloud_password) + salt1) + salt2);
+        const BigNumber x = hash_number(salt2 + pbkdf2_sha512(first, salt1, kdf_iterations) + salt2);
+        password.verifier = BigNumber(dh_generator).power(x, dh_prime()).bytes(dh_size);
+    }
+    return BigNumber::from_bytes(password.verifier);
+}
+
+/// The account whose password the call is about: the one logged in, or the one about to be.
+User& account_of(Call& call) {
+    const Id user = call.user != 0 ? call.user : call.login().awaiting_password;
+    if (user == 0)
+        refuse("AUTH_KEY_UNREGISTERED", 401);
+    return call.world.users.at(user);
+}
+
+std::string pattern_of(const std::string& email) {
+    const size_t at = email.find('@');
+    return email.substr(0, 1) + std::string(at - 1, '*') + email.substr(at);
+}
+
+std::string checked_email(const Json& address) {
+    const std::string email = address;
+    if (email.find('@') == std::string::npos || email.starts_with('@') || email.ends_with('@'))
+        refuse("EMAIL_INVALID");
+    return email;
+}
+
+void check_email_code(const Json& code) {
+    if (code != email_code)
+        refuse("CODE_INVALID");
+}
+
+void add_challenge(Call& call, Password& password, Json& answer) {
+    const BigNumber g = dh_generator;
+    const BigNumber k = hash_number(dh_prime().bytes() + g.bytes(dh_size));
+    const std::string secret = random_bytes(dh_size);
+    const BigNumber g_b = g.power(BigNumber::from_bytes(secret), dh_prime());
+    answer["srp_B"] = ((k * verifier_of(password) + g_b) % dh_prime()).bytes(dh_size);
+    answer["srp_id"] = static_cast<int64_t>(random_long());
+    call.login().pending["srp"] = {{"id", answer["srp_id"]}, {"B", answer["srp_B"]}, {"secret", secret}};
+}
+
+void check_proof(Call& call, Password& password) {
+    const Json& proof = call["password"];
+    if (password.algorithm.is_null() != (name_of(proof) == "inputCheckPasswordEmpty"))
+        refuse("PASSWORD_HASH_INVALID");
+    if (password.algorithm.is_null())
+        return;
+    const Json challenge = std::exchange(call.login().pending["srp"], nullptr);
+    if (challenge.is_null() || challenge["id"] != proof["srp_id"])
+        refuse("SRP_ID_INVALID");
+    const BigNumber a = BigNumber::from_bytes(proof["A"].get<std::string>());
+    if (!is_safe_public_value(a))
+        refuse("SRP_A_INVALID");
+
+    const std::string a_and_b = a.bytes(dh_size) + challenge["B"].get<std::string>();
+    const BigNumber base = a * verifier_of(password).power(hash_number(a_and_b), dh_prime()) % dh_prime();
+    const BigNumber shared = base.power(BigNumber::from_bytes(challenge["secret"].get<std::string>()), dh_prime());
+    const std::string group = xor_bytes(sha256(dh_prime().bytes()), sha256(BigNumber(dh_generator).bytes(dh_size)));
+    const std::string salts =
+        sha256(password.algorithm["salt1"].get<std::string>()) + sha256(password.algorithm["salt2"].get<std::string>());
+    if (proof["M1"] != sha256(group + salts + a_and_b + sha256(shared.bytes(dh_size))))
+        refuse("PASSWORD_HASH_INVALID");
+}
+
+void remove_password(Password& password) {
+    password = {.login_email = password.login_email};
+}
+
+void set_password(Password& password, const Json& settings) {
+    const Json& algorithm = settings.at("new_algo");
+    if (name_of(algorithm) != srp_algorithm)
+        return remove_password(password);
+
+    // The client must take the offered algorithm as it is, but for its own bytes at the end of the first salt.
+    Json offered = new_algorithm();
+    const std::string our_salt = offered["salt1"];
+    const std::string salt = algorithm["salt1"];
+    offered["salt1"] = salt;
+    if (algorithm != offered || !salt.starts_with(our_salt) || salt.size() != our_salt.size() + client_salt_size)
+        refuse("NEW_SALT_INVALID");
+    if (settings["new_password_hash"].get<std::string>().size() != dh_size)
+        refuse("NEW_SETTINGS_INVALID");
+    password.algorithm = algorithm;
+    password.verifier = settings["new_password_hash"];
+    password.hint = settings["hint"];
+}
+
+Json get_password(Call& call) {
+    Password& password = account_of(call).password;
+    Json answer =
+        make("account.password",
+             {{"new_algo", new_algorithm()},
+              {"new_secure_algo", make("securePasswordKdfAlgoPBKDF2HMACSHA512iter100000", {{"salt", "localdc3"}})},
+              {"secure_random", random_bytes(256)},
+              {"has_recovery", !password.email.empty()}});
+    if (!password.algorithm.is_null()) {
+        answer["current_algo"] = password.algorithm;
+        add_challenge(call, password, answer);
+    }
+    if (!password.hint.empty())
+        answer["hint"] = password.hint;
+    if (!password.unconfirmed_email.empty())
+        answer["email_unconfirmed_pattern"] = pattern_of(password.unconfirmed_email);
+    if (!password.login_email.empty())
+        answer["login_email_pattern"] = pattern_of(password.login_email);
+    if (password.reset_date != 0)
+        answer["pending_reset_date"] = password.reset_date;
+    return answer;
+}
+
+Json check_password(Call& call) {
+    User& user = account_of(call);
+    check_proof(call, user.password);
+    return authorize(call, user.id);
+}
+
+Json get_password_settings(Call& call) {
+    Password& password = call.me().password;
+    check_proof(call, password);
+    return make("account.passwordSettings", {{"email", password.email.empty() ? Json() : Json(password.email)}});
+}
+
+Json update_password_settings(Call& call) {
+    Password& password = call.me().password;
+    check_proof(call, password);
+    const Json& settings = call["new_settings"];
+    const std::string email = settings.value("email", "").empty() ? "" : checked_email(settings["email"]);
+    if (has(settings, "new_algo"))
+        set_password(password, settings);
+    if (email.empty()) {
+        if (has(settings, "email"))
+            password.email.clear();
+        return true;
+    }
+    password.unconfirmed_email = email;
+    refuse("EMAIL_UNCONFIRMED_" + std::to_string(email_code.size()));
+}
+
+Json resend_password_email(Call& call) {
+    if (call.me().password.unconfirmed_email.empty())
+        refuse("EMAIL_HASH_EXPIRED");
+    return true;
+}
+
+Json confirm_password_email(Call& call) {
+    resend_password_email(call);
+    check_email_code(call["code"]);
+    call.me().password.email = std::exchange(call.me().password.unconfirmed_email, {});
+    return true;
+}
+
+Json cancel_password_email(Call& call) {
+    call.me().password.unconfirmed_email.clear();
+    return true;
+}
+
+Json request_password_recovery(Call& call) {
+    const Password& password = account_of(call).password;
+    if (password.email.empty())
+        refuse("PASSWORD_RECOVERY_NA");
+    call.login().pending["recovery"] = true;
+    return make("auth.passwordRecovery", {{"email_pattern", pattern_of(password.email)}});
+}
+
+Json check_recovery_password(Call& call) {
+    if (!has(call.login().pending, "recovery"))
+        refuse("PASSWORD_RECOVERY_EXPIRED");
+    return call["code"] == email_code;
+}
+
+Json recover_password(Call& call) {
+    User& user = account_of(call);
+    if (check_recovery_password(call) == false)
+        refuse("CODE_INVALID");
+    if (has(call["new_settings"], "new_algo"))
+        set_password(user.password, call["new_settings"]);
+    else
+        remove_password(user.password);
+    return authorize(call, user.id);
+}
+
+Json reset_password(Call& call) {
+    Password& password = call.me().password;
+    if (password.algorithm.is_null())
+        refuse("PASSWORD_EMPTY");
+    if (password.reset_date == 0)
+        password.reset_date = call.world.now() + reset_delay;
+    if (call.world.now() < password.reset_date)
+        return make("account.resetPasswordRequestedWait", {{"until_date", password.reset_date}});
+    remove_password(password);
+    return make("account.resetPasswordOk");
+}
+
+Json decline_password_reset(Call& call) {
+    if (std::exchange(call.me().password.reset_date, 0) == 0)
+        refuse("RESET_REQUEST_MISSING");
+    return true;
+}
+
+Json send_verify_email_code(Call& call) {
+    const std::string& email = call.me().password.unconfirmed_login_email = checked_email(call["email"]);
+    return make("account.sentEmailCode", {{"email_pattern", pattern_of(email)}, {"length", email_code.size()}});
+}
+
+Json verify_email(Call& call) {
+    Password& password = call.me().password;
+    if (password.unconfirmed_login_email.empty())
+        refuse("EMAIL_VERIFY_EXPIRED");
+    check_email_code(call["verification"].value("code", ""));
+    password.login_email = std::exchange(password.unconfirmed_login_email, {});
+    return make("account.emailVerified", {{"email", password.login_email}});
+}
+
+Json get_tmp_password(Call& call) {
+    check_proof(call, call.me().password);
+    return make("account.tmpPassword",
+                {{"tmp_password", random_bytes(32)}, {"valid_until", call.world.now() + call.number("period")}});
+}
+
+Json delete_account(Call& call) {
+    User& user = account_of(call);
+    user.profile = {{"deleted", true}};
+    user.photo = 0;
+    end_logins(call.world, [&](uint64_t, const Login& login) {
+        return login.user == user.id || login.awaiting_password == user.id;
+    });
+    return true;
+}
+
+constexpr Method methods[] = {
+    {"account.getPassword", get_password, Access::anyone},
+    {"auth.checkPassword", check_password, Access::anyone},
+    {"auth.requestPasswordRecovery", request_password_recovery, Access::anyone},
+    {"auth.checkRecoveryPassword", check_recovery_password, Access::anyone},
+    {"auth.recoverPassword", recover_password, Access::anyone},
+    {"account.deleteAccount", delete_account, Access::anyone},
+    {"account.getPasswordSettings", get_password_settings},
+    {"account.updatePasswordSettings", update_password_settings},
+    {"account.confirmPasswordEmail", confirm_password_email},
+    {"account.resendPasswordEmail", resend_password_email},
+    {"account.cancelPasswordEmail", cancel_password_email},
+    {"account.resetPassword", reset_password},
+    {"account.declinePasswordReset", decline_password_reset},
+    {"account.sendVerifyEmailCode", send_verify_email_code},
+    {"account.verifyEmail", verify_email},
+    {"account.getTmpPassword", get_tmp_password},
+};
+
+} // namespace
+
+void set_default_password(User& user) {
+    user.password = {.algorithm = new_algorithm(), .hint = "this program's name", .email = "noor@example.org"};
+}
+
+Methods password_methods() {
+    return methods;
+}
+
+} // namespace localdc

@@ -1,0 +1,102 @@
+// Catching up: the update state and both kinds of difference.
+
+#include "localdc/methods/call.h"
+
+namespace localdc {
+namespace {
+
+constexpr int slice_size = 100;
+/// A channel that is further behind than this is told to start afresh.
+constexpr int32_t max_channel_gap = 1000;
+
+/// Adds up to `limit` updates after `pts` to a difference, and returns the pts that it reaches.
+int32_t add_events(const Call& call, const Box& box, int32_t pts, int limit, Json& difference) {
+    for (auto entry = box.log.upper_bound(pts); entry != box.log.end() && limit > 0; ++entry, --limit) {
+        Json update = call.view().update(entry->second);
+        if (name_of(update).starts_with("updateNew"))
+            difference["new_messages"].push_back(std::move(update["message"]));
+        else
+            difference["other_updates"].push_back(std::move(update));
+        pts = entry->first;
+    }
+    return pts;
+}
+
+int32_t checked_pts(const Call& call, const Box& box) {
+    const int32_t pts = call.number("pts");
+    if (pts <= 0)
+        refuse("PERSISTENT_TIMESTAMP_EMPTY");
+    if (pts > box.pts)
+        refuse("PERSISTENT_TIMESTAMP_INVALID");
+    return pts;
+}
+
+Json get_state(Call& call) {
+    return call.view().state();
+}
+
+/// Channels have their own differences; the common one only says which have had news since the client's date.
+Json channels_with_news(const Call& call) {
+    Json updates = Json::array();
+    for (const auto& [peer, dialog] : call.me().dialogs) {
+        if (!call.world.is_channel(peer))
+            continue;
+        const Box& box = call.world.box(peer);
+        if (!box.log.empty() && !box.messages.empty()
+            && call.world.messages.at(box.messages.rbegin()->second).date > call.number("date"))
+            updates.push_back(make("updateChannelTooLong", {{"channel_id", peer}, {"pts", box.pts}}));
+    }
+    return updates;
+}
+
+Json get_difference(Call& call) {
+    const Box& box = call.me().box;
+    const int32_t pts = checked_pts(call, box);
+    if (pts < box.log_start || (call.has("pts_total_limit") && box.pts - pts > call.number("pts_total_limit")))
+        return make("updates.differenceTooLong", {{"pts", box.pts}});
+    Json difference = {{"other_updates", channels_with_news(call)}};
+    if (pts == box.pts && difference["other_updates"].empty())
+        return make("updates.differenceEmpty", {{"date", call.world.now()}});
+
+    Json state = call.view().state();
+    state["pts"] =
+        add_events(call, box, pts, call.has("pts_limit") ? call.number("pts_limit") : slice_size, difference);
+    const bool is_complete = state["pts"] == box.pts;
+    difference[is_complete ? "state" : "intermediate_state"] = std::move(state);
+    return call.view().with_peers(
+        make(is_complete ? "updates.difference" : "updates.differenceSlice", std::move(difference)));
+}
+
+Json get_channel_difference(Call& call) {
+    const Chat& channel = call.chat();
+    const Box& box = channel.box;
+    const int32_t pts = checked_pts(call, box);
+    if (pts == box.pts)
+        return make("updates.channelDifferenceEmpty", {{"final", true}, {"pts", pts}});
+    if (pts < box.log_start || box.pts - pts > max_channel_gap) {
+        Json answer =
+            make("updates.channelDifferenceTooLong", {{"final", true}, {"dialog", call.view().dialog(channel.id)}});
+        if (!box.messages.empty())
+            answer["messages"].push_back(call.view().message(call.world.messages.at(box.messages.rbegin()->second)));
+        return call.view().with_peers(std::move(answer));
+    }
+    Json difference = make("updates.channelDifference");
+    const int32_t reached = add_events(call, box, pts, std::clamp(call.number("limit"), 1, slice_size), difference);
+    difference["pts"] = reached;
+    difference["final"] = reached == box.pts;
+    return call.view().with_peers(std::move(difference), {channel.id});
+}
+
+constexpr Method methods[] = {
+    {"updates.getState", get_state},
+    {"updates.getDifference", get_difference},
+    {"updates.getChannelDifference", get_channel_difference},
+};
+
+} // namespace
+
+Methods update_methods() {
+    return methods;
+}
+
+} // namespace localdc

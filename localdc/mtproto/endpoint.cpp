@@ -1,0 +1,410 @@
+#include "localdc/mtproto/endpoint.h"
+
+#include "localdc/codec/codec.h"
+#include "localdc/journal.h"
+
+namespace localdc {
+namespace {
+
+constexpr int32_t unknown_key_error = -404;
+constexpr int32_t max_message_age = 300;
+constexpr int32_t max_message_lead = 30;
+constexpr size_t remembered_ids = 512;
+constexpr size_t resendable_messages = 32;
+constexpr int max_future_salts = 64;
+constexpr int32_t salt_period = 3600;
+
+/// The codes of bad_msg_notification.
+enum Objection {
+    no_objection = 0,
+    msg_id_too_low = 16,
+    msg_id_too_high = 17,
+    msg_id_misaligned = 18,
+    even_seq_no_expected = 34,
+    odd_seq_no_expected = 35,
+    wrong_salt = 48,
+};
+
+std::string bytes_of(const Json& object) {
+    return Writer().value(object).bytes();
+}
+
+std::string rpc_result(uint64_t request_id, std::string_view result) {
+    return Writer().int32(rpc_result_id).int64(request_id).raw(result).bytes();
+}
+
+std::string notification(uint64_t msg_id, uint32_t seq_no, int code, const Key& key) {
+    Json fields = {{"bad_msg_id", msg_id}, {"bad_msg_seqno", seq_no}, {"error_code", code}};
+    if (code != wrong_salt)
+        return bytes_of(make("bad_msg_notification", fields));
+    fields["new_server_salt"] = key.salt;
+    return bytes_of(make("bad_server_salt", fields));
+}
+
+/// Takes off `invokeWithLayer`, `initConnection` and their kin, keeping what they say.
+void unwrap(Request& request) {
+    while (request.body.contains("query") && request.body["query"].is_object()) {
+        Json query = std::move(request.body["query"]);
+        request.body.erase("query");
+        request.layer = request.body.value("layer", request.layer);
+        if (request.method() == "initConnection")
+            request.connection = std::move(request.body);
+        request.body = std::move(query);
+    }
+}
+
+/// Where message ids start counting: later with every start, should a restart fall within one second.
+uint32_t nanoseconds_into_second() {
+    using namespace std::chrono;
+    return static_cast<uint32_t>(nanoseconds(system_clock::now().time_since_epoch() % seconds(1)).count());
+}
+
+} // namespace
+
+Endpoint::Endpoint(Network& network, const RsaKey& rsa, const Faults& faults, Journal& journal,
+                   std::function<int32_t()> clock, Callee callee)
+    : m_network(network), m_rsa(rsa), m_faults(faults), m_journal(journal), m_clock(std::move(clock)),
+      m_callee(std::move(callee)), m_message_count(nanoseconds_into_second()) {}
+
+void Endpoint::on_frame(ConnectionId connection, int dc, std::string_view frame) {
+    const uint64_t key_id = long_at(frame);
+    if (key_id == 0)
+        return on_plain_frame(connection, dc, frame);
+    const auto known = m_known_keys.find(key_id);
+    if (known == m_known_keys.end() || known->second->dc != dc) {
+        m_network.send_error(connection, unknown_key_error);
+        return m_network.close(connection);
+    }
+    Key& key = *known->second;
+    const Envelope envelope = unseal(frame, key, Sender::client);
+    on_envelope(open_session({key_id, envelope.session_id}, connection), key, envelope);
+}
+
+void Endpoint::on_close(ConnectionId connection) {
+    m_exchanges.erase(connection);
+    for (auto& [id, session] : m_sessions) {
+        if (session.connection == connection)
+            session.connection = 0;
+    }
+}
+
+void Endpoint::on_plain_frame(ConnectionId connection, int dc, std::string_view frame) {
+    const Json request = unwrap_plain(frame);
+    if (name_of(request) == "msgs_ack")
+        return;
+    KeyExchange& exchange = m_exchanges.try_emplace(connection, m_rsa, m_faults, m_journal, dc).first->second;
+    const Json answer = exchange.answer(request, m_clock());
+    if (auto key = exchange.take_key())
+        add_key(std::move(*key));
+    m_network.send(connection, wrap_plain(next_msg_id(true), answer));
+}
+
+Endpoint::Session& Endpoint::open_session(const SessionId& id, ConnectionId connection) {
+    if (!m_sessions.contains(id)) {
+        std::erase_if(m_sessions, [&](const auto& entry) {
+            return entry.first.key_id == id.key_id && entry.second.connection == 0;
+        });
+    }
+    Session& session = m_sessions[id];
+    session.id = id;
+    session.connection = connection;
+    return session;
+}
+
+void Endpoint::on_envelope(Session& session, Key& key, const Envelope& envelope) {
+    const WireMessage& message = envelope.message;
+    if (const int code = objection_to(envelope, key))
+        return send(session, {{.body = notification(message.msg_id, message.seq_no, code, key), .is_content = false}});
+
+    const auto messages = is_container(message.body) ? open_container(message.body) : std::vector{message};
+    Batch replies;
+    if (!std::exchange(session.announced, true)) {
+        const uint64_t first_id = messages.empty() ? message.msg_id : messages.front().msg_id;
+        const Json fields = {{"first_msg_id", first_id}, {"unique_id", random_long()}, {"server_salt", key.salt}};
+        replies.push_back({.body = bytes_of(make("new_session_created", fields)), .is_reply = false});
+    }
+    for (const WireMessage& item : messages)
+        on_message(session, key, item, replies);
+    send(session, replies);
+}
+
+int Endpoint::objection_to(const Envelope& envelope, const Key& key) {
+    const WireMessage& message = envelope.message;
+    if (!m_rejections.empty() && message.is_content()) {
+        const int code = m_rejections.front();
+        m_rejections.pop_front();
+        return code;
+    }
+    if (message.msg_id % 4 != 0) {
+        m_journal.note_violation("a msg_id that 4 does not divide");
+        return msg_id_misaligned;
+    }
+    const int64_t lead = static_cast<int64_t>(message.msg_id >> 32) - m_clock();
+    if (lead < -max_message_age)
+        return msg_id_too_low;
+    if (lead > max_message_lead)
+        return msg_id_too_high;
+    if (envelope.salt != key.salt && std::ranges::count(key.future_salts, envelope.salt) == 0)
+        return wrong_salt;
+    return no_objection;
+}
+
+void Endpoint::on_message(Session& session, Key& key, const WireMessage& message, Batch& replies) {
+    const size_t body_hash = std::hash<std::string>()(message.body);
+    if (const auto [earlier, is_new] = session.received.emplace(message.msg_id, body_hash); !is_new) {
+        if (earlier->second != body_hash)
+            m_journal.note_violation("a msg_id was used for two messages");
+        return;
+    }
+    if (session.received.size() > remembered_ids)
+        session.received.erase(session.received.begin());
+
+    Turn turn{session, key, {}, replies};
+    turn.request = {.dc = key.dc,
+                    .key_id = session.id.key_id,
+                    .session_id = session.id.session_id,
+                    .msg_id = message.msg_id,
+                    .seq_no = message.seq_no};
+    try {
+        const std::string body = unpack(message.body);
+        Reader reader(body);
+        turn.request.body = reader.value();
+        if (!reader.rest().empty())
+            throw CodecError(std::string(turn.request.method()) + " leaves bytes over");
+    } catch (const std::runtime_error& error) {
+        m_journal.note_violation(std::string("unreadable request: ") + error.what());
+        const Json refusal = make("rpc_error", {{"error_code", 400}, {"error_message", "INPUT_METHOD_INVALID"}});
+        replies.push_back({rpc_result(message.msg_id, bytes_of(refusal))});
+        return;
+    }
+    if (!on_service_message(turn))
+        on_call(turn);
+}
+
+bool Endpoint::on_service_message(Turn& turn) {
+    static constexpr std::pair<std::string_view, void (Endpoint::*)(Turn&)> handlers[] = {
+        {"msgs_ack", &Endpoint::on_acknowledgement},
+        {"ping", &Endpoint::on_ping},
+        {"ping_delay_disconnect", &Endpoint::on_ping},
+        {"msgs_state_req", &Endpoint::on_state_request},
+        {"msg_resend_req", &Endpoint::on_resend_request},
+        {"get_future_salts", &Endpoint::on_salts_request},
+        {"destroy_session", &Endpoint::on_destroy_session},
+        {"rpc_drop_answer", &Endpoint::on_drop_answer},
+        {"msgs_state_info", nullptr},
+        {"msgs_all_info", nullptr},
+    };
+    for (const auto& [name, handler] : handlers) {
+        if (name != turn.request.method())
+            continue;
+        m_journal.note_request(turn.request);
+        if (handler)
+            (this->*handler)(turn);
+        return true;
+    }
+    return false;
+}
+
+void Endpoint::on_call(Turn& turn) {
+    Request& request = turn.request;
+    unwrap(request);
+    if (request.seq_no % 2 == 0) {
+        m_journal.note_violation(std::string(request.method()) + " with an even seq_no");
+        turn.replies.push_back(
+            {.body = notification(request.msg_id, request.seq_no, odd_seq_no_expected, turn.key), .is_content = false});
+        return;
+    }
+
+    const Answer answer = m_callee(request);
+    if (answer.mishap == Mishap::ignore)
+        return;
+    if (answer.mishap == Mishap::drop_before || answer.mishap == Mishap::drop_after)
+        return m_network.close(turn.session.connection);
+
+    if (m_faults.acknowledge) {
+        const Json acknowledgement = make("msgs_ack", {{"msg_ids", Json::array({request.msg_id})}});
+        turn.replies.push_back({.body = bytes_of(acknowledgement), .is_content = false});
+    }
+    const bool is_file_part = request.method().starts_with("upload.");
+    Outgoing reply{rpc_result(request.msg_id, is_file_part ? answer.result : packed_if_large(answer.result))};
+    if (answer.mishap == Mishap::hold_answer)
+        m_held_answers.push_back({turn.session.id, {std::move(reply)}});
+    else
+        turn.replies.push_back(std::move(reply));
+}
+
+void Endpoint::on_acknowledgement(Turn& turn) {
+    const Request& request = turn.request;
+    if (request.seq_no % 2 == 1) {
+        m_journal.note_violation("msgs_ack with an odd seq_no");
+        turn.replies.push_back({.body = notification(request.msg_id, request.seq_no, even_seq_no_expected, turn.key),
+                                .is_content = false});
+        return;
+    }
+    for (const uint64_t id : request.body.at("msg_ids"))
+        turn.session.unacknowledged.erase(id);
+}
+
+void Endpoint::on_ping(Turn& turn) {
+    const Json& ping = turn.request.body;
+    if (ping.contains("disconnect_delay"))
+        m_network.close_after(turn.session.connection, std::chrono::seconds(ping["disconnect_delay"].get<int>()));
+    const Json pong = make("pong", {{"msg_id", turn.request.msg_id}, {"ping_id", ping.at("ping_id")}});
+    turn.replies.push_back({.body = bytes_of(pong), .is_content = false});
+}
+
+void Endpoint::on_state_request(Turn& turn) {
+    enum State : char { too_old = 1, missed = 2, too_new = 3, received = 4 };
+    const auto& known = turn.session.received;
+    std::string states;
+    for (const uint64_t id : turn.request.body.at("msg_ids")) {
+        if (known.contains(id))
+            states += received;
+        else if (id < known.begin()->first)
+            states += too_old;
+        else
+            states += id > known.rbegin()->first ? too_new : missed;
+    }
+    const Json info = make("msgs_state_info", {{"req_msg_id", turn.request.msg_id}, {"info", states}});
+    turn.replies.push_back({.body = bytes_of(info), .is_content = false});
+}
+
+void Endpoint::on_resend_request(Turn& turn) {
+    for (const uint64_t id : turn.request.body.at("msg_ids")) {
+        const auto message = std::ranges::find(turn.session.resendable, id, &WireMessage::msg_id);
+        if (message == turn.session.resendable.end())
+            return on_state_request(turn);
+        transmit(turn.session, *message);
+    }
+}
+
+void Endpoint::on_salts_request(Turn& turn) {
+    const int count = std::clamp(turn.request.body.at("num").get<int>(), 1, max_future_salts);
+    const int32_t now = m_clock();
+    std::vector<uint64_t>& future = turn.key.future_salts;
+    while (std::ssize(future) < count - 1)
+        future.push_back(random_long());
+    Json salts = Json::array();
+    for (int index = 0; index < count; ++index) {
+        salts.push_back(make("future_salt", {{"valid_since", now + index * salt_period},
+                                             {"valid_until", now + (index + 1) * salt_period},
+                                             {"salt", index == 0 ? turn.key.salt : future[index - 1]}}));
+    }
+    turn.replies.push_back(
+        {bytes_of(make("future_salts", {{"req_msg_id", turn.request.msg_id}, {"now", now}, {"salts", salts}}))});
+}
+
+void Endpoint::on_destroy_session(Turn& turn) {
+    const SessionId other{turn.session.id.key_id, turn.request.body.at("session_id").get<uint64_t>()};
+    const bool destroyed = other != turn.session.id && m_sessions.erase(other) != 0;
+    turn.replies.push_back({bytes_of(
+        make(destroyed ? "destroy_session_ok" : "destroy_session_none", {{"session_id", other.session_id}}))});
+}
+
+void Endpoint::on_drop_answer(Turn& turn) {
+    turn.replies.push_back({rpc_result(turn.request.msg_id, bytes_of(make("rpc_answer_unknown")))});
+}
+
+void Endpoint::send(Session& session, const Batch& batch) {
+    std::vector<WireMessage> messages;
+    for (const Outgoing& outgoing : batch) {
+        const uint32_t seq_no = outgoing.is_content ? 2 * session.content_count++ + 1 : 2 * session.content_count;
+        messages.push_back({next_msg_id(outgoing.is_reply), seq_no, outgoing.body});
+        if (!outgoing.is_content)
+            continue;
+        session.unacknowledged.insert(messages.back().msg_id);
+        session.resendable.push_back(messages.back());
+        if (session.resendable.size() > resendable_messages)
+            session.resendable.pop_front();
+    }
+    if (messages.size() == 1)
+        transmit(session, std::move(messages.front()));
+    else if (!messages.empty())
+        transmit(session, {next_msg_id(false), 2 * session.content_count, make_container(messages)});
+}
+
+void Endpoint::transmit(const Session& session, WireMessage message) {
+    const auto known = m_known_keys.find(session.id.key_id);
+    if (known == m_known_keys.end())
+        return;
+    const Key& key = *known->second;
+    m_network.send(session.connection,
+                   seal({key.salt, session.id.session_id, std::move(message)}, key, Sender::server));
+}
+
+std::string Endpoint::packed_if_large(const std::string& body) const {
+    return body.size() >= m_faults.gzip_threshold ? pack(body) : body;
+}
+
+uint64_t Endpoint::next_msg_id(bool is_reply) {
+    return static_cast<uint64_t>(m_clock()) << 32 | ++m_message_count << 2 | (is_reply ? 1 : 3);
+}
+
+std::vector<Key> Endpoint::keys() const {
+    std::vector<Key> known;
+    std::ranges::copy_if(m_keys, std::back_inserter(known),
+                         [&](const Key& key) { return m_known_keys.contains(key.id()); });
+    return known;
+}
+
+void Endpoint::add_key(Key key) {
+    const uint64_t id = key.id();
+    m_known_keys[id] = &m_keys.emplace_back(std::move(key));
+}
+
+void Endpoint::forget_keys() {
+    m_known_keys.clear();
+}
+
+uint64_t Endpoint::rotate_salt() {
+    const uint64_t salt = random_long();
+    for (Key& key : m_keys) {
+        key.salt = salt;
+        key.future_salts.clear();
+    }
+    return salt;
+}
+
+void Endpoint::push(const Audience& audience, const std::vector<std::string>& bodies) {
+    if (m_faults.lose_updates)
+        return;
+    for (auto& [id, session] : m_sessions) {
+        if (session.connection == 0 || !audience(id))
+            continue;
+        Batch batch;
+        for (const std::string& body : bodies)
+            batch.push_back({.body = packed_if_large(body), .is_reply = false});
+        if (m_faults.withhold_updates)
+            m_withheld_pushes.push_back({id, std::move(batch)});
+        else
+            send(session, batch);
+    }
+}
+
+void Endpoint::release_pushes() {
+    release(m_withheld_pushes);
+}
+
+void Endpoint::release_answers() {
+    release(m_held_answers);
+}
+
+void Endpoint::release(std::vector<Parked>& parked) {
+    for (const auto& [id, batch] : std::exchange(parked, {})) {
+        if (const auto session = m_sessions.find(id); session != m_sessions.end())
+            send(session->second, batch);
+    }
+}
+
+void Endpoint::reject_next_message(int error_code, int times) {
+    m_rejections.insert(m_rejections.end(), times, error_code);
+}
+
+size_t Endpoint::unacknowledged_count() const {
+    size_t count = 0;
+    for (const auto& [id, session] : m_sessions)
+        count += session.unacknowledged.size();
+    return count;
+}
+
+} // namespace localdc

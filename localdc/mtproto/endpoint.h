@@ -1,0 +1,122 @@
+#pragma once
+
+#include "localdc/mtproto/envelope.h"
+#include "localdc/mtproto/network.h"
+#include "localdc/rpc.h"
+
+#include <deque>
+#include <set>
+
+namespace localdc {
+
+/// The outcome of a call.
+struct Answer {
+    std::string result;
+    std::optional<Mishap> mishap = {};
+};
+
+/// Names a session, to those who choose where a push goes.
+struct SessionId {
+    uint64_t key_id = 0;
+    uint64_t session_id = 0;
+
+    auto operator<=>(const SessionId&) const = default;
+};
+
+/// MTProto between frames and calls: keys, sessions, salts and service messages. Guarded by the server's lock.
+class Endpoint {
+public:
+    using Callee = std::function<Answer(Request&)>;
+    using Audience = std::function<bool(const SessionId&)>;
+
+    Endpoint(Network& network, const RsaKey& rsa, const Faults& faults, Journal& journal,
+             std::function<int32_t()> clock, Callee callee);
+
+    void on_frame(ConnectionId connection, int dc, std::string_view frame);
+    void on_close(ConnectionId connection);
+
+    /// Oldest first.
+    std::vector<Key> keys() const;
+    void add_key(Key key);
+    void forget_keys();
+    uint64_t rotate_salt();
+
+    /// Sends the bodies, in a container when there are several, to the connected sessions in the audience.
+    void push(const Audience& audience, const std::vector<std::string>& bodies);
+    /// Sends the pushes that piled up under `Faults::withhold_updates`.
+    void release_pushes();
+    void release_answers();
+    void reject_next_message(int error_code, int times);
+    size_t unacknowledged_count() const;
+
+private:
+    struct Session {
+        SessionId id;
+        ConnectionId connection = 0;
+        bool announced = false;
+        uint32_t content_count = 0;
+        std::map<uint64_t, size_t> received; ///< the latest message ids, with a hash of each body
+        std::set<uint64_t> unacknowledged;
+        std::deque<WireMessage> resendable;
+    };
+
+    struct Outgoing {
+        std::string body;
+        bool is_reply = true;
+        bool is_content = true;
+    };
+    using Batch = std::vector<Outgoing>;
+
+    struct Parked {
+        SessionId session;
+        Batch batch;
+    };
+
+    /// One incoming message while it is dealt with.
+    struct Turn {
+        Session& session;
+        Key& key;
+        Request request;
+        Batch& replies;
+    };
+
+    void on_plain_frame(ConnectionId connection, int dc, std::string_view frame);
+    void on_envelope(Session& session, Key& key, const Envelope& envelope);
+    int objection_to(const Envelope& envelope, const Key& key);
+    void on_message(Session& session, Key& key, const WireMessage& message, Batch& replies);
+    bool on_service_message(Turn& turn);
+    void on_call(Turn& turn);
+
+    void on_acknowledgement(Turn& turn);
+    void on_ping(Turn& turn);
+    void on_state_request(Turn& turn);
+    void on_resend_request(Turn& turn);
+    void on_salts_request(Turn& turn);
+    void on_destroy_session(Turn& turn);
+    void on_drop_answer(Turn& turn);
+
+    Session& open_session(const SessionId& id, ConnectionId connection);
+    void send(Session& session, const Batch& batch);
+    void transmit(const Session& session, WireMessage message);
+    void release(std::vector<Parked>& parked);
+    std::string packed_if_large(const std::string& body) const;
+    uint64_t next_msg_id(bool is_reply);
+
+    Network& m_network;
+    const RsaKey& m_rsa;
+    const Faults& m_faults;
+    Journal& m_journal;
+    std::function<int32_t()> m_clock;
+    Callee m_callee;
+
+    std::deque<Key> m_keys; // only grows: a handler may add or forget keys while its call refers to one
+    std::map<uint64_t, Key*> m_known_keys;
+    std::map<ConnectionId, KeyExchange> m_exchanges;
+    std::map<SessionId, Session> m_sessions;
+    std::vector<Parked> m_held_answers;
+    std::vector<Parked> m_withheld_pushes;
+    std::deque<int> m_rejections;
+    uint32_t m_message_count;
+};
+
+} // namespace localdc

@@ -1,0 +1,236 @@
+#include "localdc/mtproto/network.h"
+
+#include "localdc/codec/codec.h"
+#include "localdc/journal.h"
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <system_error>
+
+namespace localdc {
+namespace {
+
+using namespace std::chrono_literals;
+using std::chrono::steady_clock;
+
+constexpr std::string_view hello = "\xee\xee\xee\xee";
+constexpr size_t length_size = 4;
+constexpr size_t max_frame_size = 1 << 20;
+constexpr auto fragment_pause = 1ms;
+
+int checked(int result, const std::string& what) {
+    if (result < 0)
+        throw std::system_error(errno, std::generic_category(), what);
+    return result;
+}
+
+void switch_on(int socket, int level, int option) {
+    const int on = 1;
+    setsockopt(socket, level, option, &on, sizeof on);
+}
+
+uint16_t listen_on_loopback(int socket, uint16_t port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    socklen_t size = sizeof address;
+    switch_on(socket, SOL_SOCKET, SO_REUSEADDR);
+    checked(bind(socket, reinterpret_cast<sockaddr*>(&address), size), "port " + std::to_string(port));
+    checked(listen(socket, SOMAXCONN), "listen");
+    checked(getsockname(socket, reinterpret_cast<sockaddr*>(&address), &size), "getsockname");
+    return ntohs(address.sin_port);
+}
+
+} // namespace
+
+Network::Descriptor::Descriptor(Descriptor&& other) noexcept : m_number(std::exchange(other.m_number, -1)) {}
+
+Network::Descriptor& Network::Descriptor::operator=(Descriptor&& other) noexcept {
+    std::swap(m_number, other.m_number);
+    return *this;
+}
+
+Network::Descriptor::~Descriptor() {
+    if (m_number >= 0)
+        ::close(m_number);
+}
+
+Network::Network(const Ports& ports, const Faults& faults, Journal& journal)
+    : m_faults(faults), m_journal(journal), m_waker(checked(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC), "eventfd")) {
+    for (size_t index = 0; index < ports.size(); ++index) {
+        m_listeners[index] =
+            Descriptor(checked(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0), "socket"));
+        m_ports[index] = listen_on_loopback(m_listeners[index].get(), ports[index]);
+    }
+}
+
+size_t Network::connection_count() const {
+    return std::ranges::count_if(m_connections, [](const auto& entry) { return !entry.second.closed; });
+}
+
+void Network::serve(std::unique_lock<std::recursive_mutex>& lock, std::chrono::milliseconds timeout,
+                    const Listener& listener) {
+    std::vector<pollfd> watched = {{m_waker.get(), POLLIN, 0}};
+    for (const Descriptor& socket : m_listeners)
+        watched.push_back({socket.get(), POLLIN, 0});
+    for (const auto& [id, connection] : m_connections) {
+        if (m_faults.stall)
+            break;
+        const bool has_output = !connection.output.empty();
+        const bool is_pausing = has_output && m_faults.fragment_size != 0;
+        if (is_pausing)
+            timeout = std::min(timeout, fragment_pause);
+        watched.push_back(
+            {connection.socket.get(), static_cast<short>(has_output && !is_pausing ? POLLIN | POLLOUT : POLLIN), 0});
+    }
+
+    lock.unlock();
+    poll(watched.data(), watched.size(), static_cast<int>(timeout.count()));
+    lock.lock();
+
+    eventfd_t wakes = 0;
+    eventfd_read(m_waker.get(), &wakes);
+    for (int dc = 1; dc <= dc_count; ++dc) {
+        if (watched[dc].revents != 0)
+            accept_on(dc);
+    }
+    for (auto& [id, connection] : m_connections) {
+        if (!m_faults.stall && !connection.closed)
+            receive(id, connection, listener);
+        flush(connection);
+    }
+    sweep(listener);
+}
+
+void Network::wake() const {
+    eventfd_write(m_waker.get(), 1);
+}
+
+void Network::accept_on(int dc) {
+    Descriptor socket(accept4(m_listeners[dc - 1].get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+    if (socket.get() < 0 || m_faults.refuse_connections)
+        return;
+    switch_on(socket.get(), IPPROTO_TCP, TCP_NODELAY);
+    m_connections.emplace(++m_last_id, Connection{.socket = std::move(socket), .dc = dc});
+}
+
+void Network::receive(ConnectionId id, Connection& connection, const Listener& listener) {
+    char buffer[1 << 16];
+    const ssize_t size = recv(connection.socket.get(), buffer, sizeof buffer, 0);
+    if (size < 0 && (errno == EAGAIN || errno == EINTR))
+        return;
+    if (size <= 0)
+        return close(id);
+    connection.input.append(buffer, static_cast<size_t>(size));
+    try {
+        take_frames(id, connection, listener);
+    } catch (const std::exception& error) {
+        m_journal.note_violation(std::string("connection closed: ") + error.what());
+        close(id);
+    }
+}
+
+void Network::take_frames(ConnectionId id, Connection& connection, const Listener& listener) {
+    std::string& input = connection.input;
+    if (!connection.greeted && input.size() >= hello.size()) {
+        if (!input.starts_with(hello))
+            throw std::runtime_error("the transport is not TCP-Intermediate");
+        input.erase(0, hello.size());
+        connection.greeted = true;
+    }
+    while (!connection.closed && input.size() >= length_size) {
+        const size_t size = Reader(input).int32();
+        if (size > max_frame_size || size % 4 != 0)
+            throw std::runtime_error("a frame of " + std::to_string(size) + " bytes");
+        if (input.size() < length_size + size)
+            return;
+        listener.on_frame(id, connection.dc, std::string_view(input).substr(length_size, size));
+        input.erase(0, length_size + size);
+    }
+}
+
+void Network::flush(Connection& connection) {
+    if (connection.closed || connection.output.empty() || m_faults.stall)
+        return;
+    size_t size = connection.output.size();
+    if (m_faults.fragment_size != 0) {
+        if (steady_clock::now() < connection.next_fragment)
+            return;
+        connection.next_fragment = steady_clock::now() + fragment_pause;
+        size = std::min(size, m_faults.fragment_size);
+    }
+    const ssize_t sent = ::send(connection.socket.get(), connection.output.data(), size, MSG_NOSIGNAL);
+    if (sent > 0)
+        connection.output.erase(0, static_cast<size_t>(sent));
+}
+
+void Network::sweep(const Listener& listener) {
+    std::erase_if(m_connections, [&](const auto& entry) {
+        const bool is_over = entry.second.closed || entry.second.deadline < steady_clock::now();
+        if (is_over)
+            listener.on_close(entry.first);
+        return is_over;
+    });
+}
+
+Network::Connection* Network::find_open(ConnectionId id) {
+    const auto entry = m_connections.find(id);
+    return entry == m_connections.end() || entry->second.closed ? nullptr : &entry->second;
+}
+
+void Network::send(ConnectionId id, std::string payload) {
+    Connection* connection = find_open(id);
+    if (!connection)
+        return;
+    if (std::exchange(m_corrupt_next, false))
+        payload.back() ^= 1;
+    connection->output += Writer().int32(static_cast<uint32_t>(payload.size())).bytes();
+    connection->output += payload;
+    connection->last_payload = std::move(payload);
+    // Sent from the calling thread, so that a test which pushes can expect the bytes to be there.
+    flush(*connection);
+    if (!connection->output.empty())
+        wake();
+}
+
+void Network::send_error(ConnectionId id, int32_t code) {
+    send(id, Writer().int32(static_cast<uint32_t>(code)).bytes());
+}
+
+void Network::close(ConnectionId id) {
+    if (Connection* connection = find_open(id)) {
+        shutdown(connection->socket.get(), SHUT_RDWR);
+        connection->closed = true;
+        wake();
+    }
+}
+
+void Network::close_after(ConnectionId id, std::chrono::seconds delay) {
+    if (Connection* connection = find_open(id))
+        connection->deadline = steady_clock::now() + delay;
+}
+
+void Network::close_all() {
+    for (const auto& [id, connection] : m_connections)
+        close(id);
+}
+
+void Network::send_error_to_all(int32_t code) {
+    for (const auto& [id, connection] : m_connections)
+        send_error(id, code);
+}
+
+void Network::replay_last_frames() {
+    for (const auto& [id, connection] : m_connections) {
+        if (!connection.last_payload.empty())
+            send(id, connection.last_payload);
+    }
+}
+
+} // namespace localdc
