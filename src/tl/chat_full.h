@@ -7,7 +7,7 @@
 /// The full description of a basic group or a channel.
 struct TlChatFull : TlChatReactions {
     bool decoded = false;
-    bool complete = false; ///< a channel's description was read to its end
+    bool complete = false; ///< a channel's description was read up to the last field that is kept
     bool is_channel = false;
     bool hidden_prehistory = false;
     bool paid_reactions = false;
@@ -29,6 +29,6 @@ struct TlChatFull : TlChatReactions {
     TlChat linked_chat;
 };
 
-/// A ChatFull. When only a channel's last, rarely needed fields cannot be read, the reader stays good and
-/// `complete` is false; the reader has then not moved.
+/// A ChatFull. When only a channel's last, rarely needed fields cannot be read, the reader stays good but does not
+/// move, and `complete` tells whether the record lacks anything.
 TlChatFull tl_decode_chat_full(TlReader& reader);
