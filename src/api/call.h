@@ -32,6 +32,10 @@ TlWriter input_photo(uint64_t id, uint64_t access_hash, ByteView file_reference)
 /// A `textWithEntities` without entities.
 TlWriter plain_text(std::string_view text);
 
+/// For the arguments of a request that we leave unset.
+inline constexpr uint32_t no_flags = 0;
+inline constexpr int32_t no_hash = 0;
+
 /// The answer that a call expects, and what it reports for the others.
 struct Expected {
     uint32_t ctor = 0;
@@ -80,14 +84,20 @@ void store_chats_users(MtpConnection& connection, TlObject& answer);
 /// read from the answer afterwards.
 void cache_chats_users(MtpConnection& connection, TlObject& answer);
 
-/// Takes over the pts of a change that we made ourselves, if it is the next one. A gap is left to the catch-up.
-void follow_pts(MtpConnection& connection, int32_t pts, int32_t pts_count);
+/// Takes over the `pts` of a change that we made ourselves, and says so, if it is the next one by its `pts_count`.
+/// A gap is left to the catch-up.
+bool follow_pts(MtpConnection& connection, TlObject& affected);
 
 /// The error text for an answer that a decoder could not read.
 std::string parse_error_text();
 
 /// Writes the service's error, if the answer is one, to the protocol trace.
 void trace_rpc_error(std::string_view method, const RpcAnswer& answer);
+
+/// `limit` when it is 1 to `most`, else `most`.
+constexpr int32_t limit_or_max(int32_t limit, int32_t most) {
+    return limit >= 1 && limit <= most ? limit : most;
+}
 
 /// At most the first `count` elements.
 template <typename T>

@@ -9,11 +9,11 @@ struct MtpConnection;
 
 struct TlPeerColorOption {
     bool present = false;
-    bool hidden = false;           ///< In use, but not on offer.
-    uint8_t channel_min_level = 0; ///< The boost level that it takes.
-    uint8_t group_min_level = 0;
+    bool hidden = false; ///< In use, but not on offer.
     TlPeerColorSet light;
     TlPeerColorSet dark;
+    uint8_t channel_min_level = 0; ///< The boost level that it takes.
+    uint8_t group_min_level = 0;
 };
 
 struct PeerColorTable {

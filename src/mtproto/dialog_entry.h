@@ -14,6 +14,10 @@ struct DialogEntry : TlDialog {
     bool locally_changed = false; ///< Appended or moved between folders by the worker.
     bool channel_gap = false;     ///< The channel's updates are to be fetched again from `channel_pts`.
 
+    // Where the row stood in the service's list when its page was loaded. The next page starts behind that.
+    int32_t listed_top_message = 0;
+    uint32_t listed_date = 0;
+
     int32_t thread_id = 0;       ///< Zero for a main row.
     int32_t topic_id = 0;        ///< Of a forum topic's row; 1 is the general topic.
     int32_t parent_index = 0;    ///< The main row that a sub-row was opened from.

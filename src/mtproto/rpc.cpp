@@ -169,6 +169,8 @@ std::optional<RpcError> RpcAnswer::error() const {
 }
 
 ApiStatus RpcAnswer::status(ErrorForm form) const {
+    if (failure == RpcFailure::bad_request)
+        return API_ERR_BAD_ARG;
     const auto refusal = error();
     if (!refusal)
         return failed() ? API_ERR_TRANSPORT : API_OK;
@@ -183,6 +185,8 @@ ApiStatus RpcAnswer::expect(uint32_t expected, ApiResult otherwise, ErrorForm fo
 }
 
 RpcAnswer rpc_invoke(MtpConnection& connection, const TlWriter& request, const RpcOptions& options) {
+    if (!request.ok())
+        return {RpcFailure::bad_request};
     return Exchange(connection, request).run(options);
 }
 

@@ -19,7 +19,8 @@ struct MtpConnection;
 /// Why a call brought no answer.
 enum class RpcFailure {
     none,
-    encrypt, ///< Also a request that could not be written whole.
+    bad_request, ///< The request could not be written whole, for instance for want of a valid peer.
+    encrypt,
     send,
     receive,         ///< The connection broke, the time ran out, or the wait was interrupted.
     transport_error, ///< The service sent an error code in place of a packet.
@@ -54,7 +55,8 @@ struct RpcAnswer {
     /// Present when the service answered `rpc_error`.
     std::optional<RpcError> error() const;
 
-    /// `API_ERR_TRANSPORT` after a failure, `API_ERR_RPC` with its text for an error, else `API_OK`.
+    /// `API_ERR_BAD_ARG` for a bad request, `API_ERR_TRANSPORT` after another failure, `API_ERR_RPC` with its text for
+    /// an error, else `API_OK`.
     ApiStatus status(ErrorForm form = ErrorForm::name) const;
 
     /// As `status`, and `otherwise` for an answer of another constructor.
