@@ -1,0 +1,115 @@
+#include "support/worker/worker_test.h"
+#include "worker/request.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+using Loop = WorkerTest;
+
+TEST_F(Loop, ACommandWithoutAHandlerIsRefused) {
+    start_worker();
+    for (const int32_t code : {-1, 1, 110, 348, 2})
+        send(static_cast<WorkerCode>(code));
+    EXPECT_EQ(await_status("pong"), "pong - Worker bereit");
+
+    settle();
+    std::vector<int32_t> results;
+    for (const Event& command : returned_commands())
+        results.push_back(command.rc);
+    EXPECT_THAT(results, testing::ElementsAre(-1, -1, -1, -1, 0));
+}
+
+TEST_F(Loop, ACommandComesBackBeforeItsWorkIsDone) {
+    log_in();
+    server.mishandle_next("account.updateStatus", localdc::Mishap::hold_answer);
+    send(WCMD_SET_ONLINE, 1);
+    ASSERT_TRUE(server.wait_for("account.updateStatus"));
+
+    const auto returned = GetMsg<WorkerMsg>(gui_port);
+    ASSERT_TRUE(returned);
+    EXPECT_EQ(returned->code, WCMD_SET_ONLINE);
+    server.release_answers();
+}
+
+TEST_F(Loop, StoppingWithEventsOutstandingEndsAtOnce) {
+    log_in();
+    send(WCMD_SET_ONLINE, 1);
+    for (int i = 0; i < 200; ++i)
+        send(WCMD_PING);
+    stop_worker();
+
+    EXPECT_TRUE(IsMsgPortEmpty(gui_port));
+    EXPECT_EQ(server.last_request("account.updateStatus")["offline"], true);
+    start_worker();
+}
+
+TEST_F(Loop, StoppingDoesNotWaitForASilentService) {
+    log_in();
+    server.faults()->stall = true;
+    for (int i = 0; i < 20; ++i) // Each alone would wait for ten seconds.
+        send(WCMD_SET_ONLINE, 1);
+
+    const Duration start = GetUpTime();
+    stop_worker();
+    EXPECT_LT(GetUpTime() - start, 30s);
+}
+
+/// Two queues of counted slices in place of the real ones.
+class Background : public WorkerTest {
+protected:
+    BackgroundWork counting(char letter, int& left) {
+        return {.pending = [&] { return left > 0; },
+                .step =
+                    [&, letter] {
+                        steps += letter;
+                        if (--left == 0)
+                            worker_report("%c done", letter);
+                    },
+                .give_up =
+                    [&, letter] {
+                        left = 0;
+                        worker_report("%c dropped", letter);
+                    }};
+    }
+
+    void queue_work(int slices, int pictures) {
+        in_worker([&] {
+            slices_left = slices;
+            pictures_left = pictures;
+            worker_registry().downloads = counting('d', slices_left);
+            worker_registry().picture_fetches = counting('p', pictures_left);
+        });
+    }
+
+    ~Background() override { stop_worker(); }
+
+    int slices_left = 0;
+    int pictures_left = 0;
+    std::string steps;
+};
+
+TEST_F(Background, PicturesGetEveryFourthStepOfADownload) {
+    log_in();
+    queue_work(9, 4);
+    await_status("p done");
+    EXPECT_EQ(steps, "dddpddddpddpp");
+}
+
+TEST_F(Background, CommandsAreAnsweredBetweenSlices) {
+    log_in();
+    queue_work(INT32_MAX, 0);
+    send(WCMD_PING);
+    await_status("pong");
+    EXPECT_THAT(status_log(), testing::Not(HasSubstr("d done")));
+}
+
+TEST_F(Background, WithoutAConnectionBothQueuesAreAnswered) {
+    start_worker();
+    queue_work(3, 3);
+    await_status("p dropped");
+    await_status("d dropped");
+    EXPECT_EQ(steps, "");
+}
+
+} // namespace

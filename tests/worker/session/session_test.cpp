@@ -1,0 +1,270 @@
+#include "core/service_settings.h"
+#include "crypto/master_key.h"
+#include "mtproto/session_file.h"
+#include "platform/system/files.h"
+#include "platform/system/input_handler.h"
+#include "support/worker/worker_test.h"
+#include "tl/message_record.h"
+#include "worker/protocol/published.h"
+#include "worker/request.h"
+#include "worker/session/presence.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+class Session : public WorkerTest {
+protected:
+    void extend_worker(WorkerRegistry& registry) override {
+        registry.on_catch_up.add([](std::string_view reason) { worker_report("catching up: %s", reason); });
+        registry.on_user_status.add(
+            [](uint64_t user, TlUserStatus status) { worker_report("status of %lu: %d", user, status.kind); });
+    }
+
+    SessionFailure failure_of_start() {
+        send(WCMD_SESSION_START);
+        return static_cast<SessionFailure>(await(WEVT_CONNECTED).rc);
+    }
+
+    size_t count_status(std::string_view part) {
+        settle();
+        size_t count = 0;
+        for (size_t at = status_log().find(part); at != std::string::npos; at = status_log().find(part, at + 1))
+            ++count;
+        return count;
+    }
+
+    /// What the service has been told so far, as "offline" flags.
+    std::vector<bool> offline_reports() {
+        settle();
+        std::vector<bool> reports;
+        for (const localdc::Request& request : server.requests("account.updateStatus"))
+            reports.push_back(request.body["offline"]);
+        return reports;
+    }
+
+    PinResult pin(PinOp operation, std::string_view text = {}) {
+        send(WCMD_LOCAL_PIN, operation, 0, text);
+        return static_cast<PinResult>(await(WEVT_LOCAL_PIN_DONE).rc);
+    }
+
+    void restart_locked() {
+        log_in();
+        ASSERT_EQ(pin(PinOp::set, "4711"), PinResult::done);
+        stop_worker();
+        start_worker();
+        send(WCMD_SESSION_START);
+        const Event state = await(WEVT_LOCAL_KEY_STATE);
+        EXPECT_EQ(std::pair(state.a, state.b), std::pair(1, 1));
+    }
+
+    static void store_avatar() {
+        ASSERT_TRUE(CreateDir("avatars"));
+        ASSERT_TRUE(write_file("avatars/1.jpg", bytes_of("face")));
+    }
+};
+
+TEST_F(Session, AStartPublishesWhatTheGuiMayRead) {
+    server.faults()->clock_skew = 1000;
+    log_in();
+    EXPECT_EQ(await(WEVT_CONNECTION).a, 1);
+    EXPECT_THAT(await(WEVT_COUNTRY_TEXT).record<std::string>(), HasSubstr("\t"));
+    EXPECT_NEAR(worker_server_time(), current_unix_seconds() + 1000, 5);
+
+    send(WCMD_SESSION_START);
+    EXPECT_EQ(await(WEVT_CONNECTED).rc, 0);
+    await_status("bereits verbunden");
+    EXPECT_THAT(take_all(WEVT_COUNTRY_TEXT), testing::IsEmpty());
+
+    stop_worker();
+    EXPECT_EQ(worker_server_time(), 0U);
+}
+
+TEST_F(Session, AFailedStartSaysWhyAndCanBeRepeated) {
+    start_worker();
+    server.faults()->handshake = localdc::HandshakeFault::wrong_nonce;
+    EXPECT_EQ(failure_of_start(), SessionFailure::key_exchange);
+
+    server.faults()->handshake = localdc::HandshakeFault::none;
+    send(WCMD_SESSION_START);
+    await(WEVT_LOGIN_REQUIRED);
+}
+
+TEST_F(Session, WithoutAnApplicationNothingConnects) {
+    ServiceSettings settings = service_settings();
+    settings.api_id = 0;
+    set_service_settings(settings);
+    start_worker();
+    EXPECT_EQ(failure_of_start(), SessionFailure::no_application_id);
+    EXPECT_EQ(server.connection_count(), 0U);
+}
+
+TEST_F(Session, ARefusedChatListEndsTheSessionUnlessItAsksForALogin) {
+    store_login();
+    start_worker();
+    server.fail_next("messages.getDialogs", {500, "INTERNAL"});
+    EXPECT_EQ(failure_of_start(), SessionFailure::chat_list_refused);
+
+    server.revoke_logins(localdc::first_account.id);
+    send(WCMD_SESSION_START);
+    await(WEVT_LOGIN_REQUIRED);
+    EXPECT_THAT(take_all(WEVT_CONNECTED), testing::IsEmpty());
+}
+
+TEST_F(Session, AStoredSessionOfNoDataCentreIsIgnored) {
+    ASSERT_EQ(store_key_open(), KeyOpenResult::loaded);
+    ASSERT_TRUE(session_save(main_session_file, 7, {}));
+    start_worker();
+    send(WCMD_SESSION_START);
+    await(WEVT_LOGIN_REQUIRED);
+    await_status("Cold-Start");
+}
+
+TEST_F(Session, ACutConnectionComesBackAndCatchesUp) {
+    log_in();
+    send(WCMD_SET_ONLINE, 1);
+    settle();
+    server.drop_connections();
+    await_status("catching up: neu verbunden");
+    EXPECT_THAT(offline_reports(), ElementsAre(false, false));
+}
+
+TEST_F(Session, AServiceThatIsDownIsTriedOnceATickUntilItIsBack) {
+    log_in();
+    forget_events();
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    EXPECT_EQ(await(WEVT_CONNECTION).a, 0);
+    tick(3);
+    EXPECT_LE(count_status("reconnect"), 5U);
+
+    server.faults()->refuse_connections = false;
+    forget_events();
+    tick(2);
+    await_status("catching up: neu verbunden");
+    EXPECT_EQ(take_all(WEVT_CONNECTION).back().a, 1);
+}
+
+TEST_F(Session, ThreeTicksWithoutAFrameMeanADeadConnection) {
+    log_in();
+    in_worker([] { worker_report_online(OnlineReport::forced); });
+    server.faults()->stall = true;
+    tick(3); // The first still sees the frames of the start.
+    EXPECT_EQ(count_status("seit 90 s"), 0U);
+    clock.advance(30s);
+    await_status("Server antwortet seit 90 s nicht");
+    server.faults()->stall = false;
+    await_status("catching up: neu verbunden");
+}
+
+TEST_F(Session, TenQuietTicksBringACatchUp) {
+    log_in();
+    tick(9);
+    EXPECT_EQ(count_status("catching up"), 0U);
+    tick();
+    EXPECT_EQ(count_status("catching up: Funkstille"), 1U);
+    EXPECT_TRUE(server.wait_for("ping_delay_disconnect", 10));
+}
+
+TEST_F(Session, TheAccountIsOnlineWhileTheUserIsAtTheWindow) {
+    log_in();
+    send(WCMD_SET_ONLINE, 1);
+    for (int i = 0; i < 4; ++i) {
+        report_user_input();
+        tick();
+    }
+    EXPECT_THAT(offline_reports(), ElementsAre(false, false));
+
+    tick(2);
+    EXPECT_THAT(offline_reports(), ElementsAre(false, false, true));
+    report_user_input();
+    EXPECT_THAT(offline_reports(), ElementsAre(false, false, true, false));
+}
+
+TEST_F(Session, ASenderIsOnlineForHalfAMinute) {
+    log_in();
+    in_worker([] {
+        TlMessage message;
+        message.peer = user_ref(71);
+        message.date = worker_now() - 60;
+        worker_set_sender_online(message);
+        message.peer = user_ref(72);
+        message.date = 0;
+        worker_set_sender_online(message);
+
+        TlUser user;
+        user.id = 73;
+        user.status_kind = UserStatusKind::online;
+        user.status_time = worker_now() + 20;
+        main_connection().users.append(user);
+    });
+    EXPECT_EQ(count_status("status of 7"), 1U);
+    EXPECT_EQ(count_status("status of 72: 1"), 1U);
+    tick();
+    EXPECT_EQ(count_status("status of 73: 2"), 1U);
+}
+
+TEST_F(Session, WithAPasscodeTheStartWaitsForIt) {
+    restart_locked();
+    EXPECT_EQ(pin(PinOp::unlock, "1234"), PinResult::wrong);
+    EXPECT_THAT(take_all(), testing::IsEmpty());
+
+    EXPECT_EQ(pin(PinOp::unlock, "4711"), PinResult::done);
+    EXPECT_EQ(await(WEVT_LOCAL_KEY_STATE).b, 0);
+    EXPECT_EQ(await(WEVT_CONNECTED).rc, 0);
+
+    EXPECT_EQ(pin(PinOp::verify, "4711"), PinResult::done);
+    EXPECT_THAT(take_all(WEVT_LOCAL_KEY_STATE), testing::IsEmpty());
+    EXPECT_EQ(pin(PinOp::set, ""), PinResult::failed);
+    for (const Event& command : returned_commands())
+        EXPECT_EQ(command.text, "");
+    EXPECT_THAT(status_log(), Not(HasSubstr("4711")));
+}
+
+TEST_F(Session, AForgottenPasscodeCostsTheLogin) {
+    restart_locked();
+    store_avatar();
+    EXPECT_EQ(pin(PinOp::reset), PinResult::done);
+    EXPECT_EQ(await(WEVT_LOCAL_KEY_STATE).a, 0);
+    await(WEVT_LOGIN_REQUIRED);
+    EXPECT_FALSE(file_exists("avatars/1.jpg"));
+}
+
+TEST_F(Session, TheFirstPasscodeRemovesUnsealedAvatars) {
+    log_in();
+    store_avatar();
+    EXPECT_EQ(pin(PinOp::set, "4711"), PinResult::done);
+    EXPECT_FALSE(file_exists("avatars/1.jpg"));
+}
+
+TEST_F(Session, LoggingOutLeavesNothingBehind) {
+    log_in();
+    pin(PinOp::set, "4711");
+    store_avatar();
+    ASSERT_TRUE(session_save(media_session_file(4), 4, {}));
+    forget_events();
+
+    send(WCMD_LOGOUT);
+    EXPECT_EQ(await(WEVT_LOGGED_OUT).rc, 0);
+    EXPECT_EQ(await(WEVT_LOCAL_KEY_STATE).a, 0);
+    EXPECT_EQ(server.requests("auth.logOut").size(), 1U);
+    for (const std::string_view path : {"session.bin", "dc4.bin", "avatars"})
+        EXPECT_FALSE(file_exists(path)) << path;
+
+    send(WCMD_SESSION_START);
+    await(WEVT_LOGIN_REQUIRED);
+}
+
+TEST_F(Session, LoggingOutWithoutAConnectionIsNoSuccess) {
+    store_login();
+    store_avatar();
+    start_worker();
+    send(WCMD_LOGOUT);
+    EXPECT_EQ(await(WEVT_LOGGED_OUT).rc, API_ERR_TRANSPORT);
+    EXPECT_FALSE(file_exists("session.bin"));
+    EXPECT_FALSE(file_exists("avatars"));
+}
+
+} // namespace
