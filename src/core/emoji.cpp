@@ -174,8 +174,8 @@ std::optional<EmojiNumber> txt_emoji_find_name(std::string_view name) {
 
 std::span<const EmojiNumber> txt_emoji_starting_with(char32_t code_point) {
     const auto first_code_point = [](EmojiNumber emoji) { return table.records[emoji].code_points.front(); };
-    const auto found = std::ranges::equal_range(table.by_code_point, code_point, {}, first_code_point);
-    return {found.begin(), found.end()};
+    return {std::ranges::lower_bound(table.by_code_point, code_point, {}, first_code_point),
+            std::ranges::upper_bound(table.by_code_point, code_point, {}, first_code_point)};
 }
 
 void txt_set_emoji_images(bool on) {
