@@ -1,0 +1,138 @@
+#include "crypto/master_key.h"
+
+#include "crypto/sealed_blob.h"
+#include "platform/system/files.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Made with another implementation: the key 00 01 .. 1f under the PIN "1234", and a text sealed with it.
+const Bytes known_key_file =
+    *from_hex("43564b5901010000000007d01111111111111111111111111111111111111111111111111111111111111111"
+              "270b4d20ad2f6a7bb05c64aa4270903579eba62348cc33dd9686477ff97dc133"
+              "bea59200e904055875a28f93533b16e45c23bf72e70a0b86115969a98bcfee1c");
+const Bytes known_blob = *from_hex("4356454300000011781bfbc42e9bad29633a8bc0adf34245"
+                                   "d974c35607ce7b592a36067687f5c8f4b007474e78599b48348126e18bf10a40");
+
+class KeyFile : public testing::Test {
+protected:
+    KeyFile() { store_key_close(); }
+
+    static Bytes contents(std::string_view name) { return read_file(name, 1000).value_or(Bytes()); }
+
+    static KeyOpenResult restart() {
+        store_key_close();
+        return store_key_open();
+    }
+};
+
+TEST_F(KeyFile, TheStoredFormatsAreRead) {
+    ASSERT_TRUE(write_file("key.bin", known_key_file));
+    ASSERT_EQ(store_key_open(), KeyOpenResult::locked);
+    EXPECT_FALSE(store_unseal(known_blob));
+    EXPECT_FALSE(store_seal(known_blob));
+    EXPECT_EQ(store_unlock("4321"), UnlockResult::wrong_pin);
+    EXPECT_FALSE(store_key_loaded());
+
+    ASSERT_EQ(store_unlock("1234"), UnlockResult::unlocked);
+    EXPECT_TRUE(store_seal_enabled());
+    EXPECT_EQ(text_of(store_unseal(known_blob).value()), "seventeen letters");
+    EXPECT_EQ(store_seal(bytes_of("seventeen letters")), known_blob);
+    EXPECT_EQ(store_unlock("4321"), UnlockResult::wrong_pin);
+    EXPECT_TRUE(store_key_loaded());
+}
+
+TEST_F(KeyFile, APinComesAndGoesWhileTheKeyStays) {
+    EXPECT_FALSE(store_set_pin("1"));
+    ASSERT_EQ(store_key_open(), KeyOpenResult::loaded);
+    EXPECT_FALSE(store_seal_enabled());
+    const auto key = store_master_key();
+
+    ASSERT_TRUE(store_set_pin("sesame"));
+    EXPECT_GE(load_be<uint32_t>(contents("key.bin"), 8), 2000U);
+    ASSERT_EQ(restart(), KeyOpenResult::locked);
+    ASSERT_EQ(store_unlock("sesame"), UnlockResult::unlocked);
+
+    ASSERT_TRUE(store_set_pin(""));
+    EXPECT_EQ(to_hex(contents("key.bin")).substr(8, 16), "0100000000000001");
+    ASSERT_EQ(restart(), KeyOpenResult::loaded);
+    EXPECT_EQ(store_master_key(), key);
+
+    EXPECT_EQ(store_unseal(store_seal({}).value()), SecretBytes());
+    const Bytes blob = store_seal(bytes_of("x")).value();
+    EXPECT_TRUE(store_unseal(blob));
+    ASSERT_TRUE(store_key_reset());
+    EXPECT_FALSE(store_unseal(blob));
+}
+
+TEST_F(KeyFile, EveryChangeToABlobIsNoticed) {
+    ASSERT_EQ(store_key_open(), KeyOpenResult::loaded);
+    const Bytes blob = store_seal(Bytes(40, 7)).value();
+    for (size_t i = 0; i < blob.size(); ++i) {
+        Bytes changed = blob;
+        changed[i] ^= 1;
+        EXPECT_FALSE(store_unseal(changed)) << i;
+        EXPECT_FALSE(store_unseal(ByteView(blob).first(i))) << i;
+    }
+}
+
+TEST_F(KeyFile, ASaveInterruptedAtAnyStepKeepsTheKey) {
+    ASSERT_EQ(store_key_open(), KeyOpenResult::loaded);
+    const auto key = store_master_key();
+    const Bytes before = contents("key.bin");
+    ASSERT_TRUE(store_set_pin(""));
+    const Bytes after = contents("key.bin");
+    const Bytes torn(after.begin(), after.begin() + 50);
+    Bytes garbled = after;
+    garbled.back() ^= 1;
+
+    using Files = std::vector<std::pair<std::string_view, Bytes>>;
+    const Files states[] = {
+        {{"key.bin", before}, {"key.bin.part", {}}},
+        {{"key.bin", before}, {"key.bin.part", torn}},
+        {{"key.bin", before}, {"key.bin.part", after}},
+        {{"key.bin.old", before}, {"key.bin.part", after}},
+        {{"key.bin.old", before}, {"key.bin.part", torn}},
+        {{"key.bin.old", before}, {"key.bin", after}},
+        {{"key.bin.old", before}, {"key.bin", torn}},
+        {{"key.bin.old", before}, {"key.bin", garbled}, {"key.bin.part", garbled}},
+    };
+    for (const Files& files : states) {
+        SCOPED_TRACE(&files - states);
+        DeleteFile("key.bin");
+        for (const auto& [name, bytes] : files)
+            ASSERT_TRUE(write_file(name, bytes));
+        EXPECT_EQ(restart(), KeyOpenResult::loaded);
+        EXPECT_EQ(store_master_key(), key);
+        EXPECT_TRUE(contents("key.bin") == before || contents("key.bin") == after);
+        EXPECT_FALSE(file_exists("key.bin.part") || file_exists("key.bin.old"));
+    }
+}
+
+TEST_F(KeyFile, OnlyAHopelessFileIsReplaced) {
+    Bytes newer = known_key_file;
+    newer[4] = 2;
+    ASSERT_TRUE(write_file("key.bin", newer) && write_file("key.bin.old", known_key_file));
+    EXPECT_EQ(store_key_open(), KeyOpenResult::unreadable);
+    EXPECT_EQ(contents("key.bin"), newer);
+
+    ASSERT_TRUE(DeleteFile("key.bin.old") && write_file("key.bin", ByteView(known_key_file).first(107)));
+    EXPECT_EQ(store_key_open(), KeyOpenResult::loaded);
+    EXPECT_EQ(contents("key.bin").size(), 108U);
+}
+
+TEST_F(KeyFile, AFailedWriteChangesNothing) {
+    ASSERT_EQ(store_key_open(), KeyOpenResult::loaded);
+    const auto key = store_master_key();
+    const Bytes before = contents("key.bin");
+    ASSERT_TRUE(CreateDir("key.bin.part/in the way"));
+
+    EXPECT_FALSE(store_set_pin("sesame"));
+    EXPECT_FALSE(store_key_reset());
+    EXPECT_FALSE(store_pin_is_set());
+    EXPECT_EQ(store_master_key(), key);
+    EXPECT_EQ(contents("key.bin"), before);
+}
+
+} // namespace

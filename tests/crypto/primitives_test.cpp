@@ -1,0 +1,176 @@
+// OpenSSL's own IGE is deprecated, but it is the outside opinion that we want here.
+#define OPENSSL_SUPPRESS_DEPRECATED
+
+#include "crypto/aes_ige.h"
+#include "crypto/dh_group.h"
+#include "crypto/rsa.h"
+#include "crypto/sha256.h"
+#include "crypto/srp.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <openssl/aes.h>
+#include <openssl/pem.h>
+#include <openssl/rsa.h>
+#include <openssl/sha.h>
+
+namespace {
+
+Bytes random_bytes(size_t size) {
+    Bytes bytes(size);
+    EXPECT_TRUE(cv_random(bytes));
+    return bytes;
+}
+
+/// The 2,048-bit safe prime of RFC 3526, for which 2 is a fit generator.
+Bytes safe_prime() {
+    const std::unique_ptr<BIGNUM, decltype(&BN_free)> prime(BN_get_rfc3526_prime_2048(nullptr), BN_free);
+    Bytes bytes(dh_prime_size);
+    BN_bn2bin(prime.get(), bytes.data());
+    return bytes;
+}
+
+TEST(AesIge, AgreesWithOpenSslInBothDirections) {
+    for (const size_t size : {16, 32, 48, 4096}) {
+        IgeKey ige;
+        ASSERT_TRUE(cv_random(ige.key) && cv_random(ige.iv));
+        const Bytes plain = random_bytes(size);
+
+        AES_KEY reference_key;
+        AES_set_encrypt_key(ige.key.data(), 256, &reference_key);
+        IgeIv reference_iv = ige.iv;
+        Bytes expected(size);
+        AES_ige_encrypt(plain.data(), expected.data(), size, &reference_key, reference_iv.data(), AES_ENCRYPT);
+
+        Bytes data = plain;
+        ige.encrypt(data);
+        EXPECT_EQ(data, expected) << size;
+        ige.decrypt(data);
+        EXPECT_EQ(data, plain) << size;
+    }
+}
+
+TEST(AesIge, LeavesAPartialBlockAlone) {
+    Bytes output(21, 0xAA);
+    crypto_aes_ige_encrypt(Bytes(21), output, {}, {});
+    EXPECT_EQ(to_hex(output), "dc95c078a2408989ad48a21492842087aaaaaaaaaa");
+}
+
+TEST(AesCbc, MatchesThePublishedVectorAndWantsWholeBlocks) {
+    const Bytes key = *from_hex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
+    const Bytes iv = *from_hex("000102030405060708090a0b0c0d0e0f");
+    const Bytes plain = *from_hex("6bc1bee22e409f96e93d7e117393172a");
+    Bytes output(16);
+    ASSERT_TRUE(crypto_aes256_cipher(output, plain, key, iv, CipherDirection::encrypt));
+    EXPECT_EQ(to_hex(output), "f58c4c04d6e5f1ba779eabfb5f7bfbd6");
+    EXPECT_FALSE(crypto_aes256_cipher(output, Bytes(15), key, iv, CipherDirection::encrypt));
+}
+
+TEST(Sha256, AgreesWithOpenSslAtEveryLengthAndSplit) {
+    const Bytes data = random_bytes(300);
+    for (size_t size = 0; size <= data.size(); ++size) {
+        const ByteView whole = ByteView(data).first(size);
+        Sha256Digest expected;
+        SHA256(whole.data(), size, expected.data());
+        EXPECT_EQ(crypto_sha256(whole), expected) << size;
+        EXPECT_EQ(crypto_sha256({whole.first(size / 3), {}, whole.subspan(size / 3)}), expected) << size;
+    }
+}
+
+TEST(ModExp, AlignsRightAndRefusesWhatDoesNotFit) {
+    const Bytes modulus{0x03, 0xE9};
+    Bytes output(3, 0xFF);
+    ASSERT_TRUE(mod_exp(Bytes{3}, Bytes{6}, modulus, output));
+    EXPECT_EQ(to_hex(output), "0002d9");
+    EXPECT_FALSE(mod_exp(Bytes{3}, Bytes{6}, modulus, ByteSpan(output).first(1)));
+    EXPECT_FALSE(mod_exp(Bytes{3}, Bytes{6}, Bytes{0}, output));
+}
+
+TEST(RsaPad, OpensWithThePrivateKey) {
+    const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> pair(EVP_RSA_gen(2048), EVP_PKEY_free);
+    RSA* private_key = const_cast<RSA*>(EVP_PKEY_get0_RSA(pair.get()));
+    const std::unique_ptr<BIO, decltype(&BIO_free)> pem(BIO_new(BIO_s_mem()), BIO_free);
+    PEM_write_bio_RSAPublicKey(pem.get(), private_key);
+    char* text = nullptr;
+    const size_t text_size = BIO_get_mem_data(pem.get(), &text);
+    const auto key = crypto_load_rsa_key({text, text_size});
+    ASSERT_TRUE(key);
+
+    const Bytes data = random_bytes(rsa_pad_data_max);
+    const auto encrypted = crypto_rsa_pad(*key, data);
+    ASSERT_TRUE(encrypted);
+    Number2048 block;
+    ASSERT_EQ(RSA_private_decrypt(256, encrypted->data(), block.data(), private_key, RSA_NO_PADDING), 256);
+
+    const ByteSpan body = ByteSpan(block).subspan(32);
+    IgeKey temporary;
+    std::ranges::transform(crypto_sha256(body), block, temporary.key.begin(), std::bit_xor());
+    temporary.decrypt(body);
+    std::ranges::reverse(body.first(192));
+    EXPECT_EQ(to_bytes(body.first(data.size())), data);
+    EXPECT_TRUE(equal_bytes(body.last(32), crypto_sha256({temporary.key, body.first(192)})));
+
+    EXPECT_FALSE(crypto_rsa_pad(*key, Bytes(rsa_pad_data_max + 1)));
+    EXPECT_FALSE(crypto_load_rsa_key("not a key"));
+}
+
+TEST(DhGroup, AGeneratorFitsExactlyWhenItIsASquare) {
+    const BigNumber p(safe_prime());
+    for (int32_t g = 2; g <= 7; ++g)
+        EXPECT_EQ(dh_group_is_safe(safe_prime(), g), BigNumber(g).power(p.halved(), p) == BigNumber(1)) << g;
+    EXPECT_FALSE(dh_group_is_safe(safe_prime(), 1));
+    EXPECT_FALSE(dh_group_is_safe(safe_prime(), 8));
+}
+
+class Srp : public testing::Test {
+protected:
+    Bytes prime = safe_prime();
+    SrpParameters parameters{bytes_of("first salt"), bytes_of("second salt"), 2, prime};
+    SrpPasswordHash x;
+    SrpCheck check;
+};
+
+TEST_F(Srp, HashesThePasswordLikeAnIndependentImplementation) {
+    ASSERT_EQ(crypto_srp_password_hash("corvalen", parameters, x), SrpResult::ok);
+    EXPECT_EQ(to_hex(x), "6c5ac801a49e18444bb6f566a321b61a14e028ef4831a58101fa415ec47cfc49");
+}
+
+TEST_F(Srp, AFreshProofConvincesTheHolderOfTheVerifier) {
+    ASSERT_TRUE(cv_random(x));
+    Number2048 verifier;
+    ASSERT_EQ(crypto_srp_verifier(x, parameters, verifier), SrpResult::ok);
+    const BigNumber p(prime), g(2), v(verifier), b(random_bytes(256));
+    const BigNumber k(crypto_sha256({prime, g.padded()}));
+    const auto B = (k * v + g.power(b, p)).modulo(p).padded();
+
+    ASSERT_EQ(crypto_srp_check(x, parameters, B, check), SrpResult::ok);
+    const BigNumber u(crypto_sha256({check.A, B}));
+    const BigNumber S = (BigNumber(check.A) * v.power(u, p)).modulo(p).power(b, p);
+    Sha256Digest group;
+    std::ranges::transform(crypto_sha256(prime), crypto_sha256(g.padded()), group.begin(), std::bit_xor());
+    EXPECT_EQ(check.M1, crypto_sha256({group, crypto_sha256(parameters.salt1), crypto_sha256(parameters.salt2), check.A,
+                                       B, crypto_sha256(S.padded())}));
+
+    SrpCheck second;
+    ASSERT_EQ(crypto_srp_check(x, parameters, B, second), SrpResult::ok);
+    EXPECT_NE(second.A, check.A);
+
+    // With B = k v + 1 the shared secret would be 1, whatever the password.
+    EXPECT_EQ(crypto_srp_check(x, parameters, (k * v + BigNumber(1)).modulo(p).padded(), check),
+              SrpResult::server_value_refused);
+}
+
+TEST_F(Srp, RefusesBadServerValuesAndUnsafeGroups) {
+    EXPECT_EQ(crypto_srp_check(x, parameters, {}, check), SrpResult::bad_arguments);
+    EXPECT_EQ(crypto_srp_check(x, parameters, Bytes(257, 1), check), SrpResult::bad_arguments);
+    EXPECT_EQ(crypto_srp_check(x, parameters, Bytes{0}, check), SrpResult::server_value_refused);
+    EXPECT_EQ(crypto_srp_check(x, parameters, prime, check), SrpResult::server_value_refused);
+
+    prime[100] ^= 1;
+    Number2048 verifier;
+    EXPECT_EQ(crypto_srp_check(x, parameters, Bytes(255, 7), check), SrpResult::bad_arguments);
+    EXPECT_EQ(crypto_srp_verifier(x, parameters, verifier), SrpResult::bad_arguments);
+}
+
+} // namespace

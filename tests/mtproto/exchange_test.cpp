@@ -1,0 +1,335 @@
+#include "core/service_settings.h"
+#include "crypto/master_key.h"
+#include "mtproto/app_settings.h"
+#include "mtproto/handshake.h"
+#include "mtproto/invokes.h"
+#include "mtproto/request_builders.h"
+#include "mtproto/send_code.h"
+#include "mtproto/session_file.h"
+#include "objects.h"
+#include "support/service/service_test.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using localdc::HandshakeFault;
+
+class KeyExchange : public ServiceTest {
+protected:
+    HandshakeResult exchange() {
+        EXPECT_EQ(mtp_connect(connection, "127.0.0.1", server.port()), ConnectResult::connected);
+        return tg_handshake(connection, crypto_load_rsa_key(service_settings().rsa_key_pem).value(),
+                            localdc::default_dc, created);
+    }
+
+    RpcAnswer introduce_ourselves() {
+        TlWriter request;
+        rpc_write_init_connection(request, TlWriter(tl_id::help_get_config), localdc::api_id);
+        return rpc_invoke(connection, request);
+    }
+
+    NewAuthorisation created;
+};
+
+TEST_F(KeyExchange, MakesAKeyThatServesAfterARestart) {
+    server.faults()->clock_skew = 4000;
+    ASSERT_EQ(exchange(), HandshakeResult::ok);
+    EXPECT_EQ(created.auth_key, server.auth_keys().at(0).bytes);
+    ASSERT_EQ(tg_session_init(connection, created, created.server_time), SessionResult::ok);
+    EXPECT_NEAR(connection.session.time_offset, 4000, 9);
+    ASSERT_EQ(tg_ping(connection), SessionResult::ok);
+    EXPECT_EQ(introduce_ourselves().ctor, tl_id::config);
+    EXPECT_EQ(server.requests("help.getConfig").at(0).layer, 233);
+    ASSERT_EQ(store_key_open(), KeyOpenResult::loaded);
+    ASSERT_TRUE(session_save(main_session_file, localdc::default_dc, created));
+
+    reset_protocol_state();
+    server.rotate_salt();
+    ASSERT_EQ(store_key_open(), KeyOpenResult::loaded);
+    const SessionRecord stored = store_session_load(main_session_file).value();
+    ASSERT_EQ(mtp_connect(connection, "127.0.0.1", server.port(stored.dc)), ConnectResult::connected);
+    ASSERT_EQ(tg_session_init(connection, stored, 0), SessionResult::ok);
+    ASSERT_EQ(tg_ping(connection), SessionResult::ok);
+    EXPECT_EQ(introduce_ourselves().ctor, tl_id::config);
+    EXPECT_EQ(server.auth_keys().size(), 1U);
+}
+
+TEST_F(KeyExchange, RefusesEveryBadValue) {
+    using enum HandshakeResult;
+    const std::pair<HandshakeFault, HandshakeResult> cases[] = {
+        {HandshakeFault::wrong_nonce, pq_nonce_mismatch},
+        {HandshakeFault::unknown_fingerprint, unknown_server_key},
+        {HandshakeFault::params_fail, params_refused},
+        {HandshakeFault::wrong_answer_hash, inner_data_malformed},
+        {HandshakeFault::generator_too_large, bad_generator},
+        {HandshakeFault::unfit_generator, bad_prime},
+        {HandshakeFault::short_prime, bad_prime},
+        {HandshakeFault::composite_prime, bad_prime},
+        {HandshakeFault::unsafe_prime, bad_prime},
+        {HandshakeFault::g_a_one, bad_g_a},
+        {HandshakeFault::g_a_small, bad_g_a},
+        {HandshakeFault::g_a_large, bad_g_a},
+        {HandshakeFault::gen_retry, gen_refused},
+        {HandshakeFault::gen_fail, gen_refused},
+        {HandshakeFault::wrong_gen_hash, key_disagreement},
+    };
+    for (const auto& [fault, result] : cases) {
+        server.faults()->handshake = fault;
+        EXPECT_EQ(exchange(), result) << static_cast<int>(fault);
+        EXPECT_EQ(created.auth_key_id, 0U);
+    }
+}
+
+TEST_F(KeyExchange, GivesUpOnASilentService) {
+    server.faults()->stall = true;
+    app_settings().receive_timeout = 20ms;
+    EXPECT_EQ(exchange(), HandshakeResult::pq_receive_failed);
+}
+
+TEST(ServerKey, TheBuiltInOneHasItsPublishedFingerprint) {
+    EXPECT_EQ(crypto_rsa_fingerprint(crypto_load_rsa_key(default_service_settings().rsa_key_pem).value()),
+              0xd09d1d85de64fd85);
+}
+
+class Call : public ConnectedTest {
+protected:
+    static constexpr std::string_view method = "account.updateStatus";
+
+    Call() { server.answer(method, true); }
+
+    static TlWriter request() { return TlWriter(tl_id::account_update_status).boolean(false); }
+
+    RpcAnswer call(const RpcOptions& options = {}) { return rpc_invoke(connection, request(), options); }
+
+    /// Has the messages pushed, one packet each, before the answer.
+    void precede_answer_with(std::vector<Json> messages) {
+        server.on(method, [this, messages](const localdc::Request&) {
+            for (const Json& pushed : messages)
+                server.push(pushed);
+            return true;
+        });
+    }
+};
+
+TEST_F(Call, SurvivesNewSaltsSkewFragmentsAndContainers) {
+    const uint64_t salt = server.rotate_salt();
+    EXPECT_EQ(call().ctor, tl_id::bool_true);
+    EXPECT_EQ(connection.session.server_salt, salt);
+
+    for (const int32_t skew : {-3000, 5000}) {
+        server.faults()->clock_skew = skew;
+        EXPECT_EQ(call().ctor, tl_id::bool_true);
+        EXPECT_NEAR(connection.session.time_offset, skew, 9);
+    }
+
+    *server.faults() = {.fragment_size = 3, .clock_skew = 5000, .gzip_threshold = 0, .acknowledge = true};
+    EXPECT_EQ(call().ctor, tl_id::bool_true);
+    EXPECT_EQ(server.requests(method).size(), 4U);
+}
+
+TEST_F(Call, AcknowledgesAllItGetsInBatchesOf64) {
+    ASSERT_TRUE(server.wait_for("msgs_ack"));
+    server.forget_requests();
+    precede_answer_with(std::vector(70, updates({})));
+    EXPECT_FALSE(call().failed());
+    ASSERT_TRUE(server.wait_for("msgs_ack", 2));
+    EXPECT_EQ(server.requests("msgs_ack").at(0).body["msg_ids"].size(), 64U);
+    EXPECT_EQ(server.unacknowledged_count(), 0U);
+}
+
+TEST_F(Call, ResendsOnlySoOften) {
+    server.reject_next_message(16, 2);
+    EXPECT_FALSE(call().failed());
+
+    server.reject_next_message(16, 3);
+    const RpcAnswer answer = call();
+    EXPECT_EQ(answer.failure, RpcFailure::bad_message);
+    EXPECT_EQ(answer.bad_message_code, 16U);
+
+    server.reject_next_message(48, 100);
+    EXPECT_EQ(call().failure, RpcFailure::no_result);
+    EXPECT_EQ(tg_ping(connection), SessionResult::no_pong);
+}
+
+TEST_F(Call, PushedUpdatesAreTakenPackedOrNotAndDoNotCount) {
+    for (const size_t gzip_threshold : {0, 1000}) {
+        server.faults()->gzip_threshold = gzip_threshold;
+        precede_answer_with(std::vector(12, updates({update_user(7)})));
+        EXPECT_FALSE(call({.frame_limit = 4}).failed());
+        EXPECT_EQ(take_events().size(), 12U);
+    }
+    precede_answer_with(std::vector(256, updates({})));
+    EXPECT_EQ(call().failure, RpcFailure::no_result);
+}
+
+TEST_F(Call, GivesUpAfterEightPacketsOfSomethingElse) {
+    precede_answer_with(std::vector(7, make("pong")));
+    EXPECT_FALSE(call().failed());
+    precede_answer_with(std::vector(8, make("pong")));
+    EXPECT_EQ(call().failure, RpcFailure::no_result);
+}
+
+TEST_F(Call, AnUpdateBehindTheResultInOneContainerIsNotLost) {
+    server.mishandle_next(method, localdc::Mishap::ignore);
+    EXPECT_EQ(call({.timeout = 20ms}).failure, RpcFailure::receive);
+
+    server.on(method, [this](const localdc::Request& request) {
+        TlWriter result(tl_id::rpc_result);
+        result.u64(request.msg_id).boolean(false);
+        const Bytes update = encode(updates({update_user(7)}));
+        TlWriter container(tl_id::msg_container);
+        container.u32(2).u64(request.msg_id + 0x10001).u32(0).u32(result.size()).append(result);
+        container.u64(request.msg_id + 0x20001).u32(0).u32(update.size()).raw(update);
+        server.push_raw(container.data());
+        return true;
+    });
+    EXPECT_EQ(call().ctor, tl_id::bool_false);
+    EXPECT_EQ(take_events().size(), 1U);
+}
+
+TEST_F(Call, AReplayIsIgnoredAndACorruptFrameRefused) {
+    server.push_container({updates({update_user(7)}), updates({update_user(8)})});
+    EXPECT_EQ(await_push(), 1);
+    EXPECT_EQ(take_events().size(), 2U);
+    const uint32_t received = connection.session.recv_count;
+
+    server.replay_last_frame();
+    EXPECT_EQ(await_push(), 1);
+    EXPECT_TRUE(take_events().empty());
+    EXPECT_EQ(connection.session.recv_count, received);
+
+    server.corrupt_next_frame();
+    EXPECT_EQ(call().failure, RpcFailure::decrypt);
+}
+
+TEST_F(Call, ABrokenConnectionIsReportedAndTheSessionGoesOnAfterIt) {
+    EXPECT_EQ(pump(connection), 0);
+    server.send_transport_error(-429);
+    EXPECT_EQ(await_push(), -1);
+    server.drop_connections();
+    EXPECT_EQ(call().status().rc, API_ERR_TRANSPORT);
+    EXPECT_EQ(pump(connection), -1);
+
+    ASSERT_EQ(tg_reopen_socket(connection, "127.0.0.1", server.port()), ConnectResult::connected);
+    EXPECT_EQ(mtp_keepalive(connection), KeepaliveResult::sent);
+    EXPECT_FALSE(call().failed());
+    EXPECT_EQ(server.last_request("ping_delay_disconnect")["disconnect_delay"], 120);
+
+    EXPECT_EQ(mtp_connect(connection, "127.0.0.1", 1), ConnectResult::unreachable);
+    EXPECT_THAT(net_last_error(), testing::StartsWith("connect(127.0.0.1:1): Errno "));
+}
+
+TEST_F(Call, AnOversizedFrameLeavesTheStreamInStep) {
+    server.faults()->gzip_threshold = SIZE_MAX;
+    server.push(updates({}, {user(7, std::string(5000, 'n'))}));
+    EXPECT_FALSE(net_recv_frame(connection.socket, 10s, 4096));
+    EXPECT_FALSE(call().failed());
+}
+
+TEST_F(Call, AStopSignalEndsTheWait) {
+    server.mishandle_next(method, localdc::Mishap::ignore);
+    const auto stopper = CreateNewProc("stopper", 0, [this, caller = FindTask()] {
+        server.wait_for(method);
+        Signal(caller, SIGBREAKF_CTRL_C);
+    });
+    EXPECT_EQ(call({.timeout = 1h}).failure, RpcFailure::receive);
+    SetSignal(0, SIGBREAKF_CTRL_C);
+}
+
+TEST_F(Call, ARequestThatLostAPieceIsNotSent) {
+    TlWriter damaged = request();
+    tl_write_input_channel(damaged, RawInputPeer::self());
+    EXPECT_EQ(rpc_invoke(connection, damaged).failure, RpcFailure::bad_request);
+    EXPECT_FALSE(call().failed());
+    EXPECT_EQ(server.requests(method).size(), 1U);
+}
+
+TEST_F(Call, TypedInvokesTellAnswersApart) {
+    server.answer(method, false);
+    EXPECT_EQ(rpc_invoke_bool(connection, request()).rc, API_ERR_MALFORMED);
+    EXPECT_EQ(rpc_invoke_bool_bytes(connection, request()).rc, API_ERR_UNEXPECTED);
+    EXPECT_EQ(rpc_invoke_bool_ex(connection, request()).rc, API_ANSWERED_FALSE);
+    EXPECT_EQ(rpc_invoke_user(connection, request(), UserAnswer::boolean).rc, API_ERR_MALFORMED);
+
+    server.fail_next(method, {400, "CHAT_NOT_MODIFIED"}, 3);
+    EXPECT_TRUE(rpc_invoke_updates(connection, request()).ok());
+    EXPECT_EQ(rpc_invoke_updates2(connection, request()).error, "CHAT_NOT_MODIFIED");
+    EXPECT_EQ(call().status(ErrorForm::code_and_name).error, "400 CHAT_NOT_MODIFIED");
+
+    const Json group = make("chat", {{"id", 5}, {"title", "Group"}});
+    server.answer_raw(method, encode(make("messages.chatsSlice", {{"chats", list({group, channel(5, "News")})}})));
+    EXPECT_EQ(rpc_invoke_chats(connection, request(), ChatSelection::channels, 9).value.at(0).title, "News");
+    EXPECT_EQ(rpc_invoke_chats(connection, request(), ChatSelection::channels_and_groups, 9).value.size(), 2U);
+    EXPECT_EQ(connection.peer_cache.chats.size(), 2U);
+
+    server.answer_raw(method, encode(make("auth.loginTokenMigrateTo", {{"dc_id", 4}, {"token", "abcd"}})));
+    const auto token = rpc_invoke_login_token(connection, request(), 4);
+    EXPECT_EQ(token.rc, API_LOGIN_TOKEN_MIGRATE);
+    EXPECT_EQ(token.value.dc, 4);
+    EXPECT_EQ(rpc_invoke_login_token(connection, request(), 3).rc, API_ERR_UNEXPECTED);
+}
+
+TEST_F(Call, ASentCodeOfAnyTypeYieldsItsHash) {
+    const Json type = make("auth.sentCodeTypeEmailCode",
+                           {{"email_pattern", "r***@example.org"}, {"length", 6}, {"reset_pending_date", 9}});
+    server.answer_raw(method, encode(make("auth.sentCode", {{"type", type},
+                                                            {"phone_code_hash", "h"},
+                                                            {"next_type", make("auth.codeTypeCall")},
+                                                            {"timeout", 60}})));
+    std::string hash;
+    ASSERT_EQ(rpc_send_code_exchange(connection, request(), hash), SendCodeResult::ok);
+    const LoginCodeState& state = login_code_state();
+    EXPECT_EQ(std::tuple(hash, state.type, state.length, state.next_type, state.timeout),
+              std::tuple("h", CodeDelivery::other, 6, CodeDelivery::call, 60));
+
+    server.fail_next(method, {303, "PHONE_MIGRATE_4"});
+    EXPECT_EQ(rpc_send_code_exchange(connection, request(), hash), SendCodeResult::rpc_error);
+    EXPECT_EQ(state.error_text, "PHONE_MIGRATE_4");
+}
+
+TEST_F(Call, DeletingAdvancesOnlyTheCommonSequence) {
+    const Json affected = make("messages.affectedMessages", {{"pts", 12}, {"pts_count", 2}});
+    server.answer("messages.deleteMessages", affected);
+    server.answer("channels.deleteMessages", affected);
+    const int32_t ids[] = {3, 4};
+    connection.pts = 10;
+    EXPECT_TRUE(rpc_delete_messages(connection, RawInputPeer::channel(5, 50), ids, true).ok());
+    EXPECT_EQ(connection.pts, 10);
+    EXPECT_TRUE(rpc_delete_messages(connection, RawInputPeer::self(), ids, true).ok());
+    EXPECT_EQ(connection.pts, 12);
+    EXPECT_EQ(server.last_request("messages.deleteMessages"),
+              make("messages.deleteMessages", {{"revoke", true}, {"id", {3, 4}}}));
+    EXPECT_EQ(rpc_delete_messages(connection, RawInputPeer::self(), std::vector(101, 1), true).rc, API_ERR_BAD_ARG);
+}
+
+TEST_F(Call, AFilePartMayNotExceedItsLimit) {
+    server.answer("upload.getFile", make("upload.file", {{"bytes", std::string(256 * 1024, 'f')}}));
+    const Bytes location = encode(make("inputDocumentFileLocation"));
+    EXPECT_EQ(rpc_get_file_part(connection, location, 1ULL << 32, 256 * 1024).value, Bytes(256 * 1024, 'f'));
+    EXPECT_EQ(server.last_request("upload.getFile")["offset"], 1LL << 32);
+    EXPECT_EQ(rpc_get_file_part(connection, location, 0, 4096).rc, API_ERR_MALFORMED);
+}
+
+TEST_F(Call, AGlobalSearchGoesOnFromItsLastMessage) {
+    server.answer(
+        "messages.searchGlobal",
+        make("messages.messagesSlice", {{"count", 70},
+                                        {"next_rate", 99},
+                                        {"search_flood", make("searchPostsFlood")},
+                                        {"messages", list({message(1, user_peer(7)), message(2, channel_peer(5))})},
+                                        {"chats", list({channel(5, "News")})},
+                                        {"users", list({user(7, "Ada")})}}));
+    const GlobalSearchPage page = rpc_search_global(connection, "hello", GlobalSearchKind::text).value;
+    EXPECT_EQ(page.messages.size(), 2U);
+    EXPECT_EQ(page.total, 70);
+    EXPECT_TRUE(connection.peer_cache.users.find(7));
+
+    EXPECT_TRUE(rpc_search_global(connection, "hello", GlobalSearchKind::text, page.next.value()).ok());
+    const Json sent = server.last_request("messages.searchGlobal");
+    EXPECT_EQ(sent["offset_rate"], 99);
+    EXPECT_EQ(sent["offset_id"], 2);
+    EXPECT_EQ(sent["offset_peer"], make("inputPeerChannel", {{"channel_id", 5}, {"access_hash", 50}}));
+}
+
+} // namespace

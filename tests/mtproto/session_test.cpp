@@ -1,0 +1,203 @@
+#include "mtproto/session.h"
+
+#include "crypto/master_key.h"
+#include "crypto/sha256.h"
+#include "mtproto/factorise.h"
+#include "mtproto/session_file.h"
+#include "platform/system/clock.h"
+#include "platform/system/files.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr uint32_t now = 1'800'000'000;
+
+constexpr uint64_t server_id(uint32_t seconds, uint32_t count = 0) {
+    return uint64_t{seconds} << 32 | (4 * count + 1);
+}
+
+class Session : public testing::Test {
+protected:
+    struct Frame {
+        uint64_t msg_id = server_id(now);
+        uint32_t announced_size = 4;
+        size_t size = 16; ///< Of body and padding.
+        uint8_t session_byte = 0;
+    };
+
+    Session() {
+        clock.set_date(std::chrono::seconds(now));
+        EXPECT_TRUE(cv_random(session.auth_key));
+    }
+
+    Bytes packet_of(const Frame& frame) const {
+        Bytes plaintext(32 + frame.size);
+        plaintext[8] = frame.session_byte;
+        store_le(plaintext, 16, frame.msg_id);
+        store_le(plaintext, 28, frame.announced_size);
+        const Sha256Digest digest = crypto_sha256({ByteView(session.auth_key).subspan(96, 32), plaintext});
+        const ByteView msg_key = ByteView(digest).subspan(8, 16);
+        mtp_kdf(session, msg_key, Sender::server).encrypt(plaintext);
+
+        Bytes packet(8);
+        append(packet, msg_key);
+        append(packet, plaintext);
+        return packet;
+    }
+
+    DecryptResult decrypt(Bytes packet) {
+        MtpMessage message;
+        return mtp_decrypt(session, packet, message);
+    }
+
+    ManualClock clock;
+    MtpSession session;
+};
+
+TEST_F(Session, PadsWith12To27Bytes) {
+    for (const auto& [body_size, padding] : {std::pair{16U, 16U}, {4, 12}, {5, 27}, {15, 17}})
+        EXPECT_EQ(mtp_encrypt(session, Bytes(body_size), MessageClass::content)->size(), 56 + body_size + padding);
+}
+
+TEST_F(Session, NeverUsesAnIdTwiceEvenWhenTheClockIsSetBack) {
+    std::set<uint64_t> ids;
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_TRUE(ids.insert(mtp_next_msg_id(session)).second);
+        EXPECT_TRUE(ids.insert(mtp_next_msg_id(session)).second);
+        int corrections = 0;
+        ASSERT_TRUE(rpc_fix_time_offset(session, server_id(now), 17, corrections));
+    }
+    EXPECT_EQ(*ids.rbegin(), (uint64_t{now} << 32) + 20);
+}
+
+TEST_F(Session, CorrectsItsClockTwiceAndOnlyForTheTwoCodes) {
+    int corrections = 0;
+    EXPECT_FALSE(rpc_fix_time_offset(session, server_id(now + 1000), 18, corrections));
+    EXPECT_TRUE(rpc_fix_time_offset(session, server_id(now + 1000), 16, corrections));
+    EXPECT_EQ(mtp_next_msg_id(session) >> 32, now + 1000);
+    EXPECT_TRUE(rpc_fix_time_offset(session, server_id(now - 1000), 17, corrections));
+    EXPECT_EQ(mtp_next_msg_id(session) >> 32, now - 1000);
+    EXPECT_FALSE(rpc_fix_time_offset(session, server_id(now), 16, corrections));
+    EXPECT_EQ(session.content_count, 0U);
+}
+
+TEST_F(Session, RejectsMalformedFramesWithoutATrace) {
+    const Frame frames[] = {
+        {.msg_id = server_id(now + 99) + 1},
+        {.announced_size = 8},
+        {.announced_size = 2},
+        {.announced_size = 20},
+        {.announced_size = 0xFFFFFFFC},
+        {.announced_size = 12, .size = 1040},
+        {.announced_size = 0, .size = 0},
+        {.session_byte = 1},
+    };
+    for (const Frame& frame : frames)
+        EXPECT_EQ(decrypt(packet_of(frame)), DecryptResult::rejected) << &frame - frames;
+
+    const Bytes good = packet_of({.announced_size = 16, .size = 1040});
+    for (size_t i = 0; i < good.size(); ++i) {
+        Bytes changed = good;
+        changed[i] ^= 0x10;
+        EXPECT_EQ(decrypt(changed), DecryptResult::rejected) << i;
+    }
+    EXPECT_EQ(session.recv_count, 0U);
+    EXPECT_EQ(session.time_offset, 0);
+    EXPECT_EQ(decrypt(good), DecryptResult::ok);
+}
+
+TEST_F(Session, FollowsTheServiceClockButNotThatOfAReplay) {
+    const Bytes old = packet_of({.msg_id = server_id(now + 9)});
+    EXPECT_EQ(decrypt(old), DecryptResult::ok);
+    EXPECT_EQ(session.time_offset, 0);
+    EXPECT_EQ(decrypt(packet_of({.msg_id = server_id(now + 10)})), DecryptResult::ok);
+    EXPECT_EQ(session.time_offset, 10);
+
+    clock.advance(100s);
+    EXPECT_EQ(decrypt(old), DecryptResult::replayed);
+    for (uint32_t count = 0; count < MessageIdWindow::capacity; ++count)
+        ASSERT_EQ(decrypt(packet_of({.msg_id = server_id(now + 110, count)})), DecryptResult::ok);
+    EXPECT_EQ(decrypt(old), DecryptResult::replayed);
+    EXPECT_EQ(session.time_offset, 10);
+}
+
+TEST(Factorise, SplitsProductsUpTo64Bits) {
+    const auto factors = mtp_factor_pq(0x17ED48941A08F981);
+    ASSERT_TRUE(factors);
+    EXPECT_EQ(factors->p, 0x494C553BU);
+    EXPECT_EQ(factors->q, 0x53911073U);
+    EXPECT_EQ(mtp_factor_pq(4294967291ULL * 4294967279ULL).value().p, 4294967279U);
+    EXPECT_EQ(mtp_factor_pq(14).value().q, 7U);
+    EXPECT_FALSE(mtp_factor_pq(3));
+    EXPECT_FALSE(mtp_factor_pq(65537));
+}
+
+class SessionFile : public testing::Test {
+protected:
+    SessionFile() { EXPECT_EQ(store_key_open(), KeyOpenResult::loaded); }
+
+    static Bytes contents() { return read_file("session.bin", 1000).value_or(Bytes()); }
+
+    static Bytes saved_with_salt(uint64_t salt) {
+        EXPECT_TRUE(session_save("session.bin", 2, {.auth_key = {}, .server_salt = salt}));
+        return contents();
+    }
+};
+
+TEST_F(SessionFile, APlainFileIsReadAndSealed) {
+    Bytes plain = *from_hex("4356545001850000"
+                            "0807060504030201"
+                            "1100000000000000");
+    plain.resize(281, 0xAB);
+    ASSERT_TRUE(write_file("session.bin", plain));
+    EXPECT_FALSE(store_session_load("session.bin"));
+
+    plain.pop_back();
+    ASSERT_TRUE(write_file("session.bin", plain));
+    for (int load = 0; load < 2; ++load) {
+        const SessionRecord record = store_session_load("session.bin").value();
+        EXPECT_EQ(record.dc, -123);
+        EXPECT_EQ(record.auth_key_id, 0x0102030405060708U);
+        EXPECT_EQ(record.server_salt, 0x11U);
+        EXPECT_EQ(to_bytes(record.auth_key), Bytes(256, 0xAB));
+        EXPECT_EQ(contents().size(), 320U);
+        EXPECT_EQ(to_hex(contents()).substr(0, 24), "435654500200000043564543");
+    }
+}
+
+TEST_F(SessionFile, ASaveInterruptedAtAnyStepLeavesOneOfTheTwoSessions) {
+    const Bytes before = saved_with_salt(1);
+    const Bytes after = saved_with_salt(2);
+    const Bytes torn(after.begin(), after.begin() + 200);
+
+    struct State {
+        std::vector<std::pair<std::string, Bytes>> files;
+        uint64_t salt;
+    };
+    const State states[] = {
+        {{{"", before}, {".part", torn}}, 1},      {{{"", before}, {".part", after}}, 1},
+        {{{".old", before}, {".part", after}}, 2}, {{{".old", before}, {".part", torn}}, 1},
+        {{{".old", before}, {"", after}}, 2},      {{{".old", before}, {"", torn}}, 1},
+    };
+    for (const State& state : states) {
+        SCOPED_TRACE(&state - states);
+        store_session_delete("session.bin");
+        EXPECT_FALSE(store_session_load("session.bin"));
+        for (const auto& [suffix, bytes] : state.files)
+            ASSERT_TRUE(write_file("session.bin" + suffix, bytes));
+        EXPECT_EQ(store_session_load("session.bin").value().server_salt, state.salt);
+        EXPECT_EQ(contents(), state.salt == 1 ? before : after);
+        EXPECT_FALSE(file_exists("session.bin.part") || file_exists("session.bin.old"));
+    }
+}
+
+TEST_F(SessionFile, WithoutTheMasterKeyNothingIsTouched) {
+    const Bytes before = saved_with_salt(1);
+    store_key_close();
+    EXPECT_FALSE(store_session_load("session.bin"));
+    EXPECT_FALSE(session_save("session.bin", 2, {}));
+    EXPECT_EQ(contents(), before);
+}
+
+} // namespace
