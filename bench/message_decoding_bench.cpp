@@ -51,7 +51,9 @@ int main() {
     const double seconds = best_seconds_of(5, [&] {
         for (int i = 0; i < pages_per_run; ++i) {
             TlReader reader{page};
-            VERIFY(tl_decode_vector(reader, tl_decode_message).size() == page_size, "The page did not decode");
+            // Each record is dropped at once: keeping them would measure how fast the heap grows.
+            reader.each([&] { tl_decode_message(reader); });
+            VERIFY(reader.ok() && reader.remaining() == 0, "The page did not decode");
         }
     });
     print_figure("messages_decoded_per_s", page_size * pages_per_run / seconds);

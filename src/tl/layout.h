@@ -38,5 +38,7 @@ struct TlLayout {
 
 /// Null for an id that the schema does not have.
 const TlLayout* tl_find_layout(uint32_t id);
+/// Null when the constructor has no such field.
+const TlFieldLayout* tl_find_field(const TlLayout& layout, TlField name);
 /// Every constructor, by rising id.
 std::span<const TlLayout> tl_layouts();

@@ -86,19 +86,20 @@ void read_invoice(TlObject& media, TlMessage& message) {
     message.amount3 = media.i64(TlField::total_amount);
 }
 
-/// A story that is shared, rather than one that mentions the reader, is shown as a service line.
+/// A shared story is shown like a forwarded message; a mention in a story, as a service line.
 void read_story(TlObject& media, TlMessage& message) {
     const PeerEntry owner = media.read(TlField::peer, tl_decode_peer);
     const bool is_deleted = media.object(TlField::story).is(tl_id::story_item_deleted);
     if (is_deleted)
         message.amount3 |= TlMessage::story_is_deleted;
-    if (media.has(TlField::via_mention))
+    if (!media.has(TlField::via_mention)) {
+        message.has_story_peer = true;
+        message.story_peer = owner;
         return;
-    message.has_story_peer = true;
-    message.story_peer = owner;
+    }
     message.is_service = true;
     message.action_kind = TlActionKind::extended;
-    message.action_subkind = TlActionSubKind::shared_story;
+    message.action_subkind = TlActionSubKind::story_mention;
     message.action_flags = is_deleted ? 1 : 0;
 }
 

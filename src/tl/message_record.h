@@ -171,7 +171,7 @@ enum class TlActionSubKind : uint8_t {
     wallet_transfer = 41,
     wallet_request = 42,
     reserved = 43,
-    shared_story = 44,
+    story_mention = 44,
 };
 
 struct TlMessage {

@@ -2,8 +2,6 @@
 
 #include "base/verify.h"
 
-#include <algorithm>
-
 namespace {
 
 // How many objects may be open at once. The outermost has depth 0, so 17 levels end at depth 16.
@@ -105,11 +103,7 @@ bool TlObject::is_sent(const TlFieldLayout& field) const {
 }
 
 const TlFieldLayout* TlObject::find(TlField name) const {
-    if (!m_layout)
-        return nullptr;
-    const auto found = std::find_if(m_layout->fields.begin(), m_layout->fields.end(),
-                                    [name](const TlFieldLayout& field) { return field.name == name; });
-    return found == m_layout->fields.end() ? nullptr : &*found;
+    return m_layout ? tl_find_field(*m_layout, name) : nullptr;
 }
 
 const TlFieldLayout* TlObject::seek_field(TlField name) {
@@ -133,7 +127,7 @@ bool TlObject::seek_value(TlField name, TlKind kind) {
 
 void TlObject::skip_until(const TlFieldLayout* field) {
     for (; m_next < field && m_reader.ok(); ++m_next) {
-        if (is_sent(*m_next))
+        if (m_next->kind != TlKind::flag && is_sent(*m_next))
             skip_field(*m_next);
     }
 }

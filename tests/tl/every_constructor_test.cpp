@@ -2,6 +2,7 @@
 
 #include "localdc/codec/codec.h"
 #include "localdc/codec/random_objects.h"
+#include "samples.h"
 #include "tl/action.h"
 #include "tl/admin_log.h"
 #include "tl/bot_info.h"
@@ -80,12 +81,24 @@ struct Decoder {
     std::string_view type;
     Decode decode;
     LostEnd lost_end = LostEnd::fails;
-    /// For a type that is only read inside another object: the constructor and the field that hold it.
-    std::string_view holder{};
-    std::string_view holder_field{};
+    /// For a type that is only read inside another object: that object, with null where the value goes.
+    std::string_view holder = "null";
     /// For a decoder of one constructor of the type.
     std::string_view only{};
 };
+
+void replace_null(localdc::Json& holder, const localdc::Json& value) {
+    if (holder.is_null()) {
+        holder = value;
+    } else if (holder.is_structured()) {
+        for (localdc::Json& part : holder)
+            replace_null(part, value);
+    }
+}
+
+Decoder inside(std::string_view type, const Decode& decode, std::string_view holder) {
+    return {.type = type, .decode = decode, .holder = holder};
+}
 
 void check_decoder(const Decoder& decoder, std::vector<localdc::RandomObjects>& generators) {
     const auto forms = localdc::service_schema().constructors_of(decoder.type);
@@ -96,9 +109,8 @@ void check_decoder(const Decoder& decoder, std::vector<localdc::RandomObjects>& 
             continue;
         SCOPED_TRACE(form->name);
         for (localdc::RandomObjects& generator : generators) {
-            localdc::Json object = generator.of_constructor(form->name);
-            if (!decoder.holder.empty())
-                object = localdc::make(decoder.holder, {{decoder.holder_field, object}});
+            localdc::Json object = parse_json(std::string{decoder.holder});
+            replace_null(object, generator.of_constructor(form->name));
             check_bytes(localdc::encode(object), decoder.decode, decoder.lost_end);
         }
     }
@@ -140,7 +152,8 @@ TEST(EveryConstructor, OfPeersIsDecoded) {
         {"SendMessageAction", tl_decode_typing_action},
         {"PeerNotifySettings", tl_decode_notify_settings},
         {"PeerColor", tl_decode_peer_color_brief},
-        {.type = "PeerColor", .decode = tl_decode_user, .holder = "user", .holder_field = "color"},
+        inside("PeerColor", tl_decode_user, "{'_':'user', 'color':null, 'profile_color':null}"),
+        inside("InputPeer", tl_decode_dialog_filter, "{'_':'dialogFilter', 'include_peers':[null]}"),
         {"EmojiStatus", tl_decode_emoji_status},
         {"EmojiStatus", tl_decode_emoji_status_brief},
         {"help.PeerColorSet", tl_decode_peer_color_set},
@@ -172,6 +185,18 @@ TEST(EveryConstructor, OfMessagesIsDecoded) {
         {"StarGift", tl_decode_star_gift},
         {"SavedStarGift", tl_decode_saved_star_gift},
         {"StickerSet", tl_decode_sticker_set},
+        inside("PhotoSize", into(tl_decode_photo), "{'_':'photo', 'sizes':[null]}"),
+        inside("DocumentAttribute", tl_decode_gif_ref, "{'_':'document', 'attributes':[null]}"),
+        inside("PollAnswer", into(tl_decode_poll), "{'_':'poll', 'answers':[null]}"),
+        inside("StarGiftAttribute", tl_decode_star_gift, "{'_':'starGiftUnique', 'attributes':[null]}"),
+        inside("MessageExtendedMedia", tl_decode_uploaded_media,
+               "{'_':'messageMediaPaidMedia', 'extended_media':[null]}"),
+        inside("ButtonType", into(tl_decode_reply_markup),
+               "{'_':'replyKeyboardMarkup', 'rows':[{'_':'keyboardButtonRow', "
+               "'buttons':[{'_':'keyboardButton', 'type':null}]}]}"),
+        inside("InlineButtonType", into(tl_decode_reply_markup),
+               "{'_':'replyInlineMarkup', 'rows':[{'_':'keyboardInlineButtonRow', "
+               "'buttons':[{'_':'keyboardInlineButton', 'type':null}]}]}"),
     });
 }
 
@@ -196,18 +221,19 @@ TEST(EveryConstructor, OfChatsIsDecoded) {
         {.type = "channels.ChannelParticipants",
          .decode = after_id(tl_decode_channel_participants),
          .only = "channels.channelParticipants"},
-        {"ChatFull", after_id(tl_decode_messages_chat_full), LostEnd::may_pass, "messages.chatFull", "full_chat",
-         "chatFull"},
+        {"ChatFull", after_id(tl_decode_messages_chat_full), LostEnd::may_pass,
+         "{'_':'messages.chatFull', 'full_chat':null}", "chatFull"},
         {.type = "messages.AvailableReactions",
          .decode = after_id([](TlReader& reader) { tl_decode_available_reactions(reader, 5); }),
          .only = "messages.availableReactions"},
-        {"ChannelAdminLogEventAction", tl_decode_admin_log_event, LostEnd::fails, "channelAdminLogEvent", "action"},
+        inside("ChannelAdminLogEventAction", tl_decode_admin_log_event, "{'_':'channelAdminLogEvent', 'action':null}"),
     });
 }
 
 TEST(EveryConstructor, OfUpdatesIsDecoded) {
     check_decoders({
         {"Update", tl_decode_update},
+        inside("NotifyPeer", tl_decode_update, "{'_':'updateNotifySettings', 'peer':null}"),
         {"Updates", [](TlReader& reader) { tl_decode_updates(reader); }},
         {"updates.Difference", [](TlReader& reader) { tl_decode_difference(reader); }},
         {"updates.ChannelDifference", [](TlReader& reader) { tl_decode_channel_difference(reader); },

@@ -226,13 +226,20 @@ TEST(Media, SmallKindsKeepTheirTitleAndAmount) {
     for (const auto& [json, kind, title, amount] : cases) {
         const TlMessage message = media(json);
         EXPECT_EQ(std::tie(message.media_kind, message.media_title, message.amount3), std::tuple(kind, title, amount));
-        EXPECT_EQ(message.is_service, kind == TlMediaKind::story) << json;
     }
 
     const TlMessage venue =
         media("{'_':'messageMediaVenue', 'geo':{'_':'geoPoint', 'lat':1.5, 'long':2.5}, 'address':'A'}");
     EXPECT_EQ(std::tie(venue.has_geo, venue.geo_lat, venue.geo_long, venue.venue_address),
               std::tuple(true, 1.5, 2.5, "A"));
+}
+
+TEST(Media, OnlyAStoryThatMentionsSomeoneIsAServiceLine) {
+    const TlMessage shared = media(format_text("{'_':'messageMediaStory', 'peer':%s}", user_7_json));
+    EXPECT_EQ(std::tie(shared.is_service, shared.story_peer), std::tuple(false, user_7));
+    const TlMessage mention = media("{'_':'messageMediaStory', 'via_mention':true, 'story':{'_':'storyItemDeleted'}}");
+    EXPECT_EQ(std::tie(mention.is_service, mention.has_story_peer, mention.action_subkind, mention.action_flags),
+              std::tuple(true, false, TlActionSubKind::story_mention, 1u));
 }
 
 TEST(Media, AWebPageIsLargeByTypeUnlessForced) {

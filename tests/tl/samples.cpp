@@ -4,9 +4,13 @@
 
 #include <algorithm>
 
-Bytes wire(std::string json, std::string_view type) {
+nlohmann::json parse_json(std::string json) {
     std::replace(json.begin(), json.end(), '\'', '"');
-    return localdc::encode(localdc::Json::parse(json), type);
+    return nlohmann::json::parse(json);
+}
+
+Bytes wire(std::string json, std::string_view type) {
+    return localdc::encode(parse_json(std::move(json)), type);
 }
 
 std::string repeat(int count, std::string_view json) {

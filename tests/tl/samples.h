@@ -7,8 +7,11 @@
 
 #include <functional>
 #include <gmock/gmock.h>
+#include <nlohmann/json_fwd.hpp>
 
-/// Encodes the codec's JSON, written with single quotes: "{'_':'peerUser', 'user_id':7}". Fields left out are zero.
+/// The codec's JSON, written with single quotes: "{'_':'peerUser', 'user_id':7}".
+nlohmann::json parse_json(std::string json);
+/// Encodes such JSON. Fields left out are zero.
 Bytes wire(std::string json, std::string_view type = "Object");
 
 /// `count` copies of a JSON value, separated by commas. A "%d" in it becomes 1, 2, 3 and so on.
