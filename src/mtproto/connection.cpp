@@ -105,7 +105,8 @@ void rpc_push_message_event(MtpConnection& connection, UpdateEventKind kind, con
     connection.events.hold(message_event(kind, message));
 }
 
-void rpc_push_deleted_event(MtpConnection& connection, std::optional<uint64_t> channel_id, std::span<const int32_t> ids) {
+void rpc_push_deleted_event(MtpConnection& connection, std::optional<uint64_t> channel_id,
+                            std::span<const int32_t> ids) {
     while (!ids.empty()) {
         const auto part = ids.first(std::min(ids.size(), UpdateEvent::ids_max));
         connection.events.hold({.kind = UpdateEventKind::messages_deleted,
@@ -114,6 +115,12 @@ void rpc_push_deleted_event(MtpConnection& connection, std::optional<uint64_t> c
                                 .ids = {part.begin(), part.end()}});
         ids = ids.subspan(part.size());
     }
+}
+
+void rpc_push_event(MtpConnection& connection, UpdateEvent event) {
+    if (connection.events.room() == 0)
+        connection.events.pop();
+    connection.events.hold(std::move(event));
 }
 
 std::optional<UpdateEvent> rpc_pop_event(MtpConnection& connection) {

@@ -80,6 +80,9 @@ void rpc_push_message_event(MtpConnection& connection, UpdateEventKind kind, con
 void rpc_push_deleted_event(MtpConnection& connection, std::optional<uint64_t> channel_id,
                             std::span<const int32_t> ids);
 
+/// Without room the oldest event gives way.
+void rpc_push_event(MtpConnection& connection, UpdateEvent event);
+
 std::optional<UpdateEvent> rpc_pop_event(MtpConnection& connection);
 
 // Each of these returns a flag and clears it.

@@ -28,9 +28,12 @@ struct Round {
     HandshakeResult bad_envelope;
 };
 
-constexpr Round pq_round{"req_pq_multi", "resp_pq", pq_send_failed, pq_receive_failed, pq_transport_error, pq_bad_envelope};
-constexpr Round params_round{"req_DH_params", "server_DH_params", params_send_failed, params_receive_failed, params_transport_error, params_bad_envelope};
-constexpr Round gen_round{"set_client_DH_params", "dh_gen", gen_send_failed, gen_receive_failed, gen_transport_error, gen_bad_envelope};
+constexpr Round pq_round{"req_pq_multi",    "resp_pq",          pq_send_failed,
+                         pq_receive_failed, pq_transport_error, pq_bad_envelope};
+constexpr Round params_round{"req_DH_params",       "server_DH_params",     params_send_failed,
+                             params_receive_failed, params_transport_error, params_bad_envelope};
+constexpr Round gen_round{"set_client_DH_params", "dh_gen",        gen_send_failed, gen_receive_failed,
+                          gen_transport_error,    gen_bad_envelope};
 
 template <typename... Arguments>
 HandshakeResult fail(HandshakeResult result, std::string_view trace, const Arguments&... arguments) {
@@ -72,7 +75,8 @@ std::optional<ByteView> mtp_check_plain(ByteView packet) {
 
 IgeKey mtp_tmp_aes_key(ByteView new_nonce, ByteView server_nonce) {
     SecretBytes material;
-    for (const Sha1Digest& digest : {crypto_sha1({new_nonce, server_nonce}), crypto_sha1({server_nonce, new_nonce}), crypto_sha1({new_nonce, new_nonce})})
+    for (const Sha1Digest& digest : {crypto_sha1({new_nonce, server_nonce}), crypto_sha1({server_nonce, new_nonce}),
+                                     crypto_sha1({new_nonce, new_nonce})})
         material.insert(material.end(), digest.begin(), digest.end());
     material.insert(material.end(), new_nonce.begin(), new_nonce.begin() + 4);
 
@@ -82,16 +86,18 @@ IgeKey mtp_tmp_aes_key(ByteView new_nonce, ByteView server_nonce) {
     return temporary;
 }
 
-/// The steps of one exchange, in the order in which they run.
+/// The steps of one exchange, in the order in which they run. A step that writes also waits for the answer.
 class KeyExchange {
 public:
     KeyExchange(MtpConnection& connection, const RsaKey& server_key, int32_t dc)
-        : m_connection(connection), m_server_key(server_key), m_fingerprint(crypto_rsa_fingerprint(server_key)), m_dc(dc) {}
+        : m_connection(connection), m_server_key(server_key), m_fingerprint(crypto_rsa_fingerprint(server_key)),
+          m_dc(dc) {}
 
     HandshakeResult run(NewAuthorisation& created) {
-        for (const auto step : {&KeyExchange::request_pq, &KeyExchange::read_res_pq, &KeyExchange::request_dh_params,
-                                &KeyExchange::read_server_dh_params, &KeyExchange::read_server_dh_inner,
-                                &KeyExchange::compute_key, &KeyExchange::send_client_dh_params, &KeyExchange::read_dh_gen}) {
+        for (const auto step : {&KeyExchange::mtp_write_req_pq_multi, &KeyExchange::mtp_read_resp_pq,
+                                &KeyExchange::mtp_write_req_dh_params, &KeyExchange::mtp_read_server_dh_params,
+                                &KeyExchange::mtp_read_server_dh_inner, &KeyExchange::compute_key,
+                                &KeyExchange::mtp_write_client_dh_inner, &KeyExchange::mtp_read_dh_gen}) {
             if (const HandshakeResult result = (this->*step)(); result != ok)
                 return result;
         }
@@ -102,13 +108,13 @@ public:
     }
 
 private:
-    HandshakeResult request_pq() {
+    HandshakeResult mtp_write_req_pq_multi() {
         if (!cv_random(m_nonce))
             return fail(no_random_nonce, "random failed\n");
         return round_trip(pq_round, TlWriter(tl_id::req_pq_multi).raw(m_nonce));
     }
 
-    HandshakeResult read_res_pq() {
+    HandshakeResult mtp_read_resp_pq() {
         TlReader reader(m_answer);
         if (const uint32_t ctor = reader.u32(); ctor != tl_id::res_pq)
             return fail(pq_malformed, "unexpected constructor %08lx (want resp_pq %08lx)\n", ctor, tl_id::res_pq);
@@ -128,7 +134,7 @@ private:
         return ok;
     }
 
-    HandshakeResult request_dh_params() {
+    HandshakeResult mtp_write_req_dh_params() {
         const auto factors = factors_of(m_pq);
         if (!factors)
             return fail(pq_not_factored, "factorization failed\n");
@@ -142,10 +148,11 @@ private:
         const auto encrypted = crypto_rsa_pad(m_server_key, inner.data());
         if (!encrypted)
             return fail(rsa_failed, "RSA_PAD encrypt failed\n");
-        return round_trip(params_round, begin(tl_id::req_dh_params).bytes(p).bytes(q).u64(m_fingerprint).bytes(*encrypted));
+        return round_trip(params_round,
+                          begin(tl_id::req_dh_params).bytes(p).bytes(q).u64(m_fingerprint).bytes(*encrypted));
     }
 
-    HandshakeResult read_server_dh_params() {
+    HandshakeResult mtp_read_server_dh_params() {
         TlReader reader(m_answer);
         const uint32_t ctor = reader.u32();
         if (ctor != tl_id::server_dh_params_ok && ctor != tl_id::server_dh_params_fail)
@@ -163,7 +170,7 @@ private:
         return ok;
     }
 
-    HandshakeResult read_server_dh_inner() {
+    HandshakeResult mtp_read_server_dh_inner() {
         if (m_answer.size() % aes_block_size != 0)
             return fail(inner_data_malformed, "encrypted_answer not multiple of 16: %lu\n", m_answer.size());
         mtp_tmp_aes_key(m_new_nonce, m_server_nonce).decrypt(m_answer);
@@ -210,7 +217,7 @@ private:
         return ok;
     }
 
-    HandshakeResult send_client_dh_params() {
+    HandshakeResult mtp_write_client_dh_inner() {
         constexpr uint64_t first_attempt = 0;
         TlWriter inner = begin(tl_id::client_dh_inner_data);
         inner.u64(first_attempt).bytes(m_g_b);
@@ -225,7 +232,7 @@ private:
         return round_trip(gen_round, begin(tl_id::set_client_dh_params).bytes(data));
     }
 
-    HandshakeResult read_dh_gen() {
+    HandshakeResult mtp_read_dh_gen() {
         constexpr std::array forms{tl_id::dh_gen_ok, tl_id::dh_gen_retry, tl_id::dh_gen_fail};
         TlReader reader(m_answer);
         const uint32_t ctor = reader.u32();
@@ -242,14 +249,16 @@ private:
         if (!mtp_check_new_nonce_hash(hash, static_cast<uint8_t>(form - forms.begin() + 1)))
             return fail(key_disagreement, "new_nonce_hash mismatch — auth_key disagreement\n");
         if (ctor != tl_id::dh_gen_ok)
-            return fail(gen_refused, "\nhandshake returned %s — not OK\n", ctor == tl_id::dh_gen_retry ? "RETRY" : "FAIL");
+            return fail(gen_refused, "\nhandshake returned %s — not OK\n",
+                        ctor == tl_id::dh_gen_retry ? "RETRY" : "FAIL");
         return ok;
     }
 
     /// The hash proves that the service has arrived at our key, and which of its three answers it means.
     bool mtp_check_new_nonce_hash(const Nonce& hash, uint8_t answer_number) const {
         const Sha1Digest key_hash = crypto_sha1({m_created.auth_key});
-        const Sha1Digest expected = crypto_sha1({m_new_nonce, ByteView(&answer_number, 1), ByteView(key_hash).first(8)});
+        const Sha1Digest expected =
+            crypto_sha1({m_new_nonce, ByteView(&answer_number, 1), ByteView(key_hash).first(8)});
         return equal_in_constant_time(hash, ByteView(expected).last(hash.size()));
     }
 
@@ -296,7 +305,8 @@ private:
 
 } // namespace
 
-HandshakeResult tg_handshake(MtpConnection& connection, const RsaKey& server_key, int32_t dc, NewAuthorisation& created) {
+HandshakeResult tg_handshake(MtpConnection& connection, const RsaKey& server_key, int32_t dc,
+                             NewAuthorisation& created) {
     return KeyExchange(connection, server_key, dc).run(created);
 }
 

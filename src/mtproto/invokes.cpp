@@ -17,10 +17,16 @@ ApiStatus truth_of(const RpcAnswer& answer, ApiResult if_false) {
     return answer.expect(tl_id::bool_true, answer.ctor == tl_id::bool_false ? if_false : API_ERR_UNEXPECTED);
 }
 
+void rpc_update_cached_user(MtpConnection& connection, TlReader reader) {
+    if (const TlUser user = tl_decode_user(reader); reader.ok())
+        rpc_put_user(connection, user);
+}
+
 bool is_selected(const TlChat& chat, ChatSelection selection) {
     if (selection == ChatSelection::communities)
         return chat.form == ChatForm::community && chat.has_access_hash;
-    return chat.kind == PeerKind::channel || (chat.kind == PeerKind::chat && selection == ChatSelection::channels_and_groups);
+    return chat.kind == PeerKind::channel
+           || (chat.kind == PeerKind::chat && selection == ChatSelection::channels_and_groups);
 }
 
 TlWriter search_request(std::string_view query, GlobalSearchKind kind, const GlobalSearchOffset& offset) {
@@ -82,13 +88,12 @@ ApiStatus rpc_invoke_user(MtpConnection& connection, const TlWriter& request, Us
         return truth_of(answer, API_ERR_MALFORMED);
     if (const ApiStatus status = answer.status(); !status.ok())
         return status;
-    TlReader reader = answer.reader();
-    if (const TlUser user = tl_decode_user(reader); reader.ok())
-        rpc_put_user(connection, user);
+    rpc_update_cached_user(connection, answer.reader());
     return API_OK;
 }
 
-ApiValue<std::vector<TlChat>> rpc_invoke_chats(MtpConnection& connection, const TlWriter& request, ChatSelection selection, size_t capacity) {
+ApiValue<std::vector<TlChat>> rpc_invoke_chats(MtpConnection& connection, const TlWriter& request,
+                                               ChatSelection selection, size_t capacity) {
     const RpcAnswer answer = rpc_invoke(connection, request);
     if (const ApiStatus status = answer.status(ErrorForm::none); !status.ok())
         return status;
@@ -111,10 +116,12 @@ ApiValue<std::vector<TlChat>> rpc_invoke_chats(MtpConnection& connection, const 
 ApiStatus rpc_invoke_dialog_flag(MtpConnection& connection, uint32_t method, const RawInputPeer& peer, bool flag) {
     if (!peer.valid())
         return API_ERR_BAD_ARG;
-    return rpc_invoke_bool_bytes(connection, TlWriter(method).u32(flag ? 1 : 0).u32(tl_id::input_dialog_peer).raw(peer.bytes()));
+    return rpc_invoke_bool_bytes(connection,
+                                 TlWriter(method).u32(flag ? 1 : 0).u32(tl_id::input_dialog_peer).raw(peer.bytes()));
 }
 
-ApiValue<RpcAnswer> rpc_invoke_peer_int(MtpConnection& connection, uint32_t method, const RawInputPeer& peer, int32_t value) {
+ApiValue<RpcAnswer> rpc_invoke_peer_int(MtpConnection& connection, uint32_t method, const RawInputPeer& peer,
+                                        int32_t value) {
     if (!peer.valid())
         return API_ERR_BAD_ARG;
     RpcAnswer answer = rpc_invoke(connection, TlWriter(method).raw(peer.bytes()).i32(value));
@@ -122,7 +129,8 @@ ApiValue<RpcAnswer> rpc_invoke_peer_int(MtpConnection& connection, uint32_t meth
     return {status, std::move(answer)};
 }
 
-ApiValue<std::vector<uint64_t>> rpc_get_emoji_list(MtpConnection& connection, uint32_t method, uint64_t& hash, size_t capacity) {
+ApiValue<std::vector<uint64_t>> rpc_get_emoji_list(MtpConnection& connection, uint32_t method, uint64_t& hash,
+                                                   size_t capacity) {
     const RpcAnswer answer = rpc_invoke(connection, TlWriter(method).u64(hash));
     if (answer.ctor == tl_id::emoji_list_not_modified)
         return API_NOT_MODIFIED;
@@ -157,7 +165,8 @@ ApiValue<LoginToken> rpc_invoke_login_token(MtpConnection& connection, const TlW
     return {object.is(tl_id::auth_login_token) ? API_OK : API_LOGIN_TOKEN_MIGRATE, std::move(token)};
 }
 
-ApiStatus rpc_delete_messages(MtpConnection& connection, const RawInputPeer& peer, std::span<const int32_t> ids, bool revoke) {
+ApiStatus rpc_delete_messages(MtpConnection& connection, const RawInputPeer& peer, std::span<const int32_t> ids,
+                              bool revoke) {
     if (ids.empty() || ids.size() > delete_messages_max)
         return API_ERR_BAD_ARG;
     TlWriter request;
@@ -198,7 +207,8 @@ ApiValue<Bytes> rpc_get_file_part(MtpConnection& connection, ByteView location, 
     return to_bytes(part);
 }
 
-ApiValue<GlobalSearchPage> rpc_search_global(MtpConnection& connection, std::string_view query, GlobalSearchKind kind, const GlobalSearchOffset& offset) {
+ApiValue<GlobalSearchPage> rpc_search_global(MtpConnection& connection, std::string_view query, GlobalSearchKind kind,
+                                             const GlobalSearchOffset& offset) {
     if (!offset.peer.valid())
         return API_ERR_BAD_ARG;
     const RpcAnswer answer = rpc_invoke(connection, search_request(query, kind, offset));

@@ -4,12 +4,6 @@ UpdateEvent message_event(UpdateEventKind kind, const TlMessage& message) {
     return {.kind = kind, .peer = message.peer, .value = message.id, .from = message.from, .message = message};
 }
 
-void UpdateEventRing::push(UpdateEvent event) {
-    if (room() == 0)
-        m_events.pop_front();
-    hold(std::move(event));
-}
-
 std::optional<UpdateEvent> UpdateEventRing::pop() {
     if (empty())
         return std::nullopt;

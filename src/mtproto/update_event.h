@@ -76,11 +76,8 @@ public:
     bool empty() const { return m_events.empty(); }
     size_t room() const { return capacity - std::min(size(), capacity); }
 
-    /// For an event that nothing would bring back: without room it is held behind the ring until there is some.
+    /// Without room the event is held behind the ring until there is some.
     void hold(UpdateEvent event) { m_events.push_back(std::move(event)); }
-
-    /// Without room the oldest event gives way.
-    void push(UpdateEvent event);
 
     std::optional<UpdateEvent> pop();
 

@@ -2,8 +2,11 @@
 
 #include "crypto/sealed_blob.h"
 #include "platform/system/files.h"
+#include "platform/system/paths.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -120,6 +123,13 @@ TEST_F(KeyFile, OnlyAHopelessFileIsReplaced) {
     ASSERT_TRUE(DeleteFile("key.bin.old") && write_file("key.bin", ByteView(known_key_file).first(107)));
     EXPECT_EQ(store_key_open(), KeyOpenResult::loaded);
     EXPECT_EQ(contents("key.bin").size(), 108U);
+}
+
+TEST_F(KeyFile, OnlyItsOwnerMayReadIt) {
+    ASSERT_EQ(store_key_open(), KeyOpenResult::loaded);
+    struct stat status {};
+    ASSERT_EQ(stat(host_path("key.bin").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600U);
 }
 
 TEST_F(KeyFile, AFailedWriteChangesNothing) {

@@ -154,6 +154,14 @@ TEST_F(Intake, WhatFindsNoRoomIsFetchedAgain) {
     EXPECT_TRUE(connection.need_difference);
 }
 
+TEST_F(Intake, APlainPushIntoAFullRingDropsTheOldest) {
+    for (int32_t value = 1; value <= 16; ++value)
+        rpc_push_event(connection, {.value = value});
+    const auto taken = events();
+    ASSERT_EQ(taken.size(), 15U);
+    EXPECT_EQ(taken.front().value, 2);
+}
+
 TEST_F(Intake, LongDeletionsAndCollectedReadsAreDeliveredWhole) {
     std::vector<int32_t> ids(700);
     std::iota(ids.begin(), ids.end(), 1);
