@@ -34,6 +34,8 @@ public:
         m_library.reset(library);
     }
 
+    ~FontCache() { FcFini(); }
+
     FT_Face face(const std::string& family, FontStyle style) {
         Face& face = m_faces[{family, style}];
         if (!face)

@@ -1,5 +1,7 @@
 #include "platform/desktop/mui/text.h"
 
+#include "base/ascii.h"
+
 #include <algorithm>
 
 namespace mui {
@@ -18,11 +20,7 @@ void Text::dispatch(Request& request) {
 }
 
 std::vector<std::string_view> Text::lines() const {
-    std::vector<std::string_view> lines;
-    const std::string_view all = m_contents;
-    for (size_t start = 0; start <= all.size(); start += lines.back().size() + 1)
-        lines.push_back(all.substr(start, all.find('\n', start) - start));
-    return lines;
+    return split(m_contents, '\n');
 }
 
 void Text::ask_min_max(MinMax& size) {

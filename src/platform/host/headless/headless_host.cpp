@@ -1,0 +1,250 @@
+#include "platform/host/headless/headless_host.h"
+
+#include "base/verify.h"
+#include "platform/host/headless/png_writer.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace host {
+
+namespace {
+
+using Kind = Event::Kind;
+
+/// With no user at the machine, a wait this long means that the script has run out.
+constexpr Duration patience = 60s;
+
+} // namespace
+
+HeadlessWindow::HeadlessWindow(HeadlessHost& host, WindowOptions options, WindowClient& client)
+    : m_host(host), m_options(std::move(options)), m_client(client) {
+    m_host.m_windows.push_back(this);
+}
+
+HeadlessWindow::~HeadlessWindow() {
+    std::erase(m_host.m_windows, this);
+    m_host.withdraw(*this);
+}
+
+void HeadlessWindow::show() {
+    m_shown = true;
+    m_pixels = m_client.surface();
+    if (m_options.kind == WindowKind::normal && !m_minimized)
+        activate();
+}
+
+void HeadlessWindow::present(Rect area) {
+    const Surface& surface = m_client.surface();
+    m_pixels.size = surface.size;
+    m_pixels.pixels.resize(surface.pixels.size());
+    m_pixels.copy_from(surface, area, area.origin());
+    m_pixels.texts = surface.texts;
+}
+
+void HeadlessWindow::set_size_limits(Size smallest, Size largest) {
+    m_smallest = smallest;
+    m_largest = largest;
+}
+
+void HeadlessWindow::set_menus(std::span<const MenuEntry> menus, const MenuColors&) {
+    m_menus.assign(menus.begin(), menus.end());
+}
+
+void HeadlessWindow::set_minimized(bool minimized) {
+    if (std::exchange(m_minimized, minimized) == minimized || !m_shown)
+        return;
+    m_client.receive({.kind = minimized ? Kind::minimized : Kind::restored});
+    if (minimized)
+        m_host.withdraw(*this);
+    else
+        m_host.make_active(this);
+}
+
+void HeadlessWindow::to_front() {
+    // Borderless windows stay above the framed ones.
+    std::vector<HeadlessWindow*>& windows = m_host.m_windows;
+    std::erase(windows, this);
+    windows.push_back(this);
+    std::stable_partition(windows.begin(), windows.end(),
+                          [](const HeadlessWindow* window) { return window->m_options.kind == WindowKind::normal; });
+}
+
+void HeadlessWindow::activate() {
+    if (!m_shown)
+        return;
+    set_minimized(false);
+    to_front();
+    m_host.make_active(this);
+}
+
+void HeadlessWindow::user_moves(Rect box) {
+    if (m_largest) {
+        box.width = std::clamp(box.width, m_smallest.width, m_largest->width);
+        box.height = std::clamp(box.height, m_smallest.height, m_largest->height);
+    }
+    m_options.box = box;
+    m_client.receive({.kind = Kind::box_changed, .box = box});
+}
+
+void HeadlessWindow::user_closes() {
+    m_client.receive({.kind = Kind::close_requested});
+}
+
+bool HeadlessWindow::user_picks_menu_item(std::string_view label) {
+    for (const MenuEntry& menu : m_menus) {
+        for (const MenuEntry& item : menu.items) {
+            if (!menu.enabled || !item.enabled || item.label != label)
+                continue;
+            m_client.receive({.kind = Kind::menu_picked, .code = static_cast<uint16_t>(item.id)});
+            return true;
+        }
+    }
+    return false;
+}
+
+void HeadlessHost::read_screen(Point origin, Surface& pixels) {
+    compose(origin, pixels);
+}
+
+std::unique_ptr<Window> HeadlessHost::create_window(const WindowOptions& options, WindowClient& client) {
+    return std::make_unique<HeadlessWindow>(*this, options, client);
+}
+
+void HeadlessHost::sleep(std::optional<Duration> timeout) {
+    if (on_idle && on_idle())
+        return;
+    std::unique_lock lock(m_mutex);
+    const bool woken = m_wake_up.wait_for(lock, timeout.value_or(patience), [this] { return m_woken; });
+    VERIFY(woken || timeout, "The program waits for input, but none is scripted");
+    m_woken = false;
+}
+
+void HeadlessHost::wake() {
+    const std::lock_guard lock(m_mutex);
+    m_woken = true;
+    m_wake_up.notify_one();
+}
+
+void HeadlessHost::set_clipboard_text(std::string_view text) {
+    m_clipboard_text = text;
+    m_clipboard_picture.clear();
+}
+
+void HeadlessHost::set_clipboard_picture(const Surface& picture) {
+    m_clipboard_text.clear();
+    m_clipboard_picture = encode_png(picture, picture.bounds());
+}
+
+std::vector<std::string> HeadlessHost::choose_files(const FileDialog& dialog) {
+    file_dialogs.push_back(dialog);
+    if (file_answers.empty())
+        return {};
+    std::vector<std::string> answer = std::move(file_answers.front());
+    file_answers.pop_front();
+    return answer;
+}
+
+void HeadlessHost::move_pointer(Point to, uint16_t qualifier) {
+    m_pointer = to;
+    HeadlessWindow* target = window_at_pointer();
+    if (HeadlessWindow* left = std::exchange(m_hovered, target); left && left != target)
+        left->m_client.receive({.kind = Kind::pointer_left});
+    if (target)
+        target->m_client.receive({.kind = Kind::pointer_moved, .qualifier = qualifier, .position = to});
+}
+
+void HeadlessHost::button(uint16_t code, uint16_t qualifier) {
+    HeadlessWindow* target = window_at_pointer();
+    const bool is_press = !(code & IECODE_UP_PREFIX);
+    m_dragging = is_press ? target : nullptr;
+    if (is_press && !target)
+        deactivate();
+    if (!target)
+        return;
+    if (is_press && target->m_options.kind == WindowKind::normal)
+        target->activate();
+    target->m_client.receive({.kind = Kind::button, .code = code, .qualifier = qualifier, .position = m_pointer});
+}
+
+void HeadlessHost::key(uint16_t code, uint16_t qualifier, KeyCharacters characters) {
+    const bool is_wheel = code == RAWKEY_WHEEL_UP || code == RAWKEY_WHEEL_DOWN;
+    if (HeadlessWindow* target = is_wheel ? window_at_pointer() : m_active) {
+        target->m_client.receive({.kind = Kind::key,
+                                  .code = code,
+                                  .qualifier = qualifier,
+                                  .position = m_pointer,
+                                  .characters = std::move(characters)});
+    }
+}
+
+void HeadlessHost::drop_files(std::vector<std::string> paths) {
+    if (HeadlessWindow* target = window_at_pointer(); target && target->m_options.accepts_files)
+        target->m_client.receive({.kind = Kind::files_dropped, .position = m_pointer, .paths = std::move(paths)});
+}
+
+Surface HeadlessHost::picture() const {
+    Surface all{.size = m_info.size};
+    all.pixels.resize(static_cast<size_t>(all.size.width) * all.size.height);
+    compose({}, all);
+    return all;
+}
+
+Rect HeadlessHost::occupied_area() const {
+    Rect area;
+    for (const HeadlessWindow* window : m_windows) {
+        if (window->is_visible())
+            area = area.united(window->box());
+    }
+    return area.intersected(Rect::at({}, m_info.size));
+}
+
+void HeadlessHost::compose(Point origin, Surface& pixels) const {
+    std::fill(pixels.pixels.begin(), pixels.pixels.end(), 0xFF000000 | backdrop_color);
+    for (const HeadlessWindow* window : m_windows) {
+        if (window->is_visible())
+            pixels.copy_from(window->m_pixels, window->m_pixels.bounds(), window->box().origin() - origin);
+    }
+}
+
+/// A popup holds the pointer, and so does the window in which a button went down. Overlays let it through.
+HeadlessWindow* HeadlessHost::window_at_pointer() const {
+    HeadlessWindow* popup = nullptr;
+    HeadlessWindow* beneath = nullptr;
+    for (HeadlessWindow* window : m_windows) {
+        if (window->m_options.kind == WindowKind::popup)
+            popup = window;
+        else if (window->m_options.kind == WindowKind::normal && window->is_visible()
+                 && window->box().contains(m_pointer))
+            beneath = window;
+    }
+    return popup ? popup : m_dragging ? m_dragging : beneath;
+}
+
+void HeadlessHost::make_active(HeadlessWindow* window) {
+    HeadlessWindow* previous = std::exchange(m_active, window);
+    if (previous == window)
+        return;
+    if (previous)
+        previous->m_client.receive({.kind = Kind::deactivated});
+    if (window)
+        window->m_client.receive({.kind = Kind::activated});
+}
+
+/// The window is closing or was minimised: the keyboard passes to the one in front.
+void HeadlessHost::withdraw(HeadlessWindow& window) {
+    for (HeadlessWindow** role : {&m_hovered, &m_dragging}) {
+        if (*role == &window)
+            *role = nullptr;
+    }
+    if (m_active != &window)
+        return;
+    if (window.is_visible())
+        m_active = nullptr; // a closing window is told nothing
+    const auto front = std::find_if(m_windows.rbegin(), m_windows.rend(), [](const HeadlessWindow* other) {
+        return other->is_visible() && other->m_options.kind == WindowKind::normal;
+    });
+    make_active(front == m_windows.rend() ? nullptr : *front);
+}
+
+} // namespace host

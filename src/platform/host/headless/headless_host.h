@@ -1,0 +1,134 @@
+#pragma once
+
+#include "platform/host/host.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+namespace host {
+
+class HeadlessHost;
+
+/// A window that exists only as pixels in memory, and the user's hand on its frame and menu bar.
+class HeadlessWindow final : public Window {
+public:
+    HeadlessWindow(HeadlessHost& host, WindowOptions options, WindowClient& client);
+    ~HeadlessWindow() override;
+
+    void show() override;
+    void present(Rect area) override;
+    void set_box(Rect box) override { m_options.box = box; }
+    void set_size_limits(Size smallest, Size largest) override;
+    void set_title(std::string_view title) override { m_options.title = title; }
+    void set_menus(std::span<const MenuEntry> menus, const MenuColors& colors) override;
+    void set_pointer_shape(PointerShape shape) override { m_pointer_shape = shape; }
+    void set_minimized(bool minimized) override;
+    void to_front() override;
+    void activate() override;
+
+    const WindowOptions& options() const { return m_options; }
+    Rect box() const { return m_options.box; }
+    bool is_visible() const { return m_shown && !m_minimized; }
+    const std::vector<MenuEntry>& menus() const { return m_menus; }
+    PointerShape pointer_shape() const { return m_pointer_shape; }
+    /// Only what was presented, so that a change which the program failed to report stays invisible here too.
+    const Surface& pixels() const { return m_pixels; }
+
+    /// Drags the frame, as far as the size limits allow.
+    void user_moves(Rect box);
+    void user_closes();
+    /// False when no enabled menu has such an item.
+    bool user_picks_menu_item(std::string_view label);
+
+private:
+    friend class HeadlessHost;
+
+    HeadlessHost& m_host;
+    WindowOptions m_options;
+    WindowClient& m_client;
+    Surface m_pixels;
+    Size m_smallest;
+    std::optional<Size> m_largest;
+    std::vector<MenuEntry> m_menus;
+    PointerShape m_pointer_shape = PointerShape::arrow;
+    bool m_shown = false;
+    bool m_minimized = false;
+};
+
+/// A desktop without a display: it composes the windows into one picture and takes its input from calls.
+class HeadlessHost final : public Host {
+public:
+    static constexpr uint32_t backdrop_color = 0x44505C;
+
+    explicit HeadlessHost(ScreenInfo info) : m_info(info) {}
+
+    ScreenInfo screen_info() const override { return m_info; }
+    Point pointer_position() const override { return m_pointer; }
+    void read_screen(Point origin, Surface& pixels) override;
+    std::unique_ptr<Window> create_window(const WindowOptions& options, WindowClient& client) override;
+    void set_program_icon(Size size, std::span<const uint32_t>) override { icon_size = size; }
+    void beep() override { ++beeps; }
+
+    void serve() override {}
+    void sleep(std::optional<Duration> timeout) override;
+    void wake() override;
+
+    std::string clipboard_text() override { return m_clipboard_text; }
+    void set_clipboard_text(std::string_view text) override;
+    bool clipboard_has_picture() override { return !m_clipboard_picture.empty(); }
+    std::vector<uint8_t> clipboard_picture() override { return m_clipboard_picture; }
+    void set_clipboard_picture(const Surface& picture) override;
+
+    std::vector<std::string> choose_files(const FileDialog& dialog) override;
+
+    // The user's side.
+
+    void move_pointer(Point to, uint16_t qualifier = 0);
+    /// SELECTDOWN and its kin, where the pointer is.
+    void button(uint16_t code, uint16_t qualifier = 0);
+    /// For the active window; the wheel, for the one under the pointer.
+    void key(uint16_t code, uint16_t qualifier = 0, KeyCharacters characters = {});
+    void drop_files(std::vector<std::string> paths);
+    /// Turns to another program.
+    void deactivate() { make_active(nullptr); }
+
+    /// The visible windows, back to front, over a plain backdrop.
+    Surface picture() const;
+    /// The rectangle round the visible windows.
+    Rect occupied_area() const;
+    /// Back to front, minimised ones included.
+    const std::vector<HeadlessWindow*>& windows() const { return m_windows; }
+    HeadlessWindow* active_window() const { return m_active; }
+
+    /// Asked when the program is about to sleep. It returns whether it has done something that may end the wait.
+    std::function<bool()> on_idle;
+    /// What the user will choose in the next file dialogs; without an answer a dialog is cancelled.
+    std::deque<std::vector<std::string>> file_answers;
+    std::vector<FileDialog> file_dialogs;
+    Size icon_size;
+    int beeps = 0;
+
+private:
+    friend class HeadlessWindow;
+
+    void compose(Point origin, Surface& pixels) const;
+    HeadlessWindow* window_at_pointer() const;
+    void make_active(HeadlessWindow* window);
+    void withdraw(HeadlessWindow& window);
+
+    ScreenInfo m_info;
+    std::vector<HeadlessWindow*> m_windows;
+    HeadlessWindow* m_active = nullptr;
+    HeadlessWindow* m_hovered = nullptr;
+    HeadlessWindow* m_dragging = nullptr; ///< Where the held button went down.
+    Point m_pointer;
+    std::string m_clipboard_text;
+    std::vector<uint8_t> m_clipboard_picture;
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake_up;
+    bool m_woken = false;
+};
+
+} // namespace host

@@ -1,0 +1,166 @@
+#include "platform/desktop/rast_port.h"
+#include "support/ui/ui_test.h"
+
+namespace {
+
+constexpr Rgb white = 0xFFFFFF;
+constexpr Rgb red = 0xFF0000;
+
+/// A small bitmap whose rows read as text: '.' is black, '#' white, 'r' red and '?' anything else.
+struct Canvas {
+    explicit Canvas(Size size, int depth = 32) : bitmap(size, depth) { SetAColor(port, white); }
+
+    Rgb at(int x, int y) const { return *bitmap.surface().at(x, y) & white; }
+
+    std::string rows() const {
+        std::string rows;
+        for (int y = 0; y < bitmap.height(); ++y) {
+            for (int x = 0; x < bitmap.width(); ++x)
+                rows += at(x, y) == 0 ? '.' : at(x, y) == white ? '#' : at(x, y) == red ? 'r' : '?';
+            rows += y + 1 < bitmap.height() ? " " : "";
+        }
+        return rows;
+    }
+
+    Rect ink() const {
+        Rect ink;
+        for (int y = 0; y < bitmap.height(); ++y) {
+            for (int x = 0; x < bitmap.width(); ++x)
+                ink = at(x, y) ? ink.united({x, y, 1, 1}) : ink;
+        }
+        return ink;
+    }
+
+    BitMap bitmap;
+    RastPort port{.bitmap = &bitmap};
+};
+
+using Graphics = UiTest;
+
+TEST_F(Graphics, ArraysAreClippedOnEverySide) {
+    Canvas canvas({3, 2});
+    const uint32_t pixels[] = {0, 0, 0, 0, red, white, 0, white, red};
+    WritePixelArray(canvas.port, {-1, -1, 3, 3}, pixels);
+    EXPECT_EQ(canvas.rows(), "r#. #r.");
+
+    WritePixelArray(canvas.port, {2, 1, 2, 2}, std::span(pixels).subspan(4), 3);
+    RectFill(canvas.port, {-50, -50, 10, 10});
+    EXPECT_EQ(canvas.rows(), "r#. #rr");
+
+    uint32_t read[] = {7, 7};
+    ReadPixelArray(canvas.port, {-1, 0, 2, 1}, read);
+    EXPECT_THAT(read, testing::ElementsAre(7, 0xFFFF0000));
+}
+
+TEST_F(Graphics, ClipScopesNestAndEnd) {
+    Canvas canvas({5, 3});
+    Region ring(canvas.bitmap.bounds());
+    ring.remove({1, 1, 3, 1});
+    {
+        const ClipScope outer(canvas.port, ring);
+        {
+            const ClipScope inner(canvas.port, Rect{0, 0, 2, 9});
+            FillPixelArray(canvas.port, {0, 0, 9, 9}, red);
+        }
+        RectFill(canvas.port, 3, 0, 9, 9);
+    }
+    EXPECT_EQ(canvas.rows(), "rr.## r...# rr.##");
+    RectFill(canvas.port, 2, 1, 2, 1);
+    EXPECT_EQ(canvas.rows(), "rr.## r.#.# rr.##");
+}
+
+TEST_F(Graphics, BlendsPremultipliedColoursAndMasks) {
+    Canvas canvas({4, 1});
+    RectFill(canvas.port, canvas.bitmap.bounds());
+    const uint32_t pixels[] = {0x00000000, 0x80800000, 0xFF0000FF};
+    BlendPixelArray(canvas.port, {0, 0, 3, 1}, pixels);
+    const uint8_t mask[] = {255};
+    BlendMask(canvas.port, {3, 0, 1, 1}, mask, 0x000000, 51);
+    EXPECT_THAT(canvas.bitmap.surface().pixels, testing::ElementsAre(0xFFFFFFFF, 0xFFFF7F7F, 0xFF0000FF, 0xFFCCCCCC));
+}
+
+TEST_F(Graphics, DrawsLinesAndScrollsEitherWay) {
+    Canvas canvas({4, 3});
+    Draw(canvas.port, 2, 2);
+    EXPECT_EQ(canvas.rows(), "#... .#.. ..#.");
+
+    SetBPen(canvas.port, screen().color_map().ObtainBestPen(red));
+    ScrollRaster(canvas.port, canvas.bitmap.bounds(), -1, -1);
+    EXPECT_EQ(canvas.rows(), "rrrr r#.. r.#.");
+    ScrollRaster(canvas.port, {1, 0, 3, 3}, 1, 1);
+    EXPECT_EQ(canvas.rows(), "r..r r#.r rrrr");
+}
+
+TEST_F(Graphics, TextHasTheHeightAskedForAndAdditiveWidths) {
+    for (const int height : {9, 13, 20, 26}) {
+        const TextFont& font = OpenDiskFont(default_font_family, height);
+        Canvas canvas({200, 3 * height});
+        SetFont(canvas.port, font);
+        Move(canvas.port, 5, height + font.baseline());
+        DrawText(canvas.port, "HE");
+        EXPECT_EQ(canvas.ink().bottom() - 1, height + font.baseline());
+
+        DrawText(canvas.port, "gl|");
+        EXPECT_TRUE(Rect(5, height, font.width("HEgl|"), height).contains(canvas.ink())) << height;
+        EXPECT_EQ(canvas.port.position.x, 5 + font.width("HE") + font.width("gl|"));
+        EXPECT_EQ(font.width("AVA"), 2 * font.width("A") + font.width("V"));
+        EXPECT_EQ(font.fit("AVA", font.width("AV")), 2);
+        EXPECT_EQ(font.fit("AVA", font.width("AV") - 1), 1);
+    }
+    EXPECT_GT(screen().font().width("Wide", FSF_BOLD), screen().font().width("Wide"));
+    EXPECT_EQ(screen().fixed_font().width("iii"), screen().fixed_font().width("WWW"));
+}
+
+TEST_F(Graphics, RecordedTextFollowsBlitsAndDisappearsUnderPaint) {
+    Canvas buffer({100, 20});
+    SetFont(buffer.port, screen().font());
+    Move(buffer.port, 0, 12);
+    DrawText(buffer.port, "Hello ");
+    SetSoftStyle(buffer.port, FSF_BOLD);
+    DrawText(buffer.port, "world");
+
+    Canvas window({200, 100});
+    BltBitMapRastPort(buffer.bitmap, buffer.bitmap.bounds(), window.port, {30, 50});
+    ScrollRaster(window.port, window.bitmap.bounds(), 0, 20);
+    const std::optional<FoundText> found = ScreenText(window.bitmap.surface()).find("Hello world");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->box.origin(), Point(30, 30 + 12 - screen().font().baseline()));
+
+    RectFill(window.port, {30, 30, screen().font().width("Hello "), 20});
+    EXPECT_EQ(ScreenText(window.bitmap.surface()).all(), "world");
+}
+
+struct PaletteGraphics : UiTest {
+    PaletteGraphics() : UiTest({.depth = 8}) {}
+};
+
+TEST_F(PaletteGraphics, PensAreCountedAndRunOut) {
+    ColorMap& map = screen().color_map();
+    const Pen first = map.ObtainBestPen(0x102030);
+    EXPECT_EQ(map.ObtainBestPen(0x112131, PRECISION_IMAGE), first);
+    map.ReleasePen(first);
+    EXPECT_FALSE(map.ObtainPen(first, PenAccess::exclusive));
+
+    for (Rgb blue = 1; blue < 256; ++blue)
+        map.ObtainBestPen(0xC00000 | blue);
+    EXPECT_EQ(map.ObtainBestPen(0x142434), first) << "a full palette shares its nearest colour";
+    map.ReleasePen(first);
+    map.ReleasePen(first);
+    EXPECT_TRUE(map.ObtainPen(first, PenAccess::exclusive));
+    EXPECT_NE(map.ObtainBestPen(0x102030), first);
+}
+
+TEST_F(PaletteGraphics, BitmapsHoldPens) {
+    const Pen pen = screen().color_map().ObtainBestPen(red);
+    Canvas canvas({3, 1}, screen().depth());
+    FillPixelArray(canvas.port, {0, 0, 1, 1}, 0xF01010);
+    const uint8_t written[] = {1, 2};
+    WriteChunkyPixels(canvas.port, {1, 0, 2, 1}, written);
+
+    uint8_t pens[3] = {};
+    ReadPixelArray8(canvas.port, canvas.bitmap.bounds(), pens);
+    EXPECT_THAT(pens, testing::ElementsAre(pen, 1, 2));
+    EXPECT_EQ(canvas.rows(), "r.#");
+}
+
+} // namespace

@@ -1,0 +1,251 @@
+#include "platform/desktop/mui/balance.h"
+#include "platform/desktop/mui/list.h"
+#include "platform/desktop/mui/share_room.h"
+#include "platform/desktop/mui/timer.h"
+#include "platform/desktop/probe.h"
+#include "platform/system/files.h"
+#include "support/ui/ui_test.h"
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+TEST(Object, KeysWithOneIdAreToldApartByType) {
+    constexpr mui::Attribute<std::string_view> foreign{MUIA_Probe_Level.id};
+    const auto object = mui::make<Probe>(MUIA_Probe_Level(4));
+    object->set(foreign, "text");
+    EXPECT_EQ(object->call(MUIM_Probe_Add, 3), 7);
+    EXPECT_EQ(object->get(MUIA_Probe_Level), 7);
+    EXPECT_EQ(object->try_get(foreign), std::nullopt);
+}
+
+TEST(Object, NotificationsRunInOrderOnEverySetAndEndCycles) {
+    Probe first;
+    Probe second;
+    std::vector<int> seen;
+    first.on(MUIA_Probe_Level, [&](int level) { seen.push_back(level); });
+    first.on(MUIA_Probe_Level, 2, [&] { seen.push_back(-2); });
+    first.set(MUIA_Probe_Level, 2);
+    first.set(MUIA_Probe_Level, 2);
+    first.set_quietly(MUIA_Probe_Level, 3);
+    EXPECT_THAT(seen, ElementsAre(2, -2, 2, -2));
+
+    first.forward(MUIA_Probe_Level, second, MUIA_Probe_Level);
+    second.forward(MUIA_Probe_Level, first, MUIA_Probe_Level);
+    second.on(MUIA_Probe_Level, [&] { EXPECT_EQ(first.get(MUIA_Probe_Name), "already set"); });
+    first.set(MUIA_Probe_Level(9), MUIA_Probe_Name("already set"));
+    EXPECT_EQ(second.get(MUIA_Probe_Level), 9);
+}
+
+TEST(Object, ACallbackMayRemoveOthersOrDestroyItsObject) {
+    auto object = mui::make<Probe>();
+    mui::NotifyId removed{};
+    object->on(MUIA_Probe_Level, [&] { object->off(removed); });
+    removed = object->on(MUIA_Probe_Level, [] { ADD_FAILURE(); });
+    object->on(MUIA_Probe_Level, [&] { object.reset(); });
+    object->on(MUIA_Probe_Level, [] { ADD_FAILURE(); });
+    object->on(MUIA_Probe_Name, [] { ADD_FAILURE(); });
+    object->set(MUIA_Probe_Level(1), MUIA_Probe_Name("gone"));
+    EXPECT_EQ(object, nullptr);
+}
+
+TEST(Layout, RoomIsSharedByWeightWithinLimits) {
+    constexpr mui::Extent any{0, 0, MUI_MAXMAX};
+    const struct {
+        int room;
+        std::vector<mui::Claim> claims;
+        std::vector<int> lengths;
+    } cases[] = {
+        {450, {{any, 100}, {any, 350}}, {100, 350}},
+        {100, {{any, 1}, {any, 1}, {any, 1}}, {33, 33, 34}},
+        {100, {{{80, 80, 500}, 100}, {any, 100}}, {80, 20}},
+        {100, {{{0, 0, 10}, 100}, {{40, 40, 500}, 100}, {any, 100}}, {10, 45, 45}},
+        {100, {{{7, 50, 500}, 0}, {any, 100}}, {7, 93}},
+        {10, {{{8, 8, 9}, 100}, {{8, 8, 9}, 100}}, {8, 8}},
+        {99, {{{8, 8, 9}, 100}, {{8, 8, 9}, 100}}, {9, 9}},
+    };
+    for (const auto& [room, claims, lengths] : cases)
+        EXPECT_EQ(mui::share_room(room, claims), lengths);
+}
+
+struct Objects : UiTest {
+    using UiTest::UiTest;
+    Probe* left = nullptr;
+    Probe* right = nullptr;
+};
+
+TEST_F(Objects, LiveThroughTheirCycle) {
+    mui::Group* row = show(mui::hgroup(probe(left), probe(right, MUIA_ShowMe(false))), {204, 40});
+    EXPECT_EQ(left->take_diary(), "setup show draw");
+    EXPECT_EQ(right->take_diary(), "setup");
+
+    left->redraw(MADF_DRAWUPDATE);
+    right->redraw();
+    EXPECT_EQ(left->take_diary(), "update");
+
+    row->window()->set(MUIA_Window_ActiveObject, left);
+    {
+        const mui::GroupChange change(*row);
+        right->set(MUIA_ShowMe, true);
+        row->call(MUIM_Group_Sort, {right, nullptr, left});
+        EXPECT_FALSE(right->is_shown());
+    }
+    EXPECT_EQ(left->box(), Rect(104, 0, 100, 40));
+    left->relayout();
+    settle();
+    EXPECT_EQ(left->take_diary(), "active hide show hide show draw") << "two layouts are drawn once";
+
+    right->take_diary();
+    row->remove(*right)->set(MUIA_ShowMe, false);
+    EXPECT_EQ(left->box().width, 204);
+    left->take_diary();
+    row->window()->set(MUIA_Window_Open, false);
+    EXPECT_EQ(left->take_diary(), "inactive hide cleanup");
+}
+
+TEST_F(Objects, PagesShowOneChildOverAnInheritedBackground) {
+    mui::PenSpec green{0x00AA00};
+    mui::Group* book = show(mui::pages(MUIA_Background(&green), probe(left, MUIA_Probe_Name("first")),
+                                       probe(right, MUIA_Probe_Name("second"))),
+                            {200, 60});
+    EXPECT_EQ(screen_text(), "first");
+    green.color = 0x00BB00;
+    book->set(MUIA_Group_ActivePage, 1);
+    EXPECT_EQ(screen_text(), "second");
+    EXPECT_EQ(pixel(right), 0x00BB00U);
+}
+
+TEST_F(Objects, DrawingIsClippedToTheObjectEvenInsideAnothersDrawing) {
+    show(mui::hgroup(MUIA_Group_Spacing(0), probe(left), probe(right)), {200, 40});
+    left->on_draw = [&] {
+        right->set(MUIA_Probe_Name, "nested");
+        FillPixelArray(left->rast_port(), {0, 0, 999, 999}, 0xFF0000);
+    };
+    left->redraw();
+    EXPECT_TRUE(shows("nested"));
+    EXPECT_EQ(count_pixels(left->window()->box(), 0xFF0000), 100 * 40);
+}
+
+TEST_F(Objects, WindowsFollowTheLimitsOfTheirContents) {
+    show(probe(left));
+    mui::Window* window = left->window();
+    EXPECT_EQ(window->box().size(), Size(50, 30));
+    resize_window({300, 2});
+    EXPECT_EQ(left->box().size(), Size(300, 10));
+
+    left->limits.height = {80, 80, 80};
+    left->on_draw = [&] {
+        if (left->box().height != 80)
+            left->relayout();
+    };
+    left->redraw();
+    settle();
+    EXPECT_EQ(window->box().size(), Size(300, 80));
+}
+
+TEST_F(Objects, ScrolledChildrenAreShiftedAndClipped) {
+    Probe* header = nullptr;
+    mui::Virtgroup* pane = nullptr;
+    show(mui::vgroup(MUIA_Group_Spacing(0), probe(header, MUIA_FixHeight(20), MUIA_Probe_Name("header")),
+                     mui::make<mui::Virtgroup>(mui::keep(pane), MUIA_Group_Spacing(0),
+                                               probe(left, MUIA_FixHeight(100), MUIA_Probe_Name("top")),
+                                               probe(right, MUIA_FixHeight(100), MUIA_Probe_Name("bottom")))),
+         {100, 100});
+    EXPECT_EQ(screen_text(), "header\ntop");
+    pane->set(MUIA_Virtgroup_Top, 60);
+    EXPECT_EQ(screen_text(), "header\nbottom");
+    EXPECT_EQ(left->box(), Rect(0, -40, 100, 100));
+
+    left->listen(IDCMP_MOUSEBUTTONS);
+    left->on_event = [](const IntuiMessage& message) {
+        EXPECT_FALSE(message.is_button(SELECTDOWN)) << "the click was on the header";
+        return mui::EventResult::pass;
+    };
+    click("header");
+
+    pane->set(MUIA_Virtgroup_Top, 999);
+    EXPECT_EQ(pane->get(MUIA_Virtgroup_Top), pane->get(MUIA_Virtgroup_Height) - 80);
+}
+
+TEST_F(Objects, PlacesAndDraggedDividersAreSaved) {
+    mui::Balance* divider = nullptr;
+    const auto open_window = [&] {
+        application().set(MUIA_Application_Base, "TEST");
+        return open(mui::make<mui::Window>(MUIA_Window_ID("MAIN"), MUIA_Window_Width(MUIV_Window_Width_Screen(25)),
+                                           mui::hgroup(MUIA_Group_Spacing(0), probe(left, MUIA_ObjectID("LEFT")),
+                                                       mui::make<mui::Balance>(mui::keep(divider)),
+                                                       probe(right, MUIA_HorizWeight(200)))));
+    };
+    mui::Window* window = open_window();
+    EXPECT_EQ(window->box().width, 320);
+    resize_window({305, 77});
+    drag(divider, point_in(divider, 2 + 900, 5));
+    EXPECT_EQ(right->box().width, 10);
+    drag(divider, point_in(divider, 2 - 53, 5));
+    EXPECT_EQ(left->box().width, 237);
+
+    const Rect place = window->box();
+    application().call(MUIM_Application_Save);
+    application().remove(*window);
+    ASSERT_TRUE(file_exists("ENVARC:TEST.layout"));
+    EXPECT_EQ(open_window()->box(), place);
+    EXPECT_EQ(left->box().width, 237);
+}
+
+TEST_F(Objects, TheListFollowsItsEndUntilScrolledAway) {
+    mui::List* list = nullptr;
+    show(mui::make<mui::Listview>(mui::make<mui::List>(mui::keep(list), MUIA_Frame(MUIV_Frame_ReadList))), {300, 90});
+    for (int line = 0; line < 30; ++line)
+        list->call(MUIM_List_InsertSingle, "The quick brown fox, line " + std::to_string(line));
+    EXPECT_TRUE(shows("line 29"));
+    screenshot("list");
+
+    wheel(list, -4);
+    list->call(MUIM_List_InsertSingle, "newest");
+    EXPECT_TRUE(shows("line 13"));
+    drag(point_in(list, 295, 45), point_in(list, 295, 400));
+    EXPECT_TRUE(shows("newest"));
+}
+
+TEST_F(Objects, PushedMethodsAndReturnIdsWaitForTheInputCall) {
+    auto doomed = mui::make<Probe>();
+    application().push([&] { application().call(MUIM_Application_ReturnID, 2); });
+    doomed->push([] { ADD_FAILURE(); });
+    doomed.reset();
+    application().call(MUIM_Application_ReturnID, 1);
+    EXPECT_THAT(take_return_ids(), IsEmpty());
+    settle();
+    EXPECT_THAT(take_return_ids(), ElementsAre(1, 2));
+}
+
+TEST_F(Objects, TimersRepeatAndWakeAWaitingLoop) {
+    int ticks = 0;
+    auto timer = std::make_unique<mui::Timer>();
+    timer->start(100ms, [&] {
+        if (++ticks == 5)
+            timer.reset();
+    });
+    advance(350ms);
+    EXPECT_EQ(ticks, 3);
+
+    SignalMask signals = 0;
+    application().call(MUIM_Application_NewInput, signals);
+    meanwhile([&] { clock().advance(50ms); });
+    Wait(signals);
+    advance(1s);
+    EXPECT_EQ(ticks, 5);
+    EXPECT_EQ(mui::Timer::next_due(), std::nullopt);
+}
+
+struct ScaledObjects : Objects {
+    ScaledObjects() : Objects({.scale_percent = 200}) {}
+};
+
+TEST_F(ScaledObjects, FontAndLengthsFollowTheScale) {
+    show(mui::hgroup(MUIA_InnerSpacing(5), probe(left, MUIA_FixWidth(20)), probe(right)), {100, 40});
+    EXPECT_EQ(left->font().height(), 26);
+    EXPECT_EQ(right->box(), Rect::from_edges(10 + 40 + 8, 10, 190, 70));
+}
+
+} // namespace

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/host/surface.h"
+
+#include <optional>
+#include <string_view>
+
+/// Where and how a text appears on the screen.
+struct FoundText {
+    Rect box; ///< In screen coordinates, cut to what is visible.
+    uint32_t color = 0;
+    bool bold = false;
+};
+
+/// The text on a picture, read as a person would: runs that follow each other closely on one line are one phrase.
+class ScreenText {
+public:
+    explicit ScreenText(const host::Surface& picture);
+
+    /// One phrase per line, top to bottom and left to right.
+    std::string all() const;
+    /// Prefers a phrase that is exactly `text` to one that contains it, and then what was drawn last or lies in front.
+    std::optional<FoundText> find(std::string_view text) const;
+    int count(std::string_view text) const;
+
+private:
+    struct Letter {
+        FoundText look;
+        size_t drawing_order = 0;
+    };
+    struct Phrase {
+        std::string text;
+        std::vector<Letter> letters;
+        Rect last_run;
+    };
+
+    void append(const host::DrawnText& run, size_t drawing_order);
+
+    std::vector<Phrase> m_phrases;
+};

@@ -1,0 +1,282 @@
+#include "support/ui/ui_driver.h"
+
+#include "base/scope_exit.h"
+#include "platform/desktop/mui/timer.h"
+#include "platform/desktop/raw_window.h"
+#include "platform/host/headless/png_writer.h"
+#include "platform/system/charset.h"
+#include "platform/system/environment.h"
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int most_passes = 10'000;
+constexpr Duration between_single_clicks = 450ms;
+constexpr Rgb color_bits = 0xFFFFFF;
+
+host::ScreenInfo screen_info(const UiOptions& options) {
+    return {.size = options.screen_size,
+            .work_area = Rect::at({}, options.screen_size),
+            .depth = options.depth,
+            .scale_percent = options.scale_percent,
+            .records_text = true};
+}
+
+KeyCharacters characters_typed_with(uint16_t code, uint16_t qualifier) {
+    KeyCharacters characters = characters_of_raw_key(code);
+    if (characters.plain && !(qualifier & IEQUALIFIER_CONTROL))
+        characters.typed = qualifier & IEQUALIFIER_SHIFT ? characters.shifted : characters.plain;
+    return characters;
+}
+
+} // namespace
+
+UiDriver::Target::Target(const mui::Area* object) {
+    if (object && !object->visible_box().empty())
+        point = object->window()->raw()->to_screen(object->visible_box().center());
+    else
+        text = "(an object that is not shown)";
+}
+
+UiDriver::UiDriver(UiOptions options) : m_clock(options.pace), m_host(screen_info(options)), m_screen(m_host) {
+    m_host.on_idle = [this] { return run_next_step(); };
+}
+
+UiDriver::~UiDriver() {
+    EXPECT_TRUE(m_steps.empty()) << m_steps.size() << " scripted steps never ran";
+}
+
+bool UiDriver::run_pass() {
+    if (!mui::application_exists())
+        return false;
+    SignalMask signals = 0;
+    if (const int32_t id = mui::application().call(MUIM_Application_NewInput, signals))
+        m_return_ids.push_back(id);
+    return signals == 0;
+}
+
+void UiDriver::settle() {
+    if (m_in_step)
+        return;
+    // Showing a window can cause input of its own, so the end is a pass without work after the screen was served.
+    int passes = 0;
+    for (m_screen.serve(); run_pass(); m_screen.serve())
+        VERIFY(++passes < most_passes, "The program never comes to rest");
+}
+
+bool UiDriver::run_next_step() {
+    if (m_steps.empty() || m_in_step)
+        return false;
+    const std::function<void()> step = std::move(m_steps.front());
+    m_steps.pop_front();
+    const ScopedValue in_step(m_in_step, true);
+    step();
+    return true;
+}
+
+void UiDriver::advance(Duration time) {
+    const Duration end = GetUpTime() + time;
+    settle();
+    for (auto due = mui::Timer::next_due(); !m_in_step && due && *due < end; due = mui::Timer::next_due()) {
+        m_clock.advance(std::max(*due - GetUpTime(), Duration::zero()));
+        settle();
+    }
+    m_clock.advance(std::max(end - GetUpTime(), Duration::zero()));
+    settle();
+}
+
+Rect UiDriver::box_of(const mui::Area* object) {
+    VERIFY(object && object->is_set_up(), "The object is in no open window");
+    return object->box().translated(object->window()->box().origin());
+}
+
+std::optional<Point> UiDriver::move_to(const Target& target, uint16_t qualifier) {
+    settle();
+    std::optional<Point> point = target.point;
+    if (!point) {
+        if (const Rect box = locate(target.text).box; !box.empty())
+            point = box.center();
+    }
+    if (point) {
+        m_host.move_pointer(*point, qualifier);
+        settle();
+    }
+    return point;
+}
+
+void UiDriver::button(uint16_t code, uint16_t qualifier) {
+    m_host.button(code, qualifier);
+    settle();
+}
+
+void UiDriver::hover(const Target& target, uint16_t qualifier) {
+    move_to(target, qualifier);
+}
+
+void UiDriver::mouse_down(const Target& target, uint16_t qualifier) {
+    if (m_last_click && GetUpTime() < *m_last_click + between_single_clicks)
+        advance(*m_last_click + between_single_clicks - GetUpTime());
+    m_last_click = GetUpTime();
+    if (move_to(target, qualifier))
+        button(SELECTDOWN, qualifier);
+}
+
+void UiDriver::mouse_up(const Target& target, uint16_t qualifier) {
+    move_to(target, qualifier);
+    button(SELECTUP, qualifier);
+}
+
+void UiDriver::click(const Target& target, uint16_t qualifier) {
+    mouse_down(target, qualifier);
+    button(SELECTUP, qualifier);
+}
+
+void UiDriver::double_click(const Target& target) {
+    click(target);
+    button(SELECTDOWN);
+    button(SELECTUP);
+}
+
+void UiDriver::right_click(const Target& target) {
+    if (!move_to(target))
+        return;
+    button(MENUDOWN);
+    button(MENUUP);
+}
+
+void UiDriver::drag(const Target& from, const Target& to) {
+    const Point end = to.point ? *to.point : locate(to.text).box.center();
+    mouse_down(from);
+    const Point start = m_host.pointer_position();
+    hover(Point{(start.x + end.x) / 2, (start.y + end.y) / 2});
+    mouse_up(end);
+}
+
+void UiDriver::wheel(const Target& target, int notches) {
+    if (!move_to(target))
+        return;
+    for (int notch = 0; notch < std::abs(notches); ++notch)
+        m_host.key(notches < 0 ? RAWKEY_WHEEL_UP : RAWKEY_WHEEL_DOWN);
+    settle();
+}
+
+void UiDriver::drop_files(const Target& target, std::vector<std::string> paths) {
+    if (move_to(target))
+        m_host.drop_files(std::move(paths));
+    settle();
+}
+
+void UiDriver::type(std::string_view text) {
+    settle();
+    for (const char character : text) {
+        if (character == '\n') {
+            press_key(RAWKEY_RETURN);
+            continue;
+        }
+        const uint16_t code = raw_key_of_character(character);
+        KeyCharacters characters = characters_of_raw_key(code);
+        characters.typed = character;
+        const uint16_t qualifier = characters.plain && characters.plain != character ? IEQUALIFIER_LSHIFT : 0;
+        m_host.key(code, qualifier, characters);
+        m_host.key(code | IECODE_UP_PREFIX, qualifier, characters);
+        settle();
+    }
+}
+
+void UiDriver::press_key(uint16_t code, uint16_t qualifier) {
+    key_down(code, qualifier);
+    key_up(code, qualifier);
+}
+
+void UiDriver::key_down(uint16_t code, uint16_t qualifier) {
+    settle();
+    m_host.key(code, qualifier, characters_typed_with(code, qualifier));
+    settle();
+}
+
+void UiDriver::key_up(uint16_t code, uint16_t qualifier) {
+    m_host.key(code | IECODE_UP_PREFIX, qualifier, characters_of_raw_key(code));
+    settle();
+}
+
+host::HeadlessWindow* UiDriver::active_window() {
+    settle();
+    EXPECT_NE(m_host.active_window(), nullptr) << "No window is active";
+    return m_host.active_window();
+}
+
+void UiDriver::choose_menu(std::string_view label) {
+    if (host::HeadlessWindow* window = active_window()) {
+        EXPECT_TRUE(window->user_picks_menu_item(utf8_from_latin1(label))) << "No menu offers \"" << label << '"';
+    }
+    settle();
+}
+
+void UiDriver::resize_window(Size size) {
+    if (host::HeadlessWindow* window = active_window())
+        window->user_moves(Rect::at(window->box().origin(), size));
+    settle();
+}
+
+void UiDriver::click_close_gadget() {
+    if (host::HeadlessWindow* window = active_window())
+        window->user_closes();
+    settle();
+}
+
+std::vector<std::string> UiDriver::window_titles() {
+    settle();
+    std::vector<std::string> titles;
+    for (const host::HeadlessWindow* window : m_host.windows()) {
+        if (window->options().kind == WindowKind::normal)
+            titles.push_back(latin1_from_utf8(window->options().title));
+    }
+    return titles;
+}
+
+host::Surface UiDriver::picture() {
+    settle();
+    m_screen.serve();
+    return m_host.picture();
+}
+
+FoundText UiDriver::locate(std::string_view text) {
+    const ScreenText seen = read_screen();
+    const std::optional<FoundText> found = seen.find(text);
+    EXPECT_TRUE(found) << '"' << utf8_from_latin1(text) << "\" is not on the screen, which shows:\n"
+                       << utf8_from_latin1(seen.all());
+    return found.value_or(FoundText{});
+}
+
+Rgb UiDriver::pixel(const Target& target) {
+    const Point point = target.point ? *target.point : locate(target.text).box.center();
+    settle();
+    m_screen.serve();
+    host::Surface one{.size = {1, 1}, .pixels = {0}};
+    m_host.read_screen(point, one);
+    return one.pixels.front() & color_bits;
+}
+
+int UiDriver::count_pixels(Rect area, Rgb color) {
+    const host::Surface all = picture();
+    area = area.intersected(all.bounds());
+    int count = 0;
+    for (int y = area.y; y < area.bottom(); ++y) {
+        for (int x = area.x; x < area.right(); ++x)
+            count += (*all.at(x, y) & color_bits) == color;
+    }
+    return count;
+}
+
+void UiDriver::screenshot(std::string_view name) {
+    const std::optional<std::string> folder = GetVar("CORVALEN_SCREENSHOTS");
+    if (!folder)
+        return;
+    const host::Surface all = picture();
+    CreateDir(program_path(*folder));
+    const std::string path = AddPart(program_path(*folder), std::string(name) + ".png");
+    EXPECT_TRUE(write_file(path, host::encode_png(all, m_host.occupied_area()))) << path;
+}
