@@ -132,9 +132,14 @@ void GlyphButton::draw_icon(RastPort& port, Rect area) const {
                        m_kind == GlyphKind::send ? Slot::link : Slot::secondary);
     if (m_kind == GlyphKind::scheduled)
         icon_draw_centered(port, Icon::scheduled_dot, area.center(), size, Slot::danger);
-    if (m_kind == GlyphKind::auto_delete) {
-        const FontScope bold(port, FSF_BOLD);
-        const Point at = area.center() + Point{scaled(1), scaled(3) + font().baseline()};
-        draw_text(port, at, draw_text_prefix(port, m_text, area.right() - at.x), Slot::secondary);
-    }
+    if (m_kind == GlyphKind::auto_delete)
+        draw_period(port, area);
+}
+
+void GlyphButton::draw_period(RastPort& port, Rect area) const {
+    // The timer's corner is narrow: a period that is too wide for it moves left rather than losing its unit.
+    const FontScope small(port, draw_font_size(font(), scaled(10)), FSF_BOLD);
+    const std::string_view period = draw_text_prefix(port, m_text, area.width);
+    const int x = std::min(area.center().x + scaled(1), area.right() - draw_text_width(port, period));
+    draw_text(port, {x, area.center().y + scaled(3) + port.text_baseline()}, period, Slot::secondary);
 }

@@ -49,6 +49,7 @@ private:
     void draw_pill(RastPort& port, Rect area) const;
     void draw_bars(RastPort& port, Rect pill) const;
     void draw_icon(RastPort& port, Rect area) const;
+    void draw_period(RastPort& port, Rect area) const;
 
     GlyphKind m_kind = GlyphKind::emoji;
     FixedText<48> m_text;

@@ -1,5 +1,7 @@
 #include "gui/draw/particles.h"
 
+#include "gui/draw/scale.h"
+
 #include <cstdlib>
 
 // Progress, fades and relative positions are in thousandths; sines in 1024ths.
@@ -25,7 +27,7 @@ Confetti::Piece make_piece(ParticleRandom& random, int64_t now) {
     Confetti::Piece piece{.start = now, .end = now + 3000 + random.below(1000)};
     const int side = random.coin() ? -90 : 90;
     piece.direction = random.below(180) + side;
-    piece.size = random.coin() ? 48 : 32;
+    piece.size = desktop_scaled(random.coin() ? 48 : 32);
     const int spin = random.below(180) + 10;
     piece.spin = random.coin() ? spin : -spin;
     return piece;
@@ -140,12 +142,15 @@ void paint_particles(Sparkles& sparkles, ArgbImage& canvas, Point at, int field_
 
         const auto age = static_cast<int>(now - particle.start);
         const auto lifetime = static_cast<int>(particle.end - particle.start);
-        const int side = 2 * (std::min({age, lifetime - age, sparkle_fade_ms}) * particle.size / sparkle_fade_ms);
+        const Point position = particle.origin + Point{particle.travel.x * age / lifetime, particle.travel.y * age / lifetime};
+
+        // A sparkle also shrinks as it nears the field's edge, which would otherwise cut it in half.
+        const int room = half - std::max(std::abs(position.x - half), std::abs(position.y - half));
+        const int reach = std::min({age, lifetime - age, sparkle_fade_ms}) * particle.size / sparkle_fade_ms;
+        const int side = 2 * std::min(reach, room);
         if (side <= 3)
             continue;
 
-        const Point position =
-            particle.origin + Point{particle.travel.x * age / lifetime, particle.travel.y * age / lifetime};
         const int distance = std::min(paint_distance(position.x - half, position.y - half), half);
         paint_sprite_scaled(canvas, sprite_of<Artwork::sparkle>(), position + Point{at.x * subpixels, at.y * subpixels},
                             {side, side}, paint_lerp_color(inner, outer, distance, half), 255,
