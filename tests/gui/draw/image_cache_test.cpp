@@ -1,0 +1,196 @@
+#include "drawing_test.h"
+
+#include "base/scope_exit.h"
+#include "crypto/master_key.h"
+#include "crypto/sealed_blob.h"
+#include "picture/pixel_cache.h"
+#include "platform/system/clock.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using enum PictureKind;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr Rgb orange = 0xE08020;
+constexpr uint32_t peer = 123;
+constexpr std::string_view avatar_pixel_file = "avatars/123_40x40_20.px";
+
+class ImageCache : public testing::Test, protected DrawingState {
+protected:
+    bool draw_avatar() { return img_draw_avatar(sheet.port, {0, 0}, 40, peer); }
+    bool draw_photo(uint32_t id, int side = 20) { return img_draw_photo(sheet.port, {0, 0, side, side}, 0, id); }
+
+    bool draw_photo_for(mui::Area& view, uint32_t id, int side = 20) {
+        const PictureTarget target(view);
+        return draw_photo(id, side);
+    }
+
+    /// Reports a photo that cannot be decoded a second time, which shows what stays in memory.
+    static void deliver_without_pixel_files(uint32_t id) {
+        ASSERT_TRUE(jpeg_write_file(format_text("T:%lu.jpg", id), ArgbImage(8, 8, opaque(orange)), 90));
+        img_file_arrived(photo, id, format_text("T:%lu.jpg", id));
+    }
+
+    const ManualClock clock;
+    Sheet sheet;
+};
+
+TEST_F(ImageCache, AvatarIsRequestedOnceAndComesFromItsPixelFileAfterARestart) {
+    EXPECT_FALSE(draw_avatar());
+    EXPECT_FALSE(draw_avatar());
+    const std::string path = deliver(avatar, peer, orange);
+    ASSERT_TRUE(draw_avatar());
+    EXPECT_THAT(requests, ElementsAre(Request{avatar, peer}));
+    EXPECT_TRUE(looks_like(sheet.at(20, 20), orange));
+    EXPECT_EQ(sheet.at(2, 2), rgb_black);
+    EXPECT_FALSE(img_file_is_sealed(avatar_pixel_file));
+
+    restart();
+    ASSERT_TRUE(write_file(path, bytes_of("no longer a picture")));
+    img_file_arrived(avatar, peer, path);
+    Sheet after_restart;
+    ASSERT_TRUE(img_draw_avatar(after_restart.port, {0, 0}, 40, peer));
+    EXPECT_EQ(after_restart.bitmap.surface().pixels, sheet.bitmap.surface().pixels);
+}
+
+TEST_F(ImageCache, AvatarStaysSealedUnderAPasscode) {
+    ASSERT_EQ(store_key_open(), KeyOpenResult::loaded);
+    const ScopeExit close_key(store_key_close);
+    ASSERT_TRUE(store_set_pin("1234"));
+    const std::string path = download(avatar, peer, ArgbImage(32, 32, opaque(orange)));
+    ASSERT_TRUE(write_file(path, *store_seal(*read_file(path, SIZE_MAX))));
+
+    img_file_arrived(avatar, peer, path);
+    ASSERT_TRUE(draw_avatar());
+    EXPECT_TRUE(looks_like(sheet.at(20, 20), orange));
+    EXPECT_TRUE(store_is_sealed(*read_file(avatar_pixel_file, SIZE_MAX)));
+
+    restart();
+    store_key_close();
+    ASSERT_EQ(store_key_open(), KeyOpenResult::locked);
+    img_file_arrived(avatar, peer, path);
+    EXPECT_FALSE(draw_avatar());
+
+    ASSERT_EQ(store_unlock("1234"), UnlockResult::unlocked);
+    DeleteFile(path);
+    img_file_arrived(avatar, peer, path);
+    EXPECT_TRUE(draw_avatar());
+}
+
+TEST_F(ImageCache, AsksForNothingThatItWouldNotDraw) {
+    EXPECT_FALSE(draw_photo(0));
+    EXPECT_FALSE(draw_photo(1, 7));
+    EXPECT_FALSE(draw_photo(1, 1025));
+    img_enable_kind(photo, false);
+    EXPECT_FALSE(draw_photo(1));
+    EXPECT_THAT(requests, IsEmpty());
+}
+
+TEST_F(ImageCache, FailedPictureIsNotRequestedAgainUntilForgotten) {
+    draw_photo(1);
+    EXPECT_FALSE(img_file_arrived(photo, 1, ""));
+    EXPECT_FALSE(draw_photo(1));
+    EXPECT_EQ(requests.size(), 1U);
+
+    const std::string path = deliver(photo, 1, orange);
+    EXPECT_EQ(img_ready_path(photo, 1), path);
+    write_file(path, bytes_of("damaged"));
+    EXPECT_FALSE(draw_photo(1));
+    EXPECT_EQ(img_ready_path(photo, 1), std::nullopt);
+
+    img_forget(photo, 1);
+    draw_photo(1);
+    EXPECT_EQ(requests.size(), 2U);
+}
+
+TEST_F(ImageCache, ArrivalRedrawsThoseWhoWaitedAndStillExist) {
+    mui::Rectangle view;
+    auto closed_view = std::make_unique<mui::Rectangle>();
+    draw_photo_for(view, 1);
+    draw_photo_for(view, 1);
+    draw_photo_for(*closed_view, 1);
+    closed_view.reset();
+    deliver(photo, 1, orange);
+
+    const RedrawList list = img_take_redraw_list();
+    EXPECT_FALSE(list.everything);
+    EXPECT_THAT(list.objects, ElementsAre(&view));
+    EXPECT_THAT(img_take_redraw_list().objects, IsEmpty());
+}
+
+TEST_F(ImageCache, ArrivalRedrawsEverythingWhenItCannotNameWhoWaited) {
+    std::array<mui::Rectangle, 4> views;
+    for (mui::Area& view : views)
+        draw_photo_for(view, 1);
+    draw_photo(2);
+    for (const uint32_t id : {1, 2, 3}) {
+        deliver(photo, id, orange);
+        EXPECT_TRUE(img_take_redraw_list().everything) << id;
+    }
+}
+
+TEST_F(ImageCache, KeepsTheThreeSizesUsedLast) {
+    deliver_without_pixel_files(1);
+    for (const int side : {10, 11, 12, 10, 13})
+        ASSERT_TRUE(draw_photo(1, side));
+    DeleteFile("T:1.jpg");
+    for (const int side : {10, 12, 13})
+        EXPECT_TRUE(draw_photo(1, side)) << side;
+    EXPECT_FALSE(draw_photo(1, 11));
+}
+
+TEST_F(ImageCache, EvictsTheOldestPictureBeyondItsMemory) {
+    for (uint32_t id = 1; id <= 5; ++id) {
+        deliver_without_pixel_files(id);
+        ASSERT_TRUE(draw_photo(id, 1024)); // 4 MiB each
+        DeleteFile(format_text("T:%lu.jpg", id));
+    }
+    EXPECT_TRUE(draw_photo(2, 1024));
+    EXPECT_FALSE(draw_photo(1, 1024));
+}
+
+TEST_F(ImageCache, RoundsOnlyTheChosenCorners) {
+    deliver(photo, 1, rgb_white);
+    ASSERT_TRUE(img_draw_photo_corners(sheet.port, {0, 0, 20, 20}, 5, PictureShape::top_right, 1));
+    EXPECT_THAT((std::array{sheet.at(0, 0), sheet.at(19, 0), sheet.at(19, 19)}),
+                ElementsAre(rgb_white, rgb_black, rgb_white));
+}
+
+TEST_F(ImageCache, SilhouetteIsTintedAndClipped) {
+    deliver(photo, 1, orange);
+    ASSERT_TRUE(img_draw_tinted(sheet.port, {10, 10}, 20, 1, 0x00FF00, 128, {0, 0, 15, 100}));
+    EXPECT_EQ(sheet.painted(), (Rect{10, 10, 5, 20}));
+    EXPECT_EQ(sheet.at(12, 12), 0x008000U);
+}
+
+TEST_F(ImageCache, NotificationPictureNeedsAReadyAvatar) {
+    EXPECT_FALSE(img_write_notify_png(peer, "T:note.png"));
+    deliver(avatar, peer, orange);
+    EXPECT_TRUE(img_write_notify_png(peer, "T:note.png"));
+    EXPECT_TRUE(file_exists("T:note.png"));
+}
+
+class DecodeBudget : public testing::Test, protected DrawingState {};
+
+TEST_F(DecodeBudget, PutsPicturesOffToTheNextPass) {
+    img_file_arrived(photo, 1, download(photo, 1, ArgbImage(64, 64, opaque(orange))));
+    img_take_redraw_list();
+    mui::Rectangle view;
+    const PictureTarget target(view);
+
+    // Every new size is a real decode, so some time passes however fast the machine is.
+    Size size{1024, 1024};
+    while (img_get_pixels(1, size, PictureShape::rectangle()))
+        ASSERT_GT(--size.width, 200) << "never put off";
+
+    EXPECT_TRUE(img_take_deferred());
+    EXPECT_FALSE(img_take_deferred());
+    EXPECT_THAT(img_take_redraw_list().objects, ElementsAre(&view));
+    img_reset_budget();
+    EXPECT_NE(img_get_pixels(1, size, PictureShape::rectangle()), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+#include "drawing_test.h"
+
+#include "base/latin1.h"
+#include "core/text_encoding.h"
+#include "gui/draw/avatar.h"
+#include "gui/draw/draw_buffer.h"
+#include "gui/draw/pens.h"
+#include "gui/draw/pixels.h"
+#include "gui/draw/shapes.h"
+#include "gui/draw/text.h"
+#include "gui/draw/wallpaper.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using testing::ElementsAre;
+
+class Drawing : public testing::Test, protected DrawingState {
+protected:
+    /// Switches emoji pictures on and returns the escape of one.
+    static std::string load_emoji() {
+        EXPECT_TRUE(txt_emoji_load());
+        txt_set_emoji_images(true);
+        return txt_from_utf8("😀");
+    }
+
+    Sheet sheet;
+    RastPort& port = sheet.port;
+    const Ink white{rgb_white};
+};
+
+TEST_F(Drawing, MixedSlotsOfEveryTheme) {
+    const std::pair<Slot, std::array<Rgb, 4>> expected[] = {
+        {Slot::owner_tag_bg, {0xF2EDF8, 0x262A3E, 0xA09BA5, 0x2E5E8B}},
+        {Slot::admin_tag_bg, {0xE9F4EB, 0x1D3130, 0x99A19A, 0x1F6AB6}},
+        {Slot::code_bg_in, {0xEAEEF2, 0x06090D, 0xE6E6E6, 0x1A477A}},
+        {Slot::code_bg_out, {0xDBF1D0, 0x0B151E, 0x5C7AA8, 0x1A1A38}},
+        {Slot::code_header_in, {0xCAD5DE, 0x2C445B, 0xCCCCCC, 0x335C89}},
+        {Slot::code_header_out, {0xBCDFBA, 0x52789D, 0x526D96, 0x33334E}},
+        {Slot::code_icon_in, {0x8CA4B8, 0x385873, 0x6F799F, 0xA38264}},
+        {Slot::code_icon_out, {0x81BC90, 0x6D869E, 0x253143, 0xA37049}},
+        {Slot::service_icon_bg, {0x718290, 0x23303E, 0x526D96, 0x262643}},
+        {Slot::top_bar_segment, {0xC0E2F6, 0x274765, 0x949FB0, 0x545E63}},
+        {Slot::text_selection_in, {0xC2DCF2, 0x2E70A5, 0xAABBDD, 0x73593B}},
+        {Slot::text_selection_out, {0xB7DBDB, 0x2E70A5, 0xAABBDD, 0x733D13}},
+    };
+    for (const Theme theme : {Theme::light, Theme::dark, Theme::grey, Theme::blue}) {
+        draw_set_theme(theme);
+        for (const auto& [slot, colors] : expected)
+            EXPECT_EQ(draw_color(slot), colors[static_cast<size_t>(theme)]) << "slot " << static_cast<int>(slot);
+    }
+    draw_set_theme(Theme{7});
+    EXPECT_EQ(draw_theme_index(), Theme::light);
+    EXPECT_EQ(draw_color(Slot{80}), rgb_black);
+}
+
+TEST_F(Drawing, AccentTintsServicePillsAndBackgroundsFollow) {
+    const mui::PenSpec* background = draw_pen_spec(Slot::service_bg);
+    const std::pair<Rgb, Rgb> tints[] = {
+        {0x000000, 0x2F2F2F}, {0xFFFFFF, 0xAFAFAF}, {0xFF0000, 0xDE0000}, {0x00FF00, 0x00DE00}, {0x0000FF, 0x0000DE},
+    };
+    for (const auto& [accent, tint] : tints) {
+        draw_set_accent(true, accent);
+        EXPECT_EQ(background->color, tint);
+    }
+    EXPECT_EQ(draw_color(Slot::service_icon_bg), 0x0000B2U);
+    draw_set_accent(false, 0);
+    EXPECT_EQ(background->color, 0x8DA2B4U);
+}
+
+TEST_F(Drawing, CornersAreAntiAliasedAlikeAndMayDiffer) {
+    draw_smooth_round_rect(port, {0, 0, 10, 10}, 4, white);
+    const auto alpha = [&](int x, int y) { return blue_of(sheet.at(x, y)); };
+    EXPECT_THAT((std::array{alpha(0, 0), alpha(1, 0), alpha(2, 0), alpha(0, 1), alpha(1, 1)}),
+                ElementsAre(0x00, 0x2F, 0xAF, 0x2F, 0xEF));
+    EXPECT_THAT((std::array{alpha(7, 0), alpha(2, 9), alpha(7, 9), alpha(5, 5)}), ElementsAre(0xAF, 0xAF, 0xAF, 0xFF));
+
+    draw_fill_round_rect(port, {20, 0, 100, 70}, {99, 0, 2, 32}, white);
+    EXPECT_EQ(alpha(20 + 8, 8), 0);     // cut off by a radius of 32...
+    EXPECT_EQ(alpha(20 + 10, 10), 255); // ...but not by a larger one
+    EXPECT_EQ(alpha(119, 0), 255);
+    EXPECT_EQ(alpha(20, 60), 255);
+    EXPECT_EQ(alpha(119, 69), 0);
+}
+
+TEST_F(Drawing, TranslucentShapeIsBlendedOnceEverywhere) {
+    draw_smooth_round_rect(port, {0, 0, 200, 40}, 10, white.translucent(100));
+    for (const Point point : {Point{8, 8}, Point{100, 0}, Point{0, 20}, Point{191, 31}, Point{100, 39}})
+        EXPECT_EQ(sheet.at(point.x, point.y), 0x646464U);
+}
+
+TEST_F(Drawing, ProgressRingFillsClockwiseFromTheTop) {
+    ASSERT_TRUE(draw_progress_ring(port, {0, 0}, 40, 4, 90, white));
+    EXPECT_EQ(sheet.painted(), (Rect{20, 0, 20, 20}));
+    EXPECT_EQ(sheet.at(25, 15), rgb_black);
+    draw_progress_ring(port, {0, 0}, 40, 4, 360, white);
+    EXPECT_EQ(sheet.painted(), (Rect{0, 0, 40, 40}));
+    EXPECT_FALSE(draw_progress_ring(port, {0, 0}, 161, 4, 90, white));
+}
+
+TEST_F(Drawing, PillCentresItsTextAndLeavesOutALongOne) {
+    const Rect area{20, 20, 41, 18};
+    const Ink black(rgb_black);
+    draw_text_pill(port, area, "12345678", black, white);
+    EXPECT_TRUE(sheet.painted().empty());
+
+    draw_text_pill(port, area, "71", black, white);
+    const Rect text = sheet.painted();
+    EXPECT_NEAR(text.x - area.x, area.right() - text.right(), 1);
+    EXPECT_NEAR(text.y - area.y, area.bottom() - text.bottom(), 1);
+
+    draw_text_pill(port, area, "", black, white, PillRing{2, white});
+    EXPECT_EQ(sheet.painted(), area.inset(-2));
+}
+
+TEST_F(Drawing, EmojiAreMeasuredDrawnAndFittedWhole) {
+    const std::string emoji = load_emoji();
+    const std::string text = "ab" + emoji + "c";
+    const int before = draw_text_width(port, "ab");
+    EXPECT_EQ(draw_text_width(port, text), draw_text_width(port, "abc") + 14);
+    EXPECT_EQ(draw_text_fit(port, text, before + 13), 2U);
+    EXPECT_EQ(draw_text_fit(port, text, before + 14), 5U);
+    EXPECT_EQ(draw_text_fit(port, text, 1000), text.size());
+    EXPECT_EQ(draw_text_width(port, "ab" + emoji.substr(0, 2)), before);
+
+    EXPECT_EQ(draw_text(port, {10, 50}, emoji, white), 24);
+    EXPECT_TRUE((Rect{10, 50 - port.text_baseline(), 13, 13}.contains(sheet.painted())));
+    EXPECT_GE(sheet.painted().width, 11);
+
+    txt_set_emoji_images(false);
+    EXPECT_EQ(draw_text_width(port, text), draw_text_width(port, "ab?c"));
+}
+
+TEST_F(Drawing, HugeTextsAreMeasuredUpToALimit) {
+    const std::string text(40'000, 'i');
+    EXPECT_EQ(draw_text_fit(port, text, INT32_MAX), 32'000U);
+    EXPECT_EQ(draw_text_width(port, text), 65'535);
+}
+
+TEST_F(Drawing, WrapsAtSpacesAndInsideWordsThatAreTooWide) {
+    const FontScope mono(port, draw_mono_font(13));
+    const int five_columns = draw_text_width(port, "12345");
+    EXPECT_THAT(draw_text_wrap(port, "  ab cd ef   ghijklmn o ", five_columns),
+                ElementsAre("ab cd", "ef", "ghijk", "lmn o"));
+    EXPECT_THAT(draw_text_wrap(port, "ab", 1), ElementsAre("a", "b"));
+}
+
+TEST_F(Drawing, Initials) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"alpha beta gamma", "AG"}, {"alpha", "A"},      {"élan vital"_l1, "ÉV"_l1},
+        {"  42 x", "4X"},           {"+++", "?"},        {"", "?"},
+        {"ÿ"_l1, "ÿ"_l1},           {"(a) b ÷"_l1, "B"},
+    };
+    for (const auto& [name, initials] : cases)
+        EXPECT_EQ(avatar_initials(name), initials);
+}
+
+TEST_F(Drawing, PixelsAreBlendedClippedAndReadBack) {
+    draw_fill_rect(port, {0, 0, 3, 1}, Ink(0x0000FF));
+    const Argb row[] = {0xFF00FF00, 0x00000000, 0x80800000, 0xFF123456};
+    ASSERT_TRUE(img_draw_pixels(port, row, {-1, 0, 4, 1}));
+    EXPECT_THAT(img_read_pixels(port, {0, 0, 3, 1})->pixels, ElementsAre(0xFF0000FF, 0xFF80007F, 0xFF123456));
+}
+
+TEST_F(Drawing, BufferedAndDirectPaintingGiveTheSame) {
+    for (const int setting : {0, automatic_buffering}) {
+        Sheet target;
+        DrawBuffer buffer;
+        draw_buffered(target.port, {10, 20, 30, 40}, buffer, setting,
+                      [&](RastPort& into, Rect area) { draw_fill_rect(into, area.inset(-5, 5), white); });
+        EXPECT_EQ(target.painted(), (Rect{10, 25, 30, 30}));
+        EXPECT_EQ(buffer.empty(), setting == 0);
+    }
+}
+
+TEST_F(Drawing, WallpaperCoversItsAreaFromTheMiddle) {
+    ArgbImage picture(64, 64, opaque(0x000080));
+    for (int y = 16; y < 48; ++y)
+        std::fill(picture.row(y).begin(), picture.row(y).end(), opaque(0x800000));
+    ASSERT_TRUE(img_wallpaper_load(download(PictureKind::photo, 1, picture)));
+    EXPECT_TRUE(looks_like(img_wallpaper_average(), 0x400040));
+
+    ASSERT_TRUE(img_wallpaper_draw(port, {5, 5, 100, 40}));
+    EXPECT_EQ(sheet.painted(), (Rect{5, 5, 100, 40}));
+    EXPECT_TRUE(looks_like(sheet.at(5, 5), 0x800000));
+    EXPECT_TRUE(looks_like(sheet.at(104, 44), 0x800000));
+
+    EXPECT_FALSE(img_wallpaper_load("missing.jpg"));
+    EXPECT_FALSE(img_wallpaper_draw(port, {5, 5, 100, 40}));
+}
+
+} // namespace
