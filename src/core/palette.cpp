@@ -228,16 +228,22 @@ void draw_set_theme(Theme theme) {
     rebuild();
 }
 
-Theme draw_theme_index() { return state.theme; }
+Theme draw_theme_index() {
+    return state.theme;
+}
 
-bool draw_theme_is_dark() { return state.theme == Theme::dark || state.theme == Theme::blue; }
+bool draw_theme_is_dark() {
+    return state.theme == Theme::dark || state.theme == Theme::blue;
+}
 
 void draw_set_accent(bool enabled, Rgb color) {
     state.accent = enabled ? std::optional(color) : std::nullopt;
     rebuild();
 }
 
-Rgb draw_color(Slot slot) { return static_cast<size_t>(slot) < slot_count ? state.palette[slot] : rgb_black; }
+Rgb draw_color(Slot slot) {
+    return static_cast<size_t>(slot) < slot_count ? state.palette[slot] : rgb_black;
+}
 
 void draw_watch_palette(void (*changed)()) {
     state.changed = changed;

@@ -98,13 +98,19 @@ constexpr Slot slot_after(Slot first, unsigned steps) {
 }
 
 /// Sender-name colour 0-7.
-constexpr Slot name_slot(unsigned number) { return slot_after(Slot::name_red, number % 8); }
+constexpr Slot name_slot(unsigned number) {
+    return slot_after(Slot::name_red, number % 8);
+}
 
 /// Avatar colour 0-7.
-constexpr Slot avatar_slot(unsigned number) { return slot_after(Slot::avatar_red, number % 8); }
+constexpr Slot avatar_slot(unsigned number) {
+    return slot_after(Slot::avatar_red, number % 8);
+}
 
 /// Icon-tile colour 0-6; a higher number gives the last.
-constexpr Slot tile_slot(unsigned number) { return number < 7 ? slot_after(Slot::tile_red, number) : Slot::tile_orange; }
+constexpr Slot tile_slot(unsigned number) {
+    return number < 7 ? slot_after(Slot::tile_red, number) : Slot::tile_orange;
+}
 
 /// The built-in themes, numbered as the setting "theme" stores them.
 enum class Theme : uint8_t { light = 0, dark = 1, grey = 2, blue = 3 };

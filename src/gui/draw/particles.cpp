@@ -142,7 +142,8 @@ void paint_particles(Sparkles& sparkles, ArgbImage& canvas, Point at, int field_
 
         const auto age = static_cast<int>(now - particle.start);
         const auto lifetime = static_cast<int>(particle.end - particle.start);
-        const Point position = particle.origin + Point{particle.travel.x * age / lifetime, particle.travel.y * age / lifetime};
+        const Point position =
+            particle.origin + Point{particle.travel.x * age / lifetime, particle.travel.y * age / lifetime};
 
         // A sparkle also shrinks as it nears the field's edge, which would otherwise cut it in half.
         const int room = half - std::max(std::abs(position.x - half), std::abs(position.y - half));
