@@ -195,9 +195,9 @@ void Application::save() {
 }
 
 std::string Application::about_text() const {
-    std::string text = "The windows of " + m_title + " are drawn by its own small object system,\n"
-                       + "on top of Qt for the desktop and FreeType for the letters.\n";
-    for (const std::string* line : {&m_description, &m_version, &m_author, &m_copyright}) {
+    std::string text = "This program's windows are drawn by its own small object system,\n"
+                       "on top of Qt for the desktop and FreeType for the letters.\n";
+    for (const std::string* line : {&m_title, &m_description, &m_version, &m_author, &m_copyright}) {
         if (!line->empty())
             text += '\n' + *line;
     }

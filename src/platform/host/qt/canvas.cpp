@@ -1,0 +1,202 @@
+#include "platform/host/qt/canvas.h"
+
+#include "base/scope_exit.h"
+#include "platform/host/qt/conversions.h"
+#include "platform/host/qt/keyboard.h"
+
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QtEvents>
+
+namespace host {
+
+namespace {
+
+using Kind = Event::Kind;
+
+std::vector<std::string> local_paths(const QMimeData& data) {
+    std::vector<std::string> paths;
+    for (const QUrl& url : data.urls()) {
+        if (url.isLocalFile())
+            paths.push_back(url.toLocalFile().toStdString());
+    }
+    return paths;
+}
+
+} // namespace
+
+Canvas::Canvas(WindowClient& client, Qt::WindowFlags flags) : QWidget(nullptr, flags), m_client(client) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    // Qt composes dead keys only for a focused widget that takes input methods.
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setFocusPolicy(Qt::StrongFocus);
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    setMouseTracking(true);
+}
+
+QMenuBar& Canvas::menu_bar() {
+    if (!m_menu_bar) {
+        m_menu_bar = new QMenuBar(this);
+        m_menu_bar->setNativeMenuBar(false);
+        m_menu_bar->setCursor(Qt::ArrowCursor);
+        m_menu_bar->setAttribute(Qt::WA_NoMousePropagation);
+        m_menu_bar->setAutoFillBackground(true);
+        m_menu_bar->show();
+    }
+    return *m_menu_bar;
+}
+
+void Canvas::fit_menu_bar() {
+    const int height = m_menu_bar->sizeHint().height();
+    if (std::exchange(m_menu_height, height) != height)
+        place(m_box);
+}
+
+void Canvas::place(Rect box) {
+    const ScopedValue placing(m_placing, true);
+    m_box = box;
+    setGeometry(to_qt(box).adjusted(0, -m_menu_height, 0, 0));
+    if (m_menu_bar)
+        m_menu_bar->resize(box.width, m_menu_height);
+}
+
+void Canvas::limit(Size smallest, Size largest) {
+    // The client follows up with a box that fits.
+    const ScopedValue placing(m_placing, true);
+    setMinimumSize(0, 0);
+    setMaximumSize(std::max(largest.width, 1), std::max(largest.height, 1) + m_menu_height);
+    setMinimumSize(smallest.width, smallest.height + m_menu_height);
+}
+
+void Canvas::refresh(Rect area) {
+    update(to_qt(area.translated({0, m_menu_height})));
+}
+
+void Canvas::paintEvent(QPaintEvent* event) {
+    const QImage pixels = to_qt(m_client.surface());
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& area : event->region())
+        painter.drawImage(area.topLeft(), pixels, area.translated(0, -m_menu_height));
+}
+
+QVariant Canvas::inputMethodQuery(Qt::InputMethodQuery query) const {
+    return query == Qt::ImEnabled ? QVariant(true) : QWidget::inputMethodQuery(query);
+}
+
+bool Canvas::event(QEvent* event) {
+    if (event->type() == QEvent::Close) {
+        event->ignore();
+        m_client.receive({.kind = Kind::close_requested});
+        return true;
+    }
+    if (handle_input(*event)) {
+        event->accept();
+        return true;
+    }
+    handle_window_change(*event);
+    return QWidget::event(event);
+}
+
+bool Canvas::handle_input(QEvent& event) {
+    switch (event.type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        if (const std::optional<Event> key = key_event_of(static_cast<QKeyEvent&>(event)))
+            send_key(*key);
+        return true;
+    case QEvent::InputMethod:
+        for (const Event& key : key_events_of(static_cast<QInputMethodEvent&>(event).commitString()))
+            send_key(key);
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+        handle_mouse(static_cast<QMouseEvent&>(event));
+        return true;
+    case QEvent::Wheel:
+        handle_wheel(static_cast<QWheelEvent&>(event));
+        return true;
+    case QEvent::DragEnter:
+    case QEvent::Drop:
+        handle_drop(static_cast<QDropEvent&>(event));
+        return event.isAccepted();
+    default:
+        return false;
+    }
+}
+
+void Canvas::handle_window_change(const QEvent& event) {
+    switch (event.type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+        return report_box();
+    case QEvent::Leave:
+        return m_client.receive({.kind = Kind::pointer_left});
+    case QEvent::ActivationChange:
+        return m_client.receive({.kind = isActiveWindow() ? Kind::activated : Kind::deactivated});
+    case QEvent::WindowStateChange:
+        if (static_cast<const QWindowStateChangeEvent&>(event).oldState().testFlag(Qt::WindowMinimized)
+            != isMinimized())
+            m_client.receive({.kind = isMinimized() ? Kind::minimized : Kind::restored});
+        return;
+    default:
+        return;
+    }
+}
+
+void Canvas::handle_mouse(const QMouseEvent& event) {
+    m_pointer = to_screen(event.position());
+    Event input{.kind = Kind::pointer_moved, .qualifier = qualifier_of(event.modifiers()), .position = m_pointer};
+    if (event.type() != QEvent::MouseMove) {
+        if (event.button() != Qt::LeftButton && event.button() != Qt::RightButton)
+            return;
+        input.kind = Kind::button;
+        input.code = event.button() == Qt::LeftButton ? SELECTDOWN : MENUDOWN;
+        input.code |= event.type() == QEvent::MouseButtonRelease ? IECODE_UP_PREFIX : 0;
+    }
+    m_client.receive(input);
+}
+
+void Canvas::handle_wheel(const QWheelEvent& event) {
+    constexpr int notch = QWheelEvent::DefaultDeltasPerStep;
+    m_pointer = to_screen(event.position());
+    m_wheel_angle += event.angleDelta().y();
+    const uint16_t code = m_wheel_angle > 0 ? RAWKEY_WHEEL_UP : RAWKEY_WHEEL_DOWN;
+    for (int notches = std::abs(m_wheel_angle / notch); notches > 0; --notches)
+        send_key({.kind = Kind::key, .code = code, .qualifier = qualifier_of(event.modifiers())});
+    m_wheel_angle %= notch;
+}
+
+void Canvas::handle_drop(QDropEvent& event) {
+    std::vector<std::string> paths = local_paths(*event.mimeData());
+    // Never a move, after which the source would delete its files.
+    event.setDropAction(Qt::CopyAction);
+    event.setAccepted(!paths.empty());
+    if (event.type() == QEvent::Drop && !paths.empty())
+        m_client.receive(
+            {.kind = Kind::files_dropped, .position = to_screen(event.position()), .paths = std::move(paths)});
+}
+
+void Canvas::send_key(Event key) {
+    key.position = m_pointer;
+    m_client.receive(key);
+}
+
+void Canvas::report_box() {
+    if (m_placing || !isVisible())
+        return;
+    m_box = from_qt(geometry().adjusted(0, m_menu_height, 0, 0));
+    if (m_menu_bar)
+        m_menu_bar->resize(m_box.width, m_menu_height);
+    m_client.receive({.kind = Kind::box_changed, .box = m_box});
+}
+
+Point Canvas::to_screen(QPointF position) const {
+    return m_box.origin() + from_qt(position.toPoint()) - Point{0, m_menu_height};
+}
+
+} // namespace host

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/host/host.h"
+
+#include <QWidget>
+
+class QMenuBar;
+
+namespace host {
+
+/// The top-level widget of a window: an optional menu bar, and below it the client's pixels. It turns Qt's events into
+/// the client's.
+class Canvas final : public QWidget {
+public:
+    Canvas(WindowClient& client, Qt::WindowFlags flags);
+
+    /// Made at the first call. `fit_menu_bar` must follow a change of its menus.
+    QMenuBar& menu_bar();
+    void fit_menu_bar();
+
+    // These speak of the client's pixels, without the menu bar.
+    void place(Rect box);
+    void limit(Size smallest, Size largest);
+    void refresh(Rect area);
+
+private:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+    bool handle_input(QEvent& event);
+    void handle_window_change(const QEvent& event);
+    void handle_mouse(const QMouseEvent& event);
+    void handle_wheel(const QWheelEvent& event);
+    void handle_drop(QDropEvent& event);
+    void send_key(Event key);
+    void report_box();
+    Point to_screen(QPointF position) const;
+
+    WindowClient& m_client;
+    QMenuBar* m_menu_bar = nullptr;
+    int m_menu_height = 0;
+    Rect m_box; ///< As the client knows it.
+    Point m_pointer;
+    int m_wheel_angle = 0; ///< Turned, but short of a notch.
+    bool m_placing = false;
+};
+
+} // namespace host

@@ -1,0 +1,200 @@
+#include "platform/host/qt/qt_host.h"
+
+#include "platform/host/qt/conversions.h"
+#include "platform/host/qt/qt_window.h"
+#include "platform/system/environment.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QMimeData>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <clocale>
+#include <cmath>
+
+namespace host {
+
+namespace {
+
+constexpr double unscaled_dots_per_inch = 96;
+constexpr int unscaled_menu_font_pixels = 12;
+
+/// Changes an environment variable for Qt's start alone; the programs that are started later see the user's value.
+class TemporaryVariable {
+public:
+    TemporaryVariable(std::string_view name, std::string_view value) : m_name(name), m_previous(GetVar(name)) {
+        SetVar(name, value);
+    }
+    ~TemporaryVariable() { SetVar(m_name, m_previous.value_or("")); }
+
+private:
+    std::string_view m_name;
+    std::optional<std::string> m_previous;
+};
+
+double requested_scale_factor() {
+    const double factor = to_qt(GetVar("QT_SCALE_FACTOR").value_or("")).toDouble();
+    return factor > 0 ? factor : 1;
+}
+
+QString name_filter(const std::vector<std::string>& extensions) {
+    QStringList patterns;
+    for (const std::string& extension : extensions)
+        patterns << "*." + to_qt(extension).toLower() << "*." + to_qt(extension).toUpper();
+    return patterns.join(' ');
+}
+
+class QtHost final : public Host {
+public:
+    QtHost(std::string_view program_name, double scale_factor);
+
+    ScreenInfo screen_info() const override;
+    Point pointer_position() const override { return from_qt(QCursor::pos()); }
+    void read_screen(Point origin, Surface& pixels) override;
+    std::unique_ptr<Window> create_window(const WindowOptions& options, WindowClient& client) override {
+        return std::make_unique<QtWindow>(options, client, m_popups);
+    }
+    void set_program_icon(Size size, std::span<const uint32_t> pixels) override;
+    void beep() override { QApplication::beep(); }
+
+    void serve() override { process_events(QEventLoop::AllEvents); }
+    void sleep(std::optional<Duration> timeout) override;
+    void wake() override;
+
+    std::string clipboard_text() override { return QApplication::clipboard()->text().toStdString(); }
+    void set_clipboard_text(std::string_view text) override { QApplication::clipboard()->setText(to_qt(text)); }
+    bool clipboard_has_picture() override;
+    std::vector<uint8_t> clipboard_picture() override;
+    void set_clipboard_picture(const Surface& picture) override {
+        QApplication::clipboard()->setImage(to_qt(picture).copy());
+    }
+
+    std::vector<std::string> choose_files(const FileDialog& dialog) override;
+
+private:
+    static void process_events(QEventLoop::ProcessEventsFlags flags);
+
+    // Qt keeps referring to its command line.
+    std::string m_program_name;
+    int m_argument_count = 1;
+    char* m_arguments[2] = {m_program_name.data(), nullptr};
+    QApplication m_application{m_argument_count, m_arguments};
+
+    QAbstractEventDispatcher* m_dispatcher = QAbstractEventDispatcher::instance();
+    QTimer m_timeout;
+    std::atomic<bool> m_woken = false;
+    std::vector<QtWindow*> m_popups;
+    int m_scale_percent = 100;
+};
+
+QtHost::QtHost(std::string_view program_name, double scale_factor) : m_program_name(program_name) {
+    // Qt has adopted the user's locale for the whole process, but numbers in files and on the wire keep their point.
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setQuitOnLastWindowClosed(false);
+    m_timeout.setSingleShot(true);
+    m_timeout.setTimerType(Qt::PreciseTimer);
+
+    const double scale = scale_factor * QApplication::primaryScreen()->logicalDotsPerInch() / unscaled_dots_per_inch;
+    m_scale_percent = static_cast<int>(std::lround(100 * std::clamp(scale, 1.0, 4.0)));
+    QFont font = QApplication::font();
+    font.setPixelSize(unscaled_menu_font_pixels * m_scale_percent / 100);
+    QApplication::setFont(font);
+}
+
+ScreenInfo QtHost::screen_info() const {
+    const QScreen& monitor = *QApplication::primaryScreen();
+    const Rect all = from_qt(monitor.virtualGeometry());
+    return {.size = {all.right(), all.bottom()},
+            .work_area = from_qt(monitor.availableGeometry()),
+            .scale_percent = m_scale_percent};
+}
+
+void QtHost::read_screen(Point origin, Surface& pixels) {
+    QScreen& monitor = *QApplication::primaryScreen();
+    const Point corner = origin - from_qt(monitor.geometry().topLeft());
+    const QPixmap seen = monitor.grabWindow(0, corner.x, corner.y, pixels.size.width, pixels.size.height);
+    QImage target(reinterpret_cast<uchar*>(pixels.pixels.data()), pixels.size.width, pixels.size.height,
+                  QImage::Format_RGB32);
+    QPainter(&target).drawPixmap(0, 0, seen);
+}
+
+void QtHost::set_program_icon(Size size, std::span<const uint32_t> pixels) {
+    const QImage icon(reinterpret_cast<const uchar*>(pixels.data()), size.width, size.height,
+                      QImage::Format_ARGB32_Premultiplied);
+    QApplication::setWindowIcon(QPixmap::fromImage(icon.copy()));
+}
+
+void QtHost::process_events(QEventLoop::ProcessEventsFlags flags) {
+    QApplication::processEvents(flags);
+    // Qt does this by itself only inside an event loop of its own.
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void QtHost::sleep(std::optional<Duration> timeout) {
+    // The dispatcher's own note of a wake is gone if anything has served events since.
+    if (m_woken.exchange(false))
+        return serve();
+    if (timeout)
+        m_timeout.start(std::chrono::ceil<std::chrono::milliseconds>(std::min<Duration>(*timeout, 24h)));
+    process_events(QEventLoop::WaitForMoreEvents);
+    m_timeout.stop();
+}
+
+void QtHost::wake() {
+    m_woken = true;
+    m_dispatcher->wakeUp();
+}
+
+bool QtHost::clipboard_has_picture() {
+    const QMimeData* contents = QApplication::clipboard()->mimeData();
+    return contents && contents->hasImage();
+}
+
+std::vector<uint8_t> QtHost::clipboard_picture() {
+    QBuffer file;
+    if (!file.open(QIODevice::WriteOnly) || !QApplication::clipboard()->image().save(&file, "PNG"))
+        return {};
+    return {file.data().begin(), file.data().end()};
+}
+
+std::vector<std::string> QtHost::choose_files(const FileDialog& dialog) {
+    QFileDialog chooser(dialog.parent ? &static_cast<QtWindow*>(dialog.parent)->widget() : nullptr, to_qt(dialog.title),
+                        dialog.folder.empty() ? QDir::homePath() : to_qt(dialog.folder),
+                        name_filter(dialog.extensions));
+    chooser.setFileMode(dialog.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    chooser.selectFile(to_qt(dialog.file));
+    std::vector<std::string> paths;
+    if (chooser.exec() == QDialog::Accepted) {
+        for (const QString& path : chooser.selectedFiles())
+            paths.push_back(path.toStdString());
+    }
+    return paths;
+}
+
+} // namespace
+
+std::unique_ptr<Host> open_qt_host(std::string_view program_name) {
+    if (!GetVar("DISPLAY"))
+        return nullptr;
+    const double scale_factor = requested_scale_factor();
+    const TemporaryVariable variables[] = {
+        // Popups need one coordinate space, which Wayland does not give.
+        {"QT_QPA_PLATFORM", "xcb"},
+        // Loading the graphics driver would take longer than all the rest.
+        {"QT_XCB_GL_INTEGRATION", "none"},
+        // The program scales by itself, and wants device pixels.
+        {"QT_ENABLE_HIGHDPI_SCALING", "0"},
+        {"QT_SCALE_FACTOR", ""},
+        {"QT_SCREEN_SCALE_FACTORS", ""},
+    };
+    return std::make_unique<QtHost>(program_name, scale_factor);
+}
+
+} // namespace host

@@ -1,0 +1,83 @@
+#include "platform/host/qt/qt_window.h"
+
+#include "platform/host/qt/conversions.h"
+#include "platform/host/qt/menu_bar.h"
+
+#include <QWindow>
+
+namespace host {
+
+namespace {
+
+/// In the order of `PointerShape`.
+constexpr Qt::CursorShape cursors[] = {Qt::ArrowCursor, Qt::IBeamCursor, Qt::PointingHandCursor, Qt::SplitHCursor,
+                                       Qt::SplitVCursor};
+
+Qt::WindowFlags flags_of(const WindowOptions& options) {
+    // Not Qt::Popup, which would close itself at moments that are the program's to choose.
+    if (options.kind != WindowKind::normal)
+        return Qt::ToolTip | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint;
+    const Qt::WindowFlags type = options.parent ? Qt::Dialog : Qt::Window;
+    return options.has_close_button ? type : type | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+}
+
+} // namespace
+
+QtWindow::QtWindow(const WindowOptions& options, WindowClient& client, std::vector<QtWindow*>& popups)
+    : m_kind(options.kind), m_client(client), m_popups(popups), m_canvas(client, flags_of(options)) {
+    set_title(options.title);
+    m_canvas.setAcceptDrops(options.accepts_files);
+    m_canvas.place(options.box);
+    if (!options.parent)
+        return;
+    // A parent in Qt's sense would own this window, so only the window manager is told.
+    QWidget& parent = static_cast<QtWindow*>(options.parent)->widget();
+    parent.winId();
+    m_canvas.winId();
+    m_canvas.windowHandle()->setTransientParent(parent.windowHandle());
+}
+
+QtWindow::~QtWindow() {
+    if (std::erase(m_popups, this) == 0)
+        return;
+    m_canvas.releaseMouse();
+    if (!m_popups.empty())
+        m_popups.back()->m_canvas.grabMouse();
+}
+
+void QtWindow::show() {
+    m_canvas.setVisible(true);
+    if (m_kind == WindowKind::normal)
+        m_canvas.setFocus();
+    if (m_kind != WindowKind::popup)
+        return;
+    m_popups.push_back(this);
+    m_canvas.grabMouse();
+}
+
+void QtWindow::set_title(std::string_view title) {
+    m_canvas.setWindowTitle(to_qt(title));
+}
+
+void QtWindow::set_menus(std::span<const MenuEntry> menus, const MenuColors& colors) {
+    fill_menu_bar(m_canvas.menu_bar(), menus, colors, [this](int id) {
+        m_client.receive({.kind = Event::Kind::menu_picked, .code = static_cast<uint16_t>(id)});
+    });
+    m_canvas.fit_menu_bar();
+}
+
+void QtWindow::set_pointer_shape(PointerShape shape) {
+    m_canvas.setCursor(cursors[static_cast<size_t>(shape)]);
+}
+
+void QtWindow::set_minimized(bool minimized) {
+    m_canvas.setWindowState(m_canvas.windowState().setFlag(Qt::WindowMinimized, minimized));
+}
+
+void QtWindow::activate() {
+    set_minimized(false);
+    m_canvas.raise();
+    m_canvas.activateWindow();
+}
+
+} // namespace host

@@ -1,0 +1,239 @@
+// A real window on an X server of the test's own, operated from outside as a user would.
+
+#include "platform/desktop/clipboard.h"
+#include "platform/desktop/mui/application.h"
+#include "platform/desktop/mui/menu_strip_builder.h"
+#include "platform/desktop/probe.h"
+#include "platform/desktop/raw_window.h"
+#include "platform/desktop/screen.h"
+#include "platform/host/qt/qt_host.h"
+#include "platform/system/environment.h"
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
+#include "platform/system/programs.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr mui::PenSpec window_blue{0x3366CC};
+constexpr Rgb popup_red = 0xCC3322;
+
+class XServer {
+public:
+    XServer() : m_output(popen("echo $$; exec Xvfb -displayfd 1 -screen 0 1024x768x24 -noreset -nolisten tcp", "r")) {
+        int display = 0;
+        VERIFY(m_output && std::fscanf(m_output, "%d %d", &m_process, &display) == 2, "Xvfb did not start");
+        SetVar("DISPLAY", ":" + std::to_string(display));
+        SetVar("QT_SCALE_FACTOR", "");
+        SetVar("QT_IM_MODULE", "");
+        SetVar("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+        SetVar("QT_QPA_PLATFORMTHEME", "");
+        EXPECT_EQ(run_program({"setxkbmap", "de"}), 0) << "a layout with dead keys";
+    }
+
+    ~XServer() {
+        kill(m_process, SIGTERM);
+        pclose(m_output);
+    }
+
+private:
+    FILE* m_output;
+    int m_process = 0;
+};
+
+class RealDesktop : public testing::Test {
+protected:
+    void SetUp() override {
+        m_window = m_application.add(mui::make<mui::Window>(
+            MUIA_Window_Title("Real window"), MUIA_Window_Width({.pixels = 400}), MUIA_Window_Height({.pixels = 300}),
+            probe(m_contents, MUIA_Background(&window_blue)), menu_build_strip({}, m_menu)));
+        m_contents->listen(IDCMP_RAWKEY | IDCMP_MOUSEBUTTONS);
+        m_contents->on_event = [this](const IntuiMessage& message) {
+            m_typed +=
+                (message.holds(IEQUALIFIER_RCOMMAND) && !MapRawKey(message).empty() ? "^" : "") + MapRawKey(message);
+            m_clicks += message.is_button(SELECTDOWN);
+            m_notches += message.wheel();
+            return mui::EventResult::pass;
+        };
+        m_window->set(MUIA_Window_Open, true);
+    }
+
+    /// Runs the program's loop until `done`, for a generous while.
+    bool eventually(const std::function<bool()>& done) {
+        const Duration deadline = GetUpTime() + 30s;
+        while (!done()) {
+            SignalMask signals = 0;
+            m_application.call(MUIM_Application_NewInput, signals);
+            if (signals)
+                Wait(signals, 10ms);
+            if (GetUpTime() > deadline)
+                return false;
+        }
+        return true;
+    }
+
+    /// Another program of the desktop runs to its end, while this one goes on serving.
+    void run_beside(const Arguments& arguments) {
+        const SignalBit ended;
+        const auto process = CreateNewProc("beside", 0, [&] {
+            EXPECT_EQ(run_program(arguments), 0) << arguments[0];
+            ended.raise();
+        });
+        Wait(ended.mask());
+    }
+
+    void on_window(const std::string& command, Arguments arguments = {}) {
+        arguments.insert(arguments.begin(), {"xdotool", "search", "--onlyvisible", "--name", "^Real window$", command});
+        run_beside(arguments);
+    }
+
+    void click_at(Point point, const std::string& button = "1") {
+        run_beside({"xdotool", "mousemove", std::to_string(point.x), std::to_string(point.y), "click", button});
+    }
+
+    bool screen_turns(Point point, Rgb color) {
+        return eventually([&] { return color_at(point) == color; });
+    }
+
+    Rgb color_at(Point point) {
+        BitMap pixel({1, 1});
+        m_host->read_screen(point, pixel.surface());
+        return pixel.surface().pixels[0] & 0xFFFFFF;
+    }
+
+    Point inside(int x, int y) const { return m_window->raw()->to_screen({x, y}); }
+
+    void opens_and_resizes();
+    void takes_keys_and_clicks();
+    void shows_its_menu();
+    void shows_a_popup();
+    void shares_the_clipboard();
+    void sleeps_when_idle();
+
+    XServer m_server;
+    std::unique_ptr<host::Host> m_host = host::open_qt_host("test");
+    Screen m_screen{*m_host};
+    mui::Application m_application;
+    mui::Window* m_window = nullptr;
+    Probe* m_contents = nullptr;
+    MenuStripItems m_menu;
+    std::string m_typed;
+    int m_clicks = 0;
+    int m_notches = 0;
+};
+
+void RealDesktop::opens_and_resizes() {
+    ASSERT_TRUE(screen_turns(inside(399, 299), window_blue.color));
+    EXPECT_EQ(color_at(inside(0, 0)), window_blue.color);
+    EXPECT_NE(color_at(inside(400, 299)), window_blue.color);
+
+    on_window("windowsize", {"520", "380"});
+    ASSERT_TRUE(eventually([&] { return m_contents->box().width == 520; }));
+    EXPECT_TRUE(screen_turns(inside(519, m_contents->box().height - 1), window_blue.color));
+}
+
+void RealDesktop::takes_keys_and_clicks() {
+    on_window("windowfocus");
+    ASSERT_TRUE(eventually([&] { return m_window->get(MUIA_Window_Activate); }));
+    run_beside({"xdotool", "key", "C", "a", "f", "dead_acute", "e", "space", "ssharp", "at", "ctrl+v"});
+    EXPECT_TRUE(eventually([&] { return m_typed.ends_with('v'); }));
+    EXPECT_EQ(m_typed, "Caf\xE9 \xDF@^v");
+
+    click_at(inside(50, 50));
+    click_at(inside(50, 50));
+    click_at(inside(50, 50), "5");
+    EXPECT_TRUE(eventually([&] { return m_notches == 1; }));
+    EXPECT_EQ(m_clicks, 2);
+}
+
+void RealDesktop::shows_its_menu() {
+    int abouts = 0;
+    int quits = 0;
+    m_menu.about->on(MUIA_Menuitem_Trigger, [&] { ++abouts; });
+    m_menu.quit->on(MUIA_Menuitem_Trigger, [&] { ++quits; });
+    const Point first_item = inside(40, 10);
+    click_at(inside(20, -10));
+    ASSERT_TRUE(eventually([&] { return color_at(first_item) != window_blue.color; }));
+    click_at(first_item);
+    EXPECT_TRUE(eventually([&] { return abouts > 0; }));
+
+    run_beside({"xdotool", "key", "super+q", "x"});
+    EXPECT_TRUE(eventually([&] { return m_typed.ends_with('x'); }));
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(m_clicks, 2) << "the menu's clicks are not the program's";
+}
+
+void RealDesktop::shows_a_popup() {
+    WindowPort port;
+    const auto receives = [&](IdcmpFlags kind, uint16_t code) {
+        std::optional<IntuiMessage> message;
+        eventually([&] { return (message = port.GetMsg()) && message->kind == kind && message->code == code; });
+        return message;
+    };
+    {
+        RawWindow popup(
+            {.box = Rect::at(inside(100, 100), {80, 60}), .port = &port, .events = IDCMP_MOUSEBUTTONS | IDCMP_RAWKEY});
+        FillPixelArray(popup.rast_port(), {10, 10, 60, 40}, popup_red);
+        EXPECT_TRUE(screen_turns(inside(120, 120), popup_red));
+        EXPECT_EQ(color_at(inside(102, 102)), window_blue.color);
+
+        click_at({5, 5});
+        const std::optional<IntuiMessage> far_outside = receives(IDCMP_MOUSEBUTTONS, SELECTUP);
+        ASSERT_TRUE(far_outside);
+        EXPECT_TRUE(popup.to_screen(far_outside->mouse) == Point(5, 5) && screen().pointer() == Point(5, 5));
+        run_beside({"xdotool", "key", "Escape"});
+        EXPECT_TRUE(receives(IDCMP_RAWKEY, RAWKEY_ESC));
+    }
+    EXPECT_TRUE(screen_turns(inside(120, 120), window_blue.color));
+    click_at(inside(120, 120));
+    EXPECT_TRUE(eventually([&] { return m_clicks == 3; }));
+}
+
+void RealDesktop::shares_the_clipboard() {
+    const std::string ours = "Gr\xC3\xBC\xC3\x9F\x65 \xF0\x9F\x91\x8B";
+    clipboard_write_text(ours);
+    run_beside({"sh", "-c", "xclip -selection clipboard -out > \"$0\"", host_path("T:clip")});
+    const Bytes pasted = read_file("T:clip", 100).value_or(Bytes());
+    EXPECT_EQ(std::string(pasted.begin(), pasted.end()), ours);
+
+    write_file("T:clip", bytes_of("from \xC3\xA9lsewhere"));
+    run_beside({"xclip", "-selection", "clipboard", "-in", host_path("T:clip")});
+    EXPECT_TRUE(eventually([] { return clipboard_read_text() == "from \xC3\xA9lsewhere"; }));
+    EXPECT_FALSE(clipboard_has_picture());
+
+    const uint32_t pixels[] = {0x112233, 0x445566};
+    clipboard_write_picture({2, 1}, pixels);
+    EXPECT_TRUE(clipboard_has_picture());
+    const std::vector<uint8_t> png = clipboard_read_picture();
+    EXPECT_TRUE(std::string(png.begin(), png.end()).starts_with("\x89PNG"));
+}
+
+void RealDesktop::sleeps_when_idle() {
+    const auto times_asleep = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_nvcsw;
+    };
+    EXPECT_TRUE(eventually([&] {
+        SignalMask signals = 0;
+        m_application.call(MUIM_Application_NewInput, signals);
+        const long before = times_asleep();
+        return signals != 0 && Wait(signals, 1s) == 0 && times_asleep() - before <= 2;
+    }));
+}
+
+// One test, because Qt starts once in a process.
+TEST_F(RealDesktop, AWindowWorksFromOutside) {
+    ASSERT_NO_FATAL_FAILURE(opens_and_resizes());
+    ASSERT_NO_FATAL_FAILURE(takes_keys_and_clicks());
+    ASSERT_NO_FATAL_FAILURE(shows_its_menu());
+    shows_a_popup();
+    shares_the_clipboard();
+    sleeps_when_idle();
+}
+
+} // namespace
