@@ -184,6 +184,13 @@ bool reopen_socket() {
     return true;
 }
 
+bool receive_waiting_frames() {
+    if (pump(state.connection) >= 0)
+        return true;
+    worker_report("pump: recv-Fehler");
+    return false;
+}
+
 void announce_connection() {
     publish_clock();
     if (std::exchange(state.announced_connected, state.connected) != state.connected)
@@ -308,12 +315,13 @@ bool worker_reconnect_catch_up() {
 }
 
 bool worker_receive() {
-    while (state.connected && pump(state.connection) < 0) {
-        worker_report("pump: recv-Fehler");
-        // A service that accepts connections only to drop them is tried once a tick, not in a tight loop.
-        if (state.frames_at_reconnect == state.connection.session.recv_count || !worker_reconnect_catch_up())
-            disconnect();
-    }
+    if (!state.connected || receive_waiting_frames())
+        return state.connected;
+
+    // A service that accepts connections only to drop them is tried once a tick, not in a tight loop.
+    const bool was_of_use = state.frames_at_reconnect != state.connection.session.recv_count;
+    if (!was_of_use || !worker_reconnect_catch_up() || !receive_waiting_frames())
+        disconnect();
     return state.connected;
 }
 

@@ -41,11 +41,13 @@ void register_jobs(WorkerRegistry& registry, const SignalBit& done) {
 
 WorkerTest::WorkerTest(localdc::ServerOptions options) : server(on_our_clock(std::move(options))) {
     use_local_service(server);
+    EXPECT_TRUE(txt_emoji_load());
 }
 
 WorkerTest::~WorkerTest() {
     stop_worker();
     reset_protocol_state();
+    txt_emoji_free();
 }
 
 void WorkerTest::start_worker() {

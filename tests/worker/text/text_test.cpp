@@ -54,6 +54,7 @@ TEST(Formats, Durations) {
 }
 
 TEST(Formats, NumbersAndAmounts) {
+    ASSERT_TRUE(txt_emoji_load());
     EXPECT_EQ(wk_text_group_digits(999), "999");
     EXPECT_EQ(wk_text_group_digits(-1234567), in_locale("-1_234_567"));
     EXPECT_EQ(wk_text_group_digits(INT64_MIN), in_locale("-9_223_372_036_854_775_808"));
@@ -89,6 +90,7 @@ TEST(Formats, OffsetsAndEscapes) {
 }
 
 TEST(Summaries, Media) {
+    ASSERT_TRUE(txt_emoji_load());
     const CVText star = txt_from_utf8("⭐ ");
     const std::tuple<TlMediaKind, std::string_view, int64_t, CVText> cases[] = {
         {TlMediaKind::photo, "ignored", 0, "Photo"},
