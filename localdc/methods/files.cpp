@@ -1,6 +1,7 @@
 // Uploads and downloads.
 
 #include "localdc/methods/media.h"
+#include "localdc/seed/assets.h"
 
 namespace localdc {
 namespace {
@@ -28,8 +29,7 @@ std::pair<const File&, std::string> locate(Call& call, const Json& location) {
         if (photo == call.world.files.end() || name_of(photo->second.object) != "photo")
             refuse("FILE_ID_INVALID");
         const Json& sizes = photo->second.object["sizes"];
-        const auto smallest = std::ranges::find(sizes, "photoSize", name_of);
-        return {photo->second, (has(location, "big") ? sizes.back() : *smallest).at("type")};
+        return {photo->second, (has(location, "big") ? sizes.back() : sizes.front()).at("type")};
     }
     if (!location.contains("thumb_size"))
         refuse("LOCATION_INVALID");
@@ -65,6 +65,18 @@ Json get_file(Call& call) {
                                 {"bytes", slice(contents->second, call["offset"], call.number("limit"))}});
 }
 
+/// Every place on earth has the same map.
+Json get_web_file(Call& call) {
+    if (name_of(call["location"]) != "inputWebFileGeoPointLocation")
+        refuse("LOCATION_INVALID");
+    check_range(call.number("offset"), call.number("limit"), true);
+    const std::string map = asset_bytes("map");
+    return make("upload.webFile", {{"size", map.size()},
+                                   {"mime_type", "image/jpeg"},
+                                   {"file_type", make("storage.fileJpeg")},
+                                   {"bytes", slice(map, call.number("offset"), call.number("limit"))}});
+}
+
 Json upload_media(Call& call) {
     call.peer();
     Message holder{.content = Json::object()};
@@ -76,6 +88,7 @@ constexpr Method methods[] = {
     {"upload.saveFilePart", save_file_part, Access::any_dc},
     {"upload.saveBigFilePart", save_file_part, Access::any_dc},
     {"upload.getFile", get_file, Access::any_dc},
+    {"upload.getWebFile", get_web_file, Access::any_dc},
     {"messages.uploadMedia", upload_media},
 };
 

@@ -9,6 +9,7 @@ namespace {
 constexpr std::string_view srp_algorithm = "passwordKdfAlgoSHA256SHA256PBKDF2HMACSHA512iter100000SHA256ModPow";
 constexpr int kdf_iterations = 100000;
 constexpr int32_t reset_delay = 7 * 24 * 3600;
+constexpr int32_t max_tmp_password_period = 24 * 3600;
 constexpr size_t client_salt_size = 32;
 
 Json new_algorithm() {
@@ -239,6 +240,8 @@ Json verify_email(Call& call) {
 }
 
 Json get_tmp_password(Call& call) {
+    if (call.number("period") < 1 || call.number("period") > max_tmp_password_period)
+        refuse("TMP_PASSWORD_PERIOD_INVALID");
     check_proof(call, call.me().password);
     return make("account.tmpPassword",
                 {{"tmp_password", random_bytes(32)}, {"valid_until", call.world.now() + call.number("period")}});

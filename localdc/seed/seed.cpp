@@ -1,14 +1,143 @@
 #include "localdc/seed/seed.h"
 
+#include "localdc/seed/assets.h"
+#include "localdc/seed/cast.h"
+
 namespace localdc {
+namespace {
+
+using namespace std::chrono_literals;
+using std::chrono::days;
+
+struct Person {
+    Id Cast::*role;
+    std::string_view first_name;
+    std::string_view last_name;
+    std::string_view username;
+    std::string_view phone;
+    std::string_view portrait;
+    std::string_view about;
+    std::chrono::minutes away_for; ///< 0 for one who is online
+};
+
+constexpr Person people[] = {
+    {&Cast::maya, "Maya", "Lindqvist", "mayalind", "+15550110", "maya", "Early trains and long walks", 0min},
+    {&Cast::jonas, "Jonas", "Weber", "jonasweber", "+15550111", "jonas", "Coffee first", 25min},
+    {&Cast::elena, "Elena", "Petrova", "elenap", "+15550112", "elena", "Type designer", 0min},
+    {&Cast::priya, "Priya", "Raman", "priyaraman", "+15550113", "priya", "Maps, mostly", 3h},
+    {&Cast::ruth, "Ruth", "Hale", "", "+15550114", "ruth", "", 70min},
+    {&Cast::kenji, "Kenji", "Mori", "kenjimori", "+15550115", "kenji", "I fix old radios", 26h},
+    {&Cast::tom, "Tom", "Becker", "", "+15550116", "", "", days(9)},
+};
+
+constexpr std::pair<std::string_view, std::string_view> raven_stickers[] = {
+    {"raven_hello", "👋"}, {"raven_happy", "😄"}, {"raven_love", "😍"},
+    {"raven_cool", "😎"},  {"raven_sad", "😢"},   {"raven_sleepy", "😴"},
+};
+
+void add_people(Story& story, Cast& cast) {
+    World& world = story.world;
+    for (const Person& person : people) {
+        User& user = world.add_user(
+            {{"first_name", person.first_name}, {"last_name", person.last_name}, {"phone", person.phone}});
+        cast.*person.role = user.id;
+        if (!person.username.empty())
+            user.profile["username"] = person.username;
+        if (!person.portrait.empty())
+            user.photo = story.picture(person.portrait);
+        if (!person.about.empty())
+            user.full["about"] = person.about;
+        story.at(person.away_for);
+        world.set_online(user, person.away_for == 0min);
+        if (person.away_for == 0min)
+            user.profile["status"]["expires"] = INT32_MAX;
+    }
+    world.users.at(cast.maya).behaviour = Behaviour::chatty;
+    world.users.at(cast.me).photo = story.picture("robin");
+    world.users.at(cast.me).full["about"] = "Out of office, up a hill";
+    world.users.at(cast.sam).photo = story.picture("sam");
+    world.users.at(cast.noor).photo = story.picture("noor");
+
+    for (const Id account : {cast.me, cast.sam, cast.noor}) {
+        for (auto& [id, user] : world.users) {
+            if (id != account && id != cast.tom) {
+                world.users.at(account).contacts[id] = nullptr;
+                user.contacts[account] = nullptr;
+            }
+        }
+    }
+}
+
+void add_weather_bot(Story& story, Cast& cast) {
+    User& bot = story.world.add_user(
+        {{"first_name", "Weather Bot"}, {"username", "weather_bot"}, {"bot", true}, {"bot_info_version", 1}});
+    cast.weather_bot = bot.id;
+    bot.behaviour = Behaviour::bot;
+    bot.photo = story.picture("weather");
+    bot.full["about"] = "Forecasts for the hills";
+    Json& info = bot.full["bot_info"] =
+        make("botInfo", {{"user_id", bot.id}, {"description", "Ask me what the weather will do."}});
+    for (const std::string day : {"today", "tomorrow", "weekend"})
+        info["commands"].push_back(make("botCommand", {{"command", day}, {"description", "The forecast for " + day}}));
+}
+
+void add_stickers(World& world, Cast& cast) {
+    const Id set = ++world.last_id;
+    const Json reference = make("inputStickerSetID", {{"id", set}, {"access_hash", access_hash_of(set)}});
+    for (const auto& [asset, emoji] : raven_stickers) {
+        const std::vector<Picture> sizes = asset_pictures(asset);
+        const Json attributes = Json::array({
+            make("documentAttributeImageSize", {{"w", sizes.back().width}, {"h", sizes.back().height}}),
+            make("documentAttributeSticker", {{"alt", emoji}, {"stickerset", reference}}),
+            make("documentAttributeFilename", {{"file_name", "sticker.webp"}}),
+        });
+        cast.stickers.push_back(
+            world.add_document(sizes.back().bytes, "image/webp", attributes, std::span(sizes).first(1)));
+    }
+    Json header = make("stickerSet", reference);
+    header.update({{"title", "Little Raven"}, {"short_name", "littleraven"}});
+    world.sticker_sets[set] = {std::move(header), cast.stickers};
+    for (const Id account : {cast.me, cast.sam, cast.noor})
+        world.users.at(account).settings["sticker_sets"] = Json::array({set});
+}
+
+void add_folder(User& user, std::string_view title, Json rules) {
+    rules["id"] = user.filters.size() + 1;
+    rules["title"] = make("textWithEntities", {{"text", title}});
+    user.filters.push_back(make("dialogFilter", std::move(rules)));
+}
+
+void arrange_chat_list(World& world, const Cast& cast) {
+    User& me = world.users.at(cast.me);
+    me.pinned = {cast.maya, world.named("Weekend Hikers")};
+    for (const Id peer : {world.named("Flat 4B"), cast.tom})
+        me.dialogs.at(peer).folder = archive_folder;
+    for (const Id peer : {world.named("Flat 4B"), world.named("Open Workshop")})
+        me.dialogs.at(peer).notify_settings["mute_until"] = INT32_MAX;
+    me.dialogs.at(cast.elena).draft =
+        make("draftMessage", {{"message", "The second one, I think, but"}, {"date", world.now()}});
+
+    add_folder(me, "People", {{"contacts", true}, {"non_contacts", true}, {"exclude_archived", true}});
+    add_folder(me, "Groups", {{"groups", true}, {"exclude_archived", true}});
+    const Json outdoors =
+        Json::array({world.input_peer(world.named("Weekend Hikers")), world.input_peer(world.named("Field Notes")),
+                     world.input_peer(cast.weather_bot)});
+    add_folder(me, "Outdoors", {{"include_peers", outdoors}});
+}
+
+} // namespace
 
 void seed_world(World& world) {
-    const Id me = first_account.id;
-    const Id other = second_account.id;
-    world.quiet = true;
-    world.users.at(me).contacts[other] = {};
-    world.send_text(other, me, "Hello!");
-    world.quiet = false;
+    Story story(world);
+    Cast cast;
+    add_people(story, cast);
+    add_weather_bot(story, cast);
+    add_stickers(world, cast);
+    tell_channels(story, cast);
+    tell_groups(story, cast);
+    tell_private_chats(story, cast);
+    story.at(5h);
+    arrange_chat_list(world, cast);
 }
 
 } // namespace localdc

@@ -7,7 +7,20 @@ namespace localdc {
 /// Adds the three accounts of accounts.h.
 void add_accounts(World& world);
 
-/// Gives the accounts people to know, chats and a past.
+/// Gives the accounts people to know, chats and a past. `World::named` finds them:
+///
+/// | name | what it is |
+/// |---|---|
+/// | "Maya Lindqvist" | types and answers; photo, voice message, sticker, replies, reactions; pinned |
+/// | "Jonas Weber" | 1,500 messages |
+/// | "Elena Petrova" | every text style, a file, a contact card, a link preview, a draft |
+/// | "Weekend Hikers" | a supergroup of ours: album, poll, place, pin, forward, mention, service lines |
+/// | "Family" | a basic group |
+/// | "Field Notes" | a public channel with comments in "Field Notes Chat"; its pictures are on data centre 4 |
+/// | "Open Workshop" | a forum |
+/// | "Weather Bot" | a keyboard and inline buttons |
+/// | "Flat 4B", "Tom Becker" | archived |
+/// | "Night Sky" | a public channel that we have not joined |
 void seed_world(World& world);
 
 /// Adds people with a short chat each until the first account's main list has `total` chats.

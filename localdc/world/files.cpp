@@ -17,10 +17,6 @@ File& add_file(World& world, std::string_view constructor, int dc) {
 Json add_sizes(File& file, std::span<const Picture> pictures) {
     Json sizes = Json::array();
     for (const auto& [type, width, height, bytes] : pictures) {
-        if (type == "i") {
-            sizes.push_back(make("photoStrippedSize", {{"type", type}, {"bytes", bytes}}));
-            continue;
-        }
         sizes.push_back(make("photoSize", {{"type", type}, {"w", width}, {"h", height}, {"size", bytes.size()}}));
         file.contents[type] = bytes;
     }

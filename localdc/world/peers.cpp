@@ -133,6 +133,19 @@ Id World::find_username(std::string_view username) const {
     return user != 0 ? user : search(chats);
 }
 
+Id World::named(std::string_view name) const {
+    for (const auto& [id, chat] : chats) {
+        if (chat.profile.at("title") == name)
+            return id;
+    }
+    for (const auto& [id, user] : users) {
+        const std::string last_name = user.profile.value("last_name", "");
+        if (user.profile.value("first_name", "") + (last_name.empty() ? "" : " ") + last_name == name)
+            return id;
+    }
+    throw std::out_of_range("nobody is named " + std::string(name));
+}
+
 Chat* World::find_chat(Id id) {
     return const_cast<Chat*>(std::as_const(*this).find_chat(id));
 }

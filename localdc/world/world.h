@@ -13,7 +13,7 @@ inline constexpr int32_t archive_folder = 1;
 
 /// One size of a photo or of a thumbnail.
 struct Picture {
-    std::string type; ///< "m", "x", ...; "i" for a stripped thumbnail, which travels inside the photo
+    std::string type; ///< "m", "x", ...
     int width = 0;
     int height = 0;
     std::string bytes;
@@ -67,6 +67,8 @@ public:
 
     User* find_user_by_phone(std::string_view phone);
     Id find_username(std::string_view username) const; ///< 0 when nobody has it
+    /// The chat of that title or the user of that full name. Throws when there is none.
+    Id named(std::string_view name) const;
     Chat* find_chat(Id id);
     const Chat* find_chat(Id id) const;
     bool is_channel(Id peer) const; ///< supergroups too
