@@ -146,8 +146,9 @@ TEST_F(Road, PagingGoesOnWhenTheLastRowHasMovedToTheTop) {
     add_chats(45);
     connect_as(me);
     ASSERT_EQ(stage_get_dialogs(connection), DialogsResult::ok);
+    ASSERT_EQ(api_messages_get_dialogs(connection, main_folder, 20).value, 20);
 
-    DialogEntry& last = connection.dialogs[19];
+    DialogEntry& last = connection.dialogs[39];
     server.world()->send_text(me, static_cast<Id>(last.peer.id), "News");
     ASSERT_GT(await_push(), 0);
     const TlMessage news = take_events().at(0).message;
