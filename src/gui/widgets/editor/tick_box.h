@@ -1,0 +1,44 @@
+#pragma once
+
+#include "gui/draw/themed.h"
+
+enum class TickKind : int32_t {
+    none = 0,
+    drag_handle = 1,
+    round_button = 2,
+    radio_off = 3,
+    radio_on = 4,
+    check_off = 5,
+    check_on = 6,
+};
+
+/// The value of `MUIA_TickBox_Pressed` once the handle is let go.
+inline constexpr int32_t tick_box_released = -1;
+
+inline constexpr mui::Attribute<TickKind> MUIA_TickBox_Kind{0xC3560325};
+/// Counts the clicks on anything but the drag handle.
+inline constexpr mui::Attribute<int32_t> MUIA_TickBox_Clicked{0xC3560326};
+/// The pointer's y in the window, when the drag handle is pressed and at every move while it is held.
+inline constexpr mui::Attribute<int32_t> MUIA_TickBox_Pressed{0xC3560327};
+
+/// A small square control. It only reports: its owner decides what it shows.
+class TickBox : public ThemedArea {
+public:
+    TickBox();
+    void dispatch(mui::Request& request) override;
+
+protected:
+    void cleanup() override;
+    void ask_min_max(mui::MinMax& size) override;
+    void draw(mui::DrawKind kind) override;
+    mui::EventResult handle_event(const IntuiMessage& message) override;
+
+private:
+    void draw_round_button(RastPort& port) const;
+    void set_dragging(bool dragging);
+
+    TickKind m_kind = TickKind::none;
+    int32_t m_clicks = 0;
+    int32_t m_drag_y = tick_box_released;
+    bool m_dragging = false;
+};
