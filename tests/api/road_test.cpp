@@ -149,6 +149,8 @@ TEST_F(Road, PagingGoesOnWhenTheLastRowHasMovedToTheTop) {
     ASSERT_EQ(api_messages_get_dialogs(connection, main_folder, 20).value, 20);
 
     DialogEntry& last = connection.dialogs[39];
+    const int32_t a_minute_later = server.world()->now() + 60;
+    server.world()->now = [a_minute_later] { return a_minute_later; };
     server.world()->send_text(me, static_cast<Id>(last.peer.id), "News");
     ASSERT_GT(await_push(), 0);
     const TlMessage news = take_events().at(0).message;
