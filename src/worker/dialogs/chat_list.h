@@ -1,0 +1,13 @@
+#pragma once
+
+#include "worker/protocol/keys.h"
+
+class WorkerRegistry;
+
+// What the GUI shows, according to its last WCMD_SELECT_THREAD; `no_dialog` when it is something else.
+
+/// A forum topic or a comment thread.
+DialogIndex worker_open_thread();
+DialogIndex worker_open_saved_subchat();
+
+void register_chat_list(WorkerRegistry& registry);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "mtproto/request_builders.h"
+
+#include <optional>
+#include <string>
+
+/// One step of a transfer, whose own 0 to 100 percent are posted as `from` to `to`.
+struct UploadProgress {
+    int32_t transfer_id = 0; ///< The a of WEVT_PROGRESS.
+    int32_t from = 0;
+    int32_t to = 100;
+};
+
+struct SentFile : UploadedFile {
+    int32_t size = 0;
+};
+
+/// Uploads a file; its `name` is left to the caller. After a failure, which has been reported, there is nothing.
+std::optional<SentFile> sendFile(std::string_view path, const UploadProgress& progress);
+
+/// Converts the picture at `path` into a temporary JPEG of at most `side_limit` pixels, which the caller deletes.
+/// Returns whether it did: `path` then names that file, and `display_name` ends in ".jpg". Otherwise the original is
+/// to be sent.
+bool worker_temp_photo_jpeg(std::string& path, int side_limit, std::string& display_name,
+                            const UploadProgress& progress);
