@@ -40,3 +40,8 @@ constexpr char to_latin1_upper(char c) {
     const bool is_accented_small = c >= 0xE0 && c < 0xFF && is_latin1_alnum(c);
     return is_accented_small ? static_cast<char>(c - ('a' - 'A')) : to_upper(c);
 }
+
+constexpr char to_latin1_lower(char c) {
+    const bool is_accented_capital = c >= 0xC0 && c < 0xDF && is_latin1_alnum(c);
+    return is_accented_capital ? static_cast<char>(c + ('a' - 'A')) : to_lower(c);
+}

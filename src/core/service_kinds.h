@@ -135,6 +135,7 @@ enum class BannedRight : uint32_t {
     send_voices = 1 << 23,
     send_documents = 1 << 24,
     send_plain = 1 << 25,
+    edit_rank = 1 << 26, ///< Setting one's own member tag.
 };
 
 /// What a channel or group unlocks by being boosted.

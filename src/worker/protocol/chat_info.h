@@ -81,6 +81,7 @@ enum class BotFlag : uint32_t {
     has_help = 0x1, ///< It has a command of that name.
     has_settings = 0x2,
     has_privacy = 0x4,
+    has_main_app = 0x8,
     no_groups = 0x10, ///< It cannot be added to groups.
     wants_group_rights = 0x20,
     wants_channel_rights = 0x40,

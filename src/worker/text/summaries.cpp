@@ -1,6 +1,6 @@
 #include "worker/text/summaries.h"
 
-#include "base/ascii.h"
+#include "base/latin1.h"
 #include "texts/worker.h"
 #include "tl/message_record.h"
 #include "worker/text/formats.h"
@@ -64,11 +64,6 @@ std::optional<TextId> word_for(TlMediaKind kind, int64_t counts) {
     return std::nullopt;
 }
 
-char fold_latin1(char c) {
-    const bool is_capital = c >= 0xC0 && c <= 0xDE && c != 0xD7;
-    return is_capital ? static_cast<char>(c + ('a' - 'A')) : to_lower(c);
-}
-
 } // namespace
 
 CVText wk_text_media_summary(TlMediaKind kind, std::string_view media_text, int64_t counts) {
@@ -86,7 +81,7 @@ CVText wk_text_media_summary(const TlMessage& message) {
 
 size_t wk_text_find_ignoring_case(std::string_view text, std::string_view needle) {
     const auto found = std::search(text.begin(), text.end(), needle.begin(), needle.end(),
-                                   [](char a, char b) { return fold_latin1(a) == fold_latin1(b); });
+                                   [](char a, char b) { return to_latin1_lower(a) == to_latin1_lower(b); });
     return found == text.end() && !needle.empty() ? std::string_view::npos : static_cast<size_t>(found - text.begin());
 }
 

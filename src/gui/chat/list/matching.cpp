@@ -1,0 +1,73 @@
+#include "gui/chat/list/matching.h"
+
+#include "base/latin1.h"
+
+#include <algorithm>
+
+namespace {
+
+bool lists(const std::vector<PeerKey>& peers, PeerKey peer) {
+    return std::find(peers.begin(), peers.end(), peer) != peers.end();
+}
+
+FolderFlag category_of(const ChatListRow& row) {
+    if (!row.is_user())
+        return row.has(RowFlag::broadcast) ? FolderFlag::channels : FolderFlag::groups;
+    if (row.has(RowFlag::bot))
+        return FolderFlag::bots;
+    const bool is_contact = row.flags.has_any({RowFlag::contact, RowFlag::saved_messages});
+    return is_contact ? FolderFlag::contacts : FolderFlag::non_contacts;
+}
+
+bool is_excluded_by_rule(const ChatListRow& row, Flags<FolderFlag> rules, UnixTime now) {
+    return (rules.has(FolderFlag::exclude_muted) && row.is_muted(now))
+           || (rules.has(FolderFlag::exclude_read) && !is_unread(row))
+           || (rules.has(FolderFlag::exclude_archived) && row.has(RowFlag::archived));
+}
+
+bool folds_to(char character, char folded) {
+    return to_latin1_lower(character) == folded;
+}
+
+bool contains_folded(std::string_view text, std::string_view folded) {
+    return folded.empty()
+           || std::search(text.begin(), text.end(), folded.begin(), folded.end(), folds_to) != text.end();
+}
+
+std::string_view without_at_sign(std::string_view search) {
+    return search.starts_with('@') ? search.substr(1) : search;
+}
+
+} // namespace
+
+bool is_pinned_in(const ChatFolder& folder, PeerKey peer) {
+    return lists(folder.chats.pinned, peer);
+}
+
+bool matches_folder(const ChatListRow& row, const ChatFolder& folder, UnixTime now) {
+    if (lists(folder.chats.excluded, row.peer_key))
+        return false;
+    if (is_pinned_in(folder, row.peer_key) || lists(folder.chats.included, row.peer_key))
+        return true;
+    return folder.flags.has(category_of(row)) && !is_excluded_by_rule(row, folder.flags, now);
+}
+
+std::string fold_search_text(std::string_view text) {
+    std::string folded(text);
+    std::transform(folded.begin(), folded.end(), folded.begin(), to_latin1_lower);
+    return folded;
+}
+
+bool title_matches(const ChatListRow& row, std::string_view folded_search) {
+    return contains_folded(row.title, folded_search);
+}
+
+bool username_matches(const ChatListRow& row, std::string_view folded_search) {
+    return !row.username.empty() && contains_folded(row.username, without_at_sign(folded_search));
+}
+
+size_t matched_username_prefix(const ChatListRow& row, std::string_view folded_search) {
+    const std::string_view prefix = without_at_sign(folded_search);
+    const std::string_view start = row.username.view().substr(0, prefix.size());
+    return std::equal(start.begin(), start.end(), prefix.begin(), prefix.end(), folds_to) ? prefix.size() : 0;
+}
