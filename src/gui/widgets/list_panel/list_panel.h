@@ -1,0 +1,112 @@
+#pragma once
+
+#include "gui/draw/themed.h"
+#include "gui/widgets/list_panel/callbacks.h"
+#include "gui/widgets/list_panel/entry.h"
+
+// Given at creation
+
+/// The scroll bar beside the panel: anything that knows the three `MUIA_Prop_` attributes.
+inline constexpr mui::Attribute<mui::Object*> MUIA_ListPanel_Scroller{0xC3560601};
+/// A narrower panel with smaller margins.
+inline constexpr mui::Attribute<bool> MUIA_ListPanel_Compact{0xC3560608};
+/// The panel is exactly as high as its rows, and never scrolls.
+inline constexpr mui::Attribute<bool> MUIA_ListPanel_FitContent{0xC356060C};
+/// Right clicks are reported as `ListEvent::context`.
+inline constexpr mui::Attribute<bool> MUIA_ListPanel_ContextRequests{0xC356060D};
+/// The least side of a tile for a font of 13; 82 by default.
+inline constexpr mui::Attribute<int32_t> MUIA_ListPanel_TileSize{0xC3560610};
+inline constexpr mui::Attribute<ListRowCallback> MUIA_ListPanel_RowCallback{0xC3560611};
+inline constexpr mui::Attribute<ListPictureCallback> MUIA_ListPanel_PictureCallback{0xC3560612};
+/// The margin of every row for a font of 13; 0 leaves it to the kind.
+inline constexpr mui::Attribute<int32_t> MUIA_ListPanel_Inset{0xC3560614};
+/// Tints the row under the pointer.
+inline constexpr mui::Attribute<bool> MUIA_ListPanel_Hover{0xC3560616};
+
+// Set at any time
+
+/// In half lines.
+inline constexpr mui::Attribute<int32_t> MUIA_ListPanel_Scroll{0xC3560602};
+/// While it is true, changes are neither laid out nor drawn. See `ListRefill`.
+inline constexpr mui::Attribute<bool> MUIA_ListPanel_Quiet{0xC3560607};
+/// Floats over the panel for three seconds. It may hold one bold run between "\033b" and "\033n".
+inline constexpr mui::Attribute<std::string_view> MUIA_ListPanel_InfoText{0xC356060E};
+/// Shown while there are no rows.
+inline constexpr mui::Attribute<std::string_view> MUIA_ListPanel_EmptyText{0xC356060F};
+/// Scrolls the entry of this index to the middle and lets it glow.
+inline constexpr mui::Attribute<int32_t> MUIA_ListPanel_Flash{0xC3560615};
+
+// Reports
+
+/// Rises with each action of the user; the next two then say what it was.
+inline constexpr mui::Attribute<int32_t> MUIA_ListPanel_EventCount{0xC3560603};
+inline constexpr mui::Attribute<int32_t> MUIA_ListPanel_EventEntry{0xC3560604};
+inline constexpr mui::Attribute<ListEvent> MUIA_ListPanel_EventKind{0xC3560605};
+/// Whether the end of the list is in sight. A change is notified from the application's next input call.
+inline constexpr mui::Attribute<bool> MUIA_ListPanel_NeedMore{0xC3560606};
+/// Rises with each step of a drag that moved an entry; the next two then say from where to where.
+inline constexpr mui::Attribute<int32_t> MUIA_ListPanel_ReorderCount{0xC3560609};
+inline constexpr mui::Attribute<int32_t> MUIA_ListPanel_ReorderFrom{0xC356060A};
+inline constexpr mui::Attribute<int32_t> MUIA_ListPanel_ReorderTo{0xC356060B};
+/// Rises with each `MUIM_ListPanel_RequestRedraw`.
+inline constexpr mui::Attribute<int32_t> MUIA_ListPanel_RefreshCount{0xC3560613};
+
+// Methods. An index outside the list does nothing.
+
+/// Also scrolls to the top.
+inline constexpr mui::Method<void()> MUIM_ListPanel_Clear{0xC3560681};
+/// Returns the row's index, or -1 when the panel is full.
+inline constexpr mui::Method<int32_t(const ListRow& row)> MUIM_ListPanel_AddEntry{0xC3560682};
+inline constexpr mui::Method<void(int32_t index, bool on)> MUIM_ListPanel_SetChecked{0xC3560683};
+/// Null outside the list; valid until the list changes.
+inline constexpr mui::Method<const ListPanelEntry*(int32_t index)> MUIM_ListPanel_GetEntry{0xC3560684};
+/// Drops the entries from `index` on.
+inline constexpr mui::Method<void(int32_t index)> MUIM_ListPanel_Truncate{0xC3560685};
+inline constexpr mui::Method<void(int32_t index, ListFlags flags, std::optional<std::string_view> text2)>
+    MUIM_ListPanel_SetFlags{0xC3560686};
+/// For when pictures have arrived.
+inline constexpr mui::Method<void()> MUIM_ListPanel_RedrawPictures{0xC3560687};
+/// Has the window follow the height of a panel that fits its content.
+inline constexpr mui::Method<void()> MUIM_ListPanel_Relayout{0xC3560688};
+/// Takes the info text away.
+inline constexpr mui::Method<void()> MUIM_ListPanel_InfoExpired{0xC3560689};
+inline constexpr mui::Method<void(int32_t index, uint32_t data)> MUIM_ListPanel_SetUserData{0xC356068A};
+/// One step of the flash.
+inline constexpr mui::Method<void()> MUIM_ListPanel_Tick{0xC356068B};
+/// Asks whoever fills the panel to do so again.
+inline constexpr mui::Method<void()> MUIM_ListPanel_RequestRedraw{0xC3560690};
+
+/// The list that settings pages, member lists and media grids are made of. It draws rows by their kind and reports
+/// clicks, but leaves their meaning to the application: a click changes nothing except groups, sliders and the order.
+class ListPanel : public ThemedArea {
+public:
+    static constexpr int32_t most_entries = 2000;
+
+    ListPanel();
+    ~ListPanel() override;
+
+    /// `MUIM_ListPanel_AddEntry`
+    int32_t add(const ListRow& row);
+    int32_t count() const;
+    /// `MUIM_ListPanel_GetEntry`
+    const ListPanelEntry* entry(int32_t index) const;
+    /// Where an entry is in the window; empty unless the panel is shown.
+    Rect entry_box(int32_t index) const;
+
+    void dispatch(mui::Request& request) override;
+};
+
+/// Empties a panel and keeps it quiet until the end of the scope, in which the caller adds the new rows.
+class [[nodiscard]] ListRefill {
+public:
+    enum class Scroll { to_top, keep };
+
+    explicit ListRefill(ListPanel& panel, Scroll scroll = Scroll::to_top);
+    ~ListRefill();
+    ListRefill(const ListRefill&) = delete;
+    ListRefill& operator=(const ListRefill&) = delete;
+
+private:
+    ListPanel& m_panel;
+    int32_t m_position;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "gui/widgets/popups/popup_menu.h"
+
+struct SideMenuHeader {
+    std::string name = {};
+    std::string detail = {};
+    PeerKey peer_id = 0;
+    std::string footer_title = {};
+    std::string footer_text = {};
+    std::string footer_link = {};
+};
+
+inline constexpr int32_t side_menu_footer_link = 0xFFFF;
+
+/// Lays a menu of the first 16 entries over the screen from `at` downwards, and blocks until the user has decided. A
+/// right click opens an entry's submenu. Returns the chosen id, `side_menu_footer_link`, or 0.
+int32_t SideMenu_Open(mui::Area& owner, Point at, int height, const SideMenuHeader& header, PopupMenuItems entries);
