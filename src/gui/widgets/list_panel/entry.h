@@ -148,7 +148,7 @@ struct TileFlag {
     static constexpr ListFlags selected = 0x1; ///< For a sticker.
     static constexpr ListFlags dimmed = 0x400;
     static constexpr ListFlags sticker = 0x1'0000;
-    static constexpr ListFlags topic_icon = 0x2'0000; ///< A sticker: the text's letter on a bubble of colour `value`.
+    static constexpr ListFlags topic_icon = 0x2'0000; ///< A sticker: the text's letter on a bubble of colour `data`.
     static constexpr ListFlags emoji = 0x1000'0000;   ///< A sticker: the emoji of number `data` - 1.
 };
 
