@@ -7,11 +7,14 @@
 
 #include "core/time.h"
 #include "tl/peer.h"
+#include "worker/protocol/keys.h"
 #include "worker/protocol/message.h"
 
 #include <array>
 #include <functional>
 #include <vector>
+
+struct ForumTopicRecord;
 
 /// Functions to call at one point of the worker's life, in the order in which they were added.
 template <typename... Arguments>
@@ -89,6 +92,16 @@ public:
     WorkerHook<PeerEntry> on_peer_noted;
     /// Store and announce a user's new status.
     WorkerHook<uint64_t, TlUserStatus> on_user_status;
+
+    // Topics and saved sub-chats
+    /// Creates the topic of a pending topic's row, before its first message. Returns whether the row is usable now.
+    std::function<bool(DialogIndex)> create_pending_topic;
+    /// A new message has changed a stored topic of the shown forum: post its row.
+    WorkerHook<DialogIndex, const ForumTopicRecord&> on_topic_advanced;
+    /// A forum's topic, given by its id, has been read up to a message.
+    WorkerHook<DialogIndex, int32_t, int32_t> on_topic_read;
+    /// The information panel shows the account's own chat: list its saved sub-chats.
+    WorkerHook<DialogIndex> on_saved_chat_shown;
 
 private:
     std::array<CommandHandler, worker_code_count> m_handlers;
