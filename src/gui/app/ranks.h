@@ -32,10 +32,13 @@ enum class Rank {
     bot_keyboard,
 
     // Esc in the main window: the first that has something to close takes it.
+    escape_focused_search,
     escape_suggestions,
     escape_selection,
-    escape_search,
     escape_compose_bar,
+    escape_info_search,
+    escape_chat_search,
+    escape_list_search,
     escape_chat,
 
     // The end of a batch of events

@@ -1,0 +1,35 @@
+#pragma once
+
+// The chat folders and their two tab bars, of which one is shown.
+
+#include "gui/app/hook.h"
+#include "worker/protocol/folders.h"
+
+#include <optional>
+
+class Registry;
+
+void register_folders(Registry& app);
+
+/// In tab order, with the archive and Saved Messages among them.
+const FolderList& gui_folders();
+int32_t gui_selected_folder();
+
+/// Whether the selected tab is one of the user's own folders.
+bool gui_folder_is_real();
+
+/// The folder as it is, ready to be changed and saved; nothing unless it is one of the user's own.
+std::optional<FolderEdit> gui_folder_request_for(int32_t index);
+void gui_save_folder(FolderEdit folder);
+
+/// Pins or unpins a chat in the selected folder.
+void gui_pin_in_folder(PeerKey peer, bool pinned);
+
+/// Shows the bar that the setting "folders" asks for, or none with fewer than two folders.
+void gui_place_folder_bar();
+void refresh_folder_badges();
+
+inline Hook<void()> folders_changed;
+// The tabs' menus offer editing only when a feature has joined these.
+inline Hook<void()> edit_folders;
+inline Hook<void(int32_t index)> edit_folder;

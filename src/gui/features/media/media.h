@@ -1,0 +1,26 @@
+#pragma once
+
+// Pictures and peer colours as they arrive, and clicks on the photos and files of messages.
+
+#include "gui/app/hook.h"
+#include "worker/protocol/keys.h"
+
+#include <string_view>
+
+class Registry;
+
+void register_media(Registry& app);
+
+/// Opens a photo in the viewer, after fetching it if need be.
+void gui_show_photo(PictureKey photo);
+
+enum class FileWish {
+    none,      ///< The user did not click this file last.
+    fetch,     ///< It had to be downloaded first.
+    open_again ///< It was there at once.
+};
+
+/// A message's file is on the disk.
+inline Hook<void(DocumentKey file, std::string_view path, FileWish wish)> file_downloaded;
+/// Pauses the player if it plays this file, and says whether it did.
+inline Hook<bool(DocumentKey file)> playback_pauser;
