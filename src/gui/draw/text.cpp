@@ -103,6 +103,12 @@ size_t draw_text_fit(const RastPort& port, std::string_view text, int width) {
     return text.size();
 }
 
+std::string draw_text_ellipsized(const RastPort& port, std::string_view text, int width, std::string_view ellipsis) {
+    if (draw_text_width(port, text) <= width)
+        return std::string(text);
+    return std::string(draw_text_prefix(port, text, width - draw_text_width(port, ellipsis))).append(ellipsis);
+}
+
 std::vector<std::string_view> draw_text_wrap(const RastPort& port, std::string_view text, int width) {
     std::vector<std::string_view> lines;
     size_t start = text.find_first_not_of(' ');

@@ -59,6 +59,10 @@ inline std::string_view draw_text_prefix(const RastPort& port, std::string_view 
     return text.substr(0, draw_text_fit(port, text, width));
 }
 
+/// The text if it fits into `width`, else as much of it as fits together with the ellipsis.
+std::string draw_text_ellipsized(const RastPort& port, std::string_view text, int width,
+                                 std::string_view ellipsis = "..");
+
 /// Breaks a text into lines at its spaces, which are dropped there. A word wider than `width` breaks where it must.
 std::vector<std::string_view> draw_text_wrap(const RastPort& port, std::string_view text, int width);
 

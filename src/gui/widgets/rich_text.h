@@ -77,8 +77,8 @@ private:
 
     void wrap(int width);
     void wrap_paragraph(Span paragraph, int width);
+    int line_count() const;
     int needed_height() const;
-    bool has_right_height() const;
     void look_changed();
     void request_relayout();
     void follow_height();
@@ -102,6 +102,7 @@ private:
     std::vector<ChatMsgEntity> m_entities;
     std::vector<Span> m_lines;
     std::optional<int> m_wrap_width;
+    int m_asked_height = 0; ///< What the latest layout was told.
     RichTextState m_state = RichTextState::shown;
     int32_t m_placeholder_lines = 0;
     int32_t m_expand_count = 0;

@@ -1,0 +1,198 @@
+#include "gui/widgets/popups/side_menu.h"
+
+#include "base/text_cut.h"
+#include "gui/draw/avatar.h"
+#include "gui/draw/icons.h"
+#include "gui/draw/shapes.h"
+#include "gui/draw/text.h"
+#include "gui/widgets/popups/popup_context.h"
+#include "platform/desktop/screen.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr int32_t dismissed = 0;
+constexpr size_t most_entries = 16;
+constexpr size_t longest_footer_text = 50;
+
+// Sizes for a font of 13.
+constexpr int menu_width = 274;
+constexpr int header_height = 134;
+constexpr int pad = 6;
+constexpr int row_height = 39;
+constexpr int title_left = 76;
+constexpr int footer_margin = 25;
+constexpr int footer_title_rise = 38;
+constexpr int footer_text_rise = 17;
+
+class SideMenu {
+public:
+    SideMenu(mui::Area& owner, const SideMenuHeader& header, PopupMenuItems entries)
+        : m_owner(owner), m_context(owner), m_header(header), m_entries(entries) {}
+
+    void open(Point at, int height) {
+        stack_rows();
+        const int needed = m_rows.back().bottom() + m_scale(20) + line() + m_scale(footer_title_rise);
+        m_window = m_context.open_window(
+            Rect::at(at, {m_scale(menu_width), std::min(std::max(height, needed), screen().height())}));
+        draw();
+    }
+
+    int32_t run() {
+        for (;;) {
+            if (const std::optional<int32_t> result = handle(m_context.wait_for_message()))
+                return *result;
+        }
+    }
+
+private:
+    int line() const { return m_scale.font_height; }
+    /// Without the line at the right edge.
+    int inner_width() const { return m_scale(menu_width) - 1; }
+    RastPort& port() const { return m_window->rast_port(); }
+    bool has_separator(size_t index) const { return index > 0 && m_entries[index].has(PMF_SEPARATOR); }
+
+    void stack_rows() {
+        int top = m_scale(header_height) + m_scale(pad);
+        for (size_t index = 0; index < m_entries.size(); ++index) {
+            if (has_separator(index))
+                top += 2 * m_scale(pad) + 1;
+            m_rows.push_back({0, top, inner_width(), m_scale(row_height)});
+            top += m_scale(row_height);
+        }
+    }
+
+    std::optional<size_t> row_at(Point mouse) const {
+        const auto row = std::ranges::find_if(m_rows, [mouse](Rect box) { return box.contains(mouse); });
+        if (row == m_rows.end() || !bounds_of(*m_window).contains(mouse))
+            return std::nullopt;
+        return row - m_rows.begin();
+    }
+
+    std::optional<int32_t> handle(const IntuiMessage& message) {
+        const bool is_press_outside = is_button_press(message) && !bounds_of(*m_window).contains(message.mouse);
+        if (is_press_outside || message.is_key(RAWKEY_ESC) || message.kind == IDCMP_INACTIVEWINDOW)
+            return dismissed;
+
+        const std::optional<size_t> row = row_at(message.mouse);
+        if (message.is_move())
+            follow_pointer(row, m_link.contains(message.mouse));
+        else if (message.is_button(SELECTUP) && row && m_entries[*row].id != 0)
+            return m_entries[*row].id;
+        else if (message.is_button(SELECTUP) && m_link.contains(message.mouse))
+            return side_menu_footer_link;
+        else if (message.is_button(MENUUP) && row)
+            return run_submenu(m_entries[*row].submenu);
+        return std::nullopt;
+    }
+
+    std::optional<int32_t> run_submenu(PopupMenuItems submenu) {
+        const int32_t chosen = PopupMenu_Open(m_owner, submenu);
+        m_context.drop_messages();
+        return chosen != dismissed ? std::optional(chosen) : std::nullopt;
+    }
+
+    void follow_pointer(std::optional<size_t> row, bool on_link) {
+        if (const std::optional<size_t> old_row = std::exchange(m_highlight, row); old_row != row) {
+            for (const std::optional<size_t> changed : {old_row, row}) {
+                if (changed)
+                    draw_row(*changed);
+            }
+        }
+        if (std::exchange(m_on_link, on_link) != on_link)
+            draw_footer();
+    }
+
+    void draw_line(Point top_left, std::string_view text, int width, FontStyle style, Slot slot) const {
+        const FontScope font(port(), style);
+        draw_text(port(), top_left + Point{0, port().text_baseline()}, draw_text_ellipsized(port(), text, width), slot);
+    }
+
+    void draw_divider(int y) const { draw_fill_rect(port(), {0, y, inner_width(), 1}, Slot::divider); }
+
+    void draw() {
+        draw_fill_rect(port(), bounds_of(*m_window), Slot::panel_bg);
+        draw_fill_rect(port(), {inner_width(), 0, 1, m_window->box().height}, Slot::divider);
+        draw_header();
+        for (size_t index = 0; index < m_rows.size(); ++index) {
+            if (has_separator(index))
+                draw_divider(m_rows[index].y - m_scale(pad) - 1);
+            draw_row(index);
+        }
+        draw_footer();
+    }
+
+    void draw_header() const {
+        const int left = 2 * line();
+        const int room = m_scale(menu_width) - left - m_scale(20);
+        draw_avatar_round(port(), {m_scale(24), m_scale(20)}, m_scale(48), m_header.peer_id, m_header.name);
+        draw_line({left, m_scale(84)}, m_header.name, room, FSF_BOLD, Slot::text);
+        draw_line({left, m_scale(103)}, m_header.detail, room, FS_NORMAL, Slot::secondary);
+        draw_divider(m_scale(header_height) - 1);
+    }
+
+    void draw_row(size_t index) const {
+        const PopupMenuItem& item = m_entries[index];
+        const Rect row = m_rows[index];
+        draw_fill_rect(port(), row, index == m_highlight ? Slot::field_bg : Slot::panel_bg);
+        icon_draw_centered(port(), item.icon, {m_scale(38), row.center().y}, line(), Slot::secondary);
+        int right = m_scale(menu_width) - m_scale(28);
+        if (item.has(PMF_CHECKABLE)) {
+            draw_switch({right, row.center().y}, item.has(PMF_CHECKED));
+            right -= m_scale(40);
+        }
+        draw_line({m_scale(title_left), row.y + line()}, item.text, right - m_scale(title_left), FSF_BOLD, Slot::text);
+    }
+
+    void draw_switch(Point right_center, bool on) const {
+        const int size = m_scale(16) & ~1;
+        const int travel = m_scale(14);
+        const Rect whole{right_center.x - size - travel, right_center.y - size / 2, size + travel, size};
+        const Rect knob{whole.x + (on ? travel : 0), whole.y, size, size};
+        const Slot slot = on ? Slot::link : Slot::secondary;
+        draw_smooth_round_rect(port(), whole.inset(std::max(m_scale(1), 1)), size, slot);
+        draw_smooth_round_rect(port(), knob, size, slot);
+        draw_smooth_round_rect(port(), knob.inset(std::max(m_scale(2), 2)), size, Slot::panel_bg);
+    }
+
+    void draw_footer() {
+        const int bottom = m_window->box().height;
+        const int left = m_scale(footer_margin);
+        const int title_top = bottom - m_scale(footer_title_rise) - line();
+        draw_fill_rect(port(), Rect::from_edges(0, title_top, inner_width(), bottom), Slot::panel_bg);
+        draw_line({left, title_top}, m_header.footer_title, m_scale(menu_width) - 2 * left, FSF_BOLD, Slot::secondary);
+
+        const int top = bottom - m_scale(footer_text_rise) - line();
+        Point at{left, top + port().text_baseline()};
+        if (!m_header.footer_text.empty()) {
+            const std::string text = std::string(cut_text(m_header.footer_text, longest_footer_text)) + " - ";
+            at.x = draw_text(port(), at, text, Slot::secondary);
+        }
+        const FontScope font(port(), m_on_link ? FSF_UNDERLINED : FS_NORMAL);
+        const int end = draw_text(port(), at, m_header.footer_link, m_on_link ? Slot::link : Slot::secondary);
+        m_link = {at.x, top, end - at.x, line()};
+    }
+
+    mui::Area& m_owner;
+    PopupContext m_context;
+    PopupScale m_scale = m_context.scale();
+    const SideMenuHeader& m_header;
+    PopupMenuItems m_entries;
+    std::unique_ptr<RawWindow> m_window;
+    std::vector<Rect> m_rows;
+    Rect m_link;
+    std::optional<size_t> m_highlight;
+    bool m_on_link = false;
+};
+
+} // namespace
+
+int32_t SideMenu_Open(mui::Area& owner, Point at, int height, const SideMenuHeader& header, PopupMenuItems entries) {
+    if (entries.empty())
+        return dismissed;
+    SideMenu menu(owner, header, entries.first(std::min(entries.size(), most_entries)));
+    menu.open(at, height);
+    return menu.run();
+}
