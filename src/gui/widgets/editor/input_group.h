@@ -80,6 +80,7 @@ public:
     // For the editor inside.
 
     void editor_changed();
+    void editor_text_replaced();
     void editor_focus_changed();
     bool hides_placeholder() const;
     bool marks_editor_wrong() const { return m_floating_label && m_error; }
@@ -110,8 +111,9 @@ private:
     int children_height() const;
     Rect avatar_box() const;
     Rect right_icon_box() const;
-    Rect hint_link_box() const;
+    void listen_to_mouse();
     bool handle_click(Point mouse);
+    void focus_editor();
     int wanted_label_position() const;
     void aim_label();
     void step_label();
@@ -119,12 +121,13 @@ private:
     // input_group_drawing.cpp
     Rect label_line() const;
     Rect hint_line() const;
+    Rect hint_link_box() const;
     Rect underline(int thickness) const;
     void draw_box(RastPort& port) const;
     void draw_label(RastPort& port) const;
     void draw_hint_below(RastPort& port) const;
     void draw_icons(RastPort& port) const;
-    void draw_picture(RastPort& port);
+    void draw_picture(RastPort& port) const;
     void draw_floating_label(RastPort& port) const;
 
     // input_group_chips.cpp
@@ -134,7 +137,7 @@ private:
     bool handle_chip_mouse(const IntuiMessage& message);
     bool handle_chip_key(uint16_t key, bool cursor_at_start);
     void select_chip(std::optional<size_t> index);
-    void remove_chip(size_t index, std::optional<size_t> then_selected);
+    void remove_chip(size_t index);
 
     FieldStyle m_style = FieldStyle::filled;
     int32_t m_margin = 0;

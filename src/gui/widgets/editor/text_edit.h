@@ -100,11 +100,13 @@ private:
     void set_contents(std::string_view contents);
     void set_rich_text(std::string_view marked);
     void text_replaced();
+    void focus_changed();
     void edited();
     void insert(std::string_view typed);
     void erase(EditRange range);
     void move_cursor(size_t position, Selecting selecting = Selecting::no);
     void select_all();
+    EditRange copied_range() const;
     void copy() const;
     void cut();
     void paste();
@@ -129,17 +131,20 @@ private:
     bool move_vertically(const IntuiMessage& message);
     bool handle_mouse(const IntuiMessage& message);
     void press(const IntuiMessage& message);
+    void drag_to(Point mouse);
     void set_dragging(bool dragging);
 
     // text_edit_drawing.cpp
     EditLayout layout() const;
     Rect text_area() const;
+    Rect line_box(int line) const;
+    EditRange shown_part(const EditLayout& layout, int line) const;
     size_t position_at(Point point) const;
     void fit_height(const EditLayout& layout);
     void scroll_to_cursor(const EditLayout& layout);
     void draw_side_texts(RastPort& port, const EditLayout& layout) const;
     void draw_placeholder(RastPort& port) const;
-    void draw_line(RastPort& port, const EditLayout& layout, EditRange line, Rect area) const;
+    void draw_line(RastPort& port, const EditLayout& layout, int line) const;
     void draw_cursor(RastPort& port, const EditLayout& layout) const;
 
     RichBuffer m_buffer;

@@ -1,0 +1,105 @@
+#include "gui/widgets/editor/edit_layout.h"
+
+#include "gui/draw/text.h"
+
+#include <algorithm>
+
+EditLayout::EditLayout(const RichBuffer& buffer, EditLook look, std::optional<int> wrap_width)
+    : m_buffer(buffer), m_look(look), m_mask(look.is_masked ? buffer.size() : 0, '*') {
+    if (wrap_width)
+        wrap(*wrap_width);
+}
+
+void EditLayout::wrap(int wrap_width) {
+    const std::string_view text = m_buffer.text();
+    int line_width = 0;
+    size_t after_space = 0;
+    for (size_t at = 0; at < text.size();) {
+        const size_t next = m_buffer.next(at);
+        const size_t line_start = m_line_starts.back();
+        if (text[at] != '\n')
+            line_width += run_width({at, next});
+        if (text[at] == '\n' || (line_width > wrap_width && at > line_start)) {
+            at = text[at] == '\n' ? next : after_space > line_start ? after_space : at;
+            m_line_starts.push_back(at);
+            line_width = 0;
+            continue;
+        }
+        if (text[at] == ' ')
+            after_space = next;
+        at = next;
+    }
+}
+
+EditRange EditLayout::line(int index) const {
+    if (index + 1 == line_count())
+        return {m_line_starts.back(), m_buffer.size()};
+    const EditRange whole{m_line_starts[index], m_line_starts[index + 1]};
+    return {whole.from, m_buffer.text(whole).ends_with('\n') ? whole.to - 1 : whole.to};
+}
+
+int EditLayout::line_of(size_t position) const {
+    const auto following = std::upper_bound(m_line_starts.begin(), m_line_starts.end(), position);
+    return static_cast<int>(following - m_line_starts.begin()) - 1;
+}
+
+size_t EditLayout::line_end(int index) const {
+    const size_t end = line(index).to;
+    return line_of(end) == index ? end : m_buffer.previous(end);
+}
+
+int EditLayout::run_width(EditRange run) const {
+    RastPort port;
+    use_font(port, m_buffer.format_at(run.from).styles);
+    return draw_text_width(port, shown_text(run));
+}
+
+int EditLayout::width(EditRange range) const {
+    int total = 0;
+    while (!range.empty()) {
+        const EditRange run = first_run(range);
+        total += run_width(run);
+        range.from = run.to;
+    }
+    return total;
+}
+
+size_t EditLayout::position_at(EditRange range, int x) const {
+    for (size_t at = range.from; at < range.to; at = m_buffer.next(at)) {
+        const int character_width = run_width({at, m_buffer.next(at)});
+        if (x <= character_width / 2)
+            return at;
+        x -= character_width;
+    }
+    return range.to;
+}
+
+size_t EditLayout::start_fitting(size_t end, int room) const {
+    size_t start = end;
+    while (start > 0) {
+        const size_t previous = m_buffer.previous(start);
+        room -= run_width({previous, start});
+        if (room < 0)
+            break;
+        start = previous;
+    }
+    return start;
+}
+
+EditRange EditLayout::first_run(EditRange range) const {
+    size_t end = range.from;
+    while (end < range.to && m_buffer.format_at(end) == m_buffer.format_at(range.from))
+        end = m_buffer.next(end);
+    return {range.from, end};
+}
+
+std::string_view EditLayout::shown_text(EditRange run) const {
+    return m_look.is_masked ? std::string_view(m_mask).substr(0, run.size()) : m_buffer.text(run);
+}
+
+void EditLayout::use_font(RastPort& port, EditStyles styles) const {
+    const auto soft_style = [styles](EditStyle style, FontStyle soft) { return styles.has(style) ? soft : FS_NORMAL; };
+    SetFont(port, styles.has_any(code_styles) ? m_look.code_font : m_look.font);
+    SetSoftStyle(port, soft_style(EditStyle::bold, FSF_BOLD) | soft_style(EditStyle::italic, FSF_ITALIC)
+                           | soft_style(EditStyle::underline, FSF_UNDERLINED));
+}

@@ -1,0 +1,309 @@
+#include "gui/widgets/editor/panel_button.h"
+
+#include "gui/draw/icons.h"
+#include "gui/draw/image_cache.h"
+#include "gui/draw/shapes.h"
+#include "gui/draw/text.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int edge_margin = 10;
+constexpr int button_gap = 5;
+constexpr int chip_gap = 10;
+constexpr int chip_radius = 4;
+constexpr int icon_gap = 5;
+constexpr int default_width = 200;
+constexpr int event_priority = 1;
+
+std::string on_one_line(std::string_view text) {
+    std::string line(text);
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    return line;
+}
+
+/// Calls `on_text(piece)` and `on_icon(icon)` for the parts of a label, from left to right.
+void walk_label(std::string_view label, auto on_text, auto on_icon) {
+    constexpr char icon_bytes[] = {label_star, label_gram, 0};
+    for (size_t icon_at; (icon_at = label.find_first_of(icon_bytes)) != std::string_view::npos;) {
+        on_text(label.substr(0, icon_at));
+        on_icon(label[icon_at] == label_star ? Icon::star : Icon::gram);
+        label.remove_prefix(icon_at + 1);
+    }
+    on_text(label);
+}
+
+int label_width(const RastPort& port, std::string_view label) {
+    int width = 0;
+    walk_label(
+        label, [&](std::string_view text) { width += draw_text_width(port, text); },
+        [&](Icon icon) { width += icon_width(icon, port.text_height()); });
+    return width;
+}
+
+/// In the middle of `area`.
+void PanelButton_DrawLabel(RastPort& port, Rect area, std::string_view label, Ink ink) {
+    const int size = port.text_height();
+    int x = area.x + (area.width - label_width(port, label)) / 2;
+    const auto draw_piece = [&](std::string_view text) {
+        x = draw_text(port, {x, centered_baseline(port, area)}, text, ink);
+    };
+    const auto draw_icon = [&](Icon icon) {
+        icon_draw(port, icon, {x, area.y + (area.height - icon_height(icon, size)) / 2}, size, ink);
+        x += icon_width(icon, size);
+    };
+    walk_label(label, draw_piece, draw_icon);
+}
+
+Icon leading_icon(PanelKind kind) {
+    switch (kind) {
+    case PanelKind::reply:
+        return Icon::bar_reply;
+    case PanelKind::add:
+        return Icon::plus;
+    case PanelKind::forward:
+        return Icon::bar_forward;
+    default:
+        return Icon::bar_edit;
+    }
+}
+
+} // namespace
+
+PanelButton::PanelButton() {
+    paint_own_background();
+    listen(IDCMP_MOUSEBUTTONS, event_priority);
+}
+
+void PanelButton::dispatch(mui::Request& request) {
+    const auto update = [this] { redraw(); };
+    const auto one_line = [&](mui::Attribute<std::string_view> attribute, auto& member) {
+        request.getter(attribute, [&] { return member.view(); });
+        request.setter(attribute, [&](std::string_view text) {
+            if (const auto old = std::exchange(member, on_one_line(text)); !(old == member))
+                redraw();
+        });
+    };
+    one_line(MUIA_PanelButton_Text, m_text);
+    one_line(MUIA_PanelButton_SubText, m_sub_text);
+    request.watched(MUIA_PanelButton_Kind, m_kind, update);
+    request.watched(MUIA_PanelButton_Picture, m_picture, update);
+    request.watched(MUIA_PanelButton_DisabledMask, m_disabled_mask, update);
+    request.watched(MUIA_PanelButton_WarningMask, m_warning_mask, update);
+    request.watched(MUIA_PanelButton_AltIcon, m_alt_icon, update);
+    request.watched(MUIA_PanelButton_LeftCount, m_left_count, update);
+    request.watched(MUIA_PanelButton_Inactive, m_inactive, update);
+    request.watched(MUIA_PanelButton_Wide, m_wide, update);
+    request.field(MUIA_PanelButton_Value, m_value);
+    request.setter(MUIA_PanelButton_Labels, [this](const PanelLabels& labels) { set_labels(labels); });
+    request.getter(MUIA_PanelButton_ContextClicks, [this] { return m_context_clicks; });
+    request.setter(MUIA_PanelButton_ContextClicks, [this](int32_t number) {
+        m_context_segment = number >= 1 ? std::optional<size_t>(number - 1) : std::nullopt;
+        set_quietly(MUIA_ContextMenu, m_context_segment.has_value());
+    });
+    ThemedArea::dispatch(request);
+}
+
+void PanelButton::set_labels(const PanelLabels& labels) {
+    std::vector<Label> copies;
+    for (size_t index = 0; index < std::min(labels.size(), most_labels); ++index)
+        copies.emplace_back(on_one_line(labels[index]));
+    if (copies == m_labels)
+        return;
+    m_labels = std::move(copies);
+    if (is_shown() && least_width() > inner_box().width)
+        relayout();
+    else
+        redraw();
+}
+
+// Geometry
+
+int PanelButton::least_width() const {
+    const int size = font().height();
+    const int margins = 2 * scaled(edge_margin);
+    const int bar_width = icon_width(Icon::bar_reply, size) + margins + icon_width(Icon::close, size);
+    if (m_kind != PanelKind::buttons)
+        return bar_width;
+    int row_width = margins - scaled(button_gap) + (m_left_count > 0 ? scaled(edge_margin) : 0);
+    for (const Label& label : m_labels)
+        row_width += segment_width(label) + scaled(button_gap);
+    return std::max(bar_width, row_width);
+}
+
+void PanelButton::ask_min_max(mui::MinMax& size) {
+    size.width.add(least_width(), std::max(least_width(), scaled(default_width)), MUI_MAXMAX);
+    if (m_kind == PanelKind::field)
+        size.height.add_stretching(font().height() + scaled(2));
+    else
+        size.height.add_fixed(2 * font().height() + scaled(12));
+}
+
+int PanelButton::segment_width(const Label& label) const {
+    const bool is_chip = m_kind == PanelKind::chips;
+    const int padding = is_chip ? font().height() : 3 * font().height() / 4;
+    return label_width(measuring_port(font(), is_chip ? FSF_BOLD : FS_NORMAL), label) + 1 + 2 * padding;
+}
+
+size_t PanelButton::segments_at_left() const {
+    if (m_kind == PanelKind::chips)
+        return m_labels.size() > 1 ? m_labels.size() - 1 : m_labels.size();
+    return std::min<size_t>(std::max(m_left_count, 0), m_labels.size());
+}
+
+std::vector<Rect> PanelButton::segment_boxes() const {
+    const Size row_size{inner_box().width - 2 * scaled(edge_margin), 3 * font().height() / 2 + scaled(8)};
+    const Rect row = centered_in(inner_box(), row_size);
+    if (is_wide_button())
+        return {row};
+
+    const int gap = scaled(m_kind == PanelKind::chips ? chip_gap : button_gap);
+    std::vector<Rect> boxes;
+    int x = row.x;
+    for (const Label& label : m_labels) {
+        boxes.push_back({x, row.y, segment_width(label), row.height});
+        x = boxes.back().right() + gap;
+    }
+    for (size_t index = segments_at_left(); index < boxes.size(); ++index)
+        boxes[index].x += row.right() + gap - x;
+    return boxes;
+}
+
+std::optional<size_t> PanelButton::segment_at(Point point) const {
+    const std::vector<Rect> boxes = segment_boxes();
+    for (size_t index = 0; index < boxes.size(); ++index) {
+        if (boxes[index].contains(point) && !is_disabled_segment(index))
+            return index;
+    }
+    return std::nullopt;
+}
+
+Rect PanelButton::trailing_icon_box() const {
+    const Rect area = inner_box();
+    const int side = icon_width(Icon::close, font().height());
+    return {area.right() - side - scaled(icon_gap), area.y + (area.height - side) / 2, side, side};
+}
+
+// Input
+
+mui::EventResult PanelButton::handle_event(const IntuiMessage& message) {
+    if (!message.is_button(SELECTDOWN) || !box().contains(message.mouse))
+        return mui::EventResult::pass;
+    click(message.mouse);
+    return mui::EventResult::eat;
+}
+
+void PanelButton::click(Point mouse) {
+    if (has_segments()) {
+        if (const std::optional<size_t> index = segment_at(mouse))
+            set(MUIA_PanelButton_Value, static_cast<int32_t>(*index));
+    } else if (m_kind != PanelKind::field) {
+        const bool is_on_icon = mouse.x >= trailing_icon_box().x && mouse.x < trailing_icon_box().right();
+        announce(is_on_icon ? MUIA_PanelButton_IconClicked : MUIA_PanelButton_Clicked, true);
+    } else if (!m_inactive) {
+        const int icon_end = inner_box().x + icon_width(Icon::discuss, font().height()) + 2 * scaled(edge_margin);
+        announce(m_alt_icon && mouse.x < icon_end ? MUIA_PanelButton_IconClicked : MUIA_PanelButton_Clicked, true);
+    }
+}
+
+void PanelButton::context_menu_build(Point mouse) {
+    if (has_segments() && m_context_segment && segment_at(mouse) == m_context_segment)
+        announce(MUIA_PanelButton_ContextClicks, ++m_context_clicks);
+}
+
+// Drawing
+
+void PanelButton::draw(mui::DrawKind) {
+    RastPort& port = rast_port();
+    const Rect area = inner_box();
+    draw_fill_rect(port, box(), m_kind == PanelKind::field && m_inactive ? Slot::field_bg : Slot::panel_bg);
+    if (m_kind != PanelKind::chips)
+        draw_fill_rect(port, {area.x, area.y, area.width, 1}, Slot::divider);
+    if (m_kind == PanelKind::chips || m_kind == PanelKind::pinned)
+        draw_fill_rect(port, {area.x, area.bottom() - 1, area.width, 1}, Slot::divider);
+
+    if (m_kind == PanelKind::chips)
+        draw_chips(port);
+    else if (m_kind == PanelKind::buttons)
+        draw_buttons(port);
+    else if (m_kind == PanelKind::field)
+        draw_field(port);
+    else
+        draw_bar(port);
+}
+
+/// Returns the x at which the bar's contents start.
+int PanelButton::draw_bar_icon(RastPort& port) const {
+    const int size = font().height();
+    const Rect area = inner_box();
+    const Rect column{area.x + scaled(icon_gap), area.y, icon_width(Icon::bar_reply, size), area.height};
+    if (m_kind == PanelKind::pinned) {
+        draw_fill_rect(port, centered_in(column, {scaled(2), 2 * size}), Slot::accent_in);
+        return column.center().x + scaled(icon_gap + 1);
+    }
+    icon_draw_centered(port, leading_icon(m_kind), column.center(), size, Slot::accent_in);
+    return column.right() + scaled(icon_gap);
+}
+
+void PanelButton::draw_bar(RastPort& port) {
+    const int size = font().height();
+    const Rect closing_icon = trailing_icon_box();
+    icon_draw(port, m_alt_icon ? Icon::pinned_list : Icon::close, closing_icon.origin(), size, Slot::secondary);
+
+    Point at{draw_bar_icon(port), inner_box().y + (inner_box().height - 2 * size) / 2};
+    const PictureTarget target(*this);
+    const bool has_room_for_picture = at.x + 2 * size + scaled(edge_margin) < closing_icon.x;
+    if (has_room_for_picture && img_draw_photo(port, Rect::at(at, {2 * size, 2 * size}), scaled(2), m_picture))
+        at.x += 2 * size + scaled(icon_gap);
+
+    const int room = closing_icon.x - at.x;
+    at.y += font().baseline();
+    draw_text(port, {at.x, at.y + size}, draw_text_prefix(port, m_sub_text, room), Slot::text);
+    const FontScope bold(port, FSF_BOLD);
+    draw_text(port, at, draw_text_prefix(port, m_text, room), Slot::accent_in);
+}
+
+void PanelButton::draw_chips(RastPort& port) const {
+    const FontScope bold(port, FSF_BOLD);
+    const std::vector<Rect> boxes = segment_boxes();
+    for (size_t index = 0; index < boxes.size(); ++index) {
+        const bool is_filled = index < segments_at_left();
+        if (is_filled)
+            draw_fill_round_rect(port, boxes[index], scaled(chip_radius), Slot::accent_in);
+        PanelButton_DrawLabel(port, boxes[index], m_labels[index], is_filled ? Slot::selection_text : Slot::accent_in);
+    }
+}
+
+Slot PanelButton::button_text_slot(size_t index) const {
+    if (is_wide_button())
+        return Slot::selection_text;
+    if (is_disabled_segment(index))
+        return Slot::secondary;
+    if (m_warning_mask >> index & 1)
+        return Slot::danger;
+    return draw_theme_is_dark() ? Slot::text : Slot::link;
+}
+
+void PanelButton::draw_buttons(RastPort& port) const {
+    const FontScope weight(port, is_wide_button() ? FSF_BOLD : FS_NORMAL);
+    const int radius = font().height() / 4 + scaled(2);
+    const std::vector<Rect> boxes = segment_boxes();
+    for (size_t index = 0; index < boxes.size(); ++index) {
+        draw_fill_round_rect(port, boxes[index], radius, is_wide_button() ? Slot::accent_in : Slot::field_bg);
+        PanelButton_DrawLabel(port, boxes[index], m_labels[index], button_text_slot(index));
+    }
+}
+
+void PanelButton::draw_field(RastPort& port) const {
+    const Rect area = inner_box().inset(scaled(edge_margin), 0);
+    if (m_inactive)
+        return draw_text_centered(port, area, draw_text_prefix(port, m_text, area.width), Slot::secondary);
+    if (m_alt_icon) {
+        const int size = font().height();
+        const Point at{area.x, area.y + (area.height - icon_height(Icon::discuss, size)) / 2};
+        icon_draw(port, Icon::discuss, at, size, Slot::link);
+    }
+    const FontScope bold(port, FSF_BOLD);
+    draw_text_centered(port, area, draw_text_prefix(port, m_text, area.width), Slot::link);
+}

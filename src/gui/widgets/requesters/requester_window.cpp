@@ -1,0 +1,70 @@
+#include "gui/widgets/requesters/requester_window.h"
+
+#include "platform/desktop/mui/application.h"
+
+namespace {
+
+bool is_requester_code(int32_t id) {
+    return id >= RequesterCode_Close && id <= RequesterCode_Body;
+}
+
+} // namespace
+
+RequesterWindow::RequesterWindow(mui::Window* over, std::string_view title, std::unique_ptr<mui::Area> contents,
+                                 std::unique_ptr<PanelButton> buttons)
+    : m_buttons(buttons.get()) {
+    for (mui::Window* other : mui::application().windows()) {
+        if (other->is_open()) {
+            other->set(MUIA_Window_Sleep, true);
+            m_sleepers.emplace_back(other);
+        }
+    }
+    m_window = mui::application().add(mui::make<mui::Window>(
+        MUIA_Window_Title(title), MUIA_Window_RefWindow(over), MUIA_Window_SizeGadget(false),
+        requester_column(MUIA_Background(draw_pen_spec(Slot::panel_bg)), std::move(contents), std::move(buttons))));
+    end_on(*m_window, MUIA_Window_CloseRequest, RequesterCode_Close);
+    end_on(*m_buttons, MUIA_PanelButton_Value, RequesterCode_Button);
+}
+
+RequesterWindow::~RequesterWindow() {
+    mui::application().remove(*m_window);
+    for (const mui::Weak<mui::Window>& sleeper : m_sleepers) {
+        if (sleeper)
+            sleeper->set(MUIA_Window_Sleep, false);
+    }
+    take_waiting_ids();
+    for (const int32_t id : m_held_ids)
+        post(id);
+}
+
+void RequesterWindow::post(int32_t id) {
+    mui::application().call(MUIM_Application_ReturnID, id);
+}
+
+/// Ids that arrived after the answer would otherwise overtake those that are held.
+void RequesterWindow::take_waiting_ids() {
+    post(RequesterCode_QueueEnd);
+    SignalMask signals = 0;
+    for (int32_t id = 0; id != RequesterCode_QueueEnd;
+         id = mui::application().call(MUIM_Application_NewInput, signals)) {
+        if (id != 0 && !is_requester_code(id))
+            m_held_ids.push_back(id);
+    }
+}
+
+RequesterCode RequesterWindow::run(SignalMask poll_signals, const std::function<void()>& poll) {
+    m_window->set(MUIA_Window_Open, true);
+    if (poll)
+        poll();
+    while (m_window->is_open()) {
+        SignalMask signals = 0;
+        const int32_t id = mui::application().call(MUIM_Application_NewInput, signals);
+        if (is_requester_code(id))
+            return static_cast<RequesterCode>(id);
+        if (id != 0)
+            m_held_ids.push_back(id);
+        if (signals != 0 && m_window->is_open() && (Wait(signals | poll_signals) & poll_signals) && poll)
+            poll();
+    }
+    return RequesterCode_Close;
+}
