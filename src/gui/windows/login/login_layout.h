@@ -1,0 +1,74 @@
+#pragma once
+
+#include "gui/windows/login/login_state.h"
+#include "platform/desktop/font.h"
+
+/// A field and the underlined box at whose bottom it sits, in the column and for a font of 13.
+struct FieldPlace {
+    TextEdit* field;
+    Rect box;
+    int side_padding = 3;
+};
+
+std::vector<FieldPlace> field_places(LoginStep page);
+
+/// A text that can be clicked. An empty box means that the page does not have it.
+struct LoginLink {
+    std::string text;
+    Rect box;
+};
+
+/// Where the things of the current page are, for drawing, for hit tests and for placing the fields. A thing that the
+/// page does not have gets an empty rectangle.
+class LoginLayout {
+public:
+    static constexpr Size least_size{340, 406};
+    static constexpr int column_width = 300;
+    static constexpr int text_indent = 6;
+
+    LoginLayout(const TextFont& font, Rect area);
+
+    /// Pixels for a size that was designed for a font of 13.
+    int scaled(int size) const;
+    Rect area() const { return m_area; }
+
+    /// From the coordinates of the centred column, for a font of 13.
+    Rect in_column(Rect box) const;
+    /// The same for a line across the whole page, less `margin` at each side.
+    Rect across(int top, int margin = 0) const;
+
+    Rect back_arrow() const;
+    Rect main_button() const;
+    Rect country_row() const;
+    Rect signup_photo() const;
+    std::vector<Rect> code_boxes() const;
+
+    int qr_module_size() const;
+    int qr_margin() const { return scaled(12); }
+    Rect qr_card() const;
+
+    Rect country_panel() const;
+    int panel_band_height() const { return scaled(52); }
+    Rect search_group() const;
+    Rect country_list() const;
+
+    /// The line under the code boxes, and the same place on the password pages.
+    Point below_input() const;
+
+    LoginLink page_link() const;
+    LoginLink settings_link() const;
+    LoginLink reset_link() const;
+    LoginLink close_link() const;
+
+    /// The lines of "By signing up, you agree to the ...", and the words in them that show the terms.
+    std::vector<LoginLink> terms_lines() const;
+    LoginLink terms_link() const;
+
+private:
+    int line_height() const;
+    LoginLink bold_link(std::string text, int height) const;
+
+    const TextFont& m_font;
+    Rect m_area;
+    Point m_column;
+};

@@ -1,0 +1,132 @@
+#include "base/ascii.h"
+#include "gui/app/app.h"
+#include "gui/draw/themed.h"
+#include "gui/widgets/editor/text_edit.h"
+#include "gui/windows/login/login_layout.h"
+#include "gui/windows/login/login_painter.h"
+#include "platform/desktop/mui/group.h"
+#include "texts/login.h"
+
+namespace {
+
+constexpr Size default_size{400, 420};
+constexpr int field_lift = 5;
+
+void retry_qr() {
+    loginwin_set_status({});
+    loginwin_start_qr();
+}
+
+bool handle_code_key(const IntuiMessage& message) {
+    if (const std::string typed = MapRawKey(message); typed.size() == 1 && is_digit(typed.front())) {
+        loginwin_type_digit(typed.front());
+        return true;
+    }
+    if (!message.is_key(RAWKEY_BACKSPACE) && !message.is_key(RAWKEY_DEL))
+        return false;
+    if (!login.code.typed.empty())
+        login.code.typed.pop_back();
+    loginwin_redraw();
+    return true;
+}
+
+/// Only pages without a field of their own take keys here.
+bool handle_key(const IntuiMessage& message) {
+    if (message.holds(IEQUALIFIER_CONTROL | IEQUALIFIER_COMMAND))
+        return false;
+    if (login.page == LOGIN_PAGE_COUNTRIES) {
+        if (message.is_key(RAWKEY_ESC))
+            loginwin_back();
+        return message.is_key(RAWKEY_ESC);
+    }
+    if (!field_places(login.page).empty())
+        return false;
+    if (message.is_key(RAWKEY_RETURN) || message.is_key(RAWKEY_ENTER)) {
+        loginwin_next();
+        return true;
+    }
+    return login.page == LOGIN_PAGE_CODE && handle_code_key(message);
+}
+
+bool handle_click(const LoginLayout& layout, Point mouse) {
+    const bool qr_has_failed = !login.qr && !login.status.empty();
+    const bool beside_panel = login.page == LOGIN_PAGE_COUNTRIES && !layout.country_panel().contains(mouse);
+    const struct {
+        Rect box;
+        void (*action)();
+    } targets[] = {
+        {beside_panel ? layout.area() : layout.close_link().box, loginwin_back},
+        {layout.back_arrow(), loginwin_back},
+        {layout.settings_link().box, [] { app_return_id(*login.settings_return_id); }},
+        {layout.page_link().box, loginwin_follow_link},
+        {layout.signup_photo(), [] { login_choose_photo(login.window, cat_text(Text::profile_photo_crop_hint)); }},
+        {layout.terms_link().box, loginwin_show_terms},
+        {layout.reset_link().box, loginwin_ask_for_reset},
+        {qr_has_failed ? layout.qr_card() : Rect{}, retry_qr},
+        {layout.main_button(), loginwin_next},
+        {layout.country_row(), loginwin_open_countries},
+    };
+    for (const auto& [box, action] : targets) {
+        if (box.contains(mouse)) {
+            action();
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Its children are the fields of all pages; everything else it draws itself.
+class LoginPage final : public Themed<mui::Group> {
+public:
+    LoginPage() {
+        paint_own_background();
+        listen(IDCMP_MOUSEBUTTONS | IDCMP_RAWKEY);
+    }
+
+private:
+    void ask_min_max(mui::MinMax& size) override {
+        size.width.add(scaled(LoginLayout::least_size.width), scaled(default_size.width), MUI_MAXMAX);
+        size.height.add(scaled(LoginLayout::least_size.height), scaled(default_size.height), MUI_MAXMAX);
+    }
+
+    void layout(Size inner) override {
+        const LoginLayout places(font(), Rect::at({}, inner));
+        for (const auto& [field, design_box, side_padding] : field_places(login.page)) {
+            const Rect box = places.in_column(design_box).inset(scaled(side_padding), 0);
+            const int height = field->min_max().height.min;
+            MUI_Layout(*field, {box.x, box.bottom() - scaled(field_lift) - height, box.width, height});
+        }
+        if (login.page == LOGIN_PAGE_COUNTRIES) {
+            MUI_Layout(*login.fields.search_group, places.search_group());
+            MUI_Layout(*login.fields.countries_group, places.country_list());
+        }
+    }
+
+    void draw(mui::DrawKind kind) override {
+        Group::draw(kind);
+        Region beside_fields(inner_box());
+        for (const auto& child : children())
+            beside_fields.remove(child->visible_box());
+        const ClipScope clip(rast_port(), beside_fields);
+        paint_login_page(rast_port(), LoginLayout(font(), inner_box()));
+    }
+
+    mui::EventResult handle_event(const IntuiMessage& message) override {
+        if (login.busy)
+            return mui::EventResult::pass;
+        const bool used = message.is_button(SELECTDOWN) ? handle_click(LoginLayout(font(), inner_box()), message.mouse)
+                                                        : message.is_key_down() && handle_key(message);
+        return used ? mui::EventResult::eat : mui::EventResult::pass;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<mui::Group> make_login_page() {
+    return mui::make<LoginPage>();
+}
+
+void loginwin_redraw() {
+    if (login.page_object)
+        login.page_object->redraw();
+}
