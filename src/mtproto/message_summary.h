@@ -60,3 +60,5 @@ struct MessageSummary {
 };
 
 MessageSummary rpc_message_summary(const TlMessage& message);
+/// As much of the message as the summary has kept.
+TlMessage rpc_message_from_summary(const MessageSummary& summary);

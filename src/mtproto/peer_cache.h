@@ -33,6 +33,14 @@ public:
         return m_slots[m_overwritten++ % Capacity] = record;
     }
 
+    /// Replaces the record with the same key, or appends.
+    void put(const Record& record) {
+        if (Record* stored = find(Keys::of(record)))
+            *stored = record;
+        else
+            append(record);
+    }
+
 private:
     std::vector<Record> m_slots;
     size_t m_overwritten = 0;

@@ -32,11 +32,6 @@ constexpr uint32_t secure_value_types[] = {
 /// A method's place in this list, counted from 1, is its number in `amount1`.
 constexpr std::string_view wallet_methods[] = {"sendTransaction", "signData", "signMessage", "disconnect"};
 
-// The `action_flags` of a change to the protection against forwarding.
-constexpr uint32_t was_protected = 1 << 0;
-constexpr uint32_t is_protected = 1 << 1;
-constexpr uint32_t request_expired = 1 << 8;
-
 /// Moves the fields of an action into the general-purpose fields of its message. A field that is not sent changes
 /// nothing, so one reading serves all constructors that call the same thing by the same name.
 class ActionReader {
@@ -240,9 +235,9 @@ public:
     }
 
     void no_forwards() {
-        m_message.action_flags = tl_bit_if(m_action.has(TlField::expired), request_expired);
-        m_message.action_flags |= tl_bit_if(m_action.boolean(TlField::prev_value), was_protected);
-        m_message.action_flags |= tl_bit_if(m_action.boolean(TlField::new_value), is_protected);
+        m_message.action_flags = tl_bit_if(m_action.has(TlField::expired), TlMessage::request_expired);
+        m_message.action_flags |= tl_bit_if(m_action.boolean(TlField::prev_value), TlMessage::was_protected);
+        m_message.action_flags |= tl_bit_if(m_action.boolean(TlField::new_value), TlMessage::is_protected);
     }
 
     void wallet_transfer() {

@@ -184,6 +184,10 @@ struct TlMessage {
 
     /// In `action_flags`: the price is in TON and stands in `amount1`.
     static constexpr uint32_t price_is_ton = 1u << 31;
+    // The `action_flags` of a change to the protection against forwarding.
+    static constexpr uint32_t was_protected = 1 << 0;
+    static constexpr uint32_t is_protected = 1 << 1;
+    static constexpr uint32_t request_expired = 1 << 8;
     /// In the `amount3` of a story.
     static constexpr int64_t story_is_deleted = 2;
     /// The `amount3` of paid media is the number of photos plus this for each video.

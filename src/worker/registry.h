@@ -15,6 +15,7 @@
 #include <vector>
 
 struct ForumTopicRecord;
+struct TlMessage;
 
 /// Functions to call at one point of the worker's life, in the order in which they were added.
 template <typename... Arguments>
@@ -97,7 +98,7 @@ public:
     /// Creates the topic of a pending topic's row, before its first message. Returns whether the row is usable now.
     std::function<bool(DialogIndex)> create_pending_topic;
     /// A new message has changed a stored topic of the shown forum: post its row.
-    WorkerHook<DialogIndex, const ForumTopicRecord&> on_topic_advanced;
+    WorkerHook<DialogIndex, const ForumTopicRecord&, const TlMessage&> on_topic_advanced;
     /// A forum's topic, given by its id, has been read up to a message.
     WorkerHook<DialogIndex, int32_t, int32_t> on_topic_read;
     /// The information panel shows the account's own chat: list its saved sub-chats.

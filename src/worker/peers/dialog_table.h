@@ -13,6 +13,11 @@
 inline constexpr int32_t pending_topic_thread = 0x7FFFFFF0; ///< A topic that its first message will create.
 inline constexpr int32_t saved_subchat_thread = 0x7FFFFFE0;
 
+/// A comment thread or a forum topic.
+inline bool wk_dlg_is_thread(const DialogEntry& row) {
+    return !row.is_main_row() && row.thread_id != saved_subchat_thread;
+}
+
 /// Null for an index outside the table. The row stays where it is when others are appended.
 DialogEntry* worker_dialog(DialogIndex dialog);
 DialogIndex worker_dialog_count();

@@ -1,13 +1,10 @@
 #include "worker/peers/message_facts.h"
 
+#include "worker/peers/names.h"
 #include "worker/protocol/chat_row.h"
+#include "worker/text/formats.h"
 
 namespace {
-
-/// In these chats nearly every message is a forward, which is then not worth a sign.
-bool collects_forwards(PeerRef chat) {
-    return chat == user_ref(replies_user_id) || chat == user_ref(verification_codes_user_id) || wk_peer_is_self(chat);
-}
 
 bool is_forum(PeerRef peer) {
     const TlChat* chat = peer.kind == PeerKind::channel ? wk_peer_find_chat(peer) : nullptr;
@@ -18,6 +15,22 @@ bool is_forum(PeerRef peer) {
 
 PeerRef wk_msg_sender(const TlMessage& message) {
     return message.has_from && message.from.kind != PeerKind::none ? message.from : message.peer;
+}
+
+PeerKey wk_msg_sender_key(const TlMessage& message) {
+    const PeerRef sender = wk_msg_sender(message);
+    return sender.kind == PeerKind::none ? 0 : worker_note_peer(sender);
+}
+
+CVText wk_msg_sender_name(const TlMessage& message) {
+    constexpr size_t name_size = 192;
+    const bool is_own = message.out || wk_peer_is_self(message.peer);
+    return wk_text_one_line(is_own ? wk_text_display_name(wk_peer_self_user()) : wk_peer_sender_name(message),
+                            name_size);
+}
+
+bool wk_peer_collects_forwards(PeerRef chat) {
+    return chat == user_ref(replies_user_id) || chat == user_ref(verification_codes_user_id) || wk_peer_is_self(chat);
 }
 
 int32_t wk_msg_thread_id(const TlMessage& message) {
@@ -34,7 +47,7 @@ int32_t wk_msg_thread_id(const TlMessage& message) {
 HeaderMode wk_msg_header_mode(PeerRef chat, MessageOrigin origin) {
     if (origin.story)
         return HeaderMode::forwarded;
-    if (origin.forwarded && (origin.saved_from || (!origin.imported && !collects_forwards(chat))))
+    if (origin.forwarded && (origin.saved_from || (!origin.imported && !wk_peer_collects_forwards(chat))))
         return HeaderMode::forwarded;
     return origin.story_reply ? HeaderMode::story_reply : HeaderMode::plain;
 }

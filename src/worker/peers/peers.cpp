@@ -45,14 +45,6 @@ auto* first_in(Table& table, Predicate matches) {
     return found == table.end() ? nullptr : &*found;
 }
 
-template <typename Cache, typename Record>
-void put(Cache& cache, const Record& record) {
-    if (Record* stored = cache.find(record.id))
-        *stored = record;
-    else
-        cache.append(record);
-}
-
 bool is_usable_community(const TlChat& chat) {
     return chat.id != 0 && chat.form == ChatForm::community && chat.has_access_hash;
 }
@@ -144,7 +136,7 @@ const TlChat* wk_chat_refresh_last_answer(const TlChat& chat) {
 
 void wk_chat_remember_channel(const TlChat& chat) {
     if (is_usable_community(chat))
-        put(state.channels, chat);
+        state.channels.put(chat);
 }
 
 const TlChat* wk_chat_find_channel(uint64_t id) {
@@ -155,7 +147,7 @@ const TlChat* wk_chat_find_channel(uint64_t id) {
 }
 
 void worker_remember_access_hash(const TlUser& user) {
-    put(state.access_hashes, AccessHashEntry{user.id, user.access_hash});
+    state.access_hashes.put(AccessHashEntry{user.id, user.access_hash});
 }
 
 std::optional<uint64_t> worker_user_access_hash(uint64_t user_id) {

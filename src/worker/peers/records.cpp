@@ -52,6 +52,13 @@ void wk_text_copy_reactions(CVChatMsg& record, const TlMessage& message) {
     record.flags.set(MessageFlag::can_list_reactions, message.reactions_listable);
 }
 
+void wk_text_copy_replies(CVChatMsg& record, const RepliesInfo& replies) {
+    record.replies = replies.replies;
+    record.replies_max_id = replies.max_id;
+    record.replies_read_id = replies.read_max_id;
+    record.repliers = wk_peer_name_list(replies.recent_repliers);
+}
+
 PollBlock wk_text_poll_block(const TlPoll& poll) {
     PollBlock block;
     for (const auto& [bit, flag] : poll_flags)

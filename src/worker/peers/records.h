@@ -10,6 +10,7 @@
 
 void wk_text_copy_reactions(CVChatMsg& record, const TlMessage& message);
 
+void wk_text_copy_replies(CVChatMsg& record, const RepliesInfo& replies);
 PollBlock wk_text_poll_block(const TlPoll& poll);
 
 /// Somebody who reacted to a message or read it.

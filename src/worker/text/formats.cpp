@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int64_t nanos_per_gram = 1'000'000'000;
 constexpr size_t digits_per_group = 3;
 constexpr char32_t last_single_unit_code_point = 0xFFFF;
 

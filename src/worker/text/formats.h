@@ -22,6 +22,7 @@ int64_t worker_scan_i64(std::string_view text);
 /// With the user's thousands separator.
 CVText wk_text_group_digits(int64_t value);
 
+inline constexpr int64_t nanos_per_gram = 1'000'000'000;
 /// An amount in billionths, without trailing zeros.
 CVText wk_text_ton_amount(int64_t nano_amount);
 

@@ -1,0 +1,138 @@
+#include "api/history.h"
+#include "api/sending.h"
+#include "base/ascii.h"
+#include "tl/long_text.h"
+#include "worker/request.h"
+#include "worker/sending/sending.h"
+#include "worker/text/formats.h"
+#include "worker/text/splitting.h"
+
+#include <algorithm>
+
+namespace {
+
+void send_message(WorkerMsg& command) {
+    if (wk_send_prepare(command.a))
+        tg_send_message(command.a, command_text(command), command.b);
+}
+
+void edit_message(WorkerMsg& command) {
+    const auto peer = request_peer(command.a);
+    if (!peer)
+        return;
+    const OutgoingText text = wk_text_markup_to_entities(command_text(command));
+    const EntityScope entities(text);
+    const ApiStatus status = api_messages_edit_message(main_connection(), *peer, command.b, text.text);
+    if (!status.ok() && !contains(status.error, "MESSAGE_NOT_MODIFIED"))
+        worker_report("Bearbeiten fehlgeschlagen: %s", error_or_no_answer(status));
+}
+
+void save_draft(WorkerMsg& command) {
+    constexpr size_t longest_row_draft = 127;
+    const auto peer = request_peer(command.a);
+    if (!peer)
+        return;
+    const OutgoingText text = wk_text_markup_to_entities(command_text(command));
+    const EntityScope entities(text);
+    if (const ApiStatus status = api_messages_save_draft(main_connection(), *peer, text.text); !status.ok())
+        return worker_report("saveDraft rc=%ld", status.rc);
+
+    DialogEntry& row = *worker_dialog(command.a);
+    row.draft_text = cut_utf8(text.text, longest_row_draft);
+    row.draft_date = text.text.empty() ? 0 : static_cast<int32_t>(worker_now());
+}
+
+void set_typing(WorkerMsg& command) {
+    const auto peer = request_peer(command.a);
+    if (!peer)
+        return;
+    if (const ApiStatus status = api_messages_set_typing(main_connection(), *peer, command.b != 0); !status.ok())
+        worker_report("setTyping rc=%ld", status.rc);
+}
+
+std::optional<std::string> fetch_text(DialogIndex dialog, int32_t message_id) {
+    const auto peer = request_peer(dialog);
+    if (!peer)
+        return std::nullopt;
+    const auto answer = api_messages_get_messages(main_connection(), *peer, std::array{message_id});
+    if (!answer.ok() || answer.value.empty())
+        return std::nullopt;
+    return std::string(tl_message_text(answer.value.front()));
+}
+
+/// The service wants the quote in the original's own bytes, which program text has not kept.
+void wk_send_quote_reply(DialogIndex dialog, int32_t message_id, size_t offset, std::string_view quote) {
+    api_set_reply_quote(0, {}, 0);
+    if (message_id == 0 || quote.empty())
+        return;
+    const std::optional<std::string> original = fetch_text(dialog, message_id);
+    if (!original)
+        return worker_report("warn: Zitat: Nachricht nicht lesbar");
+
+    const MappedText shown = txt_from_utf8_map(*original, TextFlag::multi_line);
+    const size_t start = shown.text.find(quote, offset) == offset ? offset : shown.text.find(quote);
+    if (start == std::string::npos)
+        return worker_report("warn: Zitat nicht im Original");
+
+    const auto unit_at = [&](size_t byte) {
+        return static_cast<int32_t>(std::ranges::lower_bound(shown.unit_offsets, byte) - shown.unit_offsets.begin());
+    };
+    const size_t from = worker_utf16_to_byte_offset(*original, unit_at(start));
+    const size_t to = worker_utf16_to_byte_offset(*original, unit_at(start + quote.size()));
+    if (to - from <= decltype(SendOptions::quote_text)::capacity)
+        api_set_reply_quote(message_id, original->substr(from, to - from), unit_at(start));
+}
+
+void quote_reply(WorkerMsg& command) {
+    const auto [offset, quote] = split_once(command.long_text(), ' ');
+    wk_send_quote_reply(command.a, command.b, parse_integer<size_t>(offset).value_or(0), quote);
+}
+
+void set_send_options(WorkerMsg& command) {
+    api_set_send_options(command.a != 0, static_cast<uint32_t>(command.b));
+}
+
+} // namespace
+
+int32_t tg_send_message(DialogIndex dialog, std::string_view markup, int32_t reply_id) {
+    if (!worker_connected()) {
+        worker_report("send: keine Session offen");
+        return API_ERR_BAD_ARG;
+    }
+    if (markup.empty())
+        return API_OK;
+    const DialogPeer resolved = wk_peer_input_peer(dialog);
+    if (!resolved.ok()) {
+        worker_report("send: peer-Aufloesung rc=%d", resolved.rc);
+        return to_underlying(resolved.rc);
+    }
+
+    for (const OutgoingText& piece : wk_text_split_message(markup)) {
+        const SendResult result = stage_send_message_entities(main_connection(), resolved.peer, piece.text,
+                                                              std::exchange(reply_id, 0), piece.entities);
+        if (result != SendResult::ok) {
+            worker_report("tg_send_message rc=%d", result);
+            return to_underlying(result);
+        }
+    }
+    return API_OK;
+}
+
+bool wk_send_prepare(DialogIndex dialog) {
+    const DialogEntry* row = worker_dialog(dialog);
+    if (!row || row->thread_id != pending_topic_thread)
+        return true;
+    const auto& create_topic = worker_registry().create_pending_topic;
+    return create_topic && create_topic(dialog);
+}
+
+void register_text_sending(WorkerRegistry& registry) {
+    registry.on_command(WCMD_SEND_MESSAGE, send_message);
+    registry.on_command(WCMD_EDIT_MESSAGE, edit_message);
+    registry.on_command(WCMD_SAVE_DRAFT, save_draft);
+    registry.on_command(WCMD_SET_TYPING, set_typing);
+    registry.on_command(WCMD_QUOTE_REPLY, quote_reply);
+    registry.on_command(WCMD_SET_SEND_OPTIONS, set_send_options);
+    // A quote or a schedule date must not outlive the session that chose it.
+    registry.on_teardown.add([] { send_options() = {}; });
+}
