@@ -1,9 +1,27 @@
 #include "gui/features/features.h"
 
+#include "gui/features/chat_search/chat_search.h"
+#include "gui/features/chats/chats.h"
+#include "gui/features/folders/folders.h"
+#include "gui/features/info_panel/info_panel.h"
+#include "gui/features/media/media.h"
+#include "gui/features/messages/messages.h"
+#include "gui/features/notifications/notifications.h"
+#include "gui/features/open_chat/open_chat.h"
+#include "gui/features/pinned/pinned.h"
 #include "gui/features/session/session.h"
 #include "gui/features/shell/shell.h"
 
 void register_features(Registry& app) {
     register_shell(app);
     register_session(app);
+    register_chats(app);
+    register_folders(app);
+    register_open_chat(app);
+    register_messages(app);
+    register_info_panel(app);
+    register_pinned(app);
+    register_chat_search(app);
+    register_media(app);
+    register_notifications(app);
 }

@@ -15,7 +15,8 @@ enum class ListProblem : int32_t {
     private_channel = 2,
     no_member_list = 3,
     empty = 4,
-    other = 5, ///< The error is in the text.
+    other = 5,        ///< The error is in the text.
+    subchats_end = 6, ///< The saved sub-chats from the position in rc on are gone.
 };
 
 /// The b of WEVT_CHAT_INFO_MEMBERS.

@@ -16,6 +16,7 @@ enum class OpenUserMode : int32_t {
     chat = 0,
     profile = 1,
     names = 2, ///< The answer's text is the first name, a tab and the last name.
+    own_profile = 3,
 };
 
 /// Why WEVT_OPEN_DIALOG opens nothing.

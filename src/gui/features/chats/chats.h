@@ -17,7 +17,10 @@ ChatListRow* gui_chat_row(DialogIndex chat);
 std::vector<ChatListRow*> gui_chat_rows();
 /// The account's own chat; null while it is not in the list.
 ChatListRow* gui_saved_messages_row();
-/// By "@name" or "tg://user?id=N"; null when there is none.
+
+inline constexpr std::string_view user_link_prefix = "tg://user?id=";
+
+/// By "@name", or by a link with a user's id; null when there is none.
 ChatListRow* gui_find_row_by_link(std::string_view link);
 
 /// Draws the row again and, for the open chat, passes its counters to the message view.

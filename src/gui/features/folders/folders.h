@@ -22,6 +22,8 @@ bool gui_folder_is_real();
 std::optional<FolderEdit> gui_folder_request_for(int32_t index);
 void gui_save_folder(FolderEdit folder);
 
+/// Adds a chat to a folder, or takes it out.
+void gui_set_in_folder(int32_t index, PeerKey peer, bool included);
 /// Pins or unpins a chat in the selected folder.
 void gui_pin_in_folder(PeerKey peer, bool pinned);
 

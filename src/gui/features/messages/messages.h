@@ -23,8 +23,8 @@ void gui_msglist_empty(DialogIndex chat);
 
 /// Shows a message of the open chat, and loads the history round it when it has to.
 void gui_jump_to_message(int32_t message_id);
-/// Keeps a jump until the chat is open and has its history; an id of 0 forgets the one that was kept.
-void gui_jump_to_message_deferred(DialogIndex chat, int32_t message_id);
+/// Keeps a jump until the chat is open and has its history, which may be at once. An id of 0 forgets the kept one.
+void gui_defer_jump(DialogIndex chat, int32_t message_id);
 /// Asks for the first message of a date, and jumps to it as soon as the chat is open.
 void gui_jump_to_date(DialogIndex chat, UnixTime date);
 

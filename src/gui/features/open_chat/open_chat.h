@@ -37,8 +37,10 @@ void gui_profile_row_update(ChatList& target, DialogIndex chat);
 /// Passes the open chat's unread counts to the view's floating buttons.
 void gui_chatview_counters_update();
 
-/// A link in a message or a profile: a mention, a tag, a bot command, one of the service's or any other.
+/// A link in a message: a mention, a tag, a bot command or an address.
 void gui_follow_link(std::string_view link);
+/// One of the service's links is opened here, any other in the browser.
+void gui_open_address(std::string_view address);
 
 struct SelectionRights {
     bool can_delete = false;

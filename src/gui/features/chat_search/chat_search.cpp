@@ -1,0 +1,169 @@
+#include "gui/features/chat_search/chat_search.h"
+
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/features/messages/messages.h"
+#include "gui/features/open_chat/open_chat.h"
+#include "gui/features/shell/main_window.h"
+#include "gui/kit/window_kit.h"
+#include "texts/chats.h"
+#include "worker/protocol/message_lists.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr size_t most_hits = 500;
+
+struct ChatSearchState {
+    DialogIndex chat = no_dialog; ///< `no_dialog` before the first query.
+    std::string query;
+    std::vector<int32_t> hits; ///< Newest first.
+    int32_t total = 0;
+    size_t position = 0;
+    bool busy = false;
+};
+
+struct {
+    bool bar_shown = false;
+    ChatSearchState search;
+} state;
+
+TextEdit& field() {
+    return *main_window().msg_search_field;
+}
+
+std::string status_text(const ChatSearchState& search) {
+    if (!search.hits.empty())
+        return cat_format(Text::search_position, static_cast<int32_t>(search.position) + 1, search.total);
+    if (search.busy)
+        return "...";
+    return std::string(search.chat != no_dialog ? cat_text(Text::search_no_results) : "");
+}
+
+void gui_search_status() {
+    field().set(MUIA_TextEdit_StatusText, status_text(state.search));
+}
+
+void show_bar(bool shown) {
+    state.bar_shown = shown;
+    state.search = {};
+    gui_search_status();
+    show_object(main_window().msg_search_group, shown);
+    main_window().chat_header->set(MUIA_ChatList_SearchToggle, shown);
+}
+
+void focus_bar() {
+    if (gui_current_chat() == no_dialog)
+        return;
+    if (!state.bar_shown)
+        show_bar(true);
+    main_window().win_main->set(MUIA_Window_ActiveObject, &field());
+}
+
+void toggle_bar() {
+    if (state.bar_shown)
+        gui_chat_search_close();
+    else
+        focus_bar();
+}
+
+void show_hit(size_t position) {
+    if (position < state.search.hits.size()) {
+        state.search.position = position;
+        gui_jump_to_message(state.search.hits[position]);
+    }
+    gui_search_status();
+}
+
+void request_hits() {
+    ChatSearchState& search = state.search;
+    const int32_t offset = search.hits.empty() ? 0 : search.hits.back();
+    search.busy = gui_send_cmd(WCMD_SEARCH_DIALOG, search.chat, offset, search.query);
+    gui_search_status();
+}
+
+void show_older_hit() {
+    ChatSearchState& search = state.search;
+    const std::string_view query = field().get(MUIA_String_Contents);
+    if (!state.bar_shown || query.empty())
+        return;
+    if (search.chat != gui_current_chat() || search.query != query) {
+        search = {};
+        search.chat = gui_current_chat();
+        search.query = query;
+        request_hits();
+    } else if (search.position + 1 < search.hits.size()) {
+        show_hit(search.position + 1);
+    } else if (!search.busy && std::ssize(search.hits) < search.total && search.hits.size() < most_hits) {
+        request_hits();
+    }
+}
+
+void show_newer_hit() {
+    if (state.search.position > 0)
+        show_hit(state.search.position - 1);
+}
+
+void take_hits(WorkerMsg& event) {
+    ChatSearchState& search = state.search;
+    if (event.a != search.chat || event.text != search.query || !std::exchange(search.busy, false))
+        return;
+    const size_t first_new = search.hits.size();
+    const DialogSearchResult* page = event.data.get<DialogSearchResult>();
+    if (page && event.rc == 0) {
+        search.hits.insert(search.hits.end(), page->ids.begin(), page->ids.end());
+        search.hits.resize(std::min(search.hits.size(), most_hits));
+        const auto loaded = static_cast<int32_t>(search.hits.size());
+        search.total = page->ids.empty() ? loaded : std::max({search.total, page->total, loaded});
+    }
+    show_hit(first_new);
+}
+
+bool close_bar() {
+    const bool was_shown = state.bar_shown;
+    gui_chat_search_close();
+    return was_shown;
+}
+
+void listen_to_bar() {
+    const MainWindow& window = main_window();
+    window.chat_header->on(MUIA_ChatList_SearchClicked, raises(RID_CHAT_SEARCH_TOGGLE));
+    window.msg_search_field->on(MUIA_String_Acknowledge, raises(RID_CHAT_SEARCH_ENTER));
+    window.msg_search_older->on(MUIA_Pressed, false, raises(RID_CHAT_SEARCH_OLDER));
+    window.msg_search_newer->on(MUIA_Pressed, false, raises(RID_CHAT_SEARCH_NEWER));
+    window.msg_search_close->on(MUIA_Pressed, false, raises(RID_CHAT_SEARCH_CLOSE));
+}
+
+} // namespace
+
+void register_chat_search(Registry& app) {
+    app.owns(state);
+    app.on_build(Rank::main_window_parts, listen_to_bar);
+    app.on_id(RID_MENU_SEARCH_IN_CHAT, focus_bar);
+    app.on_id(RID_CHAT_SEARCH_TOGGLE, toggle_bar);
+    app.on_id(RID_CHAT_SEARCH_ENTER, show_older_hit);
+    app.on_id(RID_CHAT_SEARCH_OLDER, show_older_hit);
+    app.on_id(RID_CHAT_SEARCH_NEWER, show_newer_hit);
+    app.on_id(RID_CHAT_SEARCH_CLOSE, gui_chat_search_close);
+    app.on_event(WEVT_DIALOG_SEARCH, take_hits);
+    app.on_escape(Rank::escape_focused_search,
+                  [] { return main_window().win_main->active_object() == &field() && close_bar(); });
+    app.on_escape(Rank::escape_chat_search, close_bar);
+    app.on(chat_leaving, [](DialogIndex, DialogIndex) { gui_chat_search_close(); });
+    app.on(chat_closed, gui_chat_search_close);
+}
+
+void gui_chat_search_for(std::string_view text) {
+    if (!state.bar_shown)
+        show_bar(true);
+    field().set(MUIA_String_Contents, text);
+    app_return_id(RID_CHAT_SEARCH_ENTER);
+}
+
+void gui_chat_search_close() {
+    if (!state.bar_shown)
+        return;
+    show_bar(false);
+    field().set(MUIA_String_Contents, "");
+}

@@ -1,0 +1,145 @@
+// The menu of a folder's tab, and saving changed folders. The table changes when the worker sends it again.
+
+#include "core/text_encoding.h"
+#include "gui/app/app.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/chat/list/chat_list.h"
+#include "gui/chat/list/matching.h"
+#include "gui/chat/tabs/folder_tabs.h"
+#include "gui/features/chats/chats.h"
+#include "gui/features/folders/folder_chats.h"
+#include "gui/features/folders/parts.h"
+#include "gui/features/shell/main_window.h"
+#include "gui/widgets/popups/popup_menu.h"
+#include "gui/widgets/requesters/requesters.h"
+#include "texts/chats.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int64_t most_read_without_asking = 1000;
+
+enum class TabAction : int32_t { none, edit, mark_read, remove };
+
+std::vector<ChatListRow*> unread_chats_of(const ChatFolder& folder) {
+    std::vector<ChatListRow*> rows;
+    ChatList& list = *main_window().chat_list;
+    while (ChatListRow* row = list.call(MUIM_ChatList_NextUnread, &folder, static_cast<int32_t>(rows.size())))
+        rows.push_back(row);
+    return rows;
+}
+
+bool confirm(TextId title, TextId buttons, std::string_view question) {
+    return Requester_Message(main_window().win_main, {}, cat_text(title), cat_text(buttons), "%s", question) == 1;
+}
+
+void mark_folder_read(const ChatFolder& folder) {
+    const std::vector<ChatListRow*> unread_chats = unread_chats_of(folder);
+    int64_t unread_messages = 0;
+    for (const ChatListRow* row : unread_chats)
+        unread_messages += std::max(row->unread_count, 0);
+
+    const TextId question = folder.is_all_chats() ? Text::ask_mark_all_read : Text::ask_mark_folder_read;
+    if (unread_messages > most_read_without_asking
+        && !confirm(Text::program_name, Text::buttons_ok_cancel, cat_text(question)))
+        return;
+    for (ChatListRow* row : unread_chats)
+        gui_read_chat(*row);
+    refresh_folder_badges();
+}
+
+void remove_folder(const ChatFolder& folder) {
+    const std::string question = cat_format(Text::ask_delete_folder, txt_to_plain(folder.title));
+    if (!confirm(Text::delete_folder, Text::buttons_delete_folder, question))
+        return;
+    FolderEdit removal;
+    removal.id = folder.id;
+    removal.remove = true;
+    gui_save_folder(std::move(removal));
+}
+
+std::vector<PopupMenuItem> menu_for(const ChatFolder& folder) {
+    const bool is_all = folder.is_all_chats();
+    std::vector<PopupMenuItem> menu;
+    if (is_all ? bool(edit_folders) : bool(edit_folder))
+        menu.push_back(
+            menu_item(cat_text(is_all ? Text::edit_folders : Text::edit_folder), Icon::edit, TabAction::edit));
+    if (!unread_chats_of(folder).empty()) {
+        const TextId label = is_all ? Text::mark_all_chats_read : Text::chat_menu_mark_read;
+        menu.push_back(menu_item(cat_text(label), Icon::mark_read, TabAction::mark_read));
+    }
+    if (!is_all)
+        menu.push_back(menu_item(cat_text(Text::member_row_remove), Icon::trash, TabAction::remove, PMF_DANGER));
+    return menu;
+}
+
+void open_tab_menu(FolderTabs& bar) {
+    const int32_t index = bar.get(MUIA_FolderTabs_MenuTab);
+    const ChatFolder* folder = folder_at(index);
+    if (!folder || !(folder->is_all_chats() || is_custom_folder(*folder)))
+        return;
+    const std::vector<PopupMenuItem> menu = menu_for(*folder);
+    const auto action = menu.empty() ? TabAction::none : static_cast<TabAction>(PopupMenu_Open(bar, menu));
+    if (action == TabAction::mark_read)
+        mark_folder_read(*folder);
+    else if (action == TabAction::remove)
+        remove_folder(*folder);
+    else if (action == TabAction::edit && folder->is_all_chats())
+        edit_folders();
+    else if (action == TabAction::edit)
+        edit_folder(index);
+}
+
+void report_failure(WorkerMsg& event) {
+    if (event.rc != 0) {
+        Requester_Message(main_window().win_main, {}, cat_text(Text::edit_folder), cat_text(Text::button_ok),
+                          cat_text(Text::folder_not_saved), event.text);
+    }
+}
+
+void listen_to_bars() {
+    main_window().folder_bar_top->on(MUIA_FolderTabs_MenuChoice, raises(RID_FOLDER_MENU_TOP));
+    main_window().folder_bar_side->on(MUIA_FolderTabs_MenuChoice, raises(RID_FOLDER_MENU_LEFT));
+    main_window().folder_bar_side->on(MUIA_FolderTabs_EditClicked, raises(RID_FOLDER_EDIT_TAB));
+}
+
+} // namespace
+
+void register_folder_editing(Registry& app) {
+    app.on_build(Rank::main_window_parts, listen_to_bars);
+    app.on_id(RID_FOLDER_MENU_TOP, [] { open_tab_menu(*main_window().folder_bar_top); });
+    app.on_id(RID_FOLDER_MENU_LEFT, [] { open_tab_menu(*main_window().folder_bar_side); });
+    app.on_id(RID_FOLDER_EDIT_TAB, [] { edit_folders(); });
+    app.on_event(WEVT_FOLDER_SAVED, report_failure);
+}
+
+std::optional<FolderEdit> gui_folder_request_for(int32_t index) {
+    const ChatFolder* folder = folder_at(index);
+    if (!folder || !is_custom_folder(*folder))
+        return std::nullopt;
+    return FolderEdit{.id = folder->id, .flags = folder->flags, .title = folder->title, .chats = folder->chats};
+}
+
+void gui_save_folder(FolderEdit folder) {
+    gui_send_cmd_block(WCMD_FOLDER_UPDATE, 0, 0, attach(std::move(folder)));
+}
+
+void gui_set_in_folder(int32_t index, PeerKey peer, bool included) {
+    std::optional<FolderEdit> folder = gui_folder_request_for(index);
+    if (!folder)
+        return;
+    if (included)
+        add_to_folder(*folder, peer);
+    else
+        remove_from_folder(*folder, peer);
+    gui_save_folder(std::move(*folder));
+}
+
+void gui_pin_in_folder(PeerKey peer, bool pinned) {
+    if (std::optional<FolderEdit> folder = gui_folder_request_for(gui_selected_folder())) {
+        set_pinned_in_folder(*folder, peer, pinned);
+        gui_save_folder(std::move(*folder));
+    }
+}

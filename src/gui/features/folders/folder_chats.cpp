@@ -1,0 +1,35 @@
+#include "gui/features/folders/folder_chats.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr Flags<FolderFlag> kinds_of_chats{FolderFlag::contacts, FolderFlag::non_contacts, FolderFlag::groups,
+                                           FolderFlag::channels, FolderFlag::bots};
+
+void forget(FolderChats& chats, PeerKey peer) {
+    std::erase(chats.pinned, peer);
+    std::erase(chats.included, peer);
+    std::erase(chats.excluded, peer);
+}
+
+} // namespace
+
+void add_to_folder(FolderEdit& folder, PeerKey peer) {
+    FolderChats& chats = folder.chats;
+    std::erase(chats.excluded, peer);
+    if (std::ranges::count(chats.pinned, peer) == 0 && std::ranges::count(chats.included, peer) == 0)
+        chats.included.push_back(peer);
+}
+
+void remove_from_folder(FolderEdit& folder, PeerKey peer) {
+    forget(folder.chats, peer);
+    if (folder.flags.has_any(kinds_of_chats))
+        folder.chats.excluded.push_back(peer);
+}
+
+void set_pinned_in_folder(FolderEdit& folder, PeerKey peer, bool pinned) {
+    forget(folder.chats, peer);
+    std::vector<PeerKey>& list = pinned ? folder.chats.pinned : folder.chats.included;
+    list.insert(list.begin(), peer);
+}

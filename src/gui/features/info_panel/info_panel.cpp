@@ -1,0 +1,186 @@
+// Showing and hiding the panel, and the way from the open chat's profile to others and back.
+
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/features/chats/chats.h"
+#include "gui/features/info_panel/parts.h"
+#include "gui/features/open_chat/open_chat.h"
+#include "gui/features/shell/main_window.h"
+#include "gui/features/shell/shell.h"
+#include "gui/kit/window_kit.h"
+#include "texts/chats.h"
+
+namespace {
+
+/// Makes WCMD_CHAT_INFO describe the account as a user rather than as Saved Messages.
+constexpr std::string_view as_user = "u";
+
+struct {
+    DialogIndex chat = no_dialog;
+    std::optional<ProfileKind> other_profile; ///< Nothing for the open chat's own.
+    bool shows_section = false;
+    bool opened_for_profile = false; ///< The panel was hidden before, and closes with the profile.
+} state;
+
+ChatList& list() {
+    return *main_window().info_list;
+}
+
+bool is_shown() {
+    return main_window().info_panel->get(MUIA_ShowMe);
+}
+
+void show_panel(bool shown) {
+    const MainWindow& window = main_window();
+    show_object(window.info_divider, shown);
+    show_object(window.info_panel, shown);
+    window.chat_header->set(MUIA_ChatList_InfoShown, shown);
+    gui_set_menu_check(window.menu_show_info, shown);
+}
+
+void empty_list() {
+    list().call(MUIM_ChatList_Clear);
+    list().set(MUIA_ChatList_EmptyText, "");
+}
+
+std::string_view header_title() {
+    if (!state.other_profile)
+        return {};
+    return cat_text(info_shows_own_profile() ? Text::my_profile : Text::user_info);
+}
+
+PeerKey open_subchat_peer() {
+    const ChatListRow* row = gui_current_row();
+    return row && row->has(RowFlag::thread_view) && row->has(RowFlag2::saved_subchat) ? row->subchat_peer_key : 0;
+}
+
+void show_profile(DialogIndex chat, std::optional<ProfileKind> kind) {
+    state.chat = chat;
+    state.other_profile = kind;
+    state.opened_for_profile &= kind.has_value();
+    gui_close_peer_search();
+    info_overlay_closer();
+
+    const bool can_go_back = kind == ProfileKind::user;
+    main_window().info_header->set(MUIA_ChatList_Title(header_title()), MUIA_ChatList_BackButton(can_go_back));
+    list().set(MUIA_ChatList_BackButton(can_go_back), MUIA_ChatList_NoMediaCounts(info_shows_own_profile()),
+               MUIA_ChatList_HighlightPeer(open_subchat_peer()));
+    gui_info_reload();
+}
+
+void show_open_chat() {
+    show_profile(gui_current_chat(), std::nullopt);
+}
+
+void go_back() {
+    if (info_overlay_closer())
+        return;
+    if (state.shows_section)
+        gui_info_reload();
+    else if (state.other_profile)
+        show_open_chat();
+}
+
+/// The close icon leads back from another profile, and only then closes the panel.
+void toggle_panel() {
+    if (!is_shown()) {
+        show_panel(true);
+        return;
+    }
+    if (state.other_profile)
+        app_return_id(RID_INFO_PANEL_BACK);
+    if (!state.other_profile || std::exchange(state.opened_for_profile, false))
+        show_panel(false);
+}
+
+void follow_menu() {
+    const bool wanted = main_window().menu_show_info->get(MUIA_Menuitem_Checked);
+    if (!wanted && state.other_profile)
+        app_return_id(RID_INFO_PANEL_BACK);
+    show_panel(wanted);
+}
+
+void open_clicked_link() {
+    gui_open_address(std::string(list().get(MUIA_ChatList_ClickedLink)));
+}
+
+bool close_search() {
+    const bool was_shown = main_window().info_search_group->get(MUIA_ShowMe);
+    gui_close_peer_search();
+    return was_shown;
+}
+
+bool close_focused_search() {
+    return main_window().win_main->active_object() == main_window().info_search_field && close_search();
+}
+
+void build_panel() {
+    const MainWindow& window = main_window();
+    for (ChatList* part : {window.chat_header, window.info_list, window.info_header})
+        part->on(MUIA_ChatList_MenuClicked, raises(RID_INFO_PANEL_TOGGLE));
+    for (ChatList* part : {window.info_list, window.info_header})
+        part->on(MUIA_ChatList_BackClicked, raises(RID_INFO_PANEL_BACK));
+    list().on(MUIA_ChatList_ClickedLink, raises(RID_PROFILE_LINK));
+    window.info_search_field->forward(MUIA_String_Contents, list(), MUIA_ChatList_Filter);
+    show_panel(true);
+}
+
+} // namespace
+
+void register_info_panel(Registry& app) {
+    app.owns(state);
+    app.on_build(Rank::main_window_parts, build_panel);
+    app.on_id(RID_INFO_PANEL_TOGGLE, toggle_panel);
+    app.on_id(RID_MENU_INFO_PANEL, follow_menu);
+    app.on_id(RID_INFO_PANEL_BACK, go_back);
+    app.on_id(RID_PROFILE_LINK, open_clicked_link);
+    app.on_escape(Rank::escape_focused_search, close_focused_search);
+    app.on_escape(Rank::escape_info_search, close_search);
+    app.on(chat_opened, [](DialogIndex) { show_open_chat(); });
+    app.on(chat_closed, show_open_chat);
+    register_info_contents(app);
+}
+
+DialogIndex gui_info_chat() {
+    return state.chat;
+}
+
+bool info_shows_section() {
+    return state.shows_section;
+}
+
+bool info_shows_own_profile() {
+    return state.other_profile == ProfileKind::own;
+}
+
+void gui_info_show_profile(DialogIndex user, ProfileKind kind) {
+    state.opened_for_profile |= !is_shown();
+    show_panel(true);
+    show_profile(user, kind);
+}
+
+void gui_info_show_section(std::string_view title) {
+    state.shows_section = true;
+    empty_list();
+    list().set(MUIA_ChatList_SectionTitle, title);
+}
+
+void gui_info_reload() {
+    state.shows_section = false;
+    empty_list();
+    list().set(MUIA_ChatList_SectionTitle, "");
+    if (state.chat == no_dialog)
+        return;
+    const ChatListRow* row = gui_chat_row(state.chat);
+    const bool is_account = info_shows_own_profile() || (row && row->has(RowFlag::saved_messages));
+    gui_send_cmd1(WCMD_CHAT_INFO, state.chat, state.other_profile && is_account ? as_user : "");
+}
+
+void gui_close_peer_search() {
+    const MainWindow& window = main_window();
+    if (!window.info_search_group->get(MUIA_ShowMe))
+        return;
+    show_object(window.info_search_group, false);
+    window.info_search_field->set(MUIA_String_Contents, "");
+    list().set(MUIA_ChatList_SearchToggle, false);
+}

@@ -1,0 +1,160 @@
+#include "gui/features/media/media.h"
+
+#include "core/peer_colors.h"
+#include "gui/app/app.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/chat/list/chat_list.h"
+#include "gui/chat/view/chat_view.h"
+#include "gui/draw/image_cache.h"
+#include "gui/features/messages/message_lists.h"
+#include "gui/features/open_chat/open_chat.h"
+#include "gui/features/shell/main_window.h"
+#include "gui/kit/external.h"
+#include "worker/protocol/sending.h"
+
+namespace {
+
+constexpr uint8_t whole_file = 100;
+
+struct {
+    PictureKey photo_to_show = 0;
+    DocumentKey wanted_file = 0;
+    FileWish wish = FileWish::none;
+} state;
+
+ChatView& view() {
+    return *main_window().chat_view;
+}
+
+/// The view keeps the key of what was clicked until it is reset.
+uint32_t take_clicked(mui::Attribute<uint32_t> attribute) {
+    const uint32_t key = view().get(attribute);
+    view().set_quietly(attribute, 0);
+    return key;
+}
+
+/// Empty when fetching has failed.
+std::string_view picture_path(const WorkerMsg& event) {
+    return event.rc == to_underlying(FetchResult::cached) ? event.text.view() : "";
+}
+
+void take_picture(PictureKind kind, const WorkerMsg& event) {
+    if (img_file_arrived(kind, event.a, picture_path(event)))
+        app_pictures_arrived();
+}
+
+void take_photo(WorkerMsg& event) {
+    if (static_cast<PictureKey>(event.a) == state.photo_to_show) {
+        state.photo_to_show = 0;
+        if (!picture_path(event).empty())
+            show_file(picture_path(event));
+    }
+    take_picture(PictureKind::photo, event);
+}
+
+void take_palette(WorkerMsg& event) {
+    if (const ColorPalette* palette = event.data.get<ColorPalette>()) {
+        peercolor_set_table(*palette);
+        app_pictures_arrived(PictureScope::all_views);
+    }
+}
+
+void take_peer_look(WorkerMsg& event) {
+    const PeerAppearance* look = event.data.get<PeerAppearance>();
+    if (look && peercolor_store_peer(*look) == PeerStored::changed)
+        app_pictures_arrived(PictureScope::all_views);
+}
+
+void redraw_lists(const PictureRefresh& refresh) {
+    const MainWindow& window = main_window();
+    for (ChatList* list : {window.chat_list, window.info_list, window.chat_header, window.topic_list}) {
+        if (refresh.concerns(list))
+            list->call(MUIM_ChatList_Redraw);
+    }
+}
+
+void redraw_view(const PictureRefresh& refresh) {
+    if (refresh.concerns(&view()))
+        view().call(MUIM_ChatView_UpdateRedraw);
+}
+
+void open_clicked_photo() {
+    if (const PictureKey photo = take_clicked(MUIA_ChatView_OpenMedia))
+        gui_show_photo(photo);
+}
+
+void show_download(DocumentKey file, DownloadState download, uint8_t percent = 0) {
+    if (gui_msglist_set_download(file, download, percent, gui_current_chat()))
+        view().call(MUIM_ChatView_UpdateRedraw);
+}
+
+/// What the user wanted of the file, which is then forgotten.
+FileWish take_wish(DocumentKey file) {
+    if (file != state.wanted_file)
+        return FileWish::none;
+    state.wanted_file = 0;
+    return state.wish;
+}
+
+void use_clicked_file() {
+    const DocumentKey file = take_clicked(MUIA_ChatView_PlayVoice);
+    if (file == 0 || playback_pauser(file))
+        return;
+    const CVChatMsg* message = gui_msglist_find_media(file);
+    const DownloadState download = message ? message->doc_state : DownloadState::none;
+    if (download == DownloadState::downloading) {
+        take_wish(file);
+        show_download(file, DownloadState::none);
+        gui_send_cmd1(WCMD_CANCEL_DOWNLOAD, file);
+    } else if (gui_send_cmd1(WCMD_DOWNLOAD_FILE, file)) {
+        state.wanted_file = file;
+        state.wish = FileWish::open_again;
+        if (download == DownloadState::none)
+            show_download(file, DownloadState::downloading);
+    }
+}
+
+void follow_download(WorkerMsg& event) {
+    const auto file = static_cast<DocumentKey>(event.a);
+    if (event.b == transfer_done) {
+        show_download(file, DownloadState::complete, whole_file);
+        file_downloaded(file, event.text, take_wish(file));
+    } else if (event.b == transfer_failed) {
+        show_download(file, DownloadState::none);
+        take_wish(file);
+    } else {
+        show_download(file, DownloadState::downloading, static_cast<uint8_t>(event.b));
+        if (file == state.wanted_file)
+            state.wish = FileWish::fetch;
+    }
+}
+
+void listen_to_view() {
+    view().on(MUIA_ChatView_OpenMedia, raises(RID_CHATVIEW_MEDIA));
+    view().on(MUIA_ChatView_PlayVoice, raises(RID_CHATVIEW_VOICE));
+}
+
+} // namespace
+
+void register_media(Registry& app) {
+    app.owns(state);
+    app.on_build(Rank::main_window_parts, listen_to_view);
+    app.on_id(RID_CHATVIEW_MEDIA, open_clicked_photo);
+    app.on_id(RID_CHATVIEW_VOICE, use_clicked_file);
+    app.on_event(WEVT_AVATAR_READY, [](WorkerMsg& event) { take_picture(PictureKind::avatar, event); });
+    app.on_event(WEVT_PHOTO_READY, take_photo);
+    app.on_event(WEVT_PALETTE, take_palette);
+    app.on_event(WEVT_PEER_LOOK, take_peer_look);
+    app.on_event(WEVT_DOWNLOAD_DONE, follow_download);
+    app.on_pictures(Rank::chat_list_pictures, redraw_lists);
+    app.on_pictures(Rank::chat_view_pictures, redraw_view);
+    app.on_exit(Rank::any, peercolor_reset);
+}
+
+void gui_show_photo(PictureKey photo) {
+    if (const auto path = img_ready_path(PictureKind::photo, photo))
+        show_file(*path);
+    else if (gui_send_cmd1(WCMD_FETCH_PHOTO, photo))
+        state.photo_to_show = photo;
+}

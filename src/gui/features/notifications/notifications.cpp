@@ -1,0 +1,84 @@
+#include "gui/features/notifications/notifications.h"
+
+#include "gui/app/preferences.h"
+#include "gui/app/registry.h"
+#include "gui/draw/image_cache.h"
+#include "gui/features/chats/chats.h"
+#include "gui/features/messages/messages.h"
+#include "gui/features/session/session.h"
+#include "gui/features/shell/main_window.h"
+#include "gui/kit/window_kit.h"
+#include "texts/chats.h"
+
+namespace {
+
+constexpr size_t longest_notification_text = 400;
+
+struct {
+    std::set<DialogIndex> notified_chats;
+    uint32_t last_sound_second = 0;
+} state;
+
+std::string notification_text(const ChatListRow& chat, const CVChatMsg& message) {
+    std::string text;
+    if (!chat.is_user() && !message.name.empty() && chat.title != message.name)
+        text = message.name + ": ";
+    text += message.media_text;
+    if (!message.media_text.empty() && !message.text.empty())
+        text += ' ';
+    text += message.text;
+    return std::string(cut_text(text, longest_notification_text));
+}
+
+std::string avatar_path(PeerKey peer) {
+    const std::optional<std::string> cached = img_ready_path(PictureKind::avatar, peer);
+    if (!cached)
+        return {};
+    const std::string badged = format_text("T:Corvalen_nt_%08lx.png", peer);
+    return img_write_notify_png(peer, badged) ? badged : *cached;
+}
+
+MessageNotification notification_for(const ChatListRow& chat, const CVChatMsg& message) {
+    MessageNotification notification;
+    notification.group = chat.id_text;
+    notification.click_command = format_text("NOTIFYCHAT %ld", chat.id);
+    if (gui_is_locked()) {
+        notification.title = cat_text(Text::program_name);
+        notification.text = cat_text(Text::new_message_while_locked);
+    } else {
+        notification.title = chat.title;
+        notification.text = notification_text(chat, message);
+        notification.picture_path = avatar_path(chat.peer_key);
+    }
+    return notification;
+}
+
+void play_sound_once_a_second() {
+    const uint32_t now = current_unix_seconds();
+    if (std::exchange(state.last_sound_second, now) != now)
+        notification_sound();
+}
+
+void announce(DialogIndex chat, const CVChatMsg& message, Seen seen) {
+    const ChatListRow* row = gui_chat_row(chat);
+    if (seen == Seen::yes || !row || row->has(RowFlag::saved_messages) || row->is_muted(time_now()))
+        return;
+    if (gui_prefs_bool("sound"))
+        play_sound_once_a_second();
+    if (!notification_shower || !gui_prefs_bool("notify") || is_active(main_window().win_main))
+        return;
+    if (notification_shower(notification_for(*row, message)))
+        state.notified_chats.insert(chat);
+}
+
+} // namespace
+
+void register_notifications(Registry& app) {
+    app.owns(state);
+    app.on(message_received, announce);
+}
+
+void gui_notify_withdraw(const ChatListRow& chat) {
+    if (state.notified_chats.erase(chat.id) > 0)
+        notifications_withdrawn(chat.id_text);
+}

@@ -1,0 +1,50 @@
+#include "gui/app/app.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/chat/view/chat_view.h"
+#include "gui/features/chat_search/chat_search.h"
+#include "gui/features/chats/chats.h"
+#include "gui/features/open_chat/parts.h"
+#include "gui/features/shell/main_window.h"
+#include "gui/kit/external.h"
+#include "worker/protocol/dialogs.h"
+
+namespace {
+
+constexpr std::string_view add_contact_link_prefix = "tg://add?id=";
+
+void follow_clicked_link() {
+    const std::string link(main_window().chat_view->get(MUIA_ChatView_ClickedLink));
+    gui_follow_link(link);
+}
+
+} // namespace
+
+void register_links(Registry& app) {
+    app.on_build(Rank::main_window_parts,
+                 [] { main_window().chat_view->on(MUIA_ChatView_ClickedLink, raises(RID_CHATVIEW_LINK)); });
+    app.on_id(RID_CHATVIEW_LINK, follow_clicked_link);
+}
+
+void gui_follow_link(std::string_view link) {
+    const bool chat_is_open = gui_current_chat() != no_dialog;
+    if (link.starts_with(add_contact_link_prefix))
+        gui_send_cmd(WCMD_OPEN_USER, OpenUserMode::names, 0, link.substr(add_contact_link_prefix.size()));
+    else if (const ChatListRow* row = gui_find_row_by_link(link))
+        gui_select_chat(row->id);
+    else if (link.starts_with('@'))
+        gui_send_cmd1(WCMD_RESOLVE_USERNAME, 0, link.substr(1));
+    else if (link.starts_with(user_link_prefix))
+        gui_send_cmd(WCMD_OPEN_USER, OpenUserMode::chat, 0, link.substr(user_link_prefix.size()));
+    else if (chat_is_open && (link.starts_with('#') || link.starts_with('$')))
+        gui_chat_search_for(link);
+    else if (chat_is_open && link.starts_with('/'))
+        gui_send_cmd_text(WCMD_SEND_MESSAGE, gui_current_chat(), 0, link);
+    else
+        gui_open_address(link);
+}
+
+void gui_open_address(std::string_view address) {
+    if (!address.empty() && !service_link_opener(address))
+        open_url(address);
+}

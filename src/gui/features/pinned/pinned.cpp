@@ -1,0 +1,159 @@
+#include "gui/features/pinned/pinned.h"
+
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/chat/view/chat_view.h"
+#include "gui/features/messages/messages.h"
+#include "gui/features/open_chat/open_chat.h"
+#include "gui/features/pinned/pinned_state.h"
+#include "gui/features/shell/main_window.h"
+#include "texts/chats.h"
+
+namespace {
+
+/// What the bar shows of a chat that is opened again, until the service has answered.
+struct NewestPinned {
+    PinnedMessage message;
+    int32_t total = 0;
+};
+
+struct {
+    PinnedState pinned; ///< Of the open chat.
+    bool page_pending = false;
+    std::map<DialogIndex, NewestPinned> newest;
+    std::pair<DialogIndex, int32_t> closed_at{no_dialog, 0}; ///< The chat, and its newest pinned message then.
+} state;
+
+void gui_update_pinned_bar() {
+    const PinnedState& pinned = state.pinned;
+    ChatView& view = *main_window().chat_view;
+    if (pinned.messages.empty() || state.closed_at == std::pair(gui_current_chat(), pinned.messages.front().id)) {
+        view.set(MUIA_ChatView_PinnedBar, false);
+        return;
+    }
+    const PinnedMessage& message = pinned.messages[pinned.shown];
+    const int32_t number = pinned.total - static_cast<int32_t>(pinned.shown);
+    const bool several = pinned.total > 1;
+    const std::string title = several ? cat_format(Text::pinned_message_n, number) : cat_format(Text::pinned_message);
+    view.set(MUIA_ChatView_PinnedTitle(title), MUIA_ChatView_PinnedMulti(several),
+             MUIA_ChatView_PinnedCount(pinned.total), MUIA_ChatView_PinnedIndex(number - 1),
+             MUIA_ChatView_PinnedId(message.thumbnail_key), MUIA_ChatView_PinnedText(message.text.view()),
+             MUIA_ChatView_PinnedBar(true));
+}
+
+/// True when the bar has to show another message.
+bool gui_pick_current_pinned() {
+    const size_t before = state.pinned.shown;
+    if (!state.pinned.pick_shown())
+        gui_pinned_more();
+    return state.pinned.shown != before;
+}
+
+/// Messages older than the known ones keep their flag until the rest is known.
+bool gui_apply_pinned_ids(DialogIndex chat, const PinnedState& pinned) {
+    std::vector<int32_t> ids;
+    for (const PinnedMessage& message : pinned.messages)
+        ids.push_back(message.id);
+    return gui_flag_pinned(chat, ids, std::ssize(ids) < pinned.total ? ids.back() : 0);
+}
+
+void remember_newest(DialogIndex chat, const PinnedState& pinned) {
+    if (pinned.messages.empty())
+        state.newest.erase(chat);
+    else
+        state.newest[chat] = {pinned.messages.front(), pinned.total};
+}
+
+void take_page_of_open_chat(const SearchResultList& page, int32_t offset) {
+    PinnedState& pinned = state.pinned;
+    if (offset == 0)
+        pinned.messages.clear();
+    else if (offset != pinned.next_offset)
+        return;
+    const size_t first_new = pinned.messages.size();
+    pinned.add_page(page);
+    remember_newest(gui_current_chat(), pinned);
+    if (gui_apply_pinned_ids(gui_current_chat(), pinned))
+        main_window().chat_view->call(MUIM_ChatView_Relayout);
+    gui_pick_current_pinned();
+    gui_update_pinned_bar();
+    pinned_page_arrived(first_new);
+}
+
+void take_page(WorkerMsg& event) {
+    const SearchResultList* page = event.data.get<SearchResultList>();
+    if (gui_is_current_chat(event.a)) {
+        state.page_pending = false;
+        if (page)
+            take_page_of_open_chat(*page, event.b);
+    } else if (page && event.b == 0) {
+        PinnedState pinned;
+        pinned.add_page(*page);
+        remember_newest(event.a, pinned);
+        gui_apply_pinned_ids(event.a, pinned);
+    }
+}
+
+void start_with(DialogIndex chat) {
+    state.pinned = {};
+    state.page_pending = false;
+    if (const auto known = state.newest.find(chat); known != state.newest.end()) {
+        state.pinned.messages = {known->second.message};
+        state.pinned.total = known->second.total;
+    }
+    gui_update_pinned_bar();
+    if (chat != no_dialog && !gui_list_is_active(chat))
+        gui_send_cmd1(WCMD_SEARCH_FILTER, chat);
+}
+
+void follow_view(int32_t visible_to) {
+    state.pinned.follow_view(visible_to);
+    if (gui_pick_current_pinned())
+        gui_update_pinned_bar();
+}
+
+void flag_loaded_messages(DialogIndex chat) {
+    if (gui_is_current_chat(chat) && !state.pinned.messages.empty())
+        gui_apply_pinned_ids(chat, state.pinned);
+}
+
+} // namespace
+
+void register_pinned(Registry& app) {
+    app.owns(state);
+    app.on_event(WEVT_SEARCH_RESULTS, take_page);
+    app.on(chat_opened, start_with);
+    app.on(chat_closed, [] { start_with(no_dialog); });
+    app.on(visible_range_changed, follow_view);
+    app.on(history_stretch_loaded, flag_loaded_messages);
+}
+
+std::span<const PinnedMessage> gui_pinned_messages() {
+    return state.pinned.messages;
+}
+
+int32_t gui_pinned_total() {
+    return state.pinned.total;
+}
+
+void gui_pinned_more() {
+    if (!state.page_pending && state.pinned.next_offset != 0 && state.pinned.may_have_more())
+        state.page_pending = gui_send_cmd(WCMD_SEARCH_FILTER, gui_current_chat(), state.pinned.next_offset);
+}
+
+void gui_pinned_jump() {
+    PinnedState& pinned = state.pinned;
+    if (pinned.messages.empty())
+        return;
+    pinned.jumped_to = pinned.messages[pinned.shown].id;
+    pinned.visible_to = 0;
+    gui_jump_to_message(pinned.jumped_to);
+    gui_pick_current_pinned();
+    gui_update_pinned_bar();
+}
+
+void gui_pinned_close_bar() {
+    if (!state.pinned.messages.empty())
+        state.closed_at = {gui_current_chat(), state.pinned.messages.front().id};
+    gui_update_pinned_bar();
+}
