@@ -44,7 +44,7 @@ void loginwin_reset_wait_message(int64_t seconds) {
         wait = count(seconds % seconds_per_day / seconds_per_hour, Text::one_hour, Text::n_hours) + ' ' + wait;
     if (seconds >= seconds_per_day)
         wait = count(seconds / seconds_per_day, Text::one_day, Text::n_days) + ' ' + wait;
-    loginwin_message(cat_format(Text::login_reset_wait, login.phone_display, wait));
+    loginwin_message(cat_format(Text::login_reset_wait, loginwin.phone_display, wait));
 }
 
 void empty_fields(std::initializer_list<TextEdit*> fields) {
@@ -53,40 +53,41 @@ void empty_fields(std::initializer_list<TextEdit*> fields) {
 }
 
 void loginwin_reset_signup_form() {
-    login.signup = {};
+    loginwin.signup = {};
     img_forget(PictureKind::avatar, signup_picture_id);
-    empty_fields({login.fields.first_name, login.fields.last_name});
+    empty_fields({loginwin.fields.first_name, loginwin.fields.last_name});
 }
 
 void loginwin_reset_recovery_form() {
-    login.recovery = {};
-    empty_fields({login.fields.email_code, login.fields.new_password, login.fields.repeat, login.fields.hint});
+    loginwin.recovery = {};
+    empty_fields(
+        {loginwin.fields.email_code, loginwin.fields.new_password, loginwin.fields.repeat, loginwin.fields.hint});
 }
 
 void stop_waiting_for_code() {
-    login.code.resend_pending = false;
-    login.code.call_state = LOGIN_CALL_NONE;
+    loginwin.code.resend_pending = false;
+    loginwin.code.call_state = LOGIN_CALL_NONE;
     loginwin_set_tick();
 }
 
 void take_code_shape(int32_t kind, int32_t length) {
-    login.code.type = static_cast<CodeType>(kind & ~code_was_resent);
-    login.code.length = length >= 1 && std::cmp_less_equal(length, longest_login_code) ? length : 0;
+    loginwin.code.type = static_cast<CodeType>(kind & ~code_was_resent);
+    loginwin.code.length = length >= 1 && std::cmp_less_equal(length, longest_login_code) ? length : 0;
 }
 
 void start_countdown(int32_t seconds) {
-    login.code.call_seconds = seconds;
-    login.code.call_state = seconds > 0 ? LOGIN_CALL_COUNTDOWN : LOGIN_CALL_NONE;
+    loginwin.code.call_seconds = seconds;
+    loginwin.code.call_state = seconds > 0 ? LOGIN_CALL_COUNTDOWN : LOGIN_CALL_NONE;
 }
 
 void code_resent(int32_t kind, int32_t length, int32_t seconds_until_call) {
-    const bool was_calling = login.code.call_state == LOGIN_CALL_REQUESTING;
+    const bool was_calling = loginwin.code.call_state == LOGIN_CALL_REQUESTING;
     take_code_shape(kind, length);
-    if (login.code.length > 0 && login.code.typed.size() > login.code.length)
-        login.code.typed.clear();
+    if (loginwin.code.length > 0 && loginwin.code.typed.size() > loginwin.code.length)
+        loginwin.code.typed.clear();
     start_countdown(seconds_until_call);
     if (was_calling)
-        login.code.call_state = LOGIN_CALL_DIALED;
+        loginwin.code.call_state = LOGIN_CALL_DIALED;
     loginwin_set_tick();
 }
 
@@ -108,13 +109,13 @@ void account_reset_answered(std::string_view error, bool signup_follows) {
 }
 
 void signup_refused(std::string_view error) {
-    login.signup.sent = false;
+    loginwin.signup.sent = false;
     if (error == "PHONE_NUMBER_FLOOD") {
         loginwin_message(cat_text(Text::login_signup_flood));
         loginwin_set_status({});
     } else if (error == "FIRSTNAME_INVALID" || error == "LASTNAME_INVALID") {
         loginwin_set_status(cat_text(Text::login_names_needed));
-        loginwin_activate_field(error.starts_with('F') ? login.fields.first_name : login.fields.last_name);
+        loginwin_activate_field(error.starts_with('F') ? loginwin.fields.first_name : loginwin.fields.last_name);
     } else {
         loginwin_set_status(loginwin_error_text(error));
     }
@@ -124,22 +125,22 @@ void signup_refused(std::string_view error) {
 
 void loginwin_connected(std::string_view error) {
     loginwin_set_busy(false);
-    login.reconnect_first = false;
+    loginwin.reconnect_first = false;
     stop_waiting_for_code();
     loginwin_reset_recovery_form();
     loginwin_reset_signup_form();
 
-    const bool code_wanted = std::exchange(login.code_after_connect, false);
-    const bool qr_wanted = std::exchange(login.qr_after_connect, false);
+    const bool code_wanted = std::exchange(loginwin.code_after_connect, false);
+    const bool qr_wanted = std::exchange(loginwin.qr_after_connect, false);
     if (!error.empty()) {
-        login.status = loginwin_error_text(error);
+        loginwin.status = loginwin_error_text(error);
         loginwin_set_page(LOGIN_PAGE_PHONE);
     } else if (code_wanted) {
         loginwin_send_code();
     } else if (qr_wanted) {
-        if (login.page == LOGIN_PAGE_QR)
+        if (loginwin.page == LOGIN_PAGE_QR)
             loginwin_start_qr();
-    } else if (!std::exchange(login.welcome_shown, true)) {
+    } else if (!std::exchange(loginwin.welcome_shown, true)) {
         loginwin_go_to(LOGIN_PAGE_WELCOME);
     }
 }
@@ -147,8 +148,8 @@ void loginwin_connected(std::string_view error) {
 void loginwin_code_sent(int32_t kind, int32_t length, std::string_view error, int32_t seconds_until_call) {
     loginwin_set_busy(false);
     if (kind & code_was_resent) {
-        login.code.resend_pending = false;
-        if (login.page != LOGIN_PAGE_CODE)
+        loginwin.code.resend_pending = false;
+        if (loginwin.page != LOGIN_PAGE_CODE)
             return;
         if (error.empty())
             code_resent(kind, length, seconds_until_call);
@@ -156,10 +157,10 @@ void loginwin_code_sent(int32_t kind, int32_t length, std::string_view error, in
     }
 
     take_code_shape(kind, length);
-    wipe(login.code.typed);
+    wipe(loginwin.code.typed);
     if (error.empty())
         start_countdown(seconds_until_call);
-    login.status = loginwin_error_text(error);
+    loginwin.status = loginwin_error_text(error);
     loginwin_set_page(LOGIN_PAGE_CODE);
 }
 
@@ -168,31 +169,31 @@ void loginwin_password_needed(std::string_view hint, bool was_wrong, Flags<Passw
     loginwin_reset_signup_form();
     if (!was_wrong)
         loginwin_reset_recovery_form();
-    login.password_flags = flags;
-    login.hint = hint;
-    login.status = was_wrong ? cat_text(Text::login_wrong_password) : "";
-    empty_fields({login.fields.password});
+    loginwin.password_flags = flags;
+    loginwin.hint = hint;
+    loginwin.status = was_wrong ? cat_text(Text::login_wrong_password) : "";
+    empty_fields({loginwin.fields.password});
     loginwin_set_page(LOGIN_PAGE_PASSWORD);
 }
 
 void loginwin_qr_token(std::string_view link_or_error, int32_t rc) {
-    if (login.page != LOGIN_PAGE_QR)
+    if (loginwin.page != LOGIN_PAGE_QR)
         return;
-    login.qr = rc == 0 && !link_or_error.empty() ? qr_encode(link_or_error) : std::nullopt;
-    loginwin_set_status(login.qr ? "" : loginwin_qr_error_text(rc == 0 ? "QR_TOO_LONG" : link_or_error));
+    loginwin.qr = rc == 0 && !link_or_error.empty() ? qr_encode(link_or_error) : std::nullopt;
+    loginwin_set_status(loginwin.qr ? "" : loginwin_qr_error_text(rc == 0 ? "QR_TOO_LONG" : link_or_error));
 }
 
 void loginwin_recovery_result(RecoveryStep step, std::string_view text, bool signup_follows) {
     loginwin_set_busy(false);
     if (step != RecoveryStep::code_mailed)
-        login.recovery.new_password_pending = false;
+        loginwin.recovery.new_password_pending = false;
 
     switch (step) {
     case RecoveryStep::code_mailed:
-        login.recovery.email_pattern = text;
+        loginwin.recovery.email_pattern = text;
         return loginwin_redraw();
     case RecoveryStep::code_accepted:
-        empty_fields({login.fields.new_password, login.fields.repeat, login.fields.hint});
+        empty_fields({loginwin.fields.new_password, loginwin.fields.repeat, loginwin.fields.hint});
         return loginwin_go_to(LOGIN_PAGE_NEW_PASSWORD);
     case RecoveryStep::failed:
         return loginwin_set_status(text == "CODE_INVALID" ? cat_text(Text::login_invalid_code)
@@ -200,7 +201,7 @@ void loginwin_recovery_result(RecoveryStep step, std::string_view text, bool sig
     case RecoveryStep::unavailable:
         return loginwin_go_to(LOGIN_PAGE_PASSWORD);
     case RecoveryStep::expired:
-        login.recovery.email_pattern.clear();
+        loginwin.recovery.email_pattern.clear();
         return loginwin_give_up_on_email();
     case RecoveryStep::account_reset:
         return account_reset_answered(text, signup_follows);
@@ -212,31 +213,31 @@ void loginwin_signup_result(SignupPrompt prompt, int32_t min_age, std::string_vi
     if (prompt == SignupPrompt::failed)
         return signup_refused(error);
     loginwin_reset_signup_form();
-    login.signup = {
+    loginwin.signup = {
         .terms = std::string(terms), .terms_popup = prompt == SignupPrompt::terms_to_accept, .min_age = min_age};
     loginwin_go_to(LOGIN_PAGE_SIGNUP);
 }
 
 bool loginwin_finished(int32_t rc) {
-    const bool password_changed = login.recovery.new_password_pending;
+    const bool password_changed = loginwin.recovery.new_password_pending;
     loginwin_set_busy(false);
     loginwin_reset_recovery_form();
     stop_waiting_for_code();
-    empty_fields({login.fields.password});
-    wipe(login.code.typed);
-    login.qr.reset();
-    login.code_after_connect = false;
-    login.qr_after_connect = false;
+    empty_fields({loginwin.fields.password});
+    wipe(loginwin.code.typed);
+    loginwin.qr.reset();
+    loginwin.code_after_connect = false;
+    loginwin.qr_after_connect = false;
 
     if (rc == 0) {
-        login.welcome_shown = false;
+        loginwin.welcome_shown = false;
         loginwin_go_to(LOGIN_PAGE_WELCOME);
         return password_changed;
     }
-    login.reconnect_first = true;
+    loginwin.reconnect_first = true;
     const bool signed_in = rc == to_underlying(SessionFailure::chat_list_unreadable);
     loginwin_set_status(cat_text(signed_in ? Text::chat_list_unreadable : Text::login_failed));
-    if (login.page > LOGIN_PAGE_PHONE)
+    if (loginwin.page > LOGIN_PAGE_PHONE)
         loginwin_set_page(LOGIN_PAGE_PHONE);
     return false;
 }
@@ -244,17 +245,17 @@ bool loginwin_finished(int32_t rc) {
 void loginwin_set_signup_photo(std::string_view path) {
     if (path.empty())
         return;
-    login.signup.photo = path;
-    login.signup.photo_retry = false;
+    loginwin.signup.photo = path;
+    loginwin.signup.photo_retry = false;
     img_forget(PictureKind::avatar, signup_picture_id);
     img_file_arrived(PictureKind::avatar, signup_picture_id, path);
     loginwin_redraw();
 }
 
 std::optional<std::string> loginwin_take_signup_photo() {
-    if (!login.signup.sent || login.signup.photo.empty())
+    if (!loginwin.signup.sent || loginwin.signup.photo.empty())
         return std::nullopt;
-    std::string photo = std::move(login.signup.photo);
+    std::string photo = std::move(loginwin.signup.photo);
     loginwin_reset_signup_form();
     return photo;
 }

@@ -19,13 +19,14 @@ constexpr int32_t name_size = 64;
 constexpr int32_t password_size = 128;
 
 void loginwin_update_phone_placeholder() {
-    std::string pattern(login.country ? login.country->pattern : "");
+    std::string pattern(loginwin.country ? loginwin.country->pattern : "");
     std::ranges::replace(pattern, 'X', '-');
-    login.fields.phone->set(MUIA_TextEdit_Placeholder, pattern.empty() ? cat_text(Text::login_phone_number) : pattern);
+    loginwin.fields.phone->set(MUIA_TextEdit_Placeholder,
+                               pattern.empty() ? cat_text(Text::login_phone_number) : pattern);
 }
 
 void forget_status() {
-    if (!login.status.empty())
+    if (!loginwin.status.empty())
         loginwin_set_status({});
 }
 
@@ -41,15 +42,15 @@ size_t dial_code_length(std::string_view digits) {
 }
 
 void country_code_changed() {
-    const LoginFields& fields = login.fields;
+    const LoginFields& fields = loginwin.fields;
     const std::string digits = loginwin_digits_of(fields.country_code);
     const size_t length = dial_code_length(digits);
     const std::string dial = digits.substr(0, length > 0 ? length : longest_dial_code);
 
     if (fields.country_code->text() != '+' + dial)
         loginwin_set_field_text(fields.country_code, '+' + dial);
-    if (!login.country || login.country->dial != dial)
-        login.country = loginwin_country_by_dial(dial);
+    if (!loginwin.country || loginwin.country->dial != dial)
+        loginwin.country = loginwin_country_by_dial(dial);
     loginwin_update_phone_placeholder();
 
     if (length > 0 && length < digits.size()) {
@@ -61,7 +62,7 @@ void country_code_changed() {
 }
 
 void phone_changed() {
-    TextEdit* phone = login.fields.phone;
+    TextEdit* phone = loginwin.fields.phone;
     std::string kept(phone->text());
     if (std::erase_if(kept, [](char c) { return !is_digit(c) && c != ' '; }) > 0) {
         const int32_t cursor = std::min<int32_t>(phone->get(MUIA_String_BufferPos), std::ssize(kept));
@@ -72,7 +73,7 @@ void phone_changed() {
 }
 
 void choose_country_at(int32_t entry_index) {
-    const ListPanelEntry* entry = login.fields.countries->call(MUIM_ListPanel_GetEntry, entry_index);
+    const ListPanelEntry* entry = loginwin.fields.countries->call(MUIM_ListPanel_GetEntry, entry_index);
     if (!entry || entry->data >= country_table().size())
         return;
     loginwin_select_country(&country_table()[entry->data]);
@@ -80,8 +81,8 @@ void choose_country_at(int32_t entry_index) {
 }
 
 void first_name_entered() {
-    if (loginwin_read_field(login.fields.last_name).empty())
-        loginwin_activate_field(login.fields.last_name);
+    if (loginwin_read_field(loginwin.fields.last_name).empty())
+        loginwin_activate_field(loginwin.fields.last_name);
     else
         loginwin_next();
 }
@@ -103,7 +104,7 @@ auto placeholder(TextId text) {
 }
 
 void add_phone_fields(mui::Group& page) {
-    LoginFields& fields = login.fields;
+    LoginFields& fields = loginwin.fields;
     page.add(loginwin_new_field(fields.country_code, country_code_size, loginwin_next, MUIA_String_Contents("+"),
                                 mui::when(MUIA_TextEdit_Changed, country_code_changed)));
     page.add(loginwin_new_field(fields.phone, phone_size, loginwin_next, placeholder(Text::login_phone_number),
@@ -112,18 +113,18 @@ void add_phone_fields(mui::Group& page) {
 }
 
 void add_country_list(mui::Group& page) {
-    LoginFields& fields = login.fields;
+    LoginFields& fields = loginwin.fields;
     fields.search_group = page.add(
         search_group(MUIA_ShowMe(false), text_field(fields.search, search_size, placeholder(Text::login_search),
                                                     mui::when(MUIA_TextEdit_Changed, loginwin_fill_country_list),
                                                     mui::when(MUIA_String_Acknowledge, [] { choose_country_at(0); }))));
-    const auto clicked = [] { choose_country_at(login.fields.countries->get(MUIA_ListPanel_EventEntry)); };
+    const auto clicked = [] { choose_country_at(loginwin.fields.countries->get(MUIA_ListPanel_EventEntry)); };
     fields.countries_group = page.add(list_row(fields.countries, mui::when(MUIA_ListPanel_EventCount, clicked)));
     fields.countries_group->set(MUIA_ShowMe, false);
 }
 
 void add_password_fields(mui::Group& page) {
-    LoginFields& fields = login.fields;
+    LoginFields& fields = loginwin.fields;
     page.add(loginwin_new_field(fields.password, password_size, loginwin_next, placeholder(Text::login_your_password),
                                 MUIA_TextEdit_Secret(true)));
     page.add(
@@ -136,16 +137,16 @@ void add_password_fields(mui::Group& page) {
 }
 
 void add_name_fields(mui::Group& page) {
-    LoginFields& fields = login.fields;
+    LoginFields& fields = loginwin.fields;
     page.add(loginwin_new_field(fields.first_name, name_size, first_name_entered, placeholder(Text::login_first_name)));
     page.add(loginwin_new_field(fields.last_name, name_size, loginwin_next, placeholder(Text::login_last_name)));
 }
 
 TextEdit* first_field_of(LoginStep page) {
     if (page == LOGIN_PAGE_COUNTRIES)
-        return login.fields.search;
-    if (page == LOGIN_PAGE_PHONE && !loginwin_digits_of(login.fields.country_code).empty())
-        return login.fields.phone;
+        return loginwin.fields.search;
+    if (page == LOGIN_PAGE_PHONE && !loginwin_digits_of(loginwin.fields.country_code).empty())
+        return loginwin.fields.phone;
     const std::vector<FieldPlace> places = field_places(page);
     return places.empty() ? nullptr : places.front().field;
 }
@@ -158,19 +159,19 @@ std::unique_ptr<mui::Area> loginwin_build() {
     add_country_list(*page);
     add_password_fields(*page);
     add_name_fields(*page);
-    login.page_object = page.get();
+    loginwin.page_object = page.get();
     return page;
 }
 
 void loginwin_set_context(mui::Window* window, std::optional<ReturnId> settings_id) {
-    if (login.window)
-        login.window->off(login.focus_notification);
+    if (loginwin.window)
+        loginwin.window->off(loginwin.focus_notification);
     if (window)
-        login.focus_notification = window->on(MUIA_Window_ActiveObject, loginwin_redraw);
-    login.window = window;
-    login.settings_return_id = settings_id;
+        loginwin.focus_notification = window->on(MUIA_Window_ActiveObject, loginwin_redraw);
+    loginwin.window = window;
+    loginwin.settings_return_id = settings_id;
 
-    if (!login.country && login.page_object) {
+    if (!loginwin.country && loginwin.page_object) {
         const CountryRow* home = country_by_iso(OpenLocale().country_code);
         loginwin_select_country(home ? home : loginwin_country_by_dial("1"));
     }
@@ -178,29 +179,29 @@ void loginwin_set_context(mui::Window* window, std::optional<ReturnId> settings_
 
 void loginwin_close() {
     loginwin_set_country_list({});
-    std::destroy_at(&login);
-    std::construct_at(&login);
+    std::destroy_at(&loginwin);
+    std::construct_at(&loginwin);
 }
 
 void loginwin_show_fields() {
-    auto& page = static_cast<mui::Group&>(*login.page_object);
-    const std::vector<FieldPlace> places = field_places(login.page);
+    auto& page = static_cast<mui::Group&>(*loginwin.page_object);
+    const std::vector<FieldPlace> places = field_places(loginwin.page);
     {
         const mui::GroupChange change(page);
         for (const auto& child : page.children()) {
             const bool is_list =
-                child.get() == login.fields.search_group || child.get() == login.fields.countries_group;
+                child.get() == loginwin.fields.search_group || child.get() == loginwin.fields.countries_group;
             const auto is_child = [&](const FieldPlace& place) { return place.field == child.get(); };
             child->set(MUIA_ShowMe,
-                       is_list ? login.page == LOGIN_PAGE_COUNTRIES : std::ranges::any_of(places, is_child));
+                       is_list ? loginwin.page == LOGIN_PAGE_COUNTRIES : std::ranges::any_of(places, is_child));
         }
     }
-    loginwin_activate_field(first_field_of(login.page));
+    loginwin_activate_field(first_field_of(loginwin.page));
 }
 
 void loginwin_activate_field(TextEdit* field, std::optional<size_t> position) {
-    if (login.window)
-        login.window->set(MUIA_Window_ActiveObject, field);
+    if (loginwin.window)
+        loginwin.window->set(MUIA_Window_ActiveObject, field);
     if (field)
         field->set(MUIA_String_BufferPos, static_cast<int32_t>(position.value_or(field->text().size())));
 }
@@ -220,15 +221,15 @@ std::string loginwin_digits_of(const TextEdit* field) {
 }
 
 void loginwin_select_country(const CountryRow* country) {
-    login.country = country;
-    loginwin_set_field_text(login.fields.country_code, format_text("+%s", country->dial));
+    loginwin.country = country;
+    loginwin_set_field_text(loginwin.fields.country_code, format_text("+%s", country->dial));
     loginwin_update_phone_placeholder();
 }
 
 void loginwin_fill_country_list() {
-    ListPanel& list = *login.fields.countries;
+    ListPanel& list = *loginwin.fields.countries;
     const ListRefill refill(list);
-    const std::vector<const CountryRow*> found = search_countries(login.fields.search->text());
+    const std::vector<const CountryRow*> found = search_countries(loginwin.fields.search->text());
     for (const CountryRow* country : found) {
         const std::string dial = format_text("+%s", country->dial);
         list.call(MUIM_ListPanel_AddEntry, {.kind = ListKind::key_value,

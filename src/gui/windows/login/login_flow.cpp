@@ -9,18 +9,18 @@
 
 #include <utility>
 
-LoginWindowState login;
+LoginWindowState loginwin;
 
 namespace {
 
 constexpr int first_button = 1;
 
 bool is_active(const TextEdit* field) {
-    return login.window && login.window->active_object() == field;
+    return loginwin.window && loginwin.window->active_object() == field;
 }
 
 bool confirm(TextId title, TextId buttons, TextId question, RequesterFlags flags = {}) {
-    return Requester_Message(login.window, flags, cat_text(title), cat_text(buttons), "%s", cat_text(question))
+    return Requester_Message(loginwin.window, flags, cat_text(title), cat_text(buttons), "%s", cat_text(question))
            == first_button;
 }
 
@@ -30,16 +30,16 @@ void request(WorkerCode code, std::string_view text = {}) {
 }
 
 void request_another_code() {
-    if (!login.code.resend_pending)
-        login.code.resend_pending = gui_send_cmd(WCMD_RESEND_CODE);
+    if (!loginwin.code.resend_pending)
+        loginwin.code.resend_pending = gui_send_cmd(WCMD_RESEND_CODE);
 }
 
 void tick() {
-    if (login.page == LOGIN_PAGE_CODE && --login.code.call_seconds <= 0) {
-        login.code.call_state = LOGIN_CALL_REQUESTING;
+    if (loginwin.page == LOGIN_PAGE_CODE && --loginwin.code.call_seconds <= 0) {
+        loginwin.code.call_state = LOGIN_CALL_REQUESTING;
         request_another_code();
     }
-    login.signup.photo_retry = false;
+    loginwin.signup.photo_retry = false;
     loginwin_set_tick();
     loginwin_redraw();
 }
@@ -50,23 +50,23 @@ void go_to_qr() {
 }
 
 void leave_qr(LoginStep page) {
-    login.qr_after_connect = false;
-    login.qr.reset();
+    loginwin.qr_after_connect = false;
+    loginwin.qr.reset();
     gui_send_cmd(WCMD_QR_LOGIN, false);
     loginwin_go_to(page);
 }
 
 void submit_phone() {
-    const std::string code = loginwin_digits_of(login.fields.country_code);
-    const std::string phone = loginwin_digits_of(login.fields.phone);
-    if (is_active(login.fields.country_code) && code.size() > 1 && phone.empty())
-        return loginwin_activate_field(login.fields.phone);
+    const std::string code = loginwin_digits_of(loginwin.fields.country_code);
+    const std::string phone = loginwin_digits_of(loginwin.fields.phone);
+    if (is_active(loginwin.fields.country_code) && code.size() > 1 && phone.empty())
+        return loginwin_activate_field(loginwin.fields.phone);
     if (code.size() + phone.size() <= 1) {
         loginwin_set_status(cat_text(Text::login_invalid_phone));
-        return loginwin_activate_field(login.fields.phone);
+        return loginwin_activate_field(loginwin.fields.phone);
     }
-    login.phone_to_send = format_text("+%s%s", code, phone);
-    login.phone_display = format_text("+%s %s", code, loginwin_read_field(login.fields.phone));
+    loginwin.phone_to_send = format_text("+%s%s", code, phone);
+    loginwin.phone_display = format_text("+%s %s", code, loginwin_read_field(loginwin.fields.phone));
     loginwin_set_status({});
     loginwin_send_code();
 }
@@ -77,8 +77,8 @@ void submit_unless_empty(WorkerCode code, std::string_view text) {
 }
 
 void submit_email_code() {
-    const std::string code = loginwin_read_field(login.fields.email_code);
-    const bool loses_data = login.password_flags.has(PasswordHintFlag::has_secure_values);
+    const std::string code = loginwin_read_field(loginwin.fields.email_code);
+    const bool loses_data = loginwin.password_flags.has(PasswordHintFlag::has_secure_values);
     if (code.empty()
         || (loses_data && !confirm(Text::program_name, Text::login_continue_buttons, Text::login_passport_warning)))
         return;
@@ -86,7 +86,7 @@ void submit_email_code() {
 }
 
 void loginwin_submit_new_password() {
-    const LoginFields& fields = login.fields;
+    const LoginFields& fields = loginwin.fields;
     const std::string_view password = fields.new_password->text();
     if (password.empty())
         return loginwin_activate_field(fields.new_password);
@@ -101,7 +101,7 @@ void loginwin_submit_new_password() {
     }
 
     loginwin_set_status({});
-    login.recovery.new_password_pending = true;
+    loginwin.recovery.new_password_pending = true;
     std::string lines;
     lines.reserve(WorkerMsg::InlineText::capacity); // so that no unwiped copy is left behind
     request(WCMD_RECOVER_PASSWORD, lines.append(password).append("\n").append(fields.hint->text()));
@@ -109,13 +109,13 @@ void loginwin_submit_new_password() {
 }
 
 bool ask_to_accept_terms() {
-    const int32_t min_age = login.signup.min_age;
+    const int32_t min_age = loginwin.signup.min_age;
     const std::string age_label = min_age > 0 ? cat_format(Text::login_confirm_age, min_age) : "";
     while (true) {
         RequesterCheck old_enough{age_label};
         const int answer =
-            Requester_MessageCheck(login.window, {}, cat_text(Text::login_terms), cat_text(Text::login_terms_buttons),
-                                   old_enough, "%s", login.signup.terms);
+            Requester_MessageCheck(loginwin.window, {}, cat_text(Text::login_terms),
+                                   cat_text(Text::login_terms_buttons), old_enough, "%s", loginwin.signup.terms);
         if (answer == first_button && (old_enough.checked || min_age <= 0))
             return true;
         if (answer != first_button
@@ -125,8 +125,8 @@ bool ask_to_accept_terms() {
 }
 
 void loginwin_submit_signup() {
-    TextEdit* checked_first = login.fields.first_name;
-    TextEdit* checked_second = login.fields.last_name;
+    TextEdit* checked_first = loginwin.fields.first_name;
+    TextEdit* checked_second = loginwin.fields.last_name;
     if (is_active(checked_first))
         std::swap(checked_first, checked_second);
     for (TextEdit* field : {checked_first, checked_second}) {
@@ -134,64 +134,64 @@ void loginwin_submit_signup() {
             return loginwin_activate_field(field);
     }
 
-    LoginWindowState::Signup& signup = login.signup;
+    LoginWindowState::Signup& signup = loginwin.signup;
     if (!signup.terms.empty() && signup.terms_popup && !signup.terms_accepted && !ask_to_accept_terms())
         return;
     signup.terms_accepted = true;
     signup.sent = true;
     loginwin_set_status({});
-    request(WCMD_SIGN_UP, format_text("%s\n%s", loginwin_read_field(login.fields.first_name),
-                                      loginwin_read_field(login.fields.last_name)));
+    request(WCMD_SIGN_UP, format_text("%s\n%s", loginwin_read_field(loginwin.fields.first_name),
+                                      loginwin_read_field(loginwin.fields.last_name)));
 }
 
 void forgot_password() {
-    if (!login.password_flags.has(PasswordHintFlag::has_recovery)) {
+    if (!loginwin.password_flags.has(PasswordHintFlag::has_recovery)) {
         loginwin_message(cat_text(Text::login_no_recovery_email));
-        login.recovery.reset_link_shown = true;
+        loginwin.recovery.reset_link_shown = true;
         return loginwin_set_status({});
     }
-    loginwin_set_field_text(login.fields.email_code, "");
+    loginwin_set_field_text(loginwin.fields.email_code, "");
     loginwin_go_to(LOGIN_PAGE_EMAIL_CODE);
-    if (login.recovery.email_pattern.empty())
+    if (loginwin.recovery.email_pattern.empty())
         gui_send_cmd(WCMD_PASSWORD_RECOVERY);
 }
 
 } // namespace
 
 void loginwin_set_page(LoginStep page) {
-    login.page = page;
+    loginwin.page = page;
     loginwin_set_tick();
     loginwin_show_fields();
 }
 
 void loginwin_go_to(LoginStep page) {
-    login.status.clear();
+    loginwin.status.clear();
     loginwin_set_page(page);
 }
 
 void loginwin_set_status(std::string_view status) {
-    login.status = status;
+    loginwin.status = status;
     loginwin_redraw();
 }
 
 void loginwin_set_busy(bool busy) {
-    if (std::exchange(login.busy, busy) != busy && login.window)
-        login.window->set(MUIA_Window_Sleep, busy);
+    if (std::exchange(loginwin.busy, busy) != busy && loginwin.window)
+        loginwin.window->set(MUIA_Window_Sleep, busy);
 }
 
 void loginwin_set_tick() {
-    const bool waits = (login.page == LOGIN_PAGE_CODE && login.code.call_state == LOGIN_CALL_COUNTDOWN)
-                       || (login.page == LOGIN_PAGE_SIGNUP && login.signup.photo_retry);
+    const bool waits = (loginwin.page == LOGIN_PAGE_CODE && loginwin.code.call_state == LOGIN_CALL_COUNTDOWN)
+                       || (loginwin.page == LOGIN_PAGE_SIGNUP && loginwin.signup.photo_retry);
     if (!waits)
-        login.timer.stop();
-    else if (!login.timer.is_running())
-        login.timer.start(1s, tick);
+        loginwin.timer.stop();
+    else if (!loginwin.timer.is_running())
+        loginwin.timer.start(1s, tick);
 }
 
 void loginwin_next() {
-    if (login.busy)
+    if (loginwin.busy)
         return;
-    switch (login.page) {
+    switch (loginwin.page) {
     case LOGIN_PAGE_WELCOME:
         return go_to_qr();
     case LOGIN_PAGE_QR:
@@ -199,9 +199,9 @@ void loginwin_next() {
     case LOGIN_PAGE_PHONE:
         return submit_phone();
     case LOGIN_PAGE_CODE:
-        return submit_unless_empty(WCMD_SIGN_IN, login.code.typed);
+        return submit_unless_empty(WCMD_SIGN_IN, loginwin.code.typed);
     case LOGIN_PAGE_PASSWORD:
-        return submit_unless_empty(WCMD_CHECK_PASSWORD, login.fields.password->text());
+        return submit_unless_empty(WCMD_CHECK_PASSWORD, loginwin.fields.password->text());
     case LOGIN_PAGE_EMAIL_CODE:
         return submit_email_code();
     case LOGIN_PAGE_NEW_PASSWORD:
@@ -214,7 +214,7 @@ void loginwin_next() {
 }
 
 void loginwin_back() {
-    switch (login.page) {
+    switch (loginwin.page) {
     case LOGIN_PAGE_WELCOME:
         return;
     case LOGIN_PAGE_QR:
@@ -235,7 +235,7 @@ void loginwin_back() {
 }
 
 void loginwin_follow_link() {
-    switch (login.page) {
+    switch (loginwin.page) {
     case LOGIN_PAGE_QR:
         return leave_qr(LOGIN_PAGE_PHONE);
     case LOGIN_PAGE_PHONE:
@@ -252,24 +252,24 @@ void loginwin_follow_link() {
 }
 
 void loginwin_start_qr() {
-    login.qr.reset();
-    login.qr_after_connect = login.reconnect_first;
-    if (login.reconnect_first)
+    loginwin.qr.reset();
+    loginwin.qr_after_connect = loginwin.reconnect_first;
+    if (loginwin.reconnect_first)
         gui_send_cmd(WCMD_SESSION_START);
     else
         gui_send_cmd(WCMD_QR_LOGIN, true);
 }
 
 void loginwin_send_code() {
-    login.code_after_connect = login.reconnect_first;
-    if (login.reconnect_first)
+    loginwin.code_after_connect = loginwin.reconnect_first;
+    if (loginwin.reconnect_first)
         request(WCMD_SESSION_START);
     else
-        request(WCMD_SEND_CODE, login.phone_to_send);
+        request(WCMD_SEND_CODE, loginwin.phone_to_send);
 }
 
 void loginwin_type_digit(char digit) {
-    auto& code = login.code;
+    auto& code = loginwin.code;
     if (code.typed.size() >= (code.length > 0 ? code.length : longest_login_code))
         return;
     code.typed += digit;
@@ -279,14 +279,14 @@ void loginwin_type_digit(char digit) {
 }
 
 void loginwin_open_countries() {
-    loginwin_set_field_text(login.fields.search, "");
+    loginwin_set_field_text(loginwin.fields.search, "");
     loginwin_fill_country_list();
     loginwin_set_page(LOGIN_PAGE_COUNTRIES);
 }
 
 void loginwin_show_terms() {
-    Requester_Message(login.window, {}, cat_text(Text::login_terms), cat_text(Text::ok_button), "%s",
-                      login.signup.terms);
+    Requester_Message(loginwin.window, {}, cat_text(Text::login_terms), cat_text(Text::ok_button), "%s",
+                      loginwin.signup.terms);
 }
 
 void loginwin_ask_for_reset() {
@@ -296,11 +296,11 @@ void loginwin_ask_for_reset() {
 
 void loginwin_give_up_on_email() {
     loginwin_message(cat_text(Text::login_email_lost));
-    login.recovery.reset_link_shown = true;
-    loginwin_set_field_text(login.fields.email_code, "");
+    loginwin.recovery.reset_link_shown = true;
+    loginwin_set_field_text(loginwin.fields.email_code, "");
     loginwin_go_to(LOGIN_PAGE_PASSWORD);
 }
 
 void loginwin_message(std::string_view text) {
-    gui_notice(login.window, text);
+    gui_notice(loginwin.window, text);
 }

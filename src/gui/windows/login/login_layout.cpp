@@ -23,11 +23,11 @@ Rect only_if(bool wanted, Rect box) {
 }
 
 bool has_navigation() {
-    return login.page != LOGIN_PAGE_WELCOME && login.page != LOGIN_PAGE_COUNTRIES;
+    return loginwin.page != LOGIN_PAGE_WELCOME && loginwin.page != LOGIN_PAGE_COUNTRIES;
 }
 
 int qr_modules() {
-    return login.qr ? login.qr->size : usual_qr_modules;
+    return loginwin.qr ? loginwin.qr->size : usual_qr_modules;
 }
 
 std::string in_capitals(TextId id) {
@@ -39,13 +39,13 @@ std::string in_capitals(TextId id) {
 }
 
 std::optional<TextId> link_text() {
-    switch (login.page) {
+    switch (loginwin.page) {
     case LOGIN_PAGE_QR:
         return Text::login_by_phone;
     case LOGIN_PAGE_PHONE:
         return Text::login_by_qr;
     case LOGIN_PAGE_CODE:
-        return login.code.type == CodeType::app ? std::optional(Text::login_code_by_sms) : std::nullopt;
+        return loginwin.code.type == CodeType::app ? std::optional(Text::login_code_by_sms) : std::nullopt;
     case LOGIN_PAGE_PASSWORD:
         return Text::login_forgot_password;
     case LOGIN_PAGE_EMAIL_CODE:
@@ -58,7 +58,7 @@ std::optional<TextId> link_text() {
 } // namespace
 
 std::vector<FieldPlace> field_places(LoginStep page) {
-    const LoginFields& fields = login.fields;
+    const LoginFields& fields = loginwin.fields;
     switch (page) {
     case LOGIN_PAGE_PHONE:
         return {{fields.country_code, {0, second_row, 64, row_height}},
@@ -80,7 +80,7 @@ std::vector<FieldPlace> field_places(LoginStep page) {
 }
 
 LoginLayout::LoginLayout(const TextFont& font, Rect area) : m_font(font), m_area(area) {
-    const bool is_tall = login.page == LOGIN_PAGE_QR || login.page == LOGIN_PAGE_PHONE;
+    const bool is_tall = loginwin.page == LOGIN_PAGE_QR || loginwin.page == LOGIN_PAGE_PHONE;
     const int centred_top = std::max((area.height - scaled(least_size.height)) / 2, scaled(76));
     const int lowest_top = area.height - scaled(is_tall ? 388 : 320);
     const int top = std::max(scaled(is_tall ? 18 : 0), std::min(centred_top, lowest_top));
@@ -108,20 +108,21 @@ Rect LoginLayout::back_arrow() const {
 }
 
 Rect LoginLayout::main_button() const {
-    return only_if(login.page != LOGIN_PAGE_QR && login.page != LOGIN_PAGE_COUNTRIES, in_column({0, 266, width, 42}));
+    return only_if(loginwin.page != LOGIN_PAGE_QR && loginwin.page != LOGIN_PAGE_COUNTRIES,
+                   in_column({0, 266, width, 42}));
 }
 
 Rect LoginLayout::country_row() const {
-    return only_if(login.page == LOGIN_PAGE_PHONE, in_column({0, first_row, width, row_height}));
+    return only_if(loginwin.page == LOGIN_PAGE_PHONE, in_column({0, first_row, width, row_height}));
 }
 
 Rect LoginLayout::signup_photo() const {
     constexpr int side = 76;
-    return only_if(login.page == LOGIN_PAGE_SIGNUP && login_choose_photo, in_column({width - side, 10, side, side}));
+    return only_if(loginwin.page == LOGIN_PAGE_SIGNUP && login_choose_photo, in_column({width - side, 10, side, side}));
 }
 
 std::vector<Rect> LoginLayout::code_boxes() const {
-    const int count = static_cast<int>(login.code.length > 0 ? login.code.length : usual_code_length);
+    const int count = static_cast<int>(loginwin.code.length > 0 ? loginwin.code.length : usual_code_length);
     const int gap = scaled(10);
     Rect box = in_column({0, 110, 40, 50});
     box.x = m_area.x + (m_area.width - count * (box.width + gap) + gap) / 2;
@@ -139,18 +140,18 @@ int LoginLayout::qr_module_size() const {
 Rect LoginLayout::qr_card() const {
     const int side = qr_modules() * qr_module_size() + 2 * qr_margin();
     const Rect room{m_area.x, m_column.y - scaled(6), m_area.width, scaled(qr_side)};
-    return only_if(login.page == LOGIN_PAGE_QR, centered_in(room, {side, side}));
+    return only_if(loginwin.page == LOGIN_PAGE_QR, centered_in(room, {side, side}));
 }
 
 Rect LoginLayout::country_panel() const {
     const Size size{std::min(scaled(380), m_area.width - scaled(32)),
                     std::min(scaled(520), m_area.height - scaled(40))};
-    return only_if(login.page == LOGIN_PAGE_COUNTRIES, centered_in(m_area, size));
+    return only_if(loginwin.page == LOGIN_PAGE_COUNTRIES, centered_in(m_area, size));
 }
 
 Rect LoginLayout::search_group() const {
     const Rect panel = country_panel();
-    return {panel.x, panel.y + panel_band_height(), panel.width, login.fields.search_group->min_max().height.min};
+    return {panel.x, panel.y + panel_band_height(), panel.width, loginwin.fields.search_group->min_max().height.min};
 }
 
 Rect LoginLayout::country_list() const {
@@ -159,7 +160,7 @@ Rect LoginLayout::country_list() const {
 }
 
 Point LoginLayout::below_input() const {
-    const int top = login.page == LOGIN_PAGE_CODE ? 160 : first_row + row_height;
+    const int top = loginwin.page == LOGIN_PAGE_CODE ? 160 : first_row + row_height;
     return in_column({text_indent, top + 24, 0, 0}).origin();
 }
 
@@ -169,8 +170,8 @@ LoginLink LoginLayout::page_link() const {
         return {};
     const std::string text(cat_text(*id));
     const Size size{m_font.width(text), line_height()};
-    if (login.page == LOGIN_PAGE_QR || login.page == LOGIN_PAGE_PHONE)
-        return {text, centered_in(across(login.page == LOGIN_PAGE_QR ? 360 : 368), size)};
+    if (loginwin.page == LOGIN_PAGE_QR || loginwin.page == LOGIN_PAGE_PHONE)
+        return {text, centered_in(across(loginwin.page == LOGIN_PAGE_QR ? 360 : 368), size)};
     return {text, Rect::at(below_input(), size)};
 }
 
@@ -180,7 +181,7 @@ LoginLink LoginLayout::bold_link(std::string text, int height) const {
 }
 
 LoginLink LoginLayout::settings_link() const {
-    if (!has_navigation() || !login.settings_return_id)
+    if (!has_navigation() || !loginwin.settings_return_id)
         return {};
     LoginLink link = bold_link(in_capitals(Text::settings_tab), 34);
     link.box = link.box.translated({m_area.right() - scaled(10) - link.box.width, m_area.y + scaled(10)});
@@ -188,7 +189,7 @@ LoginLink LoginLayout::settings_link() const {
 }
 
 LoginLink LoginLayout::reset_link() const {
-    if (login.page != LOGIN_PAGE_PASSWORD || !login.recovery.reset_link_shown)
+    if (loginwin.page != LOGIN_PAGE_PASSWORD || !loginwin.recovery.reset_link_shown)
         return {};
     LoginLink link = bold_link(in_capitals(Text::login_reset_account), 34);
     link.box =
@@ -197,7 +198,7 @@ LoginLink LoginLayout::reset_link() const {
 }
 
 LoginLink LoginLayout::close_link() const {
-    if (login.page != LOGIN_PAGE_COUNTRIES)
+    if (loginwin.page != LOGIN_PAGE_COUNTRIES)
         return {};
     const Rect panel = country_panel();
     LoginLink link = bold_link(std::string(cat_text(Text::login_close)), 36);
@@ -207,7 +208,7 @@ LoginLink LoginLayout::close_link() const {
 }
 
 std::vector<LoginLink> LoginLayout::terms_lines() const {
-    if (login.page != LOGIN_PAGE_SIGNUP || login.signup.terms.empty())
+    if (loginwin.page != LOGIN_PAGE_SIGNUP || loginwin.signup.terms.empty())
         return {};
     const std::string sentence = cat_format(Text::login_terms_line, cat_text(Text::login_terms));
     const std::vector<std::string_view> texts = split(sentence, '\n');

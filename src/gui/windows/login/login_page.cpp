@@ -24,8 +24,8 @@ bool handle_code_key(const IntuiMessage& message) {
     }
     if (!message.is_key(RAWKEY_BACKSPACE) && !message.is_key(RAWKEY_DEL))
         return false;
-    if (!login.code.typed.empty())
-        login.code.typed.pop_back();
+    if (!loginwin.code.typed.empty())
+        loginwin.code.typed.pop_back();
     loginwin_redraw();
     return true;
 }
@@ -34,32 +34,32 @@ bool handle_code_key(const IntuiMessage& message) {
 bool handle_key(const IntuiMessage& message) {
     if (message.holds(IEQUALIFIER_CONTROL | IEQUALIFIER_COMMAND))
         return false;
-    if (login.page == LOGIN_PAGE_COUNTRIES) {
+    if (loginwin.page == LOGIN_PAGE_COUNTRIES) {
         if (message.is_key(RAWKEY_ESC))
             loginwin_back();
         return message.is_key(RAWKEY_ESC);
     }
-    if (!field_places(login.page).empty())
+    if (!field_places(loginwin.page).empty())
         return false;
     if (message.is_key(RAWKEY_RETURN) || message.is_key(RAWKEY_ENTER)) {
         loginwin_next();
         return true;
     }
-    return login.page == LOGIN_PAGE_CODE && handle_code_key(message);
+    return loginwin.page == LOGIN_PAGE_CODE && handle_code_key(message);
 }
 
 bool handle_click(const LoginLayout& layout, Point mouse) {
-    const bool qr_has_failed = !login.qr && !login.status.empty();
-    const bool beside_panel = login.page == LOGIN_PAGE_COUNTRIES && !layout.country_panel().contains(mouse);
+    const bool qr_has_failed = !loginwin.qr && !loginwin.status.empty();
+    const bool beside_panel = loginwin.page == LOGIN_PAGE_COUNTRIES && !layout.country_panel().contains(mouse);
     const struct {
         Rect box;
         void (*action)();
     } targets[] = {
         {beside_panel ? layout.area() : layout.close_link().box, loginwin_back},
         {layout.back_arrow(), loginwin_back},
-        {layout.settings_link().box, [] { app_return_id(*login.settings_return_id); }},
+        {layout.settings_link().box, [] { app_return_id(*loginwin.settings_return_id); }},
         {layout.page_link().box, loginwin_follow_link},
-        {layout.signup_photo(), [] { login_choose_photo(login.window, cat_text(Text::profile_photo_crop_hint)); }},
+        {layout.signup_photo(), [] { login_choose_photo(loginwin.window, cat_text(Text::profile_photo_crop_hint)); }},
         {layout.terms_link().box, loginwin_show_terms},
         {layout.reset_link().box, loginwin_ask_for_reset},
         {qr_has_failed ? layout.qr_card() : Rect{}, retry_qr},
@@ -91,14 +91,14 @@ private:
 
     void layout(Size inner) override {
         const LoginLayout places(font(), Rect::at({}, inner));
-        for (const auto& [field, design_box, side_padding] : field_places(login.page)) {
+        for (const auto& [field, design_box, side_padding] : field_places(loginwin.page)) {
             const Rect box = places.in_column(design_box).inset(scaled(side_padding), 0);
             const int height = field->min_max().height.min;
             MUI_Layout(*field, {box.x, box.bottom() - scaled(field_lift) - height, box.width, height});
         }
-        if (login.page == LOGIN_PAGE_COUNTRIES) {
-            MUI_Layout(*login.fields.search_group, places.search_group());
-            MUI_Layout(*login.fields.countries_group, places.country_list());
+        if (loginwin.page == LOGIN_PAGE_COUNTRIES) {
+            MUI_Layout(*loginwin.fields.search_group, places.search_group());
+            MUI_Layout(*loginwin.fields.countries_group, places.country_list());
         }
     }
 
@@ -112,7 +112,7 @@ private:
     }
 
     mui::EventResult handle_event(const IntuiMessage& message) override {
-        if (login.busy)
+        if (loginwin.busy)
             return mui::EventResult::pass;
         const bool used = message.is_button(SELECTDOWN) ? handle_click(LoginLayout(font(), inner_box()), message.mouse)
                                                         : message.is_key_down() && handle_key(message);
@@ -127,6 +127,6 @@ std::unique_ptr<mui::Group> make_login_page() {
 }
 
 void loginwin_redraw() {
-    if (login.page_object)
-        login.page_object->redraw();
+    if (loginwin.page_object)
+        loginwin.page_object->redraw();
 }

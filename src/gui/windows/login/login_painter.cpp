@@ -26,9 +26,9 @@ constexpr int corner_radius = 6;
 constexpr int line_distance = 20;
 
 std::string call_line() {
-    const int32_t seconds = std::max(login.code.call_seconds, 0);
+    const int32_t seconds = std::max(loginwin.code.call_seconds, 0);
     const int32_t minutes = seconds / seconds_per_minute;
-    switch (login.code.call_state) {
+    switch (loginwin.code.call_state) {
     case LOGIN_CALL_COUNTDOWN:
         return cat_format(Text::login_call_countdown,
                           minutes < 60 ? format_text("%ld", minutes)
@@ -48,9 +48,10 @@ public:
     LoginPainter(RastPort& port, const LoginLayout& layout) : m_port(port), m_layout(layout) {}
 
     void paint() {
-        draw_fill_rect(m_port, m_layout.area(), login.page == LOGIN_PAGE_COUNTRIES ? Slot::field_bg : Slot::panel_bg);
+        draw_fill_rect(m_port, m_layout.area(),
+                       loginwin.page == LOGIN_PAGE_COUNTRIES ? Slot::field_bg : Slot::panel_bg);
         paint_page();
-        for (const FieldPlace& place : field_places(login.page))
+        for (const FieldPlace& place : field_places(loginwin.page))
             loginwin_draw_underline(m_layout.in_column(place.box), place.field->is_active());
 
         if (const Rect arrow = m_layout.back_arrow(); !arrow.empty())
@@ -63,7 +64,7 @@ public:
 
 private:
     void paint_page() {
-        switch (login.page) {
+        switch (loginwin.page) {
         case LOGIN_PAGE_WELCOME:
             return paint_welcome();
         case LOGIN_PAGE_QR:
@@ -101,8 +102,8 @@ private:
     void paint_qr() {
         const Rect card = m_layout.qr_card();
         draw_fill_round_rect(m_port, card, scaled(8), Ink(qr_paper));
-        if (login.qr)
-            paint_symbol(*login.qr, card.inset(m_layout.qr_margin()).origin());
+        if (loginwin.qr)
+            paint_symbol(*loginwin.qr, card.inset(m_layout.qr_margin()).origin());
         const Rect badge = centered_in(card, {scaled(44), scaled(44)});
         icon_disc(badge, Ink(qr_badge), Icon::send, m_port.text_height());
 
@@ -137,11 +138,12 @@ private:
         const Rect row = m_layout.country_row();
         const Rect line = Rect::from_edges(row.x + scaled(3), row.bottom() - scaled(33), row.right() - scaled(24),
                                            row.bottom() - scaled(5));
-        const TextId missing = loginwin_digits_of(login.fields.country_code).empty() ? Text::login_select_country
-                                                                                     : Text::login_invalid_country_code;
-        const std::string_view name = login.country ? country_name(*login.country) : cat_text(missing);
+        const TextId missing = loginwin_digits_of(loginwin.fields.country_code).empty()
+                                   ? Text::login_select_country
+                                   : Text::login_invalid_country_code;
+        const std::string_view name = loginwin.country ? country_name(*loginwin.country) : cat_text(missing);
         draw_text(m_port, {line.x, centered_baseline(m_port, line)}, draw_text_prefix(m_port, name, line.width),
-                  login.country ? Slot::text : Slot::secondary);
+                  loginwin.country ? Slot::text : Slot::secondary);
         chevron({row.right() - scaled(8), line.center().y});
         loginwin_draw_underline(row, false);
 
@@ -150,11 +152,11 @@ private:
     }
 
     void paint_code() {
-        const bool through_app = login.code.type == CodeType::app;
-        heading(login.phone_display, cat_text(through_app ? Text::login_code_in_app : Text::login_code_to_phone));
+        const bool through_app = loginwin.code.type == CodeType::app;
+        heading(loginwin.phone_display, cat_text(through_app ? Text::login_code_in_app : Text::login_code_to_phone));
 
         const std::vector<Rect> boxes = m_layout.code_boxes();
-        const std::string& typed = login.code.typed;
+        const std::string& typed = loginwin.code.typed;
         for (size_t index = 0; index < boxes.size(); ++index) {
             const bool is_next = index == std::min(typed.size(), boxes.size() - 1);
             const int border = is_next ? scaled(2) : 1;
@@ -172,8 +174,8 @@ private:
 
     void paint_password() {
         heading(cat_text(Text::login_password_title), cat_text(Text::login_password_subtitle));
-        if (!login.hint.empty())
-            paragraph(151, cat_format(Text::password_hint_line, loginwin_escape_text(login.hint)), Slot::text);
+        if (!loginwin.hint.empty())
+            paragraph(151, cat_format(Text::password_hint_line, loginwin_escape_text(loginwin.hint)), Slot::text);
         column_status(235);
         button(Text::login_submit);
     }
@@ -191,7 +193,7 @@ private:
 
     void paint_email_code() {
         heading(cat_text(Text::login_password_title),
-                cat_format(Text::login_email_code_subtitle, loginwin_escape_text(login.recovery.email_pattern)));
+                cat_format(Text::login_email_code_subtitle, loginwin_escape_text(loginwin.recovery.email_pattern)));
         column_status(235);
         button(Text::login_submit);
     }
@@ -219,9 +221,9 @@ private:
     }
 
     void paint_signup_photo(Rect box) {
-        if (login.signup.photo.empty())
+        if (loginwin.signup.photo.empty())
             return icon_disc(box, Slot::link, Icon::camera, 2 * m_port.text_height());
-        login.signup.photo_retry = !img_draw_avatar(m_port, box.origin(), box.width, signup_picture_id);
+        loginwin.signup.photo_retry = !img_draw_avatar(m_port, box.origin(), box.width, signup_picture_id);
         loginwin_set_tick();
     }
 
@@ -244,11 +246,11 @@ private:
                   Slot::text);
     }
 
-    void column_status(int top) { paragraph(top, loginwin_escape_text(login.status), Slot::danger); }
+    void column_status(int top) { paragraph(top, loginwin_escape_text(loginwin.status), Slot::danger); }
 
     void centred_status(int top) {
         loginwin_draw_text_block(m_port, m_layout.across(top, 16), scaled(line_distance), BlockAlign::centred,
-                                 loginwin_escape_text(login.status), Slot::danger);
+                                 loginwin_escape_text(loginwin.status), Slot::danger);
     }
 
     void link(const LoginLink& link, FontStyle style, Slot color) {

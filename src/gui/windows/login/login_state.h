@@ -101,7 +101,7 @@ struct LoginWindowState {
     } signup;
 };
 
-extern LoginWindowState login;
+extern LoginWindowState loginwin;
 
 // login_page.cpp
 std::unique_ptr<mui::Group> make_login_page();

@@ -1,0 +1,212 @@
+// The pages against a worker that only listens: the answers that a real service gives rarely are played by hand.
+
+#include "gui/app/worker_link.h"
+#include "gui/draw/lifetime.h"
+#include "gui/windows/login/login_window.h"
+#include "support/ui/ui_test.h"
+
+#include <mutex>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+using Command = std::pair<WorkerCode, std::string>;
+
+class Login : public UiTest {
+protected:
+    void SetUp() override {
+        draw_init();
+        gui_worker_start([this](const WorkerStartup& startup) { listen(startup); });
+        mui::Area* page = show(loginwin_build(), {560, 520});
+        loginwin_set_context(page->window(), RID_PROGRAM_SETTINGS);
+        loginwin_connected("");
+        settle();
+    }
+
+    void TearDown() override {
+        gui_worker_stop();
+        UiTest::TearDown();
+        loginwin_close();
+        draw_shutdown();
+    }
+
+    /// Those since the last call.
+    std::vector<Command> commands() {
+        gui_send_cmd(WCMD_PING);
+        Wait(m_pinged.mask());
+        const std::lock_guard lock(m_mutex);
+        return std::exchange(m_commands, {});
+    }
+
+    void go_to_phone_page() {
+        click("Start Messaging");
+        click("Log in using phone number");
+        commands();
+    }
+
+    void clear_country_code() {
+        press_key(RAWKEY_BACKSPACE);
+        press_key(RAWKEY_BACKSPACE);
+    }
+
+    /// Runs `answer`, which opens a message box that must show `words`.
+    void expect_notice(std::string_view words, const std::function<void()>& answer) {
+        meanwhile([&] {
+            EXPECT_TRUE(shows(words)) << screen_text();
+            click("OK");
+        });
+        answer();
+        settle();
+    }
+
+private:
+    void listen(const WorkerStartup& startup) {
+        const PortRef port = CreateMsgPort();
+        worker_send_cmd(startup.gui_port, port, WEVT_READY);
+        for (WorkerCode code{}; code != WCMD_QUIT;) {
+            WaitPort(port);
+            auto message = GetMsg<WorkerMsg>(port);
+            code = message->code;
+            if (message->type == NT_REPLYMSG)
+                continue;
+            const std::lock_guard lock(m_mutex);
+            if (code == WCMD_PING)
+                m_pinged.raise();
+            else
+                m_commands.emplace_back(code, message->text);
+            ReplyMsg(std::move(message));
+        }
+    }
+
+    SignalBit m_pinged;
+    std::mutex m_mutex;
+    std::vector<Command> m_commands;
+};
+
+TEST_F(Login, TheCountryFollowsItsCodeAndSurplusDigitsMoveOn) {
+    screenshot("login-welcome");
+    go_to_phone_page();
+    EXPECT_TRUE(shows("USA"));
+    clear_country_code();
+    EXPECT_TRUE(shows("Select Country"));
+    type("\n");
+    EXPECT_TRUE(shows("Invalid phone number"));
+
+    press_key(RAWKEY_BACKSPACE);
+    type("4915x1 23");
+    EXPECT_TRUE(shows("Germany"));
+    screenshot("login-phone");
+    type("\n\n");
+    EXPECT_THAT(commands(), ElementsAre(Command{WCMD_SEND_CODE, "+4915123"}));
+
+    loginwin_connected("PHONE_NUMBER_BANNED");
+    settle();
+    EXPECT_TRUE(shows("This phone number is banned."));
+}
+
+TEST_F(Login, TheCountryListSearchesAndChooses) {
+    go_to_phone_page();
+    click("USA");
+    screenshot("login-countries");
+    type("zzz\n");
+    EXPECT_TRUE(shows("Country not found"));
+    press_key(RAWKEY_ESC);
+
+    click("USA");
+    type("+42");
+    click("Slovakia");
+    EXPECT_TRUE(shows("+421"));
+    EXPECT_TRUE(shows("Your Phone Number"));
+}
+
+TEST_F(Login, TheCountdownAsksForACallOnceAndAFullCodeSendsItself) {
+    loginwin_code_sent(to_underlying(CodeType::sms), 6, "", 61);
+    advance(2s);
+    type("129");
+    EXPECT_TRUE(shows("Telegram will call you in 0:59"));
+    screenshot("login-code");
+    advance(90s);
+    EXPECT_THAT(commands(), ElementsAre(Command{WCMD_RESEND_CODE, ""}));
+    loginwin_code_sent(to_underlying(CodeType::call) | code_was_resent, 6, "", 30);
+    settle();
+    EXPECT_TRUE(shows("Telegram dialed your number"));
+
+    press_key(RAWKEY_BACKSPACE);
+    type("34567");
+    EXPECT_THAT(commands(), ElementsAre(Command{WCMD_SIGN_IN, "123456"}));
+}
+
+TEST_F(Login, AFailedLoginRestartsTheSessionBeforeTheNextRequest) {
+    click("Start Messaging");
+    loginwin_qr_token("tg://login?token=AQIDBAUGBwgJCgsMDQ4PEBESExQVFhcYGRobHB0eHyA", 0);
+    settle();
+    screenshot("login-qr");
+    loginwin_qr_token("LOGIN_TOKEN_DC_4", -1);
+    settle();
+    EXPECT_TRUE(shows("data center 4"));
+    click("Log in using phone number");
+    commands();
+
+    loginwin_finished(to_underlying(SessionFailure::unreachable));
+    type("5550100\n");
+    EXPECT_THAT(commands(), ElementsAre(Command{WCMD_SESSION_START, ""}));
+    loginwin_connected("");
+    EXPECT_THAT(commands(), ElementsAre(Command{WCMD_SEND_CODE, "+15550100"}));
+}
+
+TEST_F(Login, ALostPasswordIsRecoveredByMail) {
+    loginwin_password_needed("**raven**", true, {PasswordHintFlag::has_recovery, PasswordHintFlag::has_secure_values});
+    settle();
+    EXPECT_TRUE(shows("Hint: **raven**"));
+    screenshot("login-password");
+    click("Forgot password?");
+    loginwin_recovery_result(RecoveryStep::code_mailed, "a***@example.org", false);
+    settle();
+    EXPECT_TRUE(shows("a***@example.org"));
+    meanwhile([&] { click("Continue"); });
+    type(" 777 \n");
+    EXPECT_THAT(commands(), ElementsAre(Command{WCMD_PASSWORD_RECOVERY, ""}, Command{WCMD_RECOVERY_CODE, "777"}));
+
+    loginwin_recovery_result(RecoveryStep::code_accepted, "", false);
+    type("crow\ncrown\nbird\n");
+    EXPECT_TRUE(shows("Passwords do not match"));
+    screenshot("login-new-password");
+    press_key(RAWKEY_BACKSPACE);
+    click("Submit");
+    EXPECT_THAT(commands(), ElementsAre(Command{WCMD_RECOVER_PASSWORD, "crow\nbird"}));
+    EXPECT_TRUE(loginwin_finished(0));
+}
+
+TEST_F(Login, WithoutAMailAddressOnlyAResetIsLeft) {
+    loginwin_password_needed("", false, {});
+    settle();
+    expect_notice("recovery email", [&] { click("Forgot password?"); });
+    meanwhile([&] { click("Reset"); });
+    click("RESET YOUR ACCOUNT");
+    EXPECT_THAT(commands(), ElementsAre(Command{WCMD_RESET_ACCOUNT, ""}));
+    expect_notice("1 day 0 hours 0 minutes",
+                  [] { loginwin_recovery_result(RecoveryStep::account_reset, "2FA_CONFIRM_WAIT_86399", false); });
+}
+
+TEST_F(Login, SigningUpNeedsTheTermsAndTheAgeConfirmed) {
+    loginwin_signup_result(SignupPrompt::terms_to_accept, 16, "", "Be kind. 100%s");
+    type("Ada\n");
+    screenshot("login-signup");
+    meanwhile([&] { click("Agree & Continue"); });
+    meanwhile([&] {
+        EXPECT_TRUE(shows("Be kind. 100%s"));
+        click("Decline");
+    });
+    meanwhile([&] { click("Decline"); });
+    type("Byron\n");
+    EXPECT_THAT(commands(), IsEmpty());
+
+    meanwhile([&] { click("I confirm that I am 16 or over"); });
+    meanwhile([&] { click("Agree & Continue"); });
+    type("\n");
+    EXPECT_THAT(commands(), ElementsAre(Command{WCMD_SIGN_UP, "Ada\nByron"}));
+}
+
+} // namespace
