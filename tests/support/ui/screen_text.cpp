@@ -4,15 +4,17 @@
 #include <numeric>
 #include <tuple>
 
-ScreenText::ScreenText(const host::Surface& picture) {
+ScreenText::ScreenText(const host::Surface& picture, Rect area) {
     const std::vector<host::DrawnText>& runs = picture.texts;
     std::vector<size_t> reading_order(runs.size());
     std::iota(reading_order.begin(), reading_order.end(), size_t{0});
     std::stable_sort(reading_order.begin(), reading_order.end(), [&runs](size_t a, size_t b) {
         return std::tie(runs[a].box.y, runs[a].box.x) < std::tie(runs[b].box.y, runs[b].box.x);
     });
-    for (const size_t index : reading_order)
-        append(runs[index], index);
+    for (const size_t index : reading_order) {
+        if (runs[index].visible.intersected(runs[index].box).intersects(area))
+            append(runs[index], index);
+    }
 }
 
 void ScreenText::append(const host::DrawnText& run, size_t drawing_order) {

@@ -15,7 +15,9 @@ struct FoundText {
 /// The text on a picture, read as a person would: runs that follow each other closely on one line are one phrase.
 class ScreenText {
 public:
-    explicit ScreenText(const host::Surface& picture);
+    explicit ScreenText(const host::Surface& picture) : ScreenText(picture, picture.bounds()) {}
+    /// Reads only what is in `area`.
+    ScreenText(const host::Surface& picture, Rect area);
 
     /// One phrase per line, top to bottom and left to right.
     std::string all() const;

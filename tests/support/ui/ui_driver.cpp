@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 constexpr int most_passes = 10'000;
@@ -243,12 +245,20 @@ host::Surface UiDriver::picture() {
     return m_host.picture();
 }
 
-FoundText UiDriver::locate(std::string_view text) {
-    const ScreenText seen = read_screen();
+static FoundText expect_text(const ScreenText& seen, std::string_view text) {
     const std::optional<FoundText> found = seen.find(text);
     EXPECT_TRUE(found) << '"' << utf8_from_latin1(text) << "\" is not on the screen, which shows:\n"
                        << utf8_from_latin1(seen.all());
     return found.value_or(FoundText{});
+}
+
+FoundText UiDriver::locate(std::string_view text) {
+    return expect_text(read_screen(), text);
+}
+
+FoundText UiDriver::locate_in(const mui::Area* object, std::string_view text) {
+    const host::Surface all = picture();
+    return expect_text(ScreenText(all, box_of(object)), text);
 }
 
 Rgb UiDriver::pixel(const Target& target) {
@@ -269,6 +279,15 @@ int UiDriver::count_pixels(Rect area, Rgb color) {
             count += (*all.at(x, y) & color_bits) == color;
     }
     return count;
+}
+
+size_t UiDriver::count_colors(Rect area) {
+    const host::Surface all = picture();
+    area = area.intersected(all.bounds());
+    std::set<uint32_t> colors;
+    for (int y = area.y; y < area.bottom(); ++y)
+        colors.insert(all.at(area.x, y), all.at(area.x, y) + area.width);
+    return colors.size();
 }
 
 void UiDriver::screenshot(std::string_view name) {

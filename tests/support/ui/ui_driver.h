@@ -94,8 +94,13 @@ public:
     int times_shown(std::string_view text) { return read_screen().count(text); }
     /// Fails the test when the text is not there.
     FoundText locate(std::string_view text);
+    bool shows_in(Rect area, std::string_view text) { return ScreenText(picture(), area).find(text).has_value(); }
+    bool shows_in(const mui::Area* object, std::string_view text) { return shows_in(box_of(object), text); }
+    FoundText locate_in(const mui::Area* object, std::string_view text);
     Rgb pixel(const Target& target);
     int count_pixels(Rect area, Rgb color);
+    /// A few for a placeholder, and many for a photo.
+    size_t count_colors(Rect area);
     /// Saves NAME.png in the folder that CORVALEN_SCREENSHOTS names, if it names one.
     void screenshot(std::string_view name);
 
