@@ -202,9 +202,12 @@ void Server::answer(std::string_view method, Json result) {
 }
 
 void Server::answer_raw(std::string_view method, std::span<const uint8_t> result) {
+    on_raw(method, [bytes = std::string(result.begin(), result.end())](const Request&) { return bytes; });
+}
+
+void Server::on_raw(std::string_view method, std::function<std::string(const Request&)> handler) {
     const auto held = m_parts->lock();
-    m_parts->dispatcher.supply(method,
-                               [bytes = std::string(result.begin(), result.end())](const Request&) { return bytes; });
+    m_parts->dispatcher.supply(method, std::move(handler));
 }
 
 void Server::restore(std::string_view method) {

@@ -84,6 +84,8 @@ public:
     void answer(std::string_view method, Json result);
     /// Answers with these bytes as they are: malformed, or of another type.
     void answer_raw(std::string_view method, std::span<const uint8_t> result);
+    /// The same for bytes that depend on the request.
+    void on_raw(std::string_view method, std::function<std::string(const Request&)> handler);
     /// Goes back to the built-in handler.
     void restore(std::string_view method);
     /// What the built-in handler answers, for a supplied handler that only wants to alter it.

@@ -103,6 +103,11 @@ ApiStatus api_messages_get_full_chat(MtpConnection& connection, uint64_t chat_id
     return list;
 }
 
+ApiStatus api_peer_get_members(MtpConnection& connection, const RawInputPeer& chat) {
+    return chat.is_chat() ? api_messages_get_full_chat(connection, chat.id())
+                          : api_channels_get_participants_default(connection, chat);
+}
+
 ApiValue<int32_t> api_messages_get_onlines(MtpConnection& connection, const RawInputPeer& peer) {
     TlWriter request{tl_id::messages_get_onlines};
     request.append(input_peer(peer));

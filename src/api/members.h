@@ -22,5 +22,8 @@ ApiStatus api_channels_get_participants_default(MtpConnection& connection, const
 /// The members of a basic group. Of one whose user we do not know, the record holds only the id.
 ApiStatus api_messages_get_full_chat(MtpConnection& connection, uint64_t chat_id);
 
+/// Those of a basic group, or the most recent of a supergroup.
+ApiStatus api_peer_get_members(MtpConnection& connection, const RawInputPeer& chat);
+
 /// How many members are online.
 ApiValue<int32_t> api_messages_get_onlines(MtpConnection& connection, const RawInputPeer& peer);

@@ -1,5 +1,8 @@
+#include "worker/actions/actions.h"
 #include "worker/history/history.h"
 #include "worker/history/threads.h"
+#include "worker/info/chat_info.h"
+#include "worker/lists/message_lists.h"
 #include "worker/login/cloud_password.h"
 #include "worker/login/login.h"
 #include "worker/peers/peers.h"
@@ -23,4 +26,19 @@ void register_all_domains(WorkerRegistry& registry) {
     register_history(registry);
     register_reading(registry);
     register_text_sending(registry);
+    register_file_sending(registry);
+    register_media_sending(registry);
+    register_forwarding(registry);
+    register_polls(registry);
+    register_chat_actions(registry);
+    register_reactions(registry);
+    register_moderation(registry);
+    register_bots(registry);
+    register_pinned_messages(registry);
+    register_scheduled_messages(registry);
+    register_welcome_messages(registry);
+    register_shared_media(registry);
+    register_chat_search(registry);
+    register_chat_info(registry);
+    register_script_requests(registry);
 }

@@ -9,6 +9,10 @@ std::optional<RawInputPeer> request_peer(DialogIndex dialog) {
     return resolved.ok() ? std::optional(resolved.peer) : std::nullopt;
 }
 
+ApiResult worker_unusable_result() {
+    return worker_connected() ? API_ERR_BAD_ARG : API_ERR_TRANSPORT;
+}
+
 std::string_view command_text(const WorkerMsg& command) {
     return cut_text(command.long_text(), longest_command_text);
 }

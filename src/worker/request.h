@@ -21,6 +21,8 @@
 
 /// A dialog's peer, with the thread context set for it; nothing while not connected or when the dialog is unusable.
 std::optional<RawInputPeer> request_peer(DialogIndex dialog);
+/// Why that gave nothing: `API_ERR_TRANSPORT` while not connected, else `API_ERR_BAD_ARG`.
+ApiResult worker_unusable_result();
 
 /// A command's text, long or not, cut to `longest_command_text`.
 std::string_view command_text(const WorkerMsg& command);

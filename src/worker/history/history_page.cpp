@@ -10,6 +10,14 @@ bool stopped_at_message(HistoryResult result) {
     return result == HistoryResult::message_unknown || result == HistoryResult::message_unreadable;
 }
 
+/// A window that reaches beyond the newest message begins with it however it is shifted. When that is the one that
+/// cannot be decoded, the page is what follows it, provided that this gets as far back as the window's anchor.
+std::optional<HistoryPage> load_behind_newest(const RawInputPeer& peer, const PageWindow& window) {
+    HistoryPage page = wk_hist_load_page(peer, {.add_offset = 1, .limit = window.limit});
+    const bool has_anchor = !page.messages.empty() && page.messages.back().id < window.offset_id;
+    return has_anchor || page.reaches_start ? std::optional(std::move(page)) : std::nullopt;
+}
+
 } // namespace
 
 HistoryPage wk_hist_load_page(const RawInputPeer& peer, PageWindow window) {
@@ -36,6 +44,10 @@ HistoryPage wk_hist_load_page(const RawInputPeer& peer, PageWindow window) {
             break;
         }
 
+        if (page.messages.empty() && page.skipped == 1 && window.add_offset < 0) {
+            if (std::optional<HistoryPage> newest = load_behind_newest(peer, window))
+                return std::move(*newest);
+        }
         if (page.size() > size_before)
             window = {page.messages.back().id, 0, window.limit};
         ++window.add_offset;

@@ -188,6 +188,12 @@ DialogPeer wk_peer_input_peer(DialogIndex dialog) {
     return input_peer_of(*row);
 }
 
+RawInputPeer wk_peer_input_user(uint64_t user_id) {
+    const TlUser* user = wk_peer_find_user(user_id);
+    const auto access_hash = user && user->has_access_hash ? user->access_hash : worker_user_access_hash(user_id);
+    return access_hash ? RawInputPeer::user(user_id, *access_hash) : RawInputPeer();
+}
+
 RawInputPeer wk_peer_input_chat(PeerRef peer) {
     if (peer.kind == PeerKind::chat)
         return RawInputPeer::chat(peer.id);

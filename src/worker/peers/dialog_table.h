@@ -67,6 +67,7 @@ DialogPeer wk_peer_input_peer(DialogIndex dialog);
 
 // For peers without a row. The result is invalid when too little is known.
 
+RawInputPeer wk_peer_input_user(uint64_t user_id);
 RawInputPeer wk_peer_input_chat(PeerRef peer);
 RawInputPeer wk_peer_input_saved(PeerRef peer);
 

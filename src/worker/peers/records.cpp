@@ -78,6 +78,22 @@ PollBlock wk_text_poll_block(const TlPoll& poll) {
     return block;
 }
 
+TlPoll wk_text_poll_of_block(const PollBlock& block) {
+    TlPoll poll;
+    for (const auto& [bit, flag] : poll_flags)
+        poll.poll_flags |= block.flags.has(flag) ? bit : 0;
+    poll.poll_id = static_cast<uint64_t>(block.poll_id);
+    poll.poll_hash = static_cast<uint64_t>(block.poll_value);
+    poll.question = txt_to_utf8(block.question);
+    for (const PollAnswerEntry& entry : block.answers) {
+        TlPollAnswer& answer = poll.answers.emplace_back();
+        answer.text = txt_to_utf8(entry.text);
+        answer.option = entry.option;
+        answer.chosen = entry.chosen;
+    }
+    return poll;
+}
+
 ListedPeer wk_text_read_date_row(PeerRef peer) {
     ListedPeer row;
     row.peer_key = worker_note_peer(peer);
@@ -112,6 +128,15 @@ void wk_peer_fill_user_row(ChatListRow& row, const TlUser& user) {
     row.flags.set(RowFlag::bot);
     row.bot_users = static_cast<uint32_t>(user.bot_active_users);
     row.bot_suffix = bot_suffix_of(user.username);
+}
+
+StickerSetRow wk_acct_sticker_set_row(const StickerSetInfo& set) {
+    return {.id = static_cast<int64_t>(set.id),
+            .access_hash = static_cast<int64_t>(set.access_hash),
+            .document_count = static_cast<uint16_t>(std::clamp(set.count, 0, UINT16_MAX)),
+            .custom_emoji = (set.flags & tl_flag::sticker_set::emojis) != 0,
+            .title = wk_text_one_line(set.title),
+            .short_name = set.short_name};
 }
 
 InviteLinkRow wk_chat_copy_set_row(const InviteRecord& invite) {

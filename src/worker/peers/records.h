@@ -4,14 +4,18 @@
 
 #include "tl/invite.h"
 #include "tl/message_record.h"
+#include "tl/sticker_set.h"
 #include "worker/peers/peers.h"
 #include "worker/protocol/dialogs.h"
 #include "worker/protocol/reactions.h"
+#include "worker/protocol/stickers.h"
 
 void wk_text_copy_reactions(CVChatMsg& record, const TlMessage& message);
 
 void wk_text_copy_replies(CVChatMsg& record, const RepliesInfo& replies);
 PollBlock wk_text_poll_block(const TlPoll& poll);
+/// As much of the poll as it takes to close it.
+TlPoll wk_text_poll_of_block(const PollBlock& block);
 
 /// Somebody who reacted to a message or read it.
 ListedPeer wk_text_read_date_row(PeerRef peer);
@@ -19,6 +23,7 @@ ListedPeer wk_text_read_date_row(PeerRef peer);
 /// Names, key, status, badge and what a bot has. The username and the id text are left to the caller.
 void wk_peer_fill_user_row(ChatListRow& row, const TlUser& user);
 
+StickerSetRow wk_acct_sticker_set_row(const StickerSetInfo& set);
 InviteLinkRow wk_chat_copy_set_row(const InviteRecord& invite);
 
 /// A time by which members are sorted, latest first: the account leads, and bots come last.

@@ -2,12 +2,16 @@
 
 // Putting new content into a chat. What was sent comes back through the update stream like any new message.
 
+#include "core/service_results.h"
 #include "worker/protocol/keys.h"
 
 #include <span>
 #include <string_view>
 
 class WorkerRegistry;
+
+/// The rc of a failure event when no request was made.
+inline constexpr ApiResult send_not_attempted{1};
 
 /// Sends a text with markup, as several messages when it is too long for one. Gives 0 or the first failure's code.
 int32_t tg_send_message(DialogIndex dialog, std::string_view markup, int32_t reply_id);

@@ -68,6 +68,10 @@ int64_t worker_scan_i64(std::string_view text) {
     return worker_parse_i64(text);
 }
 
+Bytes worker_scan_hex(std::string_view digits, size_t most_bytes) {
+    return from_hex(digits.substr(0, 2 * std::min(digits.size() / 2, most_bytes))).value_or(Bytes());
+}
+
 CVText wk_text_group_digits(int64_t value) {
     return sign_of(value) + grouped(magnitude(value));
 }

@@ -2,6 +2,7 @@
 
 // Numbers, amounts, durations and dates as program text, and the small conversions that go with them.
 
+#include "base/bytes.h"
 #include "core/text_encoding.h"
 #include "core/time.h"
 
@@ -18,6 +19,9 @@ int64_t worker_parse_i64(std::string_view& cursor);
 
 /// The same for a text that holds just one number.
 int64_t worker_scan_i64(std::string_view text);
+
+/// At most `most_bytes` from pairs of hexadecimal digits; a last single digit is ignored. Empty for any other text.
+Bytes worker_scan_hex(std::string_view digits, size_t most_bytes);
 
 /// With the user's thousands separator.
 CVText wk_text_group_digits(int64_t value);

@@ -1,0 +1,99 @@
+// Sending what needs no upload: stickers, places, the account's number and invite links.
+
+#include "api/media_sending.h"
+#include "api/contacts.h"
+#include "api/membership.h"
+#include "api/sending.h"
+#include "core/text_encoding.h"
+#include "worker/peers/documents.h"
+#include "worker/protocol/places.h"
+#include "worker/protocol/sending.h"
+#include "worker/request.h"
+#include "worker/sending/sending.h"
+
+namespace {
+
+void wk_send_sticker(WorkerMsg& command) {
+    const auto* handle = command.data.get<DocHandle>();
+    if (!handle || !wk_send_prepare(command.a))
+        return;
+    const RegisteredDocument* sticker = wk_peer_find_doc(*handle);
+    const auto peer = request_peer(command.a);
+    ApiStatus status = send_not_attempted;
+    if (sticker && peer) {
+        status = api_messages_send_media_sticker(main_connection(), *peer, sticker->document, command.b);
+        if (!worker_report_failure("sendMedia (Sticker)", status))
+            return;
+    }
+    worker_post_event(WEVT_STICKER_FAILED,
+                      {.a = command.a, .b = handle->width != 0, .rc = status.rc, .text = status.error});
+}
+
+void wk_send_location(WorkerMsg& command) {
+    const auto* place = command.data.get<PlaceEntry>();
+    if (!place || !wk_send_prepare(command.a))
+        return;
+    ApiStatus status = send_not_attempted;
+    if (const auto peer = request_peer(command.a)) {
+        const std::string title = txt_to_utf8(place->name);
+        const std::string address = txt_to_utf8(place->address);
+        status = api_messages_send_media_geo(main_connection(), *peer,
+                                             {place->latitude, place->longitude, title, address}, command.b);
+        if (!worker_report_failure("sendMedia (Standort)", status))
+            return;
+    }
+    worker_post_event(WEVT_LOCATION_FAILED, {.a = command.a, .rc = status.rc, .text = status.error});
+}
+
+void share_phone(WorkerMsg& command) {
+    const auto peer = request_peer(command.a);
+    if (!peer)
+        return;
+    const TlUser* self = wk_peer_self_user();
+    if (!self || self->phone.empty())
+        return worker_report("keine Nummer");
+    const PhoneContact contact{.phone = self->phone, .first_name = self->first_name, .last_name = self->last_name};
+    if (const ApiStatus status = api_messages_send_media_contact(main_connection(), *peer, contact, command.b);
+        !status.ok())
+        worker_report("Nummer senden fehlgeschlagen: %s", error_or_no_answer(status));
+}
+
+ApiValue<std::string> invite_link_of(DialogIndex dialog) {
+    const auto peer = request_peer(dialog);
+    if (!peer)
+        return API_ERR_BAD_ARG;
+    const auto existing = api_messages_get_invite_link(main_connection(), *peer, InviteLinkSource::existing);
+    if (!existing.ok() || !existing.value.empty())
+        return existing;
+    return api_messages_get_invite_link(main_connection(), *peer, InviteLinkSource::new_link);
+}
+
+/// Returns how many got it.
+int32_t send_to_users(std::span<const int64_t> user_ids, std::string_view text) {
+    api_set_reply_to(0); // The link's dialog may have been a topic.
+    int32_t reached = 0;
+    for (const int64_t id : user_ids.first(std::min(user_ids.size(), ViaLinkRequest::most_users))) {
+        const RawInputPeer user = wk_peer_input_user(static_cast<uint64_t>(id));
+        if (user.valid() && stage_send_message(main_connection(), user, text, 0) == SendResult::ok)
+            ++reached;
+    }
+    return reached;
+}
+
+void wk_chat_via_link(WorkerMsg& command) {
+    const auto* request = command.data.get<ViaLinkRequest>();
+    if (!request)
+        return;
+    const ApiValue<std::string> link = invite_link_of(request->dialog);
+    const int32_t reached = worker_report_failure("viaLink", link) ? 0 : send_to_users(request->user_ids, link.value);
+    worker_post_event(WEVT_VIA_LINK_DONE, {.a = request->dialog, .b = reached, .rc = link.rc, .text = link.error});
+}
+
+} // namespace
+
+void register_media_sending(WorkerRegistry& registry) {
+    registry.on_command(WCMD_SEND_STICKER, wk_send_sticker);
+    registry.on_command(WCMD_SEND_LOCATION, wk_send_location);
+    registry.on_command(WCMD_SHARE_PHONE, share_phone);
+    registry.on_command(WCMD_VIA_LINK, wk_chat_via_link);
+}
