@@ -228,6 +228,13 @@ void fill_comments(CVChatMsg& record, const TlMessage& message) {
                             is_discussed && message.replies.comments && message.replies.channel_id != 0);
 }
 
+/// Later replies must not quote what has been edited away, and the new version must not lose its own reply header.
+void refresh_previews_for_edit(const TlMessage& message, DialogIndex dialog) {
+    if (worker_find_preview(message.peer, message.id))
+        wk_text_preview_store(message);
+    wk_text_preview_fetch_replies(dialog, {&message, 1});
+}
+
 } // namespace
 
 std::unique_ptr<CVChatMsg> wk_hist_build_message(const TlMessage& message, DialogIndex dialog,
@@ -260,9 +267,8 @@ std::unique_ptr<CVChatMsg> wk_hist_build_message(const TlMessage& message, Dialo
 }
 
 void emit(const TlMessage& message, DialogIndex dialog, WorkerCode code, const EmitOptions& options) {
-    // Later replies must not quote what has been edited away.
-    if (code == WEVT_NEW_MSG && worker_find_preview(message.peer, message.id))
-        wk_text_preview_store(message);
+    if (code == WEVT_NEW_MSG)
+        refresh_previews_for_edit(message, dialog);
     worker_post_event(code, {.a = dialog, .data = wk_hist_build_message(message, dialog, options)});
 }
 

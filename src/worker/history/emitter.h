@@ -20,7 +20,7 @@ struct EmitOptions {
 std::unique_ptr<CVChatMsg> wk_hist_build_message(const TlMessage& message, DialogIndex dialog,
                                                  const EmitOptions& options = {});
 
-/// Builds the record and posts it for the dialog.
+/// Builds the record and posts it for the dialog. An edit may make a service call.
 void emit(const TlMessage& message, DialogIndex dialog, WorkerCode code, const EmitOptions& options = {});
 
 /// Posts WEVT_MSG_REACTIONS.

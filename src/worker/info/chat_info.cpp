@@ -211,9 +211,7 @@ void wk_hist_chat_info(WorkerMsg& command) {
 
 void load_translation_setting(WorkerMsg& command) {
     const auto peer = request_peer(command.a);
-    if (!peer)
-        return;
-    const ApiValue<PeerFullInfo> info = api_peer_get_full_info(main_connection(), *peer);
+    const auto info = peer ? api_peer_get_full_info(main_connection(), *peer) : API_ERR_BAD_ARG;
     worker_post_event(WEVT_BOT_INFO_DONE, {.a = command.a, .b = info.value.translations_disabled, .rc = info.rc});
 }
 
