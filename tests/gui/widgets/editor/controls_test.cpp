@@ -1,0 +1,201 @@
+#include "gui/widgets/editor/tick_box.h"
+#include "gui/widgets/requesters/requesters.h"
+#include "gui/widgets/scroll/balance_bar.h"
+#include "gui/widgets/scroll/scroll_bar.h"
+#include "gui/widgets/scroll/scroll_pane.h"
+#include "widget_test.h"
+
+namespace {
+
+using ControlsTest = WidgetTest;
+
+template <typename... Arguments>
+std::unique_ptr<InputGroup> labelled_field(std::string_view label, std::string_view text, Arguments&&... arguments) {
+    return mui::make<InputGroup>(MUIA_InputGroup_Style(FieldStyle::plain), MUIA_InputGroup_Margin(16),
+                                 MUIA_InputGroup_VMargin(8), MUIA_InputGroup_Label(label),
+                                 std::forward<Arguments>(arguments)...,
+                                 mui::make<TextEdit>(MUIA_InputGroup_Style(FieldStyle::plain),
+                                                     MUIA_TextEdit_Placeholder(label), MUIA_String_Contents(text)));
+}
+
+std::unique_ptr<InputGroup> recipients(std::initializer_list<const char*> names) {
+    auto group = mui::make<InputGroup>(MUIA_InputGroup_Tokens(true));
+    group->add(mui::make<TextEdit>(MUIA_InputGroup_Style(FieldStyle::plain), MUIA_TextEdit_Placeholder("Search"),
+                                   MUIA_TextEdit_KeyTarget(group.get())));
+    int32_t id = 0;
+    for (const char* name : names) {
+        ++id;
+        group->call(MUIM_InputGroup_AddToken, id, id, name);
+    }
+    return group;
+}
+
+TEST_F(ControlsTest, ChipsWrapAndAreRemovedByMouseAndKeys) {
+    auto* group = show_on_page(recipients({"Alice", "Bob", "Carol", "Dave"}), 220);
+    const auto removed = record(group, MUIA_InputGroup_RemovedToken);
+    EXPECT_GT(locate("Carol").box.y, locate("Alice").box.y);
+    EXPECT_FALSE(shows("Search"));
+
+    click(locate("Bob").box.origin() + Point{-20, 5});
+    press_key(RAWKEY_BACKSPACE);
+    EXPECT_EQ(locate("Dave").color, draw_color(Slot::selection_text));
+    press_key(RAWKEY_BACKSPACE);
+    click("Alice");
+    press_key(RAWKEY_DEL);
+    EXPECT_THAT(*removed, ElementsAre(2, 4, 1));
+    EXPECT_EQ(locate("Carol").color, draw_color(Slot::selection_text));
+
+    group->call(MUIM_InputGroup_BeginTokens);
+    group->call(MUIM_InputGroup_EndTokens);
+    click(point_in(group, 20, 200));
+    EXPECT_TRUE(shows("Search"));
+    EXPECT_EQ(group->box().height, 44);
+}
+
+TEST_F(ControlsTest, AFloatingLabelRisesAndAnEditEndsTheError) {
+    auto* group = show_on_page(labelled_field("Name", "", MUIA_InputGroup_FloatingLabel(true)));
+    const int rest = locate("Name").box.y;
+    group->set(MUIA_InputGroup_ErrorFrame, true);
+    EXPECT_EQ(locate("Name").color, 0xD14E4Eu);
+    click("Name");
+    advance(200ms);
+    EXPECT_LT(locate("Name").box.y, rest - 13);
+    type("x");
+    EXPECT_EQ(locate("Name").color, draw_color(Slot::link));
+    press_key(RAWKEY_BACKSPACE);
+    click(point_in(group, 20, 200));
+    advance(200ms);
+    EXPECT_EQ(locate("Name").box.y, rest);
+    EXPECT_FALSE(mui::Timer::next_due());
+}
+
+TEST_F(ControlsTest, TheHintLinkIconAndPictureTakeClicks) {
+    std::string clicks;
+    auto* group = show_on_page(labelled_field(
+        "Link", "x", MUIA_InputGroup_HintBelow(true), MUIA_InputGroup_HintText("Taken. \x01Try more\x02"),
+        MUIA_InputGroup_AvatarSize(26), MUIA_InputGroup_RightIcon(Icon::search),
+        MUIA_InputGroup_PhotoHook([&] { clicks += "picture "; }), MUIA_InputGroup_IconHook([&] { clicks += "icon "; }),
+        mui::when(MUIA_InputGroup_HintClicked, [&] { clicks += "hint "; })));
+    group->set(MUIA_InputGroup_RightIcon, Icon::none);
+    click("Taken");
+    click("Try more");
+    click(point_in(group, 28, group->box().height / 2));
+    click(point_in(group, group->box().width - 28, group->box().height / 2));
+    EXPECT_EQ(clicks, "hint picture icon ");
+}
+
+TEST_F(ControlsTest, ButtonsReportClicksAndRightClicks) {
+    auto* row = show_on_page(make_button_row({"Add", "Off", "Send", "Cancel", "Fifth"}, MUIA_PanelButton_LeftCount(1),
+                                             MUIA_PanelButton_DisabledMask(2), MUIA_PanelButton_ContextClicks(3)));
+    const auto values = record(row, MUIA_PanelButton_Value);
+    EXPECT_FALSE(shows("Fifth"));
+    EXPECT_LT(locate("Add").box.x, box_of(row).x + 25);
+    EXPECT_GT(locate("Cancel").box.right(), box_of(row).right() - 25);
+    for (const char* label : {"Add", "Off", "Cancel", "Cancel"})
+        click(label);
+    right_click("Send");
+    right_click("Add");
+    EXPECT_THAT(*values, ElementsAre(0, 3, 3));
+    EXPECT_EQ(row->get(MUIA_PanelButton_ContextClicks), 1);
+}
+
+TEST_F(ControlsTest, ABarTellsItsIconFromItsBody) {
+    std::string clicks;
+    auto* bar = show_on_page(mui::make<PanelButton>(
+        MUIA_PanelButton_Text("Edit\nmessage"), mui::when(MUIA_PanelButton_Clicked, [&] { clicks += "body "; }),
+        mui::when(MUIA_PanelButton_IconClicked, [&] { clicks += "icon "; })));
+    click("Edit message");
+    click(point_in(bar, bar->box().width - 20, 10));
+    bar->set(MUIA_PanelButton_Kind(PanelKind::field), MUIA_PanelButton_Inactive(true));
+    click("Edit message");
+    EXPECT_EQ(clicks, "body icon ");
+}
+
+TEST_F(ControlsTest, ATickBoxReportsClicksAndDrags) {
+    auto* box = show_on_page(mui::make<TickBox>(MUIA_TickBox_Kind(TickKind::check_off)));
+    const auto positions = record(box, MUIA_TickBox_Pressed);
+    click(box);
+    box->set(MUIA_TickBox_Kind, TickKind::drag_handle);
+    drag(point_in(box, 5, 5), point_in(box, 5, 80));
+    EXPECT_EQ(box->get(MUIA_TickBox_Clicked), 1);
+    ASSERT_GE(positions->size(), 3u);
+    EXPECT_THAT((std::vector{positions->front(), positions->rbegin()[1], positions->back()}), ElementsAre(5, 80, -1));
+}
+
+TEST_F(ControlsTest, APaneAndItsBarFollowEachOther) {
+    auto owned = mui::make<ScrollPane>(MUIA_Group_Spacing(0), MUIA_ScrollPane_FitPercent(50));
+    ScrollPane* pane = owned.get();
+    for (int row = 0; row < 20; ++row)
+        pane->add(mui::make<mui::Rectangle>(MUIA_FixHeight(100)));
+    auto* bar = static_cast<ScrollBar*>(show(with_scroll_bar(std::move(owned)), {200, 100})->children()[1].get());
+    const auto top = [&] { return pane->get(MUIA_Virtgroup_Top); };
+    settle();
+    EXPECT_EQ(pane->box().height, 450);
+
+    wheel(pane, 2);
+    EXPECT_EQ(bar->get(MUIA_Prop_First), 2 * 3 * 13);
+    click(point_in(bar, 5, 440));
+    EXPECT_EQ(top(), 78 + 450);
+    drag(point_in(bar, 5, bar->thumb().center().y), point_in(bar, 5, 600));
+    EXPECT_EQ(top(), 2000 - 450);
+    pane->call(MUIM_ScrollPane_ShowObject, pane->children()[2].get());
+    EXPECT_EQ(top(), 200);
+    pane->call(MUIM_ScrollPane_ShowObject, pane->children()[9].get());
+    EXPECT_EQ(top(), 1000 - 450);
+
+    resize_window({200, 300});
+    EXPECT_EQ(bar->get(MUIA_Prop_Visible), 300);
+}
+
+std::unique_ptr<mui::Group> gallery_fields() {
+    const auto boxed = [](auto editor) {
+        return mui::make<InputGroup>(MUIA_InputGroup_Margin(14), MUIA_InputGroup_VMargin(14), MUIA_InputGroup_Inset(14),
+                                     std::move(editor));
+    };
+    return mui::vgroup(
+        MUIA_Group_Spacing(0), boxed(mui::make<TextEdit>(MUIA_TextEdit_Placeholder("Search"))),
+        boxed(
+            mui::make<TextEdit>(MUIA_TextEdit_Rich(true), MUIA_TextEdit_MaxLines(4), MUIA_String_MaxLen(200),
+                                MUIA_TextEdit_RichText("\4A@Bold\4@@, \4B@italic\4@@, \4H@struck\4@@, \4@Bspoiler\4@@, "
+                                                       "\4@Hcode\4@@ and\na \5a.org\6link\7 on a second line"))),
+        labelled_field("First name", "Ada", MUIA_InputGroup_FloatingLabel(true), MUIA_InputGroup_LeftIcon(Icon::edit)),
+        labelled_field("Last name", "", MUIA_InputGroup_FloatingLabel(true), MUIA_InputGroup_ErrorFrame(true)),
+        labelled_field("Username", "ada", MUIA_InputGroup_MinLines(5), MUIA_InputGroup_HintText("Available"),
+                       MUIA_InputGroup_HintOk(true), MUIA_InputGroup_LabelBold(true)),
+        labelled_field("Group name", "Engines", MUIA_InputGroup_AvatarSize(76),
+                       MUIA_InputGroup_AvatarKind(AvatarKind::photo), MUIA_InputGroup_RightIcon(Icon::emoji)),
+        recipients({}), recipients({"Ada Lovelace", "Bob", "Charles Babbage the Elder"}), mui::make<mui::Rectangle>());
+}
+
+std::unique_ptr<mui::Group> gallery_buttons() {
+    auto column = mui::vgroup(MUIA_Group_Spacing(0));
+    for (const auto kind : {PanelKind::edit, PanelKind::reply, PanelKind::add, PanelKind::forward, PanelKind::pinned,
+                            PanelKind::chips, PanelKind::field}) {
+        column->add(mui::make<PanelButton>(MUIA_PanelButton_Kind(kind), MUIA_PanelButton_Text("Title"),
+                                           MUIA_PanelButton_SubText("A second line"), MUIA_FixHeight(38),
+                                           MUIA_PanelButton_AltIcon(kind >= PanelKind::pinned),
+                                           MUIA_PanelButton_Labels({"Forward", "Delete", "Cancel"})));
+    }
+    column->add(make_button_row({"Delete", "Pay \x01 50", "Off"}, MUIA_PanelButton_WarningMask(1),
+                                MUIA_PanelButton_LeftCount(1), MUIA_PanelButton_DisabledMask(4)));
+    column->add(make_button_row({"Copy Link"}, MUIA_PanelButton_Wide(true)));
+    auto* ticks = column->add(mui::hgroup(mui::make<mui::Rectangle>()));
+    for (int kind = 1; kind <= to_underlying(TickKind::check_on); ++kind)
+        ticks->add(mui::make<TickBox>(MUIA_TickBox_Kind(static_cast<TickKind>(kind))));
+    column->add(mui::make<mui::Rectangle>(MUIA_FixHeight(300)));
+    return with_scroll_bar(mui::make<ScrollPane>(std::move(column)));
+}
+
+TEST_F(ControlsTest, TheGalleryFollowsTheTheme) {
+    for (const Theme theme : {Theme::light, Theme::dark}) {
+        draw_set_theme(theme);
+        auto* page =
+            show(mui::hgroup(MUIA_Group_Spacing(0), gallery_fields(), mui::make<BalanceBar>(), gallery_buttons()),
+                 {680, 520});
+        EXPECT_EQ(locate("Engines").color, draw_color(Slot::text));
+        screenshot(draw_theme_is_dark() ? "editor_gallery_dark" : "editor_gallery_light");
+        application().remove(*page->window());
+    }
+}
+
+} // namespace
