@@ -17,7 +17,8 @@ void draw_radio_mark(RastPort& port, ChoiceMark mark) {
 
 void draw_check_mark(RastPort& port, ChoiceMark mark, int radius) {
     const Rect box = mark.box;
-    draw_smooth_round_rect(port, box, radius, mark.is_on ? Slot::link : Slot::secondary);
+    const Slot enabled_slot = mark.is_on ? Slot::link : Slot::secondary;
+    draw_smooth_round_rect(port, box, radius, mark.is_disabled ? Slot::divider : enabled_slot);
     if (!mark.is_on)
         return draw_smooth_round_rect(port, box.inset(mark.thickness), std::max(radius - mark.thickness, 1),
                                       Slot::panel_bg);

@@ -8,6 +8,7 @@ struct ChoiceMark {
     Rect box; ///< A square.
     int thickness = 1;
     bool is_on = false;
+    bool is_disabled = false; ///< For check boxes.
 };
 
 void draw_radio_mark(RastPort& port, ChoiceMark mark);

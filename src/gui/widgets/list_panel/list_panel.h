@@ -1,8 +1,8 @@
 #pragma once
 
 #include "gui/draw/themed.h"
-#include "gui/widgets/list_panel/callbacks.h"
-#include "gui/widgets/list_panel/entry.h"
+#include "gui/widgets/list_panel/row_list.h"
+#include "platform/desktop/mui/timer.h"
 
 // Given at creation
 
@@ -83,22 +83,109 @@ public:
     static constexpr int32_t most_entries = 2000;
 
     ListPanel();
-    ~ListPanel() override;
 
     /// `MUIM_ListPanel_AddEntry`
     int32_t add(const ListRow& row);
-    int32_t count() const;
+    int32_t count() const { return m_rows.count(); }
     /// `MUIM_ListPanel_GetEntry`
-    const ListPanelEntry* entry(int32_t index) const;
+    const ListPanelEntry* entry(int32_t index) const { return m_rows.find(index); }
     /// Where an entry is in the window; empty unless the panel is shown.
     Rect entry_box(int32_t index) const;
 
     void dispatch(mui::Request& request) override;
+
+protected:
+    void setup() override;
+    void cleanup() override;
+    void ask_min_max(mui::MinMax& size) override;
+    void show() override;
+    void draw(mui::DrawKind kind) override;
+    mui::EventResult handle_event(const IntuiMessage& message) override;
+    void context_menu_build(Point mouse) override;
+
+private:
+    friend class ListRefill;
+    static constexpr int32_t no_entry = RowList::no_entry;
+
+    void dispatch_options(mui::Request& request);
+    void dispatch_reports(mui::Request& request);
+    void dispatch_methods(mui::Request& request);
+    void attach_scroller(mui::Object* scroller);
+
+    void clear();
+    void drop_entries();
+    void truncate(int32_t index);
+    void set_checked(int32_t index, bool on);
+    void set_flags(int32_t index, ListFlags flags, std::optional<std::string_view> text2);
+    void set_user_data(int32_t index, uint32_t data);
+
+    int end_margin() const;
+    int content_height() const;
+    int scroll_range() const;
+    Point origin() const;
+    Row row(int32_t index) const { return m_rows.row(index, origin()); }
+    void lay_out();
+    void settle_scroll();
+    void follow_height();
+    void scroll_to(int64_t offset);
+    void update_scroller();
+    void update_need_more();
+
+    void show_info(std::string_view text);
+    void start_flash(int32_t index);
+    void step_flash();
+    std::vector<int32_t> entries_in(Rect area) const;
+    void redraw_entry(int32_t index);
+    void redraw_pictures();
+
+    // In list_panel_input.cpp
+    int32_t entry_at(Point mouse) const;
+    void listen_as_needed();
+    void end_drag();
+    void update_hover(Point mouse);
+    void press(Point mouse);
+    bool move_slider(int32_t index, int x);
+    void drag_slider(int x);
+    void drag_entry(Point mouse);
+    void report(int32_t index, ListEvent event);
+
+    ListOptions m_options;
+    RowList m_rows;
+    mui::Weak<mui::Object> m_scroller;
+    FixedText<64> m_empty_text;
+    FixedText<160> m_info_text;
+    mui::Timer m_info_timer;
+    mui::Timer m_flash_timer;
+    Rect m_stale_area; ///< What an update has to draw.
+    int m_scroll = 0;
+    int m_asked_height = 0; ///< The content height that the window's latest layout was told.
+    int m_flash_time = 0;
+    int32_t m_flashed = no_entry;
+    int32_t m_hovered = no_entry;
+    int32_t m_dragged = no_entry;
+    int32_t m_slider = no_entry;
+    uint32_t m_slider_id = 0; ///< Finds the slider again when the list is refilled during the drag.
+
+    int32_t m_event_count = 0;
+    int32_t m_event_entry = 0;
+    ListEvent m_event_kind = ListEvent::entry;
+    int32_t m_reorder_count = 0;
+    int32_t m_reorder_from = 0;
+    int32_t m_reorder_to = 0;
+    int32_t m_refresh_count = 0;
+
+    bool m_fit_content = false;
+    bool m_hover = false;
+    bool m_quiet = false;
+    bool m_need_more = false;
+    bool m_updating_scroller = false;
+    bool m_relayout_pending = false;
 };
 
 /// Empties a panel and keeps it quiet until the end of the scope, in which the caller adds the new rows.
 class [[nodiscard]] ListRefill {
 public:
+    /// With `keep`, a drag that is under way goes on too.
     enum class Scroll { to_top, keep };
 
     explicit ListRefill(ListPanel& panel, Scroll scroll = Scroll::to_top);
@@ -108,5 +195,4 @@ public:
 
 private:
     ListPanel& m_panel;
-    int32_t m_position;
 };
