@@ -65,8 +65,8 @@ def corner_dot(frame):
     frame.fill(ellipse(22, 22, 9))
 
 
-def video_plate(frame):
-    frame.fill(box(-48, -34, 48, 34, 18))
+def place_marker_dot(frame):
+    frame.fill(ellipse(0, -12.5, 12))
 
 
 def rosette(frame):

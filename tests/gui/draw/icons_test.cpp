@@ -59,9 +59,9 @@ TEST_F(Icons, GradientsRunFromBottomLeftToTopRight) {
     EXPECT_EQ(icon_gradient_color(stops, 500), 0x80007Fu);
 
     Sheet sheet;
-    icon_draw_gradient(sheet.port, Icon::video_link_plate, {}, 26, stops);
-    EXPECT_GT(red_of(sheet.at(12, 66)), 200);
-    EXPECT_GT(blue_of(sheet.at(76, 22)), 200);
+    icon_draw_gradient(sheet.port, Icon::place_marker, {}, 26, stops);
+    EXPECT_GT(red_of(sheet.at(40, 68)), 150);
+    EXPECT_GT(blue_of(sheet.at(60, 22)), 150);
 }
 
 TEST_F(Icons, APaletteScreenGetsThePixelsThatAreMostlyCovered) {

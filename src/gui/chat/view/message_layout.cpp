@@ -1,0 +1,159 @@
+#include "gui/chat/view/message_layout.h"
+
+#include "gui/chat/view/album.h"
+
+namespace {
+
+constexpr int64_t longest_pause_in_run = 15 * seconds_per_minute - 1;
+
+bool have_same_sender(const CVChatMsg& a, const CVChatMsg& b) {
+    return a.sender == b.sender && a.is_outgoing() == b.is_outgoing();
+}
+
+bool were_sent_together(const CVChatMsg& a, const CVChatMsg& b) {
+    return a.album_key != 0 && a.album_key == b.album_key && have_same_sender(a, b);
+}
+
+bool fits_in_album(const CVChatMsg& message) {
+    return has_picture(message) && !message.flags.has_any({MessageFlag::service, MessageFlag::sticker});
+}
+
+bool continues_album(const LayoutItem& last, const CVChatMsg& message) {
+    return last.is_message() && last.members.size() < most_album_members && were_sent_together(*last.msg, message)
+           && fits_in_album(*last.msg) && fits_in_album(message);
+}
+
+bool continues_run(const LayoutItem& last, const CVChatMsg& message) {
+    return last.is_message() && have_same_sender(*last.msg, message)
+           && int64_t{message.date} - last.msg->date <= longest_pause_in_run;
+}
+
+bool continues_files(const LayoutItem& last, const CVChatMsg& message) {
+    return last.kb_height == 0 && were_sent_together(*last.msg, message) && last.file && has_file_row(message);
+}
+
+} // namespace
+
+MessageLayout::MessageLayout(const LayoutContext& context, const CVChatMsg* header, int top)
+    : m_context(context), m_has_header(header != nullptr), m_bottom(top) {
+    if (header)
+        add_service_line(*header);
+}
+
+int MessageLayout::append(const CVChatMsg& message) {
+    const int old_bottom = m_bottom;
+    const DayNumber day = time_local_day(message.date);
+    const bool is_new_day = std::exchange(m_last_day, day) != day;
+    if (!is_new_day && continues_album(m_items.back(), message))
+        return join_album(message);
+
+    if (is_new_day && m_context.show_days) {
+        LayoutItem& separator = add_item(message, m_context.metrics.item_gap);
+        separator.members.clear();
+        measure_day_separator(m_context, separator);
+        m_bottom = separator.bottom();
+    }
+    if (!message.is_service() || message.flags.has(MessageFlag::has_media))
+        return std::min(add_bubble(message), old_bottom);
+    add_service_line(message);
+    return old_bottom;
+}
+
+LayoutItem& MessageLayout::add_item(const CVChatMsg& message, int gap) {
+    LayoutItem& item = m_items.emplace_back();
+    item.msg = &message;
+    item.members = {&message};
+    item.y = m_bottom + gap;
+    return item;
+}
+
+void MessageLayout::add_service_line(const CVChatMsg& message) {
+    LayoutItem& item = add_item(message, m_context.metrics.item_gap);
+    measure_service_line(m_context, item);
+    m_bottom = item.bottom();
+}
+
+int MessageLayout::add_bubble(const CVChatMsg& message) {
+    if (m_items.empty() || !continues_run(m_items.back(), message)) {
+        const int top = add_item(message, m_context.metrics.item_gap).y;
+        measure_last();
+        return top;
+    }
+
+    LayoutItem& previous = m_items.back();
+    const int previous_top = previous.y;
+    const bool joins = continues_files(previous, message);
+    previous.ends_run = false;
+    previous.joined_below = joins;
+    if (joins)
+        measure_last();
+
+    LayoutItem& item = add_item(message, joins ? 0 : m_context.metrics.run_gap);
+    item.starts_run = false;
+    item.joined_above = joins;
+    measure_last();
+    return joins ? share_width_of_joined() : previous_top;
+}
+
+int MessageLayout::join_album(const CVChatMsg& message) {
+    LayoutItem& album = m_items.back();
+    album.members.push_back(&message);
+    if (album.msg->text.empty() && !message.text.empty())
+        album.msg = &message;
+    measure_last();
+    return album.y;
+}
+
+/// Returns the top of their common bubble.
+int MessageLayout::share_width_of_joined() {
+    const auto last_start =
+        std::find_if(m_items.rbegin(), m_items.rend(), [](const LayoutItem& item) { return !item.joined_above; });
+    const std::span<LayoutItem> joined(std::prev(last_start.base()), m_items.end());
+    int width = 0;
+    for (const LayoutItem& item : joined)
+        width = std::max(width, item.width);
+    for (LayoutItem& item : joined)
+        item.width = width;
+    return joined.front().y;
+}
+
+void MessageLayout::measure_last() {
+    LayoutItem& item = m_items.back();
+    ChatView_Measure(m_context, item);
+    m_bottom = item.bottom();
+    const UnixTime expiry = item.text.expiry_time();
+    if (expiry != 0 && (m_expiry_time == 0 || expiry < m_expiry_time))
+        m_expiry_time = expiry;
+}
+
+bool MessageLayout::pad_for_header(int visible_height) {
+    if (!m_has_header || visible_height <= 0)
+        return false;
+    const LayoutItem& header = m_items.front();
+    const int below_header_top = content_height() - m_top_pad - header.y;
+    const int pad = std::max(0, visible_height - (visible_height - header.body_height) / 2 - below_header_top);
+    const int shift = pad - std::exchange(m_top_pad, pad);
+    if (shift == 0)
+        return false;
+    for (LayoutItem& item : std::span(m_items).subspan(1))
+        item.y += shift;
+    m_bottom += shift;
+    return true;
+}
+
+std::span<const LayoutItem> MessageLayout::items_between(int top, int bottom) const {
+    const auto first = std::partition_point(m_items.begin(), m_items.end(),
+                                            [top](const LayoutItem& item) { return item.bottom() <= top; });
+    return {first, std::partition_point(first, m_items.end(), [=](const LayoutItem& item) { return item.y < bottom; })};
+}
+
+const LayoutItem* MessageLayout::item_at(int y) const {
+    const std::span<const LayoutItem> found = items_between(y, y + 1);
+    return found.empty() ? nullptr : &found.front();
+}
+
+const LayoutItem* MessageLayout::find(int32_t id) const {
+    const auto found = std::find_if(m_items.begin(), m_items.end(),
+                                    [id](const LayoutItem& item) { return item.is_message() && item.shows(id); });
+    return found == m_items.end() ? nullptr : &*found;
+}

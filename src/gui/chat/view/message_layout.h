@@ -1,0 +1,44 @@
+#pragma once
+
+#include "gui/chat/view/measure.h"
+
+/// A chat's messages as a column of items, for one width. Heights count from the top of the content.
+class MessageLayout {
+public:
+    /// `header` may be null. The first item starts a gap below `top`.
+    MessageLayout(const LayoutContext& context, const CVChatMsg* header, int top);
+
+    /// Returns the y from which on the content looks different.
+    int append(const CVChatMsg& message);
+
+    /// While there are few messages, keeps the header in the middle of a view this high. True when items moved.
+    bool pad_for_header(int visible_height);
+
+    const LayoutContext& context() const { return m_context; }
+    int content_height() const { return m_bottom + m_context.metrics.item_gap; }
+    /// When a text is outdated; 0 for never.
+    UnixTime expiry_time() const { return m_expiry_time; }
+
+    std::span<const LayoutItem> items() const { return m_items; }
+    /// Those that have a row from `top` up to, but not including, `bottom`.
+    std::span<const LayoutItem> items_between(int top, int bottom) const;
+    const LayoutItem* item_at(int y) const;
+    /// The bubble that shows a message, or null.
+    const LayoutItem* find(int32_t id) const;
+
+private:
+    LayoutItem& add_item(const CVChatMsg& message, int gap);
+    void add_service_line(const CVChatMsg& message);
+    int add_bubble(const CVChatMsg& message);
+    int join_album(const CVChatMsg& message);
+    int share_width_of_joined();
+    void measure_last();
+
+    LayoutContext m_context;
+    std::vector<LayoutItem> m_items;
+    std::optional<DayNumber> m_last_day;
+    bool m_has_header;
+    int m_bottom;
+    int m_top_pad = 0; ///< Between the header and the messages.
+    UnixTime m_expiry_time = 0;
+};

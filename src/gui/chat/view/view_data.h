@@ -1,0 +1,203 @@
+#pragma once
+
+// The inside of a `ChatView`. Its functions are in view_*.cpp, by concern. Points and rectangles are in window
+// coordinates unless they are said to be the content's.
+
+#include "gui/chat/view/floating_buttons.h"
+#include "gui/chat/view/hit_test.h"
+#include "gui/chat/view/overlays.h"
+#include "gui/chat/view/top_bars.h"
+#include "gui/chat/view/view_marks.h"
+#include "gui/draw/draw_buffer.h"
+#include "platform/desktop/mui/timer.h"
+
+struct ChatViewData {
+    explicit ChatViewData(ChatView& owner) : object(owner) {}
+
+    /// What has to be painted besides that which scrolling uncovers, and the floating buttons.
+    struct Damage {
+        bool everything = false;
+        bool top_bars = false;
+        std::optional<int> content_from = std::nullopt;
+    };
+
+    /// How the window's pixels were painted.
+    struct Painted {
+        Rect area;
+        int content_top = 0;
+        Rect buttons;
+    };
+
+    struct LastClick {
+        PictureKey picture = 0;
+        int32_t msg_id = 0;
+        InputTime time;
+    };
+
+    struct Subject {
+        int32_t msg_id = 0;
+        int32_t arg = 0;
+    };
+
+    // view_messages.cpp
+    void set_messages(std::vector<const CVChatMsg*> messages, ListChange change);
+    void add_message(const CVChatMsg* message);
+    void clear();
+    int32_t neighbour_id(int32_t id, int step) const;
+    bool is_editable(const CVChatMsg& message) const;
+    int32_t last_editable() const;
+    void toggle_selection(int32_t id);
+    void clear_selection();
+    void announce_selection();
+    /// The selected bytes of the message's own text.
+    ByteRange selected_source_text();
+
+    // view_layout.cpp
+    void invalidate_layout();
+    void lay_out(int width);
+    /// Brings the layout and the scroll range up to date; only while shown.
+    void ensure_layout();
+    void set_expiry_timer();
+    Rect message_area() const;
+    /// Where the top left corner of the content lies. Content that does not fill the view sits at its bottom.
+    Point content_origin() const;
+    Point to_screen(Point point) const;
+    std::optional<ItemHit> hit_at(Point point) const;
+    /// The run under a point, unless a spoiler hides it.
+    const StyleRun* visible_run(const ItemHit& hit) const;
+
+    // view_scroll.cpp
+    int scroll_limit() const;
+    void update_scroll_range();
+    void sync_scroll_bar();
+    void scroll_to(int top);
+    void scroll_to_unit(int32_t first);
+    bool scroll_to_message(int32_t id);
+    void fade_highlight();
+    void announce_at_end();
+    void announce_need_older();
+    void announce_visible_range();
+
+    // view_draw.cpp
+    /// Has the damage painted soon, together with all that is reported until then.
+    void invalidate(Damage added);
+    void invalidate_all() { invalidate({.everything = true}); }
+    void invalidate_position() { invalidate({}); }
+    void paint_damage();
+    void draw(mui::DrawKind kind);
+    void advance_animations();
+    bool offers_scroll_down() const;
+    bool paint_changes(RastPort& port, const Damage& changes);
+    /// Paints the view as if its inner box lay at `box`, as far as the port's clipping lets it.
+    void paint(RastPort& port, Rect box);
+    void paint_messages(RastPort& port, Rect area, Point origin);
+    void show_notice(std::string_view text);
+    void clear_notice();
+    void go_out_of_sight();
+
+    // view_input.cpp
+    bool handle_event(const IntuiMessage& event);
+    bool move_pointer(Point point);
+    void extend_text_selection(Point point);
+    void update_hover(const std::optional<ItemHit>& hit);
+    void turn_wheel(int notches);
+    bool click(const IntuiMessage& event);
+    bool click_overlays(Point point);
+    bool click_floating_button(Point point);
+    bool click_header(const ItemHit& hit);
+    bool click_text(const ItemHit& hit);
+    bool click_poll(const ItemHit& hit);
+    bool click_buttons(const ItemHit& hit, const IntuiMessage& event);
+    bool click_media(const ItemHit& hit);
+    bool click_twice(const ItemHit& hit, InputTime time);
+    /// True when something was announced. The application may do anything in its notifications, so no
+    /// item or message may be used afterwards.
+    bool announce(ChatViewAction asked);
+    bool announce(ChatViewAction asked, Subject subject);
+    bool announce_link(std::string target);
+
+    // view_tooltip.cpp
+    void hover_tick();
+    void end_hover();
+
+    // view_menu.cpp
+    void right_click(Point point);
+    bool right_click_buttons(const ItemHit& hit);
+    bool right_click_log_user(const ItemHit& hit);
+    void open_menu(const ItemHit& hit);
+    void push_menu_action(ChatViewAction chosen, Subject subject);
+    void menu_action(ChatViewAction chosen);
+
+    ChatView& object;
+
+    // Settings
+    mui::Weak<mui::Area> scroll_bar;
+    TranslateHook translate_hook = nullptr;
+    LinkLabelHook link_label_hook = nullptr;
+    ReactionHooks reaction_hooks;
+    int use_buffer = automatic_buffering;
+    int preview_width = 0;
+    std::string txt_link_account;
+    PeerKey colour_peer = 0;
+    PeerKey colour_source = 0;
+    bool log_mode = false;
+
+    // The chat
+    std::vector<const CVChatMsg*> msgs;
+    const CVChatMsg* header_msg = nullptr;
+    FixedText<256> empty_text;
+    Flags<ChatViewFlag> flags;
+    int32_t no_delete_id = 0;
+    int32_t attach_slot = 0;
+    bool show_names = false;
+    bool has_newer = false;
+    ViewMarks marks;
+
+    // The layout. While it is stale, the records that it points to may be gone.
+    std::optional<ViewMetrics> metrics; ///< While set up.
+    std::optional<MessageLayout> layout;
+    bool layout_is_stale = true;
+    int scroll_top = 0;
+    bool at_end = true; ///< The view then follows new messages.
+    bool syncing_scroll_bar = false;
+
+    // What lies over the messages
+    TopBars bars;
+    FloatingButtons buttons;
+    ViewNotice notice;
+    FixedText<48> next_notice_button;
+    int32_t next_notice_ms = 0;
+
+    // Painting
+    Damage damage;
+    std::optional<Painted> painted;
+    bool paint_is_pushed = false;
+    bool painting_damage = false;
+    DrawBuffer buffer;
+
+    // Input
+    Point hover_point;
+    int wheel_delta = 0;
+    LastClick last_click;
+    Subject menu_subject;
+
+    // What was announced last
+    ChatViewAction action = ChatViewAction::none;
+    Subject action_subject;
+    std::string clicked_link;
+    std::string link_copy;
+    Point popup_pos;
+    PictureKey open_media = 0;
+    DocumentKey play_voice = 0;
+    bool need_older = false;
+    bool at_end_announced = true;
+    int32_t visible_from = 0;
+    int32_t visible_to = 0;
+    int32_t change_counter = 0;
+
+    mui::Timer animation_timer;
+    mui::Timer highlight_timer;
+    mui::Timer notice_timer;
+    mui::Timer expiry_timer;
+    mui::Timer hover_timer;
+};

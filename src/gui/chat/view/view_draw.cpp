@@ -1,0 +1,176 @@
+// Painting as little as keeps the window true.
+
+#include "core/peer_colors.h"
+#include "gui/chat/view/item_painter.h"
+#include "gui/chat/view/view_data.h"
+#include "gui/draw/image_cache.h"
+#include "gui/draw/wallpaper.h"
+
+namespace {
+
+constexpr Duration frame_time = 20ms;
+constexpr Duration plain_notice_time = 2500ms;
+constexpr Duration clickable_notice_time = 4000ms;
+constexpr int far_from_end = 480; ///< For a font of 13.
+
+std::optional<Slot> row_background(const ViewMarks& marks, const LayoutItem& item) {
+    if (!item.is_message())
+        return std::nullopt;
+    if (marks.is_selected(item.msg->id))
+        return Slot::message_selected;
+    if (marks.highlight_id != 0 && item.shows(marks.highlight_id))
+        return slot_after(Slot::message_selected, marks.highlight_ticks);
+    return std::nullopt;
+}
+
+} // namespace
+
+void ChatViewData::invalidate(Damage added) {
+    damage.everything |= added.everything;
+    damage.top_bars |= added.top_bars;
+    if (added.content_from)
+        damage.content_from = std::min(*added.content_from, damage.content_from.value_or(INT32_MAX));
+    if (object.is_shown() && !std::exchange(paint_is_pushed, true))
+        object.push([this] { paint_damage(); });
+}
+
+void ChatViewData::paint_damage() {
+    paint_is_pushed = false;
+    if (preview_width != 0 && object.is_shown()) {
+        ensure_layout();
+        if (layout->content_height() != object.inner_box().height)
+            object.relayout();
+    }
+    painting_damage = true;
+    object.redraw(MADF_DRAWUPDATE);
+    painting_damage = false;
+}
+
+bool ChatViewData::offers_scroll_down() const {
+    const int to_end = scroll_limit() - scroll_top;
+    return has_newer || to_end >= metrics->scale(far_from_end) || (to_end > 0 && buttons.unread_count > 0);
+}
+
+void ChatViewData::advance_animations() {
+    const bool bars_move = bars.advance(*metrics);
+    const bool buttons_move = buttons.advance(offers_scroll_down());
+    if (bars_move || buttons_move)
+        animation_timer.start_once(frame_time, [this, bars_move] { invalidate({.top_bars = bars_move}); });
+}
+
+void ChatViewData::draw(mui::DrawKind kind) {
+    const Rect box = object.inner_box();
+    if (box.empty())
+        return;
+    ensure_layout();
+    advance_animations();
+    announce_visible_range();
+
+    const PictureTarget target(object);
+    if (colour_peer != 0)
+        peercolor_set_override(colour_peer, colour_source);
+    RastPort& port = object.rast_port();
+    const Damage changes = std::exchange(damage, {});
+    if (!(kind == MADF_DRAWUPDATE && painting_damage && paint_changes(port, changes)))
+        draw_buffered(port, box, buffer, use_buffer, [this](RastPort& into, Rect at) { paint(into, at); });
+    if (colour_peer != 0)
+        peercolor_set_override(0, 0);
+    painted = Painted{message_area(), content_origin().y, buttons.bounds(*metrics, message_area())};
+}
+
+/// Moves the pixels that are still good, and paints the rest. False when that is not possible or not worth it.
+bool ChatViewData::paint_changes(RastPort& port, const Damage& changes) {
+    const Rect box = object.inner_box();
+    const Rect area = message_area();
+    if (changes.everything || !painted || painted->area != area || !port.clip_bounds().contains(area))
+        return false;
+    const int top = content_origin().y;
+    const int shift = top - painted->content_top;
+    const bool something_stands_still = img_wallpaper_loaded() || !notice.text.empty();
+    if (shift != 0 && (something_stands_still || std::abs(shift) >= 3 * area.height / 4))
+        return false;
+
+    Region stale;
+    if (shift != 0) {
+        ScrollRaster(port, area, 0, -shift);
+        stale.add(area);
+        stale.remove(area.translated({0, shift}));
+    }
+    if (changes.content_from) {
+        const int from = top + *changes.content_from - metrics->overhang;
+        stale.add(Rect::from_edges(area.x, from, area.right(), area.bottom()).intersected(area));
+    }
+    stale.add(painted->buttons.translated({0, shift}).united(buttons.bounds(*metrics, area)).intersected(area));
+    if (changes.top_bars)
+        stale.add(Rect::from_edges(box.x, box.y, box.right(), area.y));
+
+    for (const Rect part : stale.rects()) {
+        const ClipScope clipped(port, part);
+        paint(port, box);
+    }
+    return true;
+}
+
+void ChatViewData::paint(RastPort& port, Rect box) {
+    const Point offset = box.origin() - object.inner_box().origin();
+    const Rect area = message_area().translated(offset);
+    if (port.clip_bounds().y < area.y)
+        bars.draw(port, *metrics, box);
+    if (!port.clip_bounds().intersects(area))
+        return;
+
+    const ClipScope clipped(port, area);
+    if (!img_wallpaper_draw(port, area))
+        draw_fill_rect(port, area, Slot::chat_bg);
+    paint_messages(port, area, content_origin() + offset);
+    if (layout->items().empty())
+        draw_empty_view(port, *metrics, area, empty_text, log_mode ? EmptyCard::plain : EmptyCard::with_icon);
+    if (preview_width != 0 && !txt_link_account.empty())
+        draw_link_account_pill(port, *layout, content_origin() + offset, txt_link_account);
+    buttons.draw(port, *metrics, area);
+    notice.draw(port, *metrics, area);
+}
+
+void ChatViewData::paint_messages(RastPort& port, Rect area, Point origin) {
+    const Rect reach = port.clip_bounds().inset(0, -metrics->overhang).translated(-origin);
+    const std::span<const LayoutItem> items = layout->items_between(reach.y, reach.bottom());
+    for (const LayoutItem& item : items) {
+        const Rect row{area.x, origin.y + item.y, area.width, item.bottom() - item.y};
+        if (const std::optional<Slot> background = row_background(marks, item))
+            draw_fill_rect(port, row.inset(0, -metrics->run_gap), *background);
+    }
+    for (const LayoutItem& item : items) {
+        const Point at = origin + Point{layout->context().bubble_left(item), item.y};
+        ItemPainter(port, layout->context(), marks, item, at).paint();
+    }
+}
+
+void ChatViewData::show_notice(std::string_view text) {
+    const ViewNotice shown{text, std::exchange(next_notice_button, {})};
+    const int32_t milliseconds = std::exchange(next_notice_ms, 0);
+    if (!object.is_shown() || text.empty())
+        return clear_notice();
+    notice = shown;
+    const bool is_clickable = !notice.button.empty() || text.find('\x02') != std::string_view::npos;
+    const Duration usual_time = is_clickable ? clickable_notice_time : plain_notice_time;
+    notice_timer.start_once(milliseconds > 0 ? milliseconds * 1ms : usual_time, [this] { clear_notice(); });
+    invalidate_all();
+}
+
+void ChatViewData::clear_notice() {
+    notice_timer.stop();
+    notice = {};
+    invalidate_all();
+}
+
+void ChatViewData::go_out_of_sight() {
+    for (mui::Timer* timer : {&animation_timer, &highlight_timer, &notice_timer, &expiry_timer})
+        timer->stop();
+    end_hover();
+    bars.stop();
+    buttons.stop();
+    notice = {};
+    marks.highlight_id = 0;
+    painted.reset();
+    draw_buffer_free(buffer);
+}

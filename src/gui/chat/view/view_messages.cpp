@@ -1,0 +1,122 @@
+// The list of records, and the selection among them.
+
+#include "gui/chat/view/view_data.h"
+
+namespace {
+
+constexpr int64_t editable_seconds = 2 * seconds_per_day;
+
+bool is_real(const CVChatMsg& message) {
+    return message.id > 0 && !message.is_service();
+}
+
+} // namespace
+
+void ChatViewData::set_messages(std::vector<const CVChatMsg*> messages, ListChange change) {
+    msgs = std::move(messages);
+    std::erase(msgs, nullptr);
+    visible_to = 0;
+    marks.hover = {};
+    invalidate_layout();
+    if (change == ListChange::new_chat) {
+        marks = {.selected_ids = std::move(marks.selected_ids),
+                 .text = {},
+                 .hover = {},
+                 .poll = {},
+                 .revealed_spoilers = {},
+                 .read_max_id = marks.read_max_id};
+        visible_from = 0;
+        scroll_top = 0;
+        at_end = true;
+    } else if (has_newer) {
+        at_end = false;
+    }
+
+    if (object.is_shown()) {
+        if (change == ListChange::older_prepended && layout) {
+            const Rect area = message_area();
+            const int from_bottom = std::max(layout->content_height(), area.height) - scroll_top;
+            lay_out(area.width);
+            scroll_top = std::max(layout->content_height(), area.height) - from_bottom;
+        }
+        ensure_layout();
+    }
+
+    const auto is_gone = [&](int32_t id) {
+        return change == ListChange::new_chat
+               || std::none_of(msgs.begin(), msgs.end(), [id](const CVChatMsg* message) { return message->id == id; });
+    };
+    if (std::erase_if(marks.selected_ids, is_gone) != 0)
+        announce_selection();
+}
+
+void ChatViewData::add_message(const CVChatMsg* message) {
+    if (!message)
+        return;
+    msgs.push_back(message);
+    if (layout_is_stale || !object.is_shown() || preview_width != 0 || layout->items().empty())
+        return invalidate_layout();
+    invalidate({.content_from = layout->append(*message)});
+    set_expiry_timer();
+    update_scroll_range();
+}
+
+void ChatViewData::clear() {
+    end_hover();
+    header_msg = nullptr;
+    set_messages({}, ListChange::new_chat);
+}
+
+int32_t ChatViewData::neighbour_id(int32_t id, int step) const {
+    VERIFY(step != 0, "A neighbour lies in some direction");
+    const auto start =
+        id == 0 ? msgs.end()
+                : std::find_if(msgs.begin(), msgs.end(), [id](const CVChatMsg* message) { return message->id == id; });
+    if (id != 0 && start == msgs.end())
+        return 0;
+    for (ptrdiff_t i = start - msgs.begin() + step; i >= 0 && i < std::ssize(msgs); i += step) {
+        if (is_real(*msgs[i]))
+            return msgs[i]->id;
+    }
+    return 0;
+}
+
+bool ChatViewData::is_editable(const CVChatMsg& message) const {
+    return is_real(message) && message.is_outgoing() && !message.flags.has(MessageFlag::sticker)
+           && (flags.has(ChatViewFlag::edit_any_time) || time_now() < message.date + editable_seconds);
+}
+
+int32_t ChatViewData::last_editable() const {
+    const auto found =
+        std::find_if(msgs.rbegin(), msgs.rend(), [this](const CVChatMsg* message) { return is_editable(*message); });
+    return found == msgs.rend() ? 0 : (*found)->id;
+}
+
+void ChatViewData::toggle_selection(int32_t id) {
+    std::vector<int32_t>& ids = marks.selected_ids;
+    if (std::erase(ids, id) == 0) {
+        if (ids.size() == ViewMarks::most_selected)
+            return;
+        ids.insert(std::lower_bound(ids.begin(), ids.end(), id), id);
+    }
+    announce_selection();
+}
+
+void ChatViewData::clear_selection() {
+    if (!std::exchange(marks.selected_ids, {}).empty())
+        announce_selection();
+}
+
+void ChatViewData::announce_selection() {
+    invalidate_all();
+    object.announce(MUIA_ChatView_SelectionCount, static_cast<int32_t>(marks.selected_ids.size()));
+}
+
+ByteRange ChatViewData::selected_source_text() {
+    const ByteRange shown = marks.text.bytes;
+    if (shown.empty() || !object.is_shown())
+        return {};
+    ensure_layout();
+    const LayoutItem* item = layout->find(marks.text.msg_id);
+    return item ? ByteRange{item->text.source_offset(shown.start), item->text.source_offset(shown.end)} : ByteRange{};
+}
