@@ -29,6 +29,8 @@ protected:
 private:
     struct Parts;
 
+    void listen_for_input();
+
     std::unique_ptr<Parts> m_parts;
 };
 

@@ -6,6 +6,8 @@
 
 #include <span>
 
+class TabLayout;
+
 struct FolderTab {
     FixedText<48> name;
     Icon icon = Icon::none;
@@ -62,6 +64,7 @@ protected:
 private:
     struct State;
 
+    TabLayout tab_layout() const;
     void set_tabs(std::span<const FolderTab> tabs);
     void set_badge(int32_t index, int32_t count, bool muted);
     void reveal_selection();
