@@ -168,8 +168,8 @@ void paint_photo(const Row& row, RowPainter& paint) {
     const Rect area = photo_area(row);
     paint.picture(area, row.scale(6), row.entry.data);
     if (row.has(PhotoFlag::video)) {
-        icon_draw_centered(paint.port, Icon::video_link_plate, area.center(), row.line, Ink(video_plate_red));
-        icon_draw_centered(paint.port, Icon::video_link_play, area.center(), row.line, Ink(rgb_white));
+        icon_draw_centered(paint.port, Icon::place_marker, area.center(), row.line, Ink(video_plate_red));
+        icon_draw_centered(paint.port, Icon::place_marker_dot, area.center(), row.line, Ink(rgb_white));
     }
     paint_corner_button(row, paint, area);
 }
