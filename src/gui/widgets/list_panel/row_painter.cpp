@@ -58,7 +58,7 @@ void RowPainter::icon_on_shape(Rect area, int radius, Slot fill, Icon shown, Slo
 }
 
 void RowPainter::cross(Rect area, Slot slot) {
-    icon_draw_centered(port, Icon::close, area.center(), 2 * m_metrics.line / 5, slot);
+    icon_draw_centered(port, Icon::close, area.center(), 2 * m_metrics.line / 3, slot);
 }
 
 void RowPainter::avatar(Rect square, uint32_t peer, std::string_view name) {
