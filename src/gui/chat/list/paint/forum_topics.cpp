@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int topic_gap = 8;
-constexpr int highlight_margin = 8;
+constexpr int topic_gap = 10;
+constexpr int highlight_margin = 6;
 
 std::string_view take_while(std::string_view& text, auto belongs) {
     const std::string_view taken(text.begin(), std::find_if_not(text.begin(), text.end(), belongs));

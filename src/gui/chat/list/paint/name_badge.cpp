@@ -31,8 +31,9 @@ StatusKind status_kind_of(const ChatListRow& row) {
     return appearance ? appearance->status.kind : StatusKind::none;
 }
 
-int header_badge_gap(const RastPort& port) {
-    return port.text_height() * 4 / design_font_height;
+/// Between a name and a star or a rosette.
+int sign_gap(const RastPort& port, BadgePlace place) {
+    return port.text_height() * (place == BadgePlace::row ? 2 : 4) / design_font_height;
 }
 
 int label_width(const RastPort& port, std::string_view label) {
@@ -55,6 +56,7 @@ void draw_label(TextLine& line, std::string_view label, Ink ink) {
 }
 
 void draw_status_sign(TextLine& line, const ChatListRow& row, StatusSign sign, RowColors colors) {
+    line.left += sign_gap(line.port, BadgePlace::row);
     if (sign == StatusSign::premium_star)
         return line.put_icon(Icon::premium_star, colors(Slot::accent_in));
     const Rect place{line.left, line.top, icon_width(Icon::premium_star, line.height()), line.height()};
@@ -65,8 +67,7 @@ void draw_status_sign(TextLine& line, const ChatListRow& row, StatusSign sign, R
 
 void draw_rosette(TextLine& line, BadgePlace place, Ink shape, Ink tick) {
     const bool is_large = place == BadgePlace::panel_header;
-    if (is_large)
-        line.left += header_badge_gap(line.port);
+    line.left += sign_gap(line.port, place);
     TextLine(line).put_icon(is_large ? Icon::header_verified_badge : Icon::verified_badge, shape);
     line.put_icon(is_large ? Icon::header_verified_check : Icon::verified_check, tick);
 }
@@ -112,11 +113,11 @@ int ChatList_BadgeWidth(const RastPort& port, const ChatListRow& row, BadgePlace
     if (const std::string_view label = ChatList_BadgeLabel(row); !label.empty())
         return size / 3 + label_width(port, label);
     if (place == BadgePlace::row && ChatList_StatusSignKind(row) != StatusSign::none)
-        return icon_width(Icon::premium_star, size);
+        return sign_gap(port, place) + icon_width(Icon::premium_star, size);
     if (!is_verified(row))
         return 0;
-    return place == BadgePlace::row ? icon_width(Icon::verified_badge, size)
-                                    : header_badge_gap(port) + icon_width(Icon::header_verified_badge, size);
+    return sign_gap(port, place)
+           + icon_width(place == BadgePlace::row ? Icon::verified_badge : Icon::header_verified_badge, size);
 }
 
 void ChatList_DrawNameBadge(TextLine& line, const ChatListRow& row, RowColors colors, BadgePlace place,

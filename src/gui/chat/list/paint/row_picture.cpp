@@ -30,6 +30,15 @@ std::optional<Emblem> emblem_of(const ChatListRow& row) {
     return std::nullopt;
 }
 
+/// A command's picture is its bot's.
+std::string_view name_for_initials(const ChatListRow& row) {
+    if (!row.has(RowFlag::command))
+        return row.title;
+    if (!row.short_name.empty())
+        return row.short_name;
+    return row.title.view().substr(row.title.view().starts_with('/') ? 1 : 0);
+}
+
 void draw_disc(RastPort& port, Rect square, Ink ink) {
     draw_smooth_round_rect(port, square, (square.width + 1) / 2, ink);
 }
@@ -80,6 +89,8 @@ void draw_corner_sign(const RowCanvas& canvas, Rect picture) {
 
 void ChatList_DrawRowAvatar(RastPort& port, const ChatListRow& row, Rect square, Ink hash_ink) {
     const int size = square.width;
+    // The initials of a header's large picture grow with it.
+    const FontScope letters(port, draw_font_size(*port.font, std::max(port.text_height(), size * 2 / 5)));
     if (const std::optional<Emblem> emblem = emblem_of(row)) {
         draw_disc(port, square, emblem->disc);
         icon_draw_centered(port, emblem->icon, square.center(), size * design_font_height / emblem->designed_size,
@@ -92,7 +103,7 @@ void ChatList_DrawRowAvatar(RastPort& port, const ChatListRow& row, Rect square,
         draw_bookmark_badge(port, square.origin(), size);
     } else if (!row.has(RowFlag::direct_messages)
                || !img_draw_avatar_bubble(port, square.origin(), size, row.peer_key)) {
-        draw_avatar_round(port, square.origin(), size, row.peer_key, row.title);
+        draw_avatar_round(port, square.origin(), size, row.peer_key, name_for_initials(row));
     }
 }
 

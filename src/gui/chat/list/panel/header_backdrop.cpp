@@ -4,6 +4,7 @@
 #include "gui/chat/list/panel/header_colors.h"
 #include "gui/draw/image_cache.h"
 #include "gui/draw/paint.h"
+#include "gui/draw/pens.h"
 #include "gui/draw/shapes.h"
 
 #include <utility>
@@ -34,7 +35,7 @@ const ArgbImage& gradient_image(Gradient wanted) {
 }
 
 void draw_background(RastPort& port, Rect header, Point center, HeaderColors::Background background) {
-    draw_fill_rect(port, header, Ink(background.edge));
+    draw_fill_rect(port, header, draw_rgb_ink(background.edge, Slot::header_bg));
     if (background.center == background.edge || !port.is_true_color())
         return;
     const int radius = header.height / 2;

@@ -6,6 +6,7 @@
 #include "gui/chat/list/panel/header_backdrop.h"
 #include "gui/chat/list/panel/header_colors.h"
 #include "gui/chat/list/status_texts.h"
+#include "gui/draw/pens.h"
 #include "gui/draw/shapes.h"
 #include "texts/chat_list.h"
 
@@ -16,7 +17,7 @@ using Kind = PanelItem::Kind;
 constexpr uint32_t button_shade = 41; ///< Of black over a coloured header, out of 255.
 
 Ink ink_or(std::optional<Rgb> color, Slot usual) {
-    return color ? Ink(*color) : Ink(usual);
+    return color ? draw_rgb_ink(*color, usual) : Ink(usual);
 }
 
 std::string subchat_count_text(int32_t count) {
@@ -107,8 +108,10 @@ private:
     }
 
     void draw_button(const PanelButtonBox& button, const HeaderColors& colors) {
-        const Ink face = colors.background ? Ink(peercolor_blend(rgb_black, colors.background->edge, button_shade))
-                                           : Ink(Slot::header_button);
+        const Ink face =
+            colors.background
+                ? draw_rgb_ink(peercolor_blend(rgb_black, colors.background->edge, button_shade), Slot::header_button)
+                : Ink(Slot::header_button);
         draw_smooth_round_rect(m_port, placed(button.box), m_pad, face);
 
         const Ink ink = ink_or(colors.icons, draw_theme_is_dark() ? Slot::text : Slot::link);

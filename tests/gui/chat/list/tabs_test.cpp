@@ -1,0 +1,88 @@
+#include "gui/chat/tabs/folder_tabs.h"
+#include "list_test.h"
+
+namespace {
+
+class Tabs : public ListTest {
+protected:
+    void open_tabs(int count, Size window, auto... attributes) {
+        tabs = show(mui::make<FolderTabs>(attributes...), window);
+        std::vector<FolderTab> entries;
+        for (int index = 0; index < count; ++index)
+            entries.push_back({"Tab " + std::to_string(index) + ".", Icon::folder_work});
+        tabs->call(MUIM_FolderTabs_SetTabs, entries);
+        settle();
+    }
+
+    void open_column(int count, int height) {
+        open_tabs(count, {72, height}, MUIA_FolderTabs_Vertical(true), MUIA_FolderTabs_MenuButton(true),
+                  MUIA_FolderTabs_EditText("Edit"), MUIA_FolderTabs_SettingsText("Settings"));
+    }
+
+    FolderTabs* tabs = nullptr;
+};
+
+TEST_F(Tabs, TheStripPicksScrollsAndShowsBadges) {
+    open_tabs(40, {200, 0});
+    EXPECT_EQ(tabs->box().height, 28);
+    int picks = 0;
+    tabs->on(MUIA_FolderTabs_Tabs, [&] { ++picks; });
+    tabs->call(MUIM_FolderTabs_SetBadge, 0, 100, false);
+    tabs->call(MUIM_FolderTabs_SetBadge, 32, 7, false);
+    click("99+");
+    click("Tab 1.");
+    EXPECT_EQ(picks, 1);
+    EXPECT_EQ(tabs->get(MUIA_FolderTabs_Tabs), 1);
+
+    wheel(tabs, 100);
+    EXPECT_TRUE(shows("Tab 31.") && !shows("Tab 32."));
+    tabs->set(MUIA_FolderTabs_Tabs, 12);
+    EXPECT_TRUE(shows("Tab 12."));
+    const FolderTab few[] = {{"Only"}};
+    tabs->call(MUIM_FolderTabs_SetTabs, few);
+    EXPECT_EQ(tabs->get(MUIA_FolderTabs_Tabs), 0);
+}
+
+TEST_F(Tabs, TheColumnReportsItsEntries) {
+    open_column(2, 400);
+    for (const char* entry : {"Tab 1.", "Edit", "Settings"}) {
+        click(entry);
+        right_click(entry);
+    }
+    click(point_in(tabs, 36, 20));
+    for (const auto attribute : {MUIA_FolderTabs_Tabs, MUIA_FolderTabs_EditClicked, MUIA_FolderTabs_SettingsClicked,
+                                 MUIA_FolderTabs_MenuClicked, MUIA_FolderTabs_MenuChoice, MUIA_FolderTabs_MenuTab})
+        EXPECT_EQ(tabs->get(attribute), 1) << std::hex << attribute.id;
+}
+
+TEST_F(Tabs, TheColumnWidensAndCutsLongNames) {
+    open_column(0, 500);
+    EXPECT_EQ(tabs->box().width, 72);
+    const FolderTab entries[] = {{"Donaudampfschifffahrtsgesellschaft"},
+                                 {"Aaaaaaaaaa Bbbbbbbbbb Cccccccccc Dddddddddd"}};
+    tabs->call(MUIM_FolderTabs_SetTabs, entries);
+    settle();
+    EXPECT_EQ(tabs->box().width, 120);
+    EXPECT_THAT(screen_text(), testing::ContainsRegex("Donau[a-z]+\\.\\.\nAa+\nBb+\nCc+\\.\\.\nEdit"));
+}
+
+TEST_F(Tabs, TheColumnsThumbDragsToTheEnd) {
+    open_column(12, 400);
+    drag(point_in(tabs, 66, 70), point_in(tabs, 66, 600));
+    EXPECT_TRUE(shows("Edit"));
+    click("Tab 11.");
+    EXPECT_EQ(tabs->get(MUIA_FolderTabs_Tabs), 11);
+}
+
+TEST_F(Tabs, TheGridPicksOnlyItsIcons) {
+    constexpr int cell = 42;
+    open_tabs(7, {5 * cell, 0}, MUIA_FolderTabs_Columns(5), MUIA_FolderTabs_Tabs(no_folder_tab));
+    click(point_in(tabs, 3 * cell, cell + 20));
+    right_click(point_in(tabs, 20, 20));
+    EXPECT_EQ(tabs->get(MUIA_FolderTabs_Tabs), no_folder_tab);
+    EXPECT_EQ(tabs->get(MUIA_FolderTabs_MenuChoice), 0);
+    click(point_in(tabs, cell + 20, cell + 20));
+    EXPECT_EQ(tabs->get(MUIA_FolderTabs_Tabs), 6);
+}
+
+} // namespace
