@@ -39,7 +39,8 @@ std::string total_text_of(const PollBlock& poll) {
     constexpr TextId votes[] = {Text::no_votes, Text::one_vote, Text::n_votes};
     constexpr TextId answers[] = {Text::no_answers, Text::one_answer, Text::n_answers};
     const int64_t total = voters_of(poll);
-    return cat_format((poll.flags.has(PollFlag::quiz) ? answers : votes)[std::min<int64_t>(total, 2)], total);
+    const int64_t form = std::min<int64_t>(total, 2);
+    return cat_format(poll.flags.has(PollFlag::quiz) ? answers[form] : votes[form], total);
 }
 
 bool accepts_input(const CVChatMsg& message) {

@@ -1,6 +1,7 @@
 #include "gui/chat/view/overlays.h"
 
 #include "gui/chat/view/paint_text.h"
+#include "gui/draw/color.h"
 #include "gui/draw/shapes.h"
 #include "texts/chat_view.h"
 
@@ -9,6 +10,7 @@ namespace {
 constexpr size_t most_notice_lines = 8;
 constexpr char pill_mark = '\x02';
 constexpr int link_pill_alpha = 178;
+constexpr int notice_shade = 50; ///< Percent.
 
 // For a font of 13.
 constexpr int widest_notice = 480;
@@ -101,10 +103,14 @@ void ViewNotice::draw(RastPort& port, const ViewMetrics& metrics, Rect area) con
     const NoticeLayout layout = lay_out(*this, metrics, area);
     if (layout.box.empty())
         return;
-    draw_fill_round_rect(port, layout.box, metrics.bubble_radius, Slot::service_bg);
-    draw_text_lines(port, metrics, layout.text, layout.text_at, {.text = Slot::service_text, .link = Slot::link});
+    // In a light theme the link colour could not be read on the plain service colour.
+    const int shade = draw_theme_is_dark() ? 0 : notice_shade;
+    const Ink link = draw_rgb_ink(paint_lerp_color(draw_color(Slot::link), rgb_white, shade, 100), Slot::link);
+    const Rgb background = paint_lerp_color(draw_color(Slot::service_bg), rgb_black, shade, 100);
+    draw_fill_round_rect(port, layout.box, metrics.bubble_radius, draw_rgb_ink(background, Slot::service_bg));
+    draw_text_lines(port, metrics, layout.text, layout.text_at, {.text = Slot::service_text, .link = link});
     const FontScope bold(port, FSF_BOLD);
-    draw_text_centered(port, layout.button, button, Slot::link);
+    draw_text_centered(port, layout.button, button, link);
 }
 
 void draw_empty_view(RastPort& port, const ViewMetrics& metrics, Rect area, std::string_view text, EmptyCard card) {

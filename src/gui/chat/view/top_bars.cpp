@@ -35,7 +35,7 @@ void draw_bar_line(RastPort& port, Point baseline, int width, std::string_view t
     std::string line(text);
     std::replace(line.begin(), line.end(), '\n', ' ');
     const FontScope styled(port, style);
-    draw_text(port, baseline, draw_text_prefix(port, line, width), ink);
+    draw_text(port, baseline, draw_text_ellipsized(port, line, width), ink);
 }
 
 } // namespace
@@ -136,7 +136,7 @@ void TopBars::draw_banner(RastPort& port, const ViewMetrics& metrics, Rect banne
     const int middle = banner.center().y;
     icon_draw_centered(port, Icon::banner_close, {(mark_x + banner.right()) / 2, middle}, metrics.font_h, Slot::link);
 
-    const int icon_width = metrics.icon_size(Icon::translate).width;
+    const int icon_width = metrics.icon_size(Icon::translate).width + 2 * metrics.scale(icon_margin);
     const std::string_view text = metrics.shortened(top_banner, mark_x - banner.x - icon_width, FSF_BOLD);
     const int width = metrics.bold_width(text);
     const int x = std::min(banner.x + (banner.width + icon_width - width) / 2, mark_x - width);

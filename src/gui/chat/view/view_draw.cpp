@@ -36,6 +36,8 @@ void ChatViewData::invalidate(Damage added) {
 
 void ChatViewData::paint_damage() {
     paint_is_pushed = false;
+    next_notice_button.clear();
+    next_notice_ms = 0;
     if (preview_width != 0 && object.is_shown()) {
         ensure_layout();
         if (layout->content_height() != object.inner_box().height)

@@ -1,0 +1,413 @@
+#include "gui/chat/common/meta_tooltip.h"
+#include "gui/widgets/popups/popup_menu.h"
+#include "platform/desktop/rast_port.h"
+#include "view_test.h"
+
+using testing::ElementsAre;
+using Action = ChatViewAction;
+
+namespace {
+
+class Clicks : public ViewTest {
+protected:
+    /// With the chat scrolled away from both of its ends, under both bars.
+    void open_scrolled() {
+        add_filler(4);
+        for (int i = 0; i < 30; ++i)
+            chat.emplace_front(chat.back()).id = 50 - i;
+        open_view({600, 820}, MUIA_ChatView_PinnedBar(true), MUIA_ChatView_PinnedTitle("Pinned"),
+                  MUIA_ChatView_TopBanner("Translate it"));
+        wheel(view, -1);
+    }
+
+    Announced action_of(const Target& target, uint16_t qualifier = 0) {
+        click(target, qualifier);
+        return take_action();
+    }
+
+    Point right_of(std::string_view text, int distance) {
+        const Rect box = locate(text).box;
+        return {box.right() + distance, box.center().y};
+    }
+
+    Point from_corner(int left, int up) { return point_in(view, view->box().width - left, view->box().height - up); }
+
+    /// The view's menu for a target, as one text; `choice` is then clicked.
+    std::string menu_of(const Target& target, std::string choice = "") {
+        std::string entries;
+        ReactionHooks hooks;
+        hooks.add_items = [&](const CVChatMsg&, int32_t, std::vector<PopupMenuItem>& items, PopupMenuCallback&) {
+            for (const PopupMenuItem& item : items)
+                entries += item.text + "|";
+            if (!items.empty())
+                meanwhile([&] { choice.empty() ? press_key(RAWKEY_ESC) : click(choice); });
+        };
+        view->set(MUIA_ChatView_ReactionHooks, hooks);
+        right_click(target);
+        return entries;
+    }
+};
+
+TEST_F(Clicks, OnLinksGiveTheirTargets) {
+    CVChatMsg& message = add("See (https://example.org/a.b). or this, ada@example.org, #tag, /start, Charles, trap");
+    mark(message, "this", EntityKind::text_url, "https://example.org/this");
+    mark(message, "ada@example.org", EntityKind::email);
+    mark(message, "#tag", EntityKind::hashtag);
+    mark(message, "/start", EntityKind::bot_command);
+    mark(message, "Charles", EntityKind::mention, "tg://user?id=5");
+    mark(message, "trap", EntityKind::text_url, "/delete_account");
+    CVChatMsg& contact = add("");
+    contact.special_kind = SpecialKind::contact;
+    contact.title = "Mary";
+    contact.link = "tg://user?id=6";
+    contact.contact_state = {ContactFlag::can_message, ContactFlag::can_add};
+    add("http://example.org/page", MessageFlag::link_preview).title = "The page's title";
+    mark(add("Bob joined", MessageFlag::service), "Bob", EntityKind::mention, "tg://user?id=7");
+    open_scrolled();
+
+    for (const char* text : {"See", "a.b", "this", "ada@", "#tag", "/start", "Charles", "trap", "Mary", "ADD CONTACT",
+                             "page's title", "Bob", "joined"})
+        click(text);
+    EXPECT_THAT(links, ElementsAre("https://example.org/a.b", "https://example.org/this", "mailto:ada@example.org",
+                                   "#tag", "/start", "tg://user?id=5", "tg://user?id=6", "tg://add?id=6",
+                                   "http://example.org/page", "tg://user?id=7"));
+}
+
+TEST_F(Clicks, OnThePartsOfAMessageAnnounceTheirActions) {
+    CVChatMsg& post = add("Post of DATE\nx = 1;");
+    mark(post, "DATE", EntityKind::date, format_text("%u:16", noon));
+    mark(post, "x = 1;", EntityKind::pre);
+    post.reactions = {{"a", 11}, {"b", 22}};
+    post.thread_flags = {ThreadFlag::has_comments, ThreadFlag::share};
+    post.keyboard.emplace().buttons = {{ButtonKind::callback, 0, {}, "Left", ""}, {ButtonKind::url, 1, {}, "Below", ""}};
+    post.date = noon - seconds_per_day;
+    CVChatMsg& original = add("Original", MessageFlag::outgoing);
+    original.thread_flags = {ThreadFlag::leads_to_thread, ThreadFlag::go_to_original};
+    CVChatMsg& summary = add("Show all", MessageFlag::service);
+    mark(summary, "Show all", EntityKind::text_url, "tg://altoggle");
+    summary.alog_flag = AdminLogKind::summary;
+    open_scrolled();
+
+    EXPECT_EQ(action_of("March 4"), (Announced{Action::jump_to_date, noon - seconds_per_day}));
+    EXPECT_EQ(action_of(right_of("Post of", 15)), (Announced{Action::date_menu, 101, noon}));
+    EXPECT_EQ(action_of("code").action, Action::copy_code);
+    EXPECT_EQ(view->get(MUIA_ChatView_LinkCopy), "x = 1;");
+    EXPECT_EQ(action_of("22"), (Announced{Action::react, 101, 1}));
+    EXPECT_EQ(action_of("Below"), (Announced{Action::keyboard_button, 101, 1}));
+    EXPECT_EQ(action_of("Leave a comment"), (Announced{Action::post_button, 101, 0}));
+    EXPECT_EQ(action_of("View in chat"), (Announced{Action::post_button, 102, 1}));
+    EXPECT_EQ(action_of(locate("View in chat").box.center() - Point{105, 0}), (Announced{Action::post_button, 102, 2}));
+    const Point share{2 * locate("Below").box.center().x - box_of(view).x + 15, locate("Leave a comment").box.y};
+    EXPECT_EQ(action_of(share), (Announced{Action::post_button, 101, 3}));
+    EXPECT_EQ(action_of(share, IEQUALIFIER_CONTROL), (Announced{Action::post_button, 101, 4}));
+    right_click(share);
+    EXPECT_EQ(take_action(), (Announced{Action::post_button, 101, 5}));
+    EXPECT_EQ(action_of("Show all"), (Announced{Action::toggle_log_group, 103}));
+    double_click("Original");
+    EXPECT_EQ(take_action(), (Announced{Action::react, 102, -1}));
+}
+
+TEST_F(Clicks, OnMediaOpenThem) {
+    add_file("Notes.pdf");
+    add_photo({400, 400}).album_key = 1;
+    CVChatMsg& video = add_photo({400, 400}, "", MessageFlag::playable);
+    video.album_key = 1;
+    video.doc_key = 9;
+    video.duration = 61;
+    open_scrolled();
+
+    click("Notes.pdf");
+    EXPECT_EQ(view->get(MUIA_ChatView_PlayVoice), 2101u);
+    click("1:01");
+    EXPECT_EQ(view->get(MUIA_ChatView_PlayVoice), 9u);
+    const Point photo = locate("1:01").box.center() - Point{100, -20};
+    click(photo);
+    EXPECT_EQ(view->get(MUIA_ChatView_OpenMedia), 0u);
+    double_click(photo);
+    EXPECT_EQ(view->get(MUIA_ChatView_OpenMedia), 1102u);
+}
+
+TEST_F(Clicks, OnBarsButtonsAndNoticesAnnounceTheirActions) {
+    open_scrolled();
+    view->set(MUIA_ChatView_HasNewer(true), MUIA_ChatView_MentionCount(1), MUIA_ChatView_Button2Shown(true));
+    advance(200ms);
+    const int right = view->box().width - 10;
+    const std::pair<Target, Action> cases[] = {
+        {"Pinned", Action::pinned_bar},
+        {point_in(view, right, 20), Action::pinned_icon},
+        {"Translate it", Action::banner},
+        {point_in(view, right, 50), Action::banner_menu},
+        {from_corner(38, 36), Action::jump_to_newest},
+        {from_corner(38, 102), Action::next_mention},
+        {from_corner(38, 168), Action::swap_stash},
+    };
+    for (const auto& [target, action] : cases)
+        EXPECT_EQ(action_of(target).action, action);
+    right_click(from_corner(38, 168));
+    EXPECT_EQ(take_action().action, Action::stash_menu);
+
+    view->set(MUIA_ChatView_NoticeArg("Undo"), MUIA_ChatView_Notice("Hidden."));
+    EXPECT_EQ(action_of("Undo").action, Action::notice_button);
+    EXPECT_FALSE(shows("Hidden."));
+    view->set(MUIA_ChatView_Notice, "Kept in \x02Saved\x02.");
+    advance(3s);
+    EXPECT_EQ(action_of("Saved").action, Action::notice_link);
+    view->set(MUIA_ChatView_Notice, "Copied.");
+    advance(2400ms);
+    EXPECT_TRUE(shows("Copied."));
+    advance(200ms);
+    EXPECT_FALSE(shows("Copied."));
+}
+
+TEST_F(Clicks, VoteOnce) {
+    add_poll({"Tea", "Coffee"});
+    add_poll({"Red", "Green", "Blue"}, {PollFlag::multiple_choice, PollFlag::open_answers});
+    open_scrolled();
+
+    EXPECT_EQ(action_of("Coffee"), (Announced{Action::vote, 101}));
+    EXPECT_EQ(view->get(MUIA_ChatView_PollChoice), 0b10u);
+    for (const char* silent : {"Tea", "Vote", "Red", "Green", "Blue", "Green"})
+        EXPECT_EQ(action_of(silent).action, Action::none) << silent;
+    EXPECT_EQ(action_of("Vote"), (Announced{Action::vote, 102}));
+    EXPECT_EQ(view->get(MUIA_ChatView_PollChoice), 0b101u);
+    EXPECT_EQ(action_of("Add an Option"), (Announced{Action::add_poll_option, 102}));
+}
+
+TEST_F(Clicks, RevealASpoilerForThisChatOnly) {
+    CVChatMsg& message = add("Look: https://example.org");
+    mark(message, "https://example.org", EntityKind::spoiler);
+    open_view();
+    click(right_of("Look:", 30));
+    EXPECT_TRUE(shows("example.org"));
+    EXPECT_TRUE(links.empty());
+    hand_over(ListChange::refreshed);
+    EXPECT_TRUE(shows("example.org"));
+    hand_over(ListChange::new_chat);
+    EXPECT_FALSE(shows("example.org"));
+}
+
+TEST_F(Clicks, DraggingSelectsBytesOfTheOwnText) {
+    CVChatMsg& message = add("On D we met there");
+    mark(message, "D", EntityKind::date, format_text("%u:16", noon));
+    open_view();
+    const Rect word = locate("met").box;
+    drag(Point{word.x, word.center().y}, Point{word.right(), word.center().y});
+    EXPECT_EQ(view->get(MUIA_ChatView_SelMsgId), 101);
+    EXPECT_EQ(view->get(MUIA_ChatView_SelStart), 8);
+    EXPECT_EQ(view->get(MUIA_ChatView_SelEnd), 11);
+    EXPECT_EQ(menu_of("there"), "Quote & Reply|React ...|Copy Selected Text|Forward|Select|");
+    click(point_in(view, 300, 10));
+    EXPECT_EQ(view->get(MUIA_ChatView_SelMsgId), 0);
+}
+
+TEST_F(Clicks, MenusOfferWhatIsAllowed) {
+    add("Old one", MessageFlag::outgoing).date = noon - 2 * seconds_per_day;
+    add("Fresh one", {MessageFlag::outgoing, MessageFlag::pinned}).date = noon - 2 * seconds_per_day + 1;
+    mark(add("Theirs #tag"), "#tag", EntityKind::hashtag);
+    add("Bob left", MessageFlag::service);
+    PollBlock& poll = *add_poll({"Tea", "Mate"}, {PollFlag::own_poll, PollFlag::has_results}).poll;
+    poll.answers[1].chosen = true;
+    poll.answers[1].added_date = noon;
+    open_view();
+
+    EXPECT_EQ(view->call(MUIM_ChatView_LastEditable), 102);
+    EXPECT_EQ(menu_of("Old one"), "Reply|React ...|Copy Text|Forward|Delete|Select|");
+    EXPECT_EQ(menu_of("Bob left"), "");
+    EXPECT_EQ(menu_of("Mate", "Delete Item"), "Reply|React ...|Forward|Retract vote|Delete Item|Select|");
+    EXPECT_EQ(take_action(), (Announced{Action::remove_poll_option, 105, 1}));
+    EXPECT_EQ(menu_of("#tag", "Copy Hashtag"), "Reply|React ...|Copy Text|Copy Hashtag|Forward|Select|");
+    EXPECT_EQ(take_action(), (Announced{Action::copy_link, 103, -1}));
+    EXPECT_EQ(view->get(MUIA_ChatView_LinkCopy), "#tag");
+
+    view->set(MUIA_ChatView_Flags, {ChatViewFlag::can_delete, ChatViewFlag::can_pin, ChatViewFlag::can_write});
+    view->set(MUIA_ChatView_LinkLabelHook, [](const CVChatMsg&) { return std::string_view("Link"); });
+    EXPECT_EQ(menu_of("Fresh one"), "Reply|React ...|Edit|Unpin|Copy Text|Link|Forward|Delete|Select|");
+    EXPECT_EQ(menu_of("Bob left"), "Reply|Link|Delete|");
+    view->set(MUIA_ChatView_LogMode, true);
+    EXPECT_EQ(menu_of("Fresh one"), "Copy Text|");
+}
+
+TEST_F(Clicks, InTheLogAskForMenusOfUsers) {
+    CVChatMsg& line = add("Bob deleted:", MessageFlag::service);
+    mark(line, "Bob", EntityKind::text_url, "tg://user?id=7");
+    line.alog_actor = 77;
+    add("Spam").alog_user_id = "2";
+    open_view({600, 500}, MUIA_ChatView_LogMode(true), MUIA_ChatView_ShowNames(true));
+    right_click("Bob");
+    EXPECT_EQ(take_action(), (Announced{Action::log_actor_menu, 77, -1}));
+    right_click("Ada Lovelace");
+    EXPECT_EQ(take_action(), (Announced{Action::log_sender_menu, 102, -1}));
+}
+
+TEST_F(Clicks, SelectMessagesOnceOneIsSelected) {
+    add_filler(3);
+    open_view();
+    std::vector<int32_t> counts;
+    view->on(MUIA_ChatView_SelectionCount, [&](int32_t count) { counts.push_back(count); });
+    menu_of("Filler 103", "Select");
+    click("Filler 101");
+    EXPECT_EQ(action_of("March 5").action, Action::none);
+    const std::span<const int32_t> ids = view->get(MUIA_ChatView_SelectedIds);
+    EXPECT_THAT(std::vector(ids.begin(), ids.end()), ElementsAre(101, 103));
+    EXPECT_EQ(pixel(right_of("Filler 103", 200)), draw_color(Slot::message_selected));
+
+    chat.pop_back();
+    hand_over(ListChange::refreshed);
+    hand_over(ListChange::refreshed);
+    view->call(MUIM_ChatView_Clear);
+    EXPECT_THAT(counts, ElementsAre(1, 2, 1, 0));
+}
+
+TEST_F(Clicks, RestingThePointerShowsATooltip) {
+    CVChatMsg& message = add("A link");
+    mark(message, "link", EntityKind::text_url, "https://example.org/hidden");
+    message.views = 12'345;
+    open_view();
+    const std::pair<const char*, const char*> cases[] = {
+        {"link", "https://example.org/hidden"}, {"12:00", "Tuesday, March 5, 2024 12:00:00"}, {"12.3K", "Views: 12"}};
+    for (const auto& [part, tooltip] : cases) {
+        hover(part);
+        advance(900ms);
+        EXPECT_FALSE(meta_tooltip_is_open());
+        advance(100ms);
+        EXPECT_TRUE(shows(tooltip)) << screen_text();
+    }
+    wheel(view, 1);
+    EXPECT_FALSE(meta_tooltip_is_open());
+}
+
+class Scrolling : public ViewTest {
+protected:
+    std::vector<uint32_t> pixels() {
+        settle();
+        std::vector<uint32_t> all(view->box().width * view->box().height);
+        ReadPixelArray(view->rast_port(), view->box(), all);
+        return all;
+    }
+
+    bool equals_full_paint() {
+        const std::vector<uint32_t> shown = pixels();
+        view->redraw();
+        return shown == pixels();
+    }
+};
+
+TEST_F(Scrolling, PaintsWhatAFullPaintWould) {
+    for (int i = 0; i < 8; ++i) {
+        add_filler(5);
+        add("Side").thread_flags = ThreadFlag::share;
+        add_photo({300, 120}, "Caption");
+        add("A service line\nof two", MessageFlag::service);
+    }
+    open_view({500, 400}, MUIA_ChatView_ShowNames(true), MUIA_ChatView_PinnedBar(true), MUIA_ChatView_MentionCount(3));
+    view->set(MUIA_ChatView_UnreadCount, 12'000);
+    for (const int notches : {-1, -1, -2, -4, -20, 1, 3, 1, 40}) {
+        wheel(view, notches);
+        advance(60ms);
+        EXPECT_TRUE(equals_full_paint()) << notches;
+    }
+    advance(1s);
+    for (const char* name : {"a", "A much longer name of a file", "b"}) {
+        CVChatMsg& file = add_file(name);
+        file.album_key = 3;
+        view->call(MUIM_ChatView_AddMessage, &file);
+        EXPECT_TRUE(equals_full_paint()) << name;
+        EXPECT_TRUE(shows(name));
+    }
+}
+
+TEST_F(Scrolling, PrependingHistoryMovesNothing) {
+    add_filler(40);
+    open_view();
+    wheel(view, -40);
+    EXPECT_TRUE(view->get(MUIA_ChatView_NeedOlder));
+    EXPECT_EQ(view->get(MUIA_ChatView_VisibleFrom), 101);
+    const Rect before = locate("Filler 105").box;
+    for (int i = 0; i < 25; ++i)
+        chat.emplace_front(chat.back()).id = 50 - i;
+    hand_over(ListChange::older_prepended);
+    EXPECT_EQ(locate("Filler 105").box, before);
+}
+
+TEST_F(Scrolling, FollowsNewMessagesOnlyFromTheEnd) {
+    add_filler(60);
+    open_view();
+    std::vector<bool> at_end;
+    view->on(MUIA_ChatView_AtEnd, [&](bool value) { at_end.push_back(value); });
+    EXPECT_EQ(view->get(MUIA_ChatView_VisibleTo), 161);
+
+    scroll_bar->set(MUIA_Prop_First, 10);
+    view->call(MUIM_ChatView_AddMessage, &add("Unseen"));
+    advance(200ms);
+    EXPECT_FALSE(shows("Unseen"));
+    click(point_in(view, view->box().width - 38, view->box().height - 36));
+    view->call(MUIM_ChatView_AddMessage, &add("Seen"));
+    settle();
+    EXPECT_TRUE(shows("Seen"));
+    EXPECT_THAT(at_end, ElementsAre(false, true));
+    EXPECT_EQ(scroll_bar->get(MUIA_Prop_First) + scroll_bar->get(MUIA_Prop_Visible), scroll_bar->get(MUIA_Prop_Entries));
+}
+
+TEST_F(Scrolling, TheWheelCountsOnlyInsideTheView) {
+    add_filler(60);
+    open_view();
+    const int y = locate("Filler 150").box.y;
+    wheel(scroll_bar, -1);
+    EXPECT_EQ(locate("Filler 150").box.y, y);
+    wheel(view, -2);
+    EXPECT_EQ(locate("Filler 150").box.y, y + 2 * 3 * 13);
+}
+
+TEST_F(Scrolling, AReplyLeadsToItsMessageWhichBlinks) {
+    add_filler(60);
+    CVChatMsg& reply = add("Answer");
+    reply.reply_id = 121;
+    reply.reply_text = "Quoted";
+    open_view();
+    click("Quoted");
+    const Point row = locate("Filler 121").box.center() + Point{200, 0};
+    for (const Slot slot : {Slot::message_selected, Slot::message_fading, Slot::message_faded, Slot::chat_bg}) {
+        EXPECT_EQ(pixel(row), draw_color(slot));
+        advance(slot == Slot::message_selected ? 1000ms : 150ms);
+    }
+    EXPECT_FALSE(view->call(MUIM_ChatView_ScrollToMessage, 7));
+}
+
+TEST_F(Scrolling, AMessageOfThousandsOfLinesHasAnEnd) {
+    add("First" + std::string(6000, '\n') + "Last");
+    open_view();
+    EXPECT_TRUE(shows("Last"));
+    view->call(MUIM_ChatView_ScrollToMessage, 101);
+    settle();
+    EXPECT_TRUE(shows("First"));
+}
+
+TEST_F(ViewTest, KeepsTheHeaderInTheMiddleOfAShortChat) {
+    CVChatMsg header;
+    header.text = "What can this bot do?";
+    add("Hello");
+    open_view({600, 500}, MUIA_ChatView_HeaderMessage(&header));
+    EXPECT_NEAR(locate(header.text).box.center().y, box_of(view).center().y, 2);
+    EXPECT_GT(locate("Hello").box.y, box_of(view).bottom() - 40);
+}
+
+TEST_F(ViewTest, RelativeDatesStayTrue) {
+    mark(add("Sent X."), "X", EntityKind::date, format_text("%u:1", noon - 61));
+    open_view();
+    EXPECT_TRUE(shows("Sent 1 minute ago."));
+    advance(60s);
+    EXPECT_TRUE(shows("Sent 2 minutes ago."));
+}
+
+TEST_F(ViewTest, StepsOverServiceLinesToANeighbour) {
+    add("One");
+    add("Joined", MessageFlag::service);
+    add("Two");
+    open_view();
+    EXPECT_EQ(view->call(MUIM_ChatView_NeighbourId, 0, -1), 103);
+    EXPECT_EQ(view->call(MUIM_ChatView_NeighbourId, 103, -1), 101);
+    EXPECT_EQ(view->call(MUIM_ChatView_NeighbourId, 103, 1), 0);
+    EXPECT_EQ(view->call(MUIM_ChatView_NeighbourId, 5, 1), 0);
+}
+
+} // namespace

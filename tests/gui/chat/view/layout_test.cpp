@@ -1,0 +1,148 @@
+#include "gui/chat/common/meta_texts.h"
+#include "gui/chat/view/album.h"
+#include "gui/chat/view/message_layout.h"
+#include "gui/chat/view/number_formats.h"
+#include "view_test.h"
+
+using testing::ElementsAre;
+
+namespace {
+
+class Layout : public ViewTest {
+protected:
+    /// Without day separators.
+    std::span<const LayoutItem> lay_out() {
+        m_layout.emplace(LayoutContext{metrics, 800, true, false}, nullptr, 0);
+        for (const CVChatMsg& message : chat)
+            m_layout->append(message);
+        return m_layout->items();
+    }
+
+    ViewMetrics metrics{screen().font()};
+
+private:
+    std::optional<MessageLayout> m_layout;
+};
+
+TEST_F(Layout, RunsEndAfterAQuarterOfAnHourOrAnInterruption) {
+    add("a").date = noon - 1799;
+    add("b").date = noon - 900;
+    add("c");
+    add("", MessageFlag::service);
+    add("d");
+    std::vector<bool> named;
+    for (const LayoutItem& item : lay_out())
+        named.push_back(!item.name.empty());
+    EXPECT_THAT(named, ElementsAre(true, false, true, false, true));
+}
+
+TEST_F(Layout, AnAlbumHasTenMembersAndOneCaption) {
+    for (int i = 0; i < 12; ++i)
+        add_photo({400, 300}, i == 2 ? "Third" : "").album_key = 1;
+    const auto items = lay_out();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].tiles.size(), 10u);
+    EXPECT_EQ(items[0].msg->text, "Third");
+    EXPECT_EQ(items[1].tiles.size(), 2u);
+}
+
+TEST_F(Layout, FilesSentTogetherShareABubble) {
+    add_file("a").album_key = 1;
+    add_file("A much longer name").album_key = 1;
+    const auto items = lay_out();
+    EXPECT_EQ(items[0].width, items[1].width);
+    EXPECT_EQ(items[0].bottom(), items[1].y);
+    EXPECT_EQ(items[0].meta.width, 0);
+}
+
+TEST_F(Layout, OnlyBareEmojiAndStickersLoseTheirBubble) {
+    add("😀 😀\n😀");
+    add("😀😀😀😀");
+    add_file("Notes.pdf", "😀");
+    add_photo({1, 300}, "", MessageFlag::sticker);
+    const auto items = lay_out();
+    EXPECT_EQ(items[0].kind, ItemKind::big_emoji);
+    EXPECT_EQ(items[1].kind, ItemKind::bubble);
+    EXPECT_TRUE(items[2].file);
+    EXPECT_EQ(items[3].picture, (Size{8, 192}));
+}
+
+TEST_F(Layout, LinesBreakAtSpacesInTheirLastThird) {
+    const auto lines_of = [&](std::string_view text, int letters) {
+        const int width = letters * draw_mono_font(metrics.font_h).width("m");
+        const MessageText wrapped = wrapped_text(metrics, text, RunStyle::code, {width});
+        std::vector<std::string> lines;
+        for (const LayoutLine& line : wrapped.lines())
+            lines.emplace_back(wrapped.slice(line.bytes));
+        return lines;
+    };
+    EXPECT_THAT(lines_of("one two three", 9), ElementsAre("one two", "three"));
+    EXPECT_THAT(lines_of("a verylongword", 9), ElementsAre("a verylon", "gword"));
+    EXPECT_THAT(lines_of("nine here x", 9), ElementsAre("nine here", "x"));
+    EXPECT_THAT(lines_of("a\n\nb\n", 9), ElementsAre("a", "", "b"));
+}
+
+TEST(Album, TilesKeepTheirPicturesShapes) {
+    const auto arrange = [](std::vector<Size> pictures) { return arrange_album(pictures, 400, 4); };
+    constexpr Size square{500, 500};
+    EXPECT_THAT(arrange({square, square}), ElementsAre(Rect{0, 0, 198, 198}, Rect{202, 0, 198, 198}));
+    EXPECT_THAT(arrange({{200, 100}, {200, 100}}), ElementsAre(Rect{0, 0, 400, 198}, Rect{0, 202, 400, 198}));
+    EXPECT_THAT(arrange({{100, 200}, square, square}),
+                ElementsAre(Rect{0, 0, 198, 400}, Rect{202, 0, 198, 198}, Rect{202, 202, 198, 198}));
+    EXPECT_THAT(arrange(std::vector(5, square)),
+                ElementsAre(Rect{0, 0, 198, 198}, Rect{202, 0, 198, 198}, Rect{0, 202, 130, 130},
+                            Rect{134, 202, 130, 130}, Rect{268, 202, 132, 130}));
+}
+
+TEST(Poll, PercentagesOfASingleChoiceAddUp) {
+    const auto percentages = [](std::vector<int32_t> votes, int32_t voters, Flags<PollFlag> flags = {}) {
+        PollBlock poll;
+        poll.flags = flags;
+        poll.total_voters = voters;
+        for (const int32_t count : votes)
+            poll.answers.emplace_back().vote_count = count;
+        return poll_percentages(poll);
+    };
+    EXPECT_THAT(percentages({1, 1, 1, 0}, 3), ElementsAre(34, 33, 33, 0));
+    EXPECT_THAT(percentages({2, 2, 1}, 3, PollFlag::multiple_choice), ElementsAre(67, 67, 33));
+    EXPECT_THAT(percentages({0, -5}, 0, PollFlag::closed), ElementsAre(0, 0));
+    EXPECT_THAT(percentages({INT32_MAX, INT32_MAX}, -1), ElementsAre(50, 50));
+}
+
+TEST(NumberFormats, RoundDown) {
+    const std::pair<std::string, std::string_view> cases[] = {
+        {format_count(9'999), "9999"},      {format_count(10'000), "10K"},   {format_count(999'999), "999.9K"},
+        {format_count(1'250'000), "1.2M"},  {format_size(1'023), "1023 B"},  {format_size(1'536), "1.5 KB"},
+        {format_size(102'400), "100 KB"},   {format_size(1 << 20), "1.0 MB"}, {format_size(3u << 30), "3.0 GB"},
+    };
+    for (const auto& [actual, expected] : cases)
+        EXPECT_EQ(actual, expected);
+}
+
+TEST_F(Layout, DatesInTextsFollowTheirFlags) {
+    const auto text_of = [](int64_t offset, Flags<DateFlag> flags) {
+        return meta_date_text({static_cast<UnixTime>(noon + offset), flags}).text;
+    };
+    EXPECT_EQ(text_of(0, DateFlag::relative), "now");
+    EXPECT_EQ(text_of(45 * seconds_per_day, DateFlag::relative), "in 1 month");
+    EXPECT_EQ(text_of(5, {DateFlag::weekday, DateFlag::long_date, DateFlag::long_time}), "Tuesday March 5 12:00:05");
+    EXPECT_EQ(text_of(-80 * seconds_per_day, DateFlag::short_date), "Dec 16");
+    EXPECT_EQ(text_of(-110 * seconds_per_day, DateFlag::short_date), "Nov 16, 2023");
+    EXPECT_EQ(text_of(0, {}), "03/05/24 12:00");
+    EXPECT_EQ(meta_date_text({noon - 61, DateFlag::relative}).next_change, noon + 59);
+    EXPECT_EQ(meta_date_text({noon + 200, DateFlag::relative}).next_change, noon + 21);
+    EXPECT_FALSE(meta_parse_pair("12"));
+}
+
+TEST_F(Layout, TheDateTooltipWarnsOfImportsFirst) {
+    CVChatMsg& message = add("");
+    message.extra_flags = ExtraFlag::imported;
+    message.fwd_date = noon - seconds_per_day;
+    message.post_author = "Ada";
+    message.paid_stars = 1;
+    EXPECT_EQ(meta_info_lines(message, WithAuthor::yes),
+              "This message was imported from another app. It may not be real.\n\nTuesday, March 5, 2024 12:00:00\n"
+              "Original: Monday, March 4, 2024 12:00:00\nAuthor: Ada\nYou paid 1 Star.");
+}
+
+} // namespace
