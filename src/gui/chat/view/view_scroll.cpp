@@ -40,7 +40,7 @@ void ChatViewData::sync_scroll_bar() {
     mui::Area& bar = *scroll_bar.get();
     syncing_scroll_bar = true;
     update(bar, MUIA_ScrollBar_HeaderHeight, bars.height(*metrics));
-    update(bar, MUIA_ScrollBar_Divider, bars.top_banner.empty() ? 0 : bars.pinned_height(*metrics));
+    update(bar, MUIA_ScrollBar_Divider, bars.top_banner.empty() ? 0 : bars.pinned_height(*metrics) - 1);
     update(bar, MUIA_Prop_Entries, entries);
     update(bar, MUIA_Prop_Visible, visible);
     update(bar, MUIA_Prop_First, scroll_top == scroll_limit() ? entries - visible : scroll_top / unit);

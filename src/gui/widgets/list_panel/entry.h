@@ -157,7 +157,7 @@ struct FileFlag {
 };
 
 struct PhotoFlag {
-    static constexpr ListFlags video = 0x800;
+    static constexpr ListFlags map = 0x800; ///< With a marker in its middle.
 };
 
 struct NoteFlag {

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr Rgb video_plate_red = 0xFD4444;
+constexpr Rgb place_marker_red = 0xFD4444;
 constexpr size_t longest_extension = 6;
 
 Rect corner_button(const Row& row, Rect picture) {
@@ -167,8 +167,8 @@ Rect photo_area(const Row& row) {
 void paint_photo(const Row& row, RowPainter& paint) {
     const Rect area = photo_area(row);
     paint.picture(area, row.scale(6), row.entry.data);
-    if (row.has(PhotoFlag::video)) {
-        icon_draw_centered(paint.port, Icon::place_marker, area.center(), row.line, Ink(video_plate_red));
+    if (row.has(PhotoFlag::map)) {
+        icon_draw_centered(paint.port, Icon::place_marker, area.center(), row.line, Ink(place_marker_red));
         icon_draw_centered(paint.port, Icon::place_marker_dot, area.center(), row.line, Ink(rgb_white));
     }
     paint_corner_button(row, paint, area);

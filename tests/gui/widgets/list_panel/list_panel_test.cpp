@@ -51,7 +51,7 @@ const Sample samples[] = {
     {{file, -1, 0, ListFlag::draggable | ListFlag::color(3), "Report.PDF", "2 MB\tMay 4"}, 76, {-25, 30}, button},
     {{file, -1, 0, FileFlag::audio, "Voice message", "0:07"}, 49, {-25, 20}, entry},
     {{ListKind::link, -1, 0, ListFlag::color(4), "example", "A page\thttps://example.org"}, 58, {90, 20}, entry},
-    {{photo, photo_size(640, 200), 0, PhotoFlag::video}, 106, {200, 50}, entry},
+    {{photo, photo_size(640, 200), 0, PhotoFlag::map}, 106, {200, 50}, entry},
     {{icon_switch, Icon::topics, 0, 1 | ListFlag::color(3), "Topics", "Split the group"}, 42, {90, 20}, entry},
     {{note, -1, 0, 0, "\x01Read more\x02 about \033bthis\033n."}, 33, {40, 14}, entry},
     {{note, -1, 0, NoteFlag::plain | NoteFlag::grey, "\x01No link\x02 when centred"}, 19, {160, 9}, {}},
