@@ -114,8 +114,8 @@ std::unique_ptr<mui::Area> lists() {
     const ChatRowList hits{{user(2, "Ada Lovelace").says("a found message")}};
     auto search = list_of(chats, topics(), MUIA_ChatList_Compact(true), MUIA_ChatList_ScopeCard(&card));
     search->call(MUIM_ChatList_AddSearchResults, &hits, ResultPage::first);
-    const std::vector<Row> mentions{user(1, "/start").with(RowFlag::command).says("Begin again"), people()[3],
-                                    people()[1]};
+    const std::vector<Row> mentions{
+        user(1, "Bot").with(RowFlag::command).says("/start").set(&Row::draft, "Begin again"), people()[3], people()[1]};
     return mui::hgroup(
         tabs_of(MUIA_FolderTabs_Vertical(true), MUIA_FolderTabs_MenuButton(true), MUIA_FolderTabs_EditText("Edit"),
                 MUIA_FolderTabs_SettingsText("Settings")),

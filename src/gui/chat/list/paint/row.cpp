@@ -17,11 +17,12 @@ void draw_way_out_of_archive(const RowCanvas& canvas) {
     canvas.line(0, 1).write_bold(canvas.row.title, Slot::text);
 }
 
+/// The title is the bot's name, the preview the command and the draft its description.
 void draw_command(const RowCanvas& canvas) {
     TextLine line = canvas.line(0, 1);
-    line.write(canvas.row.title, Slot::text);
+    line.write(canvas.row.preview, Slot::text);
     line.left += line.height();
-    line.write(canvas.row.preview, Slot::secondary);
+    line.write(canvas.row.draft, Slot::secondary);
 }
 
 void draw_mention(const RowCanvas& canvas) {

@@ -30,15 +30,6 @@ std::optional<Emblem> emblem_of(const ChatListRow& row) {
     return std::nullopt;
 }
 
-/// A command's picture is its bot's.
-std::string_view name_for_initials(const ChatListRow& row) {
-    if (!row.has(RowFlag::command))
-        return row.title;
-    if (!row.short_name.empty())
-        return row.short_name;
-    return row.title.view().substr(row.title.view().starts_with('/') ? 1 : 0);
-}
-
 void draw_disc(RastPort& port, Rect square, Ink ink) {
     draw_smooth_round_rect(port, square, (square.width + 1) / 2, ink);
 }
@@ -103,7 +94,7 @@ void ChatList_DrawRowAvatar(RastPort& port, const ChatListRow& row, Rect square,
         draw_bookmark_badge(port, square.origin(), size);
     } else if (!row.has(RowFlag::direct_messages)
                || !img_draw_avatar_bubble(port, square.origin(), size, row.peer_key)) {
-        draw_avatar_round(port, square.origin(), size, row.peer_key, name_for_initials(row));
+        draw_avatar_round(port, square.origin(), size, row.peer_key, row.title);
     }
 }
 
