@@ -42,8 +42,7 @@ Json channels_with_news(const Call& call) {
         if (!call.world.is_channel(peer))
             continue;
         const Box& box = call.world.box(peer);
-        if (!box.log.empty() && !box.messages.empty()
-            && call.world.messages.at(box.messages.rbegin()->second).date > call.number("date"))
+        if (box.changed >= call.number("date"))
             updates.push_back(make("updateChannelTooLong", {{"channel_id", peer}, {"pts", box.pts}}));
     }
     return updates;

@@ -53,6 +53,7 @@ struct Box {
     std::map<int32_t, MessageKey> messages;
     std::map<Id, std::set<int32_t>> histories; ///< by peer
     std::map<int32_t, Event> log;              ///< by the pts reached
+    int32_t changed = 0;                       ///< when the log last grew
     int32_t log_start = 1;                     ///< a difference from before this pts is too long
 };
 

@@ -144,7 +144,7 @@ ChannelDifference fetch_channel_differences(MtpConnection& connection, DialogEnt
         if (too_long || is_final)
             return {ok, too_long, message_count};
     }
-    dialog.channel_gap = true;
+    rpc_note_channel_gap(connection, dialog);
     return {ok, false, message_count};
 }
 

@@ -151,3 +151,7 @@ ApiValue<Correspondents> api_contacts_get_top_peers(MtpConnection& connection) {
         return top;
     });
 }
+
+ApiStatus api_contacts_toggle_top_peers(MtpConnection& connection, bool enabled) {
+    return rpc_invoke_bool_bytes(connection, TlWriter{tl_id::contacts_toggle_top_peers}.boolean(enabled));
+}

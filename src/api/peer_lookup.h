@@ -43,3 +43,4 @@ struct Correspondents {
 };
 
 ApiValue<Correspondents> api_contacts_get_top_peers(MtpConnection& connection);
+ApiStatus api_contacts_toggle_top_peers(MtpConnection& connection, bool enabled);

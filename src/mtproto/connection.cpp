@@ -127,6 +127,11 @@ std::optional<UpdateEvent> rpc_pop_event(MtpConnection& connection) {
     return connection.events.pop();
 }
 
+void rpc_note_channel_gap(MtpConnection& connection, DialogEntry& channel) {
+    channel.channel_gap = true;
+    connection.any_channel_gap = true;
+}
+
 bool rpc_clear_need_difference(MtpConnection& connection) {
     return std::exchange(connection.need_difference, false);
 }

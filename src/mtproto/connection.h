@@ -43,7 +43,8 @@ struct MtpConnection {
 
     // How the update intake tells the worker what it could not deliver.
     bool need_difference = false;
-    bool gap_pending = false; ///< While a gap is open, `pts` is neither checked nor advanced.
+    bool gap_pending = false;     ///< While a gap is open, `pts` is neither checked nor advanced.
+    bool any_channel_gap = false; ///< Some row may have its `channel_gap` set.
     bool updates_lost = false;
     uint32_t unknown_update_ctor = 0;
 };
@@ -84,6 +85,9 @@ void rpc_push_deleted_event(MtpConnection& connection, std::optional<uint64_t> c
 void rpc_push_event(MtpConnection& connection, UpdateEvent event);
 
 std::optional<UpdateEvent> rpc_pop_event(MtpConnection& connection);
+
+/// Has the worker fetch the channel's updates again.
+void rpc_note_channel_gap(MtpConnection& connection, DialogEntry& channel);
 
 // Each of these returns a flag and clears it.
 

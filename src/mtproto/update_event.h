@@ -70,7 +70,8 @@ UpdateEvent message_event(UpdateEventKind kind, const TlMessage& message);
 /// The events that wait for the worker, oldest first.
 class UpdateEventRing {
 public:
-    static constexpr size_t capacity = 15;
+    /// Enough for a burst that is too long to be fetched again as a difference.
+    static constexpr size_t capacity = 4096;
 
     size_t size() const { return m_events.size(); }
     bool empty() const { return m_events.empty(); }

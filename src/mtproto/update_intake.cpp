@@ -95,7 +95,8 @@ void add_chat_list_events(Events& events, const TlUpdate& update) {
 
 void add_dialog_events(Events& events, const TlUpdate& update) {
     if (update.draft_for_chat)
-        events.push_back({.kind = draft, .peer = update.draft_peer, .date = update.draft_date, .text = update.draft_text});
+        events.push_back(
+            {.kind = draft, .peer = update.draft_peer, .date = update.draft_date, .text = update.draft_text});
     if (update.has_unread_flag)
         events.push_back({.kind = unread_mark, .peer = update.unread_flag_peer, .flag_a = update.unread_flag});
     if (update.has_forum_view)
@@ -152,18 +153,18 @@ void note_dropped(MtpConnection& connection, const TlUpdate& update) {
     if (update.pts_peer.kind != PeerKind::channel)
         note_common_gap(connection);
     else if (DialogEntry* dialog = connection.dialogs.find(update.pts_peer))
-        dialog->channel_gap = true;
+        rpc_note_channel_gap(connection, *dialog);
 }
 
 /// Returns whether the update is to be delivered.
-bool apply_channel_pts(DialogEntry& dialog, const TlUpdate& update) {
+bool apply_channel_pts(MtpConnection& connection, DialogEntry& dialog, const TlUpdate& update) {
     const int64_t expected = int64_t{dialog.channel_pts} + update.pts_count;
     if (dialog.channel_pts <= 0 || update.pts == expected) {
         dialog.channel_pts = update.pts;
         return true;
     }
     if (update.pts > expected) {
-        dialog.channel_gap = true;
+        rpc_note_channel_gap(connection, dialog);
         return false;
     }
     return !update.has_message || update.is_edit; // Applied before: only a new message would show twice.
@@ -177,7 +178,7 @@ bool apply_sequence(MtpConnection& connection, const TlUpdate& update) {
         return true;
     }
     DialogEntry* dialog = connection.dialogs.find(update.pts_peer);
-    return !dialog || apply_channel_pts(*dialog, update);
+    return !dialog || apply_channel_pts(connection, *dialog, update);
 }
 
 void take_update(MtpConnection& connection, const TlUpdate& update) {
@@ -221,8 +222,13 @@ bool starts_with_login_token(ByteView body) {
 } // namespace
 
 bool rpc_is_updates_ctor(uint32_t ctor) {
-    constexpr std::array family{tl_id::updates, tl_id::updates_combined, tl_id::update_short, tl_id::update_short_message,
-                                tl_id::update_short_chat_message, tl_id::update_short_sent_message, tl_id::updates_too_long};
+    constexpr std::array family{tl_id::updates,
+                                tl_id::updates_combined,
+                                tl_id::update_short,
+                                tl_id::update_short_message,
+                                tl_id::update_short_chat_message,
+                                tl_id::update_short_sent_message,
+                                tl_id::updates_too_long};
     return std::find(family.begin(), family.end(), ctor) != family.end();
 }
 

@@ -1,4 +1,16 @@
 #include "worker/actions/actions.h"
+#include "worker/appearance/appearance.h"
+#include "worker/appearance/emoji_documents.h"
+#include "worker/contacts/contacts.h"
+#include "worker/dialogs/chat_list.h"
+#include "worker/dialogs/deleting.h"
+#include "worker/dialogs/folders.h"
+#include "worker/dialogs/invites.h"
+#include "worker/dialogs/opening.h"
+#include "worker/dialogs/settings.h"
+#include "worker/files/downloads.h"
+#include "worker/files/media_connection.h"
+#include "worker/files/picture_cache.h"
 #include "worker/history/history.h"
 #include "worker/history/threads.h"
 #include "worker/info/chat_info.h"
@@ -12,6 +24,7 @@
 #include "worker/session/presence.h"
 #include "worker/session/session.h"
 #include "worker/text/previews.h"
+#include "worker/updates/pump.h"
 
 void register_all_domains(WorkerRegistry& registry) {
     register_session(registry);
@@ -41,4 +54,22 @@ void register_all_domains(WorkerRegistry& registry) {
     register_chat_search(registry);
     register_chat_info(registry);
     register_script_requests(registry);
+    register_update_pump(registry);
+    register_chat_list(registry);
+    register_folders(registry);
+    register_dialog_settings(registry);
+    register_deleting(registry);
+    register_opening(registry);
+    register_invites(registry);
+    register_contacts(registry);
+    register_peer_lists(registry);
+    register_user_status(registry);
+    register_countries(registry);
+    register_appearance(registry);
+    register_palette(registry);
+    register_own_look(registry);
+    register_emoji_documents(registry);
+    register_media_connection(registry);
+    register_downloads(registry);
+    register_picture_cache(registry);
 }

@@ -153,6 +153,10 @@ void worker_after_command() {
         worker_registry().on_after_command.run();
 }
 
+void worker_pump_again() {
+    SetSignal(worker_socket_signal(), worker_socket_signal());
+}
+
 bool worker_message_waiting() {
     return !IsMsgPortEmpty(state.command_port);
 }

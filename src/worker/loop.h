@@ -5,5 +5,8 @@
 /// Receives and applies the waiting updates. The loop calls it after every command; a handler may do so earlier.
 void worker_after_command();
 
+/// Has the loop come back to the updates as soon as it is free, for work that one run has left over.
+void worker_pump_again();
+
 /// Whether the GUI has sent something that the loop has yet to take.
 bool worker_message_waiting();

@@ -16,6 +16,7 @@
 
 struct ForumTopicRecord;
 struct TlMessage;
+struct TlUniqueStarGift;
 
 /// Functions to call at one point of the worker's life, in the order in which they were added.
 template <typename... Arguments>
@@ -93,6 +94,8 @@ public:
     WorkerHook<PeerEntry> on_peer_noted;
     /// Store and announce a user's new status.
     WorkerHook<uint64_t, TlUserStatus> on_user_status;
+    /// One of the account's collectible gifts, if a loaded list has it.
+    std::function<const TlUniqueStarGift*(uint64_t collectible_id)> find_own_gift;
 
     // Topics and saved sub-chats
     /// Creates the topic of a pending topic's row, before its first message. Returns whether the row is usable now.
@@ -101,6 +104,10 @@ public:
     WorkerHook<DialogIndex, const ForumTopicRecord&, const TlMessage&> on_topic_advanced;
     /// A forum's topic, given by its id, has been read up to a message.
     WorkerHook<DialogIndex, int32_t, int32_t> on_topic_read;
+    /// The pin, the state or the muting of a stored topic of the shown forum has changed: post its row as changed.
+    WorkerHook<DialogIndex, const ForumTopicRecord&> on_topic_setting_changed;
+    /// The topic list of the shown forum is out of date: load its first page again.
+    WorkerHook<DialogIndex> on_topics_stale;
     /// The information panel shows the account's own chat: list its saved sub-chats.
     WorkerHook<DialogIndex> on_saved_chat_shown;
 

@@ -11,7 +11,9 @@ struct SpannedText;
 struct StickerSetRow;
 class WorkerRegistry;
 
-void wk_peer_color_emoji_docs(std::span<const uint64_t> document_ids);
+/// Returns whether the service answered.
+bool wk_peer_color_emoji_docs(std::span<const uint64_t> document_ids);
+
 void wk_peer_topic_icon_docs(std::span<const ForumTopicRecord> topics);
 
 /// Adds a section with those of the set's emoji that are not excluded, if there are any and the list has room.

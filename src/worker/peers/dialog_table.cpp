@@ -163,6 +163,10 @@ DialogIndex wk_dlg_index_for_chat(PeerRef peer) {
     return wk_dlg_add_chat(*chat);
 }
 
+DialogIndex wk_dlg_index_for_known_peer(PeerRef peer) {
+    return peer.kind == PeerKind::user ? wk_dlg_index_for_user(peer.id) : wk_dlg_index_for_chat(peer);
+}
+
 DialogIndex wk_dlg_index_for_peer(PeerRef peer) {
     if (peer.kind == PeerKind::none)
         return no_dialog;

@@ -44,6 +44,9 @@ DialogIndex wk_dlg_add_chat(const TlChat& chat);
 /// The shown main row of a group or channel, else `wk_dlg_add_chat` of what is known of it. Not for a left group.
 DialogIndex wk_dlg_index_for_chat(PeerRef peer);
 
+/// `wk_dlg_index_for_user` or `wk_dlg_index_for_chat`, as the peer asks.
+DialogIndex wk_dlg_index_for_known_peer(PeerRef peer);
+
 /// The main row of any peer, which is added for one that the tables or the last updates know.
 DialogIndex wk_dlg_index_for_peer(PeerRef peer);
 

@@ -146,6 +146,13 @@ const TlChat* wk_chat_find_channel(uint64_t id) {
     return first_in(main_connection().peer_cache.chats, matches);
 }
 
+const TlChat* wk_chat_find_channel_by_key(PeerKey key) {
+    return first_in(state.channels, [&](const TlChat& chat) {
+        const auto id = static_cast<int64_t>(chat.id);
+        return peer_key_of(chat.kind, id) == key || peer_key_of(PeerKind::channel, id) == key;
+    });
+}
+
 void worker_remember_access_hash(const TlUser& user) {
     state.access_hashes.put(AccessHashEntry{user.id, user.access_hash});
 }

@@ -56,6 +56,7 @@ const TlChat* wk_chat_refresh_last_answer(const TlChat& chat);
 /// Keeps the record of a community that has an access hash; any other is ignored.
 void wk_chat_remember_channel(const TlChat& chat);
 const TlChat* wk_chat_find_channel(uint64_t id);
+const TlChat* wk_chat_find_channel_by_key(PeerKey key);
 
 /// For users who are in no table any more when the GUI names them.
 void worker_remember_access_hash(const TlUser& user);

@@ -310,6 +310,7 @@ bool worker_reconnect() {
 bool worker_reconnect_catch_up() {
     if (!worker_reconnect())
         return false;
+    state.connection.need_difference = true; // Even if the state has not moved: only a difference names the channels.
     worker_registry().on_catch_up.run("neu verbunden");
     return state.connected;
 }

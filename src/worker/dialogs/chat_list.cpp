@@ -1,0 +1,95 @@
+#include "worker/dialogs/chat_list.h"
+
+#include "api/dialogs.h"
+#include "api/peer_lookup.h"
+#include "api/reactions.h"
+#include "worker/dialogs/rows.h"
+#include "worker/protocol/reactions.h"
+#include "worker/request.h"
+
+namespace {
+
+constexpr int32_t page_size = 20;
+constexpr ApiResult not_connected{-1};
+
+struct ChatListState {
+    DialogIndex shown = no_dialog;
+    bool reactions_asked_for = false;
+};
+
+thread_local ChatListState state;
+
+void load_available_reactions() {
+    const auto emojis = api_messages_get_available_reactions(main_connection(), AvailableReactions::most);
+    if (!emojis.ok())
+        return worker_report("getAvailableReactions rc=%d", emojis.rc);
+
+    AvailableReactions reactions;
+    for (const std::string& emoji : emojis.value) {
+        if (emoji.size() <= decltype(reactions.emojis)::value_type::capacity)
+            reactions.emojis.emplace_back(emoji);
+    }
+    worker_post_event(WEVT_AVAILABLE_REACTIONS, {.data = attach(std::move(reactions))});
+}
+
+void more_dialogs(WorkerMsg& command) {
+    MtpConnection& connection = main_connection();
+    const bool of_archive = command.a != 0;
+    const DialogIndex first_new = worker_dialog_count();
+    const ApiValue<size_t> added =
+        worker_connected() ? api_messages_get_dialogs(connection, of_archive ? archive_folder : main_folder, page_size)
+                           : not_connected;
+    wk_dlg_post_rows(first_new);
+    if (!added.ok())
+        worker_report("getDialogs (mehr) rc=%ld", added.rc);
+
+    Flags<DialogPageFlag> flags;
+    flags.set(DialogPageFlag::last_page,
+              !added.ok() || (of_archive ? connection.archive_complete : connection.list_complete));
+    flags.set(DialogPageFlag::archive, of_archive);
+    worker_post_event(WEVT_DIALOGS_MORE, {.a = added.value, .b = flags, .rc = added.rc});
+
+    if (added.ok() && !std::exchange(state.reactions_asked_for, true))
+        load_available_reactions();
+}
+
+void post_top_peers() {
+    const auto found = worker_connected() ? api_contacts_get_top_peers(main_connection()) : API_ERR_TRANSPORT;
+    TopPeers top{found.value.disabled, {}};
+    for (const PeerRef& peer : found.value.peers) {
+        const DialogIndex dialog = worker_dialog_index(peer);
+        if (peer.kind == PeerKind::user && dialog != no_dialog && !worker_dialog(dialog)->hidden)
+            top.dialogs.push_back(dialog);
+    }
+    worker_post_event(WEVT_TOP_PEERS, {.rc = found.rc, .data = attach(std::move(top))});
+}
+
+void toggle_top_peers(WorkerMsg& command) {
+    const bool enabled = command.a != 0;
+    if (worker_connected())
+        worker_report_failure("toggleTopPeers", api_contacts_toggle_top_peers(main_connection(), enabled));
+    if (enabled)
+        post_top_peers();
+}
+
+} // namespace
+
+DialogIndex worker_open_thread() {
+    const DialogEntry* row = worker_dialog(state.shown);
+    return row && !row->is_main_row() && row->thread_id != saved_subchat_thread ? state.shown : no_dialog;
+}
+
+DialogIndex worker_open_saved_subchat() {
+    const DialogEntry* row = worker_dialog(state.shown);
+    return row && row->thread_id == saved_subchat_thread ? state.shown : no_dialog;
+}
+
+void register_chat_list(WorkerRegistry& registry) {
+    registry.on_command(WCMD_MORE_DIALOGS, more_dialogs);
+    registry.on_command(WCMD_TOP_PEERS, post_top_peers);
+    registry.on_command(WCMD_TOGGLE_TOP_PEERS, toggle_top_peers);
+    registry.on_command(WCMD_SELECT_THREAD,
+                        [](WorkerMsg& command) { state.shown = worker_dialog(command.a) ? command.a : no_dialog; });
+    registry.on_logged_in.add([] { wk_dlg_post_rows(0); });
+    registry.on_dialogs_cleared.add([] { state.shown = no_dialog; });
+}

@@ -1,0 +1,150 @@
+#include "worker/files/download_folder.h"
+
+#include "base/ascii.h"
+#include "base/format.h"
+#include "base/text_cut.h"
+#include "core/text_encoding.h"
+#include "platform/system/paths.h"
+#include "tl/message_record.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr size_t name_size = 64;
+constexpr int most_namesakes = 10'000;
+
+/// One line for each download, oldest first: the document's id, the size and the path, between tabs.
+constexpr std::string_view index_path = "downloads.txt";
+constexpr size_t index_size_max = 4 * 1024 * 1024;
+constexpr size_t most_records = 2000;
+
+struct DownloadRecord {
+    uint64_t document_id = 0;
+    uint64_t size = 0;
+    std::string path;
+};
+
+using DownloadIndex = std::vector<DownloadRecord>;
+
+thread_local std::optional<DownloadIndex> loaded_index;
+
+DownloadIndex read_index() {
+    DownloadIndex index;
+    const Bytes contents = read_file(index_path, index_size_max).value_or(Bytes{});
+    for (const std::string_view line : split(text_of(contents), '\n')) {
+        const auto [id_text, rest] = split_once(line, '\t');
+        const auto [size_text, path] = split_once(rest, '\t');
+        const auto id = parse_integer<uint64_t>(id_text);
+        const auto size = parse_integer<uint64_t>(size_text);
+        if (id && size)
+            index.push_back({*id, *size, std::string(path)});
+    }
+    return index;
+}
+
+DownloadIndex& download_index() {
+    if (!loaded_index)
+        loaded_index = read_index();
+    return *loaded_index;
+}
+
+std::string_view extension_for(TlMediaKind kind) {
+    switch (kind) {
+    case TlMediaKind::video:
+    case TlMediaKind::gif:
+    case TlMediaKind::round_video:
+        return ".mp4";
+    case TlMediaKind::voice:
+        return ".ogg";
+    case TlMediaKind::music:
+        return ".mp3";
+    default:
+        return {};
+    }
+}
+
+bool is_unsafe_in_name(char c) {
+    return c == '/' || c == ':' || is_control(c) || is_emoji_byte(c);
+}
+
+} // namespace
+
+std::string worker_safe_file_name(const TlMessage& message) {
+    std::string name = txt_from_utf8(message.doc_file_name, TextFlag::multi_line, name_size);
+    if (name.empty() || name == "." || name == "..")
+        return format_text("file_%016llx%s", message.doc_id, extension_for(message.media_kind));
+
+    std::replace_if(name.begin(), name.end(), is_unsafe_in_name, '_');
+    if (name.front() == '.')
+        name.front() = '_';
+    return name;
+}
+
+PartialFile::PartialFile(std::string folder, std::string name) : m_folder(std::move(folder)), m_name(std::move(name)) {
+    CreateDir(m_folder);
+    for (int number = 1; number <= most_namesakes; ++number) {
+        const std::string path = worker_download_path(number) + ".part";
+        m_file = Open(path, MODE_EXCLUSIVE);
+        if (m_file)
+            m_partial_path = path;
+        if (m_file || IoErr() != IoError::exists)
+            return;
+    }
+}
+
+PartialFile::~PartialFile() {
+    m_file.reset();
+    if (!m_partial_path.empty())
+        DeleteFile(m_partial_path);
+}
+
+std::optional<std::string> PartialFile::finish() {
+    m_file.reset();
+    for (int number = 1; number <= most_namesakes; ++number) {
+        const std::string path = worker_download_path(number);
+        if (Rename(m_partial_path, path)) {
+            m_partial_path.clear();
+            return path;
+        }
+        if (IoErr() != IoError::exists)
+            break;
+    }
+    return std::nullopt;
+}
+
+std::string PartialFile::worker_download_path(int number) const {
+    if (number == 1)
+        return AddPart(m_folder, m_name);
+    const size_t dot = std::min(m_name.rfind('.'), m_name.size());
+    return AddPart(m_folder, format_text("%s (%d)%s", m_name.substr(0, dot), number, m_name.substr(dot)));
+}
+
+void worker_record_download(uint64_t document_id, uint64_t size, std::string_view path) {
+    // A path that was free again no longer holds the document that it was recorded for.
+    DownloadIndex& index = download_index();
+    std::erase_if(index, [&](const DownloadRecord& old) { return old.document_id == document_id || old.path == path; });
+    if (index.size() >= most_records)
+        index.erase(index.begin());
+    index.push_back({document_id, size, std::string(path)});
+
+    std::string lines;
+    for (const DownloadRecord& record : index)
+        lines += format_text("%llu\t%llu\t%s\n", record.document_id, record.size, record.path);
+    write_file_atomically(index_path, bytes_of(lines));
+}
+
+std::optional<std::string> worker_download_exists(uint64_t document_id) {
+    for (const DownloadRecord& record : download_index()) {
+        if (record.document_id != document_id)
+            continue;
+        if (const auto file = Examine(record.path); file && !file->is_folder && file->size == record.size)
+            return record.path;
+    }
+    return std::nullopt;
+}
+
+void worker_forget_downloads() {
+    loaded_index.reset();
+    DeleteFile(index_path);
+}

@@ -1,0 +1,219 @@
+#include "worker/files/downloads.h"
+
+#include "api/downloads.h"
+#include "platform/system/paths.h"
+#include "worker/files/download_folder.h"
+#include "worker/files/locations.h"
+#include "worker/files/media_connection.h"
+#include "worker/protocol/chat_message.h"
+#include "worker/protocol/sending.h"
+#include "worker/request.h"
+
+#include <algorithm>
+#include <deque>
+
+namespace {
+
+constexpr size_t most_documents = 64;
+constexpr size_t most_queued = 8;
+constexpr int most_retries = 3;
+constexpr uint32_t document_key_salt = 0x444F4321; // "DOC!"
+constexpr std::string_view voice_folder = "voice";
+
+struct DocumentRingEntry {
+    DocumentKey key = 0;
+    uint64_t id = 0;
+    int32_t dc = 0;
+    Bytes location;
+    uint64_t size = 0; ///< 0 when unknown.
+    std::string name;
+    bool is_voice = false;
+};
+
+struct KeyedByDocument {
+    using Key = DocumentKey;
+    static Key of(const DocumentRingEntry& entry) { return entry.key; }
+};
+
+using DocumentRing = RoundRobinCache<DocumentRingEntry, KeyedByDocument, most_documents>;
+
+struct RunningDownload {
+    RunningDownload(DocumentRingEntry entry, std::string folder)
+        : document(std::move(entry)), file(std::move(folder), document.name) {}
+
+    DocumentRingEntry document;
+    PartialFile file;
+    uint64_t offset = 0;
+    int retries = 0; ///< Of the current part.
+    uint8_t percent = 0;
+};
+
+/// A download has its own copy of its entry, so the ring may move on meanwhile.
+struct DownloadsState {
+    DocumentRing ring;
+    std::deque<DocumentRingEntry> queue;
+    std::optional<RunningDownload> running;
+    std::string chosen_folder;
+};
+
+thread_local DownloadsState state;
+
+void post_progress(DocumentKey key, int32_t progress, std::string_view path = {}) {
+    worker_post_event(WEVT_DOWNLOAD_DONE, {.a = key, .b = progress, .text = path});
+}
+
+bool is_running(DocumentKey key) {
+    return state.running && state.running->document.key == key;
+}
+
+bool is_under_way(DocumentKey key) {
+    const auto has_key = [&](const DocumentRingEntry& entry) { return entry.key == key; };
+    return is_running(key) || std::any_of(state.queue.begin(), state.queue.end(), has_key);
+}
+
+std::string folder_for(const DocumentRingEntry& document) {
+    if (document.is_voice)
+        return std::string(voice_folder);
+    return state.chosen_folder.empty() ? downloads_folder() : state.chosen_folder;
+}
+
+void worker_download_request(DocumentKey key) {
+    if (is_under_way(key))
+        return;
+    const DocumentRingEntry* document = state.ring.find(key);
+    if (!document || !worker_connected())
+        return post_progress(key, transfer_failed);
+    if (const auto path = worker_download_exists(document->id))
+        return post_progress(key, transfer_done, *path);
+    if (state.queue.size() >= most_queued)
+        return post_progress(key, transfer_failed);
+
+    state.queue.push_back(*document);
+    post_progress(key, 0);
+}
+
+/// Cancels a download, whether it runs or waits.
+void worker_remove_partials(DocumentKey key) {
+    std::erase_if(state.queue, [&](const DocumentRingEntry& entry) { return entry.key == key; });
+    if (is_running(key))
+        state.running.reset();
+    post_progress(key, transfer_failed);
+}
+
+void cancel_all() {
+    if (state.running)
+        worker_remove_partials(state.running->document.key);
+    while (!state.queue.empty())
+        worker_remove_partials(state.queue.back().key);
+}
+
+bool start_next() {
+    const std::string folder = folder_for(state.queue.front());
+    state.running.emplace(std::move(state.queue.front()), folder);
+    state.queue.pop_front();
+    if (state.running->file.is_open())
+        return true;
+
+    worker_report("datei: %s nicht beschreibbar", folder);
+    worker_remove_partials(state.running->document.key);
+    return false;
+}
+
+void handle_failure(RunningDownload& download, const ApiStatus& status) {
+    const int32_t dc = download.document.dc;
+    if (status.rc != API_ERR_TRANSPORT || download.retries >= most_retries) {
+        worker_report_file_failure("datei", dc, status);
+        return worker_remove_partials(download.document.key);
+    }
+    ++download.retries;
+    worker_report("datei: DC%ld Teil bei %lu wiederholen", dc, download.offset);
+    if (worker_is_main_dc(dc))
+        worker_reconnect_catch_up();
+}
+
+void announce_progress(RunningDownload& download) {
+    const uint64_t one_percent = download.document.size / 100;
+    const auto percent = static_cast<uint8_t>(one_percent ? std::min<uint64_t>(download.offset / one_percent, 99) : 0);
+    if (std::exchange(download.percent, percent) != percent)
+        post_progress(download.document.key, percent);
+}
+
+void complete(RunningDownload& download) {
+    if (download.offset < download.document.size)
+        return handle_failure(download, API_ERR_EMPTY);
+    const std::optional<std::string> path = download.file.finish();
+    if (!path)
+        return handle_failure(download, file_write_failed);
+
+    worker_record_download(download.document.id, download.offset, *path);
+    post_progress(download.document.key, transfer_done, *path);
+    state.running.reset();
+}
+
+void worker_download_slice() {
+    if (!state.running && !start_next())
+        return;
+
+    RunningDownload& download = *state.running;
+    DocumentRingEntry& document = download.document;
+    const ApiValue<Bytes> part = worker_dc_get_file(document.dc, [&](MtpConnection& connection) {
+        return api_upload_get_file_part(connection, document.location, download.offset, download_part_size_max);
+    });
+    if (!part.ok())
+        return handle_failure(download, part);
+    if (!download.file.write(part.value))
+        return handle_failure(download, file_write_failed);
+
+    download.retries = 0;
+    download.offset += part.value.size();
+    const bool size_reached = document.size != 0 && download.offset >= document.size;
+    if (size_reached || part.value.size() < download_part_size_max)
+        complete(download);
+    else
+        announce_progress(download);
+}
+
+void drop_silently() {
+    state.running.reset();
+    state.queue.clear();
+}
+
+void forget_account() {
+    cancel_all();
+    state.ring = {};
+    worker_forget_downloads();
+}
+
+} // namespace
+
+void wk_file_note_document(CVChatMsg& record, const TlMessage& message) {
+    const DocumentRingEntry document{
+        .key = fold_id(static_cast<int64_t>(message.doc_id), document_key_salt),
+        .id = message.doc_id,
+        .dc = message.doc_dc_id,
+        .location = document_location(message.doc_id, message.doc_access_hash, message.doc_file_ref),
+        .size = static_cast<uint64_t>(std::max<int64_t>(message.file_size, 0)),
+        .name = worker_safe_file_name(message),
+        .is_voice = message.media_kind == TlMediaKind::voice,
+    };
+    if (DocumentRingEntry* known = state.ring.find(document.key))
+        *known = document;
+    else
+        state.ring.append(document);
+
+    record.doc_key = document.key;
+    record.doc_progress = is_running(document.key) ? state.running->percent : 0;
+    if (is_under_way(document.key))
+        record.doc_state = DownloadState::downloading;
+    else
+        record.doc_state = worker_download_exists(document.id) ? DownloadState::complete : DownloadState::none;
+}
+
+void register_downloads(WorkerRegistry& registry) {
+    registry.on_command(WCMD_DOWNLOAD_FILE, [](WorkerMsg& command) { worker_download_request(command.a); });
+    registry.on_command(WCMD_CANCEL_DOWNLOAD, [](WorkerMsg& command) { worker_remove_partials(command.a); });
+    registry.on_command(WCMD_SET_DOWNLOAD_DIR, [](WorkerMsg& command) { state.chosen_folder = command.text.str(); });
+    registry.downloads = {[] { return state.running || !state.queue.empty(); }, worker_download_slice, cancel_all};
+    registry.on_quit.add(drop_silently);
+    registry.on_logged_out.add(forget_account);
+}

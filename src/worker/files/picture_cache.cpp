@@ -1,0 +1,148 @@
+#include "worker/files/picture_cache.h"
+
+#include "api/downloads.h"
+#include "crypto/master_key.h"
+#include "crypto/sealed_blob.h"
+#include "picture/cache_folders.h"
+#include "platform/system/files.h"
+#include "worker/dialogs/invites.h"
+#include "worker/files/image_jobs.h"
+#include "worker/files/locations.h"
+#include "worker/files/media_connection.h"
+#include "worker/protocol/sending.h"
+#include "worker/request.h"
+
+#include <algorithm>
+#include <deque>
+
+namespace {
+
+constexpr size_t most_queued = 128;
+constexpr size_t largest_picture = 512 * 1024;
+
+struct PictureKind {
+    std::string_view folder;
+    std::string_view log_name;
+    WorkerCode answer;
+    bool is_private; ///< Sealed while a passcode is set.
+};
+
+constexpr PictureKind avatar{avatars_folder, "avatar", WEVT_AVATAR_READY, true};
+constexpr PictureKind photo{photos_folder, "foto", WEVT_PHOTO_READY, false};
+
+struct FetchJob {
+    const PictureKind* kind;
+    uint32_t key;
+    PictureSource source;
+
+    std::string path() const {
+        return format_text("%s/%016llx%s.jpg", kind->folder, source.name, source.is_thumbnail ? "t" : "");
+    }
+
+    void answer(FetchResult result) const {
+        worker_post_event(kind->answer, {.a = key, .rc = result, .text = result == FetchResult::cached ? path() : ""});
+    }
+};
+
+using FetchQueue = std::deque<FetchJob>;
+
+thread_local FetchQueue queue;
+
+template <typename Record>
+std::optional<PictureSource> avatar_of(const Record& owner, PeerRef peer) {
+    if (!owner.has_photo || (peer.kind != PeerKind::chat && !owner.has_access_hash))
+        return std::nullopt;
+    const RawInputPeer input = RawInputPeer::of(peer, owner.access_hash);
+    return PictureSource{owner.photo_dc_id, wk_peer_photo_location(input, owner.photo_id), owner.photo_id};
+}
+
+const TlUser* find_user(PeerKey key, const auto& users) {
+    for (const TlUser& user : users) {
+        if (peer_key_of(PeerKind::user, static_cast<int64_t>(user.id)) == key)
+            return &user;
+    }
+    return nullptr;
+}
+
+const TlChat* find_chat(PeerKey key, const auto& chats) {
+    for (const TlChat& chat : chats) {
+        if (peer_key_of(chat.kind, static_cast<int64_t>(chat.id)) == key)
+            return &chat;
+    }
+    return nullptr;
+}
+
+std::optional<PictureSource> find_avatar(PeerKey key) {
+    const MtpConnection& connection = main_connection();
+    for (const TlUser* user : {find_user(key, connection.users), find_user(key, connection.members),
+                               find_user(key, connection.peer_cache.users)}) {
+        if (user)
+            return avatar_of(*user, user_ref(user->id));
+    }
+    if (const ImageJob* invite_photo = wk_chat_invite_photo(key))
+        return wk_file_picture_source(*invite_photo);
+
+    // A community is no peer, but its picture is asked for as that of a channel.
+    for (const TlChat* chat : {find_chat(key, connection.chats), find_chat(key, connection.peer_cache.chats),
+                               wk_chat_find_channel_by_key(key)}) {
+        if (chat)
+            return avatar_of(*chat, chat->kind == PeerKind::chat ? peer_of(*chat) : channel_ref(chat->id));
+    }
+    return std::nullopt;
+}
+
+void worker_avatar_cache(const PictureKind& kind, uint32_t key) {
+    std::optional<PictureSource> source;
+    if (worker_connected() && key != 0)
+        source = &kind == &photo ? wk_file_find_picture(key) : find_avatar(key);
+    FetchJob job{&kind, key, source.value_or(PictureSource{})};
+    if (!source)
+        return job.answer(FetchResult::unavailable);
+    if (file_exists(job.path()))
+        return job.answer(FetchResult::cached);
+
+    const auto is_same = [&](const FetchJob& queued) { return queued.kind == &kind && queued.key == key; };
+    if (std::any_of(queue.begin(), queue.end(), is_same))
+        return;
+    if (queue.size() >= most_queued)
+        return job.answer(FetchResult::failed);
+    queue.push_back(std::move(job));
+}
+
+/// The GUI may look into the folder at any moment, so the file gets its name only when it is whole.
+bool store(const FetchJob& job, const Bytes& picture) {
+    const std::optional<Bytes> contents = job.kind->is_private && store_seal_enabled() ? store_seal(picture) : picture;
+    const std::string partial = job.path() + ".part";
+    if (contents && CreateDir(job.kind->folder) && write_file(partial, *contents) && replace_file(partial, job.path()))
+        return true;
+    DeleteFile(partial);
+    return false;
+}
+
+void worker_fetch_avatar_slice() {
+    FetchJob job = std::move(queue.front());
+    queue.pop_front();
+
+    ApiValue<Bytes> picture = worker_dc_get_file(job.source.dc, [&](MtpConnection& connection) {
+        return api_upload_get_file(connection, job.source.location, largest_picture);
+    });
+    if (picture.ok() && !store(job, picture.value))
+        picture = file_write_failed;
+    if (!picture.ok())
+        worker_report_file_failure(job.kind->log_name, job.source.dc, picture);
+    job.answer(picture.ok() ? FetchResult::cached : FetchResult::failed);
+}
+
+void drop_queued() {
+    for (const FetchJob& job : std::exchange(queue, {}))
+        job.answer(FetchResult::unavailable);
+}
+
+} // namespace
+
+void register_picture_cache(WorkerRegistry& registry) {
+    registry.on_command(WCMD_FETCH_AVATAR, [](WorkerMsg& command) { worker_avatar_cache(avatar, command.a); });
+    registry.on_command(WCMD_FETCH_PHOTO, [](WorkerMsg& command) { worker_avatar_cache(photo, command.a); });
+    registry.picture_fetches = {[] { return !queue.empty(); }, worker_fetch_avatar_slice, drop_queued};
+    registry.on_logged_out.add(drop_queued);
+}

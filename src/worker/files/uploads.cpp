@@ -1,0 +1,88 @@
+#include "worker/files/uploads.h"
+
+#include "api/media_sending.h"
+#include "crypto/library.h"
+#include "picture/prepare_photo.h"
+#include "platform/system/files.h"
+#include "worker/protocol/sending.h"
+#include "worker/request.h"
+
+namespace {
+
+constexpr uint64_t largest_upload = INT32_MAX;
+
+thread_local uint32_t conversion_count = 0;
+
+/// What to post when `done` of `whole` steps are over.
+int32_t mapped_percent(const UploadProgress& progress, int32_t done, int32_t whole) {
+    return progress.from + done * (progress.to - progress.from) / whole;
+}
+
+void worker_upload_progress(int percent, const UploadProgress& progress) {
+    worker_post_event(
+        WEVT_PROGRESS,
+        {.a = progress.transfer_id, .b = mapped_percent(progress, percent, 100), .rc = ProgressSource::conversion});
+}
+
+bool send_parts(File& file, const SentFile& upload, const UploadProgress& progress) {
+    Bytes part;
+    std::optional<int32_t> posted;
+    auto bytes_left = static_cast<size_t>(upload.size);
+    for (int32_t index = 0; index < upload.part_count; ++index) {
+        part.resize(std::min(bytes_left, upload_part_size));
+        bytes_left -= part.size();
+        if (!file.read_exactly(part)) {
+            worker_report("sendFile: Lesefehler");
+            return false;
+        }
+        if (const ApiStatus status = api_upload_save_file_part(main_connection(), upload, index, part); !status.ok()) {
+            worker_report("sendFile: Teil %d rc=%d", index, status.rc);
+            return false;
+        }
+        const int32_t percent = mapped_percent(progress, index + 1, upload.part_count);
+        if (std::exchange(posted, percent) != percent)
+            worker_post_event(WEVT_PROGRESS, {.a = progress.transfer_id, .b = percent, .rc = ProgressSource::upload});
+    }
+    return true;
+}
+
+std::nullopt_t refuse(std::string_view reason) {
+    worker_report("sendFile: %s", reason);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<SentFile> sendFile(std::string_view path, const UploadProgress& progress) {
+    std::optional<File> file = Open(path, MODE_OLDFILE);
+    if (!file)
+        return refuse(format_text("kann %s nicht oeffnen", path));
+    const uint64_t size = file->size().value_or(0);
+    if (size == 0)
+        return refuse("leere Datei");
+    if (size > largest_upload)
+        return refuse("Datei zu gross");
+    const std::optional<uint64_t> id = cv_random_id();
+    if (!id)
+        return refuse("keine Zufallszahl");
+
+    SentFile upload;
+    upload.id = *id;
+    upload.part_count = static_cast<int32_t>((size + upload_part_size - 1) / upload_part_size);
+    upload.is_big = size > upload_small_file_max;
+    upload.size = static_cast<int32_t>(size);
+    return send_parts(*file, upload, progress) ? std::optional(upload) : std::nullopt;
+}
+
+bool worker_temp_photo_jpeg(std::string& path, int side_limit, std::string& display_name,
+                            const UploadProgress& progress) {
+    const std::string converted = format_text("T:Corvalen-Foto-%lu.jpg", ++conversion_count);
+    if (!img_prepare_photo(path, side_limit, converted,
+                           [&](int percent) { worker_upload_progress(percent, progress); }))
+        return false;
+
+    path = converted;
+    if (const size_t dot = display_name.rfind('.'); dot != std::string::npos)
+        display_name = display_name.substr(0, dot) + ".jpg";
+    return true;
+}

@@ -1,0 +1,214 @@
+#include "worker/updates/pump.h"
+
+#include "api/catch_up.h"
+#include "base/latin1.h"
+#include "tl/decoder_state.h"
+#include "worker/dialogs/rows.h"
+#include "worker/loop.h"
+#include "worker/request.h"
+#include "worker/session/keep_alive.h"
+#include "worker/updates/follow_ups.h"
+#include "worker/updates/update_handlers.h"
+
+#include <deque>
+#include <set>
+
+namespace {
+
+constexpr int channels_per_run = 2;
+
+/// What has been tried since the last keep-alive tick, and is not tried again before the next.
+struct PumpState {
+    bool gap_guard = false;
+    std::set<DialogIndex> failed_channels;
+};
+
+thread_local PumpState state;
+
+/// Fits a difference in among the updates that were waiting when it was asked for. Those from before the gap belong
+/// in front of its messages, those from behind the gap after the ones that they overtook.
+class DifferenceMerge {
+public:
+    DifferenceMerge() {
+        while (auto event = rpc_pop_event(main_connection()))
+            m_waiting.push_back(std::move(*event));
+    }
+
+    ~DifferenceMerge() {
+        while (!m_waiting.empty())
+            apply_oldest();
+    }
+
+    DifferenceCallback callback() {
+        return [this](const TlMessage& message) {
+            while (!m_waiting.empty() && !has_overtaken(m_waiting.front(), message))
+                apply_oldest();
+            worker_apply_new_message(message);
+        };
+    }
+
+private:
+    static bool has_overtaken(const UpdateEvent& event, const TlMessage& message) {
+        return event.kind == UpdateEventKind::new_message && share_message_ids(event.message, message)
+               && event.message.id > message.id;
+    }
+
+    void apply_oldest() {
+        worker_apply_update(m_waiting.front());
+        m_waiting.pop_front();
+    }
+
+    std::deque<UpdateEvent> m_waiting;
+};
+
+std::string_view too_long_remark(bool too_long) {
+    return too_long ? ", zu viel" : "";
+}
+
+/// The changes that were passed over cannot be had any more, so the rows are asked for as they are now.
+void start_afresh() {
+    if (tg_get_state(main_connection()) != StateResult::ok)
+        main_connection().need_difference = true;
+    for (DialogIndex dialog = 0; dialog < worker_dialog_count(); ++dialog) {
+        if (const DialogEntry& row = *worker_dialog(dialog); row.is_main_row() && !row.hidden)
+            worker_refresh_row_later(dialog);
+    }
+}
+
+void fetch_difference(std::string_view reason) {
+    MtpConnection& connection = main_connection();
+    const int32_t old_pts = connection.pts;
+    const Difference difference = api_updates_get_difference(connection, DifferenceMerge().callback());
+    worker_report("Aufholen (%s): pts %ld -> %ld, rc=%ld%s", reason, old_pts, connection.pts, difference.rc,
+                  too_long_remark(difference.too_long));
+
+    if (difference.rc == DifferenceResult::invoke_failed) {
+        connection.need_difference = true;
+        state.gap_guard = true;
+    } else if (difference.rc != DifferenceResult::ok || difference.too_long) {
+        start_afresh();
+    } else if (connection.need_difference && connection.pts != old_pts) {
+        state.gap_guard = false; // There is more than one call takes.
+        worker_pump_again();
+    }
+}
+
+void worker_catch_up(std::string_view reason) {
+    worker_reset_silence();
+    if (!worker_connected())
+        return;
+
+    MtpConnection& connection = main_connection();
+    const bool was_asked_for = rpc_clear_need_difference(connection) || connection.gap_pending;
+    const StateCheck check = api_updates_check_state(connection);
+    if (check.rc != StateResult::ok) {
+        worker_report("Aufholen (%s): getState rc=%ld", reason, check.rc);
+        if (check.rc == StateResult::no_state)
+            start_afresh();
+        else
+            connection.need_difference = true;
+    } else if (check.moved || was_asked_for) {
+        fetch_difference(reason);
+    }
+}
+
+void close_common_gap() {
+    if (state.gap_guard || !main_connection().need_difference)
+        return;
+    state.gap_guard = true;
+    worker_catch_up("Lücke"_l1);
+}
+
+void report_lost_updates() {
+    const uint32_t unknown_ctor = rpc_clear_unknown_ctor(main_connection());
+    const bool lost = rpc_clear_updates_lost(main_connection());
+    if (unknown_ctor != 0)
+        worker_report("info: Update verworfen (ctor %08lx)", unknown_ctor);
+    else if (lost)
+        worker_report("info: Update unlesbar, wird nachgeholt");
+}
+
+void catch_up_channel(DialogIndex dialog) {
+    using enum ChannelDifferenceResult;
+    DialogEntry& row = *worker_dialog(dialog);
+    row.channel_gap = false;
+    const int32_t old_pts = row.channel_pts;
+    const ChannelDifference difference = api_updates_get_channel_difference(
+        main_connection(), static_cast<size_t>(dialog), DifferenceMerge().callback());
+    worker_report("Kanal aufholen [%lu]: pts %ld -> %ld, %ld neu, rc=%ld%s", dialog, old_pts, row.channel_pts,
+                  difference.message_count, difference.rc, too_long_remark(difference.too_long));
+
+    if (difference.rc == invoke_failed || difference.rc == rpc_error) {
+        row.channel_gap = true;
+        state.failed_channels.insert(dialog);
+    }
+    // A refusal may mean that the channel is closed to us now, and then there is nothing to try again.
+    if (difference.too_long || (difference.rc != ok && difference.rc != invoke_failed))
+        wk_dlg_refresh(dialog);
+    if (row.hidden && difference.rc == rpc_error)
+        row.channel_gap = false;
+}
+
+void close_channel_gaps() {
+    MtpConnection& connection = main_connection();
+    for (const uint64_t channel_id : tl_take_too_long_channels()) {
+        if (DialogEntry* row = connection.dialogs.find(channel_ref(channel_id)))
+            rpc_note_channel_gap(connection, *row);
+    }
+    if (!std::exchange(connection.any_channel_gap, false))
+        return;
+
+    int caught_up = 0;
+    for (DialogIndex dialog = 0; dialog < worker_dialog_count() && caught_up < channels_per_run; ++dialog) {
+        if (worker_dialog(dialog)->channel_gap && !state.failed_channels.contains(dialog)) {
+            catch_up_channel(dialog);
+            ++caught_up;
+        }
+    }
+    if (caught_up == channels_per_run)
+        connection.any_channel_gap = true;
+}
+
+void apply_waiting_updates() {
+    while (const auto event = rpc_pop_event(main_connection()))
+        worker_apply_update(*event);
+}
+
+void worker_update_pump() {
+    close_common_gap();
+    report_lost_updates();
+    close_channel_gaps();
+    apply_waiting_updates();
+    worker_run_follow_ups();
+}
+
+/// Every service call takes updates off the socket, which then raises no signal for them.
+void look_for_leftovers() {
+    const MtpConnection& connection = main_connection();
+    if (!worker_logged_in() || !worker_connected())
+        return;
+    if (!connection.events.empty() || connection.any_channel_gap || (connection.need_difference && !state.gap_guard))
+        worker_pump_again();
+}
+
+void allow_retries() {
+    if (!std::exchange(state, {}).failed_channels.empty())
+        main_connection().any_channel_gap = true;
+}
+
+void forget_dialogs() {
+    state = {};
+    worker_forget_follow_ups();
+    worker_forget_applied_messages();
+    tl_reset_decoder_state();
+}
+
+} // namespace
+
+void register_update_pump(WorkerRegistry& registry) {
+    registry.on_updates.add(worker_update_pump);
+    registry.on_catch_up.add(worker_catch_up);
+    registry.on_tick_begin.add(allow_retries);
+    registry.on_round_end.add(look_for_leftovers);
+    registry.on_dialogs_cleared.add(forget_dialogs);
+}
