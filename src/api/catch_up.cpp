@@ -13,7 +13,6 @@ constexpr int32_t pts_total_limit = 500;
 constexpr int channel_requests_max = 3;
 constexpr int32_t channel_difference_limit = 100;
 constexpr int32_t bad_request_error = 400;
-constexpr size_t senders_per_message = 2;
 constexpr size_t long_texts_kept = 64;
 
 /// Passes on what the differences of one call bring. Events are queued at once; the callback waits for `finish`, so
@@ -45,9 +44,9 @@ private:
     void hand_over(const TlDifferenceContent& content) {
         for (const TlMessage& message : content.messages) {
             // One message at a time, since a difference can name more users than the cache holds.
-            std::vector<uint64_t> senders;
-            tl_collect_user_ids(message, senders, senders_per_message);
-            rpc_scan_users(m_connection, content.users, senders);
+            std::vector<uint64_t> user_ids;
+            tl_collect_user_ids(message, user_ids, SIZE_MAX);
+            rpc_scan_users(m_connection, content.users, user_ids);
             if (m_on_message)
                 m_on_message(message);
             else

@@ -185,9 +185,18 @@ std::vector<TlMessageViews> tl_decode_message_views(TlReader& reader, size_t cap
 }
 
 void tl_collect_user_ids(const TlMessage& message, std::vector<uint64_t>& ids, size_t capacity) {
-    for (const PeerEntry& peer : {message.has_from ? message.from : PeerEntry{}, message.peer}) {
+    std::vector<PeerEntry> named{message.has_from ? message.from : PeerEntry{}, message.peer, message.fwd_from,
+                                 message.fwd_saved_from};
+    for (const uint64_t id : {message.via_bot_id, message.contact_user_id})
+        named.push_back({PeerKind::user, id});
+    for (size_t index = 0; index < TlMessage::max_action_peers; ++index) {
+        const PeerKind kind = message.action_peer_kinds[index];
+        named.push_back({kind == PeerKind::none ? PeerKind::user : kind, message.action_ids[index]});
+    }
+
+    for (const PeerEntry& peer : named) {
         const bool is_listed = std::find(ids.begin(), ids.end(), peer.id) != ids.end();
-        if (peer.kind == PeerKind::user && !is_listed && ids.size() < capacity)
+        if (peer.kind == PeerKind::user && peer.id != 0 && !is_listed && ids.size() < capacity)
             ids.push_back(peer.id);
     }
 }

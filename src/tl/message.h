@@ -40,5 +40,5 @@ RepliesInfo tl_decode_message_replies(TlReader& reader);
 /// The first rows of a vector of MessageViews.
 std::vector<TlMessageViews> tl_decode_message_views(TlReader& reader, size_t capacity);
 
-/// Adds the sender and the chat of a message, where they are users that are not listed yet and there is room.
+/// Adds the users whom a message names, its sender and its chat first, while there is room and unless they are listed.
 void tl_collect_user_ids(const TlMessage& message, std::vector<uint64_t>& ids, size_t capacity);

@@ -102,6 +102,8 @@ TEST_F(Panels, SharedMediaSearchAndPins) {
     const PinnedMessage pinned = await(WEVT_SEARCH_RESULTS).record<SearchResultList>().messages.at(0);
     EXPECT_EQ(pinned.text, "See the ridgeway");
     EXPECT_EQ(pinned.name, "Robin Hale");
+    settle();
+    forget_events();
     send(WCMD_PIN_MESSAGE, chat, 0, "a");
     EXPECT_EQ(await(WEVT_SEARCH_RESULTS).record<SearchResultList>().total, 0);
 
