@@ -1,16 +1,7 @@
 #pragma once
 
+#include "core/styled_text.h"
 #include "tl/reader.h"
-
-/// The marks of StyledText: UTF-8 with its styles and links in line, as the input field edits it.
-namespace styled_text {
-/// Followed by 0x40 + the low and 0x40 + the high four style bits, which hold from there on.
-inline constexpr char style_mark = '\x04';
-/// Followed by the address and `link_text_mark`.
-inline constexpr char link_mark = '\x05';
-inline constexpr char link_text_mark = '\x06';
-inline constexpr char link_end_mark = '\x07';
-} // namespace styled_text
 
 struct TlDraft {
     std::string text; ///< StyledText

@@ -14,6 +14,9 @@ inline auto raises(ReturnId id) {
     return [id] { app_return_id(id); };
 }
 
+/// Whether some feature handles the id. A control whose id none does is left out or disabled.
+bool app_handles(ReturnId id);
+
 /// Gives a window to the application for good.
 mui::Window* app_add_window(std::unique_ptr<mui::Window> window);
 

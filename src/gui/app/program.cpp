@@ -187,6 +187,10 @@ void app_return_id(ReturnId id) {
         mui::application().call(MUIM_Application_ReturnID, id);
 }
 
+bool app_handles(ReturnId id) {
+    return program().m_registry.handles(id);
+}
+
 mui::Window* app_add_window(std::unique_ptr<mui::Window> window) {
     window->on(MUIA_Window_Activate, raises(RID_WINDOW_ACTIVATION));
     return mui::application().add(std::move(window));

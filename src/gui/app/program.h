@@ -35,6 +35,7 @@ public:
     std::optional<Ending> ending() const { return m_ending; }
 
 private:
+    friend bool app_handles(ReturnId id);
     friend bool app_escape();
     friend void app_pictures_arrived(PictureScope scope);
     friend void app_end(Ending ending);

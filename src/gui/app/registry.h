@@ -42,6 +42,8 @@ public:
     void on_id(ReturnId id, Step handler);
     void on_event(WorkerCode code, EventHandler handler);
 
+    bool handles(ReturnId id) const { return m_ids.contains(id); }
+
     // The phases, in the order of a run.
 
     /// The settings are loaded; there is no window yet.

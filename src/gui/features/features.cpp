@@ -11,10 +11,12 @@
 #include "gui/features/pinned/pinned.h"
 #include "gui/features/session/session.h"
 #include "gui/features/shell/shell.h"
+#include "gui/features/side_menu/side_menu.h"
 
 void register_features(Registry& app) {
     register_shell(app);
     register_session(app);
+    register_side_menu(app);
     register_chats(app);
     register_folders(app);
     register_open_chat(app);

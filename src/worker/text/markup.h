@@ -10,14 +10,6 @@
 
 #include <string>
 
-namespace styled_text {
-inline constexpr char mention_mark = '\x01';
-inline constexpr char mention_text_mark = '\x02';
-inline constexpr char mention_end_mark = '\x03';
-
-inline constexpr size_t style_change_size = 3;
-} // namespace styled_text
-
 /// One bit each for bold, italic, underline, strikethrough, code, spoiler, block quote and pre.
 using StyleMask = uint8_t;
 

@@ -6,9 +6,20 @@
 #include "mtproto/app_settings.h"
 #include "mtproto/send_code.h"
 #include "mtproto/send_options.h"
+#include "mtproto/session_file.h"
 #include "mtproto/update_intake.h"
 #include "platform/system/paths.h"
 #include "tl/decoder_state.h"
+
+namespace {
+
+Authorisation authorisation_of(const localdc::AuthKey& key) {
+    Authorisation authorisation{.auth_key = {}, .auth_key_id = key.id, .server_salt = key.salt};
+    copy_bytes(authorisation.auth_key, key.bytes);
+    return authorisation;
+}
+
+} // namespace
 
 void use_local_service(const localdc::Server& server) {
     server.write_client_files(host_path("ENVARC:"));
@@ -29,13 +40,15 @@ void reset_protocol_state() {
 }
 
 void connect_with_key(MtpConnection& connection, localdc::Server& server, localdc::Id user, int dc) {
-    const localdc::AuthKey key = server.make_auth_key(user, dc);
-    Authorisation authorisation{.auth_key = {}, .auth_key_id = key.id, .server_salt = key.salt};
-    copy_bytes(authorisation.auth_key, key.bytes);
-
+    const Authorisation authorisation = authorisation_of(server.make_auth_key(user, dc));
     ASSERT_EQ(mtp_connect(connection, "127.0.0.1", server.port(dc)), ConnectResult::connected) << net_last_error();
     ASSERT_EQ(tg_session_init(connection, authorisation, 0), SessionResult::ok);
     ASSERT_EQ(tg_ping(connection), SessionResult::ok);
+}
+
+void store_session(localdc::Server& server, localdc::Id user) {
+    EXPECT_EQ(store_key_open(), KeyOpenResult::loaded);
+    EXPECT_TRUE(session_save(main_session_file, localdc::default_dc, authorisation_of(server.make_auth_key(user))));
 }
 
 ServiceTest::ServiceTest(localdc::ServerOptions options) : server(std::move(options)) {

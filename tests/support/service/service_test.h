@@ -13,6 +13,9 @@ void reset_protocol_state();
 void connect_with_key(MtpConnection& connection, localdc::Server& server, localdc::Id user,
                       int dc = localdc::default_dc);
 
+/// Opens the local key and stores a session of `user` under it, as an earlier run would have.
+void store_session(localdc::Server& server, localdc::Id user);
+
 /// A local service of its own, which the service settings name, and a connection that is still closed.
 class ServiceTest : public testing::Test {
 protected:

@@ -1,8 +1,6 @@
 #include "support/worker/worker_test.h"
 
 #include "base/ascii.h"
-#include "crypto/master_key.h"
-#include "mtproto/session_file.h"
 #include "support/service/service_test.h"
 #include "worker/request.h"
 #include "worker/session/keep_alive.h"
@@ -71,14 +69,7 @@ void WorkerTest::stop_worker() {
 }
 
 void WorkerTest::store_login(localdc::Id user) {
-    const localdc::AuthKey key = server.make_auth_key(user);
-    Authorisation authorisation;
-    copy_bytes(authorisation.auth_key, key.bytes);
-    authorisation.auth_key_id = key.id;
-    authorisation.server_salt = key.salt;
-
-    EXPECT_EQ(store_key_open(), KeyOpenResult::loaded);
-    EXPECT_TRUE(session_save(main_session_file, localdc::default_dc, authorisation));
+    store_session(server, user);
 }
 
 void WorkerTest::log_in(localdc::Id user) {

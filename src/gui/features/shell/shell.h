@@ -1,14 +1,14 @@
 #pragma once
 
 // The frame round all other features: the main window (main_window.h) with its menus, the look, the log, the About
-// window, the start window and the side menu.
+// window and the start window.
 
 #include "core/catalog.h"
 #include "core/palette.h"
-#include "gui/app/hook.h"
+
+#include <optional>
 
 class Registry;
-struct ChatListRow;
 
 namespace mui {
 class Menuitem;
@@ -46,22 +46,11 @@ void gui_log(std::string_view line);
 /// Takes the theme into use in all windows and shows it in the menu. The setting is the caller's to store.
 void gui_apply_theme(Theme theme);
 
-/// Loads the chat background that the settings "background" and "backgroundfile" name.
-void gui_apply_background();
+/// Loads the chat background that the settings "background" and "backgroundfile" name. True when it is another one.
+bool gui_apply_background();
+
+/// Takes the settings "avatars", "photos" and "linkpreview" into use.
+void gui_apply_picture_settings();
 
 /// Without a notification.
 void gui_set_menu_check(mui::Menuitem* item, bool checked);
-
-// The side menu. An entry is there only when a feature has joined its hook.
-
-/// The account's own row, for the menu's header; null while it is not known.
-inline Hook<const ChatListRow*()> side_menu_account;
-
-inline Hook<void()> side_menu_my_profile;
-inline Hook<void()> side_menu_new_group;
-inline Hook<void()> side_menu_my_groups;
-inline Hook<void()> side_menu_new_channel;
-inline Hook<void()> side_menu_my_channels;
-inline Hook<void()> side_menu_contacts;
-inline Hook<void()> side_menu_calls;
-inline Hook<void()> side_menu_settings;

@@ -12,12 +12,15 @@ void Menuitem::dispatch(Request& request) {
     request.watched(MUIA_Menuitem_Title, m_title, show_change);
     request.watched(MUIA_Menuitem_Shortcut, m_shortcut, show_change);
     request.watched(MUIA_Menuitem_Checkit, m_checkit, show_change);
+    request.watched(MUIA_Menuitem_Enabled, m_enabled, show_change);
     request.field(MUIA_Menuitem_Toggle, m_toggle);
     request.field(MUIA_Menuitem_Exclude, m_exclude);
     request.watched(MUIA_Menuitem_Checked, m_checked, [this] { check_changed(); });
 }
 
 void Menuitem::choose() {
+    if (!m_enabled)
+        return;
     const Weak<Menuitem> self(this);
     if (m_checkit)
         set(MUIA_Menuitem_Checked, !m_toggle || !m_checked);
@@ -79,6 +82,7 @@ std::vector<host::MenuEntry> Menustrip::entries(bool window_is_awake) const {
                 .label = utf8_from_latin1(item->m_title),
                 .shortcut = item->m_shortcut.empty() ? "" : "Super+" + utf8_from_latin1(item->m_shortcut),
                 .id = id++,
+                .enabled = item->m_enabled,
                 .checkable = item->m_checkit,
                 .exclusive = item->m_exclude != 0,
                 .checked = item->m_checked,

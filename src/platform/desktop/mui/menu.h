@@ -20,6 +20,7 @@ inline constexpr mui::Attribute<bool> MUIA_Menuitem_Checked{0x8000'0807};
 inline constexpr mui::Attribute<uint32_t> MUIA_Menuitem_Exclude{0x8000'0808};
 /// Announced, as true, when the user has chosen the item.
 inline constexpr mui::Attribute<bool> MUIA_Menuitem_Trigger{0x8000'0809};
+inline constexpr mui::Attribute<bool> MUIA_Menuitem_Enabled{0x8000'080A};
 
 namespace mui {
 
@@ -46,6 +47,7 @@ private:
     bool m_checkit = false;
     bool m_toggle = false;
     bool m_checked = false;
+    bool m_enabled = true;
 };
 
 class Menu : public Object {

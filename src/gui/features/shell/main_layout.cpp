@@ -1,0 +1,157 @@
+// The object tree of the page with the chats.
+
+#include "core/emoji.h"
+#include "gui/chat/tabs/folder_tabs.h"
+#include "gui/chat/view/chat_view.h"
+#include "gui/features/shell/parts.h"
+#include "gui/kit/window_kit.h"
+#include "gui/widgets/button_grid.h"
+#include "gui/widgets/key_capture.h"
+#include "gui/widgets/scroll/balance_bar.h"
+#include "platform/desktop/mui/text.h"
+#include "texts/shell.h"
+
+using mui::keep;
+
+namespace {
+
+constexpr auto hidden = MUIA_ShowMe(false);
+constexpr auto with_right_clicks = MUIA_GlyphButton_RightClicks(1);
+constexpr auto tall_search_group = MUIA_InputGroup_MinLines(4);
+
+constexpr int32_t message_search_size = 128;
+constexpr int32_t message_size = 16384;
+constexpr int32_t most_message_lines = 8;
+
+template <typename... Arguments>
+auto header_bar(ChatList*& header, Arguments... arguments) {
+    return mui::make<ChatList>(keep(header), MUIA_ChatList_Mode(ChatListMode::header), arguments...);
+}
+
+/// A button inside the box of a search field.
+template <typename... Arguments>
+auto field_button(GlyphButton*& button, GlyphKind kind, Arguments... arguments) {
+    return glyph_button(button, kind, Slot::field_bg, arguments...);
+}
+
+template <typename... Arguments>
+auto bar_button(GlyphButton*& button, GlyphKind kind, Arguments... arguments) {
+    return glyph_button(button, kind, Slot::panel_bg, arguments...);
+}
+
+auto make_side_folder_bar(MainWindow& handles) {
+    const std::string_view edit = app_handles(RID_FOLDER_EDIT_TAB) ? cat_text(Text::folder_bar_edit) : "";
+    const std::string_view settings = app_handles(RID_PROGRAM_SETTINGS) ? cat_text(Text::folder_bar_settings) : "";
+    return mui::make<FolderTabs>(keep(handles.folder_bar_side), hidden, MUIA_FolderTabs_Vertical(true),
+                                 MUIA_FolderTabs_EditText(edit), MUIA_FolderTabs_SettingsText(settings),
+                                 MUIA_FolderTabs_MenuButton(true),
+                                 mui::when(MUIA_FolderTabs_SettingsClicked, raises(RID_PROGRAM_SETTINGS)));
+}
+
+auto make_topic_panel(MainWindow& handles) {
+    auto search = search_group(tall_search_group, search_field(handles.topic_search_field),
+                               field_button(handles.topic_buttons.date, GlyphKind::jump_to_date),
+                               field_button(handles.topic_buttons.sender, GlyphKind::choose_sender),
+                               field_button(handles.topic_buttons.clear, GlyphKind::clear));
+    return tight_column(keep(handles.topic_panel), hidden,
+                        header_bar(handles.topic_header, MUIA_ChatList_Title(""), MUIA_ChatList_BackArrow(true)),
+                        tight_row(keep(handles.topic_search_row), hidden,
+                                  bar_button(handles.topic_back_button, GlyphKind::back), std::move(search)),
+                        chat_list_row(handles.topic_list, ChatListMode::chats, MUIA_ChatList_Compact(true)));
+}
+
+auto make_chats_group(MainWindow& handles) {
+    auto search = search_group(
+        tall_search_group, search_field(handles.chat_search_field),
+        field_button(handles.lock_button, GlyphKind::lock, hidden, tooltip(Text::tip_lock), with_right_clicks));
+    handles.chat_search_field->set(tooltip(Text::tip_search_chats));
+    return tight_column(keep(handles.chats_group),
+                        tight_row(bar_button(handles.menu_button, GlyphKind::side_menu), std::move(search)),
+                        mui::make<FolderTabs>(keep(handles.folder_bar_top), hidden),
+                        chat_list_row(handles.chat_list, ChatListMode::chats));
+}
+
+auto make_message_search(MainWindow& handles) {
+    return search_group(keep(handles.msg_search_group), hidden,
+                        search_field(handles.msg_search_field, message_search_size),
+                        field_button(handles.msg_search_older, GlyphKind::older, tooltip(Text::tip_older_result)),
+                        field_button(handles.msg_search_newer, GlyphKind::newer, tooltip(Text::tip_newer_result)),
+                        field_button(handles.msg_search_close, GlyphKind::close, tooltip(Text::tip_close_search)));
+}
+
+auto make_message_row(MainWindow& handles) {
+    auto bar = mui::make<ScrollBar>(MUIA_ScrollBar_Background(Slot::chat_bg));
+    auto view = mui::make<ChatView>(keep(handles.chat_view), MUIA_ChatView_ScrollPane(bar.get()));
+    return tight_row(std::move(view), std::move(bar),
+                     mui::make<mui::Text>(keep(handles.mono_font_text), hidden, MUIA_Font(MUIV_Font_Fixed)));
+}
+
+auto make_message_field(MainWindow& handles) {
+    return text_field(handles.message_field, message_size, MUIA_InputGroup_Style(FieldStyle::top_line),
+                      MUIA_TextEdit_Placeholder(cat_text(Text::write_a_message)), MUIA_TextEdit_Rich(true),
+                      MUIA_TextEdit_CodeFont(handles.mono_font_text), MUIA_TextEdit_MenuTexts(true),
+                      MUIA_TextEdit_PicturePaste(true), MUIA_TextEdit_MaxLines(most_message_lines),
+                      MUIA_TextEdit_ReturnSends(true), MUIA_TextEdit_UpInEmpty(true));
+}
+
+auto make_compose_bar(MainWindow& handles) {
+    const auto if_files_can_be_sent = MUIA_ShowMe(app_handles(RID_ATTACH_BUTTON));
+    const auto if_emoji_can_be_picked = MUIA_ShowMe(app_handles(RID_EMOJI_BUTTON) && txt_emoji_count() > 0);
+    return mui::make<InputGroup>(
+        keep(handles.compose_bar), MUIA_Group_Spacing(8), MUIA_InputGroup_VMargin(10), MUIA_InputGroup_Inset(10),
+        MUIA_InputGroup_Style(FieldStyle::top_line),
+        bar_button(handles.bot_menu_button, GlyphKind::bot_menu, hidden,
+                   MUIA_GlyphButton_Text(cat_text(Text::bot_menu)), with_right_clicks),
+        bar_button(handles.attach_button, GlyphKind::attach, if_files_can_be_sent, tooltip(Text::tip_send_file)),
+        make_message_field(handles), bar_button(handles.auto_delete_button, GlyphKind::auto_delete, hidden),
+        bar_button(handles.schedule_button, GlyphKind::scheduled, hidden, tooltip(Text::tip_scheduled_messages)),
+        bar_button(handles.bot_keyboard_show, GlyphKind::keyboard_show, hidden, tooltip(Text::tip_show_bot_keyboard)),
+        bar_button(handles.bot_keyboard_hide, GlyphKind::keyboard_hide, hidden, tooltip(Text::tip_hide_bot_keyboard)),
+        bar_button(handles.emoji_button, GlyphKind::emoji, if_emoji_can_be_picked, tooltip(Text::tip_insert_emoji)),
+        bar_button(handles.compose_divider, GlyphKind::divider, MUIA_InputMode(mui::InputMode::none)),
+        bar_button(handles.send_button, GlyphKind::send, tooltip(Text::tip_send), with_right_clicks));
+}
+
+auto make_chat_page(MainWindow& handles) {
+    auto messages = make_message_row(handles); // before the message field, which borrows its fixed font
+    return tight_column(
+        keep(handles.chat_page),
+        header_bar(handles.chat_header, MUIA_ChatList_InfoShown(true), tooltip(Text::tip_toggle_info_panel)),
+        mui::make<PanelButton>(keep(handles.selection_bar), hidden, MUIA_PanelButton_Kind(PanelKind::chips)),
+        make_message_search(handles), std::move(messages),
+        mui::make<ChatList>(keep(handles.mention_list), hidden, MUIA_ChatList_Mode(ChatListMode::short_list),
+                            MUIA_ChatList_Rows(1)),
+        mui::make<PanelButton>(keep(handles.edit_bar), hidden, MUIA_PanelButton_Text(cat_text(Text::edit_message))),
+        mui::pages(keep(handles.compose_pages), make_compose_bar(handles),
+                   mui::make<PanelButton>(keep(handles.chat_action_button), MUIA_PanelButton_Kind(PanelKind::field))),
+        mui::make<ButtonGrid>(keep(handles.bot_keyboard), hidden));
+}
+
+auto make_info_panel(MainWindow& handles) {
+    auto search =
+        search_group(keep(handles.info_search_group), hidden, search_field(handles.info_search_field),
+                     field_button(handles.info_search_close, GlyphKind::close, tooltip(Text::tip_close_search)));
+    auto profile = chat_list_row(handles.info_list, ChatListMode::info_panel);
+    auto media = list_row(handles.media_panel, MUIA_ListPanel_Compact(true));
+    handles.info_list_group = profile.get();
+    handles.media_group = media.get();
+    media->set(hidden);
+    return tight_column(
+        keep(handles.info_panel), MUIA_HorizWeight(100), MUIA_ObjectID("CVC3"),
+        header_bar(handles.info_header, hidden, MUIA_ChatList_Title(""), tooltip(Text::tip_close_info_panel)),
+        std::move(search), std::move(profile), std::move(media));
+}
+
+} // namespace
+
+std::unique_ptr<mui::Group> make_main_layout(MainWindow& handles) {
+    auto chat_column = tight_column(keep(handles.chat_column), MUIA_HorizWeight(100), MUIA_ObjectID("CVC1"),
+                                    make_topic_panel(handles), make_chats_group(handles));
+    auto chat_area = mui::pages(keep(handles.chat_area_pages), MUIA_HorizWeight(250), MUIA_ObjectID("CVC2"),
+                                make_chat_page(handles));
+    auto right_group = tight_row(keep(handles.right_group), MUIA_HorizWeight(350), std::move(chat_area),
+                                 mui::make<BalanceBar>(keep(handles.info_divider)), make_info_panel(handles));
+    return tight_row(mui::make<KeyCapture>(keep(handles.main_key_capture), MUIA_KeyCapture_Global(true)),
+                     make_side_folder_bar(handles), std::move(chat_column), mui::make<BalanceBar>(),
+                     std::move(right_group));
+}

@@ -1,0 +1,119 @@
+#include "gui/app/app.h"
+#include "gui/app/preferences.h"
+#include "gui/features/shell/parts.h"
+#include "gui/features/shell/shell.h"
+#include "gui/kit/confirmations.h"
+#include "gui/kit/external.h"
+#include "platform/desktop/mui/application.h"
+#include "platform/desktop/mui/menu_strip_builder.h"
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
+#include "texts/program.h"
+#include "texts/shell.h"
+
+namespace {
+
+constexpr std::pair<MenuLabel, TextId> menu_labels[] = {
+    {MenuLabel::project, Text::menu_project},           {MenuLabel::about, Text::menu_about},
+    {MenuLabel::about_mui, Text::menu_about_mui},       {MenuLabel::check_for_updates, Text::menu_check_for_updates},
+    {MenuLabel::auto_update, Text::menu_auto_update},   {MenuLabel::help, Text::menu_help},
+    {MenuLabel::iconify, Text::menu_iconify},           {MenuLabel::quit, Text::menu_quit},
+    {MenuLabel::settings, Text::menu_settings},         {MenuLabel::program_settings, Text::menu_program_settings},
+    {MenuLabel::mui_settings, Text::menu_mui_settings},
+};
+
+std::string_view gui_menu_label(MenuLabel wanted) {
+    for (const auto& [label, text] : menu_labels) {
+        if (label == wanted)
+            return cat_text(text);
+    }
+    return {};
+}
+
+mui::Menuitem* bind(mui::Menuitem* item, ReturnId id, mui::Attribute<bool> cause = MUIA_Menuitem_Trigger) {
+    item->on(cause, raises(id));
+    item->set(MUIA_Menuitem_Enabled, app_handles(id));
+    return item;
+}
+
+mui::Menuitem* add_command(mui::Menu& menu, TextId title, ReturnId id, std::string_view shortcut = {}) {
+    return bind(menu.add(menu_new_item(cat_text(title), shortcut)), id);
+}
+
+mui::Menuitem* add_switch(mui::Menu& menu, TextId title, ReturnId id, bool on, std::string_view shortcut = {}) {
+    mui::Menuitem* item = menu.add(menu_new_item(cat_text(title), shortcut));
+    item->set(MUIA_Menuitem_Checkit(true), MUIA_Menuitem_Toggle(true), MUIA_Menuitem_Checked(on));
+    return bind(item, id, MUIA_Menuitem_Checked);
+}
+
+void add_folder_places(mui::Menu& menu, MainWindow& handles) {
+    const uint32_t left_bit = 1u << menu.items().size();
+    const uint32_t top_bit = left_bit << 1;
+    const bool on_the_left = gui_prefs_bool("folders");
+    handles.menu_folders_left = add_command(menu, Text::menu_folders_left, RID_MENU_FOLDERS_LEFT);
+    handles.menu_folders_top = add_command(menu, Text::menu_folders_top, RID_MENU_FOLDERS_TOP);
+    handles.menu_folders_left->set(MUIA_Menuitem_Checkit(true), MUIA_Menuitem_Exclude(top_bit),
+                                   MUIA_Menuitem_Checked(on_the_left));
+    handles.menu_folders_top->set(MUIA_Menuitem_Checkit(true), MUIA_Menuitem_Exclude(left_bit),
+                                  MUIA_Menuitem_Checked(!on_the_left));
+}
+
+std::unique_ptr<mui::Menu> make_view_menu(MainWindow& handles) {
+    auto menu = mui::make<mui::Menu>(MUIA_Menu_Title(cat_text(Text::menu_view)));
+    handles.menu_show_log = add_switch(*menu, Text::menu_show_log, RID_MENU_SHOW_LOG, gui_prefs_is_on("showlog"), "L");
+    handles.menu_show_info = add_switch(*menu, Text::menu_show_info_panel, RID_MENU_INFO_PANEL, true);
+    menu_add_bar(*menu);
+    handles.menu_dark_theme =
+        add_switch(*menu, Text::menu_dark_theme, RID_MENU_DARK_THEME, draw_theme_index() == Theme::dark);
+    add_folder_places(*menu, handles);
+    menu_add_bar(*menu);
+    add_command(*menu, Text::menu_archive, RID_MENU_ARCHIVE);
+    add_command(*menu, Text::saved_messages, RID_MENU_SAVED_MESSAGES);
+    menu_add_bar(*menu);
+    add_command(*menu, Text::menu_search_in_chat, RID_MENU_SEARCH_IN_CHAT, "F");
+    add_command(*menu, Text::menu_jump_to_date, RID_MENU_JUMP_TO_DATE);
+    return menu;
+}
+
+void show_guide() {
+    const std::string folder = AddPart("PROGDIR:Help", cat_text(Text::help_language));
+    const std::string path = absolute_path(AddPart(folder, "Corvalen.guide"));
+    if (file_exists(path))
+        show_file(path);
+    else
+        gui_notice(main_window().win_main, cat_format(Text::help_not_found, path));
+}
+
+} // namespace
+
+std::unique_ptr<mui::Menustrip> make_menu_strip(MainWindow& handles) {
+    MenuStripSpec spec;
+    spec.program_name = cat_text(Text::program_name);
+    spec.menus.push_back(make_view_menu(handles));
+    spec.label = gui_menu_label;
+
+    MenuStripItems items;
+    auto strip = menu_build_strip(std::move(spec), items);
+    bind(items.about, RID_MENU_ABOUT);
+    bind(items.about_mui, RID_MENU_ABOUT_MUI);
+    bind(items.help, RID_MENU_HELP);
+    bind(items.iconify, RID_MENU_ICONIFY);
+    bind(items.program_settings, RID_PROGRAM_SETTINGS);
+    bind(items.mui_settings, RID_MENU_MUI_SETTINGS);
+    items.quit->on(MUIA_Menuitem_Trigger,
+                   [] { mui::application().call(MUIM_Application_ReturnID, MUIV_Application_ReturnID_Quit); });
+    handles.menu_strip = strip.get();
+    return strip;
+}
+
+void gui_set_menu_check(mui::Menuitem* item, bool checked) {
+    if (item)
+        item->set_quietly(MUIA_Menuitem_Checked, checked);
+}
+
+void register_menus(Registry& app) {
+    app.on_id(RID_MENU_HELP, show_guide);
+    app.on_id(RID_MENU_ICONIFY, [] { mui::application().set(MUIA_Application_Iconified, true); });
+    app.on_id(RID_MENU_ABOUT_MUI, [] { mui::application().call(MUIM_Application_AboutMUI, main_window().win_main); });
+    app.on_id(RID_MENU_MUI_SETTINGS, [] { mui::application().call(MUIM_Application_OpenConfigWindow); });
+}

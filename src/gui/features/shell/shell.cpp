@@ -1,0 +1,12 @@
+#include "gui/features/shell/shell.h"
+
+#include "gui/features/shell/parts.h"
+
+void register_shell(Registry& app) {
+    register_main_window(app);
+    register_menus(app);
+    register_look(app);
+    register_log_window(app);
+    register_about_window(app);
+    register_start_window(app);
+}

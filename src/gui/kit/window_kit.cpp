@@ -1,0 +1,79 @@
+#include "gui/kit/window_kit.h"
+
+#include "texts/kit.h"
+
+namespace {
+
+std::unique_ptr<PanelButton> plain_buttons(std::initializer_list<TextId> labels) {
+    std::vector<std::string> texts;
+    for (const TextId label : labels)
+        texts.push_back(gui_catalog_plain_label(label));
+    return make_button_row(PanelLabels(texts.begin(), texts.end()));
+}
+
+} // namespace
+
+mui::Window* add_dialog_around(const DialogSpec& spec, std::unique_ptr<mui::Area> root) {
+    mui::Window* window = app_add_window(
+        mui::make<mui::Window>(MUIA_Window_Title(cat_text(spec.title)), MUIA_Window_ID(spec.id),
+                               MUIA_Window_Width(MUIV_Window_Width_Screen(spec.width)),
+                               MUIA_Window_Height(MUIV_Window_Height_Screen(spec.height)), std::move(root)));
+    if (spec.close_id)
+        window->on(MUIA_Window_CloseRequest, raises(*spec.close_id));
+    else
+        window->on(MUIA_Window_CloseRequest, [window] { close_dialog(window); });
+    return window;
+}
+
+bool is_open(const mui::Window* window) {
+    return window && window->is_open();
+}
+
+bool is_active(const mui::Window* window) {
+    return is_open(window) && window->get(MUIA_Window_Activate);
+}
+
+void open_dialog(mui::Window* window, mui::Area* focus) {
+    if (window->is_open()) {
+        window->call(MUIM_Window_ToFront);
+        window->set(MUIA_Window_Activate, true);
+    } else {
+        window->set(MUIA_Window_Open, true);
+    }
+    if (focus)
+        window->set(MUIA_Window_ActiveObject, focus);
+}
+
+void close_dialog(mui::Window* window) {
+    if (is_open(window))
+        window->set(MUIA_Window_Open, false);
+}
+
+void show_object(mui::Area* object, bool shown) {
+    if (object->takes_room() != shown)
+        object->set(MUIA_ShowMe, shown);
+}
+
+std::string gui_catalog_plain_label(TextId text) {
+    std::string label(cat_text(text));
+    std::erase(label, '_');
+    label.erase(label.find_last_not_of(':') + 1);
+    return label;
+}
+
+std::unique_ptr<PanelButton> button_row(PanelButton*& buttons, std::initializer_list<TextId> labels, ReturnId id) {
+    auto row = plain_buttons(labels);
+    row->on(MUIA_PanelButton_Value, raises(id));
+    buttons = row.get();
+    return row;
+}
+
+std::unique_ptr<PanelButton> closing_button_row(TextId label) {
+    auto row = plain_buttons({label});
+    row->on(MUIA_PanelButton_Value, [buttons = row.get()] { close_dialog(buttons->window()); });
+    return row;
+}
+
+std::unique_ptr<TextEdit> search_field(TextEdit*& field, int32_t size) {
+    return text_field(field, size, MUIA_TextEdit_Placeholder(cat_text(Text::search_placeholder)));
+}

@@ -1,0 +1,46 @@
+#include "core/service_settings.h"
+#include "core/version.h"
+#include "gui/app/program.h"
+#include "gui/features/features.h"
+#include "platform/desktop/screen.h"
+#include "platform/host/qt/qt_host.h"
+#include "platform/system/environment.h"
+#include "platform/system/paths.h"
+#include "platform/system/programs.h"
+#include "worker/worker_main.h"
+
+namespace {
+
+/// The program runs with bad settings too, and says in a window why it does not connect.
+void load_service_settings() {
+    ServiceSettingsFile file = read_service_settings();
+    for (const std::string& problem : file.problems)
+        debug_print(host_path(service_settings_path) + ": " + problem + '\n');
+    set_service_settings(std::move(file.settings));
+}
+
+Ending run_on_desktop(const Arguments& arguments) {
+    const std::unique_ptr<host::Host> desktop = host::open_qt_host(corvalen_name);
+    if (!desktop) {
+        debug_print("Corvalen needs a graphical session: DISPLAY is not set.\n");
+        return Ending::failure;
+    }
+    load_service_settings();
+
+    Screen screen(*desktop);
+    const BreakForwarder breaks;
+    Program program({.arguments = arguments, .register_features = register_features, .worker = worker_main});
+    return program.run();
+}
+
+} // namespace
+
+int main(int count, char** words) {
+    Arguments arguments(words + (count > 0), words + count);
+    const Ending ending = run_on_desktop(arguments);
+    if (ending == Ending::restart) {
+        arguments.insert(arguments.begin(), GetProgramName());
+        replace_program(arguments);
+    }
+    return ending == Ending::failure ? exit_code_failure : 0;
+}

@@ -1,0 +1,167 @@
+#include "support/program/program_test.h"
+
+#include "base/format.h"
+#include "core/prefs.h"
+#include "core/service_settings.h"
+#include "crypto/master_key.h"
+#include "gui/app/worker_link.h"
+#include "gui/features/features.h"
+#include "gui/features/shell/main_window.h"
+#include "platform/desktop/mui/list.h"
+#include "platform/system/charset.h"
+#include "support/service/service_test.h"
+#include "worker/registry.h"
+#include "worker/worker_main.h"
+
+#include <thread>
+
+namespace {
+
+/// Generous, for a loaded machine under the sanitizers.
+constexpr auto patience = 30s;
+constexpr auto between_looks = 10ms;
+
+/// No real command has this code.
+constexpr WorkerCode count_round{0};
+
+/// Enough for a command, what its answer leads to, and what that leads to.
+constexpr int rounds_until_quiet = 4;
+
+UiOptions with_running_clock(UiOptions options) {
+    options.pace = ManualClock::Pace::running;
+    return options;
+}
+
+localdc::ServerOptions on_our_clock(localdc::ServerOptions options) {
+    if (!options.clock)
+        options.clock = current_unix_seconds;
+    return options;
+}
+
+mui::List* find_list(mui::Area* object) {
+    if (const auto* group = dynamic_cast<mui::Group*>(object)) {
+        for (const auto& child : group->children()) {
+            if (mui::List* list = find_list(child.get()))
+                return list;
+        }
+    }
+    return dynamic_cast<mui::List*>(object);
+}
+
+} // namespace
+
+ProgramTest::ProgramTest(localdc::ServerOptions options, UiOptions screen)
+    : UiDriver(with_running_clock(screen)), server(on_our_clock(std::move(options))) {
+    use_local_service(server);
+}
+
+ProgramTest::~ProgramTest() {
+    stop();
+    reset_protocol_state();
+    set_service_settings(default_service_settings());
+}
+
+void ProgramTest::start(std::vector<std::string> arguments) {
+    stop();
+    reset_protocol_state();
+    m_arguments = std::move(arguments);
+    ++m_times_started;
+    m_program = std::make_unique<Program>(ProgramSetup{
+        .arguments = m_arguments,
+        .register_features =
+            [this](Registry& app) {
+                register_features(app);
+                extend_program(app);
+            },
+        .worker = [this](const WorkerStartup& startup) { run_worker(startup); },
+    });
+}
+
+void ProgramTest::run_worker(const WorkerStartup& startup) {
+    worker_registry().on_command(count_round, [this](WorkerMsg&) { ++m_worker_rounds; });
+    worker_main(startup);
+}
+
+bool ProgramTest::run_pass() {
+    if (!m_program)
+        return false;
+    const std::optional<Ending> ending = m_program->ending();
+    if (!ending)
+        return m_program->run_pass(0s);
+    if (ending == Ending::restart)
+        start(m_arguments);
+    else
+        stop();
+    return true;
+}
+
+void ProgramTest::restart() {
+    start(m_arguments);
+    await_main_window();
+}
+
+void ProgramTest::store_login(localdc::Id user) {
+    store_session(server, user);
+    store_key_close();
+}
+
+void ProgramTest::log_in(localdc::Id user) {
+    store_login(user);
+    start();
+    await_main_window();
+}
+
+void ProgramTest::store_setting(std::string_view key, std::string_view value) {
+    PrefsStore store = prefs_open("Corvalen", "Corvalen.prefs").value();
+    prefs_load(store);
+    prefs_set(store, key, value);
+    EXPECT_TRUE(prefs_save(store));
+}
+
+void ProgramTest::wait_until(const std::function<bool()>& condition, std::string_view what) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    for (settle(); !condition(); settle()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            screenshot("waited_in_vain");
+            throw std::runtime_error(utf8_from_latin1(format_text(
+                "Waited in vain for %s. The screen shows:\n%s\nThe log holds:\n%s", what, screen_text(), log_text())));
+        }
+        std::this_thread::sleep_for(between_looks);
+    }
+}
+
+void ProgramTest::await_text(std::string_view text) {
+    wait_until([&] { return shows(text); }, format_text("\"%s\"", text));
+}
+
+void ProgramTest::await_no_text(std::string_view text) {
+    wait_until([&] { return !shows(text); }, format_text("\"%s\" to go", text));
+}
+
+void ProgramTest::await_main_window() {
+    wait_until([&] { return is_running() && main_window().win_main->is_open(); }, "the main window");
+    await_worker();
+}
+
+void ProgramTest::await_request(std::string_view method, size_t count) {
+    wait_until([&] { return server.requests(method).size() >= count; }, method);
+}
+
+void ProgramTest::await_worker() {
+    for (int round = 0; round < rounds_until_quiet; ++round) {
+        const int rounds_before = m_worker_rounds;
+        gui_send_cmd(count_round);
+        wait_until([&] { return m_worker_rounds > rounds_before; }, "the worker");
+        settle();
+    }
+}
+
+std::string ProgramTest::log_text() {
+    std::string text;
+    for (const mui::Window* window : is_running() ? mui::application().windows() : std::vector<mui::Window*>()) {
+        mui::List* list = find_list(window->root());
+        for (int32_t line = 0; list && line < list->get(MUIA_List_Entries); ++line)
+            text += format_text("%s\n", list->call(MUIM_List_GetEntry, line));
+    }
+    return text;
+}
