@@ -1,7 +1,116 @@
+// Starting and ending the program, with and without the service.
+
+#include "core/service_settings.h"
+#include "gui/features/session/session.h"
+#include "gui/features/shell/main_window.h"
+#include "gui/features/shell/shell.h"
+#include "localdc/world/world.h"
+#include "platform/system/files.h"
 #include "support/program/program_test.h"
 
-TEST_F(ProgramTest, AStoredLoginLeadsToTheChats) {
-    log_in();
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+class StartTest : public ProgramTest {};
+
+TEST_F(StartTest, TheStartWindowGivesWayToTheChatsAndTheUserIsOnline) {
+    store_login();
+    server.faults()->stall = true;
+    start();
+    EXPECT_TRUE(shows("Connecting to Telegram ..."));
+    screenshot("start_window");
+
+    server.faults()->stall = false;
     await_text("Maya Lindqvist");
+    await_worker();
+    EXPECT_THAT(window_titles(), ElementsAre("Corvalen"));
+    EXPECT_THAT(log_text(), HasSubstr("Connect fertig (rc=0)"));
+    EXPECT_EQ(server.last_request("account.updateStatus")["offline"], false);
     screenshot("main_window");
+
+    choose_menu("Quit");
+    EXPECT_FALSE(is_running());
 }
+
+TEST_F(StartTest, WithTheServiceDownTheMainWindowAppearsAndTheLogSaysWhy) {
+    store_login();
+    server.faults()->refuse_connections = true;
+    start();
+    await_main_window();
+
+    choose_menu("Show Log");
+    EXPECT_THAT(screen_text(), HasSubstr("Connect fertig (rc=-"));
+    EXPECT_THAT(screen_text(), HasSubstr("fehlgeschlagen"));
+    screenshot("service_down");
+}
+
+TEST_F(StartTest, TheMainWindowDoesNotWaitForeverForASilentService) {
+    store_login();
+    server.faults()->stall = true;
+    start();
+    advance(30s);
+    EXPECT_FALSE(gui_start_window_up());
+    EXPECT_TRUE(main_window().win_main->is_open());
+    server.faults()->stall = false;
+}
+
+TEST_F(StartTest, ALostConnectionComesBackByItself) {
+    log_in();
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    wait_until([] { return !gui_is_connected(); }, "the loss to be noticed");
+
+    server.faults()->refuse_connections = false;
+    server.world()->send_text(localdc::second_account.id, localdc::first_account.id, "Still there?");
+    const auto has_caught_up = [&] {
+        advance(5s);
+        return shows("Still there?");
+    };
+    wait_until(has_caught_up, "the missed message");
+}
+
+TEST_F(StartTest, BadSettingsAreExplainedAndNothingConnects) {
+    ASSERT_TRUE(write_file(service_settings_path, bytes_of("api_id=none\n")));
+    set_service_settings(read_service_settings().settings);
+    start();
+
+    std::string notice;
+    meanwhile([&] {
+        notice = screen_text();
+        screenshot("bad_settings");
+        click("OK");
+    });
+    await_main_window();
+    EXPECT_THAT(notice, HasSubstr("api_id must be a positive number."));
+    EXPECT_THAT(server.requests(), testing::IsEmpty());
+}
+
+TEST_F(StartTest, AnUnreadableKeyEndsTheProgramAndIsKept) {
+    constexpr std::string_view key_file = "key.bin";
+    constexpr size_t version_offset = 4;
+    store_login();
+    Bytes from_the_future = read_file(key_file, 4096).value();
+    from_the_future[version_offset] = 99;
+    ASSERT_TRUE(write_file(key_file, from_the_future));
+    start();
+
+    meanwhile([&] {
+        EXPECT_TRUE(shows("could not read its local key"));
+        click("OK");
+    });
+    wait_until([&] { return !is_running(); }, "the end");
+    EXPECT_EQ(read_file(key_file, 4096), from_the_future);
+}
+
+TEST_F(StartTest, IconifyStartsWithoutTheStartWindow) {
+    store_login();
+    start({"ICONIFY"});
+    EXPECT_FALSE(gui_start_window_up());
+    wait_until(gui_has_connected, "the session");
+    EXPECT_TRUE(mui::application().get(MUIA_Application_Iconified));
+    EXPECT_FALSE(shows("Maya Lindqvist"));
+}
+
+} // namespace

@@ -2,31 +2,13 @@
 
 #include "gui/chat/common/meta_texts.h"
 #include "gui/chat/list/status_texts.h"
-#include "platform/system/locale.h"
 #include "texts/kit.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr uint32_t kilobyte = 1 << 10;
-constexpr uint32_t megabyte = 1 << 20;
-constexpr uint32_t gigabyte = 1 << 30;
-
 constexpr int32_t days_per_week = 7;
-
-char decimal_mark() {
-    const std::string& mark = OpenLocale().decimal_point;
-    return mark.empty() ? '.' : mark.front();
-}
-
-std::string size_in_unit(uint32_t bytes, uint32_t unit, std::string_view unit_name) {
-    const uint32_t whole = bytes / unit;
-    if (whole > 99)
-        return format_text("%lu %s", whole, unit_name);
-    const uint32_t tenth = std::min(bytes % unit / (unit / 10), 9u);
-    return format_text("%lu%c%lu %s", whole, decimal_mark(), tenth, unit_name);
-}
 
 struct PeriodTexts {
     TextId hours, days, weeks, months, years;
@@ -47,16 +29,6 @@ std::string short_period(int32_t seconds, const PeriodTexts& texts) {
 }
 
 } // namespace
-
-std::string format_size(uint32_t bytes) {
-    if (bytes >= gigabyte)
-        return size_in_unit(bytes, gigabyte, "GB");
-    if (bytes >= megabyte)
-        return size_in_unit(bytes, megabyte, "MB");
-    if (bytes >= kilobyte)
-        return size_in_unit(bytes, kilobyte, "KB");
-    return format_text("%lu B", bytes);
-}
 
 std::string gui_last_seen_text(const ChatListRow& user) {
     return user.has(RowFlag::bot) ? std::string(cat_text(Text::peer_bot)) : ChatList_UserStatusText(user).text;

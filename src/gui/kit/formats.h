@@ -3,11 +3,9 @@
 // Sizes, dates and periods as program text, in the user's locale and time zone.
 
 #include "core/time.h"
+#include "gui/chat/common/number_formats.h"
 
 struct ChatListRow;
-
-/// "1023 B", "1.5 KB", "100 KB"; tenths are cut, not rounded.
-std::string format_size(uint32_t bytes);
 
 /// "online", "last seen at 09:05", "bot"
 std::string gui_last_seen_text(const ChatListRow& user);

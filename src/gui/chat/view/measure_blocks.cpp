@@ -2,8 +2,8 @@
 
 #include "base/latin1.h"
 #include "gui/chat/common/meta_texts.h"
+#include "gui/chat/common/number_formats.h"
 #include "gui/chat/view/measure.h"
-#include "gui/chat/view/number_formats.h"
 #include "texts/chat_view.h"
 
 namespace {

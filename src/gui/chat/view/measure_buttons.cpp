@@ -1,7 +1,7 @@
 // What can be pressed below and beside a message: reactions, the comments bar, the side button and a bot's keyboard.
 
+#include "gui/chat/common/number_formats.h"
 #include "gui/chat/view/measure.h"
-#include "gui/chat/view/number_formats.h"
 #include "texts/chat_view.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // Stickers, dice, pictures, files, link previews and contacts.
 
 #include "core/emoji.h"
+#include "gui/chat/common/number_formats.h"
 #include "gui/chat/view/album.h"
 #include "gui/chat/view/item_painter.h"
-#include "gui/chat/view/number_formats.h"
 #include "gui/draw/avatar.h"
 #include "gui/draw/image_cache.h"
 #include "gui/draw/paint.h"

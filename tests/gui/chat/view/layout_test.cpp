@@ -1,7 +1,7 @@
 #include "gui/chat/common/meta_texts.h"
+#include "gui/chat/common/number_formats.h"
 #include "gui/chat/view/album.h"
 #include "gui/chat/view/message_layout.h"
-#include "gui/chat/view/number_formats.h"
 #include "view_test.h"
 
 using testing::ElementsAre;
@@ -111,9 +111,9 @@ TEST(Poll, PercentagesOfASingleChoiceAddUp) {
 
 TEST(NumberFormats, RoundDown) {
     const std::pair<std::string, std::string_view> cases[] = {
-        {format_count(9'999), "9999"},      {format_count(10'000), "10K"},   {format_count(999'999), "999.9K"},
-        {format_count(1'250'000), "1.2M"},  {format_size(1'023), "1023 B"},  {format_size(1'536), "1.5 KB"},
-        {format_size(102'400), "100 KB"},   {format_size(1 << 20), "1.0 MB"}, {format_size(3u << 30), "3.0 GB"},
+        {format_count(9'999), "9999"},     {format_count(10'000), "10K"},    {format_count(999'999), "999.9K"},
+        {format_count(1'250'000), "1.2M"}, {format_size(1'023), "1023 B"},   {format_size(1'536), "1.5 KB"},
+        {format_size(102'400), "100 KB"},  {format_size(1 << 20), "1.0 MB"}, {format_size(3u << 30), "3.0 GB"},
     };
     for (const auto& [actual, expected] : cases)
         EXPECT_EQ(actual, expected);

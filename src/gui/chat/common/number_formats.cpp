@@ -1,4 +1,4 @@
-#include "gui/chat/view/number_formats.h"
+#include "gui/chat/common/number_formats.h"
 
 #include "base/format.h"
 #include "platform/system/locale.h"

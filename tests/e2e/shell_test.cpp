@@ -1,0 +1,140 @@
+// The menus, the side menu, the lock and logging out.
+
+#include "gui/app/worker_link.h"
+#include "gui/chat/list/chat_list.h"
+#include "gui/chat/tabs/folder_tabs.h"
+#include "gui/draw/glyph_button.h"
+#include "gui/features/session/session.h"
+#include "gui/features/shell/main_window.h"
+#include "support/program/program_test.h"
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::Not;
+
+namespace {
+
+class ShellTest : public ProgramTest {
+protected:
+    void in_side_menu(std::function<void()> step) {
+        meanwhile(std::move(step));
+        click(point_in(main_window().folder_bar_side, 30, 20));
+    }
+
+    bool chat_list_is_dark() {
+        const Rect list = box_of(main_window().chat_list);
+        return (pixel(Point{list.x + 2, list.bottom() - 2}) & 0xFF) < 0x80;
+    }
+};
+
+TEST_F(ShellTest, TheThemeChangesByEitherMenuAndOutlastsARestart) {
+    log_in();
+    click("Maya Lindqvist");
+    await_worker();
+    EXPECT_FALSE(chat_list_is_dark());
+    screenshot("light_theme");
+
+    choose_menu("Dark Theme");
+    EXPECT_TRUE(chat_list_is_dark());
+    screenshot("dark_theme");
+    restart();
+    EXPECT_TRUE(chat_list_is_dark());
+
+    in_side_menu([&] {
+        EXPECT_TRUE(shows("Robin Hale"));
+        screenshot("side_menu");
+        click("Night Mode");
+    });
+    EXPECT_FALSE(chat_list_is_dark());
+    EXPECT_FALSE(main_window().menu_dark_theme->get(MUIA_Menuitem_Checked));
+}
+
+TEST_F(ShellTest, TheLogWindowIsRememberedOpenOrClosed) {
+    log_in();
+    choose_menu("Show Log");
+    restart();
+    EXPECT_THAT(window_titles(), Contains("Corvalen Log"));
+
+    choose_menu("Show Log");
+    choose_menu("Show Log");
+    click_close_gadget();
+    EXPECT_FALSE(main_window().menu_show_log->get(MUIA_Menuitem_Checked));
+    restart();
+    EXPECT_THAT(window_titles(), Not(Contains("Corvalen Log")));
+}
+
+TEST_F(ShellTest, TheAboutWindowScrollsAfterAPause) {
+    log_in();
+    in_side_menu([&] { click("About"); });
+    const int first_place = locate("Supports MTProto").box.y;
+    screenshot("about_window");
+
+    advance(3s);
+    wait_until([&] { return locate("Supports MTProto").box.y < first_place; }, "the rows to move");
+    click("OK");
+    EXPECT_THAT(window_titles(), ElementsAre("Corvalen"));
+}
+
+TEST_F(ShellTest, LoggingOutAsksAndThenStartsAgainAtTheLoginPage) {
+    log_in();
+    const auto log_out_and_answer = [&](std::function<void()> answer) {
+        meanwhile([&] { click("Log Out"); });
+        in_side_menu(std::move(answer));
+    };
+    log_out_and_answer([&] { click("Cancel"); });
+    await_worker();
+    EXPECT_THAT(server.requests("auth.logOut"), testing::IsEmpty());
+
+    log_out_and_answer([&] { press_key(RAWKEY_RETURN); });
+    wait_until([&] { return times_started() == 2 && gui_login_page_shown(); }, "the login page");
+    EXPECT_EQ(server.requests("auth.logOut").size(), 1);
+    EXPECT_FALSE(shows("Maya Lindqvist"));
+}
+
+/// With a lock page that does no more than pass on the worker's verdict.
+class LockTest : public ShellTest {
+    void extend_program(Registry& app) override {
+        app.on_build(Rank::main_window_parts,
+                     [] { main_window_add_page(RootPage::lock, mui::vgroup(mui::make<mui::Rectangle>())); });
+        app.on(lock_page_reply, [](PinOp operation, PinResult result) {
+            if (operation != PinOp::unlock && operation != PinOp::verify)
+                return LockVerdict::not_mine;
+            return result == PinResult::done ? LockVerdict::unlocked : LockVerdict::still_locked;
+        });
+    }
+
+protected:
+    void send_passcode(PinOp operation, std::string_view passcode) {
+        gui_send_cmd1(WCMD_LOCAL_PIN, operation, passcode);
+        await_worker();
+    }
+};
+
+TEST_F(LockTest, HidesTheChatsAndClosesOtherWindowsUntilThePasscodeIsRight) {
+    log_in();
+    EXPECT_FALSE(main_window().lock_button->is_shown());
+    send_passcode(PinOp::set, "1234");
+    choose_menu("About...");
+    click(main_window().lock_button);
+    EXPECT_THAT(window_titles(), ElementsAre("Corvalen"));
+    EXPECT_FALSE(main_window().menu_strip->get(MUIA_Menustrip_Enabled));
+
+    send_passcode(PinOp::verify, "4321");
+    EXPECT_FALSE(shows("Maya Lindqvist"));
+    send_passcode(PinOp::verify, "1234");
+    EXPECT_TRUE(shows("Maya Lindqvist"));
+}
+
+TEST_F(LockTest, LoggingOutBeforeThePasscodeDeletesTheLoginLocally) {
+    log_in();
+    send_passcode(PinOp::set, "1234");
+    restart();
+    EXPECT_TRUE(gui_is_locked());
+
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    app_return_id(RID_LOG_OUT);
+    wait_until([] { return !gui_is_locked() && main_window_page() == RootPage::login; }, "the login page");
+    EXPECT_THAT(server.requests("auth.logOut"), testing::IsEmpty());
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+#include "gui/kit/chat_rights.h"
+#include "gui/kit/composed_texts.h"
+#include "gui/kit/confirmations.h"
+#include "gui/kit/external.h"
+#include "gui/kit/formats.h"
+#include "gui/kit/row_actions.h"
+#include "support/ui/ui_test.h"
+
+namespace {
+
+template <typename Value, typename Format>
+void expect_texts(Format format, std::initializer_list<std::pair<Value, std::string_view>> cases) {
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(format(value), text) << value;
+}
+
+ChatListRow chat_of(PeerKind kind, Flags<RowFlag> flags = {}) {
+    ChatListRow row;
+    row.kind = kind;
+    row.flags = flags;
+    row.title = "A|_B";
+    return row;
+}
+
+TEST(Formats, SizesAndPeriodsChangeTheirUnitAtTheLimits) {
+    expect_texts<uint32_t>(format_size, {{1023, "1023 B"},
+                                         {1535, "1.5 KB"},
+                                         {102'399, "99.9 KB"},
+                                         {102'400, "100 KB"},
+                                         {5'000'000, "4.7 MB"},
+                                         {4'294'967'295, "3.9 GB"}});
+    expect_texts<int32_t>(
+        gui_ttl_short_text,
+        {{32'400, "9h"}, {86'400, "1d"}, {604'800, "1w"}, {2'678'400, "1m"}, {31'622'400, "1y"}, {31'622'401, ""}});
+    expect_texts<int32_t>(
+        gui_days_period_text,
+        {{0, ""}, {13, "1 week"}, {25, "3 weeks"}, {26, "1 month"}, {59, "1 month"}, {60, "2 months"}});
+    expect_texts<int32_t>(gui_format_clock_duration, {{3599, "59:59"}, {3600, "1:00:00"}});
+    expect_texts<int64_t>(ical_timestamp, {{0, "19700101T000000Z"}, {-1, "19691231T235959Z"}});
+}
+
+TEST(Formats, DatesAreToldFromToday) {
+    constexpr UnixTime march_fifth = 1'709'629'500; // 2024, 09:05
+    ManualClock clock;
+    clock.set_date(std::chrono::seconds(march_fifth + seconds_per_day));
+
+    EXPECT_EQ(gui_format_date_at_time(march_fifth), "March 5, 2024 at 09:05");
+    expect_texts<UnixTime>(gui_join_request_date_text,
+                           {{march_fifth, "requested to join yesterday at 09:05"},
+                            {march_fifth + 2 * seconds_per_day, "requested to join Mar 7 at 09:05"}});
+    EXPECT_EQ(gui_session_date_text(march_fifth), "Tue");
+    EXPECT_EQ(gui_boost_expiry_text(march_fifth, 100, 39).text, "available in 1:01");
+    EXPECT_EQ(gui_boost_expiry_text(march_fifth, 100, 100).text, "boost expires on Mar 5");
+
+    ChatListRow user = chat_of(PeerKind::user);
+    user.status_kind = UserStatusKind::online;
+    user.status_time = march_fifth;
+    EXPECT_EQ(gui_last_seen_text(user), "last seen yesterday at 09:05");
+    user.flags = RowFlag::self;
+    EXPECT_EQ(gui_last_seen_text(user), "online");
+}
+
+TEST(ComposedTexts, MentionsServeOnceAndLeaveMarksAlone) {
+    const MentionRecord mentions[] = {{"7", "Al"}, {"8", "Al"}};
+    const auto mark = [&](std::string_view text) { return gui_mark_mentions(text, mentions); };
+    EXPECT_EQ(mark("Al, Al, Al"), "\0017\2Al\3, \0018\2Al\3, Al");
+    EXPECT_EQ(mark("\5https://x.org/Al\6Al\7"), "\5https://x.org/Al\6\0017\2Al\3\7");
+    EXPECT_EQ(mark("\4@Alone"), "\4@Alone");
+    EXPECT_EQ(mark("\5Al"), "\5Al");
+
+    const std::string nearly_full = "Al" + std::string(16380, '.');
+    EXPECT_EQ(mark(nearly_full), nearly_full);
+}
+
+TEST(ComposedTexts, FillJoinAndCompare) {
+    EXPECT_EQ(gui_fill_named_placeholder("{count} of {count}", "count", "3"), "3 of {count}");
+    EXPECT_EQ(gui_join_three("", "b", "c"), "b, c");
+    EXPECT_EQ(gui_copy_trimmed(" \t"), "");
+    EXPECT_TRUE(gui_equal_ignoring_vs16("\u2764\uFE0F", "\u2764"));
+    EXPECT_FALSE(gui_equal_ignoring_vs16("\u2764\xEF", "\u2764"));
+}
+
+TEST(ChatRights, BansHoldForMembersButNotForAdministrators) {
+    ChatListRow group = chat_of(PeerKind::channel);
+    group.own_banned_rights = BannedRight::send_plain;
+    group.username = "public";
+    EXPECT_FALSE(gui_chat_can_write(group));
+    EXPECT_TRUE(gui_right_banned(group, BannedRight::pin_messages));
+    EXPECT_FALSE(gui_right_banned(group, BannedRight::invite_users));
+
+    group.admin_rights = AdminRight::pin_messages;
+    EXPECT_TRUE(gui_chat_can_write(group));
+    EXPECT_FALSE(gui_right_banned(group, BannedRight::pin_messages));
+    EXPECT_TRUE(gui_right_banned(group, BannedRight::change_info));
+
+    ChatListRow replies = chat_of(PeerKind::user);
+    replies.id_text = "1271266957";
+    EXPECT_FALSE(gui_chat_can_write(replies));
+}
+
+TEST_F(UiTest, DeletingMessagesOffersWhatTheChatAllows) {
+    const struct {
+        ChatListRow chat;
+        std::string_view button;
+        std::optional<DeleteFor> scope;
+    } cases[] = {
+        {chat_of(PeerKind::user), "Delete for me and A", DeleteFor::everyone},
+        {chat_of(PeerKind::user), "Delete for me only", DeleteFor::me},
+        {chat_of(PeerKind::user), "Cancel", std::nullopt},
+        {chat_of(PeerKind::user, RowFlag::saved_messages), "Delete", DeleteFor::everyone},
+        {chat_of(PeerKind::chat), "Delete", DeleteFor::me},
+        {chat_of(PeerKind::chat, RowFlag::can_delete_others), "Delete for everyone", DeleteFor::everyone},
+    };
+    for (const auto& [chat, button, scope] : cases) {
+        meanwhile([&] { click(button); });
+        EXPECT_EQ(gui_confirm_delete_messages(nullptr, &chat, Revocable::no, 3), scope) << button;
+    }
+}
+
+TEST_F(UiTest, AClickOnARowLeadsBackToItsAction) {
+    ListPanel* list = show(mui::make<ListPanel>(), {300, 300});
+    RowActions<std::string> rows;
+    {
+        const ListRefill refill = rows.refill(*list);
+        rows.add(header_row("Links"));
+        rows.add({.kind = ListKind::action, .text = "First"}, "https://a.example");
+        rows.add({.kind = ListKind::action, .text = "Second"}, "https://b.example");
+    }
+    click("Second");
+    EXPECT_EQ(rows.at(0), std::nullopt);
+    EXPECT_TRUE(gui_copy_link(rows.clicked().value(), *list));
+    EXPECT_EQ(desktop().clipboard_text(), "https://b.example");
+    EXPECT_TRUE(shows("Link copied to clipboard."));
+}
+
+} // namespace
