@@ -73,7 +73,7 @@ void gui_preview_from_message(ChatListRow& row, const CVChatMsg& message) {
         row.preview = format_text("%s%sSticker", message.sticker_emoji, message.sticker_emoji.empty() ? "" : " ");
     else
         row.preview = on_one_line(cut_text(message.text, decltype(row.preview)::capacity));
-    row.sender = message.name;
+    row.media_summary = message.media_text;
     row.thumbnail_key = message.doc_thumb_key;
 }
 

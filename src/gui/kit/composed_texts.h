@@ -20,7 +20,7 @@ std::string gui_copy_trimmed(std::string_view text);
 /// Whether two UTF-8 texts differ at most in their emoji variation selectors.
 bool gui_equal_ignoring_vs16(std::string_view a, std::string_view b);
 
-/// Makes the message the row's preview. The caller updates the list.
+/// Makes the message's text and media the row's preview; the sender stays. The caller updates the list.
 void gui_preview_from_message(ChatListRow& row, const CVChatMsg& message);
 
 /// The log's line for a message that has come in, in plain Latin-1. The chat may be null.

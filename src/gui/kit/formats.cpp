@@ -31,7 +31,11 @@ std::string short_period(int32_t seconds, const PeriodTexts& texts) {
 } // namespace
 
 std::string gui_last_seen_text(const ChatListRow& user) {
-    return user.has(RowFlag::bot) ? std::string(cat_text(Text::peer_bot)) : ChatList_UserStatusText(user).text;
+    if (user.has(RowFlag::bot))
+        return std::string(cat_text(Text::peer_bot));
+    if (user.has(RowFlag::self) && user.status_kind == UserStatusKind::online)
+        return std::string(cat_text(Text::peer_online));
+    return ChatList_UserStatusText(user).text;
 }
 
 std::string gui_format_date_at_time(UnixTime time) {

@@ -3,6 +3,7 @@
 #include "core/emoji.h"
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/chat/view/chat_view.h"
+#include "gui/features/folders/folders.h"
 #include "gui/features/shell/parts.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/button_grid.h"
@@ -40,7 +41,7 @@ auto bar_button(GlyphButton*& button, GlyphKind kind, Arguments... arguments) {
 }
 
 auto make_side_folder_bar(MainWindow& handles) {
-    const std::string_view edit = app_handles(RID_FOLDER_EDIT_TAB) ? cat_text(Text::folder_bar_edit) : "";
+    const std::string_view edit = edit_folders ? cat_text(Text::folder_bar_edit) : "";
     const std::string_view settings = app_handles(RID_PROGRAM_SETTINGS) ? cat_text(Text::folder_bar_settings) : "";
     return mui::make<FolderTabs>(keep(handles.folder_bar_side), hidden, MUIA_FolderTabs_Vertical(true),
                                  MUIA_FolderTabs_EditText(edit), MUIA_FolderTabs_SettingsText(settings),
