@@ -10,9 +10,8 @@
 #include "gui/draw/qr_view.h"
 #include "gui/draw/shapes.h"
 #include "gui/draw/splash_logo.h"
+#include "support/ui/qr_reader.h"
 #include "support/ui/ui_test.h"
-
-#include <zbar.h>
 
 namespace {
 
@@ -21,19 +20,6 @@ constexpr std::string_view login_link = "tg://login?token=AQJ3cFZpbmcgb24gYSBzdW
 class DrawingOnScreen : public UiTest, protected DrawingState {
 protected:
     explicit DrawingOnScreen(UiOptions options = {}) : UiTest(options) { draw_init(); }
-
-    /// What an independent reader finds in an object.
-    static std::string scan_qr_code(const mui::Area& object) {
-        const Rect area = object.box();
-        ArgbImage picture(area.width, area.height);
-        ReadPixelArray(object.rast_port(), area, picture.pixels);
-        std::vector<uint8_t> grey(picture.pixels.size());
-        std::transform(picture.pixels.begin(), picture.pixels.end(), grey.begin(), green_of);
-
-        zbar::Image image(area.width, area.height, "Y800", grey.data(), grey.size());
-        zbar::ImageScanner scanner;
-        return scanner.scan(image) == 1 ? image.symbol_begin()->get_data() : "";
-    }
 };
 
 struct Look {

@@ -1,10 +1,9 @@
 #include "base/ascii.h"
 #include "localdc/world/world.h"
 #include "platform/system/files.h"
+#include "support/service/login_link.h"
 #include "support/worker/worker_test.h"
 #include "worker/protocol/login.h"
-
-#include <openssl/evp.h>
 
 namespace {
 
@@ -13,22 +12,6 @@ using localdc::password_account;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
-
-/// Read by another decoder than the encoder under test.
-Bytes token_of(std::string link) {
-    constexpr std::string_view start = "tg://login?token=";
-    EXPECT_THAT(link, testing::MatchesRegex("tg://login\\?token=[A-Za-z0-9_-]+"));
-    std::string digits = link.substr(start.size());
-    std::replace(digits.begin(), digits.end(), '-', '+');
-    std::replace(digits.begin(), digits.end(), '_', '/');
-    const size_t size = digits.size() * 6 / 8;
-    digits.resize((digits.size() + 3) / 4 * 4, '=');
-
-    Bytes token(digits.size());
-    EVP_DecodeBlock(token.data(), bytes_of(digits).data(), static_cast<int>(digits.size()));
-    token.resize(size);
-    return token;
-}
 
 class Login : public WorkerTest {
 protected:
@@ -61,7 +44,7 @@ protected:
 
     void scan_qr_code(localdc::Id user) {
         send(WCMD_QR_LOGIN, 1);
-        server.accept_login_token(user, token_of(await(WEVT_QR_TOKEN).text));
+        server.accept_login_token(user, login_token_of(await(WEVT_QR_TOKEN).text));
     }
 
     RecoveryStep recovery_step(WorkerCode code, std::string_view text = {}) {
@@ -229,7 +212,7 @@ TEST_F(Login, ByQrCodeThatIsRenewedWhenItExpires) {
     const std::string second = await(WEVT_QR_TOKEN).text;
     EXPECT_NE(first, second);
 
-    server.accept_login_token(first_account.id, token_of(second));
+    server.accept_login_token(first_account.id, login_token_of(second));
     expect_logged_in();
 }
 

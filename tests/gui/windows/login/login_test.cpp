@@ -51,14 +51,19 @@ protected:
         press_key(RAWKEY_BACKSPACE);
     }
 
-    /// Runs `answer`, which opens a message box that must show `words`.
-    void expect_notice(std::string_view words, const std::function<void()>& answer) {
-        meanwhile([&] {
+    /// Queues the answer to a requester that must show `words`.
+    void will_answer(std::string_view words, std::string_view button) {
+        meanwhile([=, this] {
             EXPECT_TRUE(shows(words)) << screen_text();
-            click("OK");
+            click(button);
         });
-        answer();
-        settle();
+    }
+
+    /// A link opens its requester as the button goes down, so the release comes while that is up.
+    void press_and_answer(std::string_view link, std::string_view words, std::string_view button) {
+        meanwhile([this] { mouse_up(Point{}); });
+        will_answer(words, button);
+        mouse_down(link);
     }
 
 private:
@@ -182,12 +187,11 @@ TEST_F(Login, ALostPasswordIsRecoveredByMail) {
 TEST_F(Login, WithoutAMailAddressOnlyAResetIsLeft) {
     loginwin_password_needed("", false, {});
     settle();
-    expect_notice("recovery email", [&] { click("Forgot password?"); });
-    meanwhile([&] { click("Reset"); });
-    click("RESET YOUR ACCOUNT");
+    press_and_answer("Forgot password?", "recovery email", "OK");
+    press_and_answer("RESET YOUR ACCOUNT", "You will lose", "Reset");
     EXPECT_THAT(commands(), ElementsAre(Command{WCMD_RESET_ACCOUNT, ""}));
-    expect_notice("1 day 0 hours 0 minutes",
-                  [] { loginwin_recovery_result(RecoveryStep::account_reset, "2FA_CONFIRM_WAIT_86399", false); });
+    will_answer("1 day 0 hours 0 minutes", "OK");
+    loginwin_recovery_result(RecoveryStep::account_reset, "2FA_CONFIRM_WAIT_86399", false);
 }
 
 TEST_F(Login, SigningUpNeedsTheTermsAndTheAgeConfirmed) {
@@ -195,10 +199,7 @@ TEST_F(Login, SigningUpNeedsTheTermsAndTheAgeConfirmed) {
     type("Ada\n");
     screenshot("login-signup");
     meanwhile([&] { click("Agree & Continue"); });
-    meanwhile([&] {
-        EXPECT_TRUE(shows("Be kind. 100%s"));
-        click("Decline");
-    });
+    will_answer("Be kind. 100%s", "Decline");
     meanwhile([&] { click("Decline"); });
     type("Byron\n");
     EXPECT_THAT(commands(), IsEmpty());
