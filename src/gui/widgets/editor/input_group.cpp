@@ -153,11 +153,13 @@ void InputGroup::layout(Size inner) {
         spare -= child->min_max().width.min;
 
     const int room = inner.height - hint_room() - label_room();
+    // A button as high as the group would paint its background outside the rounded box.
+    const int most_height = m_style == FieldStyle::filled ? children_height() : inner.height;
     int x = margin() + desktop_scaled(m_inset) + left_part();
     for (mui::Area* child : row) {
         const mui::MinMax& limits = child->min_max();
         const int share = stretches(child) ? spare / stretching-- : 0;
-        const Size size{limits.width.clamped(limits.width.min + share), limits.height.clamped(inner.height)};
+        const Size size{limits.width.clamped(limits.width.min + share), limits.height.clamped(most_height)};
         MUI_Layout(*child, Rect::at({x, label_room() + (room - size.height) / 2}, size));
         spare -= size.width - limits.width.min;
         x += size.width + spacing();
