@@ -8,7 +8,6 @@ enum class Rank {
 
     // Start: settings take effect before any window exists.
     theme,
-    folder_bar_side,
     chat_background,
 
     // Build

@@ -1,0 +1,131 @@
+#include "e2e/chats/chats_test.h"
+#include "gui/chat/tabs/folder_tabs.h"
+#include "gui/features/chats/chats.h"
+
+namespace {
+
+using localdc::make;
+
+class ChatListTest : public ChatsTest {
+protected:
+    using ChatsTest::ChatsTest;
+
+    int top_of(std::string_view title) { return locate_in(main_window().chat_list, title).box.y; }
+    void pick_for(std::string_view title, std::string entry) { pick_from_menu(row_of(title), std::move(entry)); }
+    void click_tab(std::string_view name) { click(locate_in(main_window().folder_bar_side, name).box.center()); }
+
+    /// The unread count as it is drawn under the row's date.
+    bool has_badge(std::string_view title, std::string_view count) {
+        const Rect list = box_of(main_window().chat_list);
+        return shows_in({list.right() - 50, top_of(title) + 14, 50, 26}, count);
+    }
+
+    localdc::Dialog dialog(std::string_view name) {
+        const auto world = server.world();
+        return world->users.at(robin).dialogs.at(world->named(name));
+    }
+};
+
+TEST_F(ChatListTest, ShowsChatsWithAvatarsAndUnreadCounts) {
+    EXPECT_TRUE(shows("Select a chat to start messaging"));
+    EXPECT_LT(top_of("Maya Lindqvist"), top_of("Weekend Hikers")) << "pinned";
+    EXPECT_LT(top_of("Weekend Hikers"), top_of("Sam Okafor"));
+    EXPECT_LT(top_of("Sam Okafor"), top_of("Family"));
+    EXPECT_TRUE(has_badge("Sam Okafor", "2"));
+    EXPECT_TRUE(list_shows("Draft:"));
+    EXPECT_FALSE(list_shows("A parcel came")) << "archived";
+
+    const Rect avatar{box_of(main_window().chat_list).x + 20, top_of("Maya Lindqvist") + 6, 20, 20};
+    await([&] { return count_colors(avatar) > 100; });
+    screenshot("chat_list");
+
+    server.world()->send_text(sam, robin, "Found it");
+    await([&] { return list_shows("Found it") && has_badge("Sam Okafor", "3"); });
+    server.call_as(robin, make("messages.readHistory", {{"peer", server.world()->input_peer(sam)}}));
+    await([&] { return !has_badge("Sam Okafor", "3"); });
+}
+
+TEST_F(ChatListTest, FoldersAndTheArchiveFilterTheList) {
+    click_tab("Groups");
+    EXPECT_TRUE(list_shows("Family"));
+    EXPECT_FALSE(list_shows("Sam Okafor"));
+    EXPECT_FALSE(list_shows("Flat 4B"));
+    screenshot("folder_groups");
+
+    choose_menu("Archive");
+    EXPECT_TRUE(list_shows("Tom Becker"));
+    EXPECT_FALSE(list_shows("Family"));
+
+    choose_menu("Folders on Top");
+    EXPECT_FALSE(main_window().folder_bar_side->get(MUIA_ShowMe));
+    click(locate_in(main_window().folder_bar_top, "All chats").box.center());
+    EXPECT_TRUE(list_shows("Sam Okafor"));
+    screenshot("folders_on_top");
+}
+
+TEST_F(ChatListTest, PinsMutesAndArchivesFromTheMenu) {
+    pick_for("Family", "Pin");
+    await([&] { return top_of("Family") < top_of("Sam Okafor"); });
+    EXPECT_EQ(server.world()->users.at(robin).pinned.size(), 3U);
+
+    pick_for("Sam Okafor", "Mute notifications");
+    await([&] { return gui_find_row_by_link("@samokafor")->is_muted(time_now()); });
+    EXPECT_GT(dialog("Sam Okafor").notify_settings["mute_until"], time_now());
+
+    pick_for("Sam Okafor", "Archive chat");
+    await([&] { return !list_shows("I'll put it in the car"); });
+    EXPECT_EQ(dialog("Sam Okafor").folder, localdc::archive_folder);
+    click_tab("Archive");
+    pick_for("Sam Okafor", "Unarchive chat");
+    await([&] { return !list_shows("Sam Okafor"); });
+
+    click_tab("All chats");
+    pick_for("Sam Okafor", "Mark as read");
+    EXPECT_FALSE(has_badge("Sam Okafor", "2"));
+    pick_for("Sam Okafor", "Mark as unread");
+    await([&] { return dialog("Sam Okafor").unread_mark; });
+}
+
+TEST_F(ChatListTest, EditsFoldersFromTheListAndTheTabs) {
+    click_tab("Groups");
+    pick_for("Family", "Pin");
+    await([&] { return top_of("Family") < top_of("Weekend Hikers"); });
+    EXPECT_TRUE(server.requests("messages.toggleDialogPin").empty());
+    EXPECT_FALSE(list_shows("Sam Okafor")) << "the folder stays selected";
+
+    pick_from_menu(locate_in(main_window().folder_bar_side, "People").box.center(), "Mark as read");
+    EXPECT_EQ(gui_find_row_by_link("@samokafor")->unread_count, 0);
+    EXPECT_TRUE(has_badge("Family", "1"));
+
+    meanwhile([&] { click("Remove"); });
+    meanwhile([&] { click("Delete"); });
+    right_click(locate_in(main_window().folder_bar_side, "Groups").box.center());
+    await([&] { return !shows_in(main_window().folder_bar_side, "Groups"); });
+    EXPECT_TRUE(list_shows("Sam Okafor"));
+}
+
+TEST_F(ChatListTest, LeavingTheOpenChatClosesIt) {
+    open_chat("Family", "The plums are ripe");
+    meanwhile([&] { click("Delete and leave"); });
+    meanwhile([&] { type("\n"); });
+    right_click(row_of("Family"));
+    await([&] { return shows("Select a chat to start messaging"); });
+    EXPECT_FALSE(shows("Family"));
+}
+
+class LongChatListTest : public ChatListTest {
+protected:
+    static constexpr size_t chat_count = 250;
+
+    LongChatListTest() : ChatListTest(chat_count) {}
+};
+
+TEST_F(LongChatListTest, LoadsFurtherPagesAtItsEnd) {
+    EXPECT_LT(gui_chat_rows().size(), chat_count);
+    await([&] {
+        wheel(main_window().chat_list, 30);
+        return gui_chat_rows().size() >= chat_count;
+    });
+}
+
+} // namespace

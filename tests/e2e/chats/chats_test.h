@@ -1,0 +1,40 @@
+#pragma once
+
+#include "gui/chat/list/chat_list.h"
+#include "gui/chat/view/chat_view.h"
+#include "gui/features/shell/main_window.h"
+#include "localdc/world/world.h"
+#include "support/program/program_test.h"
+
+#include <source_location>
+
+/// The program in front of Robin's seeded world.
+class ChatsTest : public ProgramTest {
+protected:
+    static constexpr localdc::Id robin = localdc::first_account.id;
+    static constexpr localdc::Id sam = localdc::second_account.id;
+
+    explicit ChatsTest(int chats = 0) : ProgramTest({.population = localdc::Population::seeded, .chats = chats}) {}
+    void SetUp() override { log_in(); }
+
+    void await(const std::function<bool()>& condition, std::source_location where = std::source_location::current()) {
+        wait_until(condition, "the condition in line " + std::to_string(where.line()));
+    }
+
+    localdc::Id peer(std::string_view name) { return server.world()->named(name); }
+
+    bool list_shows(std::string_view text) { return shows_in(main_window().chat_list, text); }
+    bool view_shows(std::string_view text) { return shows_in(main_window().chat_view, text); }
+    Point row_of(std::string_view title) { return locate_in(main_window().chat_list, title).box.center(); }
+    Point message_with(std::string_view text) { return locate_in(main_window().chat_view, text).box.center(); }
+
+    void open_chat(std::string_view title, std::string_view text_of_history) {
+        click(row_of(title));
+        wait_until([&] { return view_shows(text_of_history); }, text_of_history);
+    }
+
+    void pick_from_menu(Point where, const std::string& entry) {
+        meanwhile([this, entry] { click(entry); });
+        right_click(where);
+    }
+};

@@ -1,0 +1,218 @@
+#include "e2e/chats/chats_test.h"
+#include "gui/features/chats/chats.h"
+#include "gui/features/messages/message_lists.h"
+#include "gui/features/open_chat/open_chat.h"
+#include "gui/kit/window_kit.h"
+#include "platform/desktop/clipboard.h"
+
+namespace {
+
+using localdc::make;
+
+class OpenChatTest : public ChatsTest {
+protected:
+    static const ChatMsgList& messages() { return *gui_msglist_get(gui_current_chat()); }
+
+    void open_sam() { open_chat("Sam Okafor", "Do you still have my head torch?"); }
+
+    void open_jonas() {
+        click(row_of("Jonas Weber"));
+        await([&] { return messages().history_loaded; });
+    }
+
+    /// Rewrites messages of the long chat, counted from its start, before the program has loaded them.
+    void plant(std::initializer_list<std::pair<int, std::string_view>> texts) {
+        const auto world = server.world();
+        const localdc::Id jonas = world->named("Jonas Weber");
+        for (const auto& [position, text] : texts) {
+            const int32_t id = *std::next(world->history(robin, jonas).begin(), position);
+            localdc::Json& content = world->find_message(robin, jonas, id)->content;
+            content["message"] = text;
+            content.erase("entities");
+        }
+    }
+
+    bool service_knows_read(localdc::Id other) {
+        const auto world = server.world();
+        return world->users.at(robin).dialogs.at(other).read_inbox == *world->history(robin, other).rbegin();
+    }
+};
+
+TEST_F(OpenChatTest, ShowsTheHistoryPhotosAndProfile) {
+    open_chat("Maya Lindqvist", "cinnamon buns");
+    const Point reply = message_with("going on the wall");
+    await([&] { return count_colors({box_of(main_window().chat_view).x + 100, reply.y - 300, 100, 100}) > 1000; });
+    await([&] { return shows_in(main_window().info_list, "Early trains and long walks"); });
+    EXPECT_TRUE(shows_in(main_window().chat_header, "online"));
+    screenshot("open_chat");
+
+    open_chat("Weekend Hikers", "cake at the top");
+    await([&] { return view_shows("Pinned message") && shows_in(main_window().info_list, "Priya Raman"); });
+    await([&] { return gui_current_row()->unread_mentions == 0; });
+    EXPECT_EQ(gui_current_row()->unread_count, 0);
+    screenshot("open_group");
+
+    click(main_window().chat_header);
+    EXPECT_FALSE(main_window().info_panel->get(MUIA_ShowMe));
+    open_chat("Field Notes", "above the fog");
+    await([&] { return !server.requests("messages.getMessagesViews").empty(); });
+    EXPECT_FALSE(view_shows("Pinned message"));
+    screenshot("open_channel");
+
+    press_key(RAWKEY_ESC);
+    EXPECT_TRUE(shows("Select a chat to start messaging"));
+    server.forget_requests();
+    open_chat("Maya Lindqvist", "cinnamon buns");
+    EXPECT_TRUE(server.requests("messages.getHistory").empty());
+}
+
+TEST_F(OpenChatTest, PagesBackUntilTheListIsFull) {
+    plant({{1300, "Two hundred messages ago"}});
+    open_jonas();
+    EXPECT_LT(messages().records.size(), 200U);
+    await([&] {
+        wheel(main_window().chat_view, -3);
+        return view_shows("Two hundred messages ago");
+    });
+
+    await([&] {
+        wheel(main_window().chat_view, -200);
+        return messages().is_full();
+    });
+    server.world()->send_text(peer("Jonas Weber"), robin, "One more");
+    await([&] { return messages().records.back()->text == "One more"; });
+    EXPECT_EQ(messages().records.size(), ChatMsgList::most_records);
+    EXPECT_TRUE(std::ranges::is_sorted(messages().records, {}, &CVChatMsg::id));
+    EXPECT_EQ(gui_current_row()->unread_count, 1) << "the user is far from the end";
+}
+
+TEST_F(OpenChatTest, FollowsTypingMessagesEditsAndDeletions) {
+    open_sam();
+    await([&] { return service_knows_read(sam); });
+
+    server.world()->set_typing(sam, robin);
+    await([&] { return shows_in(main_window().chat_header, "is typing..."); });
+    EXPECT_TRUE(list_shows("is typing..."));
+
+    const int32_t id = server.world()->send_text(sam, robin, "See you at six").ids.at(sam);
+    await([&] { return view_shows("See you at six") && service_knows_read(sam); });
+    EXPECT_FALSE(shows("is typing..."));
+    EXPECT_EQ(gui_current_row()->unread_count, 0);
+
+    const localdc::Json to_robin = server.world()->input_peer(robin);
+    server.call_as(sam, make("messages.editMessage", {{"peer", to_robin}, {"id", id}, {"message", "Make it seven"}}));
+    await([&] { return view_shows("Make it seven") && list_shows("Make it seven"); });
+    EXPECT_FALSE(shows("See you at six"));
+
+    server.world()->delete_messages(sam, robin, {id}, true);
+    await([&] { return !view_shows("Make it seven"); });
+    await([&] { return !list_shows("Make it seven"); });
+}
+
+TEST_F(OpenChatTest, AMessageThatCameEarlierDoesNotStandForTheHistory) {
+    server.world()->send_text(sam, robin, "Found it");
+    await([&] { return list_shows("Found it"); });
+    open_sam();
+    EXPECT_EQ(messages().records.size(), 4U);
+    EXPECT_EQ(messages().records.back()->text, "Found it");
+}
+
+TEST_F(OpenChatTest, NothingIsReadWhileTheUserIsAway) {
+    open_sam();
+    await([&] { return service_knows_read(sam); });
+    desktop().deactivate();
+    settle();
+    server.world()->send_text(sam, robin, "Are you there?");
+    await([&] { return gui_current_row()->unread_count == 1; });
+    EXPECT_FALSE(service_knows_read(sam));
+
+    click(main_window().message_field);
+    await([&] { return service_knows_read(sam); });
+}
+
+TEST_F(OpenChatTest, SearchesTheChatAndJumpsBetweenHits) {
+    plant({{100, "An otter in the canal"}, {900, "The otter is back"}});
+    open_jonas();
+    choose_menu("Search in Chat");
+    type("otter\n");
+    await([&] { return view_shows("The otter is back"); });
+    EXPECT_TRUE(shows("1 of 2"));
+    screenshot("chat_search");
+
+    type("\n");
+    await([&] { return view_shows("An otter in the canal"); });
+    EXPECT_TRUE(shows("2 of 2"));
+    click(main_window().msg_search_newer);
+    await([&] { return view_shows("The otter is back"); });
+
+    // From a hit, the way down leads through the messages that were left out.
+    const int32_t newest_loaded = messages().records.back()->id;
+    await([&] {
+        wheel(main_window().chat_view, 20);
+        return messages().records.back()->id > newest_loaded;
+    });
+
+    click(main_window().msg_search_field);
+    type("s and badgers\n");
+    await([&] { return shows("No results"); });
+    press_key(RAWKEY_ESC);
+    EXPECT_FALSE(main_window().msg_search_group->get(MUIA_ShowMe));
+    EXPECT_NE(gui_current_chat(), no_dialog);
+}
+
+TEST_F(OpenChatTest, EscapeClosesOneThingAtATime) {
+    open_sam();
+    choose_menu("Search in Chat");
+    click(main_window().chat_search_field);
+    type("weath");
+    EXPECT_TRUE(list_shows("Weather Bot"));
+    EXPECT_FALSE(list_shows("Family"));
+
+    press_key(RAWKEY_ESC);
+    EXPECT_TRUE(list_shows("Family"));
+    EXPECT_TRUE(main_window().msg_search_group->get(MUIA_ShowMe));
+    press_key(RAWKEY_ESC);
+    EXPECT_FALSE(main_window().msg_search_group->get(MUIA_ShowMe));
+    EXPECT_TRUE(view_shows("head torch"));
+    press_key(RAWKEY_ESC);
+    EXPECT_TRUE(view_shows("Select a chat to start messaging"));
+}
+
+TEST_F(OpenChatTest, TagsSearchAndMentionsOpenChats) {
+    open_chat("Field Notes", "above the fog");
+    click(message_with("#trails"));
+    await([&] { return shows("1 of 1"); });
+
+    server.world()->send_text(sam, robin, "Ask @mayalind or follow @nightsky");
+    open_sam();
+    click(message_with("@nightsky"));
+    await([&] { return view_shows("Look east after ten"); });
+
+    open_sam();
+    click(message_with("@mayalind"));
+    await([&] { return view_shows("cinnamon buns"); });
+    EXPECT_EQ(server.requests("contacts.resolveUsername").size(), 1U);
+}
+
+TEST_F(OpenChatTest, CopiesAndDeletesSelectedMessages) {
+    const auto select_two = [&] {
+        pick_from_menu(message_with("head torch"), "Select");
+        click(message_with("in the car"));
+    };
+    open_sam();
+    select_two();
+    screenshot("selection");
+    click("Copy");
+    EXPECT_THAT(clipboard_read_text(),
+                testing::MatchesRegex(".*, \\[[0-9.]{10} [0-9:]{5}]\nDo you still have my head torch\\?\n\n"
+                                      ".*, \\[[0-9.]{10} [0-9:]{5}]\nI'll put it in the car right now"));
+    EXPECT_FALSE(shows("Delete 2"));
+
+    select_two();
+    meanwhile([&] { type("\n"); });
+    click("Delete 2");
+    await([&] { return messages().records.size() == 1; });
+    EXPECT_EQ(server.world()->history(robin, sam).size(), 1U);
+}
+
+} // namespace
