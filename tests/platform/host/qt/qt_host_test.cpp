@@ -10,11 +10,10 @@
 #include "platform/system/environment.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
-#include "platform/system/programs.h"
+#include "support/desktop/x_server.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <sys/resource.h>
 
 namespace {
@@ -22,27 +21,10 @@ namespace {
 constexpr mui::PenSpec window_blue{0x3366CC};
 constexpr Rgb popup_red = 0xCC3322;
 
-class XServer {
-public:
-    XServer() : m_output(popen("echo $$; exec Xvfb -displayfd 1 -screen 0 1024x768x24 -noreset -nolisten tcp", "r")) {
-        int display = 0;
-        VERIFY(m_output && std::fscanf(m_output, "%d %d", &m_process, &display) == 2, "Xvfb did not start");
-        SetVar("DISPLAY", ":" + std::to_string(display));
-        SetVar("QT_SCALE_FACTOR", "");
-        SetVar("QT_IM_MODULE", "");
-        SetVar("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-        SetVar("QT_QPA_PLATFORMTHEME", "");
+struct GermanDesktop : XServer {
+    GermanDesktop() : XServer({1024, 768}) {
         EXPECT_EQ(run_program({"setxkbmap", "de"}), 0) << "a layout with dead keys";
     }
-
-    ~XServer() {
-        kill(m_process, SIGTERM);
-        pclose(m_output);
-    }
-
-private:
-    FILE* m_output;
-    int m_process = 0;
 };
 
 class RealDesktop : public testing::Test {
@@ -114,7 +96,7 @@ protected:
     void shares_the_clipboard();
     void sleeps_when_idle();
 
-    XServer m_server;
+    GermanDesktop m_server;
     std::unique_ptr<host::Host> m_host = host::open_qt_host("test");
     Screen m_screen{*m_host};
     mui::Application m_application;

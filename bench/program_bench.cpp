@@ -1,0 +1,146 @@
+// The shipped program on an X server, with a stored login and 500 chats, against an empty Qt window.
+
+#include "crypto/master_key.h"
+#include "figures.h"
+#include "localdc/seed/seed.h"
+#include "localdc/world/world.h"
+#include "platform/system/environment.h"
+#include "support/desktop/child_program.h"
+#include "support/desktop/x_server.h"
+#include "support/service/service_test.h"
+
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+constexpr Size screen_size{1000, 700}; // both windows fill it
+constexpr Rect chat_rows{80, 100, 150, 200};
+constexpr Point search_field{170, 45};
+constexpr Point first_result{170, 95};
+constexpr Point message_view{500, 300};
+constexpr uint32_t white = 0xFFFFFF;
+constexpr uint32_t bare_screen = 0x000000;
+
+constexpr int runs = 7;
+constexpr int messages_to_load = 1000;
+constexpr auto idle_time = 10s;
+
+void await(const std::function<bool()>& condition) {
+    VERIFY(eventually_true(condition), "The program did not get there");
+}
+
+class Measurements {
+public:
+    Measurements() {
+        use_local_service(m_server);
+        store_session(m_server, localdc::first_account.id);
+        store_key_close();
+    }
+
+    void print() {
+        const double empty_start = start_seconds(EMPTY_WINDOW_PROGRAM, &Measurements::shows_window);
+        print_figure("start_vs_empty_window", start_seconds(CORVALEN_PROGRAM, &Measurements::shows_chats) / empty_start);
+
+        const double empty_memory = empty_window_kilobytes();
+        const ChildProgram program(CORVALEN_PROGRAM);
+        await([&] { return shows_chats(); });
+        print_figure("push_to_paint_ms", 1000 * push_to_paint_seconds());
+        open_long_chat();
+        print_figure("memory_vs_empty_window", static_cast<double>(program.peak_resident_kilobytes()) / empty_memory);
+        print_figure("idle_wakeups_per_s", idle_wakeups_per_second(program));
+    }
+
+private:
+    static constexpr size_t row_pixels = chat_rows.width * chat_rows.height;
+
+    bool shows_window() const { return m_desktop.count_pixels(chat_rows, white) > row_pixels / 2; }
+
+    /// Avatars and titles cover more than a tenth of the rows.
+    bool shows_chats() const {
+        const size_t blank = m_desktop.count_pixels(chat_rows, white);
+        return blank > row_pixels / 2 && blank < row_pixels * 9 / 10;
+    }
+
+    void await_bare_screen() const {
+        await([&] { return m_desktop.count_pixels(chat_rows, bare_screen) == row_pixels; });
+    }
+
+    double start_seconds(const std::string& path, bool (Measurements::*is_painted)() const) {
+        double best = 1e9;
+        for (int run = 0; run < runs; ++run) {
+            std::optional<ChildProgram> program;
+            best = std::min(best, seconds_of([&] {
+                                program.emplace(path);
+                                await([&] { return (this->*is_painted)(); });
+                            }));
+            program.reset();
+            await_bare_screen();
+        }
+        return best;
+    }
+
+    double empty_window_kilobytes() {
+        std::optional<ChildProgram> program(std::in_place, EMPTY_WINDOW_PROGRAM);
+        await([&] { return shows_window(); });
+        const int64_t kilobytes = program->peak_resident_kilobytes();
+        program.reset();
+        await_bare_screen();
+        return static_cast<double>(kilobytes);
+    }
+
+    /// From the service's taking a message until its chat's row shows it.
+    double push_to_paint_seconds() {
+        std::vector<double> times;
+        for (int run = 0; run < runs; ++run) {
+            std::this_thread::sleep_for(300ms);
+            const std::vector<uint32_t> before = m_desktop.pixels(chat_rows);
+            times.push_back(seconds_of([&] {
+                m_server.world()->send_text(localdc::second_account.id, localdc::first_account.id, std::to_string(run));
+                await([&] { return m_desktop.pixels(chat_rows) != before; });
+            }));
+        }
+        std::ranges::sort(times);
+        return times[times.size() / 2];
+    }
+
+    int messages_asked_for() const {
+        int count = 0;
+        for (const localdc::Request& request : m_server.requests("messages.getHistory"))
+            count += request.body["limit"].get<int>();
+        return count;
+    }
+
+    void open_long_chat() {
+        XServer::focus_window("Corvalen");
+        XServer::click(search_field);
+        XServer::type("Kenji");
+        m_server.forget_requests();
+        XServer::click(first_result);
+        await([&] {
+            XServer::wheel_up(message_view, 100);
+            return messages_asked_for() >= messages_to_load;
+        });
+    }
+
+    static double idle_wakeups_per_second(const ChildProgram& program) {
+        std::this_thread::sleep_for(5s); // for tooltips and fading dates to end
+        const int64_t before = program.context_switches();
+        std::this_thread::sleep_for(idle_time);
+        return static_cast<double>(program.context_switches() - before) / static_cast<double>(idle_time / 1s);
+    }
+
+    XServer m_desktop{screen_size};
+    localdc::Server m_server{{.population = localdc::Population::seeded, .chats = 500}};
+};
+
+} // namespace
+
+int main() {
+    std::string home = (std::filesystem::temp_directory_path() / "corvalen-bench-XXXXXX").string();
+    VERIFY(mkdtemp(home.data()), "There is no place for a profile");
+    SetVar("CORVALEN_HOME", home);
+    SetVar("XDG_RUNTIME_DIR", home);
+    Measurements().print();
+    std::filesystem::remove_all(home);
+}

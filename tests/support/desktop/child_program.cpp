@@ -1,0 +1,60 @@
+#include "support/desktop/child_program.h"
+
+#include "base/ascii.h"
+#include "base/format.h"
+#include "base/verify.h"
+#include "support/desktop/x_server.h"
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+/// Of all lines in one of the kernel's status files whose key ends in `key`.
+int64_t sum_of(const std::filesystem::path& status, std::string_view key) {
+    std::ifstream file(status);
+    int64_t sum = 0;
+    for (std::string line; std::getline(file, line);) {
+        if (const size_t start = line.find(key); start != line.npos)
+            sum += leading_integer(line.substr(start + key.size()));
+    }
+    return sum;
+}
+
+} // namespace
+
+ChildProgram::ChildProgram(const std::string& path) {
+    char* const arguments[] = {const_cast<char*>(path.c_str()), nullptr};
+    const int error = posix_spawn(&m_process, path.c_str(), nullptr, nullptr, arguments, environ);
+    VERIFY(error == 0, "The program did not start");
+}
+
+ChildProgram::~ChildProgram() {
+    if (m_process != 0) {
+        kill(m_process, SIGKILL);
+        waitpid(m_process, nullptr, 0);
+    }
+}
+
+std::optional<int> ChildProgram::await_exit() {
+    int status = 0;
+    if (!eventually_true([&] { return waitpid(m_process, &status, WNOHANG) == m_process; }))
+        return std::nullopt;
+    m_process = 0;
+    return WIFEXITED(status) ? std::optional(WEXITSTATUS(status)) : std::nullopt;
+}
+
+int64_t ChildProgram::peak_resident_kilobytes() const {
+    return sum_of(format_text("/proc/%d/status", m_process), "VmHWM:");
+}
+
+int64_t ChildProgram::context_switches() const {
+    int64_t switches = 0;
+    for (const auto& thread : std::filesystem::directory_iterator(format_text("/proc/%d/task", m_process)))
+        switches += sum_of(thread.path() / "status", "ctxt_switches:");
+    return switches;
+}

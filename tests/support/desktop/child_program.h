@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+/// A program that runs beside this one, and is killed if it outlives the object.
+class ChildProgram {
+public:
+    explicit ChildProgram(const std::string& path);
+    ChildProgram(const ChildProgram&) = delete;
+    ChildProgram& operator=(const ChildProgram&) = delete;
+    ~ChildProgram();
+
+    /// Nothing when it does not end, or ends by a signal.
+    std::optional<int> await_exit();
+
+    int64_t peak_resident_kilobytes() const;
+
+    /// How often one of its threads has gone to sleep, or been made to.
+    int64_t context_switches() const;
+
+private:
+    int m_process = 0;
+};
