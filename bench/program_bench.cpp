@@ -40,7 +40,8 @@ public:
 
     void print() {
         const double empty_start = start_seconds(EMPTY_WINDOW_PROGRAM, &Measurements::shows_window);
-        print_figure("start_vs_empty_window", start_seconds(CORVALEN_PROGRAM, &Measurements::shows_chats) / empty_start);
+        print_figure("start_vs_empty_window",
+                     start_seconds(CORVALEN_PROGRAM, &Measurements::shows_chats) / empty_start);
 
         const double empty_memory = empty_window_kilobytes();
         const ChildProgram program(CORVALEN_PROGRAM);
@@ -114,7 +115,7 @@ private:
     void open_long_chat() {
         XServer::focus_window("Corvalen");
         XServer::click(search_field);
-        XServer::type("Kenji");
+        XServer::type("Jonas");
         m_server.forget_requests();
         XServer::click(first_result);
         await([&] {

@@ -2,6 +2,7 @@
 
 #include "gui/features/chat_search/chat_search.h"
 #include "gui/features/chats/chats.h"
+#include "gui/features/compose/compose.h"
 #include "gui/features/folders/folders.h"
 #include "gui/features/info_panel/info_panel.h"
 #include "gui/features/media/media.h"
@@ -21,6 +22,7 @@ void register_features(Registry& app) {
     register_folders(app);
     register_open_chat(app);
     register_messages(app);
+    register_compose(app);
     register_info_panel(app);
     register_pinned(app);
     register_chat_search(app);

@@ -1,6 +1,7 @@
 #include "gui/windows/login/login_layout.h"
 
 #include "base/ascii.h"
+#include "core/latin1_case.h"
 #include "gui/draw/shapes.h"
 #include "gui/draw/themed.h"
 #include "texts/login.h"
@@ -28,14 +29,6 @@ bool has_navigation() {
 
 int qr_modules() {
     return loginwin.qr ? loginwin.qr->size : usual_qr_modules;
-}
-
-std::string in_capitals(TextId id) {
-    constexpr char case_distance = 'a' - 'A';
-    std::string text(cat_text(id));
-    for (char& c : text)
-        c = c >= 0xE0 && c != 0xF7 && c != 0xFF ? static_cast<char>(c - case_distance) : to_upper(c);
-    return text;
 }
 
 std::optional<TextId> link_text() {
@@ -183,7 +176,7 @@ LoginLink LoginLayout::bold_link(std::string text, int height) const {
 LoginLink LoginLayout::settings_link() const {
     if (!has_navigation() || !loginwin.settings_return_id)
         return {};
-    LoginLink link = bold_link(in_capitals(Text::settings_tab), 34);
+    LoginLink link = bold_link(latin1_upper(cat_text(Text::settings_tab)), 34);
     link.box = link.box.translated({m_area.right() - scaled(10) - link.box.width, m_area.y + scaled(10)});
     return link;
 }
@@ -191,7 +184,7 @@ LoginLink LoginLayout::settings_link() const {
 LoginLink LoginLayout::reset_link() const {
     if (loginwin.page != LOGIN_PAGE_PASSWORD || !loginwin.recovery.reset_link_shown)
         return {};
-    LoginLink link = bold_link(in_capitals(Text::login_reset_account), 34);
+    LoginLink link = bold_link(latin1_upper(cat_text(Text::login_reset_account)), 34);
     link.box =
         link.box.translated({m_area.center().x - link.box.width / 2, m_area.bottom() - scaled(20) - link.box.height});
     return link;

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+/// In capitals, accented letters too.
+std::string latin1_upper(std::string_view text);
+
+/// Whether both have at least `count` characters, and those are the same but for their case.
+bool latin1_prefix_compare(std::string_view a, std::string_view b, size_t count);

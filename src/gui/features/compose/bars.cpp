@@ -1,0 +1,162 @@
+#include "core/text_encoding.h"
+#include "gui/app/app.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/features/chats/chats.h"
+#include "gui/features/compose/compose_state.h"
+#include "gui/features/compose/rich_text.h"
+#include "gui/features/messages/messages.h"
+#include "gui/features/shell/main_window.h"
+#include "gui/kit/confirmations.h"
+#include "gui/kit/window_kit.h"
+#include "texts/compose.h"
+#include "worker/protocol/chat_message.h"
+
+#include <utility>
+
+namespace {
+
+using EditKind = ComposeState::Edit::Kind;
+
+/// Leaves room for the offset that goes before a quote.
+constexpr size_t longest_quote = input_size - 17;
+
+void show_bar(PanelKind kind, std::string_view title, std::string_view line) {
+    PanelButton* bar = main_window().edit_bar;
+    bar->set(MUIA_PanelButton_Kind(kind), MUIA_PanelButton_Text(title), MUIA_PanelButton_SubText(line));
+    show_object(bar, true);
+}
+
+void hide_unused_bar() {
+    show_object(main_window().edit_bar, composing.reply || composing.edit || composing.forward);
+}
+
+std::string_view preview_of(const CVChatMsg& message) {
+    return message.text.empty() ? message.media_text.view() : message.text;
+}
+
+void end_all_modes() {
+    gui_compose_reset_mode();
+    gui_end_forward_mode();
+    gui_reply_clear();
+}
+
+/// A second edit first ends the one before, so what is put aside is always the user's own text.
+void begin_edit(DialogIndex chat, int32_t message_id, EditKind kind, std::string_view text) {
+    end_all_modes();
+    gui_close_chat_bar();
+    composing.edit = {chat, message_id, kind, std::string(input_line().get(MUIA_TextEdit_RichText)),
+                      std::exchange(composing.mentions, {})};
+    input_line().set(MUIA_TextEdit_RichText, text);
+    input_line().set(MUIA_String_BufferPos, static_cast<int32_t>(input_line().text().size()));
+    focus_input_line();
+}
+
+void note_mentions_of(const CVChatMsg& message) {
+    for (const ChatMsgEntity& entity : message.entities) {
+        if (entity.kind == EntityKind::mention && entity.target.starts_with(user_link_prefix)
+            && entity.end() <= message.text.size()) {
+            gui_note_mention(entity.target.substr(user_link_prefix.size()),
+                             txt_to_shortcodes(message.text.substr(entity.offset, entity.length)).text);
+        }
+    }
+}
+
+bool close_bar() {
+    if (composing.edit)
+        gui_compose_reset_mode();
+    else if (composing.reply)
+        dismiss_reply();
+    else if (composing.forward)
+        gui_end_forward_mode();
+    else
+        return false;
+    return true;
+}
+
+void forget_deleted(DialogIndex chat, int32_t message_id) {
+    const auto is_about_it = [&](const auto& mode) {
+        return mode && mode->chat == chat && mode->message_id == message_id;
+    };
+    if (is_about_it(composing.edit))
+        gui_compose_reset_mode();
+    if (is_about_it(composing.reply))
+        gui_reply_clear();
+}
+
+} // namespace
+
+void start_reply_quietly(DialogIndex chat, const CVChatMsg& message, QuoteRange quote) {
+    end_all_modes();
+    const size_t end = std::min(quote.end, message.text.size());
+    const std::string quoted = end > quote.start ? message.text.substr(quote.start, end - quote.start) : "";
+    const bool quotes =
+        !quoted.empty() && quoted.size() <= longest_quote
+        && gui_send_cmd_text(WCMD_QUOTE_REPLY, chat, message.id, format_text("%lu %s", quote.start, quoted));
+    composing.reply = {chat, message.id, quotes};
+    show_bar(PanelKind::reply,
+             cat_format(quotes ? Text::reply_to_quote : Text::reply_to, message.name.empty() ? "?" : message.name),
+             quotes ? quoted : preview_of(message));
+}
+
+void gui_reply_start(DialogIndex chat, const CVChatMsg& message, QuoteRange quote) {
+    start_reply_quietly(chat, message, quote);
+    focus_input_line();
+}
+
+void gui_reply_clear() {
+    const std::optional<ComposeState::Reply> reply = std::exchange(composing.reply, std::nullopt);
+    if (reply && reply->quotes)
+        gui_send_cmd(WCMD_QUOTE_REPLY, reply->chat);
+    hide_unused_bar();
+}
+
+int32_t gui_reply_target(DialogIndex chat) {
+    return composing.reply && composing.reply->chat == chat ? composing.reply->message_id : 0;
+}
+
+void gui_edit_message_start(DialogIndex chat, const CVChatMsg& message) {
+    const std::optional<std::string> text = gui_message_to_rich_text(message);
+    if (!text)
+        return gui_notice(main_window().win_main, cat_text(Text::too_long_to_edit));
+    begin_edit(chat, message.id, EditKind::text, *text);
+    note_mentions_of(message);
+    show_bar(PanelKind::edit, cat_text(Text::edit_message), preview_of(message));
+}
+
+void gui_poll_option_start(DialogIndex chat, int32_t poll_id, std::string_view title, std::string_view question) {
+    begin_edit(chat, poll_id, EditKind::poll_option, {});
+    show_bar(PanelKind::add, title, question);
+}
+
+void gui_compose_reset_mode() {
+    if (std::optional<ComposeState::Edit> edit = std::exchange(composing.edit, std::nullopt)) {
+        input_line().set(MUIA_TextEdit_RichText, edit->text_before);
+        composing.mentions = std::move(edit->mentions_before);
+        hide_unused_bar();
+    }
+}
+
+bool gui_compose_is_editing() {
+    return composing.edit.has_value();
+}
+
+void gui_forward_start(DialogIndex source, DialogIndex target, std::span<const int32_t> ids, std::string_view title,
+                       std::string_view preview) {
+    end_all_modes();
+    composing.forward = {source, target, {ids.begin(), ids.end()}};
+    show_bar(PanelKind::forward, title, preview);
+}
+
+void gui_end_forward_mode() {
+    composing.forward.reset();
+    hide_unused_bar();
+}
+
+void register_compose_bars(Registry& app) {
+    app.on_build(Rank::main_window_parts,
+                 [] { main_window().edit_bar->on(MUIA_PanelButton_IconClicked, raises(RID_REPLY_BAR_CLOSE)); });
+    app.on_id(RID_REPLY_BAR_CLOSE, close_bar);
+    app.on_escape(Rank::escape_compose_bar, close_bar);
+    app.on(message_deleted, forget_deleted);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+// What the files of this folder share.
+
+#include "gui/features/compose/compose.h"
+#include "gui/kit/composed_texts.h"
+
+#include <optional>
+
+/// The most bytes of the input's text with its marks, plus one.
+inline constexpr size_t input_size = 16384;
+
+struct ComposeState {
+    struct Reply {
+        DialogIndex chat;
+        int32_t message_id;
+        bool quotes; ///< The worker holds the quote.
+    };
+
+    struct Edit {
+        enum class Kind { text, poll_option };
+
+        DialogIndex chat;
+        int32_t message_id;
+        Kind kind;
+        std::string text_before;
+        std::vector<MentionRecord> mentions_before;
+    };
+
+    struct Forward {
+        DialogIndex source;
+        DialogIndex target;
+        std::vector<int32_t> ids;
+    };
+
+    std::optional<Reply> reply;
+    std::optional<Edit> edit;
+    std::optional<Forward> forward;
+
+    std::vector<MentionRecord> mentions;
+    bool draft_changed = false;
+};
+
+extern ComposeState composing;
+
+TextEdit& input_line();
+void focus_input_line();
+
+/// Forgets the open chat's draft, which has been sent.
+void clear_input_line();
+
+// bars.cpp: a reply that leaves the keyboard focus where it is.
+void start_reply_quietly(DialogIndex chat, const CVChatMsg& message, QuoteRange quote = {});
+
+// bot_keyboard.cpp
+/// Ends the reply; one that a bot's keyboard forces takes the keyboard with it.
+void dismiss_reply();
+
+void register_sending(Registry& app);
+void register_drafts(Registry& app);
+void register_compose_bars(Registry& app);
+void register_action_bar(Registry& app);
+void register_suggestions(Registry& app);
+void register_bot_keyboard(Registry& app);

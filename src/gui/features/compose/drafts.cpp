@@ -1,0 +1,88 @@
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/features/chats/chats.h"
+#include "gui/features/compose/compose_state.h"
+#include "gui/features/open_chat/open_chat.h"
+#include "gui/features/shell/main_window.h"
+#include "gui/widgets/editor/text_edit.h"
+#include "worker/protocol/chat_row.h"
+
+#include <unordered_map>
+
+namespace {
+
+/// Whole drafts with their marks; a chat's row has only the start of one.
+std::unordered_map<DialogIndex, std::string> draft_store;
+
+void draftstore_set(DialogIndex chat, std::string_view text) {
+    if (text.empty())
+        draft_store.erase(chat);
+    else
+        draft_store[chat] = text;
+}
+
+void gui_save_draft() {
+    const DialogIndex chat = gui_current_chat();
+    if (!composing.draft_changed || chat == no_dialog || !gui_has_worker() || composing.edit)
+        return;
+    composing.draft_changed = false;
+    const std::string_view plain = input_line().text();
+    const std::string_view rich = plain.empty() ? plain : input_line().get(MUIA_TextEdit_RichText);
+    draftstore_set(chat, rich);
+    gui_row_set_draft(chat, plain, time_now());
+    gui_send_cmd_text(WCMD_SAVE_DRAFT, chat, 0, rich);
+}
+
+void gui_restore_draft(DialogIndex chat) {
+    const auto stored = draft_store.find(chat);
+    const ChatListRow* row = gui_chat_row(chat);
+    input_line().set(MUIA_TextEdit_RichText, stored != draft_store.end() ? stored->second
+                                             : row                       ? row->draft.view()
+                                                                         : "");
+    composing.draft_changed = false;
+}
+
+void draft_arrived(const WorkerMsg& event) {
+    draftstore_set(event.a, event.long_text());
+    gui_row_set_draft(event.a, event.long_text(), event.b);
+    if (gui_is_current_chat(event.a) && !composing.draft_changed && !composing.edit)
+        gui_restore_draft(event.a);
+}
+
+void leave_chat(DialogIndex, DialogIndex next) {
+    gui_compose_reset_mode();
+    gui_reply_clear();
+    if (composing.forward && composing.forward->target != next)
+        gui_end_forward_mode();
+    gui_save_draft();
+    gui_close_chat_bar();
+    composing.mentions.clear();
+    gui_restore_draft(next);
+}
+
+/// What was typed before an edit began is still the draft.
+void save_last_draft() {
+    gui_compose_reset_mode();
+    gui_save_draft();
+}
+
+} // namespace
+
+void clear_input_line() {
+    draftstore_set(gui_current_chat(), {});
+    gui_row_set_draft(gui_current_chat(), {}, 0);
+    composing.mentions.clear();
+    composing.draft_changed = false;
+    input_line().set(MUIA_String_Contents, "");
+}
+
+void register_drafts(Registry& app) {
+    app.owns(draft_store);
+    app.on(chat_leaving, leave_chat);
+    app.on(chat_opened, [](DialogIndex) { focus_input_line(); });
+    app.on(chat_closed, [] { leave_chat(no_dialog, no_dialog); });
+    app.on(chat_removed, [](DialogIndex chat) { draftstore_set(chat, {}); });
+    app.on(main_window_deactivated, gui_save_draft);
+    app.on_event(WEVT_DRAFT, draft_arrived);
+    app.on_shutdown(Rank::save_draft, save_last_draft);
+}

@@ -1,0 +1,153 @@
+#include "core/text_encoding.h"
+#include "gui/app/app.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/draw/glyph_button.h"
+#include "gui/features/compose/compose_state.h"
+#include "gui/features/compose/rich_text.h"
+#include "gui/features/messages/message_lists.h"
+#include "gui/features/open_chat/open_chat.h"
+#include "gui/features/shell/main_window.h"
+#include "gui/widgets/editor/text_edit.h"
+#include "gui/widgets/popups/popup_menu.h"
+#include "texts/compose.h"
+#include "worker/protocol/chat_row.h"
+
+#include <utility>
+
+namespace {
+
+/// The service's date for "as soon as the other side comes online".
+constexpr UnixTime when_online = 0x7FFFFFFE;
+constexpr size_t reaction_size = 32;
+
+struct {
+    SendOptions pending;
+    bool worker_has_options = false;
+} state;
+
+std::string outgoing_text() {
+    return gui_mark_mentions(input_line().get(MUIA_TextEdit_RichText), composing.mentions);
+}
+
+void send_input(DialogIndex chat) {
+    gui_send_cmd_text(WCMD_SEND_MESSAGE, chat, gui_reply_target(chat), outgoing_text());
+    gui_close_chat_bar();
+    clear_input_line();
+    gui_reply_clear();
+}
+
+void send_edit(const ComposeState::Edit& edit) {
+    if (edit.kind == ComposeState::Edit::Kind::poll_option) {
+        gui_send_cmd(WCMD_ADD_POLL_OPTION, edit.chat, edit.message_id, input_line().text());
+        return;
+    }
+    const CVChatMsg* message = gui_msglist_lookup(edit.chat, edit.message_id);
+    const auto present =
+        message ? gui_message_to_rich_text(gui_copy_message_for_edit(edit.chat, *message)) : std::nullopt;
+    if (present != input_line().get(MUIA_TextEdit_RichText))
+        gui_send_cmd_text(WCMD_EDIT_MESSAGE, edit.chat, edit.message_id, outgoing_text());
+}
+
+void send_forward(const ComposeState::Forward& forward) {
+    if (forward.ids.size() == 1)
+        gui_send_cmd(WCMD_FORWARD, forward.source, forward.ids.front(), std::to_string(forward.target));
+    else
+        gui_send_cmd_block(WCMD_FORWARD_LISTED, forward.source, forward.target, attach(MessageIdList{forward.ids}));
+}
+
+void gui_compose_send() {
+    gui_send_options_flush();
+    const DialogIndex chat = gui_current_chat();
+    if (chat == no_dialog || !gui_has_worker())
+        return;
+    if (!composing.edit || composing.edit->kind == ComposeState::Edit::Kind::text)
+        input_line().set(MUIA_TextEdit_ApplyMarkers, true);
+
+    const bool has_text = !input_line().text().empty();
+    if (has_text && composing.edit) {
+        send_edit(*composing.edit);
+        gui_compose_reset_mode();
+    } else if (has_text) {
+        send_input(chat);
+    }
+    if (composing.forward && composing.forward->target == chat) {
+        send_forward(*composing.forward);
+        gui_end_forward_mode();
+    }
+}
+
+void offer_send_options() {
+    enum Choice { silently = 1, scheduled, once_online };
+
+    const ChatListRow* row = gui_current_row();
+    if (!row || composing.edit)
+        return;
+    const bool is_own = row->has(RowFlag::saved_messages);
+    const bool shows_status = row->status_kind == UserStatusKind::online || row->status_kind == UserStatusKind::offline;
+    std::vector<PopupMenuItem> items;
+    const auto offer = [&](bool wanted, TextId text, Icon icon, Choice choice) {
+        if (wanted)
+            items.push_back({.text = std::string(cat_text(text)), .icon = icon, .id = choice});
+    };
+    offer(!is_own, Text::send_without_sound, Icon::mute, silently);
+    offer(bool(schedule_requested), is_own ? Text::set_a_reminder : Text::schedule_message, Icon::schedule, scheduled);
+    offer(!is_own && row->is_user() && !row->has(RowFlag::bot) && shows_status, Text::send_when_online,
+          Icon::send_when_online, once_online);
+
+    const int32_t choice = items.empty() ? 0 : PopupMenu_Open(*main_window().send_button, items);
+    if (choice == scheduled) {
+        schedule_requested(gui_current_chat(), is_own);
+    } else if (choice != 0) {
+        gui_set_send_options({.silent = choice == silently, .schedule_date = choice == once_online ? when_online : 0});
+        app_return_id(RID_SEND_MESSAGE);
+    }
+}
+
+void reset_send_options() {
+    if (std::exchange(state.worker_has_options, false))
+        gui_send_cmd(WCMD_SET_SEND_OPTIONS);
+}
+
+void connect_send_button() {
+    input_line().on(MUIA_String_Acknowledge, raises(RID_SEND_MESSAGE));
+    main_window().send_button->on(MUIA_Pressed, false, raises(RID_SEND_MESSAGE));
+    main_window().send_button->on(MUIA_GlyphButton_RightClicks, raises(RID_SEND_OPTIONS));
+}
+
+} // namespace
+
+void gui_set_send_options(SendOptions options) {
+    state.pending = options;
+}
+
+void gui_send_options_flush() {
+    const SendOptions options = std::exchange(state.pending, {});
+    if (options.silent || options.schedule_date != 0)
+        state.worker_has_options = gui_send_cmd(WCMD_SET_SEND_OPTIONS, options.silent, options.schedule_date);
+}
+
+bool gui_send_sticker(DocHandle sticker) {
+    const DialogIndex chat = gui_current_chat();
+    if (chat == no_dialog || !gui_send_cmd_block(WCMD_SEND_STICKER, chat, gui_reply_target(chat), attach(sticker)))
+        return false;
+    gui_reply_clear();
+    return true;
+}
+
+void gui_send_reaction(DialogIndex chat, int32_t message_id, std::string_view emoji) {
+    // The service knows its reactions without the selector.
+    constexpr std::string_view emoji_selector = "\uFE0F";
+    std::string utf8 = txt_to_utf8(emoji, reaction_size);
+    for (size_t at; (at = utf8.find(emoji_selector)) != utf8.npos;)
+        utf8.erase(at, emoji_selector.size());
+    gui_send_cmd(WCMD_SEND_REACTION, chat, message_id, utf8);
+}
+
+void register_sending(Registry& app) {
+    app.owns(state);
+    app.on_build(Rank::main_window_parts, connect_send_button);
+    app.on_id(RID_SEND_MESSAGE, gui_compose_send);
+    app.on_id(RID_SEND_OPTIONS, offer_send_options);
+    app.on_after_input(Rank::reset_send_options, reset_send_options);
+}

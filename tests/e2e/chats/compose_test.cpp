@@ -1,0 +1,147 @@
+#include "e2e/chats/chats_test.h"
+#include "gui/draw/glyph_button.h"
+#include "gui/features/compose/compose.h"
+#include "gui/features/messages/message_lists.h"
+#include "gui/features/open_chat/open_chat.h"
+#include "gui/widgets/button_grid.h"
+#include "gui/widgets/editor/text_edit.h"
+
+namespace {
+
+using localdc::Json;
+using localdc::make;
+
+class ComposeTest : public ChatsTest {
+protected:
+    void open_sam() { open_chat("Sam Okafor", "Do you still have my head torch?"); }
+
+    static std::string input() { return std::string(main_window().message_field->text()); }
+    static const CVChatMsg& last_message() { return *gui_msglist_get(gui_current_chat())->records.back(); }
+
+    Json send(std::string_view keys, std::string_view method = "messages.sendMessage") {
+        const size_t before = server.requests(method).size();
+        type(keys);
+        await_request(method, before + 1);
+        return server.last_request(method);
+    }
+
+    /// The pixels right of a text in the view, where its time and ticks are.
+    int tick_pixels(std::string_view text) {
+        const Rect words = locate_in(main_window().chat_view, text).box;
+        const Rect view = box_of(main_window().chat_view);
+        const Rect ticks{view.right() - 45, words.y, 40, words.height + 6};
+        return ticks.width * ticks.height - count_pixels(ticks, draw_color(Slot::bubble_out));
+    }
+};
+
+TEST_F(ComposeTest, StyledTextArrivesAndGetsItsTicks) {
+    open_sam();
+    const Json request = send("Bring **both** lamps :smile:\n");
+    EXPECT_EQ(request["message"], "Bring both lamps 😄");
+    EXPECT_EQ(request["entities"], Json::array({make("messageEntityBold", {{"offset", 6}, {"length", 4}})}));
+    EXPECT_EQ(server.requests("messages.setTyping").size(), 1U);
+    await([&] { return view_shows("lamps"); });
+    EXPECT_EQ(input(), "");
+
+    const int one_tick = tick_pixels("lamps");
+    server.call_as(sam, make("messages.readHistory", {{"peer", server.world()->input_peer(robin)}, {"max_id", 0}}));
+    await([&] { return tick_pixels("lamps") > one_tick; });
+}
+
+TEST_F(ComposeTest, ALongDraftLastsOverOtherChatsAndARestart) {
+    std::string draft;
+    while (draft.size() < 200)
+        draft += "more words ";
+    draft += "and the end";
+    open_sam();
+    type(draft);
+    open_chat("Maya Lindqvist", "cinnamon buns");
+    EXPECT_EQ(input(), "");
+    await_request("messages.saveDraft");
+    open_sam();
+    EXPECT_EQ(input(), draft);
+
+    type("!");
+    restart();
+    await_worker();
+    open_sam();
+    EXPECT_EQ(input(), draft + "!");
+}
+
+TEST_F(ComposeTest, UpEditsTheLastMessageAndGivesTheInputBack) {
+    open_sam();
+    send("See you at __nine__\n");
+    await([&] { return view_shows("nine"); });
+
+    press_key(RAWKEY_UP);
+    EXPECT_TRUE(shows("Edit message"));
+    screenshot("editing");
+    type("\n");
+    EXPECT_FALSE(shows("Edit message"));
+
+    press_key(RAWKEY_UP);
+    const Json request = send("ty\n", "messages.editMessage");
+    EXPECT_EQ(request["message"], "See you at ninety");
+    EXPECT_EQ(request["entities"][0]["_"], "messageEntityItalic");
+    EXPECT_EQ(server.requests("messages.editMessage").size(), 1U) << "an unchanged text is not sent";
+    EXPECT_EQ(input(), "");
+}
+
+TEST_F(ComposeTest, AMessageThatTheInputCannotHoldIsNotEdited) {
+    open_sam();
+    CVChatMsg long_message = last_message();
+    long_message.text.assign(16'380, 'x');
+    long_message.entities = {{.offset = 1, .length = 1, .kind = EntityKind::bold}};
+    meanwhile([&] {
+        EXPECT_TRUE(shows("too long to be edited"));
+        click("OK");
+    });
+    gui_edit_message_start(gui_current_chat(), long_message);
+    EXPECT_FALSE(gui_compose_is_editing());
+}
+
+TEST_F(ComposeTest, AReplyEndsWithItsSendOrWithEsc) {
+    open_sam();
+    const int32_t answered = last_message().id;
+    gui_reply_start(gui_current_chat(), last_message());
+    settle();
+    EXPECT_TRUE(shows("Reply to Sam"));
+    EXPECT_EQ(send("Thanks\n")["reply_to"]["reply_to_msg_id"], answered);
+    EXPECT_FALSE(shows("Reply to Sam"));
+
+    gui_reply_start(gui_current_chat(), last_message(), {0, 4});
+    press_key(RAWKEY_ESC);
+    EXPECT_FALSE(send("Bye\n").contains("reply_to"));
+}
+
+TEST_F(ComposeTest, SilenceHoldsForOneMessage) {
+    open_sam();
+    type("Quiet");
+    pick_from_menu(box_of(main_window().send_button).center(), "Send without sound");
+    await_request("messages.sendMessage");
+    EXPECT_TRUE(server.last_request("messages.sendMessage").value("silent", false));
+    EXPECT_FALSE(send("Loud\n").value("silent", false));
+}
+
+TEST_F(ComposeTest, AChannelThatWeOnlyReadOffersMutingInPlaceOfTheInput) {
+    click(row_of("Field Notes"));
+    await_text("MUTE NOTIFICATIONS");
+    click("MUTE NOTIFICATIONS");
+    await_text("UNMUTE NOTIFICATIONS");
+}
+
+TEST_F(ComposeTest, ABotsKeyboardSendsItsLabelsAndCanBePutAway) {
+    click(row_of("Weather Bot"));
+    await([&] { return main_window().bot_keyboard->is_shown(); });
+    screenshot("bot_keyboard");
+    click(point_in(main_window().bot_keyboard, 60, 20));
+    await_request("messages.sendMessage");
+    EXPECT_TRUE(shows_in(main_window().bot_keyboard,
+                         server.last_request("messages.sendMessage")["message"].get<std::string>()));
+
+    await_worker();
+    click(main_window().bot_keyboard_hide);
+    EXPECT_FALSE(main_window().bot_keyboard->is_shown());
+}
+
+} // namespace
