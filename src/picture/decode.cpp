@@ -1,7 +1,7 @@
 #include "picture/decode.h"
 
-#include "picture/box_filter.h"
 #include "picture/probe.h"
+#include "picture/resample.h"
 #include "platform/picture_file/picture_file.h"
 #include "platform/system/files.h"
 
@@ -70,7 +70,7 @@ std::optional<ArgbImage> img_decode(ByteView file, VariantSpec variant) {
         return uses_alpha ? premultiplied(pixel, alpha_of(pixel)) : opaque(pixel);
     };
     const Crop crop = img_cover_crop(upright.width, upright.height, variant.width, variant.height);
-    ArgbImage result = box_filter(pixel_at, crop, variant.width, variant.height);
+    ArgbImage result = resample(pixel_at, crop, variant.width, variant.height);
     cut_to_shape(result, variant);
     return result;
 }

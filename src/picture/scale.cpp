@@ -1,6 +1,6 @@
 #include "picture/scale.h"
 
-#include "picture/box_filter.h"
+#include "picture/resample.h"
 
 namespace {
 
@@ -41,6 +41,10 @@ Crop img_cover_crop(int picture_width, int picture_height, int target_width, int
 
 ArgbImage img_scale_box(const ArgbImage& source, Crop part, int width, int height) {
     return box_filter([&](int x, int y) { return opaque(source.at(x, y)); }, part, width, height);
+}
+
+ArgbImage img_scale_smooth(const ArgbImage& source, Crop part, int width, int height) {
+    return resample([&](int x, int y) { return opaque(source.at(x, y)); }, part, width, height);
 }
 
 ArgbImage img_downscale_box(const ArgbImage& source, int width, int height) {

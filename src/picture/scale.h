@@ -19,6 +19,9 @@ ArgbImage img_scale_box(const ArgbImage& source, Crop part, int width, int heigh
 /// The same for all of a picture.
 ArgbImage img_downscale_box(const ArgbImage& source, int width, int height);
 
+/// Like `img_scale_box`, but interpolated when the part is enlarged or shrinks by less than a third.
+ArgbImage img_scale_smooth(const ArgbImage& source, Crop part, int width, int height);
+
 /// A premultiplied picture in another size, smaller or larger, with partly covered pixels weighted by their share.
 /// Smoother and slower than the box filter.
 ArgbImage img_scale_area(const ArgbImage& source, int width, int height);

@@ -44,6 +44,24 @@ TEST(Decode, CropsAroundTheCentreAndAverages) {
     EXPECT_THAT(corners(*img_decode(file, {9, 9})), ElementsAre(white, blue, white, blue));
 }
 
+TEST(Decode, InterpolatesUnlessItShrinksByAThird) {
+    const auto first_row = [](std::vector<int> levels, int side) {
+        const int length = static_cast<int>(levels.size());
+        ArgbImage square(length, length);
+        for (size_t i = 0; i < square.pixels.size(); ++i)
+            square.pixels[i] = opaque(make_rgb(levels[i % length], 0, 0));
+        const ArgbImage scaled = img_decode(foreign_file(square, "png"), {side, side}).value();
+        std::vector<int> row;
+        for (int x = 0; x < side; ++x)
+            row.push_back(red_of(scaled.at(x, 0)));
+        return row;
+    };
+    EXPECT_THAT(first_row({0, 200}, 4), ElementsAre(0, 50, 150, 200));
+    EXPECT_THAT(first_row({0, 200, 7}, 3), ElementsAre(0, 200, 7));
+    EXPECT_THAT(first_row({0, 40, 80, 120, 160}, 4), ElementsAre(5, 55, 105, 155));
+    EXPECT_THAT(first_row({0, 40, 80}, 2), ElementsAre(0, 60));
+}
+
 TEST(Decode, WebpNamedJpgKeepsItsTransparency) {
     ArgbImage sticker(16, 16, 0x80FF0000);
     sticker.at(0, 0) = 0;

@@ -39,7 +39,7 @@ BitMap scale_to_cover(const ArgbImage& picture, Size size) {
     const Crop crop = img_cover_crop(picture.width, picture.height, size.width, size.height);
     BitMap bitmap(size);
     RastPort port{.bitmap = &bitmap};
-    WritePixelArray(port, bitmap.bounds(), img_scale_box(picture, crop, size.width, size.height).pixels);
+    WritePixelArray(port, bitmap.bounds(), img_scale_smooth(picture, crop, size.width, size.height).pixels);
     return bitmap;
 }
 
