@@ -73,7 +73,9 @@ void draw_quote_block(RastPort& port, const ViewMetrics& metrics, Rect box, cons
 
 /// Which of the bar's colours a pixel has. The stripes rise to the right, and each is twice as high as the bar is wide.
 int stripe_at(Point pixel, int bar_width, int colour_count) {
-    const int stripe = (pixel.y + pixel.x + 1 + bar_width / 3) / (2 * bar_width) % colour_count;
+    const int stripe_height = 2 * bar_width;
+    const int period = colour_count * stripe_height;
+    const int stripe = (pixel.y + pixel.x + 1 - stripe_height / 3 + period) % period / stripe_height;
     return stripe == 0 ? 0 : colour_count - stripe;
 }
 
@@ -143,6 +145,7 @@ void quote_box(RastPort& port, const ViewMetrics& metrics, Rect box, const Quote
 }
 
 void draw_quote_pattern(RastPort& port, const ViewMetrics& metrics, Rect box, const QuoteColours& colours) {
+    const ClipScope inside(port, box);
     for (const PatternPlace& place : pattern_places) {
         const int top = place.from_top * metrics.font_h / design_font_height;
         const int size = metrics.scale(place.size);

@@ -57,7 +57,7 @@ void ChatViewData::advance_animations() {
     const bool bars_move = bars.advance(*metrics);
     const bool buttons_move = buttons.advance(offers_scroll_down());
     if (bars_move || buttons_move)
-        animation_timer.start_once(frame_time, [this, bars_move] { invalidate({.top_bars = bars_move}); });
+        animation_timer.start_once(frame_time, [this] { invalidate({.top_bars = true}); });
 }
 
 void ChatViewData::draw(mui::DrawKind kind) {

@@ -79,7 +79,8 @@ TEST_F(Clicks, OnThePartsOfAMessageAnnounceTheirActions) {
     mark(post, "x = 1;", EntityKind::pre);
     post.reactions = {{"a", 11}, {"b", 22}};
     post.thread_flags = {ThreadFlag::has_comments, ThreadFlag::share};
-    post.keyboard.emplace().buttons = {{ButtonKind::callback, 0, {}, "Left", ""}, {ButtonKind::url, 1, {}, "Below", ""}};
+    post.keyboard.emplace().buttons = {{ButtonKind::callback, 0, {}, "Left", ""},
+                                       {ButtonKind::url, 1, {}, "Below", ""}};
     post.date = noon - seconds_per_day;
     CVChatMsg& original = add("Original", MessageFlag::outgoing);
     original.thread_flags = {ThreadFlag::leads_to_thread, ThreadFlag::go_to_original};
@@ -292,6 +293,26 @@ protected:
     }
 };
 
+TEST_F(Scrolling, PinnedIndicatorSlides) {
+    add_filler(3);
+    open_view({300, 120}, MUIA_ChatView_PinnedBar(true), MUIA_ChatView_PinnedCount(3));
+    const auto current_segment_top = [this] {
+        int y = 0;
+        while (y < 40 && rgb_of(pixel(point_in(view, 11, y))) != draw_color(Slot::accent_in))
+            ++y;
+        return y;
+    };
+    std::vector<int> tops{current_segment_top()};
+    view->set(MUIA_ChatView_PinnedIndex, 2);
+    settle();
+    for (int frame = 0; frame < 5; ++frame) {
+        advance(40ms);
+        tops.push_back(current_segment_top());
+    }
+    EXPECT_THAT(tops, testing::ElementsAre(1, 7, 14, 20, 26, 26));
+    EXPECT_TRUE(equals_full_paint());
+}
+
 TEST_F(Scrolling, PaintsWhatAFullPaintWould) {
     for (int i = 0; i < 8; ++i) {
         add_filler(5);
@@ -345,7 +366,8 @@ TEST_F(Scrolling, FollowsNewMessagesOnlyFromTheEnd) {
     settle();
     EXPECT_TRUE(shows("Seen"));
     EXPECT_THAT(at_end, ElementsAre(false, true));
-    EXPECT_EQ(scroll_bar->get(MUIA_Prop_First) + scroll_bar->get(MUIA_Prop_Visible), scroll_bar->get(MUIA_Prop_Entries));
+    EXPECT_EQ(scroll_bar->get(MUIA_Prop_First) + scroll_bar->get(MUIA_Prop_Visible),
+              scroll_bar->get(MUIA_Prop_Entries));
 }
 
 TEST_F(Scrolling, TheWheelCountsOnlyInsideTheView) {

@@ -1,6 +1,6 @@
 // Everything that the view can show. Set CORVALEN_SCREENSHOTS to look at it.
 
-
+#include "core/peer_colors.h"
 #include "gui/draw/artwork.h"
 #include "gui/draw/paint.h"
 #include "gui/draw/wallpaper.h"
@@ -15,6 +15,12 @@
 namespace {
 
 constexpr Flags<MessageFlag> mine = MessageFlag::outgoing;
+
+/// An orange disc on a transparent square of 16 pixels.
+constexpr std::string_view disc_png =
+    "89504e470d0a1a0a0000000d49484452000000100000001008060000001ff3ff61000000374944415478da6360a005f8dfc0"
+    "f01f1ba64833518610d28cd710623563358454cd18868c1a400503288e46aa2424aa2465aa64265201000f9a84d8e81e5341"
+    "0000000049454e44ae426082";
 
 struct Look {
     const char* name;
@@ -39,6 +45,15 @@ protected:
         draw_set_theme(GetParam().theme);
         if (GetParam().wallpaper && img_wallpaper_load(default_wallpaper_path))
             draw_set_accent(true, img_wallpaper_average());
+    }
+
+    ~Looks() override { peercolor_reset(); }
+
+    static void deliver_disc(PictureKey key) {
+        const std::string path = format_text("%s/%lu.jpg", photos_folder, key);
+        CreateDir(photos_folder);
+        ASSERT_TRUE(write_file(path, *from_hex(disc_png)));
+        img_file_arrived(PictureKind::photo, key, path);
     }
 
     static void deliver(PictureKey key) {
@@ -82,16 +97,16 @@ TEST_P(Looks, Texts) {
     CVChatMsg& styled = add("Some bold, italic, underlined, struck, fixed and secret words for @charles, with "
                             "https://example.org/notes. They go on for long enough to wrap 🙂 in any view.");
     const std::pair<std::string_view, EntityKind> styles[] = {
-        {"bold", EntityKind::bold},     {"italic", EntityKind::italic}, {"underlined", EntityKind::underline},
-        {"struck", EntityKind::strike}, {"fixed", EntityKind::code},    {"secret", EntityKind::spoiler},
+        {"bold", EntityKind::bold},       {"italic", EntityKind::italic}, {"underlined", EntityKind::underline},
+        {"struck", EntityKind::strike},   {"fixed", EntityKind::code},    {"secret", EntityKind::spoiler},
         {"@charles", EntityKind::mention}};
     for (const auto& [part, kind] : styles)
         mark(styled, part, kind);
     make_reply(add("Yes, it weaves patterns.", mine | MessageFlag::edited));
     add("Unread so far", mine | MessageFlag::pinned);
     for (const Flags<MessageFlag> side : {Flags<MessageFlag>{}, mine}) {
-        CVChatMsg& blocks = add("As she wrote:\nThat brain of mine is more than merely mortal\nint main() {\n  return 0;\n}",
-                                side);
+        CVChatMsg& blocks =
+            add("As she wrote:\nThat brain of mine is more than merely mortal\nint main() {\n  return 0;\n}", side);
         mark(blocks, "That brain of mine is more than merely mortal", EntityKind::blockquote);
         mark(blocks, "int main() {\n  return 0;\n}", EntityKind::pre);
         react(blocks);
@@ -145,6 +160,37 @@ TEST_P(Looks, Pictures) {
     EXPECT_FALSE(shows("[Media]"));
 }
 
+TEST_P(Looks, PeerColoursAndCustomPictures) {
+    constexpr PictureKey disc = 0xD15C;
+    deliver_disc(disc);
+    const NameColors two{2, {0x2060C0, 0x80D0FF}};
+    const NameColors three{3, {0xC02020, 0x20A020, 0x2020C0}};
+    peercolor_store_peer({.key = 2,
+                          .collectible = CollectibleColor{.light_accent = 0x3080D0, .light = two, .dark = two},
+                          .name_pattern_emoji = disc});
+    peercolor_store_peer(
+        {.key = 5,
+         .collectible = CollectibleColor{.light_accent = 0xD04040, .light = three, .dark = three, .gift_emoji = disc},
+         .name_pattern_emoji = disc});
+    for (const Flags<MessageFlag> side : {Flags<MessageFlag>{}, mine}) {
+        CVChatMsg& message = add("Custom 🙂 emoji\nA quote\nof two lines", side | MessageFlag::link_preview);
+        mark(message, txt_from_utf8("🙂"), EntityKind::custom_emoji, "d15c");
+        mark(message, "A quote\nof two lines", EntityKind::blockquote);
+        make_reply(message);
+        message.link = "Example";
+        message.title = "The Analytical Engine";
+        message.description = "A general-purpose computer of brass, first described in 1837.";
+    }
+    add_photo({128, 128}, "", MessageFlag::sticker).pic_key = disc;
+    open_view({GetParam().width, 560}, MUIA_ChatView_ShowNames(true));
+    expect_shown("peer_colours", {"Custom", "of two lines", "The Analytical Engine"});
+    if (GetParam().depth == 8)
+        return;
+    for (const Rgb stripe : {0x2060C0, 0x80D0FF, 0xC02020, 0x20A020, 0x2020C0})
+        EXPECT_GT(count_pixels(box_of(view), stripe), 0) << std::hex << stripe;
+    EXPECT_GT(count_pixels(box_of(view), 0xFF8000), 128 * 128 / 3) << "the sticker";
+}
+
 TEST_P(Looks, FilesCardsAndPolls) {
     add_file("Notes on the engine.pdf").album_key = 9;
     CVChatMsg& second = add_file("Table G.ods", "👍");
@@ -183,7 +229,8 @@ TEST_P(Looks, FilesCardsAndPolls) {
 
 TEST_P(Looks, BarsAndOverlays) {
     deliver(77);
-    open_view({GetParam().width, 480}, MUIA_ChatView_EmptyText("\x01No messages here yet...\x01\n\nSend one to begin."));
+    open_view({GetParam().width, 480},
+              MUIA_ChatView_EmptyText("\x01No messages here yet...\x01\n\nSend one to begin."));
     expect_shown("empty", {"No messages here yet..."});
     view->set(MUIA_ChatView_EmptyText, "\x02Select a chat");
     settle();
@@ -194,9 +241,10 @@ TEST_P(Looks, BarsAndOverlays) {
     view->call(MUIM_ChatView_ScrollToMessage, 112);
     view->set(MUIA_ChatView_PinnedTitle("Pinned message #3"), MUIA_ChatView_PinnedText("Two\nlines"),
               MUIA_ChatView_PinnedCount(7), MUIA_ChatView_PinnedIndex(2), MUIA_ChatView_PinnedMulti(true),
-              MUIA_ChatView_PinnedId(77), MUIA_ChatView_PinnedBar(true), MUIA_ChatView_TopBanner("Translate to English"),
-              MUIA_ChatView_UnreadCount(12'000), MUIA_ChatView_MentionCount(2), MUIA_ChatView_Button2Shown(true),
-              MUIA_ChatView_NoticeArg("Undo"), MUIA_ChatView_Notice("\x01German\x01 was added to \x02the list\x02."));
+              MUIA_ChatView_PinnedId(77), MUIA_ChatView_PinnedBar(true),
+              MUIA_ChatView_TopBanner("Translate to English"), MUIA_ChatView_UnreadCount(12'000),
+              MUIA_ChatView_MentionCount(2), MUIA_ChatView_Button2Shown(true), MUIA_ChatView_NoticeArg("Undo"),
+              MUIA_ChatView_Notice("\x01German\x01 was added to \x02the list\x02."));
     advance(500ms);
     expect_shown("overlays", {"Pinned message #3", "Two lines", "Translate to English", "9999+", "Undo"});
 }
@@ -245,13 +293,15 @@ public:
         message.wave.resize(below(101), 255);
         message.reactions.resize(below(9), {text(11), extreme()});
         for (int count = below(2) * below(255); count > 0; --count) {
-            message.entities.push_back({static_cast<uint16_t>(below(320)), static_cast<uint16_t>(below(2) ? extreme() : 9),
-                                        static_cast<EntityKind>(below(21)), format_text("%u:%d", extreme(), below(64))});
+            message.entities.push_back(
+                {static_cast<uint16_t>(below(320)), static_cast<uint16_t>(below(2) ? extreme() : 9),
+                 static_cast<EntityKind>(below(21)), format_text("%u:%d", extreme(), below(64))});
         }
         fill(message.poll.emplace());
         for (int count = below(3) * below(30); count > 0; --count) {
             (message.keyboard ? *message.keyboard : message.keyboard.emplace())
-                .buttons.push_back({static_cast<ButtonKind>(below(18)), static_cast<uint8_t>(count / 20), {}, text(90), ""});
+                .buttons.push_back(
+                    {static_cast<ButtonKind>(below(18)), static_cast<uint8_t>(count / 20), {}, text(90), ""});
         }
     }
 
