@@ -21,6 +21,10 @@ TlWriter input_channel(const RawInputPeer& peer) {
     return argument;
 }
 
+TlWriter input_group(const RawInputPeer& peer) {
+    return input_peer(peer.is_chat() || peer.is_channel() ? peer : RawInputPeer{});
+}
+
 TlWriter input_dialog_peer(const RawInputPeer& peer) {
     return TlWriter{tl_id::input_dialog_peer}.append(input_peer(peer));
 }

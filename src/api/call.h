@@ -27,6 +27,8 @@
 TlWriter input_peer(const RawInputPeer& peer);
 TlWriter input_user(const RawInputPeer& peer);
 TlWriter input_channel(const RawInputPeer& peer);
+/// The `InputPeer` of a basic group or a channel.
+TlWriter input_group(const RawInputPeer& peer);
 TlWriter input_dialog_peer(const RawInputPeer& peer);
 TlWriter input_photo(uint64_t id, uint64_t access_hash, ByteView file_reference);
 /// A `textWithEntities` without entities.
