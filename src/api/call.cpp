@@ -1,5 +1,6 @@
 #include "api/call.h"
 
+#include "api/message_actions.h"
 #include "mtproto/answer_intake.h"
 #include "mtproto/trace.h"
 
@@ -71,6 +72,22 @@ bool follow_pts(MtpConnection& connection, TlObject& affected) {
         return false;
     connection.pts = pts;
     return true;
+}
+
+ApiStatus repeat_until_done(MtpConnection& connection, const TlWriter& request, int requests_max, AffectedPts pts,
+                            ApiResult unreadable) {
+    const Expected expected{.ctor = tl_id::messages_affected_history, .unreadable = unreadable};
+    for (int requests = 0; requests < requests_max; ++requests) {
+        const ApiValue<int32_t> offset =
+            read_answer(rpc_invoke(connection, request), expected, [&](TlObject& affected) {
+                if (pts == AffectedPts::follow)
+                    follow_pts(connection, affected);
+                return affected.i32(TlField::offset);
+            });
+        if (!offset.ok() || offset.value <= 0)
+            return offset;
+    }
+    return API_ERR_UNFINISHED;
 }
 
 std::string parse_error_text() {

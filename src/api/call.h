@@ -90,6 +90,13 @@ void cache_chats_users(MtpConnection& connection, TlObject& answer);
 /// A gap is left to the catch-up.
 bool follow_pts(MtpConnection& connection, TlObject& affected);
 
+/// Whether the pts of a `messages.affectedHistory` is to be followed. If not, the catch-up brings the change back.
+enum class AffectedPts { follow, ignore };
+
+/// Repeats a request for as long as its `messages.affectedHistory` says that more is left.
+ApiStatus repeat_until_done(MtpConnection& connection, const TlWriter& request, int requests_max, AffectedPts pts,
+                            ApiResult unreadable);
+
 /// The error text for an answer that a decoder could not read.
 std::string parse_error_text();
 

@@ -7,26 +7,6 @@ namespace {
 constexpr int deletion_requests_max = 64;
 constexpr int unpin_requests_max = 50;
 
-/// Whether the pts of a `messages.affectedHistory` is to be followed. If not, the catch-up brings the change back.
-enum class AffectedPts { follow, ignore };
-
-/// Repeats a request for as long as its `messages.affectedHistory` says that more is left.
-ApiStatus repeat_until_done(MtpConnection& connection, const TlWriter& request, int requests_max, AffectedPts pts,
-                            ApiResult unreadable) {
-    const Expected expected{.ctor = tl_id::messages_affected_history, .unreadable = unreadable};
-    for (int requests = 0; requests < requests_max; ++requests) {
-        const ApiValue<int32_t> offset =
-            read_answer(rpc_invoke(connection, request), expected, [&](TlObject& affected) {
-                if (pts == AffectedPts::follow)
-                    follow_pts(connection, affected);
-                return affected.i32(TlField::offset);
-            });
-        if (!offset.ok() || offset.value <= 0)
-            return offset;
-    }
-    return API_ERR_UNFINISHED;
-}
-
 } // namespace
 
 ApiStatus api_messages_delete_messages(MtpConnection& connection, const RawInputPeer& peer,

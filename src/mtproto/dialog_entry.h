@@ -22,7 +22,7 @@ struct DialogEntry : TlDialog {
     int32_t topic_id = 0;        ///< Of a forum topic's row; 1 is the general topic.
     int32_t parent_index = 0;    ///< The main row that a sub-row was opened from.
     int32_t channel_post_id = 0; ///< The post that a comment thread belongs to.
-    int32_t thread_value = 0;    ///< A comment thread's newest reply or a saved sub-chat's message count; else -1.
+    int32_t thread_value = 0;    ///< The replies of a comment thread or the messages of a saved sub-chat; else -1.
     PeerEntry saved_peer{};      ///< Of a saved sub-chat's row.
     bool not_a_member = false;   ///< The account is not in the comment thread's group, so the thread is polled.
 

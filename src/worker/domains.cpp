@@ -19,11 +19,13 @@
 #include "worker/login/login.h"
 #include "worker/peers/peers.h"
 #include "worker/registry.h"
+#include "worker/search/search.h"
 #include "worker/sending/sending.h"
 #include "worker/session/local_pin.h"
 #include "worker/session/presence.h"
 #include "worker/session/session.h"
 #include "worker/text/previews.h"
+#include "worker/topics/topics.h"
 #include "worker/updates/pump.h"
 
 void register_all_domains(WorkerRegistry& registry) {
@@ -47,11 +49,19 @@ void register_all_domains(WorkerRegistry& registry) {
     register_reactions(registry);
     register_moderation(registry);
     register_bots(registry);
+    register_translation(registry);
     register_pinned_messages(registry);
     register_scheduled_messages(registry);
     register_welcome_messages(registry);
     register_shared_media(registry);
     register_chat_search(registry);
+    register_global_search(registry);
+    register_scoped_search(registry);
+    register_topic_list(registry);
+    register_topic_opening(registry);
+    register_topic_actions(registry);
+    register_comments(registry);
+    register_saved_subchats(registry);
     register_chat_info(registry);
     register_script_requests(registry);
     register_update_pump(registry);

@@ -8,3 +8,4 @@ void register_chat_actions(WorkerRegistry& registry);
 void register_reactions(WorkerRegistry& registry);
 void register_moderation(WorkerRegistry& registry);
 void register_bots(WorkerRegistry& registry);
+void register_translation(WorkerRegistry& registry);

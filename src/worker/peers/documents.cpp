@@ -80,3 +80,11 @@ PictureKey worker_emoji_doc_get(const TlDocumentRef& document) {
     worker_emoji_doc_want(document.id, key);
     return key;
 }
+
+uint64_t worker_emoji_doc_id(PictureKey key) {
+    for (const auto& [document_id, noted] : emoji_keys) {
+        if (noted == key && key != 0)
+            return document_id;
+    }
+    return 0;
+}

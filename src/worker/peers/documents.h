@@ -24,5 +24,8 @@ void worker_emoji_doc_want(uint64_t document_id, PictureKey key);
 /// Nothing for an id that was never noted.
 std::optional<PictureKey> worker_emoji_doc_handle(uint64_t document_id);
 
+/// The id that was noted with this key; 0 for none.
+uint64_t worker_emoji_doc_id(PictureKey key);
+
 /// The noted key; without one the document is registered and noted.
 PictureKey worker_emoji_doc_get(const TlDocumentRef& document);

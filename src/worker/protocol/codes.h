@@ -280,23 +280,23 @@ enum WorkerCode : int32_t {
     WEVT_CHANNEL_HASH = 295,       ///< The set of running group calls changed.
 
     // Topics, threads and saved sub-chats
-    WCMD_DISCUSSION_MESSAGE = 208,    ///< b: a channel post, text: a mode letter. -> WEVT_OPEN_THREAD.
+    WCMD_DISCUSSION_MESSAGE = 208,    ///< b: a channel post, text: a DiscussionMode. -> WEVT_OPEN_THREAD.
     WEVT_OPEN_THREAD = 209,           ///< a: the thread's dialog, data: its ChatListRow; or rc.
     WCMD_SAVED_HISTORY = 211,         ///< text: "kind id" of a saved sub-chat's peer. -> WEVT_SAVED_HISTORY.
     WEVT_SAVED_HISTORY = 212,         ///< a: the sub-chat's dialog, text: title, data: ChatListRow; or rc 1.
     WCMD_SELECT_THREAD = 213,         ///< a: the dialog that the GUI shows, or -1.
     WCMD_FORUM_TOPICS = 225,          ///< b: 1 for the next page. -> WEVT_TOPIC_ROW each, WEVT_TOPICS_DONE.
-    WEVT_TOPIC_ROW = 226,             ///< a: the forum, rc: 2 for a changed topic, data: ChatListRow.
-    WEVT_TOPICS_DONE = 227,           ///< a: the forum, rc.
+    WEVT_TOPIC_ROW = 226,             ///< a: the forum, rc: TopicRowCause, data: ChatListRow.
+    WEVT_TOPICS_DONE = 227,           ///< a: the forum, b: 1 when a further page exists, rc.
     WCMD_OPEN_TOPIC = 228,            ///< b: topic id, text: a message id, after "?" to open that message's topic.
     WEVT_TOPIC_CHANGED = 229,         ///< a: the forum, b: topics with unread messages, text: its topic previews.
     WCMD_TOPIC_ICONS = 230,           ///< Answered under this code with a: count, rc, data: PictureKeyList.
     WCMD_NEW_TOPIC = 231,             ///< b: icon key, long text: colour, ":", the title in UTF-8.
     WEVT_TOPIC_CREATE_FAILED = 232,   ///< rc, error.
-    WCMD_TOPIC_ACTION = 233,          ///< b: topic id, text: the action's letter.
+    WCMD_TOPIC_ACTION = 233,          ///< b: topic id, text: a TopicAction.
     WEVT_TOPIC_DELETED = 234,         ///< a: the forum, b: topic id.
     WCMD_FORUM_AS_MESSAGES = 235,     ///< b: 1 as one list of messages. Also posted when changed elsewhere.
-    WCMD_TOPIC_SEARCH = 238,          ///< text: the query. -> WEVT_TOPIC_ROW each, WEVT_TOPICS_DONE.
+    WCMD_TOPIC_SEARCH = 238,          ///< text: the query. -> WEVT_TOPIC_ROW each.
     WCMD_PIN_SUBCHAT = 333,           ///< b: 1 pin, 0 unpin, text: "kind id" of the sub-chat's peer.
     WCMD_SAVED_DIALOGS = 334,         ///< -> WEVT_LIST_ROW each, WEVT_LIST_DONE.
     WCMD_REORDER_SUBCHATS = 335,      ///< data: PeerKeyList of the pinned sub-chats.

@@ -9,7 +9,7 @@ struct TranslateRequest {
     int32_t tag = 0; ///< The request's number, which comes back as b.
     FixedText<8> language;
     std::vector<int32_t> ids;
-    std::string text; ///< Translated instead when there are no ids.
+    std::string text; ///< UTF-8; translated instead when there are no ids.
 };
 
 struct TranslationSet {

@@ -1,0 +1,127 @@
+// The search of a forum's view: in that forum by topic, in all chats, or in public posts.
+
+#include "api/search.h"
+#include "base/ascii.h"
+#include "worker/appearance/emoji_documents.h"
+#include "worker/peers/forum_tables.h"
+#include "worker/peers/message_facts.h"
+#include "worker/request.h"
+#include "worker/search/search.h"
+#include "worker/text/formats.h"
+#include "worker/text/summaries.h"
+#include "worker/topics/topic_rows.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t page_size = ChatRowList::most_rows;
+
+struct ScopedSearch {
+    std::string command_text;
+    bool more = false;
+    SearchCursor cursor = GlobalSearchOffset{};
+    int32_t forum_offset_id = 0;
+    int32_t forum_received = 0;
+};
+thread_local ScopedSearch state;
+
+ForumTopicRecord topic_of(DialogIndex forum, const TlMessage& message, std::span<const ForumTopicRecord> answered) {
+    const int32_t id = std::max(wk_msg_thread_id(message), general_topic_id);
+    const auto found = std::ranges::find(answered, id, &ForumTopicRecord::id);
+    const ForumTopicRecord* stored = wk_forum_find_topic(forum, id);
+    if (found != answered.end() && !(found->flags & ForumTopicRecord::is_deleted)) {
+        // The short form lacks the counters and read marks that a stored topic has.
+        if (!stored || !(found->flags & ForumTopicRecord::is_short))
+            wk_topic_store(forum, *found);
+        return *found;
+    }
+    if (stored)
+        return *stored;
+    ForumTopicRecord unknown;
+    unknown.id = id;
+    unknown.title = id == general_topic_id ? "General" : "";
+    return unknown;
+}
+
+ChatListRow hit_row(DialogIndex forum, const ForumTopicRecord& topic, const TlMessage& message,
+                    std::string_view query) {
+    ChatListRow row = *wk_forum_topic_row(forum, topic, &message);
+    wk_search_clear_state(row);
+    row.id = topic.id;
+    row.unread_mentions = 0;
+    row.flags2.set(RowFlag2::topic_pinned, false);
+    if (!query.empty())
+        row.preview = wk_text_search_snippet(row.preview, query);
+    return row;
+}
+
+ApiResult search_forum(ChatRowList& page, DialogIndex forum, std::string_view sender_id, std::string_view query) {
+    const auto peer = request_peer(forum);
+    if (!peer)
+        return API_ERR_BAD_ARG;
+    std::optional<RawInputPeer> sender;
+    if (!sender_id.empty())
+        sender = wk_peer_input_user(static_cast<uint64_t>(worker_scan_i64(sender_id)));
+    const auto found = api_messages_search_topics(main_connection(), *peer, txt_to_utf8(query), sender,
+                                                  state.forum_offset_id, page_size);
+    if (!found.ok())
+        return found.rc;
+
+    const MessagePage& answer = found.value;
+    wk_peer_topic_icon_docs(answer.topics);
+    for (const TlMessage& message : answer.messages) {
+        if (message.id != 0 && !message.is_service)
+            page.rows.push_back(hit_row(forum, topic_of(forum, message, answer.topics), message, query));
+    }
+    if (state.forum_received == 0)
+        page.total = answer.total;
+    state.forum_offset_id = answer.last_id;
+    state.forum_received += static_cast<int32_t>(answer.messages.size());
+    page.more = std::ssize(answer.messages) >= page_size && state.forum_received < answer.total;
+    return API_OK;
+}
+
+ApiResult search_scope(ChatRowList& page, DialogIndex forum, std::string_view text) {
+    const auto [scope, rest] = split_once(text, '\t');
+    const auto [sender_id, query] = split_once(rest, '\t');
+    switch (static_cast<SearchScope>(leading_integer(scope))) {
+    case SearchScope::forum:
+        return search_forum(page, forum, sender_id, query);
+    case SearchScope::all_chats:
+        return wk_search_messages(page, GlobalSearchKind::text, query, state.cursor);
+    case SearchScope::public_posts:
+        return wk_search_messages(page, GlobalSearchKind::hashtag, query.substr(query.starts_with('#')), state.cursor);
+    }
+    return API_ERR_BAD_ARG;
+}
+
+ApiResult fill_page(ChatRowList& page, const WorkerMsg& command) {
+    const std::string_view text = command.text;
+    if (std::ranges::count(text, '\t') < 2 || !worker_connected())
+        return API_ERR_BAD_ARG;
+    if (command.b == 0) {
+        state = {.command_text = std::string(text)};
+    } else if (text != state.command_text || !state.more) {
+        page.more = state.more;
+        return API_OK;
+    }
+    const ApiResult result = search_scope(page, command.a, text);
+    state.more = page.more;
+    return result;
+}
+
+void wk_search_scoped(WorkerMsg& command) {
+    ChatRowList page;
+    const ApiResult result = fill_page(page, command);
+    worker_post_event(
+        WEVT_SCOPED_SEARCH,
+        {.a = command.a, .b = command.b, .rc = result, .text = command.text, .data = attach(std::move(page))});
+}
+
+} // namespace
+
+void register_scoped_search(WorkerRegistry& registry) {
+    registry.on_command(WCMD_SCOPED_SEARCH, wk_search_scoped);
+    registry.on_logged_out.add([] { state = {}; });
+}

@@ -1,0 +1,145 @@
+// Opening a topic as a chat. A new one exists only here until its first message is sent.
+
+#include "api/forum_topics.h"
+#include "api/history.h"
+#include "base/ascii.h"
+#include "mtproto/send_options.h"
+#include "worker/dialogs/rows.h"
+#include "worker/peers/documents.h"
+#include "worker/request.h"
+#include "worker/topics/topic_rows.h"
+#include "worker/topics/topics.h"
+
+namespace {
+
+constexpr size_t longest_title = 127;
+
+struct PendingTopic {
+    DialogIndex sub_row = no_dialog;
+    DialogIndex forum = no_dialog;
+    ForumTopicRecord topic;
+};
+thread_local PendingTopic pending;
+
+struct TopicPosition {
+    int32_t topic_id = 0;
+    int32_t message_id = 0; ///< 0 for the usual position.
+};
+
+/// Found or added, and set up from the forum's row.
+DialogIndex topic_sub_row(DialogIndex forum, int32_t topic_id) {
+    const DialogEntry& parent = *worker_dialog(forum);
+    DialogIndex sub_row = worker_dialog_index_topic(parent.peer, topic_id);
+    if (sub_row == no_dialog)
+        sub_row = wk_dlg_append(parent.peer, topic_id);
+    DialogEntry& entry = *worker_dialog(sub_row);
+    entry.topic_id = topic_id;
+    entry.parent_index = forum;
+    entry.channel_post_id = 0;
+    entry.thread_value = -1;
+    entry.not_a_member = false;
+    entry.mute_until = parent.mute_until;
+    return sub_row;
+}
+
+void copy_topic_state(DialogEntry& entry, const ForumTopicRecord& topic) {
+    entry.read_inbox_max_id = topic.read_inbox_max_id;
+    entry.read_outbox_max_id = topic.read_outbox_max_id;
+    entry.unread_count = topic.unread_count;
+    entry.top_message = std::max(entry.top_message, topic.top_message);
+    if (topic.mute_until != 0)
+        entry.mute_until = topic.mute_until;
+}
+
+void wk_forum_open_topic(DialogIndex sub_row, const ForumTopicRecord* topic, int32_t shown_message) {
+    const DialogEntry& entry = *worker_dialog(sub_row);
+    auto row = topic ? wk_forum_topic_row(entry.parent_index, *topic, nullptr) : wk_dlg_row(entry.parent_index);
+    row->topic_id = entry.topic_id;
+    row->flags2.set(RowFlag2::topic);
+    wk_chat_post_thread(sub_row, std::move(row), shown_message);
+}
+
+void wk_forum_enter_topic(DialogIndex forum, TopicPosition position) {
+    if (!worker_connected() || !worker_dialog(forum) || position.topic_id <= 0)
+        return wk_chat_post_thread_failure(forum);
+    const DialogIndex sub_row = topic_sub_row(forum, position.topic_id);
+    const ForumTopicRecord* topic = wk_forum_find_topic(forum, position.topic_id);
+    if (topic)
+        copy_topic_state(*worker_dialog(sub_row), *topic);
+    if (position.message_id <= 0)
+        position.message_id = topic && topic->unread_count > 0 ? std::max(topic->read_inbox_max_id, 0) : 0;
+    wk_forum_open_topic(sub_row, topic, position.message_id);
+}
+
+/// Asks the service which topic the message is in. Without an answer the guess stands.
+TopicPosition locate_message(DialogIndex forum, TopicPosition guess) {
+    const int32_t id = guess.message_id;
+    const auto peer = id > 0 ? request_peer(forum) : std::nullopt;
+    if (!peer)
+        return guess;
+    const auto found = api_messages_get_messages(main_connection(), *peer, {&id, 1});
+    if (!found.ok() || found.value.empty())
+        return guess;
+    const TlMessage& message = found.value.front();
+    if (wk_forum_find_topic(forum, id) || message.action_kind == TlActionKind::topic_create)
+        return {id, 0};
+    return {message.topic_id > 0 ? message.topic_id : general_topic_id, id};
+}
+
+void open_topic(WorkerMsg& command) {
+    const std::string_view text = command.text;
+    if (text.starts_with('?'))
+        wk_forum_enter_topic(command.a, locate_message(command.a, {command.b, leading_integer(text.substr(1))}));
+    else
+        wk_forum_enter_topic(command.a, {command.b, leading_integer(text)});
+}
+
+void wk_forum_prepare_topic(WorkerMsg& command) {
+    const DialogIndex forum = command.a;
+    const std::string_view text = command_text(command);
+    const auto [color_digits, title] = split_once(text, ':');
+    const std::optional<int32_t> color = parse_integer(color_digits);
+    if (!worker_connected() || !worker_dialog(forum) || !color || !contains(text, ":"))
+        return wk_chat_post_thread_failure(forum);
+
+    pending = {topic_sub_row(forum, pending_topic_thread), forum, {}};
+    pending.topic.id = pending_topic_thread;
+    pending.topic.flags = ForumTopicRecord::is_mine;
+    pending.topic.title = tl_cut_text(title, longest_title);
+    pending.topic.icon_color = *color;
+    pending.topic.icon_emoji_id = worker_emoji_doc_id(static_cast<PictureKey>(command.b));
+    wk_forum_open_topic(pending.sub_row, &pending.topic, 0);
+}
+
+ApiValue<int32_t> create_on_service(DialogIndex sub_row) {
+    const auto peer = sub_row == pending.sub_row ? request_peer(pending.forum) : std::nullopt;
+    if (!peer)
+        return API_ERR_TRANSPORT;
+    const ForumTopicRecord& topic = pending.topic;
+    return api_messages_create_forum_topic(main_connection(), *peer, topic.title, topic.icon_color,
+                                           topic.icon_emoji_id);
+}
+
+bool wk_forum_create_pending(DialogIndex sub_row) {
+    const ApiValue<int32_t> created = create_on_service(sub_row);
+    api_set_reply_to(0);
+    if (worker_report_failure("createForumTopic", created)) {
+        worker_post_event(WEVT_TOPIC_CREATE_FAILED, {.a = sub_row, .rc = created.rc, .text = error_or_code(created)});
+        return false;
+    }
+    ForumTopicRecord topic = std::exchange(pending, {}).topic;
+    topic.id = topic.top_message = created.value;
+    DialogEntry& entry = *worker_dialog(sub_row);
+    entry.thread_id = entry.topic_id = entry.top_message = topic.id;
+    wk_forum_open_topic(sub_row, &topic, 0);
+    return true;
+}
+
+} // namespace
+
+void register_topic_opening(WorkerRegistry& registry) {
+    registry.on_command(WCMD_OPEN_TOPIC, open_topic);
+    registry.on_command(WCMD_NEW_TOPIC, wk_forum_prepare_topic);
+    registry.create_pending_topic = wk_forum_create_pending;
+    registry.on_dialogs_cleared.add([] { pending = {}; });
+}
