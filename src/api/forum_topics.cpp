@@ -116,10 +116,3 @@ ApiStatus api_forum_topic_action(MtpConnection& connection, const RawInputPeer& 
     }
     return API_ERR_BAD_ARG;
 }
-
-ApiStatus api_channels_toggle_view_forum_as_messages(MtpConnection& connection, const RawInputPeer& forum,
-                                                     bool enabled) {
-    TlWriter request{tl_id::channels_toggle_view_forum_as_messages};
-    request.append(input_channel(forum)).boolean(enabled);
-    return rpc_invoke(connection, request).status(ErrorForm::none);
-}

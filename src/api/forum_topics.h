@@ -45,6 +45,3 @@ enum class ForumTopicAction { pin = 1, close = 2, mute = 3, erase = 4 };
 /// with `API_ERR_UNFINISHED`.
 ApiStatus api_forum_topic_action(MtpConnection& connection, const RawInputPeer& forum, int32_t topic_id,
                                  ForumTopicAction action, int32_t value);
-
-ApiStatus api_channels_toggle_view_forum_as_messages(MtpConnection& connection, const RawInputPeer& forum,
-                                                     bool enabled);

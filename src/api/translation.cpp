@@ -29,9 +29,3 @@ ApiValue<Translations> api_messages_translate_text(MtpConnection& connection, st
     request.u32(tl_flag::messages_translate_text::text).vector(1).append(plain_text(text)).string(language);
     return translate(connection, request, 1);
 }
-
-ApiStatus api_messages_toggle_peer_translations(MtpConnection& connection, const RawInputPeer& peer, bool disabled) {
-    TlWriter request{tl_id::messages_toggle_peer_translations};
-    request.u32(tl_bit_if(disabled, tl_flag::messages_toggle_peer_translations::disabled)).append(input_peer(peer));
-    return rpc_invoke_bool_bytes(connection, request);
-}

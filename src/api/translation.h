@@ -16,6 +16,3 @@ ApiValue<Translations> api_messages_translate_text(MtpConnection& connection, co
 /// A free text.
 ApiValue<Translations> api_messages_translate_text(MtpConnection& connection, std::string_view text,
                                                    std::string_view language);
-
-/// Hides or shows the offer to translate a chat.
-ApiStatus api_messages_toggle_peer_translations(MtpConnection& connection, const RawInputPeer& peer, bool disabled);

@@ -1,5 +1,6 @@
 #include "api/translation.h"
 
+#include "api/chat_settings.h"
 #include "worker/actions/actions.h"
 #include "worker/request.h"
 #include "worker/text/received_text.h"

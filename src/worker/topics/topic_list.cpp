@@ -1,5 +1,6 @@
 #include "worker/topics/topic_list.h"
 
+#include "api/chat_settings.h"
 #include "api/forum_topics.h"
 #include "worker/appearance/emoji_documents.h"
 #include "worker/loop.h"
