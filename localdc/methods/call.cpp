@@ -120,6 +120,11 @@ void Call::require_right(const Chat& chat, std::string_view right) const {
         refuse("CHAT_ADMIN_REQUIRED");
 }
 
+bool Call::has_disabled_translations(Id peer) const {
+    const auto dialog = me().dialogs.find(peer);
+    return dialog != me().dialogs.end() && dialog->second.translations_disabled;
+}
+
 bool Call::is_username_free(Id owner) const {
     constexpr size_t min_length = 5;
     constexpr size_t max_length = 32;

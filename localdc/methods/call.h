@@ -44,6 +44,8 @@ public:
     void require_right(const Chat& chat, std::string_view right) const;
     bool has_admin_right(const Chat& chat, std::string_view right) const;
 
+    bool has_disabled_translations(Id peer) const;
+
     /// Whether `owner` could take the "username" argument. Refuses one that is malformed.
     bool is_username_free(Id owner) const;
     /// Sets or, for an empty one, removes it.

@@ -50,6 +50,7 @@ int online_count(const Call& call, const Chat& chat) {
 /// The fields that `chatFull` and `channelFull` share.
 Json full_chat(const Call& call, const Chat& chat) {
     Json full = make(chat.has_box() ? "channelFull" : "chatFull", chat.full);
+    full["translations_disabled"] = call.has_disabled_translations(chat.id);
     full.emplace("available_reactions", make("chatReactionsAll"));
     full.update({{"id", chat.id},
                  {"can_set_username", chat.creator == call.user},

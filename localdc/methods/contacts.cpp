@@ -31,6 +31,7 @@ Json common_chats(const Call& call, Id other) {
 Json get_full_user(Call& call) {
     const User& user = call.other_user("id");
     Json full = make("userFull", user.full);
+    full["translations_disabled"] = call.has_disabled_translations(user.id);
     full.update({{"id", user.id},
                  {"blocked", call.me().blocked.contains(user.id)},
                  {"can_pin_message", true},

@@ -234,7 +234,32 @@ Json get_bot_callback_answer(Call& call) {
     return make("messages.botCallbackAnswer", {{"message", "Forecast updated"}});
 }
 
+/// Nothing is translated: a text comes back without its styles, behind the code of the language.
+Json translate_text(Call& call) {
+    Json answer = make("messages.translateResult");
+    const auto add = [&](const std::string& text) {
+        answer["result"].push_back(make("textWithEntities", {{"text", "[" + call.text("to_lang") + "] " + text}}));
+    };
+    for (const Json& text : call["text"])
+        add(text["text"]);
+    for (const Json& id : call["id"]) {
+        const Message* message = call.world.find_message(call.user, call.peer(), id);
+        if (!message)
+            refuse("MSG_ID_INVALID");
+        add(message->content.value("message", ""));
+    }
+    return answer;
+}
+
+Json toggle_peer_translations(Call& call) {
+    if (const auto dialog = call.me().dialogs.find(call.peer()); dialog != call.me().dialogs.end())
+        dialog->second.translations_disabled = call.has("disabled");
+    return true;
+}
+
 constexpr Method methods[] = {
+    {"messages.translateText", translate_text},
+    {"messages.togglePeerTranslations", toggle_peer_translations},
     {"messages.editMessage", edit_message},
     {"messages.deleteMessages", delete_messages},
     {"channels.deleteMessages", delete_channel_messages},

@@ -95,6 +95,15 @@ Json delete_topic_history(Call& call) {
     return call.affected(forum.id, "messages.affectedHistory");
 }
 
+Json toggle_view_forum_as_messages(Call& call) {
+    const Id forum = forum_of(call).id;
+    if (const auto dialog = call.me().dialogs.find(forum); dialog != call.me().dialogs.end())
+        dialog->second.view_forum_as_messages = call["enabled"];
+    call.world.notify(call.user,
+                      make("updateChannelViewForumAsMessages", {{"channel_id", forum}, {"enabled", call["enabled"]}}));
+    return call.updates();
+}
+
 Json get_discussion_message(Call& call) {
     const Chat& chat = call.chat();
     Id group = chat.id;
@@ -134,6 +143,7 @@ constexpr Method methods[] = {
     {"messages.editForumTopic", edit_forum_topic},
     {"messages.updatePinnedForumTopic", update_pinned_forum_topic},
     {"messages.deleteTopicHistory", delete_topic_history},
+    {"channels.toggleViewForumAsMessages", toggle_view_forum_as_messages},
     {"messages.getDiscussionMessage", get_discussion_message},
     {"messages.readDiscussion", read_discussion},
 };

@@ -68,6 +68,8 @@ struct Bookmark {
 struct Dialog : Bookmark {
     int32_t folder = 0;
     bool unread_mark = false;
+    bool view_forum_as_messages = false;
+    bool translations_disabled = false;
     std::map<int32_t, Bookmark> threads;
 };
 

@@ -268,6 +268,7 @@ Json View::dialog(Id peer) const {
         result["pts"] = m_world.box(peer).pts;
     if (const auto dialog = m_me.dialogs.find(peer); dialog != m_me.dialogs.end()) {
         result["unread_count"] = unread_count(peer);
+        result["view_forum_as_messages"] = dialog->second.view_forum_as_messages;
         result["unread_mentions_count"] = unread_mention_count(peer);
         result["unread_mark"] = dialog->second.unread_mark;
         if (dialog->second.folder != 0)

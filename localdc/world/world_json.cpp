@@ -9,7 +9,7 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Event, update, message)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Box, last_id, pts, messages, histories, log, log_start)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Bookmark, read_inbox, read_outbox, draft, notify_settings)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Dialog, read_inbox, read_outbox, draft, notify_settings, folder, unread_mark,
-                                   threads)
+                                   view_forum_as_messages, translations_disabled, threads)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Password, algorithm, verifier, hint, email, unconfirmed_email, login_email,
                                    unconfirmed_login_email, reset_date)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(User, id, home_dc, profile, full, photo, behaviour, password, box, dialogs, pinned,

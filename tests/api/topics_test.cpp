@@ -1,4 +1,5 @@
 #include "api/api_test.h"
+#include "api/chat_settings.h"
 #include "api/forum_topics.h"
 #include "api/message_actions.h"
 #include "api/translation.h"
