@@ -4,12 +4,11 @@
 #include "figures.h"
 #include "localdc/seed/seed.h"
 #include "localdc/world/world.h"
-#include "platform/system/environment.h"
+#include "scratch_profile.h"
 #include "support/desktop/child_program.h"
 #include "support/desktop/x_server.h"
 #include "support/service/service_test.h"
 
-#include <filesystem>
 #include <thread>
 
 namespace {
@@ -138,10 +137,6 @@ private:
 } // namespace
 
 int main() {
-    std::string home = (std::filesystem::temp_directory_path() / "corvalen-bench-XXXXXX").string();
-    VERIFY(mkdtemp(home.data()), "There is no place for a profile");
-    SetVar("CORVALEN_HOME", home);
-    SetVar("XDG_RUNTIME_DIR", home);
+    const ScratchProfile profile;
     Measurements().print();
-    std::filesystem::remove_all(home);
 }

@@ -38,7 +38,8 @@ def main(path):
     picture = corners.resize((SIZE, SIZE), Image.BICUBIC)
     picture.paste(PATTERN_COLOR, mask=pattern())
     pathlib.Path(path).parent.mkdir(parents=True, exist_ok=True)
-    picture.save(path, quality=92)
+    # Drawn at twice the size for smooth edges. The program holds the whole picture in memory, so it is kept small.
+    picture.reduce(2).save(path, quality=92)
 
 
 if __name__ == "__main__":

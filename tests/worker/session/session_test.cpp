@@ -162,7 +162,7 @@ TEST_F(Session, ThreeTicksWithoutAFrameMeanADeadConnection) {
 TEST_F(Session, TenQuietTicksBringACatchUp) {
     log_in();
     tick(9);
-    EXPECT_EQ(count_status("catching up"), 0U);
+    EXPECT_EQ(count_status("catching up"), 0U) << status_log();
     tick();
     EXPECT_EQ(count_status("catching up: Funkstille"), 1U);
     EXPECT_TRUE(server.wait_for("ping_delay_disconnect", 10));

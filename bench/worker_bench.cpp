@@ -1,0 +1,88 @@
+// The worker's own processor time, so that the local service's share does not count.
+
+#include "crypto/aes_ige.h"
+#include "crypto/sha256.h"
+#include "figures.h"
+#include "localdc/seed/seed.h"
+#include "scratch_profile.h"
+#include "support/worker/worker_test.h"
+#include "worker/protocol/chat_message.h"
+#include "worker/protocol/dialogs.h"
+#include "worker/protocol/sending.h"
+
+#include <ctime>
+
+namespace {
+
+constexpr int runs = 3;
+constexpr size_t file_size = 32 << 20;
+
+class Session : public WorkerTest {
+public:
+    explicit Session(int chats = 0) : WorkerTest({.population = localdc::Population::seeded, .chats = chats}) { log_in(); }
+
+    double seconds_per_chat() {
+        int chats = 0;
+        const double start = worker_seconds();
+        for (int page = 1; page > 0; chats += page) {
+            send(WCMD_MORE_DIALOGS);
+            page = await(WEVT_DIALOGS_MORE).a;
+            forget_events();
+        }
+        return (worker_seconds() - start) / chats;
+    }
+
+    double download_seconds() {
+        {
+            const auto world = server.world();
+            std::string bytes(file_size, '\0');
+            VERIFY(cv_random({reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()}), "There are no random bytes");
+            const localdc::Id file = world->add_document(bytes, "application/octet-stream", localdc::Json::array());
+            world->send_media(localdc::second_account.id, localdc::first_account.id, world->media_of(file));
+        }
+        server.faults()->gzip_threshold = SIZE_MAX;
+        const DocumentKey key = await(WEVT_HISTORY_MSG).record<CVChatMsg>().doc_key;
+        const double start = worker_seconds();
+        send(WCMD_DOWNLOAD_FILE, key);
+        await(WEVT_DOWNLOAD_DONE, [](const Event& event) { return event.b == transfer_done; });
+        return worker_seconds() - start;
+    }
+
+private:
+    void TestBody() override {}
+
+    double worker_seconds() {
+        timespec used{};
+        in_worker([&] { clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used); });
+        return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
+    }
+};
+
+template <typename Measure>
+double least_of(Measure measure) {
+    double least = measure();
+    for (int run = 1; run < runs; ++run)
+        least = std::min(least, measure());
+    return least;
+}
+
+double cipher_seconds() {
+    Bytes part(256 << 10);
+    const IgeKey ige;
+    return best_seconds_of(runs, [&] {
+        for (size_t done = 0; done < file_size; done += part.size()) {
+            ige.decrypt(part);
+            crypto_sha256(part);
+        }
+    });
+}
+
+} // namespace
+
+int main() {
+    const ScratchProfile profile;
+    const double few = least_of([] { return Session(500).seconds_per_chat(); });
+    const double many = least_of([] { return Session(5000).seconds_per_chat(); });
+    print_figure("dialogs_growth", many / few);
+    print_figure("download_vs_cipher", cipher_seconds() / least_of([] { return Session().download_seconds(); }));
+}

@@ -1,0 +1,115 @@
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
+#include "worker/messages/messages_test.h"
+#include "worker/protocol/sending.h"
+
+#include <random>
+
+namespace {
+
+constexpr int other_dc = 4;
+
+class Files : public MessagesTest {
+protected:
+    void SetUp() override { meet_sam(); }
+
+    static std::string noise(size_t size) {
+        std::mt19937 random(size);
+        std::string bytes(size, '\0');
+        std::ranges::generate(bytes, [&] { return static_cast<char>(random()); });
+        return bytes;
+    }
+
+    DocumentKey sam_sends(std::string_view name, std::string bytes, int dc = localdc::default_dc, int64_t extra_size = 0) {
+        {
+            const auto world = server.world();
+            const int64_t size = std::ssize(bytes) + extra_size;
+            const Json attributes = Json::array({make("documentAttributeFilename", {{"file_name", name}})});
+            const localdc::Id file = world->add_document(std::move(bytes), "application/octet-stream", attributes, {}, dc);
+            world->files.at(file).object["size"] = size;
+            world->send_media(sam, robin, world->media_of(file));
+        }
+        return await_message().doc_key;
+    }
+
+    Event await_end() {
+        return await(WEVT_DOWNLOAD_DONE, [](const Event& event) { return event.b >= transfer_done; });
+    }
+
+    /// The path of the file; empty when it failed.
+    std::string download(DocumentKey file) {
+        send(WCMD_DOWNLOAD_FILE, file);
+        return await_end().text;
+    }
+
+    static std::string contents(std::string_view path) { return std::string(text_of(read_file(path, 1 << 24).value())); }
+};
+
+TEST_F(Files, ALargeOneGoesUpAndComesDownFromAnotherDataCentre) {
+    const std::string original = noise((10 << 20) + 1);
+    ASSERT_TRUE(write_file("RAM:large.bin", bytes_of(original)));
+    send(WCMD_SEND_FILE, chat, 0, "RAM:large.bin");
+    await_message();
+    EXPECT_FALSE(server.requests("upload.saveBigFilePart").empty());
+    const std::string uploaded = server.world()->files.rbegin()->second.contents.at("");
+
+    send(WCMD_DOWNLOAD_FILE, sam_sends("large.bin", uploaded, other_dc));
+    await(WEVT_DOWNLOAD_DONE, [](const Event& event) { return event.b > 0; });
+    send(WCMD_SEND_MESSAGE, chat, 0, "Still here");
+    EXPECT_TRUE(contents(await_end().text) == original);
+
+    const std::vector<localdc::Request> requests = server.requests();
+    EXPECT_EQ(server.requests("upload.getFile").back().dc, other_dc);
+    const auto position_of_last = [&](std::string_view method) {
+        return requests.rend() - std::ranges::find(requests.rbegin(), requests.rend(), method, &localdc::Request::method);
+    };
+    EXPECT_GT(position_of_last("messages.sendMessage"), 0);
+    EXPECT_LT(position_of_last("messages.sendMessage"), position_of_last("upload.getFile"));
+}
+
+TEST_F(Files, ACancelledDownloadLeavesNothing) {
+    const DocumentKey file = sam_sends("film.bin", noise(1 << 20));
+    server.mishandle_next("upload.getFile", localdc::Mishap::hold_answer);
+    send(WCMD_DOWNLOAD_FILE, file);
+    ASSERT_TRUE(server.wait_for("upload.getFile"));
+    send(WCMD_CANCEL_DOWNLOAD, file);
+    server.release_answers();
+    EXPECT_EQ(await_end().b, transfer_failed);
+    EXPECT_TRUE(list_folder(downloads_folder()).empty());
+}
+
+TEST_F(Files, HostileNamesStayInsideTheFolder) {
+    for (const char* name : {"../../escape", "/etc/escape", "ENVARC:service.conf", ".bashrc", "..", "a\\b\n\1772f"}) {
+        const std::string path = download(sam_sends(name, name));
+        EXPECT_EQ(PathPart(path), downloads_folder()) << name;
+        EXPECT_FALSE(FilePart(path).starts_with('.')) << name;
+        EXPECT_EQ(contents(path), name);
+    }
+}
+
+TEST_F(Files, AFileOfTheSameNameIsNeitherReplacedNorMistakenForIt) {
+    const std::string mine = AddPart(downloads_folder(), "notes.txt");
+    ASSERT_TRUE(CreateDir(downloads_folder()) && write_file(mine, bytes_of("mine")));
+    const DocumentKey file = sam_sends("notes.txt", "Sams");
+    const std::string path = download(file);
+    EXPECT_EQ(FilePart(path), "notes (2).txt");
+    EXPECT_EQ(contents(path), "Sams");
+    EXPECT_EQ(contents(mine), "mine");
+
+    EXPECT_EQ(download(file), path);
+    EXPECT_EQ(server.requests("upload.getFile").size(), 1U);
+}
+
+TEST_F(Files, OneThatEndsEarlyHasFailed) {
+    EXPECT_EQ(download(sam_sends("short.bin", "half", localdc::default_dc, 4)), "");
+    EXPECT_TRUE(list_folder(downloads_folder()).empty());
+}
+
+TEST_F(Files, AMigrationAnswerOfTheMainConnectionIsFollowed) {
+    const DocumentKey file = sam_sends("moved.bin", "contents");
+    server.fail_next("upload.getFile", {303, "FILE_MIGRATE_4"});
+    download(file);
+    EXPECT_EQ(server.requests("upload.getFile").at(1).dc, other_dc);
+}
+
+} // namespace
