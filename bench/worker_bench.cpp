@@ -19,7 +19,9 @@ constexpr size_t file_size = 32 << 20;
 
 class Session : public WorkerTest {
 public:
-    explicit Session(int chats = 0) : WorkerTest({.population = localdc::Population::seeded, .chats = chats}) { log_in(); }
+    explicit Session(int chats = 0) : WorkerTest({.population = localdc::Population::seeded, .chats = chats}) {
+        log_in();
+    }
 
     double seconds_per_chat() {
         int chats = 0;

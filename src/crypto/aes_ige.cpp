@@ -23,14 +23,12 @@ struct AesTables {
 };
 
 /// Multiplies by x in GF(2^8).
-uint8_t xtime(uint8_t value)
-{
+uint8_t xtime(uint8_t value) {
     constexpr uint8_t reduction = 0x1B;
     return static_cast<uint8_t>((value << 1) ^ ((value & 0x80) ? reduction : 0));
 }
 
-uint8_t field_multiply(uint8_t value, uint8_t factor)
-{
+uint8_t field_multiply(uint8_t value, uint8_t factor) {
     uint8_t product = 0;
     for (; factor != 0; factor >>= 1, value = xtime(value)) {
         if (factor & 1)
@@ -39,15 +37,13 @@ uint8_t field_multiply(uint8_t value, uint8_t factor)
     return product;
 }
 
-uint8_t affine_map(uint8_t value)
-{
+uint8_t affine_map(uint8_t value) {
     constexpr uint8_t offset = 0x63;
     return value ^ std::rotl(value, 1) ^ std::rotl(value, 2) ^ std::rotl(value, 3) ^ std::rotl(value, 4) ^ offset;
 }
 
-void fill_boxes(AesTables& tables)
-{
-    std::array<uint8_t, 255> powers_of_three {};
+void fill_boxes(AesTables& tables) {
+    std::array<uint8_t, 255> powers_of_three{};
     uint8_t power = 1;
     for (uint8_t& entry : powers_of_three) {
         entry = power;
@@ -60,8 +56,7 @@ void fill_boxes(AesTables& tables)
         tables.inverse.box[tables.forward.box[value]] = static_cast<uint8_t>(value);
 }
 
-void fill_round_tables(CipherTables& tables, std::array<uint8_t, 4> column_factors)
-{
+void fill_round_tables(CipherTables& tables, std::array<uint8_t, 4> column_factors) {
     for (size_t value = 0; value < 256; ++value) {
         uint32_t column = 0;
         for (uint8_t factor : column_factors)
@@ -71,10 +66,9 @@ void fill_round_tables(CipherTables& tables, std::array<uint8_t, 4> column_facto
     }
 }
 
-const AesTables& crypto_aes_tables()
-{
+const AesTables& crypto_aes_tables() {
     static const AesTables built = [] {
-        AesTables tables {};
+        AesTables tables{};
         fill_boxes(tables);
         fill_round_tables(tables.forward, {2, 1, 1, 3});
         fill_round_tables(tables.inverse, {14, 9, 13, 11});
@@ -84,29 +78,25 @@ const AesTables& crypto_aes_tables()
 }
 
 /// One column of an inner round, from one byte of each of four columns.
-[[gnu::always_inline]] inline uint32_t mix(const CipherTables& tables, uint32_t a, uint32_t b, uint32_t c, uint32_t d)
-{
+[[gnu::always_inline]] inline uint32_t mix(const CipherTables& tables, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
     return tables.round[0][a >> 24] ^ tables.round[1][(b >> 16) & 0xFF] ^ tables.round[2][(c >> 8) & 0xFF]
-        ^ tables.round[3][d & 0xFF];
+           ^ tables.round[3][d & 0xFF];
 }
 
 /// One column of the last round, which does not mix.
-[[gnu::always_inline]] inline uint32_t substitute(
-    const CipherTables& tables, uint32_t a, uint32_t b, uint32_t c, uint32_t d)
-{
-    return uint32_t {tables.box[a >> 24]} << 24 | uint32_t {tables.box[(b >> 16) & 0xFF]} << 16
-        | uint32_t {tables.box[(c >> 8) & 0xFF]} << 8 | uint32_t {tables.box[d & 0xFF]};
+[[gnu::always_inline]] inline uint32_t substitute(const CipherTables& tables, uint32_t a, uint32_t b, uint32_t c,
+                                                  uint32_t d) {
+    return uint32_t{tables.box[a >> 24]} << 24 | uint32_t{tables.box[(b >> 16) & 0xFF]} << 16
+           | uint32_t{tables.box[(c >> 8) & 0xFF]} << 8 | uint32_t{tables.box[d & 0xFF]};
 }
 
-uint32_t substitute_word(uint32_t word)
-{
+uint32_t substitute_word(uint32_t word) {
     return substitute(crypto_aes_tables().forward, word, word, word, word);
 }
 
 /// The two directions differ only in their tables and in the way the rows shift.
-template<CipherDirection direction>
-[[gnu::always_inline]] inline Block transform(const CipherTables& tables, const AesKeySchedule& schedule, Block state)
-{
+template <CipherDirection direction>
+[[gnu::always_inline]] inline Block transform(const CipherTables& tables, const AesKeySchedule& schedule, Block state) {
     constexpr size_t shift = direction == CipherDirection::encrypt ? 1 : 3;
     Block next;
 #pragma GCC unroll 4
@@ -127,20 +117,18 @@ template<CipherDirection direction>
     return state;
 }
 
-inline Block load_block(ByteView bytes)
-{
-    return {load_be<uint32_t>(bytes), load_be<uint32_t>(bytes, 4), load_be<uint32_t>(bytes, 8), load_be<uint32_t>(bytes, 12)};
+inline Block load_block(ByteView bytes) {
+    return {load_be<uint32_t>(bytes), load_be<uint32_t>(bytes, 4), load_be<uint32_t>(bytes, 8),
+            load_be<uint32_t>(bytes, 12)};
 }
 
-inline Block exclusive_or(const Block& a, const Block& b)
-{
+inline Block exclusive_or(const Block& a, const Block& b) {
     return {a[0] ^ b[0], a[1] ^ b[1], a[2] ^ b[2], a[3] ^ b[3]};
 }
 
 /// Both directions chain alike: out = cipher(in ^ previous out) ^ previous in.
-template<CipherDirection direction>
-void chain_blocks(ByteView input, ByteSpan output, const AesKeySchedule& schedule, const IgeIv& iv)
-{
+template <CipherDirection direction>
+void chain_blocks(ByteView input, ByteSpan output, const AesKeySchedule& schedule, const IgeIv& iv) {
     constexpr bool encrypting = direction == CipherDirection::encrypt;
     const CipherTables& tables = encrypting ? crypto_aes_tables().forward : crypto_aes_tables().inverse;
     Block previous_out = load_block(ByteView(iv).subspan(encrypting ? 0 : aes_block_size));
@@ -148,7 +136,8 @@ void chain_blocks(ByteView input, ByteSpan output, const AesKeySchedule& schedul
 
     for (size_t offset = 0; offset + aes_block_size <= input.size(); offset += aes_block_size) {
         const Block in = load_block(input.subspan(offset));
-        previous_out = exclusive_or(transform<direction>(tables, schedule, exclusive_or(in, previous_out)), previous_in);
+        previous_out =
+            exclusive_or(transform<direction>(tables, schedule, exclusive_or(in, previous_out)), previous_in);
         previous_in = in;
 #pragma GCC unroll 4
         for (size_t i = 0; i < 4; ++i)
@@ -158,13 +147,11 @@ void chain_blocks(ByteView input, ByteSpan output, const AesKeySchedule& schedul
 
 } // namespace
 
-AesKeySchedule::~AesKeySchedule()
-{
+AesKeySchedule::~AesKeySchedule() {
     wipe({reinterpret_cast<uint8_t*>(words.data()), sizeof words});
 }
 
-AesKeySchedule crypto_aes_key_enc(const AesKey& key)
-{
+AesKeySchedule crypto_aes_key_enc(const AesKey& key) {
     AesKeySchedule schedule;
     auto& words = schedule.words;
     for (size_t i = 0; i < key_words; ++i)
@@ -174,7 +161,7 @@ AesKeySchedule crypto_aes_key_enc(const AesKey& key)
     for (size_t i = key_words; i < words.size(); ++i) {
         uint32_t word = words[i - 1];
         if (i % key_words == 0) {
-            word = substitute_word(std::rotl(word, 8)) ^ uint32_t {round_constant} << 24;
+            word = substitute_word(std::rotl(word, 8)) ^ uint32_t { round_constant } << 24;
             round_constant = xtime(round_constant);
         } else if (i % key_words == 4) {
             word = substitute_word(word);
@@ -184,8 +171,7 @@ AesKeySchedule crypto_aes_key_enc(const AesKey& key)
     return schedule;
 }
 
-AesKeySchedule crypto_aes_key_dec(const AesKey& key)
-{
+AesKeySchedule crypto_aes_key_dec(const AesKey& key) {
     const AesKeySchedule forward = crypto_aes_key_enc(key);
     AesKeySchedule schedule;
     for (size_t round = 0; round <= round_count; ++round) {
@@ -202,9 +188,8 @@ AesKeySchedule crypto_aes_key_dec(const AesKey& key)
     return schedule;
 }
 
-void crypto_aes_ige(
-    ByteView input, ByteSpan output, const AesKeySchedule& schedule, const IgeIv& iv, CipherDirection direction)
-{
+void crypto_aes_ige(ByteView input, ByteSpan output, const AesKeySchedule& schedule, const IgeIv& iv,
+                    CipherDirection direction) {
     VERIFY(output.size() >= input.size(), "The cipher's output is as long as its input");
     if (direction == CipherDirection::encrypt)
         chain_blocks<CipherDirection::encrypt>(input, output, schedule, iv);
@@ -212,12 +197,10 @@ void crypto_aes_ige(
         chain_blocks<CipherDirection::decrypt>(input, output, schedule, iv);
 }
 
-void crypto_aes_ige_encrypt(ByteView input, ByteSpan output, const AesKey& key, const IgeIv& iv)
-{
+void crypto_aes_ige_encrypt(ByteView input, ByteSpan output, const AesKey& key, const IgeIv& iv) {
     crypto_aes_ige(input, output, crypto_aes_key_enc(key), iv, CipherDirection::encrypt);
 }
 
-void crypto_aes_ige_decrypt(ByteView input, ByteSpan output, const AesKey& key, const IgeIv& iv)
-{
+void crypto_aes_ige_decrypt(ByteView input, ByteSpan output, const AesKey& key, const IgeIv& iv) {
     crypto_aes_ige(input, output, crypto_aes_key_dec(key), iv, CipherDirection::decrypt);
 }

@@ -13,7 +13,7 @@ using IgeIv = std::array<uint8_t, 32>;
 
 /// The 15 round keys of AES-256, for one direction.
 struct AesKeySchedule {
-    std::array<uint32_t, 60> words {};
+    std::array<uint32_t, 60> words{};
 
     ~AesKeySchedule();
 };
@@ -22,8 +22,8 @@ AesKeySchedule crypto_aes_key_enc(const AesKey& key);
 AesKeySchedule crypto_aes_key_dec(const AesKey& key);
 
 /// Processes the whole blocks of `input`; `output` may be the same memory. The schedule must be the direction's.
-void crypto_aes_ige(
-    ByteView input, ByteSpan output, const AesKeySchedule& schedule, const IgeIv& iv, CipherDirection direction);
+void crypto_aes_ige(ByteView input, ByteSpan output, const AesKeySchedule& schedule, const IgeIv& iv,
+                    CipherDirection direction);
 
 void crypto_aes_ige_encrypt(ByteView input, ByteSpan output, const AesKey& key, const IgeIv& iv);
 void crypto_aes_ige_decrypt(ByteView input, ByteSpan output, const AesKey& key, const IgeIv& iv);

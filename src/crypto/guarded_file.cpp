@@ -53,7 +53,8 @@ bool guarded_file_write(std::string_view name, ByteView contents) {
     return true;
 }
 
-FileVerdict guarded_file_read(std::string_view name, size_t size_max, const std::function<FileVerdict(ByteView)>& judge) {
+FileVerdict guarded_file_read(std::string_view name, size_t size_max,
+                              const std::function<FileVerdict(ByteView)>& judge) {
     const Paths paths(name);
     for (const std::string& path : {paths.main, paths.part, paths.old}) {
         const FileVerdict verdict = judge_file(path, size_max, judge);

@@ -18,6 +18,7 @@ enum class FileVerdict {
 
 /// Offers `judge` the first `size_max` bytes of the file, then of its copies, newest first, until one is not damaged.
 /// A usable one becomes the file, and only then are the others deleted.
-FileVerdict guarded_file_read(std::string_view name, size_t size_max, const std::function<FileVerdict(ByteView)>& judge);
+FileVerdict guarded_file_read(std::string_view name, size_t size_max,
+                              const std::function<FileVerdict(ByteView)>& judge);
 
 void guarded_file_delete(std::string_view name);

@@ -61,11 +61,13 @@ std::optional<Sha512Digest> crypto_pbkdf2_sha512(ByteView password, ByteView sal
 
 bool crypto_aes256_cipher(ByteSpan output, ByteView input, ByteView key, ByteView iv, CipherDirection direction) {
     VERIFY(key.size() == 32 && iv.size() == 16 && output.size() >= input.size(), "A buffer does not fit AES-256-CBC");
-    const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(),
+                                                                                  EVP_CIPHER_CTX_free);
     const int length = static_cast<int>(input.size());
     int written = 0;
     return context
-           && EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data(), direction == CipherDirection::encrypt)
+           && EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data(),
+                                direction == CipherDirection::encrypt)
            && EVP_CIPHER_CTX_set_padding(context.get(), 0)
            && EVP_CipherUpdate(context.get(), output.data(), &written, input.data(), length) && written == length;
 }

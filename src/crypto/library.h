@@ -28,4 +28,5 @@ std::optional<Sha512Digest> crypto_pbkdf2_sha512(ByteView password, ByteView sal
 enum class CipherDirection { decrypt, encrypt };
 
 /// AES-256-CBC without padding: a 32-byte key, a 16-byte iv and whole blocks.
-[[nodiscard]] bool crypto_aes256_cipher(ByteSpan output, ByteView input, ByteView key, ByteView iv, CipherDirection direction);
+[[nodiscard]] bool crypto_aes256_cipher(ByteSpan output, ByteView input, ByteView key, ByteView iv,
+                                        CipherDirection direction);

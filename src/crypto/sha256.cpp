@@ -9,14 +9,21 @@ namespace {
 
 constexpr size_t block_size = Sha256Ctx::block_size;
 
-constexpr std::array<uint32_t, 8> initial_state {
-    0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+constexpr std::array<uint32_t, 8> initial_state{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+                                                0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
 
-constexpr std::array<uint32_t, 64> round_constants {0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5, 0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174, 0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da, 0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967, 0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85, 0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070, 0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3, 0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
+constexpr std::array<uint32_t, 64> round_constants{
+    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
+    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
+    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
+    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
+    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
+    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
+    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
 
 /// Compresses one block. The letters are those of FIPS 180-4.
-void crypto_sha256_block(std::array<uint32_t, 8>& state, ByteView block)
-{
+void crypto_sha256_block(std::array<uint32_t, 8>& state, ByteView block) {
     std::array<uint32_t, 64> w;
     for (size_t t = 0; t < 16; ++t)
         w[t] = load_be<uint32_t>(block, 4 * t);
@@ -43,13 +50,11 @@ void crypto_sha256_block(std::array<uint32_t, 8>& state, ByteView block)
 
 } // namespace
 
-Sha256Ctx crypto_sha256_init()
-{
+Sha256Ctx crypto_sha256_init() {
     return {.state = initial_state};
 }
 
-void crypto_sha256_update(Sha256Ctx& context, ByteView data)
-{
+void crypto_sha256_update(Sha256Ctx& context, ByteView data) {
     while (!data.empty()) {
         const size_t waiting = context.length % block_size;
         const size_t taken = std::min(block_size - waiting, data.size());
@@ -65,9 +70,8 @@ void crypto_sha256_update(Sha256Ctx& context, ByteView data)
     }
 }
 
-Sha256Digest crypto_sha256_final(Sha256Ctx& context)
-{
-    static constexpr std::array<uint8_t, block_size> padding {0x80};
+Sha256Digest crypto_sha256_final(Sha256Ctx& context) {
+    static constexpr std::array<uint8_t, block_size> padding{0x80};
     std::array<uint8_t, 8> bit_length;
     store_be(bit_length, 0, context.length * 8);
     const size_t padding_size = block_size - (context.length + bit_length.size()) % block_size;
@@ -81,8 +85,7 @@ Sha256Digest crypto_sha256_final(Sha256Ctx& context)
     return digest;
 }
 
-Sha256Digest crypto_sha256(std::initializer_list<ByteView> pieces)
-{
+Sha256Digest crypto_sha256(std::initializer_list<ByteView> pieces) {
     Sha256Ctx context = crypto_sha256_init();
     for (const ByteView piece : pieces)
         crypto_sha256_update(context, piece);

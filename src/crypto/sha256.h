@@ -9,9 +9,9 @@ using Sha256Digest = std::array<uint8_t, 32>;
 struct Sha256Ctx {
     static constexpr size_t block_size = 64;
 
-    std::array<uint32_t, 8> state {};
+    std::array<uint32_t, 8> state{};
     uint64_t length = 0; ///< Bytes absorbed; the last `length % block_size` of them wait in `block`.
-    std::array<uint8_t, block_size> block {};
+    std::array<uint8_t, block_size> block{};
 };
 
 Sha256Ctx crypto_sha256_init();

@@ -32,10 +32,12 @@ enum class SrpResult {
 };
 
 /// x, from the password in UTF-8. Slow on purpose.
-[[nodiscard]] SrpResult crypto_srp_password_hash(std::string_view password, const SrpParameters& parameters, SrpPasswordHash& x);
+[[nodiscard]] SrpResult crypto_srp_password_hash(std::string_view password, const SrpParameters& parameters,
+                                                 SrpPasswordHash& x);
 
 /// Answers the service's public value `B` by filling in `A` and `M1`.
-[[nodiscard]] SrpResult crypto_srp_check(const SrpPasswordHash& x, const SrpParameters& parameters, ByteView B, SrpCheck& check);
+[[nodiscard]] SrpResult crypto_srp_check(const SrpPasswordHash& x, const SrpParameters& parameters, ByteView B,
+                                         SrpCheck& check);
 
 /// What the service stores for a new password.
 [[nodiscard]] SrpResult crypto_srp_verifier(const SrpPasswordHash& x, const SrpParameters& parameters, Number2048& v);

@@ -22,7 +22,8 @@ bool is_wanted_top_message(const MtpConnection& connection, size_t first_dialog,
     return reader.ok() && index && *index >= first_dialog && connection.dialogs[*index].top_message == message.id;
 }
 
-Resumption resumption_at(const MtpConnection& connection, size_t first_dialog, const TlReader& reader, size_t trailing_size) {
+Resumption resumption_at(const MtpConnection& connection, size_t first_dialog, const TlReader& reader,
+                         size_t trailing_size) {
     if (tl_is_message_ctor(reader.peek()) && is_wanted_top_message(connection, first_dialog, reader))
         return Resumption::at_message;
     if (reader.peek() == tl_id::vector && tl_read_chats_users(reader, trailing_size))
@@ -71,7 +72,8 @@ std::optional<MissingInvitees> read_invitee_rows(ByteView tail, size_t count) {
     MissingInvitees rows;
     while (rows.size() < count && reader.u32() == tl_id::missing_invitee) {
         const uint32_t flags = reader.u32();
-        rows.push_back({reader.u64(), (flags & bit::premium_would_allow_invite) != 0, (flags & bit::premium_required_for_pm) != 0});
+        rows.push_back({reader.u64(), (flags & bit::premium_would_allow_invite) != 0,
+                        (flags & bit::premium_required_for_pm) != 0});
     }
     return rows.size() == count ? std::optional(rows) : std::nullopt;
 }
@@ -129,7 +131,8 @@ void rpc_cache_peers_after_messages(MtpConnection& connection, TlReader& reader)
     rpc_cache_chats_users(connection, reader);
 }
 
-void rpc_scan_users(MtpConnection& connection, std::span<const TlUser> answer_users, std::span<const uint64_t> wanted_ids) {
+void rpc_scan_users(MtpConnection& connection, std::span<const TlUser> answer_users,
+                    std::span<const uint64_t> wanted_ids) {
     for (const TlUser& user : answer_users) {
         const bool is_wanted = std::find(wanted_ids.begin(), wanted_ids.end(), user.id) != wanted_ids.end();
         if (is_wanted && has_name(user) && !connection.users.find(user.id))
@@ -152,10 +155,12 @@ SkippedMessages& rpc_skipped_messages() {
     return skipped;
 }
 
-Resumption rpc_skip_unreadable_message(const MtpConnection& connection, size_t first_dialog, TlReader& reader, size_t start, size_t trailing_size, TlResult failure) {
+Resumption rpc_skip_unreadable_message(const MtpConnection& connection, size_t first_dialog, TlReader& reader,
+                                       size_t start, size_t trailing_size, TlResult failure) {
     const uint32_t unknown_ctor = failure == TL_DECODE_UNKNOWN_CTOR ? tl_last_unknown_ctor() : 0;
     const ByteView answer = reader.data();
-    for (size_t position = start + tl_word_size; position + 2 * tl_word_size <= answer.size(); position += tl_word_size) {
+    for (size_t position = start + tl_word_size; position + 2 * tl_word_size <= answer.size();
+         position += tl_word_size) {
         const TlReader candidate(answer, position);
         const Resumption resumption = resumption_at(connection, first_dialog, candidate, trailing_size);
         if (resumption == Resumption::none)

@@ -50,7 +50,8 @@ bool tl_read_sticker_sets(TlReader& reader, std::vector<TlDocumentRef>& document
     return reader.ok();
 }
 
-ApiResult tl_read_covered_sticker_sets(TlReader& reader, StickerSetSelection selection, std::vector<CoveredStickerSet>& sets, size_t capacity, size_t covers_per_set) {
+ApiResult tl_read_covered_sticker_sets(TlReader& reader, StickerSetSelection selection,
+                                       std::vector<CoveredStickerSet>& sets, size_t capacity, size_t covers_per_set) {
     TlReader ahead = reader;
     ahead.each([&] {
         CoveredStickerSet covered = read_covered_set(ahead, covers_per_set);
@@ -63,7 +64,8 @@ ApiResult tl_read_covered_sticker_sets(TlReader& reader, StickerSetSelection sel
     return API_OK;
 }
 
-ApiResult tl_read_gift_vector(TlReader& reader, uint32_t answer_flags, GiftVectorKind kind, UniqueGiftPage& page, size_t capacity) {
+ApiResult tl_read_gift_vector(TlReader& reader, uint32_t answer_flags, GiftVectorKind kind, UniqueGiftPage& page,
+                              size_t capacity) {
     constexpr uint32_t has_next_offset = 1 << 0;
     const auto decode = kind == GiftVectorKind::saved_gifts ? tl_decode_saved_star_gift : tl_decode_star_gift;
     const uint32_t announced = reader.each([&] {

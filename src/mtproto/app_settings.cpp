@@ -19,7 +19,8 @@ constexpr Switch switches[] = {
     {"stars_spend_topup_invoice_disabled", &AppSettings::stars_spend_topup_invoice_disabled},
     {"stars_paid_messages_available", &AppSettings::stars_paid_messages_available},
     {"autoarchive_setting_available", &AppSettings::autoarchive_setting_available},
-    {"new_noncontact_peers_require_premium_without_ownpremium", &AppSettings::new_noncontact_peers_require_premium_without_ownpremium},
+    {"new_noncontact_peers_require_premium_without_ownpremium",
+     &AppSettings::new_noncontact_peers_require_premium_without_ownpremium},
 };
 
 struct Number {
@@ -46,18 +47,10 @@ constexpr Number numbers[] = {
 
 /// In the order of `BoostFeature`.
 constexpr std::array<std::string_view, boost_feature_count> boost_level_keys{
-    "channel_bg_icon_level_min",
-    "channel_profile_bg_icon_level_min",
-    "channel_emoji_status_level_min",
-    "channel_wallpaper_level_min",
-    "channel_custom_wallpaper_level_min",
-    "channel_restrict_sponsored_level_min",
-    "channel_autotranslation_level_min",
-    "group_transcribe_level_min",
-    "group_emoji_stickers_level_min",
-    "group_profile_bg_icon_level_min",
-    "group_emoji_status_level_min",
-    "group_wallpaper_level_min",
+    "channel_bg_icon_level_min",         "channel_profile_bg_icon_level_min",  "channel_emoji_status_level_min",
+    "channel_wallpaper_level_min",       "channel_custom_wallpaper_level_min", "channel_restrict_sponsored_level_min",
+    "channel_autotranslation_level_min", "group_transcribe_level_min",         "group_emoji_stickers_level_min",
+    "group_profile_bg_icon_level_min",   "group_emoji_status_level_min",       "group_wallpaper_level_min",
     "group_custom_wallpaper_level_min",
 };
 
@@ -77,7 +70,8 @@ void store_number(std::string_view key, double number) {
         if (setting.key == key && value >= setting.least)
             app_settings().*setting.field = value;
     }
-    if (const auto found = std::find(boost_level_keys.begin(), boost_level_keys.end(), key); found != boost_level_keys.end())
+    if (const auto found = std::find(boost_level_keys.begin(), boost_level_keys.end(), key);
+        found != boost_level_keys.end())
         app_settings().boost_levels[found - boost_level_keys.begin()] = value;
 }
 

@@ -105,7 +105,11 @@ std::optional<DcOption> tl_dec_dc_option(TlReader& reader) {
 }
 
 void tl_enc_private_record(TlWriter& writer, const PrivateRecord& record) {
-    writer.u32(private_record_id).u32(record.flags).boolean(record.enabled).i32_vector(record.ints).u64_vector(record.longs);
+    writer.u32(private_record_id)
+        .u32(record.flags)
+        .boolean(record.enabled)
+        .i32_vector(record.ints)
+        .u64_vector(record.longs);
     writer.vector(record.dc_options.size());
     for (const DcOption& option : record.dc_options)
         tl_enc_dc_option(writer, option);
@@ -113,7 +117,8 @@ void tl_enc_private_record(TlWriter& writer, const PrivateRecord& record) {
 
 std::optional<PrivateRecord> tl_dec_private_record(TlReader& reader) {
     reader.expect(private_record_id);
-    PrivateRecord record{.flags = reader.u32(), .enabled = reader.boolean(), .ints = reader.i32_vector(), .longs = reader.u64_vector()};
+    PrivateRecord record{
+        .flags = reader.u32(), .enabled = reader.boolean(), .ints = reader.i32_vector(), .longs = reader.u64_vector()};
     reader.each([&] {
         if (const auto option = tl_dec_dc_option(reader))
             record.dc_options.push_back(*option);

@@ -62,7 +62,8 @@ void tl_read_privacy_ids(TlReader& reader, PrivacyRuleSet& rules, ExceptionList 
         if (rules.exceptions.size() == PrivacyRuleSet::exceptions_max)
             rules.overflow = true;
         else
-            rules.exceptions.push_back({.kind = list.kind, .id = id, .people = is_user(list.kind) ? 1 : -1, .verdict = list.verdict});
+            rules.exceptions.push_back(
+                {.kind = list.kind, .id = id, .people = is_user(list.kind) ? 1 : -1, .verdict = list.verdict});
     }
 }
 
@@ -87,7 +88,8 @@ void describe_exceptions(TlReader& reader, PrivacyRuleSet& rules) {
 }
 
 /// Writes the rule's constructor and vector head, and gives the exceptions that are to follow.
-std::vector<PrivacyException> begin_rule(TlWriter& writer, uint32_t ctor, const PrivacyRuleSet& rules, ExceptionList list) {
+std::vector<PrivacyException> begin_rule(TlWriter& writer, uint32_t ctor, const PrivacyRuleSet& rules,
+                                         ExceptionList list) {
     std::vector<PrivacyException> listed = rules.exceptions;
     std::erase_if(listed, [&](const PrivacyException& exception) {
         return exception.verdict != list.verdict || is_user(exception.kind) != is_user(list.kind);
@@ -124,7 +126,8 @@ ApiResult tl_read_privacy_rules(ByteView answer, PrivacyRuleSet& rules) {
 }
 
 bool tl_write_privacy_users(TlWriter& writer, const PrivacyRuleSet& rules, PrivacyVerdict verdict) {
-    const uint32_t ctor = verdict == PrivacyVerdict::allowed ? tl_id::input_privacy_value_allow_users : tl_id::input_privacy_value_disallow_users;
+    const uint32_t ctor = verdict == PrivacyVerdict::allowed ? tl_id::input_privacy_value_allow_users
+                                                             : tl_id::input_privacy_value_disallow_users;
     const auto users = begin_rule(writer, ctor, rules, {PeerKind::user, verdict});
     for (const PrivacyException& user : users)
         writer.u32(tl_id::input_user).u64(user.id).u64(user.access_hash);
@@ -132,7 +135,8 @@ bool tl_write_privacy_users(TlWriter& writer, const PrivacyRuleSet& rules, Priva
 }
 
 bool tl_write_privacy_chats(TlWriter& writer, const PrivacyRuleSet& rules, PrivacyVerdict verdict) {
-    const uint32_t ctor = verdict == PrivacyVerdict::allowed ? tl_id::input_privacy_value_allow_chat_participants : tl_id::input_privacy_value_disallow_chat_participants;
+    const uint32_t ctor = verdict == PrivacyVerdict::allowed ? tl_id::input_privacy_value_allow_chat_participants
+                                                             : tl_id::input_privacy_value_disallow_chat_participants;
     const auto chats = begin_rule(writer, ctor, rules, {PeerKind::chat, verdict});
     for (const PrivacyException& chat : chats)
         writer.u64(chat.id);

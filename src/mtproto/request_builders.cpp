@@ -88,12 +88,14 @@ void tl_write_entities(TlWriter& writer) {
         write_entity(writer, entity);
 }
 
-void tl_write_send_message(TlWriter& writer, const RawInputPeer& peer, std::string_view text, int32_t reply_to_id, uint64_t random_id) {
+void tl_write_send_message(TlWriter& writer, const RawInputPeer& peer, std::string_view text, int32_t reply_to_id,
+                           uint64_t random_id) {
     namespace bit = tl_flag::messages_send_message;
     const SendOptions& options = send_options();
     const int32_t reply_target = options.reply_target(reply_to_id);
     const uint32_t flags = bit::clear_draft | tl_bit_if(reply_target != 0, bit::reply_to)
-                           | tl_bit_if(!options.entities.empty(), bit::entities) | tl_bit_if(options.silent, bit::silent)
+                           | tl_bit_if(!options.entities.empty(), bit::entities)
+                           | tl_bit_if(options.silent, bit::silent)
                            | tl_bit_if(options.schedule_date != 0, bit::schedule_date);
 
     writer.u32(tl_id::messages_send_message).u32(flags);
@@ -107,7 +109,8 @@ void tl_write_send_message(TlWriter& writer, const RawInputPeer& peer, std::stri
         writer.u32(options.schedule_date);
 }
 
-void tl_write_get_history(TlWriter& writer, const RawInputPeer& peer, int32_t offset_id, int32_t add_offset, int32_t limit) {
+void tl_write_get_history(TlWriter& writer, const RawInputPeer& peer, int32_t offset_id, int32_t add_offset,
+                          int32_t limit) {
     constexpr int32_t no_offset_date = 0;
     constexpr int32_t no_id_bound = 0;
     constexpr uint64_t no_hash = 0;
@@ -142,7 +145,8 @@ void tl_write_input_file(TlWriter& writer, const UploadedFile& file) {
         writer.string(""); // The MD5 sum.
 }
 
-void tl_write_uploaded_media(TlWriter& writer, const UploadedFile& file, std::string_view mime_type, UploadedMediaKind kind) {
+void tl_write_uploaded_media(TlWriter& writer, const UploadedFile& file, std::string_view mime_type,
+                             UploadedMediaKind kind) {
     if (kind == UploadedMediaKind::photo)
         return tl_write_input_file(writer.u32(tl_id::input_media_uploaded_photo).u32(no_flags), file);
 
@@ -160,7 +164,8 @@ void tl_write_slug_invoice(TlWriter& writer, const SlugInvoice& invoice) {
     namespace bit = tl_flag::input_invoice_star_gift_resale;
     const bool has_message = !invoice.message.empty();
     writer.u32(tl_id::input_invoice_star_gift_resale);
-    writer.u32(tl_bit_if(invoice.in_ton, bit::ton) | tl_bit_if(invoice.show_name, bit::show_name) | tl_bit_if(has_message, bit::message));
+    writer.u32(tl_bit_if(invoice.in_ton, bit::ton) | tl_bit_if(invoice.show_name, bit::show_name)
+               | tl_bit_if(has_message, bit::message));
     writer.string(invoice.slug).u32(tl_id::input_peer_self);
     if (has_message)
         writer.u32(tl_id::text_with_entities).string(invoice.message).vector(0);

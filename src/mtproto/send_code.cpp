@@ -46,7 +46,8 @@ LoginCodeState& login_code_state() {
     return state;
 }
 
-SendCodeResult rpc_send_code_exchange(MtpConnection& connection, const TlWriter& request, std::string& phone_code_hash) {
+SendCodeResult rpc_send_code_exchange(MtpConnection& connection, const TlWriter& request,
+                                      std::string& phone_code_hash) {
     login_code_state().error_text.clear();
     const RpcAnswer answer = rpc_invoke(connection, request, {.frame_limit = 4});
     if (answer.failure == RpcFailure::transport_error)

@@ -127,7 +127,8 @@ std::optional<Bytes> mtp_encrypt(MtpSession& session, ByteView body, MessageClas
 }
 
 DecryptResult mtp_decrypt(MtpSession& session, ByteSpan packet, MtpMessage& message) {
-    if (packet.size() < packet_head_size + plaintext_head_size || (packet.size() - packet_head_size) % aes_block_size != 0)
+    if (packet.size() < packet_head_size + plaintext_head_size
+        || (packet.size() - packet_head_size) % aes_block_size != 0)
         return DecryptResult::rejected;
     if (load_le<uint64_t>(packet) != session.auth_key_id) {
         mtp_log("auth_key_id mismatch\n");

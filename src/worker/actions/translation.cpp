@@ -1,4 +1,5 @@
 #include "api/translation.h"
+#include "api/chat_settings.h"
 
 #include "api/chat_settings.h"
 #include "worker/actions/actions.h"

@@ -20,8 +20,8 @@ void xdotool(Arguments arguments) {
 }
 
 FILE* start_xvfb(Size screen) {
-    const std::string command = format_text(
-        "echo $$; exec Xvfb -displayfd 1 -screen 0 %dx%dx24 -noreset -nolisten tcp", screen.width, screen.height);
+    const std::string command = format_text("echo $$; exec Xvfb -displayfd 1 -screen 0 %dx%dx24 -noreset -nolisten tcp",
+                                            screen.width, screen.height);
     return popen(command.c_str(), "r");
 }
 

@@ -20,12 +20,14 @@ protected:
         return bytes;
     }
 
-    DocumentKey sam_sends(std::string_view name, std::string bytes, int dc = localdc::default_dc, int64_t extra_size = 0) {
+    DocumentKey sam_sends(std::string_view name, std::string bytes, int dc = localdc::default_dc,
+                          int64_t extra_size = 0) {
         {
             const auto world = server.world();
             const int64_t size = std::ssize(bytes) + extra_size;
             const Json attributes = Json::array({make("documentAttributeFilename", {{"file_name", name}})});
-            const localdc::Id file = world->add_document(std::move(bytes), "application/octet-stream", attributes, {}, dc);
+            const localdc::Id file =
+                world->add_document(std::move(bytes), "application/octet-stream", attributes, {}, dc);
             world->files.at(file).object["size"] = size;
             world->send_media(sam, robin, world->media_of(file));
         }
@@ -42,7 +44,9 @@ protected:
         return await_end().text;
     }
 
-    static std::string contents(std::string_view path) { return std::string(text_of(read_file(path, 1 << 24).value())); }
+    static std::string contents(std::string_view path) {
+        return std::string(text_of(read_file(path, 1 << 24).value()));
+    }
 };
 
 TEST_F(Files, ALargeOneGoesUpAndComesDownFromAnotherDataCentre) {
@@ -61,7 +65,8 @@ TEST_F(Files, ALargeOneGoesUpAndComesDownFromAnotherDataCentre) {
     const std::vector<localdc::Request> requests = server.requests();
     EXPECT_EQ(server.requests("upload.getFile").back().dc, other_dc);
     const auto position_of_last = [&](std::string_view method) {
-        return requests.rend() - std::ranges::find(requests.rbegin(), requests.rend(), method, &localdc::Request::method);
+        return requests.rend()
+               - std::ranges::find(requests.rbegin(), requests.rend(), method, &localdc::Request::method);
     };
     EXPECT_GT(position_of_last("messages.sendMessage"), 0);
     EXPECT_LT(position_of_last("messages.sendMessage"), position_of_last("upload.getFile"));
