@@ -30,6 +30,7 @@ void World::publish(Id owner, Json update, MessageKey message, int32_t pts_count
         target.log_start = target.pts;
         return;
     }
+    target.changed = now();
     update["pts"] = target.pts;
     update["pts_count"] = pts_count;
     for (const Id user : participants(owner, owner))

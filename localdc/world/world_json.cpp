@@ -6,7 +6,7 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Reaction, user, reaction, date)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Message, from, to, content, date, reply_to, quote, thread, saved_from, comments,
                                    quiz, key, ids, reactions, votes, mentioned, unopened)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Event, update, message)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Box, last_id, pts, messages, histories, log, log_start)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Box, last_id, pts, messages, histories, log, changed, log_start)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Bookmark, read_inbox, read_outbox, draft, notify_settings)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Dialog, read_inbox, read_outbox, draft, notify_settings, folder, unread_mark,
                                    view_forum_as_messages, translations_disabled, threads)
