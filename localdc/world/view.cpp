@@ -105,6 +105,8 @@ Json View::message(const Message& message) const {
         result["media"] = poll(message);
     if (message.comments != 0 && has(chat->full, "linked_chat_id"))
         result["replies"] = replies(chat->full["linked_chat_id"], message.comments);
+    else if (chat && m_world.is_channel(message.from) && message.from != chat->id)
+        result["replies"] = make("messageReplies", {{"replies", thread_ids(chat->id, id).size()}}); // a post's copy
     return result;
 }
 

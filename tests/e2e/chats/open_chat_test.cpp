@@ -215,4 +215,15 @@ TEST_F(OpenChatTest, CopiesAndDeletesSelectedMessages) {
     EXPECT_EQ(server.world()->history(robin, sam).size(), 1U);
 }
 
+TEST_F(OpenChatTest, AHitOfTheListSearchOpensItsChatAtTheMessage) {
+    plant({{100, "An otter in the canal"}});
+    click(main_window().chat_search_field);
+    type("otter");
+    await([&] { return list_shows("Found 1 message"); });
+    EXPECT_FALSE(list_shows("Family"));
+    click(row_of("Jonas Weber"));
+    await([&] { return view_shows("An otter in the canal"); });
+    screenshot("list_search");
+}
+
 } // namespace
