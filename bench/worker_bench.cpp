@@ -62,9 +62,11 @@ private:
 
 template <typename Measure>
 double least_of(Measure measure) {
-    double least = measure();
-    for (int run = 1; run < runs; ++run)
+    double least = std::numeric_limits<double>::max();
+    for (int run = 0; run < runs; ++run) {
+        const ScratchProfile profile; // or a later run would find the file downloaded
         least = std::min(least, measure());
+    }
     return least;
 }
 
@@ -82,7 +84,6 @@ double cipher_seconds() {
 } // namespace
 
 int main() {
-    const ScratchProfile profile;
     const double few = least_of([] { return Session(500).seconds_per_chat(); });
     const double many = least_of([] { return Session(5000).seconds_per_chat(); });
     print_figure("dialogs_growth", many / few);

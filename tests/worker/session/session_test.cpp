@@ -161,7 +161,10 @@ TEST_F(Session, ThreeTicksWithoutAFrameMeanADeadConnection) {
 
 TEST_F(Session, TenQuietTicksBringACatchUp) {
     log_in();
-    tick(9);
+    for (size_t ticks = 1; ticks <= 9; ++ticks) {
+        tick();
+        ASSERT_TRUE(server.wait_for("ping_delay_disconnect", ticks)); // or the service would seem to be dead
+    }
     EXPECT_EQ(count_status("catching up"), 0U) << status_log();
     tick();
     EXPECT_EQ(count_status("catching up: Funkstille"), 1U);
