@@ -75,6 +75,7 @@ using Methods = std::span<const Method>;
 
 // One table for each file of this folder; dispatcher.cpp lists them.
 Methods account_methods();
+Methods administration_methods();
 Methods auth_methods();
 Methods chat_methods();
 Methods contact_methods();
@@ -82,6 +83,7 @@ Methods dialog_methods();
 Methods file_methods();
 Methods help_methods();
 Methods history_methods();
+Methods invite_methods();
 Methods message_methods();
 Methods password_methods();
 Methods reaction_methods();

@@ -1,5 +1,6 @@
 // Groups and channels: what is known about them, making them, their names and pictures, joining and leaving.
 
+#include "localdc/methods/administration.h"
 #include "localdc/methods/media.h"
 #include "localdc/world/text.h"
 
@@ -19,7 +20,7 @@ Json group_participant(const Chat& group, Id user, const Member& member) {
                 {{"user_id", user}, {"inviter_id", member.inviter}, {"date", member.date}, {"rank", rank_of(member)}});
 }
 
-Json channel_participant(const Call& call, const Chat& channel, Id user, const Member& member) {
+Json member_participant(const Call& call, const Chat& channel, Id user, const Member& member) {
     const Json rank = rank_of(member);
     if (user == channel.creator)
         return make("channelParticipantCreator",
@@ -95,6 +96,7 @@ Json get_full_channel(Call& call) {
     if (is_admin) {
         full["admins_count"] = std::ranges::count_if(
             channel.members, [](const auto& member) { return !member.second.admin_rights.is_null(); });
+        full["kicked_count"] = removed_users(channel).size();
         full["banned_count"] = std::ranges::count_if(
             channel.members, [](const auto& member) { return !member.second.banned_rights.is_null(); });
     }
@@ -127,7 +129,7 @@ bool passes_filter(const Call& call, Id user, const Member& member) {
         return has(profile, "bot");
     if (filter == "channelParticipantsContacts")
         return call.me().contacts.contains(user);
-    return filter != "channelParticipantsKicked";
+    return true;
 }
 
 Json get_participants(Call& call) {
@@ -137,9 +139,12 @@ Json get_participants(Call& call) {
     const int limit = std::min(call.number("limit"), max_participants_page);
     Json page = Json::array();
     int count = 0;
-    for (const auto& [user, member] : channel.members) {
+    std::map<Id, Member> removed;
+    for (const auto& [user, rights] : removed_users(channel))
+        removed.try_emplace(user);
+    for (const auto& [user, member] : name_of(call["filter"]) == "channelParticipantsKicked" ? removed : channel.members) {
         if (passes_filter(call, user, member) && count++ >= call.number("offset") && std::ssize(page) < limit)
-            page.push_back(channel_participant(call, channel, user, member));
+            page.push_back(channel_participant(call, channel, user));
     }
     return call.view().with_peers(make("channels.channelParticipants", {{"count", count}, {"participants", page}}));
 }
@@ -149,7 +154,7 @@ Json get_participant(Call& call) {
     const auto member = channel.members.find(call.resolve(call["participant"]));
     if (member == channel.members.end())
         refuse("USER_NOT_PARTICIPANT");
-    const Json participant = channel_participant(call, channel, member->first, member->second);
+    const Json participant = channel_participant(call, channel, member->first);
     return call.view().with_peers(make("channels.channelParticipant", {{"participant", participant}}));
 }
 
@@ -166,13 +171,27 @@ std::vector<Id> users_of(const Call& call) {
     return users;
 }
 
-Json invited(const Call& call) {
-    return make("messages.invitedUsers", {{"updates", call.updates()}});
+/// Takes those who let nobody add them to chats out of `users`, and gives them as `missingInvitee` objects.
+Json take_unwilling(const Call& call, std::vector<Id>& users) {
+    Json missing = Json::array();
+    std::erase_if(users, [&](Id user) {
+        const bool refuses = has(call.world.users.at(user).settings, "refuses_invitations");
+        if (refuses)
+            missing.push_back(make("missingInvitee", {{"user_id", user}}));
+        return refuses;
+    });
+    return missing;
+}
+
+Json invited(const Call& call, const Json& missing) {
+    return make("messages.invitedUsers", {{"updates", call.updates()}, {"missing_invitees", missing}});
 }
 
 Json create_group(Call& call) {
-    call.world.add_chat(ChatKind::group, call.user, checked_title(call), users_of(call));
-    return invited(call);
+    std::vector<Id> users = users_of(call);
+    const Json missing = take_unwilling(call, users);
+    call.world.add_chat(ChatKind::group, call.user, checked_title(call), users);
+    return invited(call, missing);
 }
 
 Json create_channel(Call& call) {
@@ -186,8 +205,13 @@ void add_members(Call& call, Chat& chat, std::vector<Id> users) {
     std::erase_if(users, [&](Id user) { return chat.members.contains(user); });
     if (users.empty())
         refuse("USER_ALREADY_PARTICIPANT");
-    for (const Id user : users)
+    for (const Id user : users) {
         call.world.add_member(chat, user, call.user);
+        if (user == call.user)
+            log_action(call, chat, "ParticipantJoin");
+        else
+            log_action(call, chat, "ParticipantInvite", {{"participant", channel_participant(call, chat, user)}});
+    }
     if (chat.kind != ChatKind::channel)
         call.world.send_action(call.user, chat.id, make("messageActionChatAddUser", {{"users", users}}));
 }
@@ -195,11 +219,16 @@ void add_members(Call& call, Chat& chat, std::vector<Id> users) {
 Json invite_users(Call& call) {
     Chat& chat = call.chat();
     call.require_right(chat, "invite_users");
-    add_members(call, chat, call.has("users") ? users_of(call) : std::vector{call.other_user("user_id").id});
-    return invited(call);
+    std::vector<Id> users = call.has("users") ? users_of(call) : std::vector{call.other_user("user_id").id};
+    const Json missing = take_unwilling(call, users);
+    if (!users.empty())
+        add_members(call, chat, users);
+    return invited(call, missing);
 }
 
 Json join_channel(Call& call) {
+    if (removed_users(call.chat()).contains(call.user))
+        refuse("CHANNEL_PRIVATE");
     add_members(call, call.chat(), {call.user});
     return call.updates();
 }
@@ -238,6 +267,7 @@ Json edit_title(Call& call) {
     Chat& chat = editable_chat(call);
     if (chat.profile["title"] == checked_title(call))
         refuse("CHAT_NOT_MODIFIED");
+    log_action(call, chat, "ChangeTitle", {{"prev_value", chat.profile["title"]}, {"new_value", call["title"]}});
     chat.profile["title"] = call["title"];
     call.world.send_action(call.user, chat.id, make("messageActionChatEditTitle", {{"title", call["title"]}}));
     return call.updates();
@@ -247,6 +277,7 @@ Json edit_about(Call& call) {
     Chat& chat = editable_chat(call);
     if (chat.full.value("about", "") == call.text("about"))
         refuse("CHAT_ABOUT_NOT_MODIFIED");
+    log_action(call, chat, "ChangeAbout", {{"prev_value", chat.full.value("about", "")}, {"new_value", call["about"]}});
     chat.full["about"] = call["about"];
     return true;
 }
@@ -276,8 +307,16 @@ Json update_username(Call& call) {
     Chat& channel = call.chat();
     if (channel.creator != call.user)
         refuse("CHAT_ADMIN_REQUIRED");
+    const std::string before = channel.profile.value("username", "");
     call.take_username(channel.id, channel.profile);
+    log_action(call, channel, "ChangeUsername", {{"prev_value", before}, {"new_value", call["username"]}});
     call.world.announce(channel);
+    return true;
+}
+
+/// No chat here has more than its main username.
+Json deactivate_usernames(Call& call) {
+    editable_chat(call);
     return true;
 }
 
@@ -303,9 +342,25 @@ constexpr Method methods[] = {
     {"channels.editPhoto", edit_photo},
     {"channels.checkUsername", check_username},
     {"channels.updateUsername", update_username},
+    {"channels.deactivateAllUsernames", deactivate_usernames},
 };
 
 } // namespace
+
+Json channel_participant(const Call& call, const Chat& channel, Id user) {
+    if (const auto member = channel.members.find(user); member != channel.members.end())
+        return member_participant(call, channel, user, member->second);
+    const std::map<Id, Json> removed = removed_users(channel);
+    if (!removed.contains(user))
+        return make("channelParticipantLeft", {{"peer", call.world.peer(user)}});
+    return make("channelParticipantBanned", {{"left", true}, {"peer", call.world.peer(user)}, {"kicked_by", channel.creator}, {"banned_rights", removed.at(user)}});
+}
+
+void admit(const Call& call, Chat& chat, Id user, Id inviter) {
+    call.world.add_member(chat, user, inviter);
+    if (chat.kind != ChatKind::channel)
+        call.world.send_action(user, chat.id, make("messageActionChatJoinedByLink", {{"inviter_id", inviter}}));
+}
 
 Methods chat_methods() {
     return methods;

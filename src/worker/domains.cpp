@@ -1,4 +1,6 @@
 #include "worker/actions/actions.h"
+#include "worker/admin/admin.h"
+#include "worker/admin_log/admin_log.h"
 #include "worker/appearance/appearance.h"
 #include "worker/appearance/emoji_documents.h"
 #include "worker/contacts/contacts.h"
@@ -71,6 +73,16 @@ void register_all_domains(WorkerRegistry& registry) {
     register_deleting(registry);
     register_opening(registry);
     register_invites(registry);
+    register_chat_creation(registry);
+    register_profile_actions(registry);
+    register_members(registry);
+    register_invite_links(registry);
+    register_chat_links(registry);
+    register_communities(registry);
+    register_channel_look(registry);
+    register_boosts(registry);
+    register_calls(registry);
+    register_admin_log(registry);
     register_contacts(registry);
     register_peer_lists(registry);
     register_user_status(registry);

@@ -78,7 +78,7 @@ PeerEmojiStatus emoji_status(PeerRef peer, const EmojiStatusBlock& block) {
 PeerAppearance appearance_of(PeerRef peer) {
     PeerAppearance appearance;
     appearance.key = peer_key_of(peer.kind, static_cast<int64_t>(peer.id));
-    appearance.color_index = static_cast<uint8_t>(peer.id % default_color_count);
+    appearance.color_index = wk_peer_default_color(peer.id);
 
     const auto fill_from = [&](const auto* record) {
         if (!record)
@@ -111,6 +111,10 @@ void wk_peer_send_appearance(PeerRef peer, AppearanceSend when) {
     PeerAppearance& last_sent = state.sent[appearance.key];
     if (std::exchange(last_sent, appearance) != appearance || when == AppearanceSend::forced)
         worker_post_event(WEVT_PEER_LOOK, {.data = attach(appearance)});
+}
+
+uint8_t wk_peer_default_color(uint64_t peer_id) {
+    return static_cast<uint8_t>(peer_id % default_color_count);
 }
 
 void worker_set_user_look(uint64_t user_id, const PeerLook& look) {

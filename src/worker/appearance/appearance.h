@@ -11,6 +11,9 @@ enum class AppearanceSend { when_changed, forced };
 /// Posts the peer's WEVT_PEER_LOOK, and again once the emoji that it lacks have been fetched.
 void wk_peer_send_appearance(PeerRef peer, AppearanceSend when = AppearanceSend::when_changed);
 
+/// The colour of a peer that has chosen none.
+uint8_t wk_peer_default_color(uint64_t peer_id);
+
 /// Into every record of the user.
 void worker_set_user_look(uint64_t user_id, const PeerLook& look);
 

@@ -358,7 +358,7 @@ enum WorkerCode : int32_t {
     WCMD_GET_STICKER_SET = 174,     ///< data: StickerRequest. Answered under this code with a: set id, b: picture key.
     WCMD_SEARCH_STICKER_SETS = 175, ///< text: a set's short name. -> WEVT_STICKER_SEARCH.
     WEVT_STICKER_SEARCH = 176,      ///< rc, data: StickerSetRow.
-    WCMD_SET_GROUP_STICKERS = 177,  ///< b: 1 for the emoji set, data: StickerRequest. -> WEVT_STICKERS_SET.
+    WCMD_SET_GROUP_STICKERS = 177,  ///< b: 1 for the emoji set, data: StickerSetRow. -> WEVT_STICKERS_SET.
     WEVT_STICKERS_SET = 178,        ///< rc, error.
     WEVT_STICKER_SETS = 181,        ///< b: 1 after an installation, rc, data: StickerSetList.
     WEVT_SAVED_GIFS = 182,          ///< a: the operation, b: 1 for a further page, rc, data: StickerDocList.

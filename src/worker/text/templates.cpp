@@ -6,8 +6,9 @@
 namespace {
 
 /// Values are never searched for placeholders themselves: they may be anybody's text.
-template <typename Result, typename Value>
-Result fill(std::string_view pattern, std::initializer_list<Value> values) {
+template <typename Result, typename Values>
+Result fill(std::string_view pattern, const Values& values) {
+    using Value = Values::value_type;
     const auto value_at = [&](std::string_view rest) -> const Value* {
         for (const Value& value : values) {
             if (rest.starts_with(value.name) && rest.substr(value.name.size()).starts_with('}'))
@@ -56,7 +57,7 @@ void wk_text_span_add(SpannedText& text, size_t offset, size_t length, std::stri
         text.spans.push_back({offset, length, std::string(target)});
 }
 
-SpannedText wk_text_fill_spans(std::string_view pattern, std::initializer_list<SpannedValue> values) {
+SpannedText wk_text_fill_spans(std::string_view pattern, const std::vector<SpannedValue>& values) {
     return fill<SpannedText>(pattern, values);
 }
 

@@ -54,7 +54,7 @@ struct SpannedValue {
 };
 
 /// As `wk_text_fill_template`; a value that is a link stays one.
-SpannedText wk_text_fill_spans(std::string_view pattern, std::initializer_list<SpannedValue> values);
+SpannedText wk_text_fill_spans(std::string_view pattern, const std::vector<SpannedValue>& values);
 
 enum class ListPlace { further, last };
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "localdc/methods/call.h"
+
+namespace localdc {
+
+/// Adds an event to a channel's admin log. `action` is the end of the constructor's name: "ChangeTitle".
+void log_action(const Call& call, Chat& chat, std::string_view action, Json fields = Json::object());
+
+/// The `ChannelParticipant` of anyone: a member, one who was removed, or a stranger.
+Json channel_participant(const Call& call, const Chat& channel, Id user);
+
+/// The users who were removed from a channel and may not come back, with their rights.
+std::map<Id, Json> removed_users(const Chat& channel);
+
+/// Lets the user in, with the service message that groups get.
+void admit(const Call& call, Chat& chat, Id user, Id inviter);
+
+} // namespace localdc
