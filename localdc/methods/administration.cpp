@@ -119,7 +119,7 @@ Json set_boosts_to_unblock(Call& call) {
 Json set_message_price(Call& call) {
     Chat& chat = chat_with_right(call, "change_info");
     chat.profile["broadcast_messages_allowed"] = call.has("broadcast_messages_allowed");
-    chat.profile["send_paid_messages_stars"] = std::max<int64_t>(call["send_paid_messages_stars"], 0);
+    chat.profile["send_paid_messages_stars"] = std::max(call.number("send_paid_messages_stars"), 0);
     return announced(call, chat);
 }
 

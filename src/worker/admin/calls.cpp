@@ -1,6 +1,7 @@
 // The calls page: the group calls that are running, and the history of the account's own calls.
 
 #include "api/config.h"
+#include "api/dialogs.h"
 #include "api/search.h"
 #include "worker/admin/admin.h"
 #include "worker/admin/managed_chat.h"
@@ -30,10 +31,10 @@ std::vector<DialogIndex> dialogs_with_group_calls() {
     size_t listed = 0;
     for (DialogIndex dialog = 0; dialog < worker_dialog_count(); ++dialog) {
         const DialogEntry& row = *worker_dialog(dialog);
-        if (row.hidden || !row.is_main_row() || row.folder_id == 1)
+        if (row.hidden || !row.is_main_row() || row.folder_id == archive_folder)
             continue;
-        if ((++listed <= chats_considered || row.pinned) && has_group_call(row.peer))
-            (row.pinned ? pinned : others).push_back(dialog);
+        if ((++listed <= chats_considered || row.is_pinned) && has_group_call(row.peer))
+            (row.is_pinned ? pinned : others).push_back(dialog);
     }
     pinned.insert(pinned.end(), others.begin(), others.end());
     return pinned;

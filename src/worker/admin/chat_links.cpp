@@ -132,12 +132,12 @@ ApiStatus add_only_entry(const ManagedChat& group, ChatPickList& list) {
 ApiStatus describe_group(const ManagedChat& group, ChatPickList& list) {
     const ApiValue<PeerFullInfo> info = api_peer_get_full_info(main_connection(), group.peer);
     list.history_hidden = info.ok() && info.value.chat_full.hidden_prehistory;
-    return info.ok() ? add_only_entry(group, list) : info;
+    return info.ok() ? add_only_entry(group, list) : ApiStatus(info);
 }
 
 ApiStatus convert_group(DialogIndex dialog, ChatPickList& list) {
     const ApiValue<RawInputPeer> supergroup = wk_chat_migrate(dialog, AfterMigration::stay);
-    return supergroup.ok() ? add_only_entry({dialog, supergroup.value}, list) : supergroup;
+    return supergroup.ok() ? add_only_entry({dialog, supergroup.value}, list) : ApiStatus(supergroup);
 }
 
 ApiStatus perform(DiscussionOp operation, std::string_view text, ChatPickList& list) {

@@ -131,7 +131,7 @@ void pin_changed(const LogEntry& entry) {
 }
 
 bool has_real_media(const TlMessage& message) {
-    return message.has_media && message.media_kind != TlMediaKind::webpage;
+    return message.has_media && message.media_kind != TlMediaKind::web_page;
 }
 
 TextId edit_text(const TlMessage& now, const TlMessage& before) {

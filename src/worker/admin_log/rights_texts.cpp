@@ -1,5 +1,6 @@
 // How the admin log words a change of somebody's role or rights.
 
+#include "tl/flag_bits.h"
 #include "worker/admin_log/log_entry.h"
 #include "worker/peers/names.h"
 #include "worker/session/session.h"
@@ -56,7 +57,7 @@ std::vector<RightName> banned_right_names(RightsOwner owner) {
             {bits(send_documents), Text::log_right_files},
             {bits(send_plain), Text::log_right_messages},
             {bits(edit_rank), owner == RightsOwner::one_member ? Text::log_right_own_tag : Text::log_right_own_tags},
-            {bits(send_reactions), Text::log_right_reactions}};
+            {tl_flag::chat_banned_rights::send_reactions, Text::log_right_reactions}};
 }
 
 CVText rights_diff(std::span<const RightName> names, uint32_t gained, uint32_t lost) {

@@ -1,5 +1,6 @@
 #include "base/format.h"
 #include "core/peer_appearance.h"
+#include "localdc/world/world.h"
 #include "support/worker/worker_test.h"
 #include "worker/protocol/administration.h"
 
