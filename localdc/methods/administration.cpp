@@ -63,7 +63,8 @@ Json toggle(Call& call) {
 Json toggle_signatures(Call& call) {
     Chat& chat = chat_with_right(call, "change_info");
     set_switch(call, chat, {{}, &Chat::profile, "signatures", "ToggleSignatures"}, call.has("signatures_enabled"));
-    set_switch(call, chat, {{}, &Chat::profile, "signature_profiles", "ToggleSignatureProfiles"}, call.has("profiles_enabled"));
+    set_switch(call, chat, {{}, &Chat::profile, "signature_profiles", "ToggleSignatureProfiles"},
+               call.has("profiles_enabled"));
     return announced(call, chat);
 }
 
@@ -72,7 +73,8 @@ Json toggle_forum(Call& call) {
     set_switch(call, chat, {{}, &Chat::profile, "forum", "ToggleForum"}, call.has("enabled"));
     chat.profile["forum_tabs"] = call.has("tabs");
     if (call.has("enabled") && !chat.topics.contains(general_topic))
-        chat.topics[general_topic] = {{"title", "General"}, {"date", call.world.now()}, {"from_id", call.world.peer(chat.creator)}};
+        chat.topics[general_topic] = {
+            {"title", "General"}, {"date", call.world.now()}, {"from_id", call.world.peer(chat.creator)}};
     return announced(call, chat);
 }
 
@@ -101,14 +103,16 @@ Json set_reactions(Call& call) {
 }
 
 Json set_color(Call& call) {
-    const Json color = make("peerColor", {{"color", call["color"]}, {"background_emoji_id", call["background_emoji_id"]}});
+    const Json color =
+        make("peerColor", {{"color", call["color"]}, {"background_emoji_id", call["background_emoji_id"]}});
     const bool for_profile = call.has("for_profile");
     return change_value(call, &Chat::profile, for_profile ? "profile_color" : "color", color, make("peerColor"),
                         for_profile ? "ChangeProfilePeerColor" : "ChangePeerColor");
 }
 
 Json set_emoji_status(Call& call) {
-    return change_value(call, &Chat::profile, "emoji_status", call["emoji_status"], make("emojiStatusEmpty"), "ChangeEmojiStatus");
+    return change_value(call, &Chat::profile, "emoji_status", call["emoji_status"], make("emojiStatusEmpty"),
+                        "ChangeEmojiStatus");
 }
 
 Json set_boosts_to_unblock(Call& call) {
@@ -180,7 +184,8 @@ Json set_default_rights(Call& call) {
     if (before == call["banned_rights"])
         refuse("CHAT_NOT_MODIFIED");
     log_action(call, chat, "DefaultBannedRights",
-               {{"prev_banned_rights", before.is_null() ? make("chatBannedRights") : before}, {"new_banned_rights", call["banned_rights"]}});
+               {{"prev_banned_rights", before.is_null() ? make("chatBannedRights") : before},
+                {"new_banned_rights", call["banned_rights"]}});
     return announced(call, chat);
 }
 
@@ -191,7 +196,8 @@ Member& member_of(Chat& chat, Id user) {
 }
 
 Json log_role_change(const Call& call, Chat& channel, std::string_view action, Id user, const Json& before) {
-    log_action(call, channel, action, {{"prev_participant", before}, {"new_participant", channel_participant(call, channel, user)}});
+    log_action(call, channel, action,
+               {{"prev_participant", before}, {"new_participant", channel_participant(call, channel, user)}});
     return announced(call, channel);
 }
 
@@ -241,7 +247,8 @@ Json edit_rank(Call& call) {
     if (user != call.user)
         call.require_right(chat, "manage_ranks");
     const std::string before = std::exchange(member_of(chat, user).rank, call.text("rank"));
-    log_action(call, chat, "ParticipantEditRank", {{"user_id", user}, {"prev_rank", before}, {"new_rank", call["rank"]}});
+    log_action(call, chat, "ParticipantEditRank",
+               {{"user_id", user}, {"prev_rank", before}, {"new_rank", call["rank"]}});
     return announced(call, chat);
 }
 
@@ -282,7 +289,8 @@ Json get_public_channels(Call& call) {
 }
 
 Json get_groups_for_discussion(Call& call) {
-    return own_chats(call, [](const Chat& chat) { return chat.kind != ChatKind::channel && !has(chat.full, "linked_chat_id"); });
+    return own_chats(
+        call, [](const Chat& chat) { return chat.kind != ChatKind::channel && !has(chat.full, "linked_chat_id"); });
 }
 
 Json accept(Call&) {
@@ -293,8 +301,11 @@ Json accept(Call&) {
 Json get_boosts(Call& call) {
     const Chat& chat = call.chat();
     const int level = chat.profile.value("level", 0);
-    Json status = make("premium.boostsStatus", {{"level", level}, {"current_level_boosts", level}, {"boosts", level},
-                       {"next_level_boosts", level + 1}, {"boost_url", "https://t.me/boost?c=" + std::to_string(chat.id)}});
+    Json status = make("premium.boostsStatus", {{"level", level},
+                                                {"current_level_boosts", level},
+                                                {"boosts", level},
+                                                {"next_level_boosts", level + 1},
+                                                {"boost_url", "https://t.me/boost?c=" + std::to_string(chat.id)}});
     if (call.me().settings.value("boosted", Id{}) == chat.id)
         status.update({{"my_boost", true}, {"my_boost_slots", {1}}});
     return status;
@@ -360,7 +371,9 @@ void log_action(const Call& call, Chat& chat, std::string_view action, Json fiel
         return;
     Json& log = chat.settings["log"];
     log.push_back(make("channelAdminLogEvent",
-                       {{"id", log.size() + 1}, {"date", call.world.now()}, {"user_id", call.user},
+                       {{"id", log.size() + 1},
+                        {"date", call.world.now()},
+                        {"user_id", call.user},
                         {"action", make("channelAdminLogEventAction" + std::string(action), std::move(fields))}}));
 }
 

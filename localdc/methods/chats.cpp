@@ -142,7 +142,8 @@ Json get_participants(Call& call) {
     std::map<Id, Member> removed;
     for (const auto& [user, rights] : removed_users(channel))
         removed.try_emplace(user);
-    for (const auto& [user, member] : name_of(call["filter"]) == "channelParticipantsKicked" ? removed : channel.members) {
+    for (const auto& [user, member] :
+         name_of(call["filter"]) == "channelParticipantsKicked" ? removed : channel.members) {
         if (passes_filter(call, user, member) && count++ >= call.number("offset") && std::ssize(page) < limit)
             page.push_back(channel_participant(call, channel, user));
     }
@@ -353,7 +354,10 @@ Json channel_participant(const Call& call, const Chat& channel, Id user) {
     const std::map<Id, Json> removed = removed_users(channel);
     if (!removed.contains(user))
         return make("channelParticipantLeft", {{"peer", call.world.peer(user)}});
-    return make("channelParticipantBanned", {{"left", true}, {"peer", call.world.peer(user)}, {"kicked_by", channel.creator}, {"banned_rights", removed.at(user)}});
+    return make("channelParticipantBanned", {{"left", true},
+                                             {"peer", call.world.peer(user)},
+                                             {"kicked_by", channel.creator},
+                                             {"banned_rights", removed.at(user)}});
 }
 
 void admit(const Call& call, Chat& chat, Id user, Id inviter) {

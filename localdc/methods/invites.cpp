@@ -51,8 +51,10 @@ Json export_invite(Call& call) {
             other["revoked"] = true;
         has_permanent = has_permanent || is_own_permanent_link(call, other);
     }
-    const Json plain = make("chatInviteExported", {{"link", std::string(link_prefix) + "invite" + std::to_string(++call.world.last_id)},
-                                                   {"admin_id", call.user}, {"date", call.world.now()}});
+    const Json plain = make("chatInviteExported",
+                            {{"link", std::string(link_prefix) + "invite" + std::to_string(++call.world.last_id)},
+                             {"admin_id", call.user},
+                             {"date", call.world.now()}});
     Json invite = plain;
     apply_terms(call, invite);
     invite["permanent"] = !has_permanent && invite == plain;
@@ -113,7 +115,10 @@ Json delete_revoked_invites(Call& call) {
 Json get_admins_with_invites(Call& call) {
     std::map<Id, Json> admins;
     for (const Json& invite : list_in(managed_chat(call), "invites")) {
-        Json& admin = admins.try_emplace(invite["admin_id"].get<Id>(), make("chatAdminWithInvites", {{"admin_id", invite["admin_id"]}})).first->second;
+        Json& admin = admins
+                          .try_emplace(invite["admin_id"].get<Id>(),
+                                       make("chatAdminWithInvites", {{"admin_id", invite["admin_id"]}}))
+                          .first->second;
         const char* counter = has(invite, "revoked") ? "revoked_invites_count" : "invites_count";
         admin[counter] = admin.value(counter, 0) + 1;
     }
@@ -145,7 +150,8 @@ void add_to(Json& record, const char* counter, int amount) {
 
 void note_importer(const Call& call, Chat& chat, Json& invite, Id user, bool requested) {
     Json& importers = list_in(chat, "importers");
-    const Json importer = make("chatInviteImporter", {{"user_id", user}, {"date", call.world.now()}, {"requested", requested}});
+    const Json importer =
+        make("chatInviteImporter", {{"user_id", user}, {"date", call.world.now()}, {"requested", requested}});
     importers.insert(importers.begin(), Json{{"link", invite["link"]}, {"importer", importer}});
     add_to(invite, requested ? "requested" : "usage", 1);
 }
@@ -196,9 +202,12 @@ Json check_invite(Call& call) {
     const auto [chat, invite] = usable_invite(call);
     if (chat.members.contains(call.user))
         return make("chatInviteAlready", {{"chat", call.view().chat(chat.id)}});
-    return make("chatInvite", {{"channel", chat.has_box()}, {"broadcast", chat.kind == ChatKind::channel},
-                               {"megagroup", chat.kind == ChatKind::supergroup}, {"request_needed", has(invite, "request_needed")},
-                               {"title", chat.profile["title"]}, {"about", chat.full.value("about", "")},
+    return make("chatInvite", {{"channel", chat.has_box()},
+                               {"broadcast", chat.kind == ChatKind::channel},
+                               {"megagroup", chat.kind == ChatKind::supergroup},
+                               {"request_needed", has(invite, "request_needed")},
+                               {"title", chat.profile["title"]},
+                               {"about", chat.full.value("about", "")},
                                {"photo", chat.photo != 0 ? call.world.files.at(chat.photo).object : make("photoEmpty")},
                                {"participants_count", chat.members.size()}});
 }

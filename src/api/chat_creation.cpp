@@ -11,15 +11,11 @@ namespace {
 
 constexpr size_t most_missing_invitees = 200;
 
-bool is_user(const RawInputPeer& peer) {
-    return peer.is_user() || peer.is_self();
-}
-
 TlWriter input_users(std::span<const RawInputPeer> peers) {
     TlWriter users;
-    users.vector(static_cast<size_t>(std::ranges::count_if(peers, is_user)));
+    users.vector(static_cast<size_t>(std::ranges::count_if(peers, &RawInputPeer::is_user)));
     for (const RawInputPeer& peer : peers) {
-        if (is_user(peer))
+        if (peer.is_user())
             users.append(input_user(peer));
     }
     return users;
@@ -71,7 +67,7 @@ ApiValue<CreatedChat> api_channels_create_channel(MtpConnection& connection, con
 
 ApiValue<size_t> api_channels_invite_to_channel(MtpConnection& connection, const RawInputPeer& channel,
                                                 std::span<const RawInputPeer> users) {
-    if (channel.is_channel() && std::ranges::none_of(users, is_user))
+    if (channel.is_channel() && std::ranges::none_of(users, &RawInputPeer::is_user))
         return API_OK;
     TlWriter request{tl_id::channels_invite_to_channel};
     request.append(input_channel(channel)).append(input_users(users));
@@ -80,7 +76,7 @@ ApiValue<size_t> api_channels_invite_to_channel(MtpConnection& connection, const
 
 ApiStatus api_messages_add_chat_user(MtpConnection& connection, const RawInputPeer& chat, const RawInputPeer& user,
                                      int32_t forward_limit) {
-    if (!is_user(user))
+    if (!user.is_user())
         return API_ERR_BAD_ARG;
     if (!chat.is_chat())
         return api_channels_invite_to_channel(connection, chat, {&user, 1});

@@ -12,13 +12,17 @@ constexpr Expected listing(uint32_t ctor) {
     return {.ctor = ctor, .unreadable = API_ERR_UNEXPECTED, .error_form = ErrorForm::none};
 }
 
+TlWriter input_admin(const RawInputPeer& admin) {
+    return admin.is_self() ? TlWriter{tl_id::input_user_self} : input_user(admin);
+}
+
 /// `after` is the last link of the page before, if there was one.
 ApiValue<InviteLinkPage> get_links(MtpConnection& connection, const RawInputPeer& chat, const RawInputPeer& admin,
                                    InviteState state, const InviteRecord* after) {
     namespace bit = tl_flag::messages_get_exported_chat_invites;
     TlWriter request{tl_id::messages_get_exported_chat_invites};
     request.u32(tl_bit_if(state == InviteState::revoked, bit::revoked) | tl_bit_if(after, bit::offset_date));
-    request.append(input_peer(chat)).append(input_user(admin));
+    request.append(input_peer(chat)).append(input_admin(admin));
     if (after)
         request.i32(after->date).string(after->link);
     request.i32(after ? later_page_size : first_page_size);
@@ -122,7 +126,7 @@ ApiStatus api_messages_delete_exported_chat_invite(MtpConnection& connection, co
 ApiStatus api_messages_delete_revoked_chat_invites(MtpConnection& connection, const RawInputPeer& chat,
                                                    const RawInputPeer& admin) {
     TlWriter request{tl_id::messages_delete_revoked_exported_chat_invites};
-    return rpc_invoke_bool_bytes(connection, request.append(input_peer(chat)).append(input_user(admin)));
+    return rpc_invoke_bool_bytes(connection, request.append(input_peer(chat)).append(input_admin(admin)));
 }
 
 ApiValue<ImporterPage> api_messages_get_chat_invite_importers(MtpConnection& connection, const RawInputPeer& chat,

@@ -37,10 +37,9 @@ ApiStatus toggle_username(const RawInputPeer& channel, std::string_view text, Us
         return API_ERR_BAD_ARG;
     api_channels_reorder_usernames(main_connection(), channel, fields[2]);
     // Without a username only the order changes.
-    const ApiStatus toggled =
-        fields[1].empty()
-            ? API_OK
-            : api_channels_toggle_username(main_connection(), channel, fields[1], leading_integer(fields[0]) != 0);
+    const ApiStatus toggled = fields[1].empty() ? API_OK
+                                                : api_channels_toggle_username(main_connection(), channel, fields[1],
+                                                                               leading_integer(fields[0]) != 0);
     const ApiStatus listed = list_usernames(channel, list);
     const bool is_refused =
         !toggled.ok() && toggled.rc != API_ERR_BAD_ARG && !contains(toggled.error, "USERNAME_NOT_MODIFIED");
@@ -154,8 +153,11 @@ ApiStatus perform(DiscussionOp operation, std::string_view text, ChatPickList& l
 void manage_discussion_groups(WorkerMsg& command) {
     ChatPickList list;
     const ApiStatus status = perform(DiscussionOp{command.b}, command_text(command), list);
-    worker_post_event(WEVT_DISCUSSION_GROUPS, {.a = command.a, .b = command.b, .rc = status.rc,
-                                               .text = error_or_code(status), .data = attach(std::move(list))});
+    worker_post_event(WEVT_DISCUSSION_GROUPS, {.a = command.a,
+                                               .b = command.b,
+                                               .rc = status.rc,
+                                               .text = error_or_code(status),
+                                               .data = attach(std::move(list))});
 }
 
 } // namespace

@@ -57,8 +57,9 @@ ApiStatus perform(InviteLinkOp operation, const RawInputPeer& chat, const LinkCo
     case InviteLinkOp::create:
         return create_link(chat, request.terms(), list);
     case InviteLinkOp::edit:
-        return api_messages_edit_exported_chat_invite(
-            connection, chat, request.link, request.title_only ? InviteEdit::title_only : InviteEdit::terms, request.terms());
+        return api_messages_edit_exported_chat_invite(connection, chat, request.link,
+                                                      request.title_only ? InviteEdit::title_only : InviteEdit::terms,
+                                                      request.terms());
     case InviteLinkOp::revoke:
         if (request.expire_date != 0 && request.link.empty())
             return api_messages_export_chat_invite(connection, chat, InviteExport::replace_permanent);
@@ -170,8 +171,9 @@ void list_importers(WorkerMsg& command) {
         }
         ++position;
     }
-    worker_post_event(WEVT_MEMBERS_DONE, {.a = command.a, .b = command.b, .rc = loaded.rc,
-                                          .text = format_text("%lu %ld", position, page.total)});
+    worker_post_event(
+        WEVT_MEMBERS_DONE,
+        {.a = command.a, .b = command.b, .rc = loaded.rc, .text = format_text("%lu %ld", position, page.total)});
 }
 
 } // namespace

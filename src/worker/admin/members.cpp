@@ -172,8 +172,9 @@ void wk_chat_member_status(WorkerMsg& command) {
     const std::string status =
         member.ok() ? format_text("%d %lu %ld", static_cast<int>(member.value.role), details.rights, details.until)
                     : std::string(error_or(member, "-"));
-    worker_post_event(WEVT_MEMBER_STATUS, {.a = command.a, .b = command.b, .rc = member.rc,
-                                           .text = worker_i64_to_dec(user_id) + ' ' + status});
+    worker_post_event(
+        WEVT_MEMBER_STATUS,
+        {.a = command.a, .b = command.b, .rc = member.rc, .text = worker_i64_to_dec(user_id) + ' ' + status});
 }
 
 } // namespace

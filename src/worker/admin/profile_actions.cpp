@@ -87,7 +87,8 @@ ApiStatus share_contact(ManagedChat& chat, std::string_view text) {
     const auto target = request_peer(next_number(text));
     if (user.phone.empty() || !target)
         return API_ERR_BAD_ARG;
-    return api_messages_send_media_contact(main_connection(), *target, {user.phone, user.first_name, user.last_name}, 0);
+    return api_messages_send_media_contact(main_connection(), *target, {user.phone, user.first_name, user.last_name},
+                                           0);
 }
 
 /// "u" and a user id, or a dialog.

@@ -53,8 +53,9 @@ void title_changed(const LogEntry& entry) {
 
 void about_changed(const LogEntry& entry) {
     const TlAdminLogEvent& event = entry.event;
-    entry.post_line(event.new_text.empty() ? entry.by_kind(Text::log_group_about_removed, Text::log_channel_about_removed)
-                                           : entry.by_kind(Text::log_group_about, Text::log_channel_about));
+    entry.post_line(event.new_text.empty()
+                        ? entry.by_kind(Text::log_group_about_removed, Text::log_channel_about_removed)
+                        : entry.by_kind(Text::log_group_about, Text::log_channel_about));
     entry.post_block(txt_from_utf8(event.new_text, TextFlag::multi_line), Text::log_previous_about, event.old_text);
 }
 
@@ -66,7 +67,8 @@ void username_changed(const LogEntry& entry) {
     const TlAdminLogEvent& event = entry.event;
     entry.post_line(event.new_text.empty() ? entry.by_kind(Text::log_group_link_removed, Text::log_channel_link_removed)
                                            : entry.by_kind(Text::log_group_link, Text::log_channel_link));
-    entry.post_block(wk_text_one_line(public_link(event.new_text)), Text::log_previous_link, public_link(event.old_text));
+    entry.post_block(wk_text_one_line(public_link(event.new_text)), Text::log_previous_link,
+                     public_link(event.old_text));
 }
 
 std::string link_lines(std::string_view usernames) {
@@ -94,7 +96,8 @@ void usernames_changed(const LogEntry& entry) {
     if (event.new_count == event.old_count + 1)
         return entry.post_line(Text::log_username_activated, {{"link", added}});
     if (event.new_count == event.old_count - 1)
-        return entry.post_line(Text::log_username_deactivated, {{"link", first_extra_name(event.old_text, event.new_text)}});
+        return entry.post_line(Text::log_username_deactivated,
+                               {{"link", first_extra_name(event.old_text, event.new_text)}});
 
     const bool reordered = event.new_count == event.old_count && added.empty();
     entry.post_line(reordered ? entry.by_kind(Text::log_group_links_reordered, Text::log_channel_links_reordered)
@@ -104,8 +107,9 @@ void usernames_changed(const LogEntry& entry) {
 }
 
 void photo_changed(const LogEntry& entry) {
-    entry.post_line(entry.event.new_present ? entry.by_kind(Text::log_group_photo, Text::log_channel_photo)
-                                            : entry.by_kind(Text::log_group_photo_removed, Text::log_channel_photo_removed));
+    entry.post_line(entry.event.new_present
+                        ? entry.by_kind(Text::log_group_photo, Text::log_channel_photo)
+                        : entry.by_kind(Text::log_group_photo_removed, Text::log_channel_photo_removed));
 }
 
 void location_changed(const LogEntry& entry) {
@@ -117,7 +121,8 @@ void linked_chat_changed(const LogEntry& entry) {
     const PeerRef linked = channel_ref(entry.event.new_id);
     if (!wk_peer_find_chat(linked))
         return entry.post_line(entry.by_kind(Text::log_linked_channel_removed, Text::log_discussion_group_removed));
-    entry.post_line(entry.by_kind(Text::log_linked_channel, Text::log_discussion_group), {{"chat", wk_alog_peer_span(linked)}});
+    entry.post_line(entry.by_kind(Text::log_linked_channel, Text::log_discussion_group),
+                    {{"chat", wk_alog_peer_span(linked)}});
 }
 
 // Messages
@@ -125,7 +130,8 @@ void linked_chat_changed(const LogEntry& entry) {
 void pin_changed(const LogEntry& entry) {
     const std::optional<TlMessage>& message = entry.event.message;
     const bool is_shown = message && message->id != 0 && !message->is_service;
-    entry.post_line(is_shown && (message->flags & tl_flag::message::pinned) != 0 ? Text::log_pinned : Text::log_unpinned);
+    entry.post_line(is_shown && (message->flags & tl_flag::message::pinned) != 0 ? Text::log_pinned
+                                                                                 : Text::log_unpinned);
     if (is_shown)
         entry.post_message();
 }
@@ -166,25 +172,27 @@ void role_changed(const LogEntry& entry) {
 }
 
 void default_rights_changed(const LogEntry& entry) {
-    entry.post_block(CVText(cat_text(Text::log_default_rights))
-                     + wk_alog_banned_rights_diff(entry.event.new_rights, entry.event.old_rights, RightsOwner::all_members));
+    entry.post_block(
+        CVText(cat_text(Text::log_default_rights))
+        + wk_alog_banned_rights_diff(entry.event.new_rights, entry.event.old_rights, RightsOwner::all_members));
 }
 
 void tag_changed(const LogEntry& entry) {
     constexpr ChangeTexts own{Text::log_own_tag_set, Text::log_own_tag_changed, Text::log_own_tag_removed};
     constexpr ChangeTexts others{Text::log_tag_set, Text::log_tag_changed, Text::log_tag_removed};
     const TlAdminLogEvent& event = entry.event;
-    entry.post_line((event.new_id == event.user_id ? own : others).pick(!event.old_text.empty(), !event.new_text.empty()),
-                    {{"user", wk_alog_peer_span(user_ref(event.new_id))},
-                     {"previous", wk_text_one_line(event.old_text)},
-                     {"tag", wk_text_one_line(event.new_text)}});
+    entry.post_line(
+        (event.new_id == event.user_id ? own : others).pick(!event.old_text.empty(), !event.new_text.empty()),
+        {{"user", wk_alog_peer_span(user_ref(event.new_id))},
+         {"previous", wk_text_one_line(event.old_text)},
+         {"tag", wk_text_one_line(event.new_text)}});
 }
 
 void subscription_extended(const LogEntry& entry) {
     const ParticipantInfo& member = entry.event.new_participant;
     if (member.subscription_until != 0)
-        entry.post_line(Text::log_subscription,
-                        {{"name", wk_alog_peer_span(member.peer)}, {"date", wk_text_date_at(member.subscription_until)}});
+        entry.post_line(Text::log_subscription, {{"name", wk_alog_peer_span(member.peer)},
+                                                 {"date", wk_text_date_at(member.subscription_until)}});
 }
 
 std::string_view without_prefix(std::string_view text, std::string_view prefix) {
@@ -198,7 +206,8 @@ SpannedText wk_alog_invite_text(const InviteRecord& invite) {
         without_prefix(without_prefix(invite.link, "https://"), service_settings().link_host() + "/joinchat/");
     const CVText label = wk_text_one_line(invite.title.empty() ? address : invite.title);
     // The service cuts the links of other administrators short.
-    const bool is_whole = !invite.link.empty() && invite.link.size() <= longest_copied_link && !invite.link.ends_with("…");
+    const bool is_whole =
+        !invite.link.empty() && invite.link.size() <= longest_copied_link && !invite.link.ends_with("…");
     return is_whole ? SpannedText::link(label, "tg://invcopy?" + invite.link) : label;
 }
 
@@ -267,7 +276,8 @@ CVText slow_mode_text(int32_t seconds) {
 
 void slow_mode_changed(const LogEntry& entry) {
     const int32_t seconds = entry.event.new_value;
-    entry.post_line(seconds > 0 ? Text::log_slow_mode : Text::log_slow_mode_off, {{"duration", slow_mode_text(seconds)}});
+    entry.post_line(seconds > 0 ? Text::log_slow_mode : Text::log_slow_mode_off,
+                    {{"duration", slow_mode_text(seconds)}});
 }
 
 void ttl_changed(const LogEntry& entry) {
@@ -275,8 +285,8 @@ void ttl_changed(const LogEntry& entry) {
     const int32_t before = entry.event.old_value;
     const int32_t now = entry.event.new_value;
     if (before > 0 || now > 0)
-        entry.post_line(texts.pick(before > 0, now > 0),
-                        {{"previous", wk_text_duration(before)}, {"duration", wk_text_duration(now > 0 ? now : before)}});
+        entry.post_line(texts.pick(before > 0, now > 0), {{"previous", wk_text_duration(before)},
+                                                          {"duration", wk_text_duration(now > 0 ? now : before)}});
 }
 
 SpannedText emoji_text(uint64_t document_id) {
@@ -337,11 +347,13 @@ void post_color_change(const LogEntry& entry, TextId color_text, const ChangeTex
 }
 
 void color_changed(const LogEntry& entry) {
-    post_color_change(entry, Text::log_color_changed, {Text::log_pattern_set, Text::log_pattern_changed, Text::log_pattern_removed});
+    post_color_change(entry, Text::log_color_changed,
+                      {Text::log_pattern_set, Text::log_pattern_changed, Text::log_pattern_removed});
 }
 
 void profile_color_changed(const LogEntry& entry) {
-    post_color_change(entry, entry.by_kind(Text::log_group_profile_color, Text::log_channel_profile_color),
+    post_color_change(
+        entry, entry.by_kind(Text::log_group_profile_color, Text::log_channel_profile_color),
         {entry.by_kind(Text::log_group_profile_pattern_set, Text::log_channel_profile_pattern_set),
          entry.by_kind(Text::log_group_profile_pattern_changed, Text::log_channel_profile_pattern_changed),
          entry.by_kind(Text::log_group_profile_pattern_removed, Text::log_channel_profile_pattern_removed)});
@@ -350,7 +362,8 @@ void profile_color_changed(const LogEntry& entry) {
 void status_changed(const LogEntry& entry) {
     const int32_t until = entry.event.new_value;
     if (until > 0)
-        post_emoji_change(entry, {Text::log_status_set_until, Text::log_status_changed_until, Text::log_status_removed}, wk_text_date_at(until));
+        post_emoji_change(entry, {Text::log_status_set_until, Text::log_status_changed_until, Text::log_status_removed},
+                          wk_text_date_at(until));
     else if (entry.event.old_id != 0 || entry.event.new_id != 0)
         post_emoji_change(entry, {Text::log_status_set, Text::log_status_changed, Text::log_status_removed});
 }
@@ -358,19 +371,22 @@ void status_changed(const LogEntry& entry) {
 // Video chats
 
 void call_setting_changed(const LogEntry& entry) {
-    entry.post_line(entry.event.flags != 0 ? entry.by_kind(Text::log_chat_joiners_muted, Text::log_stream_joiners_muted)
-                                           : entry.by_kind(Text::log_chat_speaking_allowed, Text::log_stream_speaking_allowed));
+    entry.post_line(entry.event.flags != 0
+                        ? entry.by_kind(Text::log_chat_joiners_muted, Text::log_stream_joiners_muted)
+                        : entry.by_kind(Text::log_chat_speaking_allowed, Text::log_stream_speaking_allowed));
 }
 
 template <TextId group, TextId channel>
 void caller_line(const LogEntry& entry) {
-    entry.post_line(entry.by_kind(group, channel), {{"user", wk_alog_peer_span(entry.event.call_peer)},
+    entry.post_line(entry.by_kind(group, channel),
+                    {{"user", wk_alog_peer_span(entry.event.call_peer)},
                      {"percent", format_text("%ld%%", entry.event.call_volume / volume_per_percent)}});
 }
 
 // Topics
 
-SpannedText wk_alog_topic_text(const LogEntry& entry, int32_t id, uint32_t flags, uint64_t icon, std::string_view title) {
+SpannedText wk_alog_topic_text(const LogEntry& entry, int32_t id, uint32_t flags, uint64_t icon,
+                               std::string_view title) {
     if ((flags & ForumTopicRecord::is_deleted) != 0)
         return cat_text(Text::log_deleted_topic);
     SpannedText text = id == general_topic_id ? "#" : emoji_text(icon);
@@ -381,12 +397,14 @@ SpannedText wk_alog_topic_text(const LogEntry& entry, int32_t id, uint32_t flags
 
 SpannedText old_topic(const LogEntry& entry) {
     const TlAdminLogEvent& event = entry.event;
-    return wk_alog_topic_text(entry, event.old_topic_id, event.old_topic_flags, event.old_topic_icon, event.old_topic_title);
+    return wk_alog_topic_text(entry, event.old_topic_id, event.old_topic_flags, event.old_topic_icon,
+                              event.old_topic_title);
 }
 
 SpannedText new_topic(const LogEntry& entry) {
     const TlAdminLogEvent& event = entry.event;
-    return wk_alog_topic_text(entry, event.new_topic_id, event.new_topic_flags, event.new_topic_icon, event.new_topic_title);
+    return wk_alog_topic_text(entry, event.new_topic_id, event.new_topic_flags, event.new_topic_icon,
+                              event.new_topic_title);
 }
 
 template <TextId pattern>
@@ -427,7 +445,8 @@ constexpr std::pair<uint32_t, void (*)(const LogEntry&)> wordings[] = {
     {tl_id::channel_admin_log_event_action_delete_message, happened<Text::log_message_deleted>},
     {tl_id::channel_admin_log_event_action_send_message, happened<Text::log_message_sent>},
     {tl_id::channel_admin_log_event_action_stop_poll, happened<Text::log_poll_stopped>},
-    {tl_id::channel_admin_log_event_action_participant_join, happened<Text::log_group_joined, Text::log_channel_joined>},
+    {tl_id::channel_admin_log_event_action_participant_join,
+     happened<Text::log_group_joined, Text::log_channel_joined>},
     {tl_id::channel_admin_log_event_action_participant_leave, happened<Text::log_group_left, Text::log_channel_left>},
     {tl_id::channel_admin_log_event_action_participant_invite, role_changed},
     {tl_id::channel_admin_log_event_action_participant_toggle_ban, role_changed},
@@ -441,15 +460,22 @@ constexpr std::pair<uint32_t, void (*)(const LogEntry&)> wordings[] = {
     {tl_id::channel_admin_log_event_action_exported_invite_revoke, invite_line<Text::log_invite_revoked>},
     {tl_id::channel_admin_log_event_action_exported_invite_edit, invite_edited},
     {tl_id::channel_admin_log_event_action_toggle_invites, switched<Text::log_invites_on, Text::log_invites_off>},
-    {tl_id::channel_admin_log_event_action_toggle_signatures, switched<Text::log_signatures_on, Text::log_signatures_off>},
-    {tl_id::channel_admin_log_event_action_toggle_signature_profiles, switched<Text::log_profiles_on, Text::log_profiles_off>},
-    {tl_id::channel_admin_log_event_action_toggle_pre_history_hidden, switched<Text::log_history_hidden, Text::log_history_visible>},
-    {tl_id::channel_admin_log_event_action_toggle_no_forwards, switched<Text::log_saving_restricted, Text::log_saving_allowed>},
+    {tl_id::channel_admin_log_event_action_toggle_signatures,
+     switched<Text::log_signatures_on, Text::log_signatures_off>},
+    {tl_id::channel_admin_log_event_action_toggle_signature_profiles,
+     switched<Text::log_profiles_on, Text::log_profiles_off>},
+    {tl_id::channel_admin_log_event_action_toggle_pre_history_hidden,
+     switched<Text::log_history_hidden, Text::log_history_visible>},
+    {tl_id::channel_admin_log_event_action_toggle_no_forwards,
+     switched<Text::log_saving_restricted, Text::log_saving_allowed>},
     {tl_id::channel_admin_log_event_action_toggle_anti_spam, switched<Text::log_antispam_on, Text::log_antispam_off>},
-    {tl_id::channel_admin_log_event_action_toggle_autotranslation, switched<Text::log_translation_on, Text::log_translation_off>},
+    {tl_id::channel_admin_log_event_action_toggle_autotranslation,
+     switched<Text::log_translation_on, Text::log_translation_off>},
     {tl_id::channel_admin_log_event_action_toggle_forum, switched<Text::log_topics_on, Text::log_topics_off>},
-    {tl_id::channel_admin_log_event_action_change_sticker_set, set_changed<Text::log_sticker_set_changed, Text::log_sticker_set_removed, Text::log_sticker_set>},
-    {tl_id::channel_admin_log_event_action_change_emoji_sticker_set, set_changed<Text::log_emoji_set_changed, Text::log_emoji_set_removed, Text::log_emoji_set>},
+    {tl_id::channel_admin_log_event_action_change_sticker_set,
+     set_changed<Text::log_sticker_set_changed, Text::log_sticker_set_removed, Text::log_sticker_set>},
+    {tl_id::channel_admin_log_event_action_change_emoji_sticker_set,
+     set_changed<Text::log_emoji_set_changed, Text::log_emoji_set_removed, Text::log_emoji_set>},
     {tl_id::channel_admin_log_event_action_toggle_slow_mode, slow_mode_changed},
     {tl_id::channel_admin_log_event_action_change_history_ttl, ttl_changed},
     {tl_id::channel_admin_log_event_action_change_available_reactions, reactions_changed},
@@ -457,12 +483,15 @@ constexpr std::pair<uint32_t, void (*)(const LogEntry&)> wordings[] = {
     {tl_id::channel_admin_log_event_action_change_peer_color, color_changed},
     {tl_id::channel_admin_log_event_action_change_profile_peer_color, profile_color_changed},
     {tl_id::channel_admin_log_event_action_change_emoji_status, status_changed},
-    {tl_id::channel_admin_log_event_action_start_group_call, happened<Text::log_chat_started, Text::log_stream_started>},
+    {tl_id::channel_admin_log_event_action_start_group_call,
+     happened<Text::log_chat_started, Text::log_stream_started>},
     {tl_id::channel_admin_log_event_action_discard_group_call, happened<Text::log_chat_ended, Text::log_stream_ended>},
     {tl_id::channel_admin_log_event_action_toggle_group_call_setting, call_setting_changed},
     {tl_id::channel_admin_log_event_action_participant_mute, caller_line<Text::log_chat_muted, Text::log_stream_muted>},
-    {tl_id::channel_admin_log_event_action_participant_unmute, caller_line<Text::log_chat_unmuted, Text::log_stream_unmuted>},
-    {tl_id::channel_admin_log_event_action_participant_volume, caller_line<Text::log_chat_volume, Text::log_stream_volume>},
+    {tl_id::channel_admin_log_event_action_participant_unmute,
+     caller_line<Text::log_chat_unmuted, Text::log_stream_unmuted>},
+    {tl_id::channel_admin_log_event_action_participant_volume,
+     caller_line<Text::log_chat_volume, Text::log_stream_volume>},
     {tl_id::channel_admin_log_event_action_create_topic, topic_line<Text::log_topic_created>},
     {tl_id::channel_admin_log_event_action_delete_topic, topic_line<Text::log_topic_deleted>},
     {tl_id::channel_admin_log_event_action_edit_topic, topic_edited},

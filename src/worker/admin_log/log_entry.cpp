@@ -15,7 +15,8 @@ std::unique_ptr<CVChatMsg> text_record(const TlAdminLogEvent& event, PeerKey sen
                                        std::string_view name, const SpannedText& text) {
     std::vector<ChatMsgEntity> entities;
     worker_linkspans_to_entities(text, entities);
-    return wk_hist_chatmsg_new(0, static_cast<UnixTime>(event.date), sender, flags, name, text.text, std::move(entities));
+    return wk_hist_chatmsg_new(0, static_cast<UnixTime>(event.date), sender, flags, name, text.text,
+                               std::move(entities));
 }
 
 } // namespace

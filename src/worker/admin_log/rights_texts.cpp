@@ -96,8 +96,8 @@ SpannedText wk_alog_admin_rights_text(const LogEntry& entry, const SpannedText& 
 
 SpannedText wk_alog_restriction_text(PeerKind kind, const SpannedText& name, TlBannedRights now, uint32_t before) {
     const bool ends = now.until != 0 && now.until <= int64_t{worker_now()} + longest_restriction;
-    const SpannedText until = ends ? log_text(Text::log_until, {{"date", wk_text_date_at(now.until)}})
-                                   : cat_text(Text::log_indefinitely);
+    const SpannedText until =
+        ends ? log_text(Text::log_until, {{"date", wk_text_date_at(now.until)}}) : cat_text(Text::log_indefinitely);
     constexpr uint32_t ban = bits(BannedRight::view_messages);
     if ((now.flags & ban) != 0)
         return log_text(ends ? Text::log_banned_until : Text::log_banned, {{"user", name}, {"until", until}});

@@ -26,7 +26,8 @@ protected:
     }
 
     void create(NewChatKind kind, std::vector<DialogIndex> members = {}) {
-        send_data(WCMD_CREATE_CHAT, 0, 0, attach(CreateChatRequest{.title = "Garden", .kind = kind, .members = members}));
+        send_data(WCMD_CREATE_CHAT, 0, 0,
+                  attach(CreateChatRequest{.title = "Garden", .kind = kind, .members = members}));
         const Event created = await(WEVT_CHAT_CREATED);
         ASSERT_EQ(created.rc, 0) << created.text;
         chat = created.a;
@@ -99,7 +100,8 @@ TEST_F(Administration, AChannelIsCreatedAndSetUp) {
 TEST_F(Administration, MembersAreInvitedPromotedAndRestrictedAndTheLogTellsOfIt) {
     create(NewChatKind::supergroup);
     server.world()->users.at(noor).settings["refuses_invitations"] = true;
-    send_data(WCMD_INVITE_TO_CHANNEL, 0, 0, attach(CreateChatRequest{.channel = chat, .members = {dialog_of(sam), dialog_of(noor)}}));
+    send_data(WCMD_INVITE_TO_CHANNEL, 0, 0,
+              attach(CreateChatRequest{.channel = chat, .members = {dialog_of(sam), dialog_of(noor)}}));
     EXPECT_EQ(await(WEVT_INVITED).b, 1);
     EXPECT_EQ(await(WEVT_INVITE_RESTRICTED).record<ChatListRow>().title, "Noor Haddad");
     EXPECT_EQ(await(WEVT_INVITE_LINK_SHARED).b, 1);
@@ -142,8 +144,10 @@ TEST_F(Administration, ALinkIsMadeEditedUsedAndRevoked) {
     EXPECT_THAT(revoked.links, IsEmpty());
     EXPECT_EQ(revoked.revoked_total, 1);
     EXPECT_THAT(links(InviteLinkOp::delete_all_revoked, "0").revoked, IsEmpty());
-    EXPECT_THAT(log(), ElementsAre("edited invite link Family\n\nName: Friends -> Family\nAdmin approval is now required to join.",
-                                   "Robin Hale revoked invite link Family"));
+    EXPECT_THAT(
+        log(),
+        ElementsAre("edited invite link Family\n\nName: Friends -> Family\nAdmin approval is now required to join.",
+                    "Robin Hale revoked invite link Family"));
 }
 
 TEST_F(Administration, ABasicGroupIsConvertedWhenASettingNeedsIt) {
@@ -161,9 +165,10 @@ TEST_F(Administration, ABasicGroupIsConvertedWhenASettingNeedsIt) {
     using enum ChatEdit;
     EXPECT_EQ(edit(Flags(title) | username | protection | protection_on, "Orchard\t\torchard").rc, 0);
     EXPECT_TRUE(last_row().no_forwards);
-    EXPECT_THAT(log(), ElementsAre("changed default permissions\n\n-Send polls", "Robin Hale changed slow mode to 5 minutes",
-                                   "Robin Hale changed group link:", testing::EndsWith("/orchard"),
-                                   "Robin Hale changed group name to \xABOrchard\xBB", "Robin Hale restricted saving content"));
+    EXPECT_THAT(
+        log(), ElementsAre("changed default permissions\n\n-Send polls", "Robin Hale changed slow mode to 5 minutes",
+                           "Robin Hale changed group link:", testing::EndsWith("/orchard"),
+                           "Robin Hale changed group name to \xABOrchard\xBB", "Robin Hale restricted saving content"));
 }
 
 TEST_F(Administration, ARefusalIsTheCommandsErrorAndChangesNothing) {
@@ -184,9 +189,13 @@ TEST_F(Administration, ARefusalIsTheCommandsErrorAndChangesNothing) {
     EXPECT_EQ(act(ProfileAction::add_members, "u1002").rc, 0);
     EXPECT_EQ(await(WEVT_INVITE_LINK_SHARED).b, 1);
 
-    const std::pair<ProfileAction, std::string_view> unusable[] = {
-        {ProfileAction{0}, ""}, {ProfileAction{21}, ""}, {ProfileAction::report, "7"}, {ProfileAction::add_members, "u5"},
-        {ProfileAction::remove_member, "5"}, {ProfileAction::edit_chat, "1\tTitle"}, {ProfileAction::set_member_switch, "X 1"}};
+    const std::pair<ProfileAction, std::string_view> unusable[] = {{ProfileAction{0}, ""},
+                                                                   {ProfileAction{21}, ""},
+                                                                   {ProfileAction::report, "7"},
+                                                                   {ProfileAction::add_members, "u5"},
+                                                                   {ProfileAction::remove_member, "5"},
+                                                                   {ProfileAction::edit_chat, "1\tTitle"},
+                                                                   {ProfileAction::set_member_switch, "X 1"}};
     for (const auto& [action, text] : unusable)
         EXPECT_EQ(act(action, text).rc, 210) << text;
 }
@@ -227,16 +236,23 @@ TEST_F(Administration, TheLogWordsEventsWithMessagesTopicsAndLists) {
         std::vector<std::string> texts;
     } cases[] = {
         {"DeleteMessage", {{"message", message("Gone")}}, {"Sam Okafor deleted message:", "Gone"}},
-        {"EditMessage", {{"prev_message", message("Old")}, {"new_message", message("New")}}, {"Sam Okafor edited message:", "New"}},
-        {"ChangeUsernames", {{"prev_value", {"one"}}, {"new_value", {"one", "two"}}}, {"Sam Okafor activated @two username"}},
-        {"EditTopic", {{"prev_topic", topic("A", false)}, {"new_topic", topic("B", true)}},
+        {"EditMessage",
+         {{"prev_message", message("Old")}, {"new_message", message("New")}},
+         {"Sam Okafor edited message:", "New"}},
+        {"ChangeUsernames",
+         {{"prev_value", {"one"}}, {"new_value", {"one", "two"}}},
+         {"Sam Okafor activated @two username"}},
+        {"EditTopic",
+         {{"prev_topic", topic("A", false)}, {"new_topic", topic("B", true)}},
          {"Sam Okafor renamed topic # A to # B", "Sam Okafor closed topic # B"}},
         {"StartGroupCall", Json::object(), {"Sam Okafor started a new live stream"}},
         {"ParticipantEditRank", {{"user_id", sam}, {"new_rank", "Boss"}}, {"Sam Okafor set own tag to \"Boss\""}},
         {"ChangeHistoryTTL", {{"prev_value", 0}, {"new_value", 0}}, {}},
     };
     for (const auto& [action, fields, texts] : cases) {
-        const Json event = make("channelAdminLogEvent", {{"id", 9}, {"user_id", sam}, {"action", make("channelAdminLogEventAction" + action, fields)}});
+        const Json event =
+            make("channelAdminLogEvent",
+                 {{"id", 9}, {"user_id", sam}, {"action", make("channelAdminLogEventAction" + action, fields)}});
         server.answer("channels.getAdminLog", make("channels.adminLogResults", {{"events", Json::array({event})}}));
         EXPECT_EQ(log(), texts) << action;
     }
