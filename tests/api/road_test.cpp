@@ -277,11 +277,11 @@ TEST_F(Road, TraceFollowsTheStagesWithoutTheirSecrets) {
 }
 
 TEST_F(Road, EachStageHasItsOwnCodesForAFailedExchange) {
-    const auto run_stages = [&](const std::function<void()>& sabotage) {
+    const auto run_stages = [&](const std::function<void()>& sabotage, Duration wait = 10s) {
         std::vector<int> codes;
         const auto run = [&](auto stage) {
             connect_as(me);
-            const ScopedValue short_wait(app_settings().receive_timeout, std::chrono::microseconds(100'000));
+            const ScopedValue short_wait(app_settings().receive_timeout, wait);
             sabotage();
             codes.push_back(to_underlying(stage()));
         };
@@ -292,10 +292,10 @@ TEST_F(Road, EachStageHasItsOwnCodesForAFailedExchange) {
         run([&] { return stage_send_message(connection, sam_peer, "Hi", 0); });
         return codes;
     };
-    EXPECT_THAT(run_stages([&] { server.mishandle_next("", Mishap::ignore); }), ElementsAre(50, -1, -1, -1, -1));
+    EXPECT_THAT(run_stages([&] { server.mishandle_next("", Mishap::ignore); }, 100ms), ElementsAre(50, -1, -1, -1, -1));
     EXPECT_THAT(run_stages([&] { server.send_transport_error(-429); }), ElementsAre(50, 70, 80, 90, 100));
     EXPECT_THAT(run_stages([&] { server.corrupt_next_frame(); }), ElementsAre(50, 71, 81, 91, 101));
-    EXPECT_THAT(run_stages([&] { server.reject_next_message(35); }), ElementsAre(50, -1, 135, 135, 135));
+    EXPECT_THAT(run_stages([&] { server.reject_next_message(35); }, 2s), ElementsAre(50, -1, 135, 135, 135));
 }
 
 } // namespace

@@ -30,6 +30,12 @@ protected:
         return taken;
     }
 
+    /// Fills the ring with events that nobody has taken, but for `room`.
+    void crowd_ring(size_t room) {
+        while (connection.events.size() + room < UpdateEventRing::capacity)
+            rpc_push_event(connection, {});
+    }
+
     DialogEntry& add_dialog(PeerEntry peer, int32_t top_message = 0, int32_t thread_id = 0) {
         DialogEntry dialog;
         dialog.peer = peer;
@@ -148,23 +154,25 @@ TEST_F(Intake, WhatFindsNoRoomIsFetchedAgain) {
     std::vector<Json> burst;
     for (int32_t i = 1; i <= 20; ++i)
         burst.push_back(with_message("updateNewMessage", message(i, user_peer(7)), 100 + i));
+    crowd_ring(15);
     handle(updates(burst));
-    EXPECT_EQ(events().size(), 15U);
+    EXPECT_EQ(events().size(), UpdateEventRing::capacity);
     EXPECT_EQ(connection.pts, 115);
     EXPECT_TRUE(connection.need_difference);
 }
 
 TEST_F(Intake, APlainPushIntoAFullRingDropsTheOldest) {
-    for (int32_t value = 1; value <= 16; ++value)
+    for (int32_t value = 1; value <= int32_t{UpdateEventRing::capacity} + 1; ++value)
         rpc_push_event(connection, {.value = value});
     const auto taken = events();
-    ASSERT_EQ(taken.size(), 15U);
+    ASSERT_EQ(taken.size(), UpdateEventRing::capacity);
     EXPECT_EQ(taken.front().value, 2);
 }
 
 TEST_F(Intake, LongDeletionsAndCollectedReadsAreDeliveredWhole) {
     std::vector<int32_t> ids(700);
     std::iota(ids.begin(), ids.end(), 1);
+    crowd_ring(15);
     handle(updates({make("updateDeleteChannelMessages", {{"channel_id", 5}, {"messages", ids}})}));
     for (uint64_t id = 1; id <= 20; ++id)
         tl_read_state_put({{PeerKind::user, id}, 3, 2});

@@ -6,6 +6,7 @@
 #include "gui/features/folders/folders.h"
 #include "gui/features/info_panel/info_panel.h"
 #include "gui/features/media/media.h"
+#include "gui/features/message_actions/message_actions.h"
 #include "gui/features/messages/messages.h"
 #include "gui/features/notifications/notifications.h"
 #include "gui/features/open_chat/open_chat.h"
@@ -23,6 +24,7 @@ void register_features(Registry& app) {
     register_open_chat(app);
     register_messages(app);
     register_compose(app);
+    register_message_actions(app);
     register_info_panel(app);
     register_pinned(app);
     register_chat_search(app);

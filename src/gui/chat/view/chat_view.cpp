@@ -37,6 +37,7 @@ void dispatch_settings(ChatViewData& view, mui::Request& request) {
     request.setter(MUIA_ChatView_ScrollPane, [&view](mui::Area* bar) { connect_scroll_bar(view, bar); });
     request.field(MUIA_ChatView_UseBuffer, view.use_buffer);
     request.field(MUIA_ChatView_TranslateHook, view.translate_hook);
+    request.field(MUIA_ChatView_ActionTest, view.action_test);
     request.field(MUIA_ChatView_LinkLabelHook, view.link_label_hook);
     request.field(MUIA_ChatView_ReactionHooks, view.reaction_hooks);
     request.field(MUIA_ChatView_LogMode, view.log_mode);

@@ -110,6 +110,8 @@ inline constexpr mui::Attribute<mui::Area*> MUIA_ChatView_ScrollPane{0xC3560001}
 /// See `draw_use_buffer`.
 inline constexpr mui::Attribute<int> MUIA_ChatView_UseBuffer{0xC356000A};
 inline constexpr mui::Attribute<TranslateHook> MUIA_ChatView_TranslateHook{0xC3560037};
+/// Whether the owner carries an action out; the message menu leaves out the others. Without it the menu offers all.
+inline constexpr mui::Attribute<bool (*)(ChatViewAction)> MUIA_ChatView_ActionTest{0xC356007F};
 inline constexpr mui::Attribute<LinkLabelHook> MUIA_ChatView_LinkLabelHook{0xC3560093};
 /// The view takes a copy.
 inline constexpr mui::Attribute<ReactionHooks> MUIA_ChatView_ReactionHooks{0xC356008F};

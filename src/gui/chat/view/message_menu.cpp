@@ -52,6 +52,8 @@ private:
     bool has_selection() const { return m_view.marks.text.msg_id == m_message.id && !m_view.marks.text.bytes.empty(); }
 
     void add(std::string_view label, Icon icon, ChatViewAction action) {
+        if (action != ChatViewAction::select && m_view.action_test && !m_view.action_test(action))
+            return;
         m_menu.items.push_back(menu_item(label, icon, action, action == ChatViewAction::remove ? PMF_DANGER : 0));
     }
     void add(TextId label, Icon icon, ChatViewAction action) { add(cat_text(label), icon, action); }

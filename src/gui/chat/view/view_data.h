@@ -133,6 +133,7 @@ struct ChatViewData {
     // Settings
     mui::Weak<mui::Area> scroll_bar;
     TranslateHook translate_hook = nullptr;
+    bool (*action_test)(ChatViewAction) = nullptr;
     LinkLabelHook link_label_hook = nullptr;
     ReactionHooks reaction_hooks;
     int use_buffer = automatic_buffering;

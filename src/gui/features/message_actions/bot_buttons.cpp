@@ -1,0 +1,102 @@
+// The buttons that a bot puts under a message.
+
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/features/message_actions/parts.h"
+#include "gui/features/open_chat/open_chat.h"
+#include "gui/features/shell/main_window.h"
+#include "gui/kit/confirmations.h"
+#include "gui/kit/external.h"
+#include "gui/widgets/editor/text_edit.h"
+#include "gui/widgets/requesters/requesters.h"
+#include "texts/message_actions.h"
+#include "texts/program.h"
+#include "worker/protocol/dialogs.h"
+
+namespace {
+
+constexpr size_t longest_shown_link = 160;
+
+struct {
+    int32_t pressed_message = 0; ///< Its buttons rest until the bot has answered.
+} state;
+
+/// The label does not tell where the link leads, so the user is shown.
+void offer_link(std::string_view link) {
+    if (link.empty() || service_link_opener(link))
+        return;
+    const std::string shown =
+        format_text("%.*s%s", longest_shown_link, link, link.size() > longest_shown_link ? "..." : "");
+    if (Requester_Message(main_window().win_main, {}, cat_text(Text::program_name),
+                          cat_text(Text::open_button_link_buttons), cat_text(Text::open_button_link_question), shown)
+        == 1)
+        open_url(link);
+}
+
+void call_back(const ActionTarget& target, std::string_view data) {
+    if (target.message.id != state.pressed_message
+        && gui_send_cmd(WCMD_BOT_BUTTON, target.chat, target.message.id, to_hex(bytes_of(data))))
+        state.pressed_message = target.message.id;
+}
+
+void put_into_input(std::string_view text) {
+    TextEdit& input = *main_window().message_field;
+    input.set(MUIA_TextEdit_KeepStyles(true), MUIA_String_Contents(text));
+    input.set(MUIA_String_BufferPos, static_cast<int32_t>(text.size()));
+    main_window().win_main->set(MUIA_Window_ActiveObject, &input);
+}
+
+void press(const ActionTarget& target) {
+    const std::optional<KeyboardBlock>& keyboard = target.message.keyboard;
+    if (!keyboard || target.argument < 0 || target.argument >= std::ssize(keyboard->buttons))
+        return;
+    const KeyboardButtonItem& button = keyboard->buttons[target.argument];
+    switch (button.kind) {
+    case ButtonKind::callback:
+        return call_back(target, button.data);
+    case ButtonKind::game:
+        return call_back(target, {});
+    case ButtonKind::url:
+    case ButtonKind::url_auth:
+        return offer_link(button.data);
+    case ButtonKind::user_profile:
+        gui_send_cmd1(WCMD_OPEN_USER, OpenUserMode::profile, button.data);
+        return;
+    case ButtonKind::copy:
+        if (gui_copy_message_text(button.data))
+            gui_chatview_notice(cat_text(Text::button_text_copied));
+        return;
+    case ButtonKind::disabled:
+        return;
+    case ButtonKind::switch_inline:
+        if (button.flags.has(ButtonFlag::same_chat) && !button.data.empty())
+            return put_into_input(button.data);
+        [[fallthrough]];
+    default:
+        return gui_notice(main_window().win_main, cat_text(Text::bot_button_unsupported));
+    }
+}
+
+void show_answer(const WorkerMsg& answer) {
+    constexpr int32_t as_alert = 1;
+    if (answer.b == state.pressed_message)
+        state.pressed_message = 0;
+    if (answer.rc < 0)
+        return;
+    if (answer.text.empty()) {
+        if (const auto* link = answer.data.get<std::string>(); link && !link->empty())
+            gui_open_address(*link);
+    } else if (answer.rc & as_alert) {
+        gui_notice(main_window().win_main, answer.text);
+    } else {
+        gui_chatview_notice(answer.text);
+    }
+}
+
+} // namespace
+
+void register_bot_buttons(Registry& app) {
+    app.owns(state);
+    on_message_action(ChatViewAction::keyboard_button, press);
+    app.on_event(WEVT_BOT_ANSWER, show_answer);
+}

@@ -1,0 +1,108 @@
+#include "core/text_encoding.h"
+#include "gui/app/worker_link.h"
+#include "gui/features/chats/chats.h"
+#include "gui/features/compose/compose.h"
+#include "gui/features/message_actions/parts.h"
+#include "gui/features/messages/message_lists.h"
+#include "gui/features/messages/messages.h"
+#include "gui/features/open_chat/open_chat.h"
+#include "gui/features/shell/main_window.h"
+#include "gui/kit/confirmations.h"
+#include "gui/kit/external.h"
+#include "gui/widgets/requesters/requesters.h"
+#include "texts/message_actions.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr size_t longest_quote_units = 1024;
+constexpr std::string_view default_reaction = "👍";
+
+/// Empty unless the user has selected something inside this message.
+QuoteRange selection_in(const CVChatMsg& message) {
+    const ChatView& view = *main_window().chat_view;
+    const int32_t start = view.get(MUIA_ChatView_SelStart);
+    const int32_t end = view.get(MUIA_ChatView_SelEnd);
+    if (view.get(MUIA_ChatView_SelMsgId) != message.id || start < 0 || start >= end || end > std::ssize(message.text))
+        return {};
+    return {static_cast<size_t>(start), static_cast<size_t>(end)};
+}
+
+std::string selected_text(const CVChatMsg& message) {
+    const QuoteRange range = selection_in(message);
+    return message.text.substr(range.start, range.end - range.start);
+}
+
+void reply(const ActionTarget& target) {
+    if (txt_utf16_length(selected_text(target.message)) <= longest_quote_units)
+        return gui_reply_start(target.chat, target.message, selection_in(target.message));
+    Requester_Message(main_window().win_main, {}, cat_text(Text::quote_too_long_title), cat_text(Text::button_ok), "%s",
+                      cat_text(Text::quote_too_long));
+}
+
+void edit(const ActionTarget& target) {
+    gui_edit_message_start(target.chat, gui_copy_message_for_edit(target.chat, target.message));
+}
+
+void remove_message(const ActionTarget& target) {
+    const auto choice = gui_confirm_delete_messages(main_window().win_main, gui_chat_row(target.chat),
+                                                    Revocable{target.message.is_outgoing()}, 1);
+    if (choice)
+        gui_send_cmd(WCMD_DELETE_MESSAGES, target.chat, target.message.id, choice == DeleteFor::everyone ? "1" : "0");
+}
+
+void copy_text(const ActionTarget& target) {
+    const std::string selected = selected_text(target.message);
+    gui_copy_message_text(selected.empty() ? target.message.text : selected);
+}
+
+void copy_offered_text() {
+    gui_copy_message_text(main_window().chat_view->get(MUIA_ChatView_LinkCopy));
+}
+
+/// Choosing one's own reaction again takes it back.
+void react(const ActionTarget& target) {
+    const std::vector<ReactionEntry>& reactions = target.message.reactions;
+    const bool is_chip = target.argument >= 0 && target.argument < std::ssize(reactions);
+    const CVText emoji = is_chip ? reactions[target.argument].emoji.str() : txt_from_utf8(default_reaction);
+    const auto is_mine = [&](const ReactionEntry& reaction) { return reaction.chosen && reaction.emoji == emoji; };
+    if (!emoji.empty())
+        gui_send_reaction(target.chat, target.message.id, std::ranges::any_of(reactions, is_mine) ? "" : emoji);
+}
+
+void go_to_next_mention() {
+    if (gui_current_chat() != no_dialog)
+        gui_send_cmd(WCMD_UNREAD_MENTIONS, gui_current_chat());
+}
+
+void open_comments(const ActionTarget& target) {
+    gui_send_cmd(WCMD_DISCUSSION_MESSAGE, target.chat, target.message.id);
+}
+
+void press_post_button(const ActionTarget& target) {
+    const auto button = static_cast<PostButton>(target.argument);
+    if (button == PostButton::comments)
+        open_comments(target);
+    else if (button == PostButton::view_in_chat || button == PostButton::go_to_original)
+        gui_send_cmd(WCMD_DISCUSSION_MESSAGE, target.chat, target.message.id,
+                     button == PostButton::view_in_chat ? "x" : "g");
+}
+
+} // namespace
+
+void register_everyday_actions() {
+    on_message_action(ChatViewAction::reply, reply);
+    on_message_action(ChatViewAction::edit, edit);
+    on_message_action(ChatViewAction::remove, remove_message);
+    on_message_action(ChatViewAction::copy_text, copy_text);
+    on_message_action(ChatViewAction::react, react);
+    on_message_action(ChatViewAction::view_replies, open_comments);
+    on_message_action(ChatViewAction::post_button, press_post_button);
+
+    on_view_action(ChatViewAction::copy_code, copy_offered_text);
+    on_view_action(ChatViewAction::copy_link, copy_offered_text);
+    on_view_action(ChatViewAction::next_mention, go_to_next_mention);
+    on_view_action(ChatViewAction::jump_to_newest, [] { gui_history_reload(gui_current_chat()); });
+    on_view_action(ChatViewAction::notice_button, gui_chatview_notice_action);
+}

@@ -1,0 +1,57 @@
+#include "gui/app/app.h"
+#include "gui/app/registry.h"
+#include "gui/features/message_actions/parts.h"
+#include "gui/features/messages/message_lists.h"
+#include "gui/features/open_chat/open_chat.h"
+#include "gui/features/shell/main_window.h"
+
+namespace {
+
+std::map<ChatViewAction, std::function<void()>> handlers;
+
+ChatView& view() {
+    return *main_window().chat_view;
+}
+
+bool has_handler(ChatViewAction action) {
+    return handlers.contains(action);
+}
+
+void carry_out_action() {
+    const auto handler = handlers.find(view().get(MUIA_ChatView_Action));
+    view().set_quietly(MUIA_ChatView_Action, ChatViewAction::none);
+    if (handler != handlers.end())
+        handler->second();
+}
+
+void connect_view() {
+    view().set(MUIA_ChatView_ActionTest, has_handler);
+    view().on(MUIA_ChatView_Action, raises(RID_CHAT_VIEW_ACTION));
+}
+
+} // namespace
+
+void on_view_action(ChatViewAction action, std::function<void()> handler) {
+    const bool is_first = handlers.emplace(action, std::move(handler)).second;
+    VERIFY(is_first, "Two features handle the same message action");
+}
+
+void on_message_action(ChatViewAction action, std::function<void(const ActionTarget&)> handler) {
+    on_view_action(action, [handler = std::move(handler)] {
+        const DialogIndex chat = gui_current_chat();
+        const int32_t id = view().get(MUIA_ChatView_ActionMsgId);
+        if (const CVChatMsg* message = chat != no_dialog ? gui_msglist_lookup(chat, id) : nullptr)
+            handler({chat, *message, view().get(MUIA_ChatView_ActionArg)});
+    });
+}
+
+void register_message_actions(Registry& app) {
+    app.owns(handlers);
+    app.on_build(Rank::main_window_parts, connect_view);
+    app.on_id(RID_CHAT_VIEW_ACTION, carry_out_action);
+
+    register_everyday_actions();
+    register_pin_actions(app);
+    register_poll_actions();
+    register_bot_buttons(app);
+}

@@ -1,0 +1,47 @@
+#include "e2e/chats/chats_test.h"
+
+namespace {
+
+class MessageActionsTest : public ChatsTest {
+protected:
+    void open_sam() { open_chat("Sam Okafor", "Do you still have my head torch?"); }
+
+    void pick_and_confirm(std::string_view message, const std::string& entry, const std::function<void()>& confirm) {
+        meanwhile([this, entry] { click(entry); });
+        meanwhile(confirm);
+        right_click(message_with(message));
+    }
+};
+
+TEST_F(MessageActionsTest, TheMenuOffersOnlyWhatIsCarriedOut) {
+    open_sam();
+    meanwhile([&] {
+        EXPECT_TRUE(shows("Copy Text"));
+        EXPECT_FALSE(shows("Forward"));
+        click("Reply");
+    });
+    right_click(message_with("Guilty"));
+    EXPECT_TRUE(shows("Reply to Sam"));
+}
+
+TEST_F(MessageActionsTest, PinsAndDeletesAfterAsking) {
+    open_sam();
+    pick_and_confirm("Guilty", "Pin", [&] { click("Only for me"); });
+    await_text("Pinned message");
+    EXPECT_TRUE(server.last_request("messages.updatePinnedMessage").value("pm_oneside", false));
+
+    pick_and_confirm("head torch", "Delete", [&] { press_key(RAWKEY_RETURN); });
+    await([&] { return !view_shows("head torch"); });
+}
+
+TEST_F(MessageActionsTest, AClickOnAnOptionVotes) {
+    open_chat("Weekend Hikers", "cake at the top");
+    for (int turn = 0; turn < 30 && !view_shows("Somewhere with cake"); ++turn)
+        wheel(main_window().chat_view, -2);
+    wheel(main_window().chat_view, -2);
+    click(message_with("Somewhere with cake"));
+    await_request("messages.sendVote");
+    await([&] { return view_shows("6 votes"); });
+}
+
+} // namespace
