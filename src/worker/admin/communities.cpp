@@ -1,11 +1,9 @@
 #include "api/chat_lists.h"
 #include "api/config.h"
-#include "api/profile.h"
 #include "base/ascii.h"
 #include "worker/admin/admin.h"
 #include "worker/admin/managed_chat.h"
 #include "worker/dialogs/rows.h"
-#include "worker/files/uploads.h"
 
 #include <algorithm>
 
@@ -41,17 +39,6 @@ ApiValue<TlChat> set_link(const ManagedChat& chat, uint64_t community_id, Commun
             link == CommunityLink::removed ? TlChat{} : community};
 }
 
-void set_picture(const ManagedChat& chat, const TlChat& community, std::string_view path) {
-    std::optional<SentFile> file = sendFile(path, {.transfer_id = chat.dialog});
-    ApiStatus status = API_ERR_TRANSPORT;
-    if (file) {
-        file->name = "avatar.jpg";
-        const RawInputPeer peer = RawInputPeer::channel(community.id, community.access_hash);
-        status = api_messages_edit_chat_photo(main_connection(), peer, *file);
-    }
-    worker_report_failure("Community-Bild", status);
-}
-
 ApiValue<TlChat> create_community(const ManagedChat& chat, std::string_view text) {
     if (std::ranges::count(text, '\t') < 2)
         return API_ERR_BAD_ARG;
@@ -60,8 +47,9 @@ ApiValue<TlChat> create_community(const ManagedChat& chat, std::string_view text
     if (!created.ok())
         return created;
     wk_chat_remember_channel(created.value);
+    const RawInputPeer community = RawInputPeer::channel(created.value.id, created.value.access_hash);
     if (!picture.empty())
-        set_picture(chat, created.value, picture);
+        worker_report_failure("Community-Bild", wk_chat_upload_photo(community, picture));
     return created;
 }
 

@@ -1,6 +1,7 @@
 #include "base/format.h"
 #include "core/peer_appearance.h"
 #include "localdc/world/world.h"
+#include "platform/system/files.h"
 #include "support/worker/worker_test.h"
 #include "worker/protocol/administration.h"
 
@@ -95,6 +96,28 @@ TEST_F(Administration, AChannelIsCreatedAndSetUp) {
     send(WCMD_USERNAMES, chat, UsernameOp::public_channels);
     EXPECT_THAT(await(WEVT_USERNAMES).record<UsernameList>().channels,
                 ElementsAre(Field(&UsernameList::Channel::username, "gardening")));
+}
+
+TEST_F(Administration, ANewGroupGetsItsPhotoAndBecomesADiscussionGroup) {
+    const Bytes png_head{0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13, 'I', 'H', 'D',
+                         'R',  0,   0,   0,   9,  0,  0,  0,  9, 8, 2, 0,  0,   0};
+    ASSERT_TRUE(write_file("T:photo.png", png_head));
+    send_data(WCMD_CREATE_CHAT, 0, 0, attach(CreateChatRequest{.title = "Talk", .photo_path = "T:photo.png"}));
+    const DialogIndex group = await(WEVT_CHAT_CREATED).a;
+    EXPECT_EQ(await(WEVT_PHOTO_SET).rc, 0);
+    const Id group_id = server.world()->named("Talk");
+    EXPECT_NE(server.world()->chats.at(group_id).photo, 0);
+
+    create(NewChatKind::channel);
+    send(WCMD_DISCUSSION_GROUPS, chat, DiscussionOp::candidates);
+    EXPECT_THAT(await(WEVT_DISCUSSION_GROUPS).record<ChatPickList>().entries,
+                ElementsAre(Field(&ChatPickEntry::dialog, group)));
+    send(WCMD_DISCUSSION_GROUPS, chat, DiscussionOp::convert, std::to_string(group));
+    const ChatPickEntry supergroup = await(WEVT_DISCUSSION_GROUPS).record<ChatPickList>().entries.at(0);
+    EXPECT_EQ(edit(ChatEdit::discussion, format_text("\t\t%c%s 1", discussion_mark, supergroup.id_text)).rc, 0);
+    EXPECT_TRUE(last_row().has(RowFlag2::has_linked_chat));
+    send(WCMD_OPEN_DISCUSSION, chat);
+    EXPECT_EQ(take_all(WEVT_OPEN_DIALOG).back().a, supergroup.dialog);
 }
 
 TEST_F(Administration, MembersAreInvitedPromotedAndRestrictedAndTheLogTellsOfIt) {
