@@ -86,6 +86,7 @@ Methods history_methods();
 Methods invite_methods();
 Methods message_methods();
 Methods password_methods();
+Methods payment_methods();
 Methods reaction_methods();
 Methods sending_methods();
 Methods sticker_methods();

@@ -7,6 +7,7 @@ namespace localdc {
 namespace {
 
 constexpr size_t max_recent_stickers = 20;
+constexpr size_t gifs_per_page = 50;
 
 Json documents_of(const Call& call, const std::vector<Id>& ids) {
     Json documents = Json::array();
@@ -141,6 +142,35 @@ Json save_gif(Call& call) {
     return true;
 }
 
+bool is_gif_named(const Json& document, std::string_view query) {
+    const Json attributes = document.value("attributes", Json::array());
+    return std::ranges::count(attributes, "documentAttributeAnimated", name_of) != 0
+           && std::ranges::any_of(attributes, [&](const Json& attribute) {
+                  return contains_ignoring_case(attribute.value("file_name", ""), query);
+              });
+}
+
+/// Every bot finds the world's GIFs by their file names. An offset is the id to go on from.
+Json search_gifs(Call& call) {
+    call.other_user("bot");
+    Json answer = make("messages.botResults", {{"results", Json::array()}});
+    const Id first = std::strtoll(call.text("offset").c_str(), nullptr, 10);
+    for (const auto& [id, file] : call.world.files) {
+        if (id < first || !is_gif_named(file.object, call.text("query")))
+            continue;
+        if (answer["results"].size() == gifs_per_page) {
+            answer["next_offset"] = std::to_string(id);
+            break;
+        }
+        answer["results"].push_back(
+            make("botInlineMediaResult", {{"id", std::to_string(id)},
+                                          {"type", "gif"},
+                                          {"document", file.object},
+                                          {"send_message", make("botInlineMessageMediaAuto")}}));
+    }
+    return answer;
+}
+
 constexpr Method methods[] = {
     {"messages.getAllStickers", get_installed_sets},
     {"messages.getEmojiStickers", get_installed_sets},
@@ -154,6 +184,7 @@ constexpr Method methods[] = {
     {"messages.getCustomEmojiDocuments", get_custom_emoji_documents},
     {"messages.getSavedGifs", get_saved_gifs},
     {"messages.saveGif", save_gif},
+    {"messages.getInlineBotResults", search_gifs},
 };
 
 } // namespace

@@ -19,13 +19,16 @@
 #include "worker/lists/message_lists.h"
 #include "worker/login/cloud_password.h"
 #include "worker/login/login.h"
+#include "worker/payments/payments.h"
 #include "worker/peers/peers.h"
+#include "worker/places/places.h"
 #include "worker/registry.h"
 #include "worker/search/search.h"
 #include "worker/sending/sending.h"
 #include "worker/session/local_pin.h"
 #include "worker/session/presence.h"
 #include "worker/session/session.h"
+#include "worker/stickers/stickers.h"
 #include "worker/text/previews.h"
 #include "worker/topics/topics.h"
 #include "worker/updates/pump.h"
@@ -91,6 +94,12 @@ void register_all_domains(WorkerRegistry& registry) {
     register_palette(registry);
     register_own_look(registry);
     register_emoji_documents(registry);
+    register_stickers(registry);
+    register_chat_stickers(registry);
+    register_places(registry);
+    register_gifts(registry);
+    register_gift_purchase(registry);
+    register_card_payment(registry);
     register_media_connection(registry);
     register_downloads(registry);
     register_picture_cache(registry);

@@ -24,10 +24,13 @@ struct DocumentRingEntry {
     DocumentKey key = 0;
     uint64_t id = 0;
     int32_t dc = 0;
-    Bytes location;
+    uint64_t access_hash = 0;
+    Bytes file_reference;
     uint64_t size = 0; ///< 0 when unknown.
     std::string name;
     bool is_voice = false;
+
+    Bytes location() const { return document_location(id, access_hash, file_reference); }
 };
 
 struct KeyedByDocument {
@@ -157,7 +160,7 @@ void worker_download_slice() {
     RunningDownload& download = *state.running;
     DocumentRingEntry& document = download.document;
     const ApiValue<Bytes> part = worker_dc_get_file(document.dc, [&](MtpConnection& connection) {
-        return api_upload_get_file_part(connection, document.location, download.offset, download_part_size_max);
+        return api_upload_get_file_part(connection, document.location(), download.offset, download_part_size_max);
     });
     if (!part.ok())
         return handle_failure(download, part);
@@ -191,7 +194,8 @@ void wk_file_note_document(CVChatMsg& record, const TlMessage& message) {
         .key = fold_id(static_cast<int64_t>(message.doc_id), document_key_salt),
         .id = message.doc_id,
         .dc = message.doc_dc_id,
-        .location = document_location(message.doc_id, message.doc_access_hash, message.doc_file_ref),
+        .access_hash = message.doc_access_hash,
+        .file_reference = message.doc_file_ref,
         .size = static_cast<uint64_t>(std::max<int64_t>(message.file_size, 0)),
         .name = worker_safe_file_name(message),
         .is_voice = message.media_kind == TlMediaKind::voice,
@@ -207,6 +211,17 @@ void wk_file_note_document(CVChatMsg& record, const TlMessage& message) {
         record.doc_state = DownloadState::downloading;
     else
         record.doc_state = worker_download_exists(document.id) ? DownloadState::complete : DownloadState::none;
+}
+
+std::optional<TlDocumentRef> wk_file_find_document(DocumentKey key) {
+    const DocumentRingEntry* entry = state.ring.find(key);
+    if (!entry)
+        return std::nullopt;
+    TlDocumentRef document;
+    document.id = entry->id;
+    document.access_hash = entry->access_hash;
+    document.file_reference = entry->file_reference;
+    return document;
 }
 
 void register_downloads(WorkerRegistry& registry) {

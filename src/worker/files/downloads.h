@@ -2,12 +2,19 @@
 
 // The files of messages. They are downloaded one at a time, in slices between commands.
 
+#include "tl/document.h"
+#include "worker/protocol/keys.h"
+
+#include <optional>
+
 struct CVChatMsg;
-struct TlMessage;
 class WorkerRegistry;
 
 /// Keeps the file of a message that `has_document` for WCMD_DOWNLOAD_FILE, and gives the record its `doc_key`,
 /// `doc_state` and `doc_progress`.
 void wk_file_note_document(CVChatMsg& record, const TlMessage& message);
+
+/// The id, access hash and file reference of a file that is still kept.
+std::optional<TlDocumentRef> wk_file_find_document(DocumentKey key);
 
 void register_downloads(WorkerRegistry& registry);

@@ -352,16 +352,16 @@ enum WorkerCode : int32_t {
     WEVT_BOOSTS = 332,               ///< data: BoostSlotList; or rc and error.
 
     // Stickers and GIFs
-    WCMD_STICKER_SETS = 162,        ///< a: the operation, data: StickerRequest where it needs one.
-    WCMD_EMOJI_STICKERS = 172,      ///< The sets that a group may choose. b: kind and page. -> WEVT_EMOJI_STICKERS.
+    WCMD_STICKER_SETS = 162,        ///< a: StickerOp, data: StickerRequest where it needs one.
+    WCMD_EMOJI_STICKERS = 172,      ///< The sets that a group may choose. b: kind and tag. -> WEVT_EMOJI_STICKERS.
     WEVT_EMOJI_STICKERS = 173,      ///< data: GroupStickerSetList.
     WCMD_GET_STICKER_SET = 174,     ///< data: StickerRequest. Answered under this code with a: set id, b: picture key.
     WCMD_SEARCH_STICKER_SETS = 175, ///< text: a set's short name. -> WEVT_STICKER_SEARCH.
-    WEVT_STICKER_SEARCH = 176,      ///< rc, data: StickerSetRow.
+    WEVT_STICKER_SEARCH = 176,      ///< a as sent, b: its first picture, rc, data: StickerSetRow.
     WCMD_SET_GROUP_STICKERS = 177,  ///< b: 1 for the emoji set, data: StickerSetRow. -> WEVT_STICKERS_SET.
     WEVT_STICKERS_SET = 178,        ///< rc, error.
     WEVT_STICKER_SETS = 181,        ///< b: 1 after an installation, rc, data: StickerSetList.
-    WEVT_SAVED_GIFS = 182,          ///< a: the operation, b: 1 for a further page, rc, data: StickerDocList.
+    WEVT_SAVED_GIFS = 182,          ///< a: StickerOp, b: 1 for a further page, rc, data: StickerDocList.
     WEVT_STICKER_SEARCH_SETS = 183, ///< rc, data: StickerSearchList.
     WEVT_GIF_SAVED = 186,           ///< rc, error.
 
@@ -393,9 +393,9 @@ enum WorkerCode : int32_t {
     WEVT_MEMBER_STATUS = 338,      ///< a, b as sent, text: "user kind rights until"; or rc and "user error".
 
     // Payments; all are answered under their own code, with a as sent
-    WCMD_STAR_GIFTS = 287,       ///< a: the list, text: its page. Answer: StarGiftCatalogue or GiftList.
-    WCMD_PAYMENT_FORM = 288,     ///< a: 0 loads a gift's form, 1 pays it; text: the gift and its options.
-    WCMD_SEND_PAYMENT = 289,     ///< a: the operation, with its text or record. Also posted with a new balance.
+    WCMD_STAR_GIFTS = 287,       ///< a: GiftListKind, text: its page. Answer: StarGiftCatalogue or GiftList.
+    WCMD_PAYMENT_FORM = 288,     ///< a: GiftPaymentStep, with its text.
+    WCMD_SEND_PAYMENT = 289,     ///< a: CardPaymentStep, with its text or record. Also posted with a new balance.
     WCMD_CLEAR_SAVED_INFO = 347, ///< a: bit 0 saved credentials, bit 1 order information. No answer.
 
     // Scripts

@@ -15,6 +15,7 @@
 #include "worker/lists/message_lists.h"
 #include "worker/peers/forum_tables.h"
 #include "worker/peers/records.h"
+#include "worker/protocol/payments.h"
 #include "worker/request.h"
 #include "worker/session/presence.h"
 #include "worker/text/formats.h"
@@ -29,9 +30,6 @@ namespace {
 constexpr size_t most_applied_messages = 2 * UpdateEventRing::capacity;
 constexpr size_t typing_name_size = 48;
 constexpr int32_t topic_not_muted = -1;
-
-/// The operation under which WCMD_SEND_PAYMENT tells the balance.
-constexpr int32_t balance_operation = 6;
 
 uint64_t channel_of(PeerRef peer) {
     return peer.kind == PeerKind::channel ? peer.id : 0;
@@ -227,8 +225,9 @@ void blocked(const Update& update) {
 }
 
 void stars_balance(const Update& update) {
-    worker_post_event(WCMD_SEND_PAYMENT,
-                      {.a = balance_operation, .b = update.flag_a, .text = worker_i64_to_dec(update.amount)});
+    worker_post_event(
+        WCMD_SEND_PAYMENT,
+        {.a = CardPaymentStep::new_balance, .b = update.flag_a, .text = worker_i64_to_dec(update.amount)});
 }
 
 // The chat list
