@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr Size screen_size{1000, 700}; // both windows fill it
-constexpr Rect chat_rows{80, 100, 150, 200};
-constexpr Point search_field{170, 45};
-constexpr Point first_result{170, 95};
+constexpr Size screen_size{1112, 778}; // the main window takes nine tenths of it: 1000 x 700
+constexpr Rect chat_rows{130, 130, 150, 200};
+constexpr Point search_field{200, 65};
+constexpr Point first_result{200, 112};
 constexpr Point message_view{500, 300};
 constexpr uint32_t white = 0xFFFFFF;
 constexpr uint32_t bare_screen = 0x000000;

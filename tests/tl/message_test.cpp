@@ -57,7 +57,7 @@ TEST(Message, KeepsItsHeaderCountersAndOrigin) {
     std::vector<uint64_t> ids;
     tl_collect_user_ids(message, ids, 4);
     tl_collect_user_ids(message, ids, 4);
-    EXPECT_THAT(ids, ElementsAre(7));
+    EXPECT_THAT(ids, ElementsAre(7, 11)) << "the sender and the bot, each once";
 }
 
 TEST(Message, TellsRepliesFromMembershipOfATopic) {

@@ -10,10 +10,10 @@
 
 namespace {
 
-// The main window fills a screen this small.
+// The main window takes nine tenths of a screen this small.
 constexpr Rect whole_screen{0, 0, 1000, 700};
-constexpr Point first_chat{170, 125};
-constexpr Point composer{450, 680};
+constexpr Point first_chat{200, 137};
+constexpr Point composer{450, 645};
 
 class RealProgram : public ServiceTest {
 protected:
