@@ -9,7 +9,7 @@ namespace {
 constexpr Methods (*method_tables[])() = {
     account_methods, administration_methods, auth_methods,    chat_methods,    contact_methods, dialog_methods,
     file_methods,    help_methods,           history_methods, invite_methods,  message_methods, password_methods,
-    payment_methods, reaction_methods,       sending_methods, sticker_methods, thread_methods,  update_methods,
+    payment_methods, privacy_methods, reaction_methods,       sending_methods, sticker_methods, thread_methods,  update_methods,
 };
 
 std::string encode_error(const RpcError& error) {

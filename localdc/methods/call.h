@@ -87,6 +87,7 @@ Methods invite_methods();
 Methods message_methods();
 Methods password_methods();
 Methods payment_methods();
+Methods privacy_methods();
 Methods reaction_methods();
 Methods sending_methods();
 Methods sticker_methods();

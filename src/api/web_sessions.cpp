@@ -34,3 +34,11 @@ ApiValue<std::vector<WebAuthorizationRecord>> api_account_get_web_authorizations
         return sessions;
     });
 }
+
+ApiStatus api_account_reset_web_authorization(MtpConnection& connection, int64_t hash) {
+    return rpc_invoke_bool_bytes(connection, TlWriter{tl_id::account_reset_web_authorization}.i64(hash));
+}
+
+ApiStatus api_account_reset_web_authorizations(MtpConnection& connection) {
+    return rpc_invoke_bool_bytes(connection, TlWriter{tl_id::account_reset_web_authorizations});
+}

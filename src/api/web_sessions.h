@@ -23,3 +23,6 @@ struct WebAuthorizationRecord {
 /// Their bots go into the user table.
 ApiValue<std::vector<WebAuthorizationRecord>> api_account_get_web_authorizations(MtpConnection& connection,
                                                                                  size_t capacity);
+
+ApiStatus api_account_reset_web_authorization(MtpConnection& connection, int64_t hash);
+ApiStatus api_account_reset_web_authorizations(MtpConnection& connection);

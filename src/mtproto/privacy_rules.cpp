@@ -47,8 +47,8 @@ bool is_user(PeerKind kind) {
 }
 
 /// Basic groups and channels count as one kind.
-PrivacyException* find_exception(PrivacyRuleSet& rules, PeerKind kind, uint64_t id) {
-    for (PrivacyException& exception : rules.exceptions) {
+PrivacyRuleException* find_exception(PrivacyRuleSet& rules, PeerKind kind, uint64_t id) {
+    for (PrivacyRuleException& exception : rules.exceptions) {
         if (exception.id == id && is_user(exception.kind) == is_user(kind))
             return &exception;
     }
@@ -67,7 +67,7 @@ void tl_read_privacy_ids(TlReader& reader, PrivacyRuleSet& rules, ExceptionList 
     }
 }
 
-void describe(PrivacyRuleSet& rules, PrivacyException& exception, const auto& record, std::string_view name) {
+void describe(PrivacyRuleSet& rules, PrivacyRuleException& exception, const auto& record, std::string_view name) {
     exception.access_hash = record.has_access_hash ? record.access_hash : 0;
     if (static_cast<size_t>(&exception - rules.exceptions.data()) < PrivacyRuleSet::named_max)
         exception.name = name;
@@ -75,23 +75,23 @@ void describe(PrivacyRuleSet& rules, PrivacyException& exception, const auto& re
 
 void describe_exceptions(TlReader& reader, PrivacyRuleSet& rules) {
     for (const TlChat& chat : tl_decode_vector(reader, tl_decode_chat)) {
-        if (PrivacyException* exception = find_exception(rules, PeerKind::chat, chat.id)) {
+        if (PrivacyRuleException* exception = find_exception(rules, PeerKind::chat, chat.id)) {
             exception->kind = chat.kind;
             exception->people = chat.participants_count;
             describe(rules, *exception, chat, chat.title);
         }
     }
     for (const TlUser& user : tl_decode_vector(reader, tl_decode_user)) {
-        if (PrivacyException* exception = find_exception(rules, PeerKind::user, user.id))
+        if (PrivacyRuleException* exception = find_exception(rules, PeerKind::user, user.id))
             describe(rules, *exception, user, rpc_payment_name_text(user));
     }
 }
 
 /// Writes the rule's constructor and vector head, and gives the exceptions that are to follow.
-std::vector<PrivacyException> begin_rule(TlWriter& writer, uint32_t ctor, const PrivacyRuleSet& rules,
-                                         ExceptionList list) {
-    std::vector<PrivacyException> listed = rules.exceptions;
-    std::erase_if(listed, [&](const PrivacyException& exception) {
+std::vector<PrivacyRuleException> begin_rule(TlWriter& writer, uint32_t ctor, const PrivacyRuleSet& rules,
+                                             ExceptionList list) {
+    std::vector<PrivacyRuleException> listed = rules.exceptions;
+    std::erase_if(listed, [&](const PrivacyRuleException& exception) {
         return exception.verdict != list.verdict || is_user(exception.kind) != is_user(list.kind);
     });
     if (!listed.empty())
@@ -129,7 +129,7 @@ bool tl_write_privacy_users(TlWriter& writer, const PrivacyRuleSet& rules, Priva
     const uint32_t ctor = verdict == PrivacyVerdict::allowed ? tl_id::input_privacy_value_allow_users
                                                              : tl_id::input_privacy_value_disallow_users;
     const auto users = begin_rule(writer, ctor, rules, {PeerKind::user, verdict});
-    for (const PrivacyException& user : users)
+    for (const PrivacyRuleException& user : users)
         writer.u32(tl_id::input_user).u64(user.id).u64(user.access_hash);
     return !users.empty();
 }
@@ -138,7 +138,7 @@ bool tl_write_privacy_chats(TlWriter& writer, const PrivacyRuleSet& rules, Priva
     const uint32_t ctor = verdict == PrivacyVerdict::allowed ? tl_id::input_privacy_value_allow_chat_participants
                                                              : tl_id::input_privacy_value_disallow_chat_participants;
     const auto chats = begin_rule(writer, ctor, rules, {PeerKind::chat, verdict});
-    for (const PrivacyException& chat : chats)
+    for (const PrivacyRuleException& chat : chats)
         writer.u64(chat.id);
     return !chats.empty();
 }

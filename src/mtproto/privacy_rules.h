@@ -4,20 +4,15 @@
 
 #include "base/fixed_text.h"
 #include "base/flags.h"
+#include "core/privacy_kinds.h"
 #include "core/service_kinds.h"
 #include "core/service_results.h"
 #include "tl/writer.h"
 
 #include <vector>
 
-enum class PrivacyBaseRule : int32_t { everybody = 0, contacts = 1, close_friends = 2, nobody = 3 };
-
-enum class PrivacyExtraRule : uint32_t { allow_premium = 1 << 0, allow_bots = 1 << 1, disallow_bots = 1 << 2 };
-
-enum class PrivacyVerdict { allowed, disallowed };
-
 /// A user, or all members of a chat, to whom the base rule does not apply.
-struct PrivacyException {
+struct PrivacyRuleException {
     PeerKind kind = PeerKind::user;
     uint64_t id = 0;
     uint64_t access_hash = 0;
@@ -32,7 +27,7 @@ struct PrivacyRuleSet {
 
     PrivacyBaseRule base_rule = PrivacyBaseRule::nobody;
     Flags<PrivacyExtraRule> extra_rules;
-    std::vector<PrivacyException> exceptions;
+    std::vector<PrivacyRuleException> exceptions;
     bool overflow = false; ///< The service named more exceptions than we keep.
 };
 

@@ -1,3 +1,4 @@
+#include "worker/account/account.h"
 #include "worker/actions/actions.h"
 #include "worker/admin/admin.h"
 #include "worker/admin_log/admin_log.h"
@@ -40,6 +41,10 @@ void register_all_domains(WorkerRegistry& registry) {
     register_presence(registry);
     register_login(registry);
     register_cloud_password(registry);
+    register_profile(registry);
+    register_photos(registry);
+    register_account_sessions(registry);
+    register_privacy(registry);
     register_peers(registry);
     register_previews(registry);
     register_threads(registry);

@@ -1,0 +1,227 @@
+// The privacy settings as last loaded or saved. Every command ends with a snapshot of them.
+
+#include "api/privacy.h"
+
+#include "api/call.h"
+#include "api/config.h"
+#include "base/ascii.h"
+#include "worker/account/account.h"
+#include "worker/protocol/privacy.h"
+#include "worker/request.h"
+
+#include <algorithm>
+
+namespace {
+
+namespace gift_bit = tl_flag::disallowed_gifts_settings;
+
+using GlobalFlags = Flags<GlobalPrivacyFlag>;
+using Exceptions = std::span<const PrivacyRuleException>;
+
+constexpr int32_t no_session = -1;
+
+constexpr GlobalFlags archive_flags{GlobalPrivacyFlag::archive_new_chats, GlobalPrivacyFlag::keep_archived_unmuted,
+                                    GlobalPrivacyFlag::keep_archived_folders};
+constexpr GlobalFlags edited_flags{GlobalPrivacyFlag::hide_read_times, GlobalPrivacyFlag::require_premium,
+                                   GlobalPrivacyFlag::show_gifts_button};
+
+constexpr std::pair<DisallowedGift, uint32_t> gift_bits[] = {
+    {DisallowedGift::limited, gift_bit::disallow_limited_stargifts},
+    {DisallowedGift::unlimited, gift_bit::disallow_unlimited_stargifts},
+    {DisallowedGift::unique, gift_bit::disallow_unique_stargifts},
+    {DisallowedGift::from_channels, gift_bit::disallow_stargifts_from_channels},
+    {DisallowedGift::premium, gift_bit::disallow_premium_gifts},
+};
+
+struct PrivacyState {
+    std::array<std::optional<PrivacyRuleSet>, privacy_key_count> rules;
+    GlobalPrivacy global;
+};
+
+thread_local PrivacyState state;
+
+Exceptions shown_exceptions(const PrivacyRuleSet& rules) {
+    return first_of(Exceptions(rules.exceptions), PrivacyKeyBlock::most_exceptions);
+}
+
+Exceptions further_exceptions(const PrivacyRuleSet& rules) {
+    return Exceptions(rules.exceptions).subspan(shown_exceptions(rules).size());
+}
+
+PrivacyKeyBlock key_block(const PrivacyRuleSet& rules) {
+    PrivacyKeyBlock block{.loaded = true, .rule = rules.base_rule, .options = rules.extra_rules};
+    for (const PrivacyRuleException& exception : shown_exceptions(rules)) {
+        block.exceptions.push_back({.kind = exception.kind,
+                                    .list = exception.verdict,
+                                    .peer_key = worker_note_peer({exception.kind, exception.id}),
+                                    .id = exception.id,
+                                    .access_hash = exception.access_hash,
+                                    .member_count = exception.people,
+                                    .name = txt_from_utf8(exception.name)});
+    }
+    for (const PrivacyRuleException& exception : further_exceptions(rules)) {
+        const bool is_allowed = exception.verdict == PrivacyVerdict::allowed;
+        uint32_t& count = is_allowed ? block.further_always_count : block.further_never_count;
+        count += static_cast<uint32_t>(std::max(exception.people, 0));
+    }
+    return block;
+}
+
+PrivacyOffers privacy_offers() {
+    api_help_get_app_config(main_connection());
+    const PaidMessagesConfig paid = api_config_paid_messages();
+    return {.paid_messages = paid.available,
+            .require_premium_without_own_premium = paid.require_premium_without_own_premium,
+            .auto_archive = api_config_autoarchive_setting_available(),
+            .message_price_max = paid.amount_max,
+            .commission_permille = paid.commission_permille,
+            .usd_withdraw_rate_x1000 = paid.usd_withdraw_rate_x1000};
+}
+
+PrivacySettings worker_privacy_snapshot() {
+    PrivacySettings snapshot{.keys = {}, .global = state.global, .offers = privacy_offers()};
+    for (size_t key = 0; key < privacy_key_count; ++key) {
+        if (state.rules[key])
+            snapshot.keys[key] = key_block(*state.rules[key]);
+    }
+    return snapshot;
+}
+
+void post_snapshot(ApiResult result) {
+    worker_post_event(WEVT_PRIVACY, {.rc = result, .data = attach(worker_privacy_snapshot())});
+}
+
+void load_rules(size_t key) {
+    auto rules = api_account_get_privacy(main_connection(), static_cast<PrivacyKey>(key));
+    if (rules.ok()) {
+        state.rules[key] = std::move(rules.value);
+        return;
+    }
+    worker_report("getPrivacy %d rc=%d", key, rules.rc);
+    state.rules[key].reset();
+}
+
+ApiStatus load_global() {
+    const auto settings = api_account_get_global_privacy_settings(main_connection());
+    if (!settings.ok())
+        return settings;
+    state.global = {.flags = GlobalFlags::from_bits(settings.value.flags) | GlobalPrivacyFlag::loaded,
+                    .message_price = static_cast<int32_t>(settings.value.message_price)};
+    for (const auto& [gift, bit] : gift_bits)
+        state.global.disallowed_gifts.set(gift, settings.value.disallowed_gifts & bit);
+    return API_OK;
+}
+
+void wk_acct_get_privacy() {
+    if (!worker_connected())
+        return worker_post_event(WEVT_PRIVACY, {.rc = no_session});
+    for (size_t key = 0; key < privacy_key_count; ++key)
+        load_rules(key);
+    load_global();
+    post_snapshot(API_OK);
+}
+
+uint64_t access_hash_of(const PrivacyException& exception) {
+    const bool is_missing = exception.kind == PeerKind::user && exception.access_hash == 0;
+    const TlUser* user = is_missing ? wk_peer_find_user(exception.id) : nullptr;
+    return user ? user->access_hash : exception.access_hash;
+}
+
+PrivacyRuleSet rules_of(const PrivacyKeyBlock& block) {
+    PrivacyRuleSet rules;
+    rules.base_rule = block.rule;
+    rules.extra_rules = block.options;
+    for (const PrivacyException& exception : first_of(std::span(block.exceptions), PrivacyKeyBlock::most_exceptions)) {
+        rules.exceptions.push_back({.kind = exception.kind,
+                                    .id = exception.id,
+                                    .access_hash = access_hash_of(exception),
+                                    .verdict = exception.list});
+    }
+    return rules;
+}
+
+/// The GUI never saw these, so their absence from its block is no removal.
+void keep_further_exceptions(PrivacyRuleSet& rules, const PrivacyRuleSet& stored) {
+    for (const PrivacyRuleException& further : further_exceptions(stored)) {
+        const auto is_same = [&](const PrivacyRuleException& other) {
+            return other.id == further.id && (other.kind == PeerKind::user) == (further.kind == PeerKind::user);
+        };
+        if (std::none_of(rules.exceptions.begin(), rules.exceptions.end(), is_same))
+            rules.exceptions.push_back(further);
+    }
+}
+
+ApiStatus save_rules(PrivacyKey key, PrivacyRuleSet rules) {
+    std::optional<PrivacyRuleSet>& stored = state.rules[to_underlying(key)];
+    if (stored && stored->overflow)
+        return {API_ERR_TOO_MANY_EXCEPTIONS, format_text("more than %d exceptions", PrivacyRuleSet::exceptions_max)};
+    if (stored)
+        keep_further_exceptions(rules, *stored);
+    const auto saved = api_account_set_privacy(main_connection(), key, rules);
+    if (saved.ok())
+        stored = saved.value;
+    return saved;
+}
+
+void wk_acct_set_privacy(WorkerMsg& command) {
+    const auto key = static_cast<PrivacyKey>(command.a);
+    const auto* block = command.data.get<PrivacyKeyBlock>();
+    if (!block || !worker_connected() || to_underlying(key) >= privacy_key_count)
+        return;
+    const ApiStatus status = save_rules(key, rules_of(*block));
+    worker_report_failure(format_text("setPrivacy %d", command.a), status);
+    post_snapshot(status.rc);
+}
+
+ApiStatus store_global(const GlobalPrivacy& wanted) {
+    GlobalPrivacySettings settings{wanted.flags.bits(), static_cast<uint64_t>(wanted.message_price)};
+    for (const auto& [gift, bit] : gift_bits)
+        settings.disallowed_gifts |= tl_bit_if(wanted.disallowed_gifts.has(gift), bit);
+    const ApiStatus status = api_account_set_global_privacy_settings(main_connection(), settings);
+    if (status.ok()) {
+        state.global = wanted;
+        state.global.flags.set(GlobalPrivacyFlag::loaded);
+        state.global.flags.set(GlobalPrivacyFlag::paid_messages, wanted.message_price != 0);
+    }
+    return status;
+}
+
+ApiStatus save_global(GlobalPrivacy wanted) {
+    // The request replaces the archive settings too, so they have to be known.
+    if (!state.global.flags.has(GlobalPrivacyFlag::loaded)) {
+        if (const ApiStatus status = load_global(); !status.ok())
+            return status;
+    }
+    wanted.flags = (state.global.flags & archive_flags) | (wanted.flags & edited_flags);
+    const ApiStatus status = store_global(wanted);
+    if (status.rc == API_ERR_RPC && contains(status.error, "PREMIUM_ACCOUNT_REQUIRED"))
+        return store_global({.flags = wanted.flags.without(GlobalPrivacyFlag::require_premium)});
+    return status;
+}
+
+void wk_acct_set_global_privacy(WorkerMsg& command) {
+    const auto* wanted = command.data.get<GlobalPrivacy>();
+    if (!wanted || !worker_connected())
+        return;
+    const ApiStatus status = save_global(*wanted);
+    worker_report_failure("setGlobalPrivacy", status);
+    post_snapshot(status.rc);
+}
+
+void show_read_times() {
+    const ApiStatus status =
+        worker_connected() ? api_account_update_global_privacy_settings(main_connection()) : API_ERR_TRANSPORT;
+    if (status.ok())
+        state.global.flags.clear(GlobalPrivacyFlag::hide_read_times);
+    worker_post_event(WEVT_ACCOUNT_QUERY, {.text = error_or_code(status)});
+}
+
+} // namespace
+
+void register_privacy(WorkerRegistry& registry) {
+    registry.on_command(WCMD_GET_PRIVACY, wk_acct_get_privacy);
+    registry.on_command(WCMD_SET_PRIVACY, wk_acct_set_privacy);
+    registry.on_command(WCMD_SET_GLOBAL_PRIVACY, wk_acct_set_global_privacy);
+    registry.on_command(WCMD_ACCOUNT_QUERY, show_read_times);
+    registry.on_logged_out.add([] { state = {}; });
+}
