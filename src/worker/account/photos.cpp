@@ -7,25 +7,16 @@
 #include "worker/contacts/contacts.h"
 #include "worker/files/uploads.h"
 #include "worker/protocol/account.h"
+#include "worker/protocol/sending.h"
 #include "worker/request.h"
 
 namespace {
 
-constexpr int32_t photo_transfer_id = -2;
-
 std::optional<UploadedFile> upload_photo(std::string_view path) {
-    std::optional<UploadedFile> file = sendFile(path, {.transfer_id = photo_transfer_id});
+    std::optional<UploadedFile> file = sendFile(path, {.transfer_id = profile_photo_transfer});
     if (file)
         file->name = "avatar.jpg";
     return file;
-}
-
-/// Without a peer, the account's own.
-ApiStatus change_photo(const std::optional<RawInputPeer>& peer, std::string_view path) {
-    const std::optional<UploadedFile> file = path.empty() ? std::nullopt : upload_photo(path);
-    if (!path.empty() && !file)
-        return API_ERR_TRANSPORT;
-    return api_messages_edit_chat_photo(main_connection(), peer, file);
 }
 
 ApiStatus change_public_photo(std::string_view path) {
@@ -58,7 +49,7 @@ void set_public_photo(std::string_view path) {
 void set_profile_photo(std::string_view path) {
     const TlUser* self = wk_peer_self_user();
     const PeerKey key = self ? key_of(user_ref(self->id)) : 0;
-    const ApiStatus status = worker_connected() && self ? change_photo(std::nullopt, path) : API_ERR_TRANSPORT;
+    const ApiStatus status = worker_connected() && self ? wk_acct_change_photo(std::nullopt, path) : API_ERR_TRANSPORT;
     post_result("Profilbild:", key, PhotoTarget::profile, status);
     if (status.ok())
         wk_acct_self_info();
@@ -68,10 +59,17 @@ void set_chat_photo(DialogIndex dialog, std::string_view path) {
     const DialogEntry* row = worker_dialog(dialog);
     const PeerKey key = row ? key_of(row->peer) : 0;
     const std::optional<RawInputPeer> peer = request_peer(dialog);
-    post_result("Profilbild:", key, dialog, peer ? change_photo(peer, path) : API_ERR_TRANSPORT);
+    post_result("Profilbild:", key, dialog, peer ? wk_acct_change_photo(peer, path) : API_ERR_TRANSPORT);
 }
 
 } // namespace
+
+ApiStatus wk_acct_change_photo(const std::optional<RawInputPeer>& peer, std::string_view path) {
+    const std::optional<UploadedFile> file = path.empty() ? std::nullopt : upload_photo(path);
+    if (!path.empty() && !file)
+        return API_ERR_TRANSPORT;
+    return api_messages_edit_chat_photo(main_connection(), peer, file);
+}
 
 void wk_acct_set_photo(int32_t target, std::string_view path) {
     if (target == to_underlying(PhotoTarget::public_photo))

@@ -1,6 +1,7 @@
 #include "api/chat_lists.h"
 #include "api/config.h"
 #include "base/ascii.h"
+#include "worker/account/photos.h"
 #include "worker/admin/admin.h"
 #include "worker/admin/managed_chat.h"
 #include "worker/dialogs/rows.h"
@@ -49,7 +50,7 @@ ApiValue<TlChat> create_community(const ManagedChat& chat, std::string_view text
     wk_chat_remember_channel(created.value);
     const RawInputPeer community = RawInputPeer::channel(created.value.id, created.value.access_hash);
     if (!picture.empty())
-        worker_report_failure("Community-Bild", wk_chat_upload_photo(community, picture));
+        worker_report_failure("Community-Bild", wk_acct_change_photo(community, picture));
     return created;
 }
 

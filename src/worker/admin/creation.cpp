@@ -3,6 +3,7 @@
 #include "api/membership.h"
 #include "api/usernames.h"
 #include "mtproto/answer_intake.h"
+#include "worker/account/photos.h"
 #include "worker/admin/admin.h"
 #include "worker/admin/managed_chat.h"
 #include "worker/dialogs/opening.h"
@@ -46,13 +47,6 @@ void post_first_link(DialogIndex dialog) {
                       {.a = dialog, .b = ChannelSetupStep::primary_link, .rc = link.rc, .text = link.value});
 }
 
-void set_first_photo(DialogIndex dialog, std::string_view path) {
-    const ApiStatus status = wk_chat_upload_photo(wk_peer_input_peer(dialog).peer, path);
-    const bool failed = worker_report_failure("Profilbild:", status);
-    const PeerKey key = worker_note_peer(worker_dialog(dialog)->peer);
-    worker_post_event(WEVT_PHOTO_SET, {.a = key, .b = dialog, .rc = status.rc, .text = failed ? status.error : ""});
-}
-
 void wk_chat_create(WorkerMsg& command) {
     const auto request = command.data.take<CreateChatRequest>();
     if (!request)
@@ -74,7 +68,7 @@ void wk_chat_create(WorkerMsg& command) {
         worker_post_event(WEVT_OPEN_DIALOG, {.a = dialog});
     wk_chat_invite_restricted(dialog);
     if (!request->photo_path.empty())
-        set_first_photo(dialog, request->photo_path);
+        wk_acct_set_photo(dialog, request->photo_path);
 }
 
 /// Gives the link, for the steps that are about one.

@@ -1,10 +1,7 @@
 #include "worker/admin/managed_chat.h"
 
-#include "api/profile.h"
 #include "base/ascii.h"
 #include "worker/dialogs/opening.h"
-#include "worker/files/uploads.h"
-#include "worker/protocol/sending.h"
 
 std::optional<ManagedChat> ManagedChat::of(DialogIndex dialog) {
     const auto peer = request_peer(dialog);
@@ -34,14 +31,6 @@ void wk_chat_change_record(PeerRef peer, const std::function<void(TlChat&)>& cha
         change(*chat);
         wk_chat_refresh_last_answer(*chat);
     }
-}
-
-ApiStatus wk_chat_upload_photo(const RawInputPeer& chat, std::string_view path) {
-    std::optional<SentFile> file = sendFile(path, {.transfer_id = profile_photo_transfer});
-    if (!file)
-        return API_ERR_TRANSPORT;
-    file->name = "avatar.jpg";
-    return api_messages_edit_chat_photo(main_connection(), chat, *file);
 }
 
 bool is_privacy_refusal(const ApiStatus& status) {

@@ -26,9 +26,6 @@ struct ManagedChat {
 /// Changes the chat list's record of a chat, if there is one, and the copy that the last updates left.
 void wk_chat_change_record(PeerRef peer, const std::function<void(TlChat&)>& change);
 
-/// Makes the picture file the photo of a chat or community.
-ApiStatus wk_chat_upload_photo(const RawInputPeer& chat, std::string_view path);
-
 /// Posts the users of `missing_invitees()`, and empties that list.
 void wk_chat_invite_restricted(DialogIndex dialog);
 bool is_privacy_refusal(const ApiStatus& status);
