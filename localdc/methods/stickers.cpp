@@ -142,6 +142,14 @@ Json save_gif(Call& call) {
     return true;
 }
 
+Json get_proposed_statuses(Call&) {
+    return make("account.emojiStatuses");
+}
+
+Json get_restricted_statuses(Call&) {
+    return make("emojiList");
+}
+
 bool is_gif_named(const Json& document, std::string_view query) {
     const Json attributes = document.value("attributes", Json::array());
     return std::ranges::count(attributes, "documentAttributeAnimated", name_of) != 0
@@ -182,6 +190,8 @@ constexpr Method methods[] = {
     {"messages.getRecentStickers", get_recent_stickers},
     {"messages.getFavedStickers", get_faved_stickers},
     {"messages.getCustomEmojiDocuments", get_custom_emoji_documents},
+    {"account.getChannelDefaultEmojiStatuses", get_proposed_statuses},
+    {"account.getChannelRestrictedStatusEmojis", get_restricted_statuses},
     {"messages.getSavedGifs", get_saved_gifs},
     {"messages.saveGif", save_gif},
     {"messages.getInlineBotResults", search_gifs},

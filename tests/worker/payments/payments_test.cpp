@@ -1,5 +1,6 @@
 #include "worker/protocol/payments.h"
 
+#include "localdc/codec/codec.h"
 #include "platform/system/files.h"
 #include "support/https/https_server.h"
 #include "worker/messages/messages_test.h"
@@ -117,6 +118,23 @@ TEST_F(PaymentsTest, ASavedCardTakesATemporaryPasswordAndMayNeedVerification) {
     EXPECT_EQ(server.last_request("payments.clearSavedInfo"), make("payments.clearSavedInfo", {{"info", true}}));
 }
 
+TEST_F(PaymentsTest, ALongFormIsReadToItsEnd) {
+    const Json price = make("labeledPrice", {{"label", "Part"}, {"amount", 5}});
+    const Json card = make("paymentSavedCredentialsCard", {{"id", "c"}, {"title", "visa *4242"}});
+    const Json invoice = make("invoice", {{"prices", Json(10, price)}, {"terms_url", "https://terms"}});
+    const Json bot = make("user", {{"id", 9}, {"first_name", "Star"}, {"last_name", "Shop"}});
+    server.answer("payments.getPaymentForm", make("payments.paymentForm", {{"bot_id", 9},
+                                                                           {"invoice", invoice},
+                                                                           {"saved_credentials", Json(5, card)},
+                                                                           {"users", Json::array({bot})}}));
+    log_in();
+    const auto form = take_step(Step::load_form, attach(StarsTopupOption{})).record<PaymentForm>();
+    EXPECT_EQ(form.prices.size(), 8u);
+    EXPECT_EQ(form.terms_url, "https://terms");
+    EXPECT_EQ(form.saved_cards.size(), 4u);
+    EXPECT_EQ(form.bot_name.view(), "Star Shop");
+}
+
 TEST_F(PaymentsTest, TheProcessorsAnswersAreRead) {
     const struct {
         const CardProcessor& asked;
@@ -196,6 +214,31 @@ TEST_F(PaymentsTest, AGiftIsFoundAndBought) {
 
     server.fail_next("payments.getSavedStarGifts", {400, "PEER_ID_INVALID"});
     EXPECT_EQ(ask(WCMD_STAR_GIFTS, GiftListKind::own).rc, API_ERR_RPC);
+}
+
+TEST_F(PaymentsTest, OnlyAKeptGiftInAKnownCurrencyHasAForm) {
+    offer_gifts(201);
+    log_in();
+    for (const char* page : {"7", "7 50", "7 100", "7 150", "7 150", "7 200"})
+        ask(WCMD_STAR_GIFTS, GiftListKind::resale, page);
+    EXPECT_EQ(ask(WCMD_PAYMENT_FORM, GiftPaymentStep::load_form, "1 0 0").rc, API_ERR_UNEXPECTED);
+    server.fail_next("payments.getStarsStatus", {500, "INTERNAL"});
+    EXPECT_EQ(ask(WCMD_PAYMENT_FORM, GiftPaymentStep::load_form, "2 0 0").text, "102 102 0 -1");
+
+    const Json invoice = make("invoice", {{"currency", "EUR"}, {"prices", Json::array({make("labeledPrice")})}});
+    server.answer("payments.getPaymentForm", make("payments.paymentFormStars", {{"invoice", invoice}}));
+    EXPECT_EQ(ask(WCMD_PAYMENT_FORM, GiftPaymentStep::load_form, "2 0 0").rc, API_ERR_UNEXPECTED);
+}
+
+TEST_F(PaymentsTest, AListKeepsTheGiftsBeforeOneThatBreaksOff) {
+    offer_gifts(2);
+    constexpr size_t cut = 24; // The two empty vectors at the end, and some of the last gift.
+    server.on_raw("payments.getResaleStarGifts", [&](const localdc::Request& request) {
+        const std::string whole = localdc::Writer().value(server.built_in(request)).bytes();
+        return whole.substr(0, whole.size() - cut);
+    });
+    log_in();
+    EXPECT_EQ(ask(WCMD_STAR_GIFTS, GiftListKind::resale, "7").record<GiftList>().gifts.size(), 1u);
 }
 
 } // namespace
