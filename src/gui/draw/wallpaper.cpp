@@ -7,6 +7,7 @@
 #include "platform/desktop/rast_port.h"
 
 #include <algorithm>
+#include <future>
 
 namespace {
 
@@ -16,10 +17,14 @@ constexpr int largest_drawn_side = 4096;
 struct Wallpaper {
     ArgbImage picture;
     Rgb average = 0;
-    BitMap scaled;
 };
 
-Wallpaper state;
+struct {
+    Wallpaper loaded;
+    BitMap scaled;
+    std::string coming_path;
+    std::future<Wallpaper> coming;
+} state;
 
 Rgb average_color(const ArgbImage& picture) {
     const auto average = [&](int (*channel_of)(Rgb)) {
@@ -35,6 +40,15 @@ Rgb average_color(const ArgbImage& picture) {
     return make_rgb(average(red_of), average(green_of), average(blue_of));
 }
 
+/// Runs on any thread.
+Wallpaper read_wallpaper(std::string_view path) {
+    std::optional<ArgbImage> picture = path.empty() ? std::nullopt : img_picture_load(path, largest_kept_side);
+    if (!picture)
+        return {};
+    const Rgb average = average_color(*picture);
+    return {std::move(*picture), average};
+}
+
 BitMap scale_to_cover(const ArgbImage& picture, Size size) {
     const Crop crop = img_cover_crop(picture.width, picture.height, size.width, size.height);
     BitMap bitmap(size);
@@ -45,22 +59,28 @@ BitMap scale_to_cover(const ArgbImage& picture, Size size) {
 
 } // namespace
 
+void img_wallpaper_read_ahead(std::string_view path) {
+    if (path.empty())
+        return;
+    state.coming_path = path;
+    state.coming = std::async(std::launch::async, read_wallpaper, state.coming_path);
+}
+
 bool img_wallpaper_load(std::string_view path) {
+    std::future<Wallpaper> coming = std::move(state.coming);
     img_wallpaper_free();
-    std::optional<ArgbImage> picture = path.empty() ? std::nullopt : img_picture_load(path, largest_kept_side);
-    if (!picture)
-        return false;
-    state.picture = std::move(*picture);
-    state.average = average_color(state.picture);
-    return true;
+    Wallpaper read = coming.valid() && path == state.coming_path ? coming.get() : read_wallpaper(path);
+    if (!read.picture.empty())
+        state.loaded = std::move(read);
+    return img_wallpaper_loaded();
 }
 
 bool img_wallpaper_loaded() {
-    return !state.picture.empty();
+    return !state.loaded.picture.empty();
 }
 
 Rgb img_wallpaper_average() {
-    return state.average;
+    return state.loaded.average;
 }
 
 bool img_wallpaper_draw(RastPort& port, Rect area) {
@@ -69,7 +89,7 @@ bool img_wallpaper_draw(RastPort& port, Rect area) {
     if (area.empty() || std::max(area.width, area.height) > desktop_scaled(largest_drawn_side))
         return false;
     if (state.scaled.size() != area.size())
-        state.scaled = scale_to_cover(state.picture, area.size());
+        state.scaled = scale_to_cover(state.loaded.picture, area.size());
     BltBitMapRastPort(state.scaled, state.scaled.bounds(), port, area.origin());
     return true;
 }
@@ -80,5 +100,6 @@ void img_wallpaper_free_scaled() {
 
 void img_wallpaper_free() {
     img_wallpaper_free_scaled();
-    state.picture = {};
+    state.loaded.picture = {};
+    state.coming = {};
 }

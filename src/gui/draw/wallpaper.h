@@ -8,6 +8,9 @@
 
 struct RastPort;
 
+/// Begins to decode the picture on another thread, so that `img_wallpaper_load` finds it ready.
+void img_wallpaper_read_ahead(std::string_view path);
+
 /// Replaces the wallpaper. After an empty path or a file that is no picture there is none, and the result is false.
 bool img_wallpaper_load(std::string_view path);
 bool img_wallpaper_loaded();
