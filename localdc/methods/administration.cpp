@@ -224,6 +224,8 @@ Json edit_admin(Call& call) {
 Json edit_banned(Call& call) {
     Chat& channel = chat_with_right(call, "ban_users");
     const Id user = call.resolve(call["participant"]);
+    if (!call.world.users.contains(user))
+        refuse("PARTICIPANT_ID_INVALID");
     if (user == channel.creator)
         refuse("USER_ADMIN_INVALID");
     const Json before = channel_participant(call, channel, user);
@@ -321,6 +323,8 @@ Json get_my_boosts(Call& call) {
 
 Json apply_boost(Call& call) {
     Chat& chat = call.chat();
+    if (!chat.has_box())
+        refuse("PEER_ID_INVALID");
     if (Chat* former = call.world.find_chat(call.me().settings.value("boosted", Id{})))
         former->profile["level"] = former->profile.value("level", 1) - 1;
     chat.profile["level"] = chat.profile.value("level", 0) + 1;

@@ -80,8 +80,10 @@ Json get_star_gifts(Call& call) {
 
 Json get_saved_gifts(Call& call) {
     std::vector<Json> saved;
-    for (const Json& gift : gifts_of(call.world.users.at(call.peer())))
-        saved.push_back(make("savedStarGift", {{"gift", gift}}));
+    if (const auto owner = call.world.users.find(call.peer()); owner != call.world.users.end()) {
+        for (const Json& gift : gifts_of(owner->second))
+            saved.push_back(make("savedStarGift", {{"gift", gift}}));
+    }
     return page_of(call, "payments.savedStarGifts", saved);
 }
 

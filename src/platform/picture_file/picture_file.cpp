@@ -5,9 +5,13 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <QThread>
 #include <algorithm>
 
 namespace {
+
+/// Qt gives its picture readers to the first thread that it meets, which has to be one that outlives them.
+[[maybe_unused]] const QThread* const main_thread = QThread::currentThread();
 
 /// Qt's name for the format. Naming it keeps files from strangers away from whatever other readers are installed.
 const char* format_of(std::string_view file) {
