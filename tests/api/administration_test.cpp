@@ -9,9 +9,6 @@
 
 #include <functional>
 
-// A row's call is an expression, to be made once the service expects it.
-#define CALL(function, ...) [&]() -> ApiStatus { return function(connection, __VA_ARGS__); }
-
 namespace {
 
 using AdminCalls = ApiTest;

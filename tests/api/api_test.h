@@ -25,6 +25,9 @@ testing::AssertionResult succeeds(const ApiStatus& status);
 /// With this code, and exactly this text.
 testing::AssertionResult fails(const ApiStatus& status, int32_t rc, std::string_view text = {});
 
+/// A call in a table of cases, to be made once the service expects it.
+#define CALL(function, ...) [&]() -> ApiStatus { return function(connection __VA_OPT__(, ) __VA_ARGS__); }
+
 /// Calls against a scripted service, which parses each request by the schema to its last byte.
 class ApiTest : public ConnectedTest {
 protected:
