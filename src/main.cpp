@@ -37,9 +37,10 @@ Ending run_on_desktop(const Arguments& arguments) {
 
 int main(int count, char** words) {
     Arguments arguments(words + (count > 0), words + count);
+    const std::string program = GetProgramName(); // asked now, as an upgrade may replace the file while we run
     const Ending ending = run_on_desktop(arguments);
     if (ending == Ending::restart) {
-        arguments.insert(arguments.begin(), GetProgramName());
+        arguments.insert(arguments.begin(), program);
         replace_program(arguments);
     }
     return ending == Ending::failure ? exit_code_failure : 0;

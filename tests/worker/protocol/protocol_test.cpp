@@ -26,6 +26,16 @@ TEST(Senders, WithoutAWorkerNothingIsSentAndTheRecordIsFreed) {
     EXPECT_EQ(record.use_count(), 1);
 }
 
+TEST(WorkerMsg, LeavesNoTextInItsMemory) {
+    alignas(WorkerMsg) char memory[sizeof(WorkerMsg)] = {};
+    const auto holds_token = [&] { return std::string_view(memory, sizeof memory).find("tok_1") != std::string::npos; };
+    WorkerMsg* message = new (memory) WorkerMsg;
+    message->text = "tok_1";
+    ASSERT_TRUE(holds_token());
+    std::destroy_at(message);
+    EXPECT_FALSE(holds_token());
+}
+
 TEST(Attachment, IsTakenOnceAndOnlyAsItsOwnType) {
     Attachment data = attach(MessageIdList{{1, 2}});
     EXPECT_DEATH(data.get<DialogIndexList>(), "another kind of record");
