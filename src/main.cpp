@@ -9,7 +9,18 @@
 #include "platform/system/programs.h"
 #include "worker/worker_main.h"
 
+#include <malloc.h>
+
 namespace {
+
+/// Pictures and bitmaps of a few megabytes come and go, on several threads. By default each gets fresh pages from the
+/// system, and touching those takes longer than painting them.
+void reuse_large_blocks() {
+    constexpr int largest_block = 8 << 20;
+    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_THRESHOLD, largest_block);
+    mallopt(M_TRIM_THRESHOLD, largest_block);
+}
 
 /// The program runs with bad settings too, and says in a window why it does not connect.
 void load_service_settings() {
@@ -36,6 +47,7 @@ Ending run_on_desktop(const Arguments& arguments) {
 } // namespace
 
 int main(int count, char** words) {
+    reuse_large_blocks();
     Arguments arguments(words + (count > 0), words + count);
     const std::string program = GetProgramName(); // asked now, as an upgrade may replace the file while we run
     const Ending ending = run_on_desktop(arguments);
