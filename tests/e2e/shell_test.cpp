@@ -1,11 +1,17 @@
 // The menus, the side menu, the lock and logging out.
 
+#include "gui/app/preferences.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/draw/glyph_button.h"
+#include "gui/features/chats/chats.h"
+#include "gui/features/open_chat/open_chat.h"
 #include "gui/features/session/session.h"
 #include "gui/features/shell/main_window.h"
+#include "localdc/seed/seed.h"
+#include "localdc/world/world.h"
+#include "platform/system/files.h"
 #include "support/program/program_test.h"
 
 using testing::Contains;
@@ -61,6 +67,24 @@ TEST_F(ShellTest, TheLogWindowIsRememberedOpenOrClosed) {
     EXPECT_FALSE(main_window().menu_show_log->get(MUIA_Menuitem_Checked));
     restart();
     EXPECT_THAT(window_titles(), Not(Contains("Corvalen Log")));
+}
+
+TEST_F(ShellTest, AnOldSettingsFileGoesOnlyOnceItsValueIsSaved) {
+    constexpr std::string_view old_file = "ENVARC:Corvalen.cache";
+    constexpr std::string_view folder = "ENVARC:Corvalen";
+    ASSERT_TRUE(write_file(old_file, bytes_of("32\n")));
+    ASSERT_TRUE(write_file(folder, bytes_of("a file in the folder's place")));
+    start();
+    EXPECT_EQ(gui_prefs_get("cache"), "32");
+    EXPECT_TRUE(file_exists(old_file));
+    stop();
+
+    ASSERT_TRUE(DeleteFile(folder));
+    start();
+    EXPECT_FALSE(file_exists(old_file));
+    stop();
+    start();
+    EXPECT_EQ(gui_prefs_get("cache"), "32");
 }
 
 TEST_F(ShellTest, TheAboutWindowScrollsAfterAPause) {
@@ -123,6 +147,21 @@ TEST_F(LockTest, HidesTheChatsAndClosesOtherWindowsUntilThePasscodeIsRight) {
     EXPECT_FALSE(shows("Maya Lindqvist"));
     send_passcode(PinOp::verify, "1234");
     EXPECT_TRUE(shows("Maya Lindqvist"));
+}
+
+TEST_F(LockTest, NothingIsReadBehindIt) {
+    log_in();
+    send_passcode(PinOp::set, "1234");
+    click("Sam Okafor");
+    wait_until([&] { return !server.requests("messages.readHistory").empty(); }, "the chat to be read");
+    click(main_window().lock_button);
+    await_worker();
+
+    server.forget_requests();
+    server.world()->send_text(localdc::second_account.id, localdc::first_account.id, "Are you there?");
+    wait_until([] { return gui_current_row()->unread_count == 1; }, "an unread message");
+    await_worker();
+    EXPECT_THAT(server.requests("messages.readHistory"), testing::IsEmpty());
 }
 
 TEST_F(LockTest, LoggingOutBeforeThePasscodeDeletesTheLoginLocally) {
