@@ -1,9 +1,11 @@
 #include "gui/features/features.h"
 
+#include "gui/features/admin_log/admin_log.h"
 #include "gui/features/chat_search/chat_search.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/compose/compose.h"
 #include "gui/features/folders/folders.h"
+#include "gui/features/group_settings/group_settings.h"
 #include "gui/features/info_panel/info_panel.h"
 #include "gui/features/media/media.h"
 #include "gui/features/message_actions/message_actions.h"
@@ -30,4 +32,6 @@ void register_features(Registry& app) {
     register_chat_search(app);
     register_media(app);
     register_notifications(app);
+    register_admin_log(app);
+    register_group_settings(app);
 }

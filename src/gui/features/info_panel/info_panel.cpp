@@ -121,6 +121,7 @@ void build_panel() {
     for (ChatList* part : {window.info_list, window.info_header})
         part->on(MUIA_ChatList_BackClicked, raises(RID_INFO_PANEL_BACK));
     list().on(MUIA_ChatList_ClickedLink, raises(RID_PROFILE_LINK));
+    list().on(MUIA_ChatList_MemberAction, raises(RID_INFO_PANEL_ACTION));
     window.info_search_field->forward(MUIA_String_Contents, list(), MUIA_ChatList_Filter);
     show_panel(true);
 }
@@ -134,6 +135,7 @@ void register_info_panel(Registry& app) {
     app.on_id(RID_MENU_INFO_PANEL, follow_menu);
     app.on_id(RID_INFO_PANEL_BACK, go_back);
     app.on_id(RID_PROFILE_LINK, open_clicked_link);
+    app.on_id(RID_INFO_PANEL_ACTION, [] { info_action_chosen(list().get(MUIA_ChatList_MemberAction), state.chat); });
     app.on_escape(Rank::escape_focused_search, close_focused_search);
     app.on_escape(Rank::escape_info_search, close_search);
     app.on(chat_opened, [](DialogIndex) { show_open_chat(); });

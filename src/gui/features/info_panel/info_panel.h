@@ -3,6 +3,7 @@
 // The panel right of the messages: a profile above its members or sub-chats.
 
 #include "gui/app/hook.h"
+#include "gui/chat/list/actions.h"
 #include "worker/protocol/chat_row.h"
 
 class Registry;
@@ -33,3 +34,5 @@ inline Hook<bool()> info_overlay_closer;
 /// For any chat, whether the panel shows it or not.
 inline Hook<void(DialogIndex chat, const ChatListRow& profile)> chat_profile_arrived;
 inline Hook<void(DialogIndex chat, std::string_view about)> chat_about_arrived;
+/// A button of the profile that the panel shows was pressed; each feature takes the actions that it carries out.
+inline Hook<void(MemberAction action, DialogIndex chat)> info_action_chosen;
