@@ -64,10 +64,10 @@ struct {
 } state;
 
 void build_window() {
-    state.window = add_dialog({.title = Text::recent_actions, .id = "CVAF", .width = 25, .height = 60},
-                              list_row(state.list, mui::when(MUIA_ListPanel_EventCount, raises(RID_ADMINLOG_FILTER_ENTRY))),
-                              button_row(state.buttons, {Text::save_button, Text::cancel_button},
-                                         RID_ADMINLOG_FILTER_BUTTONS));
+    state.window =
+        add_dialog({.title = Text::recent_actions, .id = "CVAF", .width = 25, .height = 60},
+                   list_row(state.list, mui::when(MUIA_ListPanel_EventCount, raises(RID_ADMINLOG_FILTER_ENTRY))),
+                   button_row(state.buttons, {Text::save_button, Text::cancel_button}, RID_ADMINLOG_FILTER_BUTTONS));
 }
 
 void add_row(const ListRow& row, int32_t value) {
@@ -149,8 +149,8 @@ void gui_adminlog_filter_fill(const LogFilterInput& input) {
                 0);
         for (size_t index = 0; index < input.admins->size(); ++index) {
             const ChatListRow& admin = (*input.admins)[index];
-            const bool chosen = !input.admins_only || std::ranges::find(*input.admin_ids, admin.id_text.view())
-                                                          != input.admin_ids->end();
+            const bool chosen = !input.admins_only
+                                || std::ranges::find(*input.admin_ids, admin.id_text.view()) != input.admin_ids->end();
             add_row({.kind = ListKind::check,
                      .data = admin.peer_key,
                      .flags = CheckFlag::avatar | child_flags(chosen),
@@ -188,9 +188,9 @@ LogQuery gui_adminlog_filter_from_ticks(std::span<const FilterTick> ticks, const
 }
 
 std::string gui_adminlog_query_text(std::string_view upper, std::string_view lower, const LogQuery& query) {
-    std::string text = format_text("%s %s %ld %lu %ld %ld", upper, lower, query.type_mask != 0 ? 1 : 0,
-                                   query.type_mask, query.admins_only ? 1 : 0,
-                                   query.admins_only ? static_cast<int32_t>(query.admin_ids.size()) : 0);
+    std::string text =
+        format_text("%s %s %ld %lu %ld %ld", upper, lower, query.type_mask != 0 ? 1 : 0, query.type_mask,
+                    query.admins_only ? 1 : 0, query.admins_only ? static_cast<int32_t>(query.admin_ids.size()) : 0);
     if (query.admins_only) {
         for (const std::string& id : query.admin_ids)
             text += " " + id;

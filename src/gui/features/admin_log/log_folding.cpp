@@ -32,6 +32,14 @@ bool within(UnixTime a, UnixTime b) {
     return a != 0 && b != 0 && (a > b ? a - b : b - a) <= quick_succession;
 }
 
+/// When the event happened. The copy of a deleted message keeps the message's own date, so it takes its line's.
+UnixTime event_date(std::span<const CVChatMsg* const> entries, size_t index) {
+    const CVChatMsg& entry = *entries[index];
+    if (entry.alog_flag == AdminLogKind::deleted_message && index > 0 && entries[index - 1]->alog_seq == entry.alog_seq)
+        return entries[index - 1]->date;
+    return entry.date;
+}
+
 std::string sender_id_of(const CVChatMsg& message) {
     return !message.alog_user_id.empty() ? std::string(message.alog_user_id.view())
                                          : format_text("%lu", static_cast<uint32_t>(message.sender));
@@ -97,14 +105,14 @@ void LogGrouping::compute(std::span<const CVChatMsg* const> entries) {
             run.group.first = index;
             continue;
         }
-        if (run.group.last != -1 && entry.alog_actor == run.actor && within(entry.date, run.date) && !run.stopped) {
+        const UnixTime date = event_date(entries, index);
+        if (run.group.last != -1 && entry.alog_actor == run.actor && within(date, run.date) && !run.stopped) {
             ++run.group.count;
             run.group.key = entry.alog_seq;
         } else {
             store(run);
-            run = {.group = {.last = index, .key = entry.alog_seq, .count = 1},
-                   .actor = entry.alog_actor,
-                   .date = entry.date};
+            run = {
+                .group = {.last = index, .key = entry.alog_seq, .count = 1}, .actor = entry.alog_actor, .date = date};
         }
         run.group.first = index;
         run.stopped = contains(previous_keys, entry.alog_seq);

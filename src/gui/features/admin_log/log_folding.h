@@ -15,7 +15,7 @@ inline constexpr int32_t log_summary_id_base = 0x7FFF1000;
 struct LogGroup {
     int32_t first = -1; ///< The event line of the run's first deletion.
     int32_t last = -1;
-    uint32_t key = 0; ///< The event key of its first deletion; it stays while more entries load.
+    uint32_t key = 0;  ///< The event key of its first deletion; it stays while more entries load.
     int32_t count = 0; ///< Deletion events.
 };
 

@@ -1,10 +1,10 @@
 #include "base/format.h"
 #include "gui/app/registry.h"
-#include "worker/protocol/message.h"
-#include "gui/features/admin_log/admin_log.h"
 #include "gui/app/worker_link.h"
+#include "gui/features/admin_log/admin_log.h"
 #include "gui/features/admin_log/parts.h"
 #include "worker/protocol/administration.h"
+#include "worker/protocol/message.h"
 
 void register_member_rows(Registry& app) {
     app.on_event(WEVT_MEMBER_ROW, [](WorkerMsg& event) {

@@ -3,7 +3,6 @@
 #include "base/ascii.h"
 #include "core/catalog.h"
 #include "gui/app/registry.h"
-#include "worker/protocol/message.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/view/chat_view.h"
 #include "gui/features/admin_log/log_folding.h"
@@ -17,6 +16,7 @@
 #include "gui/widgets/requesters/requesters.h"
 #include "platform/desktop/mui/text.h"
 #include "texts/recent_actions.h"
+#include "worker/protocol/message.h"
 
 #include <algorithm>
 

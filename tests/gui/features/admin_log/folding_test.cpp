@@ -14,7 +14,8 @@ public:
     void deletion(PeerKey actor, UnixTime date, std::string_view sender = "Sam", int32_t sender_id = 7) {
         const uint32_t key = ++m_key;
         add(AdminLogKind::deletion, key, actor, date, actor == anna ? "Anna" : "Ben", "501");
-        add(AdminLogKind::deleted_message, key, actor, date, sender, std::to_string(sender_id));
+        // The copy keeps the date of the message, which was written long before.
+        add(AdminLogKind::deleted_message, key, actor, date - 86400 * key, sender, std::to_string(sender_id));
     }
     void other_action(PeerKey actor, UnixTime date) { add(AdminLogKind::plain, ++m_key, actor, date, "Anna", "501"); }
     /// Older entries, as a further page brings them.
@@ -83,7 +84,8 @@ TEST(LogFolding, GroupsQuickDeletionsOfOneAdministrator) {
          },
          {5}},
         {"six seconds apart", [](Log& log) { log.deletion(anna, 100), log.deletion(anna, 106); }, {1, 1}},
-        {"two administrators in the same second", [](Log& log) { log.deletion(anna, 100), log.deletion(ben, 100); },
+        {"two administrators in the same second",
+         [](Log& log) { log.deletion(anna, 100), log.deletion(ben, 100); },
          {1, 1}},
         {"another action between them",
          [](Log& log) { log.deletion(anna, 100), log.other_action(anna, 100), log.deletion(anna, 101); },
@@ -130,8 +132,8 @@ TEST(LogFolding, ACollapsedRunShowsItsLineAndTheFirstMessageWithAButton) {
         log.deletion(anna, 100, "Sam", 7);
     LogGrouping grouping;
     const LogDisplay display = fold(log, grouping);
-    EXPECT_THAT(texts_of(display), testing::ElementsAre("Anna deleted 10 messages from Sam (Show all).",
-                                                        "Show 9 More Messages"));
+    EXPECT_THAT(texts_of(display),
+                testing::ElementsAre("Anna deleted 10 messages from Sam (Show all).", "Show 9 More Messages"));
     const CVChatMsg& line = *display.messages[0];
     ASSERT_EQ(line.entities.size(), 2u);
     EXPECT_EQ(line.entities[0].target, "tg://user?id=501");

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int32_t name_size = 512;
 constexpr int32_t about_size = 1024;
-constexpr size_t longest_name = 128;  ///< In UTF-16 units, as the service counts.
+constexpr size_t longest_name = 128; ///< In UTF-16 units, as the service counts.
 constexpr size_t longest_about = 255;
 constexpr int32_t edit_chat_action = 11; ///< `ProfileAction::edit_chat`.
 
@@ -55,14 +55,14 @@ void build_window() {
     auto name = mui::make<InputGroup>(
         keep(state.name_group), MUIA_InputGroup_AvatarSize(76), MUIA_InputGroup_Margin(16), MUIA_InputGroup_VMargin(12),
         MUIA_InputGroup_Label(cat_text(Text::group_name)), text_field(state.name_field, name_size));
-    auto about = mui::make<InputGroup>(
-        keep(state.about_group), MUIA_InputGroup_Margin(16), MUIA_InputGroup_VMargin(10),
-        text_field(state.about_field, about_size, MUIA_TextEdit_Placeholder(cat_text(Text::description_optional)),
-                   MUIA_TextEdit_MaxLines(8)));
-    state.window = add_dialog({.title = Text::edit_group, .id = "CVMG", .width = 30, .height = 70}, std::move(name),
-                              std::move(about),
-                              list_row(state.list, mui::when(MUIA_ListPanel_EventCount, raises(RID_EDITGROUP_LIST))),
-                              button_row(state.buttons, {Text::save_button, Text::cancel_button}, RID_EDITGROUP_BUTTONS));
+    auto about = mui::make<InputGroup>(keep(state.about_group), MUIA_InputGroup_Margin(16), MUIA_InputGroup_VMargin(10),
+                                       text_field(state.about_field, about_size,
+                                                  MUIA_TextEdit_Placeholder(cat_text(Text::description_optional)),
+                                                  MUIA_TextEdit_MaxLines(8)));
+    state.window = add_dialog(
+        {.title = Text::edit_group, .id = "CVMG", .width = 30, .height = 70}, std::move(name), std::move(about),
+        list_row(state.list, mui::when(MUIA_ListPanel_EventCount, raises(RID_EDITGROUP_LIST))),
+        button_row(state.buttons, {Text::save_button, Text::cancel_button}, RID_EDITGROUP_BUTTONS));
 }
 
 /// The full title, from the profile of the info panel when it shows the chat.

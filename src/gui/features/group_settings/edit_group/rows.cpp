@@ -13,10 +13,10 @@ namespace {
 
 /// The rights of members that the Permissions row counts; topics only in forums.
 constexpr BannedRight member_rights[] = {
-    BannedRight::send_plain,     BannedRight::send_photos,   BannedRight::send_videos,  BannedRight::send_stickers,
-    BannedRight::send_audios,    BannedRight::send_documents, BannedRight::send_voices, BannedRight::send_round_videos,
-    BannedRight::embed_links,    BannedRight::send_polls,    BannedRight::invite_users, BannedRight::pin_messages,
-    BannedRight::change_info,    BannedRight::send_gifs,     BannedRight::send_inline,  BannedRight::manage_topics,
+    BannedRight::send_plain,  BannedRight::send_photos,    BannedRight::send_videos,  BannedRight::send_stickers,
+    BannedRight::send_audios, BannedRight::send_documents, BannedRight::send_voices,  BannedRight::send_round_videos,
+    BannedRight::embed_links, BannedRight::send_polls,     BannedRight::invite_users, BannedRight::pin_messages,
+    BannedRight::change_info, BannedRight::send_gifs,      BannedRight::send_inline,  BannedRight::manage_topics,
 };
 
 struct {
@@ -71,8 +71,8 @@ void add(SettingsRow row, TextId label, std::string_view value = {}, ListFlags f
 }
 
 void add_switch(SettingsRow row, TextId label, bool on, bool locked = false) {
-    const ListFlags flags = setting | ActionFlag::has_switch | (on ? ActionFlag::switch_on : 0)
-                            | (locked ? ActionFlag::switch_locked : 0);
+    const ListFlags flags =
+        setting | ActionFlag::has_switch | (on ? ActionFlag::switch_on : 0) | (locked ? ActionFlag::switch_locked : 0);
     add(row, label, {}, flags);
 }
 
@@ -92,7 +92,7 @@ bool add_first_group(const EditState& edit, bool linked) {
         any = true;
     };
     if (edit.is_creator()) {
-        const TextId value = edit.is_public()        ? Text::type_public
+        const TextId value = edit.is_public()       ? Text::type_public
                              : edit.row.no_forwards ? Text::type_private_restricted
                                                     : Text::type_private;
         added(SettingsRow::type, edit.is_broadcast() ? Text::channel_type : Text::group_type, cat_text(value));
@@ -103,17 +103,21 @@ bool add_first_group(const EditState& edit, bool linked) {
     else if (edit.is_supergroup() && edit.row.has(RowFlag2::has_linked_chat))
         added(SettingsRow::discussion, linked ? Text::linked_channel : Text::restore_linked_channel);
     if (edit.is_broadcast() && edit.may_change_info())
-        added(SettingsRow::direct_messages, Text::direct_messages, price_text(edit.summary ? edit.summary->dm_price : -1));
+        added(SettingsRow::direct_messages, Text::direct_messages,
+              price_text(edit.summary ? edit.summary->dm_price : -1));
     const bool may_hide_history = (edit.is_supergroup() && (edit.is_creator() || edit.has_right(AdminRight::ban_users)))
                                   || (edit.is_basic_group() && edit.is_creator());
     if (!edit.row.has(RowFlag2::forum) && !linked && !edit.is_public() && !edit.row.has(RowFlag2::has_location)
         && may_hide_history)
         added(SettingsRow::history, Text::history_for_new_members, history_text(edit));
     if (edit.is_creator() && (edit.is_basic_group() || (edit.is_supergroup() && !edit.row.has(RowFlag2::gigagroup)))) {
-        const TextId value = !edit.forum.now ? Text::setting_off : edit.forum_tabs.now ? Text::forum_tabs : Text::forum_list;
+        const TextId value = !edit.forum.now       ? Text::setting_off
+                             : edit.forum_tabs.now ? Text::forum_tabs
+                                                   : Text::forum_list;
         added(SettingsRow::topics, Text::topics, cat_text(value));
     }
-    if ((edit.is_broadcast() && edit.may_change_info()) || (edit.is_supergroup() && edit.has_right(AdminRight::change_info)))
+    if ((edit.is_broadcast() && edit.may_change_info())
+        || (edit.is_supergroup() && edit.has_right(AdminRight::change_info)))
         added(SettingsRow::appearance, Text::appearance);
     return any;
 }
@@ -129,7 +133,8 @@ void add_community_block(const EditState& edit) {
         add_spacer();
         return;
     }
-    add(SettingsRow::add_to_community, edit.is_broadcast() ? Text::add_channel_to_community : Text::add_group_to_community);
+    add(SettingsRow::add_to_community,
+        edit.is_broadcast() ? Text::add_channel_to_community : Text::add_group_to_community);
     add_note(edit.is_broadcast() ? Text::channel_community_note : Text::group_community_note);
 }
 

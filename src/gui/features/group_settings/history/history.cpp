@@ -31,8 +31,8 @@ void build_window() {
 
 void fill() {
     const ListRefill refill = state.rows.refill(*state.list);
-    for (const auto& [choice, label] : {std::pair(Choice::visible, Text::history_visible),
-                                       std::pair(Choice::hidden, Text::history_hidden)}) {
+    for (const auto& [choice, label] :
+         {std::pair(Choice::visible, Text::history_visible), std::pair(Choice::hidden, Text::history_hidden)}) {
         const bool chosen = state.hidden == (choice == Choice::hidden);
         state.rows.add({.kind = ListKind::radio, .flags = chosen ? ListFlag::checked : 0, .text = cat_text(label)},
                        choice);
