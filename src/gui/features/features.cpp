@@ -3,8 +3,10 @@
 #include "gui/features/chat_search/chat_search.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/compose/compose.h"
+#include "gui/features/files/files.h"
 #include "gui/features/folders/folders.h"
 #include "gui/features/info_panel/info_panel.h"
+#include "gui/features/links/service_links.h"
 #include "gui/features/media/media.h"
 #include "gui/features/message_actions/message_actions.h"
 #include "gui/features/messages/messages.h"
@@ -29,5 +31,7 @@ void register_features(Registry& app) {
     register_pinned(app);
     register_chat_search(app);
     register_media(app);
+    register_files(app);
+    register_service_links(app);
     register_notifications(app);
 }
