@@ -42,11 +42,12 @@ TEST_F(FilesTest, TwentyThreeDroppedPhotosGoAsThreeAlbumsWithOneCaption) {
     std::vector<std::string> photos;
     for (int index = 0; index < 23; ++index)
         photos.push_back(make_photo(format_text("p%02ld.jpg", index), 0xFF000000 | (index * 10) << 8));
+    choose_menu("Dark Theme");
     type("From the trip");
     drop_files(main_window().chat_view, photos);
     EXPECT_THAT(window_titles(), testing::Contains("Send 23 photos"));
     EXPECT_EQ(std::string(main_window().message_field->text()), "From the trip");
-    screenshot("send_album");
+    screenshot("send_album_dark");
     click("Send");
     await_request("messages.sendMultiMedia", 3);
     std::vector<size_t> sizes;
