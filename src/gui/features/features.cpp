@@ -7,6 +7,7 @@
 #include "gui/features/folders/folders.h"
 #include "gui/features/info_panel/info_panel.h"
 #include "gui/features/media/media.h"
+#include "gui/features/members/members.h"
 #include "gui/features/message_actions/message_actions.h"
 #include "gui/features/messages/messages.h"
 #include "gui/features/notifications/notifications.h"
@@ -32,4 +33,5 @@ void register_features(Registry& app) {
     register_chat_picker(app);
     register_media(app);
     register_notifications(app);
+    register_members(app);
 }
