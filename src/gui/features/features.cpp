@@ -1,5 +1,6 @@
 #include "gui/features/features.h"
 
+#include "gui/features/chat_picker/chat_picker.h"
 #include "gui/features/chat_search/chat_search.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/compose/compose.h"
@@ -29,6 +30,7 @@ void register_features(Registry& app) {
     register_info_panel(app);
     register_pinned(app);
     register_chat_search(app);
+    register_chat_picker(app);
     register_media(app);
     register_notifications(app);
     register_members(app);
