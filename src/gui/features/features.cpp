@@ -1,5 +1,6 @@
 #include "gui/features/features.h"
 
+#include "gui/features/chat_picker/chat_picker.h"
 #include "gui/features/chat_search/chat_search.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/compose/compose.h"
@@ -8,6 +9,7 @@
 #include "gui/features/info_panel/info_panel.h"
 #include "gui/features/links/service_links.h"
 #include "gui/features/media/media.h"
+#include "gui/features/members/members.h"
 #include "gui/features/message_actions/message_actions.h"
 #include "gui/features/messages/messages.h"
 #include "gui/features/notifications/notifications.h"
@@ -30,8 +32,10 @@ void register_features(Registry& app) {
     register_info_panel(app);
     register_pinned(app);
     register_chat_search(app);
+    register_chat_picker(app);
     register_media(app);
     register_files(app);
     register_service_links(app);
     register_notifications(app);
+    register_members(app);
 }
