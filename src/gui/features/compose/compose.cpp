@@ -120,4 +120,5 @@ void register_compose(Registry& app) {
     register_suggestions(app);
     register_bot_keyboard(app);
     register_draft_stash(app);
+    register_mentions(app);
 }

@@ -61,6 +61,9 @@ void gui_save_draft();
 // stash.cpp
 void register_draft_stash(Registry& app);
 
+// mentions.cpp
+void register_mentions(Registry& app);
+
 // bot_keyboard.cpp
 /// Ends the reply; one that a bot's keyboard forces takes the keyboard with it.
 void dismiss_reply();
