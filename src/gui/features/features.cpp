@@ -17,6 +17,7 @@
 #include "gui/features/pinned/pinned.h"
 #include "gui/features/session/session.h"
 #include "gui/features/shell/shell.h"
+#include "gui/features/shortcuts/shortcuts.h"
 #include "gui/features/side_menu/side_menu.h"
 
 void register_features(Registry& app) {
@@ -33,6 +34,7 @@ void register_features(Registry& app) {
     register_pinned(app);
     register_chat_search(app);
     register_chat_picker(app);
+    register_shortcuts(app);
     register_media(app);
     register_files(app);
     register_service_links(app);
