@@ -26,8 +26,6 @@ namespace {
 
 constexpr size_t most_entries = 1500;
 constexpr size_t most_admins = 64;
-/// The tag of WCMD_MEMBERS for the administrators that the filter offers.
-constexpr int32_t admins_tag = 0x414C;
 /// Ids that the page gives its entries, so that the view can tell them apart; older ones count down from here.
 constexpr int32_t first_entry_id = 0x40000000;
 
@@ -71,6 +69,7 @@ struct {
     std::vector<ChatListRow> admins;
     bool admins_loaded = false;
     bool filter_wanted = false; ///< Open the filter window once the administrators are in.
+    int32_t admins_tag = 0;     ///< Of the request for them.
 } state;
 
 ChatView& view() {
@@ -304,12 +303,12 @@ void filter_button() {
 }
 
 void take_admin(DialogIndex chat, int32_t tag, const ChatListRow& row) {
-    if (chat == state.chat && tag == admins_tag && state.admins.size() < most_admins)
+    if (chat == state.chat && tag == state.admins_tag && state.admins.size() < most_admins)
         state.admins.push_back(row);
 }
 
-void admins_done(DialogIndex chat, int32_t tag, int32_t) {
-    if (chat != state.chat || tag != admins_tag)
+void admins_done(DialogIndex chat, int32_t tag) {
+    if (chat != state.chat || tag != state.admins_tag || state.admins_tag == 0)
         return;
     state.admins_loaded = true;
     if (std::exchange(state.filter_wanted, false))
@@ -381,9 +380,7 @@ void register_admin_log(Registry& app) {
         return true;
     });
     app.on(chat_opened, [](DialogIndex) { forget_chat(); });
-    app.on(member_row_arrived, take_admin);
-    app.on(member_page_done, admins_done);
-    register_member_rows(app);
+    register_member_rows(app, take_admin, admins_done);
     register_log_filter(app);
 }
 
@@ -407,7 +404,8 @@ void gui_adminlog_open(DialogIndex chat) {
     state.page.search_field->set_quietly(MUIA_String_Contents, "");
     show_object(state.page.search_group, false);
     state.page.header->set(MUIA_ChatList_SearchToggle, false);
-    gui_adminlog_ask_admins(chat, admins_tag);
+    state.admins_tag = gui_adminlog_new_tag();
+    gui_adminlog_ask_admins(chat, state.admins_tag);
     main_window().chat_area_pages->set(MUIA_Group_ActivePage, state.page.page_index);
     gui_adminlog_reset_filter();
     main_window().win_main->set(MUIA_Window_ActiveObject, state.page.view);

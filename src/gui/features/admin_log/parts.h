@@ -2,6 +2,7 @@
 
 #include "gui/features/admin_log/admin_log.h"
 
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -10,7 +11,11 @@ namespace mui {
 class Window;
 }
 
-void register_member_rows(Registry& app);
+/// Hands the rows of the administrators to the page, and the end of their list.
+void register_member_rows(Registry& app, std::function<void(DialogIndex, int32_t, const ChatListRow&)> take_row,
+                          std::function<void(DialogIndex, int32_t)> take_end);
+/// A tag that no other list of members uses.
+int32_t gui_adminlog_new_tag();
 /// The first page of the chat's administrators, to come through `member_row_arrived` with the tag.
 void gui_adminlog_ask_admins(DialogIndex chat, int32_t tag);
 void register_log_filter(Registry& app);

@@ -8,6 +8,8 @@
 #include "gui/features/chats/chats.h"
 #include "gui/features/group_settings/settings_page.h"
 #include "gui/features/info_panel/info_panel.h"
+#include "gui/features/invite_links/invite_links.h"
+#include "gui/features/members/members.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/group_settings.h"
@@ -121,10 +123,12 @@ void save() {
         state.window->set(MUIA_Window_Sleep, true);
 }
 
-void take_save_answer(DialogIndex chat, int32_t action, int32_t rc, std::string_view error) {
+void take_save_answer(const WorkerMsg& event) {
     EditState& edit = state.edit;
-    if (action != edit_chat_action || chat != edit.chat || !edit.saving)
+    if (event.b != edit_chat_action || event.a != edit.chat || !edit.saving)
         return;
+    const int32_t rc = event.rc;
+    const std::string_view error = event.text.view();
     edit.saving = false;
     state.window->set(MUIA_Window_Sleep, false);
     if (rc == 0) {
@@ -165,10 +169,10 @@ void install_row_actions() {
     gui_settings_on_row(SettingsRow::signature_profiles, [] { toggle(state.edit.signature_profiles); });
     gui_settings_on_row(SettingsRow::autotranslation, [] { toggle(state.edit.autotranslation); });
     gui_settings_on_row(SettingsRow::recent_actions, [] { gui_adminlog_open(state.edit.chat); });
-    gui_settings_on_row(SettingsRow::administrators, [] { member_list_wanted(state.edit.chat, 1); });
-    gui_settings_on_row(SettingsRow::members, [] { member_list_wanted(state.edit.chat, 0); });
-    gui_settings_on_row(SettingsRow::removed_users, [] { member_list_wanted(state.edit.chat, 3); });
-    gui_settings_on_row(SettingsRow::invite_links, [] { invite_links_wanted(state.edit.chat); });
+    gui_settings_on_row(SettingsRow::administrators, [] { open_members(state.edit.row, MemberListMode::admins); });
+    gui_settings_on_row(SettingsRow::members, [] { open_members(state.edit.row, MemberListMode::recent); });
+    gui_settings_on_row(SettingsRow::removed_users, [] { open_members(state.edit.row, MemberListMode::removed); });
+    gui_settings_on_row(SettingsRow::invite_links, [] { open_invite_links(state.edit.row); });
     gui_settings_on_row(SettingsRow::topics, [] {
         Requester_Message(state.window, {}, cat_text(Text::topics), cat_text(Text::done_button), "%s",
                           cat_text(Text::not_available_yet));
@@ -191,8 +195,6 @@ void register_edit_group(Registry& app) {
     app.owns(state);
     app.on_id(RID_EDITGROUP_LIST, gui_chat_settings_click);
     app.on_id(RID_EDITGROUP_BUTTONS, save);
-    app.on_event(WEVT_PROFILE_ACTION_DONE,
-                 [](WorkerMsg& event) { profile_action_done(event.a, event.b, event.rc, event.text.view()); });
     app.on_event(WEVT_CHAT_INFO_MEMBERS, take_summary);
     app.on(profile_action_done, take_save_answer);
     app.on(chat_about_arrived, [](DialogIndex chat, std::string_view about) { state.abouts[chat] = about; });
