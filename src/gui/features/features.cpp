@@ -12,6 +12,7 @@
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/pinned/pinned.h"
 #include "gui/features/session/session.h"
+#include "gui/features/shared_media/shared_media.h"
 #include "gui/features/shell/shell.h"
 #include "gui/features/side_menu/side_menu.h"
 
@@ -29,5 +30,6 @@ void register_features(Registry& app) {
     register_pinned(app);
     register_chat_search(app);
     register_media(app);
+    register_shared_media(app);
     register_notifications(app);
 }
