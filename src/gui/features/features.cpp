@@ -1,11 +1,13 @@
 #include "gui/features/features.h"
 
+#include "gui/features/chat_picker/chat_picker.h"
 #include "gui/features/chat_search/chat_search.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/compose/compose.h"
 #include "gui/features/folders/folders.h"
 #include "gui/features/info_panel/info_panel.h"
 #include "gui/features/media/media.h"
+#include "gui/features/members/members.h"
 #include "gui/features/message_actions/message_actions.h"
 #include "gui/features/messages/messages.h"
 #include "gui/features/notifications/notifications.h"
@@ -29,7 +31,9 @@ void register_features(Registry& app) {
     register_info_panel(app);
     register_pinned(app);
     register_chat_search(app);
+    register_chat_picker(app);
     register_media(app);
     register_shared_media(app);
     register_notifications(app);
+    register_members(app);
 }
