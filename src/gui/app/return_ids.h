@@ -309,7 +309,6 @@ enum ReturnId : int32_t {
     RID_NEWCONTACT_ENTER = 405,
 
     // People, folders, topics, calls and dates
-    RID_SHARE_PICKED = 5600,
     RID_MEDIA_PANEL_BACK = 5601,
     RID_CONTACTS_MENU = 5602,
     RID_CALENDAR_OPEN = 5603,

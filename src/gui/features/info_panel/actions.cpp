@@ -6,6 +6,7 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
+#include "gui/features/chat_picker/chat_picker.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/info_panel/parts.h"
 #include "gui/features/open_chat/open_chat.h"
@@ -175,7 +176,7 @@ void act(MemberAction action, const ChatListRow& profile) {
     case MemberAction::leave:
         return delete_or_leave(profile);
     case MemberAction::share_contact:
-        return gui_share_contact(profile);
+        return gui_picker_share_contact(profile.id);
     case MemberAction::edit_contact:
         return gui_edit_contact_open(profile);
     case MemberAction::delete_contact:
@@ -194,7 +195,7 @@ void act(MemberAction action, const ChatListRow& profile) {
             info_show_qr_code(profile);
         return;
     case MemberAction::add_bot_to_chat:
-        return gui_share_bot(profile);
+        return gui_picker_add_bot(profile.id);
     case MemberAction::bot_help:
         return send_to_bot(profile, "/help");
     case MemberAction::bot_settings:
@@ -250,7 +251,6 @@ void register_info_actions(Registry& app) {
     app.on_build(Rank::main_window_parts, connect_actions);
     app.on_id(RID_INFO_PANEL_ACTION, run_action);
     register_edit_contact(app);
-    register_share_window(app);
     register_profile_results(app);
 }
 
@@ -266,14 +266,6 @@ InfoSection info_section() {
 void send_contact_names(DialogIndex contact, std::string_view first_name, std::string_view last_name) {
     gui_send_cmd_text(WCMD_PROFILE_ACTION, contact, ProfileAction::edit_contact,
                       format_text("%s\t%s", first_name, last_name));
-}
-
-void send_contact_to(const ChatListRow& contact, DialogIndex target) {
-    gui_send_cmd_text(WCMD_PROFILE_ACTION, contact.id, ProfileAction::share_contact, format_text("%ld", target));
-}
-
-void send_bot_to(const ChatListRow& bot, DialogIndex target) {
-    gui_send_cmd_text(WCMD_PROFILE_ACTION, target, ProfileAction::add_members, format_text("u%s", bot.id_text.view()));
 }
 
 DialogIndex take_restarting_bot(DialogIndex chat) {

@@ -46,7 +46,5 @@ inline Hook<void(const ChatListRow& chat)> info_add_members;
 inline Hook<void(const ChatListRow& chat)> info_show_qr_code;
 inline Hook<void(const ChatListRow& chat)> info_auto_delete;
 inline Hook<void()> info_edit_own_profile;
-/// Every answer of WCMD_PROFILE_ACTION, after the panel has taken what concerns it.
-inline Hook<void(WorkerMsg& answer)> profile_action_done;
 /// WEVT_PEER_ROW_BLOCKED, after the chat's row and the panel follow it. The event's row may be taken.
 inline Hook<void(WorkerMsg& change)> blocked_peer_changed;

@@ -7,7 +7,6 @@
 void register_info_contents(Registry& app);
 void register_info_actions(Registry& app);
 void register_edit_contact(Registry& app);
-void register_share_window(Registry& app);
 void register_profile_results(Registry& app);
 
 /// A titled list stands in the profile's place.
@@ -24,15 +23,8 @@ void gui_edit_contact_open(const ChatListRow& profile);
 /// The first and last name that were saved last, while their answer is awaited.
 std::pair<std::string, std::string> gui_edit_contact_names(DialogIndex chat);
 
-/// "Share with...": the contact goes as a message to the chat that the user picks.
-void gui_share_contact(const ChatListRow& profile);
-/// "Select a Group": the groups and channels that the bot may be added to.
-void gui_share_bot(const ChatListRow& bot);
-
 /// The bot whose unblocking restarts it, once, or `no_dialog`.
 DialogIndex take_restarting_bot(DialogIndex chat);
 
 // The commands of the windows above, which cannot know the worker's names for them.
 void send_contact_names(DialogIndex contact, std::string_view first_name, std::string_view last_name);
-void send_contact_to(const ChatListRow& contact, DialogIndex target);
-void send_bot_to(const ChatListRow& bot, DialogIndex target);

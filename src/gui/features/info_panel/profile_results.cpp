@@ -7,6 +7,7 @@
 #include "gui/chat/list/chat_list.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/info_panel/parts.h"
+#include "gui/features/members/members.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/confirmations.h"
@@ -128,15 +129,17 @@ void report_failure(DialogIndex chat, ProfileAction action, std::string_view err
         return explain_failed_join(chat, error);
     // The windows of these actions say themselves what went wrong.
     if (action == ProfileAction::edit_chat || action == ProfileAction::set_rank
-        || action == ProfileAction::convert_to_gigagroup || action == ProfileAction::answer_join_request)
+        || action == ProfileAction::convert_to_gigagroup || action == ProfileAction::answer_join_request
+        || action == ProfileAction::add_members || action == ProfileAction::promote_member
+        || action == ProfileAction::restrict_member)
         return;
     const std::string text = contains(error, "PRIVACY")               ? std::string(cat_text(Text::privacy_no_groups))
                              : contains(error, "ALREADY_PARTICIPANT") ? std::string(cat_text(Text::already_member))
-                                                                      : cat_format(Text::action_failed, error);
+                                                                      : cat_format(Text::profile_action_failed, error);
     gui_notice(main_window().win_main, text);
 }
 
-void take_answer(WorkerMsg& event) {
+void take_answer(const WorkerMsg& event) {
     const auto action = static_cast<ProfileAction>(event.b);
     if (event.rc == 0)
         report_success(event.a, action);
@@ -144,12 +147,11 @@ void take_answer(WorkerMsg& event) {
         report_failure(event.a, action, event.text);
     if (action == ProfileAction::edit_contact && event.rc != 0)
         gui_edit_contact_names(event.a);
-    profile_action_done(event);
 }
 
 } // namespace
 
 void register_profile_results(Registry& app) {
-    app.on_event(WEVT_PROFILE_ACTION_DONE, take_answer);
+    app.on(profile_action_done, take_answer);
     app.on_event(WEVT_PEER_ROW_BLOCKED, follow_block_change);
 }
