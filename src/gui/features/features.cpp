@@ -4,8 +4,10 @@
 #include "gui/features/chat_search/chat_search.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/compose/compose.h"
+#include "gui/features/files/files.h"
 #include "gui/features/folders/folders.h"
 #include "gui/features/info_panel/info_panel.h"
+#include "gui/features/links/service_links.h"
 #include "gui/features/media/media.h"
 #include "gui/features/members/members.h"
 #include "gui/features/message_actions/message_actions.h"
@@ -16,6 +18,7 @@
 #include "gui/features/session/session.h"
 #include "gui/features/shared_media/shared_media.h"
 #include "gui/features/shell/shell.h"
+#include "gui/features/shortcuts/shortcuts.h"
 #include "gui/features/side_menu/side_menu.h"
 
 void register_features(Registry& app) {
@@ -32,8 +35,11 @@ void register_features(Registry& app) {
     register_pinned(app);
     register_chat_search(app);
     register_chat_picker(app);
+    register_shortcuts(app);
     register_media(app);
     register_shared_media(app);
+    register_files(app);
+    register_service_links(app);
     register_notifications(app);
     register_members(app);
 }
