@@ -18,6 +18,7 @@
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/pinned/pinned.h"
 #include "gui/features/session/session.h"
+#include "gui/features/shared_media/shared_media.h"
 #include "gui/features/shell/shell.h"
 #include "gui/features/shortcuts/shortcuts.h"
 #include "gui/features/side_menu/side_menu.h"
@@ -38,6 +39,7 @@ void register_features(Registry& app) {
     register_chat_picker(app);
     register_shortcuts(app);
     register_media(app);
+    register_shared_media(app);
     register_files(app);
     register_service_links(app);
     register_notifications(app);

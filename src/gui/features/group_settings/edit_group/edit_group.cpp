@@ -159,11 +159,6 @@ void toggle(Setting& setting) {
     gui_chat_settings_fill();
 }
 
-void open_from_info_panel(MemberAction action, DialogIndex chat) {
-    if (action == MemberAction::manage)
-        gui_edit_group_open(chat);
-}
-
 void install_row_actions() {
     gui_settings_on_row(SettingsRow::signatures, [] { toggle(state.edit.signatures); });
     gui_settings_on_row(SettingsRow::signature_profiles, [] { toggle(state.edit.signature_profiles); });
@@ -198,7 +193,7 @@ void register_edit_group(Registry& app) {
     app.on_event(WEVT_CHAT_INFO_MEMBERS, take_summary);
     app.on(profile_action_done, take_save_answer);
     app.on(chat_about_arrived, [](DialogIndex chat, std::string_view about) { state.abouts[chat] = about; });
-    app.on(info_action_chosen, open_from_info_panel);
+    app.on(info_manage_chat, [](const ChatListRow& chat) { gui_edit_group_open(chat.id); });
     app.on_start(Rank::any, install_row_actions);
 }
 
