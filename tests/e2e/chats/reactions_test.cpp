@@ -77,9 +77,15 @@ TEST_F(ReactionsTest, AreChosenChangedAndTakenBackByClicks) {
 
 TEST_F(ReactionsTest, ARefusalIsToldAndChangesNothing) {
     server.fail_next("messages.sendReaction", {400, "REACTION_INVALID"});
+    bool told = false;
+    meanwhile([&] {
+        told = shows("This reaction is not allowed in this chat.");
+        press_key(RAWKEY_RETURN);
+    });
     double_click(message_with(last_of_sam));
     await_request("messages.sendReaction");
     await([&] { return (log_text().find("REACTION_INVALID") != std::string::npos); });
+    await([&] { return told; });
     EXPECT_EQ(robins_reactions(), std::vector<std::string>{});
 }
 
