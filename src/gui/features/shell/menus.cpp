@@ -75,15 +75,6 @@ std::unique_ptr<mui::Menu> make_view_menu(MainWindow& handles) {
     return menu;
 }
 
-void show_guide() {
-    const std::string folder = AddPart("PROGDIR:Help", cat_text(Text::help_language));
-    const std::string path = absolute_path(AddPart(folder, "Corvalen.guide"));
-    if (file_exists(path))
-        show_file(path);
-    else
-        gui_notice(main_window().win_main, cat_format(Text::help_not_found, path));
-}
-
 } // namespace
 
 std::unique_ptr<mui::Menustrip> make_menu_strip(MainWindow& handles) {
@@ -112,7 +103,6 @@ void gui_set_menu_check(mui::Menuitem* item, bool checked) {
 }
 
 void register_menus(Registry& app) {
-    app.on_id(RID_MENU_HELP, show_guide);
     app.on_id(RID_MENU_ICONIFY, [] { mui::application().set(MUIA_Application_Iconified, true); });
     app.on_id(RID_MENU_ABOUT_MUI, [] { mui::application().call(MUIM_Application_AboutMUI, main_window().win_main); });
     app.on_id(RID_MENU_MUI_SETTINGS, [] { mui::application().call(MUIM_Application_OpenConfigWindow); });
