@@ -142,6 +142,28 @@ TEST_F(RecentActionsTest, FoldsFourQuickDeletionsButNotThree) {
     screenshot("recent_actions_open_run");
 }
 
+TEST_F(RecentActionsTest, KeepsARunOpenWhileOlderActionsLoad) {
+    open_recent_actions();
+    click("Show 3 More Messages");
+    await([&] { return !shows("Show 3 More Messages"); });
+    for (int turn = 0; turn < 200 && server.requests("channels.getAdminLog").size() < 2; ++turn)
+        wheel(log_area(), -5);
+    await_request("channels.getAdminLog", 2);
+    await_worker();
+    for (int turn = 0; turn < 400 && !shows("Walkers 0»"); ++turn)
+        wheel(log_area(), -5);
+    for (int turn = 0; turn < 10; ++turn)
+        wheel(log_area(), -5);
+    screenshot("recent_actions_older");
+    EXPECT_TRUE(shows("Show 3 More Messages")) << "the older run is folded";
+    for (int turn = 0; turn < 400 && !shows("Trail Friends"); ++turn)
+        wheel(log_area(), 5);
+    for (int turn = 0; turn < 20; ++turn)
+        wheel(log_area(), 5);
+    screenshot("recent_actions_newer");
+    EXPECT_FALSE(shows("Show 3 More Messages")) << "the newer run stays open";
+}
+
 TEST_F(RecentActionsTest, FiltersByExactKindsAndAdministrators) {
     open_recent_actions();
     click("Settings");
