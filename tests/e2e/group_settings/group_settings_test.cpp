@@ -85,6 +85,45 @@ TEST_F(GroupSettingsTest, PermissionsSetSlowModeAndWhatMembersMaySend) {
     EXPECT_FALSE(chat.profile["default_banned_rights"].value("send_plain", false));
 }
 
+/// Robin may change the info of "Field Notes".
+class ChannelSettingsTest : public GroupSettingsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            channel = group_named(*world, "Field Notes");
+            world->chats.at(channel).members.at(robin).admin_rights = make("chatAdminRights", {{"change_info", true}});
+        }
+        GroupSettingsTest::SetUp();
+    }
+
+    localdc::Id channel = 0;
+};
+
+TEST_F(ChannelSettingsTest, DirectMessagesAreSavedWithTheirPrice) {
+    open_chat("Field Notes", "above the fog");
+    await([&] { return shows_in(main_window().info_list, "Manage"); });
+    click(locate_in(main_window().info_list, "Manage").box.center());
+    await_text("Channel name");
+    click("Direct messages");
+    await_text("Allow Channel Messages");
+    click("Allow Channel Messages");
+    await_text("Price for each message");
+    const Rect free = locate("Price for each message").box;
+    click(Point{free.x + 60, free.y + free.height + 30}); // on the track, a little way from free
+    await([&] { return shows("of the selected fee"); });
+    screenshot("direct_messages");
+    click(locate("Save").box.center());
+    await_worker();
+    EXPECT_TRUE(server.requests("channels.updatePaidMessagesPrice").empty()) << "not before the channel is saved";
+    click(locate("Save").box.center());
+    await_request("channels.updatePaidMessagesPrice");
+    await_worker();
+    const localdc::Json profile = server.world()->chats.at(channel).profile;
+    EXPECT_TRUE(profile.value("broadcast_messages_allowed", false));
+    EXPECT_GT(profile.value("send_paid_messages_stars", 0), 0);
+}
+
 class RecentActionsTest : public GroupSettingsTest {
 protected:
     void SetUp() override {

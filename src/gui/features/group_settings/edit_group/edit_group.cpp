@@ -27,18 +27,10 @@ constexpr size_t longest_name = 128; ///< In UTF-16 units, as the service counts
 constexpr size_t longest_about = 255;
 constexpr int32_t edit_chat_action = 11; ///< `ProfileAction::edit_chat`.
 
-/// The bits of the save text, as the worker reads them.
-struct Change {
-    static constexpr uint32_t title = 0x1;
-    static constexpr uint32_t about = 0x2;
-    static constexpr uint32_t signatures = 0x10000;
-    static constexpr uint32_t signatures_on = 0x20000;
-    static constexpr uint32_t signature_profiles = 0x40000;
-    static constexpr uint32_t autotranslation = 0x100000;
-    static constexpr uint32_t autotranslation_on = 0x200000;
-    static constexpr uint32_t history = 0x4000;
-    static constexpr uint32_t history_hidden = 0x8000;
-};
+/// A bit of the save text's first field.
+constexpr uint32_t bit(ChatEdit edit) {
+    return static_cast<uint32_t>(edit);
+}
 
 struct {
     EditState edit;
@@ -98,26 +90,32 @@ void save() {
     if (name != edit.name) {
         if (name.empty() || txt_utf16_length(name) > longest_name)
             return (void)refuse(*state.name_group, *state.name_field);
-        mask |= Change::title;
+        mask |= bit(ChatEdit::title);
     }
     if (about != edit.about) {
         if (txt_utf16_length(about) > longest_about)
             return (void)refuse(*state.about_group, *state.about_field);
-        mask |= Change::about;
+        mask |= bit(ChatEdit::about);
     }
-    mask |= switch_bits(edit.signatures, Change::signatures, Change::signatures_on);
+    mask |= switch_bits(edit.signatures, bit(ChatEdit::signatures), bit(ChatEdit::signatures_on));
     if (edit.signature_profiles.changed() && !edit.signatures.changed())
-        mask |= Change::signatures | (edit.signatures.now ? Change::signatures_on : 0);
-    if (edit.signatures.now && edit.signature_profiles.now && (mask & Change::signatures))
-        mask |= Change::signature_profiles;
-    mask |= switch_bits(edit.autotranslation, Change::autotranslation, Change::autotranslation_on);
-    mask |= switch_bits(edit.history_hidden, Change::history, Change::history_hidden);
+        mask |= bit(ChatEdit::signatures) | (edit.signatures.now ? bit(ChatEdit::signatures_on) : 0);
+    if (edit.signatures.now && edit.signature_profiles.now && (mask & bit(ChatEdit::signatures)))
+        mask |= bit(ChatEdit::signature_profiles);
+    mask |= switch_bits(edit.autotranslation, bit(ChatEdit::autotranslation), bit(ChatEdit::autotranslation_on));
+    mask |= switch_bits(edit.history_hidden, bit(ChatEdit::history), bit(ChatEdit::history_hidden));
+    const int32_t loaded_price = edit.summary ? edit.summary->dm_price : -1;
+    const bool price_changed = edit.pending_price && *edit.pending_price != loaded_price;
+    if (price_changed)
+        mask |= bit(ChatEdit::message_price);
     if (mask == 0) {
         close_dialog(state.window);
         return;
     }
-    const std::string text =
+    std::string text =
         format_text("%ld\t%s\t%s\t%s", static_cast<int32_t>(mask), name, about, edit.row.username.view());
+    if (price_changed)
+        text += message_price_mark + format_text("%ld", *edit.pending_price);
     edit.saving = gui_send_cmd_text(WCMD_PROFILE_ACTION, edit.chat, edit_chat_action, text);
     if (edit.saving)
         state.window->set(MUIA_Window_Sleep, true);
