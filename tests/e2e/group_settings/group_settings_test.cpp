@@ -233,6 +233,26 @@ TEST_F(RecentActionsTest, FiltersByExactKindsAndAdministrators) {
     click("?");
 }
 
+TEST_F(RecentActionsTest, ThePagesInTheDark) {
+    choose_menu("Dark Theme");
+    open_recent_actions();
+    screenshot("recent_actions_dark");
+    click("Settings");
+    await_text("Filter actions by type");
+    screenshot("recent_actions_filter_dark");
+    click(locate("Cancel").box.center());
+    click(locate_in(main_window().info_list, "Manage").box.center());
+    await_text("Group name");
+    screenshot("edit_group_dark");
+    click("Permissions");
+    await_text("Slow mode");
+    screenshot("permissions_dark");
+    click(locate("Cancel").box.center());
+    click("Chat history for new members");
+    await_text("Hidden");
+    screenshot("history_dark");
+}
+
 TEST_F(RecentActionsTest, TheBackArrowLeadsBackToTheChat) {
     open_recent_actions();
     click(point_in(main_window().chat_area_pages, 12, 20));

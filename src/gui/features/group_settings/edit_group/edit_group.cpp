@@ -42,6 +42,7 @@ struct {
     ListPanel* list = nullptr;
     PanelButton* buttons = nullptr;
     std::map<DialogIndex, std::string> abouts;
+    std::map<DialogIndex, ChatListRow> profiles; ///< As the info panel last had them: their titles are whole.
     std::map<DialogIndex, std::pair<int32_t, ChatMemberSummary>> summaries;
 } state;
 
@@ -59,9 +60,15 @@ void build_window() {
         button_row(state.buttons, {Text::save_button, Text::cancel_button}, RID_EDITGROUP_BUTTONS));
 }
 
-/// The full title, from the profile of the info panel when it shows the chat.
-std::string_view full_title(const ChatListRow& row) {
-    return row.title.view();
+/// The chat's row, with the whole title and the member count of its profile when the info panel has had it.
+ChatListRow row_with_profile(const ChatListRow& row) {
+    ChatListRow edited = row;
+    if (const auto profile = state.profiles.find(row.id); profile != state.profiles.end()) {
+        edited.title = profile->second.title;
+        if (profile->second.member_count >= 0)
+            edited.member_count = profile->second.member_count;
+    }
+    return edited;
 }
 
 bool refuse(InputGroup& group, TextEdit& field) {
@@ -190,6 +197,7 @@ void register_edit_group(Registry& app) {
     app.on_id(RID_EDITGROUP_BUTTONS, save);
     app.on_event(WEVT_CHAT_INFO_MEMBERS, take_summary);
     app.on(profile_action_done, take_save_answer);
+    app.on(chat_profile_arrived, [](DialogIndex chat, const ChatListRow& profile) { state.profiles[chat] = profile; });
     app.on(chat_about_arrived, [](DialogIndex chat, std::string_view about) { state.abouts[chat] = about; });
     app.on(info_manage_chat, [](const ChatListRow& chat) { gui_edit_group_open(chat.id); });
     app.on_start(Rank::any, install_row_actions);
@@ -217,8 +225,8 @@ void gui_edit_group_open(DialogIndex chat) {
     EditState& edit = state.edit;
     edit = {};
     edit.chat = chat;
-    edit.row = *row;
-    edit.name = full_title(*row);
+    edit.row = row_with_profile(*row);
+    edit.name = edit.row.title.view();
     const auto about = state.abouts.find(chat);
     edit.about = about != state.abouts.end() ? about->second : "";
     edit.signatures.load(row->has(RowFlag2::signatures));
