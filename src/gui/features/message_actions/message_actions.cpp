@@ -56,4 +56,5 @@ void register_message_actions(Registry& app) {
     register_bot_buttons(app);
     register_share_actions(app);
     register_message_events(app);
+    register_stash_actions();
 }
