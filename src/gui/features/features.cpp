@@ -15,6 +15,7 @@
 #include "gui/features/notifications/notifications.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/pinned/pinned.h"
+#include "gui/features/reactions/reactions.h"
 #include "gui/features/session/session.h"
 #include "gui/features/shell/shell.h"
 #include "gui/features/shortcuts/shortcuts.h"
@@ -38,6 +39,7 @@ void register_features(Registry& app) {
     register_media(app);
     register_files(app);
     register_service_links(app);
+    register_reactions(app);
     register_notifications(app);
     register_members(app);
 }
