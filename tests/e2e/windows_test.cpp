@@ -1,6 +1,7 @@
 // The program's windows as a newcomer meets them: what they show, how they close and where they come back.
 
 #include "gui/features/shell/main_window.h"
+#include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/scroll/scroll_bar.h"
 #include "platform/desktop/mui/application.h"
 #include "platform/desktop/mui/group.h"
@@ -114,6 +115,51 @@ TEST_F(WindowsTest, OnlyTheMainWindowOffersToBeMinimised) {
     EXPECT_FALSE(is_dialog("Corvalen"));
     EXPECT_TRUE(is_dialog("Corvalen Log"));
     EXPECT_TRUE(is_dialog("About Corvalen"));
+}
+
+/// What the main window's menus show beside an item.
+std::string shortcut_shown(const host::HeadlessWindow& window, std::string_view label) {
+    for (const host::MenuEntry& menu : window.menus()) {
+        for (const host::MenuEntry& item : menu.items) {
+            if (item.label == label)
+                return item.shortcut;
+        }
+    }
+    return "no item " + std::string(label);
+}
+
+TEST_F(WindowsTest, MenusAnswerCtrlWhereItMeansNothingElse) {
+    const host::HeadlessWindow& main = *desktop().windows().front();
+    const std::pair<std::string_view, std::string_view> shown[] = {
+        {"About...", "Ctrl+?"},
+        {"Help", "Ctrl+H"},
+        {"Quit", "Ctrl+Q"},
+        {"Search in Chat", "Ctrl+F"},
+        // Ctrl+I makes italics, and Ctrl+L locks.
+        {"Iconify", "Super+I"},
+        {"Show Log", "Super+L"},
+    };
+    for (const auto& [label, shortcut] : shown)
+        EXPECT_EQ(shortcut_shown(main, label), shortcut) << label;
+
+    press_shortcut('h', IEQUALIFIER_CONTROL);
+    EXPECT_THAT(window_titles(), ElementsAre("Corvalen", "Help"));
+    press_key(RAWKEY_ESC);
+
+    click("Sam Okafor");
+    await_text("Do you still have my head torch?");
+    click(main_window().message_field);
+    press_shortcut('f', IEQUALIFIER_CONTROL);
+    EXPECT_TRUE(main_window().msg_search_field->is_active());
+    click(main_window().message_field);
+    press_shortcut('i', IEQUALIFIER_CONTROL);
+    EXPECT_FALSE(mui::application().get(MUIA_Application_Iconified));
+    // With Shift a letter is another key: here the editor's spoiler.
+    press_shortcut('p', IEQUALIFIER_CONTROL | IEQUALIFIER_LSHIFT);
+    EXPECT_THAT(window_titles(), ElementsAre("Corvalen"));
+
+    press_shortcut('q', IEQUALIFIER_CONTROL);
+    EXPECT_FALSE(is_running());
 }
 
 } // namespace
