@@ -3,7 +3,7 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
-#include "gui/features/info_panel/info_panel.h"
+#include "gui/features/open_chat/open_chat.h"
 #include "gui/features/reactions/reactions.h"
 #include "gui/features/reactions/reactions_state.h"
 #include "gui/features/shell/main_window.h"
@@ -247,6 +247,8 @@ void build_list() {
     state.list_group = row.get();
     row->set(MUIA_ShowMe, false);
     main_window().info_panel->add(std::move(row));
+    // Back from the list, beside what the info panel itself does then.
+    main_window().info_header->on(MUIA_ChatList_BackClicked, [] { close_overlay(); });
 }
 
 } // namespace
@@ -350,5 +352,6 @@ const ListPanel* gui_reactions_list() {
 void register_reaction_list(Registry& app) {
     app.on_build(Rank::main_window_parts, build_list);
     app.on_event(WEVT_REACTIONS_LIST, take_page);
-    app.on(info_overlay_closer, close_overlay);
+    app.on(chat_opened, [](DialogIndex) { close_overlay(); });
+    app.on(chat_closed, [] { close_overlay(); });
 }

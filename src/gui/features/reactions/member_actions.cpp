@@ -245,7 +245,7 @@ void take_action_result(WorkerMsg& event) {
     if (event.a == state.action_dialog) {
         if ((state.action_bits & to_underlying(PeerAction::about_reaction))
             && (done & to_underlying(PeerAction::report)))
-            show_notice(cat_text(Text::report_thanks));
+            show_notice(cat_text(Text::reaction_report_thanks));
         const bool deleted_all = done & to_underlying(PeerAction::delete_all_reactions);
         const bool deleted_one = (done & to_underlying(PeerAction::delete_reaction))
                                  && (state.action_msg_id == 0 || state.action_msg_id == state.list_msg_id);
