@@ -64,6 +64,27 @@ TEST_F(GroupSettingsTest, HistoryForNewMembersIsSavedWithTheGroup) {
     EXPECT_TRUE(server.world()->chats.at(hikers()).full.value("hidden_prehistory", false));
 }
 
+TEST_F(GroupSettingsTest, PermissionsSetSlowModeAndWhatMembersMaySend) {
+    const localdc::Id group = hikers();
+    open_edit_group();
+    click("Permissions");
+    await_text("Slow mode");
+    screenshot("permissions");
+    const Rect label = locate("10s").box;
+    click(Point{label.x + label.width / 2, label.y + label.height + 10}); // on the track, under its label
+    await([&] { return shows("every 10"); });
+    click("Add members");
+    screenshot("permissions_changed");
+    click(locate("Save").box.center());
+    await_request("channels.toggleSlowMode");
+    await_worker();
+    auto world = server.world();
+    const localdc::Chat& chat = world->chats.at(group);
+    EXPECT_EQ(chat.full.value("slowmode_seconds", 0), 10);
+    EXPECT_TRUE(chat.profile["default_banned_rights"].value("invite_users", false));
+    EXPECT_FALSE(chat.profile["default_banned_rights"].value("send_plain", false));
+}
+
 class RecentActionsTest : public GroupSettingsTest {
 protected:
     void SetUp() override {

@@ -6,4 +6,5 @@
 void register_group_settings(Registry& app) {
     register_edit_group(app);
     register_history_page(app);
+    register_permissions_page(app);
 }

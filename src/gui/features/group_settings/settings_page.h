@@ -94,3 +94,4 @@ void gui_settings_on_row(SettingsRow row, std::function<void()> action);
 
 void register_edit_group(Registry& app);
 void register_history_page(Registry& app);
+void register_permissions_page(Registry& app);

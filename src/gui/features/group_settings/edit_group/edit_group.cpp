@@ -175,7 +175,7 @@ void install_row_actions() {
     gui_settings_on_row(SettingsRow::delete_chat, [] {
         const bool channel = state.edit.is_broadcast();
         if (Requester_Message(state.window, {}, cat_text(channel ? Text::delete_channel : Text::delete_group),
-                              cat_text(Text::buttons_delete_cancel), "%s",
+                              cat_text(Text::buttons_delete_chat), "%s",
                               cat_text(channel ? Text::ask_delete_channel : Text::ask_delete_group))
             == 1) {
             gui_send_cmd(WCMD_DELETE_CHAT, state.edit.chat, 2);

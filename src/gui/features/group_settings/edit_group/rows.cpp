@@ -11,13 +11,10 @@
 
 namespace {
 
-/// The rights of members that the Permissions row counts; topics only in forums.
-constexpr BannedRight member_rights[] = {
-    BannedRight::send_plain,  BannedRight::send_photos,    BannedRight::send_videos,  BannedRight::send_stickers,
-    BannedRight::send_audios, BannedRight::send_documents, BannedRight::send_voices,  BannedRight::send_round_videos,
-    BannedRight::embed_links, BannedRight::send_polls,     BannedRight::invite_users, BannedRight::pin_messages,
-    BannedRight::change_info, BannedRight::send_gifs,      BannedRight::send_inline,  BannedRight::manage_topics,
-};
+/// The rights of members that the Permissions row counts, as banned-rights bits; topics only in forums.
+constexpr uint32_t member_rights[] = {0x2000000, 0x80000, 0x100000,  0x200000, 0x400000, 0x800000, 0x1000000, 0x78,
+                                      0x80,      0x100,   0x8000000, 0x8000,   0x40000,  0x20000,  0x4000000, 0x400};
+constexpr uint32_t topics_right = 0x40000;
 
 struct {
     RowActions<SettingsRow> rows;
@@ -49,11 +46,11 @@ std::string price_text(int32_t price) {
 std::string permissions_text(const EditState& edit) {
     int open = 0;
     int counted = 0;
-    for (const BannedRight right : member_rights) {
-        if (right == BannedRight::manage_topics && !edit.row.has(RowFlag2::forum))
+    for (const uint32_t right : member_rights) {
+        if (right == topics_right && !edit.row.has(RowFlag2::forum))
             continue;
         ++counted;
-        open += !edit.row.default_banned_rights.has(right);
+        open += (edit.row.default_banned_rights.bits() & right) == 0;
     }
     return format_text("%ld/%ld", open, counted);
 }
