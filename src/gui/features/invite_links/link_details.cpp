@@ -1,5 +1,6 @@
 // "Invite link": one link with its buttons and state, who made it, who asks to join through it and who joined.
 
+#include "base/ascii.h"
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
@@ -61,15 +62,12 @@ struct {
 void build_window() {
     if (state.window)
         return;
-    state.window = add_dialog({.title = Text::invite_link_title,
-                               .id = "CVID",
-                               .width = 28,
-                               .height = 60,
-                               .close_id = RID_LINK_DETAILS_DONE},
-                              list_row(state.list, MUIA_ListPanel_ContextRequests(true),
-                                       mui::when(MUIA_ListPanel_EventCount, raises(RID_LINK_DETAILS_ENTRY)),
-                                       mui::when(MUIA_ListPanel_NeedMore, true, raises(RID_LINK_DETAILS_MORE))),
-                              button_row(state.buttons, {Text::button_done}, RID_LINK_DETAILS_DONE));
+    state.window = add_dialog(
+        {.title = Text::invite_link_title, .id = "CVID", .width = 28, .height = 60, .close_id = RID_LINK_DETAILS_DONE},
+        list_row(state.list, MUIA_ListPanel_ContextRequests(true),
+                 mui::when(MUIA_ListPanel_EventCount, raises(RID_LINK_DETAILS_ENTRY)),
+                 mui::when(MUIA_ListPanel_NeedMore, true, raises(RID_LINK_DETAILS_MORE))),
+        button_row(state.buttons, {Text::button_done}, RID_LINK_DETAILS_DONE));
 }
 
 void add_row(const ListRow& row, DetailsRow kind = DetailsRow::none, size_t index = 0) {
@@ -101,8 +99,8 @@ bool take_person(WorkerMsg& event) {
             continue;
         auto row = event.data.take<ChatListRow>();
         const bool known = row && std::ranges::any_of(people->rows, [&](const auto& kept) {
-            return kept->id_text.view() == row->id_text.view();
-        });
+                               return kept->id_text.view() == row->id_text.view();
+                           });
         if (row && !known && people->rows.size() < most_people)
             people->rows.push_back(std::move(row));
         return true;
@@ -136,7 +134,8 @@ void answer_request(const ChatListRow& user, Decision decision) {
     if (!state.decision_under_way.empty() || decision == Decision::none)
         return;
     state.decision_under_way = std::string(user.id_text.view());
-    const InviteLinkOp operation = decision == Decision::accept ? InviteLinkOp::approve_request : InviteLinkOp::decline_request;
+    const InviteLinkOp operation =
+        decision == Decision::accept ? InviteLinkOp::approve_request : InviteLinkOp::decline_request;
     if (!gui_invitelink_save(operation, format_text("0\t%s\t%s", state.link.link.view(), user.id_text.view())))
         state.decision_under_way.clear();
 }
@@ -170,8 +169,9 @@ void click_details_row() {
     case DetailsRow::reactivate:
         return gui_invitelink_editor_open(&state.link);
     case DetailsRow::remove: {
-        const int answer = Requester_Message(state.window, {}, cat_text(Text::invite_links_title),
-                                             cat_text(Text::buttons_ok_cancel), "%s", cat_text(Text::ask_delete_revoked));
+        const int answer =
+            Requester_Message(state.window, {}, cat_text(Text::invite_links_title), cat_text(Text::buttons_ok_cancel),
+                              "%s", cat_text(Text::ask_delete_revoked));
         if (answer == 1)
             gui_invitelink_save(InviteLinkOp::delete_revoked, format_text("0\t%s", link));
         return;
@@ -188,7 +188,8 @@ void click_details_row() {
             return open_profile(user.id_text.view());
         const bool channel = links_state().chat.has(RowFlag::broadcast);
         const std::vector<PopupMenuItem> items = {
-            menu_item(cat_text(channel ? Text::add_to_channel : Text::add_to_group), Icon::add_member, Decision::accept),
+            menu_item(cat_text(channel ? Text::add_to_channel : Text::add_to_group), Icon::add_member,
+                      Decision::accept),
             menu_item(cat_text(Text::dismiss_request), Icon::remove, Decision::dismiss),
         };
         return answer_request(user, static_cast<Decision>(PopupMenu_Open(*state.list, items)));
@@ -272,8 +273,9 @@ void gui_invitelink_details_refill() {
     state.roles.clear();
 
     if (!active_primary) {
-        add_row({.kind = ListKind::link_box, .flags = LinkBoxFlag::more_button, .text = without_scheme(link.link.view())},
-                DetailsRow::link);
+        add_row(
+            {.kind = ListKind::link_box, .flags = LinkBoxFlag::more_button, .text = without_scheme(link.link.view())},
+            DetailsRow::link);
         if (revoked) {
             add_row({.kind = ListKind::buttons, .value = Icon::trash, .text = cat_text(Text::delete_link)},
                     DetailsRow::remove);
@@ -321,15 +323,15 @@ void gui_invitelink_details_refill() {
     const bool limited = link.usage_limit > 0;
     if (!revoked && (link.usage > 0 || (limited && !expired))) {
         add_row(spacer_row());
-        const std::string caption = link.usage > 0
-                                        ? format_count_text(link.usage, Text::n_joined_one, Text::n_joined)
-                                        : std::string(cat_text(Text::no_one_joined));
-        const std::string remaining =
-            limited ? format_count_text(std::max(0, link.usage_limit - link.usage), Text::n_remaining_one,
-                                        Text::n_remaining)
-                    : std::string();
-        add_row({.kind = ListKind::header, .flags = HeaderFlag::no_line | (used_up ? HeaderFlag::danger : 0u),
-                 .text = caption, .text2 = remaining});
+        const std::string caption = link.usage > 0 ? format_count_text(link.usage, Text::n_joined_one, Text::n_joined)
+                                                   : std::string(cat_text(Text::no_one_joined));
+        const std::string remaining = limited ? format_count_text(std::max(0, link.usage_limit - link.usage),
+                                                                  Text::n_remaining_one, Text::n_remaining)
+                                              : std::string();
+        add_row({.kind = ListKind::header,
+                 .flags = HeaderFlag::no_line | (used_up ? HeaderFlag::danger : 0u),
+                 .text = caption,
+                 .text2 = remaining});
         if (link.usage == 0 && limited && !expired)
             add_row(note_row(format_count_text(link.usage_limit, Text::n_person_can_join, Text::n_people_can_join),
                              NoteFlag::plain | NoteFlag::grey));

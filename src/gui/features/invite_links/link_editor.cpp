@@ -1,6 +1,7 @@
 // "New Link" and "Edit Link": a link's name, how long it holds, how many may use it, and whether joining needs an
 // administrator's approval; with "Expire after" for a custom number of users.
 
+#include "base/ascii.h"
 #include "gui/app/registry.h"
 #include "gui/features/invite_links/parts.h"
 #include "gui/features/members/members.h"
@@ -61,20 +62,15 @@ void build_windows() {
         {.title = Text::new_link, .id = "CVIE", .width = 28, .height = 75},
         list_row(state.options, mui::when(MUIA_ListPanel_EventCount, raises(RID_LINK_EDIT_OPTION))),
         mui::make<InputGroup>(MUIA_InputGroup_Margin(10), MUIA_InputGroup_VMargin(4),
-                              MUIA_InputGroup_Label(cat_text(Text::link_name_label)),
-                              text_field(state.name, 33)),
-        std::move(hint),
-        button_row(state.buttons, {Text::button_create, Text::button_cancel}, RID_LINK_EDIT_BUTTONS));
+                              MUIA_InputGroup_Label(cat_text(Text::link_name_label)), text_field(state.name, 33)),
+        std::move(hint), button_row(state.buttons, {Text::button_create, Text::button_cancel}, RID_LINK_EDIT_BUTTONS));
 
     auto field = text_field(state.limit_field, 7, MUIA_String_Accept("0123456789"),
                             MUIA_TextEdit_Placeholder(cat_text(Text::enter_custom_limit)));
-    field->on(MUIA_String_Acknowledge, [] {
-        state.limit_buttons->set(MUIA_PanelButton_Value, 0);
-    });
-    state.limit_window = add_dialog({.title = Text::expire_after, .id = "CVIC"},
-                                    search_group(mui::keep(state.limit_group), std::move(field)),
-                                    button_row(state.limit_buttons, {Text::button_save, Text::button_cancel},
-                                               RID_LINK_LIMIT_BUTTONS));
+    field->on(MUIA_String_Acknowledge, [] { state.limit_buttons->set(MUIA_PanelButton_Value, 0); });
+    state.limit_window = add_dialog(
+        {.title = Text::expire_after, .id = "CVIC"}, search_group(mui::keep(state.limit_group), std::move(field)),
+        button_row(state.limit_buttons, {Text::button_save, Text::button_cancel}, RID_LINK_LIMIT_BUTTONS));
 }
 
 void add_option(const ListRow& row, Option option = Option::none, int32_t value = 0) {
@@ -238,9 +234,9 @@ void press_editor_button() {
     const int64_t now = time_now();
     const int64_t expiry = state.expiry == no_limit ? 0 : state.expiry < 0 ? now - state.expiry : state.expiry;
     const int32_t usage = state.usage_limit == no_limit || state.approval ? 0 : state.usage_limit;
-    const std::string text = format_text("%ld %ld %d %d\t%s\t%s", expiry, usage, state.approval ? 1 : 0,
-                                         is_subscription() ? 1 : 0, state.link.link.view(),
-                                         state.name->get(MUIA_String_Contents));
+    const std::string text =
+        format_text("%ld %ld %d %d\t%s\t%s", expiry, usage, state.approval ? 1 : 0, is_subscription() ? 1 : 0,
+                    state.link.link.view(), state.name->get(MUIA_String_Contents));
     const InviteLinkOp operation = state.link.link.empty() ? InviteLinkOp::create : InviteLinkOp::edit;
     if (gui_invitelink_save(operation, text))
         state.busy = true;
@@ -260,12 +256,13 @@ void gui_invitelink_editor_open(const InviteLinkRow* link) {
     state.chat_approval = chat.has(RowFlag2::join_request);
     state.busy = false;
     state.window->set(MUIA_Window_Title, cat_text(link ? Text::edit_link : Text::new_link));
-    const PanelLabels labels = {cat_text(link ? Text::button_save : Text::button_create), cat_text(Text::button_cancel)};
+    const PanelLabels labels = {cat_text(link ? Text::button_save : Text::button_create),
+                                cat_text(Text::button_cancel)};
     state.buttons->set(MUIA_PanelButton_Labels, labels);
     state.name->set(MUIA_String_Contents, link ? link->title.view() : std::string_view{});
     fill_options();
     state.options->set(MUIA_ListPanel_Scroll, 0);
-    open_dialog(state.window, state.options);
+    open_dialog(state.window, state.name);
 }
 
 void gui_invitelink_editor_answered(bool ok) {

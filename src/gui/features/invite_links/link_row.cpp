@@ -40,7 +40,8 @@ int64_t share_of(int64_t part, int64_t whole) {
 }
 
 std::string joined_text(int32_t usage) {
-    return usage > 0 ? format_count_text(usage, Text::n_joined_one, Text::n_joined) : std::string(cat_text(Text::no_one_joined));
+    return usage > 0 ? format_count_text(usage, Text::n_joined_one, Text::n_joined)
+                     : std::string(cat_text(Text::no_one_joined));
 }
 
 std::string status_of(const InviteLinkRow& link, UnixTime now) {
@@ -91,7 +92,9 @@ uint32_t ring_of(const InviteLinkRow& link, UnixTime now) {
         return ProgressFlag::state(badge) | ProgressFlag::used(gone);
     };
     if (link.expiry_date == 0 && link.usage_limit <= 0) {
-        const LinkBadge badge = subscription ? LinkBadge::subscription : revoked ? LinkBadge::revoked : LinkBadge::permanent;
+        const LinkBadge badge = subscription ? LinkBadge::subscription
+                                : revoked    ? LinkBadge::revoked
+                                             : LinkBadge::permanent;
         return flags(badge, 0);
     }
     int64_t share = 0;

@@ -33,23 +33,19 @@ void build_window() {
     InviteLinksState& links = state.links;
     if (links.window)
         return;
-    links.window = add_dialog({.title = Text::invite_links_title,
-                               .id = "CVIL",
-                               .width = 28,
-                               .height = 60,
-                               .close_id = RID_INVITE_LINKS_DONE},
-                              list_row(links.list, MUIA_ListPanel_ContextRequests(true),
-                                       mui::when(MUIA_ListPanel_EventCount, raises(RID_INVITE_LINKS_ENTRY))),
-                              button_row(links.buttons, {Text::button_done}, RID_INVITE_LINKS_DONE));
+    links.window = add_dialog(
+        {.title = Text::invite_links_title, .id = "CVIL", .width = 28, .height = 60, .close_id = RID_INVITE_LINKS_DONE},
+        list_row(links.list, MUIA_ListPanel_ContextRequests(true),
+                 mui::when(MUIA_ListPanel_EventCount, raises(RID_INVITE_LINKS_ENTRY))),
+        button_row(links.buttons, {Text::button_done}, RID_INVITE_LINKS_DONE));
 }
 
 void build_qr_window() {
     if (state.qr_window)
         return;
-    state.qr_window = add_dialog({.title = Text::qr_code_title, .id = "CVQR"},
-                                 mui::make<QrView>(mui::keep(state.qr_view)),
-                                 button_row(state.qr_buttons, {Text::qr_copy, Text::link_menu_share, Text::button_close},
-                                            RID_QR_BUTTONS));
+    state.qr_window = add_dialog(
+        {.title = Text::qr_code_title, .id = "CVQR"}, mui::make<QrView>(mui::keep(state.qr_view)),
+        button_row(state.qr_buttons, {Text::qr_copy, Text::link_menu_share, Text::button_close}, RID_QR_BUTTONS));
 }
 
 void add_row(const ListRow& row, LinksRow kind, size_t index = 0) {
@@ -108,8 +104,8 @@ void take_links(WorkerMsg& event) {
 }
 
 void ask_and_save(mui::Window* over, TextId question, InviteLinkOp operation, std::string_view text) {
-    const int answer = Requester_Message(over, {}, cat_text(Text::invite_links_title), cat_text(Text::buttons_ok_cancel),
-                                         "%s", cat_text(question));
+    const int answer = Requester_Message(over, {}, cat_text(Text::invite_links_title),
+                                         cat_text(Text::buttons_ok_cancel), "%s", cat_text(question));
     if (answer == 1)
         gui_invitelink_save(operation, text);
 }
@@ -265,8 +261,7 @@ void gui_invitelinks_list_fill() {
     links.roles.clear();
 
     if (links.shows_admin()) {
-        const std::string count =
-            format_count_text(links.shown_admin.link_count, Text::n_link, Text::n_links);
+        const std::string count = format_count_text(links.shown_admin.link_count, Text::n_link, Text::n_links);
         add_row({.kind = ListKind::person,
                  .data = links.shown_admin.peer_key,
                  .text = links.shown_admin.name.view(),
@@ -298,7 +293,9 @@ void gui_invitelinks_list_fill() {
             add_link_rows(loaded->links, LinksRow::link, now);
         }
     } else {
-        add_row({.kind = ListKind::action, .value = Icon::plus, .flags = ActionFlag::icon_on_disc,
+        add_row({.kind = ListKind::action,
+                 .value = Icon::plus,
+                 .flags = ActionFlag::icon_on_disc,
                  .text = cat_text(Text::create_new_link)},
                 LinksRow::create);
         if (has_links)
