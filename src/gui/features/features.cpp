@@ -18,6 +18,7 @@
 #include "gui/features/notifications/notifications.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/pinned/pinned.h"
+#include "gui/features/reactions/reactions.h"
 #include "gui/features/session/session.h"
 #include "gui/features/shared_media/shared_media.h"
 #include "gui/features/shell/shell.h"
@@ -43,6 +44,7 @@ void register_features(Registry& app) {
     register_shared_media(app);
     register_files(app);
     register_service_links(app);
+    register_reactions(app);
     register_notifications(app);
     register_admin_log(app);
     register_group_settings(app);

@@ -64,6 +64,7 @@ struct EditState {
     Setting forum;
     Setting forum_tabs;
 
+    std::optional<int32_t> pending_price;     ///< Stars for a direct message, -1 for none, as the page has set it.
     std::optional<ChatMemberSummary> summary; ///< Only when it was received for this chat.
     int32_t abilities = 0;
     bool saving = false;
@@ -95,3 +96,5 @@ void gui_settings_on_row(SettingsRow row, std::function<void()> action);
 void register_edit_group(Registry& app);
 void register_history_page(Registry& app);
 void register_permissions_page(Registry& app);
+void register_direct_messages_page(Registry& app);
+void register_reactions_page(Registry& app);
