@@ -123,7 +123,8 @@ void Dispatcher::check_access(const Request& request, Access access) const {
 
 std::string Dispatcher::encode_result(const Request& request, const Json& result) {
     const bool is_error = name_of(result) == "rpc_error";
-    return Writer().value(result, is_error ? "RpcError" : service_schema().find(request.method())->result).bytes();
+    return encode_for_layer(result, is_error ? "RpcError" : service_schema().find(request.method())->result,
+                            request.key_id == 0 ? overrides_layer : request.layer);
 }
 
 void Dispatcher::deliver(const SessionId& caller) {
@@ -134,8 +135,8 @@ void Dispatcher::deliver(const SessionId& caller) {
             continue;
         }
         const Json container = make("updateShort", {{"update", delivery.event.update}, {"date", m_world.now()}});
-        m_endpoint.push([&](const SessionId& session) { return session.key_id == delivery.key_id; },
-                        {Writer().value(container).bytes()});
+        m_endpoint.push_objects([&](const SessionId& session) { return session.key_id == delivery.key_id; },
+                                {container});
     }
     for (const auto& [key_id, login] : m_world.logins) {
         const auto own = events.find(login.user);
@@ -144,7 +145,7 @@ void Dispatcher::deliver(const SessionId& caller) {
         const auto is_listener = [&, key = key_id](const SessionId& session) {
             return session.key_id == key && session != caller;
         };
-        m_endpoint.push(is_listener, {Writer().value(container_for(login.user, own->second)).bytes()});
+        m_endpoint.push_objects(is_listener, {container_for(login.user, own->second)});
     }
 }
 

@@ -17,6 +17,13 @@ void Journal::note_violation(std::string text) {
         m_violations.push_back(std::move(text));
 }
 
+void Journal::note_deviation(std::string text) {
+    if (m_log)
+        m_log("note: " + text);
+    else
+        m_deviations.push_back(std::move(text));
+}
+
 std::vector<const Request*> Journal::requests(std::string_view method) const {
     std::vector<const Request*> found;
     for (const Request& request : m_requests) {

@@ -15,15 +15,19 @@ public:
 
     void note_request(const Request& request);
     void note_violation(std::string text);
+    /// Something that the service lets pass although the rules forbid it: answered as usual, and only noted.
+    void note_deviation(std::string text);
 
     std::vector<const Request*> requests(std::string_view method) const;
     void forget_requests() { m_requests.clear(); }
     std::vector<std::string> take_violations() { return std::exchange(m_violations, {}); }
+    std::vector<std::string> take_deviations() { return std::exchange(m_deviations, {}); }
 
 private:
     Log m_log;
     std::vector<Request> m_requests;
     std::vector<std::string> m_violations;
+    std::vector<std::string> m_deviations;
 };
 
 } // namespace localdc

@@ -16,7 +16,7 @@ struct Request {
     uint64_t session_id = 0;
     uint64_t msg_id = 0;
     uint32_t seq_no = 0;
-    int layer = 0;        ///< of the `invokeWithLayer` around this very call, or 0
+    int layer = 0;        ///< that the client announced, around this call or before it, or 0; answers are in it
     Json connection = {}; ///< the `initConnection` around this very call, without its query, or null
 
     std::string_view method() const { return name_of(body); }

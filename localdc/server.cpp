@@ -36,6 +36,7 @@ struct Server::Parts {
     /// Acts on what another thread, or a timer, has done to the world or the faults.
     void settle();
     void push(Id user, const std::vector<std::string>& bodies);
+    void push_objects(Id user, const std::vector<Json>& objects);
 
     template <typename T>
     Locked<T> hand_out(T& value) {
@@ -66,7 +67,8 @@ Server::Parts::Parts(ServerOptions given)
     : options(std::move(given)), journal(options.log), store(options.directory), rsa(store.rsa_key()),
       network(store.ports(), faults, journal), world([this] { return now(); }),
       endpoint(network, rsa, faults, journal, world.now,
-               [this](Request& request) { return dispatcher.answer(request); }),
+               [this](Request& request) { return dispatcher.answer(request); },
+               [this](uint64_t key_id) -> int& { return world.logins[key_id].layer; }),
       dispatcher(world, endpoint, journal, network.ports()) {
     if (!store.load(world, endpoint)) {
         add_accounts(world);
@@ -137,6 +139,12 @@ void Server::Parts::push(Id user, const std::vector<std::string>& bodies) {
                   bodies);
 }
 
+void Server::Parts::push_objects(Id user, const std::vector<Json>& objects) {
+    const auto held = lock();
+    endpoint.push_objects(
+        [&](const SessionId& session) { return user == 0 || world.logins[session.key_id].user == user; }, objects);
+}
+
 Server::Server(ServerOptions options) : m_parts(std::make_unique<Parts>(std::move(options))) {
     m_parts->thread = std::thread(&Parts::run, m_parts.get());
 }
@@ -175,7 +183,7 @@ AuthKey Server::make_auth_key(Id user, int dc) {
     const Key key{.bytes = random_bytes(dh_size), .dc = dc, .salt = random_long()};
     const auto locked = world();
     m_parts->endpoint.add_key(key);
-    locked->logins[key.id()] = {.dc = dc, .user = user, .connection = make("initConnection"), .date = locked->now()};
+    locked->logins[key.id()] = {.dc = dc, .user = user, .connection = make("initConnection"), .layer = overrides_layer, .date = locked->now()};
     return public_form_of(key);
 }
 
@@ -242,7 +250,7 @@ void Server::accept_login_token(Id user, std::span<const uint8_t> token) {
 }
 
 void Server::push(const Json& message, Id user) {
-    push_raw(encode(message), user);
+    m_parts->push_objects(user, {message});
 }
 
 void Server::push_raw(std::span<const uint8_t> message, Id user) {
@@ -250,10 +258,7 @@ void Server::push_raw(std::span<const uint8_t> message, Id user) {
 }
 
 void Server::push_container(const std::vector<Json>& messages, Id user) {
-    std::vector<std::string> bodies;
-    for (const Json& message : messages)
-        bodies.push_back(Writer().value(message).bytes());
-    m_parts->push(user, bodies);
+    m_parts->push_objects(user, messages);
 }
 
 std::vector<Request> Server::requests(std::string_view method) const {
@@ -292,6 +297,10 @@ size_t Server::unacknowledged_count() const {
 
 std::vector<std::string> Server::take_violations() {
     return m_parts->hand_out(m_parts->journal)->take_violations();
+}
+
+std::vector<std::string> Server::take_deviations() {
+    return m_parts->hand_out(m_parts->journal)->take_deviations();
 }
 
 Locked<Faults> Server::faults() {

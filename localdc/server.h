@@ -26,7 +26,8 @@ struct ServerOptions {
     /// Unix seconds; the real clock when empty. A test that replaces the client's clock passes it here too, or meets
     /// `bad_msg_notification` 16 and 17 once the two are far apart. Called on the server's thread.
     std::function<int64_t()> clock = {};
-    /// Called for each call and violation. When set, they are not also kept for `requests` and `take_violations`.
+    /// Called for each call, violation and deviation ("note: "). When set, they are not also kept for `requests`,
+    /// `take_violations` and `take_deviations`.
     std::function<void(std::string_view line)> log = {};
 };
 
@@ -118,6 +119,8 @@ public:
     size_t unacknowledged_count() const;
     /// What clients did wrong and what went wrong in handlers, since the last call.
     std::vector<std::string> take_violations();
+    /// What clients did against the rules and the service lets pass, since the last call. These are answered as usual.
+    std::vector<std::string> take_deviations();
 
     // Misbehaving. An empty `method` means whichever call comes next.
 

@@ -56,12 +56,15 @@ bool is_present(const Field& field, const FlagWords& words) {
     return !field.is_optional() || (words[field.word] >> field.bit & 1) != 0;
 }
 
-FlagWords flag_words_of(const Json& content, const Combinator& combinator) {
+/// `newer` is the line of the same name in a newer schema, whose fields are left out where `combinator` lacks them.
+FlagWords flag_words_of(const Json& content, const Combinator& combinator, const Combinator* newer) {
     FlagWords words{};
     for (auto entry = content.begin(); entry != content.end(); ++entry) {
         if (entry.key() == "_")
             continue;
         const Field* field = combinator.find_field(entry.key());
+        if (!field && newer && newer->find_field(entry.key()))
+            continue;
         if (!field || field->type.kind == Kind::flag_word)
             throw CodecError(std::string(combinator.name) + " has no field " + entry.key());
         if (!field->is_optional() || entry->is_null())
@@ -159,6 +162,8 @@ void Writer::write(const Json& content, const Type& type) {
         break;
     case Kind::text:
     case Kind::bytes:
+        if (m_newer && content.is_object() && content.contains("text"))
+            return write(content["text"], type); // a formatted text where the older line has plain text
         expect(is_default || content.is_string(), content, "a string");
         string(is_default ? std::string_view() : content.get_ref<const std::string&>());
         break;
@@ -173,6 +178,12 @@ void Writer::write(const Json& content, const Type& type) {
     case Kind::boxed:
     case Kind::bare:
     case Kind::function: {
+        if (is_newer_only(content)) {
+            const Json stand_in = older_form(content, type);
+            if (stand_in.is_null())
+                throw CodecError(std::string(name_of(content)) + " has no form at the client's layer");
+            return write(stand_in, type);
+        }
         const Combinator& combinator = combinator_for(content, type);
         if (type.kind != Kind::bare)
             int32(combinator.id);
@@ -183,11 +194,40 @@ void Writer::write(const Json& content, const Type& type) {
 
 void Writer::write_list(const Json& content, const Type& type) {
     expect(content.is_null() || content.is_array(), content, "a vector");
+    const auto is_left_out = [&](const Json& element) {
+        return is_newer_only(element) && older_form(element, type.element()).is_null();
+    };
     if (type.list == Type::List::boxed)
         int32(vector_id);
-    int32(static_cast<uint32_t>(content.size()));
-    for (const Json& element : content)
-        write(element, type.element());
+    int32(static_cast<uint32_t>(content.size() - std::ranges::count_if(content, is_left_out)));
+    for (const Json& element : content) {
+        if (!is_left_out(element))
+            write(element, type.element());
+    }
+}
+
+bool Writer::is_newer_only(const Json& content) const {
+    return m_newer && content.is_object() && !m_schema.find(name_of(content)) && m_newer->find(name_of(content));
+}
+
+/// What the service sends an older client in place of an object that its layer does not have; null for nothing.
+Json Writer::older_form(const Json& content, const Type& type) const {
+    if (type.name == "MessageEntity")
+        return make("messageEntityUnknown",
+                    {{"offset", content.value("offset", 0)}, {"length", content.value("length", 0)}});
+    if (type.name == "MessageMedia")
+        return make("messageMediaUnsupported");
+    if (type.name == "MessageAction")
+        return make("messageActionEmpty");
+    // A wrapper such as a marked piece of rich text gives way to what it wraps.
+    for (const Json& field : content) {
+        if (field.is_object() && name_of(field) != "") {
+            const Combinator* inner = m_schema.find(name_of(field));
+            if (inner && fits(*inner, type))
+                return field;
+        }
+    }
+    return {};
 }
 
 void Writer::write_fixed(const Json& content, size_t size) {
@@ -201,7 +241,7 @@ void Writer::write_fixed(const Json& content, size_t size) {
 
 void Writer::write_fields(const Json& content, const Combinator& combinator) {
     static const Json left_out;
-    const FlagWords words = flag_words_of(content, combinator);
+    const FlagWords words = flag_words_of(content, combinator, m_newer ? m_newer->find(combinator.name) : nullptr);
     for (const Field& field : combinator.fields) {
         if (field.type.kind == Kind::flag_word) {
             int32(words[field.word]);
@@ -346,6 +386,31 @@ std::vector<uint8_t> encode(const Json& value, std::string_view type, const Sche
     Writer writer(schema);
     writer.value(value, type);
     return {writer.bytes().begin(), writer.bytes().end()};
+}
+
+Json decode_request(std::string_view body, int layer) {
+    const Schema& own = schema_for_layer(layer);
+    const Schema& other = &own == &service_schema() ? public_schema() : service_schema();
+    const auto read = [&](const Schema& schema) {
+        Reader reader(body, schema);
+        Json request = reader.value();
+        if (!reader.rest().empty())
+            throw CodecError(std::string(name_of(request)) + " leaves bytes over");
+        return request;
+    };
+    try {
+        return read(own);
+    } catch (const CodecError&) {
+        try {
+            return read(other);
+        } catch (const CodecError&) {
+        }
+        throw;
+    }
+}
+
+std::string encode_for_layer(const Json& value, std::string_view type, int layer) {
+    return Writer(schema_for_layer(layer), service_schema()).value(value, type).bytes();
 }
 
 Json decode(std::span<const uint8_t> wire, std::string_view type, const Schema& schema) {

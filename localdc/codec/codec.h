@@ -16,14 +16,26 @@ namespace localdc {
 std::vector<uint8_t> encode(const Json& value, std::string_view type = "Object",
                             const Schema& schema = service_schema());
 
+/// The wire form of an object of the service's schema, for a client that announced `layer` (Writer's older form).
+std::string encode_for_layer(const Json& value, std::string_view type, int layer);
+
 /// The value that fills `wire` to its last byte. Throws CodecError for anything else: truncation, bytes left over,
 /// a constructor of another type, a flag bit that the schema does not know.
 Json decode(std::span<const uint8_t> wire, std::string_view type = "Object", const Schema& schema = service_schema());
+
+/// A request as a client at `layer` writes it: read by the schema of that layer, or else by the other one, since the
+/// first call of a client announces its layer. Throws CodecError when neither reads it to its last byte.
+Json decode_request(std::string_view body, int layer);
 
 /// Appends TL values to a string of bytes.
 class Writer {
 public:
     explicit Writer(const Schema& schema = service_schema()) : m_schema(schema) {}
+    /// Writes objects made in the terms of `newer` in the older `schema`, as the service answers an older client: a
+    /// field that only the newer line has is left out, and a constructor that only the newer schema has gives way to
+    /// a stand-in of the older schema (an unsupported media, an unknown entity), or is left out of its vector.
+    Writer(const Schema& schema, const Schema& newer)
+        : m_schema(schema), m_newer(&schema == &newer ? nullptr : &newer) {}
 
     Writer& int32(uint32_t number);
     Writer& int64(uint64_t number);
@@ -39,8 +51,11 @@ private:
     void write_fixed(const Json& content, size_t size);
     void write_fields(const Json& content, const Combinator& combinator);
     const Combinator& combinator_for(const Json& content, const Type& type) const;
+    bool is_newer_only(const Json& content) const;
+    Json older_form(const Json& content, const Type& type) const;
 
     const Schema& m_schema;
+    const Schema* m_newer = nullptr;
     std::string m_bytes;
 };
 

@@ -155,4 +155,13 @@ const Schema& service_schema() {
     return schema;
 }
 
+const Schema& public_schema() {
+    static const Schema schema(std::array{api_schema_text, extras_schema_text});
+    return schema;
+}
+
+const Schema& schema_for_layer(int layer) {
+    return layer >= overrides_layer ? service_schema() : public_schema();
+}
+
 } // namespace localdc

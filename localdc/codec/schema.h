@@ -102,4 +102,14 @@ extern const std::string_view overrides_schema_text;
 /// The schema that the service speaks: the three texts above.
 const Schema& service_schema();
 
+/// The public schema alone (api.tl and extras.tl), which clients at older layers speak.
+const Schema& public_schema();
+
+/// The newest layer of the public schema, and the layer from which the lines of overrides.tl hold.
+inline constexpr int public_layer = 229;
+inline constexpr int overrides_layer = 233;
+
+/// The schema in which a client that announced `layer` is answered. One that announced none gets the public one.
+const Schema& schema_for_layer(int layer);
+
 } // namespace localdc

@@ -62,9 +62,9 @@ uint32_t nanoseconds_into_second() {
 } // namespace
 
 Endpoint::Endpoint(Network& network, const RsaKey& rsa, const Faults& faults, Journal& journal,
-                   std::function<int32_t()> clock, Callee callee)
+                   std::function<int32_t()> clock, Callee callee, Layers layers)
     : m_network(network), m_rsa(rsa), m_faults(faults), m_journal(journal), m_clock(std::move(clock)),
-      m_callee(std::move(callee)), m_message_count(nanoseconds_into_second()) {}
+      m_callee(std::move(callee)), m_layers(std::move(layers)), m_message_count(nanoseconds_into_second()) {}
 
 void Endpoint::on_frame(ConnectionId connection, int dc, std::string_view frame) {
     const uint64_t key_id = long_at(frame);
@@ -153,7 +153,7 @@ void Endpoint::on_message(Session& session, Key& key, const WireMessage& message
     const size_t body_hash = std::hash<std::string>()(message.body);
     if (const auto [earlier, is_new] = session.received.emplace(message.msg_id, body_hash); !is_new) {
         if (earlier->second != body_hash)
-            m_journal.note_violation("a msg_id was used for two messages");
+            m_journal.note_deviation("a msg_id was used for two messages");
         return;
     }
     if (session.received.size() > remembered_ids)
@@ -166,11 +166,7 @@ void Endpoint::on_message(Session& session, Key& key, const WireMessage& message
                     .msg_id = message.msg_id,
                     .seq_no = message.seq_no};
     try {
-        const std::string body = unpack(message.body);
-        Reader reader(body);
-        turn.request.body = reader.value();
-        if (!reader.rest().empty())
-            throw CodecError(std::string(turn.request.method()) + " leaves bytes over");
+        turn.request.body = decode_request(unpack(message.body), layer_of(session.id.key_id));
     } catch (const std::runtime_error& error) {
         m_journal.note_violation(std::string("unreadable request: ") + error.what());
         const Json refusal = make("rpc_error", {{"error_code", 400}, {"error_message", "INPUT_METHOD_INVALID"}});
@@ -208,6 +204,10 @@ bool Endpoint::on_service_message(Turn& turn) {
 void Endpoint::on_call(Turn& turn) {
     Request& request = turn.request;
     unwrap(request);
+    int& layer = m_layers(request.key_id);
+    if (request.layer != 0)
+        layer = request.layer;
+    request.layer = layer;
     if (request.seq_no % 2 == 0) {
         m_journal.note_violation(std::string(request.method()) + " with an even seq_no");
         turn.replies.push_back(
@@ -235,12 +235,9 @@ void Endpoint::on_call(Turn& turn) {
 
 void Endpoint::on_acknowledgement(Turn& turn) {
     const Request& request = turn.request;
-    if (request.seq_no % 2 == 1) {
-        m_journal.note_violation("msgs_ack with an odd seq_no");
-        turn.replies.push_back({.body = notification(request.msg_id, request.seq_no, even_seq_no_expected, turn.key),
-                                .is_content = false});
-        return;
-    }
+    // The service takes such an acknowledgement, and several common libraries send one.
+    if (request.seq_no % 2 == 1)
+        m_journal.note_deviation("msgs_ack with an odd seq_no");
     for (const uint64_t id : request.body.at("msg_ids"))
         turn.session.unacknowledged.erase(id);
 }
@@ -366,14 +363,37 @@ uint64_t Endpoint::rotate_salt() {
 }
 
 void Endpoint::push(const Audience& audience, const std::vector<std::string>& bodies) {
+    push_each(audience, [&](const Session&) { return bodies; });
+}
+
+void Endpoint::push_objects(const Audience& audience, const std::vector<Json>& objects) {
+    push_each(audience, [&](const Session& session) {
+        const int layer = layer_of(session.id.key_id);
+        std::vector<std::string> bodies;
+        for (const Json& object : objects) {
+            try {
+                bodies.push_back(encode_for_layer(object, "Object", layer));
+            } catch (const CodecError&) {
+                if (layer >= overrides_layer)
+                    throw;
+            }
+        }
+        return bodies;
+    });
+}
+
+void Endpoint::push_each(const Audience& audience,
+                         const std::function<std::vector<std::string>(const Session&)>& bodies_for) {
     if (m_faults.lose_updates)
         return;
     for (auto& [id, session] : m_sessions) {
         if (session.connection == 0 || !audience(id))
             continue;
         Batch batch;
-        for (const std::string& body : bodies)
+        for (const std::string& body : bodies_for(session))
             batch.push_back({.body = packed_if_large(body), .is_reply = false});
+        if (batch.empty())
+            continue;
         if (m_faults.withhold_updates)
             m_withheld_pushes.push_back({id, std::move(batch)});
         else

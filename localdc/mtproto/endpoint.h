@@ -28,9 +28,11 @@ class Endpoint {
 public:
     using Callee = std::function<Answer(Request&)>;
     using Audience = std::function<bool(const SessionId&)>;
+    /// Where the layer that the client of a key announced is kept.
+    using Layers = std::function<int&(uint64_t key_id)>;
 
     Endpoint(Network& network, const RsaKey& rsa, const Faults& faults, Journal& journal,
-             std::function<int32_t()> clock, Callee callee);
+             std::function<int32_t()> clock, Callee callee, Layers layers);
 
     void on_frame(ConnectionId connection, int dc, std::string_view frame);
     void on_close(ConnectionId connection);
@@ -43,6 +45,11 @@ public:
 
     /// Sends the bodies, in a container when there are several, to the connected sessions in the audience.
     void push(const Audience& audience, const std::vector<std::string>& bodies);
+    /// The same for objects, each written in the layer that its session's client announced. One that an older layer
+    /// cannot carry is not sent to that client.
+    void push_objects(const Audience& audience, const std::vector<Json>& objects);
+    /// The layer that the client of a key announced last, or 0.
+    int layer_of(uint64_t key_id) const { return m_layers(key_id); }
     /// Sends the pushes that piled up under `Faults::withhold_updates`.
     void release_pushes();
     void release_answers();
@@ -99,6 +106,7 @@ private:
     void send(Session& session, const Batch& batch);
     void transmit(const Session& session, WireMessage message);
     void release(std::vector<Parked>& parked);
+    void push_each(const Audience& audience, const std::function<std::vector<std::string>(const Session&)>& bodies);
     std::string packed_if_large(const std::string& body) const;
     uint64_t next_msg_id(bool is_reply);
 
@@ -108,6 +116,7 @@ private:
     Journal& m_journal;
     std::function<int32_t()> m_clock;
     Callee m_callee;
+    Layers m_layers;
 
     std::deque<Key> m_keys; // only grows: a handler may add or forget keys while its call refers to one
     std::map<uint64_t, Key*> m_known_keys;

@@ -149,6 +149,7 @@ struct Login {
     Id user = 0;
     Id awaiting_password = 0; ///< the user whose code was right
     Json connection;          ///< the last `initConnection`; null before the first
+    int layer = 0;            ///< that its client announced last; 0 before the first
     int32_t date = 0;
     Json pending = Json::object(); ///< the state of exchanges that take several calls
 };

@@ -18,7 +18,7 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Member, inviter, date, admin_rights, banned_r
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Chat, id, kind, creator, profile, full, photo, members, box, topics, settings)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(File, object)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(StickerSet, set, documents)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Login, dc, user, awaiting_password, connection, date, pending)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Login, dc, user, awaiting_password, connection, layer, date, pending)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(World, users, chats, messages, scheduled, files, sticker_sets, logins, last_id)
 
 Json world_to_json(const World& world) {

@@ -57,7 +57,7 @@ ApiStatus fetch_app_config(MtpConnection& connection) {
 } // namespace
 
 void api_set_device_model(std::string_view model) {
-    app_settings().device_model = model.empty() ? default_device_model : model;
+    app_settings().device_model = model.empty() ? std::string_view(sys_device_model()) : model;
 }
 
 ConfigResult tg_get_config(MtpConnection& connection, int32_t api_id) {

@@ -13,6 +13,9 @@ std::string sys_detect_os();
 /// What `sys_detect_os` gave the first time.
 const std::string& sys_os_name();
 
+/// What the service shows other sessions of the account as this computer: its maker and model, else its kind.
+const std::string& sys_device_model();
+
 /// Built by the first call; later ones give the same text whatever they pass.
 const std::string& sys_user_agent(std::string_view product = {}, std::string_view version = {},
                                   std::string_view build = {});

@@ -2,199 +2,201 @@
 
 #include "base/verify.h"
 
-#include <bit>
+#include <openssl/evp.h>
+
+#include <atomic>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define CORVALEN_AES_INSTRUCTIONS 1
+#endif
 
 namespace {
 
 constexpr size_t round_count = 14;
-constexpr size_t key_words = 8;
 
-using Block = std::array<uint32_t, 4>;
-
-/// What one direction of the cipher looks up: a table per byte position, and the box of the last round.
-struct CipherTables {
-    std::array<std::array<uint32_t, 256>, 4> round;
-    std::array<uint8_t, 256> box;
+struct AesState {
+    std::atomic<AesEngine> engine = crypto_aes_has_instructions() ? AesEngine::instructions : AesEngine::openssl;
 };
 
-struct AesTables {
-    CipherTables forward;
-    CipherTables inverse;
-};
-
-/// Multiplies by x in GF(2^8).
-uint8_t xtime(uint8_t value) {
-    constexpr uint8_t reduction = 0x1B;
-    return static_cast<uint8_t>((value << 1) ^ ((value & 0x80) ? reduction : 0));
-}
-
-uint8_t field_multiply(uint8_t value, uint8_t factor) {
-    uint8_t product = 0;
-    for (; factor != 0; factor >>= 1, value = xtime(value)) {
-        if (factor & 1)
-            product ^= value;
-    }
-    return product;
-}
-
-uint8_t affine_map(uint8_t value) {
-    constexpr uint8_t offset = 0x63;
-    return value ^ std::rotl(value, 1) ^ std::rotl(value, 2) ^ std::rotl(value, 3) ^ std::rotl(value, 4) ^ offset;
-}
-
-void fill_boxes(AesTables& tables) {
-    std::array<uint8_t, 255> powers_of_three{};
-    uint8_t power = 1;
-    for (uint8_t& entry : powers_of_three) {
-        entry = power;
-        power ^= xtime(power);
-    }
-    tables.forward.box[0] = affine_map(0);
-    for (size_t exponent = 0; exponent < 255; ++exponent)
-        tables.forward.box[powers_of_three[exponent]] = affine_map(powers_of_three[(255 - exponent) % 255]);
-    for (size_t value = 0; value < 256; ++value)
-        tables.inverse.box[tables.forward.box[value]] = static_cast<uint8_t>(value);
-}
-
-void fill_round_tables(CipherTables& tables, std::array<uint8_t, 4> column_factors) {
-    for (size_t value = 0; value < 256; ++value) {
-        uint32_t column = 0;
-        for (uint8_t factor : column_factors)
-            column = column << 8 | field_multiply(tables.box[value], factor);
-        for (size_t position = 0; position < 4; ++position)
-            tables.round[position][value] = std::rotr(column, static_cast<int>(8 * position));
-    }
-}
-
-const AesTables& crypto_aes_tables() {
-    static const AesTables built = [] {
-        AesTables tables{};
-        fill_boxes(tables);
-        fill_round_tables(tables.forward, {2, 1, 1, 3});
-        fill_round_tables(tables.inverse, {14, 9, 13, 11});
-        return tables;
-    }();
-    return built;
-}
-
-/// One column of an inner round, from one byte of each of four columns.
-[[gnu::always_inline]] inline uint32_t mix(const CipherTables& tables, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
-    return tables.round[0][a >> 24] ^ tables.round[1][(b >> 16) & 0xFF] ^ tables.round[2][(c >> 8) & 0xFF]
-           ^ tables.round[3][d & 0xFF];
-}
-
-/// One column of the last round, which does not mix.
-[[gnu::always_inline]] inline uint32_t substitute(const CipherTables& tables, uint32_t a, uint32_t b, uint32_t c,
-                                                  uint32_t d) {
-    return uint32_t{tables.box[a >> 24]} << 24 | uint32_t{tables.box[(b >> 16) & 0xFF]} << 16
-           | uint32_t{tables.box[(c >> 8) & 0xFF]} << 8 | uint32_t{tables.box[d & 0xFF]};
-}
-
-uint32_t substitute_word(uint32_t word) {
-    return substitute(crypto_aes_tables().forward, word, word, word, word);
-}
-
-/// The two directions differ only in their tables and in the way the rows shift.
-template <CipherDirection direction>
-[[gnu::always_inline]] inline Block transform(const CipherTables& tables, const AesKeySchedule& schedule, Block state) {
-    constexpr size_t shift = direction == CipherDirection::encrypt ? 1 : 3;
-    Block next;
-#pragma GCC unroll 4
-    for (size_t i = 0; i < 4; ++i)
-        state[i] ^= schedule.words[i];
-#pragma GCC unroll 14
-    for (size_t round = 1; round <= round_count; ++round) {
-#pragma GCC unroll 4
-        for (size_t i = 0; i < 4; ++i) {
-            const uint32_t b = state[(i + shift) % 4];
-            const uint32_t c = state[(i + 2) % 4];
-            const uint32_t d = state[(i + 3 * shift) % 4];
-            next[i] = round < round_count ? mix(tables, state[i], b, c, d) : substitute(tables, state[i], b, c, d);
-            next[i] ^= schedule.words[4 * round + i];
-        }
-        state = next;
-    }
+AesState& aes_state() {
+    static AesState state;
     return state;
 }
 
-inline Block load_block(ByteView bytes) {
-    return {load_be<uint32_t>(bytes), load_be<uint32_t>(bytes, 4), load_be<uint32_t>(bytes, 8),
-            load_be<uint32_t>(bytes, 12)};
+/// One block through OpenSSL's cipher; IGE's chaining is done around it here.
+void openssl_block(const AesKeySchedule& schedule, const uint8_t* in, uint8_t* out) {
+    int written = 0;
+    VERIFY(EVP_CipherUpdate(schedule.context(), out, &written, in, static_cast<int>(aes_block_size)) == 1
+               && written == static_cast<int>(aes_block_size),
+           "OpenSSL's AES takes every block");
 }
 
-inline Block exclusive_or(const Block& a, const Block& b) {
-    return {a[0] ^ b[0], a[1] ^ b[1], a[2] ^ b[2], a[3] ^ b[3]};
-}
-
-/// Both directions chain alike: out = cipher(in ^ previous out) ^ previous in.
-template <CipherDirection direction>
-void chain_blocks(ByteView input, ByteSpan output, const AesKeySchedule& schedule, const IgeIv& iv) {
-    constexpr bool encrypting = direction == CipherDirection::encrypt;
-    const CipherTables& tables = encrypting ? crypto_aes_tables().forward : crypto_aes_tables().inverse;
-    Block previous_out = load_block(ByteView(iv).subspan(encrypting ? 0 : aes_block_size));
-    Block previous_in = load_block(ByteView(iv).subspan(encrypting ? aes_block_size : 0));
+void openssl_chain(ByteView input, ByteSpan output, const AesKeySchedule& schedule, const IgeIv& iv) {
+    const bool encrypting = schedule.direction() == CipherDirection::encrypt;
+    std::array<uint8_t, aes_block_size> previous_out, previous_in, block;
+    copy_bytes(previous_out, ByteView(iv).subspan(encrypting ? 0 : aes_block_size, aes_block_size));
+    copy_bytes(previous_in, ByteView(iv).subspan(encrypting ? aes_block_size : 0, aes_block_size));
 
     for (size_t offset = 0; offset + aes_block_size <= input.size(); offset += aes_block_size) {
-        const Block in = load_block(input.subspan(offset));
-        previous_out =
-            exclusive_or(transform<direction>(tables, schedule, exclusive_or(in, previous_out)), previous_in);
+        std::array<uint8_t, aes_block_size> in;
+        copy_bytes(in, input.subspan(offset, aes_block_size));
+        for (size_t i = 0; i < aes_block_size; ++i)
+            block[i] = in[i] ^ previous_out[i];
+        openssl_block(schedule, block.data(), block.data());
+        for (size_t i = 0; i < aes_block_size; ++i)
+            previous_out[i] = block[i] ^ previous_in[i];
         previous_in = in;
-#pragma GCC unroll 4
-        for (size_t i = 0; i < 4; ++i)
-            store_be(output, offset + 4 * i, previous_out[i]);
+        copy_bytes(output.subspan(offset, aes_block_size), previous_out);
     }
+    wipe(block);
+    wipe(previous_in);
+    wipe(previous_out);
 }
+
+#ifdef CORVALEN_AES_INSTRUCTIONS
+
+#define AES_TARGET [[gnu::target("aes,sse4.1")]]
+
+AES_TARGET inline __m128i spread(__m128i word) {
+    word = _mm_xor_si128(word, _mm_slli_si128(word, 4));
+    word = _mm_xor_si128(word, _mm_slli_si128(word, 4));
+    return _mm_xor_si128(word, _mm_slli_si128(word, 4));
+}
+
+/// The even round keys take the rotated, substituted last word with the round constant; the odd ones the substituted.
+template <int round_constant>
+AES_TARGET inline __m128i even_key(__m128i two_back, __m128i one_back) {
+    const __m128i assist = _mm_shuffle_epi32(_mm_aeskeygenassist_si128(one_back, round_constant), 0xFF);
+    return _mm_xor_si128(spread(two_back), assist);
+}
+
+AES_TARGET inline __m128i odd_key(__m128i two_back, __m128i one_back) {
+    const __m128i assist = _mm_shuffle_epi32(_mm_aeskeygenassist_si128(one_back, 0), 0xAA);
+    return _mm_xor_si128(spread(two_back), assist);
+}
+
+AES_TARGET void expand_with_instructions(const AesKey& key, CipherDirection direction, uint8_t* out) {
+    __m128i keys[round_count + 1];
+    keys[0] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(key.data()));
+    keys[1] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(key.data() + aes_block_size));
+    keys[2] = even_key<0x01>(keys[0], keys[1]);
+    keys[3] = odd_key(keys[1], keys[2]);
+    keys[4] = even_key<0x02>(keys[2], keys[3]);
+    keys[5] = odd_key(keys[3], keys[4]);
+    keys[6] = even_key<0x04>(keys[4], keys[5]);
+    keys[7] = odd_key(keys[5], keys[6]);
+    keys[8] = even_key<0x08>(keys[6], keys[7]);
+    keys[9] = odd_key(keys[7], keys[8]);
+    keys[10] = even_key<0x10>(keys[8], keys[9]);
+    keys[11] = odd_key(keys[9], keys[10]);
+    keys[12] = even_key<0x20>(keys[10], keys[11]);
+    keys[13] = odd_key(keys[11], keys[12]);
+    keys[14] = even_key<0x40>(keys[12], keys[13]);
+
+    for (size_t round = 0; round <= round_count; ++round) {
+        __m128i round_key = keys[round];
+        if (direction == CipherDirection::decrypt) {
+            // The equivalent inverse cipher: keys in reverse, the inner ones through InvMixColumns.
+            round_key = keys[round_count - round];
+            if (round != 0 && round != round_count)
+                round_key = _mm_aesimc_si128(round_key);
+        }
+        _mm_store_si128(reinterpret_cast<__m128i*>(out + aes_block_size * round), round_key);
+    }
+    for (__m128i& round_key : keys)
+        round_key = _mm_setzero_si128();
+}
+
+template <CipherDirection direction>
+AES_TARGET void chain_with_instructions(ByteView input, ByteSpan output, const uint8_t* round_keys, const IgeIv& iv) {
+    constexpr bool encrypting = direction == CipherDirection::encrypt;
+    __m128i keys[round_count + 1];
+    for (size_t round = 0; round <= round_count; ++round)
+        keys[round] = _mm_load_si128(reinterpret_cast<const __m128i*>(round_keys + aes_block_size * round));
+    __m128i previous_out = _mm_loadu_si128(reinterpret_cast<const __m128i*>(iv.data() + (encrypting ? 0 : 16)));
+    __m128i previous_in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(iv.data() + (encrypting ? 16 : 0)));
+
+    for (size_t offset = 0; offset + aes_block_size <= input.size(); offset += aes_block_size) {
+        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(input.data() + offset));
+        __m128i state = _mm_xor_si128(_mm_xor_si128(in, previous_out), keys[0]);
+#pragma GCC unroll 13
+        for (size_t round = 1; round < round_count; ++round)
+            state = encrypting ? _mm_aesenc_si128(state, keys[round]) : _mm_aesdec_si128(state, keys[round]);
+        state = encrypting ? _mm_aesenclast_si128(state, keys[round_count])
+                           : _mm_aesdeclast_si128(state, keys[round_count]);
+        previous_out = _mm_xor_si128(state, previous_in);
+        previous_in = in;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(output.data() + offset), previous_out);
+    }
+    for (__m128i& round_key : keys)
+        round_key = _mm_setzero_si128();
+}
+
+#endif
 
 } // namespace
 
+bool crypto_aes_has_instructions() {
+#ifdef CORVALEN_AES_INSTRUCTIONS
+    return __builtin_cpu_supports("aes") && __builtin_cpu_supports("sse4.1");
+#else
+    return false;
+#endif
+}
+
+AesEngine crypto_aes_engine() {
+    return aes_state().engine;
+}
+
+void crypto_aes_choose_engine(AesEngine engine) {
+    VERIFY(engine == AesEngine::openssl || crypto_aes_has_instructions(),
+           "Only a processor that has AES instructions can use them");
+    aes_state().engine = engine;
+}
+
+AesKeySchedule::AesKeySchedule(const AesKey& key, CipherDirection direction)
+    : m_direction(direction), m_engine(crypto_aes_engine()) {
+#ifdef CORVALEN_AES_INSTRUCTIONS
+    if (m_engine == AesEngine::instructions) {
+        expand_with_instructions(key, direction, m_round_keys.data());
+        return;
+    }
+#endif
+    m_context = EVP_CIPHER_CTX_new();
+    const int encrypting = direction == CipherDirection::encrypt ? 1 : 0;
+    VERIFY(m_context && EVP_CipherInit_ex(m_context, EVP_aes_256_ecb(), nullptr, key.data(), nullptr, encrypting) == 1
+               && EVP_CIPHER_CTX_set_padding(m_context, 0) == 1,
+           "OpenSSL has AES-256");
+}
+
 AesKeySchedule::~AesKeySchedule() {
-    wipe({reinterpret_cast<uint8_t*>(words.data()), sizeof words});
+    wipe(m_round_keys);
+    EVP_CIPHER_CTX_free(m_context);
 }
 
 AesKeySchedule crypto_aes_key_enc(const AesKey& key) {
-    AesKeySchedule schedule;
-    auto& words = schedule.words;
-    for (size_t i = 0; i < key_words; ++i)
-        words[i] = load_be<uint32_t>(key, 4 * i);
-
-    uint8_t round_constant = 1;
-    for (size_t i = key_words; i < words.size(); ++i) {
-        uint32_t word = words[i - 1];
-        if (i % key_words == 0) {
-            word = substitute_word(std::rotl(word, 8)) ^ uint32_t { round_constant } << 24;
-            round_constant = xtime(round_constant);
-        } else if (i % key_words == 4) {
-            word = substitute_word(word);
-        }
-        words[i] = words[i - key_words] ^ word;
-    }
-    return schedule;
+    return AesKeySchedule(key, CipherDirection::encrypt);
 }
 
 AesKeySchedule crypto_aes_key_dec(const AesKey& key) {
-    const AesKeySchedule forward = crypto_aes_key_enc(key);
-    AesKeySchedule schedule;
-    for (size_t round = 0; round <= round_count; ++round) {
-        for (size_t i = 0; i < 4; ++i) {
-            uint32_t word = forward.words[4 * (round_count - round) + i];
-            if (round != 0 && round != round_count) {
-                // The inverse tables undo the box, so going through it first leaves InvMixColumns alone.
-                word = substitute_word(word);
-                word = mix(crypto_aes_tables().inverse, word, word, word, word);
-            }
-            schedule.words[4 * round + i] = word;
-        }
-    }
-    return schedule;
+    return AesKeySchedule(key, CipherDirection::decrypt);
 }
 
 void crypto_aes_ige(ByteView input, ByteSpan output, const AesKeySchedule& schedule, const IgeIv& iv,
                     CipherDirection direction) {
     VERIFY(output.size() >= input.size(), "The cipher's output is as long as its input");
-    if (direction == CipherDirection::encrypt)
-        chain_blocks<CipherDirection::encrypt>(input, output, schedule, iv);
-    else
-        chain_blocks<CipherDirection::decrypt>(input, output, schedule, iv);
+    VERIFY(schedule.direction() == direction, "A key schedule serves only its own direction");
+#ifdef CORVALEN_AES_INSTRUCTIONS
+    if (schedule.engine() == AesEngine::instructions) {
+        if (direction == CipherDirection::encrypt)
+            chain_with_instructions<CipherDirection::encrypt>(input, output, schedule.round_keys(), iv);
+        else
+            chain_with_instructions<CipherDirection::decrypt>(input, output, schedule.round_keys(), iv);
+        return;
+    }
+#endif
+    openssl_chain(input, output, schedule, iv);
 }
 
 void crypto_aes_ige_encrypt(ByteView input, ByteSpan output, const AesKey& key, const IgeIv& iv) {

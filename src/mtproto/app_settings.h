@@ -3,6 +3,7 @@
 #include "base/fixed_text.h"
 #include "core/service_kinds.h"
 #include "core/service_results.h"
+#include "core/system_info.h"
 
 #include <array>
 #include <chrono>
@@ -10,11 +11,10 @@
 class TlReader;
 
 inline constexpr size_t boost_feature_count = 13;
-inline constexpr std::string_view default_device_model = "Amiga";
 
 /// The settings of the service layer. The defaults hold until the service says otherwise; nothing is saved.
 struct AppSettings {
-    FixedUtf8<64> device_model = default_device_model;
+    FixedUtf8<64> device_model = sys_device_model();
     std::chrono::microseconds receive_timeout = std::chrono::seconds(10);
 
     // From `help.getConfig`.

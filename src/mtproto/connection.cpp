@@ -55,6 +55,7 @@ ConnectResult mtp_connect(MtpConnection& connection, std::string_view host, uint
 
 ConnectResult tg_reopen_socket(MtpConnection& connection, std::string_view host, uint16_t port) {
     mtp_close(connection);
+    connection.session.awaiting_first_answer = true; // its answer sets the clock
     connection.socket = net_connect(host, port);
     if (!connection.socket.is_open())
         return ConnectResult::unreachable;

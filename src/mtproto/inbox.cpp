@@ -10,11 +10,16 @@ uint32_t ctor_of(ByteView object) {
     return TlReader(object).peek();
 }
 
-void take_new_salt(MtpSession& session, ByteView complaint) {
+/// Only a notice about a message that we sent lately may change the salt, and with it the clock.
+void take_new_salt(MtpSession& session, ByteView complaint, uint64_t packet_msg_id) {
     TlReader reader(complaint);
-    const uint64_t salt = TlObject(reader, TlType::BadMsgNotification).u64(TlField::new_server_salt);
-    if (reader.ok())
-        session.server_salt = salt;
+    TlObject notice(reader, TlType::BadMsgNotification);
+    const uint64_t bad_msg_id = notice.u64(TlField::bad_msg_id);
+    const uint64_t salt = notice.u64(TlField::new_server_salt);
+    if (!reader.ok() || !session.sent_ids.contains(bad_msg_id))
+        return;
+    session.server_salt = salt;
+    mtp_take_clock_of_notice(session, packet_msg_id);
 }
 
 } // namespace
@@ -42,31 +47,26 @@ RpcFailure Inbox::receive(Duration timeout, const Handler& handler) {
     if (net_transport_error(*packet))
         return RpcFailure::transport_error;
 
-    MtpMessage message;
-    const DecryptResult decrypted = mtp_decrypt(m_connection.session, *packet, message);
+    MtpPacket opened;
+    const DecryptResult decrypted = mtp_decrypt(m_connection.session, *packet, opened);
+    if (decrypted == DecryptResult::replayed || decrypted == DecryptResult::ignored)
+        return RpcFailure::none;
     if (decrypted != DecryptResult::ok)
-        return decrypted == DecryptResult::replayed ? RpcFailure::none : RpcFailure::decrypt;
+        return RpcFailure::decrypt;
 
-    note(message);
-    if (ctor_of(message.body) == tl_id::msg_container)
-        open_container(message, handler);
-    else
-        deliver(message.body, message.msg_id, handler);
-    return RpcFailure::none;
-}
-
-void Inbox::open_container(const MtpMessage& container, const Handler& handler) {
-    TlReader reader(container.body, sizeof tl_id::msg_container);
-    for (uint32_t left = reader.u32(); left > 0; --left) {
-        const MtpMessage item{.msg_id = reader.u64(), .seq_no = reader.u32(), .body = reader.raw(reader.u32())};
-        if (!reader.ok() || item.body.size() < sizeof(uint32_t))
-            return;
-
-        // What the service thinks we have missed comes again in a new container: acknowledged again, handled once.
-        note(item);
-        if (m_connection.session.received_ids.admit(item.msg_id))
-            deliver(item.body, container.msg_id, handler);
+    note(opened.message);
+    if (!opened.is_container) {
+        deliver(opened.message.body, opened.message.msg_id, handler);
+        return RpcFailure::none;
     }
+    // What the service thinks we have missed comes again in a new container: acknowledged again, handled once.
+    for (const MtpMessage& repeat : opened.repeats)
+        note(repeat);
+    for (const MtpMessage& item : opened.items) {
+        note(item);
+        deliver(item.body, opened.message.msg_id, handler);
+    }
+    return RpcFailure::none;
 }
 
 void Inbox::deliver(ByteView body, uint64_t packet_msg_id, const Handler& handler) {
@@ -80,7 +80,7 @@ void Inbox::deliver(ByteView body, uint64_t packet_msg_id, const Handler& handle
     if (rpc_is_updates_ctor(ctor_of(body)))
         return rpc_handle_updates(m_connection, body);
     if (ctor_of(body) == tl_id::bad_server_salt)
-        take_new_salt(m_connection.session, body);
+        take_new_salt(m_connection.session, body, packet_msg_id);
     handler(body, packet_msg_id);
 }
 

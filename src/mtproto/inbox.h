@@ -27,7 +27,6 @@ public:
     void acknowledge();
 
 private:
-    void open_container(const MtpMessage& container, const Handler& handler);
     void deliver(ByteView body, uint64_t packet_msg_id, const Handler& handler);
     void note(const MtpMessage& message);
 

@@ -213,6 +213,7 @@ SessionResult tg_session_init(MtpConnection& connection, const Authorisation& au
     static_cast<Authorisation&>(session) = authorisation;
     if (server_time != 0)
         session.time_offset = static_cast<int32_t>(server_time - mtp_now());
+    session.clock_known = server_time != 0;
     if (!cv_random(session.session_id)) {
         mtp_log("random session_id failed\n");
         return SessionResult::no_session_id;

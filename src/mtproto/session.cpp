@@ -3,9 +3,11 @@
 #include "crypto/sha256.h"
 #include "mtproto/trace.h"
 #include "platform/system/clock.h"
+#include "tl/ids.h"
+#include "tl/reader.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -15,7 +17,9 @@ constexpr size_t plaintext_head_size = 32;
 constexpr size_t padding_min = 12;
 constexpr size_t padding_max = 1024;
 constexpr uint64_t msg_id_step = 4;
-constexpr int64_t clock_tolerance_seconds = 9;
+constexpr size_t item_head_size = 16;
+constexpr uint32_t error_msg_id_too_low = 16;
+constexpr uint32_t error_msg_id_too_high = 17;
 
 using MsgKey = std::array<uint8_t, msg_key_size>;
 
@@ -55,22 +59,73 @@ std::optional<MtpMessage> parse_plaintext(const MtpSession& session, ByteView pl
     message.seq_no = reader.le<uint32_t>();
     message.body = reader.take(reader.le<uint32_t>());
 
-    const bool is_from_server = message.msg_id % 2 == 1;
     const bool is_well_padded = reader.remaining() >= padding_min && reader.remaining() <= padding_max;
-    if (!reader.ok() || !is_from_server || !is_well_padded || message.body.size() % sizeof(uint32_t) != 0)
+    if (!reader.ok() || !is_well_padded)
         return std::nullopt;
     return message;
+}
+
+/// Ids of the service are odd; a body is whole words.
+bool is_well_formed(const MtpMessage& message) {
+    return message.msg_id % 2 == 1 && message.body.size() >= sizeof(uint32_t)
+           && message.body.size() % sizeof(uint32_t) == 0;
+}
+
+/// The items of a container, or nothing when one of them is malformed or the bytes do not end with the last.
+std::optional<std::vector<MtpMessage>> items_of(ByteView container) {
+    TlReader reader(container);
+    reader.u32();
+    const uint32_t count = reader.u32();
+    if (!reader.ok() || count > reader.remaining() / item_head_size)
+        return std::nullopt;
+    std::vector<MtpMessage> items(count);
+    for (MtpMessage& item : items) {
+        item.msg_id = reader.u64();
+        item.seq_no = reader.u32();
+        item.body = reader.raw(reader.u32());
+        if (!reader.ok() || !is_well_formed(item) || TlReader(item.body).peek() == tl_id::msg_container)
+            return std::nullopt;
+    }
+    if (reader.remaining() != 0)
+        return std::nullopt;
+    return items;
+}
+
+/// A notice of a wrong salt or clock about a message that we sent lately: the one kind of message that may come from
+/// a clock far from ours, since it is how the service tells us.
+bool is_notice_about_us(const MtpSession& session, ByteView body) {
+    TlReader reader(body);
+    const uint32_t ctor = reader.u32();
+    const uint64_t bad_msg_id = reader.u64();
+    reader.u32(); // Its seq_no.
+    const uint32_t code = reader.u32();
+    if (!reader.ok() || !session.sent_ids.contains(bad_msg_id))
+        return false;
+    return ctor == tl_id::bad_server_salt
+           || (ctor == tl_id::bad_msg_notification && (code == error_msg_id_too_low || code == error_msg_id_too_high));
+}
+
+bool is_in_time(const MtpSession& session, uint64_t msg_id) {
+    const int64_t lead = int64_t{static_cast<uint32_t>(msg_id >> 32)} - (int64_t{mtp_now()} + session.time_offset);
+    return lead <= msg_id_lead_max && lead >= -msg_id_lag_max;
 }
 
 } // namespace
 
 bool MessageIdWindow::admit(uint64_t msg_id) {
-    if (msg_id <= m_forgotten_up_to || !m_seen.insert(msg_id).second)
+    if (!is_new(msg_id))
         return false;
-    if (m_seen.size() > capacity)
-        m_forgotten_up_to = m_seen.extract(m_seen.begin()).value();
+    keep(msg_id);
     return true;
 }
+
+void MessageIdWindow::keep(uint64_t msg_id) {
+    m_seen.insert(msg_id);
+    if (m_seen.size() > capacity)
+        m_seen.erase(m_seen.begin());
+}
+
+namespace {} // namespace
 
 MtpClock mtp_clock() {
     constexpr Duration tick = 20ms;
@@ -91,7 +146,7 @@ uint64_t mtp_next_msg_id(MtpSession& session) {
     // After the clock was set back, time comes round to ids that we have used.
     while (session.sent_ids.contains(msg_id))
         msg_id += msg_id_step;
-    session.sent_ids.admit(msg_id);
+    session.sent_ids.keep(msg_id);
     return session.last_msg_id = msg_id;
 }
 
@@ -126,7 +181,7 @@ std::optional<Bytes> mtp_encrypt(MtpSession& session, ByteView body, MessageClas
     return packet;
 }
 
-DecryptResult mtp_decrypt(MtpSession& session, ByteSpan packet, MtpMessage& message) {
+DecryptResult mtp_decrypt(MtpSession& session, ByteSpan packet, MtpPacket& opened) {
     if (packet.size() < packet_head_size + plaintext_head_size
         || (packet.size() - packet_head_size) % aes_block_size != 0)
         return DecryptResult::rejected;
@@ -144,17 +199,56 @@ DecryptResult mtp_decrypt(MtpSession& session, ByteSpan packet, MtpMessage& mess
     }
 
     const auto parsed = parse_plaintext(session, plaintext);
-    if (!parsed)
+    if (!parsed || !is_well_formed(*parsed))
         return DecryptResult::rejected;
-    if (!session.received_ids.admit(parsed->msg_id))
-        return DecryptResult::replayed;
+    MtpPacket packet_read{.message = *parsed};
+    std::vector<MtpMessage> items;
+    if (TlReader(parsed->body).peek() == tl_id::msg_container) {
+        auto read = items_of(parsed->body);
+        if (!read)
+            return DecryptResult::rejected;
+        items = std::move(*read);
+        packet_read.is_container = true;
+    }
 
-    const int32_t offset = offset_to_clock_of(parsed->msg_id);
-    if (std::abs(int64_t{offset} - session.time_offset) > clock_tolerance_seconds)
-        session.time_offset = offset;
+    // Until the first answer of a connection has set the clock, there is no window to hold the service to.
+    if (session.clock_known && !session.awaiting_first_answer) {
+        bool holds_notice = false;
+        for (const MtpMessage& item : items) {
+            if (is_in_time(session, item.msg_id))
+                continue;
+            if (!is_notice_about_us(session, item.body))
+                return DecryptResult::ignored;
+            holds_notice = true;
+        }
+        const bool is_notice = packet_read.is_container ? holds_notice : is_notice_about_us(session, parsed->body);
+        if (!is_notice && !is_in_time(session, parsed->msg_id))
+            return DecryptResult::ignored;
+    }
+
+    if (!session.received_ids.is_new(parsed->msg_id))
+        return DecryptResult::replayed;
+    std::set<uint64_t> in_packet;
+    for (const MtpMessage& item : items) {
+        const bool is_new = session.received_ids.is_new(item.msg_id) && in_packet.insert(item.msg_id).second;
+        (is_new ? packet_read.items : packet_read.repeats).push_back(item);
+    }
+    session.received_ids.keep(parsed->msg_id);
+    for (const MtpMessage& item : packet_read.items)
+        session.received_ids.keep(item.msg_id);
+
+    if (std::exchange(session.awaiting_first_answer, false)) {
+        session.time_offset = offset_to_clock_of(parsed->msg_id);
+        session.clock_known = true;
+    }
     ++session.recv_count;
-    message = *parsed;
+    opened = std::move(packet_read);
     return DecryptResult::ok;
+}
+
+void mtp_take_clock_of_notice(MtpSession& session, uint64_t notice_msg_id) {
+    session.time_offset = offset_to_clock_of(notice_msg_id);
+    session.clock_known = true;
 }
 
 bool rpc_fix_time_offset(MtpSession& session, uint64_t service_msg_id, uint32_t error_code, int& corrections) {
@@ -166,7 +260,7 @@ bool rpc_fix_time_offset(MtpSession& session, uint64_t service_msg_id, uint32_t 
 
     const int32_t offset = offset_to_clock_of(service_msg_id);
     mtp_log("   time_offset: %+ld -> %+ld s (err=%lu)\n", session.time_offset, offset, error_code);
-    session.time_offset = offset;
+    mtp_take_clock_of_notice(session, service_msg_id);
     session.last_msg_id = 0;
     mtp_take_back_seq_no(session);
     ++corrections;

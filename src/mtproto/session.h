@@ -18,22 +18,27 @@ class MessageIdWindow {
 public:
     static constexpr size_t capacity = 1024;
 
-    /// Notes the id. False for one that was seen before, or is so old that we could not tell.
+    /// Neither kept nor lower than every kept one.
+    bool is_new(uint64_t msg_id) const { return m_seen.empty() || (msg_id > *m_seen.begin() && !contains(msg_id)); }
+    /// Keeps the id, and forgets the lowest when there are too many.
+    void keep(uint64_t msg_id);
+    /// Keeps the id if it is new, and says whether it was.
     bool admit(uint64_t msg_id);
 
     bool contains(uint64_t msg_id) const { return m_seen.contains(msg_id); }
 
 private:
     std::set<uint64_t> m_seen;
-    uint64_t m_forgotten_up_to = 0;
 };
 
 struct MtpSession : Authorisation {
     std::array<uint8_t, 8> session_id{};
-    uint32_t content_count = 0; ///< Content-related messages sent.
-    uint64_t last_msg_id = 0;   ///< The next id is above this one.
-    int32_t time_offset = 0;    ///< Seconds from the local clock to the service's.
-    uint32_t recv_count = 0;    ///< Messages decrypted.
+    uint32_t content_count = 0;        ///< Content-related messages sent.
+    uint64_t last_msg_id = 0;          ///< The next id is above this one.
+    int32_t time_offset = 0;           ///< Seconds from the local clock to the service's.
+    bool clock_known = false;          ///< Whether `time_offset` comes from the service; then its messages must fit it.
+    bool awaiting_first_answer = true; ///< On this connection; the first message sets the clock.
+    uint32_t recv_count = 0;           ///< Messages decrypted.
     MessageIdWindow received_ids;
     MessageIdWindow sent_ids;
 };
@@ -52,7 +57,20 @@ enum class MessageClass { service, content };
 
 enum class Sender { client, server };
 
-enum class DecryptResult { ok, replayed, rejected };
+/// A decrypted packet: its message, and when that is a container, its items, each checked like a message.
+struct MtpPacket {
+    MtpMessage message;
+    bool is_container = false;
+    std::vector<MtpMessage> items;   ///< Those not seen before.
+    std::vector<MtpMessage> repeats; ///< Those seen before, which the service sends again when it misses an ack.
+};
+
+/// `ignored`: outside the window of time around the service's clock.
+enum class DecryptResult { ok, replayed, ignored, rejected };
+
+/// How far a message of the service may be from its clock as we know it, in seconds.
+inline constexpr int64_t msg_id_lead_max = 30;
+inline constexpr int64_t msg_id_lag_max = 300;
 
 struct MtpClock {
     uint32_t seconds = 0;
@@ -71,8 +89,13 @@ IgeKey mtp_kdf(const MtpSession& session, ByteView msg_key, Sender sender);
 /// The packet for `body`, whose id is then the session's `last_msg_id`; nothing when the random source fails.
 std::optional<Bytes> mtp_encrypt(MtpSession& session, ByteView body, MessageClass message_class);
 
-/// Decrypts `packet` in place; the message's body points into it. Only an accepted message changes the session.
-DecryptResult mtp_decrypt(MtpSession& session, ByteSpan packet, MtpMessage& message);
+/// Decrypts `packet` in place; the bodies point into it. Only an accepted packet changes the session. A message, or a
+/// container item, whose id is even or out of the window of time refuses its whole packet; so does a malformed
+/// item. The window spares the notices of a wrong salt or clock that name a recent message of ours.
+DecryptResult mtp_decrypt(MtpSession& session, ByteSpan packet, MtpPacket& opened);
+
+/// Takes the service's clock from a notice of a wrong salt or clock, one of the two things that may set it.
+void mtp_take_clock_of_notice(MtpSession& session, uint64_t notice_msg_id);
 
 /// Answers the service's complaint about a message id (codes 16 and 17) by taking its clock, at most twice per
 /// request: `corrections` counts. Returns whether the request may be sent again.

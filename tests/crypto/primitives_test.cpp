@@ -31,7 +31,53 @@ Bytes safe_prime() {
     return bytes;
 }
 
-TEST(AesIge, AgreesWithOpenSslInBothDirections) {
+/// Runs a test once with each AES engine that this machine has.
+class AesIge : public testing::TestWithParam<AesEngine> {
+protected:
+    void SetUp() override {
+        if (GetParam() == AesEngine::instructions && !crypto_aes_has_instructions())
+            GTEST_SKIP() << "This processor has no AES instructions";
+        crypto_aes_choose_engine(GetParam());
+        ASSERT_EQ(crypto_aes_key_enc({}).engine(), GetParam());
+    }
+    void TearDown() override {
+        crypto_aes_choose_engine(crypto_aes_has_instructions() ? AesEngine::instructions : AesEngine::openssl);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, AesIge, testing::Values(AesEngine::instructions, AesEngine::openssl),
+                         [](const auto& info) {
+                             return info.param == AesEngine::instructions ? "Instructions" : "OpenSsl";
+                         });
+
+TEST_P(AesIge, MatchesThePublishedBlockVectors) {
+    // With an iv of zeros, the first IGE block is the bare block cipher: FIPS 197 C.3 and SP 800-38A F.1.5.
+    const struct {
+        const char* key;
+        const char* plain;
+        const char* cipher;
+    } vectors[] = {
+        {"000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f", "00112233445566778899aabbccddeeff",
+         "8ea2b7ca516745bfeafc49904b496089"},
+        {"603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4", "6bc1bee22e409f96e93d7e117393172a",
+         "f3eed1bdb5d2a03c064b5a7e3db181f8"},
+        {"603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4", "f69f2445df4f9b17ad2b417be66c3710",
+         "23304b7a39f9f3ff067d8d8f9e24ecc7"},
+        {"0000000000000000000000000000000000000000000000000000000000000000", "00000000000000000000000000000000",
+         "dc95c078a2408989ad48a21492842087"},
+    };
+    for (const auto& [key_hex, plain_hex, cipher_hex] : vectors) {
+        AesKey key;
+        copy_bytes(key, *from_hex(key_hex));
+        Bytes data = *from_hex(plain_hex);
+        crypto_aes_ige_encrypt(data, data, key, {});
+        EXPECT_EQ(to_hex(data), cipher_hex);
+        crypto_aes_ige_decrypt(data, data, key, {});
+        EXPECT_EQ(to_hex(data), plain_hex);
+    }
+}
+
+TEST_P(AesIge, AgreesWithOpenSslInBothDirections) {
     for (const size_t size : {16, 32, 48, 4096}) {
         IgeKey ige;
         ASSERT_TRUE(cv_random(ige.key) && cv_random(ige.iv));
@@ -46,12 +92,20 @@ TEST(AesIge, AgreesWithOpenSslInBothDirections) {
         Bytes data = plain;
         ige.encrypt(data);
         EXPECT_EQ(data, expected) << size;
+
+        AES_set_decrypt_key(ige.key.data(), 256, &reference_key);
+        reference_iv = ige.iv;
+        Bytes decrypted(size);
+        AES_ige_encrypt(data.data(), decrypted.data(), size, &reference_key, reference_iv.data(), AES_DECRYPT);
+        EXPECT_EQ(decrypted, plain) << size;
+        const IgeIv iv_before = ige.iv;
         ige.decrypt(data);
         EXPECT_EQ(data, plain) << size;
+        EXPECT_EQ(IgeIv(ige.iv), iv_before);
     }
 }
 
-TEST(AesIge, LeavesAPartialBlockAlone) {
+TEST_P(AesIge, LeavesAPartialBlockAlone) {
     Bytes output(21, 0xAA);
     crypto_aes_ige_encrypt(Bytes(21), output, {}, {});
     EXPECT_EQ(to_hex(output), "dc95c078a2408989ad48a21492842087aaaaaaaaaa");

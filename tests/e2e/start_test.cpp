@@ -1,6 +1,7 @@
 // Starting and ending the program, with and without the service.
 
 #include "core/service_settings.h"
+#include "core/system_info.h"
 #include "gui/features/session/session.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/features/shell/shell.h"
@@ -10,6 +11,8 @@
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
+using testing::StartsWith;
 
 namespace {
 
@@ -32,6 +35,21 @@ TEST_F(StartTest, TheStartWindowGivesWayToTheChatsAndTheUserIsOnline) {
 
     choose_menu("Quit");
     EXPECT_FALSE(is_running());
+}
+
+TEST_F(StartTest, TheWelcomeSaysWhatThisIsAndTheServiceLearnsWhichComputerItIs) {
+    start();
+    await_text("Welcome to Corvalen, an unofficial Telegram client.");
+    EXPECT_TRUE(shows("It's fast and secure."));
+    EXPECT_FALSE(shows("Amiga"));
+    screenshot("welcome");
+
+    await_request("help.getConfig");
+    const localdc::Json connection = server.requests("help.getConfig").front().connection;
+    EXPECT_EQ(connection["device_model"], sys_device_model());
+    EXPECT_EQ(connection["system_version"], sys_os_name());
+    EXPECT_THAT(connection["device_model"].get<std::string>(), Not(HasSubstr("Amiga")));
+    EXPECT_THAT(sys_os_name(), StartsWith("Linux "));
 }
 
 TEST_F(StartTest, WithTheServiceDownTheMainWindowAppearsAndTheLogSaysWhy) {

@@ -10,8 +10,8 @@ namespace localdc {
 
 constexpr uint32_t vector_id = 0x1cb5c415;
 
-Client::Client(uint16_t port, const AuthKey& key)
-    : salt(key.salt),
+Client::Client(uint16_t port, const AuthKey& key, const Schema& schema)
+    : salt(key.salt), m_schema(schema),
       m_socket(socket(AF_INET, SOCK_STREAM, 0)), m_key{std::string(key.bytes.begin(), key.bytes.end())} {
     const timeval patience{.tv_sec = Server::patience.count()};
     setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
@@ -40,8 +40,11 @@ uint64_t Client::send(const WireMessage& message) {
 }
 
 uint64_t Client::send(const Json& request, bool is_content) {
-    const uint64_t id = send(message(Writer().value(request).bytes(), is_content));
-    m_result_types[id] = service_schema().find(name_of(request))->result;
+    const uint64_t id = send(message(Writer(m_schema).value(request).bytes(), is_content));
+    const Json* call = &request; // inside `invokeWithLayer` and its kin
+    while (call->contains("query") && (*call)["query"].is_object())
+        call = &(*call)["query"];
+    m_result_types[id] = m_schema.find(name_of(*call))->result;
     return id;
 }
 
@@ -69,8 +72,10 @@ bool Client::read_frame() {
             const bool is_vector = Reader(result).int32() == vector_id;
             m_inbox.push_back(
                 make("rpc_result",
-                     {{"id", id}, {"result", Reader(result).value(is_vector ? m_result_types.at(id) : "Object")}}));
-        } else if (Json object = Reader(unpack(item.body)).value(); name_of(object) != "new_session_created") {
+                     {{"id", id},
+                      {"result", Reader(result, m_schema).value(is_vector ? m_result_types.at(id) : "Object")}}));
+        } else if (Json object = Reader(unpack(item.body), m_schema).value();
+                   name_of(object) != "new_session_created") {
             m_inbox.push_back(std::move(object));
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "localdc/codec/schema.h"
 #include "localdc/mtproto/envelope.h"
 #include "localdc/test_server.h"
 
@@ -11,7 +12,8 @@ namespace localdc {
 /// the real client check from the other side.
 class Client {
 public:
-    Client(uint16_t port, const AuthKey& key);
+    /// Writes and reads by `schema`, which the tests of older layers give as `public_schema()`.
+    Client(uint16_t port, const AuthKey& key, const Schema& schema = service_schema());
     Client(Server& server, Id user, int dc = default_dc) : Client(server.port(dc), server.make_auth_key(user, dc)) {}
     Client(const Client&) = delete;
     ~Client();
@@ -36,6 +38,7 @@ private:
     bool read_frame();
     std::string read_bytes(size_t size);
 
+    const Schema& m_schema;
     int m_socket;
     Key m_key;
     uint64_t m_session_id = random_long();

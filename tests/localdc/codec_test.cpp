@@ -98,6 +98,52 @@ TEST(Codec, RefusesWhatTheSchemaDoesNotAllow) {
     EXPECT_THROW(decode(from_hex(endless_bold)), CodecError);
 }
 
+TEST(Codec, WritesNewerObjectsInTheFormsOfAnOlderLayer) {
+    const Json channel = make("channel", {{"id", 5}, {"title", "Ridge"}, {"extra_value", 9}, {"megagroup", true}});
+    const Json message =
+        make("message",
+             {{"id", 3},
+              {"peer_id", make("peerChannel", {{"channel_id", 5}})},
+              {"message", "hi"},
+              {"media", make("messageMediaExtra", {{"first_value", 1}, {"title", "x"}})},
+              {"entities", Json::array({make("messageEntityExtra", {{"offset", 1}, {"length", 2}}),
+                                        make("messageEntityBold", {{"offset", 0}, {"length", 1}})})},
+              {"reply_to", make("messageReplyHeader", {{"reply_to_msg_id", 2}, {"quote_rich_text", Json::array()}})}});
+    const Json updates =
+        make("updates", {{"updates", Json::array({make("updateForumTopicChanged", {{"topic_id", 1}}),
+                                                  make("updateNewChannelMessage", {{"message", message}})})},
+                         {"chats", Json::array({channel})}});
+
+    const std::string older = encode_for_layer(updates, "Updates", 229);
+    const Json read =
+        decode({reinterpret_cast<const uint8_t*>(older.data()), older.size()}, "Updates", public_schema());
+    ASSERT_EQ(read["updates"].size(), 1u);
+    const Json& written = read["updates"][0]["message"];
+    EXPECT_EQ(name_of(written["media"]), "messageMediaUnsupported");
+    EXPECT_EQ(written["entities"][0], make("messageEntityUnknown", {{"offset", 1}, {"length", 2}}));
+    EXPECT_EQ(name_of(written["entities"][1]), "messageEntityBold");
+    EXPECT_EQ(written["reply_to"]["reply_to_msg_id"], 2);
+    EXPECT_EQ(read["chats"][0]["title"], "Ridge");
+    EXPECT_TRUE(read["chats"][0]["megagroup"]);
+    EXPECT_FALSE(read["chats"][0].contains("extra_value"));
+
+    // The newer layer gets the objects as they are, and a misspelt field is refused at either.
+    EXPECT_EQ(decode(encode(updates, "Updates"), "Updates"), decode(encode(updates, "Updates"), "Updates"));
+    EXPECT_EQ(encode_for_layer(updates, "Updates", 233).size(), encode(updates, "Updates").size());
+    EXPECT_THROW(encode_for_layer(make("channel", {{"titel", "Ridge"}}), "Chat", 229), CodecError);
+    EXPECT_THROW(encode_for_layer(make("updateForumTopicChanged"), "Update", 229), CodecError);
+}
+
+TEST(Codec, ReadsARequestInEitherLayer) {
+    const Json reply_to = make("inputReplyToMessage", {{"reply_to_msg_id", 4}});
+    for (const Schema* schema : {&public_schema(), &service_schema()}) {
+        const std::string bytes = Writer(*schema).value(reply_to).bytes();
+        for (const int layer : {0, 229, 233})
+            EXPECT_EQ(decode_request(bytes, layer), reply_to);
+    }
+    EXPECT_THROW(decode_request(Writer().value(reply_to).bytes() + "x", 233), CodecError);
+}
+
 TEST(Codec, RoundTripsRandomObjectsOfEveryConstructor) {
     for (const double chance : {0.5, 1.0}) {
         RandomObjects random(1, {.optional_chance = chance, .max_depth = 3, .max_vector_size = 2});

@@ -117,11 +117,13 @@ TEST_F(Call, SurvivesNewSaltsSkewFragmentsAndContainers) {
     EXPECT_EQ(call().ctor, tl_id::bool_true);
     EXPECT_EQ(connection.session.server_salt, salt);
 
-    for (const int32_t skew : {-3000, 5000}) {
-        server.faults()->clock_skew = skew;
-        EXPECT_EQ(call().ctor, tl_id::bool_true);
-        EXPECT_NEAR(connection.session.time_offset, skew, 9);
-    }
+    // Our clock wrong, then the service's: either way a notice about our message sets the clock.
+    connection.session.time_offset += 3000;
+    EXPECT_EQ(call().ctor, tl_id::bool_true);
+    EXPECT_NEAR(connection.session.time_offset, 0, 9);
+    server.faults()->clock_skew = 5000;
+    EXPECT_EQ(call().ctor, tl_id::bool_true);
+    EXPECT_NEAR(connection.session.time_offset, 5000, 9);
 
     *server.faults() = {.fragment_size = 3, .clock_skew = 5000, .gzip_threshold = 0, .acknowledge = true};
     EXPECT_EQ(call().ctor, tl_id::bool_true);
@@ -178,9 +180,11 @@ TEST_F(Call, AnUpdateBehindTheResultInOneContainerIsNotLost) {
         TlWriter result(tl_id::rpc_result);
         result.u64(request.msg_id).boolean(false);
         const Bytes update = encode(updates({update_user(7)}));
+        // Ids a second after ours are above all that the service has used so far.
+        const uint64_t later = request.msg_id + (uint64_t{1} << 32);
         TlWriter container(tl_id::msg_container);
-        container.u32(2).u64(request.msg_id + 0x10001).u32(0).u32(result.size()).append(result);
-        container.u64(request.msg_id + 0x20001).u32(0).u32(update.size()).raw(update);
+        container.u32(2).u64(later + 1).u32(0).u32(result.size()).append(result);
+        container.u64(later + 5).u32(0).u32(update.size()).raw(update);
         server.push_raw(container.data());
         return true;
     });

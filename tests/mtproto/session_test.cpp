@@ -6,6 +6,7 @@
 #include "mtproto/session_file.h"
 #include "platform/system/clock.h"
 #include "platform/system/files.h"
+#include "tl/ids.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +32,12 @@ protected:
         EXPECT_TRUE(cv_random(session.auth_key));
     }
 
-    Bytes packet_of(const Frame& frame) const {
+    Bytes packet_of(const Frame& frame, ByteView body = {}) const {
         Bytes plaintext(32 + frame.size);
         plaintext[8] = frame.session_byte;
         store_le(plaintext, 16, frame.msg_id);
         store_le(plaintext, 28, frame.announced_size);
+        copy_bytes(ByteSpan(plaintext).subspan(32, body.size()), body);
         const Sha256Digest digest = crypto_sha256({ByteView(session.auth_key).subspan(96, 32), plaintext});
         const ByteView msg_key = ByteView(digest).subspan(8, 16);
         mtp_kdf(session, msg_key, Sender::server).encrypt(plaintext);
@@ -46,10 +48,17 @@ protected:
         return packet;
     }
 
-    DecryptResult decrypt(Bytes packet) {
-        MtpMessage message;
-        return mtp_decrypt(session, packet, message);
+    /// A message with this body, padded by 12 to 27 bytes.
+    Bytes packet_with(uint64_t msg_id, ByteView body) const {
+        const size_t padding = 12 + (16 - (body.size() + 12) % 16) % 16;
+        return packet_of(
+            {.msg_id = msg_id, .announced_size = static_cast<uint32_t>(body.size()), .size = body.size() + padding},
+            body);
     }
+
+    DecryptResult decrypt(Bytes packet) { return mtp_decrypt(session, packet, opened); }
+
+    MtpPacket opened;
 
     ManualClock clock;
     MtpSession session;
@@ -110,16 +119,138 @@ TEST_F(Session, RejectsMalformedFramesWithoutATrace) {
 TEST_F(Session, FollowsTheServiceClockButNotThatOfAReplay) {
     const Bytes old = packet_of({.msg_id = server_id(now + 9)});
     EXPECT_EQ(decrypt(old), DecryptResult::ok);
-    EXPECT_EQ(session.time_offset, 0);
-    EXPECT_EQ(decrypt(packet_of({.msg_id = server_id(now + 10)})), DecryptResult::ok);
-    EXPECT_EQ(session.time_offset, 10);
+    EXPECT_EQ(session.time_offset, 9);
+    EXPECT_EQ(decrypt(packet_of({.msg_id = server_id(now + 29)})), DecryptResult::ok);
+    EXPECT_EQ(session.time_offset, 9);
 
     clock.advance(100s);
     EXPECT_EQ(decrypt(old), DecryptResult::replayed);
     for (uint32_t count = 0; count < MessageIdWindow::capacity; ++count)
         ASSERT_EQ(decrypt(packet_of({.msg_id = server_id(now + 110, count)})), DecryptResult::ok);
     EXPECT_EQ(decrypt(old), DecryptResult::replayed);
-    EXPECT_EQ(session.time_offset, 10);
+    EXPECT_EQ(session.time_offset, 9);
+}
+
+/// The body of a container of these messages, each four bytes unless given.
+Bytes container_of(std::vector<std::pair<uint64_t, Bytes>> items) {
+    Bytes body;
+    append_le(body, tl_id::msg_container);
+    append_le(body, static_cast<uint32_t>(items.size()));
+    for (auto& [msg_id, item] : items) {
+        if (item.empty())
+            append_le(item, tl_id::pong);
+        append_le(body, msg_id);
+        append_le(body, uint32_t{1});
+        append_le(body, static_cast<uint32_t>(item.size()));
+        append(body, item);
+    }
+    return body;
+}
+
+Bytes notice(uint32_t ctor, uint64_t bad_msg_id, uint32_t code) {
+    Bytes body;
+    append_le(body, ctor);
+    append_le(body, bad_msg_id);
+    append_le(body, uint32_t{1});
+    append_le(body, code);
+    if (ctor == tl_id::bad_server_salt)
+        append_le(body, uint64_t{0x5A17});
+    return body;
+}
+
+TEST_F(Session, ChecksEveryItemOfAContainerAndDiscardsItWholeForOneBadItem) {
+    ASSERT_EQ(decrypt(packet_of({.msg_id = server_id(now)})), DecryptResult::ok);
+    const uint64_t first = server_id(now, 1);
+    const uint64_t second = server_id(now, 2);
+    const uint64_t container = server_id(now, 3);
+    Bytes nested = container_of({{first, {}}});
+    Bytes two_bytes = {1, 2};
+    Bytes too_long = container_of({{first, {}}, {second, {}}});
+    store_le(too_long, 8 + 16 + 4 + 12, uint32_t{8});
+    const struct {
+        const char* fault;
+        Bytes body;
+        DecryptResult result;
+    } cases[] = {
+        {"an even msg_id", container_of({{first, {}}, {second + 1, {}}}), DecryptResult::rejected},
+        {"a body of two bytes", container_of({{first, {}}, {second, two_bytes}}), DecryptResult::rejected},
+        {"a length beyond the end", too_long, DecryptResult::rejected},
+        {"a container inside", container_of({{first, {}}, {second, nested}}), DecryptResult::rejected},
+        {"bytes after the last item",
+         [] {
+             Bytes body = container_of({{server_id(now, 1), {}}});
+             append_le(body, uint32_t{0});
+             return body;
+         }(),
+         DecryptResult::rejected},
+        {"an item an hour ahead", container_of({{first, {}}, {server_id(now + 3600), {}}}), DecryptResult::ignored},
+        {"an item a day behind", container_of({{server_id(now - 86400), {}}, {second, {}}}), DecryptResult::ignored},
+    };
+    for (const auto& [fault, body, result] : cases)
+        EXPECT_EQ(decrypt(packet_with(container, body)), result) << fault;
+
+    // None of them left a trace: the same ids are new in a good container.
+    ASSERT_EQ(decrypt(packet_with(container, container_of({{first, {}}, {second, {}}}))), DecryptResult::ok);
+    EXPECT_TRUE(opened.is_container);
+    EXPECT_EQ(opened.items.size(), 2U);
+    EXPECT_EQ(opened.items[1].msg_id, second);
+    EXPECT_EQ(session.recv_count, 2U);
+}
+
+TEST_F(Session, IgnoresAnIdSeenBeforeOrLowerThanAllThatAreKept) {
+    ASSERT_EQ(decrypt(packet_of({.msg_id = server_id(now, 5)})), DecryptResult::ok);
+    ASSERT_EQ(decrypt(packet_of({.msg_id = server_id(now, 9)})), DecryptResult::ok);
+    EXPECT_EQ(decrypt(packet_of({.msg_id = server_id(now, 9)})), DecryptResult::replayed);
+    EXPECT_EQ(decrypt(packet_of({.msg_id = server_id(now, 4)})), DecryptResult::replayed);
+    EXPECT_EQ(decrypt(packet_of({.msg_id = server_id(now, 7)})), DecryptResult::ok);
+
+    // In a container, items seen before are set apart, to be acknowledged again but not handled.
+    const auto body = container_of({{server_id(now, 7), {}}, {server_id(now, 10), {}}, {server_id(now, 10), {}}});
+    ASSERT_EQ(decrypt(packet_with(server_id(now, 11), body)), DecryptResult::ok);
+    ASSERT_EQ(opened.items.size(), 1U);
+    EXPECT_EQ(opened.items[0].msg_id, server_id(now, 10));
+    EXPECT_EQ(opened.repeats.size(), 2U);
+    EXPECT_EQ(decrypt(packet_with(server_id(now, 11), body)), DecryptResult::replayed);
+}
+
+TEST_F(Session, HoldsTheServiceToItsClockOnceKnownSaveForNoticesAboutUs) {
+    // The first answer of a connection sets the clock, however far off it is.
+    ASSERT_EQ(decrypt(packet_of({.msg_id = server_id(now + 5000)})), DecryptResult::ok);
+    EXPECT_EQ(session.time_offset, 5000);
+    const uint32_t service_now = now + 5000;
+    for (const auto& [seconds, result] : {std::pair{service_now + 3600, DecryptResult::ignored},
+                                          {service_now - 86400, DecryptResult::ignored},
+                                          {service_now + 31, DecryptResult::ignored},
+                                          {service_now - 301, DecryptResult::ignored},
+                                          {service_now + 30, DecryptResult::ok},
+                                          {service_now - 300 + 1, DecryptResult::replayed}}) {
+        EXPECT_EQ(decrypt(packet_of({.msg_id = server_id(seconds, 1)})), result) << int64_t{seconds} - service_now;
+    }
+    EXPECT_EQ(session.time_offset, 5000);
+
+    // Notices of a wrong salt or clock may come from anywhere in time, but only about a message that we sent.
+    ASSERT_TRUE(mtp_encrypt(session, Bytes(4), MessageClass::content));
+    const uint64_t ours = session.last_msg_id;
+    const struct {
+        Bytes body;
+        DecryptResult result;
+    } notices[] = {
+        {notice(tl_id::bad_server_salt, ours + 4, 48), DecryptResult::ignored},
+        {notice(tl_id::bad_msg_notification, ours, 18), DecryptResult::ignored},
+        {notice(tl_id::bad_server_salt, ours, 48), DecryptResult::ok},
+        {container_of({{server_id(service_now + 3601, 3), notice(tl_id::bad_msg_notification, ours, 17)}}),
+         DecryptResult::ok},
+    };
+    uint32_t count = 10;
+    for (const auto& [body, result] : notices)
+        EXPECT_EQ(decrypt(packet_with(server_id(service_now + 3600, ++count), body)), result) << count;
+    EXPECT_EQ(session.time_offset, 5000); // Taking the clock of a notice is for whoever handles it.
+
+    // A new connection's first answer sets the clock again.
+    session.awaiting_first_answer = true;
+    ASSERT_EQ(decrypt(packet_of({.msg_id = server_id(now - 86400 * 2 + 7200)})), DecryptResult::replayed);
+    ASSERT_EQ(decrypt(packet_of({.msg_id = server_id(service_now + 7200)})), DecryptResult::ok);
+    EXPECT_EQ(session.time_offset, 12200);
 }
 
 TEST(Factorise, SplitsProductsUpTo64Bits) {

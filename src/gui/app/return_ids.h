@@ -307,4 +307,9 @@ enum ReturnId : int32_t {
     RID_NEWCONTACT_CLOSE = 403,
     RID_NEWCONTACT_PHONE_CHANGED = 404,
     RID_NEWCONTACT_ENTER = 405,
+
+    // People, folders, topics, calls and dates
+    RID_MEDIA_PANEL_BACK = 5601,
+    RID_CONTACTS_MENU = 5602,
+    RID_CALENDAR_OPEN = 5603,
 };

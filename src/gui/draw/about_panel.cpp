@@ -35,6 +35,8 @@ void AboutPanel::dispatch(mui::Request& request) {
     request.getter(MUIA_AboutPanel_Scroll, [this] { return m_scroll; });
     request.getter(MUIA_AboutPanel_LinkClicks, [this] { return m_link_clicks; });
     request.getter(MUIA_AboutPanel_LinkIndex, [this] { return m_link_index; });
+    request.getter(MUIA_AboutPanel_RowsTop, [this] { return logo_size().height + scaled(around_logo); });
+    request.setter(MUIA_AboutPanel_Scroller, [this](mui::Object* scroller) { attach_scroller(scroller); });
     request.method(MUIM_AboutPanel_AddRow, [this](AboutRowKind kind, std::string_view text) { add_row(kind, text); });
     ThemedArea::dispatch(request);
 }
@@ -65,7 +67,7 @@ void AboutPanel::hide() {
 
 Rect AboutPanel::text_area() const {
     const Rect area = box();
-    return Rect::from_edges(area.x, area.y + logo_size().height + scaled(around_logo), area.right(), area.bottom());
+    return Rect::from_edges(area.x, area.y + get(MUIA_AboutPanel_RowsTop), area.right(), area.bottom());
 }
 
 int AboutPanel::line_step() const {
@@ -106,8 +108,26 @@ int AboutPanel::clamped_scroll(int scroll) const {
 
 void AboutPanel::scroll_to(int scroll) {
     scroll = clamped_scroll(scroll);
-    if (std::exchange(m_scroll, scroll) != scroll)
+    if (std::exchange(m_scroll, scroll) != scroll) {
+        update_scroller();
         redraw(MADF_DRAWUPDATE);
+    }
+}
+
+void AboutPanel::attach_scroller(mui::Object* scroller) {
+    m_scroller = scroller;
+    if (scroller)
+        scroller->forward(MUIA_Prop_First, *this, MUIA_AboutPanel_Scroll);
+}
+
+/// In pixels, as the panel scrolls.
+void AboutPanel::update_scroller() {
+    if (!m_scroller || !m_layout || !is_shown())
+        return;
+    const Rect area = text_area();
+    const int32_t visible = std::max(area.height, 1);
+    m_scroller->set(MUIA_Prop_Entries(std::max(m_layout->height, visible)), MUIA_Prop_Visible(visible),
+                    MUIA_Prop_First(m_scroll));
 }
 
 void AboutPanel::draw(mui::DrawKind kind) {
@@ -119,6 +139,7 @@ void AboutPanel::draw(mui::DrawKind kind) {
     if (!m_layout)
         m_layout = lay_out(area.width);
     m_scroll = clamped_scroll(m_scroll);
+    update_scroller();
     draw_buffered(rast_port(), area, m_buffer, automatic_buffering,
                   [this](RastPort& port, Rect rows) { draw_rows(port, rows); });
 }

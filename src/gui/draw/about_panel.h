@@ -22,6 +22,12 @@ inline constexpr mui::Attribute<int32_t> MUIA_AboutPanel_LinkClicks{0xC3560E02};
 /// Which of the link rows was clicked last, from 0.
 inline constexpr mui::Attribute<int32_t> MUIA_AboutPanel_LinkIndex{0xC3560E03};
 
+/// A scroller beside the panel, told `MUIA_Prop_Entries`, `MUIA_Prop_Visible` and `MUIA_Prop_First` in pixels, whose
+/// `MUIA_Prop_First` moves the rows.
+inline constexpr mui::Attribute<mui::Object*> MUIA_AboutPanel_Scroller{0xC3560E04};
+/// How far below the panel's top the rows begin, under the logo.
+inline constexpr mui::Attribute<int32_t> MUIA_AboutPanel_RowsTop{0xC3560E05};
+
 /// Appends one of at most 40 rows. A text that starts with "\033i" is italic.
 inline constexpr mui::Method<void(AboutRowKind kind, std::string_view text)> MUIM_AboutPanel_AddRow{0xC3560E81};
 
@@ -62,6 +68,8 @@ private:
     Layout lay_out(int width) const;
     int clamped_scroll(int scroll) const;
     void scroll_to(int scroll);
+    void attach_scroller(mui::Object* scroller);
+    void update_scroller();
     void draw_rows(RastPort& port, Rect area) const;
     std::optional<int> link_at(Point mouse) const;
 
@@ -70,5 +78,6 @@ private:
     int32_t m_scroll = 0;
     int32_t m_link_clicks = 0;
     int32_t m_link_index = 0;
+    mui::Object* m_scroller = nullptr;
     DrawBuffer m_buffer;
 };

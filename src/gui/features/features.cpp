@@ -1,18 +1,26 @@
 #include "gui/features/features.h"
 
+#include "gui/features/admin_log/admin_log.h"
+#include "gui/features/chat_picker/chat_picker.h"
 #include "gui/features/chat_search/chat_search.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/compose/compose.h"
+#include "gui/features/files/files.h"
 #include "gui/features/folders/folders.h"
+#include "gui/features/group_settings/group_settings.h"
 #include "gui/features/info_panel/info_panel.h"
+#include "gui/features/links/service_links.h"
 #include "gui/features/media/media.h"
+#include "gui/features/members/members.h"
 #include "gui/features/message_actions/message_actions.h"
 #include "gui/features/messages/messages.h"
 #include "gui/features/notifications/notifications.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/pinned/pinned.h"
 #include "gui/features/session/session.h"
+#include "gui/features/shared_media/shared_media.h"
 #include "gui/features/shell/shell.h"
+#include "gui/features/shortcuts/shortcuts.h"
 #include "gui/features/side_menu/side_menu.h"
 
 void register_features(Registry& app) {
@@ -28,6 +36,14 @@ void register_features(Registry& app) {
     register_info_panel(app);
     register_pinned(app);
     register_chat_search(app);
+    register_chat_picker(app);
+    register_shortcuts(app);
     register_media(app);
+    register_shared_media(app);
+    register_files(app);
+    register_service_links(app);
     register_notifications(app);
+    register_admin_log(app);
+    register_group_settings(app);
+    register_members(app);
 }

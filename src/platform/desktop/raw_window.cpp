@@ -96,7 +96,8 @@ RawWindow::RawWindow(WindowSpec spec)
                                                    .title = utf8_from_latin1(m_spec.title),
                                                    .parent = m_spec.parent ? &m_spec.parent->host_window() : nullptr,
                                                    .has_close_button = m_spec.has_close_gadget,
-                                                   .accepts_files = (m_spec.events & IDCMP_DROPPEDFILES) != 0},
+                                                   .accepts_files = (m_spec.events & IDCMP_DROPPEDFILES) != 0,
+                                                   .is_dialog = m_spec.is_dialog},
                                                   *this);
     screen().m_windows.push_back(this);
     if (m_spec.port && (m_spec.events & IDCMP_INTUITICKS))

@@ -53,6 +53,7 @@ struct WindowSpec {
     std::string title;
     RawWindow* parent = nullptr;
     bool has_close_gadget = true;
+    bool is_dialog = false; ///< See `host::WindowOptions`.
     /// Runs before the pixels are shown or copied, for drawing that was put off.
     std::function<void()> finish_drawing;
 };

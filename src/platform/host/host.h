@@ -93,6 +93,7 @@ struct WindowOptions {
     Window* parent = nullptr; ///< The window to stay in front of.
     bool has_close_button = true;
     bool accepts_files = false;
+    bool is_dialog = false; ///< Offers only to be closed: no buttons to minimize or maximize it.
 };
 
 /// A window is invisible until `show()` and disappears when it is destroyed.

@@ -52,6 +52,20 @@ std::string host_processor_model() {
     return {};
 }
 
+std::string host_product_name() {
+    const auto first_line = [](const char* path) {
+        std::ifstream file(path);
+        std::string line;
+        std::getline(file, line);
+        return std::string(trim(line));
+    };
+    const std::string vendor = first_line("/sys/class/dmi/id/sys_vendor");
+    const std::string product = first_line("/sys/class/dmi/id/product_name");
+    if (product.empty() || vendor.empty() || product.starts_with(vendor))
+        return product;
+    return vendor + ' ' + product;
+}
+
 void debug_print(std::string_view text) {
     if (!text.empty())
         std::fwrite(text.data(), 1, text.size(), stderr);

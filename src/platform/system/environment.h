@@ -19,5 +19,8 @@ std::string host_architecture();
 /// The processor's model, or empty.
 std::string host_processor_model();
 
+/// The maker and model of the computer as its firmware names them, such as "LENOVO 20XW", or empty.
+std::string host_product_name();
+
 /// Writes to the standard error stream.
 void debug_print(std::string_view text);

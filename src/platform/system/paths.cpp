@@ -76,13 +76,27 @@ private:
     std::string m_path;
 };
 
+/// The runtime folder that the program named for the desktop's libraries, which is not the desktop's own.
+struct {
+    std::string handed_runtime_folder;
+} state;
+
 std::string runtime_folder() {
     if (const auto folder = in_corvalen_home("run"))
         return *folder;
-    if (const auto folder = GetVar("XDG_RUNTIME_DIR"); folder && folder->starts_with('/'))
+    if (const auto folder = GetVar("XDG_RUNTIME_DIR");
+        folder && folder->starts_with('/') && *folder != state.handed_runtime_folder)
         return AddPart(*folder, "corvalen");
     static const TemporaryFolder temporary;
     return temporary.path();
+}
+
+/// A folder of the user's alone, as the desktop's own runtime folder would be.
+std::string made_private(const std::string& folder) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    fs::permissions(folder, fs::perms::owner_all, error);
+    return folder;
 }
 
 std::string config_folder() {
@@ -179,6 +193,13 @@ std::string utf8_file_name(std::string_view path) {
 
 std::string absolute_path(std::string_view path) {
     return program_path(host_path(path));
+}
+
+void paths_name_desktop_runtime_folder() {
+    if (GetVar("XDG_RUNTIME_DIR"))
+        return;
+    state.handed_runtime_folder = made_private(runtime_folder() + "/desktop");
+    SetVar("XDG_RUNTIME_DIR", state.handed_runtime_folder);
 }
 
 std::string downloads_folder() {

@@ -21,6 +21,11 @@ std::string absolute_path(std::string_view path);
 /// The user's folder for downloads; below `CORVALEN_HOME` when that is set. It need not exist.
 std::string downloads_folder();
 
+/// Where the desktop names no runtime folder, names a private one of the program's, so that the libraries beneath the
+/// windows keep their sockets and locks there. The program's own folders stay where they were. Before other threads
+/// run.
+void paths_name_desktop_runtime_folder();
+
 /// `name` inside `folder`.
 std::string AddPart(std::string_view folder, std::string_view name);
 

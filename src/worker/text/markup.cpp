@@ -14,7 +14,6 @@ using namespace styled_text;
 namespace {
 
 constexpr size_t longest_url = 512;
-constexpr size_t reaction_size = 32;
 
 /// By their bit in a `StyleMask`.
 constexpr std::array style_entities = {
@@ -169,7 +168,8 @@ OutgoingText wk_text_markup_to_entities(std::string_view markup, StyleMask initi
 
 std::string worker_strip_vs16(std::string_view emoji) {
     constexpr std::string_view selector = "\uFE0F";
-    std::string utf8 = txt_to_utf8(emoji, reaction_size);
+    // Uncut: a long compound reaction cut short would be an empty one, which takes the reaction back.
+    std::string utf8 = txt_to_utf8(emoji);
     for (size_t at = utf8.find(selector); at != std::string::npos; at = utf8.find(selector, at))
         utf8.erase(at, selector.size());
     return utf8;

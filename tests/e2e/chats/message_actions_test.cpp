@@ -17,7 +17,7 @@ TEST_F(MessageActionsTest, TheMenuOffersOnlyWhatIsCarriedOut) {
     open_sam();
     meanwhile([&] {
         EXPECT_TRUE(shows("Copy Text"));
-        EXPECT_FALSE(shows("Forward"));
+        EXPECT_TRUE(shows("Forward"));
         click("Reply");
     });
     right_click(message_with("Guilty"));

@@ -2,6 +2,7 @@
 #include "platform/system/locale.h"
 #include "tl/message_record.h"
 #include "worker/text/formats.h"
+#include "worker/text/markup.h"
 #include "worker/text/summaries.h"
 #include "worker/text/templates.h"
 
@@ -115,6 +116,21 @@ TEST(Summaries, ASnippetBringsAFarMatchIntoView) {
               "...six seven ÄPFEL"_l1);
     EXPECT_EQ(wk_text_search_snippet(std::string(30, 'x') + "end", "end"), "...end");
     EXPECT_EQ(wk_text_search_snippet(std::string(30, 'x'), "end"), std::string(30, 'x'));
+}
+
+TEST(Reactions, AreSpelledWithoutSelectorsAndKeepTheirJoiners) {
+    ASSERT_TRUE(txt_emoji_load());
+    constexpr std::pair<std::string_view, std::string_view> cases[] = {
+        {"❤️", "❤"},
+        {"❤", "❤"},
+        {"👍", "👍"},
+        {"🏳️‍🌈", "🏳\u200D🌈"},
+        {"❤️‍🔥", "❤\u200D🔥"},
+        {"👩🏻‍❤️‍💋‍👨🏼", "👩🏻\u200D❤\u200D💋\u200D👨🏼"},
+        {"", ""},
+    };
+    for (const auto& [received, spelled] : cases)
+        EXPECT_EQ(worker_strip_vs16(txt_from_utf8(received)), spelled) << received;
 }
 
 } // namespace

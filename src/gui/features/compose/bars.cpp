@@ -86,14 +86,18 @@ void forget_deleted(DialogIndex chat, int32_t message_id) {
 
 } // namespace
 
+void show_compose_bar(PanelKind kind, std::string_view title, std::string_view line) {
+    show_bar(kind, title, line);
+}
+
 void start_reply_quietly(DialogIndex chat, const CVChatMsg& message, QuoteRange quote) {
     end_all_modes();
     const size_t end = std::min(quote.end, message.text.size());
     const std::string quoted = end > quote.start ? message.text.substr(quote.start, end - quote.start) : "";
-    const bool quotes =
-        !quoted.empty() && quoted.size() <= longest_quote
-        && gui_send_cmd_text(WCMD_QUOTE_REPLY, chat, message.id, format_text("%lu %s", quote.start, quoted));
-    composing.reply = {chat, message.id, quotes};
+    const std::string request = format_text("%lu %s", quote.start, quoted);
+    const bool quotes = !quoted.empty() && quoted.size() <= longest_quote
+                        && gui_send_cmd_text(WCMD_QUOTE_REPLY, chat, message.id, request);
+    composing.reply = {chat, message.id, quotes, quotes ? request : std::string()};
     show_bar(PanelKind::reply,
              cat_format(quotes ? Text::reply_to_quote : Text::reply_to, message.name.empty() ? "?" : message.name),
              quotes ? quoted : preview_of(message));
@@ -113,6 +117,10 @@ void gui_reply_clear() {
 
 int32_t gui_reply_target(DialogIndex chat) {
     return composing.reply && composing.reply->chat == chat ? composing.reply->message_id : 0;
+}
+
+DialogIndex gui_reply_chat() {
+    return composing.reply ? composing.reply->chat : no_dialog;
 }
 
 void gui_edit_message_start(DialogIndex chat, const CVChatMsg& message) {

@@ -119,4 +119,6 @@ void register_compose(Registry& app) {
     register_action_bar(app);
     register_suggestions(app);
     register_bot_keyboard(app);
+    register_draft_stash(app);
+    register_mentions(app);
 }

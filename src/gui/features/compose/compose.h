@@ -30,6 +30,8 @@ void gui_reply_clear();
 
 /// The message that a send into `chat` answers, or 0.
 int32_t gui_reply_target(DialogIndex chat);
+/// The chat of the pending reply, or `no_dialog`.
+DialogIndex gui_reply_chat();
 
 /// Refuses, with a notice, a message that the input cannot hold whole.
 void gui_edit_message_start(DialogIndex chat, const CVChatMsg& message);
@@ -65,6 +67,15 @@ void gui_send_reaction(DialogIndex chat, int32_t message_id, std::string_view em
 // The input
 
 bool gui_compose_has_content();
+
+// The stash: a second compose state of the open chat, with its text, mentions and reply or forward.
+
+/// Swaps it with what is being typed; false when there was nothing to swap or the input is not in use.
+bool gui_draft_stash_swap();
+/// Sends the stash and keeps what is being typed.
+void gui_draft_stash_send();
+void gui_draft_stash_drop();
+bool gui_has_stash(DialogIndex chat);
 
 /// With its marks; empty while it serves an edit or a forward.
 std::string gui_input_rich_text();

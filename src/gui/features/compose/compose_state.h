@@ -4,6 +4,7 @@
 
 #include "gui/features/compose/compose.h"
 #include "gui/kit/composed_texts.h"
+#include "gui/widgets/editor/panel_button.h"
 
 #include <optional>
 
@@ -14,7 +15,8 @@ struct ComposeState {
     struct Reply {
         DialogIndex chat;
         int32_t message_id;
-        bool quotes; ///< The worker holds the quote.
+        bool quotes;                    ///< The worker holds the quote.
+        std::string quote_request = {}; ///< What announced it: the offset, a blank and the quote.
     };
 
     struct Edit {
@@ -51,6 +53,16 @@ void clear_input_line();
 
 // bars.cpp: a reply that leaves the keyboard focus where it is.
 void start_reply_quietly(DialogIndex chat, const CVChatMsg& message, QuoteRange quote = {});
+void show_compose_bar(PanelKind kind, std::string_view title, std::string_view line);
+
+// drafts.cpp: posts what the input holds, when it changed.
+void gui_save_draft();
+
+// stash.cpp
+void register_draft_stash(Registry& app);
+
+// mentions.cpp
+void register_mentions(Registry& app);
 
 // bot_keyboard.cpp
 /// Ends the reply; one that a bot's keyboard forces takes the keyboard with it.

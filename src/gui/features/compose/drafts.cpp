@@ -21,6 +21,8 @@ void draftstore_set(DialogIndex chat, std::string_view text) {
         draft_store[chat] = text;
 }
 
+} // namespace
+
 void gui_save_draft() {
     const DialogIndex chat = gui_current_chat();
     if (!composing.draft_changed || chat == no_dialog || !gui_has_worker() || composing.edit)
@@ -32,6 +34,8 @@ void gui_save_draft() {
     gui_row_set_draft(chat, plain, time_now());
     gui_send_cmd_text(WCMD_SAVE_DRAFT, chat, 0, rich);
 }
+
+namespace {
 
 void gui_restore_draft(DialogIndex chat) {
     const auto stored = draft_store.find(chat);

@@ -19,7 +19,6 @@ namespace {
 
 /// The service's date for "as soon as the other side comes online".
 constexpr UnixTime when_online = 0x7FFFFFFE;
-constexpr size_t reaction_size = 32;
 
 struct {
     SendOptions pending;
@@ -136,12 +135,8 @@ bool gui_send_sticker(DocHandle sticker) {
 }
 
 void gui_send_reaction(DialogIndex chat, int32_t message_id, std::string_view emoji) {
-    // The service knows its reactions without the selector.
-    constexpr std::string_view emoji_selector = "\uFE0F";
-    std::string utf8 = txt_to_utf8(emoji, reaction_size);
-    for (size_t at; (at = utf8.find(emoji_selector)) != utf8.npos;)
-        utf8.erase(at, emoji_selector.size());
-    gui_send_cmd(WCMD_SEND_REACTION, chat, message_id, utf8);
+    // Program text, as every command carries it: the worker spells it for the service.
+    gui_send_cmd(WCMD_SEND_REACTION, chat, message_id, emoji);
 }
 
 void register_sending(Registry& app) {

@@ -114,6 +114,17 @@ bool close_focused_search() {
     return main_window().win_main->active_object() == main_window().info_search_field && close_search();
 }
 
+void toggle_search() {
+    const MainWindow& window = main_window();
+    if (window.info_search_group->get(MUIA_ShowMe)) {
+        gui_close_peer_search();
+        return;
+    }
+    show_object(window.info_search_group, true);
+    list().set(MUIA_ChatList_SearchToggle, true);
+    window.win_main->set(MUIA_Window_ActiveObject, window.info_search_field);
+}
+
 void build_panel() {
     const MainWindow& window = main_window();
     for (ChatList* part : {window.chat_header, window.info_list, window.info_header})
@@ -121,6 +132,8 @@ void build_panel() {
     for (ChatList* part : {window.info_list, window.info_header})
         part->on(MUIA_ChatList_BackClicked, raises(RID_INFO_PANEL_BACK));
     list().on(MUIA_ChatList_ClickedLink, raises(RID_PROFILE_LINK));
+    list().on(MUIA_ChatList_SearchClicked, raises(RID_INFO_SEARCH_TOGGLE));
+    window.info_search_close->on(MUIA_Pressed, false, raises(RID_INFO_SEARCH_CLOSE));
     window.info_search_field->forward(MUIA_String_Contents, list(), MUIA_ChatList_Filter);
     show_panel(true);
 }
@@ -134,11 +147,14 @@ void register_info_panel(Registry& app) {
     app.on_id(RID_MENU_INFO_PANEL, follow_menu);
     app.on_id(RID_INFO_PANEL_BACK, go_back);
     app.on_id(RID_PROFILE_LINK, open_clicked_link);
+    app.on_id(RID_INFO_SEARCH_TOGGLE, toggle_search);
+    app.on_id(RID_INFO_SEARCH_CLOSE, gui_close_peer_search);
     app.on_escape(Rank::escape_focused_search, close_focused_search);
     app.on_escape(Rank::escape_info_search, close_search);
     app.on(chat_opened, [](DialogIndex) { show_open_chat(); });
     app.on(chat_closed, show_open_chat);
     register_info_contents(app);
+    register_info_actions(app);
 }
 
 DialogIndex gui_info_chat() {

@@ -3,9 +3,11 @@
 // The panel right of the messages: a profile above its members or sub-chats.
 
 #include "gui/app/hook.h"
+#include "gui/chat/list/actions.h"
 #include "worker/protocol/chat_row.h"
 
 class Registry;
+struct WorkerMsg;
 
 void register_info_panel(Registry& app);
 
@@ -33,3 +35,16 @@ inline Hook<bool()> info_overlay_closer;
 /// For any chat, whether the panel shows it or not.
 inline Hook<void(DialogIndex chat, const ChatListRow& profile)> chat_profile_arrived;
 inline Hook<void(DialogIndex chat, std::string_view about)> chat_about_arrived;
+
+/// Runs an action of the panel for this profile, as if it were chosen in the panel.
+void gui_info_action(MemberAction action, const ChatListRow& profile);
+
+// The panel's actions that other features carry out; while nobody has joined, they do nothing.
+inline Hook<void(MemberAction action, const ChatListRow& profile, const ChatListRow& member)> info_member_action;
+inline Hook<void(const ChatListRow& chat)> info_manage_chat;
+inline Hook<void(const ChatListRow& chat)> info_add_members;
+inline Hook<void(const ChatListRow& chat)> info_show_qr_code;
+inline Hook<void(const ChatListRow& chat)> info_auto_delete;
+inline Hook<void()> info_edit_own_profile;
+/// WEVT_PEER_ROW_BLOCKED, after the chat's row and the panel follow it. The event's row may be taken.
+inline Hook<void(WorkerMsg& change)> blocked_peer_changed;

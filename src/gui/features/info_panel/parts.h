@@ -1,9 +1,30 @@
 #pragma once
 
+#include "gui/chat/list/actions.h"
 #include "gui/features/info_panel/info_panel.h"
+#include "gui/features/shared_media/shared_media.h"
 
 void register_info_contents(Registry& app);
+void register_info_actions(Registry& app);
+void register_edit_contact(Registry& app);
+void register_profile_results(Registry& app);
 
 /// A titled list stands in the profile's place.
 bool info_shows_section();
 bool info_shows_own_profile();
+
+enum class InfoSection { none, common_groups, similar_bots };
+InfoSection info_section();
+
+void gui_info_more_menu(const ChatListRow& profile);
+
+/// "Edit contact", or "Add to contacts" for somebody who is none.
+void gui_edit_contact_open(const ChatListRow& profile);
+/// The first and last name that were saved last, while their answer is awaited.
+std::pair<std::string, std::string> gui_edit_contact_names(DialogIndex chat);
+
+/// The bot whose unblocking restarts it, once, or `no_dialog`.
+DialogIndex take_restarting_bot(DialogIndex chat);
+
+// The commands of the windows above, which cannot know the worker's names for them.
+void send_contact_names(DialogIndex contact, std::string_view first_name, std::string_view last_name);

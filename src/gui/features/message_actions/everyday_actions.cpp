@@ -87,6 +87,8 @@ void press_post_button(const ActionTarget& target) {
     else if (button == PostButton::view_in_chat || button == PostButton::go_to_original)
         gui_send_cmd(WCMD_DISCUSSION_MESSAGE, target.chat, target.message.id,
                      button == PostButton::view_in_chat ? "x" : "g");
+    else
+        press_share_button(target, button);
 }
 
 } // namespace

@@ -54,4 +54,7 @@ void register_message_actions(Registry& app) {
     register_pin_actions(app);
     register_poll_actions();
     register_bot_buttons(app);
+    register_share_actions(app);
+    register_message_events(app);
+    register_stash_actions();
 }

@@ -3,6 +3,8 @@
 // What the user asks of the message view by its menu and buttons. Actions are a table that features add to; one that
 // nobody has added is not offered.
 
+#include "core/time.h"
+#include "gui/app/hook.h"
 #include "gui/chat/view/chat_view.h"
 #include "worker/protocol/chat_message.h"
 #include "worker/protocol/keys.h"
@@ -10,6 +12,8 @@
 #include <functional>
 
 class Registry;
+struct BotInfo;
+struct WorkerMsg;
 
 void register_message_actions(Registry& app);
 
@@ -23,3 +27,23 @@ struct ActionTarget {
 /// While registering. An action has one handler.
 void on_view_action(ChatViewAction action, std::function<void()> handler);
 void on_message_action(ChatViewAction action, std::function<void(const ActionTarget&)> handler);
+
+/// "Set a Reminder" of a date in a message: a scheduled forward of `message` into Saved Messages. `at` is 0 when the
+/// date is too close to preset. Offered only when a feature has joined.
+inline Hook<void(DialogIndex saved_messages, DialogIndex chat, int32_t message, UnixTime at)> reminder_wanted;
+
+// Bots
+
+/// Asks for the bot's main app; the answer offers its address for the browser.
+void gui_bot_app_request(DialogIndex chat);
+
+/// The latest bot information, while it belongs to this chat; null otherwise.
+const BotInfo* gui_bot_info(DialogIndex chat);
+inline Hook<void(DialogIndex chat, const BotInfo& info)> bot_info_arrived;
+
+// Translation. The translation feature joins these; without it the answers are dropped.
+
+/// Whether the chat's translation is switched off, with the worker's result.
+inline Hook<void(DialogIndex chat, bool disabled, int32_t rc)> translation_state_arrived;
+/// WEVT_TRANSLATIONS; whoever joins may take its record.
+inline Hook<void(WorkerMsg& event)> translations_arrived;

@@ -160,6 +160,10 @@ bool gui_is_current_chat(DialogIndex chat) {
     return chat != no_dialog && chat == state.current_chat;
 }
 
+void gui_recent_chats_replace(std::span<const DialogIndex> chats) {
+    state.recent_chats.assign(chats.begin(), chats.begin() + std::min(chats.size(), most_recent_chats));
+}
+
 std::span<const DialogIndex> gui_recent_chats() {
     return state.recent_chats;
 }

@@ -21,6 +21,8 @@ bool gui_is_current_chat(DialogIndex chat);
 
 /// The chats that were opened last, the latest first.
 std::span<const DialogIndex> gui_recent_chats();
+/// As the chat switcher leaves them.
+void gui_recent_chats_replace(std::span<const DialogIndex> chats);
 
 /// Selects the chat in the chat list, which opens it in a later pass. Does nothing for the open chat.
 void gui_select_chat(DialogIndex chat);

@@ -193,7 +193,7 @@ struct ChipsFlag {
     static constexpr ListFlags selected(unsigned chip) { return chip << 16; }
 };
 
-struct CallFlag {
+struct CallRowFlag {
     static constexpr ListFlags outgoing = 0;
     static constexpr ListFlags incoming = 1;
     static constexpr ListFlags missed = 2;

@@ -188,21 +188,22 @@ void paint_avatars(const Row& row, RowPainter& paint) {
 // Call
 
 Rect call_button(const Row& row) {
-    return row.right_zone(row.scale(40), row.has(CallFlag::chat) ? row.scale(12) : 0);
+    return row.right_zone(row.scale(40), row.has(CallRowFlag::chat) ? row.scale(12) : 0);
 }
 
 void paint_call(const Row& row, RowPainter& paint) {
     const Rect picture = row.square_at(row.box.x + row.scale(16), row.scale(42));
     paint.avatar(picture, row.entry.data, row.entry.text);
-    paint.icon(call_button(row), row.has(CallFlag::video | CallFlag::chat) ? Icon::call_video : Icon::call_voice);
+    paint.icon(call_button(row), row.has(CallRowFlag::video | CallRowFlag::chat) ? Icon::call_video : Icon::call_voice);
 
     const Rect area = left_of(right_of(row.box, picture.right() + row.scale(12)), call_button(row).x);
     paint.text(band_of(area, row.scale(9), row.line), {row.entry.text, Slot::text, FSF_BOLD});
     Rect status = band_of(area, row.scale(30), row.line);
-    if (!row.has(CallFlag::chat)) {
-        const Icon arrow = row.has(CallFlag::incoming | CallFlag::missed) ? Icon::call_incoming : Icon::call_outgoing;
+    if (!row.has(CallRowFlag::chat)) {
+        const Icon arrow =
+            row.has(CallRowFlag::incoming | CallRowFlag::missed) ? Icon::call_incoming : Icon::call_outgoing;
         paint.icon(left_of(status, status.x + row.line), arrow,
-                   row.has(CallFlag::missed) ? Slot::danger : Slot::name_green);
+                   row.has(CallRowFlag::missed) ? Slot::danger : Slot::name_green);
         status = right_of(status, status.x + row.line + row.scale(4));
     }
     paint.text(status, {row.entry.text2, Slot::secondary});

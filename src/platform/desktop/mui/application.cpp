@@ -1,5 +1,8 @@
 #include "platform/desktop/mui/application.h"
 
+#include "base/ascii.h"
+#include "platform/desktop/mui/group.h"
+
 #include "platform/desktop/mui/layout_store.h"
 #include "platform/desktop/mui/pushed_methods.h"
 #include "platform/desktop/mui/text.h"
@@ -18,6 +21,7 @@ namespace {
 /// A loop that always finds work never waits, and would leave the screen and the user's input unserved.
 constexpr Duration longest_unserved_time = 25ms;
 constexpr int note_margin = 20;
+constexpr std::string_view version_marker = "$VER: ";
 
 Application* the_application = nullptr;
 
@@ -197,17 +201,30 @@ void Application::save() {
 std::string Application::about_text() const {
     std::string text = "This program's windows are drawn by its own small object system,\n"
                        "on top of Qt for the desktop and FreeType for the letters.\n";
-    for (const std::string* line : {&m_title, &m_description, &m_version, &m_author, &m_copyright}) {
-        if (!line->empty())
-            text += '\n' + *line;
+    // The version string is made for the version command, and may carry the notice and the author too.
+    std::string version = m_version;
+    if (version.starts_with(version_marker))
+        version.erase(0, version_marker.size());
+    if (!m_copyright.empty() && version.ends_with(m_copyright))
+        version.resize(trim(std::string_view(version).substr(0, version.size() - m_copyright.size())).size());
+    const bool author_in_notice = !m_author.empty() && m_copyright.find(m_author) != std::string::npos;
+    for (const std::string& line :
+         {m_title, m_description, version, author_in_notice ? std::string() : m_author, m_copyright}) {
+        if (!line.empty())
+            text += '\n' + line;
     }
     return text;
 }
 
 void Application::show_note(std::string_view title, std::string_view text, Window* over) {
-    m_note = make<Window>(MUIA_Window_Title(title), MUIA_Window_RefWindow(over), MUIA_Window_SizeGadget(false),
-                          make<Text>(MUIA_Text_Contents(text), MUIA_InnerSpacing(note_margin)));
-    const auto dismiss = [this] { m_note.reset(); };
+    Button* button = nullptr;
+    m_note = make<Window>(
+        MUIA_Window_Title(title), MUIA_Window_RefWindow(over), MUIA_Window_SizeGadget(false),
+        vgroup(MUIA_InnerSpacing(note_margin), make<Text>(MUIA_Text_Contents(text)),
+               hgroup(make<Rectangle>(), make<Button>(keep(button), MUIA_Text_Contents("OK")), make<Rectangle>())));
+    // The note goes once the event that closes it is over, since the button is inside it.
+    const auto dismiss = [this] { push([this] { m_note.reset(); }); };
+    button->on(MUIA_Pressed, false, dismiss);
     m_note->on(MUIA_Window_CloseRequest, dismiss);
     m_note->on(MUIA_Window_InputEvent, dismiss);
     m_note->set(MUIA_Window_Open, true);

@@ -44,4 +44,28 @@ void Text::draw(DrawKind) {
     }
 }
 
+Button::Button() {
+    set(MUIA_InputMode(InputMode::release_verify), MUIA_Frame(Frame::read_list), MUIA_CycleChain(true));
+}
+
+void Button::dispatch(Request& request) {
+    request.watched(MUIA_Text_Contents, m_label, [this] { relayout(); });
+    Area::dispatch(request);
+}
+
+void Button::ask_min_max(MinMax& size) {
+    size.width.add_fixed(font().width(m_label) + 4 * font().height());
+    size.height.add_fixed(line_pitch(font()) + font().height() / 2);
+}
+
+void Button::draw(DrawKind) {
+    Area::draw(MADF_DRAWOBJECT);
+    RastPort& port = rast_port();
+    const Rect inner = inner_box();
+    SetAColor(port, color_of(get(MUIA_Pressed) ? ColorRole::highlight : ColorRole::accent));
+    Move(port, inner.x + (inner.width - font().width(m_label)) / 2,
+         inner.y + (inner.height - font().height()) / 2 + font().baseline());
+    DrawText(port, m_label);
+}
+
 } // namespace mui

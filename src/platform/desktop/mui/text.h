@@ -22,4 +22,18 @@ private:
     std::string m_contents;
 };
 
+/// A push button whose label is its `MUIA_Text_Contents`, as wide as the label needs.
+class Button : public Area {
+public:
+    Button();
+    void dispatch(Request& request) override;
+
+protected:
+    void ask_min_max(MinMax& size) override;
+    void draw(DrawKind kind) override;
+
+private:
+    std::string m_label;
+};
+
 } // namespace mui

@@ -125,6 +125,8 @@ void Window::open() {
         .title = m_title,
         .parent = m_reference ? m_reference->raw() : nullptr,
         .has_close_gadget = m_close_gadget,
+        // Only a window with menus is the program's own; the others serve it.
+        .is_dialog = !m_menu_strip,
         .finish_drawing = [this] { finish_drawing(); },
     });
     owner.m_open_windows.push_back(this);

@@ -3,6 +3,7 @@
 #include "platform/host/qt/conversions.h"
 #include "platform/host/qt/qt_window.h"
 #include "platform/system/environment.h"
+#include "platform/system/paths.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -184,6 +185,7 @@ std::unique_ptr<Host> open_qt_host(std::string_view program_name) {
     if (!GetVar("DISPLAY"))
         return nullptr;
     const double scale_factor = requested_scale_factor();
+    paths_name_desktop_runtime_folder();
     const TemporaryVariable variables[] = {
         // Popups need one coordinate space, which Wayland does not give.
         {"QT_QPA_PLATFORM", "xcb"},

@@ -17,8 +17,12 @@ Qt::WindowFlags flags_of(const WindowOptions& options) {
     // Not Qt::Popup, which would close itself at moments that are the program's to choose.
     if (options.kind != WindowKind::normal)
         return Qt::ToolTip | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint;
-    const Qt::WindowFlags type = options.parent ? Qt::Dialog : Qt::Window;
-    return options.has_close_button ? type : type | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    const Qt::WindowFlags type = options.parent || options.is_dialog ? Qt::Dialog : Qt::Window;
+    if (!options.is_dialog && options.has_close_button)
+        return type;
+    // Naming the buttons leaves out those not named.
+    const Qt::WindowFlags buttons = options.has_close_button ? Qt::WindowCloseButtonHint : Qt::WindowFlags();
+    return type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | buttons;
 }
 
 } // namespace

@@ -65,7 +65,7 @@ const Sample samples[] = {
      {30, 25},
      list_item_event(0)},
     {{avatars, -1, 0, 0, "Ada\tGrace\tAlan", "1\t2\t3"}, 100, {200, 30}, {}},
-    {{call, -1, 6, CallFlag::missed, "Donald Knuth", "yesterday"}, 56, {-20, 28}, button},
+    {{call, -1, 6, CallRowFlag::missed, "Donald Knuth", "yesterday"}, 56, {-20, 28}, button},
 
     {{picture, 40, 0, PictureFlag::on_band}, 62, {200, 30}, entry},
     {{slider, -1, 1, 2, "Off\t10s\t30s\t1m\t5m"}, 48, {200, 30}, entry},

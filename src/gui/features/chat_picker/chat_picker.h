@@ -1,0 +1,144 @@
+#pragma once
+
+// The two windows that choose chats. "Forward to..." serves forwarding and, by its mode, the other pickers of the
+// program; "Share with..." sends a link, a QR picture or a message to several chats at once.
+
+#include "gui/app/hook.h"
+#include "worker/protocol/chat_row.h"
+#include "worker/protocol/keys.h"
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+class Registry;
+
+void register_chat_picker(Registry& app);
+
+/// What "Forward to..." is for.
+enum class PickerMode : int32_t {
+    forward = 0, ///< Or choosing a folder's chats; see `FolderChoice`.
+    allow_exceptions = 1,
+    disallow_exceptions = 2,
+    block_user = 3,
+    auto_delete = 4,
+    new_group = 5,
+    channel_subscribers = 6,
+    add_members = 7,
+};
+
+enum class FolderChoice : int32_t { none = 0, included = 1, excluded = 2 };
+
+/// A click on a chat puts these messages of `source` into its compose bar. No ids forwards nothing.
+void gui_forward_picker_open(DialogIndex source, std::span<const int32_t> ids);
+
+/// Opens "Forward to..." for another use. The rows are those to choose from, copied; chosen ones keep their mark.
+struct PickerOpening {
+    PickerMode mode = PickerMode::forward;
+    std::string title;
+    std::vector<std::string> buttons; ///< Empty for "Add" and "Cancel".
+    std::vector<ChatListRow> rows;
+    FolderChoice folder = FolderChoice::none;
+    bool multiple = true;
+};
+void gui_picker_open(PickerOpening opening);
+
+/// Ends the current mode, as closing the window does.
+void gui_picker_finish();
+PickerMode gui_picker_mode();
+
+// What the other pickers hand back. Each is called once "Add" (or a click) has made the choice.
+
+/// The folder editor: the peers chosen for its included or excluded list.
+inline Hook<void(FolderChoice choice, std::span<const PeerKey> peers)> folder_chats_chosen;
+
+/// One exception of a privacy rule.
+struct PrivacyException {
+    PeerKind kind = PeerKind::none;
+    bool disallow = false;
+    PeerKey peer = 0;
+    int64_t id = 0;
+    uint64_t access[2] = {}; ///< Kept from the entry that was there before.
+    int32_t members = 1;
+    FixedText<48> name;
+};
+
+struct PrivacyExceptions {
+    static constexpr size_t most_entries = 64;
+
+    enum Flag : uint8_t { premium_users = 0x1, allow_mini_apps = 0x2, disallow_mini_apps = 0x4 };
+
+    uint8_t flags = 0;
+    std::vector<PrivacyException> entries;
+};
+
+/// The privacy page hands over the rule's list when it opens the picker, and gets the rewritten one back.
+void gui_picker_edit_exceptions(PickerMode side, const PrivacyExceptions& exceptions, std::vector<ChatListRow> rows);
+inline Hook<void(const PrivacyExceptions& exceptions)> privacy_exceptions_chosen;
+
+/// Modes 5 to 7: the chat being filled and what the new group is to have.
+struct PickerTarget {
+    DialogIndex chat = no_dialog;
+    bool is_basic_group = false;
+    bool is_channel = false;
+    int32_t members = 0;
+    FixedText<256> title;
+    FixedText<256> photo_path;
+    int32_t ttl = -1; ///< The new group's auto-delete period; -1 for the account's.
+};
+void gui_picker_set_target(const PickerTarget& target);
+
+/// The account's auto-delete period, which mode 4 applies; -1 for none.
+void gui_picker_set_account_ttl(int32_t seconds);
+
+/// The groups limits of the service.
+void gui_picker_set_limits(int32_t basic_group, int32_t supergroup);
+
+/// Mode 5 has sent its request; the windows sleep until `gui_picker_group_created`.
+inline Hook<void()> new_group_requested;
+void gui_picker_group_created();
+
+/// Mode 6 and 7 ran into the subscriber limit: the window offers the invite link instead.
+inline Hook<void(DialogIndex chat)> picker_limit_reached;
+/// The "Invite via Link" row was clicked.
+inline Hook<void(DialogIndex chat)> invite_link_requested;
+void gui_picker_invite_row(DialogIndex group);
+
+/// The admin-rights editor of a bot that is added to a channel.
+inline Hook<void(const ChatListRow& chat, const ChatListRow& bot, uint32_t rights)> bot_admin_rights_wanted;
+/// A bot's "Add to Group": the next click adds it to that group.
+void gui_picker_add_bot(DialogIndex bot);
+/// "Share contact": the next click sends the contact to that chat.
+void gui_picker_share_contact(DialogIndex contact);
+
+// Sharing
+
+enum class ShareSource : int32_t { invite_link = 0, qr_link = 1, message_link = 2 };
+
+/// The link of the invite-link window, and of the QR window.
+void gui_share_set_invite_link(std::string_view link);
+void gui_share_set_qr_link(std::string_view link);
+
+/// The message or album being shared, and its link; the link may be empty.
+void gui_share_set_message(DialogIndex chat, std::span<const int32_t> ids, std::string_view link, bool is_public);
+
+/// Does nothing while the source has no link.
+void gui_share_link_picker_open(ShareSource source);
+
+/// Puts the QR window's link on the clipboard as a picture. False when it could not.
+bool gui_qr_copy_to_clipboard();
+
+/// The notice after a forward of `messages` messages to `targets` chats, of which the first two are given.
+struct ForwardNotice {
+    std::string text;
+    bool names_saved_messages = false;
+};
+ForwardNotice gui_forward_done_text(const ChatListRow* first, const ChatListRow* second, int32_t targets,
+                                    int32_t messages);
+
+/// Shown when WEVT_FORWARD_DONE reports success.
+void gui_forward_notice_prepare(ForwardNotice notice);
+
+/// The QR window shows "Done!" after the picture went out, the invite-links window after the link did.
+inline Hook<void(ShareSource source)> share_sent;

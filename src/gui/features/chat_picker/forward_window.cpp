@@ -1,0 +1,336 @@
+// "Forward to...": its window, what a click on a chat does, and the openers of its modes.
+
+#include "base/text_cut.h"
+#include "core/text_encoding.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/features/chat_picker/picker_state.h"
+#include "gui/features/chats/chats.h"
+#include "gui/features/compose/compose.h"
+#include "gui/features/messages/message_lists.h"
+#include "gui/features/open_chat/open_chat.h"
+#include "gui/features/shell/main_window.h"
+#include "gui/kit/chat_rights.h"
+#include "gui/kit/window_kit.h"
+#include "gui/widgets/requesters/requesters.h"
+#include "texts/chat_picker.h"
+#include "worker/protocol/chat_message.h"
+#include "worker/protocol/sending.h"
+#include <algorithm>
+
+PickerState picker;
+
+namespace {
+
+constexpr size_t longest_sender_list = 128;
+
+auto& window() {
+    return picker.forward_window;
+}
+
+PanelLabels default_buttons() {
+    return {cat_text(Text::picker_add), cat_text(Text::selection_cancel)};
+}
+
+void build_forward_window() {
+    auto& handles = window();
+    auto field = search_field(handles.search_field);
+    handles.window =
+        add_dialog({.title = Text::picker_forward_title, .id = "CVFW", .width = 25, .height = 60},
+                   mui::make<InputGroup>(
+                       mui::keep(handles.recipients), MUIA_InputGroup_Tokens(true), MUIA_Group_Spacing(4),
+                       MUIA_InputGroup_Margin(10), MUIA_InputGroup_VMargin(8), MUIA_InputGroup_Inset(8),
+                       mui::when(MUIA_InputGroup_RemovedToken, raises(RID_PICKER_TOKEN_REMOVED)), std::move(field)),
+                   list_row(handles.invite_panel, mui::when(MUIA_ListPanel_EventCount, raises(RID_PICKER_INVITE_LINK))),
+                   chat_list_row(handles.list, ChatListMode::picker,
+                                 mui::when(MUIA_ChatList_ActiveChat, raises(RID_PICKER_CHOSEN)),
+                                 mui::when(MUIA_ChatList_SelectionChanged, raises(RID_PICKER_SELECTION)),
+                                 mui::when(MUIA_ChatList_NotPickable, raises(RID_PICKER_NOT_PICKABLE))),
+                   button_row(handles.buttons, {Text::picker_add, Text::selection_cancel}, RID_PICKER_BUTTON));
+    handles.search_field->set(MUIA_TextEdit_KeyTarget, handles.recipients);
+    handles.search_field->forward(MUIA_String_Contents, *handles.list, MUIA_ChatList_Filter);
+    handles.search_field->on(MUIA_String_Contents, raises(RID_PICKER_SEARCH));
+    handles.invite_row = handles.invite_panel->parent();
+    show_object(handles.invite_row, false);
+    handles.buttons->set(MUIA_PanelButton_DisabledMask, 1u);
+    show_object(handles.buttons, false);
+    handles.window->on(MUIA_Window_Open, true, raises(RID_PICKER_WINDOW));
+    handles.window->on(MUIA_Window_Open, false, raises(RID_PICKER_CLOSED));
+}
+
+void ensure_forward_window() {
+    if (!window().window)
+        build_forward_window();
+}
+
+void open_forward_window(std::string_view title, bool multiple, bool with_buttons) {
+    auto& handles = window();
+    handles.window->set(MUIA_Window_Title, title);
+    handles.list->set(MUIA_ChatList_MultiSelect, multiple);
+    handles.list->set_quietly(MUIA_ChatList_ActiveChat, no_active_chat);
+    handles.search_field->set_quietly(MUIA_String_Contents, std::string_view{});
+    handles.list->set(MUIA_ChatList_Filter, std::string_view{});
+    show_object(handles.buttons, with_buttons);
+    open_dialog(handles.window, handles.search_field);
+    sync_tokens(handles.recipients, handles.list);
+}
+
+std::string sender_names(DialogIndex source, std::span<const int32_t> ids) {
+    std::vector<std::string_view> names;
+    std::string joined;
+    for (const int32_t id : ids) {
+        const CVChatMsg* message = gui_msglist_lookup(source, id);
+        if (!message || message->name.empty() || std::find(names.begin(), names.end(), message->name) != names.end())
+            continue;
+        names.push_back(message->name);
+        if (joined.size() >= longest_sender_list)
+            continue;
+        joined += (joined.empty() ? "" : ", ") + message->name;
+    }
+    if (joined.size() > longest_sender_list)
+        joined = std::string(cut_text(joined, longest_sender_list)) + "...";
+    return joined;
+}
+
+/// The compose bar of `target` takes the messages; sending there forwards them.
+void forward_into(DialogIndex target) {
+    close_forward_window();
+    const DialogIndex source = picker.forward.source;
+    const std::vector<int32_t> ids = std::exchange(picker.forward.ids, {});
+    const CVChatMsg* first = gui_msglist_lookup(source, ids.front());
+    if (!first)
+        return;
+    if (ids.size() == 1) {
+        const std::string_view name = first->name.empty() ? cat_text(Text::picker_forwarded_messages) : first->name;
+        gui_forward_start(source, target, ids, first->name.empty() ? std::string_view("?") : name,
+                          first->text.empty() ? first->media_text.view() : first->text);
+    } else {
+        gui_forward_start(source, target, ids,
+                          cat_format(Text::picker_forwarded_messages, static_cast<int32_t>(ids.size())),
+                          sender_names(source, ids));
+    }
+    if (!gui_is_current_chat(target))
+        gui_select_chat(target);
+}
+
+void add_bot_to(DialogIndex group) {
+    const DialogIndex bot = std::exchange(picker.pending_bot, no_dialog);
+    close_forward_window();
+    const ChatListRow* chat = gui_chat_row(group);
+    const ChatListRow* bot_row = gui_chat_row(bot);
+    if (!chat || !bot_row || !gui_has_worker())
+        return;
+    if (chat->kind == PeerKind::channel && chat->has(RowFlag::can_add_admins) && chat->has(RowFlag::broadcast)
+        && bot_admin_rights_wanted) {
+        ChatListRow bot_copy = *bot_row;
+        bot_copy.flags.clear(RowFlag::chosen);
+        bot_copy.flags.clear(RowFlag::locked_choice);
+        return bot_admin_rights_wanted(*chat, bot_copy, 0);
+    }
+    if (Requester_Message(main_window().win_main, {}, cat_text(Text::picker_add_to_group),
+                          cat_text(Text::picker_add_buttons), cat_text(Text::picker_add_bot_question),
+                          txt_to_plain(chat->title))
+        == 1)
+        send_add_members(group, std::to_string(bot));
+}
+
+void share_contact_with(DialogIndex chat) {
+    const DialogIndex contact = std::exchange(picker.pending_contact, no_dialog);
+    close_forward_window();
+    send_share_contact(contact, chat);
+    if (!gui_is_current_chat(chat))
+        gui_select_chat(chat);
+}
+
+void take_click() {
+    ChatList& list = *window().list;
+    const int32_t chat = list.get(MUIA_ChatList_ActiveChat);
+    list.set_quietly(MUIA_ChatList_ActiveChat, no_active_chat);
+    if (picker.mode != PickerMode::forward)
+        return choose_in_picker(chat);
+    if (chat < 0)
+        return;
+    if (picker.pending_bot != no_dialog)
+        add_bot_to(chat);
+    else if (picker.pending_contact != no_dialog)
+        share_contact_with(chat);
+    else if (picker.folder == FolderChoice::none && !picker.forward.ids.empty())
+        forward_into(chat);
+}
+
+void remove_token() {
+    const int32_t chat = window().recipients->get(MUIA_InputGroup_RemovedToken);
+    if (ChatListRow* row = chat != 0 ? window().list->call(MUIM_ChatList_FindById, chat) : nullptr)
+        window().list->call(MUIM_ChatList_Deselect, row);
+}
+
+void follow_window() {
+    if (is_open(window().window))
+        sync_tokens(window().recipients, window().list);
+    else
+        clear_tokens(window().recipients);
+}
+
+void window_closed() {
+    clear_tokens(window().recipients);
+    if (picker.mode != PickerMode::forward)
+        gui_picker_finish();
+}
+
+void search_people() {
+    const std::string_view text = window().search_field->text();
+    if (picker.mode >= PickerMode::new_group && !text.empty())
+        gui_send_cmd(WCMD_PEER_LIST_SEARCH, 0, 0, text);
+}
+
+void join_selection_forward(DialogIndex source, std::span<const int32_t> ids) {
+    gui_forward_picker_open(source, ids);
+}
+
+} // namespace
+
+std::vector<ChatListRow*> chosen_rows(ChatList& list) {
+    std::vector<ChatListRow*> rows;
+    for (int32_t index = 0; ChatListRow* row = list.call(MUIM_ChatList_GetByIndex, index); ++index) {
+        if (row->has(RowFlag::chosen))
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+void sync_tokens(InputGroup* field, ChatList* list) {
+    if (!field || !list)
+        return;
+    field->call(MUIM_InputGroup_BeginTokens);
+    for (const ChatListRow* row : chosen_rows(*list))
+        field->call(MUIM_InputGroup_AddToken, row->id, row->peer_key, row->title.view());
+    field->call(MUIM_InputGroup_EndTokens);
+}
+
+void clear_tokens(InputGroup* field) {
+    if (!field)
+        return;
+    field->call(MUIM_InputGroup_BeginTokens);
+    field->call(MUIM_InputGroup_EndTokens);
+}
+
+void fill_list(ChatList& list, std::span<const ChatListRow> rows) {
+    list.call(MUIM_ChatList_Clear);
+    for (const ChatListRow& row : rows)
+        list.call(MUIM_ChatList_AddChats, std::make_unique<ChatListRow>(row));
+}
+
+std::vector<ChatListRow> writable_chats() {
+    std::vector<ChatListRow> rows;
+    for (const ChatListRow* row : gui_chat_rows()) {
+        if (!row->has(RowFlag::thread_view) && gui_chat_can_write(*row))
+            rows.push_back(*row);
+    }
+    for (ChatListRow& row : rows)
+        row.flags.clear(RowFlag::chosen);
+    return rows;
+}
+
+void close_forward_window() {
+    close_dialog(window().window);
+}
+
+void gui_forward_picker_open(DialogIndex source, std::span<const int32_t> ids) {
+    if (source == no_dialog || ids.empty())
+        return;
+    ensure_forward_window();
+    gui_picker_finish();
+    picker.pending_bot = no_dialog;
+    picker.pending_contact = no_dialog;
+    picker.folder = FolderChoice::none;
+    picker.forward = {source, {ids.begin(), ids.begin() + std::min(ids.size(), ForwardRequest::most_ids)}};
+    fill_list(*window().list, writable_chats());
+    open_forward_window(cat_text(Text::picker_forward_title), false, false);
+}
+
+void gui_picker_open(PickerOpening opening) {
+    ensure_forward_window();
+    gui_picker_finish();
+    picker.mode = opening.mode;
+    picker.folder = opening.mode == PickerMode::forward ? opening.folder : FolderChoice::none;
+    picker.forward.ids.clear();
+    fill_list(*window().list, opening.rows);
+    picker.button_labels = std::move(opening.buttons);
+    PanelLabels labels = default_buttons();
+    for (size_t i = 0; i < std::min(picker.button_labels.size(), labels.size()); ++i)
+        labels[i] = picker.button_labels[i];
+    window().buttons->set(MUIA_PanelButton_Labels, labels);
+    window().buttons->set(MUIA_PanelButton_DisabledMask, opening.mode == PickerMode::forward ? 1u : 0u);
+    open_forward_window(opening.title, opening.multiple, opening.mode != PickerMode::block_user);
+    if (opening.mode != PickerMode::forward || opening.folder != FolderChoice::none)
+        selection_changed();
+}
+
+void gui_picker_add_bot(DialogIndex bot) {
+    ensure_forward_window();
+    gui_picker_finish();
+    picker.forward.ids.clear();
+    picker.pending_contact = no_dialog;
+    picker.pending_bot = bot;
+    std::vector<ChatListRow> groups;
+    for (const ChatListRow* row : gui_chat_rows()) {
+        if (row->is_group() || (row->kind == PeerKind::channel && row->has(RowFlag::can_add_admins)))
+            groups.push_back(*row);
+    }
+    fill_list(*window().list, groups);
+    open_forward_window(cat_text(Text::picker_select_group), false, false);
+}
+
+void gui_picker_share_contact(DialogIndex contact) {
+    ensure_forward_window();
+    gui_picker_finish();
+    picker.forward.ids.clear();
+    picker.pending_bot = no_dialog;
+    picker.pending_contact = contact;
+    fill_list(*window().list, writable_chats());
+    open_forward_window(cat_text(Text::picker_share_title), false, false);
+}
+
+void gui_picker_finish() {
+    if (picker.mode == PickerMode::forward)
+        return;
+    picker.mode = PickerMode::forward;
+    gui_picker_invite_row(no_dialog);
+    if (window().buttons)
+        window().buttons->set(MUIA_PanelButton_Labels, default_buttons());
+}
+
+PickerMode gui_picker_mode() {
+    return picker.mode;
+}
+
+void gui_picker_invite_row(DialogIndex group) {
+    picker.invite_group = group;
+    ListPanel* panel = window().invite_panel;
+    if (!panel)
+        return;
+    panel->call(MUIM_ListPanel_Clear);
+    if (group != no_dialog)
+        panel->call(MUIM_ListPanel_AddEntry, ListRow{.kind = ListKind::action,
+                                                     .value = Icon::invite_link,
+                                                     .text = cat_text(Text::picker_invite_via_link)});
+    show_object(window().invite_row, group != no_dialog);
+}
+
+void register_chat_picker(Registry& app) {
+    app.owns(picker);
+    app.on(forward_messages, join_selection_forward);
+    app.on_id(RID_PICKER_CHOSEN, take_click);
+    app.on_id(RID_PICKER_SELECTION, selection_changed);
+    app.on_id(RID_PICKER_BUTTON, press_picker_button);
+    app.on_id(RID_PICKER_INVITE_LINK, [] {
+        if (picker.invite_group != no_dialog)
+            invite_link_requested(picker.invite_group);
+    });
+    app.on_id(RID_PICKER_TOKEN_REMOVED, remove_token);
+    app.on_id(RID_PICKER_WINDOW, follow_window);
+    app.on_id(RID_PICKER_CLOSED, window_closed);
+    app.on_id(RID_PICKER_SEARCH, search_people);
+    app.on_id(RID_PICKER_NOT_PICKABLE, not_pickable_clicked);
+    register_share_window(app);
+}

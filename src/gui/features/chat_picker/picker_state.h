@@ -1,0 +1,107 @@
+#pragma once
+
+// What the files of this folder share. GUI task only.
+
+#include "gui/features/chat_picker/chat_picker.h"
+
+#include <optional>
+
+class ChatList;
+class InputGroup;
+class ListPanel;
+class PanelButton;
+class TextEdit;
+namespace mui {
+class Group;
+class Window;
+} // namespace mui
+
+/// What the main button of "Share with..." does.
+enum class ShareButtons : int32_t { send = 0, copy = 1, cancel_only = 2 };
+
+struct PickerState {
+    struct {
+        mui::Window* window = nullptr;
+        InputGroup* recipients = nullptr;
+        TextEdit* search_field = nullptr;
+        ListPanel* invite_panel = nullptr;
+        mui::Group* invite_row = nullptr; ///< The panel with its scroll bar.
+        ChatList* list = nullptr;
+        PanelButton* buttons = nullptr;
+    } forward_window;
+
+    struct {
+        mui::Window* window = nullptr;
+        InputGroup* recipients = nullptr;
+        TextEdit* search_field = nullptr;
+        ChatList* list = nullptr;
+        mui::Group* comment_group = nullptr;
+        TextEdit* comment_field = nullptr;
+        PanelButton* buttons = nullptr;
+    } share_window;
+
+    PickerMode mode = PickerMode::forward;
+    FolderChoice folder = FolderChoice::none;
+    std::vector<std::string> button_labels; ///< Of the current mode, where it names its own.
+
+    struct {
+        DialogIndex source = no_dialog;
+        std::vector<int32_t> ids; ///< Empty when there is nothing to forward.
+    } forward;
+
+    DialogIndex pending_bot = no_dialog;
+    DialogIndex pending_contact = no_dialog;
+    DialogIndex invite_group = no_dialog;
+    PickerTarget target;
+    int32_t account_ttl = -1;
+    int32_t basic_group_limit = 200;
+    int32_t supergroup_limit = 200000;
+    bool creating = false;
+    PrivacyExceptions exceptions; ///< Of the rule being edited, in modes 1 and 2.
+
+    ShareButtons share_buttons = ShareButtons::copy;
+    ShareSource share_source = ShareSource::invite_link;
+    std::string invite_link;
+    std::string qr_link;
+    struct {
+        DialogIndex chat = no_dialog;
+        std::vector<int32_t> ids;
+        std::string link;
+        bool is_public = false;
+    } shared_message;
+    uint32_t qr_files = 0;
+
+    std::optional<ForwardNotice> notice; ///< For the next WEVT_FORWARD_DONE.
+};
+
+extern PickerState picker;
+
+/// The chosen rows of a picking list, in its order.
+std::vector<ChatListRow*> chosen_rows(ChatList& list);
+void sync_tokens(InputGroup* field, ChatList* list);
+void clear_tokens(InputGroup* field);
+
+/// Copies of the main list's rows into `list`.
+void fill_list(ChatList& list, std::span<const ChatListRow> rows);
+std::vector<ChatListRow> writable_chats();
+
+void close_forward_window();
+void ensure_share_window();
+
+// picker_modes.cpp
+void press_picker_button();
+void choose_in_picker(int32_t chat);
+void selection_changed();
+void not_pickable_clicked();
+
+// profile_commands.cpp
+void send_block(DialogIndex user);
+/// Ids with blanks between them, after "!" to add without the history.
+void send_add_members(DialogIndex chat, std::string_view ids);
+void send_share_contact(DialogIndex contact, DialogIndex chat);
+/// At most 200 members each.
+bool send_create_group(const PickerTarget& group, int32_t ttl, std::span<const DialogIndex> members);
+bool send_invite_to_channel(DialogIndex channel, std::span<const DialogIndex> members);
+
+// share_window.cpp
+void register_share_window(Registry& app);

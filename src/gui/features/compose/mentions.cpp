@@ -1,0 +1,202 @@
+// What the input offers while it is typed into: members after "@", and a bot's commands after "/".
+
+#include "base/format.h"
+#include "base/latin1.h"
+#include "gui/app/app.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/chat/list/chat_list.h"
+#include "gui/features/compose/compose_state.h"
+#include "gui/features/open_chat/open_chat.h"
+#include "gui/features/shell/main_window.h"
+#include "gui/widgets/editor/text_edit.h"
+#include "worker/protocol/chat_info.h"
+
+namespace {
+
+constexpr size_t longest_command_prefix = 33; ///< Where the cursor may stand in a "/" word.
+constexpr size_t longest_mention_prefix = 32;
+constexpr int32_t most_suggestions = 50;
+constexpr size_t most_mentions = 16;
+constexpr size_t longest_command = 97;
+
+struct {
+    DialogIndex commands_chat = no_dialog; ///< Whose commands `commands` are.
+    std::optional<BotCommandList> commands;
+    DialogIndex requested = no_dialog; ///< The answer is on its way.
+    bool commands_for_group = false;
+} state;
+
+/// In a private chat the bot is the other side; a group or channel may have bots among its members.
+bool is_bot_chat(const ChatListRow& chat) {
+    return chat.is_user() ? chat.has(RowFlag::bot) : !chat.has(RowFlag::broadcast);
+}
+
+bool latin1_prefix_compare(std::string_view text, std::string_view prefix) {
+    if (prefix.size() > text.size())
+        return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        if (to_latin1_lower(text[i]) != to_latin1_lower(prefix[i]))
+            return false;
+    }
+    return true;
+}
+
+bool name_matches(std::string_view name, std::string_view typed) {
+    for (size_t word = 0; word != std::string_view::npos; word = name.find(' ', word)) {
+        while (word < name.size() && name[word] == ' ')
+            ++word;
+        if (latin1_prefix_compare(name.substr(word), typed))
+            return true;
+    }
+    return false;
+}
+
+ChatList& suggestion_list() {
+    return *main_window().mention_list;
+}
+
+void add_suggestion(ChatListRow row) {
+    ChatList& list = suggestion_list();
+    int32_t position = 0;
+    while (list.call(MUIM_ChatList_GetByIndex, position))
+        ++position;
+    row.id = position;
+    list.call(MUIM_ChatList_AddChats, std::make_unique<ChatListRow>(std::move(row)));
+}
+
+/// Rows for the loaded commands that begin with what was typed after "/".
+int32_t gui_bot_command_rows(std::string_view typed) {
+    suggestion_list().call(MUIM_ChatList_Clear);
+    int32_t count = 0;
+    for (const BotCommandRow& command : state.commands->rows) {
+        if (count == most_suggestions)
+            break;
+        if (!latin1_prefix_compare(command.command.view(), typed))
+            continue;
+        ChatListRow row;
+        row.kind = PeerKind::user;
+        row.flags.set(RowFlag::command);
+        row.peer_key = command.bot_key;
+        row.title = command.bot_name.view();
+        row.username = command.bot_username.view();
+        row.preview = format_text("/%s", command.command);
+        row.draft = command.description.view();
+        add_suggestion(std::move(row));
+        ++count;
+    }
+    return count;
+}
+
+void offer_commands(DialogIndex chat, const ChatListRow& row, std::string_view text, size_t cursor) {
+    if (state.commands && state.commands_chat == chat) {
+        state.commands_for_group = !row.is_user();
+        const int32_t count = gui_bot_command_rows(text.substr(1, cursor - 1));
+        return gui_show_suggestions({.mode = SuggestionMode::bot_command, .start = 0, .end = cursor, .count = count});
+    }
+    gui_close_chat_bar();
+    if (state.requested == chat)
+        return;
+    if (gui_send_cmd1(WCMD_BOT_COMMANDS, chat))
+        state.requested = chat;
+}
+
+void offer_members(std::string_view text, size_t cursor) {
+    size_t start = cursor;
+    while (start > 0 && text[start - 1] != '@' && text[start - 1] != ' ')
+        --start;
+    const bool is_mention = start > 0 && text[start - 1] == '@' && (start == 1 || text[start - 2] == ' ')
+                            && cursor - start <= longest_mention_prefix;
+    if (!is_mention)
+        return gui_close_chat_bar();
+    const std::string_view typed = text.substr(start, cursor - start);
+    suggestion_list().call(MUIM_ChatList_Clear);
+    int32_t count = 0;
+    ChatList& members = *main_window().info_list;
+    for (int32_t index = 0; count < most_suggestions; ++index) {
+        const ChatListRow* member = members.call(MUIM_ChatList_GetByIndex, index);
+        if (!member)
+            break;
+        if (!member->is_user() || member->has(RowFlag::self) || member->title.empty())
+            continue;
+        if (!typed.empty() && !latin1_prefix_compare(member->username.view(), typed)
+            && !name_matches(member->title.view(), typed))
+            continue;
+        add_suggestion(*member);
+        ++count;
+    }
+    gui_show_suggestions({.mode = SuggestionMode::mention, .start = start - 1, .end = cursor, .count = count});
+}
+
+} // namespace
+
+void gui_compose_autocomplete() {
+    const DialogIndex chat = gui_current_chat();
+    const ChatListRow* row = gui_current_row();
+    const std::string_view text = input_line().text();
+    const auto cursor = static_cast<size_t>(std::max(0, input_line().get(MUIA_String_BufferPos)));
+    if (!row || text.empty() || cursor == 0 || cursor > text.size())
+        return gui_close_chat_bar();
+    const std::string_view command_word = text.substr(1, cursor - 1);
+    if (text.front() == '/' && cursor <= longest_command_prefix && !composing.edit && is_bot_chat(*row)
+        && command_word.find_first_of(" \n") == std::string_view::npos)
+        return offer_commands(chat, *row, text, cursor);
+    if (row->is_user())
+        return gui_close_chat_bar();
+    offer_members(text, cursor);
+}
+
+/// Puts the picked row into the input; a command picked by Enter goes at once.
+void complete_mention(const Suggestions& suggestions, PickedBy by) {
+    const ChatListRow* row = suggestion_list().call(MUIM_ChatList_FindById, suggestions.selected);
+    const std::string text(input_line().text());
+    if (!row || text.size() < suggestions.end)
+        return;
+    const std::string_view after = std::string_view(text).substr(suggestions.end);
+    std::string line;
+    size_t cursor = 0;
+    const bool send_now = suggestions.mode == SuggestionMode::bot_command && by == PickedBy::enter;
+    if (suggestions.mode == SuggestionMode::mention) {
+        std::string inserted;
+        if (!row->username.empty()) {
+            inserted = format_text("@%s ", row->username);
+        } else {
+            inserted = format_text("%s ", row->title);
+            if (composing.mentions.size() < most_mentions)
+                composing.mentions.push_back({row->id_text.view(), row->title.view()});
+        }
+        line = format_text("%s%s%s", std::string_view(text).substr(0, suggestions.start), inserted, after);
+        cursor = suggestions.start + inserted.size();
+    } else {
+        const bool named =
+            state.commands_for_group && state.commands && state.commands->bots > 1 && !row->username.empty();
+        std::string inserted = format_text("%s%s%s%s", row->preview, named ? "@" : "",
+                                           named ? row->username.view() : "", send_now ? "" : " ");
+        inserted.resize(std::min(inserted.size(), longest_command));
+        line = inserted + std::string(after);
+        cursor = inserted.size();
+    }
+    gui_close_chat_bar();
+    input_line().set(MUIA_TextEdit_KeepStyles(true), MUIA_String_Contents(line));
+    input_line().set(MUIA_String_BufferPos, static_cast<int32_t>(cursor));
+    focus_input_line();
+    composing.draft_changed = true;
+    if (send_now)
+        app_return_id(RID_SEND_MESSAGE);
+}
+
+void register_mentions(Registry& app) {
+    app.owns(state);
+    app.on(compose_typed, gui_compose_autocomplete);
+    app.on(suggestion_picked, complete_mention);
+    app.on_event(WEVT_BOT_COMMANDS, [](WorkerMsg& event) {
+        const auto* commands = event.data.get<BotCommandList>();
+        if (event.a != state.requested || !commands)
+            return;
+        state.requested = no_dialog;
+        state.commands = *commands;
+        state.commands_chat = event.a;
+        if (gui_is_current_chat(event.a))
+            gui_compose_autocomplete();
+    });
+}

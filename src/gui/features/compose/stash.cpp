@@ -1,0 +1,284 @@
+// A second compose state per chat, swapped with the one being typed; and the hint that offers it.
+
+#include "core/text_encoding.h"
+#include "gui/app/app.h"
+#include "gui/app/preferences.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/chat/view/chat_view.h"
+#include "gui/features/compose/compose_state.h"
+#include "gui/features/open_chat/open_chat.h"
+#include "gui/features/shell/main_window.h"
+#include "gui/widgets/editor/text_edit.h"
+#include "integration/shortcuts/shortcuts.h"
+#include "texts/compose.h"
+
+#include <map>
+
+namespace {
+
+constexpr std::string_view hint_preference = "stashhint";
+constexpr int32_t hint_shown_enough = 2;
+constexpr int32_t shortest_hinted_text = 20; ///< In UTF-16 units.
+constexpr int64_t retype_seconds = 120;
+constexpr int32_t hint_milliseconds = 5000;
+constexpr int64_t hint_seconds = 5;
+
+struct DraftStash {
+    std::string text; ///< With its marks.
+    std::vector<MentionRecord> mentions;
+    int32_t reply_id = 0;
+    std::string quote_request;
+    std::optional<ComposeState::Forward> forward;
+    PanelKind bar_kind = PanelKind::reply;
+    std::string bar_text;
+    std::string bar_line;
+};
+
+struct DraftBaseline {
+    int32_t longest = 0;
+    uint32_t longest_hash = 0;
+    int32_t remembered = -1;
+    uint32_t remembered_hash = 0;
+    int64_t remembered_at = 0;
+};
+
+struct {
+    std::map<DialogIndex, DraftStash> stashes;
+    DraftBaseline baseline;
+    bool hint_shown = false;
+    int64_t hint_time = 0;
+    /// What was typed while the stash went out; it comes back once the send has run.
+    std::optional<DraftStash> kept_while_sending;
+    int32_t passes_to_wait = 0;
+} state;
+
+/// The send handler empties the input; a send that it refused leaves it, and the kept text waits no longer.
+constexpr int32_t passes_for_the_send = 3;
+
+uint32_t fnv1a(std::string_view bytes) {
+    uint32_t hash = 0x811C9DC5U;
+    for (const char c : bytes)
+        hash = (hash ^ static_cast<uint8_t>(c)) * 16777619U;
+    return hash;
+}
+
+/// Neither is possible while an edit runs or the input gives way to the action bar.
+bool is_refused(DialogIndex chat) {
+    const MainWindow& window = main_window();
+    return chat == no_dialog || !window.message_field || composing.edit || main_window_page() != RootPage::chats
+           || window.compose_pages->get(MUIA_Group_ActivePage) != 0;
+}
+
+void refresh_view_state() {
+    main_window().chat_view->set(MUIA_ChatView_Button2Shown, state.stashes.contains(gui_current_chat()));
+}
+
+std::optional<DraftStash> draftstash_capture(DialogIndex chat);
+void draftstash_restore(DialogIndex chat, const DraftStash& stash);
+
+} // namespace
+
+void gui_stash_hint_hide() {
+    if (!std::exchange(state.hint_shown, false))
+        return;
+    if (time_now() - state.hint_time <= hint_seconds)
+        main_window().chat_view->set(MUIA_ChatView_Notice, std::string_view{});
+}
+
+void gui_stash_hint_dismiss() {
+    gui_stash_hint_hide();
+    if (gui_prefs_int(hint_preference, 0) < hint_shown_enough)
+        gui_prefs_store(hint_preference, std::to_string(hint_shown_enough));
+}
+
+void gui_stash_hint_show() {
+    const int32_t shown = gui_prefs_int(hint_preference, 0);
+    if (shown >= hint_shown_enough)
+        return;
+    const std::optional<Hotkey> key = hotkey_key_for_action(HotkeyAction::stash_message);
+    const std::string key_text = key ? hotkey_key_text(*key) : "Ctrl+S";
+    gui_chatview_show_notice({.text = cat_format(Text::stash_hint, format_text("\x01%s\x01", key_text)),
+                              .action_label = cat_text(Text::stash_hint_button),
+                              .action = gui_stash_hint_dismiss,
+                              .milliseconds = hint_milliseconds});
+    state.hint_shown = true;
+    state.hint_time = time_now();
+    gui_prefs_store(hint_preference, std::to_string(shown + 1));
+}
+
+/// Offers the stash when a long text that was cleared comes back the same, within two minutes.
+void track_draft(bool typing) {
+    DraftBaseline& baseline = state.baseline;
+    const int64_t now = time_now();
+    if (baseline.remembered >= 0 && now - baseline.remembered_at > retype_seconds)
+        baseline.remembered = -1;
+    const std::string utf8 = txt_to_utf8(input_line().text());
+    const auto length = static_cast<int32_t>(utf16_length_of_utf8(utf8));
+    const uint32_t hash = fnv1a(utf8);
+    if (!typing) {
+        baseline.longest = length;
+        if (length > 0)
+            baseline.longest_hash = hash;
+        return;
+    }
+    if (length > 0) {
+        if (length > baseline.longest) {
+            baseline.longest = length;
+            baseline.longest_hash = hash;
+        }
+        gui_stash_hint_hide();
+        if (baseline.remembered == length && baseline.remembered_hash == hash && !is_refused(gui_current_chat())) {
+            baseline.remembered = -1;
+            gui_stash_hint_show();
+        }
+        return;
+    }
+    if (baseline.longest >= shortest_hinted_text) {
+        baseline.remembered = baseline.longest;
+        baseline.remembered_hash = baseline.longest_hash;
+        baseline.remembered_at = now;
+    }
+    baseline.longest = 0;
+}
+
+namespace {
+
+std::optional<DraftStash> draftstash_capture(DialogIndex chat) {
+    if (!gui_compose_has_content())
+        return std::nullopt;
+    DraftStash stash;
+    if (!input_line().text().empty()) {
+        stash.text = input_line().get(MUIA_TextEdit_RichText);
+        stash.mentions = composing.mentions;
+    }
+    const bool has_reply = composing.reply && composing.reply->chat == chat;
+    const bool has_forward = composing.forward && composing.forward->target == chat;
+    if (has_reply) {
+        stash.reply_id = composing.reply->message_id;
+        stash.quote_request = composing.reply->quote_request;
+    } else if (has_forward) {
+        stash.forward = composing.forward;
+    }
+    if (has_reply || has_forward) {
+        const PanelButton& bar = *main_window().edit_bar;
+        stash.bar_kind = bar.get(MUIA_PanelButton_Kind);
+        stash.bar_text = bar.get(MUIA_PanelButton_Text);
+        stash.bar_line = bar.get(MUIA_PanelButton_SubText);
+    }
+    composing.mentions.clear();
+    gui_close_chat_bar();
+    input_line().set(MUIA_String_Contents, std::string_view{});
+    gui_reply_clear();
+    gui_end_forward_mode();
+    track_draft(false);
+    gui_stash_hint_dismiss();
+    return stash;
+}
+
+void draftstash_restore(DialogIndex chat, const DraftStash& stash) {
+    gui_compose_reset_mode();
+    gui_reply_clear();
+    gui_end_forward_mode();
+    input_line().set(MUIA_TextEdit_RichText, stash.text);
+    input_line().set(MUIA_String_BufferPos, static_cast<int32_t>(input_line().text().size()));
+    composing.mentions = stash.mentions;
+    if (stash.reply_id != 0) {
+        const bool quotes = !stash.quote_request.empty()
+                            && gui_send_cmd_text(WCMD_QUOTE_REPLY, chat, stash.reply_id, stash.quote_request);
+        composing.reply = {chat, stash.reply_id, quotes, quotes ? stash.quote_request : std::string()};
+        show_compose_bar(stash.bar_kind, stash.bar_text, stash.bar_line);
+    } else if (stash.forward) {
+        composing.forward = stash.forward;
+        composing.forward->target = chat;
+        show_compose_bar(stash.bar_kind, stash.bar_text, stash.bar_line);
+    }
+    track_draft(false);
+    gui_stash_hint_dismiss();
+    focus_input_line();
+}
+
+void after_change() {
+    composing.draft_changed = true;
+    gui_save_draft();
+    refresh_view_state();
+}
+
+} // namespace
+
+bool gui_draft_stash_swap() {
+    const DialogIndex chat = gui_current_chat();
+    if (is_refused(chat))
+        return false;
+    const auto stashed = state.stashes.find(chat);
+    if (stashed != state.stashes.end()) {
+        const DraftStash old = std::move(stashed->second);
+        state.stashes.erase(stashed);
+        if (std::optional<DraftStash> current = draftstash_capture(chat))
+            state.stashes[chat] = std::move(*current);
+        draftstash_restore(chat, old);
+    } else {
+        std::optional<DraftStash> current = draftstash_capture(chat);
+        if (!current)
+            return false;
+        state.stashes[chat] = std::move(*current);
+    }
+    after_change();
+    return true;
+}
+
+void gui_draft_stash_send() {
+    const DialogIndex chat = gui_current_chat();
+    const auto stashed = state.stashes.find(chat);
+    if (is_refused(chat) || stashed == state.stashes.end())
+        return;
+    state.kept_while_sending = draftstash_capture(chat);
+    const DraftStash stash = std::move(stashed->second);
+    state.stashes.erase(chat);
+    draftstash_restore(chat, stash);
+    app_return_id(RID_SEND_MESSAGE);
+    state.passes_to_wait = passes_for_the_send;
+    after_change();
+}
+
+void gui_draft_stash_drop() {
+    state.stashes.erase(gui_current_chat());
+    refresh_view_state();
+}
+
+bool gui_has_stash(DialogIndex chat) {
+    return state.stashes.contains(chat);
+}
+
+namespace {
+
+void restore_kept() {
+    if (state.passes_to_wait == 0)
+        return;
+    const DialogIndex chat = gui_current_chat();
+    const bool sent = input_line().text().empty() && gui_reply_target(chat) == 0
+                      && !(composing.forward && composing.forward->target == chat);
+    if (!sent && --state.passes_to_wait > 0)
+        return;
+    state.passes_to_wait = 0;
+    track_draft(false);
+    std::optional<DraftStash> kept = std::exchange(state.kept_while_sending, std::nullopt);
+    if (!kept || chat == no_dialog)
+        return;
+    if (std::optional<DraftStash> left = draftstash_capture(chat))
+        state.stashes[chat] = std::move(*left);
+    draftstash_restore(chat, *kept);
+    after_change();
+}
+
+} // namespace
+
+void register_draft_stash(Registry& app) {
+    app.owns(state);
+    app.on_after_input(Rank::bot_keyboard, restore_kept);
+    app.on(compose_typed, [] { track_draft(true); });
+    app.on(chat_opened, [](DialogIndex) {
+        track_draft(false);
+        refresh_view_state();
+    });
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+// Creating groups, channels and communities: "New Group", "New Channel" with its type and link, the members to add,
+// "Invite via Link", "Community" and "New Community".
+
+#include "gui/app/hook.h"
+#include "worker/protocol/administration.h"
+
+class Registry;
+
+void register_create_chat(Registry& app);
+
+/// Opens the picker that adds members to an existing group, or subscribers to a channel.
+inline Hook<void(const ChatListRow& chat)> open_add_members;
+
+/// Opens "Community" for a group or channel, to make one for it or to add it to one.
+inline Hook<void(const ChatListRow& chat)> open_community_choice;

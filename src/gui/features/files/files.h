@@ -1,0 +1,37 @@
+#pragma once
+
+// Files on their way out and in: the "Send a file" window with the files it is about to send, what the user drops,
+// pastes or picks, the upload's progress, and the opening of downloaded files.
+
+#include "gui/app/hook.h"
+#include "worker/protocol/keys.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Registry;
+enum class TextId : int32_t;
+namespace mui {
+class Window;
+}
+
+void register_files(Registry& app);
+
+enum class SendAs { media, documents };
+
+/// Opens "Send a file" with these files for `chat`, in place of those it had. `caption` is rich text; one that is
+/// not empty is taken from the input, which is emptied once it is sent.
+void gui_sendfile_window_open(std::span<const std::string> paths, DialogIndex chat, std::string_view caption,
+                              SendAs as = SendAs::media);
+
+/// Which files the "Send a file" requester offers.
+enum class FileChoice { any, media };
+
+/// The desktop's file dialog over `over`, with several files to choose. No paths when it was cancelled.
+std::vector<std::string> gui_pick_files_to_send(mui::Window* over, FileChoice choice);
+
+/// One file for a setting that holds a path: `path` is the current one, and becomes the chosen one. False when
+/// nothing was chosen, and then `path` is as it was.
+bool gui_asl_file_request(mui::Window* over, std::string& path, TextId title);

@@ -1,0 +1,273 @@
+// What the buttons, rows and menu of the info panel do.
+
+#include "base/ascii.h"
+#include "core/text_encoding.h"
+#include "gui/app/app.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/chat/list/chat_list.h"
+#include "gui/features/chat_picker/chat_picker.h"
+#include "gui/features/chats/chats.h"
+#include "gui/features/info_panel/parts.h"
+#include "gui/features/open_chat/open_chat.h"
+#include "gui/features/shell/main_window.h"
+#include "gui/kit/confirmations.h"
+#include "gui/kit/external.h"
+#include "gui/widgets/editor/text_edit.h"
+#include "gui/widgets/requesters/requesters.h"
+#include "texts/people.h"
+#include "worker/protocol/chat_info.h"
+#include "worker/protocol/dialogs.h"
+#include "worker/protocol/keys.h"
+
+namespace {
+
+/// The service's own pages, for bots that name none of their own.
+constexpr std::string_view bot_privacy_page = "https://telegram.org/privacy-tpa";
+constexpr std::string_view mini_app_terms_page = "https://telegram.org/tos/mini-apps";
+constexpr size_t most_pinned_subchats = 100;
+
+struct {
+    std::optional<ChatListRow> pending_profile; ///< Left by another feature for the next action.
+    InfoSection section = InfoSection::none;
+    DialogIndex restarting_bot = no_dialog;
+} state;
+
+ChatList& list() {
+    return *main_window().info_list;
+}
+
+mui::Window* over() {
+    return main_window().win_main;
+}
+
+std::string subchat_text(const ChatListRow& row) {
+    return format_text("%ld %s", static_cast<int32_t>(row.kind), row.id_text.view());
+}
+
+void send_to_bot(const ChatListRow& bot, std::string_view command) {
+    gui_send_cmd_text(WCMD_SEND_MESSAGE, bot.id, 0, command);
+    if (!gui_is_current_chat(bot.id))
+        gui_send_cmd1(WCMD_OPEN_CHAT, bot.id);
+}
+
+void show_section(InfoSection section, TextId title, WorkerCode request, DialogIndex peer) {
+    state.section = section;
+    gui_info_show_section(cat_text(title));
+    gui_send_cmd1(request, peer);
+}
+
+void message(const ChatListRow& profile) {
+    if (gui_is_current_chat(profile.id)) {
+        main_window().win_main->set(MUIA_Window_ActiveObject, main_window().message_field);
+        return;
+    }
+    gui_send_cmd(WCMD_OPEN_USER, OpenUserMode::chat, 0, profile.id_text.view());
+}
+
+void report(const ChatListRow& profile) {
+    const std::string question = cat_format(Text::ask_report_why, txt_to_plain(profile.title.view()));
+    const int answer =
+        Requester_Message(over(), {}, cat_text(Text::info_report), cat_text(Text::report_reasons), "%s", question);
+    constexpr int other_reason = 6;
+    if (answer >= 1 && answer <= other_reason)
+        gui_send_cmd_text(WCMD_PROFILE_ACTION, profile.id, ProfileAction::report, format_text("%ld", answer));
+}
+
+void toggle_block(const ChatListRow& profile) {
+    const bool is_bot = profile.has(RowFlag::bot);
+    if (!profile.has(RowFlag::blocked)) {
+        if (is_bot
+            || gui_confirm_named(over(), profile, Text::info_block_user, Text::ask_block_user,
+                                 Text::buttons_block_cancel))
+            gui_send_cmd(WCMD_PROFILE_ACTION, profile.id, ProfileAction::block);
+        return;
+    }
+    if (is_bot) {
+        state.restarting_bot = profile.id;
+        if (!gui_is_current_chat(profile.id) && gui_chat_row(profile.id))
+            gui_select_chat(profile.id);
+    }
+    gui_send_cmd(WCMD_PROFILE_ACTION, profile.id, ProfileAction::unblock);
+}
+
+void delete_or_leave(const ChatListRow& profile) {
+    if (const std::optional<DeleteFor> choice = gui_confirm_delete_chat(over(), profile))
+        gui_send_cmd(WCMD_DELETE_CHAT, profile.id, to_underlying(*choice));
+}
+
+void bot_privacy(const ChatListRow& bot) {
+    // The panel's bot information is that of the profile it shows.
+    const BotInfo* info = list().get(MUIA_ChatList_BotInfo);
+    if (info && !info->privacy_url.empty())
+        open_url(info->privacy_url.view());
+    else if (info && info->flags.has(BotFlag::has_privacy))
+        send_to_bot(bot, "/privacy");
+    else
+        open_url(bot_privacy_page);
+}
+
+void save_subchat_order(const ChatListRow& profile) {
+    PeerKeyList pinned;
+    for (int32_t index = 0; pinned.keys.size() < most_pinned_subchats; ++index) {
+        const ChatListRow* row = list().call(MUIM_ChatList_GetByIndex, index);
+        if (!row)
+            break;
+        if (row->has(RowFlag2::saved_subchat) && row->has(RowFlag::pinned))
+            pinned.keys.push_back(row->peer_key);
+    }
+    gui_send_cmd_data(WCMD_REORDER_SUBCHATS, profile.id, 0, {}, attach(std::move(pinned)));
+}
+
+/// A click on a row of "Groups in common" or "Similar bots".
+void open_section_row() {
+    const ChatListRow* row = list().get(MUIA_ChatList_ActionRow);
+    if (state.section == InfoSection::similar_bots && row->is_user() && !row->id_text.empty())
+        gui_send_cmd(WCMD_OPEN_USER, OpenUserMode::chat, 0, row->id_text.view());
+    else if (state.section == InfoSection::common_groups && !row->is_user())
+        gui_send_cmd1(WCMD_OPEN_CHAT, row->id);
+}
+
+void act_on_row(MemberAction action, const ChatListRow& profile) {
+    const ChatListRow& row = *list().get(MUIA_ChatList_ActionRow);
+    switch (action) {
+    case MemberAction::view_profile:
+        if (!row.id_text.empty())
+            gui_send_cmd(WCMD_OPEN_USER, OpenUserMode::profile, 0, row.id_text.view());
+        break;
+    case MemberAction::send_message:
+        if (!row.id_text.empty())
+            gui_send_cmd(WCMD_OPEN_USER, OpenUserMode::chat, 0, row.id_text.view());
+        break;
+    case MemberAction::promote:
+    case MemberAction::restrict_member:
+    case MemberAction::remove_from_group:
+    case MemberAction::view_promoter:
+    case MemberAction::edit_tag:
+        if (!row.id_text.empty())
+            info_member_action(action, profile, row);
+        break;
+    case MemberAction::open_subchat:
+        gui_send_cmd_text(WCMD_SAVED_HISTORY, profile.id, 0, subchat_text(row));
+        break;
+    case MemberAction::toggle_subchat_pin:
+        gui_send_cmd_text(WCMD_PIN_SUBCHAT, profile.id, !row.has(RowFlag::pinned), subchat_text(row));
+        break;
+    default:
+        break;
+    }
+}
+
+void act(MemberAction action, const ChatListRow& profile) {
+    switch (action) {
+    case MemberAction::more_menu:
+        return gui_info_more_menu(profile);
+    case MemberAction::common_groups:
+        return show_section(InfoSection::common_groups, Text::groups_in_common, WCMD_LIST_CHATS_COMMON, profile.id);
+    case MemberAction::similar_bots:
+        return show_section(InfoSection::similar_bots, Text::similar_bots, WCMD_LIST_USERS_SIMILAR_BOTS, profile.id);
+    case MemberAction::manage:
+        return info_manage_chat(profile);
+    case MemberAction::message:
+        return message(profile);
+    case MemberAction::toggle_mute:
+        gui_send_cmd(WCMD_MUTE_DIALOG, profile.id, !profile.is_muted(time_now()));
+        return;
+    case MemberAction::leave:
+        return delete_or_leave(profile);
+    case MemberAction::share_contact:
+        return gui_picker_share_contact(profile.id);
+    case MemberAction::edit_contact:
+        return gui_edit_contact_open(profile);
+    case MemberAction::delete_contact:
+        if (gui_confirm_named(over(), profile, Text::info_delete_contact, Text::ask_delete_contact,
+                              Text::buttons_delete_cancel))
+            gui_send_cmd(WCMD_PROFILE_ACTION, profile.id, ProfileAction::delete_contact);
+        return;
+    case MemberAction::toggle_block:
+        return toggle_block(profile);
+    case MemberAction::add_members:
+        return info_add_members(profile);
+    case MemberAction::report:
+        return report(profile);
+    case MemberAction::qr_code:
+        if (!profile.username.empty())
+            info_show_qr_code(profile);
+        return;
+    case MemberAction::add_bot_to_chat:
+        return gui_picker_add_bot(profile.id);
+    case MemberAction::bot_help:
+        return send_to_bot(profile, "/help");
+    case MemberAction::bot_settings:
+        return send_to_bot(profile, "/settings");
+    case MemberAction::bot_privacy:
+        return bot_privacy(profile);
+    case MemberAction::open_mini_app:
+        gui_send_cmd1(WCMD_BOT_MAIN_APP, profile.id);
+        return;
+    case MemberAction::mini_app_terms:
+        open_url(mini_app_terms_page);
+        return;
+    case MemberAction::join:
+        gui_send_cmd(WCMD_PROFILE_ACTION, profile.id, ProfileAction::join);
+        return;
+    case MemberAction::edit_own_profile:
+        return info_edit_own_profile();
+    case MemberAction::subchats_reordered:
+        return save_subchat_order(profile);
+    default:
+        if (action >= MemberAction::photos && action <= MemberAction::polls)
+            return gui_media_panel_show(
+                static_cast<MediaTab>(to_underlying(action) - to_underlying(MemberAction::photos)), profile.id);
+        return act_on_row(action, profile);
+    }
+}
+
+void run_action() {
+    const MemberAction action = list().get(MUIA_ChatList_MemberAction);
+    list().set_quietly(MUIA_ChatList_MemberAction, MemberAction::none);
+    std::optional<ChatListRow> profile = std::exchange(state.pending_profile, std::nullopt);
+    if (!profile && info_shows_section()) {
+        if (action == MemberAction::view_profile && gui_has_worker())
+            open_section_row();
+        return;
+    }
+    if (!profile) {
+        if (const ChatListRow* shown = list().call(MUIM_ChatList_GetProfile))
+            profile = *shown;
+    }
+    if (action != MemberAction::none && profile && gui_has_worker())
+        act(action, *profile);
+}
+
+void connect_actions() {
+    list().on(MUIA_ChatList_MemberAction, raises(RID_INFO_PANEL_ACTION));
+}
+
+} // namespace
+
+void register_info_actions(Registry& app) {
+    app.owns(state);
+    app.on_build(Rank::main_window_parts, connect_actions);
+    app.on_id(RID_INFO_PANEL_ACTION, run_action);
+    register_edit_contact(app);
+    register_profile_results(app);
+}
+
+void gui_info_action(MemberAction action, const ChatListRow& profile) {
+    state.pending_profile = profile;
+    list().set(MUIA_ChatList_MemberAction, action);
+}
+
+InfoSection info_section() {
+    return info_shows_section() ? state.section : InfoSection::none;
+}
+
+void send_contact_names(DialogIndex contact, std::string_view first_name, std::string_view last_name) {
+    gui_send_cmd_text(WCMD_PROFILE_ACTION, contact, ProfileAction::edit_contact,
+                      format_text("%s\t%s", first_name, last_name));
+}
+
+DialogIndex take_restarting_bot(DialogIndex chat) {
+    return state.restarting_bot == chat ? std::exchange(state.restarting_bot, no_dialog) : no_dialog;
+}

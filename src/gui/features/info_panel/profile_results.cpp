@@ -1,0 +1,157 @@
+// The answers to the panel's actions: blocking, contacts, reports and joining, and what failed.
+
+#include "base/ascii.h"
+#include "core/text_encoding.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/chat/list/chat_list.h"
+#include "gui/features/chats/chats.h"
+#include "gui/features/info_panel/parts.h"
+#include "gui/features/members/members.h"
+#include "gui/features/open_chat/open_chat.h"
+#include "gui/features/shell/main_window.h"
+#include "gui/kit/confirmations.h"
+#include "gui/widgets/requesters/requesters.h"
+#include "texts/people.h"
+#include "worker/protocol/dialogs.h"
+
+namespace {
+
+ChatList& list() {
+    return *main_window().info_list;
+}
+
+/// Null unless the panel shows this chat.
+ChatListRow* profile_of(DialogIndex chat) {
+    ChatListRow* profile = list().call(MUIM_ChatList_GetProfile);
+    return profile && profile->id == chat ? profile : nullptr;
+}
+
+void set_blocked(DialogIndex chat, bool blocked) {
+    if (ChatListRow* row = gui_chat_row(chat); row && row->has(RowFlag::blocked) != blocked) {
+        row->flags.set(RowFlag::blocked, blocked);
+        gui_row_changed(*row);
+        chat_row_updated(chat);
+    }
+    if (ChatListRow* profile = profile_of(chat); profile && profile->has(RowFlag::blocked) != blocked) {
+        profile->flags.set(RowFlag::blocked, blocked);
+        list().call(MUIM_ChatList_UpdateChat, chat);
+    }
+}
+
+void follow_block_change(WorkerMsg& event) {
+    set_blocked(event.a, Flags<BlockChange>::from_bits(event.b).has(BlockChange::blocked));
+    blocked_peer_changed(event);
+}
+
+void take_new_name(DialogIndex chat) {
+    const auto [first_name, last_name] = gui_edit_contact_names(chat);
+    // The fields hold emoji as shortcodes; the row shows them as emoji again.
+    const std::string name = txt_from_utf8(txt_to_utf8(last_name.empty() ? first_name : first_name + " " + last_name));
+    if (ChatListRow* row = gui_chat_row(chat); row && !name.empty()) {
+        row->title = name;
+        row->flags.set(RowFlag::contact);
+        gui_row_changed(*row);
+        if (gui_is_current_chat(chat))
+            gui_profile_row_update(*main_window().chat_header, chat);
+    }
+    if (ChatListRow* profile = profile_of(chat)) {
+        if (!name.empty())
+            profile->title = name;
+        profile->flags.set(RowFlag::contact);
+        list().call(MUIM_ChatList_UpdateChat, chat);
+    }
+}
+
+void report_success(DialogIndex chat, ProfileAction action) {
+    switch (action) {
+    case ProfileAction::block:
+    case ProfileAction::unblock:
+        set_blocked(chat, action == ProfileAction::block);
+        if (take_restarting_bot(chat) != no_dialog && action == ProfileAction::unblock)
+            gui_send_cmd_text(WCMD_SEND_MESSAGE, chat, 0, "/start");
+        break;
+    case ProfileAction::delete_contact:
+        if (ChatListRow* row = gui_chat_row(chat))
+            row->flags.set(RowFlag::contact, false);
+        if (ChatListRow* profile = profile_of(chat)) {
+            profile->flags.set(RowFlag::contact, false);
+            list().call(MUIM_ChatList_UpdateChat, chat);
+        }
+        break;
+    case ProfileAction::edit_contact:
+        take_new_name(chat);
+        break;
+    case ProfileAction::report:
+        Requester_Message(main_window().win_main, {}, cat_text(Text::info_report), cat_text(Text::button_ok), "%s",
+                          cat_text(Text::report_thanks));
+        break;
+    case ProfileAction::share_contact:
+        gui_chatview_notice(cat_text(Text::share_contact_sent));
+        break;
+    case ProfileAction::add_members:
+    case ProfileAction::remove_member:
+    case ProfileAction::promote_member:
+    case ProfileAction::restrict_member:
+    case ProfileAction::set_rank:
+    case ProfileAction::join:
+        if (profile_of(chat))
+            gui_info_reload();
+        break;
+    default:
+        if (profile_of(chat))
+            list().call(MUIM_ChatList_UpdateChat, chat);
+        break;
+    }
+}
+
+bool is_broadcast(DialogIndex chat) {
+    const ChatListRow* row = gui_chat_row(chat);
+    return !row || row->has(RowFlag::broadcast);
+}
+
+void explain_failed_join(DialogIndex chat, std::string_view error) {
+    const bool channel = is_broadcast(chat);
+    if (contains(error, "CHANNELS_TOO_MUCH"))
+        Requester_Message(main_window().win_main, {}, cat_text(Text::too_many_communities), cat_text(Text::button_ok),
+                          "%s", cat_text(Text::leave_some_first));
+    else if (contains(error, "INVITE_REQUEST_SENT"))
+        gui_chatview_notice(cat_text(channel ? Text::request_sent_channel : Text::request_sent_group));
+    else if (contains(error, "CHANNEL_PRIVATE") || contains(error, "CHANNEL_PUBLIC_GROUP_NA")
+             || contains(error, "USER_BANNED_IN_CHANNEL"))
+        gui_chatview_notice(cat_text(channel ? Text::channel_not_accessible : Text::group_not_accessible));
+    else if (contains(error, "USERS_TOO_MUCH"))
+        gui_chatview_notice(cat_text(Text::group_is_full));
+}
+
+void report_failure(DialogIndex chat, ProfileAction action, std::string_view error) {
+    if (action == ProfileAction::join)
+        return explain_failed_join(chat, error);
+    // The windows of these actions say themselves what went wrong.
+    if (action == ProfileAction::edit_chat || action == ProfileAction::set_rank
+        || action == ProfileAction::convert_to_gigagroup || action == ProfileAction::answer_join_request
+        || action == ProfileAction::add_members || action == ProfileAction::promote_member
+        || action == ProfileAction::restrict_member)
+        return;
+    const std::string text = contains(error, "PRIVACY")               ? std::string(cat_text(Text::privacy_no_groups))
+                             : contains(error, "ALREADY_PARTICIPANT") ? std::string(cat_text(Text::already_member))
+                                                                      : cat_format(Text::profile_action_failed, error);
+    gui_notice(main_window().win_main, text);
+}
+
+void take_answer(const WorkerMsg& event) {
+    const auto action = static_cast<ProfileAction>(event.b);
+    if (event.rc == 0)
+        report_success(event.a, action);
+    else
+        report_failure(event.a, action, event.text);
+    if (action == ProfileAction::edit_contact && event.rc != 0)
+        gui_edit_contact_names(event.a);
+}
+
+} // namespace
+
+void register_profile_results(Registry& app) {
+    app.on(profile_action_done, take_answer);
+    app.on_event(WEVT_PEER_ROW_BLOCKED, follow_block_change);
+}

@@ -1,0 +1,119 @@
+// What a choice in a member's menu does, and why the service refused to add or promote somebody.
+
+#include "base/ascii.h"
+#include "core/service_settings.h"
+#include "core/text_encoding.h"
+#include "gui/app/worker_link.h"
+#include "gui/features/chats/chats.h"
+#include "gui/features/members/parts.h"
+#include "gui/features/open_chat/open_chat.h"
+#include "gui/kit/external.h"
+#include "gui/widgets/requesters/requesters.h"
+#include "texts/members.h"
+
+namespace {
+
+constexpr std::string_view spam_bot_username = "SpamBot";
+
+std::string shown_name(const ChatListRow& member) {
+    return txt_to_plain(member.short_name.empty() ? member.title.view() : member.short_name.view(), 96);
+}
+
+void resolve(std::string_view id_text, OpenUserMode what) {
+    gui_send_cmd1(WCMD_OPEN_USER, to_underlying(what), id_text);
+}
+
+/// In a basic group an administrator has all rights or none.
+void toggle_basic_admin(mui::Window* over, const ChatListRow& chat, const ChatListRow& member) {
+    const bool is_admin = member.has(RowFlag::member_is_admin);
+    const int answer =
+        Requester_Message(over, {}, cat_text(is_admin ? Text::edit_admin_rights : Text::promote_to_admin),
+                          cat_text(is_admin ? Text::buttons_dismiss : Text::buttons_promote), "%s",
+                          cat_format(is_admin ? Text::ask_dismiss : Text::ask_promote, shown_name(member)));
+    if (answer == 1)
+        gui_send_cmd_text(WCMD_PROFILE_ACTION, chat.id, to_underlying(ProfileAction::promote_member),
+                          format_text("%s %d", member.id_text.view(), is_admin ? 0 : 1));
+}
+
+void remove_member(mui::Window* over, const ChatListRow& chat, const ChatListRow& member) {
+    const bool is_deleted = member.is_user() && member.has(RowFlag2::deleted);
+    if (!is_deleted) {
+        const TextId question =
+            chat.has(RowFlag::broadcast) ? Text::ask_remove_from_channel : Text::ask_remove_from_group;
+        const int answer =
+            Requester_Message(over, {}, cat_text(Text::remove_from_group), cat_text(Text::buttons_remove), "%s",
+                              cat_format(question, shown_name(member)));
+        if (answer != 1)
+            return;
+    }
+    gui_send_cmd_text(WCMD_PROFILE_ACTION, chat.id, to_underlying(ProfileAction::remove_member), member.id_text.view());
+}
+
+struct ErrorText {
+    std::string_view name;
+    TextId in_group;
+    TextId in_channel;
+};
+
+/// Tested after the privacy, bot and flood cases, in this order; names are compared whole.
+constexpr ErrorText error_texts[] = {
+    {"USER_KICKED", Text::error_user_kicked, Text::error_user_kicked},
+    {"USER_NOT_MUTUAL_CONTACT", Text::error_not_mutual, Text::error_not_mutual},
+    {"BOT_GROUPS_BLOCKED", Text::error_bot_groups_blocked, Text::error_bot_groups_blocked},
+    {"YOU_BLOCKED_USER", Text::error_you_blocked, Text::error_you_blocked},
+    {"CHAT_ADMIN_INVITE_REQUIRED", Text::error_admin_invite_required, Text::error_admin_invite_required},
+    {"USER_ADMIN_INVALID", Text::error_admin_invalid, Text::error_admin_invalid},
+    {"BOTS_TOO_MUCH", Text::error_group_bots, Text::error_channel_bots},
+    {"ADMINS_TOO_MUCH", Text::error_group_admins, Text::error_channel_admins},
+};
+
+TextId error_text(std::string_view error, bool in_channel) {
+    if (contains(error, "PRIVACY"))
+        return Text::error_privacy;
+    if (contains(error, "PEER_FLOOD"))
+        return in_channel ? Text::error_peer_flood_channel : Text::error_peer_flood_group;
+    if (error == "USER_BOT")
+        return Text::error_bot_channel;
+    for (const ErrorText& entry : error_texts) {
+        if (entry.name == error)
+            return in_channel ? entry.in_channel : entry.in_group;
+    }
+    return Text::error_add_failed;
+}
+
+} // namespace
+
+void gui_member_admin_action(mui::Window* over, MemberAction code, const ChatListRow& chat, const ChatListRow& member) {
+    switch (code) {
+    case MemberAction::view_profile:
+        return resolve(member.id_text.view(), OpenUserMode::profile);
+    case MemberAction::send_message:
+        return resolve(member.id_text.view(), OpenUserMode::chat);
+    case MemberAction::promote:
+        if (chat.kind == PeerKind::chat)
+            return toggle_basic_admin(over, chat, member);
+        return gui_admin_rights_open(RightsMode::administrator, chat, member);
+    case MemberAction::restrict_member:
+        return gui_admin_rights_open(RightsMode::restrictions, chat, member);
+    case MemberAction::remove_from_group:
+        return remove_member(over, chat, member);
+    case MemberAction::view_promoter:
+        if (!member.promoter_id_text.empty())
+            resolve(member.promoter_id_text.view(), OpenUserMode::profile);
+        return;
+    default:
+        return;
+    }
+}
+
+void gui_show_action_error(mui::Window* over, DialogIndex chat, std::string_view error) {
+    const ChatListRow* row = chat >= 0 ? gui_chat_row(chat) : nullptr;
+    const bool in_channel = row && row->has(RowFlag::broadcast);
+    const int answer = Requester_Message(over, {}, cat_text(Text::program_name), cat_text(Text::button_ok), "%s",
+                                         cat_text(error_text(error, in_channel)));
+    if (answer != requester_link_clicked)
+        return;
+    const std::string link = format_text("https://%s/%s", service_settings().link_host(), spam_bot_username);
+    if (!service_link_opener(link))
+        open_url(link);
+}

@@ -1,0 +1,435 @@
+// The two Members windows: a list of the chat's members, administrators, exceptions or removed users, and the picker
+// through which the first adds to its list. Rows arrive page by page.
+
+#include "base/ascii.h"
+#include "core/text_encoding.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/features/create_chat/create_chat.h"
+#include "gui/features/members/parts.h"
+#include "gui/kit/window_kit.h"
+#include "gui/widgets/requesters/requesters.h"
+#include "texts/members.h"
+#include "worker/protocol/message.h"
+#include "worker/protocol/published.h"
+
+namespace {
+
+constexpr size_t most_search_bytes = 63;
+
+struct ListLook {
+    TextId title;
+    MemberListKind kind;
+};
+
+/// By MemberListMode; the members of a channel are its subscribers.
+constexpr ListLook list_looks[] = {
+    {Text::members_title, MemberListKind::members},
+    {Text::administrators, MemberListKind::administrators},
+    {Text::exceptions, MemberListKind::restricted},
+    {Text::removed_users, MemberListKind::removed},
+};
+
+struct {
+    std::array<MemberWindow, 2> windows;
+    int32_t last_tag = 0;
+} state;
+
+const ListLook& look_of(MemberListMode kind) {
+    const auto index = static_cast<size_t>(kind);
+    return index < std::size(list_looks) ? list_looks[index] : list_looks[0];
+}
+
+bool is_channel(const ChatListRow& chat) {
+    return chat.has(RowFlag::broadcast);
+}
+
+bool is_basic_group(const ChatListRow& chat) {
+    return chat.kind == PeerKind::chat;
+}
+
+bool is_supergroup(const ChatListRow& chat) {
+    return chat.kind == PeerKind::channel && !is_channel(chat);
+}
+
+bool has_any(const ChatListRow& row, std::initializer_list<RowFlag> flags) {
+    return row.flags.has_any(flags);
+}
+
+void build_window(int number) {
+    MemberWindow& record = state.windows[number];
+    if (record.window)
+        return;
+    const auto id = [number](ReturnId first) { return static_cast<ReturnId>(first + number); };
+    record.window = add_dialog(
+        {.title = Text::members_title,
+         .id = number == first_members_window ? "CVMB" : "CVMA",
+         .width = 30,
+         .height = 60,
+         .close_id = id(RID_MEMBERS_CLOSE)},
+        search_group(search_field(record.search)),
+        chat_list_row(record.list, ChatListMode::info_panel, MUIA_ChatList_MemberListKind(MemberListKind::members)),
+        button_row(record.buttons, {Text::button_close}, id(RID_MEMBERS_BUTTONS)));
+    record.search->on(MUIA_String_Contents, raises(id(RID_MEMBERS_SEARCH)));
+    record.list->on(MUIA_ChatList_MemberAction, raises(id(RID_MEMBERS_ACTION)));
+    record.list->on(MUIA_ChatList_NeedMore, true, raises(id(RID_MEMBERS_NEED_MORE)));
+}
+
+/// The label of the first window's add button, when the account may add to the list.
+std::optional<TextId> add_label(const MemberWindow& record) {
+    const ChatListRow& chat = record.chat_row;
+    switch (record.kind) {
+    case MemberListMode::admins:
+        if (has_any(chat, {RowFlag::creator, RowFlag::can_add_admins}))
+            return Text::add_administrator;
+        return std::nullopt;
+    case MemberListMode::restricted:
+    case MemberListMode::removed:
+        if (has_any(chat, {RowFlag::creator, RowFlag::can_ban}))
+            return record.kind == MemberListMode::restricted ? Text::add_exception : Text::remove_user;
+        return std::nullopt;
+    case MemberListMode::recent:
+        if (!has_any(chat, {RowFlag::creator, RowFlag::can_invite}))
+            return std::nullopt;
+        if (!is_channel(chat))
+            return Text::add_members_button;
+        if (chat.member_count < worker_chat_size_max())
+            return Text::add_users_button;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+TextId picker_title(MemberListMode picker_mode) {
+    if (picker_mode == MemberListMode::restricted)
+        return Text::add_exception;
+    if (picker_mode == MemberListMode::removed)
+        return Text::remove_user;
+    return Text::add_administrator;
+}
+
+void set_buttons(PanelButton& buttons, std::initializer_list<TextId> labels) {
+    PanelLabels texts;
+    for (const TextId label : labels)
+        texts.push_back(cat_text(label));
+    buttons.set(MUIA_PanelButton_Labels, texts);
+}
+
+std::string_view empty_text_after_page(const MemberWindow& record, int number) {
+    if (number == first_members_window && record.kind == MemberListMode::removed && record.search_text.empty())
+        return cat_text(is_channel(record.chat_row) ? Text::removed_rejoin_channel : Text::removed_rejoin_group);
+    return cat_text(Text::no_users_found);
+}
+
+/// The second line of a row in the administrators, exceptions or removed-users list.
+void add_list_line(const MemberWindow& record, ChatListRow& row) {
+    const std::string promoter = txt_to_plain(row.promoter.view());
+    std::string line;
+    switch (record.kind) {
+    case MemberListMode::admins:
+        if (record.plain_rows)
+            return;
+        if (!promoter.empty())
+            line = cat_format(Text::promoted_by, promoter);
+        else
+            line = cat_text(row.has(RowFlag::creator) ? Text::owner_line : Text::not_admin_line);
+        break;
+    case MemberListMode::restricted:
+    case MemberListMode::removed: {
+        const std::string who = promoter.empty() ? std::string(cat_text(Text::unknown_person)) : promoter;
+        line = cat_format(record.kind == MemberListMode::removed ? Text::removed_by : Text::restricted_by, who);
+        break;
+    }
+    case MemberListMode::recent:
+        return;
+    }
+    row.flags2.set(RowFlag2::plain_subtitle);
+    row.preview = line;
+}
+
+void take_member_row(WorkerMsg& event) {
+    for (int number : {first_members_window, second_members_window}) {
+        MemberWindow& record = state.windows[number];
+        if (!record.window || record.chat != event.a || record.tag != event.b)
+            continue;
+        auto row = event.data.take<ChatListRow>();
+        if (!row)
+            return;
+        if (number == first_members_window)
+            add_list_line(record, *row);
+        record.list->call(MUIM_ChatList_AddChats, std::move(row));
+        return;
+    }
+    member_row_arrived(event);
+}
+
+void finish_page(WorkerMsg& event) {
+    const auto [first, second] = split_once(trim(event.text.view()), ' ');
+    const int32_t entries = leading_integer(first);
+    const int32_t total = leading_integer(trim(second));
+    for (int number : {first_members_window, second_members_window}) {
+        MemberWindow& record = state.windows[number];
+        if (!record.window || record.chat != event.a || record.tag != event.b)
+            continue;
+        record.loading = false;
+        record.loaded += entries;
+        record.total = std::max(record.total, total);
+        record.at_end =
+            event.rc != 0 || entries < 1 || is_basic_group(record.chat_row) || record.loaded >= record.total;
+        record.list->set(MUIA_ChatList_EmptyText, empty_text_after_page(record, number));
+    }
+    member_page_done(event);
+}
+
+void press_button(int number) {
+    MemberWindow& record = state.windows[number];
+    if (!record.window)
+        return;
+    const int32_t segment = record.buttons->get(MUIA_PanelButton_Value);
+    if (number == first_members_window && record.may_add && segment == 0) {
+        if (record.kind == MemberListMode::recent) {
+            open_add_members(record.chat_row);
+            return;
+        }
+        state.windows[second_members_window].picker_mode = record.kind;
+        gui_member_window_open(second_members_window, MemberListMode::recent, record.chat_row);
+        return;
+    }
+    close_dialog(record.window);
+}
+
+// What the account may do to member r of chat p.
+
+bool may_act_on(const ChatListRow& p, const ChatListRow& r) {
+    return p.has(RowFlag::can_add_admins) && !has_any(r, {RowFlag::self, RowFlag::creator})
+           && (!r.has(RowFlag::member_is_admin) || r.has(RowFlag::member_editable));
+}
+
+bool may_restrict(const ChatListRow& p, const ChatListRow& r) {
+    return !has_any(r, {RowFlag::self, RowFlag::creator, RowFlag::member_is_admin})
+           && has_any(p, {RowFlag::creator, RowFlag::can_ban});
+}
+
+bool is_editable_admin(const ChatListRow& p, const ChatListRow& r) {
+    return r.has(RowFlag::member_is_admin) && may_act_on(p, r);
+}
+
+std::string plain_name(const ChatListRow& member) {
+    return txt_to_plain(member.title.view(), 96);
+}
+
+void ban_picked(MemberWindow& picker, const ChatListRow& r) {
+    const ChatListRow& p = picker.chat_row;
+    if (r.has(RowFlag::self))
+        return;
+    const std::string_view title = cat_text(Text::remove_user);
+    int answer = 0;
+    if (has_any(r, {RowFlag::member_is_admin, RowFlag::creator})) {
+        if (!(r.has(RowFlag::member_editable) && !r.has(RowFlag::creator))) {
+            Requester_Message(picker.window, {}, title, cat_text(Text::button_ok), "%s",
+                              cat_text(Text::cannot_ban_admin));
+            return;
+        }
+        answer = Requester_Message(picker.window, {}, title, cat_text(Text::buttons_ok_cancel), "%s",
+                                   cat_text(Text::ask_restrict_admin));
+    } else {
+        const TextId question = is_channel(p) ? Text::ask_remove_from_channel : Text::ask_remove_from_group;
+        answer = Requester_Message(picker.window, {}, title, cat_text(Text::buttons_ok_cancel), "%s",
+                                   cat_format(question, plain_name(r)));
+    }
+    if (answer != 1)
+        return;
+    close_dialog(picker.window);
+    gui_send_cmd_text(WCMD_PROFILE_ACTION, picker.chat, to_underlying(ProfileAction::remove_member), r.id_text.view());
+}
+
+MemberAction click_in_first(const MemberWindow& record, const ChatListRow& r) {
+    const ChatListRow& p = record.chat_row;
+    switch (record.kind) {
+    case MemberListMode::restricted:
+        if (is_supergroup(p) && may_restrict(p, r))
+            return MemberAction::restrict_member;
+        return is_editable_admin(p, r) ? MemberAction::promote : MemberAction::view_profile;
+    case MemberListMode::admins:
+        if (may_act_on(p, r)
+            || (p.kind == PeerKind::channel && has_any(r, {RowFlag::creator, RowFlag::member_is_admin})))
+            return MemberAction::promote;
+        return MemberAction::view_profile;
+    case MemberListMode::recent:
+        if (is_editable_admin(p, r))
+            return MemberAction::promote;
+        if (!has_any(r, {RowFlag::self, RowFlag::creator, RowFlag::member_is_admin}) && is_supergroup(p)
+            && p.has(RowFlag::can_ban))
+            return MemberAction::restrict_member;
+        return MemberAction::view_profile;
+    case MemberListMode::removed:
+        return is_editable_admin(p, r) ? MemberAction::promote : MemberAction::view_profile;
+    }
+    return MemberAction::view_profile;
+}
+
+void pick_in_second(MemberWindow& picker, const ChatListRow& r) {
+    const ChatListRow& p = picker.chat_row;
+    if (picker.picker_mode == MemberListMode::removed)
+        return ban_picked(picker, r);
+    if (picker.picker_mode == MemberListMode::restricted) {
+        if (may_restrict(p, r) && (is_supergroup(p) || is_basic_group(p))) {
+            close_dialog(picker.window);
+            gui_admin_rights_open(RightsMode::restrictions, p, r);
+        }
+        return;
+    }
+    if (may_act_on(p, r)) {
+        close_dialog(picker.window);
+        gui_member_admin_action(picker.window, MemberAction::promote, p, r);
+    }
+}
+
+void delete_from_list(MemberWindow& record, const ChatListRow& r) {
+    const DialogIndex chat = record.chat;
+    if (record.kind == MemberListMode::restricted || record.kind == MemberListMode::removed) {
+        gui_send_cmd_text(WCMD_PROFILE_ACTION, chat, to_underlying(ProfileAction::restrict_member),
+                          format_text("%s 0 0", r.id_text.view()));
+        return;
+    }
+    if (record.kind == MemberListMode::admins) {
+        const int answer =
+            Requester_Message(record.window, {}, cat_text(Text::administrators), cat_text(Text::buttons_remove), "%s",
+                              cat_format(Text::ask_remove_from_admins, plain_name(r)));
+        if (answer != 1)
+            return;
+        const std::string_view format = is_basic_group(record.chat_row) ? "%s 0" : "%s 0 ";
+        gui_send_cmd_text(WCMD_PROFILE_ACTION, chat, to_underlying(ProfileAction::promote_member),
+                          format_text(format, r.id_text.view()));
+        return;
+    }
+    gui_member_admin_action(record.window, MemberAction::remove_from_group, record.chat_row, r);
+}
+
+void act_on_member(int number) {
+    MemberWindow& record = state.windows[number];
+    if (!record.window)
+        return;
+    const auto code = record.list->get(MUIA_ChatList_MemberAction);
+    record.list->set_quietly(MUIA_ChatList_MemberAction, MemberAction::none); // Taken, even when asked twice.
+    const ChatListRow* action_row = record.list->get(MUIA_ChatList_ActionRow);
+    if (!action_row || action_row->id_text.empty())
+        return;
+    const ChatListRow r = *action_row; // The list may change under the requesters.
+    switch (code) {
+    case MemberAction::add_to_group:
+        gui_send_cmd_text(WCMD_PROFILE_ACTION, record.chat, to_underlying(ProfileAction::add_members),
+                          format_text("u%s", r.id_text.view()));
+        return;
+    case MemberAction::delete_from_list:
+        return delete_from_list(record, r);
+    case MemberAction::member_clicked:
+        if (number == second_members_window)
+            return pick_in_second(record, r);
+        return gui_member_admin_action(record.window, click_in_first(record, r), record.chat_row, r);
+    default:
+        return gui_member_admin_action(record.window, code, record.chat_row, r);
+    }
+}
+
+void search_changed(int number) {
+    MemberWindow& record = state.windows[number];
+    if (!record.window)
+        return;
+    const std::string_view typed = record.search->get(MUIA_String_Contents);
+    if (is_basic_group(record.chat_row)) {
+        record.list->set(MUIA_ChatList_Filter, typed);
+        return;
+    }
+    std::string text(trim(typed).substr(0, most_search_bytes));
+    if (text == record.search_text)
+        return;
+    record.search_text = std::move(text);
+    gui_members_request(record, true);
+}
+
+} // namespace
+
+MemberWindow& member_window(int number) {
+    return state.windows[number];
+}
+
+int32_t gui_next_member_tag() {
+    return ++state.last_tag;
+}
+
+void gui_members_request(MemberWindow& record, bool restart) {
+    if (!gui_has_worker() || record.chat < 0)
+        return;
+    if (restart) {
+        record.list->call(MUIM_ChatList_Clear);
+        record.loaded = 0;
+        record.total = 0;
+        record.at_end = false;
+        record.tag = gui_next_member_tag();
+        record.list->call(MUIM_ChatList_SetProfile, std::make_unique<ChatListRow>(record.chat_row));
+        record.list->set(MUIA_ChatList_EmptyText, cat_text(Text::list_loading));
+    } else if (record.loading || record.at_end) {
+        return;
+    }
+    record.loading = true;
+    gui_send_cmd(WCMD_MEMBERS, record.chat, to_underlying(record.kind),
+                 format_text("%lu %ld %s", record.tag, record.loaded, record.search_text));
+}
+
+void gui_member_window_open(int number, MemberListMode kind, const ChatListRow& chat) {
+    build_window(number);
+    MemberWindow& record = state.windows[number];
+    record.kind = kind;
+    record.chat = chat.id;
+    record.chat_row = chat;
+    record.search->set_quietly(MUIA_String_Contents, "");
+    record.search_text.clear();
+    record.list->set(MUIA_ChatList_Filter, "");
+    record.plain_rows = false;
+    record.loading = false;
+
+    if (number == second_members_window) {
+        record.window->set(MUIA_Window_Title, cat_text(picker_title(record.picker_mode)));
+        record.list->set(MUIA_ChatList_MemberListKind, MemberListKind::plain);
+        record.may_add = false;
+        set_buttons(*record.buttons, {Text::button_cancel});
+    } else {
+        const ListLook& look = look_of(kind);
+        const TextId title = kind == MemberListMode::recent && is_channel(chat) ? Text::subscribers_title : look.title;
+        record.window->set(MUIA_Window_Title, cat_text(title));
+        record.list->set(MUIA_ChatList_MemberListKind, look.kind);
+        const std::optional<TextId> label = add_label(record);
+        record.may_add = label.has_value();
+        if (label)
+            set_buttons(*record.buttons, {*label, Text::button_close});
+        else
+            set_buttons(*record.buttons, {Text::button_close});
+    }
+    gui_members_request(record, true);
+    open_dialog(record.window, record.search);
+}
+
+void gui_members_reload(DialogIndex chat) {
+    for (MemberWindow& record : state.windows) {
+        if (record.window && record.chat == chat && is_open(record.window))
+            gui_members_request(record, true);
+    }
+}
+
+void register_member_windows(Registry& app) {
+    app.owns(state);
+    app.on(open_members, [](const ChatListRow& chat, MemberListMode list) {
+        gui_member_window_open(first_members_window, list, chat);
+    });
+    for (int number : {first_members_window, second_members_window}) {
+        const auto id = [number](ReturnId first) { return static_cast<ReturnId>(first + number); };
+        app.on_id(id(RID_MEMBERS_BUTTONS), [number] { press_button(number); });
+        app.on_id(id(RID_MEMBERS_ACTION), [number] { act_on_member(number); });
+        app.on_id(id(RID_MEMBERS_NEED_MORE), [number] { gui_members_request(state.windows[number], false); });
+        app.on_id(id(RID_MEMBERS_SEARCH), [number] { search_changed(number); });
+        app.on_id(id(RID_MEMBERS_CLOSE), [number] { close_dialog(state.windows[number].window); });
+    }
+    app.on_event(WEVT_MEMBER_ROW, take_member_row);
+    app.on_event(WEVT_MEMBERS_DONE, finish_page);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "gui/chat/list/actions.h"
+#include "gui/features/members/members.h"
+
+#include <array>
+#include <string>
+
+class ChatList;
+class PanelButton;
+class TextEdit;
+namespace mui {
+class Window;
+}
+
+/// One of the two Members windows. The first shows a list of the chat; the second picks a member for the first.
+struct MemberWindow {
+    mui::Window* window = nullptr;
+    ChatList* list = nullptr;
+    TextEdit* search = nullptr;
+    PanelButton* buttons = nullptr;
+
+    DialogIndex chat = no_dialog;
+    MemberListMode kind = MemberListMode::recent;
+    int32_t tag = 0;
+    int32_t loaded = 0; ///< The offset of the next page.
+    int32_t total = 0;
+    bool loading = false;
+    bool at_end = false;
+    bool may_add = false;
+    bool plain_rows = false;                             ///< Administrators get no "Promoted by" lines.
+    MemberListMode picker_mode = MemberListMode::admins; ///< Of the second: what the first asked for.
+    ChatListRow chat_row;
+    std::string search_text;
+};
+
+inline constexpr int first_members_window = 0;
+inline constexpr int second_members_window = 1;
+
+MemberWindow& member_window(int number);
+void gui_member_window_open(int number, MemberListMode kind, const ChatListRow& chat);
+void gui_members_request(MemberWindow& record, bool restart);
+/// Loads the open lists of the chat again, after one of its members has changed.
+void gui_members_reload(DialogIndex chat);
+
+/// A choice from a member's menu, or one that the Members windows derived from a click.
+void gui_member_admin_action(mui::Window* over, MemberAction code, const ChatListRow& chat, const ChatListRow& member);
+/// Explains why adding or promoting failed, by the service's error name.
+void gui_show_action_error(mui::Window* over, DialogIndex chat, std::string_view error);
+
+void register_member_windows(Registry& app);
+void register_rights_editor(Registry& app);
+void gui_admin_rights_open(RightsMode mode, const ChatListRow& chat, const ChatListRow& member);

@@ -1,0 +1,55 @@
+#include "gui/features/members/until_date.h"
+
+#include "base/ascii.h"
+
+#include <vector>
+
+namespace {
+
+/// The numbers of a text made of `count` decimal numbers with `separator` between them, and nothing else.
+std::optional<std::vector<int64_t>> numbers_of(std::string_view text, char separator, size_t count) {
+    const std::vector<std::string_view> parts = split(trim(text), separator);
+    if (parts.size() != count)
+        return std::nullopt;
+    std::vector<int64_t> numbers;
+    for (const std::string_view part : parts) {
+        const std::optional<int64_t> number = parse_integer<int64_t>(part);
+        if (!number || *number < 0)
+            return std::nullopt;
+        numbers.push_back(*number);
+    }
+    return numbers;
+}
+
+constexpr bool is_leap(int64_t year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+constexpr int days_in_month(int64_t year, int64_t month) {
+    constexpr int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && is_leap(year) ? 29 : lengths[month - 1];
+}
+
+} // namespace
+
+std::optional<UnixTime> until_from_text(std::string_view date, std::string_view clock, UnixTime now) {
+    const auto day_month_year = numbers_of(date, '.', 3);
+    const auto hour_minute = numbers_of(clock, ':', 2);
+    if (!day_month_year || !hour_minute)
+        return std::nullopt;
+    const int64_t day = (*day_month_year)[0], month = (*day_month_year)[1];
+    int64_t year = (*day_month_year)[2];
+    const int64_t hour = (*hour_minute)[0], minute = (*hour_minute)[1];
+    if (year < 100)
+        year += 2000;
+    if (month < 1 || month > 12 || year > 9999 || day < 1 || day > days_in_month(year, month) || hour > 23
+        || minute > 59)
+        return std::nullopt;
+    const DayNumber days =
+        time_days_from_civil({static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)});
+    const int64_t local = int64_t{days} * seconds_per_day + hour * seconds_per_hour + minute * seconds_per_minute;
+    const int64_t time = time_from_local(local);
+    if (time <= int64_t{now} || time - int64_t{now} > longest_until)
+        return std::nullopt;
+    return static_cast<UnixTime>(time);
+}

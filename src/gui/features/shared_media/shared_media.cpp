@@ -1,0 +1,219 @@
+#include "gui/features/shared_media/shared_media.h"
+
+#include "base/ascii.h"
+#include "core/time.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/chat/common/number_formats.h"
+#include "gui/chat/list/chat_list.h"
+#include "gui/features/chats/chats.h"
+#include "gui/features/info_panel/info_panel.h"
+#include "gui/features/open_chat/open_chat.h"
+#include "gui/features/shell/main_window.h"
+#include "gui/kit/external.h"
+#include "gui/kit/formats.h"
+#include "gui/kit/window_kit.h"
+#include "texts/people.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array<TextId, media_tab_count> tab_titles = {
+    Text::media_photos, Text::media_videos, Text::media_files, Text::media_music,
+    Text::media_links,  Text::media_voice,  Text::media_gifs,  Text::media_polls,
+};
+constexpr size_t most_rows = 2000;
+
+/// What a row of the list opens.
+struct RowTarget {
+    int32_t message_id = 0; ///< 0 opens nothing.
+    std::string link;
+};
+
+struct {
+    std::optional<MediaTab> shown;
+    DialogIndex chat = no_dialog;
+    bool loading = false;
+    bool at_end = false;
+    int32_t offset_id = 0; ///< Where the next page starts.
+    int32_t last_month = -1;
+    std::vector<RowTarget> targets; ///< By row.
+    std::string header_title;       ///< What the panel's header said before.
+    bool header_shown = false;
+    bool header_back = false;
+} state;
+
+ListPanel& panel() {
+    return *main_window().media_panel;
+}
+
+void request_page() {
+    if (!state.shown || state.loading || state.at_end)
+        return;
+    state.loading =
+        gui_send_cmd(WCMD_MEDIA_LIST, state.chat, to_underlying(*state.shown), format_text("%ld", state.offset_id));
+}
+
+void add_row(const ListRow& row, RowTarget target = {}) {
+    const int32_t index = panel().call(MUIM_ListPanel_AddEntry, row);
+    if (index < 0 || static_cast<size_t>(index) >= most_rows)
+        return;
+    if (state.targets.size() <= static_cast<size_t>(index))
+        state.targets.resize(index + 1);
+    state.targets[index] = std::move(target);
+}
+
+void add_month_header(UnixTime date) {
+    const CivilDate day = time_civil_from_days(time_local_day(date));
+    const int32_t month = day.year * 12 + day.month - 1;
+    if (month == state.last_month)
+        return;
+    state.last_month = month;
+    const std::string title = time_format_date("%B %Y", time_days_from_civil({day.year, day.month, 1}));
+    add_row(header_row(title, HeaderFlag::title));
+}
+
+std::string size_text(int32_t size) {
+    return size < 0 ? std::string() : format_size(static_cast<uint32_t>(size));
+}
+
+void add_item(const MediaListItem& item) {
+    add_month_header(item.date);
+    RowTarget target{.message_id = item.id};
+    const std::string date = time_format_date(cat_text(Text::day_year_template), time_local_day(item.date));
+    switch (*state.shown) {
+    case MediaTab::photos:
+    case MediaTab::videos:
+    case MediaTab::gifs: {
+        const std::string label = item.duration > 0 ? format_minutes(item.duration) : std::string();
+        add_row({.kind = ListKind::tile, .data = item.photo_key ? item.photo_key : item.thumbnail_key, .text = label},
+                std::move(target));
+        break;
+    }
+    case MediaTab::links: {
+        target.link = item.link.str();
+        const std::string details = format_text("%s|%s", item.text.view(), item.link.view());
+        add_row({.kind = ListKind::link,
+                 .data = item.photo_key,
+                 .text = item.title.empty() ? item.link : item.title,
+                 .text2 = details},
+                std::move(target));
+        break;
+    }
+    case MediaTab::polls:
+        add_row({.kind = ListKind::action, .value = Icon::poll, .text = item.title, .text2 = date}, std::move(target));
+        break;
+    default: {
+        const bool audio = *state.shown != MediaTab::files;
+        const std::string details = format_text("%s|%s", size_text(item.size), date);
+        add_row({.kind = ListKind::file,
+                 .data = item.thumbnail_key,
+                 .flags = audio ? FileFlag::audio : 0,
+                 .text = item.title,
+                 .text2 = details},
+                std::move(target));
+        break;
+    }
+    }
+}
+
+void take_page(WorkerMsg& event) {
+    const MediaList* page = event.data.get<MediaList>();
+    if (!state.shown || event.a != state.chat || event.b != to_underlying(*state.shown) || event.rc != state.offset_id)
+        return;
+    state.loading = false;
+    if (!page || page->items.empty() || page->last_id == 0 || page->last_id == state.offset_id)
+        state.at_end = true;
+    else
+        state.offset_id = page->last_id;
+    panel().set(MUIA_ListPanel_Quiet, true);
+    for (const MediaListItem& item : page ? page->items : std::vector<MediaListItem>{})
+        add_item(item);
+    panel().set(MUIA_ListPanel_Quiet, false);
+    panel().set(MUIA_ListPanel_EmptyText, cat_text(Text::media_none));
+    if (panel().get(MUIA_ListPanel_NeedMore))
+        request_page();
+}
+
+void open_row() {
+    const int32_t index = panel().get(MUIA_ListPanel_EventEntry);
+    if (index < 0 || static_cast<size_t>(index) >= state.targets.size())
+        return;
+    const RowTarget target = state.targets[index];
+    if (target.message_id == 0)
+        return;
+    if (!target.link.empty()) {
+        gui_open_address(contains(target.link, "://") ? target.link : "https://" + target.link);
+        return;
+    }
+    gui_chatlist_select_chat(state.chat, target.message_id);
+}
+
+void show_panels(bool media) {
+    const MainWindow& window = main_window();
+    show_object(window.media_group, media);
+    show_object(window.info_list_group, !media);
+}
+
+bool close_panel() {
+    const bool was_shown = state.shown.has_value();
+    gui_media_panel_hide();
+    return was_shown;
+}
+
+void connect_panel() {
+    panel().on(MUIA_ListPanel_EventCount, raises(RID_MEDIA_ENTRY_CLICKED));
+    panel().on(MUIA_ListPanel_NeedMore, true, raises(RID_MEDIA_NEED_MORE));
+}
+
+} // namespace
+
+void register_shared_media(Registry& app) {
+    app.owns(state);
+    app.on_build(Rank::main_window_parts, connect_panel);
+    app.on_event(WEVT_MEDIA_LIST, take_page);
+    app.on_id(RID_MEDIA_ENTRY_CLICKED, open_row);
+    app.on_id(RID_MEDIA_NEED_MORE, request_page);
+    app.on(info_overlay_closer, close_panel);
+    app.on(chat_removed, [](DialogIndex chat) {
+        if (chat == state.chat)
+            gui_media_panel_hide();
+    });
+}
+
+void gui_media_panel_show(MediaTab tab, DialogIndex chat) {
+    ChatList& header = *main_window().info_header;
+    if (!state.shown) {
+        state.header_title = std::string(header.get(MUIA_ChatList_Title));
+        state.header_shown = header.get(MUIA_ShowMe);
+        state.header_back = header.get(MUIA_ChatList_BackButton);
+    }
+    state = {.shown = tab,
+             .chat = chat,
+             .header_title = state.header_title,
+             .header_shown = state.header_shown,
+             .header_back = state.header_back};
+    panel().call(MUIM_ListPanel_Clear);
+    panel().set(MUIA_ListPanel_EmptyText, "");
+    main_window().info_header->set(MUIA_ChatList_Title(cat_text(tab_titles[to_underlying(tab)])),
+                                   MUIA_ChatList_BackButton(true));
+    show_object(main_window().info_header, true);
+    show_panels(true);
+    request_page();
+}
+
+void gui_media_panel_hide() {
+    if (!state.shown)
+        return;
+    ChatList& header = *main_window().info_header;
+    header.set(MUIA_ChatList_Title(state.header_title), MUIA_ChatList_BackButton(state.header_back));
+    show_object(&header, state.header_shown);
+    state = {.chat = state.chat};
+    panel().call(MUIM_ListPanel_Clear);
+    show_panels(false);
+}
+
+bool gui_media_panel_shown() {
+    return state.shown.has_value();
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+// The keyboard shortcuts of the main window, and the window that lists them.
+
+#include "gui/app/hook.h"
+
+class Registry;
+
+void register_shortcuts(Registry& app);
+
+/// Shortcut "Contacts list" is passed on while no feature has joined.
+inline Hook<void()> contacts_wanted;

@@ -1,0 +1,88 @@
+// "Shortcuts and gestures": the keys as they are bound now.
+
+#include "gui/features/shortcuts/parts.h"
+#include "gui/kit/window_kit.h"
+#include "integration/shortcuts/shortcut_text.h"
+#include "texts/shortcuts.h"
+
+namespace {
+
+using enum HotkeyAction;
+
+struct {
+    mui::Window* window = nullptr;
+    ListPanel* list = nullptr;
+    PanelButton* buttons = nullptr;
+} state;
+
+void add_row(std::string_view label, std::string_view keys) {
+    state.list->call(MUIM_ListPanel_AddEntry,
+                     ListRow{.kind = ListKind::key_value, .value = -1, .text = label, .text2 = keys});
+}
+
+void add_key(uint16_t qualifier, uint16_t key, TextId label) {
+    add_row(cat_text(label), hotkey_key_text({qualifier, key}));
+}
+
+void add_action(HotkeyAction action) {
+    add_row(hotkey_action_label(action), hotkey_action_keys_text(action));
+}
+
+void add_range(HotkeyAction first, TextId label) {
+    add_row(cat_text(label), hotkey_range_text(first));
+}
+
+void add_caption(TextId caption) {
+    state.list->call(MUIM_ListPanel_AddEntry, header_row(cat_text(caption)));
+}
+
+void fill() {
+    state.list->set(MUIA_ListPanel_Quiet, true);
+    state.list->call(MUIM_ListPanel_Clear);
+    add_key(Hotkey::shift, '?', Text::shortcut_show_these);
+    add_caption(Text::shortcut_caption_general);
+    for (const HotkeyAction action : {close_window, lock, minimize, quit, search, contacts})
+        add_action(action);
+    add_caption(Text::shortcut_caption_chats);
+    add_action(previous_chat);
+    add_action(next_chat);
+    add_range(pinned_chat_1, Text::shortcut_open_pinned_by_number);
+    add_action(previous_folder);
+    add_action(next_folder);
+    add_range(all_chats_folder, Text::shortcut_open_folder_by_number);
+    for (const HotkeyAction action : {archived_chats, saved_messages, chat_menu, mark_read})
+        add_action(action);
+    add_key(Hotkey::ctrl, Hotkey::raw + RAWKEY_TAB, Text::shortcut_quick_switcher);
+    add_caption(Text::shortcut_caption_writing);
+    add_key(0, Hotkey::raw + RAWKEY_UP, Text::shortcut_edit_last);
+    add_key(Hotkey::ctrl, Hotkey::raw + RAWKEY_UP, Text::shortcut_reply_previous);
+    add_key(Hotkey::ctrl, Hotkey::raw + RAWKEY_DOWN, Text::shortcut_reply_next);
+    add_key(Hotkey::ctrl, 'o', Text::shortcut_attach);
+    add_key(Hotkey::ctrl | Hotkey::shift, 'v', Text::shortcut_paste_plain);
+    add_action(stash_message);
+    state.list->set(MUIA_ListPanel_Quiet, false);
+}
+
+void build() {
+    state.window = add_dialog(
+        {.title = Text::shortcuts_title, .id = "CVKL", .width = 30, .height = 60, .close_id = RID_SHORTCUTS_CLOSE},
+        list_row(state.list), button_row(state.buttons, {Text::shortcuts_close}, RID_SHORTCUTS_CLOSE));
+}
+
+} // namespace
+
+void gui_shortcuts_window_toggle() {
+    if (gui_shortcuts_window_close())
+        return;
+    if (!state.window)
+        build();
+    fill();
+    open_dialog(state.window, state.list);
+}
+
+bool gui_shortcuts_window_close() {
+    if (!is_open(state.window))
+        return false;
+    close_dialog(state.window);
+    return true;
+}

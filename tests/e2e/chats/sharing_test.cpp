@@ -1,0 +1,89 @@
+#include "e2e/chats/chats_test.h"
+#include "gui/features/chat_picker/chat_picker.h"
+#include "gui/widgets/editor/clipboard.h"
+#include "gui/widgets/editor/text_edit.h"
+
+namespace {
+
+using localdc::Json;
+
+class SharingTest : public ChatsTest {
+protected:
+    void open_sam() { open_chat("Sam Okafor", "Do you still have my head torch?"); }
+
+    /// What `user` last has in the chat with `peer`, as the service keeps it.
+    Json newest_content(localdc::Id user, localdc::Id peer) {
+        auto world = server.world();
+        const std::set<int32_t>& ids = world->history(user, peer);
+        return ids.empty() ? Json() : world->message_at(user, peer, *ids.rbegin()).content;
+    }
+
+    size_t history_size(localdc::Id user, localdc::Id peer) { return server.world()->history(user, peer).size(); }
+
+    /// Clicks a row of the topmost window by its title.
+    void click_row(std::string_view title) { click(locate(title).box.center()); }
+};
+
+TEST_F(SharingTest, SelectedMessagesAreForwardedThroughThePicker) {
+    open_sam();
+    meanwhile([&] { click("Select"); });
+    right_click(message_with("Guilty"));
+    click(message_with("in the car"));
+    click("Forward 2");
+    EXPECT_THAT(window_titles(), testing::Contains("Forward to..."));
+    screenshot("forward_picker");
+    type("Maya");
+    click_row("Maya Lindqvist");
+    await([&] { return view_shows("cinnamon buns"); });
+    EXPECT_TRUE(shows("2 forwarded messages"));
+    screenshot("forward_bar");
+
+    const size_t before = history_size(peer("Maya Lindqvist"), robin);
+    type("\n");
+    await_request("messages.forwardMessages");
+    const Json request = server.last_request("messages.forwardMessages");
+    EXPECT_EQ(request["id"].size(), 2U);
+    await([&] { return history_size(peer("Maya Lindqvist"), robin) == before + 2; });
+    EXPECT_EQ(newest_content(peer("Maya Lindqvist"), robin)["message"], "I'll put it in the car right now");
+    EXPECT_TRUE(newest_content(peer("Maya Lindqvist"), robin).contains("fwd_from"));
+}
+
+TEST_F(SharingTest, AMessageLinkIsPublicUnlessCtrlIsHeld) {
+    open_chat("Field Notes", "above the fog");
+    pick_from_menu(message_with("above the fog"), "Copy Post Link");
+    const std::string link = TextEdit_ClipReadText(200);
+    EXPECT_TRUE(link.find("/fieldnotes/") != std::string::npos) << link;
+    EXPECT_TRUE(view_shows("Link copied to clipboard."));
+
+    meanwhile([&] { click("Copy Post Link", IEQUALIFIER_CONTROL); });
+    right_click(message_with("above the fog"));
+    const std::string private_link = TextEdit_ClipReadText(200);
+    EXPECT_TRUE(private_link.find("/c/") != std::string::npos) << private_link;
+    EXPECT_EQ(private_link.substr(private_link.rfind('/')), link.substr(link.rfind('/')));
+    EXPECT_TRUE(view_shows("only work for members"));
+}
+
+TEST_F(SharingTest, AQrPictureGoesToThreeChatsWithTheComment) {
+    gui_share_set_qr_link("https://t.me/+invitation");
+    gui_share_link_picker_open(ShareSource::qr_link);
+    EXPECT_THAT(window_titles(), testing::Contains("Share with..."));
+    EXPECT_TRUE(shows("Cancel"));
+    EXPECT_FALSE(shows("Copy share link"));
+    for (const char* name : {"Sam Okafor", "Maya Lindqvist", "Family"})
+        click_row(name);
+    EXPECT_TRUE(shows("Send"));
+    click("Comment");
+    type("Scan this");
+    screenshot("share_qr");
+    click("Send");
+    await_request("messages.sendMedia", 3);
+    for (const char* name : {"Sam Okafor", "Maya Lindqvist", "Family"}) {
+        const localdc::Id chat = peer(name);
+        await([&] { return newest_content(robin, chat).contains("media"); });
+        EXPECT_EQ(newest_content(robin, chat)["message"], "https://t.me/+invitation") << name;
+    }
+    EXPECT_EQ(server.requests("messages.sendMessage").size(), 3U);
+    EXPECT_THAT(window_titles(), testing::Not(testing::Contains("Share with...")));
+}
+
+} // namespace

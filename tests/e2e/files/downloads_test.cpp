@@ -1,0 +1,124 @@
+#include "e2e/files/files_test.h"
+#include "gui/app/preferences.h"
+#include "gui/features/messages/message_lists.h"
+#include "gui/features/open_chat/open_chat.h"
+
+namespace {
+
+using localdc::Json;
+using localdc::make;
+
+class DownloadsTest : public FilesTest {
+protected:
+    /// A file from Sam, in his chat, which is then open.
+    const CVChatMsg& receive(std::string_view name, std::string_view bytes, std::string_view mime = "text/plain") {
+        {
+            const auto world = server.world();
+            const Json attributes = Json::array({make("documentAttributeFilename", {{"file_name", name}})});
+            world->send_media(sam, robin, world->media_of(world->add_document(std::string(bytes), mime, attributes)));
+        }
+        open_sam();
+        await([&] { return view_shows(std::string(name)); });
+        return message_of(name);
+    }
+
+    static const CVChatMsg& message_of(std::string_view name) {
+        for (const auto& record : gui_msglist_get(gui_current_chat())->records) {
+            if (record->doc_key != 0 && record->media_text.view() == std::string(name))
+                return *record;
+        }
+        throw std::runtime_error("no such file");
+    }
+
+    /// The first click fetches it and shows the progress; it then waits for the next.
+    void download(std::string_view name) {
+        click(message_with(std::string(name)));
+        await([&] { return message_of(name).doc_state == DownloadState::complete; });
+    }
+
+    /// Clicks the file and answers the question, ticking its box first when there is one to tick. The question
+    /// comes once the worker has said where the file is.
+    void open_answering(std::string_view name, std::string_view question, std::string_view tick = {}) {
+        answer_when_asked(std::string(question), std::string(tick));
+        click(message_with(std::string(name)));
+    }
+
+    void answer_when_asked(std::string question, std::string tick) {
+        meanwhile([this, question, tick] {
+            if (!shows(question))
+                return answer_when_asked(question, tick);
+            // The worker may answer while the click on the file is still held: the question then opens before the
+            // button is up.
+            desktop().button(SELECTUP);
+            screenshot("open_question");
+            if (tick.empty())
+                return click("Open");
+            click(tick);
+            meanwhile([this] { click("Open"); });
+        });
+    }
+
+    std::string await_opened(size_t lines) {
+        wait_until([&] { return std::ranges::count(opened(), '\n') >= static_cast<ptrdiff_t>(lines); }, "the opener");
+        return opened();
+    }
+};
+
+TEST_F(DownloadsTest, AFileOpensAfterItsExtensionIsConfirmedOrRemembered) {
+    receive("minutes.lha", "not really an archive");
+    download("minutes.lha");
+    EXPECT_EQ(opened(), "") << "a file that had to be fetched waits for the next click";
+    screenshot("downloaded");
+
+    open_answering("minutes.lha", "This file has the extension .lha.", "Remember for this file extension");
+    EXPECT_THAT(await_opened(2), testing::EndsWith("minutes.lha]\n1\n"));
+    EXPECT_EQ(gui_prefs_get("NoWarnExt"), ".lha");
+
+    click(message_with("minutes.lha"));
+    EXPECT_EQ(std::ranges::count(await_opened(4), '\n'), 4);
+}
+
+TEST_F(DownloadsTest, APageWarnsOfTheAddressEvenWhenItsExtensionIsTrusted) {
+    choose_menu("Dark Theme");
+    gui_prefs_store("NoWarnExt", ".txt .html");
+    receive("menu.html", "<img src=https://example.org/pixel>", "text/html");
+    download("menu.html");
+    open_answering("menu.html", "Opening this file can potentially expose your IP address", "Don't ask me again");
+    await_opened(2);
+    EXPECT_EQ(gui_prefs_get("IpRevealWarn"), "0");
+
+    click(message_with("menu.html"));
+    EXPECT_EQ(std::ranges::count(await_opened(4), '\n'), 4);
+}
+
+TEST_F(DownloadsTest, AStrangeNameReachesTheOpenerAsOneArgumentAndRunsNothing) {
+    const std::string name = R"($(touch x) back\slash "double" 'single'.txt)";
+    receive(name, "harmless");
+    download(name);
+    open_answering(name, "This file has the extension .txt.");
+    const std::string record = await_opened(2);
+    ASSERT_EQ(std::ranges::count(record, '\n'), 2) << record;
+    EXPECT_THAT(record, testing::EndsWith("]\n1\n"));
+    const std::string argument = record.substr(1, record.find("]\n") - 1);
+    EXPECT_TRUE(std::filesystem::exists(argument)) << argument;
+    EXPECT_THAT(argument, testing::HasSubstr("touch x"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(argument).parent_path() / "x"));
+    EXPECT_FALSE(std::filesystem::exists("x"));
+}
+
+TEST_F(DownloadsTest, APictureOpensAtOnceButAPageThatLooksLikeOneAsks) {
+    const std::string jpeg = make_photo("pic.jpg");
+    std::ifstream file(jpeg, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    receive("harbour.jpg", bytes, "image/jpeg");
+    download("harbour.jpg");
+    EXPECT_THAT(await_opened(2), testing::EndsWith("harbour.jpg]\n1\n"));
+
+    receive("harbour.svg", bytes, "image/svg+xml");
+    download("harbour.svg");
+    EXPECT_EQ(std::ranges::count(opened(), '\n'), 2);
+    open_answering("harbour.svg", "Opening this file can potentially expose your IP address");
+    EXPECT_EQ(std::ranges::count(await_opened(4), '\n'), 4);
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+#include "e2e/files/files_test.h"
+#include "gui/widgets/editor/text_edit.h"
+#include "platform/desktop/clipboard.h"
+
+namespace {
+
+using localdc::Json;
+
+TEST_F(FilesTest, APhotoAndAFileFromTheAttachMenu) {
+    open_sam();
+    desktop().file_answers.push_back({make_photo("lake.jpg")});
+    meanwhile([&] { click("Photo or video"); });
+    click(main_window().attach_button);
+    ASSERT_EQ(desktop().file_dialogs.size(), 1U);
+    EXPECT_TRUE(desktop().file_dialogs.back().multiple);
+    EXPECT_THAT(desktop().file_dialogs.back().extensions, testing::Contains("jpg"));
+    EXPECT_THAT(window_titles(), testing::Contains("Send a photo"));
+    screenshot("send_photo");
+    type("The lake at dawn\n");
+    await_request("messages.sendMedia");
+    EXPECT_FALSE(shows("Add a caption ..."));
+    await([&] { return sams_view(1).back()["message"] == "The lake at dawn"; });
+    EXPECT_EQ(sams_view(1).back()["media"]["_"], "messageMediaPhoto");
+    await([&] { return !shows_in(main_window().chat_header, "sending file"); });
+
+    write_text("RAM:list.txt", "milk\neggs\n");
+    desktop().file_answers.push_back({host_path("RAM:list.txt")});
+    meanwhile([&] { click("File"); });
+    click(main_window().attach_button);
+    EXPECT_TRUE(desktop().file_dialogs.back().extensions.empty());
+    EXPECT_THAT(window_titles(), testing::Contains("Send a file"));
+    EXPECT_TRUE(shows("list.txt"));
+    screenshot("send_file");
+    click("Send");
+    await_request("messages.sendMedia", 2);
+    await([&] { return sams_view(1).back()["media"]["_"] == "messageMediaDocument"; });
+    EXPECT_TRUE(file_exists("RAM:list.txt"));
+}
+
+TEST_F(FilesTest, TwentyThreeDroppedPhotosGoAsThreeAlbumsWithOneCaption) {
+    open_sam();
+    std::vector<std::string> photos;
+    for (int index = 0; index < 23; ++index)
+        photos.push_back(make_photo(format_text("p%02ld.jpg", index), 0xFF000000 | (index * 10) << 8));
+    choose_menu("Dark Theme");
+    type("From the trip");
+    drop_files(main_window().chat_view, photos);
+    EXPECT_THAT(window_titles(), testing::Contains("Send 23 photos"));
+    EXPECT_EQ(std::string(main_window().message_field->text()), "From the trip");
+    screenshot("send_album_dark");
+    click("Send");
+    await_request("messages.sendMultiMedia", 3);
+    std::vector<size_t> sizes;
+    std::vector<std::string> captions;
+    for (const auto& request : server.requests("messages.sendMultiMedia")) {
+        sizes.push_back(request.body["multi_media"].size());
+        for (const Json& item : request.body["multi_media"])
+            captions.push_back(item.value("message", ""));
+    }
+    EXPECT_EQ(sizes, (std::vector<size_t>{10, 10, 3}));
+    EXPECT_EQ(std::ranges::count(captions, "From the trip"), 1);
+    await([&] { return std::string(main_window().message_field->text()).empty(); });
+    await([&] { return sams_view(23).front()["media"]["_"] == "messageMediaPhoto"; });
+}
+
+TEST_F(FilesTest, CancellingDeletesOnlyTheProgramsOwnPictures) {
+    open_sam();
+    clipboard_write_picture({8, 8}, std::vector<uint32_t>(64, 0x00FF8800));
+    click(main_window().message_field);
+    press_shortcut('v', IEQUALIFIER_RCOMMAND);
+    EXPECT_THAT(window_titles(), testing::Contains("Send a photo"));
+    const std::string pasted = "T:Corvalen-Ablage-0.png";
+    EXPECT_TRUE(file_exists(pasted));
+
+    const std::string own = make_photo("mine.jpg");
+    drop_files(main_window().message_field, {own});
+    EXPECT_FALSE(file_exists(pasted));
+    click("Cancel");
+    EXPECT_FALSE(shows("Send a photo"));
+    EXPECT_TRUE(file_exists(program_path(own)));
+
+    press_shortcut('v', IEQUALIFIER_RCOMMAND);
+    EXPECT_TRUE(file_exists("T:Corvalen-Ablage-1.png"));
+    click_close_gadget();
+    EXPECT_FALSE(file_exists("T:Corvalen-Ablage-1.png"));
+    EXPECT_TRUE(server.requests("messages.sendMedia").empty());
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+#include "e2e/people/people_test.h"
+#include "gui/widgets/list_panel/list_panel.h"
+
+namespace {
+
+class InfoPanelTest : public PeopleTest {
+protected:
+    void SetUp() override {
+        // An emoji in the name, which editing the contact has to keep.
+        server.world()->users.at(peer("Maya Lindqvist")).profile["last_name"] = "Lindqvist 🌲";
+        log_in();
+        open_chat("Maya Lindqvist", "cinnamon buns");
+        await([&] { return info_shows("Early trains and long walks"); });
+    }
+
+    ListPanel& media_list() { return *main_window().media_panel; }
+};
+
+/// Maya has sent a whole film of photos, more than one page of the shared media.
+class SharedMediaTest : public InfoPanelTest {
+protected:
+    static constexpr int planted_photos = 40;
+
+    void SetUp() override {
+        plant_photos();
+        log_in();
+        open_chat("Maya Lindqvist", "Frame 39");
+        await([&] { return info_shows("Early trains and long walks"); });
+    }
+
+    void plant_photos() {
+        const localdc::Id maya = peer("Maya Lindqvist");
+        const auto world = server.world();
+        localdc::Json photo;
+        for (const int32_t id : world->history(robin, maya)) {
+            const localdc::Json& content = world->message_at(robin, maya, id).content;
+            if (content.contains("media") && localdc::name_of(content.at("media")) == "messageMediaPhoto")
+                photo = content.at("media");
+        }
+        ASSERT_FALSE(photo.is_null());
+        for (int i = 0; i < planted_photos; ++i)
+            world->send_media(maya, robin, photo, "Frame " + std::to_string(i));
+    }
+};
+
+TEST_F(InfoPanelTest, ShowsThePhoneTheBioAndTheSharedMedia) {
+    EXPECT_TRUE(info_shows("+1 555 011 0"));
+    await([&] { return info_shows("photos") || info_shows("1 photo"); });
+    screenshots("info_panel");
+
+    click_in_info(info_shows("1 photo") ? "1 photo" : "photos");
+    request_where("messages.search", [](const localdc::Json& search) {
+        return localdc::name_of(search.at("filter")) == "inputMessagesFilterPhotos";
+    });
+    await([&] { return main_window().media_group->get(MUIA_ShowMe) && info_shows("Photos"); });
+    EXPECT_FALSE(main_window().info_list_group->get(MUIA_ShowMe));
+    screenshots("shared_photos");
+
+    click(main_window().info_header);
+    await([&] { return main_window().info_list_group->get(MUIA_ShowMe); });
+    EXPECT_FALSE(main_window().media_group->get(MUIA_ShowMe));
+    EXPECT_TRUE(info_shows("Early trains and long walks"));
+}
+
+TEST_F(InfoPanelTest, EditsSharesAndDeletesTheContact) {
+    const auto edit = [&] {
+        click_in_info("Edit contact");
+        await([&] { return has_window("Edit contact"); });
+    };
+    edit();
+    screenshots("edit_contact", edit);
+    click(locate(":evergreen_tree:").box.center());
+    press_key(RAWKEY_RETURN);
+    const localdc::Json added = request_of("contacts.addContact");
+    EXPECT_EQ(added.at("first_name"), "Maya");
+    EXPECT_EQ(added.at("last_name"), "Lindqvist 🌲");
+    await([&] { return !server.requests("contacts.addContact").empty() && !shows(":evergreen_tree:"); });
+
+    server.forget_requests();
+    const auto share = [&] {
+        click_in_info("Share contact");
+        await([&] { return has_window("Share with..."); });
+    };
+    share();
+    screenshots("share_contact", share);
+    type("Sam");
+    await([&] { return times_shown("Sam Okafor") >= 2; });
+    click(locate("Okafor").box.center());
+    const localdc::Json sent = request_of("messages.sendMedia");
+    EXPECT_EQ(localdc::name_of(sent.at("media")), "inputMediaContact");
+    EXPECT_EQ(sent.at("media").at("phone_number"), "15550110");
+
+    server.forget_requests();
+    meanwhile([this] { press_key(RAWKEY_RETURN); });
+    click_in_info("Delete contact");
+    await_request("contacts.deleteContacts");
+    await([&] { return info_shows("Add to contacts"); });
+}
+
+TEST_F(InfoPanelTest, BlockingSwapsTheComposerForUnblock) {
+    meanwhile([this] { press_key(RAWKEY_RETURN); });
+    click_in_info("Block user");
+    await_request("contacts.block");
+    await([&] { return shows("UNBLOCK") && info_shows("Unblock user"); });
+    screenshots("blocked_user");
+
+    click("UNBLOCK");
+    await_request("contacts.unblock");
+    await([&] { return !shows("UNBLOCK") && info_shows("Block user"); });
+}
+
+TEST_F(SharedMediaTest, PagesAsTheListIsScrolled) {
+    await([&] { return info_shows("41 photos"); });
+    click_in_info("41 photos");
+    await(
+        [&] { return !server.requests("messages.search").empty() && media_list().call(MUIM_ListPanel_GetEntry, 30); });
+    EXPECT_FALSE(media_list().call(MUIM_ListPanel_GetEntry, 40));
+    await([&] {
+        wheel(&media_list(), 20);
+        return media_list().call(MUIM_ListPanel_GetEntry, 41) != nullptr;
+    });
+    const localdc::Json second = request_where("messages.search", [](const localdc::Json& search) {
+        return localdc::name_of(search.at("filter")) == "inputMessagesFilterPhotos"
+               && search.value("offset_id", 0) != 0;
+    });
+    EXPECT_GT(second.at("offset_id").get<int32_t>(), 0);
+    screenshots("shared_photos_paged");
+}
+
+} // namespace
