@@ -1,5 +1,7 @@
 // The program's windows as a newcomer meets them: what they show, how they close and where they come back.
 
+#include "gui/chat/list/chat_list.h"
+#include "gui/chat/view/chat_view.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/scroll/scroll_bar.h"
@@ -160,6 +162,38 @@ TEST_F(WindowsTest, MenusAnswerCtrlWhereItMeansNothingElse) {
 
     press_shortcut('q', IEQUALIFIER_CONTROL);
     EXPECT_FALSE(is_running());
+}
+
+TEST_F(WindowsTest, TheInfoPanelGivesWayToTheChatFirst) {
+    click("Sam Okafor");
+    await_text("Do you still have my head torch?");
+    const auto shows_info = [&] { return main_window().info_panel->is_shown(); };
+    ASSERT_TRUE(shows_info());
+
+    // Narrowing, the chat keeps its width while the panel shrinks, and then the panel steps aside.
+    constexpr int comfortable_chat = 300;
+    int info_width = box_of(main_window().info_panel).width;
+    for (int width = 1000; width >= 400; width -= 50) {
+        resize_window({width, 700});
+        if (shows_info()) {
+            EXPECT_GE(box_of(main_window().chat_view).width, comfortable_chat) << width;
+            EXPECT_LE(box_of(main_window().info_panel).width, info_width) << width;
+            info_width = box_of(main_window().info_panel).width;
+        }
+    }
+    EXPECT_FALSE(shows_info());
+    screenshot("narrow_window_light");
+    main_window().menu_dark_theme->set(MUIA_Menuitem_Checked, true);
+    screenshot("narrow_window_dark");
+    main_window().menu_dark_theme->set(MUIA_Menuitem_Checked, false);
+    resize_window({1, 700});
+    EXPECT_FALSE(shows_info());
+    EXPECT_GE(box_of(main_window().chat_view).width, box_of(main_window().chat_list).width);
+    screenshot("smallest_window");
+
+    resize_window({1100, 700});
+    EXPECT_TRUE(shows_info());
+    EXPECT_TRUE(main_window().menu_show_info->get(MUIA_Menuitem_Checked));
 }
 
 } // namespace

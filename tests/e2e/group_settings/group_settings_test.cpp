@@ -85,6 +85,25 @@ TEST_F(GroupSettingsTest, PermissionsSetSlowModeAndWhatMembersMaySend) {
     EXPECT_FALSE(chat.profile["default_banned_rights"].value("send_plain", false));
 }
 
+TEST_F(GroupSettingsTest, ReactionsOfAGroupCanBeLimited) {
+    const localdc::Id group = hikers();
+    open_edit_group();
+    click("Reactions");
+    await_text("Some reactions");
+    click("Some reactions");
+    await_text("Only allow these reactions");
+    const Rect header = locate("Only allow these reactions").box;
+    click(Point{header.x + 18, header.bottom() + 30});
+    click(Point{header.x + 60, header.bottom() + 30});
+    screenshot("reactions");
+    click(locate("Save").box.center());
+    await_request("messages.setChatAvailableReactions");
+    await_worker();
+    const localdc::Json allowed = server.world()->chats.at(group).full["available_reactions"];
+    EXPECT_EQ(localdc::name_of(allowed), "chatReactionsSome");
+    EXPECT_EQ(allowed["reactions"].size(), 2u);
+}
+
 /// Robin may change the info of "Field Notes".
 class ChannelSettingsTest : public GroupSettingsTest {
 protected:

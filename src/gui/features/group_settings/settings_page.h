@@ -64,7 +64,7 @@ struct EditState {
     Setting forum;
     Setting forum_tabs;
 
-    std::optional<int32_t> pending_price; ///< Stars for a direct message, -1 for none, as the page has set it.
+    std::optional<int32_t> pending_price;     ///< Stars for a direct message, -1 for none, as the page has set it.
     std::optional<ChatMemberSummary> summary; ///< Only when it was received for this chat.
     int32_t abilities = 0;
     bool saving = false;
@@ -97,3 +97,4 @@ void register_edit_group(Registry& app);
 void register_history_page(Registry& app);
 void register_permissions_page(Registry& app);
 void register_direct_messages_page(Registry& app);
+void register_reactions_page(Registry& app);
