@@ -3,6 +3,7 @@
 #include "localdc/methods/administration.h"
 
 #include "localdc/world/text.h"
+#include "localdc/world/view.h"
 
 namespace localdc {
 namespace {
@@ -371,14 +372,22 @@ constexpr Method methods[] = {
 } // namespace
 
 void log_action(const Call& call, Chat& chat, std::string_view action, Json fields) {
+    log_action_of(call.world, chat, call.user, action, std::move(fields));
+}
+
+void log_action_of(World& world, Chat& chat, Id user, std::string_view action, Json fields) {
     if (!chat.has_box())
         return;
     Json& log = chat.settings["log"];
     log.push_back(make("channelAdminLogEvent",
                        {{"id", log.size() + 1},
-                        {"date", call.world.now()},
-                        {"user_id", call.user},
+                        {"date", world.now()},
+                        {"user_id", user},
                         {"action", make("channelAdminLogEventAction" + std::string(action), std::move(fields))}}));
+}
+
+void log_deletion(World& world, Chat& chat, Id user, const Message& message) {
+    log_action_of(world, chat, user, "DeleteMessage", {{"message", View(world, user).message(message)}});
 }
 
 std::map<Id, Json> removed_users(const Chat& channel) {

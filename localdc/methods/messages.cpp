@@ -1,5 +1,6 @@
 // What is done to messages that exist: editing, deleting, pinning and reading; and typing.
 
+#include "localdc/methods/administration.h"
 #include "localdc/methods/media.h"
 #include "localdc/world/actors.h"
 
@@ -83,11 +84,16 @@ Json delete_messages(Call& call) {
 }
 
 Json delete_channel_messages(Call& call) {
-    const Id channel = call.chat().id;
+    Chat& chat = call.chat();
+    const Id channel = chat.id;
     for (const int32_t id : call["id"]) {
         const Message* message = call.world.find_message(call.user, channel, id);
         if (message && !may_delete_for_everyone(call, *message))
             refuse("MESSAGE_DELETE_FORBIDDEN", 403);
+    }
+    for (const int32_t id : call["id"]) {
+        if (const Message* message = call.world.find_message(call.user, channel, id))
+            log_deletion(call.world, chat, call.user, *message);
     }
     call.world.delete_messages(call.user, channel, call["id"], true);
     return call.affected(channel);

@@ -77,7 +77,9 @@ std::optional<size_t> announced_length(std::string_view head) {
     return std::nullopt;
 }
 
-std::optional<HttpAnswer> parse_answer(std::string_view answer) {
+} // namespace
+
+std::optional<HttpAnswer> http_parse_answer(std::string_view answer) {
     constexpr size_t status_offset = 9;
     constexpr size_t status_size = 3;
     const size_t head_size = answer.find(head_end);
@@ -90,8 +92,6 @@ std::optional<HttpAnswer> parse_answer(std::string_view answer) {
         return std::nullopt;
     return HttpAnswer{*status, std::string(body)};
 }
-
-} // namespace
 
 std::optional<HttpAnswer> http_request(const HttpRequest& request) {
     const SecretBytes head = request_head(request);
@@ -111,7 +111,7 @@ std::optional<HttpAnswer> http_request(const HttpRequest& request) {
         return std::nullopt;
 
     const auto answer = read_to_end(stream, request.answer_max);
-    return answer ? parse_answer(*answer) : std::nullopt;
+    return answer ? http_parse_answer(*answer) : std::nullopt;
 }
 
 std::optional<std::string> http_get(const Endpoint& server, std::string_view path, size_t answer_max) {

@@ -27,5 +27,8 @@ struct HttpAnswer {
 /// characters in its host, path or headers is not sent.
 std::optional<HttpAnswer> http_request(const HttpRequest& request);
 
+/// The status and body of a whole answer as it came from the server; nothing when it is not one.
+std::optional<HttpAnswer> http_parse_answer(std::string_view answer);
+
 /// The body of an answer with status 200.
 std::optional<std::string> http_get(const Endpoint& server, std::string_view path, size_t answer_max);

@@ -75,8 +75,7 @@ MemberRole tl_decode_participant_item(TlReader& reader) {
     const auto [info, role] = decode_participant(reader);
     if (!reader.ok() || info.peer.kind != PeerKind::user || role.role == MemberRole::left)
         return role.role;
-    if (role.role != MemberRole::kicked)
-        tl_participant_roles_add(role);
+    tl_participant_roles_add(role); // A removed user's role tells who removed them.
     if (last.ids.size() < tl_max_participants)
         last.ids.push_back(role.user_id);
     return role.role;

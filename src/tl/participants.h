@@ -49,7 +49,7 @@ struct TlMemberList {
 
 struct TlChannelParticipant {
     MemberRole role = MemberRole::member;
-    ParticipantRole details; ///< empty for a kicked or departed member and for a plain one without a rank
+    ParticipantRole details; ///< empty for a departed member and for a plain one without a rank
 };
 
 // These three read an answer whose constructor id has been read, and refill the two lists below.

@@ -1,6 +1,9 @@
 // The program's windows as a newcomer meets them: what they show, how they close and where they come back.
 
+#include "gui/chat/list/chat_list.h"
+#include "gui/chat/view/chat_view.h"
 #include "gui/features/shell/main_window.h"
+#include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/scroll/scroll_bar.h"
 #include "platform/desktop/mui/application.h"
 #include "platform/desktop/mui/group.h"
@@ -114,6 +117,83 @@ TEST_F(WindowsTest, OnlyTheMainWindowOffersToBeMinimised) {
     EXPECT_FALSE(is_dialog("Corvalen"));
     EXPECT_TRUE(is_dialog("Corvalen Log"));
     EXPECT_TRUE(is_dialog("About Corvalen"));
+}
+
+/// What the main window's menus show beside an item.
+std::string shortcut_shown(const host::HeadlessWindow& window, std::string_view label) {
+    for (const host::MenuEntry& menu : window.menus()) {
+        for (const host::MenuEntry& item : menu.items) {
+            if (item.label == label)
+                return item.shortcut;
+        }
+    }
+    return "no item " + std::string(label);
+}
+
+TEST_F(WindowsTest, MenusAnswerCtrlWhereItMeansNothingElse) {
+    const host::HeadlessWindow& main = *desktop().windows().front();
+    const std::pair<std::string_view, std::string_view> shown[] = {
+        {"About...", "Ctrl+?"},
+        {"Help", "Ctrl+H"},
+        {"Quit", "Ctrl+Q"},
+        {"Search in Chat", "Ctrl+F"},
+        // Ctrl+I makes italics, and Ctrl+L locks.
+        {"Iconify", "Super+I"},
+        {"Show Log", "Super+L"},
+    };
+    for (const auto& [label, shortcut] : shown)
+        EXPECT_EQ(shortcut_shown(main, label), shortcut) << label;
+
+    press_shortcut('h', IEQUALIFIER_CONTROL);
+    EXPECT_THAT(window_titles(), ElementsAre("Corvalen", "Help"));
+    press_key(RAWKEY_ESC);
+
+    click("Sam Okafor");
+    await_text("Do you still have my head torch?");
+    click(main_window().message_field);
+    press_shortcut('f', IEQUALIFIER_CONTROL);
+    EXPECT_TRUE(main_window().msg_search_field->is_active());
+    click(main_window().message_field);
+    press_shortcut('i', IEQUALIFIER_CONTROL);
+    EXPECT_FALSE(mui::application().get(MUIA_Application_Iconified));
+    // With Shift a letter is another key: here the editor's spoiler.
+    press_shortcut('p', IEQUALIFIER_CONTROL | IEQUALIFIER_LSHIFT);
+    EXPECT_THAT(window_titles(), ElementsAre("Corvalen"));
+
+    press_shortcut('q', IEQUALIFIER_CONTROL);
+    EXPECT_FALSE(is_running());
+}
+
+TEST_F(WindowsTest, TheInfoPanelGivesWayToTheChatFirst) {
+    click("Sam Okafor");
+    await_text("Do you still have my head torch?");
+    const auto shows_info = [&] { return main_window().info_panel->is_shown(); };
+    ASSERT_TRUE(shows_info());
+
+    // Narrowing, the chat keeps its width while the panel shrinks, and then the panel steps aside.
+    constexpr int comfortable_chat = 300;
+    int info_width = box_of(main_window().info_panel).width;
+    for (int width = 1000; width >= 400; width -= 50) {
+        resize_window({width, 700});
+        if (shows_info()) {
+            EXPECT_GE(box_of(main_window().chat_view).width, comfortable_chat) << width;
+            EXPECT_LE(box_of(main_window().info_panel).width, info_width) << width;
+            info_width = box_of(main_window().info_panel).width;
+        }
+    }
+    EXPECT_FALSE(shows_info());
+    screenshot("narrow_window_light");
+    main_window().menu_dark_theme->set(MUIA_Menuitem_Checked, true);
+    screenshot("narrow_window_dark");
+    main_window().menu_dark_theme->set(MUIA_Menuitem_Checked, false);
+    resize_window({1, 700});
+    EXPECT_FALSE(shows_info());
+    EXPECT_GE(box_of(main_window().chat_view).width, box_of(main_window().chat_list).width);
+    screenshot("smallest_window");
+
+    resize_window({1100, 700});
+    EXPECT_TRUE(shows_info());
+    EXPECT_TRUE(main_window().menu_show_info->get(MUIA_Menuitem_Checked));
 }
 
 } // namespace

@@ -178,7 +178,7 @@ TEST(Members, OfAChannelGetTheirRole) {
         {"'_':'channelParticipant'", MemberRole::member, 1, 0},
         {"'_':'channelParticipantAdmin', 'promoted_by':2", MemberRole::admin, 1, 2},
         {banned, MemberRole::restricted, 1, 2},
-        {banned + ", 'banned_rights':{'_':'chatBannedRights', 'view_messages':true}", MemberRole::kicked, 1, 0},
+        {banned + ", 'banned_rights':{'_':'chatBannedRights', 'view_messages':true}", MemberRole::kicked, 1, 2},
         {"'_':'channelParticipantLeft'", MemberRole::left, 0, 0},
     };
     for (const auto& [fields, role, ids, actor_id] : cases) {

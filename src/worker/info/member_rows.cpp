@@ -34,6 +34,8 @@ bool is_own_basic_group(PeerRef peer) {
 
 void fill_role(ChatListRow& row, const ParticipantRole& role, PeerRef chat) {
     row.rank = wk_text_one_line(role.rank);
+    if (role.role == MemberRole::kicked)
+        return fill_promoter(row, role);
     if (role.role == MemberRole::restricted) {
         row.flags.set(RowFlag::member_restricted);
         row.member_banned_rights = Flags<BannedRight>::from_bits(role.rights);

@@ -2,6 +2,8 @@
 #include "e2e/admin/admin_test.h"
 #include "gui/features/members/members.h"
 
+#include <set>
+
 namespace {
 
 class MembersTest : public AdminTest {
@@ -65,6 +67,105 @@ TEST_F(MembersTest, RestrictsAMemberUntilATypedDate) {
     const int64_t until = banned.value("until_date", int64_t{0});
     EXPECT_EQ(time_local_day(until), time_local_day(time_now()) + 3);
     await([&] { return member_of("Jonas Weber")->banned_rights.value("send_polls", false); });
+}
+
+TEST_F(MembersTest, PromotesAMemberPickedInTheSecondWindow) {
+    open_list(MemberListMode::admins);
+    await_text("Owner");
+    EXPECT_TRUE(shows("Robin Hale"));
+    click("Add Administrator");
+    await([&] { return has_window("Add Administrator"); });
+    await_text("Kenji Mori");
+    click("Kenji Mori");
+    await_text("What can this admin do?");
+    EXPECT_FALSE(has_window("Add Administrator"));
+    click("Ban users");
+    screenshot("promote_to_admin");
+    click("Save");
+    await_request("channels.editAdmin");
+
+    const localdc::Json rights = server.last_request("channels.editAdmin")["admin_rights"];
+    std::set<std::string> given;
+    for (const auto& [name, value] : rights.items()) {
+        if (value.is_boolean() && value.get<bool>())
+            given.insert(name);
+    }
+    EXPECT_EQ(given, (std::set<std::string>{"change_info", "delete_messages", "invite_users", "pin_messages",
+                                            "manage_call", "other", "manage_topics", "post_stories", "edit_stories",
+                                            "delete_stories", "manage_ranks", "manage_welcome_messages"}));
+    await([&] { return !member_of("Kenji Mori")->admin_rights.is_null(); });
+    await_text("Kenji Mori");
+    await([&] { return times_shown("Promoted by Robin Hale") >= 1; });
+}
+
+TEST_F(MembersTest, RemovesAPickedMemberAndListsWhoRemovedThem) {
+    open_list(MemberListMode::removed);
+    await_text("Users removed from the group by admins can't rejoin via invite");
+    click("Remove user");
+    await_text("Priya Raman");
+    meanwhile([&] {
+        EXPECT_TRUE(shows("Remove Priya Raman from the group?"));
+        press_key(RAWKEY_ESC);
+    });
+    click("Priya Raman");
+    EXPECT_TRUE(member_of("Priya Raman").has_value()) << "Cancel keeps her";
+
+    meanwhile([&] {
+        EXPECT_TRUE(shows("Remove Priya Raman from the group?"));
+        press_key(RAWKEY_RETURN);
+    });
+    click("Priya Raman");
+    await([&] { return !member_of("Priya Raman"); });
+    EXPECT_TRUE(server.last_request("channels.editBanned")["banned_rights"].value("view_messages", false));
+    await_text("Removed by Robin Hale");
+    screenshot("removed_users");
+}
+
+TEST_F(MembersTest, SearchesTheMembers) {
+    open_list(MemberListMode::recent);
+    await_text("Priya Raman");
+    type("ken");
+    await_request("channels.getParticipants", 2);
+    await([&] { return !shows("Priya Raman"); });
+    EXPECT_EQ(server.last_request("channels.getParticipants")["filter"].value("q", ""), "ken");
+    press_key(RAWKEY_BACKSPACE);
+    press_key(RAWKEY_BACKSPACE);
+    press_key(RAWKEY_BACKSPACE);
+    await_text("Priya Raman");
+}
+
+/// Robin administers a group of Priya's with only some rights.
+class AdministratorTest : public MembersTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            localdc::Chat& group = world->chats.at(world->named("Field Notes Chat"));
+            world->add_member(group, robin, group.creator);
+            group.members.at(robin).admin_rights =
+                localdc::make("chatAdminRights", {{"ban_users", true}, {"invite_users", true}, {"add_admins", true}});
+        }
+        log_in();
+    }
+};
+
+TEST_F(AdministratorTest, GivesOnlyRightsItHasAndCannotTickTheOthers) {
+    open_members(row_titled("Field Notes Chat"), MemberListMode::recent);
+    await_text("Kenji Mori");
+    pick_from_menu(locate("Kenji Mori").box.center(), "Promote to admin");
+    await_text("What can this admin do?");
+    click("Delete messages");
+    EXPECT_TRUE(shows("You cannot change this permission."));
+    screenshot("promote_limited");
+    click("Save");
+    await_request("channels.editAdmin");
+    const localdc::Json rights = server.last_request("channels.editAdmin")["admin_rights"];
+    EXPECT_TRUE(rights.value("ban_users", false));
+    EXPECT_TRUE(rights.value("invite_users", false));
+    EXPECT_FALSE(rights.value("delete_messages", false));
+    EXPECT_FALSE(rights.value("post_stories", false));
+    EXPECT_TRUE(rights.value("change_info", false)) << "every member may change the info here";
+    EXPECT_FALSE(rights.value("add_admins", false)) << "not among a new administrator's rights";
 }
 
 } // namespace

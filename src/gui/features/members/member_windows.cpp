@@ -311,6 +311,7 @@ void act_on_member(int number) {
     if (!record.window)
         return;
     const auto code = record.list->get(MUIA_ChatList_MemberAction);
+    record.list->set_quietly(MUIA_ChatList_MemberAction, MemberAction::none); // Taken, even when asked twice.
     const ChatListRow* action_row = record.list->get(MUIA_ChatList_ActionRow);
     if (!action_row || action_row->id_text.empty())
         return;

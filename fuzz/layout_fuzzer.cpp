@@ -1,0 +1,18 @@
+// The file of window places and divider weights.
+
+#include "base/verify.h"
+#include "platform/desktop/mui/layout_store.h"
+#include "platform/system/files.h"
+#include "scratch_home.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const ScratchHome home;
+    VERIFY(write_file("ENVARC:fuzz.layout", {data, size}), "The layout file cannot be written");
+    const mui::LayoutStore store("ENVARC:fuzz.layout");
+    const auto box = store.window_box("main");
+    store.save();
+
+    const mui::LayoutStore again("ENVARC:fuzz.layout");
+    VERIFY(again.window_box("main") == box, "A saved layout reads back alike");
+    return 0;
+}

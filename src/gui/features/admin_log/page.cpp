@@ -1,0 +1,426 @@
+// The page of recent actions: a header, a search row, the two buttons of its filter, and the entries in a view.
+
+#include "base/ascii.h"
+#include "core/catalog.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/chat/view/chat_view.h"
+#include "gui/features/admin_log/log_folding.h"
+#include "gui/features/admin_log/parts.h"
+#include "gui/features/chats/chats.h"
+#include "gui/features/open_chat/open_chat.h"
+#include "gui/features/shell/main_window.h"
+#include "gui/kit/composed_texts.h"
+#include "gui/kit/external.h"
+#include "gui/kit/window_kit.h"
+#include "gui/widgets/requesters/requesters.h"
+#include "platform/desktop/mui/text.h"
+#include "texts/recent_actions.h"
+#include "worker/protocol/message.h"
+
+#include <algorithm>
+
+using mui::keep;
+
+namespace {
+
+constexpr size_t most_entries = 1500;
+constexpr size_t most_admins = 64;
+/// Ids that the page gives its entries, so that the view can tell them apart; older ones count down from here.
+constexpr int32_t first_entry_id = 0x40000000;
+
+enum class Direction : int32_t { older = 0, newer = 1 };
+
+struct Page {
+    mui::Group* group = nullptr;
+    ChatList* header = nullptr;
+    PanelButton* filter_buttons = nullptr;
+    InputGroup* search_group = nullptr;
+    TextEdit* search_field = nullptr;
+    GlyphButton* search_close = nullptr;
+    ChatView* view = nullptr;
+    int page_index = 0;
+};
+
+struct {
+    Page page;
+    DialogIndex chat = no_dialog;
+    ChatListRow row;
+    bool broadcast = false;
+
+    std::vector<std::unique_ptr<CVChatMsg>> entries; ///< Oldest first.
+    std::vector<std::unique_ptr<CVChatMsg>> arriving;
+    int32_t generation = 0;
+    bool loading = false;
+    Direction loading_direction = Direction::older;
+    bool oldest_reached = false;
+    int64_t lowest_event = 0; ///< Of the loaded entries; 0 while none are.
+    int64_t highest_event = 0;
+    int32_t older_id = first_entry_id;
+    int32_t newer_id = first_entry_id;
+    int32_t new_entries = 0; ///< Arrived while the view was away from its end.
+
+    LogQuery query;
+    bool search_shown = false;
+    LogGrouping grouping;
+    OpenedRuns opened;
+    LogDisplay display;
+
+    std::vector<ChatListRow> admins;
+    bool admins_loaded = false;
+    bool filter_wanted = false; ///< Open the filter window once the administrators are in.
+    int32_t admins_tag = 0;     ///< Of the request for them.
+} state;
+
+ChatView& view() {
+    return *state.page.view;
+}
+
+int32_t tag_of(Direction direction) {
+    return state.generation << 1 | static_cast<int32_t>(direction);
+}
+
+std::string filter_label() {
+    return std::string(cat_text(state.query.filters() ? Text::filter_selected_actions : Text::filter_all_actions));
+}
+
+void show_header() {
+    state.page.header->set(MUIA_ChatList_Title(state.row.title.view()), MUIA_ChatList_Subtitle(filter_label()));
+}
+
+void show_empty_text() {
+    const bool loading = state.loading && state.entries.empty();
+    view().set(MUIA_ChatView_EmptyText(loading ? std::string(cat_text(Text::log_loading))
+                                               : gui_adminlog_empty_text(state.query, state.broadcast)));
+}
+
+std::vector<const CVChatMsg*> entry_pointers() {
+    std::vector<const CVChatMsg*> pointers;
+    pointers.reserve(state.entries.size());
+    for (const auto& entry : state.entries)
+        pointers.push_back(entry.get());
+    return pointers;
+}
+
+void gui_adminlog_show_entries(ListChange change) {
+    const std::vector<const CVChatMsg*> entries = entry_pointers();
+    state.grouping.compute(entries);
+    LogDisplay next = gui_adminlog_fold(entries, state.grouping, state.opened, !state.query.search.empty());
+    view().call(MUIM_ChatView_SetMessages, next.messages, change);
+    state.display = std::move(next); // the view has let go of the records of the last build
+    show_empty_text();
+}
+
+void ask_for_page(Direction direction) {
+    if (state.loading || state.chat == no_dialog)
+        return;
+    const bool older = direction == Direction::older;
+    if (older && (state.oldest_reached || state.entries.size() >= most_entries))
+        return;
+    const std::string upper = older ? std::to_string(state.lowest_event) : "0";
+    const std::string lower = older ? "0" : std::to_string(state.highest_event);
+    state.loading = gui_send_cmd_text(WCMD_ADMIN_LOG, state.chat, tag_of(direction),
+                                      gui_adminlog_query_text(upper, lower, state.query));
+    state.loading_direction = direction;
+    state.arriving.clear();
+    show_empty_text();
+}
+
+/// From the newest entry, after the filter or the search changed.
+void gui_adminlog_reset_filter() {
+    ++state.generation;
+    state.loading = false;
+    state.entries.clear();
+    state.arriving.clear();
+    state.oldest_reached = false;
+    state.lowest_event = state.highest_event = 0;
+    state.older_id = state.newer_id = first_entry_id;
+    state.new_entries = 0;
+    state.grouping.reset();
+    view().set(MUIA_ChatView_UnreadCount, 0);
+    view().call(MUIM_ChatView_Clear);
+    state.display = {};
+    show_header();
+    ask_for_page(Direction::older);
+}
+
+void reset_pending() {
+    if (state.new_entries != 0 && view().get(MUIA_ChatView_AtEnd)) {
+        state.new_entries = 0;
+        view().set(MUIA_ChatView_UnreadCount, 0);
+    }
+}
+
+void take_entry(WorkerMsg& event) {
+    if (event.a != state.chat || event.b >> 1 != state.generation || !state.loading)
+        return;
+    if (auto entry = event.data.take<CVChatMsg>())
+        state.arriving.push_back(std::move(entry));
+}
+
+void take_page_end(WorkerMsg& event) {
+    if (event.a != state.chat || event.b >> 1 != state.generation || !state.loading)
+        return;
+    state.loading = false;
+    std::vector<std::unique_ptr<CVChatMsg>> arriving = std::exchange(state.arriving, {});
+    if (event.rc != 0) {
+        show_empty_text();
+        return;
+    }
+    // "count lowest incomplete highest built"
+    const std::vector<std::string_view> numbers = split(trim(event.text.view()), ' ');
+    const auto number = [&](size_t index) {
+        return index < numbers.size() ? parse_integer<int64_t>(numbers[index]).value_or(0) : 0;
+    };
+    const int64_t count = number(0);
+    const int64_t lowest = number(1);
+    const int64_t highest = number(3);
+    const bool older = static_cast<Direction>(event.b & 1) == Direction::older;
+    if (older && count == 0)
+        state.oldest_reached = true;
+    if (count > 0) {
+        state.lowest_event = state.lowest_event == 0 ? lowest : std::min(state.lowest_event, lowest);
+        state.highest_event = std::max(state.highest_event, highest);
+    }
+    if (arriving.empty()) {
+        show_empty_text();
+        return;
+    }
+    if (older) {
+        for (auto entry = arriving.rbegin(); entry != arriving.rend(); ++entry)
+            (*entry)->id = --state.older_id;
+        state.entries.insert(state.entries.begin(), std::make_move_iterator(arriving.begin()),
+                             std::make_move_iterator(arriving.end()));
+        const bool first_page = state.entries.size() == arriving.size();
+        gui_adminlog_show_entries(first_page ? ListChange::new_chat : ListChange::older_prepended);
+        if (first_page)
+            view().call(MUIM_ChatView_ScrollToEnd);
+    } else {
+        for (auto& entry : arriving)
+            entry->id = state.newer_id++;
+        const auto added = static_cast<int32_t>(arriving.size());
+        std::ranges::move(arriving, std::back_inserter(state.entries));
+        gui_adminlog_show_entries(ListChange::refreshed);
+        state.new_entries += added;
+        view().set(MUIA_ChatView_UnreadCount, state.new_entries);
+        reset_pending();
+    }
+}
+
+const CVChatMsg* loaded_entry(int32_t id) {
+    const auto found = std::ranges::find(state.entries, id, [](const auto& entry) { return entry->id; });
+    return found == state.entries.end() ? nullptr : found->get();
+}
+
+void copy_entry(int32_t id) {
+    const CVChatMsg* entry = loaded_entry(id);
+    if (!entry)
+        return;
+    const int32_t start = view().get(MUIA_ChatView_SelStart);
+    const int32_t end = view().get(MUIA_ChatView_SelEnd);
+    const bool selected = view().get(MUIA_ChatView_SelMsgId) == id && start >= 0 && end > start
+                          && static_cast<size_t>(end) <= entry->text.size();
+    gui_copy_message_text(selected ? std::string_view(entry->text).substr(start, end - start) : entry->text);
+}
+
+void toggle_run(int32_t message_id) {
+    if (const uint32_t key = gui_adminlog_run_key(state.display, message_id); key != 0) {
+        state.opened.toggle(key);
+        gui_adminlog_show_entries(ListChange::refreshed);
+    }
+}
+
+void act_on_entry() {
+    const ChatViewAction action = view().get(MUIA_ChatView_Action);
+    const int32_t id = view().get(MUIA_ChatView_ActionMsgId);
+    switch (action) {
+    case ChatViewAction::copy_text:
+        return copy_entry(id);
+    case ChatViewAction::copy_code:
+        gui_copy_message_text(view().get(MUIA_ChatView_LinkCopy));
+        return;
+    case ChatViewAction::keyboard_button:
+    case ChatViewAction::toggle_log_group:
+        return toggle_run(id);
+    default:
+        return;
+    }
+}
+
+void show_search() {
+    if (!state.search_shown) {
+        state.search_shown = true;
+        show_object(state.page.search_group, true);
+        state.page.header->set(MUIA_ChatList_SearchToggle, true);
+    }
+    main_window().win_main->set(MUIA_Window_ActiveObject, state.page.search_field);
+}
+
+void search_changed() {
+    std::string text(state.page.search_field->get(MUIA_String_Contents));
+    if (text == state.query.search)
+        return;
+    state.query.search = std::move(text);
+    gui_adminlog_reset_filter();
+}
+
+bool cancel_search() {
+    if (!state.search_shown)
+        return false;
+    if (!std::string_view(state.page.search_field->get(MUIA_String_Contents)).empty()) {
+        state.page.search_field->set_quietly(MUIA_String_Contents, "");
+        main_window().win_main->set(MUIA_Window_ActiveObject, state.page.search_field);
+        search_changed();
+        return true;
+    }
+    state.search_shown = false;
+    show_object(state.page.search_group, false);
+    state.page.header->set(MUIA_ChatList_SearchToggle, false);
+    main_window().win_main->set(MUIA_Window_ActiveObject, nullptr);
+    return true;
+}
+
+void open_filter() {
+    if (!state.admins_loaded) {
+        state.filter_wanted = true;
+        return;
+    }
+    gui_adminlog_filter_fill({.broadcast = state.broadcast,
+                              .type_mask = state.query.type_mask,
+                              .admins_only = state.query.admins_only,
+                              .admin_ids = &state.query.admin_ids,
+                              .admins = &state.admins});
+}
+
+/// "Settings" opens the filter, "?" says what the page is.
+void filter_button() {
+    if (state.page.filter_buttons->get(MUIA_PanelButton_Value) == 0) {
+        open_filter();
+        return;
+    }
+    Requester_Message(main_window().win_main, {}, cat_text(Text::recent_actions), cat_text(Text::ok_button), "%s",
+                      cat_text(Text::recent_actions_about));
+}
+
+void take_admin(DialogIndex chat, int32_t tag, const ChatListRow& row) {
+    if (chat == state.chat && tag == state.admins_tag && state.admins.size() < most_admins)
+        state.admins.push_back(row);
+}
+
+void admins_done(DialogIndex chat, int32_t tag) {
+    if (chat != state.chat || tag != state.admins_tag || state.admins_tag == 0)
+        return;
+    state.admins_loaded = true;
+    if (std::exchange(state.filter_wanted, false))
+        open_filter();
+}
+
+auto make_page() {
+    Page& page = state.page;
+    auto bar = mui::make<ScrollBar>(MUIA_ScrollBar_Background(Slot::chat_bg));
+    auto log = mui::make<ChatView>(keep(page.view), MUIA_ChatView_ScrollPane(bar.get()), MUIA_ChatView_LogMode(true),
+                                   MUIA_ChatView_ShowNames(true));
+    return tight_column(
+        keep(page.group),
+        mui::make<ChatList>(keep(page.header), MUIA_ChatList_Mode(ChatListMode::header), MUIA_ChatList_Title(""),
+                            MUIA_ChatList_BackArrow(true)),
+        button_row(page.filter_buttons, {Text::filter_settings, Text::filter_explain}, RID_ADMINLOG_INFO),
+        search_group(keep(page.search_group), MUIA_ShowMe(false), search_field(page.search_field),
+                     glyph_button(page.search_close, GlyphKind::close, Slot::field_bg)),
+        tight_row(std::move(log), std::move(bar)));
+}
+
+void build_page() {
+    mui::Group& pages = *main_window().chat_area_pages;
+    state.page.page_index = static_cast<int>(pages.children().size());
+    pages.add(make_page());
+    Page& page = state.page;
+    page.header->on(MUIA_ChatList_BackClicked, raises(RID_ADMINLOG_HEADER_ACTION));
+    page.header->on(MUIA_ChatList_MenuClicked, raises(RID_ADMINLOG_SEARCH_TOGGLE));
+    page.header->on(MUIA_ChatList_SearchClicked, raises(RID_ADMINLOG_SEARCH_TOGGLE));
+    page.search_field->on(MUIA_String_Acknowledge, raises(RID_ADMINLOG_SEARCH_ENTER));
+    page.search_field->on(MUIA_String_Contents, raises(RID_ADMINLOG_SEARCH_CHANGED));
+    page.search_close->on(MUIA_Pressed, false, raises(RID_ADMINLOG_SEARCH_CLOSE));
+    page.view->on(MUIA_ChatView_NeedOlder, true, raises(RID_ADMINLOG_NEED_OLDER));
+    page.view->on(MUIA_ChatView_ClickedLink, raises(RID_ADMINLOG_LINK));
+    page.view->on(MUIA_ChatView_AtEnd, raises(RID_ADMINLOG_AT_END));
+    page.view->on(MUIA_ChatView_Action, raises(RID_ADMINLOG_ENTRY_ACTION));
+}
+
+void forget_chat() {
+    gui_adminlog_page_close();
+    state.chat = no_dialog;
+}
+
+} // namespace
+
+void register_admin_log(Registry& app) {
+    app.owns(state);
+    app.on_build(Rank::main_window_parts, build_page);
+    app.on_id(RID_ADMINLOG_NEED_OLDER, [] { ask_for_page(Direction::older); });
+    app.on_id(RID_ADMINLOG_INFO, filter_button);
+    app.on_id(RID_ADMINLOG_SEARCH_ENTER, search_changed);
+    app.on_id(RID_ADMINLOG_SEARCH_CHANGED, search_changed);
+    app.on_id(RID_ADMINLOG_SEARCH_TOGGLE, show_search);
+    app.on_id(RID_ADMINLOG_HEADER_ACTION, gui_adminlog_page_close);
+    app.on_id(RID_ADMINLOG_LINK, [] { gui_open_address(std::string(view().get(MUIA_ChatView_ClickedLink))); });
+    app.on_id(RID_ADMINLOG_SEARCH_CLOSE, [] { cancel_search(); });
+    app.on_id(RID_ADMINLOG_AT_END, reset_pending);
+    app.on_id(RID_ADMINLOG_ENTRY_ACTION, act_on_entry);
+    app.on_event(WEVT_ADMIN_LOG_ENTRY, take_entry);
+    app.on_event(WEVT_ADMIN_LOG_DONE, take_page_end);
+    app.on_escape(Rank::escape_focused_search, [] {
+        return gui_adminlog_is_shown() && main_window().win_main->active_object() == state.page.search_field
+               && cancel_search();
+    });
+    app.on_escape(Rank::escape_chat, [] {
+        if (!gui_adminlog_is_shown())
+            return false;
+        gui_adminlog_page_close();
+        return true;
+    });
+    app.on(chat_opened, [](DialogIndex) { forget_chat(); });
+    register_member_rows(app, take_admin, admins_done);
+    register_log_filter(app);
+}
+
+bool gui_adminlog_is_shown() {
+    const Page& page = state.page;
+    return page.group && main_window().chat_area_pages->get(MUIA_Group_ActivePage) == page.page_index;
+}
+
+void gui_adminlog_open(DialogIndex chat) {
+    const ChatListRow* row = gui_chat_row(chat);
+    if (!row)
+        return;
+    state.chat = chat;
+    state.row = *row;
+    state.broadcast = row->has(RowFlag::broadcast);
+    state.query = {};
+    state.opened.clear();
+    state.admins.clear();
+    state.admins_loaded = state.filter_wanted = false;
+    state.search_shown = false;
+    state.page.search_field->set_quietly(MUIA_String_Contents, "");
+    show_object(state.page.search_group, false);
+    state.page.header->set(MUIA_ChatList_SearchToggle, false);
+    state.admins_tag = gui_adminlog_new_tag();
+    gui_adminlog_ask_admins(chat, state.admins_tag);
+    main_window().chat_area_pages->set(MUIA_Group_ActivePage, state.page.page_index);
+    gui_adminlog_reset_filter();
+    main_window().win_main->set(MUIA_Window_ActiveObject, state.page.view);
+}
+
+void gui_adminlog_page_close() {
+    if (!gui_adminlog_is_shown())
+        return;
+    close_dialog(gui_adminlog_filter_window());
+    main_window().win_main->set(MUIA_Window_ActiveObject, nullptr);
+    main_window().chat_area_pages->set(MUIA_Group_ActivePage, 0);
+}
+
+void gui_adminlog_apply_filter(LogQuery query) {
+    query.search = state.query.search;
+    state.query = std::move(query);
+    gui_adminlog_reset_filter();
+}

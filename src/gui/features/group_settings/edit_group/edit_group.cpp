@@ -1,0 +1,254 @@
+// The Edit group window: name, description, the list of settings, and saving what changed.
+
+#include "core/catalog.h"
+#include "core/text_encoding.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/features/admin_log/admin_log.h"
+#include "gui/features/chats/chats.h"
+#include "gui/features/group_settings/settings_page.h"
+#include "gui/features/info_panel/info_panel.h"
+#include "gui/features/invite_links/invite_links.h"
+#include "gui/features/members/members.h"
+#include "gui/kit/window_kit.h"
+#include "gui/widgets/requesters/requesters.h"
+#include "texts/group_settings.h"
+#include "worker/protocol/message.h"
+
+#include <map>
+
+using mui::keep;
+
+namespace {
+
+constexpr int32_t name_size = 512;
+constexpr int32_t about_size = 1024;
+constexpr size_t longest_name = 128; ///< In UTF-16 units, as the service counts.
+constexpr size_t longest_about = 255;
+constexpr int32_t edit_chat_action = 11; ///< `ProfileAction::edit_chat`.
+
+/// A bit of the save text's first field.
+constexpr uint32_t bit(ChatEdit edit) {
+    return static_cast<uint32_t>(edit);
+}
+
+struct {
+    EditState edit;
+    mui::Window* window = nullptr;
+    InputGroup* name_group = nullptr;
+    TextEdit* name_field = nullptr;
+    InputGroup* about_group = nullptr;
+    TextEdit* about_field = nullptr;
+    ListPanel* list = nullptr;
+    PanelButton* buttons = nullptr;
+    std::map<DialogIndex, std::string> abouts;
+    std::map<DialogIndex, ChatListRow> profiles; ///< As the info panel last had them: their titles are whole.
+    std::map<DialogIndex, std::pair<int32_t, ChatMemberSummary>> summaries;
+} state;
+
+void build_window() {
+    auto name = mui::make<InputGroup>(
+        keep(state.name_group), MUIA_InputGroup_AvatarSize(76), MUIA_InputGroup_Margin(16), MUIA_InputGroup_VMargin(12),
+        MUIA_InputGroup_Label(cat_text(Text::group_name)), text_field(state.name_field, name_size));
+    auto about = mui::make<InputGroup>(keep(state.about_group), MUIA_InputGroup_Margin(16), MUIA_InputGroup_VMargin(10),
+                                       text_field(state.about_field, about_size,
+                                                  MUIA_TextEdit_Placeholder(cat_text(Text::description_optional)),
+                                                  MUIA_TextEdit_MaxLines(8)));
+    state.window = add_dialog(
+        {.title = Text::edit_group, .id = "CVMG", .width = 30, .height = 70}, std::move(name), std::move(about),
+        list_row(state.list, mui::when(MUIA_ListPanel_EventCount, raises(RID_EDITGROUP_LIST))),
+        button_row(state.buttons, {Text::save_button, Text::cancel_button}, RID_EDITGROUP_BUTTONS));
+}
+
+/// The chat's row, with the whole title and the member count of its profile when the info panel has had it.
+ChatListRow row_with_profile(const ChatListRow& row) {
+    ChatListRow edited = row;
+    if (const auto profile = state.profiles.find(row.id); profile != state.profiles.end()) {
+        edited.title = profile->second.title;
+        if (profile->second.member_count >= 0)
+            edited.member_count = profile->second.member_count;
+    }
+    return edited;
+}
+
+bool refuse(InputGroup& group, TextEdit& field) {
+    group.set(MUIA_InputGroup_ErrorFrame, true);
+    state.window->set(MUIA_Window_ActiveObject, &field);
+    return false;
+}
+
+uint32_t switch_bits(const Setting& setting, uint32_t changed, uint32_t on) {
+    return setting.changed() ? changed | (setting.now ? on : 0) : 0;
+}
+
+void save() {
+    EditState& edit = state.edit;
+    if (state.buttons->get(MUIA_PanelButton_Value) != 0) {
+        close_dialog(state.window);
+        return;
+    }
+    if (edit.saving)
+        return;
+    const std::string name(state.name_field->get(MUIA_String_Contents));
+    const std::string about(state.about_field->get(MUIA_String_Contents));
+    state.name_group->set(MUIA_InputGroup_ErrorFrame, false);
+    state.about_group->set(MUIA_InputGroup_ErrorFrame, false);
+    uint32_t mask = 0;
+    if (name != edit.name) {
+        if (name.empty() || txt_utf16_length(name) > longest_name)
+            return (void)refuse(*state.name_group, *state.name_field);
+        mask |= bit(ChatEdit::title);
+    }
+    if (about != edit.about) {
+        if (txt_utf16_length(about) > longest_about)
+            return (void)refuse(*state.about_group, *state.about_field);
+        mask |= bit(ChatEdit::about);
+    }
+    mask |= switch_bits(edit.signatures, bit(ChatEdit::signatures), bit(ChatEdit::signatures_on));
+    if (edit.signature_profiles.changed() && !edit.signatures.changed())
+        mask |= bit(ChatEdit::signatures) | (edit.signatures.now ? bit(ChatEdit::signatures_on) : 0);
+    if (edit.signatures.now && edit.signature_profiles.now && (mask & bit(ChatEdit::signatures)))
+        mask |= bit(ChatEdit::signature_profiles);
+    mask |= switch_bits(edit.autotranslation, bit(ChatEdit::autotranslation), bit(ChatEdit::autotranslation_on));
+    mask |= switch_bits(edit.history_hidden, bit(ChatEdit::history), bit(ChatEdit::history_hidden));
+    const int32_t loaded_price = edit.summary ? edit.summary->dm_price : -1;
+    const bool price_changed = edit.pending_price && *edit.pending_price != loaded_price;
+    if (price_changed)
+        mask |= bit(ChatEdit::message_price);
+    if (mask == 0) {
+        close_dialog(state.window);
+        return;
+    }
+    std::string text =
+        format_text("%ld\t%s\t%s\t%s", static_cast<int32_t>(mask), name, about, edit.row.username.view());
+    if (price_changed)
+        text += message_price_mark + format_text("%ld", *edit.pending_price);
+    edit.saving = gui_send_cmd_text(WCMD_PROFILE_ACTION, edit.chat, edit_chat_action, text);
+    if (edit.saving)
+        state.window->set(MUIA_Window_Sleep, true);
+}
+
+void take_save_answer(const WorkerMsg& event) {
+    EditState& edit = state.edit;
+    if (event.b != edit_chat_action || event.a != edit.chat || !edit.saving)
+        return;
+    const int32_t rc = event.rc;
+    const std::string_view error = event.text.view();
+    edit.saving = false;
+    state.window->set(MUIA_Window_Sleep, false);
+    if (rc == 0) {
+        close_dialog(state.window);
+        return;
+    }
+    Requester_Message(state.window, {}, cat_text(Text::edit_group), cat_text(Text::ok_button),
+                      cat_text(Text::settings_not_saved), error);
+}
+
+void take_summary(WorkerMsg& event) {
+    const ChatMemberSummary* summary = event.data.get<ChatMemberSummary>();
+    if (!summary)
+        return;
+    state.summaries[event.a] = {event.b, *summary};
+    chat_summary_arrived(event.a, event.b, *summary);
+    if (event.a == state.edit.chat) {
+        state.edit.summary = *summary;
+        state.edit.abilities = event.b;
+        state.edit.history_hidden.load(summary->history_hidden);
+        if (is_open(state.window))
+            gui_chat_settings_fill();
+    }
+}
+
+void toggle(Setting& setting) {
+    setting.now = !setting.now;
+    gui_chat_settings_fill();
+}
+
+void install_row_actions() {
+    gui_settings_on_row(SettingsRow::signatures, [] { toggle(state.edit.signatures); });
+    gui_settings_on_row(SettingsRow::signature_profiles, [] { toggle(state.edit.signature_profiles); });
+    gui_settings_on_row(SettingsRow::autotranslation, [] { toggle(state.edit.autotranslation); });
+    gui_settings_on_row(SettingsRow::recent_actions, [] { gui_adminlog_open(state.edit.chat); });
+    gui_settings_on_row(SettingsRow::administrators, [] { open_members(state.edit.row, MemberListMode::admins); });
+    gui_settings_on_row(SettingsRow::members, [] { open_members(state.edit.row, MemberListMode::recent); });
+    gui_settings_on_row(SettingsRow::removed_users, [] { open_members(state.edit.row, MemberListMode::removed); });
+    gui_settings_on_row(SettingsRow::invite_links, [] { open_invite_links(state.edit.row); });
+    gui_settings_on_row(SettingsRow::topics, [] {
+        Requester_Message(state.window, {}, cat_text(Text::topics), cat_text(Text::done_button), "%s",
+                          cat_text(Text::not_available_yet));
+    });
+    gui_settings_on_row(SettingsRow::delete_chat, [] {
+        const bool channel = state.edit.is_broadcast();
+        if (Requester_Message(state.window, {}, cat_text(channel ? Text::delete_channel : Text::delete_group),
+                              cat_text(Text::buttons_delete_chat), "%s",
+                              cat_text(channel ? Text::ask_delete_channel : Text::ask_delete_group))
+            == 1) {
+            gui_send_cmd(WCMD_DELETE_CHAT, state.edit.chat, 2);
+            close_dialog(state.window);
+        }
+    });
+}
+
+} // namespace
+
+void register_edit_group(Registry& app) {
+    app.owns(state);
+    app.on_id(RID_EDITGROUP_LIST, gui_chat_settings_click);
+    app.on_id(RID_EDITGROUP_BUTTONS, save);
+    app.on_event(WEVT_CHAT_INFO_MEMBERS, take_summary);
+    app.on(profile_action_done, take_save_answer);
+    app.on(chat_profile_arrived, [](DialogIndex chat, const ChatListRow& profile) { state.profiles[chat] = profile; });
+    app.on(chat_about_arrived, [](DialogIndex chat, std::string_view about) { state.abouts[chat] = about; });
+    app.on(info_manage_chat, [](const ChatListRow& chat) { gui_edit_group_open(chat.id); });
+    app.on_start(Rank::any, install_row_actions);
+}
+
+EditState& edit_state() {
+    return state.edit;
+}
+
+mui::Window* edit_group_window() {
+    return state.window;
+}
+
+void gui_chat_settings_fill() {
+    if (state.list)
+        gui_chat_settings_fill_list(*state.list);
+}
+
+void gui_edit_group_open(DialogIndex chat) {
+    const ChatListRow* row = gui_chat_row(chat);
+    if (!row || row->kind == PeerKind::user)
+        return;
+    if (!state.window)
+        build_window();
+    EditState& edit = state.edit;
+    edit = {};
+    edit.chat = chat;
+    edit.row = row_with_profile(*row);
+    edit.name = edit.row.title.view();
+    const auto about = state.abouts.find(chat);
+    edit.about = about != state.abouts.end() ? about->second : "";
+    edit.signatures.load(row->has(RowFlag2::signatures));
+    edit.signature_profiles.load(row->has(RowFlag2::signature_profiles));
+    edit.autotranslation.load(row->autotranslation);
+    edit.forum.load(row->has(RowFlag2::forum));
+    edit.forum_tabs.load(row->has(RowFlag2::forum_tabs));
+    if (const auto summary = state.summaries.find(chat); summary != state.summaries.end()) {
+        edit.abilities = summary->second.first;
+        edit.summary = summary->second.second;
+        edit.history_hidden.load(edit.summary->history_hidden);
+    } else {
+        edit.history_hidden.load(edit.is_basic_group());
+    }
+    const bool channel = edit.is_broadcast();
+    state.window->set(MUIA_Window_Title, cat_text(channel ? Text::edit_channel : Text::edit_group));
+    state.name_group->set(MUIA_InputGroup_Label(cat_text(channel ? Text::channel_name : Text::group_name)),
+                          MUIA_InputGroup_Picture(row->peer_key), MUIA_InputGroup_AvatarName(row->title.view()),
+                          MUIA_InputGroup_ErrorFrame(false));
+    state.about_group->set(MUIA_InputGroup_ErrorFrame, false);
+    state.name_field->set(MUIA_String_Contents, edit.name);
+    state.about_field->set(MUIA_String_Contents, edit.about);
+    gui_chat_settings_fill();
+    open_dialog(state.window, state.name_field);
+}

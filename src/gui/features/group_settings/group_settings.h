@@ -1,0 +1,22 @@
+#pragma once
+
+// The settings of a group or channel that the account administers: the "Edit group" window and its pages.
+
+#include "gui/app/hook.h"
+#include "worker/protocol/chat_row.h"
+
+#include <string_view>
+
+class Registry;
+struct AvailableReactions;
+struct ChatMemberSummary;
+
+void register_group_settings(Registry& app);
+
+/// Opens "Edit group" or "Edit channel" for a chat of the chat list.
+void gui_edit_group_open(DialogIndex chat);
+
+/// The counters and settings of a chat, as WEVT_CHAT_INFO_MEMBERS brings them; `abilities` are `ChatAbility` bits.
+inline Hook<void(DialogIndex chat, int32_t abilities, const ChatMemberSummary& summary)> chat_summary_arrived;
+/// The reactions that the service offers, once a run. Others join here rather than take the event themselves.
+inline Hook<void(const AvailableReactions& reactions)> available_reactions_arrived;

@@ -1,0 +1,100 @@
+#pragma once
+
+// What the pages of the settings share: the chat whose window is open, its pending changes, and the rows of its list.
+
+#include "gui/features/group_settings/group_settings.h"
+#include "worker/protocol/chat_info.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class ListPanel;
+namespace mui {
+class Window;
+}
+
+/// The rows of the settings list, each with the action that a click on it starts.
+enum class SettingsRow : uint8_t {
+    none = 0,
+    type = 1,
+    discussion = 2,
+    direct_messages = 3,
+    history = 4,
+    topics = 5,
+    appearance = 6,
+    autotranslation = 7,
+    signatures = 8,
+    reactions = 9,
+    welcome = 10,
+    permissions = 11,
+    invite_links = 12,
+    administrators = 13,
+    members = 14,
+    removed_users = 15,
+    recent_actions = 16,
+    add_to_community = 17,
+    sticker_set = 18,
+    delete_chat = 19,
+    member_requests = 20,
+    signature_profiles = 21,
+    community = 22,
+    leave_community = 23,
+};
+
+/// A switch of the page, as loaded and as the user has set it.
+struct Setting {
+    bool loaded = false;
+    bool now = false;
+
+    bool changed() const { return loaded != now; }
+    void load(bool value) { loaded = now = value; }
+};
+
+struct EditState {
+    DialogIndex chat = no_dialog;
+    ChatListRow row;
+    std::string name;
+    std::string about;
+
+    Setting signatures;
+    Setting signature_profiles;
+    Setting autotranslation;
+    Setting history_hidden;
+    Setting forum;
+    Setting forum_tabs;
+
+    std::optional<int32_t> pending_price;     ///< Stars for a direct message, -1 for none, as the page has set it.
+    std::optional<ChatMemberSummary> summary; ///< Only when it was received for this chat.
+    int32_t abilities = 0;
+    bool saving = false;
+
+    bool is_creator() const { return row.has(RowFlag::creator); }
+    bool is_admin() const { return row.has(RowFlag::admin); }
+    bool is_broadcast() const { return row.kind == PeerKind::channel && row.has(RowFlag::broadcast); }
+    bool is_supergroup() const { return row.kind == PeerKind::channel && !row.has(RowFlag::broadcast); }
+    bool is_basic_group() const { return row.kind == PeerKind::chat; }
+    bool has_right(AdminRight right) const { return is_creator() || row.admin_rights.has(right); }
+    bool is_public() const { return !row.username.empty(); }
+    bool may_change_info() const;
+    bool can(ChatAbility ability) const { return (abilities & static_cast<int32_t>(ability)) != 0; }
+};
+
+EditState& edit_state();
+mui::Window* edit_group_window();
+
+/// Rebuilds the settings list from `edit_state`.
+void gui_chat_settings_fill();
+
+/// The list itself, and what a click on it does, for the window that holds it.
+void gui_chat_settings_fill_list(ListPanel& list);
+void gui_chat_settings_click();
+
+/// For the pages: what a click on their row does.
+void gui_settings_on_row(SettingsRow row, std::function<void()> action);
+
+void register_edit_group(Registry& app);
+void register_history_page(Registry& app);
+void register_permissions_page(Registry& app);
+void register_direct_messages_page(Registry& app);
+void register_reactions_page(Registry& app);

@@ -1,0 +1,282 @@
+#include "e2e/chats/chats_test.h"
+#include "gui/features/admin_log/admin_log.h"
+#include "localdc/methods/administration.h"
+
+namespace {
+
+using localdc::make;
+
+class GroupSettingsTest : public ChatsTest {
+protected:
+    localdc::Id hikers() { return group_named(*server.world(), "Weekend Hikers"); }
+
+    static localdc::Id group_named(const localdc::World& world, std::string_view title) {
+        for (const auto& [id, chat] : world.chats) {
+            if (chat.profile.value("title", "") == title)
+                return id;
+        }
+        throw std::runtime_error("no chat has that title");
+    }
+
+    void open_edit_group() {
+        open_chat("Weekend Hikers", "cake at the top");
+        await([&] { return shows_in(main_window().info_list, "Manage"); });
+        click(locate_in(main_window().info_list, "Manage").box.center());
+        await_text("Group name");
+    }
+
+    localdc::Json chat_profile(localdc::Id chat) { return server.world()->chats.at(chat).profile; }
+};
+
+TEST_F(GroupSettingsTest, EditGroupSendsOnlyWhatChanged) {
+    const localdc::Id group = hikers();
+    open_edit_group();
+    EXPECT_TRUE(shows("Recent actions"));
+    screenshot("edit_group");
+
+    click("Save");
+    await_worker();
+    EXPECT_TRUE(server.requests("channels.editTitle").empty()) << "nothing changed, nothing sent";
+    EXPECT_FALSE(shows("Group name"));
+
+    open_edit_group();
+    press_shortcut('a', IEQUALIFIER_CONTROL);
+    type("Summit Club");
+    click("Save");
+    await_request("channels.editTitle");
+    await_worker();
+    EXPECT_EQ(chat_profile(group)["title"], "Summit Club");
+    EXPECT_TRUE(server.requests("messages.editChatAbout").empty());
+    EXPECT_FALSE(shows("Group name")) << "the window closes once saved";
+}
+
+TEST_F(GroupSettingsTest, HistoryForNewMembersIsSavedWithTheGroup) {
+    open_edit_group();
+    click("Chat history for new members");
+    await_text("Hidden");
+    click("Hidden");
+    click(locate("Save").box.center());
+    await_worker();
+    EXPECT_TRUE(server.requests("channels.togglePreHistoryHidden").empty()) << "not before the group is saved";
+    click("Save");
+    await_request("channels.togglePreHistoryHidden");
+    await_worker();
+    EXPECT_TRUE(server.world()->chats.at(hikers()).full.value("hidden_prehistory", false));
+}
+
+TEST_F(GroupSettingsTest, PermissionsSetSlowModeAndWhatMembersMaySend) {
+    const localdc::Id group = hikers();
+    open_edit_group();
+    click("Permissions");
+    await_text("Slow mode");
+    screenshot("permissions");
+    const Rect label = locate("10s").box;
+    click(Point{label.x + label.width / 2, label.y + label.height + 10}); // on the track, under its label
+    await([&] { return shows("every 10"); });
+    click("Add members");
+    screenshot("permissions_changed");
+    click(locate("Save").box.center());
+    await_request("channels.toggleSlowMode");
+    await_worker();
+    auto world = server.world();
+    const localdc::Chat& chat = world->chats.at(group);
+    EXPECT_EQ(chat.full.value("slowmode_seconds", 0), 10);
+    EXPECT_TRUE(chat.profile["default_banned_rights"].value("invite_users", false));
+    EXPECT_FALSE(chat.profile["default_banned_rights"].value("send_plain", false));
+}
+
+TEST_F(GroupSettingsTest, ReactionsOfAGroupCanBeLimited) {
+    const localdc::Id group = hikers();
+    open_edit_group();
+    click("Reactions");
+    await_text("Some reactions");
+    click("Some reactions");
+    await_text("Only allow these reactions");
+    const Rect header = locate("Only allow these reactions").box;
+    click(Point{header.x + 18, header.bottom() + 30});
+    click(Point{header.x + 60, header.bottom() + 30});
+    screenshot("reactions");
+    click(locate("Save").box.center());
+    await_request("messages.setChatAvailableReactions");
+    await_worker();
+    const localdc::Json allowed = server.world()->chats.at(group).full["available_reactions"];
+    EXPECT_EQ(localdc::name_of(allowed), "chatReactionsSome");
+    EXPECT_EQ(allowed["reactions"].size(), 2u);
+}
+
+/// Robin may change the info of "Field Notes".
+class ChannelSettingsTest : public GroupSettingsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            channel = group_named(*world, "Field Notes");
+            world->chats.at(channel).members.at(robin).admin_rights = make("chatAdminRights", {{"change_info", true}});
+        }
+        GroupSettingsTest::SetUp();
+    }
+
+    localdc::Id channel = 0;
+};
+
+TEST_F(ChannelSettingsTest, DirectMessagesAreSavedWithTheirPrice) {
+    open_chat("Field Notes", "above the fog");
+    await([&] { return shows_in(main_window().info_list, "Manage"); });
+    click(locate_in(main_window().info_list, "Manage").box.center());
+    await_text("Channel name");
+    click("Direct messages");
+    await_text("Allow Channel Messages");
+    click("Allow Channel Messages");
+    await_text("Price for each message");
+    const Rect free = locate("Price for each message").box;
+    click(Point{free.x + 60, free.y + free.height + 30}); // on the track, a little way from free
+    await([&] { return shows("of the selected fee"); });
+    screenshot("direct_messages");
+    click(locate("Save").box.center());
+    await_worker();
+    EXPECT_TRUE(server.requests("channels.updatePaidMessagesPrice").empty()) << "not before the channel is saved";
+    click(locate("Save").box.center());
+    await_request("channels.updatePaidMessagesPrice");
+    await_worker();
+    const localdc::Json profile = server.world()->chats.at(channel).profile;
+    EXPECT_TRUE(profile.value("broadcast_messages_allowed", false));
+    EXPECT_GT(profile.value("send_paid_messages_stars", 0), 0);
+}
+
+class RecentActionsTest : public GroupSettingsTest {
+protected:
+    void SetUp() override {
+        plant_log();
+        GroupSettingsTest::SetUp();
+    }
+
+    /// Oldest first: four quick deletions by Maya, many other actions, three quick ones, one more action, then four.
+    void plant_log() {
+        auto world = server.world();
+        const localdc::Id group = group_named(*world, "Weekend Hikers");
+        const localdc::Id maya = world->named("Maya Lindqvist");
+        localdc::Chat& chat = world->chats.at(group);
+        chat.members.at(maya).admin_rights = make("chatAdminRights", {{"delete_messages", true}});
+        std::vector<localdc::Message*> messages;
+        for (const int32_t id : world->history(robin, group)) {
+            localdc::Message* message = world->find_message(robin, group, id);
+            if (message->content.value("_", "") == "message" && !message->content.value("message", "").empty())
+                messages.push_back(message);
+        }
+        size_t next = 0;
+        const auto delete_some = [&](int count) {
+            for (int turn = 0; turn < count; ++turn)
+                localdc::log_deletion(*world, chat, maya, *messages.at(next++ % messages.size()));
+        };
+        const auto rename = [&](localdc::Id by, std::string_view title) {
+            localdc::log_action_of(*world, chat, by, "ChangeTitle", {{"prev_value", "Hikers"}, {"new_value", title}});
+        };
+        delete_some(4);
+        for (int turn = 0; turn < 100; ++turn)
+            rename(robin, "Walkers " + std::to_string(turn));
+        delete_some(3);
+        rename(maya, "Trail Friends");
+        delete_some(4);
+    }
+
+    void open_recent_actions() {
+        open_edit_group();
+        click("Recent actions");
+        click("Cancel");
+        await_text("deleted 4 messages");
+    }
+
+    Point log_area() { return box_of(main_window().chat_area_pages).center(); }
+};
+
+TEST_F(RecentActionsTest, FoldsFourQuickDeletionsButNotThree) {
+    open_recent_actions();
+    EXPECT_TRUE(shows("Show 3 More Messages"));
+    EXPECT_FALSE(shows("deleted 3 messages"));
+    screenshot("recent_actions");
+
+    click("Show 3 More Messages");
+    await([&] { return !shows("Show 3 More Messages"); });
+    screenshot("recent_actions_open_run");
+}
+
+TEST_F(RecentActionsTest, KeepsARunOpenWhileOlderActionsLoad) {
+    open_recent_actions();
+    click("Show 3 More Messages");
+    await([&] { return !shows("Show 3 More Messages"); });
+    for (int turn = 0; turn < 200 && server.requests("channels.getAdminLog").size() < 2; ++turn)
+        wheel(log_area(), -5);
+    await_request("channels.getAdminLog", 2);
+    await_worker();
+    for (int turn = 0; turn < 400 && !shows("Walkers 0»"); ++turn)
+        wheel(log_area(), -5);
+    for (int turn = 0; turn < 10; ++turn)
+        wheel(log_area(), -5);
+    screenshot("recent_actions_older");
+    EXPECT_TRUE(shows("Show 3 More Messages")) << "the older run is folded";
+    for (int turn = 0; turn < 400 && !shows("Trail Friends"); ++turn)
+        wheel(log_area(), 5);
+    for (int turn = 0; turn < 20; ++turn)
+        wheel(log_area(), 5);
+    screenshot("recent_actions_newer");
+    EXPECT_FALSE(shows("Show 3 More Messages")) << "the newer run stays open";
+}
+
+TEST_F(RecentActionsTest, FiltersByExactKindsAndAdministrators) {
+    open_recent_actions();
+    click("Settings");
+    await_text("Filter actions by type");
+    screenshot("recent_actions_filter");
+    click("Deleted messages");
+    const Point list = locate("Edited messages").box.center();
+    for (int turn = 0; turn < 10 && !shows("Show Actions by All Admins"); ++turn)
+        wheel(list, 3);
+    wheel(list, 3);
+    click(locate("Robin Hale").box.center());
+    screenshot("recent_actions_filter_changed");
+    click(locate("Save").box.center());
+    await_request("channels.getAdminLog", 2);
+    const localdc::Json request = server.last_request("channels.getAdminLog");
+    const localdc::Json& filter = request["events_filter"];
+    EXPECT_FALSE(filter.value("delete", false));
+    for (const char* kind : {"join", "leave", "invite", "ban", "unban", "kick", "unkick", "promote", "demote", "info",
+                             "settings", "pinned", "edit", "group_call", "invites", "forums", "sub_extend"})
+        EXPECT_TRUE(filter.value(kind, false)) << kind;
+    ASSERT_EQ(request["admins"].size(), 1u);
+    await_text("Selected actions");
+
+    meanwhile([&] {
+        EXPECT_TRUE(shows("last 48 hours"));
+        press_key(RAWKEY_RETURN);
+    });
+    click("?");
+}
+
+TEST_F(RecentActionsTest, ThePagesInTheDark) {
+    choose_menu("Dark Theme");
+    open_recent_actions();
+    screenshot("recent_actions_dark");
+    click("Settings");
+    await_text("Filter actions by type");
+    screenshot("recent_actions_filter_dark");
+    click(locate("Cancel").box.center());
+    click(locate_in(main_window().info_list, "Manage").box.center());
+    await_text("Group name");
+    screenshot("edit_group_dark");
+    click("Permissions");
+    await_text("Slow mode");
+    screenshot("permissions_dark");
+    click(locate("Cancel").box.center());
+    click("Chat history for new members");
+    await_text("Hidden");
+    screenshot("history_dark");
+}
+
+TEST_F(RecentActionsTest, TheBackArrowLeadsBackToTheChat) {
+    open_recent_actions();
+    click(point_in(main_window().chat_area_pages, 12, 20));
+    await([&] { return !gui_adminlog_is_shown(); });
+    EXPECT_TRUE(view_shows("cake at the top"));
+}
+
+} // namespace
