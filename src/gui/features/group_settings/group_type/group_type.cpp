@@ -109,7 +109,7 @@ void fill() {
         }
         if (!state.setting_rows.index_of(Role::join_to_send) || state.join_to_send) {
             state.setting_rows.add(
-                switch_row(channel ? Text::approve_subscribers : Text::approve_members, state.join_request),
+                switch_row(channel ? Text::approve_new_subscribers : Text::approve_new_members, state.join_request),
                 Role::join_request);
             state.setting_rows.add(
                 note_row(cat_text(channel ? Text::approve_subscribers_note : Text::approve_members_note)));
