@@ -10,6 +10,8 @@
 #include "platform/desktop/mui/window.h"
 #include "support/program/program_test.h"
 
+#include <map>
+
 namespace {
 
 using testing::Contains;
@@ -194,6 +196,45 @@ TEST_F(WindowsTest, TheInfoPanelGivesWayToTheChatFirst) {
     resize_window({1100, 700});
     EXPECT_TRUE(shows_info());
     EXPECT_TRUE(main_window().menu_show_info->get(MUIA_Menuitem_Checked));
+}
+
+TEST_F(WindowsTest, WindowsCloseByEscAndByTheFrameAndComeBackWhereTheyWere) {
+    click("Sam Okafor");
+    await_text("Do you still have my head torch?");
+    struct Opening {
+        std::string_view title;
+        std::function<void()> open;
+    };
+    const Opening windows[] = {
+        {"About Corvalen", [&] { choose_menu("About..."); }},
+        {"Help", [&] { choose_menu("Help"); }},
+        {"Corvalen Log", [&] { choose_menu("Show Log"); }},
+        {"Edit contact", [&] { click("Edit contact"); }},
+    };
+    const auto open = [&](const Opening& window) {
+        main_window().win_main->set(MUIA_Window_Activate, true);
+        window.open();
+        EXPECT_THAT(window_titles(), ElementsAre("Corvalen", window.title));
+        return desktop().active_window();
+    };
+
+    std::map<std::string_view, Rect> left_at;
+    for (const Opening& window : windows) {
+        host::HeadlessWindow* opened = open(window);
+        const Rect moved = Rect::at({opened->box().x + 37, opened->box().y + 23}, opened->box().size());
+        opened->user_moves(moved);
+        settle();
+        left_at[window.title] = moved;
+        press_key(RAWKEY_ESC);
+        EXPECT_THAT(window_titles(), ElementsAre("Corvalen")) << window.title << " stays open after Esc";
+
+        EXPECT_EQ(open(window)->box(), moved) << window.title;
+        click_close_gadget();
+        EXPECT_THAT(window_titles(), ElementsAre("Corvalen")) << window.title << " stays open after the frame's close";
+    }
+
+    restart();
+    EXPECT_EQ(open(windows[0])->box(), left_at[windows[0].title]);
 }
 
 } // namespace
