@@ -120,11 +120,16 @@ void save() {
     const bool price_changed = edit.pending_price && *edit.pending_price != loaded_price;
     if (price_changed)
         mask |= bit(ChatEdit::message_price);
+    if (edit.discussion)
+        mask |= bit(ChatEdit::discussion);
     if (mask == 0) {
         close_dialog(state.window);
         return;
     }
     std::string text = format_text("%ld\t%s\t%s\t%s", static_cast<int32_t>(mask), name, about, edit.username.now);
+    if (edit.discussion)
+        text +=
+            discussion_mark + format_text("%s %ld", edit.discussion->id_text, edit.discussion->uncover_history ? 1 : 0);
     if (price_changed)
         text += message_price_mark + format_text("%ld", *edit.pending_price);
     edit.saving = gui_send_cmd_text(WCMD_PROFILE_ACTION, edit.chat, edit_chat_action, text);
