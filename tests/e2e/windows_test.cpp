@@ -5,10 +5,13 @@
 #include "gui/features/shell/main_window.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/scroll/scroll_bar.h"
+#include "integration/shortcuts/shortcuts.h"
 #include "platform/desktop/mui/application.h"
 #include "platform/desktop/mui/group.h"
 #include "platform/desktop/mui/window.h"
 #include "support/program/program_test.h"
+
+#include <map>
 
 namespace {
 
@@ -148,6 +151,17 @@ TEST_F(WindowsTest, MenusAnswerCtrlWhereItMeansNothingElse) {
     EXPECT_THAT(window_titles(), ElementsAre("Corvalen", "Help"));
     press_key(RAWKEY_ESC);
 
+    // Once the user gives Ctrl+H to something else, Help keeps only Super.
+    const Hotkey ctrl_h{Hotkey::ctrl, 'h'};
+    hotkey_set_binding(HotkeyAction::contacts, {}, ctrl_h);
+    settle();
+    EXPECT_EQ(shortcut_shown(main, "Help"), "Super+H");
+    press_shortcut('h', IEQUALIFIER_CONTROL);
+    EXPECT_THAT(window_titles(), ElementsAre("Corvalen"));
+    hotkey_set_binding(HotkeyAction::contacts, ctrl_h, {});
+    settle();
+    EXPECT_EQ(shortcut_shown(main, "Help"), "Ctrl+H");
+
     click("Sam Okafor");
     await_text("Do you still have my head torch?");
     click(main_window().message_field);
@@ -194,6 +208,45 @@ TEST_F(WindowsTest, TheInfoPanelGivesWayToTheChatFirst) {
     resize_window({1100, 700});
     EXPECT_TRUE(shows_info());
     EXPECT_TRUE(main_window().menu_show_info->get(MUIA_Menuitem_Checked));
+}
+
+TEST_F(WindowsTest, WindowsCloseByEscAndByTheFrameAndComeBackWhereTheyWere) {
+    click("Sam Okafor");
+    await_text("Do you still have my head torch?");
+    struct Opening {
+        std::string_view title;
+        std::function<void()> open;
+    };
+    const Opening windows[] = {
+        {"About Corvalen", [&] { choose_menu("About..."); }},
+        {"Help", [&] { choose_menu("Help"); }},
+        {"Corvalen Log", [&] { choose_menu("Show Log"); }},
+        {"Edit contact", [&] { click("Edit contact"); }},
+    };
+    const auto open = [&](const Opening& window) {
+        main_window().win_main->set(MUIA_Window_Activate, true);
+        window.open();
+        EXPECT_THAT(window_titles(), ElementsAre("Corvalen", window.title));
+        return desktop().active_window();
+    };
+
+    std::map<std::string_view, Rect> left_at;
+    for (const Opening& window : windows) {
+        host::HeadlessWindow* opened = open(window);
+        const Rect moved = Rect::at({opened->box().x + 37, opened->box().y + 23}, opened->box().size());
+        opened->user_moves(moved);
+        settle();
+        left_at[window.title] = moved;
+        press_key(RAWKEY_ESC);
+        EXPECT_THAT(window_titles(), ElementsAre("Corvalen")) << window.title << " stays open after Esc";
+
+        EXPECT_EQ(open(window)->box(), moved) << window.title;
+        click_close_gadget();
+        EXPECT_THAT(window_titles(), ElementsAre("Corvalen")) << window.title << " stays open after the frame's close";
+    }
+
+    restart();
+    EXPECT_EQ(open(windows[0])->box(), left_at[windows[0].title]);
 }
 
 } // namespace

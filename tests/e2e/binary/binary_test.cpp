@@ -128,6 +128,17 @@ TEST_F(ManagedProgram, AClickOnAReactionChoosesItAtTheService) {
     XServer::click(chip.center());
     EXPECT_TRUE(eventually_true([&] { return robins_reactions() == std::vector<std::string>{"🔥"}; }));
 
+    // A dialog asks its frame only for a close button, and Esc closes it.
+    XServer::press("ctrl+shift+slash");
+    ASSERT_TRUE(eventually_true([&] { return desktop.window_origin("About Corvalen").has_value(); }));
+    const std::optional<XServer::FrameButtons> buttons = desktop.frame_buttons("About Corvalen");
+    ASSERT_TRUE(buttons);
+    EXPECT_FALSE(buttons->minimize);
+    EXPECT_FALSE(buttons->maximize);
+    EXPECT_TRUE(buttons->close);
+    XServer::press("Escape");
+    EXPECT_TRUE(eventually_true([&] { return !desktop.window_origin("About Corvalen"); }));
+
     XServer::press("ctrl+q");
     EXPECT_EQ(program.await_exit(), 0);
 }
