@@ -6,6 +6,7 @@
 #include "gui/app/worker_link.h"
 #include "gui/features/admin_log/admin_log.h"
 #include "gui/features/chats/chats.h"
+#include "gui/features/create_chat/create_chat.h"
 #include "gui/features/group_settings/settings_page.h"
 #include "gui/features/info_panel/info_panel.h"
 #include "gui/features/invite_links/invite_links.h"
@@ -200,7 +201,7 @@ void register_edit_group(Registry& app) {
     app.on_id(RID_EDITGROUP_LIST, gui_chat_settings_click);
     app.on_id(RID_EDITGROUP_BUTTONS, save);
     app.on_event(WEVT_CHAT_INFO_MEMBERS, take_summary);
-    app.on_event(WEVT_CHANNEL_SETUP, [](WorkerMsg& event) { channel_setup_answered(event); });
+    app.on(channel_setup_done, [](WorkerMsg& event) { channel_setup_answered(event); });
     app.on(profile_action_done, take_save_answer);
     app.on(chat_profile_arrived, [](DialogIndex chat, const ChatListRow& profile) { state.profiles[chat] = profile; });
     app.on(chat_about_arrived, [](DialogIndex chat, std::string_view about) { state.abouts[chat] = about; });
