@@ -1,10 +1,12 @@
 // The program's windows as a newcomer meets them: what they show, how they close and where they come back.
 
+#include "core/version.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/chat/view/chat_view.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/scroll/scroll_bar.h"
+#include "integration/shortcuts/shortcuts.h"
 #include "platform/desktop/mui/application.h"
 #include "platform/desktop/mui/group.h"
 #include "platform/desktop/mui/window.h"
@@ -92,7 +94,7 @@ TEST_F(WindowsTest, ThePlatformsAboutNamesTheVersionOnceAndCloses) {
     EXPECT_THAT(text, Not(HasSubstr("$VER")));
     EXPECT_EQ(times_shown("\xA9"), 1) << text;
     EXPECT_EQ(times_shown("The Corvalen team"), 1) << text;
-    EXPECT_THAT(text, HasSubstr("Corvalen 0.5"));
+    EXPECT_THAT(text, HasSubstr(std::string(corvalen_name) + ' ' + std::string(corvalen_version)));
     click("OK");
     EXPECT_THAT(window_titles(), ElementsAre("Corvalen"));
 }
@@ -149,6 +151,17 @@ TEST_F(WindowsTest, MenusAnswerCtrlWhereItMeansNothingElse) {
     press_shortcut('h', IEQUALIFIER_CONTROL);
     EXPECT_THAT(window_titles(), ElementsAre("Corvalen", "Help"));
     press_key(RAWKEY_ESC);
+
+    // Once the user gives Ctrl+H to something else, Help keeps only Super.
+    const Hotkey ctrl_h{Hotkey::ctrl, 'h'};
+    hotkey_set_binding(HotkeyAction::contacts, {}, ctrl_h);
+    settle();
+    EXPECT_EQ(shortcut_shown(main, "Help"), "Super+H");
+    press_shortcut('h', IEQUALIFIER_CONTROL);
+    EXPECT_THAT(window_titles(), ElementsAre("Corvalen"));
+    hotkey_set_binding(HotkeyAction::contacts, ctrl_h, {});
+    settle();
+    EXPECT_EQ(shortcut_shown(main, "Help"), "Ctrl+H");
 
     click("Sam Okafor");
     await_text("Do you still have my head torch?");
