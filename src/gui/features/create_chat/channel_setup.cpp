@@ -155,7 +155,7 @@ void press_button() {
 
 /// The service answers "false" for a name that somebody has, and refuses one that is no name.
 TextId refusal_text(std::string_view error) {
-    return contains(error, "INVALID") ? Text::link_invalid : Text::link_taken;
+    return contains(error, "INVALID") ? Text::new_link_invalid : Text::link_taken;
 }
 
 } // namespace
@@ -191,7 +191,7 @@ void gui_channel_setup_answered(DialogIndex channel, ChannelSetupStep step, int3
         if (trim(state.link->get(MUIA_String_Contents)).empty())
             return;
         state.link_group->set(MUIA_InputGroup_HintOk, rc == 0);
-        state.link_group->set(MUIA_InputGroup_HintText, cat_text(rc == 0 ? Text::link_available : refusal_text(text)));
+        state.link_group->set(MUIA_InputGroup_HintText, cat_text(rc == 0 ? Text::new_link_available : refusal_text(text)));
         return;
     }
     if (step == ChannelSetupStep::set_username) {
