@@ -1,11 +1,18 @@
 // The program's windows as a newcomer meets them: what they show, how they close and where they come back.
 
+#include "core/version.h"
+#include "gui/chat/list/chat_list.h"
+#include "gui/chat/view/chat_view.h"
 #include "gui/features/shell/main_window.h"
+#include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/scroll/scroll_bar.h"
+#include "integration/shortcuts/shortcuts.h"
 #include "platform/desktop/mui/application.h"
 #include "platform/desktop/mui/group.h"
 #include "platform/desktop/mui/window.h"
 #include "support/program/program_test.h"
+
+#include <map>
 
 namespace {
 
@@ -87,7 +94,7 @@ TEST_F(WindowsTest, ThePlatformsAboutNamesTheVersionOnceAndCloses) {
     EXPECT_THAT(text, Not(HasSubstr("$VER")));
     EXPECT_EQ(times_shown("\xA9"), 1) << text;
     EXPECT_EQ(times_shown("The Corvalen team"), 1) << text;
-    EXPECT_THAT(text, HasSubstr("Corvalen 0.5"));
+    EXPECT_THAT(text, HasSubstr(std::string(corvalen_name) + ' ' + std::string(corvalen_version)));
     click("OK");
     EXPECT_THAT(window_titles(), ElementsAre("Corvalen"));
 }
@@ -114,6 +121,133 @@ TEST_F(WindowsTest, OnlyTheMainWindowOffersToBeMinimised) {
     EXPECT_FALSE(is_dialog("Corvalen"));
     EXPECT_TRUE(is_dialog("Corvalen Log"));
     EXPECT_TRUE(is_dialog("About Corvalen"));
+}
+
+/// What the main window's menus show beside an item.
+std::string shortcut_shown(const host::HeadlessWindow& window, std::string_view label) {
+    for (const host::MenuEntry& menu : window.menus()) {
+        for (const host::MenuEntry& item : menu.items) {
+            if (item.label == label)
+                return item.shortcut;
+        }
+    }
+    return "no item " + std::string(label);
+}
+
+TEST_F(WindowsTest, MenusAnswerCtrlWhereItMeansNothingElse) {
+    const host::HeadlessWindow& main = *desktop().windows().front();
+    const std::pair<std::string_view, std::string_view> shown[] = {
+        {"About...", "Ctrl+?"},
+        {"Help", "Ctrl+H"},
+        {"Quit", "Ctrl+Q"},
+        {"Search in Chat", "Ctrl+F"},
+        // Ctrl+I makes italics, and Ctrl+L locks.
+        {"Iconify", "Super+I"},
+        {"Show Log", "Super+L"},
+    };
+    for (const auto& [label, shortcut] : shown)
+        EXPECT_EQ(shortcut_shown(main, label), shortcut) << label;
+
+    press_shortcut('h', IEQUALIFIER_CONTROL);
+    EXPECT_THAT(window_titles(), ElementsAre("Corvalen", "Help"));
+    press_key(RAWKEY_ESC);
+
+    // Once the user gives Ctrl+H to something else, Help keeps only Super.
+    const Hotkey ctrl_h{Hotkey::ctrl, 'h'};
+    hotkey_set_binding(HotkeyAction::contacts, {}, ctrl_h);
+    settle();
+    EXPECT_EQ(shortcut_shown(main, "Help"), "Super+H");
+    press_shortcut('h', IEQUALIFIER_CONTROL);
+    EXPECT_THAT(window_titles(), ElementsAre("Corvalen"));
+    hotkey_set_binding(HotkeyAction::contacts, ctrl_h, {});
+    settle();
+    EXPECT_EQ(shortcut_shown(main, "Help"), "Ctrl+H");
+
+    click("Sam Okafor");
+    await_text("Do you still have my head torch?");
+    click(main_window().message_field);
+    press_shortcut('f', IEQUALIFIER_CONTROL);
+    EXPECT_TRUE(main_window().msg_search_field->is_active());
+    click(main_window().message_field);
+    press_shortcut('i', IEQUALIFIER_CONTROL);
+    EXPECT_FALSE(mui::application().get(MUIA_Application_Iconified));
+    // With Shift a letter is another key: here the editor's spoiler.
+    press_shortcut('p', IEQUALIFIER_CONTROL | IEQUALIFIER_LSHIFT);
+    EXPECT_THAT(window_titles(), ElementsAre("Corvalen"));
+
+    press_shortcut('q', IEQUALIFIER_CONTROL);
+    EXPECT_FALSE(is_running());
+}
+
+TEST_F(WindowsTest, TheInfoPanelGivesWayToTheChatFirst) {
+    click("Sam Okafor");
+    await_text("Do you still have my head torch?");
+    const auto shows_info = [&] { return main_window().info_panel->is_shown(); };
+    ASSERT_TRUE(shows_info());
+
+    // Narrowing, the chat keeps its width while the panel shrinks, and then the panel steps aside.
+    constexpr int comfortable_chat = 300;
+    int info_width = box_of(main_window().info_panel).width;
+    for (int width = 1000; width >= 400; width -= 50) {
+        resize_window({width, 700});
+        if (shows_info()) {
+            EXPECT_GE(box_of(main_window().chat_view).width, comfortable_chat) << width;
+            EXPECT_LE(box_of(main_window().info_panel).width, info_width) << width;
+            info_width = box_of(main_window().info_panel).width;
+        }
+    }
+    EXPECT_FALSE(shows_info());
+    screenshot("narrow_window_light");
+    main_window().menu_dark_theme->set(MUIA_Menuitem_Checked, true);
+    screenshot("narrow_window_dark");
+    main_window().menu_dark_theme->set(MUIA_Menuitem_Checked, false);
+    resize_window({1, 700});
+    EXPECT_FALSE(shows_info());
+    EXPECT_GE(box_of(main_window().chat_view).width, box_of(main_window().chat_list).width);
+    screenshot("smallest_window");
+
+    resize_window({1100, 700});
+    EXPECT_TRUE(shows_info());
+    EXPECT_TRUE(main_window().menu_show_info->get(MUIA_Menuitem_Checked));
+}
+
+TEST_F(WindowsTest, WindowsCloseByEscAndByTheFrameAndComeBackWhereTheyWere) {
+    click("Sam Okafor");
+    await_text("Do you still have my head torch?");
+    struct Opening {
+        std::string_view title;
+        std::function<void()> open;
+    };
+    const Opening windows[] = {
+        {"About Corvalen", [&] { choose_menu("About..."); }},
+        {"Help", [&] { choose_menu("Help"); }},
+        {"Corvalen Log", [&] { choose_menu("Show Log"); }},
+        {"Edit contact", [&] { click("Edit contact"); }},
+    };
+    const auto open = [&](const Opening& window) {
+        main_window().win_main->set(MUIA_Window_Activate, true);
+        window.open();
+        EXPECT_THAT(window_titles(), ElementsAre("Corvalen", window.title));
+        return desktop().active_window();
+    };
+
+    std::map<std::string_view, Rect> left_at;
+    for (const Opening& window : windows) {
+        host::HeadlessWindow* opened = open(window);
+        const Rect moved = Rect::at({opened->box().x + 37, opened->box().y + 23}, opened->box().size());
+        opened->user_moves(moved);
+        settle();
+        left_at[window.title] = moved;
+        press_key(RAWKEY_ESC);
+        EXPECT_THAT(window_titles(), ElementsAre("Corvalen")) << window.title << " stays open after Esc";
+
+        EXPECT_EQ(open(window)->box(), moved) << window.title;
+        click_close_gadget();
+        EXPECT_THAT(window_titles(), ElementsAre("Corvalen")) << window.title << " stays open after the frame's close";
+    }
+
+    restart();
+    EXPECT_EQ(open(windows[0])->box(), left_at[windows[0].title]);
 }
 
 } // namespace

@@ -11,12 +11,15 @@
 #include "gui/features/info_panel/info_panel.h"
 #include "gui/features/links/service_links.h"
 #include "gui/features/media/media.h"
+#include "gui/features/create_chat/create_chat.h"
+#include "gui/features/invite_links/invite_links.h"
 #include "gui/features/members/members.h"
 #include "gui/features/message_actions/message_actions.h"
 #include "gui/features/messages/messages.h"
 #include "gui/features/notifications/notifications.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/pinned/pinned.h"
+#include "gui/features/reactions/reactions.h"
 #include "gui/features/session/session.h"
 #include "gui/features/shared_media/shared_media.h"
 #include "gui/features/shell/shell.h"
@@ -42,8 +45,11 @@ void register_features(Registry& app) {
     register_shared_media(app);
     register_files(app);
     register_service_links(app);
+    register_reactions(app);
     register_notifications(app);
     register_admin_log(app);
     register_group_settings(app);
     register_members(app);
+    register_invite_links(app);
+    register_create_chat(app);
 }

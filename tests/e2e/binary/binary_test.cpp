@@ -2,6 +2,8 @@
 
 #include "core/palette.h"
 #include "crypto/master_key.h"
+#include "localdc/world/world.h"
+#include "platform/system/environment.h"
 #include "support/desktop/child_program.h"
 #include "support/desktop/x_server.h"
 #include "support/service/service_test.h"
@@ -70,6 +72,95 @@ TEST_F(RealProgram, IsStillLoggedInHoweverItWasKilled) {
     const ChildProgram program(CORVALEN_PROGRAM);
     EXPECT_TRUE(await_request("updates.getState"));
     EXPECT_EQ(server.auth_keys().size(), 1U);
+}
+
+/// With its display gone, the program saves what it must and ends, in good order and quickly.
+class LostDisplay : public ServiceTest {
+protected:
+    LostDisplay() : ServiceTest({.population = localdc::Population::seeded}) {}
+
+    std::unique_ptr<XServer> desktop = std::make_unique<XServer>(whole_screen.size());
+};
+
+TEST_F(LostDisplay, TheProgramEndsWithinTwoSeconds) {
+    store_session(server, localdc::first_account.id);
+    store_key_close();
+    ChildProgram program(CORVALEN_PROGRAM);
+    ASSERT_TRUE(eventually_true([&] { return !server.requests("updates.getState").empty(); }));
+
+    desktop.reset();
+    const auto gone = std::chrono::steady_clock::now();
+    EXPECT_EQ(program.await_exit(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - gone, 2s);
+}
+
+/// The same under a window manager, which frames the windows and places them as it likes.
+class ManagedProgram : public RealProgram {
+protected:
+    static constexpr localdc::Id robin = localdc::first_account.id;
+    static constexpr localdc::Id sam = localdc::second_account.id;
+    /// From the top left corner inside the main window.
+    static constexpr Point sam_in_chat_list{150, 241};
+
+    ManagedProgram() {
+        EXPECT_TRUE(eventually_true([&] { return desktop.is_managed(); }));
+    }
+
+    std::vector<std::string> robins_reactions() {
+        const auto world = server.world();
+        std::vector<std::string> emoticons;
+        for (const localdc::Reaction& reaction :
+             world->message_at(robin, sam, *world->history(robin, sam).rbegin()).reactions) {
+            if (reaction.user == robin)
+                emoticons.push_back(reaction.reaction.value("emoticon", "?"));
+        }
+        return emoticons;
+    }
+
+    ChildProgram window_manager{"/usr/bin/icewm"};
+};
+
+TEST_F(ManagedProgram, AClickOnAReactionChoosesItAtTheService) {
+    {
+        const auto world = server.world();
+        localdc::Message* last = world->find_message(robin, sam, *world->history(robin, sam).rbegin());
+        world->set_reactions(*last, sam, localdc::Json::array({localdc::make("reactionEmoji", {{"emoticon", "🔥"}})}));
+    }
+    store_session(server, robin);
+    store_key_close();
+    // The leak check stops every thread of the ending program by tracing it, which at times fails on a busy machine
+    // and ends the program with 1; the other tests look for leaks.
+    const std::optional<std::string> sanitizer_options = GetVar("ASAN_OPTIONS");
+    SetVar("ASAN_OPTIONS", sanitizer_options.value_or("") + ":detect_leaks=0");
+    ChildProgram program(CORVALEN_PROGRAM);
+    SetVar("ASAN_OPTIONS", sanitizer_options.value_or(""));
+    ASSERT_TRUE(await_request("messages.getDialogs"));
+    // The window manager may move the window after it first appears.
+    ASSERT_TRUE(repeat_until_request("messages.getHistory", [&] {
+        if (const std::optional<Point> origin = desktop.window_origin("Corvalen"))
+            XServer::click(*origin + sam_in_chat_list);
+    }));
+
+    // Sam's chip is the only thing drawn in its colour.
+    Rect chip;
+    ASSERT_TRUE(
+        eventually_true([&] { return !(chip = desktop.bounds_of(whole_screen, draw_color(Slot::track_in))).empty(); }));
+    XServer::click(chip.center());
+    EXPECT_TRUE(eventually_true([&] { return robins_reactions() == std::vector<std::string>{"🔥"}; }));
+
+    // A dialog asks its frame only for a close button, and Esc closes it.
+    XServer::press("ctrl+shift+slash");
+    ASSERT_TRUE(eventually_true([&] { return desktop.window_origin("About Corvalen").has_value(); }));
+    const std::optional<XServer::FrameButtons> buttons = desktop.frame_buttons("About Corvalen");
+    ASSERT_TRUE(buttons);
+    EXPECT_FALSE(buttons->minimize);
+    EXPECT_FALSE(buttons->maximize);
+    EXPECT_TRUE(buttons->close);
+    XServer::press("Escape");
+    EXPECT_TRUE(eventually_true([&] { return !desktop.window_origin("About Corvalen"); }));
+
+    XServer::press("ctrl+q");
+    EXPECT_EQ(program.await_exit(), 0);
 }
 
 } // namespace

@@ -85,6 +85,122 @@ TEST_F(GroupSettingsTest, PermissionsSetSlowModeAndWhatMembersMaySend) {
     EXPECT_FALSE(chat.profile["default_banned_rights"].value("send_plain", false));
 }
 
+TEST_F(GroupSettingsTest, ReactionsOfAGroupCanBeLimited) {
+    const localdc::Id group = hikers();
+    open_edit_group();
+    click("Reactions");
+    await_text("Some reactions");
+    click("Some reactions");
+    await_text("Only allow these reactions");
+    const Rect header = locate("Only allow these reactions").box;
+    click(Point{header.x + 18, header.bottom() + 30});
+    click(Point{header.x + 60, header.bottom() + 30});
+    screenshot("reactions");
+    click(locate("Save").box.center());
+    await_request("messages.setChatAvailableReactions");
+    await_worker();
+    const localdc::Json allowed = server.world()->chats.at(group).full["available_reactions"];
+    EXPECT_EQ(localdc::name_of(allowed), "chatReactionsSome");
+    EXPECT_EQ(allowed["reactions"].size(), 2u);
+}
+
+/// Robin may have one public chat, and "Night Sky" is his.
+class PublicLinkTest : public GroupSettingsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            night_sky = group_named(*world, "Night Sky");
+            localdc::Chat& chat = world->chats.at(night_sky);
+            chat.creator = robin;
+            if (!chat.members.contains(robin))
+                world->add_member(chat, robin, robin);
+            world->users.at(robin).full["public_link_limit"] = 1;
+        }
+        GroupSettingsTest::SetUp();
+    }
+
+    localdc::Id night_sky = 0;
+};
+
+TEST_F(PublicLinkTest, GoingPublicChecksTheNameAndSendsItOnlyWithTheGroup) {
+    const localdc::Id group = hikers();
+    open_edit_group();
+    click("Group type");
+    await_text("Private Group");
+    await_request("channels.checkUsername");
+    await_worker();
+    click("Public Group");
+    await_text("Your public communities");
+    await_text("Night Sky");
+    screenshot("public_links");
+    meanwhile([&] {
+        screenshot("public_links_revoke");
+        EXPECT_TRUE(shows("will become private"));
+        press_key(RAWKEY_RETURN);
+    });
+    click(locate("Revoke").box.center());
+    await_request("channels.updateUsername");
+    await_worker();
+    EXPECT_FALSE(server.world()->chats.at(night_sky).profile.contains("username"));
+
+    click("Public Group");
+    await_text("Minimum length");
+    type("ab-c");
+    await_text("Only 0-9, a-z, and underscores allowed.");
+    for (int turn = 0; turn < 4; ++turn)
+        press_key(RAWKEY_BACKSPACE);
+    type("hikers_club");
+    await_text("This link is available");
+    screenshot("group_type_public");
+    EXPECT_EQ(server.requests("channels.updateUsername").size(), 1u) << "nothing is sent before Save";
+    click(locate("Save").box.center());
+    await_text("Group type");
+    click(locate("Save").box.center());
+    await_request("channels.updateUsername", 2);
+    await_worker();
+    EXPECT_EQ(chat_profile(group).value("username", ""), "hikers_club");
+}
+
+/// Robin may change the info of "Field Notes".
+class ChannelSettingsTest : public GroupSettingsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            channel = group_named(*world, "Field Notes");
+            world->chats.at(channel).members.at(robin).admin_rights = make("chatAdminRights", {{"change_info", true}});
+        }
+        GroupSettingsTest::SetUp();
+    }
+
+    localdc::Id channel = 0;
+};
+
+TEST_F(ChannelSettingsTest, DirectMessagesAreSavedWithTheirPrice) {
+    open_chat("Field Notes", "above the fog");
+    await([&] { return shows_in(main_window().info_list, "Manage"); });
+    click(locate_in(main_window().info_list, "Manage").box.center());
+    await_text("Channel name");
+    click("Direct messages");
+    await_text("Allow Channel Messages");
+    click("Allow Channel Messages");
+    await_text("Price for each message");
+    const Rect free = locate("Price for each message").box;
+    click(Point{free.x + 60, free.y + free.height + 30}); // on the track, a little way from free
+    await([&] { return shows("of the selected fee"); });
+    screenshot("direct_messages");
+    click(locate("Save").box.center());
+    await_worker();
+    EXPECT_TRUE(server.requests("channels.updatePaidMessagesPrice").empty()) << "not before the channel is saved";
+    click(locate("Save").box.center());
+    await_request("channels.updatePaidMessagesPrice");
+    await_worker();
+    const localdc::Json profile = server.world()->chats.at(channel).profile;
+    EXPECT_TRUE(profile.value("broadcast_messages_allowed", false));
+    EXPECT_GT(profile.value("send_paid_messages_stars", 0), 0);
+}
+
 class RecentActionsTest : public GroupSettingsTest {
 protected:
     void SetUp() override {
@@ -142,6 +258,28 @@ TEST_F(RecentActionsTest, FoldsFourQuickDeletionsButNotThree) {
     screenshot("recent_actions_open_run");
 }
 
+TEST_F(RecentActionsTest, KeepsARunOpenWhileOlderActionsLoad) {
+    open_recent_actions();
+    click("Show 3 More Messages");
+    await([&] { return !shows("Show 3 More Messages"); });
+    for (int turn = 0; turn < 200 && server.requests("channels.getAdminLog").size() < 2; ++turn)
+        wheel(log_area(), -5);
+    await_request("channels.getAdminLog", 2);
+    await_worker();
+    for (int turn = 0; turn < 400 && !shows("Walkers 0»"); ++turn)
+        wheel(log_area(), -5);
+    for (int turn = 0; turn < 10; ++turn)
+        wheel(log_area(), -5);
+    screenshot("recent_actions_older");
+    EXPECT_TRUE(shows("Show 3 More Messages")) << "the older run is folded";
+    for (int turn = 0; turn < 400 && !shows("Trail Friends"); ++turn)
+        wheel(log_area(), 5);
+    for (int turn = 0; turn < 20; ++turn)
+        wheel(log_area(), 5);
+    screenshot("recent_actions_newer");
+    EXPECT_FALSE(shows("Show 3 More Messages")) << "the newer run stays open";
+}
+
 TEST_F(RecentActionsTest, FiltersByExactKindsAndAdministrators) {
     open_recent_actions();
     click("Settings");
@@ -170,6 +308,26 @@ TEST_F(RecentActionsTest, FiltersByExactKindsAndAdministrators) {
         press_key(RAWKEY_RETURN);
     });
     click("?");
+}
+
+TEST_F(RecentActionsTest, ThePagesInTheDark) {
+    choose_menu("Dark Theme");
+    open_recent_actions();
+    screenshot("recent_actions_dark");
+    click("Settings");
+    await_text("Filter actions by type");
+    screenshot("recent_actions_filter_dark");
+    click(locate("Cancel").box.center());
+    click(locate_in(main_window().info_list, "Manage").box.center());
+    await_text("Group name");
+    screenshot("edit_group_dark");
+    click("Permissions");
+    await_text("Slow mode");
+    screenshot("permissions_dark");
+    click(locate("Cancel").box.center());
+    click("Chat history for new members");
+    await_text("Hidden");
+    screenshot("history_dark");
 }
 
 TEST_F(RecentActionsTest, TheBackArrowLeadsBackToTheChat) {

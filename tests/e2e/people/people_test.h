@@ -55,6 +55,9 @@ protected:
         return std::ranges::find(titles, title) != titles.end();
     }
 
+    /// Where the text is drawn over the message view, as a window in the middle of the screen draws it.
+    Point over_chat_view(std::string_view text) { return locate_in(main_window().chat_view, text).box.center(); }
+
     bool info_shows(std::string_view text) { return shows_in(main_window().info_panel, text); }
     void click_in_info(std::string_view text) { click(locate_in(main_window().info_panel, text).box.center()); }
 };

@@ -8,7 +8,9 @@
 #include <string_view>
 
 class Registry;
+struct AvailableReactions;
 struct ChatMemberSummary;
+struct WorkerMsg;
 
 void register_group_settings(Registry& app);
 
@@ -17,3 +19,7 @@ void gui_edit_group_open(DialogIndex chat);
 
 /// The counters and settings of a chat, as WEVT_CHAT_INFO_MEMBERS brings them; `abilities` are `ChatAbility` bits.
 inline Hook<void(DialogIndex chat, int32_t abilities, const ChatMemberSummary& summary)> chat_summary_arrived;
+/// The reactions that the service offers, once a run. Others join here rather than take the event themselves.
+inline Hook<void(const AvailableReactions& reactions)> available_reactions_arrived;
+/// Every WEVT_CHANNEL_SETUP, whose step tells which window it answers. New Channel joins here for its own steps.
+inline Hook<void(const WorkerMsg& event)> channel_setup_answered;

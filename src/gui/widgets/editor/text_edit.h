@@ -182,3 +182,6 @@ private:
     Click m_last_click;
     bool m_dragging = false;
 };
+
+/// Whether an editor gives Ctrl with this small letter, and no Shift, a meaning of its own.
+bool text_edit_takes_ctrl_key(char letter);

@@ -6,6 +6,8 @@
 #include "integration/shortcuts/editor_guard.h"
 #include "platform/desktop/mui/window.h"
 
+#include <algorithm>
+
 namespace {
 
 /// Ahead of the lists and panes, which would take the cursor keys.
@@ -27,6 +29,9 @@ constexpr StyleShortcut style_shortcuts[] = {
     {'x', true, EditStyle::strikethrough}, {'m', true, EditStyle::monospace}, {'p', true, EditStyle::spoiler},
     {'.', true, EditStyle::quote},
 };
+
+/// Besides the styles: Ctrl+K asks for a link.
+constexpr char link_letter = 'k';
 
 /// The small letter on the key, or 0.
 char shortcut_letter(const IntuiMessage& message) {
@@ -200,7 +205,7 @@ bool TextEdit::handle_control_shortcut(const IntuiMessage& message) {
     }
     if (letter == 'n' && with_shift)
         clear_formats();
-    else if (letter == 'k' && !with_shift)
+    else if (letter == link_letter && !with_shift)
         request_link();
     else
         return false;
@@ -276,4 +281,10 @@ void TextEdit::drag_to(Point mouse) {
 void TextEdit::set_dragging(bool dragging) {
     m_dragging = dragging;
     listen(IDCMP_RAWKEY | IDCMP_MOUSEBUTTONS | (dragging ? IDCMP_MOUSEMOVE : 0), event_priority);
+}
+
+bool text_edit_takes_ctrl_key(char letter) {
+    return letter == link_letter || std::ranges::any_of(style_shortcuts, [letter](const StyleShortcut& shortcut) {
+               return shortcut.key == letter && !shortcut.with_shift;
+           });
 }

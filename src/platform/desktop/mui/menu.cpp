@@ -13,6 +13,7 @@ void Menuitem::dispatch(Request& request) {
     request.watched(MUIA_Menuitem_Shortcut, m_shortcut, show_change);
     request.watched(MUIA_Menuitem_Checkit, m_checkit, show_change);
     request.watched(MUIA_Menuitem_Enabled, m_enabled, show_change);
+    request.watched(MUIA_Menuitem_ControlKey, m_control_key, show_change);
     request.field(MUIA_Menuitem_Toggle, m_toggle);
     request.field(MUIA_Menuitem_Exclude, m_exclude);
     request.watched(MUIA_Menuitem_Checked, m_checked, [this] { check_changed(); });
@@ -80,7 +81,9 @@ std::vector<host::MenuEntry> Menustrip::entries(bool window_is_awake) const {
         for (const auto& item : menu->items()) {
             entries.back().items.push_back({
                 .label = utf8_from_latin1(item->m_title),
-                .shortcut = item->m_shortcut.empty() ? "" : "Super+" + utf8_from_latin1(item->m_shortcut),
+                .shortcut = item->m_shortcut.empty()
+                                ? ""
+                                : (item->m_control_key ? "Ctrl+" : "Super+") + utf8_from_latin1(item->m_shortcut),
                 .id = id++,
                 .enabled = item->m_enabled,
                 .checkable = item->m_checkit,
@@ -113,6 +116,22 @@ void Menustrip::choose_by_shortcut(std::string_view typed) {
         if (equals_ignoring_case(item->m_shortcut, typed))
             return item->choose();
     }
+}
+
+bool Menustrip::choose_by_control_key(std::string_view typed, bool with_shift) {
+    if (!m_enabled || typed.size() != 1)
+        return false;
+    // Shift with a letter is another key, while a sign such as "?" may need Shift to be typed at all.
+    const bool is_letter = to_lower(typed[0]) != to_upper(typed[0]);
+    if (is_letter && with_shift)
+        return false;
+    for (Menuitem* item : all_items()) {
+        if (item->m_control_key && item->m_enabled && equals_ignoring_case(item->m_shortcut, typed)) {
+            item->choose();
+            return true;
+        }
+    }
+    return false;
 }
 
 void Menustrip::changed() {

@@ -21,6 +21,9 @@ inline constexpr mui::Attribute<uint32_t> MUIA_Menuitem_Exclude{0x8000'0808};
 /// Announced, as true, when the user has chosen the item.
 inline constexpr mui::Attribute<bool> MUIA_Menuitem_Trigger{0x8000'0809};
 inline constexpr mui::Attribute<bool> MUIA_Menuitem_Enabled{0x8000'080A};
+/// The shortcut answers to Ctrl as well, ahead of the window's objects, and the menu shows that form. For a shortcut
+/// whose character Ctrl means nothing else to.
+inline constexpr mui::Attribute<bool> MUIA_Menuitem_ControlKey{0x8000'080B};
 
 namespace mui {
 
@@ -48,6 +51,7 @@ private:
     bool m_toggle = false;
     bool m_checked = false;
     bool m_enabled = true;
+    bool m_control_key = false;
 };
 
 class Menu : public Object {
@@ -84,6 +88,8 @@ private:
     std::vector<Menuitem*> all_items() const;
     void choose_by_id(size_t id);
     void choose_by_shortcut(std::string_view typed);
+    /// Whether an item took the character that a key typed together with Ctrl.
+    bool choose_by_control_key(std::string_view typed, bool with_shift);
     void changed();
 
     Window* m_window = nullptr;

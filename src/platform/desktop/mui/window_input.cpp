@@ -70,6 +70,8 @@ void WindowInput::handle(const IntuiMessage& message) {
     if (message.is_button(SELECTUP) && m_pressed)
         return release_button(message.mouse);
 
+    if (message.is_key_down() && choose_control_key(message))
+        return;
     const Weak<Window> window(&m_window);
     if (offer_to_handlers(*m_window.root(), message) == EventResult::eat || !window || !window->is_open())
         return;
@@ -137,6 +139,15 @@ void WindowInput::handle_key(const IntuiMessage& message) {
         m_window.request_close(CloseCause::escape_key);
     else if (message.is_key(RAWKEY_RETURN) || message.is_key(RAWKEY_ENTER))
         m_window.announce(MUIA_Window_InputEvent, "return");
+}
+
+bool WindowInput::choose_control_key(const IntuiMessage& message) {
+    const bool is_control_key =
+        message.holds(IEQUALIFIER_CONTROL) && !message.holds(IEQUALIFIER_ALT | IEQUALIFIER_COMMAND);
+    if (!is_control_key || message.holds(IEQUALIFIER_REPEAT) || !m_window.m_menu_strip)
+        return false;
+    const std::string typed = MapRawKey(message, message.qualifier & ~IEQUALIFIER_CONTROL);
+    return m_window.m_menu_strip->choose_by_control_key(typed, message.holds(IEQUALIFIER_SHIFT));
 }
 
 void WindowInput::cycle(int direction) {

@@ -27,6 +27,7 @@ private:
 
     void follow_pointer(Point mouse);
     void handle_button(const IntuiMessage& message);
+    bool choose_control_key(const IntuiMessage& message);
     void release_button(Point mouse);
     void handle_key(const IntuiMessage& message);
     void cycle(int direction);

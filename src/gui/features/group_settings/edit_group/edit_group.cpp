@@ -27,18 +27,10 @@ constexpr size_t longest_name = 128; ///< In UTF-16 units, as the service counts
 constexpr size_t longest_about = 255;
 constexpr int32_t edit_chat_action = 11; ///< `ProfileAction::edit_chat`.
 
-/// The bits of the save text, as the worker reads them.
-struct Change {
-    static constexpr uint32_t title = 0x1;
-    static constexpr uint32_t about = 0x2;
-    static constexpr uint32_t signatures = 0x10000;
-    static constexpr uint32_t signatures_on = 0x20000;
-    static constexpr uint32_t signature_profiles = 0x40000;
-    static constexpr uint32_t autotranslation = 0x100000;
-    static constexpr uint32_t autotranslation_on = 0x200000;
-    static constexpr uint32_t history = 0x4000;
-    static constexpr uint32_t history_hidden = 0x8000;
-};
+/// A bit of the save text's first field.
+constexpr uint32_t bit(ChatEdit edit) {
+    return static_cast<uint32_t>(edit);
+}
 
 struct {
     EditState edit;
@@ -50,6 +42,7 @@ struct {
     ListPanel* list = nullptr;
     PanelButton* buttons = nullptr;
     std::map<DialogIndex, std::string> abouts;
+    std::map<DialogIndex, ChatListRow> profiles; ///< As the info panel last had them: their titles are whole.
     std::map<DialogIndex, std::pair<int32_t, ChatMemberSummary>> summaries;
 } state;
 
@@ -67,9 +60,15 @@ void build_window() {
         button_row(state.buttons, {Text::save_button, Text::cancel_button}, RID_EDITGROUP_BUTTONS));
 }
 
-/// The full title, from the profile of the info panel when it shows the chat.
-std::string_view full_title(const ChatListRow& row) {
-    return row.title.view();
+/// The chat's row, with the whole title and the member count of its profile when the info panel has had it.
+ChatListRow row_with_profile(const ChatListRow& row) {
+    ChatListRow edited = row;
+    if (const auto profile = state.profiles.find(row.id); profile != state.profiles.end()) {
+        edited.title = profile->second.title;
+        if (profile->second.member_count >= 0)
+            edited.member_count = profile->second.member_count;
+    }
+    return edited;
 }
 
 bool refuse(InputGroup& group, TextEdit& field) {
@@ -98,26 +97,36 @@ void save() {
     if (name != edit.name) {
         if (name.empty() || txt_utf16_length(name) > longest_name)
             return (void)refuse(*state.name_group, *state.name_field);
-        mask |= Change::title;
+        mask |= bit(ChatEdit::title);
     }
     if (about != edit.about) {
         if (txt_utf16_length(about) > longest_about)
             return (void)refuse(*state.about_group, *state.about_field);
-        mask |= Change::about;
+        mask |= bit(ChatEdit::about);
     }
-    mask |= switch_bits(edit.signatures, Change::signatures, Change::signatures_on);
+    mask |= switch_bits(edit.signatures, bit(ChatEdit::signatures), bit(ChatEdit::signatures_on));
     if (edit.signature_profiles.changed() && !edit.signatures.changed())
-        mask |= Change::signatures | (edit.signatures.now ? Change::signatures_on : 0);
-    if (edit.signatures.now && edit.signature_profiles.now && (mask & Change::signatures))
-        mask |= Change::signature_profiles;
-    mask |= switch_bits(edit.autotranslation, Change::autotranslation, Change::autotranslation_on);
-    mask |= switch_bits(edit.history_hidden, Change::history, Change::history_hidden);
+        mask |= bit(ChatEdit::signatures) | (edit.signatures.now ? bit(ChatEdit::signatures_on) : 0);
+    if (edit.signatures.now && edit.signature_profiles.now && (mask & bit(ChatEdit::signatures)))
+        mask |= bit(ChatEdit::signature_profiles);
+    mask |= switch_bits(edit.autotranslation, bit(ChatEdit::autotranslation), bit(ChatEdit::autotranslation_on));
+    mask |= switch_bits(edit.history_hidden, bit(ChatEdit::history), bit(ChatEdit::history_hidden));
+    mask |= switch_bits(edit.join_to_send, bit(ChatEdit::join_to_send), bit(ChatEdit::join_to_send_on));
+    mask |= switch_bits(edit.join_request, bit(ChatEdit::join_request), bit(ChatEdit::join_request_on));
+    mask |= switch_bits(edit.no_forwards, bit(ChatEdit::protection), bit(ChatEdit::protection_on));
+    if (edit.username.changed())
+        mask |= bit(ChatEdit::username);
+    const int32_t loaded_price = edit.summary ? edit.summary->dm_price : -1;
+    const bool price_changed = edit.pending_price && *edit.pending_price != loaded_price;
+    if (price_changed)
+        mask |= bit(ChatEdit::message_price);
     if (mask == 0) {
         close_dialog(state.window);
         return;
     }
-    const std::string text =
-        format_text("%ld\t%s\t%s\t%s", static_cast<int32_t>(mask), name, about, edit.row.username.view());
+    std::string text = format_text("%ld\t%s\t%s\t%s", static_cast<int32_t>(mask), name, about, edit.username.now);
+    if (price_changed)
+        text += message_price_mark + format_text("%ld", *edit.pending_price);
     edit.saving = gui_send_cmd_text(WCMD_PROFILE_ACTION, edit.chat, edit_chat_action, text);
     if (edit.saving)
         state.window->set(MUIA_Window_Sleep, true);
@@ -191,7 +200,9 @@ void register_edit_group(Registry& app) {
     app.on_id(RID_EDITGROUP_LIST, gui_chat_settings_click);
     app.on_id(RID_EDITGROUP_BUTTONS, save);
     app.on_event(WEVT_CHAT_INFO_MEMBERS, take_summary);
+    app.on_event(WEVT_CHANNEL_SETUP, [](WorkerMsg& event) { channel_setup_answered(event); });
     app.on(profile_action_done, take_save_answer);
+    app.on(chat_profile_arrived, [](DialogIndex chat, const ChatListRow& profile) { state.profiles[chat] = profile; });
     app.on(chat_about_arrived, [](DialogIndex chat, std::string_view about) { state.abouts[chat] = about; });
     app.on(info_manage_chat, [](const ChatListRow& chat) { gui_edit_group_open(chat.id); });
     app.on_start(Rank::any, install_row_actions);
@@ -219,8 +230,8 @@ void gui_edit_group_open(DialogIndex chat) {
     EditState& edit = state.edit;
     edit = {};
     edit.chat = chat;
-    edit.row = *row;
-    edit.name = full_title(*row);
+    edit.row = row_with_profile(*row);
+    edit.name = edit.row.title.view();
     const auto about = state.abouts.find(chat);
     edit.about = about != state.abouts.end() ? about->second : "";
     edit.signatures.load(row->has(RowFlag2::signatures));
@@ -228,6 +239,10 @@ void gui_edit_group_open(DialogIndex chat) {
     edit.autotranslation.load(row->autotranslation);
     edit.forum.load(row->has(RowFlag2::forum));
     edit.forum_tabs.load(row->has(RowFlag2::forum_tabs));
+    edit.username.load(row->username.view());
+    edit.join_to_send.load(row->has(RowFlag2::join_to_send));
+    edit.join_request.load(row->has(RowFlag2::join_request));
+    edit.no_forwards.load(row->no_forwards);
     if (const auto summary = state.summaries.find(chat); summary != state.summaries.end()) {
         edit.abilities = summary->second.first;
         edit.summary = summary->second.second;

@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "core/catalog.h"
+#include "gui/features/group_settings/direct_messages/price_steps.h"
 #include "gui/features/group_settings/settings_page.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
@@ -40,7 +41,7 @@ std::string price_text(int32_t price) {
         return std::string(cat_text(Text::setting_off));
     if (price == 0)
         return std::string(cat_text(Text::price_free));
-    return format_text("%c %ld", setting_star_mark, price);
+    return format_text("%c %s", setting_star_mark, gui_digits_grouped(price));
 }
 
 std::string permissions_text(const EditState& edit) {
@@ -90,7 +91,7 @@ bool add_first_group(const EditState& edit, bool linked) {
     };
     if (edit.is_creator()) {
         const TextId value = edit.is_public()       ? Text::type_public
-                             : edit.row.no_forwards ? Text::type_private_restricted
+                             : edit.no_forwards.now ? Text::type_private_restricted
                                                     : Text::type_private;
         added(SettingsRow::type, edit.is_broadcast() ? Text::channel_type : Text::group_type, cat_text(value));
     }
@@ -101,7 +102,7 @@ bool add_first_group(const EditState& edit, bool linked) {
         added(SettingsRow::discussion, linked ? Text::linked_channel : Text::restore_linked_channel);
     if (edit.is_broadcast() && edit.may_change_info())
         added(SettingsRow::direct_messages, Text::direct_messages,
-              price_text(edit.summary ? edit.summary->dm_price : -1));
+              price_text(edit.pending_price.value_or(edit.summary ? edit.summary->dm_price : -1)));
     const bool may_hide_history = (edit.is_supergroup() && (edit.is_creator() || edit.has_right(AdminRight::ban_users)))
                                   || (edit.is_basic_group() && edit.is_creator());
     if (!edit.row.has(RowFlag2::forum) && !linked && !edit.is_public() && !edit.row.has(RowFlag2::has_location)

@@ -1,0 +1,228 @@
+// "Reactions": which reactions the members of a group, or the subscribers of a channel, may use.
+
+#include "worker/protocol/reactions.h"
+#include "base/ascii.h"
+#include "base/format.h"
+#include "core/catalog.h"
+#include "core/text_encoding.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/features/group_settings/settings_page.h"
+#include "gui/features/members/members.h"
+#include "gui/kit/row_actions.h"
+#include "gui/kit/window_kit.h"
+#include "texts/group_settings.h"
+#include "worker/protocol/message.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t set_reactions_action = 14; ///< `ProfileAction::set_reactions`.
+constexpr size_t longest_list = 599;
+
+/// The worker's kinds of allowed reactions.
+enum class SavedMode : int32_t { all_with_custom = 0, all = 1, listed = 2 };
+
+enum class GroupMode { all, some, none };
+
+struct Row {
+    enum class Kind { mode, channel_switch, reaction } kind;
+    int32_t value = 0; ///< The mode, or the reaction's place among those available.
+    bool operator==(const Row&) const = default;
+};
+
+struct {
+    mui::Window* window = nullptr;
+    ListPanel* list = nullptr;
+    PanelButton* buttons = nullptr;
+    RowActions<Row> rows;
+    std::vector<std::string> available; ///< UTF-8, as the service offers them.
+    std::vector<bool> chosen;
+    bool group = true;
+    GroupMode mode = GroupMode::all;
+    bool channel_enabled = true;
+    bool custom_allowed = false;
+    bool saving = false;
+} state;
+
+void build_window() {
+    state.window =
+        add_dialog({.title = Text::reactions, .id = "CVRE", .width = 30, .height = 70},
+                   list_row(state.list, MUIA_ListPanel_TileSize(36),
+                            mui::when(MUIA_ListPanel_EventCount, raises(RID_REACTIONS_LIST))),
+                   button_row(state.buttons, {Text::save_button, Text::cancel_button}, RID_REACTIONS_BUTTONS));
+}
+
+std::optional<EmojiNumber> emoji_of(std::string_view utf8) {
+    const CVText text = txt_from_utf8(utf8, {}, 16);
+    const TextUnit unit = txt_next_unit(text);
+    if (!unit.is_emoji() || unit.size != text.size())
+        return std::nullopt;
+    return unit.emoji;
+}
+
+void add_reactions(bool disabled) {
+    for (size_t index = 0; index < state.available.size(); ++index) {
+        const std::optional<EmojiNumber> emoji = emoji_of(state.available[index]);
+        if (!emoji)
+            continue;
+        const ListFlags flags = TileFlag::emoji | TileFlag::sticker | (state.chosen[index] ? TileFlag::selected : 0)
+                                | (disabled ? TileFlag::dimmed : 0);
+        state.rows.add({.kind = ListKind::tile, .data = static_cast<uint32_t>(*emoji) + 1, .flags = flags},
+                       Row{Row::Kind::reaction, static_cast<int32_t>(index)});
+    }
+}
+
+void fill() {
+    const ListRefill refill = state.rows.refill(*state.list);
+    if (state.group) {
+        constexpr std::pair<GroupMode, TextId> modes[] = {{GroupMode::all, Text::reactions_all_choice},
+                                                          {GroupMode::some, Text::reactions_some_choice},
+                                                          {GroupMode::none, Text::reactions_none_choice}};
+        for (const auto& [mode, label] : modes)
+            state.rows.add({.kind = ListKind::radio,
+                            .flags = (state.mode == mode ? ListFlag::checked : 0) | RadioFlag::one_line,
+                            .text = cat_text(label)},
+                           Row{Row::Kind::mode, static_cast<int32_t>(mode)});
+        const TextId note = state.mode == GroupMode::all    ? Text::reactions_all_note
+                            : state.mode == GroupMode::some ? Text::reactions_some_note
+                                                            : Text::reactions_none_note;
+        state.rows.add(note_row(cat_text(note)));
+        if (state.mode != GroupMode::some)
+            return;
+        state.rows.add(header_row(cat_text(Text::reactions_only_these), HeaderFlag::no_line));
+        add_reactions(false);
+        return;
+    }
+    const ListFlags switch_flags =
+        ActionFlag::setting | ActionFlag::has_switch | (state.channel_enabled ? ActionFlag::switch_on : 0);
+    state.rows.add({.kind = ListKind::action, .flags = switch_flags, .text = cat_text(Text::reactions_enable)},
+                   Row{Row::Kind::channel_switch});
+    state.rows.add(note_row(cat_text(Text::reactions_channel_note)));
+    state.rows.add(header_row(cat_text(Text::reactions_available), HeaderFlag::no_line));
+    add_reactions(!state.channel_enabled);
+}
+
+void open_page() {
+    const EditState& edit = edit_state();
+    if (!state.window)
+        build_window();
+    state.group = !edit.is_broadcast();
+    state.chosen.assign(state.available.size(), false);
+    state.custom_allowed = false;
+    state.mode = GroupMode::all;
+    state.channel_enabled = true;
+    if (edit.summary) {
+        const ChatMemberSummary& summary = *edit.summary;
+        state.custom_allowed = summary.custom_allowed;
+        const std::vector<std::string_view> listed = split(summary.reaction_emoji.view(), ' ');
+        for (size_t index = 0; index < state.available.size(); ++index)
+            state.chosen[index] = std::ranges::find(listed, std::string_view(state.available[index])) != listed.end();
+        if (summary.reactions_mode == ReactionsMode::listed && summary.reaction_count > 0)
+            state.mode = GroupMode::some;
+        else if (summary.reactions_mode != ReactionsMode::all)
+            state.mode = GroupMode::none;
+        state.channel_enabled = state.mode != GroupMode::none;
+        if (!state.group && state.mode == GroupMode::all)
+            state.chosen.assign(state.chosen.size(), true);
+    }
+    state.saving = false;
+    fill();
+    open_dialog(state.window);
+}
+
+void click() {
+    const auto row = state.rows.clicked();
+    if (!row || state.saving)
+        return;
+    switch (row->kind) {
+    case Row::Kind::mode:
+        state.mode = static_cast<GroupMode>(row->value);
+        break;
+    case Row::Kind::channel_switch:
+        state.channel_enabled = !state.channel_enabled;
+        break;
+    case Row::Kind::reaction:
+        if (!state.group && !state.channel_enabled)
+            return;
+        state.chosen[row->value] = !state.chosen[row->value];
+        break;
+    }
+    const int32_t scroll = state.list->get(MUIA_ListPanel_Scroll);
+    fill();
+    state.list->set(MUIA_ListPanel_Scroll, scroll);
+}
+
+/// The worker's "mode limit paid<TAB>emoji<TAB>custom emoji ids".
+std::string save_text() {
+    std::string listed;
+    size_t chosen = 0;
+    for (size_t index = 0; index < state.available.size(); ++index) {
+        if (!state.chosen[index])
+            continue;
+        ++chosen;
+        const std::string& emoji = state.available[index];
+        if (listed.size() + emoji.size() + 1 <= longest_list)
+            listed += listed.empty() ? emoji : " " + emoji;
+    }
+    const bool everything = chosen == state.available.size();
+    SavedMode mode = SavedMode::listed;
+    if (state.group ? state.mode == GroupMode::all : state.channel_enabled && everything)
+        mode = state.custom_allowed ? SavedMode::all_with_custom : SavedMode::all;
+    if (state.group ? state.mode == GroupMode::none : !state.channel_enabled)
+        listed.clear();
+    return format_text("%ld 0 -1\t%s\t", static_cast<int32_t>(mode), mode == SavedMode::listed ? listed : "");
+}
+
+void save_or_cancel() {
+    if (state.buttons->get(MUIA_PanelButton_Value) != 0) {
+        close_dialog(state.window);
+        return;
+    }
+    if (state.saving)
+        return;
+    state.saving = gui_send_cmd_text(WCMD_PROFILE_ACTION, edit_state().chat, set_reactions_action, save_text());
+    if (state.saving)
+        state.window->set(MUIA_Window_Sleep, true);
+}
+
+void take_answer(const WorkerMsg& event) {
+    if (event.b != set_reactions_action || event.a != edit_state().chat || !state.saving)
+        return;
+    state.saving = false;
+    state.window->set(MUIA_Window_Sleep, false);
+    if (event.rc != 0)
+        return;
+    EditState& edit = edit_state();
+    if (edit.summary) {
+        const bool none = state.group ? state.mode == GroupMode::none : !state.channel_enabled;
+        const bool all = state.group ? state.mode == GroupMode::all
+                                     : std::ranges::count(state.chosen, true) == std::ssize(state.chosen);
+        edit.summary->reactions_mode = none ? ReactionsMode::none : all ? ReactionsMode::all : ReactionsMode::listed;
+        edit.summary->reaction_count = static_cast<int32_t>(std::ranges::count(state.chosen, true));
+    }
+    close_dialog(state.window);
+    gui_chat_settings_fill();
+}
+
+void take_available(WorkerMsg& event) {
+    const AvailableReactions* reactions = event.data.get<AvailableReactions>();
+    if (!reactions)
+        return;
+    state.available.clear();
+    for (const auto& emoji : reactions->emojis)
+        state.available.emplace_back(emoji.view());
+    available_reactions_arrived(*reactions);
+}
+
+} // namespace
+
+void register_reactions_page(Registry& app) {
+    app.owns(state);
+    app.on_id(RID_REACTIONS_LIST, click);
+    app.on_id(RID_REACTIONS_BUTTONS, save_or_cancel);
+    app.on_event(WEVT_AVAILABLE_REACTIONS, take_available);
+    app.on(profile_action_done, take_answer);
+    app.on_start(Rank::any, [] { gui_settings_on_row(SettingsRow::reactions, open_page); });
+}

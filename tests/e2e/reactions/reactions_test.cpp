@@ -1,0 +1,124 @@
+#include "e2e/chats/chats_test.h"
+#include "gui/features/reactions/reactions.h"
+#include "gui/features/shell/main_window.h"
+#include "gui/widgets/list_panel/list_panel.h"
+
+namespace {
+
+using localdc::Json;
+using localdc::make;
+
+class ReactionsTest : public ChatsTest {
+protected:
+    void open_hikers() { open_chat("Weekend Hikers", "The ridge wins."); }
+
+    /// Right-clicks the message and, once the menu knows who reacted, picks that entry.
+    void open_list_of(std::string_view message, std::string_view entry) {
+        pick_when_shown(std::string(entry), std::string(entry));
+        right_click(message_with(message));
+    }
+
+    /// Once `sign` shows that the popup has its answer.
+    void pick_when_shown(std::string sign, std::string entry) {
+        meanwhile([this, sign, entry] {
+            if (!shows(sign))
+                return pick_when_shown(sign, entry);
+            screenshot(sign == entry ? "reactions_menu" : "reaction_chip_popup");
+            click(entry);
+        });
+    }
+
+    /// The names in the list, in its order, after its tab row.
+    static std::vector<std::string> people() {
+        std::vector<std::string> names;
+        const ListPanel* list = gui_reactions_list();
+        for (int32_t index = 1; list && index < list->count(); ++index) {
+            if (list->entry(index)->kind == ListKind::person)
+                names.emplace_back(list->entry(index)->text.view());
+        }
+        return names;
+    }
+
+    /// Pages of two, each beginning with the last person of the page before.
+    void serve_small_overlapping_pages() {
+        server.on("messages.getMessageReactionsList", [this](const localdc::Request& request) {
+            localdc::Request smaller = request;
+            smaller.body["limit"] = 2;
+            const std::string offset = request.body.value("offset", "");
+            if (!offset.empty())
+                smaller.body["offset"] = std::to_string(std::stoi(offset) - 1);
+            Json page = server.built_in(smaller);
+            if (page.contains("next_offset"))
+                page["next_offset"] = std::to_string(std::stoi(page["next_offset"].get<std::string>()));
+            return page;
+        });
+    }
+
+    /// The first tab, which counts all reactions, stands at the left of the readers' tab.
+    void click_first_tab() {
+        const Rect panel = box_of(main_window().info_panel);
+        click(Point{panel.x + 30, locate_in(main_window().info_panel, "6").box.center().y});
+    }
+};
+
+TEST_F(ReactionsTest, TheMenuCountsThemAndTheListPagesWithoutDuplicates) {
+    serve_small_overlapping_pages();
+    open_hikers();
+    open_list_of("warm layer.", "4/6 Reacted");
+    await([&] { return people().size() == 6; });
+    EXPECT_TRUE(shows_in(main_window().info_header, "Reactions"));
+    screenshot("reactions_readers");
+
+    click_first_tab();
+    await([&] { return people().size() == 4 && server.requests("messages.getMessageReactionsList").size() >= 4; });
+    std::vector<std::string> reacted = people();
+    std::ranges::sort(reacted);
+    EXPECT_EQ(reacted, (std::vector<std::string>{"Kenji Mori", "Maya Lindqvist", "Priya Raman", "Sam Okafor"}));
+    EXPECT_TRUE(server.last_request("messages.getMessageReactionsList").contains("offset"));
+    screenshot("reactions_all");
+}
+
+TEST_F(ReactionsTest, AChipShowsThoseWhoChoseItAndTheListFiltersByIt) {
+    const localdc::Id noor = peer("Noor Haddad");
+    const localdc::Id hikers = peer("Weekend Hikers");
+    int32_t plan_for_noor = 0;
+    {
+        const auto world = server.world();
+        for (const int32_t id : world->history(robin, hikers)) {
+            const localdc::Message& message = world->message_at(robin, hikers, id);
+            if (message.content.value("message", "").starts_with("The ridge wins."))
+                plan_for_noor = world->id_of(message, noor);
+        }
+    }
+    ASSERT_NE(plan_for_noor, 0);
+    choose_menu("Dark Theme");
+    open_hikers();
+    server.call_as(
+        noor, make("messages.sendReaction", {{"peer", server.world()->input_peer(hikers)},
+                                             {"msg_id", plan_for_noor},
+                                             {"reaction", Json::array({make("reactionEmoji", {{"emoticon", "🔥"}})})}}));
+    await([&] { return view_shows("1"); });
+
+    const Rect words = locate_in(main_window().chat_view, "warm layer.").box;
+    const FoundText fire = locate_in(main_window().chat_view, "1");
+    EXPECT_NEAR(fire.box.center().y, words.bottom() + 14, 10);
+    pick_when_shown("today at", "Noor Haddad");
+    right_click(fire.box.center());
+    await([&] { return shows_in(main_window().chat_header, "Noor Haddad"); });
+
+    open_hikers();
+    open_list_of("warm layer.", "Reacted");
+    await([&] { return people().size() == 6; });
+    // Along the first line of tabs, until the one of the fire shows only Noor.
+    const Rect tabs = box_of(gui_reactions_list());
+    for (int x = tabs.x + 10; x < tabs.right() - 10 && people() != std::vector<std::string>{"Noor Haddad"}; x += 15) {
+        click(Point{x, tabs.y + 25});
+        await_worker();
+    }
+    EXPECT_EQ(people(), std::vector<std::string>{"Noor Haddad"});
+    const Json asked = server.last_request("messages.getMessageReactionsList");
+    EXPECT_EQ(asked["reaction"]["emoticon"], "🔥");
+    screenshot("reactions_filtered");
+}
+
+} // namespace
