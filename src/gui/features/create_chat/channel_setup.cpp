@@ -6,6 +6,7 @@
 #include "gui/app/worker_link.h"
 #include "gui/features/chat_picker/chat_picker.h"
 #include "gui/features/create_chat/parts.h"
+#include "gui/features/group_settings/group_settings.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "texts/create_chat.h"
@@ -234,5 +235,6 @@ void register_channel_setup(Registry& app) {
     app.on_event(WEVT_CHANNEL_SETUP, [](WorkerMsg& event) {
         gui_channel_setup_answered(event.a, ChannelSetupStep{event.b}, event.rc, event.text.view());
         gui_via_link_setup_answered(event);
+        channel_setup_answered(event); // the Group type window's link checks
     });
 }
