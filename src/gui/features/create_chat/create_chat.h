@@ -7,15 +7,11 @@
 #include "worker/protocol/administration.h"
 
 class Registry;
-struct WorkerMsg;
 
 void register_create_chat(Registry& app);
 
 /// Opens the picker that adds members to an existing group, or subscribers to a channel.
 inline Hook<void(const ChatListRow& chat)> open_add_members;
-
-/// Every WEVT_CHANNEL_SETUP, after the creation windows have seen it.
-inline Hook<void(WorkerMsg& event)> channel_setup_done;
 
 /// Opens "Community" for a group or channel, to make one for it or to add it to one.
 inline Hook<void(const ChatListRow& chat)> open_community_choice;
