@@ -1,5 +1,6 @@
 // "Shortcuts and gestures": the keys as they are bound now.
 
+#include "gui/app/registry.h"
 #include "gui/features/shortcuts/parts.h"
 #include "gui/kit/window_kit.h"
 #include "integration/shortcuts/shortcut_text.h"
@@ -70,6 +71,10 @@ void build() {
 }
 
 } // namespace
+
+void register_shortcuts_window(Registry& app) {
+    app.owns(state);
+}
 
 void gui_shortcuts_window_toggle() {
     if (gui_shortcuts_window_close())
