@@ -5,6 +5,7 @@
 #include "gui/features/shell/main_window.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/scroll/scroll_bar.h"
+#include "integration/shortcuts/shortcuts.h"
 #include "platform/desktop/mui/application.h"
 #include "platform/desktop/mui/group.h"
 #include "platform/desktop/mui/window.h"
@@ -149,6 +150,17 @@ TEST_F(WindowsTest, MenusAnswerCtrlWhereItMeansNothingElse) {
     press_shortcut('h', IEQUALIFIER_CONTROL);
     EXPECT_THAT(window_titles(), ElementsAre("Corvalen", "Help"));
     press_key(RAWKEY_ESC);
+
+    // Once the user gives Ctrl+H to something else, Help keeps only Super.
+    const Hotkey ctrl_h{Hotkey::ctrl, 'h'};
+    hotkey_set_binding(HotkeyAction::contacts, {}, ctrl_h);
+    settle();
+    EXPECT_EQ(shortcut_shown(main, "Help"), "Super+H");
+    press_shortcut('h', IEQUALIFIER_CONTROL);
+    EXPECT_THAT(window_titles(), ElementsAre("Corvalen"));
+    hotkey_set_binding(HotkeyAction::contacts, ctrl_h, {});
+    settle();
+    EXPECT_EQ(shortcut_shown(main, "Help"), "Ctrl+H");
 
     click("Sam Okafor");
     await_text("Do you still have my head torch?");

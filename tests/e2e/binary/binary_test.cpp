@@ -74,6 +74,26 @@ TEST_F(RealProgram, IsStillLoggedInHoweverItWasKilled) {
     EXPECT_EQ(server.auth_keys().size(), 1U);
 }
 
+/// With its display gone, the program saves what it must and ends, in good order and quickly.
+class LostDisplay : public ServiceTest {
+protected:
+    LostDisplay() : ServiceTest({.population = localdc::Population::seeded}) {}
+
+    std::unique_ptr<XServer> desktop = std::make_unique<XServer>(whole_screen.size());
+};
+
+TEST_F(LostDisplay, TheProgramEndsWithinTwoSeconds) {
+    store_session(server, localdc::first_account.id);
+    store_key_close();
+    ChildProgram program(CORVALEN_PROGRAM);
+    ASSERT_TRUE(eventually_true([&] { return !server.requests("updates.getState").empty(); }));
+
+    desktop.reset();
+    const auto gone = std::chrono::steady_clock::now();
+    EXPECT_EQ(program.await_exit(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - gone, 2s);
+}
+
 /// The same under a window manager, which frames the windows and places them as it likes.
 class ManagedProgram : public RealProgram {
 protected:
