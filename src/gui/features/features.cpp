@@ -11,6 +11,7 @@
 #include "gui/features/info_panel/info_panel.h"
 #include "gui/features/links/service_links.h"
 #include "gui/features/media/media.h"
+#include "gui/features/create_chat/create_chat.h"
 #include "gui/features/invite_links/invite_links.h"
 #include "gui/features/members/members.h"
 #include "gui/features/message_actions/message_actions.h"
@@ -50,4 +51,5 @@ void register_features(Registry& app) {
     register_group_settings(app);
     register_members(app);
     register_invite_links(app);
+    register_create_chat(app);
 }

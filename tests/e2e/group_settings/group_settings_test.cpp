@@ -104,6 +104,64 @@ TEST_F(GroupSettingsTest, ReactionsOfAGroupCanBeLimited) {
     EXPECT_EQ(allowed["reactions"].size(), 2u);
 }
 
+/// Robin may have one public chat, and "Night Sky" is his.
+class PublicLinkTest : public GroupSettingsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            night_sky = group_named(*world, "Night Sky");
+            localdc::Chat& chat = world->chats.at(night_sky);
+            chat.creator = robin;
+            if (!chat.members.contains(robin))
+                world->add_member(chat, robin, robin);
+            world->users.at(robin).full["public_link_limit"] = 1;
+        }
+        GroupSettingsTest::SetUp();
+    }
+
+    localdc::Id night_sky = 0;
+};
+
+TEST_F(PublicLinkTest, GoingPublicChecksTheNameAndSendsItOnlyWithTheGroup) {
+    const localdc::Id group = hikers();
+    open_edit_group();
+    click("Group type");
+    await_text("Private Group");
+    await_request("channels.checkUsername");
+    await_worker();
+    click("Public Group");
+    await_text("Your public communities");
+    await_text("Night Sky");
+    screenshot("public_links");
+    meanwhile([&] {
+        screenshot("public_links_revoke");
+        EXPECT_TRUE(shows("will become private"));
+        press_key(RAWKEY_RETURN);
+    });
+    click(locate("Revoke").box.center());
+    await_request("channels.updateUsername");
+    await_worker();
+    EXPECT_FALSE(server.world()->chats.at(night_sky).profile.contains("username"));
+
+    click("Public Group");
+    await_text("Minimum length");
+    type("ab-c");
+    await_text("Only 0-9, a-z, and underscores allowed.");
+    for (int turn = 0; turn < 4; ++turn)
+        press_key(RAWKEY_BACKSPACE);
+    type("hikers_club");
+    await_text("This link is available");
+    screenshot("group_type_public");
+    EXPECT_EQ(server.requests("channels.updateUsername").size(), 1u) << "nothing is sent before Save";
+    click(locate("Save").box.center());
+    await_text("Group type");
+    click(locate("Save").box.center());
+    await_request("channels.updateUsername", 2);
+    await_worker();
+    EXPECT_EQ(chat_profile(group).value("username", ""), "hikers_club");
+}
+
 /// Robin may change the info of "Field Notes".
 class ChannelSettingsTest : public GroupSettingsTest {
 protected:

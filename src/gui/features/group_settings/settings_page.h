@@ -51,6 +51,14 @@ struct Setting {
     void load(bool value) { loaded = now = value; }
 };
 
+struct TextSetting {
+    std::string loaded;
+    std::string now;
+
+    bool changed() const { return loaded != now; }
+    void load(std::string_view value) { loaded = now = value; }
+};
+
 struct EditState {
     DialogIndex chat = no_dialog;
     ChatListRow row;
@@ -63,6 +71,10 @@ struct EditState {
     Setting history_hidden;
     Setting forum;
     Setting forum_tabs;
+    TextSetting username; ///< The public link; empty while private.
+    Setting join_to_send;
+    Setting join_request;
+    Setting no_forwards;
 
     std::optional<int32_t> pending_price;     ///< Stars for a direct message, -1 for none, as the page has set it.
     std::optional<ChatMemberSummary> summary; ///< Only when it was received for this chat.
@@ -75,7 +87,7 @@ struct EditState {
     bool is_supergroup() const { return row.kind == PeerKind::channel && !row.has(RowFlag::broadcast); }
     bool is_basic_group() const { return row.kind == PeerKind::chat; }
     bool has_right(AdminRight right) const { return is_creator() || row.admin_rights.has(right); }
-    bool is_public() const { return !row.username.empty(); }
+    bool is_public() const { return !username.now.empty(); }
     bool may_change_info() const;
     bool can(ChatAbility ability) const { return (abilities & static_cast<int32_t>(ability)) != 0; }
 };
@@ -98,3 +110,4 @@ void register_history_page(Registry& app);
 void register_permissions_page(Registry& app);
 void register_direct_messages_page(Registry& app);
 void register_reactions_page(Registry& app);
+void register_group_type_page(Registry& app);

@@ -111,6 +111,11 @@ void save() {
         mask |= bit(ChatEdit::signature_profiles);
     mask |= switch_bits(edit.autotranslation, bit(ChatEdit::autotranslation), bit(ChatEdit::autotranslation_on));
     mask |= switch_bits(edit.history_hidden, bit(ChatEdit::history), bit(ChatEdit::history_hidden));
+    mask |= switch_bits(edit.join_to_send, bit(ChatEdit::join_to_send), bit(ChatEdit::join_to_send_on));
+    mask |= switch_bits(edit.join_request, bit(ChatEdit::join_request), bit(ChatEdit::join_request_on));
+    mask |= switch_bits(edit.no_forwards, bit(ChatEdit::protection), bit(ChatEdit::protection_on));
+    if (edit.username.changed())
+        mask |= bit(ChatEdit::username);
     const int32_t loaded_price = edit.summary ? edit.summary->dm_price : -1;
     const bool price_changed = edit.pending_price && *edit.pending_price != loaded_price;
     if (price_changed)
@@ -119,8 +124,7 @@ void save() {
         close_dialog(state.window);
         return;
     }
-    std::string text =
-        format_text("%ld\t%s\t%s\t%s", static_cast<int32_t>(mask), name, about, edit.row.username.view());
+    std::string text = format_text("%ld\t%s\t%s\t%s", static_cast<int32_t>(mask), name, about, edit.username.now);
     if (price_changed)
         text += message_price_mark + format_text("%ld", *edit.pending_price);
     edit.saving = gui_send_cmd_text(WCMD_PROFILE_ACTION, edit.chat, edit_chat_action, text);
@@ -196,6 +200,7 @@ void register_edit_group(Registry& app) {
     app.on_id(RID_EDITGROUP_LIST, gui_chat_settings_click);
     app.on_id(RID_EDITGROUP_BUTTONS, save);
     app.on_event(WEVT_CHAT_INFO_MEMBERS, take_summary);
+    app.on_event(WEVT_CHANNEL_SETUP, [](WorkerMsg& event) { channel_setup_answered(event); });
     app.on(profile_action_done, take_save_answer);
     app.on(chat_profile_arrived, [](DialogIndex chat, const ChatListRow& profile) { state.profiles[chat] = profile; });
     app.on(chat_about_arrived, [](DialogIndex chat, std::string_view about) { state.abouts[chat] = about; });
@@ -234,6 +239,10 @@ void gui_edit_group_open(DialogIndex chat) {
     edit.autotranslation.load(row->autotranslation);
     edit.forum.load(row->has(RowFlag2::forum));
     edit.forum_tabs.load(row->has(RowFlag2::forum_tabs));
+    edit.username.load(row->username.view());
+    edit.join_to_send.load(row->has(RowFlag2::join_to_send));
+    edit.join_request.load(row->has(RowFlag2::join_request));
+    edit.no_forwards.load(row->no_forwards);
     if (const auto summary = state.summaries.find(chat); summary != state.summaries.end()) {
         edit.abilities = summary->second.first;
         edit.summary = summary->second.second;

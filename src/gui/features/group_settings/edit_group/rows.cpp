@@ -91,7 +91,7 @@ bool add_first_group(const EditState& edit, bool linked) {
     };
     if (edit.is_creator()) {
         const TextId value = edit.is_public()       ? Text::type_public
-                             : edit.row.no_forwards ? Text::type_private_restricted
+                             : edit.no_forwards.now ? Text::type_private_restricted
                                                     : Text::type_private;
         added(SettingsRow::type, edit.is_broadcast() ? Text::channel_type : Text::group_type, cat_text(value));
     }
