@@ -1,5 +1,6 @@
 // The program's windows as a newcomer meets them: what they show, how they close and where they come back.
 
+#include "core/version.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/chat/view/chat_view.h"
 #include "gui/features/shell/main_window.h"
@@ -93,7 +94,7 @@ TEST_F(WindowsTest, ThePlatformsAboutNamesTheVersionOnceAndCloses) {
     EXPECT_THAT(text, Not(HasSubstr("$VER")));
     EXPECT_EQ(times_shown("\xA9"), 1) << text;
     EXPECT_EQ(times_shown("The Corvalen team"), 1) << text;
-    EXPECT_THAT(text, HasSubstr("Corvalen 0.5"));
+    EXPECT_THAT(text, HasSubstr(std::string(corvalen_name) + ' ' + std::string(corvalen_version)));
     click("OK");
     EXPECT_THAT(window_titles(), ElementsAre("Corvalen"));
 }
