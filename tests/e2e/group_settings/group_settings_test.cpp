@@ -169,7 +169,12 @@ protected:
         {
             auto world = server.world();
             channel = group_named(*world, "Field Notes");
-            world->chats.at(channel).members.at(robin).admin_rights = make("chatAdminRights", {{"change_info", true}});
+            world->chats.at(channel).members.at(robin).admin_rights =
+                make("chatAdminRights", {{"change_info", true}, {"other", true}});
+            // Without its present discussion group, so that one can be chosen.
+            localdc::Json& full = world->chats.at(channel).full;
+            world->chats.at(full["linked_chat_id"].get<localdc::Id>()).full.erase("linked_chat_id");
+            full.erase("linked_chat_id");
         }
         GroupSettingsTest::SetUp();
     }
@@ -335,6 +340,38 @@ TEST_F(RecentActionsTest, TheBackArrowLeadsBackToTheChat) {
     click(point_in(main_window().chat_area_pages, 12, 20));
     await([&] { return !gui_adminlog_is_shown(); });
     EXPECT_TRUE(view_shows("cake at the top"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChannelSettingsTest, ADiscussionGroupIsLinkedAfterItsWarnings) {
+    open_chat("Field Notes", "above the fog");
+    await([&] { return shows_in(main_window().info_list, "Manage"); });
+    click(locate_in(main_window().info_list, "Manage").box.center());
+    await_text("Channel name");
+    click("Discussion");
+    await_text("Select a group chat");
+    await_text("private group");
+    screenshot("discussion");
+    meanwhile([&] {
+        screenshot("discussion_warnings");
+        EXPECT_TRUE(shows("Do you want to make"));
+        EXPECT_TRUE(shows("Anyone from the channel will be able to see"));
+        EXPECT_FALSE(shows("Any member of this group")) << "the channel is public";
+        press_key(RAWKEY_RETURN);
+    });
+    click(locate("private group").box.center());
+    await_worker();
+    EXPECT_TRUE(server.requests("channels.setDiscussionGroup").empty()) << "not before the channel is saved";
+    click(locate("Save").box.center());
+    await_request("channels.setDiscussionGroup");
+    await_worker();
+    auto world = server.world();
+    const localdc::Id group = group_named(*world, "Weekend Hikers");
+    EXPECT_EQ(world->chats.at(channel).full.value("linked_chat_id", localdc::Id{}), group);
+    EXPECT_EQ(world->chats.at(group).full.value("linked_chat_id", localdc::Id{}), channel);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "gui/app/worker_link.h"
 #include "gui/features/chat_picker/chat_picker.h"
 #include "gui/features/create_chat/parts.h"
+#include "gui/features/group_settings/group_settings.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "texts/create_chat.h"
@@ -155,7 +156,7 @@ void press_button() {
 
 /// The service answers "false" for a name that somebody has, and refuses one that is no name.
 TextId refusal_text(std::string_view error) {
-    return contains(error, "INVALID") ? Text::link_invalid : Text::link_taken;
+    return contains(error, "INVALID") ? Text::new_link_invalid : Text::link_taken;
 }
 
 } // namespace
@@ -191,7 +192,7 @@ void gui_channel_setup_answered(DialogIndex channel, ChannelSetupStep step, int3
         if (trim(state.link->get(MUIA_String_Contents)).empty())
             return;
         state.link_group->set(MUIA_InputGroup_HintOk, rc == 0);
-        state.link_group->set(MUIA_InputGroup_HintText, cat_text(rc == 0 ? Text::link_available : refusal_text(text)));
+        state.link_group->set(MUIA_InputGroup_HintText, cat_text(rc == 0 ? Text::new_link_available : refusal_text(text)));
         return;
     }
     if (step == ChannelSetupStep::set_username) {
@@ -234,5 +235,6 @@ void register_channel_setup(Registry& app) {
     app.on_event(WEVT_CHANNEL_SETUP, [](WorkerMsg& event) {
         gui_channel_setup_answered(event.a, ChannelSetupStep{event.b}, event.rc, event.text.view());
         gui_via_link_setup_answered(event);
+        channel_setup_answered(event); // the Group type window's link checks
     });
 }

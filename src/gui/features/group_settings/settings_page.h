@@ -59,6 +59,12 @@ struct TextSetting {
     void load(std::string_view value) { loaded = now = value; }
 };
 
+/// The discussion group chosen on its page: its id in decimal, or "0" to unlink; whether its history is to be shown.
+struct DiscussionChoice {
+    std::string id_text;
+    bool uncover_history = false;
+};
+
 struct EditState {
     DialogIndex chat = no_dialog;
     ChatListRow row;
@@ -76,6 +82,9 @@ struct EditState {
     Setting join_request;
     Setting no_forwards;
 
+    std::optional<DiscussionChoice> discussion;
+    std::string discussion_title;
+    PeerKey discussion_key = 0;
     std::optional<int32_t> pending_price;     ///< Stars for a direct message, -1 for none, as the page has set it.
     std::optional<ChatMemberSummary> summary; ///< Only when it was received for this chat.
     int32_t abilities = 0;
@@ -111,3 +120,4 @@ void register_permissions_page(Registry& app);
 void register_direct_messages_page(Registry& app);
 void register_reactions_page(Registry& app);
 void register_group_type_page(Registry& app);
+void register_discussion_page(Registry& app);

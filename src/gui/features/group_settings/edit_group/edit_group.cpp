@@ -120,11 +120,16 @@ void save() {
     const bool price_changed = edit.pending_price && *edit.pending_price != loaded_price;
     if (price_changed)
         mask |= bit(ChatEdit::message_price);
+    if (edit.discussion)
+        mask |= bit(ChatEdit::discussion);
     if (mask == 0) {
         close_dialog(state.window);
         return;
     }
     std::string text = format_text("%ld\t%s\t%s\t%s", static_cast<int32_t>(mask), name, about, edit.username.now);
+    if (edit.discussion)
+        text +=
+            discussion_mark + format_text("%s %ld", edit.discussion->id_text, edit.discussion->uncover_history ? 1 : 0);
     if (price_changed)
         text += message_price_mark + format_text("%ld", *edit.pending_price);
     edit.saving = gui_send_cmd_text(WCMD_PROFILE_ACTION, edit.chat, edit_chat_action, text);
@@ -200,7 +205,6 @@ void register_edit_group(Registry& app) {
     app.on_id(RID_EDITGROUP_LIST, gui_chat_settings_click);
     app.on_id(RID_EDITGROUP_BUTTONS, save);
     app.on_event(WEVT_CHAT_INFO_MEMBERS, take_summary);
-    app.on_event(WEVT_CHANNEL_SETUP, [](WorkerMsg& event) { channel_setup_answered(event); });
     app.on(profile_action_done, take_save_answer);
     app.on(chat_profile_arrived, [](DialogIndex chat, const ChatListRow& profile) { state.profiles[chat] = profile; });
     app.on(chat_about_arrived, [](DialogIndex chat, std::string_view about) { state.abouts[chat] = about; });

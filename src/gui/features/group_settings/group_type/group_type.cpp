@@ -267,11 +267,11 @@ void take_check(const WorkerMsg& event) {
         return gui_grouptype_link_check();
     if (event.rc == 0 || checked == edit_state().row.username.view()) {
         state.verified = checked;
-        return show_hint(Text::link_available, true);
+        return show_hint(Text::public_link_available, true);
     }
     if (contains(event.text.view(), "USERNAME_INVALID"))
-        return show_hint(Text::link_invalid, false);
-    show_hint(Text::link_occupied, false);
+        return show_hint(Text::public_link_invalid, false);
+    show_hint(Text::public_link_occupied, false);
 }
 
 // Too Many Public Links
