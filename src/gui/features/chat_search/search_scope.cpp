@@ -1,5 +1,6 @@
 #include "gui/features/chat_search/search_scope.h"
 
+#include "gui/app/registry.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/draw/glyph_button.h"
 #include "gui/features/open_chat/open_chat.h"
@@ -36,6 +37,10 @@ std::string_view search_text() {
 }
 
 } // namespace
+
+void register_search_scope(Registry& app) {
+    app.owns(topic_search);
+}
 
 TopicSearch& gui_topic_search() {
     return topic_search;

@@ -9,6 +9,9 @@
 #include <string_view>
 
 class ChatList;
+class Registry;
+
+void register_search_scope(Registry& app);
 
 enum class SearchMode : int32_t { this_chat = 0, my_messages = 1, public_posts = 2 };
 

@@ -334,6 +334,7 @@ void connect_key_capture() {
 
 void register_shortcuts(Registry& app) {
     app.owns(state);
+    register_shortcuts_window(app);
     app.on_build(Rank::main_window_parts, connect_key_capture);
     app.on_id(RID_MAIN_SHORTCUT, take_shortcut);
     app.on_id(RID_SHORTCUTS_CLOSE, [] { gui_shortcuts_window_close(); });
