@@ -5,6 +5,7 @@
 #include "gui/features/chat_search/chat_search.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/compose/compose.h"
+#include "gui/features/emoji_picker/emoji_picker.h"
 #include "gui/features/files/files.h"
 #include "gui/features/folders/folders.h"
 #include "gui/features/group_settings/group_settings.h"
@@ -44,6 +45,7 @@ void register_features(Registry& app) {
     register_files(app);
     register_service_links(app);
     register_reactions(app);
+    register_emoji_picker(app);
     register_notifications(app);
     register_admin_log(app);
     register_group_settings(app);
