@@ -78,6 +78,7 @@ Methods account_methods();
 Methods administration_methods();
 Methods auth_methods();
 Methods chat_methods();
+Methods community_methods();
 Methods contact_methods();
 Methods dialog_methods();
 Methods file_methods();

@@ -1,5 +1,6 @@
 #include "e2e/admin/admin_test.h"
 #include "gui/chat/tabs/folder_tabs.h"
+#include "gui/features/create_chat/create_chat.h"
 
 namespace {
 

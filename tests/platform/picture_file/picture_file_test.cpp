@@ -1,5 +1,7 @@
 #include "platform/picture_file/picture_file.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <gmock/gmock.h>
 #include <thread>
 
@@ -96,4 +98,58 @@ TEST(PictureFile, DecodesOnSeveralThreadsWithoutAnApplication) {
 
 TEST(PictureFile, OtherFormatsThatQtKnowsAreNotTried) {
     EXPECT_FALSE(decode_picture(bytes_of("P1 1 1 1 ")));
+}
+
+namespace {
+
+/// A picture of `width` x `height` in a format of Qt's, and Qt's own reading of that file.
+struct Sample {
+    Bytes file;
+    QImage decoded;
+};
+
+Sample sample(int width, int height, const char* format) {
+    QImage picture(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y, 0xFF000000U | static_cast<uint32_t>(x * 5) << 16 | static_cast<uint32_t>(y * 3));
+    }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(picture.save(&buffer, format, 90));
+    Sample result{{buffer.data().begin(), buffer.data().end()}, {}};
+    result.decoded = QImage::fromData(buffer.data(), format).convertToFormat(QImage::Format_ARGB32);
+    return result;
+}
+
+} // namespace
+
+TEST(PictureFile, ThePixelsAreQtsOwnWhicheverWayTheyCome) {
+    for (const char* format : {"png", "jpeg", "webp"}) {
+        SCOPED_TRACE(format);
+        const Sample file = sample(40, 30, format);
+        const auto picture = decode_picture(file.file);
+        ASSERT_TRUE(picture);
+        ASSERT_EQ(std::pair(picture->image.width, picture->image.height), std::pair(40, 30));
+        for (const auto& [x, y] : {std::pair(0, 0), std::pair(39, 0), std::pair(17, 29)})
+            EXPECT_EQ(picture->image.at(x, y), file.decoded.pixel(x, y)) << x << "," << y;
+    }
+    // 29 bytes that claim 4096 x 4096 pixels: one is red, and all the others are background.
+    const Bytes gif{'G', 'I',  'F', '8', '9', 'a', 0, 16, 0, 16, 0x80, 0, 0, 0xFF, 0,    0, 0,   0,
+                    0,   0x2C, 0,   0,   0,   0,   0, 16, 0, 16, 0,    2, 2, 0x44, 0x01, 0, 0x3B};
+    const auto claimed = decode_picture(gif);
+    ASSERT_TRUE(claimed);
+    EXPECT_EQ(std::pair(claimed->image.width, claimed->image.height), std::pair(4096, 4096));
+    EXPECT_EQ(claimed->image.at(0, 0), 0xFFFF0000);
+}
+
+TEST(PictureFile, AJpegIsDecodedNoLargerThanItIsShown) {
+    const Sample file = sample(1600, 1200, "jpeg");
+    const auto shown = decode_picture(file.file, {200, 100});
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(std::pair(shown->image.width, shown->image.height), std::pair(200, 150));
+    EXPECT_EQ(decode_picture(file.file, {3000, 3000})->image.width, 1600);
+
+    const Sample lossless = sample(400, 300, "png"); // decoded whole, and scaled by whoever wants it smaller
+    EXPECT_EQ(decode_picture(lossless.file, {40, 30})->image.width, 400);
 }

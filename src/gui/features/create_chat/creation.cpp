@@ -219,4 +219,5 @@ void register_create_chat(Registry& app) {
     app.on_event(WEVT_INVITE_LINK_SHARED, [](WorkerMsg& event) { gui_via_link_open(event.a); });
     register_channel_setup(app);
     register_invite_via_link(app);
+    register_communities(app);
 }

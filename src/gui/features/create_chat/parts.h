@@ -25,3 +25,4 @@ std::vector<ChatListRow> gui_people_to_add();
 
 void register_channel_setup(Registry& app);
 void register_invite_via_link(Registry& app);
+void register_communities(Registry& app);
