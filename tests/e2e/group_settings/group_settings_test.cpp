@@ -104,6 +104,32 @@ TEST_F(GroupSettingsTest, ReactionsOfAGroupCanBeLimited) {
     EXPECT_EQ(allowed["reactions"].size(), 2u);
 }
 
+TEST_F(GroupSettingsTest, WelcomeMessagesAreWrittenAndDeleted) {
+    const localdc::Id group = hikers();
+    const auto welcome_count = [&] {
+        auto world = server.world();
+        return world->chats.at(group).settings.value("welcome", localdc::Json::array()).size();
+    };
+    open_edit_group();
+    click("Welcome message");
+    await_text("Create a Welcome Message");
+    type("Glad you are here!\n");
+    await_request("ephemeral.sendMessage");
+    await_text("Glad you are here!");
+    EXPECT_EQ(welcome_count(), 1u);
+    screenshot("welcome");
+
+    meanwhile([&] { click("Delete"); });
+    meanwhile([&] {
+        EXPECT_TRUE(shows("Do you want to delete this message?"));
+        press_key(RAWKEY_RETURN);
+    });
+    click(locate("Glad you are here!").box.center());
+    await_request("ephemeral.deleteWelcomeMessage");
+    await_text("Create a Welcome Message");
+    EXPECT_EQ(welcome_count(), 0u);
+}
+
 /// Robin may have one public chat, and "Night Sky" is his.
 class PublicLinkTest : public GroupSettingsTest {
 protected:

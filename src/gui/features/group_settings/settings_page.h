@@ -121,3 +121,4 @@ void register_direct_messages_page(Registry& app);
 void register_reactions_page(Registry& app);
 void register_group_type_page(Registry& app);
 void register_discussion_page(Registry& app);
+void register_welcome_page(Registry& app);
