@@ -11,6 +11,7 @@ constexpr Methods (*method_tables[])() = {
     dialog_methods,  file_methods,           help_methods,    history_methods, invite_methods,
     message_methods, password_methods,       payment_methods, privacy_methods, reaction_methods,
     sending_methods, sticker_methods,        thread_methods,  update_methods,
+    community_methods, welcome_methods,
 };
 
 std::string encode_error(const RpcError& error) {
@@ -22,6 +23,18 @@ std::string identity_of(const Json& body) {
     const Json& source = body.contains("multi_media") && !body["multi_media"].empty() ? body["multi_media"][0] : body;
     const Json random_id = source.value("random_id", Json(0));
     return random_id == 0 || random_id.empty() ? std::string() : random_id.dump();
+}
+
+/// Calls that only read need no replay after a restart.
+bool changes_something(std::string_view method) {
+    const size_t dot = method.find('.');
+    return dot == std::string_view::npos || !method.substr(dot + 1).starts_with("get");
+}
+
+Json change_of(const Request& request) {
+    return {{"body", request.body},     {"dc", request.dc},
+            {"key_id", request.key_id}, {"session_id", request.session_id},
+            {"layer", request.layer},   {"connection", request.connection}};
 }
 
 /// The short form of a new text message, if it has one.
@@ -69,8 +82,26 @@ Answer Dispatcher::answer(Request& request) {
     if (accident.mishap == Mishap::ignore || accident.mishap == Mishap::drop_before)
         return {.mishap = accident.mishap};
     Answer answer{perform(request), accident.mishap};
+    if (changes_something(request.method()))
+        m_journal.keep_change(change_of(request)); // before the answer leaves
     deliver({request.key_id, request.session_id});
     return answer;
+}
+
+void Dispatcher::replay(const Json& change) {
+    Request request{.body = change.at("body"),
+                    .dc = change.at("dc").get<int>(),
+                    .key_id = change.at("key_id").get<uint64_t>(),
+                    .session_id = change.at("session_id").get<uint64_t>(),
+                    .layer = change.at("layer").get<int>(),
+                    .connection = change.at("connection")};
+    Login& login = m_world.logins[request.key_id];
+    login.dc = request.dc;
+    if (!request.connection.is_null())
+        login.connection = request.connection;
+    request.user = login.user;
+    perform(request);
+    m_world.outbox.clear(); // the clients had their updates before the stop
 }
 
 std::string Dispatcher::perform(const Request& request) {

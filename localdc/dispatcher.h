@@ -14,6 +14,8 @@ public:
     Dispatcher(World& world, Endpoint& endpoint, Journal& journal, const Ports& ports);
 
     Answer answer(Request& request);
+    /// Performs a call that the journal kept, as it was performed before the server last stopped. Nothing is sent.
+    void replay(const Json& change);
     /// Performs a built-in method. Throws RpcError and Violation.
     Json built_in(const Request& request);
     /// Sends what waits in the world's outbox, except to the session that has it in its answer.

@@ -17,6 +17,11 @@ namespace {
 /// Saving waits for a pause, so that it does not slow a burst of calls.
 constexpr std::chrono::milliseconds save_delay{800};
 
+/// Of a key that a test makes, as if by a key exchange and `initConnection`.
+Login made_login(Id user, int dc, int32_t date) {
+    return {.dc = dc, .user = user, .connection = make("initConnection"), .layer = overrides_layer, .date = date};
+}
+
 AuthKey public_form_of(const Key& key) {
     AuthKey result{.id = key.id(), .salt = key.salt};
     std::ranges::copy(key.bytes, result.bytes.begin());
@@ -66,14 +71,30 @@ struct Server::Parts {
 Server::Parts::Parts(ServerOptions given)
     : options(std::move(given)), journal(options.log), store(options.directory), rsa(store.rsa_key()),
       network(store.ports(), faults, journal), world([this] { return now(); }),
-      endpoint(network, rsa, faults, journal, world.now,
-               [this](Request& request) { return dispatcher.answer(request); },
-               [this](uint64_t key_id) -> int& { return world.logins[key_id].layer; }),
+      endpoint(
+          network, rsa, faults, journal, world.now, [this](Request& request) { return dispatcher.answer(request); },
+          [this](uint64_t key_id) -> int& { return world.logins[key_id].layer; }),
       dispatcher(world, endpoint, journal, network.ports()) {
+    if (store.is_lasting()) {
+        std::filesystem::create_directories(options.directory);
+        journal.keep_changes_in(options.directory + "/changes.bin");
+        endpoint.key_made = [this](const Key& key) { journal.keep_change({{"key", key}}); };
+    }
     if (!store.load(world, endpoint)) {
         add_accounts(world);
         if (options.population == Population::seeded)
             seed_world(world);
+    }
+    // What was confirmed after the last save, in the order in which it happened.
+    for (const Json& change : journal.kept_changes()) {
+        if (!change.contains("key")) {
+            dispatcher.replay(change);
+            continue;
+        }
+        const Key key = change["key"].get<Key>();
+        endpoint.add_key(key);
+        if (change.contains("user"))
+            world.logins[key.id()] = made_login(change["user"].get<Id>(), key.dc, world.now());
     }
     if (options.population == Population::seeded)
         add_filler_chats(world, options.chats);
@@ -111,6 +132,7 @@ void Server::Parts::save() {
     save_time.reset();
     try {
         store.save(world, endpoint, network.ports());
+        journal.forget_changes();
     } catch (const std::exception& error) {
         journal.note_violation(std::string("not saved: ") + error.what());
     }
@@ -183,7 +205,8 @@ AuthKey Server::make_auth_key(Id user, int dc) {
     const Key key{.bytes = random_bytes(dh_size), .dc = dc, .salt = random_long()};
     const auto locked = world();
     m_parts->endpoint.add_key(key);
-    locked->logins[key.id()] = {.dc = dc, .user = user, .connection = make("initConnection"), .layer = overrides_layer, .date = locked->now()};
+    locked->logins[key.id()] = made_login(user, dc, locked->now());
+    m_parts->journal.keep_change({{"key", key}, {"user", user}});
     return public_form_of(key);
 }
 

@@ -6,8 +6,6 @@
 
 namespace localdc {
 
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Key, bytes, dc, salt, future_salts)
-
 namespace {
 
 namespace fs = std::filesystem;

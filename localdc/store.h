@@ -5,6 +5,8 @@
 
 namespace localdc {
 
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Key, bytes, dc, salt, future_salts)
+
 /// Replaces a file in one step, readable by its owner alone, making its directory if need be.
 void write_file(const std::string& path, std::string_view contents);
 

@@ -41,7 +41,10 @@ Ending run_on_desktop(const Arguments& arguments) {
     Screen screen(*desktop);
     const BreakForwarder breaks;
     Program program({.arguments = arguments, .register_features = register_features, .worker = worker_main});
-    return program.run();
+    host::qt_host_on_abrupt_exit([&program] { program.save_and_stop(); });
+    const Ending ending = program.run();
+    host::qt_host_on_abrupt_exit({});
+    return ending;
 }
 
 } // namespace

@@ -78,6 +78,7 @@ Methods account_methods();
 Methods administration_methods();
 Methods auth_methods();
 Methods chat_methods();
+Methods community_methods();
 Methods contact_methods();
 Methods dialog_methods();
 Methods file_methods();
@@ -93,5 +94,6 @@ Methods sending_methods();
 Methods sticker_methods();
 Methods thread_methods();
 Methods update_methods();
+Methods welcome_methods();
 
 } // namespace localdc

@@ -300,8 +300,24 @@ Json edit_photo(Call& call) {
     return call.updates();
 }
 
+/// How many chats one account may make public: "public_link_limit" of its full user, else the service's usual 10.
+constexpr int default_public_link_limit = 10;
+
+void refuse_beyond_public_limit(const Call& call, Id chat) {
+    if (chat != 0 && call.world.chats.contains(chat) && has(call.world.chats.at(chat).profile, "username"))
+        return;
+    const int limit = call.me().full.value("public_link_limit", default_public_link_limit);
+    const auto is_own_public = [&](const auto& entry) {
+        return entry.second.creator == call.user && has(entry.second.profile, "username");
+    };
+    if (std::ranges::count_if(call.world.chats, is_own_public) >= limit)
+        refuse("CHANNELS_ADMIN_PUBLIC_TOO_MUCH");
+}
+
 Json check_username(Call& call) {
-    return call.is_username_free(name_of(call["channel"]) == "inputChannelEmpty" ? 0 : call.chat().id);
+    const Id chat = name_of(call["channel"]) == "inputChannelEmpty" ? 0 : call.chat().id;
+    refuse_beyond_public_limit(call, chat);
+    return call.is_username_free(chat);
 }
 
 Json update_username(Call& call) {
@@ -309,6 +325,8 @@ Json update_username(Call& call) {
     if (channel.creator != call.user)
         refuse("CHAT_ADMIN_REQUIRED");
     const std::string before = channel.profile.value("username", "");
+    if (!call.text("username").empty())
+        refuse_beyond_public_limit(call, channel.id);
     call.take_username(channel.id, channel.profile);
     log_action(call, channel, "ChangeUsername", {{"prev_value", before}, {"new_value", call["username"]}});
     call.world.announce(channel);

@@ -94,8 +94,11 @@ void Endpoint::on_plain_frame(ConnectionId connection, int dc, std::string_view 
         return;
     KeyExchange& exchange = m_exchanges.try_emplace(connection, m_rsa, m_faults, m_journal, dc).first->second;
     const Json answer = exchange.answer(request, m_clock());
-    if (auto key = exchange.take_key())
+    if (auto key = exchange.take_key()) {
+        if (key_made)
+            key_made(*key);
         add_key(std::move(*key));
+    }
     m_network.send(connection, wrap_plain(next_msg_id(true), answer));
 }
 

@@ -39,6 +39,8 @@ public:
 
     /// Oldest first.
     std::vector<Key> keys() const;
+    /// Called for each key that a key exchange makes.
+    std::function<void(const Key&)> key_made;
     void add_key(Key key);
     void forget_keys();
     uint64_t rotate_salt();

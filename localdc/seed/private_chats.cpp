@@ -130,7 +130,13 @@ void tell_short_chats(Story& story, const Cast& cast) {
     story.catch_up();
 
     story.between(cast.me, cast.kenji);
+    story.at(days(9));
+    story.act(cast.me, make("messageActionPhoneCall",
+                            {{"video", true}, {"reason", make("phoneCallDiscardReasonHangup")}, {"duration", 95}}));
+    // Two calls on one day, which the call list shows as one entry.
     story.at(days(4));
+    story.act(cast.kenji,
+              make("messageActionPhoneCall", {{"reason", make("phoneCallDiscardReasonHangup")}, {"duration", 40}}));
     story.act(cast.kenji,
               make("messageActionPhoneCall", {{"reason", make("phoneCallDiscardReasonHangup")}, {"duration", 312}}));
     story.catch_up();

@@ -79,24 +79,29 @@ SendResult stage_send_message(MtpConnection& connection, const RawInputPeer& pee
         mtp_log("cv_random failed\n");
         return SendResult::no_random_id;
     }
+    return stage_send_message_as(connection, peer, text, reply_to_id, *random_id).result;
+}
+
+SentText stage_send_message_as(MtpConnection& connection, const RawInputPeer& peer, std::string_view text,
+                               int32_t reply_to_id, uint64_t random_id) {
     TlWriter request;
-    tl_write_send_message(request, peer, text, reply_to_id, *random_id);
+    tl_write_send_message(request, peer, text, reply_to_id, random_id);
     const RpcAnswer answer = stage_invoke(connection, "sendMessage", request);
     if (answer.failed())
-        return stage_failure<SendResult>(answer);
+        return {stage_failure<SendResult>(answer)};
     trace_rpc_error("sendMessage", answer);
-    if (answer.error())
-        return SendResult::rpc_error;
+    if (const std::optional<RpcError> error = answer.error())
+        return {SendResult::rpc_error, error->code, std::string(error->message)};
     if (!rpc_is_updates_ctor(answer.ctor))
-        return SendResult::unexpected;
+        return {SendResult::unexpected};
 
     if (answer.ctor == tl_id::update_short_sent_message) {
         take_short_confirmation(connection, answer.reader(), message_as_sent(connection, peer, text, reply_to_id));
     } else {
         rpc_handle_updates(connection, answer.bytes);
-        trace_sent_updates(answer.reader(), *random_id);
+        trace_sent_updates(answer.reader(), random_id);
     }
-    return SendResult::ok;
+    return {SendResult::ok};
 }
 
 SendResult stage_send_message_entities(MtpConnection& connection, const RawInputPeer& peer, std::string_view text,

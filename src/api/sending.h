@@ -24,6 +24,18 @@ enum class SendResult {
 SendResult stage_send_message(MtpConnection& connection, const RawInputPeer& peer, std::string_view text,
                               int32_t reply_to_id);
 
+/// How a send with a given random id ended; the service's error when it refused.
+struct SentText {
+    SendResult result = SendResult::failed;
+    int32_t error_code = 0;
+    std::string error;
+};
+
+/// The same with the caller's random id, so that sending it again after a lost answer cannot double the message. The
+/// send options' entities go with it.
+SentText stage_send_message_as(MtpConnection& connection, const RawInputPeer& peer, std::string_view text,
+                               int32_t reply_to_id, uint64_t random_id);
+
 /// The same with these entities. The send options hold none afterwards.
 SendResult stage_send_message_entities(MtpConnection& connection, const RawInputPeer& peer, std::string_view text,
                                        int32_t reply_to_id, std::span<const OutgoingEntity> entities);

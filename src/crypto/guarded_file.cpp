@@ -6,16 +6,22 @@
 namespace {
 
 struct Paths {
-    explicit Paths(std::string_view name) : main(name), part(main + ".part"), old(main + ".old") {}
+    explicit Paths(std::string_view name)
+        : main(name), part(main + ".part"), old(main + ".old"), copy(main + ".copy"), copy_part(copy + ".part"),
+          set_aside(main + ".damaged") {}
 
-    void delete_copies() const {
+    void delete_leftovers() const {
         DeleteFile(part);
         DeleteFile(old);
+        DeleteFile(copy_part);
     }
 
     std::string main;
     std::string part;
     std::string old;
+    std::string copy;
+    std::string copy_part;
+    std::string set_aside;
 };
 
 bool write_to_disk(std::string_view path, ByteView contents) {
@@ -32,19 +38,7 @@ bool move_part_into_place(const Paths& paths) {
     return false;
 }
 
-FileVerdict judge_file(std::string_view path, size_t size_max, const std::function<FileVerdict(ByteView)>& judge) {
-    auto contents = read_file_start(path, size_max);
-    if (!contents)
-        return IoErr() == IoError::not_found ? FileVerdict::damaged : FileVerdict::foreign;
-    const FileVerdict verdict = judge(*contents);
-    wipe(*contents);
-    return verdict;
-}
-
-} // namespace
-
-bool guarded_file_write(std::string_view name, ByteView contents) {
-    const Paths paths(name);
+bool write_main(const Paths& paths, ByteView contents) {
     if (!write_to_disk(paths.part, contents) || !move_part_into_place(paths)) {
         DeleteFile(paths.part);
         return false;
@@ -53,22 +47,98 @@ bool guarded_file_write(std::string_view name, ByteView contents) {
     return true;
 }
 
-FileVerdict guarded_file_read(std::string_view name, size_t size_max,
-                              const std::function<FileVerdict(ByteView)>& judge) {
+/// The second copy is written after the first is in place, so that at every moment one of them is whole.
+void write_copy(const Paths& paths, ByteView contents) {
+    if (!write_to_disk(paths.copy_part, contents) || !replace_file(paths.copy_part, paths.copy))
+        DeleteFile(paths.copy_part);
+}
+
+struct Judged {
+    FileVerdict verdict = FileVerdict::damaged;
+    bool exists = false;
+    SecretBytes contents;
+};
+
+Judged judge_file(std::string_view path, size_t size_max, const std::function<FileVerdict(ByteView)>& judge) {
+    auto contents = read_file_start(path, size_max);
+    if (!contents)
+        return {IoErr() == IoError::not_found ? FileVerdict::damaged : FileVerdict::foreign,
+                IoErr() != IoError::not_found};
+    Judged judged{judge(*contents), true, SecretBytes(contents->begin(), contents->end())};
+    wipe(*contents);
+    return judged;
+}
+
+/// Keeps a damaged file for whoever wants to look at it, out of the way of the good one.
+void set_aside(const Paths& paths, const std::string& path) {
+    if (path == paths.main || path == paths.copy)
+        replace_file(path, paths.set_aside);
+    else
+        DeleteFile(path);
+}
+
+} // namespace
+
+bool guarded_file_write(std::string_view name, ByteView contents) {
     const Paths paths(name);
-    for (const std::string& path : {paths.main, paths.part, paths.old}) {
-        const FileVerdict verdict = judge_file(path, size_max, judge);
-        if (verdict == FileVerdict::damaged)
+    if (!write_main(paths, contents))
+        return false;
+    write_copy(paths, contents);
+    return true;
+}
+
+FileVerdict guarded_file_read(std::string_view name, size_t size_max, const std::function<FileVerdict(ByteView)>& judge,
+                              const std::function<bool(ByteView)>& is_whole) {
+    const Paths paths(name);
+    std::vector<std::string> damaged;
+    for (const std::string& path : {paths.main, paths.part, paths.old, paths.copy}) {
+        const Judged judged = judge_file(path, size_max, judge);
+        if (judged.verdict == FileVerdict::damaged) {
+            if (judged.exists)
+                damaged.push_back(path);
             continue;
-        if (verdict == FileVerdict::usable && (path == paths.main || replace_file(path, paths.main)))
-            paths.delete_copies();
-        return verdict;
+        }
+        if (judged.verdict == FileVerdict::foreign)
+            return FileVerdict::foreign;
+
+        for (const std::string& bad : damaged)
+            set_aside(paths, bad);
+        if (path == paths.part || path == paths.old)
+            replace_file(path, paths.main);
+        else if (path == paths.copy)
+            static_cast<void>(write_main(paths, judged.contents));
+        paths.delete_leftovers();
+
+        // Another copy that is whole may be the right one where the check cannot tell, as behind a PIN.
+        const std::optional<Bytes> copy = read_file_start(paths.copy, size_max);
+        const bool same = copy && equal_bytes(*copy, judged.contents);
+        if (!same && (!copy || !is_whole || !is_whole(*copy))) {
+            if (copy)
+                set_aside(paths, paths.copy);
+            write_copy(paths, judged.contents);
+        }
+        return FileVerdict::usable;
     }
     return FileVerdict::damaged;
 }
 
+std::optional<Bytes> guarded_file_second_copy(std::string_view name, size_t size_max) {
+    return read_file_start(Paths(name).copy, size_max);
+}
+
+bool guarded_file_exists(std::string_view name) {
+    const Paths paths(name);
+    for (const std::string& path : {paths.main, paths.part, paths.old, paths.copy}) {
+        if (file_exists(path))
+            return true;
+    }
+    return false;
+}
+
 void guarded_file_delete(std::string_view name) {
     const Paths paths(name);
-    paths.delete_copies();
+    paths.delete_leftovers();
+    DeleteFile(paths.copy);
+    DeleteFile(paths.set_aside);
     DeleteFile(paths.main);
 }

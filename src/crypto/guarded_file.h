@@ -1,7 +1,8 @@
 #pragma once
 
-// A small file that must survive a crash at any moment. It is written as NAME.part; the previous one steps aside as
-// NAME.old until the new one has taken its place.
+// A small file that must survive a crash at any moment, and one damaged copy. It is written as NAME.part; the previous
+// one steps aside as NAME.old until the new one has taken its place. Then the same is written to NAME.copy. A copy that
+// fails its check is set aside as NAME.damaged, and the good one takes its place.
 
 #include "base/bytes.h"
 
@@ -16,9 +17,18 @@ enum class FileVerdict {
     foreign, ///< It cannot be read or is not ours to judge, so nothing on disk may be changed.
 };
 
-/// Offers `judge` the first `size_max` bytes of the file, then of its copies, newest first, until one is not damaged.
-/// A usable one becomes the file, and only then are the others deleted.
-FileVerdict guarded_file_read(std::string_view name, size_t size_max,
-                              const std::function<FileVerdict(ByteView)>& judge);
+/// Offers `judge` the first `size_max` bytes of the file, then of what an interrupted write left, then of the second
+/// copy, until one is not damaged. A usable one becomes the file and the second copy, and only then are the others
+/// deleted or set aside.
+/// `is_whole` tells, without a side effect, whether a second copy that differs from the usable one may stay; without
+/// it, such a copy is replaced.
+FileVerdict guarded_file_read(std::string_view name, size_t size_max, const std::function<FileVerdict(ByteView)>& judge,
+                              const std::function<bool(ByteView)>& is_whole = {});
+
+/// The second copy as it is on disk.
+std::optional<Bytes> guarded_file_second_copy(std::string_view name, size_t size_max);
+
+/// Whether any copy is on disk, usable or not.
+bool guarded_file_exists(std::string_view name);
 
 void guarded_file_delete(std::string_view name);

@@ -28,6 +28,8 @@ struct KeyFile {
 struct KeyState {
     KeyFile file;
     std::optional<MasterKey> key; ///< Present once it is loaded.
+    /// A second copy behind a PIN that differs from the first: one of them was damaged, and only the PIN tells which.
+    std::optional<KeyFile> other_copy;
 };
 
 /// The state is read and replaced as a whole, so that the GUI never sees half a key and never waits for a derivation.
@@ -141,12 +143,28 @@ bool store_key_write(const MasterKey& key, std::string_view pin) {
     return true;
 }
 
+/// Without a PIN the key itself shows whether a file is whole; behind one, only its form.
+bool is_whole(ByteView image) {
+    KeyFile file;
+    MasterKey key;
+    return parse(image, file) == FileVerdict::usable
+           && (file.has_pin || store_key_unwrap(file, {}, key) == UnlockResult::unlocked);
+}
+
+std::optional<KeyFile> other_copy_of(const KeyFile& file) {
+    const std::optional<Bytes> image = guarded_file_second_copy(key_file_name, file_size);
+    KeyFile other;
+    if (!image || parse(*image, other) != FileVerdict::usable || !other.has_pin || serialise(other) == serialise(file))
+        return std::nullopt;
+    return other;
+}
+
 } // namespace
 
 KeyOpenResult store_key_open() {
     KeyState state;
     bool derivation_failed = false;
-    const FileVerdict verdict = guarded_file_read(key_file_name, file_size, [&](ByteView image) {
+    const auto judge = [&](ByteView image) {
         if (const FileVerdict parsed = parse(image, state.file); parsed != FileVerdict::usable || state.file.has_pin)
             return parsed;
         MasterKey key;
@@ -156,12 +174,15 @@ KeyOpenResult store_key_open() {
             return derivation_failed ? FileVerdict::foreign : FileVerdict::damaged;
         state.key = key;
         return FileVerdict::usable;
-    });
+    };
+    const FileVerdict verdict = guarded_file_read(key_file_name, file_size, judge, is_whole);
 
     if (verdict == FileVerdict::foreign)
         return derivation_failed ? KeyOpenResult::failed : KeyOpenResult::unreadable;
     if (verdict == FileVerdict::damaged)
         return store_key_reset() ? KeyOpenResult::loaded : KeyOpenResult::failed;
+    if (state.file.has_pin)
+        state.other_copy = other_copy_of(state.file);
     key_state.set(state);
     return state.key ? KeyOpenResult::loaded : KeyOpenResult::locked;
 }
@@ -180,16 +201,23 @@ bool store_seal_enabled() {
 }
 
 UnlockResult store_unlock(std::string_view pin) {
-    const KeyState state = key_state.get();
+    KeyState state = key_state.get();
     if (!state.file.has_pin)
         return state.key ? UnlockResult::unlocked : UnlockResult::failed;
 
     MasterKey key;
-    if (const UnlockResult unwrapped = store_key_unwrap(state.file, pin, key); unwrapped != UnlockResult::unlocked)
+    UnlockResult unwrapped = store_key_unwrap(state.file, pin, key);
+    if (unwrapped == UnlockResult::wrong_pin && state.other_copy && !state.key) {
+        // The PIN may be right, and this copy the damaged one.
+        unwrapped = store_key_unwrap(*state.other_copy, pin, key);
+        if (unwrapped == UnlockResult::unlocked && guarded_file_write(key_file_name, serialise(*state.other_copy)))
+            state.file = *state.other_copy;
+    }
+    if (unwrapped != UnlockResult::unlocked)
         return unwrapped;
     if (state.key && !equal_in_constant_time(*state.key, key))
         return UnlockResult::wrong_pin;
-    key_state.set({state.file, key});
+    key_state.set({state.file, key, {}});
     return UnlockResult::unlocked;
 }
 

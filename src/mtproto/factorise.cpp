@@ -1,6 +1,7 @@
 #include "mtproto/factorise.h"
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
 
 namespace {
@@ -13,13 +14,44 @@ uint64_t add_modulo(uint64_t a, uint64_t b, uint64_t modulus) {
     return a >= modulus - b ? a - (modulus - b) : a + b;
 }
 
+__extension__ using Wide = unsigned __int128;
+
 uint64_t multiply_modulo(uint64_t a, uint64_t b, uint64_t modulus) {
-    uint64_t product = 0;
-    for (; b != 0; b >>= 1, a = add_modulo(a, a, modulus)) {
-        if (b & 1)
-            product = add_modulo(product, a, modulus);
+    return static_cast<uint64_t>(Wide{a} * b % modulus);
+}
+
+uint64_t power_modulo(uint64_t base, uint64_t exponent, uint64_t modulus) {
+    uint64_t result = 1 % modulus;
+    for (base %= modulus; exponent != 0; exponent >>= 1, base = multiply_modulo(base, base, modulus)) {
+        if (exponent & 1)
+            result = multiply_modulo(result, base, modulus);
     }
-    return product;
+    return result;
+}
+
+/// Miller and Rabin's test, which these twelve bases make certain below 2^64. A prime would otherwise cost the whole
+/// search below, some seconds, each time a service sent one.
+bool is_prime(uint64_t number) {
+    constexpr uint64_t bases[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37};
+    for (const uint64_t base : bases) {
+        if (number % base == 0)
+            return number == base;
+    }
+    const int twos = std::countr_zero(number - 1);
+    const uint64_t odd_part = (number - 1) >> twos;
+    for (const uint64_t base : bases) {
+        uint64_t x = power_modulo(base, odd_part, number);
+        if (x == 1 || x == number - 1)
+            continue;
+        bool is_witness = true;
+        for (int round = 1; round < twos && is_witness; ++round) {
+            x = multiply_modulo(x, x, number);
+            is_witness = x != number - 1;
+        }
+        if (is_witness)
+            return false;
+    }
+    return true;
 }
 
 /// Pollard's rho over x * x + increment, with Floyd's search for the cycle.
@@ -44,6 +76,8 @@ std::optional<Factors> mtp_factor_pq(uint64_t pq) {
         return std::nullopt;
     if (pq % 2 == 0)
         return Factors{2, pq / 2};
+    if (is_prime(pq))
+        return std::nullopt;
     for (uint64_t increment = 1; increment <= increments_to_try; ++increment) {
         if (const auto divisor = find_divisor(pq, increment))
             return Factors{std::min(*divisor, pq / *divisor), std::max(*divisor, pq / *divisor)};

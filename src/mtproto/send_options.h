@@ -15,6 +15,8 @@ struct OutgoingEntity {
     uint64_t user_id = 0;
     uint64_t access_hash = 0;
     std::string url{}; ///< Of a `messageEntityTextUrl`.
+
+    bool operator==(const OutgoingEntity&) const = default;
 };
 
 struct SendOptions {

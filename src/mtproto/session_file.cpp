@@ -75,18 +75,25 @@ bool session_save(std::string_view name, int32_t dc, const Authorisation& author
 std::optional<SessionRecord> store_session_load(std::string_view name) {
     std::optional<SessionRecord> record;
     uint8_t version = 0;
-    guarded_file_read(name, file_size_max, [&](ByteView image) {
-        version = version_of(image);
-        if (version > sealed_version || (version == sealed_version && !store_key_loaded()))
-            return FileVerdict::foreign;
-        record = parse_file(image);
-        return record ? FileVerdict::usable : FileVerdict::damaged;
-    });
+    guarded_file_read(
+        name, file_size_max,
+        [&](ByteView image) {
+            version = version_of(image);
+            if (version > sealed_version || (version == sealed_version && !store_key_loaded()))
+                return FileVerdict::foreign;
+            record = parse_file(image);
+            return record ? FileVerdict::usable : FileVerdict::damaged;
+        },
+        [](ByteView image) { return parse_file(image).has_value(); });
 
     // Should the sealing fail, the plain file still serves, and the next load tries again.
     if (record && version == plain_version)
         static_cast<void>(session_save(name, record->dc, *record));
     return record;
+}
+
+bool store_session_exists(std::string_view name) {
+    return guarded_file_exists(name);
 }
 
 void store_session_delete(std::string_view name) {

@@ -19,4 +19,7 @@ struct SessionRecord : Authorisation {
 /// Falls back on the copies that an interrupted save left, and seals a file of the old, plain form.
 std::optional<SessionRecord> store_session_load(std::string_view name);
 
+/// Whether any copy of it is on disk, readable or not.
+bool store_session_exists(std::string_view name);
+
 void store_session_delete(std::string_view name);

@@ -58,7 +58,9 @@ std::optional<ArgbImage> img_decode(std::string_view path, VariantSpec variant) 
 std::optional<ArgbImage> img_decode(ByteView file, VariantSpec variant) {
     if (!is_decodable_size(variant.width, variant.height))
         return std::nullopt;
-    const auto picture = decode_picture(file);
+    // Either side of the variant may lie along either side of the file, which may be turned.
+    const int side = std::max(variant.width, variant.height);
+    const auto picture = decode_picture(file, {side, side});
     if (!picture)
         return std::nullopt;
 

@@ -22,6 +22,7 @@
 #include "worker/login/login.h"
 #include "worker/payments/payments.h"
 #include "worker/peers/peers.h"
+#include "worker/outbox/outbox.h"
 #include "worker/places/places.h"
 #include "worker/registry.h"
 #include "worker/search/search.h"
@@ -51,6 +52,7 @@ void register_all_domains(WorkerRegistry& registry) {
     register_history(registry);
     register_reading(registry);
     register_text_sending(registry);
+    register_outbox(registry);
     register_file_sending(registry);
     register_media_sending(registry);
     register_forwarding(registry);

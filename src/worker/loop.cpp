@@ -96,8 +96,10 @@ void handle_signals(SignalMask signals) {
     const bool logging_in = worker_login_state() != LOGIN_IDLE;
     if ((signals & worker_timer_signal()) && worker_timer_take_tick())
         logging_in ? worker_login_tick() : worker_keep_alive_tick();
-    if (signals & worker_idle_signal())
+    if (signals & worker_idle_signal()) {
+        worker_reconnect_now(); // The user is back, and does not wait for the back-off.
         worker_user_returned();
+    }
     if (signals & worker_socket_signal())
         worker_login_state() != LOGIN_IDLE ? worker_login_receive() : worker_after_command();
     if (signals & port_signal(state.command_port))

@@ -145,4 +145,45 @@ TEST_F(KeyFile, AFailedWriteChangesNothing) {
     EXPECT_EQ(contents("key.bin"), before);
 }
 
+/// One copy may be damaged in any way; the other serves, and the damaged one is set aside and replaced.
+TEST_F(KeyFile, EitherCopyServesAlone) {
+    ASSERT_EQ(store_key_open(), KeyOpenResult::loaded);
+    const auto key = store_master_key();
+    const Bytes whole = contents("key.bin");
+    ASSERT_EQ(contents("key.bin.copy"), whole);
+
+    Bytes flipped = whole;
+    flipped[60] ^= 0x04;
+    const Bytes cut(whole.begin(), whole.begin() + 30);
+    for (const std::string_view damaged : {"key.bin", "key.bin.copy"}) {
+        for (const Bytes& damage : {flipped, cut, Bytes()}) {
+            SCOPED_TRACE(std::string(damaged) + " with " + std::to_string(damage.size()) + " bytes");
+            ASSERT_TRUE(damage.empty() ? DeleteFile(damaged) : write_file(damaged, damage));
+            EXPECT_EQ(restart(), KeyOpenResult::loaded);
+            EXPECT_EQ(store_master_key(), key);
+            EXPECT_EQ(contents("key.bin"), whole);
+            EXPECT_EQ(contents("key.bin.copy"), whole);
+            EXPECT_EQ(file_exists("key.bin.damaged"), !damage.empty());
+            DeleteFile("key.bin.damaged");
+        }
+    }
+}
+
+TEST_F(KeyFile, BehindAPinTheCopyThatOpensIsTheRightOne) {
+    ASSERT_TRUE(write_file("key.bin", known_key_file) && write_file("key.bin.copy", known_key_file));
+    Bytes flipped = known_key_file;
+    flipped[50] ^= 0x01; // in the wrapped key, which only the PIN can check
+    for (const std::string_view damaged : {"key.bin", "key.bin.copy"}) {
+        SCOPED_TRACE(damaged);
+        ASSERT_TRUE(write_file(damaged, flipped));
+        ASSERT_EQ(restart(), KeyOpenResult::locked);
+        EXPECT_EQ(store_unlock("4321"), UnlockResult::wrong_pin);
+        ASSERT_EQ(store_unlock("1234"), UnlockResult::unlocked);
+        EXPECT_EQ(text_of(store_unseal(known_blob).value()), "seventeen letters");
+        EXPECT_EQ(restart(), KeyOpenResult::locked);
+        EXPECT_EQ(store_unlock("1234"), UnlockResult::unlocked);
+        EXPECT_EQ(contents("key.bin"), known_key_file);
+    }
+}
+
 } // namespace

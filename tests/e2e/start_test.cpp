@@ -42,7 +42,9 @@ TEST_F(StartTest, TheWelcomeSaysWhatThisIsAndTheServiceLearnsWhichComputerItIs) 
     await_text("Welcome to Corvalen, an unofficial Telegram client.");
     EXPECT_TRUE(shows("It's fast and secure."));
     EXPECT_FALSE(shows("Amiga"));
-    screenshot("welcome");
+    screenshot("welcome_light");
+    choose_menu("Dark Theme");
+    screenshot("welcome_dark");
 
     await_request("help.getConfig");
     const localdc::Json connection = server.requests("help.getConfig").front().connection;

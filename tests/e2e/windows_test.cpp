@@ -1,12 +1,18 @@
 // The program's windows as a newcomer meets them: what they show, how they close and where they come back.
 
+#include "core/version.h"
+#include "gui/chat/list/chat_list.h"
+#include "gui/chat/view/chat_view.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/scroll/scroll_bar.h"
+#include "integration/shortcuts/shortcuts.h"
 #include "platform/desktop/mui/application.h"
 #include "platform/desktop/mui/group.h"
 #include "platform/desktop/mui/window.h"
 #include "support/program/program_test.h"
+
+#include <map>
 
 namespace {
 
@@ -88,7 +94,7 @@ TEST_F(WindowsTest, ThePlatformsAboutNamesTheVersionOnceAndCloses) {
     EXPECT_THAT(text, Not(HasSubstr("$VER")));
     EXPECT_EQ(times_shown("\xA9"), 1) << text;
     EXPECT_EQ(times_shown("The Corvalen team"), 1) << text;
-    EXPECT_THAT(text, HasSubstr("Corvalen 0.5"));
+    EXPECT_THAT(text, HasSubstr(std::string(corvalen_name) + ' ' + std::string(corvalen_version)));
     click("OK");
     EXPECT_THAT(window_titles(), ElementsAre("Corvalen"));
 }
@@ -146,6 +152,18 @@ TEST_F(WindowsTest, MenusAnswerCtrlWhereItMeansNothingElse) {
     EXPECT_THAT(window_titles(), ElementsAre("Corvalen", "Help"));
     press_key(RAWKEY_ESC);
 
+    // Once the user gives Ctrl+H to something else, Help keeps only Super.
+    const Hotkey ctrl_h{Hotkey::ctrl, 'h'};
+    hotkey_set_binding(HotkeyAction::contacts, {}, ctrl_h);
+    settle();
+    EXPECT_EQ(shortcut_shown(main, "Help"), "Super+H");
+    press_shortcut('h', IEQUALIFIER_CONTROL); // the key now opens the contacts
+    EXPECT_THAT(window_titles(), ElementsAre("Corvalen", "Contacts"));
+    press_key(RAWKEY_ESC);
+    hotkey_set_binding(HotkeyAction::contacts, ctrl_h, {});
+    settle();
+    EXPECT_EQ(shortcut_shown(main, "Help"), "Ctrl+H");
+
     click("Sam Okafor");
     await_text("Do you still have my head torch?");
     click(main_window().message_field);
@@ -160,6 +178,77 @@ TEST_F(WindowsTest, MenusAnswerCtrlWhereItMeansNothingElse) {
 
     press_shortcut('q', IEQUALIFIER_CONTROL);
     EXPECT_FALSE(is_running());
+}
+
+TEST_F(WindowsTest, TheInfoPanelGivesWayToTheChatFirst) {
+    click("Sam Okafor");
+    await_text("Do you still have my head torch?");
+    const auto shows_info = [&] { return main_window().info_panel->is_shown(); };
+    ASSERT_TRUE(shows_info());
+
+    // Narrowing, the chat keeps its width while the panel shrinks, and then the panel steps aside.
+    constexpr int comfortable_chat = 300;
+    int info_width = box_of(main_window().info_panel).width;
+    for (int width = 1000; width >= 400; width -= 50) {
+        resize_window({width, 700});
+        if (shows_info()) {
+            EXPECT_GE(box_of(main_window().chat_view).width, comfortable_chat) << width;
+            EXPECT_LE(box_of(main_window().info_panel).width, info_width) << width;
+            info_width = box_of(main_window().info_panel).width;
+        }
+    }
+    EXPECT_FALSE(shows_info());
+    screenshot("narrow_window_light");
+    main_window().menu_dark_theme->set(MUIA_Menuitem_Checked, true);
+    screenshot("narrow_window_dark");
+    main_window().menu_dark_theme->set(MUIA_Menuitem_Checked, false);
+    resize_window({1, 700});
+    EXPECT_FALSE(shows_info());
+    EXPECT_GE(box_of(main_window().chat_view).width, box_of(main_window().chat_list).width);
+    screenshot("smallest_window");
+
+    resize_window({1100, 700});
+    EXPECT_TRUE(shows_info());
+    EXPECT_TRUE(main_window().menu_show_info->get(MUIA_Menuitem_Checked));
+}
+
+TEST_F(WindowsTest, WindowsCloseByEscAndByTheFrameAndComeBackWhereTheyWere) {
+    click("Sam Okafor");
+    await_text("Do you still have my head torch?");
+    struct Opening {
+        std::string_view title;
+        std::function<void()> open;
+    };
+    const Opening windows[] = {
+        {"About Corvalen", [&] { choose_menu("About..."); }},
+        {"Help", [&] { choose_menu("Help"); }},
+        {"Corvalen Log", [&] { choose_menu("Show Log"); }},
+        {"Edit contact", [&] { click("Edit contact"); }},
+    };
+    const auto open = [&](const Opening& window) {
+        main_window().win_main->set(MUIA_Window_Activate, true);
+        window.open();
+        EXPECT_THAT(window_titles(), ElementsAre("Corvalen", window.title));
+        return desktop().active_window();
+    };
+
+    std::map<std::string_view, Rect> left_at;
+    for (const Opening& window : windows) {
+        host::HeadlessWindow* opened = open(window);
+        const Rect moved = Rect::at({opened->box().x + 37, opened->box().y + 23}, opened->box().size());
+        opened->user_moves(moved);
+        settle();
+        left_at[window.title] = moved;
+        press_key(RAWKEY_ESC);
+        EXPECT_THAT(window_titles(), ElementsAre("Corvalen")) << window.title << " stays open after Esc";
+
+        EXPECT_EQ(open(window)->box(), moved) << window.title;
+        click_close_gadget();
+        EXPECT_THAT(window_titles(), ElementsAre("Corvalen")) << window.title << " stays open after the frame's close";
+    }
+
+    restart();
+    EXPECT_EQ(open(windows[0])->box(), left_at[windows[0].title]);
 }
 
 } // namespace

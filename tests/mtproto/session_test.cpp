@@ -262,6 +262,8 @@ TEST(Factorise, SplitsProductsUpTo64Bits) {
     EXPECT_EQ(mtp_factor_pq(14).value().q, 7U);
     EXPECT_FALSE(mtp_factor_pq(3));
     EXPECT_FALSE(mtp_factor_pq(65537));
+    EXPECT_FALSE(mtp_factor_pq(18446744073709551557ULL)); // the largest prime below 2^64, at once
+    EXPECT_EQ(mtp_factor_pq(3ULL * 6148914691236517199ULL).value().p, 3U);
 }
 
 class SessionFile : public testing::Test {

@@ -80,6 +80,14 @@ Program::~Program() {
     running_program = nullptr;
 }
 
+void Program::save_and_stop() {
+    for (const auto& [rank, step] : m_registry.m_shutdown) {
+        if (rank <= Rank::save_draft)
+            step();
+    }
+    gui_worker_stop();
+}
+
 void Program::start_foundations() {
     cat_open(m_tool_types.language_name);
     draw_init();

@@ -34,6 +34,10 @@ public:
     /// Nothing while the program goes on.
     std::optional<Ending> ending() const { return m_ending; }
 
+    /// For an end that cannot wait for the windows, as when the display has gone: saves what would be lost, and stops
+    /// the worker. Nothing else may run afterwards.
+    void save_and_stop();
+
 private:
     friend bool app_handles(ReturnId id);
     friend bool app_escape();

@@ -1,15 +1,20 @@
 #include "gui/features/features.h"
 
 #include "gui/features/admin_log/admin_log.h"
+#include "gui/features/calls/calls.h"
 #include "gui/features/chat_picker/chat_picker.h"
 #include "gui/features/chat_search/chat_search.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/compose/compose.h"
+#include "gui/features/contacts/contacts.h"
+#include "gui/features/create_chat/create_chat.h"
 #include "gui/features/emoji_picker/emoji_picker.h"
 #include "gui/features/files/files.h"
 #include "gui/features/folders/folders.h"
 #include "gui/features/group_settings/group_settings.h"
 #include "gui/features/info_panel/info_panel.h"
+#include "gui/features/invite_links/invite_links.h"
+#include "gui/features/join/join.h"
 #include "gui/features/links/service_links.h"
 #include "gui/features/media/media.h"
 #include "gui/features/members/members.h"
@@ -42,6 +47,9 @@ void register_features(Registry& app) {
     register_shortcuts(app);
     register_media(app);
     register_shared_media(app);
+    register_contacts(app);
+    register_calls(app);
+    register_join(app);
     register_files(app);
     register_service_links(app);
     register_reactions(app);
@@ -50,4 +58,6 @@ void register_features(Registry& app) {
     register_admin_log(app);
     register_group_settings(app);
     register_members(app);
+    register_invite_links(app);
+    register_create_chat(app);
 }

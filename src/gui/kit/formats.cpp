@@ -2,6 +2,7 @@
 
 #include "gui/chat/common/meta_texts.h"
 #include "gui/chat/list/status_texts.h"
+#include "platform/system/locale.h"
 #include "texts/kit.h"
 
 #include <algorithm>
@@ -106,4 +107,25 @@ BoostExpiryText gui_boost_expiry_text(UnixTime expires, UnixTime available, Unix
         return {.text = cat_format(Text::boost_expires_on, gui_format_short_date(expires))};
     const std::string remaining = gui_format_clock_duration(static_cast<int32_t>(available - now));
     return {.text = cat_format(Text::boost_available_in, remaining), .counting_down = true};
+}
+
+std::string format_grouped_number(int64_t number, size_t size) {
+    const std::string& separator = OpenLocale().group_separator;
+    const char mark = separator.empty() ? '.' : separator.front();
+    const std::string digits = std::to_string(number < 0 ? -number : number);
+    std::string grouped = number < 0 ? "-" : "";
+    for (size_t index = 0; index < digits.size(); ++index) {
+        if (index > 0 && (digits.size() - index) % 3 == 0)
+            grouped += mark;
+        grouped += digits[index];
+    }
+    return grouped.substr(0, size > 0 ? size - 1 : 0);
+}
+
+std::string format_count_text(int64_t number, TextId singular, TextId plural) {
+    const std::string_view text = cat_text(number == 1 ? singular : plural);
+    const size_t place = text.find("%ld");
+    if (place == std::string_view::npos)
+        return std::string(text);
+    return std::string(text.substr(0, place)) + format_grouped_number(number) + std::string(text.substr(place + 3));
 }

@@ -2,6 +2,7 @@
 
 // Sizes, dates and periods as program text, in the user's locale and time zone.
 
+#include "core/catalog.h"
 #include "core/time.h"
 #include "gui/chat/common/number_formats.h"
 
@@ -38,3 +39,8 @@ struct BoostExpiryText {
 };
 
 BoostExpiryText gui_boost_expiry_text(UnixTime expires, UnixTime available, UnixTime now);
+
+/// "1,234,567" with the locale's group separator, "." when it has none; the digits are cut to fit `size` bytes.
+std::string format_grouped_number(int64_t number, size_t size = 32);
+/// The singular text for 1, else the plural, with its first "%ld" as the grouped number.
+std::string format_count_text(int64_t number, TextId singular, TextId plural);

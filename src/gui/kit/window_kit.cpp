@@ -14,11 +14,14 @@ std::unique_ptr<PanelButton> plain_buttons(std::initializer_list<TextId> labels)
 } // namespace
 
 mui::Window* add_dialog_around(const DialogSpec& spec, std::unique_ptr<mui::Area> root) {
+    // Without an id of its own a window is remembered by the number of its title, which outlives a translation.
+    const std::string id =
+        spec.id.empty() ? format_text("T%ld", static_cast<int32_t>(spec.title)) : std::string(spec.id);
     mui::Window* window = app_add_window(
-        mui::make<mui::Window>(MUIA_Window_Title(cat_text(spec.title)), MUIA_Window_ID(spec.id),
+        mui::make<mui::Window>(MUIA_Window_Title(cat_text(spec.title)), MUIA_Window_ID(id),
                                MUIA_Window_Width(MUIV_Window_Width_Screen(spec.width)),
                                MUIA_Window_Height(MUIV_Window_Height_Screen(spec.height)), std::move(root)));
-    if (spec.close_id)
+    if (spec.close_id && app_handles(*spec.close_id))
         window->on(MUIA_Window_CloseRequest, raises(*spec.close_id));
     else
         window->on(MUIA_Window_CloseRequest, [window] { close_dialog(window); });

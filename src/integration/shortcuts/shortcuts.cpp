@@ -85,6 +85,13 @@ Bindings make_defaults() {
 
 const Bindings defaults = make_defaults();
 Bindings live = defaults;
+/// Told of each change of the live table.
+std::function<void()> change_listener;
+
+void tell_change() {
+    if (change_listener)
+        change_listener();
+}
 
 bool holds(const Bindings& table, HotkeyBinding binding) {
     return std::ranges::find(table, binding) != table.end();
@@ -157,13 +164,14 @@ void hotkey_set_binding(HotkeyAction action, Hotkey old_key, Hotkey new_key) {
     const HotkeyBinding old_binding{old_key, action};
     if (new_key.empty()) {
         std::erase(live, old_binding);
-        return;
+    } else {
+        std::erase_if(live, [&](HotkeyBinding other) { return other.key == new_key && other != old_binding; });
+        if (const auto row = std::ranges::find(live, old_binding); row != live.end())
+            row->key = new_key;
+        else
+            add({new_key, action});
     }
-    std::erase_if(live, [&](HotkeyBinding other) { return other.key == new_key && other != old_binding; });
-    if (const auto row = std::ranges::find(live, old_binding); row != live.end())
-        row->key = new_key;
-    else
-        add({new_key, action});
+    tell_change();
 }
 
 void hotkey_reset_action(HotkeyAction action) {
@@ -176,10 +184,16 @@ void hotkey_reset_action(HotkeyAction action) {
         std::erase_if(live, [&](HotkeyBinding other) { return other.key == binding.key && !holds(defaults, other); });
         add(binding);
     }
+    tell_change();
 }
 
 void hotkey_reset() {
     live = defaults;
+    tell_change();
+}
+
+void hotkey_set_change_listener(std::function<void()> listener) {
+    change_listener = std::move(listener);
 }
 
 bool hotkey_is_modified() {
@@ -197,6 +211,7 @@ void hotkey_parse(std::string_view differences) {
     hotkey_reset();
     for (const std::string_view entry : split(differences, ' ')) {
         if (!entry.empty() && !apply_difference(entry))
-            return;
+            break;
     }
+    tell_change();
 }

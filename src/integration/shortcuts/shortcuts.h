@@ -4,6 +4,7 @@
 
 #include "integration/shortcuts/hotkey.h"
 
+#include <functional>
 #include <string_view>
 
 /// Numbered as the setting "shortcuts" stores them.
@@ -68,6 +69,8 @@ void hotkey_set_binding(HotkeyAction action, Hotkey old_key, Hotkey new_key);
 void hotkey_reset_action(HotkeyAction action);
 void hotkey_reset();
 bool hotkey_is_modified();
+/// Runs after each change of the table, in place of the listener before; null stops it.
+void hotkey_set_change_listener(std::function<void()> listener);
 
 inline constexpr std::string_view shortcuts_preference = "shortcuts";
 

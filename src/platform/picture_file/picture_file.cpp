@@ -1,5 +1,6 @@
 #include "platform/picture_file/picture_file.h"
 
+#include "platform/picture_file/gif.h"
 #include "platform/picture_file/ilbm.h"
 
 #include <QBuffer>
@@ -7,6 +8,7 @@
 #include <QImageReader>
 #include <QThread>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -26,6 +28,25 @@ const char* format_of(std::string_view file) {
     return nullptr;
 }
 
+/// One row at a time, so that Qt's picture and ours never both exist whole in the 32-bit form.
+std::optional<DecodedPicture> copy_rows(const QImage& decoded) {
+    if (!is_decodable_size(decoded.width(), decoded.height()))
+        return std::nullopt;
+    DecodedPicture picture{ArgbImage(decoded.width(), decoded.height())};
+    const bool is_argb = decoded.format() == QImage::Format_RGB32 || decoded.format() == QImage::Format_ARGB32;
+    for (int y = 0; y < decoded.height(); ++y) {
+        if (is_argb) {
+            std::copy_n(reinterpret_cast<const Argb*>(decoded.constScanLine(y)), decoded.width(),
+                        picture.image.row(y).data());
+        } else {
+            const QImage line = decoded.copy(0, y, decoded.width(), 1).convertToFormat(QImage::Format_ARGB32);
+            std::copy_n(reinterpret_cast<const Argb*>(line.constScanLine(0)), decoded.width(),
+                        picture.image.row(y).data());
+        }
+    }
+    return picture;
+}
+
 /// Qt's own limit would refuse some pictures within ours, which is checked before every read.
 void raise_allocation_limit() {
     constexpr int deepest_pixel_size = 8;
@@ -35,7 +56,9 @@ void raise_allocation_limit() {
     }();
 }
 
-QImage read_image(ByteView file, const char* format) {
+/// Decodes straight into the picture's own pixels where Qt gives them in its layout, so that no second copy of a large
+/// picture is ever made; otherwise row by row from Qt's.
+std::optional<DecodedPicture> read_picture(ByteView file, const char* format, CoverSize at_least) {
     raise_allocation_limit();
     QByteArray bytes = QByteArray::fromRawData(text_of(file).data(), static_cast<qsizetype>(file.size()));
     QBuffer buffer(&bytes);
@@ -44,28 +67,44 @@ QImage read_image(ByteView file, const char* format) {
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(false);
-    const QSize size = reader.size();
-    if (!is_decodable_size(size.width(), size.height()))
-        return {};
-    return reader.read();
+    const QSize stored = reader.size();
+    if (!is_decodable_size(stored.width(), stored.height()))
+        return std::nullopt;
+    QSize size = stored;
+    const double scale = std::max(static_cast<double>(at_least.width) / stored.width(),
+                                  static_cast<double>(at_least.height) / stored.height());
+    // These two decode smaller by themselves; Qt would decode the others whole, and then scale them as we do anyway.
+    const bool decodes_smaller = std::string_view(format) == "jpeg" || std::string_view(format) == "webp";
+    if (scale > 0 && scale < 1 && decodes_smaller && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+        size = QSize(std::max(1, static_cast<int>(std::ceil(stored.width() * scale))),
+                     std::max(1, static_cast<int>(std::ceil(stored.height() * scale))));
+        reader.setScaledSize(size);
+    }
+
+    const QImage::Format layout = reader.imageFormat();
+    if (layout == QImage::Format_RGB32 || layout == QImage::Format_ARGB32) { // both are ARGB: RGB32 is all opaque
+        DecodedPicture picture{ArgbImage(size.width(), size.height())};
+        auto* const pixels = reinterpret_cast<uchar*>(picture.image.pixels.data());
+        QImage into(pixels, size.width(), size.height(), size.width() * static_cast<int>(sizeof(Argb)), layout);
+        if (!reader.read(&into))
+            return std::nullopt;
+        if (into.constBits() == pixels && into.size() == size)
+            return picture;
+        picture = {}; // Qt made its own after all
+        return copy_rows(into);
+    }
+    const QImage decoded = reader.read();
+    return decoded.isNull() ? std::nullopt : copy_rows(decoded);
 }
 
 } // namespace
 
-std::optional<DecodedPicture> decode_picture(ByteView file) {
+std::optional<DecodedPicture> decode_picture(ByteView file, CoverSize at_least) {
     const char* format = format_of(text_of(file));
     if (!format)
         return decode_ilbm(file);
-
-    QImage decoded = read_image(file, format);
-    if (decoded.format() != QImage::Format_RGB32) // which is ARGB already, all opaque
-        decoded.convertTo(QImage::Format_ARGB32);
-    if (!is_decodable_size(decoded.width(), decoded.height()))
-        return std::nullopt;
-
-    DecodedPicture picture{ArgbImage(decoded.width(), decoded.height())};
-    for (int y = 0; y < decoded.height(); ++y)
-        std::copy_n(reinterpret_cast<const Argb*>(decoded.constScanLine(y)), decoded.width(),
-                    picture.image.row(y).data());
-    return picture;
+    // Qt decodes a GIF into a picture of its own, which would have to be copied whole.
+    if (std::string_view(format) == "gif")
+        return decode_gif(file);
+    return read_picture(file, format, at_least);
 }

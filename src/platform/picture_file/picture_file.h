@@ -12,6 +12,12 @@ constexpr bool is_decodable_size(int64_t width, int64_t height) {
     return width > 0 && height > 0 && width <= max_picture_pixels / height;
 }
 
+/// The least that a decoded picture must cover; 0 for its whole size.
+struct CoverSize {
+    int width = 0;
+    int height = 0;
+};
+
 struct DecodedPicture {
     /// As stored, without regard to an Exif orientation, and not premultiplied.
     ArgbImage image;
@@ -20,5 +26,6 @@ struct DecodedPicture {
 };
 
 /// Decodes a JPEG, PNG, WebP, GIF (its first frame) or IFF ILBM file, which it tells apart by content. Any thread may
-/// call it, with or without a screen.
-std::optional<DecodedPicture> decode_picture(ByteView file);
+/// call it, with or without a screen. A format that can decode at a smaller size does so where that still covers
+/// `at_least` (such as the size at which the picture is shown); the picture keeps its proportions.
+std::optional<DecodedPicture> decode_picture(ByteView file, CoverSize at_least = {});

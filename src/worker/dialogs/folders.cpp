@@ -60,7 +60,8 @@ ChatFolder chat_folder_of(const FolderRecord& folder) {
             .flags = Flags<FolderFlag>::from_bits(folder.include_flags),
             .title = wk_text_one_line(folder.title),
             .icon = folder_icon_of(folder),
-            .chats = {note_peers(folder.pinned), note_peers(folder.include), note_peers(folder.exclude)}};
+            .chats = {note_peers(folder.pinned), note_peers(folder.include), note_peers(folder.exclude)},
+            .cut = folder.is_cut};
 }
 
 void post_folders() {

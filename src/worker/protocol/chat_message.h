@@ -71,6 +71,8 @@ enum class SpecialKind : uint8_t {
 enum class ContactFlag : uint8_t { can_message = 0x1, can_add = 0x2 };
 enum class DownloadState : uint8_t { none = 0, downloading = 1, complete = 2 };
 enum class PlaybackState : uint8_t { stopped = 0, playing = 1, paused = 2 };
+/// Of an outgoing message that the outbox still holds: shown with a clock, or as failed with Retry and Delete.
+enum class SendState : uint8_t { sent = 0, sending = 1, failed = 2 };
 
 /// The sign before a preview that says where a message came from.
 enum class HeaderMode : uint8_t { plain = 0, forwarded = 1, story_reply = 2 };
@@ -211,7 +213,8 @@ struct CVChatMsg {
     uint32_t playback_position = 0; ///< Milliseconds.
     FixedText<40> sender_tag;       ///< Shown at the end of the name line.
     SenderTagKind sender_tag_kind = SenderTagKind::plain;
-    bool skeleton = false; ///< The content is not loaded: bars stand in for the text.
+    bool skeleton = false;                  ///< The content is not loaded: bars stand in for the text.
+    SendState send_state = SendState::sent; ///< Not `sent` only for the outbox's records, whose ids are below 0.
 
     bool is_outgoing() const { return flags.has(MessageFlag::outgoing); }
     bool is_service() const { return flags.has(MessageFlag::service); }

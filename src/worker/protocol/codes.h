@@ -401,7 +401,16 @@ enum WorkerCode : int32_t {
     // Scripts
     WCMD_SCRIPT_REQUEST = 297, ///< a: ScriptOp, b: tag, data: ScriptRequest. -> WEVT_SCRIPT_REPLY.
     WEVT_SCRIPT_REPLY = 299,   ///< b: tag, rc, text: error or the number of rows, data: ScriptHistory or UserList.
+
+    // The outbox: what the user sent and the service has not confirmed. Its messages have ids below 0.
+    WEVT_OUTBOX_MESSAGE = 390, ///< Taken, or its state changed. a: dialog, b: its id, data: CVChatMsg.
+    WEVT_OUTBOX_SENT = 391,    ///< The service has it. a: dialog, b: its outbox id.
+    WCMD_OUTBOX_RETRY = 392,   ///< A failed one is sent again. a: dialog, b: its id.
+    WCMD_OUTBOX_DELETE = 393,  ///< a: dialog, b: its id. -> WEVT_OUTBOX_SENT, as it is gone.
+
+    /// A catch-up was too long to bring every message: a: the channel, or -1 for all chats. Their histories are stale.
+    WEVT_HISTORY_STALE = 394,
 };
 
 /// Codes run from 0 to one below this.
-inline constexpr int32_t worker_code_count = 348;
+inline constexpr int32_t worker_code_count = 395;

@@ -49,6 +49,7 @@ struct ChatFolder {
     FixedText<48> title;
     FolderIcon icon = FolderIcon::all_chats;
     FolderChats chats;
+    bool cut = false; ///< The service's lists or title were longer than these: saving it would lose chats.
 
     bool is_all_chats() const { return id == all_chats_id; }
 };

@@ -3,6 +3,7 @@
 // Arguments of the commands and events of the session, the login, the cloud password and the local passcode.
 
 #include <cstdint>
+#include <string_view>
 
 /// Why WEVT_CONNECTED reports no session. The connection is closed; WCMD_SESSION_START begins anew.
 enum class SessionFailure : int32_t {
@@ -39,6 +40,9 @@ enum class CodeType : int32_t { app = 0, sms = 1, call = 2, other = 3 };
 
 /// Added to the CodeType in an answer to WCMD_RESEND_CODE.
 inline constexpr int32_t code_was_resent = 0x100;
+
+/// The error of WEVT_LOGIN_REQUIRED when a stored login was there and none of its copies could be read.
+inline constexpr std::string_view stored_login_unreadable = "STORED_LOGIN_UNREADABLE";
 
 enum class PasswordHintFlag : int32_t { has_recovery = 0x1, has_secure_values = 0x2 };
 

@@ -11,11 +11,6 @@
 
 namespace {
 
-void send_message(WorkerMsg& command) {
-    if (wk_send_prepare(command.a))
-        tg_send_message(command.a, command_text(command), command.b);
-}
-
 void edit_message(WorkerMsg& command) {
     const auto peer = request_peer(command.a);
     if (!peer)
@@ -127,7 +122,7 @@ bool wk_send_prepare(DialogIndex dialog) {
 }
 
 void register_text_sending(WorkerRegistry& registry) {
-    registry.on_command(WCMD_SEND_MESSAGE, send_message);
+    // WCMD_SEND_MESSAGE belongs to the outbox, which keeps a message until the service has it.
     registry.on_command(WCMD_EDIT_MESSAGE, edit_message);
     registry.on_command(WCMD_SAVE_DRAFT, save_draft);
     registry.on_command(WCMD_SET_TYPING, set_typing);

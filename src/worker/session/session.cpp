@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int32_t first_dc = 2;
+constexpr Duration first_reconnect_delay = 1s;
+constexpr Duration longest_reconnect_delay = 30s;
 constexpr int most_country_list_attempts = 3;
 
 /// Nothing when all went well.
@@ -36,6 +38,8 @@ struct SessionState {
     LoginState login_state = LOGIN_IDLE;
     int32_t dc = 0;
     std::optional<uint32_t> frames_at_reconnect;
+
+    uint32_t reconnect_failures = 0; ///< Since frames last came; each doubles the wait before the next try.
 
     bool announced_connected = false;
     int country_list_attempts = 0;
@@ -143,12 +147,13 @@ Failure warm_start(const SessionRecord& stored) {
     return std::nullopt;
 }
 
-Failure cold_start() {
-    worker_report("Keine Session - Cold-Start");
+/// `lost` when a stored session was there and no copy of it could be read.
+Failure cold_start(bool lost) {
+    worker_report(lost ? "Session unlesbar - Cold-Start" : "Keine Session - Cold-Start");
     if (const Failure failure = tg_connect(first_dc, nullptr))
         return failure;
     state.login_state = LOGIN_WAIT_PHONE;
-    worker_post_event(WEVT_LOGIN_REQUIRED);
+    worker_post_event(WEVT_LOGIN_REQUIRED, {.text = lost ? stored_login_unreadable : ""});
     return std::nullopt;
 }
 
@@ -162,7 +167,9 @@ Failure start_session() {
         return std::nullopt;
     }
     const std::optional<SessionRecord> stored = store_session_load(main_session_file);
-    return stored && service_settings().data_centre(stored->dc) ? warm_start(*stored) : cold_start();
+    if (stored && service_settings().data_centre(stored->dc))
+        return warm_start(*stored);
+    return cold_start(!stored && store_session_exists(main_session_file));
 }
 
 void worker_report_sigio_failure() {
@@ -290,6 +297,24 @@ void worker_teardown() {
         net_exit();
 }
 
+Duration worker_reconnect_delay(uint32_t failures) {
+    if (failures == 0)
+        return 0s;
+    const uint32_t doublings = std::min<uint32_t>(failures - 1, 5);
+    return std::min<Duration>(first_reconnect_delay * (1 << doublings), longest_reconnect_delay);
+}
+
+namespace {
+
+/// The next try comes after the back-off; the keep-alive tick brings it.
+void back_off() {
+    ++state.reconnect_failures;
+    worker_timer_stop();
+    worker_timer_start(worker_reconnect_delay(state.reconnect_failures));
+}
+
+} // namespace
+
 bool worker_reconnect() {
     if (!state.logged_in)
         return false;
@@ -297,9 +322,11 @@ bool worker_reconnect() {
     worker_timer_stop();
     state.frames_at_reconnect = state.connection.session.recv_count;
     state.connected = reopen_socket();
-    worker_timer_start(keep_alive_period);
-    if (!state.connected)
+    if (!state.connected) {
+        back_off();
         return false;
+    }
+    worker_timer_start(keep_alive_period);
 
     publish_clock();
     worker_report_online(worker_reported_online() ? OnlineReport::forced : OnlineReport::when_changed);
@@ -316,14 +343,39 @@ bool worker_reconnect_catch_up() {
 }
 
 bool worker_receive() {
-    if (!state.connected || receive_waiting_frames())
+    if (!state.connected)
+        return false;
+    if (receive_waiting_frames()) {
+        if (state.frames_at_reconnect != state.connection.session.recv_count)
+            state.reconnect_failures = 0;
         return state.connected;
+    }
 
-    // A service that accepts connections only to drop them is tried once a tick, not in a tight loop.
+    // A service that accepts connections only to drop them is tried again after the back-off, not in a tight loop.
     const bool was_of_use = state.frames_at_reconnect != state.connection.session.recv_count;
-    if (!was_of_use || !worker_reconnect_catch_up() || !receive_waiting_frames())
+    if (was_of_use && worker_reconnect_catch_up() && receive_waiting_frames())
+        return state.connected;
+    if (state.connected) {
         disconnect();
-    return state.connected;
+        back_off();
+    }
+    return false;
+}
+
+void worker_connection_lost() {
+    if (!state.connected)
+        return;
+    worker_report("Verbindung verworfen");
+    disconnect();
+    worker_timer_stop();
+    worker_timer_start(0s); // tried again at once, by the tick
+}
+
+void worker_reconnect_now() {
+    if (state.connected || !state.logged_in || state.login_state != LOGIN_IDLE)
+        return;
+    if (worker_reconnect_catch_up())
+        worker_after_command();
 }
 
 void worker_watch_socket() {

@@ -5,6 +5,7 @@
 #include "core/time.h"
 #include "crypto/rsa.h"
 #include "mtproto/connection.h"
+#include "platform/system/clock.h"
 #include "worker/protocol/login.h"
 
 class WorkerRegistry;
@@ -62,6 +63,15 @@ bool worker_reconnect();
 
 /// The same, and then fetches what was missed meanwhile.
 bool worker_reconnect_catch_up();
+
+/// How long the next try waits after this many failed ones: none after none, then 1, 2, 4 ... up to 30 s.
+Duration worker_reconnect_delay(uint32_t failures);
+
+/// A user's action or a send: tries to reconnect at once, whatever the back-off says.
+void worker_reconnect_now();
+
+/// A call went unanswered on an open connection: closes it and tries again at once.
+void worker_connection_lost();
 
 /// Handles the frames that are waiting, and reconnects when that fails. Returns whether the connection is up.
 bool worker_receive();

@@ -65,7 +65,8 @@ std::string_view too_long_remark(bool too_long) {
     return too_long ? ", zu viel" : "";
 }
 
-/// The changes that were passed over cannot be had any more, so the rows are asked for as they are now.
+/// The changes that were passed over cannot be had any more, so the rows are asked for as they are now, and the GUI
+/// loads the histories that it holds again.
 void start_afresh() {
     if (tg_get_state(main_connection()) != StateResult::ok)
         main_connection().need_difference = true;
@@ -73,6 +74,7 @@ void start_afresh() {
         if (const DialogEntry& row = *worker_dialog(dialog); row.is_main_row() && !row.hidden)
             worker_refresh_row_later(dialog);
     }
+    worker_post_event(WEVT_HISTORY_STALE, {.a = no_dialog});
 }
 
 void fetch_difference(std::string_view reason) {
@@ -145,6 +147,8 @@ void catch_up_channel(DialogIndex dialog) {
     // A refusal may mean that the channel is closed to us now, and then there is nothing to try again.
     if (difference.too_long || (difference.rc != ok && difference.rc != invoke_failed))
         wk_dlg_refresh(dialog);
+    if (difference.too_long)
+        worker_post_event(WEVT_HISTORY_STALE, {.a = dialog});
     if (row.hidden && difference.rc == rpc_error)
         row.channel_gap = false;
 }

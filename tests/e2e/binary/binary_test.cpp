@@ -74,6 +74,26 @@ TEST_F(RealProgram, IsStillLoggedInHoweverItWasKilled) {
     EXPECT_EQ(server.auth_keys().size(), 1U);
 }
 
+/// With its display gone, the program saves what it must and ends, in good order and quickly.
+class LostDisplay : public ServiceTest {
+protected:
+    LostDisplay() : ServiceTest({.population = localdc::Population::seeded}) {}
+
+    std::unique_ptr<XServer> desktop = std::make_unique<XServer>(whole_screen.size());
+};
+
+TEST_F(LostDisplay, TheProgramEndsWithinTwoSeconds) {
+    store_session(server, localdc::first_account.id);
+    store_key_close();
+    ChildProgram program(CORVALEN_PROGRAM);
+    ASSERT_TRUE(eventually_true([&] { return !server.requests("updates.getState").empty(); }));
+
+    desktop.reset();
+    const auto gone = std::chrono::steady_clock::now();
+    EXPECT_EQ(program.await_exit(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - gone, 2s);
+}
+
 /// The same under a window manager, which frames the windows and places them as it likes.
 class ManagedProgram : public RealProgram {
 protected:
@@ -127,6 +147,17 @@ TEST_F(ManagedProgram, AClickOnAReactionChoosesItAtTheService) {
         eventually_true([&] { return !(chip = desktop.bounds_of(whole_screen, draw_color(Slot::track_in))).empty(); }));
     XServer::click(chip.center());
     EXPECT_TRUE(eventually_true([&] { return robins_reactions() == std::vector<std::string>{"🔥"}; }));
+
+    // A dialog asks its frame only for a close button, and Esc closes it.
+    XServer::press("ctrl+shift+slash");
+    ASSERT_TRUE(eventually_true([&] { return desktop.window_origin("About Corvalen").has_value(); }));
+    const std::optional<XServer::FrameButtons> buttons = desktop.frame_buttons("About Corvalen");
+    ASSERT_TRUE(buttons);
+    EXPECT_FALSE(buttons->minimize);
+    EXPECT_FALSE(buttons->maximize);
+    EXPECT_TRUE(buttons->close);
+    XServer::press("Escape");
+    EXPECT_TRUE(eventually_true([&] { return !desktop.window_origin("About Corvalen"); }));
 
     XServer::press("ctrl+q");
     EXPECT_EQ(program.await_exit(), 0);

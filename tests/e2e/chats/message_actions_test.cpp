@@ -45,3 +45,32 @@ TEST_F(MessageActionsTest, AClickOnAnOptionVotes) {
 }
 
 } // namespace
+
+namespace {
+
+class MessageChangesTest : public MessageActionsTest {};
+
+TEST_F(MessageChangesTest, AnEditReachesTheOtherSideAndADeletionForEveryoneRemovesIt) {
+    open_sam();
+    pick_from_menu(message_with("head torch"), "Edit");
+    EXPECT_TRUE(shows("Edit message"));
+    press_key(RAWKEY_END);
+    type(" Please!\n");
+    await_request("messages.editMessage");
+    const int32_t id = server.last_request("messages.editMessage")["id"];
+    await([&] {
+        auto world = server.world();
+        const localdc::Message* mine = world->find_message(robin, sam, id);
+        return mine && mine->content.value("message", "") == "Do you still have my head torch? Please!";
+    });
+    await([&] { return view_shows("Please!"); });
+
+    const size_t sams_before = server.world()->history(sam, robin).size();
+    pick_and_confirm("Please!", "Delete", [&] { click("Delete for me and Sam"); });
+    await_request("messages.deleteMessages");
+    EXPECT_TRUE(server.last_request("messages.deleteMessages").value("revoke", false));
+    await([&] { return server.world()->history(sam, robin).size() == sams_before - 1; });
+    await([&] { return !view_shows("Please!"); });
+}
+
+} // namespace

@@ -69,7 +69,10 @@ TEST_F(ReactionsTest, AreChosenChangedAndTakenBackByClicks) {
     double_click(message_with(last_of_sam));
     await_robins({"👍"});
     await([&] { return !chip_shows("2"); });
-    screenshot("reactions_changed");
+    screenshot("reactions_changed_light");
+    main_window().menu_dark_theme->set(MUIA_Menuitem_Checked, true);
+    screenshot("reactions_changed_dark");
+    main_window().menu_dark_theme->set(MUIA_Menuitem_Checked, false);
     double_click(message_with(last_of_sam));
     await_robins({});
     EXPECT_EQ(log_text().find("REACTION_INVALID"), std::string::npos);

@@ -20,6 +20,19 @@ protected:
 
     size_t history_size(localdc::Id user, localdc::Id peer) { return server.world()->history(user, peer).size(); }
 
+    /// The round button beside the bottom of a post, found by its tooltip.
+    Point share_button_of(std::string_view bottom_line) {
+        const Rect words = locate_in(main_window().chat_view, bottom_line).box;
+        const Rect view = box_of(main_window().chat_view);
+        for (int x = words.right(); x < view.right() - 4; x += 6) {
+            hover(Point{x, words.center().y});
+            advance(1s);
+            if (shows("Right-click to select"))
+                return {x, words.center().y};
+        }
+        throw std::runtime_error("no share button");
+    }
+
     /// Clicks a row of the topmost window by its title.
     void click_row(std::string_view title) { click(locate(title).box.center()); }
 };
@@ -46,6 +59,25 @@ TEST_F(SharingTest, SelectedMessagesAreForwardedThroughThePicker) {
     await([&] { return history_size(peer("Maya Lindqvist"), robin) == before + 2; });
     EXPECT_EQ(newest_content(peer("Maya Lindqvist"), robin)["message"], "I'll put it in the car right now");
     EXPECT_TRUE(newest_content(peer("Maya Lindqvist"), robin).contains("fwd_from"));
+}
+
+TEST_F(SharingTest, APostIsSharedWithSeveralChatsAtOnce) {
+    open_chat("Field Notes", "above the fog");
+    const Point share = share_button_of("3 comments");
+    click(share);
+    EXPECT_THAT(window_titles(), testing::Contains("Share with..."));
+    EXPECT_TRUE(shows("Copy share link"));
+    for (const char* name : {"Sam Okafor", "Family"})
+        click_row(name);
+    screenshot("share_post");
+    const size_t sam_before = history_size(sam, robin);
+    click("Send");
+    await_request("messages.forwardMessages", 2);
+    await([&] { return history_size(sam, robin) == sam_before + 1; });
+    EXPECT_TRUE(newest_content(sam, robin).contains("fwd_from"));
+    EXPECT_EQ(newest_content(robin, peer("Family"))["message"], newest_content(sam, robin)["message"]);
+    await([&] { return view_shows("Message forwarded to"); });
+    EXPECT_TRUE(view_shows("Sam Okafor"));
 }
 
 TEST_F(SharingTest, AMessageLinkIsPublicUnlessCtrlIsHeld) {

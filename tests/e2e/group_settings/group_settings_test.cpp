@@ -104,6 +104,90 @@ TEST_F(GroupSettingsTest, ReactionsOfAGroupCanBeLimited) {
     EXPECT_EQ(allowed["reactions"].size(), 2u);
 }
 
+TEST_F(GroupSettingsTest, WelcomeMessagesAreWrittenAndDeleted) {
+    const localdc::Id group = hikers();
+    const auto welcome_count = [&] {
+        auto world = server.world();
+        return world->chats.at(group).settings.value("welcome", localdc::Json::array()).size();
+    };
+    open_edit_group();
+    click("Welcome message");
+    await_text("Create a Welcome Message");
+    type("Glad you are here!\n");
+    await_request("ephemeral.sendMessage");
+    await_text("Glad you are here!");
+    EXPECT_EQ(welcome_count(), 1u);
+    screenshot("welcome");
+
+    meanwhile([&] { click("Delete"); });
+    meanwhile([&] {
+        EXPECT_TRUE(shows("Do you want to delete this message?"));
+        press_key(RAWKEY_RETURN);
+    });
+    click(locate("Glad you are here!").box.center());
+    await_request("ephemeral.deleteWelcomeMessage");
+    await_text("Create a Welcome Message");
+    EXPECT_EQ(welcome_count(), 0u);
+}
+
+/// Robin may have one public chat, and "Night Sky" is his.
+class PublicLinkTest : public GroupSettingsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            night_sky = group_named(*world, "Night Sky");
+            localdc::Chat& chat = world->chats.at(night_sky);
+            chat.creator = robin;
+            if (!chat.members.contains(robin))
+                world->add_member(chat, robin, robin);
+            world->users.at(robin).full["public_link_limit"] = 1;
+        }
+        GroupSettingsTest::SetUp();
+    }
+
+    localdc::Id night_sky = 0;
+};
+
+TEST_F(PublicLinkTest, GoingPublicChecksTheNameAndSendsItOnlyWithTheGroup) {
+    const localdc::Id group = hikers();
+    open_edit_group();
+    click("Group type");
+    await_text("Private Group");
+    await_request("channels.checkUsername");
+    await_worker();
+    click("Public Group");
+    await_text("Your public communities");
+    await_text("Night Sky");
+    screenshot("public_links");
+    meanwhile([&] {
+        screenshot("public_links_revoke");
+        EXPECT_TRUE(shows("will become private"));
+        press_key(RAWKEY_RETURN);
+    });
+    click(locate("Revoke").box.center());
+    await_request("channels.updateUsername");
+    await_worker();
+    EXPECT_FALSE(server.world()->chats.at(night_sky).profile.contains("username"));
+
+    click("Public Group");
+    await_text("Minimum length");
+    type("ab-c");
+    await_text("Only 0-9, a-z, and underscores allowed.");
+    for (int turn = 0; turn < 4; ++turn)
+        press_key(RAWKEY_BACKSPACE);
+    type("hikers_club");
+    await_text("This link is available");
+    screenshot("group_type_public");
+    EXPECT_EQ(server.requests("channels.updateUsername").size(), 1u) << "nothing is sent before Save";
+    click(locate("Save").box.center());
+    await_text("Group type");
+    click(locate("Save").box.center());
+    await_request("channels.updateUsername", 2);
+    await_worker();
+    EXPECT_EQ(chat_profile(group).value("username", ""), "hikers_club");
+}
+
 /// Robin may change the info of "Field Notes".
 class ChannelSettingsTest : public GroupSettingsTest {
 protected:
@@ -111,7 +195,12 @@ protected:
         {
             auto world = server.world();
             channel = group_named(*world, "Field Notes");
-            world->chats.at(channel).members.at(robin).admin_rights = make("chatAdminRights", {{"change_info", true}});
+            world->chats.at(channel).members.at(robin).admin_rights =
+                make("chatAdminRights", {{"change_info", true}, {"other", true}});
+            // Without its present discussion group, so that one can be chosen.
+            localdc::Json& full = world->chats.at(channel).full;
+            world->chats.at(full["linked_chat_id"].get<localdc::Id>()).full.erase("linked_chat_id");
+            full.erase("linked_chat_id");
         }
         GroupSettingsTest::SetUp();
     }
@@ -277,6 +366,38 @@ TEST_F(RecentActionsTest, TheBackArrowLeadsBackToTheChat) {
     click(point_in(main_window().chat_area_pages, 12, 20));
     await([&] { return !gui_adminlog_is_shown(); });
     EXPECT_TRUE(view_shows("cake at the top"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChannelSettingsTest, ADiscussionGroupIsLinkedAfterItsWarnings) {
+    open_chat("Field Notes", "above the fog");
+    await([&] { return shows_in(main_window().info_list, "Manage"); });
+    click(locate_in(main_window().info_list, "Manage").box.center());
+    await_text("Channel name");
+    click("Discussion");
+    await_text("Select a group chat");
+    await_text("private group");
+    screenshot("discussion");
+    meanwhile([&] {
+        screenshot("discussion_warnings");
+        EXPECT_TRUE(shows("Do you want to make"));
+        EXPECT_TRUE(shows("Anyone from the channel will be able to see"));
+        EXPECT_FALSE(shows("Any member of this group")) << "the channel is public";
+        press_key(RAWKEY_RETURN);
+    });
+    click(locate("private group").box.center());
+    await_worker();
+    EXPECT_TRUE(server.requests("channels.setDiscussionGroup").empty()) << "not before the channel is saved";
+    click(locate("Save").box.center());
+    await_request("channels.setDiscussionGroup");
+    await_worker();
+    auto world = server.world();
+    const localdc::Id group = group_named(*world, "Weekend Hikers");
+    EXPECT_EQ(world->chats.at(channel).full.value("linked_chat_id", localdc::Id{}), group);
+    EXPECT_EQ(world->chats.at(group).full.value("linked_chat_id", localdc::Id{}), channel);
 }
 
 } // namespace

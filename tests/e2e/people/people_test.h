@@ -2,6 +2,7 @@
 
 #include "e2e/chats/chats_test.h"
 #include "gui/app/app.h"
+#include "gui/chat/tabs/folder_tabs.h"
 
 #include <algorithm>
 
@@ -53,6 +54,15 @@ protected:
     bool has_window(std::string_view title) {
         const std::vector<std::string> titles = window_titles();
         return std::ranges::find(titles, title) != titles.end();
+    }
+
+    /// Where the text is drawn over the message view, as a window in the middle of the screen draws it.
+    Point over_chat_view(std::string_view text) { return locate_in(main_window().chat_view, text).box.center(); }
+
+    /// Chooses an entry of the menu that slides over the chat list.
+    void from_side_menu(const std::string& entry) {
+        meanwhile([this, entry] { click(entry); });
+        click(point_in(main_window().folder_bar_side, 30, 20));
     }
 
     bool info_shows(std::string_view text) { return shows_in(main_window().info_panel, text); }

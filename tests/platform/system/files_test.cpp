@@ -26,6 +26,28 @@ TEST(Paths, VolumesLieInThePrivateProfile) {
     EXPECT_EQ(host_path("ENVARC:service.conf"), home + "/xdg/corvalen/service.conf");
 }
 
+TEST(Paths, TheDesktopGetsAPrivateRuntimeFolderOnlyWhereItHasNone) {
+    const std::string home = GetVar("CORVALEN_HOME").value();
+    const std::optional<std::string> desktops_own = GetVar("XDG_RUNTIME_DIR");
+    SetVar("XDG_RUNTIME_DIR", "");
+    const std::string program_env = host_path("ENV:x");
+
+    paths_name_desktop_runtime_folder();
+    const std::optional<std::string> named = GetVar("XDG_RUNTIME_DIR");
+    ASSERT_TRUE(named);
+    EXPECT_TRUE(named->starts_with(home + "/run/")) << *named;
+    EXPECT_EQ(fs::status(*named).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(host_path("ENV:x"), program_env);
+    SetVar("CORVALEN_HOME", "");
+    EXPECT_FALSE(host_path("T:x").starts_with(*named));
+    SetVar("CORVALEN_HOME", home);
+
+    SetVar("XDG_RUNTIME_DIR", home + "/desktop");
+    paths_name_desktop_runtime_folder();
+    EXPECT_EQ(GetVar("XDG_RUNTIME_DIR"), home + "/desktop");
+    SetVar("XDG_RUNTIME_DIR", desktops_own.value_or(""));
+}
+
 TEST(Paths, AnyHostNameRoundTripsButNoEscapeHidesASlash) {
     for (const std::string_view host :
          {"/tmp/Größe", "/tmp/日本語 😀", "/tmp/\xE4 broken \xC3", "/tmp/\177e4", "/\xC2\x91"})

@@ -7,7 +7,9 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -130,6 +132,25 @@ std::optional<xcb_window_t> find_window(xcb_connection_t* connection, xcb_window
 bool XServer::is_managed() const {
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
     return !text_property(m_connection, root, atom(m_connection, "_NET_SUPPORTING_WM_CHECK")).empty();
+}
+
+std::optional<XServer::FrameButtons> XServer::frame_buttons(std::string_view title) const {
+    // The hints that Motif defined and every window manager reads: flags, functions, decorations, ...
+    constexpr uint32_t functions_given = 1, minimize = 8, maximize = 16, close = 32, all = 1;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    const std::optional<xcb_window_t> window = find_window(m_connection, root, title);
+    if (!window)
+        return std::nullopt;
+    const std::string hints = text_property(m_connection, *window, atom(m_connection, "_MOTIF_WM_HINTS"));
+    std::array<uint32_t, 2> words{};
+    if (hints.size() < sizeof(words))
+        return std::nullopt;
+    std::memcpy(words.data(), hints.data(), sizeof(words));
+    if (!(words[0] & functions_given) || (words[1] & all))
+        return std::nullopt;
+    return FrameButtons{.minimize = (words[1] & minimize) != 0,
+                        .maximize = (words[1] & maximize) != 0,
+                        .close = (words[1] & close) != 0};
 }
 
 std::optional<Point> XServer::window_origin(std::string_view title) const {

@@ -27,6 +27,13 @@ public:
     bool is_managed() const;
     /// Where the inside of a shown window with this title begins on the screen, below any frame.
     std::optional<Point> window_origin(std::string_view title) const;
+    /// The buttons that a shown window asks its frame for, or nothing when it asks for none in particular.
+    struct FrameButtons {
+        bool minimize = false;
+        bool maximize = false;
+        bool close = false;
+    };
+    std::optional<FrameButtons> frame_buttons(std::string_view title) const;
 
     /// A line feed is Return.
     static void type(const std::string& text);

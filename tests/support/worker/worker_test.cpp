@@ -37,7 +37,8 @@ void register_jobs(WorkerRegistry& registry, const SignalBit& done) {
 
 } // namespace
 
-WorkerTest::WorkerTest(localdc::ServerOptions options) : server(on_our_clock(std::move(options))) {
+WorkerTest::WorkerTest(localdc::ServerOptions options, ManualClock::Pace pace)
+    : clock(pace), server(on_our_clock(std::move(options))) {
     use_local_service(server);
     EXPECT_TRUE(txt_emoji_load());
 }

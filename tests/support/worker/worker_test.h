@@ -44,7 +44,7 @@ public:
     using EventFilter = std::function<bool(const Event&)>;
 
 protected:
-    explicit WorkerTest(localdc::ServerOptions options = {});
+    explicit WorkerTest(localdc::ServerOptions options = {}, ManualClock::Pace pace = ManualClock::Pace::running);
     ~WorkerTest() override;
 
     // The worker's life. It is stopped at the end of the test.
@@ -104,7 +104,7 @@ protected:
     /// The main row of a user, group or channel; `no_dialog` when there is none.
     DialogIndex dialog_of(localdc::Id peer);
 
-    /// Runs, and can skip ahead. The service goes by it too.
+    /// Runs unless the test froze it, and can skip ahead. The service goes by it too.
     ManualClock clock{ManualClock::Pace::running};
     localdc::TestServer server;
     const PortRef gui_port = CreateMsgPort();

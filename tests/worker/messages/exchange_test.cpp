@@ -91,7 +91,7 @@ TEST_F(Exchange, ALongTextSplitsBetweenWordsAndKeepsItsEntities) {
 
     server.fail_next("messages.sendMessage", {400, "CHAT_WRITE_FORBIDDEN"});
     EXPECT_EQ(sent_as(full + full).size(), 1U);
-    EXPECT_THAT(status_log(), HasSubstr("tg_send_message rc=102"));
+    EXPECT_THAT(status_log(), HasSubstr("abgelehnt 400 CHAT_WRITE_FORBIDDEN"));
 }
 
 TEST_F(Exchange, AStyledReplyReachesTheOtherAccount) {

@@ -5,6 +5,7 @@
 #include "platform/system/input_handler.h"
 #include "support/worker/worker_test.h"
 #include "tl/message_record.h"
+#include "worker/loop.h"
 #include "worker/protocol/published.h"
 #include "worker/request.h"
 #include "worker/session/presence.h"
@@ -17,6 +18,9 @@ using testing::Not;
 
 class Session : public WorkerTest {
 protected:
+    // These tests count ticks, so none may come from the real time that a loaded machine lets pass.
+    Session() : WorkerTest({}, ManualClock::Pace::frozen) {}
+
     void extend_worker(WorkerRegistry& registry) override {
         registry.on_catch_up.add([](std::string_view reason) { worker_report("catching up: %s", reason); });
         registry.on_user_status.add(
@@ -58,6 +62,22 @@ protected:
         send(WCMD_SESSION_START);
         const Event state = await(WEVT_LOCAL_KEY_STATE);
         EXPECT_EQ(std::pair(state.a, state.b), std::pair(1, 1));
+    }
+
+    /// A tick, and then some frame from the service, such as the answer to its ping: a quick test must not leave the
+    /// connection looking dead to the next tick.
+    void tick_and_hear_back() {
+        uint32_t before = 0;
+        in_worker([&] { before = main_connection().session.recv_count; });
+        tick();
+        uint32_t now = before;
+        for (int rounds = 0; now == before && rounds < 100000; ++rounds) {
+            in_worker([&] {
+                worker_after_command();
+                now = main_connection().session.recv_count;
+            });
+        }
+        ASSERT_NE(now, before) << "The service never answered";
     }
 
     static void store_avatar() {
@@ -176,11 +196,12 @@ TEST_F(Session, TheAccountIsOnlineWhileTheUserIsAtTheWindow) {
     send(WCMD_SET_ONLINE, 1);
     for (int i = 0; i < 4; ++i) {
         report_user_input();
-        tick();
+        tick_and_hear_back();
     }
     EXPECT_THAT(offline_reports(), ElementsAre(false, false));
 
-    tick(2);
+    tick_and_hear_back();
+    tick_and_hear_back();
     EXPECT_THAT(offline_reports(), ElementsAre(false, false, true));
     report_user_input();
     EXPECT_THAT(offline_reports(), ElementsAre(false, false, true, false));
@@ -268,6 +289,44 @@ TEST_F(Session, LoggingOutWithoutAConnectionIsNoSuccess) {
     EXPECT_EQ(await(WEVT_LOGGED_OUT).rc, API_ERR_TRANSPORT);
     EXPECT_FALSE(file_exists("session.bin"));
     EXPECT_FALSE(file_exists("avatars"));
+}
+
+/// A flipped bit or a cut in one copy of the key file or of the session keeps the login; in both copies it does not,
+/// and the login page says why.
+class StoredLogin : public WorkerTest {};
+
+TEST_F(StoredLogin, EitherCopyServes) {
+    const auto damage = [](std::string_view path, bool cut) {
+        Bytes bytes = read_file(path, 4096).value();
+        if (cut)
+            bytes.resize(bytes.size() / 2);
+        else
+            bytes[bytes.size() - 20] ^= 0x08;
+        ASSERT_TRUE(write_file(path, bytes));
+    };
+    for (const std::string_view file : {"key.bin", "session.bin"}) {
+        for (const std::string_view copy : {"", ".copy"}) {
+            for (const bool cut : {false, true}) {
+                SCOPED_TRACE(std::string(file) + std::string(copy) + (cut ? " cut" : " flipped"));
+                store_login();
+                damage(std::string(file) + std::string(copy), cut);
+                store_key_close(); // as at a new start of the program
+                start_worker();
+                send(WCMD_SESSION_START);
+                EXPECT_EQ(await(WEVT_CONNECTED).rc, 0);
+                stop_worker();
+            }
+        }
+        SCOPED_TRACE(std::string(file) + " in both copies");
+        store_login();
+        damage(file, false);
+        damage(std::string(file) + ".copy", true);
+        store_key_close();
+        start_worker();
+        send(WCMD_SESSION_START);
+        EXPECT_EQ(await(WEVT_LOGIN_REQUIRED).text, stored_login_unreadable);
+        stop_worker();
+    }
 }
 
 } // namespace

@@ -55,7 +55,9 @@ enum class ChatViewAction : int32_t {
     log_sender_menu = 35,
     log_actor_menu = 36, ///< In place of a message, the actor's peer key.
     copy_message_link = 37,
-    copy_link = 38, ///< The text in `MUIA_ChatView_LinkCopy`.
+    copy_link = 38,      ///< The text in `MUIA_ChatView_LinkCopy`.
+    retry_send = 60,     ///< A message that the outbox could not send.
+    discard_unsent = 61, ///< One that the outbox holds.
 };
 
 /// The argument of `ChatViewAction::post_button`.

@@ -33,6 +33,10 @@ bool can_remove(const PollAnswerEntry& answer, Flags<PollFlag> poll) {
            || (answer.added_by_me && time_now() < answer.added_date + removable_option_seconds);
 }
 
+bool is_danger(ChatViewAction action) {
+    return action == ChatViewAction::remove || action == ChatViewAction::discard_unsent;
+}
+
 class MenuBuilder {
 public:
     MenuBuilder(const ChatViewData& view, const ItemHit& hit) : m_view(view), m_hit(hit), m_message(hit.message()) {}
@@ -40,6 +44,8 @@ public:
     MessageMenu build() {
         if (m_view.log_mode)
             add_log_entries();
+        else if (m_message.send_state != SendState::sent)
+            add_unsent_entries();
         else if (m_message.is_service())
             add_service_entries();
         else
@@ -54,7 +60,7 @@ private:
     void add(std::string_view label, Icon icon, ChatViewAction action) {
         if (action != ChatViewAction::select && m_view.action_test && !m_view.action_test(action))
             return;
-        m_menu.items.push_back(menu_item(label, icon, action, action == ChatViewAction::remove ? PMF_DANGER : 0));
+        m_menu.items.push_back(menu_item(label, icon, action, is_danger(action) ? PMF_DANGER : 0));
     }
     void add(TextId label, Icon icon, ChatViewAction action) { add(cat_text(label), icon, action); }
 
@@ -71,6 +77,14 @@ private:
                                   || (allows(ChatViewFlag::channel) && m_message.id == channel_creation_id);
         if (allows(ChatViewFlag::can_delete) && !is_permanent)
             add(Text::delete_entry, Icon::trash, ChatViewAction::remove);
+    }
+
+    /// The service does not have it yet, so there is nothing to reply to, forward or edit.
+    void add_unsent_entries() {
+        if (m_message.send_state == SendState::failed)
+            add(Text::retry_send_entry, Icon::button_reactivate, ChatViewAction::retry_send);
+        add_copy_text();
+        add(Text::delete_entry, Icon::trash, ChatViewAction::discard_unsent);
     }
 
     void add_message_entries() {

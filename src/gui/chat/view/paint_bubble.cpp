@@ -233,6 +233,11 @@ void ItemPainter::draw_meta() {
     if (meta.views_w != 0)
         draw_label({draw_icon_at(rest.x, Icon::views), rest.y, meta.views_w, rest.height}, meta.views_text, ink);
     const int text_end = draw_label(rest.translated({meta.views_w, 0}), meta.text, ink);
-    if (m_item.is_outgoing())
+    if (m_message.send_state == SendState::sending)
+        draw_icon_at(text_end + gap, Icon::sending_clock);
+    else if (m_message.send_state == SendState::failed)
+        draw_icon(Icon::send_failed,
+                  {text_end + gap, rest.y, m_metrics.icon_size(Icon::send_failed).width, rest.height}, Slot::danger);
+    else if (m_item.is_outgoing())
         draw_icon_at(text_end + gap, m_message.id <= m_marks.read_max_id ? Icon::double_tick : Icon::tick);
 }

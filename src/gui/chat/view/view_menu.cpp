@@ -28,7 +28,14 @@ constexpr ChatViewAction menu_actions[] = {
     ChatViewAction::log_actor_menu,
     ChatViewAction::copy_message_link,
     ChatViewAction::copy_link,
+    ChatViewAction::retry_send,
+    ChatViewAction::discard_unsent,
 };
+
+/// A loaded message, or one that the outbox holds.
+bool has_menu(const CVChatMsg& message) {
+    return message.id > 0 || message.send_state != SendState::sent;
+}
 
 bool is_plain_service_line(const ItemHit& hit) {
     const CVChatMsg& message = hit.message();
@@ -52,7 +59,7 @@ void ChatViewData::right_click(Point point) {
     const std::optional<ItemHit> hit = hit_at(point);
     if (!hit || right_click_buttons(*hit) || (log_mode && right_click_log_user(*hit)))
         return;
-    if (hit->message().id > 0 && (hit->hit_bubble() || (!log_mode && is_plain_service_line(*hit))))
+    if (has_menu(hit->message()) && (hit->hit_bubble() || (!log_mode && is_plain_service_line(*hit))))
         open_menu(*hit);
 }
 

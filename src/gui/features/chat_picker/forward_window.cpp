@@ -72,7 +72,7 @@ void open_forward_window(std::string_view title, bool multiple, bool with_button
     handles.list->set(MUIA_ChatList_Filter, std::string_view{});
     show_object(handles.buttons, with_buttons);
     open_dialog(handles.window, handles.search_field);
-    sync_tokens(handles.recipients, handles.list);
+    gui_picker_tokens_sync(handles.recipients, handles.list);
 }
 
 std::string sender_names(DialogIndex source, std::span<const int32_t> ids) {
@@ -166,13 +166,15 @@ void remove_token() {
 
 void follow_window() {
     if (is_open(window().window))
-        sync_tokens(window().recipients, window().list);
+        gui_picker_tokens_sync(window().recipients, window().list);
     else
-        clear_tokens(window().recipients);
+        gui_picker_tokens_clear(window().recipients);
 }
 
 void window_closed() {
-    clear_tokens(window().recipients);
+    gui_picker_tokens_clear(window().recipients);
+    if (picker.mode >= PickerMode::new_group)
+        gui_picker_rows_free(window().list);
     if (picker.mode != PickerMode::forward)
         gui_picker_finish();
 }
@@ -198,7 +200,7 @@ std::vector<ChatListRow*> chosen_rows(ChatList& list) {
     return rows;
 }
 
-void sync_tokens(InputGroup* field, ChatList* list) {
+void gui_picker_tokens_sync(InputGroup* field, ChatList* list) {
     if (!field || !list)
         return;
     field->call(MUIM_InputGroup_BeginTokens);
@@ -207,7 +209,7 @@ void sync_tokens(InputGroup* field, ChatList* list) {
     field->call(MUIM_InputGroup_EndTokens);
 }
 
-void clear_tokens(InputGroup* field) {
+void gui_picker_tokens_clear(InputGroup* field) {
     if (!field)
         return;
     field->call(MUIM_InputGroup_BeginTokens);
@@ -262,6 +264,9 @@ void gui_picker_open(PickerOpening opening) {
     window().buttons->set(MUIA_PanelButton_Labels, labels);
     window().buttons->set(MUIA_PanelButton_DisabledMask, opening.mode == PickerMode::forward ? 1u : 0u);
     open_forward_window(opening.title, opening.multiple, opening.mode != PickerMode::block_user);
+    if (opening.mode == PickerMode::new_group || opening.mode == PickerMode::channel_subscribers
+        || opening.mode == PickerMode::add_members)
+        gui_picker_request_contacts();
     if (opening.mode != PickerMode::forward || opening.folder != FolderChoice::none)
         selection_changed();
 }
@@ -333,4 +338,5 @@ void register_chat_picker(Registry& app) {
     app.on_id(RID_PICKER_SEARCH, search_people);
     app.on_id(RID_PICKER_NOT_PICKABLE, not_pickable_clicked);
     register_share_window(app);
+    register_contact_rows(app);
 }

@@ -27,6 +27,8 @@ PickerButton pressed_button() {
 }
 
 void close_picker() {
+    if (picker.mode >= PickerMode::new_group)
+        gui_picker_rows_free(window().list);
     close_forward_window();
     picker.folder = FolderChoice::none;
     gui_picker_finish();
@@ -69,8 +71,11 @@ std::vector<PeerKey> chosen_peers() {
 
 std::vector<DialogIndex> chosen_ids() {
     std::vector<DialogIndex> ids;
-    for (const ChatListRow* row : chosen_rows(*window().list))
+    for (const ChatListRow* row : chosen_rows(*window().list)) {
+        if (picker.mode == PickerMode::channel_subscribers)
+            gui_share_keep_chat(*row, static_cast<int32_t>(ids.size()));
         ids.push_back(row->id);
+    }
     return ids;
 }
 
@@ -124,8 +129,10 @@ void add_members() {
     if (rows.empty())
         return;
     std::string ids;
-    for (const ChatListRow* row : rows)
-        ids += (ids.empty() ? "" : " ") + std::to_string(row->id);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        ids += (ids.empty() ? "" : " ") + std::to_string(rows[i]->id);
+        gui_share_keep_chat(*rows[i], static_cast<int32_t>(i));
+    }
     bool with_history = true;
     if (picker.target.is_basic_group) {
         RequesterCheck check{.label = cat_text(Text::picker_show_last_messages), .checked = true};
@@ -259,7 +266,7 @@ void choose_in_picker(int32_t chat) {
 }
 
 void selection_changed() {
-    sync_tokens(window().recipients, window().list);
+    gui_picker_tokens_sync(window().recipients, window().list);
     const auto chosen = static_cast<int32_t>(chosen_rows(*window().list).size());
     if (is_member_mode()) {
         window().window->set(MUIA_Window_Title,

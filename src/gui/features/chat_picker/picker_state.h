@@ -72,14 +72,29 @@ struct PickerState {
     uint32_t qr_files = 0;
 
     std::optional<ForwardNotice> notice; ///< For the next WEVT_FORWARD_DONE.
+
+    // The worker's contacts for the member pickers; answers with another tag are late.
+    std::vector<std::unique_ptr<ChatListRow>> kept_rows;
+    uint32_t contacts_tag = 0x40000000;
+    std::optional<ChatListRow> kept_first; ///< The first chat that a send went to, with how many and whether bots.
+    int32_t kept_count = 0;
+    bool kept_has_bot = false;
 };
 
 extern PickerState picker;
 
 /// The chosen rows of a picking list, in its order.
 std::vector<ChatListRow*> chosen_rows(ChatList& list);
-void sync_tokens(InputGroup* field, ChatList* list);
-void clear_tokens(InputGroup* field);
+/// The recipient chips of a window follow its list's chosen rows.
+void gui_picker_tokens_sync(InputGroup* field, ChatList* list);
+void gui_picker_tokens_clear(InputGroup* field);
+
+// contact_rows.cpp
+/// Drops the kept contacts and makes every answer asked for before late. Empties the list's empty text.
+void gui_picker_rows_free(ChatList* list);
+void gui_picker_request_contacts();
+void gui_share_keep_chat(const ChatListRow& row, int32_t index);
+void register_contact_rows(Registry& app);
 
 /// Copies of the main list's rows into `list`.
 void fill_list(ChatList& list, std::span<const ChatListRow> rows);

@@ -67,7 +67,7 @@ void gui_share_buttons(bool sending) {
 }
 
 void share_selection_changed() {
-    sync_tokens(window().recipients, window().list);
+    gui_picker_tokens_sync(window().recipients, window().list);
     gui_share_buttons(!chosen_rows(*window().list).empty());
 }
 
@@ -79,9 +79,9 @@ void remove_token() {
 
 void follow_window() {
     if (is_open(window().window))
-        sync_tokens(window().recipients, window().list);
+        gui_picker_tokens_sync(window().recipients, window().list);
     else
-        clear_tokens(window().recipients);
+        gui_picker_tokens_clear(window().recipients);
 }
 
 std::string without_emphasis(std::string_view text) {

@@ -1,4 +1,5 @@
 #include "gui/features/chat_search/chat_search.h"
+#include "gui/features/chat_search/search_scope.h"
 
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
@@ -138,6 +139,7 @@ void listen_to_bar() {
 } // namespace
 
 void register_chat_search(Registry& app) {
+    register_search_scope(app);
     app.owns(state);
     app.on_build(Rank::main_window_parts, listen_to_bar);
     app.on_id(RID_MENU_SEARCH_IN_CHAT, focus_bar);

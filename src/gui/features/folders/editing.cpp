@@ -14,6 +14,7 @@
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/chats.h"
+#include "texts/people.h"
 
 #include <algorithm>
 
@@ -126,6 +127,14 @@ void gui_save_folder(FolderEdit folder) {
     gui_send_cmd_block(WCMD_FOLDER_UPDATE, 0, 0, attach(std::move(folder)));
 }
 
+bool gui_folder_fits(const ChatFolder& before, const FolderChats& after, mui::Window* over) {
+    if (!before.cut && folder_fits(after))
+        return true;
+    const std::string text = cat_format(Text::folder_too_full, static_cast<int32_t>(FolderChats::most_per_list));
+    Requester_Message(over, {}, cat_text(Text::edit_folder), cat_text(Text::button_ok), "%s", text);
+    return false;
+}
+
 void gui_set_in_folder(int32_t index, PeerKey peer, bool included) {
     std::optional<FolderEdit> folder = gui_folder_request_for(index);
     if (!folder)
@@ -134,12 +143,14 @@ void gui_set_in_folder(int32_t index, PeerKey peer, bool included) {
         add_to_folder(*folder, peer);
     else
         remove_from_folder(*folder, peer);
-    gui_save_folder(std::move(*folder));
+    if (gui_folder_fits(*folder_at(index), folder->chats, main_window().win_main))
+        gui_save_folder(std::move(*folder));
 }
 
 void gui_pin_in_folder(PeerKey peer, bool pinned) {
     if (std::optional<FolderEdit> folder = gui_folder_request_for(gui_selected_folder())) {
         set_pinned_in_folder(*folder, peer, pinned);
-        gui_save_folder(std::move(*folder));
+        if (gui_folder_fits(*folder_at(gui_selected_folder()), folder->chats, main_window().win_main))
+            gui_save_folder(std::move(*folder));
     }
 }

@@ -4,9 +4,6 @@
 
 namespace {
 
-constexpr Flags<FolderFlag> kinds_of_chats{FolderFlag::contacts, FolderFlag::non_contacts, FolderFlag::groups,
-                                           FolderFlag::channels, FolderFlag::bots};
-
 void forget(FolderChats& chats, PeerKey peer) {
     std::erase(chats.pinned, peer);
     std::erase(chats.included, peer);
@@ -24,7 +21,7 @@ void add_to_folder(FolderEdit& folder, PeerKey peer) {
 
 void remove_from_folder(FolderEdit& folder, PeerKey peer) {
     forget(folder.chats, peer);
-    if (folder.flags.has_any(kinds_of_chats))
+    if (folder.flags.has_any(folder_chat_types) && folder.chats.excluded.size() < FolderChats::most_per_list)
         folder.chats.excluded.push_back(peer);
 }
 
@@ -32,4 +29,9 @@ void set_pinned_in_folder(FolderEdit& folder, PeerKey peer, bool pinned) {
     forget(folder.chats, peer);
     std::vector<PeerKey>& list = pinned ? folder.chats.pinned : folder.chats.included;
     list.insert(list.begin(), peer);
+}
+
+bool folder_fits(const FolderChats& chats) {
+    constexpr size_t most = FolderChats::most_per_list;
+    return chats.pinned.size() <= most && chats.included.size() <= most && chats.excluded.size() <= most;
 }

@@ -69,6 +69,12 @@ void register_folders(Registry& app) {
     app.on_event(WEVT_FOLDERS, take_folders);
     register_folder_bars(app);
     register_folder_editing(app);
+    register_folders_window(app);
+    register_folder_editor(app);
+}
+
+int32_t folder_icon_index(const ChatFolder& folder) {
+    return to_underlying(folder.icon) < folder_icon_count ? to_underlying(folder.icon) : -1;
 }
 
 const FolderList& gui_folders() {

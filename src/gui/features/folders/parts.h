@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/chat/list/matching.h"
 #include "gui/features/folders/folders.h"
 
 void register_folder_bars(Registry& app);
@@ -13,3 +14,15 @@ void select_folder(int32_t index);
 
 /// Gives both bars the tabs of the table.
 void fill_folder_bars();
+
+void register_folders_window(Registry& app);
+void register_folder_editor(Registry& app);
+
+/// The folder's own icon, or -1 when it has none.
+int32_t folder_icon_index(const ChatFolder& folder);
+
+/// Nothing for a new folder.
+void gui_folder_editor_open(std::optional<int32_t> index);
+
+/// Says so over `over` when the folder cannot be saved whole.
+bool gui_folder_fits(const ChatFolder& before, const FolderChats& after, mui::Window* over);

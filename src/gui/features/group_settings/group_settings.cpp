@@ -9,4 +9,7 @@ void register_group_settings(Registry& app) {
     register_permissions_page(app);
     register_direct_messages_page(app);
     register_reactions_page(app);
+    register_group_type_page(app);
+    register_discussion_page(app);
+    register_welcome_page(app);
 }

@@ -10,6 +10,7 @@
 class Registry;
 struct AvailableReactions;
 struct ChatMemberSummary;
+struct WorkerMsg;
 
 void register_group_settings(Registry& app);
 
@@ -20,3 +21,5 @@ void gui_edit_group_open(DialogIndex chat);
 inline Hook<void(DialogIndex chat, int32_t abilities, const ChatMemberSummary& summary)> chat_summary_arrived;
 /// The reactions that the service offers, once a run. Others join here rather than take the event themselves.
 inline Hook<void(const AvailableReactions& reactions)> available_reactions_arrived;
+/// Every WEVT_CHANNEL_SETUP, after New Channel has seen it; its step tells which window it answers.
+inline Hook<void(const WorkerMsg& event)> channel_setup_answered;

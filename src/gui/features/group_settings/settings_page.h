@@ -51,6 +51,20 @@ struct Setting {
     void load(bool value) { loaded = now = value; }
 };
 
+struct TextSetting {
+    std::string loaded;
+    std::string now;
+
+    bool changed() const { return loaded != now; }
+    void load(std::string_view value) { loaded = now = value; }
+};
+
+/// The discussion group chosen on its page: its id in decimal, or "0" to unlink; whether its history is to be shown.
+struct DiscussionChoice {
+    std::string id_text;
+    bool uncover_history = false;
+};
+
 struct EditState {
     DialogIndex chat = no_dialog;
     ChatListRow row;
@@ -63,7 +77,14 @@ struct EditState {
     Setting history_hidden;
     Setting forum;
     Setting forum_tabs;
+    TextSetting username; ///< The public link; empty while private.
+    Setting join_to_send;
+    Setting join_request;
+    Setting no_forwards;
 
+    std::optional<DiscussionChoice> discussion;
+    std::string discussion_title;
+    PeerKey discussion_key = 0;
     std::optional<int32_t> pending_price;     ///< Stars for a direct message, -1 for none, as the page has set it.
     std::optional<ChatMemberSummary> summary; ///< Only when it was received for this chat.
     int32_t abilities = 0;
@@ -75,7 +96,7 @@ struct EditState {
     bool is_supergroup() const { return row.kind == PeerKind::channel && !row.has(RowFlag::broadcast); }
     bool is_basic_group() const { return row.kind == PeerKind::chat; }
     bool has_right(AdminRight right) const { return is_creator() || row.admin_rights.has(right); }
-    bool is_public() const { return !row.username.empty(); }
+    bool is_public() const { return !username.now.empty(); }
     bool may_change_info() const;
     bool can(ChatAbility ability) const { return (abilities & static_cast<int32_t>(ability)) != 0; }
 };
@@ -98,3 +119,6 @@ void register_history_page(Registry& app);
 void register_permissions_page(Registry& app);
 void register_direct_messages_page(Registry& app);
 void register_reactions_page(Registry& app);
+void register_group_type_page(Registry& app);
+void register_discussion_page(Registry& app);
+void register_welcome_page(Registry& app);

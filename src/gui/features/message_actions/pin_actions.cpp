@@ -58,5 +58,4 @@ void register_pin_actions(Registry& app) {
     on_view_action(ChatViewAction::pinned_bar, raises(RID_PINNED_JUMP));
     on_view_action(ChatViewAction::pinned_icon, raises(RID_PINNED_BUTTON));
     app.on_id(RID_PINNED_JUMP, gui_pinned_jump);
-    app.on_id(RID_PINNED_BUTTON, gui_pinned_close_bar);
 }

@@ -148,7 +148,7 @@ void copy_message_link(const ActionTarget& target) {
     gui_chatview_show_notice({.text = shown, .milliseconds = public_link_notice_ms});
 }
 
-std::string_view link_label(const CVChatMsg& message) {
+std::string_view gui_message_link_label(const CVChatMsg& message) {
     if (!build_message_link(gui_open_link_place(), message.id, LinkForm::any))
         return {};
     const ChatListRow* chat = gui_open_link_place().chat;
@@ -217,7 +217,7 @@ void open_date_menu(const ActionTarget& target) {
 }
 
 void connect_view() {
-    main_window().chat_view->set(MUIA_ChatView_LinkLabelHook, link_label);
+    main_window().chat_view->set(MUIA_ChatView_LinkLabelHook, gui_message_link_label);
 }
 
 } // namespace

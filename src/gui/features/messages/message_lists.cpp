@@ -44,6 +44,15 @@ ChatMsgList* gui_msglist_get(DialogIndex chat) {
     return chat >= 0 && chat <= highest_chat ? &lists[chat] : nullptr;
 }
 
+std::vector<DialogIndex> gui_msglist_loaded_chats() {
+    std::vector<DialogIndex> chats;
+    for (const auto& [chat, list] : lists) {
+        if (list.history_loaded)
+            chats.push_back(chat);
+    }
+    return chats;
+}
+
 bool gui_list_is_active(DialogIndex chat) {
     const auto found = lists.find(chat);
     return found != lists.end() && found->second.held;

@@ -37,6 +37,9 @@ struct ChatMsgList {
 /// Makes the list when it is first asked for; it then keeps its address. Null for no chat.
 ChatMsgList* gui_msglist_get(DialogIndex chat);
 
+/// The chats whose lists hold a loaded history.
+std::vector<DialogIndex> gui_msglist_loaded_chats();
+
 /// Whether the list is `held`.
 bool gui_list_is_active(DialogIndex chat);
 

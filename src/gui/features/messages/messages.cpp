@@ -7,4 +7,6 @@ void register_messages(Registry& app) {
     register_arrivals(app);
     register_read_marks(app);
     register_message_updates(app);
+    register_outbox_records(app);
+    register_stale_histories(app);
 }

@@ -10,6 +10,8 @@ void register_jumps(Registry& app);
 void register_arrivals(Registry& app);
 void register_read_marks(Registry& app);
 void register_message_updates(Registry& app);
+void register_outbox_records(Registry& app);
+void register_stale_histories(Registry& app);
 
 void gui_msglist_set_detached(DialogIndex chat, bool detached);
 

@@ -126,6 +126,12 @@ void register_pinned(Registry& app) {
     app.on(chat_closed, [] { start_with(no_dialog); });
     app.on(visible_range_changed, follow_view);
     app.on(history_stretch_loaded, flag_loaded_messages);
+    register_pinned_window(app);
+}
+
+int32_t gui_pinned_shown_id() {
+    const PinnedState& pinned = state.pinned;
+    return pinned.shown < pinned.messages.size() ? pinned.messages[pinned.shown].id : 0;
 }
 
 std::span<const PinnedMessage> gui_pinned_messages() {

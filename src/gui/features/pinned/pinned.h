@@ -23,5 +23,10 @@ void gui_pinned_jump();
 /// Hides the bar of the open chat until another message is pinned there.
 void gui_pinned_close_bar();
 
+/// The message that the bar shows, or 0.
+int32_t gui_pinned_shown_id();
+
+void register_pinned_window(Registry& app);
+
 /// `first_new` is where the page begins in `gui_pinned_messages`; 0 when the list has been replaced.
 inline Hook<void(size_t first_new)> pinned_page_arrived;

@@ -23,6 +23,44 @@ constexpr auto tall_search_group = MUIA_InputGroup_MinLines(4);
 constexpr int32_t message_search_size = 128;
 constexpr int32_t message_size = 16384;
 constexpr int32_t most_message_lines = 8;
+/// In lines of the font: how narrow the chat may become before the info panel beside it steps aside.
+constexpr int comfortable_chat_lines = 24;
+
+/// The chat and the info panel beside it, with a divider between them. When the window narrows the panel gives way
+/// first: the chat keeps a comfortable width while the panel shrinks, and once the panel would be smaller than it can
+/// be, it makes room for the chat until the window is wide again. The user's own choice to show it stays as it was.
+class ChatBesideInfo : public mui::Group {
+protected:
+    void ask_min_max(mui::MinMax& size) override {
+        const int before = size.width.min;
+        mui::Group::ask_min_max(size);
+        size.width.min = before + chat().min_max().width.min;
+    }
+
+    void layout(Size inner) override {
+        const mui::Area& info = *children()[2];
+        if (!info.takes_room())
+            return mui::Group::layout(inner);
+        const int beside = divider().min_max().width.min + 2 * spacing();
+        const int comfortable = std::max(chat().min_max().width.min, comfortable_chat_lines * font().height());
+        if (inner.width - beside - info.min_max().width.min < comfortable) {
+            MUI_Layout(chat(), {0, 0, inner.width, inner.height});
+            return;
+        }
+        mui::Group::layout(inner);
+        if (chat().box().width >= comfortable)
+            return;
+        const int info_width = info.min_max().width.clamped(inner.width - beside - comfortable);
+        const int chat_width = inner.width - beside - info_width;
+        MUI_Layout(chat(), {0, 0, chat_width, inner.height});
+        MUI_Layout(divider(), {chat_width + spacing(), 0, divider().min_max().width.min, inner.height});
+        MUI_Layout(*children()[2], {inner.width - info_width, 0, info_width, inner.height});
+    }
+
+private:
+    mui::Area& chat() const { return *children()[0]; }
+    mui::Area& divider() const { return *children()[1]; }
+};
 
 template <typename... Arguments>
 auto header_bar(ChatList*& header, Arguments... arguments) {
@@ -150,8 +188,9 @@ std::unique_ptr<mui::Group> make_main_layout(MainWindow& handles) {
                                     make_topic_panel(handles), make_chats_group(handles));
     auto chat_area = mui::pages(keep(handles.chat_area_pages), MUIA_HorizWeight(250), MUIA_ObjectID("CVC2"),
                                 make_chat_page(handles));
-    auto right_group = tight_row(keep(handles.right_group), MUIA_HorizWeight(350), std::move(chat_area),
-                                 mui::make<BalanceBar>(keep(handles.info_divider)), make_info_panel(handles));
+    auto right_group = mui::make<ChatBesideInfo>(
+        keep(handles.right_group), MUIA_Group_Horiz(true), MUIA_Group_Spacing(0), MUIA_HorizWeight(350),
+        std::move(chat_area), mui::make<BalanceBar>(keep(handles.info_divider)), make_info_panel(handles));
     return tight_row(mui::make<KeyCapture>(keep(handles.main_key_capture), MUIA_KeyCapture_Global(true)),
                      make_side_folder_bar(handles), std::move(chat_column), mui::make<BalanceBar>(),
                      std::move(right_group));

@@ -3,15 +3,11 @@
 #include "gui/app/preferences.h"
 #include "gui/features/shell/parts.h"
 #include "gui/features/shell/shell.h"
-#include "gui/kit/confirmations.h"
-#include "gui/kit/external.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "integration/shortcuts/hotkey.h"
 #include "integration/shortcuts/shortcuts.h"
 #include "platform/desktop/mui/application.h"
 #include "platform/desktop/mui/menu_strip_builder.h"
-#include "platform/system/files.h"
-#include "platform/system/paths.h"
 #include "texts/program.h"
 #include "texts/shell.h"
 
@@ -34,10 +30,21 @@ std::string_view gui_menu_label(MenuLabel wanted) {
     return {};
 }
 
+struct ControlKeyItem {
+    mui::Menuitem* item;
+    HotkeyAction same; ///< What the item does, where the shortcut table has it too.
+};
+
+struct {
+    std::vector<ControlKeyItem> control_key_items;
+} state;
+
 /// Ctrl with an item's letter chooses it too, where the program gives that key no other meaning: neither the editor
 /// nor the shortcut table, unless the table binds it to what the item does anyway.
-void offer_control_key(mui::Menuitem* item, HotkeyAction same = HotkeyAction::none) {
-    const std::string_view shortcut = item ? item->get(MUIA_Menuitem_Shortcut) : std::string_view();
+void update_control_key(const ControlKeyItem& entry) {
+    mui::Menuitem* item = entry.item;
+    const HotkeyAction same = entry.same;
+    const std::string_view shortcut = item->get(MUIA_Menuitem_Shortcut);
     if (shortcut.size() != 1)
         return;
     const char letter = to_lower(shortcut.front());
@@ -47,6 +54,19 @@ void offer_control_key(mui::Menuitem* item, HotkeyAction same = HotkeyAction::no
                          && (bound == HotkeyAction::none || bound == same)
                          && hotkey_action_for_key(key, 1) == HotkeyAction::none;
     item->set(MUIA_Menuitem_ControlKey, is_free);
+}
+
+/// The user may give a key to another action at any time.
+void update_control_keys() {
+    for (const ControlKeyItem& entry : state.control_key_items)
+        update_control_key(entry);
+}
+
+void offer_control_key(mui::Menuitem* item, HotkeyAction same = HotkeyAction::none) {
+    if (!item)
+        return;
+    state.control_key_items.push_back({item, same});
+    update_control_key(state.control_key_items.back());
 }
 
 mui::Menuitem* bind(mui::Menuitem* item, ReturnId id, mui::Attribute<bool> cause = MUIA_Menuitem_Trigger) {
@@ -115,6 +135,7 @@ std::unique_ptr<mui::Menustrip> make_menu_strip(MainWindow& handles) {
     for (mui::Menuitem* item : {items.about, items.help, items.iconify, items.program_settings})
         offer_control_key(item);
     offer_control_key(items.quit, HotkeyAction::quit);
+    hotkey_set_change_listener(update_control_keys);
     items.quit->on(MUIA_Menuitem_Trigger,
                    [] { mui::application().call(MUIM_Application_ReturnID, MUIV_Application_ReturnID_Quit); });
     handles.menu_strip = strip.get();
@@ -127,6 +148,8 @@ void gui_set_menu_check(mui::Menuitem* item, bool checked) {
 }
 
 void register_menus(Registry& app) {
+    app.owns(state);
+    app.on_exit(Rank::first, [] { hotkey_set_change_listener(nullptr); });
     app.on_id(RID_MENU_ICONIFY, [] { mui::application().set(MUIA_Application_Iconified, true); });
     app.on_id(RID_MENU_ABOUT_MUI, [] { mui::application().call(MUIM_Application_AboutMUI, main_window().win_main); });
     app.on_id(RID_MENU_MUI_SETTINGS, [] { mui::application().call(MUIM_Application_OpenConfigWindow); });

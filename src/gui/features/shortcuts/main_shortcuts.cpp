@@ -8,6 +8,7 @@
 #include "gui/chat/view/chat_view.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/compose/compose.h"
+#include "gui/features/contacts/contacts.h"
 #include "gui/features/folders/folders.h"
 #include "gui/features/messages/message_lists.h"
 #include "gui/features/open_chat/open_chat.h"
@@ -279,9 +280,7 @@ Outcome run_action(HotkeyAction action) {
     case archived_chats:
         return show_archive();
     case contacts:
-        if (!contacts_wanted)
-            return Outcome::next;
-        contacts_wanted();
+        gui_contacts_window_open();
         return Outcome::done;
     case mark_read:
         return mark_chat_read();
@@ -334,6 +333,7 @@ void connect_key_capture() {
 
 void register_shortcuts(Registry& app) {
     app.owns(state);
+    register_shortcuts_window(app);
     app.on_build(Rank::main_window_parts, connect_key_capture);
     app.on_id(RID_MAIN_SHORTCUT, take_shortcut);
     app.on_id(RID_SHORTCUTS_CLOSE, [] { gui_shortcuts_window_close(); });

@@ -1,5 +1,6 @@
 // "Shortcuts and gestures": the keys as they are bound now.
 
+#include "gui/app/registry.h"
 #include "gui/features/shortcuts/parts.h"
 #include "gui/kit/window_kit.h"
 #include "integration/shortcuts/shortcut_text.h"
@@ -28,7 +29,8 @@ void add_action(HotkeyAction action) {
     add_row(hotkey_action_label(action), hotkey_action_keys_text(action));
 }
 
-void add_range(HotkeyAction first, TextId label) {
+/// The keys of eight numbered actions as one text.
+void gui_shortcut_range_text(HotkeyAction first, TextId label) {
     add_row(cat_text(label), hotkey_range_text(first));
 }
 
@@ -46,10 +48,10 @@ void fill() {
     add_caption(Text::shortcut_caption_chats);
     add_action(previous_chat);
     add_action(next_chat);
-    add_range(pinned_chat_1, Text::shortcut_open_pinned_by_number);
+    gui_shortcut_range_text(pinned_chat_1, Text::shortcut_open_pinned_by_number);
     add_action(previous_folder);
     add_action(next_folder);
-    add_range(all_chats_folder, Text::shortcut_open_folder_by_number);
+    gui_shortcut_range_text(all_chats_folder, Text::shortcut_open_folder_by_number);
     for (const HotkeyAction action : {archived_chats, saved_messages, chat_menu, mark_read})
         add_action(action);
     add_key(Hotkey::ctrl, Hotkey::raw + RAWKEY_TAB, Text::shortcut_quick_switcher);
@@ -70,6 +72,10 @@ void build() {
 }
 
 } // namespace
+
+void register_shortcuts_window(Registry& app) {
+    app.owns(state);
+}
 
 void gui_shortcuts_window_toggle() {
     if (gui_shortcuts_window_close())

@@ -50,6 +50,9 @@ Application::~Application() {
     // All close before any is destroyed, since one window's objects may use another's while they clean up.
     while (!m_open_windows.empty())
         m_open_windows.back()->close();
+    // However the program ends, its windows come back where they were.
+    if (m_layout_store)
+        m_layout_store->save();
     m_note.reset();
     while (!m_windows.empty())
         remove(*m_windows.back());

@@ -217,6 +217,9 @@ void Window::request_close(CloseCause cause) {
     if (!m_close_gadget)
         return;
     m_close_cause = cause;
+    // A window that nobody closes would stay in the way; the user has asked for it to go.
+    if (!has_notification(MUIA_Window_CloseRequest))
+        return close();
     announce(MUIA_Window_CloseRequest, true);
 }
 

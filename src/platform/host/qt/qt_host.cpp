@@ -19,6 +19,9 @@
 #include <atomic>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 namespace host {
 
@@ -52,9 +55,40 @@ QString name_filter(const std::vector<std::string>& extensions) {
     return patterns.join(' ');
 }
 
+/// Main thread only, but read in an exit handler.
+struct AbruptExit {
+    std::atomic<bool> host_open = false;
+    std::atomic<bool> ending = false; ///< Qt must not be entered again: it would end the process at once.
+    std::function<void()> handler;
+};
+
+AbruptExit abrupt_exit;
+
+void end_abruptly() {
+    if (!abrupt_exit.host_open.exchange(false))
+        return;
+    abrupt_exit.ending = true;
+    std::fputs("Corvalen: die Anzeige ist fort - sichern und beenden\n", stderr);
+    if (abrupt_exit.handler)
+        abrupt_exit.handler();
+    std::_Exit(0);
+}
+
+QtMessageHandler qt_message_handler = nullptr;
+
+/// Qt says so, and then ends the process while the other threads run on into the libraries it tears down. Its word is
+/// the last moment at which the program can still end in good order.
+void watch_messages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (qt_message_handler)
+        qt_message_handler(type, context, message);
+    if (message.contains(QLatin1String("X11 connection broke")))
+        end_abruptly();
+}
+
 class QtHost final : public Host {
 public:
     QtHost(std::string_view program_name, double scale_factor);
+    ~QtHost() override { abrupt_exit.host_open = false; }
 
     ScreenInfo screen_info() const override;
     Point pointer_position() const override { return from_qt(QCursor::pos()); }
@@ -65,7 +99,10 @@ public:
     void set_program_icon(Size size, std::span<const uint32_t> pixels) override;
     void beep() override { QApplication::beep(); }
 
-    void serve() override { process_events(QEventLoop::AllEvents); }
+    void serve() override {
+        if (!abrupt_exit.ending)
+            process_events(QEventLoop::AllEvents);
+    }
     void sleep(std::optional<Duration> timeout) override;
     void wake() override;
 
@@ -139,6 +176,13 @@ void QtHost::process_events(QEventLoop::ProcessEventsFlags flags) {
 }
 
 void QtHost::sleep(std::optional<Duration> timeout) {
+    if (abrupt_exit.ending) {
+        // Only the last steps of the program wait here, for its other threads.
+        constexpr Duration step = 1ms;
+        for (Duration waited{}; !m_woken.exchange(false) && (!timeout || waited < *timeout); waited += step)
+            std::this_thread::sleep_for(step);
+        return;
+    }
     // The dispatcher's own note of a wake is gone if anything has served events since.
     if (m_woken.exchange(false))
         return serve();
@@ -196,7 +240,16 @@ std::unique_ptr<Host> open_qt_host(std::string_view program_name) {
         {"QT_SCALE_FACTOR", ""},
         {"QT_SCREEN_SCALE_FACTORS", ""},
     };
-    return std::make_unique<QtHost>(program_name, scale_factor);
+    auto host = std::make_unique<QtHost>(program_name, scale_factor);
+    // Qt's word comes first; the exit handler is for other ways out of the process.
+    static const bool registered = std::atexit(end_abruptly) == 0;
+    qt_message_handler = qInstallMessageHandler(watch_messages);
+    abrupt_exit.host_open = registered;
+    return host;
+}
+
+void qt_host_on_abrupt_exit(std::function<void()> handler) {
+    abrupt_exit.handler = std::move(handler);
 }
 
 } // namespace host

@@ -111,16 +111,25 @@ void save() {
         mask |= bit(ChatEdit::signature_profiles);
     mask |= switch_bits(edit.autotranslation, bit(ChatEdit::autotranslation), bit(ChatEdit::autotranslation_on));
     mask |= switch_bits(edit.history_hidden, bit(ChatEdit::history), bit(ChatEdit::history_hidden));
+    mask |= switch_bits(edit.join_to_send, bit(ChatEdit::join_to_send), bit(ChatEdit::join_to_send_on));
+    mask |= switch_bits(edit.join_request, bit(ChatEdit::join_request), bit(ChatEdit::join_request_on));
+    mask |= switch_bits(edit.no_forwards, bit(ChatEdit::protection), bit(ChatEdit::protection_on));
+    if (edit.username.changed())
+        mask |= bit(ChatEdit::username);
     const int32_t loaded_price = edit.summary ? edit.summary->dm_price : -1;
     const bool price_changed = edit.pending_price && *edit.pending_price != loaded_price;
     if (price_changed)
         mask |= bit(ChatEdit::message_price);
+    if (edit.discussion)
+        mask |= bit(ChatEdit::discussion);
     if (mask == 0) {
         close_dialog(state.window);
         return;
     }
-    std::string text =
-        format_text("%ld\t%s\t%s\t%s", static_cast<int32_t>(mask), name, about, edit.row.username.view());
+    std::string text = format_text("%ld\t%s\t%s\t%s", static_cast<int32_t>(mask), name, about, edit.username.now);
+    if (edit.discussion)
+        text +=
+            discussion_mark + format_text("%s %ld", edit.discussion->id_text, edit.discussion->uncover_history ? 1 : 0);
     if (price_changed)
         text += message_price_mark + format_text("%ld", *edit.pending_price);
     edit.saving = gui_send_cmd_text(WCMD_PROFILE_ACTION, edit.chat, edit_chat_action, text);
@@ -234,6 +243,10 @@ void gui_edit_group_open(DialogIndex chat) {
     edit.autotranslation.load(row->autotranslation);
     edit.forum.load(row->has(RowFlag2::forum));
     edit.forum_tabs.load(row->has(RowFlag2::forum_tabs));
+    edit.username.load(row->username.view());
+    edit.join_to_send.load(row->has(RowFlag2::join_to_send));
+    edit.join_request.load(row->has(RowFlag2::join_request));
+    edit.no_forwards.load(row->no_forwards);
     if (const auto summary = state.summaries.find(chat); summary != state.summaries.end()) {
         edit.abilities = summary->second.first;
         edit.summary = summary->second.second;

@@ -91,13 +91,13 @@ bool add_first_group(const EditState& edit, bool linked) {
     };
     if (edit.is_creator()) {
         const TextId value = edit.is_public()       ? Text::type_public
-                             : edit.row.no_forwards ? Text::type_private_restricted
+                             : edit.no_forwards.now ? Text::type_private_restricted
                                                     : Text::type_private;
         added(SettingsRow::type, edit.is_broadcast() ? Text::channel_type : Text::group_type, cat_text(value));
     }
     if (edit.is_broadcast() && (edit.row.has(RowFlag2::has_linked_chat) || edit.may_change_info()))
         added(SettingsRow::discussion, Text::discussion,
-              linked ? std::string_view(edit.summary->linked_username.view()) : cat_text(Text::add_a_group));
+              linked ? std::string_view(edit.discussion_title) : cat_text(Text::add_a_group));
     else if (edit.is_supergroup() && edit.row.has(RowFlag2::has_linked_chat))
         added(SettingsRow::discussion, linked ? Text::linked_channel : Text::restore_linked_channel);
     if (edit.is_broadcast() && edit.may_change_info())
@@ -162,7 +162,7 @@ void gui_chat_settings_click() {
 void gui_chat_settings_fill_list(ListPanel& list) {
     const EditState& edit = edit_state();
     const ListRefill refill = state.rows.refill(list);
-    const bool linked = edit.summary && edit.summary->has_linked;
+    const bool linked = edit.discussion ? edit.discussion->id_text != "0" : edit.summary && edit.summary->has_linked;
     const bool channel_kind = edit.row.kind == PeerKind::channel;
     add_spacer();
     const bool first_group = add_first_group(edit, linked);

@@ -1,0 +1,401 @@
+#include "gui/features/calls/calls.h"
+
+#include "base/ascii.h"
+#include "core/time.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/features/chats/chats.h"
+#include "gui/features/shell/main_window.h"
+#include "gui/features/side_menu/side_menu.h"
+#include "gui/kit/confirmations.h"
+#include "gui/kit/window_kit.h"
+#include "gui/widgets/popups/popup_menu.h"
+#include "gui/widgets/requesters/requesters.h"
+#include "texts/people.h"
+#include "worker/protocol/keys.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr size_t most_peers = 96;
+constexpr size_t most_entries = 300;
+constexpr size_t most_ids_per_entry = 48;
+constexpr size_t most_active_calls = 24;
+/// The worker's offset that asks only for the running group calls.
+constexpr int32_t group_calls_only = -1;
+constexpr std::string_view group_calls_done = "grp";
+
+/// Bits of the worker's call kinds, as `CallFlag` in the worker's records names them.
+constexpr int32_t call_incoming = 0x1;
+constexpr int32_t call_missed = 0x2;
+constexpr int32_t call_video = 0x10;
+constexpr int32_t call_group = 0x20;
+constexpr int32_t call_kind_mask = 0x0F;
+
+/// Calls with one person, of one kind, on one day.
+struct CallEntry {
+    size_t peer = 0;
+    int32_t kind = 0;
+    DayNumber day = 0;
+    UnixTime date = 0; ///< Of the newest.
+    std::vector<int32_t> message_ids;
+};
+
+/// What a row of the list stands for.
+struct RowMeaning {
+    enum class Kind { none, caption, start_call, active_call, call } kind = Kind::none;
+    size_t index = 0;
+};
+
+enum class HeaderChoice : int32_t { settings = 1, clear_all = 2 };
+enum class CallChoice : int32_t { remove = 1, go_to_message = 2 };
+
+struct {
+    mui::Window* window = nullptr;
+    ListPanel* list = nullptr;
+    PanelButton* buttons = nullptr;
+
+    int32_t token = 0;
+    std::vector<std::unique_ptr<ChatListRow>> peers;
+    std::vector<CallEntry> entries;
+    std::vector<std::unique_ptr<ChatListRow>> active_calls;
+    std::vector<std::unique_ptr<ChatListRow>> collected_calls; ///< Of the request under way.
+    bool collecting = false;
+    bool page_pending = false;
+    bool again = false;
+    bool complete = false;
+    bool loaded = false;
+    int32_t calls_loaded = 0;
+    int32_t next_offset = 0;
+    int32_t participant_limit = 0;
+    std::vector<RowMeaning> rows;
+} state;
+
+std::string lower(std::string_view text) {
+    std::string lowered(text);
+    for (char& c : lowered) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7))
+            c = static_cast<char>(byte + 0x20);
+    }
+    return lowered;
+}
+
+/// "December 05, 2026" becomes "December 5, 2026".
+std::string drop_leading_zeros(std::string_view date) {
+    std::string text;
+    for (size_t i = 0; i < date.size(); ++i) {
+        const bool starts_word = i == 0 || date[i - 1] == ' ';
+        if (date[i] == '0' && starts_word && i + 1 < date.size() && date[i + 1] >= '1' && date[i + 1] <= '9')
+            continue;
+        text += date[i];
+    }
+    return text;
+}
+
+std::string chat_kind_text(const ChatListRow& chat) {
+    const bool is_public = !chat.username.empty();
+    const TextId text = chat.has(RowFlag::broadcast) ? (is_public ? Text::public_channel : Text::private_channel)
+                                                     : (is_public ? Text::public_group : Text::private_group);
+    return lower(cat_text(text));
+}
+
+/// "12:30", "yesterday at 12:30" or "December 5, 2026 at 12:30", with the number of calls before it.
+std::string call_time_text(const CallEntry& entry) {
+    const std::string clock = time_format_hm(entry.date);
+    std::string text;
+    if (entry.day == time_today())
+        text = clock;
+    else if (entry.day == time_today() - 1)
+        text = cat_format(Text::call_yesterday_at, clock);
+    else
+        text = cat_format(Text::call_date_at_time,
+                          drop_leading_zeros(time_format_date(cat_text(Text::day_year_template), entry.day)), clock);
+    const auto count = static_cast<int32_t>(entry.message_ids.size());
+    return count > 1 ? cat_format(Text::repeated_call, count, text) : text;
+}
+
+void add_row(const ListRow& row, RowMeaning meaning = {}) {
+    const int32_t index = state.list->call(MUIM_ListPanel_AddEntry, row);
+    if (index >= 0) {
+        state.rows.resize(index + 1);
+        state.rows[index] = meaning;
+    }
+}
+
+void gui_calls_list_fill() {
+    ListPanel& list = *state.list;
+    list.set(MUIA_ListPanel_Quiet, true);
+    list.call(MUIM_ListPanel_Clear);
+    state.rows.clear();
+    using enum RowMeaning::Kind;
+    add_row({.kind = ListKind::header,
+             .value = Icon::settings,
+             .flags = HeaderFlag::large_title,
+             .text = cat_text(Text::side_menu_calls)},
+            {caption});
+    if (!state.active_calls.empty()) {
+        add_row(header_row(cat_text(Text::active_video_chats)));
+        for (size_t i = 0; i < state.active_calls.size(); ++i) {
+            const ChatListRow& chat = *state.active_calls[i];
+            const std::string kind = chat_kind_text(chat);
+            add_row({.kind = ListKind::call,
+                     .data = chat.peer_key,
+                     .flags = CallRowFlag::chat,
+                     .text = chat.title.view(),
+                     .text2 = kind},
+                    {active_call, i});
+        }
+        add_row(spacer_row());
+    }
+    add_row({.kind = ListKind::action,
+             .value = Icon::new_call,
+             .flags = ActionFlag::bold,
+             .text = cat_text(Text::start_new_call)},
+            {start_call});
+    if (state.participant_limit > 0) {
+        const TextId note = state.participant_limit == 1 ? Text::call_limit_one : Text::call_limit_many;
+        add_row(note_row(cat_format(note, state.participant_limit), NoteFlag::grey));
+    }
+    if (state.entries.empty())
+        add_row(note_row(cat_text(state.loaded ? Text::no_calls_yet : Text::list_loading),
+                         NoteFlag::plain | NoteFlag::grey));
+    for (size_t i = 0; i < state.entries.size(); ++i) {
+        const CallEntry& entry = state.entries[i];
+        const ChatListRow& peer = *state.peers[entry.peer];
+        ListFlags flags = (entry.kind & call_incoming) ? CallRowFlag::incoming : CallRowFlag::outgoing;
+        if (entry.kind & call_missed)
+            flags = CallRowFlag::missed;
+        if (entry.kind & call_video)
+            flags |= CallRowFlag::video;
+        const std::string when = call_time_text(entry);
+        add_row(
+            {.kind = ListKind::call, .data = peer.peer_key, .flags = flags, .text = peer.title.view(), .text2 = when},
+            {call, i});
+    }
+    list.set(MUIA_ListPanel_Quiet, false);
+}
+
+void request_rows(int32_t offset) {
+    if (!is_open(state.window))
+        return;
+    if (state.page_pending) {
+        state.again = true;
+        return;
+    }
+    state.again = false;
+    state.collecting = offset <= 0;
+    state.collected_calls.clear();
+    state.page_pending = gui_send_cmd(WCMD_CHAT_ACTION_CALLS, offset, state.token);
+}
+
+void gui_calls_request_rows() {
+    request_rows(group_calls_only);
+}
+
+void request_more() {
+    if (state.page_pending || state.complete || !gui_has_worker() || !is_open(state.window))
+        return;
+    request_rows(state.next_offset);
+}
+
+void take_row(WorkerMsg& event) {
+    std::unique_ptr<ChatListRow> row = event.data.take<ChatListRow>();
+    if (!row || event.b != state.token)
+        return;
+    if (event.a & call_group) {
+        auto& calls = state.collecting ? state.collected_calls : state.active_calls;
+        if (calls.size() < most_active_calls)
+            calls.push_back(std::move(row));
+        return;
+    }
+    const auto known = std::ranges::find(state.peers, row->id, [](const auto& peer) { return peer->id; });
+    size_t peer = known - state.peers.begin();
+    if (known == state.peers.end()) {
+        if (state.peers.size() >= most_peers)
+            return;
+        state.peers.push_back(std::make_unique<ChatListRow>(*row));
+    }
+    const int32_t kind = event.a & call_kind_mask;
+    const DayNumber day = time_local_day(row->top_date);
+    if (!state.entries.empty()) {
+        CallEntry& last = state.entries.back();
+        if (last.peer == peer && last.kind == (kind | (event.a & call_video)) && last.day == day) {
+            if (last.message_ids.size() < most_ids_per_entry)
+                last.message_ids.push_back(row->top_message_id);
+            return;
+        }
+    }
+    if (state.entries.size() < most_entries)
+        state.entries.push_back({peer, kind | (event.a & call_video), day, row->top_date, {row->top_message_id}});
+}
+
+void take_page_end(WorkerMsg& event) {
+    if (event.b != state.token)
+        return;
+    state.page_pending = false;
+    if (event.text == group_calls_done) {
+        state.active_calls = std::move(state.collected_calls);
+        state.collecting = false;
+    } else {
+        if (state.collecting)
+            state.active_calls = std::move(state.collected_calls);
+        state.collecting = false;
+        const std::vector<std::string_view> numbers = split(event.text, ' ');
+        const auto number = [&](size_t i) { return i < numbers.size() ? parse_integer(numbers[i]).value_or(0) : 0; };
+        if (number(2) > 0)
+            state.participant_limit = number(2);
+        if (event.rc == 0) {
+            state.calls_loaded += number(0);
+            state.next_offset = event.a;
+            state.complete = number(0) <= 0 || state.calls_loaded >= number(1) || event.a == 0;
+        } else {
+            state.complete = true;
+        }
+        state.loaded = true;
+    }
+    if (is_open(state.window))
+        gui_calls_list_fill();
+    if (state.again)
+        request_rows(state.loaded ? group_calls_only : 0);
+}
+
+void info(TextId text) {
+    state.list->set(MUIA_ListPanel_InfoText, cat_text(text));
+}
+
+void close_window() {
+    close_dialog(state.window);
+}
+
+void open_peer_chat(DialogIndex chat, int32_t message_id) {
+    close_window();
+    gui_chatlist_select_chat(chat, message_id);
+}
+
+void clear_all() {
+    RequesterCheck for_everyone{.label = cat_text(Text::delete_for_everyone)};
+    if (Requester_MessageCheck(state.window, {}, cat_text(Text::side_menu_calls), cat_text(Text::buttons_clear_cancel),
+                               for_everyone, "%s", cat_text(Text::ask_clear_calls))
+            == 1
+        && gui_has_worker()) {
+        state.window->set(MUIA_Window_Sleep, true);
+        gui_send_cmd(WCMD_DELETE_CALLS, for_everyone.checked ? 1 : 0);
+    }
+}
+
+void header_menu() {
+    std::vector<PopupMenuItem> menu = {
+        menu_item(cat_text(Text::call_settings), Icon::settings, HeaderChoice::settings)};
+    if (!state.entries.empty())
+        menu.push_back(menu_item(cat_text(Text::clear_all_calls), Icon::trash, HeaderChoice::clear_all));
+    const auto choice = static_cast<HeaderChoice>(PopupMenu_Open(*state.list, menu));
+    if (choice == HeaderChoice::settings)
+        info(Text::calls_unavailable);
+    else if (choice == HeaderChoice::clear_all)
+        clear_all();
+}
+
+void remove_calls(const CallEntry& entry) {
+    const ChatListRow& peer = *state.peers[entry.peer];
+    const Revocable revocable = (entry.kind & call_kind_mask) == 0 ? Revocable::yes : Revocable::no;
+    const std::optional<DeleteFor> choice = gui_confirm_delete_messages(state.window, gui_chat_row(peer.id), revocable,
+                                                                        static_cast<int32_t>(entry.message_ids.size()));
+    if (choice)
+        gui_send_cmd_data(WCMD_DELETE_LISTED, peer.id, to_underlying(*choice), {},
+                          attach(MessageIdList{entry.message_ids}));
+}
+
+void call_menu(const CallEntry& entry) {
+    const std::vector<PopupMenuItem> menu = {
+        menu_item(cat_text(Text::delete_selected), Icon::trash, CallChoice::remove),
+        menu_item(cat_text(Text::go_to_message), Icon::go_to_message, CallChoice::go_to_message)};
+    const auto choice = static_cast<CallChoice>(PopupMenu_Open(*state.list, menu));
+    if (choice == CallChoice::go_to_message)
+        open_peer_chat(state.peers[entry.peer]->id, entry.message_ids.front());
+    else if (choice == CallChoice::remove && gui_has_worker())
+        remove_calls(entry);
+}
+
+void use_row() {
+    const int32_t index = state.list->get(MUIA_ListPanel_EventEntry);
+    const ListEvent event = state.list->get(MUIA_ListPanel_EventKind);
+    if (index < 0 || index >= std::ssize(state.rows))
+        return;
+    const RowMeaning row = state.rows[index];
+    switch (row.kind) {
+    case RowMeaning::Kind::caption:
+        return header_menu();
+    case RowMeaning::Kind::start_call:
+        return info(Text::calls_unavailable);
+    case RowMeaning::Kind::active_call:
+        if (event == ListEvent::button)
+            return info(Text::calls_unavailable);
+        if (event != ListEvent::context && row.index < state.active_calls.size())
+            open_peer_chat(state.active_calls[row.index]->id, 0);
+        return;
+    case RowMeaning::Kind::call:
+        if (row.index >= state.entries.size())
+            return;
+        if (event == ListEvent::button)
+            return info(Text::calls_unavailable);
+        if (event == ListEvent::context)
+            return call_menu(state.entries[row.index]);
+        return open_peer_chat(state.peers[state.entries[row.index].peer]->id,
+                              state.entries[row.index].message_ids.front());
+    case RowMeaning::Kind::none:
+        return;
+    }
+}
+
+void take_deleted(WorkerMsg& event) {
+    if (!state.window)
+        return;
+    state.window->set(MUIA_Window_Sleep, false);
+    if (event.rc == 0) {
+        state.entries.clear();
+        close_window();
+    } else if (is_open(state.window)) {
+        gui_calls_list_fill();
+    }
+}
+
+/// The history starts anew; a deleted message takes its call with it only at the next opening.
+void gui_calls_window_open() {
+    ++state.token;
+    state = {.window = state.window,
+             .list = state.list,
+             .buttons = state.buttons,
+             .token = state.token,
+             .participant_limit = state.participant_limit};
+    open_dialog(state.window);
+    gui_calls_list_fill();
+    request_rows(0);
+}
+
+void build_window() {
+    state.window = add_dialog(
+        {.title = Text::side_menu_calls, .id = "CVCL", .width = 25, .height = 70, .close_id = RID_CALLS_WINDOW_CLOSE},
+        list_row(state.list, MUIA_ListPanel_ContextRequests(true),
+                 mui::when(MUIA_ListPanel_EventCount, raises(RID_CALLS_ENTRY)),
+                 mui::when(MUIA_ListPanel_NeedMore, true, raises(RID_CALLS_NEED_MORE))),
+        button_row(state.buttons, {Text::button_close}, RID_CALLS_CLOSE));
+}
+
+} // namespace
+
+void register_calls(Registry& app) {
+    app.owns(state);
+    app.on_build(Rank::dialog_window, build_window);
+    app.on(side_menu_calls, gui_calls_window_open);
+    app.on_id(RID_CALLS_ENTRY, use_row);
+    app.on_id(RID_CALLS_NEED_MORE, request_more);
+    app.on_id(RID_CALLS_CLOSE, close_window);
+    app.on_id(RID_CALLS_WINDOW_CLOSE, close_window);
+    app.on_event(WEVT_CALL_ROW, take_row);
+    app.on_event(WEVT_CALLS_DONE, take_page_end);
+    app.on_event(WEVT_CALLS_DELETED, take_deleted);
+    app.on_event(WEVT_CHANNEL_HASH, [](WorkerMsg&) { gui_calls_request_rows(); });
+    app.on_shutdown(Rank::close_windows, close_window);
+}

@@ -1,0 +1,67 @@
+// The people that the member pickers offer: the worker's contacts, kept until the whole list has come.
+
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/chat/list/chat_list.h"
+#include "gui/features/contacts/contacts.h"
+#include "gui/features/chat_picker/picker_state.h"
+#include "texts/chat_picker.h"
+
+namespace {
+
+constexpr size_t most_kept_rows = 1024;
+constexpr uint32_t tag_mark = 0x40000000;
+
+bool takes_contacts(uint32_t tag) {
+    return tag == picker.contacts_tag
+           && (picker.mode == PickerMode::new_group || picker.mode == PickerMode::channel_subscribers
+               || picker.mode == PickerMode::add_members);
+}
+
+void keep_row(WorkerMsg& event) {
+    if (!takes_contacts(static_cast<uint32_t>(event.b)) || picker.kept_rows.size() >= most_kept_rows)
+        return;
+    if (std::unique_ptr<ChatListRow> row = event.data.take<ChatListRow>())
+        picker.kept_rows.push_back(std::move(row));
+}
+
+/// Those that the list has already, as the members of the group being filled, are left out.
+void add_kept_rows(WorkerMsg& event) {
+    ChatList* list = picker.forward_window.list;
+    if (!takes_contacts(static_cast<uint32_t>(event.b)) || !list)
+        return;
+    for (std::unique_ptr<ChatListRow>& row : picker.kept_rows) {
+        if (!list->call(MUIM_ChatList_FindById, row->id))
+            list->call(MUIM_ChatList_AddChats, std::move(row));
+    }
+    gui_picker_rows_free(nullptr);
+    list->set(MUIA_ChatList_EmptyText, cat_text(Text::picker_no_contacts));
+}
+
+} // namespace
+
+void gui_picker_rows_free(ChatList* list) {
+    picker.kept_rows.clear();
+    picker.contacts_tag = tag_mark | ((picker.contacts_tag + 1) & 0xFFFF);
+    if (list)
+        list->set(MUIA_ChatList_EmptyText, std::string_view{});
+}
+
+void gui_picker_request_contacts() {
+    gui_send_cmd(WCMD_CONTACTS, picker.contacts_tag);
+}
+
+void gui_share_keep_chat(const ChatListRow& row, int32_t index) {
+    if (index == 0) {
+        picker.kept_first = row;
+        picker.kept_has_bot = false;
+    }
+    picker.kept_has_bot |= row.has(RowFlag::bot);
+    picker.kept_count = index + 1;
+}
+
+void register_contact_rows(Registry& app) {
+    // The Contacts window takes the events, and passes on those of other requests.
+    app.on(contact_row_arrived, keep_row);
+    app.on(contacts_done_arrived, add_kept_rows);
+}

@@ -1,0 +1,289 @@
+#include "gui/features/contacts/contacts.h"
+
+#include "base/ascii.h"
+#include "core/text_encoding.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/features/chats/chats.h"
+#include "gui/features/contacts/parts.h"
+#include "gui/features/info_panel/info_panel.h"
+#include "gui/features/shell/main_window.h"
+#include "gui/features/side_menu/side_menu.h"
+#include "gui/kit/window_kit.h"
+#include "gui/widgets/requesters/requesters.h"
+#include "platform/desktop/mui/timer.h"
+#include "texts/people.h"
+#include "worker/protocol/keys.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr Duration search_delay = 900ms;
+/// The worker takes the ids to delete in blocks of this many.
+constexpr size_t ids_per_block = 100;
+constexpr size_t longest_name = 95;
+
+enum class Button : int32_t { first = 0, second = 1 };
+
+struct {
+    mui::Window* window = nullptr;
+    InputGroup* search_group = nullptr;
+    TextEdit* search_field = nullptr;
+    ChatList* list = nullptr;
+    PanelButton* buttons = nullptr;
+
+    int32_t token = 0; ///< Of this window's latest WCMD_CONTACTS.
+    bool loaded = false;
+    bool by_letter = false;
+    std::string search_text;
+    int32_t search_token = 0;
+    bool search_pending = false;
+    mui::Timer search_timer;
+} state;
+
+int32_t selected_count() {
+    return state.list->get(MUIA_ChatList_SelectionChanged);
+}
+
+std::string_view search_text() {
+    return state.search_field->get(MUIA_String_Contents);
+}
+
+void gui_filter_contacts() {
+    TextId empty = Text::picker_no_contacts;
+    if (search_text().empty())
+        empty = state.loaded ? Text::picker_no_contacts : Text::list_loading;
+    else
+        empty = state.search_pending || state.search_timer.is_running() ? Text::list_loading : Text::no_users_found;
+    state.list->set(MUIA_ChatList_EmptyText, cat_text(empty));
+}
+
+void gui_contacts_selection_update() {
+    const int32_t count = selected_count();
+    const bool selecting = count > 0;
+    state.buttons->set(MUIA_PanelButton_Labels,
+                       PanelLabels{cat_text(selecting ? Text::selection_cancel : Text::contact_add_contact),
+                                   cat_text(selecting ? Text::delete_entry : Text::button_close)});
+    const std::string title = !selecting   ? std::string(cat_text(Text::contacts_title))
+                              : count == 1 ? cat_format(Text::n_contact_selected, count)
+                                           : cat_format(Text::n_contacts_selected, count);
+    state.window->set(MUIA_Window_Title, title);
+}
+
+void send_search() {
+    state.search_timer.stop();
+    const std::string text(trim(search_text()));
+    if (text.empty())
+        return;
+    state.search_pending = gui_send_cmd(WCMD_PEER_LIST_SEARCH, 0, 0, text);
+    gui_filter_contacts();
+}
+
+void search_changed() {
+    const std::string text(search_text());
+    if (text == state.search_text)
+        return;
+    state.search_text = text;
+    state.list->set(MUIA_ChatList_Filter, text);
+    state.list->call(MUIM_ChatList_SetSearchResults, std::span<const ChatListRow>{});
+    if (text.empty())
+        state.search_timer.stop();
+    else
+        state.search_timer.start_once(search_delay, [] { app_return_id(RID_CONTACTS_SEARCH_TICK); });
+    gui_filter_contacts();
+}
+
+void take_search_results(WorkerMsg& event) {
+    if (event.a != 0) {
+        picker_people_found(event);
+        return;
+    }
+    state.search_pending = false;
+    if (!is_open(state.window))
+        return;
+    const std::string_view text = trim(search_text());
+    if (text != event.text) {
+        // The user typed on meanwhile: the answer is for an older text.
+        send_search();
+        return;
+    }
+    const PeerSearchList* found = event.data.get<PeerSearchList>();
+    if (event.rc == 0 && found && !found->rows.empty())
+        state.list->call(MUIM_ChatList_SetSearchResults, std::span<const ChatListRow>(found->rows));
+    gui_filter_contacts();
+}
+
+void toggle_order() {
+    state.by_letter = !state.by_letter;
+    state.list->set(MUIA_ChatList_LetterIndex, state.by_letter);
+    state.search_group->set(MUIA_InputGroup_RightIcon, state.by_letter ? Icon::sort_by_presence : Icon::sort_by_name);
+}
+
+std::vector<ChatListRow*> chosen_contacts() {
+    std::vector<ChatListRow*> chosen;
+    for (int32_t index = 0; ChatListRow* row = state.list->call(MUIM_ChatList_GetByIndex, index); ++index) {
+        if (row->has(RowFlag::chosen))
+            chosen.push_back(row);
+    }
+    return chosen;
+}
+
+void clear_selection() {
+    state.list->set(MUIA_ChatList_SelectionChanged, 0);
+    gui_contacts_selection_update();
+}
+
+void delete_chosen() {
+    const std::vector<ChatListRow*> chosen = chosen_contacts();
+    if (chosen.empty() || !gui_has_worker())
+        return;
+    const std::string question =
+        chosen.size() == 1
+            ? cat_format(Text::ask_delete_one_contact, txt_to_plain(chosen.front()->title.view(), longest_name))
+            : cat_format(Text::ask_delete_contacts, static_cast<int32_t>(chosen.size()));
+    if (Requester_Message(state.window, {}, cat_text(Text::contacts_title), cat_text(Text::buttons_delete_cancel), "%s",
+                          question)
+        != 1)
+        return;
+    DialogIndexList block;
+    for (const ChatListRow* row : chosen) {
+        block.dialogs.push_back(row->id);
+        if (block.dialogs.size() == ids_per_block)
+            gui_send_cmd_block(WCMD_DELETE_CONTACTS, 0, 0, attach(std::exchange(block, {})));
+    }
+    if (!block.dialogs.empty())
+        gui_send_cmd_block(WCMD_DELETE_CONTACTS, 0, 0, attach(std::move(block)));
+    clear_selection();
+}
+
+void press_button() {
+    const auto button = static_cast<Button>(state.buttons->get(MUIA_PanelButton_Value));
+    if (selected_count() > 0) {
+        if (button == Button::second)
+            delete_chosen();
+        else
+            clear_selection();
+        return;
+    }
+    if (button == Button::first)
+        gui_new_contact_open();
+    else
+        close_dialog(state.window);
+}
+
+void close_window() {
+    state.search_timer.stop();
+    close_dialog(state.window);
+}
+
+void open_chosen_chat() {
+    const int32_t chat = state.list->get(MUIA_ChatList_ActiveChat);
+    if (chat == no_active_chat)
+        return;
+    close_window();
+    gui_chatlist_select_chat(chat);
+}
+
+void take_row(WorkerMsg& event) {
+    if (event.b != state.token || !is_open(state.window)) {
+        contact_row_arrived(event);
+        return;
+    }
+    if (std::unique_ptr<ChatListRow> row = event.data.take<ChatListRow>())
+        state.list->call(MUIM_ChatList_AddChats, std::move(row));
+}
+
+void take_end(WorkerMsg& event) {
+    if (event.b != state.token) {
+        contacts_done_arrived(event);
+        return;
+    }
+    state.loaded = true;
+    gui_filter_contacts();
+}
+
+void take_deleted(WorkerMsg& event) {
+    const DialogIndexList* deleted = event.data.get<DialogIndexList>();
+    if (event.rc != 0 || !deleted)
+        return;
+    for (const DialogIndex chat : deleted->dialogs) {
+        state.list->call(MUIM_ChatList_RemoveRow, chat);
+        if (ChatListRow* row = gui_chat_row(chat)) {
+            row->flags.set(RowFlag::contact, false);
+            chat_row_updated(chat);
+        }
+        ChatList& info = *main_window().info_list;
+        if (ChatListRow* profile = info.call(MUIM_ChatList_GetProfile); profile && profile->id == chat) {
+            profile->flags.set(RowFlag::contact, false);
+            info.call(MUIM_ChatList_UpdateChat, chat);
+        }
+    }
+    gui_filter_contacts();
+}
+
+void build_window() {
+    auto search = search_group(mui::keep(state.search_group), MUIA_InputGroup_RightIcon(Icon::sort_by_name),
+                               MUIA_InputGroup_IconHook([] { app_return_id(RID_CONTACTS_FIELD_BUTTON); }),
+                               search_field(state.search_field));
+    state.window = add_dialog(
+        {.title = Text::contacts_title, .id = "CVCT", .width = 25, .height = 70, .close_id = RID_CONTACTS_CLOSE},
+        std::move(search),
+        chat_list_row(state.list, ChatListMode::contacts, MUIA_ChatList_MultiSelect(true),
+                      mui::when(MUIA_ChatList_ActiveChat, raises(RID_CONTACTS_OPEN_CHAT)),
+                      mui::when(MUIA_ChatList_SelectionChanged, raises(RID_CONTACTS_SELECTION))),
+        button_row(state.buttons, {Text::contact_add_contact, Text::button_close}, RID_CONTACTS_BUTTONS));
+    state.search_field->on(MUIA_String_Contents, raises(RID_CONTACTS_SEARCH_CHANGED));
+}
+
+} // namespace
+
+void register_contacts(Registry& app) {
+    app.owns(state);
+    app.on_build(Rank::dialog_window, build_window);
+    app.on(side_menu_contacts, gui_contacts_window_open);
+    app.on_id(RID_CONTACTS_OPEN_CHAT, open_chosen_chat);
+    app.on_id(RID_CONTACTS_SELECTION, gui_contacts_selection_update);
+    app.on_id(RID_CONTACTS_SEARCH_CHANGED, search_changed);
+    app.on_id(RID_CONTACTS_SEARCH_TICK, [] {
+        send_search();
+        gui_filter_contacts();
+    });
+    app.on_id(RID_CONTACTS_FIELD_BUTTON, toggle_order);
+    app.on_id(RID_CONTACTS_BUTTONS, press_button);
+    app.on_id(RID_CONTACTS_CLOSE, close_window);
+    app.on_event(WEVT_CONTACT_ROW, take_row);
+    app.on_event(WEVT_CONTACTS_DONE, take_end);
+    app.on_event(WEVT_PEER_LIST_SEARCH, take_search_results);
+    app.on_event(WEVT_CONTACTS_DELETED, take_deleted);
+    app.on_shutdown(Rank::close_windows, close_window);
+    register_new_contact(app);
+}
+
+void gui_contacts_window_open() {
+    state.list->call(MUIM_ChatList_Clear);
+    state.list->set(MUIA_ChatList_SelectionChanged, 0);
+    state.search_field->set_quietly(MUIA_String_Contents, "");
+    state.search_text.clear();
+    state.list->set(MUIA_ChatList_Filter, "");
+    state.loaded = false;
+    state.search_pending = false;
+    state.search_timer.stop();
+    state.by_letter = false;
+    state.list->set(MUIA_ChatList_LetterIndex, false);
+    state.search_group->set(MUIA_InputGroup_RightIcon, Icon::sort_by_name);
+    gui_contacts_selection_update();
+    gui_filter_contacts();
+    ++state.token;
+    gui_send_cmd(WCMD_CONTACTS, state.token);
+    open_dialog(state.window, state.search_field);
+}
+
+void gui_contacts_add_row(std::unique_ptr<ChatListRow> row) {
+    if (state.loaded && !state.list->call(MUIM_ChatList_FindById, row->id))
+        state.list->call(MUIM_ChatList_AddChats, std::move(row));
+}
+
+void gui_contacts_window_close() {
+    close_window();
+}

@@ -1,0 +1,145 @@
+// The "New Contact" window: a name and a phone number, and what to do when nobody uses that number.
+
+#include "base/ascii.h"
+#include "core/text_encoding.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/features/chats/chats.h"
+#include "gui/features/contacts/parts.h"
+#include "gui/kit/window_kit.h"
+#include "texts/people.h"
+
+namespace {
+
+constexpr int32_t name_size = 65;
+constexpr int32_t phone_size = 33;
+
+enum class Page : int32_t { form = 0, not_joined = 1 };
+
+struct {
+    mui::Window* window = nullptr;
+    mui::Group* pages = nullptr;
+    TextEdit* first_name = nullptr;
+    TextEdit* last_name = nullptr;
+    TextEdit* phone = nullptr;
+    ListPanel* note = nullptr;
+    PanelButton* buttons = nullptr;
+    bool not_joined = false;
+    bool pending = false;
+    std::string name; ///< Of the person last asked for.
+} state;
+
+void gui_new_contact_buttons() {
+    state.buttons->set(MUIA_PanelButton_Labels, state.not_joined ? PanelLabels{cat_text(Text::try_someone_else)}
+                                                                 : PanelLabels{cat_text(Text::new_contact_create),
+                                                                               cat_text(Text::button_cancel)});
+    state.pages->set(MUIA_Group_ActivePage, to_underlying(state.not_joined ? Page::not_joined : Page::form));
+}
+
+void gui_new_contact_form_reset() {
+    for (TextEdit* field : {state.first_name, state.last_name, state.phone})
+        field->set(MUIA_String_Contents, "");
+}
+
+/// Digits only, after one plus sign, as the number is typed.
+void tidy_phone() {
+    const std::string_view typed = state.phone->get(MUIA_String_Contents);
+    std::string tidy = "+";
+    for (const char c : typed) {
+        if (is_digit(c))
+            tidy += c;
+    }
+    if (tidy == "+" && typed.empty())
+        tidy.clear();
+    if (tidy != typed)
+        state.phone->set_quietly(MUIA_String_Contents, tidy);
+}
+
+void gui_new_contact_submit() {
+    const std::string first_name(trim(state.first_name->get(MUIA_String_Contents)));
+    const std::string last_name(trim(state.last_name->get(MUIA_String_Contents)));
+    const std::string phone(trim(state.phone->get(MUIA_String_Contents)));
+    if (first_name.empty()) {
+        state.window->set(MUIA_Window_ActiveObject, state.first_name);
+        return;
+    }
+    if (phone.size() < 2) {
+        state.window->set(MUIA_Window_ActiveObject, state.phone);
+        return;
+    }
+    state.name = last_name.empty() ? first_name : first_name + " " + last_name;
+    state.pending = gui_send_cmd(WCMD_ADD_CONTACT, 0, 0, format_text("%s\t%s\t%s", phone, first_name, last_name));
+}
+
+void press_button() {
+    const int32_t button = state.buttons->get(MUIA_PanelButton_Value);
+    if (state.not_joined) {
+        state.not_joined = false;
+        gui_new_contact_form_reset();
+        gui_new_contact_buttons();
+        state.window->set(MUIA_Window_ActiveObject, state.first_name);
+    } else if (button == 0) {
+        gui_new_contact_submit();
+    } else {
+        close_dialog(state.window);
+    }
+}
+
+void take_answer(WorkerMsg& event) {
+    state.pending = false;
+    std::unique_ptr<ChatListRow> row = event.data.take<ChatListRow>();
+    const DialogIndex chat = event.a;
+    if (chat >= 0 && row)
+        gui_contacts_add_row(std::make_unique<ChatListRow>(*row));
+    if (!is_open(state.window) || event.rc != 0)
+        return;
+    if (event.b != 0) {
+        close_dialog(state.window);
+        if (chat >= 0) {
+            gui_contacts_window_close();
+            gui_chatlist_select_chat(chat);
+        }
+        return;
+    }
+    state.note->call(MUIM_ListPanel_Clear);
+    const std::string text = cat_format(Text::contact_not_joined, state.name);
+    state.note->call(MUIM_ListPanel_AddEntry, note_row(text, NoteFlag::plain | NoteFlag::spacious));
+    state.not_joined = true;
+    gui_new_contact_buttons();
+}
+
+std::unique_ptr<InputGroup> field(TextEdit*& edit, int32_t size, TextId placeholder, auto... extra) {
+    return search_group(text_field(edit, size, MUIA_TextEdit_Placeholder(cat_text(placeholder)), extra...));
+}
+
+void build_window() {
+    auto form = tight_column(MUIA_Group_Spacing(4), field(state.first_name, name_size, Text::first_name),
+                             field(state.last_name, name_size, Text::last_name),
+                             field(state.phone, phone_size, Text::phone_number,
+                                   mui::when(MUIA_String_Contents, raises(RID_NEWCONTACT_PHONE_CHANGED)),
+                                   mui::when(MUIA_String_Acknowledge, raises(RID_NEWCONTACT_ENTER))));
+    state.window = add_dialog(
+        {.title = Text::new_contact_title, .id = "CVAC", .width = 25, .close_id = RID_NEWCONTACT_CLOSE},
+        mui::pages(mui::keep(state.pages), std::move(form), list_row(state.note, MUIA_ListPanel_FitContent(true))),
+        button_row(state.buttons, {Text::new_contact_create, Text::button_cancel}, RID_NEWCONTACT_BUTTONS));
+}
+
+} // namespace
+
+void register_new_contact(Registry& app) {
+    app.on_build(Rank::dialog_window, build_window);
+    app.on_id(RID_NEWCONTACT_BUTTONS, press_button);
+    app.on_id(RID_NEWCONTACT_CLOSE, [] { close_dialog(state.window); });
+    app.on_id(RID_NEWCONTACT_PHONE_CHANGED, tidy_phone);
+    app.on_id(RID_NEWCONTACT_ENTER, gui_new_contact_submit);
+    app.on_event(WEVT_CONTACT_ADDED, take_answer);
+    app.on_shutdown(Rank::close_windows, [] { close_dialog(state.window); });
+    app.owns(state);
+}
+
+void gui_new_contact_open() {
+    state.not_joined = false;
+    gui_new_contact_form_reset();
+    gui_new_contact_buttons();
+    open_dialog(state.window, state.first_name);
+}

@@ -1,0 +1,240 @@
+// The second "New Channel" window: public with a checked link, or private with an invite link; then the subscribers.
+
+#include "base/ascii.h"
+#include "core/service_settings.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/features/chat_picker/chat_picker.h"
+#include "gui/features/create_chat/parts.h"
+#include "gui/features/group_settings/group_settings.h"
+#include "gui/kit/window_kit.h"
+#include "gui/widgets/editor/clipboard.h"
+#include "texts/create_chat.h"
+#include "worker/protocol/message.h"
+
+namespace {
+
+constexpr size_t longest_username = 32;
+
+enum class TypeRow : int32_t { is_public = 0, is_private = 1 };
+
+struct {
+    mui::Window* window = nullptr;
+    ListPanel* types = nullptr;
+    InputGroup* link_group = nullptr;
+    TextEdit* link = nullptr;
+    ListPanel* invite_list = nullptr;
+    PanelButton* buttons = nullptr;
+
+    DialogIndex channel = no_dialog;
+    bool is_public = true;
+    bool busy = false;
+    DialogIndex link_chat = no_dialog; ///< Whose invite link is known.
+    std::string invite_link;
+    bool link_requested = false;
+} state;
+
+void build_window() {
+    if (state.window)
+        return;
+    auto field =
+        text_field(state.link, longest_username + 1, MUIA_TextEdit_Placeholder(service_settings().link_host() + "/"));
+    field->on(MUIA_String_Contents, raises(RID_CHANNELTYPE_LINK_CHANGED));
+    field->on(MUIA_String_Acknowledge, [] { state.buttons->set(MUIA_PanelButton_Value, 0); });
+    state.window =
+        add_dialog({.title = Text::side_menu_new_channel, .id = "CVCS", .width = 30, .close_id = RID_CHANNELTYPE_CLOSE},
+                   mui::make<ListPanel>(mui::keep(state.types), MUIA_ListPanel_FitContent(true),
+                                        mui::when(MUIA_ListPanel_EventCount, raises(RID_CHANNELTYPE_TYPE))),
+                   mui::make<InputGroup>(mui::keep(state.link_group), MUIA_InputGroup_Margin(16),
+                                         MUIA_InputGroup_VMargin(4), MUIA_InputGroup_Label(cat_text(Text::link_label)),
+                                         MUIA_InputGroup_HintBelow(true), std::move(field)),
+                   mui::make<ListPanel>(mui::keep(state.invite_list), MUIA_ListPanel_FitContent(true),
+                                        mui::when(MUIA_ListPanel_EventCount, raises(RID_CHANNELTYPE_LINK))),
+                   button_row(state.buttons, {Text::button_save, Text::button_skip}, RID_CHANNELTYPE_BUTTONS));
+}
+
+std::string link_text() {
+    const bool known = state.link_chat == state.channel && !state.invite_link.empty();
+    return format_text("%c%s%c", note_link_start,
+                       known ? state.invite_link : std::string(cat_text(Text::create_invite_link)), note_link_end);
+}
+
+void fill_channel_type() {
+    if (!state.window)
+        return;
+    ListPanel& types = *state.types;
+    types.set(MUIA_ListPanel_Quiet, true);
+    types.call(MUIM_ListPanel_Clear);
+    types.call(MUIM_ListPanel_AddEntry, ListRow{.kind = ListKind::radio,
+                                                .data = 1,
+                                                .flags = state.is_public ? ListFlag::checked : 0u,
+                                                .text = cat_text(Text::public_channel),
+                                                .text2 = cat_text(Text::public_channel_explained)});
+    types.call(MUIM_ListPanel_AddEntry, ListRow{.kind = ListKind::radio,
+                                                .data = 0,
+                                                .flags = state.is_public ? 0u : ListFlag::checked,
+                                                .text = cat_text(Text::private_channel),
+                                                .text2 = cat_text(Text::private_channel_explained)});
+    types.set(MUIA_ListPanel_Quiet, false);
+    show_object(state.link_group, state.is_public);
+    show_object(state.invite_list, !state.is_public);
+    if (state.is_public)
+        return;
+    ListPanel& invite = *state.invite_list;
+    invite.set(MUIA_ListPanel_Quiet, true);
+    invite.call(MUIM_ListPanel_Clear);
+    invite.call(MUIM_ListPanel_AddEntry, header_row(cat_text(Text::invite_link_caption)));
+    const std::string text = link_text();
+    invite.call(MUIM_ListPanel_AddEntry, note_row(text, NoteFlag::left_aligned));
+    invite.set(MUIA_ListPanel_Quiet, false);
+}
+
+void check_link() {
+    if (!state.window || !state.is_public || state.busy)
+        return;
+    const std::string name(trim(state.link->get(MUIA_String_Contents)));
+    if (name.empty()) {
+        state.link_group->set(MUIA_InputGroup_HintText, std::string_view{});
+        return;
+    }
+    state.link_group->set(MUIA_InputGroup_HintOk, false);
+    state.link_group->set(MUIA_InputGroup_HintText, cat_text(Text::link_checking));
+    gui_send_cmd(WCMD_CHANNEL_SETUP, state.channel, to_underlying(ChannelSetupStep::check_username), name);
+}
+
+void choose_type() {
+    if (!state.window || state.busy)
+        return;
+    const int32_t entry = state.types->get(MUIA_ListPanel_EventEntry);
+    if (entry != 0 && entry != 1)
+        return;
+    const bool is_public = entry == to_underlying(TypeRow::is_public);
+    if (is_public == state.is_public)
+        return;
+    state.is_public = is_public;
+    fill_channel_type();
+    if (is_public) {
+        state.window->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(state.link));
+        check_link();
+    }
+}
+
+void click_invite_link() {
+    if (!state.window || state.invite_list->get(MUIA_ListPanel_EventEntry) != 1)
+        return;
+    if (state.link_chat == state.channel && !state.invite_link.empty()) {
+        TextEdit_ClipWriteText(state.invite_link);
+        state.invite_list->set(MUIA_ListPanel_InfoText, cat_text(Text::link_copied));
+        return;
+    }
+    if (state.link_requested)
+        return;
+    state.link_requested =
+        gui_send_cmd(WCMD_CHANNEL_SETUP, state.channel, to_underlying(ChannelSetupStep::new_link), std::string_view{});
+}
+
+void press_button() {
+    if (!state.window)
+        return;
+    if (state.buttons->get(MUIA_PanelButton_Value) != 0)
+        return app_return_id(RID_CHANNELTYPE_CLOSE);
+    if (state.busy)
+        return;
+    if (!state.is_public)
+        return gui_newchannel_members_open(state.channel);
+    const std::string name(trim(state.link->get(MUIA_String_Contents)));
+    if (name.empty()) {
+        state.link_group->set(MUIA_InputGroup_ErrorFrame, true);
+        state.window->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(state.link));
+        return;
+    }
+    if (!gui_send_cmd(WCMD_CHANNEL_SETUP, state.channel, to_underlying(ChannelSetupStep::set_username), name))
+        return;
+    state.busy = true;
+    state.window->set(MUIA_Window_Sleep, true);
+}
+
+/// The service answers "false" for a name that somebody has, and refuses one that is no name.
+TextId refusal_text(std::string_view error) {
+    return contains(error, "INVALID") ? Text::new_link_invalid : Text::link_taken;
+}
+
+} // namespace
+
+void gui_channel_setup_open(DialogIndex channel) {
+    build_window();
+    state.channel = channel;
+    state.is_public = true;
+    state.busy = false;
+    state.link_requested = false;
+    state.link->set_quietly(MUIA_String_Contents, "");
+    state.link_group->set(MUIA_InputGroup_ErrorFrame, false);
+    state.link_group->set(MUIA_InputGroup_HintText, std::string_view{});
+    fill_channel_type();
+    open_dialog(state.window, state.link);
+}
+
+void gui_channel_setup_answered(DialogIndex channel, ChannelSetupStep step, int32_t rc, std::string_view text) {
+    if (step == ChannelSetupStep::primary_link || step == ChannelSetupStep::new_link) {
+        if (step == ChannelSetupStep::new_link && channel == state.channel)
+            state.link_requested = false;
+        if (rc == 0 && !text.empty()) {
+            state.link_chat = channel;
+            state.invite_link = std::string(text);
+        }
+        if (state.window && channel == state.channel && !state.is_public)
+            fill_channel_type();
+        return;
+    }
+    if (!state.window || channel != state.channel)
+        return;
+    if (step == ChannelSetupStep::check_username) {
+        if (trim(state.link->get(MUIA_String_Contents)).empty())
+            return;
+        state.link_group->set(MUIA_InputGroup_HintOk, rc == 0);
+        state.link_group->set(MUIA_InputGroup_HintText, cat_text(rc == 0 ? Text::new_link_available : refusal_text(text)));
+        return;
+    }
+    if (step == ChannelSetupStep::set_username) {
+        state.busy = false;
+        state.window->set(MUIA_Window_Sleep, false);
+        if (rc == 0)
+            return gui_newchannel_members_open(channel);
+        state.link_group->set(MUIA_InputGroup_ErrorFrame, true);
+        state.link_group->set(MUIA_InputGroup_HintOk, false);
+        state.link_group->set(MUIA_InputGroup_HintText, cat_text(refusal_text(text)));
+    }
+}
+
+void gui_newchannel_members_open(DialogIndex channel) {
+    if (state.window) {
+        close_dialog(state.window);
+        state.window->set(MUIA_Window_Sleep, false);
+        state.busy = false;
+    }
+    if (channel < 0)
+        return;
+    gui_picker_set_target({.chat = channel, .is_channel = true});
+    gui_picker_open({.mode = PickerMode::channel_subscribers,
+                     .title = std::string(cat_text(Text::add_member_title)),
+                     .buttons = {std::string(cat_text(Text::picker_add)), std::string(cat_text(Text::button_skip))},
+                     .rows = gui_people_to_add()});
+    gui_picker_invite_row(channel);
+}
+
+void register_channel_setup(Registry& app) {
+    app.owns(state);
+    app.on_id(RID_CHANNELTYPE_TYPE, choose_type);
+    app.on_id(RID_CHANNELTYPE_LINK, click_invite_link);
+    app.on_id(RID_CHANNELTYPE_LINK_CHANGED, check_link);
+    app.on_id(RID_CHANNELTYPE_BUTTONS, press_button);
+    app.on_id(RID_CHANNELTYPE_CLOSE, [] {
+        if (!state.busy)
+            gui_newchannel_members_open(state.channel);
+    });
+    app.on_event(WEVT_CHANNEL_SETUP, [](WorkerMsg& event) {
+        gui_channel_setup_answered(event.a, ChannelSetupStep{event.b}, event.rc, event.text.view());
+        gui_via_link_setup_answered(event);
+        channel_setup_answered(event); // the Group type window's link checks
+    });
+}

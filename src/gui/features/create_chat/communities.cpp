@@ -1,0 +1,201 @@
+// "Community": make a community for a group or channel, or add it to one of the account's; and "New Community".
+
+#include "base/ascii.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/features/create_chat/parts.h"
+#include "gui/kit/window_kit.h"
+#include "gui/widgets/requesters/requesters.h"
+#include "texts/create_chat.h"
+#include "worker/protocol/message.h"
+
+namespace {
+
+constexpr size_t most_rows = 64;
+constexpr size_t longest_title = 128;
+
+enum class CommunityRow : uint8_t { plain = 0, create = 1, community = 2 };
+
+struct {
+    mui::Window* window = nullptr;
+    ListPanel* list = nullptr;
+    mui::Window* new_window = nullptr;
+    InputGroup* name_group = nullptr;
+    TextEdit* name = nullptr;
+    PanelButton* new_buttons = nullptr;
+
+    ChatListRow chat;
+    std::unique_ptr<CommunityList> communities;
+    std::vector<CommunityRow> roles;
+    int32_t first_community = -1;
+    bool busy = false;
+} state;
+
+void build_windows() {
+    if (state.window)
+        return;
+    state.window = add_dialog({.title = Text::community_title, .id = "CVCM", .width = 30, .height = 50},
+                              list_row(state.list, mui::when(MUIA_ListPanel_EventCount, raises(RID_COMMUNITY_ENTRY))),
+                              closing_button_row(Text::button_close));
+    auto field = text_field(state.name, 257);
+    field->on(MUIA_String_Acknowledge, [] { state.new_buttons->set(MUIA_PanelButton_Value, 0); });
+    state.new_window = add_dialog(
+        {.title = Text::new_community, .id = "CVCN", .width = 30, .close_id = RID_NEWCOMMUNITY_CLOSE},
+        mui::make<InputGroup>(mui::keep(state.name_group), MUIA_InputGroup_Margin(16), MUIA_InputGroup_VMargin(12),
+                              MUIA_InputGroup_Label(cat_text(Text::community_name)), std::move(field)),
+        button_row(state.new_buttons, {Text::login_next, Text::button_cancel}, RID_NEWCOMMUNITY_BUTTONS));
+}
+
+void add_row(const ListRow& row, CommunityRow role) {
+    const int32_t entry = state.list->call(MUIM_ListPanel_AddEntry, row);
+    if (entry >= 0 && static_cast<size_t>(entry) < most_rows) {
+        state.roles.resize(std::max(state.roles.size(), static_cast<size_t>(entry) + 1));
+        state.roles[static_cast<size_t>(entry)] = role;
+        if (role == CommunityRow::community && state.first_community < 0)
+            state.first_community = entry;
+    }
+}
+
+void gui_community_choice_fill() {
+    ListPanel& list = *state.list;
+    state.roles.clear();
+    state.first_community = -1;
+    list.set(MUIA_ListPanel_Quiet, true);
+    list.call(MUIM_ListPanel_Clear);
+    const bool channel = state.chat.has(RowFlag::broadcast);
+    add_row(note_row(cat_text(channel ? Text::community_for_channel : Text::community_for_group)), CommunityRow::plain);
+    add_row({.kind = ListKind::action, .value = Icon::add_to_community, .text = cat_text(Text::create_community)},
+            CommunityRow::create);
+    if (state.communities && !state.communities->entries.empty()) {
+        add_row(spacer_row(), CommunityRow::plain);
+        add_row(header_row(cat_text(Text::add_to_existing_community)), CommunityRow::plain);
+        for (const CommunityList::Entry& entry : state.communities->entries)
+            add_row({.kind = ListKind::person,
+                     .data = entry.peer_key,
+                     .text = entry.title.view(),
+                     .text2 = cat_text(Text::community_title)},
+                    CommunityRow::community);
+    }
+    list.set(MUIA_ListPanel_Quiet, false);
+}
+
+/// Whether the chat is to be seen in the community; nothing when the user cancels.
+std::optional<bool> ask_visibility(mui::Window* over, TextId confirm) {
+    const OptionQuestion question{.title = cat_text(Text::chat_visibility),
+                                  .labels = {cat_text(Text::visibility_visible), cat_text(Text::visibility_hidden)},
+                                  .confirm = cat_text(confirm),
+                                  .cancel = cat_text(Text::button_cancel)};
+    const OptionDetails details{
+        .descriptions = {cat_text(Text::visibility_visible_explained), cat_text(Text::visibility_hidden_explained)},
+        .footer = cat_text(Text::visibility_final)};
+    const std::optional<int> answer = Requester_PickOptionDetailed(over, question, details);
+    if (!answer || *answer < 0)
+        return std::nullopt;
+    return *answer == 0;
+}
+
+void send_operation(mui::Window* window, CommunityOp operation, std::string_view text) {
+    state.busy = gui_send_cmd_text(WCMD_COMMUNITY_OP, state.chat.id, to_underlying(operation), text);
+    if (state.busy)
+        window->set(MUIA_Window_Sleep, true);
+}
+
+void open_new_community() {
+    if (is_open(state.new_window))
+        return open_dialog(state.new_window, state.name);
+    state.name->set_quietly(MUIA_String_Contents, "");
+    state.name_group->set(MUIA_InputGroup_ErrorFrame, false);
+    open_dialog(state.new_window, state.name);
+}
+
+void click_entry() {
+    if (!state.window || state.busy)
+        return;
+    const int32_t entry = state.list->get(MUIA_ListPanel_EventEntry);
+    if (entry < 0 || static_cast<size_t>(entry) >= state.roles.size())
+        return;
+    if (state.roles[static_cast<size_t>(entry)] == CommunityRow::create)
+        return open_new_community();
+    if (state.roles[static_cast<size_t>(entry)] != CommunityRow::community || !state.communities)
+        return;
+    const auto index = static_cast<size_t>(entry - state.first_community);
+    if (index >= state.communities->entries.size())
+        return;
+    const std::optional<bool> visible = ask_visibility(state.window, Text::add_to_community);
+    if (!visible)
+        return;
+    const bool channel = state.chat.has(RowFlag::broadcast);
+    const std::string buttons =
+        format_text(cat_text(Text::buttons_add_cancel), cat_text(Text::button_add), cat_text(Text::button_cancel));
+    if (Requester_Message(state.window, {}, cat_text(Text::add_to_community), buttons, "%s",
+                          cat_text(channel ? Text::ask_add_channel_to_community : Text::ask_add_group_to_community))
+        != 1)
+        return;
+    send_operation(state.window, CommunityOp::add,
+                   format_text("%s %d", state.communities->entries[index].id_text.view(), *visible ? 1 : 0));
+}
+
+void press_new_button() {
+    if (!state.new_window)
+        return;
+    if (state.new_buttons->get(MUIA_PanelButton_Value) != 0)
+        return app_return_id(RID_NEWCOMMUNITY_CLOSE);
+    if (state.busy)
+        return;
+    const std::string name(trim(state.name->get(MUIA_String_Contents)));
+    if (name.empty() || name.size() > longest_title) {
+        state.name_group->set(MUIA_InputGroup_ErrorFrame, true);
+        state.new_window->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(state.name));
+        return;
+    }
+    state.name_group->set(MUIA_InputGroup_ErrorFrame, false);
+    const std::optional<bool> visible = ask_visibility(state.new_window, Text::picker_create);
+    if (!visible)
+        return;
+    send_operation(state.new_window, CommunityOp::create, format_text("%d\t\t%s", *visible ? 0 : 1, name));
+}
+
+void community_done(WorkerMsg& event) {
+    if (event.a != state.chat.id || !state.window)
+        return;
+    const auto operation = CommunityOp{event.b};
+    if (operation == CommunityOp::list) {
+        state.communities = event.data.take<CommunityList>();
+        return gui_community_choice_fill();
+    }
+    state.busy = false;
+    state.window->set(MUIA_Window_Sleep, false);
+    state.new_window->set(MUIA_Window_Sleep, false);
+    if (event.rc != 0) {
+        mui::Window* over = is_open(state.new_window) ? state.new_window : state.window;
+        Requester_Message(over, {}, cat_text(Text::program_name), cat_text(Text::button_ok),
+                          cat_text(Text::community_not_changed), event.text.view());
+        return;
+    }
+    close_dialog(state.new_window);
+    close_dialog(state.window);
+}
+
+void open_choice(const ChatListRow& chat) {
+    build_windows();
+    state.chat = chat;
+    state.communities.reset();
+    state.busy = false;
+    gui_community_choice_fill();
+    open_dialog(state.window, state.list);
+    gui_send_cmd(WCMD_COMMUNITY_OP, chat.id, to_underlying(CommunityOp::list));
+}
+
+} // namespace
+
+void register_communities(Registry& app) {
+    app.owns(state);
+    app.on(open_community_choice, open_choice);
+    app.on_id(RID_COMMUNITY_ENTRY, click_entry);
+    app.on_id(RID_NEWCOMMUNITY_BUTTONS, press_new_button);
+    app.on_id(RID_NEWCOMMUNITY_CLOSE, [] {
+        if (!state.busy && state.new_window)
+            close_dialog(state.new_window);
+    });
+    app.on_event(WEVT_COMMUNITY_DONE, community_done);
+}

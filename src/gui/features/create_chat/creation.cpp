@@ -1,0 +1,223 @@
+// "New Group" and "New Channel": the name (and a channel's description), then the members or the channel's type.
+// A window sleeps while the service creates its chat and wakes with the answer.
+
+#include "base/ascii.h"
+#include "core/text_encoding.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/features/chat_picker/chat_picker.h"
+#include "gui/features/chats/chats.h"
+#include "gui/features/create_chat/parts.h"
+#include "gui/features/side_menu/side_menu.h"
+#include "gui/kit/window_kit.h"
+#include "gui/widgets/requesters/requesters.h"
+#include "platform/desktop/screen.h"
+#include "texts/create_chat.h"
+#include "worker/protocol/message.h"
+
+namespace {
+
+constexpr size_t longest_title = 128;
+constexpr size_t longest_description = 255;
+
+enum class Creating { nothing, group, channel };
+
+struct {
+    mui::Window* group_window = nullptr;
+    InputGroup* group_name_group = nullptr;
+    TextEdit* group_name = nullptr;
+    PanelButton* group_buttons = nullptr;
+
+    mui::Window* channel_window = nullptr;
+    InputGroup* channel_name_group = nullptr;
+    TextEdit* channel_name = nullptr;
+    TextEdit* channel_about = nullptr;
+    PanelButton* channel_buttons = nullptr;
+
+    Creating creating = Creating::nothing;
+} state;
+
+std::unique_ptr<InputGroup> name_group(InputGroup*& group, TextEdit*& field, TextId label, ReturnId on_return) {
+    auto edit = text_field(field, 257);
+    edit->on(MUIA_String_Acknowledge, raises(on_return));
+    return mui::make<InputGroup>(mui::keep(group), MUIA_InputGroup_Margin(16), MUIA_InputGroup_VMargin(12),
+                                 MUIA_InputGroup_Label(cat_text(label)), std::move(edit));
+}
+
+void build_group_window() {
+    if (state.group_window)
+        return;
+    state.group_window =
+        add_dialog({.title = Text::side_menu_new_group, .id = "CVNG", .width = 30, .close_id = RID_NEWGROUP_CLOSE},
+                   name_group(state.group_name_group, state.group_name, Text::group_name, RID_NEWGROUP_NAME_ENTER),
+                   button_row(state.group_buttons, {Text::login_next, Text::button_cancel}, RID_NEWGROUP_BUTTONS));
+}
+
+void build_channel_window() {
+    if (state.channel_window)
+        return;
+    auto about = text_field(state.channel_about, 1025, MUIA_TextEdit_MaxLines(8),
+                            MUIA_TextEdit_Placeholder(cat_text(Text::description_optional)));
+    about->on(MUIA_String_Acknowledge, raises(RID_NEWCHANNEL_DESC_ENTER));
+    state.channel_window = add_dialog(
+        {.title = Text::side_menu_new_channel, .id = "CVNC", .width = 30, .close_id = RID_NEWCHANNEL_CLOSE},
+        name_group(state.channel_name_group, state.channel_name, Text::new_channel_name, RID_NEWCHANNEL_NAME_ENTER),
+        mui::make<InputGroup>(MUIA_InputGroup_Margin(16), MUIA_InputGroup_VMargin(10), std::move(about)),
+        button_row(state.channel_buttons, {Text::picker_create, Text::button_cancel}, RID_NEWCHANNEL_BUTTONS));
+}
+
+/// Without blanks around it; nothing when it is empty or too long, which the field then shows.
+std::optional<std::string> read_title(InputGroup& group, TextEdit& field) {
+    const std::string title(trim(field.get(MUIA_String_Contents)));
+    if (title.empty()) {
+        group.set(MUIA_InputGroup_ErrorFrame, true);
+        field.window()->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(&field));
+        return std::nullopt;
+    }
+    if (txt_utf16_length(title) > longest_title) {
+        DisplayBeep();
+        field.window()->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(&field));
+        return std::nullopt;
+    }
+    group.set(MUIA_InputGroup_ErrorFrame, false);
+    return title;
+}
+
+void open_new_group() {
+    build_group_window();
+    if (state.creating == Creating::group)
+        return open_dialog(state.group_window);
+    state.group_name->set_quietly(MUIA_String_Contents, "");
+    state.group_name_group->set(MUIA_InputGroup_ErrorFrame, false);
+    open_dialog(state.group_window, state.group_name);
+}
+
+void open_new_channel() {
+    build_channel_window();
+    if (state.creating == Creating::channel)
+        return open_dialog(state.channel_window);
+    state.channel_name->set_quietly(MUIA_String_Contents, "");
+    state.channel_about->set_quietly(MUIA_String_Contents, "");
+    state.channel_name_group->set(MUIA_InputGroup_ErrorFrame, false);
+    open_dialog(state.channel_window, state.channel_name);
+}
+
+void close_new_group() {
+    if (state.creating == Creating::group || !state.group_window)
+        return;
+    if (gui_picker_mode() == PickerMode::new_group)
+        gui_picker_finish();
+    close_dialog(state.group_window);
+}
+
+/// "Next": the members to add, in the picker.
+void choose_members() {
+    if (state.creating != Creating::nothing || !state.group_window)
+        return;
+    const std::optional<std::string> title = read_title(*state.group_name_group, *state.group_name);
+    if (!title)
+        return;
+    gui_picker_set_target({.title = *title});
+    gui_picker_open(
+        {.mode = PickerMode::new_group,
+         .title = std::string(cat_text(Text::add_member_title)),
+         .buttons = {std::string(cat_text(Text::picker_create)), std::string(cat_text(Text::button_cancel))},
+         .rows = gui_people_to_add()});
+}
+
+void press_group_button() {
+    if (!state.group_window)
+        return;
+    if (state.group_buttons->get(MUIA_PanelButton_Value) != 0)
+        return app_return_id(RID_NEWGROUP_CLOSE);
+    choose_members();
+}
+
+void create_channel() {
+    if (state.creating != Creating::nothing || !state.channel_window || !gui_has_worker())
+        return;
+    const std::optional<std::string> title = read_title(*state.channel_name_group, *state.channel_name);
+    if (!title)
+        return;
+    const std::string about(trim(state.channel_about->get(MUIA_String_Contents)));
+    if (txt_utf16_length(about) > longest_description) {
+        DisplayBeep();
+        state.channel_window->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(state.channel_about));
+        return;
+    }
+    CreateChatRequest request{.title = *title, .kind = NewChatKind::channel, .description = about};
+    if (!gui_send_cmd_block(WCMD_CREATE_CHAT, 0, 0, attach(std::move(request))))
+        return;
+    state.creating = Creating::channel;
+    state.channel_window->set(MUIA_Window_Sleep, true);
+}
+
+void press_channel_button() {
+    if (!state.channel_window)
+        return;
+    if (state.channel_buttons->get(MUIA_PanelButton_Value) != 0)
+        return app_return_id(RID_NEWCHANNEL_CLOSE);
+    create_channel();
+}
+
+void created(WorkerMsg& event) {
+    const Creating what = std::exchange(state.creating, Creating::nothing);
+    mui::Window* window = what == Creating::channel ? state.channel_window : state.group_window;
+    if (what == Creating::nothing || !window)
+        return;
+    window->set(MUIA_Window_Sleep, false);
+    if (what == Creating::group)
+        gui_picker_group_created();
+    if (event.rc != 0) {
+        Requester_Message(window, {}, cat_text(Text::program_name), cat_text(Text::button_ok),
+                          cat_text(Text::chat_not_created), event.text.view());
+        return;
+    }
+    close_dialog(window);
+    if (what == Creating::channel)
+        gui_channel_setup_open(event.a);
+}
+
+void restricted_user(WorkerMsg& event) {
+    if (auto row = event.data.take<ChatListRow>())
+        gui_via_link_add(event.a, std::move(row));
+}
+
+} // namespace
+
+std::vector<ChatListRow> gui_people_to_add() {
+    std::vector<ChatListRow> people;
+    for (const ChatListRow* row : gui_chat_rows()) {
+        if (row->is_user() && !row->has(RowFlag::bot) && !row->has(RowFlag::saved_messages) && !row->has(RowFlag::self)
+            && !row->has(RowFlag2::deleted))
+            people.push_back(*row);
+    }
+    return people;
+}
+
+void register_create_chat(Registry& app) {
+    app.owns(state);
+    app.on(side_menu_new_group, open_new_group);
+    app.on(side_menu_new_channel, open_new_channel);
+    app.on(new_group_requested, [] {
+        state.creating = Creating::group;
+        if (state.group_window)
+            state.group_window->set(MUIA_Window_Sleep, true);
+    });
+    app.on_id(RID_NEWGROUP_BUTTONS, press_group_button);
+    app.on_id(RID_NEWGROUP_NAME_ENTER, choose_members);
+    app.on_id(RID_NEWGROUP_CLOSE, close_new_group);
+    app.on_id(RID_NEWCHANNEL_BUTTONS, press_channel_button);
+    app.on_id(RID_NEWCHANNEL_NAME_ENTER, create_channel);
+    app.on_id(RID_NEWCHANNEL_DESC_ENTER, create_channel);
+    app.on_id(RID_NEWCHANNEL_CLOSE, [] {
+        if (state.creating != Creating::channel && state.channel_window)
+            close_dialog(state.channel_window);
+    });
+    app.on_event(WEVT_CHAT_CREATED, created);
+    app.on_event(WEVT_INVITE_RESTRICTED, restricted_user);
+    app.on_event(WEVT_INVITE_LINK_SHARED, [](WorkerMsg& event) { gui_via_link_open(event.a); });
+    register_channel_setup(app);
+    register_invite_via_link(app);
+    register_communities(app);
+}

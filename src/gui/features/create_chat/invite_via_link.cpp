@@ -1,0 +1,189 @@
+// "Invite via Link": the users whom the service would not let the account add, ticked to get the chat's invite link
+// as a message; and the notice when a channel has as many subscribers as may be added by hand.
+
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/features/chat_picker/chat_picker.h"
+#include "gui/features/chats/chats.h"
+#include "gui/features/create_chat/parts.h"
+#include "gui/kit/window_kit.h"
+#include "gui/widgets/editor/clipboard.h"
+#include "gui/widgets/requesters/requesters.h"
+#include "texts/create_chat.h"
+#include "worker/protocol/message.h"
+#include "worker/protocol/published.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr size_t most_users = 200;
+constexpr int32_t first_user_row = 1; // After the explanation.
+
+struct {
+    mui::Window* window = nullptr;
+    ListPanel* list = nullptr;
+    PanelButton* buttons = nullptr;
+
+    DialogIndex chat = no_dialog;
+    std::vector<std::unique_ptr<ChatListRow>> users; ///< Those still arriving, then those shown.
+    std::vector<bool> ticked;
+    bool link_wanted = false; ///< The link has been asked for, to be sent to the ticked users.
+
+    DialogIndex last_asked = no_dialog; ///< For the channel add-limit notice.
+} state;
+
+void build_window() {
+    if (state.window)
+        return;
+    state.window = add_dialog({.title = Text::picker_invite_via_link,
+                               .id = "CVIF",
+                               .width = 30,
+                               .height = 50,
+                               .close_id = RID_VIA_LINK_CLOSE},
+                              list_row(state.list, mui::when(MUIA_ListPanel_EventCount, raises(RID_VIA_LINK_ENTRY))),
+                              button_row(state.buttons, {Text::button_close}, RID_VIA_LINK_BUTTONS));
+}
+
+bool can_send_link() {
+    const ChatListRow* chat = gui_chat_row(state.chat);
+    return chat && (chat->has(RowFlag::creator) || chat->admin_rights.has(AdminRight::invite_users));
+}
+
+int ticked_count() {
+    return static_cast<int>(std::ranges::count(state.ticked, true));
+}
+
+void gui_invite_update_buttons() {
+    PanelLabels labels;
+    if (!can_send_link() || state.users.empty())
+        labels = {cat_text(Text::button_close)};
+    else if (ticked_count() > 0)
+        labels = {cat_text(Text::send_invite_link), cat_text(Text::button_skip)};
+    else
+        labels = {cat_text(Text::button_skip)};
+    state.buttons->set(MUIA_PanelButton_Labels, labels);
+}
+
+void fill_list() {
+    ListPanel& list = *state.list;
+    list.set(MUIA_ListPanel_Quiet, true);
+    list.call(MUIM_ListPanel_Clear);
+    list.call(MUIM_ListPanel_AddEntry, note_row(cat_text(Text::invite_via_link_explained)));
+    for (size_t index = 0; index < state.users.size(); ++index) {
+        const ChatListRow& user = *state.users[index];
+        list.call(MUIM_ListPanel_AddEntry,
+                  ListRow{.kind = ListKind::check,
+                          .data = user.peer_key,
+                          .flags = CheckFlag::avatar | (state.ticked[index] ? ListFlag::checked : 0u),
+                          .text = user.title.view()});
+    }
+    list.set(MUIA_ListPanel_Quiet, false);
+}
+
+void tick_user() {
+    if (!state.window)
+        return;
+    const int32_t entry = state.list->get(MUIA_ListPanel_EventEntry) - first_user_row;
+    if (entry < 0 || static_cast<size_t>(entry) >= state.ticked.size())
+        return;
+    state.ticked[static_cast<size_t>(entry)] = !state.ticked[static_cast<size_t>(entry)];
+    state.list->call(MUIM_ListPanel_SetChecked, entry + first_user_row, state.ticked[static_cast<size_t>(entry)]);
+    gui_invite_update_buttons();
+}
+
+void send_link(std::string_view link) {
+    for (size_t index = 0; index < state.users.size(); ++index) {
+        if (!state.ticked[index])
+            continue;
+        for (const ChatListRow* row : gui_chat_rows()) {
+            if (row->peer_key == state.users[index]->peer_key) {
+                gui_send_cmd_text(WCMD_SEND_MESSAGE, row->id, 0, link);
+                break;
+            }
+        }
+    }
+}
+
+void press_button() {
+    if (!state.window)
+        return;
+    const bool sends = can_send_link() && ticked_count() > 0 && state.buttons->get(MUIA_PanelButton_Value) == 0;
+    if (sends)
+        state.link_wanted = gui_send_cmd(WCMD_CHANNEL_SETUP, state.chat, to_underlying(ChannelSetupStep::primary_link),
+                                         std::string_view{});
+    close_dialog(state.window);
+}
+
+/// For the channel whose subscribers cannot all be added by hand.
+void show_add_limit_notice(DialogIndex channel) {
+    std::string text = cat_format(Text::channel_add_limit, worker_chat_size_max());
+    if (state.last_asked != channel) {
+        state.last_asked = channel;
+        gui_send_cmd(WCMD_CHANNEL_SETUP, channel, to_underlying(ChannelSetupStep::primary_link), std::string_view{});
+        return;
+    }
+    state.last_asked = no_dialog;
+    text += format_text("\n\n%c%s%c", note_link_end, cat_text(Text::create_invite_link), note_link_end);
+    if (Requester_Message(nullptr, {}, cat_text(Text::program_name), cat_text(Text::button_ok), "%s", text)
+        == requester_link_clicked)
+        gui_send_cmd(WCMD_CHANNEL_SETUP, channel, to_underlying(ChannelSetupStep::new_link), std::string_view{});
+}
+
+} // namespace
+
+void gui_via_link_setup_answered(const WorkerMsg& event) {
+    const auto step = ChannelSetupStep{event.b};
+    if (step != ChannelSetupStep::primary_link && step != ChannelSetupStep::new_link)
+        return;
+    if (state.link_wanted && event.a == state.chat) {
+        if (event.rc == 0 && !event.text.empty()) {
+            state.link_wanted = false;
+            send_link(event.text.view());
+        } else if (step == ChannelSetupStep::primary_link) { // A new chat may have no link yet.
+            state.link_wanted = gui_send_cmd(WCMD_CHANNEL_SETUP, state.chat, to_underlying(ChannelSetupStep::new_link),
+                                             std::string_view{});
+        } else {
+            state.link_wanted = false;
+        }
+        return;
+    }
+    if (state.last_asked == event.a && step == ChannelSetupStep::primary_link) {
+        if (event.rc != 0 || event.text.empty())
+            return show_add_limit_notice(event.a);
+        state.last_asked = no_dialog;
+        const std::string text = cat_format(Text::channel_add_limit, worker_chat_size_max())
+                                 + format_text("\n\n%c%s%c", note_link_end, event.text.view(), note_link_end);
+        if (Requester_Message(nullptr, {}, cat_text(Text::program_name), cat_text(Text::button_ok), "%s", text)
+            == requester_link_clicked)
+            TextEdit_ClipWriteText(event.text.view());
+    }
+}
+
+void gui_via_link_add(DialogIndex chat, std::unique_ptr<ChatListRow> user) {
+    if (chat != state.chat) {
+        state.chat = chat;
+        state.users.clear();
+    }
+    if (state.users.size() < most_users)
+        state.users.push_back(std::move(user));
+}
+
+void gui_via_link_open(DialogIndex chat) {
+    if (chat != state.chat || state.users.empty())
+        return;
+    build_window();
+    state.ticked.assign(state.users.size(), true);
+    state.link_wanted = false;
+    fill_list();
+    gui_invite_update_buttons();
+    open_dialog(state.window, state.list);
+}
+
+void register_invite_via_link(Registry& app) {
+    app.owns(state);
+    app.on_id(RID_VIA_LINK_ENTRY, tick_user);
+    app.on_id(RID_VIA_LINK_BUTTONS, press_button);
+    app.on_id(RID_VIA_LINK_CLOSE, [] { close_dialog(state.window); });
+    app.on(picker_limit_reached, show_add_limit_notice);
+}

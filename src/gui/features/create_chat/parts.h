@@ -1,0 +1,28 @@
+#pragma once
+
+#include "gui/features/create_chat/create_chat.h"
+
+#include <memory>
+#include <vector>
+
+struct WorkerMsg;
+
+/// Opens the second "New Channel" window, for the type and link of the channel just created.
+void gui_channel_setup_open(DialogIndex channel);
+/// The worker has done a step of WCMD_CHANNEL_SETUP.
+void gui_channel_setup_answered(DialogIndex channel, ChannelSetupStep step, int32_t rc, std::string_view text);
+/// Goes on to the subscribers of the new channel.
+void gui_newchannel_members_open(DialogIndex channel);
+
+/// A user who could not be added to `chat` and may get its invite link.
+void gui_via_link_add(DialogIndex chat, std::unique_ptr<ChatListRow> user);
+/// All such users have come: shows "Invite via Link".
+void gui_via_link_open(DialogIndex chat);
+/// A link that the worker has fetched, which may be the one to send or to offer.
+void gui_via_link_setup_answered(const WorkerMsg& event);
+/// The rows of the users whom the account may add, for the pickers.
+std::vector<ChatListRow> gui_people_to_add();
+
+void register_channel_setup(Registry& app);
+void register_invite_via_link(Registry& app);
+void register_communities(Registry& app);

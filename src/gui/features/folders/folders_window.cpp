@@ -1,0 +1,125 @@
+// The "Chat folders" window: the user's folders with their chat counts, to edit and to put in order.
+
+#include "core/text_encoding.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/draw/icons.h"
+#include "gui/features/folders/folder_chats.h"
+#include "gui/features/folders/parts.h"
+#include "gui/kit/window_kit.h"
+#include "texts/people.h"
+
+namespace {
+
+struct {
+    mui::Window* window = nullptr;
+    ListPanel* list = nullptr;
+    PanelButton* buttons = nullptr;
+    std::vector<int32_t> row_folders; ///< By row: the folder's index in the table, or -1.
+} state;
+
+constexpr int32_t not_a_folder = -1;
+
+bool is_pseudo_folder(const ChatFolder& folder) {
+    return folder.id == archive_folder_id || folder.id == saved_messages_folder_id;
+}
+
+std::string count_text(const ChatFolder& folder) {
+    const auto chats = static_cast<int32_t>(folder.chats.pinned.size() + folder.chats.included.size());
+    if (chats == 1)
+        return std::string(cat_text(Text::one_chat));
+    if (chats == 0 && folder.flags.has_any(folder_chat_types))
+        return std::string(cat_text(Text::chat_types));
+    return cat_format(Text::n_chats, chats);
+}
+
+void fill_list() {
+    ListPanel& list = *state.list;
+    list.set(MUIA_ListPanel_Quiet, true);
+    list.call(MUIM_ListPanel_Clear);
+    state.row_folders.clear();
+    const auto add = [&](const ListRow& row, int32_t folder) {
+        const int32_t index = list.call(MUIM_ListPanel_AddEntry, row);
+        if (index >= 0) {
+            state.row_folders.resize(index + 1, not_a_folder);
+            state.row_folders[index] = folder;
+        }
+    };
+    add({.kind = ListKind::action, .value = Icon::plus, .text = cat_text(Text::new_folder)}, not_a_folder);
+    for (int32_t index = 0; const ChatFolder& folder : gui_folders().folders) {
+        if (is_custom_folder(folder)) {
+            const std::string count = count_text(folder);
+            const int32_t own = folder_icon_index(folder);
+            const Icon icon = icon_after(Icon::folder_cat, own >= 0 ? own : to_underlying(FolderIcon::folder));
+            add({.kind = ListKind::two_buttons, .value = icon, .text = folder.title.view(), .text2 = count}, index);
+        }
+        ++index;
+    }
+    list.set(MUIA_ListPanel_Quiet, false);
+}
+
+/// Swaps the folder with the next real one in that direction; the archive and Saved Messages are no part of the order.
+void move_folder(int32_t index, int step) {
+    const std::vector<ChatFolder>& folders = gui_folders().folders;
+    int32_t neighbour = index + step;
+    while (neighbour >= 0 && neighbour < std::ssize(folders) && is_pseudo_folder(folders[neighbour]))
+        neighbour += step;
+    if (neighbour < 0 || neighbour >= std::ssize(folders))
+        return;
+    std::vector<int32_t> positions;
+    for (int32_t position = 0; position < std::ssize(folders); ++position)
+        positions.push_back(position);
+    std::swap(positions[index], positions[neighbour]);
+    FolderOrder order;
+    for (const int32_t position : positions) {
+        const ChatFolder& folder = folders[position];
+        if (!is_pseudo_folder(folder))
+            order.ids.push_back(folder.is_all_chats() ? 0 : folder.id);
+    }
+    gui_send_cmd_block(WCMD_FOLDER_ORDER, 0, 0, attach(std::move(order)));
+}
+
+void use_row() {
+    const int32_t row = state.list->get(MUIA_ListPanel_EventEntry);
+    const ListEvent event = state.list->get(MUIA_ListPanel_EventKind);
+    if (row == 0) {
+        gui_folder_editor_open(std::nullopt);
+        return;
+    }
+    if (row < 0 || row >= std::ssize(state.row_folders) || state.row_folders[row] == not_a_folder)
+        return;
+    const int32_t folder = state.row_folders[row];
+    if (event == ListEvent::entry)
+        gui_folder_editor_open(folder);
+    else if (event == ListEvent::up_button)
+        move_folder(folder, -1);
+    else if (event == ListEvent::down_button)
+        move_folder(folder, 1);
+}
+
+void build_window() {
+    state.window = add_dialog(
+        {.title = Text::chat_folders, .id = "CVFM", .width = 25, .height = 50, .close_id = RID_FOLDERS_CLOSE},
+        list_row(state.list, mui::when(MUIA_ListPanel_EventCount, raises(RID_FOLDERS_ROW))),
+        button_row(state.buttons, {Text::button_close}, RID_FOLDERS_CLOSE));
+}
+
+void open_window() {
+    fill_list();
+    open_dialog(state.window);
+}
+
+} // namespace
+
+void register_folders_window(Registry& app) {
+    app.owns(state);
+    app.on_build(Rank::dialog_window, build_window);
+    app.on_id(RID_FOLDERS_ROW, use_row);
+    app.on_id(RID_FOLDERS_CLOSE, [] { close_dialog(state.window); });
+    app.on(edit_folders, open_window);
+    app.on(folders_changed, [] {
+        if (is_open(state.window))
+            fill_list();
+    });
+    app.on_shutdown(Rank::close_windows, [] { close_dialog(state.window); });
+}

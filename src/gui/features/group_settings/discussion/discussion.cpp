@@ -1,0 +1,206 @@
+// "Discussion": the group in which a channel's posts are discussed, chosen among the account's groups, with the
+// warnings of what linking shows to whom. Saved with Edit channel.
+
+#include "base/ascii.h"
+#include "base/format.h"
+#include "core/catalog.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/features/group_settings/settings_page.h"
+#include "gui/kit/row_actions.h"
+#include "gui/kit/window_kit.h"
+#include "gui/widgets/requesters/requesters.h"
+#include "texts/group_settings.h"
+#include "worker/protocol/dialogs.h"
+#include "worker/protocol/message.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr size_t rows_before_search = 10;
+constexpr int32_t op_candidates = 0; ///< `DiscussionOp`
+constexpr int32_t op_convert = 2;
+
+enum class Role { candidate, unlink };
+
+struct Row {
+    Role role = Role::candidate;
+    size_t index = 0;
+    bool operator==(const Row&) const = default;
+};
+
+struct {
+    mui::Window* window = nullptr;
+    InputGroup* search_group = nullptr;
+    TextEdit* search_field = nullptr;
+    ListPanel* list = nullptr;
+    PanelButton* buttons = nullptr;
+    RowActions<Row> rows;
+    std::unique_ptr<ChatPickList> candidates;
+    bool converting = false;
+    bool linked = false;
+} state;
+
+void build_window() {
+    auto search = search_group(mui::keep(state.search_group), MUIA_ShowMe(false), search_field(state.search_field));
+    state.search_field->on(MUIA_String_Contents, raises(RID_DISCUSSION_SEARCH));
+    state.window = add_dialog({.title = Text::discussion, .id = "CVDS", .width = 25, .height = 55}, std::move(search),
+                              list_row(state.list, mui::when(MUIA_ListPanel_EventCount, raises(RID_DISCUSSION_LIST))),
+                              closing_button_row(Text::button_close));
+}
+
+/// Every word of the search is the start of a word of the title.
+bool matches(std::string_view title, std::string_view search) {
+    const std::vector<std::string_view> words = split(title, ' ');
+    for (const std::string_view wanted : split(search, ' ')) {
+        if (wanted.empty())
+            continue;
+        const auto starts = [&](std::string_view word) { return starts_with_ignoring_case(word, wanted); };
+        if (std::ranges::none_of(words, starts))
+            return false;
+    }
+    return true;
+}
+
+void gui_discussion_fill() {
+    const EditState& edit = edit_state();
+    const ListRefill refill = state.rows.refill(*state.list);
+    const size_t count = state.candidates ? state.candidates->entries.size() : 0;
+    const bool searchable = !state.linked && count >= rows_before_search;
+    show_object(state.search_group, searchable);
+    const std::string search = searchable ? std::string(state.search_field->get(MUIA_String_Contents)) : "";
+    if (search.empty()) {
+        if (state.linked)
+            state.rows.add(note_row(cat_format(Text::discussion_linked_note, edit.discussion_title), NoteFlag::plain));
+        else
+            state.rows.add(note_row(cat_text(Text::discussion_choose_note), NoteFlag::plain));
+    }
+    if (state.linked) {
+        state.rows.add({.kind = ListKind::person, .data = edit.discussion_key, .text = edit.discussion_title});
+        state.rows.add({.kind = ListKind::action, .flags = ActionFlag::danger, .text = cat_text(Text::unlink_group)},
+                       Row{Role::unlink});
+    } else if (state.candidates) {
+        for (size_t index = 0; index < count; ++index) {
+            const ChatPickEntry& entry = state.candidates->entries[index];
+            if (!matches(entry.title.view(), search))
+                continue;
+            const std::string status = entry.username.empty() ? std::string(cat_text(Text::private_group_label))
+                                                              : format_text("@%s", entry.username);
+            state.rows.add(
+                {.kind = ListKind::person, .data = entry.peer_key, .text = entry.title.view(), .text2 = status},
+                Row{Role::candidate, index});
+        }
+    }
+    if (search.empty())
+        state.rows.add(note_row(cat_text(Text::discussion_footer)));
+}
+
+void link(const ChatPickEntry& entry, bool uncover) {
+    EditState& edit = edit_state();
+    edit.discussion = DiscussionChoice{std::string(entry.id_text.view()), uncover};
+    edit.discussion_title = entry.title.view();
+    edit.discussion_key = entry.peer_key;
+    close_dialog(state.window);
+    gui_chat_settings_fill();
+}
+
+/// Asks with the warnings that apply; true when the user links.
+bool confirm(const ChatPickEntry& entry, bool history_hidden) {
+    const EditState& edit = edit_state();
+    std::string text = cat_format(Text::ask_discussion_board,
+                                  format_text("\x1b"
+                                              "b%s\x1b"
+                                              "n",
+                                              entry.title),
+                                  format_text("\x1b"
+                                              "b%s\x1b"
+                                              "n",
+                                              edit.row.title));
+    if (edit.row.username.empty())
+        text += "\n\n" + std::string(cat_text(Text::group_sees_channel));
+    const bool supergroup = !entry.basic_group;
+    if (!(supergroup && !entry.username.empty())) {
+        text += "\n\n" + std::string(cat_text(Text::channel_sees_group));
+        if (!supergroup || history_hidden)
+            text += "\n\n" + std::string(cat_text(Text::history_becomes_visible));
+    }
+    return Requester_Message(state.window, {}, app_title(), cat_text(Text::buttons_link_group), "%s", text) == 1;
+}
+
+void click() {
+    const auto row = state.rows.clicked();
+    if (!row || state.converting)
+        return;
+    EditState& edit = edit_state();
+    if (row->role == Role::unlink) {
+        edit.discussion = DiscussionChoice{"0", false};
+        edit.discussion_title.clear();
+        edit.discussion_key = 0;
+        close_dialog(state.window);
+        gui_chat_settings_fill();
+        return;
+    }
+    if (!state.candidates || row->index >= state.candidates->entries.size())
+        return;
+    const ChatPickEntry entry = state.candidates->entries[row->index];
+    if (!confirm(entry, false))
+        return;
+    if (!entry.basic_group)
+        return link(entry, false);
+    // A basic group becomes a supergroup first; the answer links it.
+    state.converting = gui_send_cmd(WCMD_DISCUSSION_GROUPS, edit.chat, op_convert, format_text("%ld", entry.dialog));
+    if (state.converting)
+        state.window->set(MUIA_Window_Sleep, true);
+}
+
+void take_groups(WorkerMsg& event) {
+    if (event.a != edit_state().chat)
+        return;
+    auto list = event.data.take<ChatPickList>();
+    if (event.b == op_convert) {
+        state.converting = false;
+        if (state.window)
+            state.window->set(MUIA_Window_Sleep, false);
+        if (event.rc == 0 && list && !list->entries.empty())
+            link(list->entries.front(), true);
+        return;
+    }
+    if (event.b != op_candidates)
+        return;
+    state.candidates = std::move(list);
+    if (is_open(state.window))
+        gui_discussion_fill();
+}
+
+void gui_discussion_window_open() {
+    EditState& edit = edit_state();
+    if (edit.row.has(RowFlag2::forum)) {
+        Requester_Message(edit_group_window(), {}, app_title(), cat_text(Text::ok_button), "%s",
+                          cat_text(Text::topics_unavailable));
+        return;
+    }
+    if (!state.window)
+        build_window();
+    state.linked = edit.discussion ? edit.discussion->id_text != "0" : edit.summary && edit.summary->has_linked;
+    if (state.linked && edit.discussion_title.empty() && edit.summary)
+        edit.discussion_title = edit.summary->linked_username.empty()
+                                    ? std::string(cat_text(Text::discussion))
+                                    : std::string(edit.summary->linked_username.view());
+    state.candidates.reset();
+    state.search_field->set_quietly(MUIA_String_Contents, "");
+    gui_discussion_fill();
+    open_dialog(state.window);
+    if (!state.linked)
+        gui_send_cmd(WCMD_DISCUSSION_GROUPS, edit.chat, op_candidates);
+}
+
+} // namespace
+
+void register_discussion_page(Registry& app) {
+    app.owns(state);
+    app.on_id(RID_DISCUSSION_LIST, click);
+    app.on_id(RID_DISCUSSION_SEARCH, gui_discussion_fill);
+    app.on_event(WEVT_DISCUSSION_GROUPS, take_groups);
+    app.on_start(Rank::any, [] { gui_settings_on_row(SettingsRow::discussion, gui_discussion_window_open); });
+}

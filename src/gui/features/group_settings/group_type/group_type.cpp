@@ -1,0 +1,382 @@
+// "Group type": public or private, the public link with its check, who may send, join approval and content
+// protection. Its Save hands the choices to Edit group, whose own Save sends them. With no public link left to the
+// account, "Too Many Public Links" offers to revoke one of the others.
+
+#include "base/ascii.h"
+#include "base/format.h"
+#include "core/catalog.h"
+#include "core/service_settings.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/features/group_settings/settings_page.h"
+#include "gui/kit/row_actions.h"
+#include "gui/kit/window_kit.h"
+#include "gui/widgets/requesters/requesters.h"
+#include "texts/group_settings.h"
+#include "worker/protocol/administration.h"
+#include "worker/protocol/message.h"
+
+#include <algorithm>
+
+using mui::keep;
+
+namespace {
+
+constexpr size_t longest_link = 39;
+constexpr size_t shortest_link = 5;
+/// A valid name that nobody holds: checking it tells whether the account may make one more chat public.
+constexpr std::string_view probe_username = "corvalenprobe";
+constexpr int32_t check_step = 6;
+constexpr int32_t username_ops_list = static_cast<int32_t>(UsernameOp::public_channels);
+constexpr int32_t username_ops_revoke = static_cast<int32_t>(UsernameOp::revoke);
+
+enum class Role { public_type, private_type, join_to_send, join_request, protection };
+
+struct {
+    mui::Window* window = nullptr;
+    ListPanel* types = nullptr;
+    InputGroup* link_group = nullptr;
+    TextEdit* link_field = nullptr;
+    ListPanel* settings = nullptr;
+    PanelButton* buttons = nullptr;
+    RowActions<Role> type_rows;
+    RowActions<Role> setting_rows;
+
+    bool is_public = false;
+    bool join_to_send = false;
+    bool join_request = false;
+    bool no_forwards = false;
+    bool may_go_public = true;
+    std::optional<std::string> checking; ///< The name that the worker checks now.
+    std::string verified;                ///< The last name found free.
+
+    // Too Many Public Links
+    mui::Window* links_window = nullptr;
+    ListPanel* links_list = nullptr;
+    PanelButton* links_buttons = nullptr;
+    RowActions<size_t> link_rows;
+    std::unique_ptr<UsernameList> public_chats;
+    bool revoking = false;
+} state;
+
+bool is_channel() {
+    return edit_state().is_broadcast();
+}
+
+void build_window() {
+    auto link = mui::make<InputGroup>(keep(state.link_group), MUIA_InputGroup_Margin(16), MUIA_InputGroup_VMargin(10),
+                                      MUIA_InputGroup_HintBelow(true),
+                                      text_field(state.link_field, longest_link + 1,
+                                                 MUIA_TextEdit_PrefixText(service_settings().link_host() + "/"),
+                                                 mui::when(MUIA_String_Contents, raises(RID_GROUPTYPE_LINK_CHANGED)),
+                                                 mui::when(MUIA_String_Acknowledge, raises(RID_GROUPTYPE_LINK_ENTER))));
+    state.window = add_dialog(
+        {.title = Text::group_type, .id = "CVPT", .width = 30, .height = 70},
+        list_row(state.types, MUIA_ListPanel_FitContent(true),
+                 mui::when(MUIA_ListPanel_EventCount, raises(RID_GROUPTYPE_LIST))),
+        std::move(link), list_row(state.settings, mui::when(MUIA_ListPanel_EventCount, raises(RID_GROUPTYPE_LIST2))),
+        button_row(state.buttons, {Text::save_button, Text::cancel_button}, RID_GROUPTYPE_BUTTONS));
+}
+
+ListRow switch_row(TextId label, bool on) {
+    return {
+        .kind = ListKind::toggle, .flags = SwitchFlag::plain | (on ? ListFlag::checked : 0), .text = cat_text(label)};
+}
+
+void gui_grouptype_page_fill() {
+    const bool channel = is_channel();
+    {
+        const ListRefill refill = state.type_rows.refill(*state.types);
+        state.type_rows.add({.kind = ListKind::radio,
+                             .flags = state.is_public ? ListFlag::checked : 0,
+                             .text = cat_text(channel ? Text::public_channel : Text::public_group),
+                             .text2 = cat_text(channel ? Text::public_channel_note : Text::public_group_note)},
+                            Role::public_type);
+        state.type_rows.add({.kind = ListKind::radio,
+                             .flags = state.is_public ? 0 : ListFlag::checked,
+                             .text = cat_text(channel ? Text::private_channel : Text::private_group),
+                             .text2 = cat_text(channel ? Text::private_channel_note : Text::private_group_note)},
+                            Role::private_type);
+    }
+    show_object(state.link_group, state.is_public);
+    const ListRefill refill = state.setting_rows.refill(*state.settings);
+    if (state.is_public)
+        state.setting_rows.add(note_row(cat_text(Text::link_rules)));
+    if (!channel || !state.is_public) {
+        if (!channel && edit_state().row.has(RowFlag2::has_linked_chat)) {
+            state.setting_rows.add(header_row(cat_text(Text::who_can_send), HeaderFlag::no_line));
+            state.setting_rows.add(switch_row(Text::only_members, state.join_to_send), Role::join_to_send);
+        }
+        if (!state.setting_rows.index_of(Role::join_to_send) || state.join_to_send) {
+            state.setting_rows.add(
+                switch_row(channel ? Text::approve_new_subscribers : Text::approve_new_members, state.join_request),
+                Role::join_request);
+            state.setting_rows.add(
+                note_row(cat_text(channel ? Text::approve_subscribers_note : Text::approve_members_note)));
+        } else {
+            state.setting_rows.add(note_row(cat_text(Text::only_members_note)));
+        }
+    }
+    state.setting_rows.add(header_row(cat_text(Text::content_protection), HeaderFlag::no_line));
+    state.setting_rows.add(switch_row(Text::restrict_saving, state.no_forwards), Role::protection);
+    state.setting_rows.add(note_row(cat_text(channel ? Text::restrict_saving_channel : Text::restrict_saving_group)));
+}
+
+void gui_set_link_check_status(TextId text, bool good) {
+    state.link_group->set(MUIA_InputGroup_HintText(text == TextId{} ? "" : cat_text(text)),
+                          MUIA_InputGroup_HintOk(good),
+                          MUIA_InputGroup_ErrorFrame(text != TextId{} && !good && text != Text::checking_name));
+}
+
+std::string typed_link() {
+    return std::string(trim(std::string_view(state.link_field->get(MUIA_String_Contents))).substr(0, longest_link));
+}
+
+bool valid_characters(std::string_view link) {
+    return std::ranges::all_of(link, [](char c) { return is_alnum(c) || c == '_'; });
+}
+
+void send_check(const std::string& name) {
+    if (state.checking)
+        return; // the answer starts the next check when the text has changed meanwhile
+    if (gui_send_cmd(WCMD_CHANNEL_SETUP, edit_state().chat, check_step, name))
+        state.checking = name;
+}
+
+void gui_grouptype_link_check() {
+    const std::string link = typed_link();
+    state.verified.clear();
+    if (link.empty())
+        return gui_set_link_check_status({}, false);
+    if (!valid_characters(link))
+        return gui_set_link_check_status(Text::link_bad_characters, false);
+    if (link.size() < shortest_link)
+        return gui_set_link_check_status(Text::link_too_short, false);
+    gui_set_link_check_status(Text::checking_name, false);
+    send_check(link);
+}
+
+void ask_for_public_chats() {
+    gui_send_cmd(WCMD_USERNAMES, edit_state().chat, username_ops_list);
+}
+
+void open_public_links();
+
+void choose_type(bool to_public) {
+    if (to_public == state.is_public)
+        return;
+    if (to_public && !state.may_go_public) {
+        open_public_links();
+        return;
+    }
+    state.is_public = to_public;
+    gui_grouptype_page_fill();
+    if (to_public) {
+        state.window->set(MUIA_Window_ActiveObject, state.link_field);
+        gui_grouptype_link_check();
+    }
+}
+
+void click(RowActions<Role>& rows) {
+    const auto role = rows.clicked();
+    if (!role)
+        return;
+    switch (*role) {
+    case Role::public_type:
+        return choose_type(true);
+    case Role::private_type:
+        return choose_type(false);
+    case Role::join_to_send:
+        state.join_to_send = !state.join_to_send;
+        break;
+    case Role::join_request:
+        state.join_request = !state.join_request;
+        break;
+    case Role::protection:
+        state.no_forwards = !state.no_forwards;
+        break;
+    }
+    gui_grouptype_page_fill();
+}
+
+void gui_grouptype_save() {
+    const std::string link = typed_link();
+    if (state.is_public && (link.empty() || link != state.verified)) {
+        state.link_group->set(MUIA_InputGroup_ErrorFrame, true);
+        state.window->set(MUIA_Window_ActiveObject, state.link_field);
+        return;
+    }
+    EditState& edit = edit_state();
+    edit.username.now = state.is_public ? link : "";
+    edit.join_to_send.now = state.join_to_send;
+    edit.join_request.now = state.join_request;
+    edit.no_forwards.now = state.no_forwards;
+    close_dialog(state.window);
+    gui_chat_settings_fill();
+}
+
+void gui_grouptype_buttons() {
+    // A press during a running check is ignored, as Return is: the window stays open with what was typed.
+    if (state.buttons->get(MUIA_PanelButton_Value) == 0) {
+        if (!state.checking)
+            gui_grouptype_save();
+        return;
+    }
+    close_dialog(state.window);
+}
+
+void gui_grouptype_window_open() {
+    const EditState& edit = edit_state();
+    if (!state.window)
+        build_window();
+    state.is_public = !edit.username.now.empty();
+    state.join_to_send = edit.join_to_send.now;
+    state.join_request = edit.join_request.now;
+    state.no_forwards = edit.no_forwards.now;
+    state.may_go_public = true;
+    state.checking.reset();
+    state.verified = edit.username.now;
+    state.link_field->set_quietly(MUIA_String_Contents, edit.username.now);
+    gui_set_link_check_status({}, false);
+    state.window->set(MUIA_Window_Title, cat_text(is_channel() ? Text::channel_type : Text::group_type));
+    gui_grouptype_page_fill();
+    open_dialog(state.window, state.is_public ? state.link_field : nullptr);
+    if (!state.is_public)
+        send_check(std::string(probe_username));
+}
+
+void take_check(const WorkerMsg& event) {
+    if (event.a != edit_state().chat || event.b != check_step || !is_open(state.window))
+        return;
+    const std::string checked = state.checking.value_or("");
+    state.checking.reset();
+    if (event.rc != 0 && contains(event.text.view(), "CHANNELS_ADMIN_PUBLIC_TOO_MUCH")) {
+        state.may_go_public = false;
+        if (state.is_public) {
+            state.is_public = false;
+            gui_grouptype_page_fill();
+            open_public_links();
+        }
+        return;
+    }
+    if (checked == probe_username)
+        return;
+    if (!state.is_public)
+        return;
+    if (checked != typed_link())
+        return gui_grouptype_link_check();
+    if (event.rc == 0 || checked == edit_state().row.username.view()) {
+        state.verified = checked;
+        return gui_set_link_check_status(Text::public_link_available, true);
+    }
+    if (contains(event.text.view(), "USERNAME_INVALID"))
+        return gui_set_link_check_status(Text::public_link_invalid, false);
+    gui_set_link_check_status(Text::public_link_occupied, false);
+}
+
+// Too Many Public Links
+
+void build_links_window() {
+    state.links_window =
+        add_dialog({.title = Text::too_many_public_links,
+                    .id = "CVPX",
+                    .width = 25,
+                    .height = 50,
+                    .close_id = RID_PUBLICLINKS_CLOSE},
+                   list_row(state.links_list, mui::when(MUIA_ListPanel_EventCount, raises(RID_PUBLICLINKS_ENTRY))),
+                   button_row(state.links_buttons, {Text::button_close}, RID_PUBLICLINKS_CLOSE));
+}
+
+void gui_public_links_fill() {
+    const ListRefill refill = state.link_rows.refill(*state.links_list);
+    const UsernameList* list = state.public_chats.get();
+    const int32_t limit = list && list->public_limit > 0 ? list->public_limit : 10;
+    const int32_t premium_limit = list && list->premium_public_limit > 0 ? list->premium_public_limit : 20;
+    const std::string text =
+        cat_format(Text::reserved_public_links, limit) + " " + cat_format(Text::revoke_or_subscribe, premium_limit);
+    state.link_rows.add(note_row(text, NoteFlag::plain));
+    state.link_rows.add(header_row(cat_text(Text::your_public_communities), HeaderFlag::no_line));
+    state.links_list->set(MUIA_ListPanel_EmptyText, list ? "" : cat_text(Text::log_loading));
+    if (!list)
+        return;
+    for (size_t index = 0; index < list->channels.size(); ++index) {
+        const UsernameList::Channel& channel = list->channels[index];
+        const std::string link =
+            format_text("%s/%s\t%s", service_settings().link_host(), channel.username, cat_text(Text::revoke));
+        state.link_rows.add({.kind = ListKind::person,
+                             .data = channel.peer_key,
+                             .flags = PersonFlag::link,
+                             .text = channel.title.view(),
+                             .text2 = link},
+                            index);
+    }
+}
+
+void open_public_links() {
+    if (!state.links_window)
+        build_links_window();
+    state.public_chats.reset();
+    state.revoking = false;
+    gui_public_links_fill();
+    open_dialog(state.links_window);
+    ask_for_public_chats();
+}
+
+void revoke_clicked() {
+    const auto index = state.link_rows.clicked();
+    if (state.links_list->get(MUIA_ListPanel_EventKind) != ListEvent::button || !index || !state.public_chats
+        || state.revoking || *index >= state.public_chats->channels.size())
+        return;
+    const UsernameList::Channel& channel = state.public_chats->channels[*index];
+    const std::string link = format_text("%s/%s", service_settings().link_host(), channel.username);
+    const TextId question = channel.supergroup ? Text::ask_revoke_group_link : Text::ask_revoke_channel_link;
+    if (Requester_Message(state.links_window, {}, app_title(), cat_text(Text::buttons_revoke_cancel),
+                          cat_text(question), link, channel.title)
+        != 1)
+        return;
+    state.revoking = gui_send_cmd(WCMD_USERNAMES, edit_state().chat, username_ops_revoke, channel.id_text.view());
+    if (state.revoking)
+        state.links_window->set(MUIA_Window_Sleep, true);
+}
+
+void take_usernames(WorkerMsg& event) {
+    if (event.b == username_ops_revoke) {
+        state.revoking = false;
+        if (state.links_window)
+            state.links_window->set(MUIA_Window_Sleep, false);
+        if (event.rc == 0) {
+            state.may_go_public = true;
+            close_dialog(state.links_window);
+        }
+        return;
+    }
+    if (event.b != username_ops_list)
+        return;
+    if (auto list = event.data.take<UsernameList>()) {
+        state.public_chats = std::move(list);
+        if (is_open(state.links_window))
+            gui_public_links_fill();
+    }
+}
+
+} // namespace
+
+void register_group_type_page(Registry& app) {
+    app.owns(state);
+    app.on_id(RID_GROUPTYPE_LIST, [] { click(state.type_rows); });
+    app.on_id(RID_GROUPTYPE_LIST2, [] { click(state.setting_rows); });
+    app.on_id(RID_GROUPTYPE_LINK_CHANGED, gui_grouptype_link_check);
+    app.on_id(RID_GROUPTYPE_LINK_ENTER, [] {
+        if (!state.checking)
+            gui_grouptype_save();
+    });
+    app.on_id(RID_GROUPTYPE_BUTTONS, gui_grouptype_buttons);
+    app.on_id(RID_PUBLICLINKS_ENTRY, revoke_clicked);
+    app.on_id(RID_PUBLICLINKS_CLOSE, [] {
+        if (!state.revoking)
+            close_dialog(state.links_window);
+    });
+    app.on_event(WEVT_USERNAMES, take_usernames);
+    app.on(channel_setup_answered, take_check);
+    app.on_start(Rank::any, [] { gui_settings_on_row(SettingsRow::type, gui_grouptype_window_open); });
+}

@@ -1,0 +1,397 @@
+// "Invite links": the primary link of a group or channel, the account's other links, those of the other
+// administrators, and the revoked ones; the menu of a link, and its QR code.
+
+#include "core/text_encoding.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/draw/qr_view.h"
+#include "gui/features/chat_picker/chat_picker.h"
+#include "gui/features/invite_links/parts.h"
+#include "gui/kit/formats.h"
+#include "gui/kit/window_kit.h"
+#include "gui/widgets/editor/clipboard.h"
+#include "gui/widgets/popups/popup_menu.h"
+#include "gui/widgets/requesters/requesters.h"
+#include "texts/invite_links.h"
+#include "worker/protocol/message.h"
+
+namespace {
+
+constexpr size_t most_joiner_keys = 39;
+
+enum class MenuChoice : int32_t { none = 0, copy = 1, share = 2, qr = 3, edit = 4, revoke = 5, remove = 6 };
+
+struct {
+    InviteLinksState links;
+    mui::Window* qr_window = nullptr;
+    QrView* qr_view = nullptr;
+    PanelButton* qr_buttons = nullptr;
+    std::string qr_link;
+} state;
+
+void build_window() {
+    InviteLinksState& links = state.links;
+    if (links.window)
+        return;
+    links.window = add_dialog(
+        {.title = Text::invite_links_title, .id = "CVIL", .width = 28, .height = 60, .close_id = RID_INVITE_LINKS_DONE},
+        list_row(links.list, MUIA_ListPanel_ContextRequests(true),
+                 mui::when(MUIA_ListPanel_EventCount, raises(RID_INVITE_LINKS_ENTRY))),
+        button_row(links.buttons, {Text::button_done}, RID_INVITE_LINKS_DONE));
+}
+
+void build_qr_window() {
+    if (state.qr_window)
+        return;
+    state.qr_window = add_dialog(
+        {.title = Text::qr_code_title, .id = "CVQR"}, mui::make<QrView>(mui::keep(state.qr_view)),
+        button_row(state.qr_buttons, {Text::qr_copy, Text::link_menu_share, Text::button_close}, RID_QR_BUTTONS));
+}
+
+void add_row(const ListRow& row, LinksRow kind, size_t index = 0) {
+    InviteLinksState& links = state.links;
+    const int32_t entry = links.list->call(MUIM_ListPanel_AddEntry, row);
+    if (entry >= 0 && static_cast<size_t>(entry) < InviteLinksState::most_rows) {
+        links.roles.resize(std::max(links.roles.size(), static_cast<size_t>(entry) + 1));
+        links.roles[static_cast<size_t>(entry)] = {kind, static_cast<uint16_t>(index)};
+    }
+}
+
+void add_link_rows(const std::vector<InviteLinkRow>& rows, LinksRow kind, UnixTime now) {
+    for (size_t index = 0; index < rows.size(); ++index) {
+        const LinkRowLook look = invite_link_row_look(rows[index], now);
+        add_row({.kind = ListKind::progress, .flags = look.flags, .text = look.title, .text2 = look.status}, kind,
+                index);
+    }
+}
+
+std::string without_scheme(std::string_view link) {
+    if (link.starts_with("https://"))
+        link.remove_prefix(8);
+    return std::string(link);
+}
+
+const InviteLinkRow* primary_link() {
+    const InviteLinkList* loaded = state.links.links.get();
+    return loaded ? &loaded->permanent : nullptr;
+}
+
+/// The text for a command: the shown administrator, whether to list the others, then the operation's own.
+std::string command_text(std::string_view own) {
+    const InviteLinksState& links = state.links;
+    const int lists_admins = !links.shows_admin() && links.chat.has(RowFlag::creator) ? 1 : 0;
+    const std::string_view admin = links.shows_admin() ? links.shown_admin.id_text.view() : "0";
+    return format_text("%s %d %s", admin, lists_admins, own);
+}
+
+void take_links(WorkerMsg& event) {
+    InviteLinksState& links = state.links;
+    if (event.a != links.chat.id)
+        return;
+    auto list = event.data.take<InviteLinkList>();
+    if (!list) {
+        const auto operation = static_cast<InviteLinkOp>(event.b);
+        if (operation == InviteLinkOp::create || operation == InviteLinkOp::edit)
+            gui_invitelink_editor_answered(event.rc == 0);
+        gui_link_details_answered(event);
+        return;
+    }
+    if (list->admin_id_text.view() != links.shown_admin.id_text.view())
+        return;
+    links.links = std::move(list);
+    if (links.window && is_open(links.window))
+        gui_invitelinks_list_fill();
+}
+
+void ask_and_save(mui::Window* over, TextId question, InviteLinkOp operation, std::string_view text) {
+    const int answer = Requester_Message(over, {}, cat_text(Text::invite_links_title),
+                                         cat_text(Text::buttons_ok_cancel), "%s", cat_text(question));
+    if (answer == 1)
+        gui_invitelink_save(operation, text);
+}
+
+void show_admin(const InviteLinkList::Admin& admin) {
+    InviteLinksState& links = state.links;
+    gui_close_link_details();
+    gui_invite_links_clear();
+    links.shown_admin = admin;
+    links.own_links_aside = std::move(links.links);
+    links.read_only = admin.is_bot;
+    gui_invitelinks_list_fill();
+    links.list->set(MUIA_ListPanel_Scroll, 0);
+    gui_invitelink_save(InviteLinkOp::list, {});
+}
+
+void show_own_links() {
+    InviteLinksState& links = state.links;
+    gui_close_link_details();
+    gui_invite_links_clear();
+    links.links = std::move(links.own_links_aside);
+    links.shown_admin = {};
+    links.read_only = false;
+    gui_invitelinks_list_fill();
+    links.list->set(MUIA_ListPanel_Scroll, 0);
+}
+
+void click_link_row() {
+    InviteLinksState& links = state.links;
+    if (!links.window)
+        return;
+    const int32_t entry = links.list->get(MUIA_ListPanel_EventEntry);
+    const ListEvent kind = links.list->get(MUIA_ListPanel_EventKind);
+    if (entry < 0 || static_cast<size_t>(entry) >= links.roles.size())
+        return;
+    const bool is_menu = kind == ListEvent::context || kind == ListEvent::button;
+    const LinksRowRole role = links.roles[static_cast<size_t>(entry)];
+    const InviteLinkList* loaded = links.links.get();
+    const InviteLinkRow* primary = primary_link();
+    switch (role.kind) {
+    case LinksRow::primary:
+        if (!primary || primary->link.empty())
+            return;
+        if (is_menu)
+            return gui_invitelink_menu(links.window, *links.list, *primary, true, links.read_only);
+        return gui_copy_invite_link(primary->link.view(), *links.list);
+    case LinksRow::primary_buttons:
+        if (!primary || primary->link.empty())
+            return;
+        if (kind == list_item_event(1)) {
+            gui_share_set_invite_link(primary->link.view());
+            return gui_share_link_picker_open(ShareSource::invite_link);
+        }
+        return gui_copy_invite_link(primary->link.view(), *links.list);
+    case LinksRow::joiners:
+        if (primary && !primary->link.empty())
+            gui_invitelink_details_open(*primary);
+        return;
+    case LinksRow::create:
+        return gui_invitelink_editor_open(nullptr);
+    case LinksRow::link:
+    case LinksRow::revoked: {
+        const std::vector<InviteLinkRow>* rows =
+            loaded ? (role.kind == LinksRow::link ? &loaded->links : &loaded->revoked) : nullptr;
+        if (!rows || role.index >= rows->size())
+            return;
+        const InviteLinkRow& link = (*rows)[role.index];
+        if (is_menu)
+            return gui_invitelink_menu(links.window, *links.list, link, false, false);
+        if (!link.link.empty())
+            gui_invitelink_details_open(link);
+        return;
+    }
+    case LinksRow::revoked_heading:
+        return ask_and_save(links.window, Text::ask_delete_all_revoked, InviteLinkOp::delete_all_revoked, {});
+    case LinksRow::admin:
+        if (kind == ListEvent::context || !loaded || links.shows_admin() || role.index >= loaded->admins.size())
+            return;
+        return show_admin(loaded->admins[role.index]);
+    case LinksRow::admin_heading:
+        if (kind != ListEvent::context && links.shows_admin())
+            gui_send_cmd1(WCMD_OPEN_USER, 1, links.shown_admin.id_text.view());
+        return;
+    case LinksRow::none:
+        return;
+    }
+}
+
+void press_done() {
+    InviteLinksState& links = state.links;
+    if (!links.window)
+        return;
+    if (links.shows_admin())
+        return show_own_links();
+    gui_close_link_details();
+    gui_invite_links_clear();
+    close_dialog(links.window);
+}
+
+void press_qr_button() {
+    if (!state.qr_window)
+        return;
+    switch (state.qr_buttons->get(MUIA_PanelButton_Value)) {
+    case 0:
+        gui_share_set_qr_link(state.qr_link);
+        if (gui_qr_copy_to_clipboard())
+            state.qr_view->set(MUIA_QrView_Status, cat_text(Text::qr_copied));
+        return;
+    case 1:
+        gui_share_set_qr_link(state.qr_link);
+        return gui_share_link_picker_open(ShareSource::qr_link);
+    default:
+        return close_dialog(state.qr_window);
+    }
+}
+
+void open_links(const ChatListRow& chat) {
+    build_window();
+    InviteLinksState& links = state.links;
+    gui_close_link_details();
+    gui_invite_links_clear();
+    links.chat = chat;
+    links.links.reset();
+    links.own_links_aside.reset();
+    links.shown_admin = {};
+    links.read_only = false;
+    gui_invitelinks_list_fill();
+    open_dialog(links.window, links.list);
+    gui_invitelink_save(InviteLinkOp::list, {});
+}
+
+} // namespace
+
+InviteLinksState& links_state() {
+    return state.links;
+}
+
+bool gui_invitelink_save(InviteLinkOp operation, std::string_view text) {
+    if (state.links.chat.id < 0)
+        return false;
+    return gui_send_cmd_text(WCMD_CHAT_SETTINGS, state.links.chat.id, to_underlying(operation), command_text(text));
+}
+
+void gui_invitelinks_list_fill() {
+    InviteLinksState& links = state.links;
+    if (!links.window)
+        return;
+    const InviteLinkList* loaded = links.links.get();
+    const UnixTime now = time_now();
+    ListPanel& list = *links.list;
+    list.set(MUIA_ListPanel_Quiet, true);
+    list.call(MUIM_ListPanel_Clear);
+    links.roles.clear();
+
+    if (links.shows_admin()) {
+        const std::string count = format_count_text(links.shown_admin.link_count, Text::n_link, Text::n_links);
+        add_row({.kind = ListKind::person,
+                 .data = links.shown_admin.peer_key,
+                 .text = links.shown_admin.name.view(),
+                 .text2 = count},
+                LinksRow::admin_heading);
+    }
+    add_row(header_row(cat_text(Text::primary_link)), LinksRow::none);
+    const std::string primary = loaded ? without_scheme(loaded->permanent.link.view()) : std::string();
+    add_row({.kind = ListKind::link_box, .flags = LinkBoxFlag::more_button, .text = primary}, LinksRow::primary);
+    const std::string buttons = format_text("%s\t%s", cat_text(Text::copy_link), cat_text(Text::share_link));
+    add_row({.kind = ListKind::buttons, .value = Icon::copy, .text = buttons}, LinksRow::primary_buttons);
+    std::string joined, keys;
+    if (loaded && loaded->joined_total > 0) {
+        joined = format_count_text(loaded->joined_total, Text::n_joined_one, Text::n_joined);
+        for (const PeerKey key : loaded->recent_joiners) {
+            const std::string item = format_text(keys.empty() ? "%lx" : "\t%lx", key);
+            if (keys.size() + item.size() > most_joiner_keys)
+                break;
+            keys += item;
+        }
+    }
+    add_row({.kind = ListKind::avatar_pill, .text = joined, .text2 = keys}, LinksRow::joiners);
+    add_row(spacer_row(), LinksRow::none);
+
+    const bool has_links = loaded && !loaded->links.empty();
+    if (links.shows_admin()) {
+        if (has_links) {
+            add_row(header_row(cat_text(Text::links_of_this_admin)), LinksRow::none);
+            add_link_rows(loaded->links, LinksRow::link, now);
+        }
+    } else {
+        add_row({.kind = ListKind::action,
+                 .value = Icon::plus,
+                 .flags = ActionFlag::icon_on_disc,
+                 .text = cat_text(Text::create_new_link)},
+                LinksRow::create);
+        if (has_links)
+            add_link_rows(loaded->links, LinksRow::link, now);
+        else
+            add_row(note_row(cat_text(Text::links_explained)), LinksRow::none);
+    }
+    if (!links.shows_admin() && loaded && !loaded->admins.empty()) {
+        add_row(spacer_row(), LinksRow::none);
+        add_row(header_row(cat_text(Text::links_of_other_admins)), LinksRow::none);
+        for (size_t index = 0; index < loaded->admins.size(); ++index) {
+            const InviteLinkList::Admin& admin = loaded->admins[index];
+            const std::string count = format_count_text(admin.link_count, Text::n_invite_link, Text::n_invite_links);
+            add_row({.kind = ListKind::person, .data = admin.peer_key, .text = admin.name.view(), .text2 = count},
+                    LinksRow::admin, index);
+        }
+    }
+    if (loaded && !loaded->revoked.empty()) {
+        if (has_links)
+            add_row(spacer_row(), LinksRow::none);
+        add_row({.kind = ListKind::header,
+                 .flags = HeaderFlag::link | HeaderFlag::danger | HeaderFlag::no_line,
+                 .text = cat_text(Text::revoked_links),
+                 .text2 = cat_text(Text::delete_all)},
+                LinksRow::revoked_heading);
+        add_link_rows(loaded->revoked, LinksRow::revoked, now);
+    }
+    list.set(MUIA_ListPanel_Quiet, false);
+}
+
+void gui_copy_invite_link(std::string_view link, ListPanel& over) {
+    if (link.empty())
+        return;
+    TextEdit_ClipWriteText(link);
+    over.set(MUIA_ListPanel_InfoText, cat_text(Text::share_invite_link_copied));
+}
+
+void gui_invitelink_menu(mui::Window* over, ListPanel& list, const InviteLinkRow& link, bool primary, bool no_revoke) {
+    std::vector<PopupMenuItem> items;
+    const bool revoked = link.flags.has(InviteLinkRow::Flag::revoked);
+    if (revoked) {
+        items.push_back(menu_item(cat_text(Text::link_menu_delete), Icon::trash, MenuChoice::remove, PMF_DANGER));
+    } else {
+        items.push_back(menu_item(cat_text(Text::link_menu_copy), Icon::copy, MenuChoice::copy));
+        items.push_back(menu_item(cat_text(Text::link_menu_share), Icon::share, MenuChoice::share));
+        items.push_back(menu_item(cat_text(Text::link_menu_qr), Icon::qr_code, MenuChoice::qr));
+        if (!primary && !no_revoke)
+            items.push_back(menu_item(cat_text(Text::link_menu_edit), Icon::edit, MenuChoice::edit));
+        if (!no_revoke)
+            items.push_back(menu_item(cat_text(Text::link_menu_revoke), Icon::remove, MenuChoice::revoke, PMF_DANGER));
+    }
+    const std::string text(link.link.view());
+    switch (static_cast<MenuChoice>(PopupMenu_Open(list, items))) {
+    case MenuChoice::copy:
+        return gui_copy_invite_link(text, list);
+    case MenuChoice::share:
+        if (!text.empty()) {
+            gui_share_set_invite_link(text);
+            gui_share_link_picker_open(ShareSource::invite_link);
+        }
+        return;
+    case MenuChoice::qr:
+        return gui_invite_qr_open(text);
+    case MenuChoice::edit:
+        return gui_invitelink_editor_open(&link);
+    case MenuChoice::revoke:
+        return ask_and_save(over, primary ? Text::ask_revoke_primary : Text::ask_revoke_link, InviteLinkOp::revoke,
+                            format_text("%d\t%s", primary ? 1 : 0, text));
+    case MenuChoice::remove:
+        return ask_and_save(over, Text::ask_delete_revoked, InviteLinkOp::delete_revoked, format_text("0\t%s", text));
+    case MenuChoice::none:
+        return;
+    }
+}
+
+void gui_invite_qr_open(std::string_view link) {
+    if (link.empty())
+        return;
+    build_qr_window();
+    state.qr_link = std::string(link.substr(0, 79));
+    close_dialog(state.qr_window);
+    state.qr_window->set(MUIA_Window_Title, cat_text(Text::invite_by_qr));
+    state.qr_view->set(MUIA_QrView_Text, state.qr_link);
+    state.qr_view->set(MUIA_QrView_Title, std::string_view{});
+    state.qr_view->set(MUIA_QrView_Caption, cat_text(Text::qr_caption));
+    open_dialog(state.qr_window);
+}
+
+void register_invite_links(Registry& app) {
+    app.owns(state);
+    app.on(open_invite_links, open_links);
+    app.on(open_invite_qr, gui_invite_qr_open);
+    app.on_id(RID_INVITE_LINKS_ENTRY, click_link_row);
+    app.on_id(RID_INVITE_LINKS_DONE, press_done);
+    app.on_id(RID_QR_BUTTONS, press_qr_button);
+    app.on_event(WEVT_CHAT_SETTINGS, take_links);
+    register_link_editor(app);
+    register_link_details(app);
+}

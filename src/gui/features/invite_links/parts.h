@@ -1,0 +1,85 @@
+#pragma once
+
+#include "gui/features/invite_links/invite_links.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class ListPanel;
+struct WorkerMsg;
+class PanelButton;
+namespace mui {
+class Window;
+}
+
+/// What one row of the "Invite links" list stands for.
+enum class LinksRow : uint8_t {
+    none = 0,
+    primary = 1,
+    primary_buttons = 2,
+    joiners = 3,
+    create = 4,
+    link = 5,
+    revoked_heading = 6,
+    revoked = 7,
+    admin = 8,
+    admin_heading = 9,
+};
+
+struct LinksRowRole {
+    LinksRow kind = LinksRow::none;
+    uint16_t index = 0;
+};
+
+/// The chat whose links are shown, and what the worker has sent of them.
+struct InviteLinksState {
+    static constexpr size_t most_rows = 216;
+
+    ChatListRow chat;
+    std::unique_ptr<InviteLinkList> links; ///< Null while nothing is loaded.
+    std::unique_ptr<InviteLinkList> own_links_aside;
+    InviteLinkList::Admin shown_admin; ///< Empty id text: the account's own links.
+    bool read_only = false;
+    std::vector<LinksRowRole> roles;
+
+    mui::Window* window = nullptr;
+    ListPanel* list = nullptr;
+    PanelButton* buttons = nullptr;
+
+    bool shows_admin() const { return !shown_admin.id_text.empty(); }
+};
+
+InviteLinksState& links_state();
+
+/// Sends an operation on the links of the chat, for the shown administrator or the account.
+bool gui_invitelink_save(InviteLinkOp operation, std::string_view text);
+void gui_invitelinks_list_fill();
+void gui_copy_invite_link(std::string_view link, ListPanel& over);
+/// The menu of one link: copy, share, QR code, edit, revoke or delete.
+void gui_invitelink_menu(mui::Window* over, ListPanel& list, const InviteLinkRow& link, bool primary, bool no_revoke);
+void gui_invite_qr_open(std::string_view link);
+
+void gui_invitelink_editor_open(const InviteLinkRow* link);
+/// The worker has answered a create or an edit.
+void gui_invitelink_editor_answered(bool ok);
+
+void gui_invitelink_details_open(const InviteLinkRow& link);
+void gui_invitelink_details_refill();
+void gui_invite_links_clear();
+void gui_close_link_details();
+/// The worker has carried out an operation on a link; the list follows as a second event.
+void gui_link_details_answered(const WorkerMsg& event);
+
+void register_link_editor(Registry& app);
+void register_link_details(Registry& app);
+
+// The row of one link.
+
+struct LinkRowLook {
+    std::string title;  ///< The link's name, or the link without its scheme and invite prefix.
+    std::string status; ///< Joins, limits, requests and expiry.
+    uint32_t flags = 0; ///< Of a ListKind::progress row: its badge and how much of the ring is gone.
+};
+
+LinkRowLook invite_link_row_look(const InviteLinkRow& link, UnixTime now);

@@ -1,0 +1,317 @@
+#include "worker/outbox/outbox.h"
+
+#include "api/sending.h"
+#include "crypto/guarded_file.h"
+#include "crypto/library.h"
+#include "crypto/master_key.h"
+#include "mtproto/request_builders.h"
+#include "tl/entities.h"
+#include "tl/long_text.h"
+#include "tl/message.h"
+#include "worker/history/emitter.h"
+#include "worker/loop.h"
+#include "worker/request.h"
+#include "worker/sending/sending.h"
+#include "worker/text/splitting.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr size_t file_size_max = 8 << 20;
+constexpr size_t most_waiting = 1000;
+
+/// Refusals that only say "not now".
+constexpr int32_t flood_wait = 420;
+constexpr int32_t first_server_error = 500;
+constexpr uint32_t pause_after_flood_wait = 5; ///< Seconds; the next keep-alive tick comes after it anyway.
+
+enum class Outcome {
+    confirmed,
+    refused,   ///< Sending it again would not help.
+    later,     ///< The service asks us to wait.
+    no_answer, ///< Perhaps performed: the same random id goes again on the next connection.
+};
+
+struct OutboxState {
+    std::vector<OutboxEntry> entries; ///< In the order in which they were sent.
+    bool loaded = false;
+    bool flushing = false;
+    int32_t lowest_id = 0;
+    uint32_t paused_until = 0; ///< `mtp_now` seconds.
+};
+
+thread_local OutboxState state;
+
+void save() {
+    if (state.entries.empty())
+        return guarded_file_delete(outbox_file);
+    const std::optional<Bytes> image = wk_outbox_encode(state.entries);
+    if (!image || !guarded_file_write(outbox_file, *image))
+        worker_report("warn: Ausgang nicht gesichert");
+}
+
+DialogIndex dialog_of(const OutboxEntry& entry) {
+    const DialogIndex dialog =
+        entry.thread_id != 0 ? worker_dialog_index_topic(entry.peer, entry.thread_id) : worker_dialog_index(entry.peer);
+    return dialog != no_dialog || entry.thread_id != 0 ? dialog : wk_dlg_index_for_peer(entry.peer);
+}
+
+/// The entities that we send, read back the way the service's would be.
+void take_entities(const OutboxEntry& entry, TlMessage& message) {
+    api_set_entities(entry.entities);
+    TlWriter sent;
+    tl_write_entities(sent);
+    api_set_entities({});
+    TlReader reader{sent.data()};
+    tl_decode_entities(reader, message);
+}
+
+void show(const OutboxEntry& entry) {
+    const DialogIndex dialog = dialog_of(entry);
+    if (dialog == no_dialog)
+        return;
+    TlMessage message;
+    message.id = entry.id;
+    message.out = true;
+    message.peer = entry.peer;
+    message.date = entry.date;
+    message.reply_to_id = entry.reply_id;
+    tl_message_set_text(message, entry.text);
+    take_entities(entry, message);
+    std::unique_ptr<CVChatMsg> record = wk_hist_build_message(message, dialog);
+    record->id = entry.id;
+    record->send_state = entry.state;
+    worker_post_event(WEVT_OUTBOX_MESSAGE, {.a = dialog, .b = entry.id, .data = attach(std::move(*record))});
+}
+
+void load() {
+    if (state.loaded || !store_key_loaded())
+        return;
+    state.loaded = true;
+    guarded_file_read(
+        outbox_file, file_size_max,
+        [&](ByteView image) {
+            std::optional<std::vector<OutboxEntry>> entries = wk_outbox_decode(image);
+            if (!entries)
+                return FileVerdict::damaged;
+            state.entries = std::move(*entries);
+            return FileVerdict::usable;
+        },
+        [](ByteView image) { return wk_outbox_decode(image).has_value(); });
+    for (const OutboxEntry& entry : state.entries)
+        state.lowest_id = std::min(state.lowest_id, entry.id);
+    if (!state.entries.empty())
+        worker_report("Ausgang: %lu Nachrichten warten", state.entries.size());
+    for (const OutboxEntry& entry : state.entries)
+        show(entry);
+}
+
+bool mendable(int32_t error_code) {
+    return error_code == flood_wait || error_code >= first_server_error || error_code < 0;
+}
+
+/// A send from the outbox goes with its own options alone, and leaves those of whatever command is under way, such as
+/// a quote chosen for the next message, as they were.
+class OwnOptions {
+public:
+    explicit OwnOptions(const OutboxEntry& entry) : m_saved(send_options()) {
+        send_options() = {};
+        send_options().silent = entry.silent;
+        api_set_entities(entry.entities);
+    }
+    OwnOptions(const OwnOptions&) = delete;
+    OwnOptions& operator=(const OwnOptions&) = delete;
+    ~OwnOptions() { send_options() = m_saved; }
+
+private:
+    SendOptions m_saved;
+};
+
+Outcome send_entry(const OutboxEntry& entry) {
+    const OwnOptions options(entry);
+    const DialogIndex dialog = dialog_of(entry);
+    const DialogPeer resolved = wk_peer_input_peer(dialog);
+    if (!resolved.ok()) {
+        worker_report("Ausgang: Chat nicht erreichbar rc=%d", resolved.rc);
+        return Outcome::refused;
+    }
+    const SentText sent =
+        stage_send_message_as(main_connection(), resolved.peer, entry.text, entry.reply_id, entry.random_id);
+
+    switch (sent.result) {
+    case SendResult::ok:
+        return Outcome::confirmed;
+    case SendResult::rpc_error:
+        worker_report("Ausgang: abgelehnt %ld %s", sent.error_code, sent.error);
+        return mendable(sent.error_code) ? Outcome::later : Outcome::refused;
+    case SendResult::unexpected:
+        return Outcome::refused;
+    default:
+        worker_report("Ausgang: keine Antwort rc=%d", to_underlying(sent.result));
+        return Outcome::no_answer;
+    }
+}
+
+OutboxEntry* find(int32_t id) {
+    const auto found = std::ranges::find(state.entries, id, &OutboxEntry::id);
+    return found == state.entries.end() ? nullptr : &*found;
+}
+
+void remove(int32_t id) {
+    std::erase_if(state.entries, [&](const OutboxEntry& entry) { return entry.id == id; });
+    save();
+}
+
+/// The rest of a long text would make no sense alone, so it fails with the refused piece.
+void refuse(const OutboxEntry& refused) {
+    std::vector<int32_t> failed;
+    for (OutboxEntry& entry : state.entries) {
+        const bool same_text = refused.first_piece != 0 && entry.first_piece == refused.first_piece;
+        if (entry.id == refused.id || (same_text && entry.id < refused.id && entry.state == SendState::sending)) {
+            entry.state = SendState::failed;
+            failed.push_back(entry.id);
+        }
+    }
+    save();
+    for (const int32_t id : failed)
+        show(*find(id));
+}
+
+/// Sends what waits, oldest first. What stays unanswered holds back those behind it, which keeps their order.
+void flush() {
+    if (state.flushing || !worker_connected() || worker_login_state() != LOGIN_IDLE || !worker_logged_in())
+        return;
+    load();
+    if (mtp_now() < state.paused_until)
+        return;
+    state.flushing = true;
+    for (size_t index = 0; index < state.entries.size() && worker_connected();) {
+        const OutboxEntry entry = state.entries[index];
+        if (entry.state != SendState::sending) {
+            ++index;
+            continue;
+        }
+        const Outcome outcome = send_entry(entry);
+        if (outcome == Outcome::confirmed) {
+            remove(entry.id);
+            worker_registry().on_updates.run(); // The service's own message first, then the stand-in goes.
+            worker_post_event(WEVT_OUTBOX_SENT, {.a = dialog_of(entry), .b = entry.id});
+        } else if (outcome == Outcome::refused) {
+            refuse(entry);
+            ++index;
+        } else {
+            if (outcome == Outcome::later)
+                state.paused_until = mtp_now() + pause_after_flood_wait;
+            else
+                worker_connection_lost();
+            break;
+        }
+    }
+    state.flushing = false;
+}
+
+void add(OutboxEntry entry) {
+    entry.id = --state.lowest_id;
+    state.entries.push_back(std::move(entry));
+    save();
+    show(state.entries.back());
+}
+
+void send_message(WorkerMsg& command) {
+    const DialogIndex dialog = command.a;
+    const DialogEntry* row = worker_dialog(dialog);
+    if (!row)
+        return;
+    // A scheduled message or a quote is sent at once, as a choice of this moment.
+    if (send_options().schedule_date != 0 || send_options().quote_message_id != 0) {
+        if (wk_send_prepare(dialog))
+            tg_send_message(dialog, command_text(command), command.b);
+        return;
+    }
+    if (!wk_send_prepare(dialog))
+        return worker_report("Ausgang: Thema nicht angelegt");
+    wk_outbox_add_text(dialog, command_text(command), command.b);
+}
+
+void retry(WorkerMsg& command) {
+    OutboxEntry* retried = find(command.b);
+    if (!retried || retried->state != SendState::failed)
+        return;
+    std::vector<int32_t> again;
+    for (OutboxEntry& entry : state.entries) {
+        const bool same_text = retried->first_piece != 0 && entry.first_piece == retried->first_piece;
+        if (entry.state == SendState::failed && (entry.id == retried->id || (same_text && entry.id < retried->id))) {
+            entry.state = SendState::sending;
+            again.push_back(entry.id);
+        }
+    }
+    save();
+    for (const int32_t id : again)
+        show(*find(id));
+    state.paused_until = 0;
+    worker_reconnect_now();
+    flush();
+}
+
+void delete_message(WorkerMsg& command) {
+    const OutboxEntry* entry = find(command.b);
+    if (!entry)
+        return;
+    const DialogIndex dialog = dialog_of(*entry);
+    remove(command.b);
+    worker_post_event(WEVT_OUTBOX_SENT, {.a = dialog, .b = command.b});
+}
+
+void forget() {
+    state = {};
+}
+
+void forget_account() {
+    state = {};
+    guarded_file_delete(outbox_file);
+}
+
+} // namespace
+
+void wk_outbox_add_text(DialogIndex dialog, std::string_view markup, int32_t reply_id) {
+    const DialogEntry* row = worker_dialog(dialog);
+    if (!row || markup.empty())
+        return;
+    load();
+    if (state.entries.size() >= most_waiting)
+        return worker_report("Ausgang voll: Nachricht verworfen");
+    std::vector<OutgoingText> pieces = wk_text_split_message(markup);
+    const int32_t first_piece = pieces.size() > 1 ? state.lowest_id - 1 : 0;
+    for (OutgoingText& piece : pieces) {
+        const std::optional<uint64_t> random_id = cv_random_id();
+        if (!random_id)
+            return worker_report("Ausgang: keine Zufallszahl");
+        add({.random_id = *random_id,
+             .peer = row->peer,
+             .thread_id = row->thread_id,
+             .reply_id = std::exchange(reply_id, 0),
+             .first_piece = first_piece,
+             .date = static_cast<UnixTime>(worker_now()),
+             .silent = send_options().silent,
+             .text = std::move(piece.text),
+             .entities = std::move(piece.entities)});
+    }
+    worker_reconnect_now();
+    flush();
+}
+
+bool wk_outbox_waiting() {
+    return std::ranges::any_of(state.entries,
+                               [](const OutboxEntry& entry) { return entry.state == SendState::sending; });
+}
+
+void register_outbox(WorkerRegistry& registry) {
+    registry.on_command(WCMD_SEND_MESSAGE, send_message);
+    registry.on_command(WCMD_OUTBOX_RETRY, retry);
+    registry.on_command(WCMD_OUTBOX_DELETE, delete_message);
+    registry.on_logged_in.add(load);
+    registry.on_after_command.add(flush);
+    registry.on_teardown.add(forget);
+    registry.on_logged_out.add(forget_account);
+}

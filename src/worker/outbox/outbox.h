@@ -1,0 +1,44 @@
+#pragma once
+
+// What the user has sent and the service has not yet confirmed. Each message keeps the random id that it was first
+// sent with, so that sending it again after a lost answer cannot double it. The outbox lives sealed in a file until the
+// service confirms, and so outlasts a lost connection, a restart and a kill.
+
+#include "mtproto/send_options.h"
+#include "tl/peer.h"
+#include "worker/protocol/chat_message.h"
+#include "worker/protocol/keys.h"
+
+class WorkerRegistry;
+
+inline constexpr std::string_view outbox_file = "outbox.bin";
+
+struct OutboxEntry {
+    int32_t id = 0; ///< Below 0, and the id of its record in the GUI until the service gives it its own.
+    uint64_t random_id = 0;
+    PeerEntry peer;
+    int32_t thread_id = 0; ///< Of a topic's row; 0 for the chat itself.
+    int32_t reply_id = 0;
+    int32_t first_piece = 0; ///< The id of the first message of a text that was too long for one.
+    UnixTime date = 0;       ///< When the user sent it.
+    SendState state = SendState::sending;
+    bool silent = false;
+    std::string text; ///< UTF-8
+    std::vector<OutgoingEntity> entities;
+
+    bool operator==(const OutboxEntry&) const = default;
+};
+
+/// The file's image, sealed with the master key; nothing while the key is not loaded.
+std::optional<Bytes> wk_outbox_encode(std::span<const OutboxEntry> entries);
+/// Nothing for a file that is damaged, foreign or sealed with another key.
+std::optional<std::vector<OutboxEntry>> wk_outbox_decode(ByteView image);
+
+/// Takes a text with markup, as several messages when it is too long for one, shows each as sending and sends them
+/// as soon as a session is up.
+void wk_outbox_add_text(DialogIndex dialog, std::string_view markup, int32_t reply_id);
+
+/// Whether messages wait to be sent; failed ones do not count.
+bool wk_outbox_waiting();
+
+void register_outbox(WorkerRegistry& registry);

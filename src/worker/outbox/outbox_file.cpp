@@ -1,0 +1,130 @@
+#include "crypto/sealed_blob.h"
+#include "worker/outbox/outbox.h"
+
+// The file: "CVOB", the version, three spare bytes, and a sealed blob of the entries, each in little-endian order:
+// id, random id, peer kind and id, thread, reply, first piece, date, state, silent, the text and the entities.
+
+namespace {
+
+constexpr std::string_view magic = "CVOB";
+constexpr uint8_t version = 1;
+constexpr size_t head_size = 8;
+constexpr size_t most_entries = 10000;
+constexpr size_t longest_text = 16384;
+constexpr size_t most_entities = 100;
+constexpr size_t longest_url = 4096;
+
+void append_text(Bytes& to, std::string_view text) {
+    append_le(to, static_cast<uint32_t>(text.size()));
+    append(to, bytes_of(text));
+}
+
+std::optional<std::string> read_text(ByteReader& reader, size_t longest) {
+    const auto size = reader.le<uint32_t>();
+    if (size > longest)
+        return std::nullopt;
+    const ByteView bytes = reader.take(size);
+    if (bytes.size() != size)
+        return std::nullopt;
+    return std::string(text_of(bytes));
+}
+
+void append_entry(Bytes& to, const OutboxEntry& entry) {
+    append_le(to, entry.id);
+    append_le(to, entry.random_id);
+    append_le(to, static_cast<uint8_t>(entry.peer.kind));
+    append_le(to, entry.peer.id);
+    append_le(to, entry.thread_id);
+    append_le(to, entry.reply_id);
+    append_le(to, entry.first_piece);
+    append_le(to, static_cast<uint32_t>(entry.date));
+    append_le(to, static_cast<uint8_t>(entry.state));
+    append_le(to, static_cast<uint8_t>(entry.silent));
+    append_text(to, entry.text);
+    append_le(to, static_cast<uint16_t>(entry.entities.size()));
+    for (const OutgoingEntity& entity : entry.entities) {
+        append_le(to, entity.offset);
+        append_le(to, entity.length);
+        append_le(to, entity.type);
+        append_le(to, entity.user_id);
+        append_le(to, entity.access_hash);
+        append_text(to, entity.url);
+    }
+}
+
+std::optional<OutboxEntry> read_entry(ByteReader& reader) {
+    OutboxEntry entry;
+    entry.id = reader.le<int32_t>();
+    entry.random_id = reader.le<uint64_t>();
+    const auto kind = reader.le<uint8_t>();
+    entry.peer = {static_cast<PeerKind>(kind), reader.le<uint64_t>()};
+    entry.thread_id = reader.le<int32_t>();
+    entry.reply_id = reader.le<int32_t>();
+    entry.first_piece = reader.le<int32_t>();
+    entry.date = reader.le<uint32_t>();
+    const auto state = reader.le<uint8_t>();
+    entry.silent = reader.le<uint8_t>() != 0;
+    if (entry.id >= 0 || (state != to_underlying(SendState::sending) && state != to_underlying(SendState::failed)))
+        return std::nullopt;
+    entry.state = static_cast<SendState>(state);
+    auto text = read_text(reader, longest_text);
+    if (!text)
+        return std::nullopt;
+    entry.text = std::move(*text);
+
+    const auto entity_count = reader.le<uint16_t>();
+    if (entity_count > most_entities)
+        return std::nullopt;
+    for (uint16_t index = 0; index < entity_count; ++index) {
+        OutgoingEntity& entity = entry.entities.emplace_back();
+        entity.offset = reader.le<int32_t>();
+        entity.length = reader.le<int32_t>();
+        entity.type = reader.le<uint32_t>();
+        entity.user_id = reader.le<uint64_t>();
+        entity.access_hash = reader.le<uint64_t>();
+        auto url = read_text(reader, longest_url);
+        if (!url)
+            return std::nullopt;
+        entity.url = std::move(*url);
+    }
+    return reader.ok() ? std::optional(std::move(entry)) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<Bytes> wk_outbox_encode(std::span<const OutboxEntry> entries) {
+    Bytes plain;
+    append_le(plain, static_cast<uint32_t>(entries.size()));
+    for (const OutboxEntry& entry : entries)
+        append_entry(plain, entry);
+    const std::optional<Bytes> sealed = store_seal(plain);
+    if (!sealed)
+        return std::nullopt;
+    Bytes image(head_size);
+    copy_bytes(image, bytes_of(magic));
+    image[magic.size()] = version;
+    append(image, *sealed);
+    return image;
+}
+
+std::optional<std::vector<OutboxEntry>> wk_outbox_decode(ByteView image) {
+    if (image.size() < head_size || !text_of(image).starts_with(magic) || image[magic.size()] != version)
+        return std::nullopt;
+    const std::optional<SecretBytes> plain = store_unseal(image.subspan(head_size));
+    if (!plain)
+        return std::nullopt;
+    ByteReader reader(*plain);
+    const auto count = reader.le<uint32_t>();
+    if (!reader.ok() || count > most_entries)
+        return std::nullopt;
+    std::vector<OutboxEntry> entries;
+    for (uint32_t index = 0; index < count; ++index) {
+        std::optional<OutboxEntry> entry = read_entry(reader);
+        if (!entry)
+            return std::nullopt;
+        entries.push_back(std::move(*entry));
+    }
+    if (reader.remaining() != 0)
+        return std::nullopt;
+    return entries;
+}

@@ -1,0 +1,101 @@
+#include "e2e/admin/admin_test.h"
+#include "gui/chat/tabs/folder_tabs.h"
+#include "gui/features/create_chat/create_chat.h"
+
+namespace {
+
+class CreateChatTest : public AdminTest {
+protected:
+    /// Jonas lets nobody add him to a chat.
+    void SetUp() override {
+        server.world()->users.at(peer("Jonas Weber")).settings["refuses_invitations"] = true;
+        log_in();
+    }
+
+    void from_side_menu(const std::string& entry) {
+        meanwhile([this, entry] { click(entry); });
+        click(point_in(main_window().folder_bar_side, 30, 20));
+    }
+
+    bool has_window(std::string_view title) {
+        return std::ranges::any_of(window_titles(), [&](const std::string& shown) { return shown.starts_with(title); });
+    }
+
+    /// The member picker's title counts the chosen.
+    bool picker_is_open() {
+        return std::ranges::any_of(window_titles(),
+                                   [](const std::string& title) { return title.ends_with(" members"); });
+    }
+
+    const localdc::Chat* chat_titled(std::string_view title) {
+        auto world = server.world();
+        for (const auto& [id, chat] : world->chats) {
+            if (chat.profile.value("title", "") == title)
+                return &chat;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(CreateChatTest, CreatesAGroupAndOffersTheLinkToWhoCannotBeAdded) {
+    from_side_menu("New Group");
+    await([&] { return has_window("New Group"); });
+    click("Next");
+    EXPECT_TRUE(has_window("New Group")) << "a group needs a name";
+    type("Trail Crew");
+    screenshot("new_group");
+    press_key(RAWKEY_RETURN);
+    await([&] { return picker_is_open(); });
+    click("Maya Lindqvist");
+    click("Jonas Weber");
+    click("Create");
+    await_request("messages.createChat");
+    await([&] { return has_window("Invite via Link"); });
+    EXPECT_FALSE(has_window("New Group")) << "the answer closes it";
+    EXPECT_TRUE(shows("Jonas Weber"));
+    screenshot("invite_via_link");
+
+    const localdc::Chat* group = chat_titled("Trail Crew");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->kind, localdc::ChatKind::group);
+    EXPECT_TRUE(group->members.contains(peer("Maya Lindqvist")));
+    EXPECT_FALSE(group->members.contains(peer("Jonas Weber")));
+
+    click("Send Invite Link");
+    await_request("messages.exportChatInvite");
+    await_request("messages.sendMessage");
+    const localdc::Json sent = server.last_request("messages.sendMessage");
+    EXPECT_TRUE(sent.value("message", "").starts_with("https://t.me/+")) << sent.dump();
+}
+
+TEST_F(CreateChatTest, CreatesAPublicChannelWithACheckedLinkThenAddsSubscribers) {
+    from_side_menu("New Channel");
+    await([&] { return has_window("New Channel"); });
+    type("Ridge Reports");
+    click("Create");
+    await_request("channels.createChannel");
+    await_text("Public Channel");
+    const localdc::Chat* channel = chat_titled("Ridge Reports");
+    ASSERT_NE(channel, nullptr);
+    EXPECT_EQ(channel->kind, localdc::ChatKind::channel);
+
+    type("fieldnotes");
+    await_request("channels.checkUsername");
+    await_text("This link is already taken.");
+    for (int count = 0; count < 10; ++count)
+        press_key(RAWKEY_BACKSPACE);
+    type("ridgereports");
+    await_text("This link is available.");
+    screenshot("channel_setup");
+    click("Save");
+    await_request("channels.updateUsername");
+    await([&] { return picker_is_open(); });
+    EXPECT_EQ(chat_titled("Ridge Reports")->profile.value("username", ""), "ridgereports");
+
+    click("Maya Lindqvist");
+    click("Add");
+    await_request("channels.inviteToChannel");
+    await([&] { return chat_titled("Ridge Reports")->members.contains(peer("Maya Lindqvist")); });
+}
+
+} // namespace

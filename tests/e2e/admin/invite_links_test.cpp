@@ -1,0 +1,128 @@
+#include "e2e/admin/admin_test.h"
+#include "gui/features/invite_links/invite_links.h"
+#include "support/ui/qr_reader.h"
+
+namespace {
+
+/// "Weekend Hikers" has a primary link.
+class InviteLinksTest : public AdminTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            localdc::Chat& group = world->chats.at(world->named("Weekend Hikers"));
+            group.settings["invites"].push_back(localdc::make(
+                "chatInviteExported",
+                {{"link", "https://t.me/+hikers"}, {"admin_id", robin}, {"date", world->now()}, {"permanent", true}}));
+        }
+        log_in();
+    }
+
+    void open_links() {
+        open_invite_links(row_titled("Weekend Hikers"));
+        await_text("Create a New Link");
+    }
+
+    /// The group's links at the service, newest first, but for the permanent one.
+    std::vector<localdc::Json> links_at_service() {
+        auto world = server.world();
+        const localdc::Chat& group = world->chats.at(world->named("Weekend Hikers"));
+        std::vector<localdc::Json> links;
+        for (const localdc::Json& invite : group.settings.value("invites", localdc::Json::array())) {
+            if (!invite.value("permanent", false))
+                links.push_back(invite);
+        }
+        return links;
+    }
+
+    /// Sam joins through the link, as if by his own client.
+    void sam_joins(const std::string& link) {
+        auto world = server.world();
+        localdc::Chat& group = world->chats.at(world->named("Weekend Hikers"));
+        for (localdc::Json& invite : group.settings["invites"]) {
+            if (invite.value("link", "") == link)
+                invite["usage"] = invite.value("usage", 0) + 1;
+        }
+        const localdc::Json importer =
+            localdc::make("chatInviteImporter", {{"user_id", sam}, {"date", world->now()}, {"requested", false}});
+        group.settings["importers"].push_back({{"link", link}, {"importer", importer}});
+    }
+
+    void pick_and_confirm(std::string_view row, const std::string& entry) {
+        meanwhile([this, entry] { click(entry); });
+        meanwhile([this] { press_key(RAWKEY_RETURN); });
+        right_click(locate(row).box.center());
+    }
+
+    bool has_window(std::string_view title) { return std::ranges::count(window_titles(), title) > 0; }
+};
+
+TEST_F(InviteLinksTest, CreatesEditsRevokesAndDeletesALimitedLink) {
+    open_links();
+    screenshot("invite_links");
+    click("Create a New Link");
+    await_text("Limit by number of users");
+    type("Hikers only");
+    click("10");
+    screenshot("new_link");
+    click("Create");
+    await_request("messages.exportChatInvite");
+    await_text("Hikers only");
+    EXPECT_FALSE(has_window("New Link")) << "the answer closes the editor";
+    EXPECT_TRUE(shows("10 can join"));
+    ASSERT_EQ(links_at_service().size(), 1u);
+    const std::string link = links_at_service().front().value("link", "");
+    EXPECT_EQ(links_at_service().front().value("usage_limit", 0), 10);
+    EXPECT_EQ(links_at_service().front().value("title", ""), "Hikers only");
+
+    pick_from_menu(locate("Hikers only").box.center(), "Edit");
+    await_text("Limit by number of users");
+    click("Custom");
+    await([&] { return has_window("Expire after"); });
+    EXPECT_TRUE(shows("10")) << "the field starts with the link's limit";
+    press_key(RAWKEY_BACKSPACE);
+    press_key(RAWKEY_BACKSPACE);
+    type("200001");
+    press_key(RAWKEY_RETURN);
+    EXPECT_TRUE(has_window("Expire after")) << "more than 200,000 is refused";
+    for (int count = 0; count < 6; ++count)
+        press_key(RAWKEY_BACKSPACE);
+    type("50");
+    press_key(RAWKEY_RETURN);
+    await([&] { return !has_window("Expire after"); });
+    click("Save");
+    await_request("messages.editExportedChatInvite");
+    await([&] { return links_at_service().front().value("usage_limit", 0) == 50; });
+
+    sam_joins(link);
+    click("Done");
+    open_links();
+    await_text("1 joined, 49 remaining");
+    click("Hikers only");
+    await_text("Link created by");
+    await_text("Sam Okafor");
+    screenshot("link_details");
+    click("Done");
+
+    pick_and_confirm("Hikers only", "Revoke");
+    await_text("Revoked links");
+    await([&] { return links_at_service().front().value("revoked", false); });
+
+    pick_and_confirm("Hikers only", "Delete");
+    await([&] { return links_at_service().empty(); });
+    await_no_text("Revoked links");
+}
+
+TEST_F(InviteLinksTest, CopiesTheQrCodeOfTheLinkAsAPicture) {
+    open_links();
+    await_text("t.me/+hikers");
+    pick_from_menu(locate("t.me/+hikers").box.center(), "Get QR Code");
+    await_text("Everyone on Telegram");
+    screenshot("qr_code");
+    click("Copy");
+    await_text("QR Code copied to clipboard.");
+    const std::string decoded = scan_qr_picture(desktop().clipboard_picture());
+    EXPECT_EQ(decoded, "https://t.me/+hikers");
+}
+
+} // namespace

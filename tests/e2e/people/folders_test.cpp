@@ -1,0 +1,200 @@
+#include "e2e/people/people_test.h"
+#include "gui/chat/tabs/folder_tabs.h"
+#include "gui/features/folders/folders.h"
+
+namespace {
+
+using localdc::Json;
+
+class FoldersTest : public PeopleTest {
+protected:
+    void open_folders_window() {
+        pick_from_menu(locate_in(main_window().folder_bar_side, "All chats").box.center(), "Edit Folders");
+        await([&] { return has_window("Chat folders"); });
+    }
+
+    void open_editor(std::string_view folder) {
+        if (!has_window("Chat folders"))
+            open_folders_window();
+        click(over_chat_view(folder));
+        await([&] { return has_window("Edit folder"); });
+    }
+
+    /// The "Add chats" row under a section's caption: both rows say the same.
+    void add_chats_to(std::string_view section) {
+        const FoundText caption = locate(section);
+        click(Point{caption.box.center().x + 30, caption.box.center().y + 31});
+    }
+
+    /// Ticks the chats in the picker and takes them.
+    void choose(std::initializer_list<std::string_view> chats) {
+        await([&] { return has_window("Choose chats"); });
+        for (const std::string_view chat : chats)
+            click(over_chat_view(chat));
+        // "Add" stands left of the picker's "Cancel", which comes before the editor's own.
+        const FoundText cancel = locate("Cancel");
+        click(Point{cancel.box.x - 30, cancel.box.center().y});
+        await([&] { return !has_window("Choose chats"); });
+    }
+
+    /// The peers of a folder's list in a request, by their ids.
+    static std::vector<localdc::Id> ids_in(const Json& filter, std::string_view list) {
+        std::vector<localdc::Id> ids;
+        for (const Json& peer : filter.value(std::string(list), Json::array()))
+            ids.push_back(peer.value("user_id", peer.value("channel_id", peer.value("chat_id", localdc::Id{0}))));
+        return ids;
+    }
+
+    Json saved_filter(std::string_view title) {
+        return request_where("messages.updateDialogFilter", [&](const Json& request) {
+            return request.contains("filter") && request["filter"]["title"]["text"] == title;
+        });
+    }
+
+    int tab_count() { return static_cast<int>(gui_folders().folders.size()); }
+};
+
+TEST_F(FoldersTest, CreatesRenamesReordersAndDeletesAFolder) {
+    open_folders_window();
+    EXPECT_TRUE(shows("Outdoors") && shows("3 chats") && shows("Chat types"));
+    screenshots("chat_folders", [&] { open_folders_window(); });
+
+    click("New folder");
+    await([&] { return has_window("New folder"); });
+    type("Trails");
+    add_chats_to("Included chats");
+    choose({"Weekend Hikers", "Maya Lindqvist"});
+    await([&] { return times_shown("Weekend Hikers") >= 2; });
+    screenshot("new_folder");
+    click(over_chat_view("Save"));
+    const Json created = saved_filter("Trails");
+    EXPECT_THAT(ids_in(created["filter"], "include_peers"),
+                testing::UnorderedElementsAre(peer("Weekend Hikers"), peer("Maya Lindqvist")));
+    await([&] { return shows_in(main_window().folder_bar_side, "Trails"); });
+    const int32_t id = created["id"];
+
+    open_editor("Trails");
+    press_key(RAWKEY_END);
+    type(" and peaks");
+    server.forget_requests();
+    click(over_chat_view("Save"));
+    EXPECT_TRUE(has_window("Edit folder")) << "More than 12 letters stay in the window";
+    EXPECT_TRUE(server.requests("messages.updateDialogFilter").empty());
+    for (int i = 0; i < 10; ++i)
+        press_key(RAWKEY_BACKSPACE);
+    type(" 2026");
+    click(over_chat_view("Save"));
+    EXPECT_EQ(saved_filter("Trails 2026")["id"], id);
+    await([&] { return shows_in(main_window().folder_bar_side, "Trails 2026"); });
+
+    // Up past Outdoors.
+    await([&] { return shows_in(main_window().chat_view, "Trails 2026"); });
+    const Point row = over_chat_view("Trails 2026");
+    server.forget_requests();
+    // The arrow up stands left of the one down, at the list's right edge above "Close".
+    click(Point{locate("Close").box.right() - 41, row.y});
+    await_request("messages.updateDialogFiltersOrder");
+    const std::vector<int32_t> order = server.requests("messages.updateDialogFiltersOrder").front().body["order"];
+    ASSERT_GE(order.size(), 2U);
+    EXPECT_EQ(order[order.size() - 2], id);
+
+    open_editor("Trails 2026");
+    meanwhile([this] { press_key(RAWKEY_RETURN); });
+    click("Delete folder");
+    await([&] {
+        return std::ranges::any_of(server.requests("messages.updateDialogFilter"),
+                                   [&](const localdc::Request& request) {
+                                       return request.body["id"] == id && !request.body.contains("filter");
+                                   });
+    });
+    await([&] { return !shows_in(main_window().folder_bar_side, "Trails"); });
+}
+
+TEST_F(FoldersTest, SendsExactlyTheListsThatWereEdited) {
+    click(locate_in(main_window().folder_bar_side, "Outdoors").box.center());
+    await([&] { return list_shows("Weather Bot"); });
+    EXPECT_FALSE(list_shows("Open Workshop"));
+    pick_from_menu(row_of("Weather Bot"), "Pin");
+    const Json pinned = saved_filter("Outdoors");
+    EXPECT_EQ(ids_in(pinned["filter"], "pinned_peers"), std::vector<localdc::Id>{peer("Weather Bot")});
+    await([&] {
+        const std::vector<ChatFolder>& folders = gui_folders().folders;
+        const auto outdoors = std::ranges::find(folders, std::string_view("Outdoors"),
+                                                [](const ChatFolder& folder) { return folder.title.view(); });
+        return outdoors != folders.end() && !outdoors->chats.pinned.empty();
+    });
+    server.forget_requests();
+
+    const auto edit = [&] {
+        pick_from_menu(locate_in(main_window().folder_bar_side, "Outdoors").box.center(), "Edit folder");
+        await([&] { return has_window("Edit folder") && shows_in(main_window().chat_view, "Field Notes"); });
+    };
+    edit();
+    screenshots("edit_folder", edit);
+
+    // The cross at the end of the chat's row.
+    click(Point{locate("Cancel").box.right() - 28, over_chat_view("Field Notes").y});
+    await([&] { return !shows_in(main_window().chat_view, "Field Notes"); });
+    click(over_chat_view("Groups"));
+    wheel(main_window().chat_view, 10);
+    add_chats_to("Excluded chats");
+    choose({"Family"});
+    click(over_chat_view("Save"));
+
+    const Json saved = saved_filter("Outdoors");
+    const Json& filter = saved["filter"];
+    EXPECT_EQ(ids_in(filter, "pinned_peers"), std::vector<localdc::Id>{peer("Weather Bot")});
+    EXPECT_EQ(ids_in(filter, "include_peers"), std::vector<localdc::Id>{peer("Weekend Hikers")});
+    EXPECT_EQ(ids_in(filter, "exclude_peers"), std::vector<localdc::Id>{peer("Family")});
+    EXPECT_TRUE(filter.value("groups", false));
+    EXPECT_FALSE(filter.value("contacts", false));
+
+    // The tab shows the groups now, and counts the unread messages of the muted one as muted.
+    await([&] { return list_shows("Open Workshop"); });
+    EXPECT_FALSE(list_shows("Family"));
+    EXPECT_FALSE(list_shows("Field Notes"));
+    const ChatFolder& outdoors = gui_folders().folders[gui_selected_folder()];
+    const UnreadCount unread = main_window().chat_list->call(MUIM_ChatList_UnreadInFolder, &outdoors);
+    EXPECT_GT(unread.count, 0);
+    EXPECT_FALSE(unread.muted);
+}
+
+/// A folder of the service that names more chats than a folder here can hold.
+class CrowdedFolderTest : public FoldersTest {
+protected:
+    static constexpr int crowd = 101;
+
+    void SetUp() override {
+        {
+            const auto world = server.world();
+            Json peers = Json::array();
+            for (int i = 0; i < crowd; ++i) {
+                localdc::User& user = world->add_user({{"first_name", "Guest " + std::to_string(i)}});
+                peers.push_back(world->input_peer(user.id));
+            }
+            localdc::User& robin_user = world->users.at(robin);
+            robin_user.filters.push_back(
+                localdc::make("dialogFilter", {{"id", 9},
+                                               {"title", localdc::make("textWithEntities", {{"text", "Crowd"}})},
+                                               {"include_peers", peers}}));
+        }
+        log_in();
+    }
+};
+
+TEST_F(CrowdedFolderTest, IsNotSavedCutShort) {
+    await([&] { return shows_in(main_window().folder_bar_side, "Crowd"); });
+    open_editor("Crowd");
+    server.forget_requests();
+    meanwhile([this] {
+        EXPECT_TRUE(shows("This folder holds more chats"));
+        screenshot("folder_too_full");
+        press_key(RAWKEY_RETURN);
+    });
+    click(over_chat_view("Save"));
+    EXPECT_TRUE(has_window("Edit folder"));
+    advance(1s);
+    EXPECT_TRUE(server.requests("messages.updateDialogFilter").empty());
+}
+
+} // namespace

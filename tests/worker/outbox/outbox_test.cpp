@@ -1,0 +1,205 @@
+#include "../messages/messages_test.h"
+#include "crypto/master_key.h"
+#include "platform/system/files.h"
+#include "worker/outbox/outbox.h"
+#include "worker/session/session.h"
+
+namespace {
+
+using localdc::Mishap;
+
+class Outbox : public MessagesTest {
+protected:
+    Outbox() { meet_sam(); }
+
+    /// The texts of Robin's messages to Sam that the service has.
+    std::vector<std::string> at_the_service() {
+        std::vector<std::string> texts;
+        const auto world = server.world();
+        for (const int32_t id : world->history(robin, sam)) {
+            const localdc::Message& message = world->message_at(robin, sam, id);
+            if (message.from == robin)
+                texts.push_back(message.content.value("message", ""));
+        }
+        return texts;
+    }
+
+    /// The next state that the outbox shows of a message.
+    CVChatMsg await_shown() { return await_message(WEVT_OUTBOX_MESSAGE); }
+
+    /// Sends a text, which is shown as sending at once.
+    int32_t send_text_now(std::string_view text) {
+        send(WCMD_SEND_MESSAGE, chat, 0, text);
+        const CVChatMsg shown = await_shown();
+        EXPECT_EQ(shown.send_state, SendState::sending);
+        EXPECT_EQ(shown.text, text);
+        EXPECT_TRUE(shown.is_outgoing());
+        EXPECT_LT(shown.id, 0);
+        return shown.id;
+    }
+
+    void await_sent(int32_t id) {
+        const Event sent = await(WEVT_OUTBOX_SENT);
+        EXPECT_EQ(sent.b, id);
+        EXPECT_EQ(sent.a, chat);
+    }
+};
+
+TEST_F(Outbox, AMessageWrittenWhileTheServiceRefusesConnectionsGoesWhenItIsBack) {
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    EXPECT_EQ(await(WEVT_CONNECTION).a, 0);
+    const int32_t id = send_text_now("Written offline");
+    settle();
+    EXPECT_THAT(at_the_service(), testing::IsEmpty());
+
+    server.faults()->refuse_connections = false;
+    tick();
+    await_sent(id);
+    EXPECT_THAT(at_the_service(), ElementsAre("Written offline"));
+    EXPECT_FALSE(file_exists(outbox_file));
+}
+
+TEST_F(Outbox, ASendDoesNotWaitForTheBackOff) {
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    EXPECT_EQ(await(WEVT_CONNECTION).a, 0);
+    server.faults()->refuse_connections = false;
+    await_sent(send_text_now("Right away"));
+    EXPECT_THAT(at_the_service(), ElementsAre("Right away"));
+}
+
+/// What is chosen for the next message, such as a date to schedule it for, is not the waiting messages' to take.
+TEST_F(Outbox, AWaitingMessageKeepsToItsOwnOptions) {
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    EXPECT_EQ(await(WEVT_CONNECTION).a, 0);
+    const int32_t id = send_text_now("Plain and now");
+    const auto later = static_cast<int32_t>(current_unix_seconds() + 3600);
+    send(WCMD_SET_SEND_OPTIONS, 1, later);
+    settle();
+
+    server.faults()->refuse_connections = false;
+    tick();
+    await_sent(id);
+    const Json waiting = server.last_request("messages.sendMessage");
+    EXPECT_FALSE(waiting.contains("schedule_date"));
+    EXPECT_FALSE(waiting.value("silent", false));
+
+    send(WCMD_SEND_MESSAGE, chat, 0, "Scheduled");
+    settle();
+    EXPECT_EQ(server.last_request("messages.sendMessage").value("schedule_date", 0), later);
+}
+
+/// Each mishap costs the request or its answer once; the message still arrives, and only once.
+TEST_F(Outbox, ALostRequestOrAnswerIsSentAgainWithoutDoubling) {
+    for (const Mishap mishap : {Mishap::drop_before, Mishap::drop_after, Mishap::ignore}) {
+        SCOPED_TRACE(static_cast<int>(mishap));
+        const size_t before = at_the_service().size();
+        const size_t requests = server.requests("messages.sendMessage").size();
+        server.mishandle_next("messages.sendMessage", mishap);
+        const int32_t id = send_text_now("Mishap " + std::to_string(static_cast<int>(mishap)));
+        if (mishap == Mishap::ignore) {
+            ASSERT_TRUE(server.wait_for("messages.sendMessage", requests + 1));
+            clock.advance(11s); // the answer's time runs out
+        }
+        await_sent(id);
+        EXPECT_EQ(at_the_service().size(), before + 1);
+        EXPECT_GE(server.requests("messages.sendMessage").size(), requests + 2);
+    }
+    const auto requests = server.requests("messages.sendMessage");
+    EXPECT_EQ(requests[0].body["random_id"], requests[1].body["random_id"]);
+}
+
+TEST_F(Outbox, AMessageWhoseAnswerNeverCameIsSentAfterARestart) {
+    server.mishandle_next("messages.sendMessage", Mishap::hold_answer);
+    const int32_t id = send_text_now("Before the crash");
+    ASSERT_TRUE(server.wait_for("messages.sendMessage"));
+    EXPECT_TRUE(file_exists(outbox_file));
+    stop_worker();
+    server.release_answers();
+
+    log_in();
+    const CVChatMsg shown = await_shown();
+    EXPECT_EQ(shown.id, id);
+    EXPECT_EQ(shown.text, "Before the crash");
+    await_sent(id);
+    EXPECT_THAT(at_the_service(), ElementsAre("Before the crash"));
+    const auto requests = server.requests("messages.sendMessage");
+    ASSERT_EQ(requests.size(), 2U);
+    EXPECT_EQ(requests[0].body["random_id"], requests[1].body["random_id"]);
+}
+
+TEST_F(Outbox, ARefusedMessageIsMarkedAndCanBeRetriedOrDeleted) {
+    server.fail_next("messages.sendMessage", {400, "CHAT_WRITE_FORBIDDEN"});
+    const int32_t first = send_text_now("Refused once");
+    EXPECT_EQ(await_shown().send_state, SendState::failed);
+    server.fail_next("messages.sendMessage", {400, "CHAT_WRITE_FORBIDDEN"});
+    const int32_t second = send_text_now("Refused and dropped");
+    EXPECT_EQ(await_shown().send_state, SendState::failed);
+
+    // A failed one survives a restart as failed, and is not sent by itself.
+    stop_worker();
+    log_in();
+    EXPECT_EQ(await_shown().send_state, SendState::failed);
+    EXPECT_EQ(await_shown().send_state, SendState::failed);
+    settle();
+    EXPECT_THAT(at_the_service(), testing::IsEmpty());
+
+    send(WCMD_OUTBOX_RETRY, chat, first);
+    const CVChatMsg again = await_shown();
+    EXPECT_EQ(std::pair(again.id, again.send_state), std::pair(first, SendState::sending));
+    await_sent(first);
+    send(WCMD_OUTBOX_DELETE, chat, second);
+    await_sent(second);
+    EXPECT_THAT(at_the_service(), ElementsAre("Refused once"));
+    EXPECT_FALSE(file_exists(outbox_file));
+}
+
+TEST_F(Outbox, ABusyServiceOnlyDelaysAndKeepsTheOrder) {
+    server.fail_next("messages.sendMessage", {420, "FLOOD_WAIT_3"});
+    const int32_t first = send_text_now("One");
+    const int32_t second = send_text_now("Two");
+    settle();
+    EXPECT_THAT(at_the_service(), testing::IsEmpty());
+    tick();
+    await_sent(first);
+    await_sent(second);
+    EXPECT_THAT(at_the_service(), ElementsAre("One", "Two"));
+}
+
+TEST_F(Outbox, TheFileHoldsWhatWasSentAndRefusesDamage) {
+    ASSERT_TRUE(store_key_loaded());
+    const OutboxEntry entry{.id = -3,
+                            .random_id = 0x1122334455667788,
+                            .peer = {PeerKind::channel, 77},
+                            .thread_id = 5,
+                            .reply_id = 9,
+                            .first_piece = -2,
+                            .date = 1700000000,
+                            .state = SendState::failed,
+                            .silent = true,
+                            .text = "Grüße",
+                            .entities = {{.offset = 1, .length = 2, .type = 0x6ed02538, .url = "https://a.example"}}};
+    const std::optional<Bytes> image = wk_outbox_encode(std::array{entry, entry});
+    ASSERT_TRUE(image);
+    const auto decoded = wk_outbox_decode(*image);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(*decoded, std::vector({entry, entry}));
+
+    for (const size_t at : {size_t{0}, size_t{4}, image->size() / 2, image->size() - 1}) {
+        Bytes damaged = *image;
+        damaged[at] ^= 0x10;
+        EXPECT_FALSE(wk_outbox_decode(damaged)) << at;
+    }
+    EXPECT_FALSE(wk_outbox_decode(ByteView(*image).first(image->size() - 3)));
+}
+
+TEST(ReconnectDelay, DoublesFromASecondUpToHalfAMinute) {
+    std::vector<int64_t> delays;
+    for (uint32_t failures = 0; failures <= 8; ++failures)
+        delays.push_back(std::chrono::duration_cast<std::chrono::seconds>(worker_reconnect_delay(failures)).count());
+    EXPECT_THAT(delays, ElementsAre(0, 1, 2, 4, 8, 16, 30, 30, 30));
+}
+
+} // namespace
