@@ -1,4 +1,5 @@
 #include "e2e/chats/chats_test.h"
+#include "gui/chat/tabs/folder_tabs.h"
 #include "gui/features/admin_log/admin_log.h"
 #include "localdc/methods/administration.h"
 
@@ -23,6 +24,13 @@ protected:
         await([&] { return shows_in(main_window().info_list, "Manage"); });
         click(locate_in(main_window().info_list, "Manage").box.center());
         await_text("Group name");
+    }
+
+    /// An entry of the side menu's submenu, which a right click on its entry opens.
+    void from_side_menu(const std::string& entry, const std::string& below) {
+        meanwhile([this, entry] { right_click(entry); });
+        meanwhile([this, below] { click(below); });
+        click(point_in(main_window().folder_bar_side, 30, 20));
     }
 
     localdc::Json chat_profile(localdc::Id chat) { return server.world()->chats.at(chat).profile; }
@@ -128,6 +136,19 @@ TEST_F(GroupSettingsTest, WelcomeMessagesAreWrittenAndDeleted) {
     await_request("ephemeral.deleteWelcomeMessage");
     await_text("Create a Welcome Message");
     EXPECT_EQ(welcome_count(), 0u);
+}
+
+TEST_F(GroupSettingsTest, MyGroupsListsOwnGroupsAndMyChannelsSaysWhenThereAreNone) {
+    from_side_menu("New Channel", "My Channels");
+    await_text("Nothing here yet.");
+    EXPECT_FALSE(shows("Loading...")) << "the request is answered";
+    click(locate("Close").box.center());
+
+    from_side_menu("New Group", "My Groups");
+    await_text("7 members");
+    screenshot("my_groups");
+    click(locate("7 members").box.center());
+    await([&] { return view_shows("cake at the top"); });
 }
 
 /// Robin may have one public chat, and "Night Sky" is his.

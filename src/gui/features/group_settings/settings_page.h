@@ -122,3 +122,4 @@ void register_reactions_page(Registry& app);
 void register_group_type_page(Registry& app);
 void register_discussion_page(Registry& app);
 void register_welcome_page(Registry& app);
+void register_my_chats(Registry& app);
