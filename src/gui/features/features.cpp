@@ -7,15 +7,15 @@
 #include "gui/features/chats/chats.h"
 #include "gui/features/compose/compose.h"
 #include "gui/features/contacts/contacts.h"
+#include "gui/features/create_chat/create_chat.h"
 #include "gui/features/files/files.h"
 #include "gui/features/folders/folders.h"
 #include "gui/features/group_settings/group_settings.h"
 #include "gui/features/info_panel/info_panel.h"
 #include "gui/features/invite_links/invite_links.h"
+#include "gui/features/join/join.h"
 #include "gui/features/links/service_links.h"
 #include "gui/features/media/media.h"
-#include "gui/features/create_chat/create_chat.h"
-#include "gui/features/invite_links/invite_links.h"
 #include "gui/features/members/members.h"
 #include "gui/features/message_actions/message_actions.h"
 #include "gui/features/messages/messages.h"
@@ -48,6 +48,7 @@ void register_features(Registry& app) {
     register_shared_media(app);
     register_contacts(app);
     register_calls(app);
+    register_join(app);
     register_files(app);
     register_service_links(app);
     register_reactions(app);

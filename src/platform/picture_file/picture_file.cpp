@@ -1,5 +1,6 @@
 #include "platform/picture_file/picture_file.h"
 
+#include "platform/picture_file/gif.h"
 #include "platform/picture_file/ilbm.h"
 
 #include <QBuffer>
@@ -102,5 +103,8 @@ std::optional<DecodedPicture> decode_picture(ByteView file, CoverSize at_least) 
     const char* format = format_of(text_of(file));
     if (!format)
         return decode_ilbm(file);
+    // Qt decodes a GIF into a picture of its own, which would have to be copied whole.
+    if (std::string_view(format) == "gif")
+        return decode_gif(file);
     return read_picture(file, format, at_least);
 }

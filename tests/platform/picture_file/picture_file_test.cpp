@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <gmock/gmock.h>
+#include <map>
 #include <thread>
 
 using testing::ElementsAre;
@@ -152,4 +153,152 @@ TEST(PictureFile, AJpegIsDecodedNoLargerThanItIsShown) {
 
     const Sample lossless = sample(400, 300, "png"); // decoded whole, and scaled by whoever wants it smaller
     EXPECT_EQ(decode_picture(lossless.file, {40, 30})->image.width, 400);
+}
+
+namespace {
+
+/// A GIF of the first 256 colours of a table of our own.
+Bytes encode_gif(int width, int height, const std::vector<uint8_t>& indices, bool interlaced,
+                 std::optional<uint8_t> transparent, bool compress) {
+    Bytes file = to_bytes(bytes_of("GIF89a"));
+    const auto le16 = [&](int value) {
+        file.push_back(static_cast<uint8_t>(value));
+        file.push_back(static_cast<uint8_t>(value >> 8));
+    };
+    le16(width);
+    le16(height);
+    file.insert(file.end(), {0xF7, 0, 0}); // a global table of 256 colours
+    for (int index = 0; index < 256; ++index)
+        file.insert(file.end(),
+                    {static_cast<uint8_t>(index), static_cast<uint8_t>(255 - index), static_cast<uint8_t>(index * 7)});
+    if (transparent)
+        file.insert(file.end(), {0x21, 0xF9, 4, 1, 0, 0, *transparent, 0});
+    file.push_back(0x2C);
+    le16(0);
+    le16(0);
+    le16(width);
+    le16(height);
+    file.push_back(interlaced ? 0x40 : 0);
+    file.push_back(8);
+
+    std::vector<int> order;
+    for (const auto& [start, step] : {std::pair(0, 8), std::pair(4, 8), std::pair(2, 4), std::pair(1, 2)}) {
+        for (int row = start; interlaced && row < height; row += step)
+            order.push_back(row);
+    }
+    for (int row = 0; !interlaced && row < height; ++row)
+        order.push_back(row);
+
+    // LZW as encoders write it, with codes that grow to twelve bits and a clear code when the table is full; with
+    // `compress` false, every code is a single pixel.
+    Bytes codes;
+    uint32_t bits = 0;
+    int bit_count = 0;
+    int code_bits = 9;
+    const auto put_code = [&](int code) {
+        bits |= static_cast<uint32_t>(code) << bit_count;
+        for (bit_count += code_bits; bit_count >= 8; bit_count -= 8, bits >>= 8)
+            codes.push_back(static_cast<uint8_t>(bits));
+    };
+    std::map<std::pair<int, uint8_t>, int> table;
+    int next_code = 258;
+    int current = -1;
+    put_code(256);
+    for (const int row : order) {
+        for (int x = 0; x < width; ++x) {
+            const uint8_t pixel = indices[static_cast<size_t>(row * width + x)];
+            if (current < 0) {
+                current = pixel;
+                continue;
+            }
+            if (const auto known = table.find({current, pixel}); compress && known != table.end()) {
+                current = known->second;
+                continue;
+            }
+            put_code(current);
+            if (compress)
+                table[{current, pixel}] = next_code;
+            if (++next_code > (1 << code_bits) && code_bits < 12)
+                ++code_bits;
+            if (next_code >= 4095 || !compress) {
+                if (next_code >= 250 + 258 || compress) {
+                    put_code(256);
+                    table.clear();
+                    next_code = 258;
+                    code_bits = 9;
+                }
+            }
+            current = pixel;
+        }
+    }
+    put_code(current);
+    put_code(257);
+    if (bit_count > 0)
+        codes.push_back(static_cast<uint8_t>(bits));
+    for (size_t at = 0; at < codes.size(); at += 255) {
+        const size_t size = std::min<size_t>(255, codes.size() - at);
+        file.push_back(static_cast<uint8_t>(size));
+        file.insert(file.end(), codes.begin() + static_cast<std::ptrdiff_t>(at),
+                    codes.begin() + static_cast<std::ptrdiff_t>(at + size));
+    }
+    file.insert(file.end(), {0, 0x3B});
+    return file;
+}
+
+} // namespace
+
+TEST(PictureFile, GifsDecodeAsQtDecodesThem) {
+    constexpr int width = 211;
+    constexpr int height = 97;
+    std::vector<uint8_t> indices(width * height);
+    for (size_t i = 0; i < indices.size(); ++i)
+        indices[i] = static_cast<uint8_t>(i % 3 == 0 ? i / 40 % 7 : i * 31 % 251);
+    for (const bool interlaced : {false, true}) {
+        for (const bool compress : {false, true}) {
+            for (const std::optional<uint8_t> transparent : {std::optional<uint8_t>(), std::optional<uint8_t>(62)}) {
+                SCOPED_TRACE(std::to_string(interlaced) + std::to_string(compress)
+                             + std::to_string(transparent.has_value()));
+                const Bytes file = encode_gif(width, height, indices, interlaced, transparent, compress);
+                const QImage qt = QImage::fromData(file.data(), static_cast<int>(file.size()), "gif")
+                                      .convertToFormat(QImage::Format_ARGB32);
+                ASSERT_EQ(qt.width(), width);
+                const auto ours = decode_picture(file);
+                ASSERT_TRUE(ours);
+                ASSERT_EQ(std::pair(ours->image.width, ours->image.height), std::pair(width, height));
+                int differences = 0;
+                for (int y = 0; y < height; ++y) {
+                    for (int x = 0; x < width; ++x) {
+                        const Argb theirs = qt.pixel(x, y);
+                        const Argb mine = ours->image.at(x, y);
+                        const uint8_t index = indices[static_cast<size_t>(y * width + x)];
+                        const Argb meant =
+                            index == transparent ? 0 : opaque(make_rgb(index, 255 - index, index * 7 & 0xFF));
+                        differences += alpha_of(theirs) == 0 ? alpha_of(mine) != 0 : mine != theirs;
+                        differences += alpha_of(meant) == 0 ? alpha_of(mine) != 0 : mine != meant;
+                    }
+                }
+                EXPECT_EQ(differences, 0);
+            }
+        }
+    }
+}
+
+TEST(PictureFile, ADamagedGifGivesWhatItHoldsOrNothing) {
+    std::vector<uint8_t> indices(64 * 48);
+    for (size_t i = 0; i < indices.size(); ++i)
+        indices[i] = static_cast<uint8_t>(i / 5 % 9);
+    const Bytes whole = encode_gif(64, 48, indices, true, 3, true);
+    for (size_t size = 0; size < whole.size(); size += 7) {
+        const auto picture = decode_picture(ByteView(whole).first(size));
+        if (picture) {
+            EXPECT_EQ(picture->image.pixels.size(), 64U * 48U);
+        }
+    }
+    for (size_t at = 6; at < whole.size(); ++at) {
+        Bytes damaged = whole;
+        damaged[at] ^= static_cast<uint8_t>(0x5A + at);
+        if (const auto picture = decode_picture(damaged)) {
+            EXPECT_TRUE(is_decodable_size(picture->image.width, picture->image.height));
+        }
+    }
 }
