@@ -102,8 +102,14 @@ TEST_F(CreateChatTest, CreatesAPublicChannelWithACheckedLinkThenAddsSubscribers)
 
 namespace {
 
+/// Robin has a channel of his own besides "Weekend Hikers".
 class CommunityTest : public AdminTest {
 protected:
+    void SetUp() override {
+        server.world()->add_chat(localdc::ChatKind::channel, robin, "Ridge Reports");
+        log_in();
+    }
+
     localdc::Json communities_at_service() {
         return server.world()->users.at(robin).settings.value("communities", localdc::Json::array());
     }
@@ -134,7 +140,7 @@ TEST_F(CommunityTest, MakesACommunityForAGroupAndAddsAnotherChatToIt) {
     EXPECT_EQ(server.world()->chats.at(peer("Weekend Hikers")).profile.value("linked_community_id", localdc::Id{0}),
               community);
 
-    open_community_choice(row_titled("Field Notes"));
+    open_community_choice(row_titled("Ridge Reports"));
     await_text("Valley Walkers");
     meanwhile([&] { press_key(RAWKEY_RETURN); });
     meanwhile([&] {
@@ -144,6 +150,7 @@ TEST_F(CommunityTest, MakesACommunityForAGroupAndAddsAnotherChatToIt) {
     click("Valley Walkers");
     await_request("communities.togglePeerLink");
     EXPECT_TRUE(server.last_request("communities.togglePeerLink").value("visible", false));
+    await([&] { return communities_at_service()[0]["chats"].size() == 2; });
 }
 
 } // namespace

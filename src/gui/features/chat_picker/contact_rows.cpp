@@ -4,6 +4,7 @@
 #include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/features/chat_picker/picker_state.h"
+#include "gui/features/contacts/contacts.h"
 #include "texts/chat_picker.h"
 
 namespace {
@@ -60,6 +61,11 @@ void gui_share_keep_chat(const ChatListRow& row, int32_t index) {
 }
 
 void register_contact_rows(Registry& app) {
-    app.on_event(WEVT_CONTACT_ROW, keep_row);
-    app.on_event(WEVT_CONTACTS_DONE, add_kept_rows);
+    // The contacts window hands on the rows and ends that it did not ask for.
+    app.on(contact_row_arrived, [](WorkerMsg& event) {
+        if (event.code == WEVT_CONTACT_ROW)
+            keep_row(event);
+        else
+            add_kept_rows(event);
+    });
 }
