@@ -144,7 +144,7 @@ void gui_adminlog_reset_filter() {
     ask_for_page(Direction::older);
 }
 
-void reset_pending() {
+void gui_adminlog_reset_pending() {
     if (state.new_entries != 0 && view().get(MUIA_ChatView_AtEnd)) {
         state.new_entries = 0;
         view().set(MUIA_ChatView_UnreadCount, 0);
@@ -203,7 +203,7 @@ void take_page_end(WorkerMsg& event) {
         gui_adminlog_show_entries(ListChange::refreshed);
         state.new_entries += added;
         view().set(MUIA_ChatView_UnreadCount, state.new_entries);
-        reset_pending();
+        gui_adminlog_reset_pending();
     }
 }
 
@@ -247,7 +247,7 @@ void act_on_entry() {
     }
 }
 
-void show_search() {
+void gui_adminlog_show_search() {
     if (!state.search_shown) {
         state.search_shown = true;
         show_object(state.page.search_group, true);
@@ -256,7 +256,7 @@ void show_search() {
     main_window().win_main->set(MUIA_Window_ActiveObject, state.page.search_field);
 }
 
-void search_changed() {
+void gui_adminlog_search_changed() {
     std::string text(state.page.search_field->get(MUIA_String_Contents));
     if (text == state.query.search)
         return;
@@ -264,13 +264,13 @@ void search_changed() {
     gui_adminlog_reset_filter();
 }
 
-bool cancel_search() {
+bool gui_adminlog_search_cancel() {
     if (!state.search_shown)
         return false;
     if (!std::string_view(state.page.search_field->get(MUIA_String_Contents)).empty()) {
         state.page.search_field->set_quietly(MUIA_String_Contents, "");
         main_window().win_main->set(MUIA_Window_ActiveObject, state.page.search_field);
-        search_changed();
+        gui_adminlog_search_changed();
         return true;
     }
     state.search_shown = false;
@@ -359,19 +359,19 @@ void register_admin_log(Registry& app) {
     app.on_build(Rank::main_window_parts, build_page);
     app.on_id(RID_ADMINLOG_NEED_OLDER, [] { ask_for_page(Direction::older); });
     app.on_id(RID_ADMINLOG_INFO, filter_button);
-    app.on_id(RID_ADMINLOG_SEARCH_ENTER, search_changed);
-    app.on_id(RID_ADMINLOG_SEARCH_CHANGED, search_changed);
-    app.on_id(RID_ADMINLOG_SEARCH_TOGGLE, show_search);
+    app.on_id(RID_ADMINLOG_SEARCH_ENTER, gui_adminlog_search_changed);
+    app.on_id(RID_ADMINLOG_SEARCH_CHANGED, gui_adminlog_search_changed);
+    app.on_id(RID_ADMINLOG_SEARCH_TOGGLE, gui_adminlog_show_search);
     app.on_id(RID_ADMINLOG_HEADER_ACTION, gui_adminlog_page_close);
     app.on_id(RID_ADMINLOG_LINK, [] { gui_open_address(std::string(view().get(MUIA_ChatView_ClickedLink))); });
-    app.on_id(RID_ADMINLOG_SEARCH_CLOSE, [] { cancel_search(); });
-    app.on_id(RID_ADMINLOG_AT_END, reset_pending);
+    app.on_id(RID_ADMINLOG_SEARCH_CLOSE, [] { gui_adminlog_search_cancel(); });
+    app.on_id(RID_ADMINLOG_AT_END, gui_adminlog_reset_pending);
     app.on_id(RID_ADMINLOG_ENTRY_ACTION, act_on_entry);
     app.on_event(WEVT_ADMIN_LOG_ENTRY, take_entry);
     app.on_event(WEVT_ADMIN_LOG_DONE, take_page_end);
     app.on_escape(Rank::escape_focused_search, [] {
         return gui_adminlog_is_shown() && main_window().win_main->active_object() == state.page.search_field
-               && cancel_search();
+               && gui_adminlog_search_cancel();
     });
     app.on_escape(Rank::escape_chat, [] {
         if (!gui_adminlog_is_shown())

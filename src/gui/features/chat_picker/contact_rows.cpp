@@ -3,8 +3,8 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
-#include "gui/features/chat_picker/picker_state.h"
 #include "gui/features/contacts/contacts.h"
+#include "gui/features/chat_picker/picker_state.h"
 #include "texts/chat_picker.h"
 
 namespace {
@@ -61,11 +61,7 @@ void gui_share_keep_chat(const ChatListRow& row, int32_t index) {
 }
 
 void register_contact_rows(Registry& app) {
-    // The contacts window hands on the rows and ends that it did not ask for.
-    app.on(contact_row_arrived, [](WorkerMsg& event) {
-        if (event.code == WEVT_CONTACT_ROW)
-            keep_row(event);
-        else
-            add_kept_rows(event);
-    });
+    // The Contacts window takes the events, and passes on those of other requests.
+    app.on(contact_row_arrived, keep_row);
+    app.on(contacts_done_arrived, add_kept_rows);
 }

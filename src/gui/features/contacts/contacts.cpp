@@ -196,7 +196,7 @@ void take_row(WorkerMsg& event) {
 
 void take_end(WorkerMsg& event) {
     if (event.b != state.token) {
-        contact_row_arrived(event);
+        contacts_done_arrived(event);
         return;
     }
     state.loaded = true;
