@@ -134,6 +134,20 @@ TEST_F(MembersTest, SearchesTheMembers) {
     await_text("Priya Raman");
 }
 
+TEST_F(MembersTest, GivesAMemberATagThatThePreviewShows) {
+    open_list(MemberListMode::recent);
+    await_text("Priya Raman");
+    pick_from_menu(locate("Priya Raman").box.center(), "Add member tag");
+    await_text("Add short tag next to Priya's name.");
+    type("Navigator");
+    screenshot("edit_tag");
+    press_key(RAWKEY_RETURN);
+    await_request("messages.editChatParticipantRank");
+    EXPECT_EQ(server.last_request("messages.editChatParticipantRank").value("rank", ""), "Navigator");
+    await([&] { return member_of("Priya Raman")->rank == "Navigator"; });
+    await_no_text("Add short tag next to Priya's name.");
+}
+
 /// Robin administers a group of Priya's with only some rights.
 class AdministratorTest : public MembersTest {
 protected:

@@ -2,6 +2,7 @@
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/features/admin_log/admin_log.h"
 #include "localdc/methods/administration.h"
+#include "platform/desktop/clipboard.h"
 
 namespace {
 
@@ -419,6 +420,26 @@ TEST_F(ChannelSettingsTest, ADiscussionGroupIsLinkedAfterItsWarnings) {
     const localdc::Id group = group_named(*world, "Weekend Hikers");
     EXPECT_EQ(world->chats.at(channel).full.value("linked_chat_id", localdc::Id{}), group);
     EXPECT_EQ(world->chats.at(group).full.value("linked_chat_id", localdc::Id{}), channel);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChannelSettingsTest, AutoTranslationBelowItsLevelShowsTheBoostLink) {
+    open_chat("Field Notes", "above the fog");
+    await([&] { return shows_in(main_window().info_list, "Manage"); });
+    click(locate_in(main_window().info_list, "Manage").box.center());
+    await_text("Channel name");
+    click("Auto-translate messages");
+    await_request("premium.getBoostsStatus");
+    await_text("Autotranslation of Messages");
+    await_text("t.me/boost");
+    screenshot("boost_status");
+    click("Copy Link");
+    EXPECT_THAT(clipboard_read_text(), testing::HasSubstr("boost?c="));
+    await_text("Link copied to clipboard.");
+    EXPECT_TRUE(server.requests("channels.toggleAutotranslation").empty()) << "a locked switch is not changed";
 }
 
 } // namespace
