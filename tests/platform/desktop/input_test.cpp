@@ -308,10 +308,12 @@ TEST_F(Menus, AnItemMayAnswerCtrlAheadOfTheObjectsAndSaysSo) {
     EXPECT_EQ(helps, 0);
     EXPECT_EQ(shown("Help!"), "Super+H");
 
-    items.help->set(MUIA_Menuitem_ControlKey, true);
-    items.about->set(MUIA_Menuitem_ControlKey, true);
+    items.quit->set(MUIA_Menuitem_ControlKey, mui::ControlKey::shown);
+    items.help->set(MUIA_Menuitem_ControlKey, mui::ControlKey::answered);
+    items.about->set(MUIA_Menuitem_ControlKey, mui::ControlKey::answered);
     settle();
     EXPECT_EQ(shown("Help!"), "Ctrl+H");
+    EXPECT_EQ(shown("Quit"), "Ctrl+Q");
     press_shortcut('h', IEQUALIFIER_CONTROL);
     press_shortcut('h', IEQUALIFIER_RCOMMAND);
     // With Shift a letter is another key, while "?" needs Shift to be typed at all.
@@ -319,6 +321,10 @@ TEST_F(Menus, AnItemMayAnswerCtrlAheadOfTheObjectsAndSaysSo) {
     press_shortcut('?', IEQUALIFIER_CONTROL | IEQUALIFIER_LSHIFT);
     EXPECT_EQ(helps, 2);
     EXPECT_EQ(abouts, 1);
+    int quits = 0;
+    items.quit->on(MUIA_Menuitem_Trigger, [&] { ++quits; });
+    press_shortcut('q', IEQUALIFIER_CONTROL);
+    EXPECT_EQ(quits, 0);
 }
 
 } // namespace

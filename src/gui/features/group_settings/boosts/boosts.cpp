@@ -93,15 +93,19 @@ void copy_link() {
         state.list->set(MUIA_ListPanel_InfoText, cat_text(Text::boost_link_copied));
 }
 
-void take_status(WorkerMsg& event) {
-    auto status = event.data.take<ChannelBoostInfo>();
-    if (!status || !std::exchange(state.asked, false) || status->dialog != edit_state().chat)
-        return;
+void gui_boost_status_show(std::unique_ptr<ChannelBoostInfo> status) {
     if (!state.window)
         build_window();
     state.status = std::move(status);
     gui_boost_page_fill();
     open_dialog(state.window);
+}
+
+void take_status(WorkerMsg& event) {
+    auto status = event.data.take<ChannelBoostInfo>();
+    if (!status || !std::exchange(state.asked, false) || status->dialog != edit_state().chat)
+        return;
+    gui_boost_status_show(std::move(status));
 }
 
 } // namespace

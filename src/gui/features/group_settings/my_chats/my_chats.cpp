@@ -99,7 +99,7 @@ void gui_mychats_fill() {
             note_row(cat_text(state.pending ? Text::loading : Text::my_chats_none), NoteFlag::plain | NoteFlag::grey));
 }
 
-void open_my_chats(Mode mode) {
+void gui_mychats_open(Mode mode) {
     if (!state.window)
         build_window();
     state.mode = mode;
@@ -152,6 +152,6 @@ void register_my_chats(Registry& app) {
     app.on_id(RID_GROUPS_ENTRY, gui_mychats_click);
     app.on_event(WEVT_CHAT_LIST_OWN_ROW, take_row);
     app.on_event(WEVT_CHAT_LIST_DONE, take_end);
-    app.on(side_menu_my_groups, [] { open_my_chats(Mode::groups); });
-    app.on(side_menu_my_channels, [] { open_my_chats(Mode::channels); });
+    app.on(side_menu_my_groups, [] { gui_mychats_open(Mode::groups); });
+    app.on(side_menu_my_channels, [] { gui_mychats_open(Mode::channels); });
 }
