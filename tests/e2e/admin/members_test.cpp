@@ -182,4 +182,32 @@ TEST_F(AdministratorTest, GivesOnlyRightsItHasAndCannotTickTheOthers) {
     EXPECT_FALSE(rights.value("add_admins", false)) << "not among a new administrator's rights";
 }
 
+/// Robin is a plain member of Priya's group, which keeps adding members to its administrators.
+class PlainMemberTest : public MembersTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            localdc::Chat& group = world->chats.at(world->named("Field Notes Chat"));
+            world->add_member(group, robin, group.creator);
+            group.profile["default_banned_rights"] = localdc::make("chatBannedRights", {{"invite_users", true}});
+        }
+        log_in();
+    }
+};
+
+TEST_F(PlainMemberTest, OffersNothingToAddAndNoRightsToEdit) {
+    open_members(row_titled("Field Notes Chat"), MemberListMode::admins);
+    await_text("Owner");
+    EXPECT_FALSE(shows("Add Administrator"));
+    EXPECT_TRUE(shows("Close"));
+    click("Close");
+    open_members(row_titled("Field Notes Chat"), MemberListMode::recent);
+    await_text("Kenji Mori");
+    EXPECT_FALSE(shows("Add members"));
+    click("Kenji Mori");
+    EXPECT_FALSE(shows("What can this admin do?"));
+    EXPECT_FALSE(shows("What can this member do?"));
+}
+
 } // namespace
