@@ -199,6 +199,8 @@ void click(RowActions<Role>& rows) {
     gui_grouptype_page_fill();
 }
 
+void gui_grouptype_apply(const std::string& link);
+
 void gui_grouptype_save() {
     const std::string link = typed_link();
     if (state.is_public && (link.empty() || link != state.verified)) {
@@ -206,6 +208,11 @@ void gui_grouptype_save() {
         state.window->set(MUIA_Window_ActiveObject, state.link_field);
         return;
     }
+    gui_grouptype_apply(link);
+}
+
+/// Hands the choices to Edit group, which sends them with its own Save.
+void gui_grouptype_apply(const std::string& link) {
     EditState& edit = edit_state();
     edit.username.now = state.is_public ? link : "";
     edit.join_to_send.now = state.join_to_send;
