@@ -57,7 +57,7 @@ void add_row(const ListRow& row, LinksRow kind, size_t index = 0) {
     }
 }
 
-void add_link_rows(const std::vector<InviteLinkRow>& rows, LinksRow kind, UnixTime now) {
+void gui_invite_link_row_add(const std::vector<InviteLinkRow>& rows, LinksRow kind, UnixTime now) {
     for (size_t index = 0; index < rows.size(); ++index) {
         const LinkRowLook look = invite_link_row_look(rows[index], now);
         add_row({.kind = ListKind::progress, .flags = look.flags, .text = look.title, .text2 = look.status}, kind,
@@ -290,7 +290,7 @@ void gui_invitelinks_list_fill() {
     if (links.shows_admin()) {
         if (has_links) {
             add_row(header_row(cat_text(Text::links_of_this_admin)), LinksRow::none);
-            add_link_rows(loaded->links, LinksRow::link, now);
+            gui_invite_link_row_add(loaded->links, LinksRow::link, now);
         }
     } else {
         add_row({.kind = ListKind::action,
@@ -299,7 +299,7 @@ void gui_invitelinks_list_fill() {
                  .text = cat_text(Text::create_new_link)},
                 LinksRow::create);
         if (has_links)
-            add_link_rows(loaded->links, LinksRow::link, now);
+            gui_invite_link_row_add(loaded->links, LinksRow::link, now);
         else
             add_row(note_row(cat_text(Text::links_explained)), LinksRow::none);
     }
@@ -321,7 +321,7 @@ void gui_invitelinks_list_fill() {
                  .text = cat_text(Text::revoked_links),
                  .text2 = cat_text(Text::delete_all)},
                 LinksRow::revoked_heading);
-        add_link_rows(loaded->revoked, LinksRow::revoked, now);
+        gui_invite_link_row_add(loaded->revoked, LinksRow::revoked, now);
     }
     list.set(MUIA_ListPanel_Quiet, false);
 }
