@@ -86,6 +86,10 @@ std::string command_text(std::string_view own) {
 
 void take_links(WorkerMsg& event) {
     InviteLinksState& links = state.links;
+    if (event.a != links.chat.id && !event.data) {
+        invite_link_answered(event);
+        return;
+    }
     if (event.a != links.chat.id)
         return;
     auto list = event.data.take<InviteLinkList>();
@@ -94,6 +98,7 @@ void take_links(WorkerMsg& event) {
         if (operation == InviteLinkOp::create || operation == InviteLinkOp::edit)
             gui_invitelink_editor_answered(event.rc == 0);
         gui_link_details_answered(event);
+        invite_link_answered(event);
         return;
     }
     if (list->admin_id_text.view() != links.shown_admin.id_text.view())
