@@ -26,6 +26,7 @@
 #include "gui/features/reactions/reactions.h"
 #include "gui/features/session/session.h"
 #include "gui/features/shared_media/shared_media.h"
+#include "gui/features/poll/poll.h"
 #include "gui/features/shell/shell.h"
 #include "gui/features/shortcuts/shortcuts.h"
 #include "gui/features/side_menu/side_menu.h"
@@ -60,4 +61,5 @@ void register_features(Registry& app) {
     register_members(app);
     register_invite_links(app);
     register_create_chat(app);
+    register_poll_window(app);
 }

@@ -95,6 +95,8 @@ inline Hook<void(DialogIndex chat, bool as_reminder)> schedule_requested;
 /// A bot's keyboard asks for a place or a poll; while nobody has joined, such buttons are unsupported.
 inline Hook<void(DialogIndex chat, int32_t keyboard_message)> bot_wants_location;
 inline Hook<void(DialogIndex chat)> bot_wants_poll;
+/// The attach menu offers a poll only when a feature has joined.
+inline Hook<void(DialogIndex chat)> attach_poll_requested;
 
 // The suggestion list between the messages and the input. Whoever shows it has filled `mention_list`.
 

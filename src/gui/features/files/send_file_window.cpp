@@ -31,7 +31,7 @@ constexpr PictureKey preview_key_base = 0x7FFE'0000;
 constexpr int32_t largest_photo_side = 32'767;
 
 enum class SendFileButton { add = 0, send = 1 };
-enum class AttachChoice { media = 121, file = 122 };
+enum class AttachChoice { media = 121, file = 122, poll = 123 };
 
 FilesState files;
 
@@ -286,11 +286,15 @@ void choose_attachment() {
     if (gui_current_chat() == no_dialog)
         return;
     GlyphButton& button = *main_window().attach_button;
-    const PopupMenuItem entries[] = {
+    std::vector<PopupMenuItem> entries = {
         menu_item(cat_text(Text::attach_photo_or_video), Icon::none, AttachChoice::media),
         menu_item(cat_text(Text::attach_file), Icon::none, AttachChoice::file),
     };
+    if (attach_poll_requested)
+        entries.push_back(menu_item(cat_text(Text::public_poll), Icon::none, AttachChoice::poll));
     const auto choice = static_cast<AttachChoice>(PopupMenu_Open(button, entries));
+    if (choice == AttachChoice::poll)
+        return attach_poll_requested(gui_current_chat());
     if (choice != AttachChoice::media && choice != AttachChoice::file)
         return;
     const DialogIndex chat = gui_current_chat();

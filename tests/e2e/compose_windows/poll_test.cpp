@@ -1,0 +1,104 @@
+#include "core/time.h"
+#include "e2e/chats/chats_test.h"
+#include "gui/features/poll/parts.h"
+#include "gui/widgets/editor/text_edit.h"
+#include "gui/widgets/editor/tick_box.h"
+#include "gui/widgets/scroll/scroll_pane.h"
+#include "platform/host/keys.h"
+
+namespace {
+
+using localdc::Json;
+
+/// Robin has a channel of his own, where he may post polls.
+class PollTest : public ChatsTest {
+protected:
+    void SetUp() override {
+        server.world()->add_chat(localdc::ChatKind::channel, robin, "Ridge Quiz");
+        log_in();
+    }
+
+    void open_poll_window() {
+        meanwhile([&] { click("Poll"); });
+        click(main_window().attach_button);
+        await([&] { return shows("Poll options"); });
+    }
+
+    bool has_window(std::string_view title) { return std::ranges::count(window_titles(), title) > 0; }
+
+    /// Replaces what the deadline window's field holds.
+    void retype(TextEdit* field, std::string_view text) {
+        click(field);
+        for (int count = 0; count < 12; ++count)
+            press_key(RAWKEY_BACKSPACE);
+        type(text);
+    }
+};
+
+TEST_F(PollTest, AChannelQuizWithADeadlineAndCountriesReachesTheServiceIntact) {
+    open_chat("Ridge Quiz", "Channel created");
+    open_poll_window();
+    PollState& poll = poll_state();
+    EXPECT_FALSE(shows("Show Who Voted")); // not in a channel
+    type("Which summit is highest?\n\nBen Alder\nBen Nevis\nCairn Gorm");
+    EXPECT_TRUE(poll.option_group[3]->get(MUIA_ShowMe));
+    EXPECT_FALSE(poll.option_group[4]->get(MUIA_ShowMe));
+    EXPECT_TRUE(shows("You can add 9 more options."));
+
+    click("Set Correct Answer");
+    click(poll.tick[1]);
+    wheel(poll.page, 20);
+    EXPECT_TRUE(shows("Explanation"));
+    click(poll.field[explanation_field]);
+    type("It stands at 1345 m.");
+    screenshot("poll_quiz");
+
+    click("Limit by Country");
+    await([&] { return has_window("Allowed Countries"); });
+    await([&] { return shows("Germany"); });
+    type("SWE");
+    await_no_text("Germany");
+    click("Sweden");
+    click(poll.search);
+    for (int count = 0; count < 3; ++count)
+        press_key(RAWKEY_BACKSPACE);
+    type("aus");
+    EXPECT_TRUE(shows("Australia"));
+    click("Austria");
+    screenshot("poll_countries");
+    click("Save");
+    await([&] { return shows("2 countries"); });
+
+    click("Limit Duration");
+    meanwhile([&] { click("Custom"); });
+    click("Poll ends");
+    await([&] { return has_window("Deadline"); });
+    const UnixTime now = time_now();
+    const CivilDate day = time_civil_from_days(time_local_day(int64_t{now} + 3 * seconds_per_day));
+    retype(poll.date, format_text("%ld.%ld.%ld", day.day, day.month, day.year));
+    retype(poll.clock, "9:05");
+    screenshot("poll_deadline");
+    click("Set Deadline");
+    await([&] { return !has_window("Deadline"); });
+    const int64_t deadline = time_from_local(int64_t{time_days_from_civil(day)} * seconds_per_day + 9 * 3600 + 300);
+    EXPECT_TRUE(shows("at 09:05"));
+
+    click("Create");
+    await_request("messages.sendMedia");
+    const Json media = server.last_request("messages.sendMedia")["media"];
+    const Json& sent = media["poll"];
+    EXPECT_EQ(sent["question"]["text"], "Which summit is highest?");
+    ASSERT_EQ(sent["answers"].size(), 3U);
+    EXPECT_EQ(sent["answers"][1]["text"]["text"], "Ben Nevis");
+    EXPECT_EQ(media["correct_answers"], Json::array({1}));
+    EXPECT_EQ(media["solution"], "It stands at 1345 m.");
+    EXPECT_TRUE(sent.value("quiz", false));
+    EXPECT_TRUE(sent.value("revoting_disabled", false));
+    EXPECT_FALSE(sent.value("public_voters", false));
+    EXPECT_FALSE(sent.value("open_answers", false));
+    EXPECT_EQ(sent["countries_iso2"], Json::array({"SE", "AT"}));
+    EXPECT_EQ(sent["close_date"], deadline);
+    EXPECT_FALSE(has_window("New poll"));
+}
+
+} // namespace
