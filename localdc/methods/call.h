@@ -94,5 +94,6 @@ Methods sending_methods();
 Methods sticker_methods();
 Methods thread_methods();
 Methods update_methods();
+Methods welcome_methods();
 
 } // namespace localdc

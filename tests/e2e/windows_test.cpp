@@ -157,8 +157,9 @@ TEST_F(WindowsTest, MenusAnswerCtrlWhereItMeansNothingElse) {
     hotkey_set_binding(HotkeyAction::contacts, {}, ctrl_h);
     settle();
     EXPECT_EQ(shortcut_shown(main, "Help"), "Super+H");
-    press_shortcut('h', IEQUALIFIER_CONTROL);
-    EXPECT_THAT(window_titles(), ElementsAre("Corvalen"));
+    press_shortcut('h', IEQUALIFIER_CONTROL); // the key now opens the contacts
+    EXPECT_THAT(window_titles(), ElementsAre("Corvalen", "Contacts"));
+    press_key(RAWKEY_ESC);
     hotkey_set_binding(HotkeyAction::contacts, ctrl_h, {});
     settle();
     EXPECT_EQ(shortcut_shown(main, "Help"), "Ctrl+H");

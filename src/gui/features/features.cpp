@@ -9,6 +9,7 @@
 #include "gui/features/compose/compose.h"
 #include "gui/features/contacts/contacts.h"
 #include "gui/features/create_chat/create_chat.h"
+#include "gui/features/emoji_picker/emoji_picker.h"
 #include "gui/features/files/files.h"
 #include "gui/features/folders/folders.h"
 #include "gui/features/group_settings/group_settings.h"
@@ -54,6 +55,7 @@ void register_features(Registry& app) {
     register_files(app);
     register_service_links(app);
     register_reactions(app);
+    register_emoji_picker(app);
     register_notifications(app);
     register_admin_log(app);
     register_group_settings(app);

@@ -111,20 +111,33 @@ bool mendable(int32_t error_code) {
     return error_code == flood_wait || error_code >= first_server_error || error_code < 0;
 }
 
+/// A send from the outbox goes with its own options alone, and leaves those of whatever command is under way, such as
+/// a quote chosen for the next message, as they were.
+class OwnOptions {
+public:
+    explicit OwnOptions(const OutboxEntry& entry) : m_saved(send_options()) {
+        send_options() = {};
+        send_options().silent = entry.silent;
+        api_set_entities(entry.entities);
+    }
+    OwnOptions(const OwnOptions&) = delete;
+    OwnOptions& operator=(const OwnOptions&) = delete;
+    ~OwnOptions() { send_options() = m_saved; }
+
+private:
+    SendOptions m_saved;
+};
+
 Outcome send_entry(const OutboxEntry& entry) {
+    const OwnOptions options(entry);
     const DialogIndex dialog = dialog_of(entry);
     const DialogPeer resolved = wk_peer_input_peer(dialog);
     if (!resolved.ok()) {
         worker_report("Ausgang: Chat nicht erreichbar rc=%d", resolved.rc);
         return Outcome::refused;
     }
-    const bool was_silent = std::exchange(send_options().silent, entry.silent);
-    api_set_entities(entry.entities);
     const SentText sent =
         stage_send_message_as(main_connection(), resolved.peer, entry.text, entry.reply_id, entry.random_id);
-    api_set_entities({});
-    send_options().silent = was_silent;
-    api_set_reply_to(0);
 
     switch (sent.result) {
     case SendResult::ok:

@@ -39,4 +39,23 @@ TEST_F(LongGapTest, AThousandMessagesWhileAwayAreShownInTheOpenSupergroup) {
     await([&] { return newest() == "Missed 1000" && view_shows("Missed 1000"); });
 }
 
+TEST_F(LongGapTest, AThousandLostUpdatesInTheOpenSupergroupAreShown) {
+    const localdc::Id group = peer("Weekend Hikers");
+    open_chat("Weekend Hikers", "There had better be cake at the top");
+    server.faults()->lose_updates = true;
+    {
+        const auto world = server.world();
+        for (int number = 1; number <= 1000; ++number)
+            world->send_text(sam, group, "Lost " + std::to_string(number));
+    }
+    server.faults()->lose_updates = false;
+    server.world()->send_text(sam, group, "Found again");
+    await([&] { return newest() == "Found again" && view_shows("Found again"); });
+    const ChatMsgList& list = *gui_msglist_get(gui_current_chat());
+    const auto lost = std::ranges::count_if(list.records, [](const MessageRecord& record) {
+        return record->text == "Lost 1000" || record->text == "Lost 999";
+    });
+    EXPECT_EQ(lost, 2);
+}
+
 } // namespace

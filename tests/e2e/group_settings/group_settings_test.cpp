@@ -1,6 +1,8 @@
 #include "e2e/chats/chats_test.h"
+#include "gui/chat/tabs/folder_tabs.h"
 #include "gui/features/admin_log/admin_log.h"
 #include "localdc/methods/administration.h"
+#include "platform/desktop/clipboard.h"
 
 namespace {
 
@@ -23,6 +25,13 @@ protected:
         await([&] { return shows_in(main_window().info_list, "Manage"); });
         click(locate_in(main_window().info_list, "Manage").box.center());
         await_text("Group name");
+    }
+
+    /// An entry of the side menu's submenu, which a right click on its entry opens.
+    void from_side_menu(const std::string& entry, const std::string& below) {
+        meanwhile([this, entry] { right_click(entry); });
+        meanwhile([this, below] { click(below); });
+        click(point_in(main_window().folder_bar_side, 30, 20));
     }
 
     localdc::Json chat_profile(localdc::Id chat) { return server.world()->chats.at(chat).profile; }
@@ -102,6 +111,45 @@ TEST_F(GroupSettingsTest, ReactionsOfAGroupCanBeLimited) {
     const localdc::Json allowed = server.world()->chats.at(group).full["available_reactions"];
     EXPECT_EQ(localdc::name_of(allowed), "chatReactionsSome");
     EXPECT_EQ(allowed["reactions"].size(), 2u);
+}
+
+TEST_F(GroupSettingsTest, WelcomeMessagesAreWrittenAndDeleted) {
+    const localdc::Id group = hikers();
+    const auto welcome_count = [&] {
+        auto world = server.world();
+        return world->chats.at(group).settings.value("welcome", localdc::Json::array()).size();
+    };
+    open_edit_group();
+    click("Welcome message");
+    await_text("Create a Welcome Message");
+    type("Glad you are here!\n");
+    await_request("ephemeral.sendMessage");
+    await_text("Glad you are here!");
+    EXPECT_EQ(welcome_count(), 1u);
+    screenshot("welcome");
+
+    meanwhile([&] { click("Delete"); });
+    meanwhile([&] {
+        EXPECT_TRUE(shows("Do you want to delete this message?"));
+        press_key(RAWKEY_RETURN);
+    });
+    click(locate("Glad you are here!").box.center());
+    await_request("ephemeral.deleteWelcomeMessage");
+    await_text("Create a Welcome Message");
+    EXPECT_EQ(welcome_count(), 0u);
+}
+
+TEST_F(GroupSettingsTest, MyGroupsListsOwnGroupsAndMyChannelsSaysWhenThereAreNone) {
+    from_side_menu("New Channel", "My Channels");
+    await_text("Nothing here yet.");
+    EXPECT_FALSE(shows("Loading...")) << "the request is answered";
+    click(locate("Close").box.center());
+
+    from_side_menu("New Group", "My Groups");
+    await_text("7 members");
+    screenshot("my_groups");
+    click(locate("7 members").box.center());
+    await([&] { return view_shows("cake at the top"); });
 }
 
 /// Robin may have one public chat, and "Night Sky" is his.
@@ -372,6 +420,26 @@ TEST_F(ChannelSettingsTest, ADiscussionGroupIsLinkedAfterItsWarnings) {
     const localdc::Id group = group_named(*world, "Weekend Hikers");
     EXPECT_EQ(world->chats.at(channel).full.value("linked_chat_id", localdc::Id{}), group);
     EXPECT_EQ(world->chats.at(group).full.value("linked_chat_id", localdc::Id{}), channel);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChannelSettingsTest, AutoTranslationBelowItsLevelShowsTheBoostLink) {
+    open_chat("Field Notes", "above the fog");
+    await([&] { return shows_in(main_window().info_list, "Manage"); });
+    click(locate_in(main_window().info_list, "Manage").box.center());
+    await_text("Channel name");
+    click("Auto-translate messages");
+    await_request("premium.getBoostsStatus");
+    await_text("Autotranslation of Messages");
+    await_text("t.me/boost");
+    screenshot("boost_status");
+    click("Copy Link");
+    EXPECT_THAT(clipboard_read_text(), testing::HasSubstr("boost?c="));
+    await_text("Link copied to clipboard.");
+    EXPECT_TRUE(server.requests("channels.toggleAutotranslation").empty()) << "a locked switch is not changed";
 }
 
 } // namespace

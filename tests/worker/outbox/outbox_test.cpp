@@ -69,6 +69,28 @@ TEST_F(Outbox, ASendDoesNotWaitForTheBackOff) {
     EXPECT_THAT(at_the_service(), ElementsAre("Right away"));
 }
 
+/// What is chosen for the next message, such as a date to schedule it for, is not the waiting messages' to take.
+TEST_F(Outbox, AWaitingMessageKeepsToItsOwnOptions) {
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    EXPECT_EQ(await(WEVT_CONNECTION).a, 0);
+    const int32_t id = send_text_now("Plain and now");
+    const auto later = static_cast<int32_t>(current_unix_seconds() + 3600);
+    send(WCMD_SET_SEND_OPTIONS, 1, later);
+    settle();
+
+    server.faults()->refuse_connections = false;
+    tick();
+    await_sent(id);
+    const Json waiting = server.last_request("messages.sendMessage");
+    EXPECT_FALSE(waiting.contains("schedule_date"));
+    EXPECT_FALSE(waiting.value("silent", false));
+
+    send(WCMD_SEND_MESSAGE, chat, 0, "Scheduled");
+    settle();
+    EXPECT_EQ(server.last_request("messages.sendMessage").value("schedule_date", 0), later);
+}
+
 /// Each mishap costs the request or its answer once; the message still arrives, and only once.
 TEST_F(Outbox, ALostRequestOrAnswerIsSentAgainWithoutDoubling) {
     for (const Mishap mishap : {Mishap::drop_before, Mishap::drop_after, Mishap::ignore}) {

@@ -144,7 +144,7 @@ void gui_adminlog_reset_filter() {
     ask_for_page(Direction::older);
 }
 
-void reset_pending() {
+void gui_adminlog_reset_pending() {
     if (state.new_entries != 0 && view().get(MUIA_ChatView_AtEnd)) {
         state.new_entries = 0;
         view().set(MUIA_ChatView_UnreadCount, 0);
@@ -158,6 +158,21 @@ void take_entry(WorkerMsg& event) {
         state.arriving.push_back(std::move(entry));
 }
 
+/// What ends a page of the log: "count lowest-id incomplete highest-id built".
+struct PageReply {
+    int64_t count = 0;
+    int64_t lowest = 0;
+    int64_t highest = 0;
+};
+
+PageReply gui_adminlog_parse_reply(std::string_view text) {
+    const std::vector<std::string_view> numbers = split(trim(text), ' ');
+    const auto number = [&](size_t index) {
+        return index < numbers.size() ? parse_integer<int64_t>(numbers[index]).value_or(0) : 0;
+    };
+    return {.count = number(0), .lowest = number(1), .highest = number(3)};
+}
+
 void take_page_end(WorkerMsg& event) {
     if (event.a != state.chat || event.b >> 1 != state.generation || !state.loading)
         return;
@@ -167,14 +182,10 @@ void take_page_end(WorkerMsg& event) {
         show_empty_text();
         return;
     }
-    // "count lowest incomplete highest built"
-    const std::vector<std::string_view> numbers = split(trim(event.text.view()), ' ');
-    const auto number = [&](size_t index) {
-        return index < numbers.size() ? parse_integer<int64_t>(numbers[index]).value_or(0) : 0;
-    };
-    const int64_t count = number(0);
-    const int64_t lowest = number(1);
-    const int64_t highest = number(3);
+    const PageReply reply = gui_adminlog_parse_reply(event.text.view());
+    const int64_t count = reply.count;
+    const int64_t lowest = reply.lowest;
+    const int64_t highest = reply.highest;
     const bool older = static_cast<Direction>(event.b & 1) == Direction::older;
     if (older && count == 0)
         state.oldest_reached = true;
@@ -203,7 +214,7 @@ void take_page_end(WorkerMsg& event) {
         gui_adminlog_show_entries(ListChange::refreshed);
         state.new_entries += added;
         view().set(MUIA_ChatView_UnreadCount, state.new_entries);
-        reset_pending();
+        gui_adminlog_reset_pending();
     }
 }
 
@@ -247,7 +258,7 @@ void act_on_entry() {
     }
 }
 
-void show_search() {
+void gui_adminlog_show_search() {
     if (!state.search_shown) {
         state.search_shown = true;
         show_object(state.page.search_group, true);
@@ -256,7 +267,7 @@ void show_search() {
     main_window().win_main->set(MUIA_Window_ActiveObject, state.page.search_field);
 }
 
-void search_changed() {
+void gui_adminlog_search_changed() {
     std::string text(state.page.search_field->get(MUIA_String_Contents));
     if (text == state.query.search)
         return;
@@ -264,13 +275,13 @@ void search_changed() {
     gui_adminlog_reset_filter();
 }
 
-bool cancel_search() {
+bool gui_adminlog_search_cancel() {
     if (!state.search_shown)
         return false;
     if (!std::string_view(state.page.search_field->get(MUIA_String_Contents)).empty()) {
         state.page.search_field->set_quietly(MUIA_String_Contents, "");
         main_window().win_main->set(MUIA_Window_ActiveObject, state.page.search_field);
-        search_changed();
+        gui_adminlog_search_changed();
         return true;
     }
     state.search_shown = false;
@@ -359,19 +370,19 @@ void register_admin_log(Registry& app) {
     app.on_build(Rank::main_window_parts, build_page);
     app.on_id(RID_ADMINLOG_NEED_OLDER, [] { ask_for_page(Direction::older); });
     app.on_id(RID_ADMINLOG_INFO, filter_button);
-    app.on_id(RID_ADMINLOG_SEARCH_ENTER, search_changed);
-    app.on_id(RID_ADMINLOG_SEARCH_CHANGED, search_changed);
-    app.on_id(RID_ADMINLOG_SEARCH_TOGGLE, show_search);
+    app.on_id(RID_ADMINLOG_SEARCH_ENTER, gui_adminlog_search_changed);
+    app.on_id(RID_ADMINLOG_SEARCH_CHANGED, gui_adminlog_search_changed);
+    app.on_id(RID_ADMINLOG_SEARCH_TOGGLE, gui_adminlog_show_search);
     app.on_id(RID_ADMINLOG_HEADER_ACTION, gui_adminlog_page_close);
     app.on_id(RID_ADMINLOG_LINK, [] { gui_open_address(std::string(view().get(MUIA_ChatView_ClickedLink))); });
-    app.on_id(RID_ADMINLOG_SEARCH_CLOSE, [] { cancel_search(); });
-    app.on_id(RID_ADMINLOG_AT_END, reset_pending);
+    app.on_id(RID_ADMINLOG_SEARCH_CLOSE, [] { gui_adminlog_search_cancel(); });
+    app.on_id(RID_ADMINLOG_AT_END, gui_adminlog_reset_pending);
     app.on_id(RID_ADMINLOG_ENTRY_ACTION, act_on_entry);
     app.on_event(WEVT_ADMIN_LOG_ENTRY, take_entry);
     app.on_event(WEVT_ADMIN_LOG_DONE, take_page_end);
     app.on_escape(Rank::escape_focused_search, [] {
         return gui_adminlog_is_shown() && main_window().win_main->active_object() == state.page.search_field
-               && cancel_search();
+               && gui_adminlog_search_cancel();
     });
     app.on_escape(Rank::escape_chat, [] {
         if (!gui_adminlog_is_shown())

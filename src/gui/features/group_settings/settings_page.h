@@ -121,3 +121,11 @@ void register_direct_messages_page(Registry& app);
 void register_reactions_page(Registry& app);
 void register_group_type_page(Registry& app);
 void register_discussion_page(Registry& app);
+void register_welcome_page(Registry& app);
+void register_my_chats(Registry& app);
+void register_boosts_page(Registry& app);
+
+/// Automatic translation needs a boost level that the chat has not reached.
+bool gui_autotranslation_locked();
+/// Opens the boost status for automatic translation once the worker has it.
+void gui_boost_status_ask();

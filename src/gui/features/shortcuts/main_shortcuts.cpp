@@ -8,6 +8,7 @@
 #include "gui/chat/view/chat_view.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/compose/compose.h"
+#include "gui/features/contacts/contacts.h"
 #include "gui/features/folders/folders.h"
 #include "gui/features/messages/message_lists.h"
 #include "gui/features/open_chat/open_chat.h"
@@ -279,9 +280,7 @@ Outcome run_action(HotkeyAction action) {
     case archived_chats:
         return show_archive();
     case contacts:
-        if (!contacts_wanted)
-            return Outcome::next;
-        contacts_wanted();
+        gui_contacts_window_open();
         return Outcome::done;
     case mark_read:
         return mark_chat_read();

@@ -7,6 +7,3 @@
 class Registry;
 
 void register_shortcuts(Registry& app);
-
-/// Shortcut "Contacts list" is passed on while no feature has joined.
-inline Hook<void()> contacts_wanted;

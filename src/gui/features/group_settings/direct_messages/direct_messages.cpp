@@ -45,7 +45,7 @@ std::string price_label(int32_t price) {
     return cat_format(price == 1 ? Text::price_star : Text::price_stars, gui_digits_grouped(price));
 }
 
-void fill() {
+void gui_channel_messages_page_fill() {
     const ListRefill refill = state.rows.refill(*state.list);
     state.rows.add(note_row(cat_text(Text::allow_channel_messages_note), NoteFlag::plain));
     const ListFlags switch_flags =
@@ -84,7 +84,7 @@ void open_page() {
     state.steps = gui_price_steps(highest);
     state.share = edit.summary && edit.summary->paid_commission > 0 ? edit.summary->paid_commission : default_share;
     state.rate = edit.summary && edit.summary->usd_rate > 0 ? edit.summary->usd_rate : default_rate;
-    fill();
+    gui_channel_messages_page_fill();
     open_dialog(state.window);
 }
 
@@ -105,7 +105,7 @@ void click() {
         state.price = state.steps[step];
     }
     const int32_t scroll = state.list->get(MUIA_ListPanel_Scroll);
-    fill();
+    gui_channel_messages_page_fill();
     state.list->set(MUIA_ListPanel_Scroll, scroll);
 }
 

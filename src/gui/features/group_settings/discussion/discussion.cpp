@@ -63,7 +63,7 @@ bool matches(std::string_view title, std::string_view search) {
     return true;
 }
 
-void fill() {
+void gui_discussion_fill() {
     const EditState& edit = edit_state();
     const ListRefill refill = state.rows.refill(*state.list);
     const size_t count = state.candidates ? state.candidates->entries.size() : 0;
@@ -96,7 +96,7 @@ void fill() {
         state.rows.add(note_row(cat_text(Text::discussion_footer)));
 }
 
-void link(const ChatPickEntry& entry, bool uncover) {
+void gui_chat_settings_linked_chat(const ChatPickEntry& entry, bool uncover) {
     EditState& edit = edit_state();
     edit.discussion = DiscussionChoice{std::string(entry.id_text.view()), uncover};
     edit.discussion_title = entry.title.view();
@@ -147,7 +147,7 @@ void click() {
     if (!confirm(entry, false))
         return;
     if (!entry.basic_group)
-        return link(entry, false);
+        return gui_chat_settings_linked_chat(entry, false);
     // A basic group becomes a supergroup first; the answer links it.
     state.converting = gui_send_cmd(WCMD_DISCUSSION_GROUPS, edit.chat, op_convert, format_text("%ld", entry.dialog));
     if (state.converting)
@@ -163,17 +163,17 @@ void take_groups(WorkerMsg& event) {
         if (state.window)
             state.window->set(MUIA_Window_Sleep, false);
         if (event.rc == 0 && list && !list->entries.empty())
-            link(list->entries.front(), true);
+            gui_chat_settings_linked_chat(list->entries.front(), true);
         return;
     }
     if (event.b != op_candidates)
         return;
     state.candidates = std::move(list);
     if (is_open(state.window))
-        fill();
+        gui_discussion_fill();
 }
 
-void open_page() {
+void gui_discussion_window_open() {
     EditState& edit = edit_state();
     if (edit.row.has(RowFlag2::forum)) {
         Requester_Message(edit_group_window(), {}, app_title(), cat_text(Text::ok_button), "%s",
@@ -189,7 +189,7 @@ void open_page() {
                                     : std::string(edit.summary->linked_username.view());
     state.candidates.reset();
     state.search_field->set_quietly(MUIA_String_Contents, "");
-    fill();
+    gui_discussion_fill();
     open_dialog(state.window);
     if (!state.linked)
         gui_send_cmd(WCMD_DISCUSSION_GROUPS, edit.chat, op_candidates);
@@ -200,7 +200,7 @@ void open_page() {
 void register_discussion_page(Registry& app) {
     app.owns(state);
     app.on_id(RID_DISCUSSION_LIST, click);
-    app.on_id(RID_DISCUSSION_SEARCH, fill);
+    app.on_id(RID_DISCUSSION_SEARCH, gui_discussion_fill);
     app.on_event(WEVT_DISCUSSION_GROUPS, take_groups);
-    app.on_start(Rank::any, [] { gui_settings_on_row(SettingsRow::discussion, open_page); });
+    app.on_start(Rank::any, [] { gui_settings_on_row(SettingsRow::discussion, gui_discussion_window_open); });
 }

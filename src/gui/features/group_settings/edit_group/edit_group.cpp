@@ -176,7 +176,12 @@ void toggle(Setting& setting) {
 void install_row_actions() {
     gui_settings_on_row(SettingsRow::signatures, [] { toggle(state.edit.signatures); });
     gui_settings_on_row(SettingsRow::signature_profiles, [] { toggle(state.edit.signature_profiles); });
-    gui_settings_on_row(SettingsRow::autotranslation, [] { toggle(state.edit.autotranslation); });
+    gui_settings_on_row(SettingsRow::autotranslation, [] {
+        if (state.edit.autotranslation.now || !gui_autotranslation_locked())
+            toggle(state.edit.autotranslation);
+        else
+            gui_boost_status_ask();
+    });
     gui_settings_on_row(SettingsRow::recent_actions, [] { gui_adminlog_open(state.edit.chat); });
     gui_settings_on_row(SettingsRow::administrators, [] { open_members(state.edit.row, MemberListMode::admins); });
     gui_settings_on_row(SettingsRow::members, [] { open_members(state.edit.row, MemberListMode::recent); });

@@ -83,7 +83,7 @@ ListRow switch_row(TextId label, bool on) {
         .kind = ListKind::toggle, .flags = SwitchFlag::plain | (on ? ListFlag::checked : 0), .text = cat_text(label)};
 }
 
-void fill() {
+void gui_grouptype_page_fill() {
     const bool channel = is_channel();
     {
         const ListRefill refill = state.type_rows.refill(*state.types);
@@ -122,7 +122,7 @@ void fill() {
     state.setting_rows.add(note_row(cat_text(channel ? Text::restrict_saving_channel : Text::restrict_saving_group)));
 }
 
-void show_hint(TextId text, bool good) {
+void gui_set_link_check_status(TextId text, bool good) {
     state.link_group->set(MUIA_InputGroup_HintText(text == TextId{} ? "" : cat_text(text)),
                           MUIA_InputGroup_HintOk(good),
                           MUIA_InputGroup_ErrorFrame(text != TextId{} && !good && text != Text::checking_name));
@@ -147,12 +147,12 @@ void gui_grouptype_link_check() {
     const std::string link = typed_link();
     state.verified.clear();
     if (link.empty())
-        return show_hint({}, false);
+        return gui_set_link_check_status({}, false);
     if (!valid_characters(link))
-        return show_hint(Text::link_bad_characters, false);
+        return gui_set_link_check_status(Text::link_bad_characters, false);
     if (link.size() < shortest_link)
-        return show_hint(Text::link_too_short, false);
-    show_hint(Text::checking_name, false);
+        return gui_set_link_check_status(Text::link_too_short, false);
+    gui_set_link_check_status(Text::checking_name, false);
     send_check(link);
 }
 
@@ -170,7 +170,7 @@ void choose_type(bool to_public) {
         return;
     }
     state.is_public = to_public;
-    fill();
+    gui_grouptype_page_fill();
     if (to_public) {
         state.window->set(MUIA_Window_ActiveObject, state.link_field);
         gui_grouptype_link_check();
@@ -196,8 +196,10 @@ void click(RowActions<Role>& rows) {
         state.no_forwards = !state.no_forwards;
         break;
     }
-    fill();
+    gui_grouptype_page_fill();
 }
+
+void gui_grouptype_apply(const std::string& link);
 
 void gui_grouptype_save() {
     const std::string link = typed_link();
@@ -206,6 +208,11 @@ void gui_grouptype_save() {
         state.window->set(MUIA_Window_ActiveObject, state.link_field);
         return;
     }
+    gui_grouptype_apply(link);
+}
+
+/// Hands the choices to Edit group, which sends them with its own Save.
+void gui_grouptype_apply(const std::string& link) {
     EditState& edit = edit_state();
     edit.username.now = state.is_public ? link : "";
     edit.join_to_send.now = state.join_to_send;
@@ -215,7 +222,7 @@ void gui_grouptype_save() {
     gui_chat_settings_fill();
 }
 
-void buttons() {
+void gui_grouptype_buttons() {
     // A press during a running check is ignored, as Return is: the window stays open with what was typed.
     if (state.buttons->get(MUIA_PanelButton_Value) == 0) {
         if (!state.checking)
@@ -225,7 +232,7 @@ void buttons() {
     close_dialog(state.window);
 }
 
-void open_page() {
+void gui_grouptype_window_open() {
     const EditState& edit = edit_state();
     if (!state.window)
         build_window();
@@ -237,9 +244,9 @@ void open_page() {
     state.checking.reset();
     state.verified = edit.username.now;
     state.link_field->set_quietly(MUIA_String_Contents, edit.username.now);
-    show_hint({}, false);
+    gui_set_link_check_status({}, false);
     state.window->set(MUIA_Window_Title, cat_text(is_channel() ? Text::channel_type : Text::group_type));
-    fill();
+    gui_grouptype_page_fill();
     open_dialog(state.window, state.is_public ? state.link_field : nullptr);
     if (!state.is_public)
         send_check(std::string(probe_username));
@@ -254,7 +261,7 @@ void take_check(const WorkerMsg& event) {
         state.may_go_public = false;
         if (state.is_public) {
             state.is_public = false;
-            fill();
+            gui_grouptype_page_fill();
             open_public_links();
         }
         return;
@@ -267,11 +274,11 @@ void take_check(const WorkerMsg& event) {
         return gui_grouptype_link_check();
     if (event.rc == 0 || checked == edit_state().row.username.view()) {
         state.verified = checked;
-        return show_hint(Text::public_link_available, true);
+        return gui_set_link_check_status(Text::public_link_available, true);
     }
     if (contains(event.text.view(), "USERNAME_INVALID"))
-        return show_hint(Text::public_link_invalid, false);
-    show_hint(Text::public_link_occupied, false);
+        return gui_set_link_check_status(Text::public_link_invalid, false);
+    gui_set_link_check_status(Text::public_link_occupied, false);
 }
 
 // Too Many Public Links
@@ -370,7 +377,7 @@ void register_group_type_page(Registry& app) {
         if (!state.checking)
             gui_grouptype_save();
     });
-    app.on_id(RID_GROUPTYPE_BUTTONS, buttons);
+    app.on_id(RID_GROUPTYPE_BUTTONS, gui_grouptype_buttons);
     app.on_id(RID_PUBLICLINKS_ENTRY, revoke_clicked);
     app.on_id(RID_PUBLICLINKS_CLOSE, [] {
         if (!state.revoking)
@@ -378,5 +385,5 @@ void register_group_type_page(Registry& app) {
     });
     app.on_event(WEVT_USERNAMES, take_usernames);
     app.on(channel_setup_answered, take_check);
-    app.on_start(Rank::any, [] { gui_settings_on_row(SettingsRow::type, open_page); });
+    app.on_start(Rank::any, [] { gui_settings_on_row(SettingsRow::type, gui_grouptype_window_open); });
 }

@@ -29,7 +29,7 @@ void build_window() {
                               button_row(state.buttons, {Text::save_button, Text::cancel_button}, RID_HISTORY_BUTTONS));
 }
 
-void fill() {
+void gui_fill_history_visibility() {
     const ListRefill refill = state.rows.refill(*state.list);
     for (const auto& [choice, label] :
          {std::pair(Choice::visible, Text::history_visible), std::pair(Choice::hidden, Text::history_hidden)}) {
@@ -43,7 +43,7 @@ void open_page() {
     if (!state.window)
         build_window();
     state.hidden = edit_state().history_hidden.now;
-    fill();
+    gui_fill_history_visibility();
     open_dialog(state.window);
 }
 
@@ -52,7 +52,7 @@ void choose() {
     if (!choice || state.hidden == (*choice == Choice::hidden))
         return;
     state.hidden = *choice == Choice::hidden;
-    fill();
+    gui_fill_history_visibility();
 }
 
 void save_or_cancel() {

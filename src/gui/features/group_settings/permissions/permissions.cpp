@@ -107,7 +107,7 @@ std::string slow_mode_note() {
     return cat_format(Text::slow_mode_note, every);
 }
 
-void fill() {
+void gui_fill_permissions() {
     const EditState& edit = edit_state();
     const ListRefill refill = state.rows.refill(*state.list);
     state.rows.add(header_row(cat_text(Text::what_members_can_do)));
@@ -185,7 +185,7 @@ void open_page() {
     state.booster_count =
         edit.summary && edit.summary->info_complete ? std::max(edit.summary->boosts_unrestrict, 0) : 0;
     state.saving = false;
-    fill();
+    gui_fill_permissions();
     open_dialog(state.window);
 }
 
@@ -220,7 +220,7 @@ void click() {
         return open_members(edit.row, MemberListMode::removed);
     }
     const int32_t scroll = state.list->get(MUIA_ListPanel_Scroll);
-    fill();
+    gui_fill_permissions();
     state.list->set(MUIA_ListPanel_Scroll, scroll);
 }
 

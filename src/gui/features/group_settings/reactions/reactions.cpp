@@ -74,7 +74,7 @@ void add_reactions(bool disabled) {
     }
 }
 
-void fill() {
+void gui_reactions_page_fill() {
     const ListRefill refill = state.rows.refill(*state.list);
     if (state.group) {
         constexpr std::pair<GroupMode, TextId> modes[] = {{GroupMode::all, Text::reactions_all_choice},
@@ -128,7 +128,7 @@ void open_page() {
             state.chosen.assign(state.chosen.size(), true);
     }
     state.saving = false;
-    fill();
+    gui_reactions_page_fill();
     open_dialog(state.window);
 }
 
@@ -150,7 +150,7 @@ void click() {
         break;
     }
     const int32_t scroll = state.list->get(MUIA_ListPanel_Scroll);
-    fill();
+    gui_reactions_page_fill();
     state.list->set(MUIA_ListPanel_Scroll, scroll);
 }
 

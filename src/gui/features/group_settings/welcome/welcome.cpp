@@ -1,0 +1,266 @@
+// "Welcome message": the messages with which a group greets new members, written, edited and deleted here.
+
+#include "base/ascii.h"
+#include "base/format.h"
+#include "core/catalog.h"
+#include "core/time.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/features/compose/rich_text.h"
+#include "gui/features/group_settings/settings_page.h"
+#include "gui/kit/external.h"
+#include "gui/kit/row_actions.h"
+#include "gui/kit/window_kit.h"
+#include "gui/widgets/popups/popup_menu.h"
+#include "gui/widgets/requesters/requesters.h"
+#include "platform/desktop/screen.h"
+#include "texts/group_settings.h"
+#include "worker/protocol/message.h"
+#include "worker/protocol/message_lists.h"
+
+using mui::keep;
+
+namespace {
+
+constexpr int32_t welcome_size = 16384;
+constexpr uint16_t default_limit = 5;
+constexpr int32_t delete_all = 0;
+
+enum class MenuChoice { none, edit, copy, remove };
+
+struct {
+    mui::Window* window = nullptr;
+    ListPanel* list = nullptr;
+    PanelButton* edit_bar = nullptr;
+    mui::Group* pages = nullptr;
+    InputGroup* compose = nullptr;
+    TextEdit* field = nullptr;
+    GlyphButton* send = nullptr;
+    ListPanel* limit_notice = nullptr;
+    PanelButton* buttons = nullptr;
+    RowActions<size_t> rows;
+    DialogIndex chat = no_dialog;
+    std::unique_ptr<QuickReplyList> record;
+    int32_t editing = 0; ///< The id of the message being edited; 0 while a new one is written.
+} state;
+
+void build_window() {
+    auto compose = mui::make<InputGroup>(
+        keep(state.compose), MUIA_Group_Spacing(8), MUIA_InputGroup_VMargin(10), MUIA_InputGroup_Inset(10),
+        text_field(state.field, welcome_size, MUIA_TextEdit_Placeholder(cat_text(Text::add_welcome_message)),
+                   MUIA_TextEdit_Rich(true), MUIA_TextEdit_MaxLines(8), MUIA_TextEdit_ReturnSends(true),
+                   mui::when(MUIA_String_Acknowledge, raises(RID_WELCOME_SEND))),
+        glyph_button(state.send, GlyphKind::send, Slot::panel_bg, tooltip(Text::tip_send),
+                     mui::when(MUIA_Pressed, false, raises(RID_WELCOME_SEND))));
+    auto limit = mui::make<ListPanel>(keep(state.limit_notice), MUIA_ListPanel_FitContent(true));
+    state.window =
+        add_dialog({.title = Text::welcome_message, .id = "CVWM", .width = 30, .height = 60},
+                   list_row(state.list, mui::when(MUIA_ListPanel_EventCount, raises(RID_WELCOME_ENTRY))),
+                   mui::make<PanelButton>(keep(state.edit_bar), MUIA_ShowMe(false),
+                                          MUIA_PanelButton_Text(cat_text(Text::edit_message)),
+                                          mui::when(MUIA_PanelButton_IconClicked, raises(RID_WELCOME_EDIT_CANCEL))),
+                   mui::pages(keep(state.pages), std::move(compose), std::move(limit)),
+                   button_row(state.buttons, {Text::welcome_delete_all, Text::button_close}, RID_WELCOME_BUTTONS));
+}
+
+uint16_t limit_of(const QuickReplyList& record) {
+    return record.max == 0 ? default_limit : record.max;
+}
+
+bool is_full() {
+    return state.record && state.record->messages.size() >= limit_of(*state.record);
+}
+
+void gui_welcome_buttons() {
+    if (is_full() && state.editing == 0) {
+        const uint16_t limit = limit_of(*state.record);
+        const std::string notice = cat_format(limit == 1 ? Text::welcome_limit_one : Text::welcome_limit_many, limit);
+        const ListRefill refill(*state.limit_notice);
+        state.limit_notice->call(MUIM_ListPanel_AddEntry, note_row(notice, NoteFlag::plain | NoteFlag::grey));
+        state.pages->set(MUIA_Group_ActivePage, 1);
+    } else {
+        state.pages->set(MUIA_Group_ActivePage, 0);
+        state.window->set(MUIA_Window_ActiveObject, state.field);
+    }
+    const bool none = !state.record || state.record->messages.empty();
+    state.buttons->set(MUIA_PanelButton_DisabledMask, none ? 1u : 0u);
+}
+
+void gui_fill_welcome_message() {
+    const ListRefill refill = state.rows.refill(*state.list);
+    if (!state.record) {
+        state.rows.add(note_row(cat_text(Text::welcome_loading), NoteFlag::plain | NoteFlag::grey));
+    } else if (state.record->messages.empty()) {
+        state.rows.add(note_row(cat_text(Text::create_welcome_message), NoteFlag::plain | NoteFlag::bold));
+        state.rows.add(note_row(cat_text(Text::welcome_explained), NoteFlag::plain | NoteFlag::grey));
+    } else {
+        state.rows.add(note_row(cat_text(Text::welcome_seen_by_new), NoteFlag::plain | NoteFlag::grey));
+        const QuickReplyList& record = *state.record;
+        const std::string_view name = record.own_name.empty() ? cat_text(Text::you) : record.own_name.view();
+        for (size_t index = 0; index < record.messages.size(); ++index) {
+            const QuickReply& message = record.messages[index];
+            const std::string text = format_text("%s\t%s", name, time_format_hm(message.date));
+            state.rows.add({.kind = ListKind::avatar,
+                            .value = static_cast<int32_t>(message.thumbnail_key),
+                            .data = record.own_key,
+                            .flags = message.thumbnail_key != 0 ? AvatarFlag::photo : 0,
+                            .text = text,
+                            .text2 = message.text.view()},
+                           index);
+        }
+    }
+    gui_welcome_buttons();
+}
+
+void gui_welcome_clear() {
+    state.editing = 0;
+    state.field->set(MUIA_String_Contents, "");
+    show_object(state.edit_bar, false);
+    gui_welcome_buttons();
+}
+
+const QuickReply* message_with(int32_t id) {
+    if (!state.record)
+        return nullptr;
+    for (const QuickReply& message : state.record->messages) {
+        if (message.id == id)
+            return &message;
+    }
+    return nullptr;
+}
+
+bool ask_delete(TextId question) {
+    return Requester_Message(state.window, {}, cat_text(Text::welcome_message), cat_text(Text::buttons_delete_message),
+                             "%s", cat_text(question))
+           == 1;
+}
+
+void send() {
+    if (state.chat == no_dialog)
+        return;
+    state.field->set(MUIA_TextEdit_ApplyMarkers, true);
+    const std::string plain(state.field->get(MUIA_String_Contents));
+    const std::string rich(state.field->get(MUIA_TextEdit_RichText));
+    const bool empty = trim(plain).empty();
+    if (state.editing == 0) {
+        if (empty)
+            return;
+        if (is_full())
+            return DisplayBeep();
+        if (gui_send_cmd_text(WCMD_WELCOME_ADD, state.chat, 0, rich))
+            state.field->set(MUIA_String_Contents, "");
+        return;
+    }
+    const QuickReply* message = message_with(state.editing);
+    if ((message && message->thumbnail_key != 0) || !empty) {
+        gui_send_cmd_text(WCMD_WELCOME_EDIT, state.chat, state.editing, rich);
+        gui_welcome_clear();
+        return;
+    }
+    if (ask_delete(Text::ask_delete_welcome))
+        gui_send_cmd(WCMD_WELCOME_DELETE, state.chat, std::exchange(state.editing, 0));
+}
+
+void start_editing(const QuickReply& message) {
+    state.editing = message.id;
+    const std::optional<std::string> rich = message.message ? gui_message_to_rich_text(*message.message) : std::nullopt;
+    state.field->set(MUIA_String_Contents, rich.value_or(std::string(message.text.view())));
+    state.edit_bar->set(MUIA_PanelButton_SubText, message.text.view());
+    show_object(state.edit_bar, true);
+    gui_fill_welcome_message();
+}
+
+void entry_clicked() {
+    const auto index = state.rows.clicked();
+    if (!index || !state.record || *index >= state.record->messages.size())
+        return;
+    const QuickReply message = {
+        static_cast<const MessageDigest&>(state.record->messages[*index]), state.record->messages[*index].plain,
+        state.record->messages[*index].message ? std::make_unique<CVChatMsg>(*state.record->messages[*index].message)
+                                               : nullptr};
+    std::vector<PopupMenuItem> menu;
+    if (message.plain)
+        menu.push_back(menu_item(cat_text(Text::edit_message_entry), Icon::edit, MenuChoice::edit));
+    if (!message.text.empty())
+        menu.push_back(menu_item(cat_text(Text::copy_text_entry), Icon::copy, MenuChoice::copy));
+    menu.push_back(menu_item(cat_text(Text::delete_entry), Icon::trash, MenuChoice::remove, PMF_DANGER));
+    switch (static_cast<MenuChoice>(PopupMenu_Open(*state.list, menu))) {
+    case MenuChoice::edit:
+        return start_editing(message);
+    case MenuChoice::copy:
+        gui_copy_message_text(message.message ? std::string_view(message.message->text) : message.text.view());
+        return;
+    case MenuChoice::remove:
+        if (!ask_delete(Text::ask_delete_welcome))
+            return;
+        if (state.editing == message.id)
+            gui_welcome_clear();
+        gui_send_cmd(WCMD_WELCOME_DELETE, state.chat, message.id);
+        return;
+    case MenuChoice::none:
+        return;
+    }
+}
+
+void buttons() {
+    if (state.buttons->get(MUIA_PanelButton_Value) != 0) {
+        state.editing = 0;
+        close_dialog(state.window);
+        return;
+    }
+    if (!state.record || state.record->messages.empty() || !ask_delete(Text::ask_delete_all_welcome))
+        return;
+    if (state.editing != 0)
+        gui_welcome_clear();
+    gui_send_cmd(WCMD_WELCOME_DELETE, state.chat, delete_all);
+}
+
+void take_record(WorkerMsg& event) {
+    if (event.a != state.chat || !is_open(state.window))
+        return;
+    if (auto record = event.data.take<QuickReplyList>())
+        state.record = std::move(record);
+    else if (!state.record)
+        state.record = std::make_unique<QuickReplyList>(); // a failure shows the empty page, not "Loading..." for ever
+    gui_fill_welcome_message();
+}
+
+void take_saved(WorkerMsg& event) {
+    if (event.a != state.chat || event.rc == 0 || !is_open(state.window))
+        return;
+    Requester_Message(state.window, {}, cat_text(Text::welcome_message), cat_text(Text::ok_button),
+                      cat_text(Text::settings_not_saved), event.text.view());
+}
+
+void open_page() {
+    if (!state.window)
+        build_window();
+    state.chat = edit_state().chat;
+    state.record.reset();
+    state.editing = 0;
+    state.field->set(MUIA_String_Contents, "");
+    show_object(state.edit_bar, false);
+    gui_fill_welcome_message();
+    open_dialog(state.window, state.field);
+    gui_send_cmd1(WCMD_QUICK_REPLIES, state.chat);
+}
+
+} // namespace
+
+void register_welcome_page(Registry& app) {
+    app.owns(state);
+    app.on_id(RID_WELCOME_SEND, send);
+    app.on_id(RID_WELCOME_ENTRY, entry_clicked);
+    app.on_id(RID_WELCOME_BUTTONS, buttons);
+    app.on_id(RID_WELCOME_EDIT_CANCEL, [] {
+        if (state.editing != 0)
+            gui_welcome_clear();
+    });
+    app.on_event(WEVT_QUICK_REPLIES, take_record);
+    app.on_event(WEVT_WELCOME_SAVED, take_saved);
+    app.on_event(WEVT_UPDATE_WELCOME, [](WorkerMsg& event) {
+        if (event.a == state.chat && is_open(state.window))
+            gui_send_cmd1(WCMD_QUICK_REPLIES, state.chat);
+    });
+    app.on_start(Rank::any, [] { gui_settings_on_row(SettingsRow::welcome, open_page); });
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+// What the sticker and GIF views of the picker show, as the worker has sent it: installed sets and their stickers,
+// recent and favourite stickers, saved GIFs, found sets and found GIFs. It lives for the program's run.
+
+#include "worker/protocol/stickers.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+struct WorkerMsg;
+
+enum class LoadState { idle, loading, loaded, failed };
+
+struct PickerData {
+    bool request_in_flight = false;
+    std::unique_ptr<StickerSetList> installed;
+    std::vector<std::unique_ptr<StickerDocList>> set_stickers; ///< One per installed set; null until loaded.
+    bool installed_failed = false;
+    std::unique_ptr<StickerDocList> recent;
+    std::unique_ptr<StickerDocList> favourites;
+    std::unique_ptr<StickerDocList> saved_gifs;
+    bool saved_gifs_failed = false;
+    /// Lists whose loading failed, to be asked for again at the next opening.
+    bool recent_failed = false;
+    bool favourites_failed = false;
+    std::vector<int64_t> failed_sets;
+
+    std::optional<StickerSetRow> preview;
+    std::unique_ptr<StickerDocList> preview_stickers;
+    int64_t pending_install = 0; ///< The id of the set being installed.
+
+    std::unique_ptr<StickerSearchList> found_sets;
+    LoadState found_state = LoadState::idle;
+
+    std::unique_ptr<StickerDocList> found_gifs;
+    LoadState gif_state = LoadState::idle;
+    bool gif_loading_more = false;
+    std::string submitted_gif_search;
+
+    /// Bumped whenever a list is replaced, so that a view knows its cells may point into an old one.
+    uint32_t generation = 0;
+};
+
+PickerData& picker_data();
+
+/// The answers of the worker; true when the event was one of them.
+bool picker_take_event(WorkerMsg& event);
+
+void picker_request(StickerOp operation, const StickerRequest& request = {});
+
+/// Whether the set is one of the installed sets.
+bool picker_is_installed(const StickerSetRow& set);
+/// The stickers of an installed set; null while they are not loaded.
+const StickerDocList* picker_set_stickers(size_t row);
+
+/// At the next opening lists that failed are asked for again.
+void picker_forget_failures();
