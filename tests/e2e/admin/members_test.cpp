@@ -148,6 +148,16 @@ TEST_F(MembersTest, GivesAMemberATagThatThePreviewShows) {
     await_no_text("Add short tag next to Priya's name.");
 }
 
+TEST_F(MembersTest, AddsSomebodyWhoIsNoMemberYet) {
+    open_list(MemberListMode::recent);
+    await_text("Priya Raman");
+    click("Add members");
+    await_text("Invite via Link");
+    click("Elena Petrova");
+    click("Add");
+    await([&] { return member_of("Elena Petrova").has_value(); });
+}
+
 /// Robin administers a group of Priya's with only some rights.
 class AdministratorTest : public MembersTest {
 protected:
