@@ -30,6 +30,7 @@
 #include "gui/features/shell/shell.h"
 #include "gui/features/shortcuts/shortcuts.h"
 #include "gui/features/side_menu/side_menu.h"
+#include "gui/features/topics/topics.h"
 
 void register_features(Registry& app) {
     register_shell(app);
@@ -52,6 +53,7 @@ void register_features(Registry& app) {
     register_calls(app);
     register_join(app);
     register_calendar(app);
+    register_topics(app);
     register_files(app);
     register_service_links(app);
     register_reactions(app);
