@@ -54,7 +54,7 @@ TEST(Server, RefusesAndReportsWhatNoClientShouldSend) {
     EXPECT_EQ(client.receive()["error_code"], 35);
     EXPECT_EQ(server.take_violations().size(), 1u);
 
-    EXPECT_EQ(client.error_of(make("communities.getJoinedCommunities")), "METHOD_NOT_IMPLEMENTED");
+    EXPECT_EQ(client.error_of(make("account.getChatThemes", {{"hash", 0}})), "METHOD_NOT_IMPLEMENTED");
     client.send(make("ping_delay_disconnect", {{"disconnect_delay", 120}}), false);
     EXPECT_EQ(name_of(client.receive()), "pong");
 }

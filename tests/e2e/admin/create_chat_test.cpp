@@ -99,3 +99,58 @@ TEST_F(CreateChatTest, CreatesAPublicChannelWithACheckedLinkThenAddsSubscribers)
 }
 
 } // namespace
+
+namespace {
+
+/// Robin has a channel of his own besides "Weekend Hikers".
+class CommunityTest : public AdminTest {
+protected:
+    void SetUp() override {
+        server.world()->add_chat(localdc::ChatKind::channel, robin, "Ridge Reports");
+        log_in();
+    }
+
+    localdc::Json communities_at_service() {
+        return server.world()->users.at(robin).settings.value("communities", localdc::Json::array());
+    }
+
+    bool has_window(std::string_view title) { return std::ranges::count(window_titles(), title) > 0; }
+};
+
+TEST_F(CommunityTest, MakesACommunityForAGroupAndAddsAnotherChatToIt) {
+    open_community_choice(row_titled("Weekend Hikers"));
+    await_text("Create Community");
+    screenshot("community");
+    click("Create Community");
+    await([&] { return has_window("New Community"); });
+    type("Valley Walkers");
+    meanwhile([&] {
+        screenshot("chat_visibility");
+        click("Hidden");
+        click("Create");
+    });
+    press_key(RAWKEY_RETURN);
+    await_request("communities.create");
+    await([&] { return !has_window("New Community"); });
+    const localdc::Json created = server.last_request("communities.create");
+    EXPECT_EQ(created.value("title", ""), "Valley Walkers");
+    EXPECT_TRUE(created.value("hidden", false));
+    ASSERT_EQ(communities_at_service().size(), 1u);
+    const localdc::Id community = communities_at_service()[0]["id"];
+    EXPECT_EQ(server.world()->chats.at(peer("Weekend Hikers")).profile.value("linked_community_id", localdc::Id{0}),
+              community);
+
+    open_community_choice(row_titled("Ridge Reports"));
+    await_text("Valley Walkers");
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    meanwhile([&] {
+        EXPECT_TRUE(shows("If this channel is approved by a community admin"));
+        press_key(RAWKEY_RETURN);
+    });
+    click("Valley Walkers");
+    await_request("communities.togglePeerLink");
+    EXPECT_TRUE(server.last_request("communities.togglePeerLink").value("visible", false));
+    await([&] { return communities_at_service()[0]["chats"].size() == 2; });
+}
+
+} // namespace

@@ -72,6 +72,8 @@ TEST_F(ShortcutsTest, RepliesAreSteppedWithCtrlAndTheArrows) {
     type("Thanks\n");
     await_request("messages.sendMessage");
     EXPECT_EQ(server.last_request("messages.sendMessage")["reply_to"]["reply_to_msg_id"], newest);
+    await_worker();
+    await([&] { return view_shows("Thanks"); }); // the newest message now
 
     press_key(RAWKEY_UP, ctrl);
     EXPECT_TRUE(shows("Reply to"));

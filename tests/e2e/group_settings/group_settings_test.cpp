@@ -1,6 +1,8 @@
 #include "e2e/chats/chats_test.h"
+#include "gui/chat/tabs/folder_tabs.h"
 #include "gui/features/admin_log/admin_log.h"
 #include "localdc/methods/administration.h"
+#include "platform/desktop/clipboard.h"
 
 namespace {
 
@@ -23,6 +25,13 @@ protected:
         await([&] { return shows_in(main_window().info_list, "Manage"); });
         click(locate_in(main_window().info_list, "Manage").box.center());
         await_text("Group name");
+    }
+
+    /// An entry of the side menu's submenu, which a right click on its entry opens.
+    void from_side_menu(const std::string& entry, const std::string& below) {
+        meanwhile([this, entry] { right_click(entry); });
+        meanwhile([this, below] { click(below); });
+        click(point_in(main_window().folder_bar_side, 30, 20));
     }
 
     localdc::Json chat_profile(localdc::Id chat) { return server.world()->chats.at(chat).profile; }
@@ -128,6 +137,19 @@ TEST_F(GroupSettingsTest, WelcomeMessagesAreWrittenAndDeleted) {
     await_request("ephemeral.deleteWelcomeMessage");
     await_text("Create a Welcome Message");
     EXPECT_EQ(welcome_count(), 0u);
+}
+
+TEST_F(GroupSettingsTest, MyGroupsListsOwnGroupsAndMyChannelsSaysWhenThereAreNone) {
+    from_side_menu("New Channel", "My Channels");
+    await_text("Nothing here yet.");
+    EXPECT_FALSE(shows("Loading...")) << "the request is answered";
+    click(locate("Close").box.center());
+
+    from_side_menu("New Group", "My Groups");
+    await_text("7 members");
+    screenshot("my_groups");
+    click(locate("7 members").box.center());
+    await([&] { return view_shows("cake at the top"); });
 }
 
 /// Robin may have one public chat, and "Night Sky" is his.
@@ -398,6 +420,67 @@ TEST_F(ChannelSettingsTest, ADiscussionGroupIsLinkedAfterItsWarnings) {
     const localdc::Id group = group_named(*world, "Weekend Hikers");
     EXPECT_EQ(world->chats.at(channel).full.value("linked_chat_id", localdc::Id{}), group);
     EXPECT_EQ(world->chats.at(group).full.value("linked_chat_id", localdc::Id{}), channel);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChannelSettingsTest, AutoTranslationBelowItsLevelShowsTheBoostLink) {
+    open_chat("Field Notes", "above the fog");
+    await([&] { return shows_in(main_window().info_list, "Manage"); });
+    click(locate_in(main_window().info_list, "Manage").box.center());
+    await_text("Channel name");
+    click("Auto-translate messages");
+    await_request("premium.getBoostsStatus");
+    await_text("Autotranslation of Messages");
+    await_text("t.me/boost");
+    screenshot("boost_status");
+    click("Copy Link");
+    EXPECT_THAT(clipboard_read_text(), testing::HasSubstr("boost?c="));
+    await_text("Link copied to clipboard.");
+    EXPECT_TRUE(server.requests("channels.toggleAutotranslation").empty()) << "a locked switch is not changed";
+}
+
+} // namespace
+
+namespace {
+
+/// "Weekend Hikers" is public as "hikers", with a second name that is not shown.
+class LinkOrderTest : public GroupSettingsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            group = group_named(*world, "Weekend Hikers");
+            localdc::Json& profile = world->chats.at(group).profile;
+            profile["username"] = "hikers";
+            profile["usernames"] =
+                localdc::Json::array({make("username", {{"username", "hikers"}, {"editable", true}, {"active", true}}),
+                                      make("username", {{"username", "walkers"}})});
+        }
+        GroupSettingsTest::SetUp();
+    }
+
+    localdc::Id group = 0;
+};
+
+TEST_F(LinkOrderTest, AFurtherNameIsShownAfterAsking) {
+    open_edit_group();
+    click("Group type");
+    await_text("Link order");
+    await_text("@walkers");
+    screenshot("link_order");
+    meanwhile([&] {
+        EXPECT_TRUE(shows("Do you want to show this link"));
+        press_key(RAWKEY_RETURN);
+    });
+    click(locate("@walkers").box.center());
+    await_request("channels.toggleUsername");
+    await_worker();
+    const localdc::Json names = server.world()->chats.at(group).profile["usernames"];
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_TRUE(names[1].value("active", false));
 }
 
 } // namespace

@@ -115,6 +115,11 @@ TEST_F(Input, ACloseRequestTellsItsCauseAndSleepNests) {
     EXPECT_THAT(causes, ElementsAre(mui::CloseCause::escape_key, mui::CloseCause::close_gadget));
 }
 
+TEST_F(Input, AWindowThatNobodyClosesGoesByItself) {
+    press_key(RAWKEY_ESC);
+    EXPECT_FALSE(window->is_open());
+}
+
 TEST_F(Input, ButtonsRightClicksDropsAndHelpGoToTheObjectUnderThePointer) {
     left->set(MUIA_InputMode(MUIV_InputMode_RelVerify), MUIA_ContextMenu(true), MUIA_ShortHelp("Send file"));
     int presses = 0;
@@ -283,6 +288,43 @@ TEST_F(Menus, ItemsToggleExcludeAndAnswerShortcuts) {
     press_shortcut('?', IEQUALIFIER_RCOMMAND | IEQUALIFIER_LSHIFT);
     EXPECT_FALSE(desktop().active_window()->user_picks_menu_item("About..."));
     EXPECT_EQ(abouts, 1);
+}
+
+TEST_F(Menus, AnItemMayAnswerCtrlAheadOfTheObjectsAndSaysSo) {
+    open_with({});
+    int helps = 0;
+    int abouts = 0;
+    items.help->on(MUIA_Menuitem_Trigger, [&] { ++helps; });
+    items.about->on(MUIA_Menuitem_Trigger, [&] { ++abouts; });
+    const auto shown = [&](std::string_view label) {
+        for (const host::MenuEntry& item : desktop().active_window()->menus().front().items) {
+            if (item.label == label)
+                return item.shortcut;
+        }
+        return std::string("none");
+    };
+
+    press_shortcut('h', IEQUALIFIER_CONTROL);
+    EXPECT_EQ(helps, 0);
+    EXPECT_EQ(shown("Help!"), "Super+H");
+
+    items.quit->set(MUIA_Menuitem_ControlKey, mui::ControlKey::shown);
+    items.help->set(MUIA_Menuitem_ControlKey, mui::ControlKey::answered);
+    items.about->set(MUIA_Menuitem_ControlKey, mui::ControlKey::answered);
+    settle();
+    EXPECT_EQ(shown("Help!"), "Ctrl+H");
+    EXPECT_EQ(shown("Quit"), "Ctrl+Q");
+    press_shortcut('h', IEQUALIFIER_CONTROL);
+    press_shortcut('h', IEQUALIFIER_RCOMMAND);
+    // With Shift a letter is another key, while "?" needs Shift to be typed at all.
+    press_shortcut('h', IEQUALIFIER_CONTROL | IEQUALIFIER_LSHIFT);
+    press_shortcut('?', IEQUALIFIER_CONTROL | IEQUALIFIER_LSHIFT);
+    EXPECT_EQ(helps, 2);
+    EXPECT_EQ(abouts, 1);
+    int quits = 0;
+    items.quit->on(MUIA_Menuitem_Trigger, [&] { ++quits; });
+    press_shortcut('q', IEQUALIFIER_CONTROL);
+    EXPECT_EQ(quits, 0);
 }
 
 } // namespace

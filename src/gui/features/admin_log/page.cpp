@@ -158,6 +158,21 @@ void take_entry(WorkerMsg& event) {
         state.arriving.push_back(std::move(entry));
 }
 
+/// What ends a page of the log: "count lowest-id incomplete highest-id built".
+struct PageReply {
+    int64_t count = 0;
+    int64_t lowest = 0;
+    int64_t highest = 0;
+};
+
+PageReply gui_adminlog_parse_reply(std::string_view text) {
+    const std::vector<std::string_view> numbers = split(trim(text), ' ');
+    const auto number = [&](size_t index) {
+        return index < numbers.size() ? parse_integer<int64_t>(numbers[index]).value_or(0) : 0;
+    };
+    return {.count = number(0), .lowest = number(1), .highest = number(3)};
+}
+
 void take_page_end(WorkerMsg& event) {
     if (event.a != state.chat || event.b >> 1 != state.generation || !state.loading)
         return;
@@ -167,14 +182,10 @@ void take_page_end(WorkerMsg& event) {
         show_empty_text();
         return;
     }
-    // "count lowest incomplete highest built"
-    const std::vector<std::string_view> numbers = split(trim(event.text.view()), ' ');
-    const auto number = [&](size_t index) {
-        return index < numbers.size() ? parse_integer<int64_t>(numbers[index]).value_or(0) : 0;
-    };
-    const int64_t count = number(0);
-    const int64_t lowest = number(1);
-    const int64_t highest = number(3);
+    const PageReply reply = gui_adminlog_parse_reply(event.text.view());
+    const int64_t count = reply.count;
+    const int64_t lowest = reply.lowest;
+    const int64_t highest = reply.highest;
     const bool older = static_cast<Direction>(event.b & 1) == Direction::older;
     if (older && count == 0)
         state.oldest_reached = true;

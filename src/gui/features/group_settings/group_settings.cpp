@@ -12,4 +12,6 @@ void register_group_settings(Registry& app) {
     register_group_type_page(app);
     register_discussion_page(app);
     register_welcome_page(app);
+    register_my_chats(app);
+    register_boosts_page(app);
 }

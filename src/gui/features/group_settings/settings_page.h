@@ -77,7 +77,8 @@ struct EditState {
     Setting history_hidden;
     Setting forum;
     Setting forum_tabs;
-    TextSetting username; ///< The public link; empty while private.
+    TextSetting username;       ///< The public link; empty while private.
+    std::string username_order; ///< The active usernames, one a line, when the user has reordered them.
     Setting join_to_send;
     Setting join_request;
     Setting no_forwards;
@@ -122,3 +123,10 @@ void register_reactions_page(Registry& app);
 void register_group_type_page(Registry& app);
 void register_discussion_page(Registry& app);
 void register_welcome_page(Registry& app);
+void register_my_chats(Registry& app);
+void register_boosts_page(Registry& app);
+
+/// Automatic translation needs a boost level that the chat has not reached.
+bool gui_autotranslation_locked();
+/// Opens the boost status for automatic translation once the worker has it.
+void gui_boost_status_ask();

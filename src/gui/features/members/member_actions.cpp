@@ -97,6 +97,8 @@ void gui_member_admin_action(mui::Window* over, MemberAction code, const ChatLis
         return gui_admin_rights_open(RightsMode::restrictions, chat, member);
     case MemberAction::remove_from_group:
         return remove_member(over, chat, member);
+    case MemberAction::edit_tag:
+        return gui_member_tag_open(chat, member);
     case MemberAction::view_promoter:
         if (!member.promoter_id_text.empty())
             resolve(member.promoter_id_text.view(), OpenUserMode::profile);

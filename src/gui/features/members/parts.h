@@ -7,6 +7,7 @@
 #include <string>
 
 class ChatList;
+struct WorkerMsg;
 class PanelButton;
 class TextEdit;
 namespace mui {
@@ -48,6 +49,17 @@ void gui_member_admin_action(mui::Window* over, MemberAction code, const ChatLis
 /// Explains why adding or promoting failed, by the service's error name.
 void gui_show_action_error(mui::Window* over, DialogIndex chat, std::string_view error);
 
+/// The member tag window, opened for one member of the chat.
+void gui_member_tag_open(const ChatListRow& chat, const ChatListRow& member);
+void gui_member_tag_answered(const WorkerMsg& event);
+std::string gui_member_tag_sanitise(std::string_view text);
+
 void register_member_windows(Registry& app);
+void register_member_tag(Registry& app);
+void register_join_requests(Registry& app);
+
+/// Each word of `search` begins some word of the row's name, in any order; an empty search matches all.
+bool gui_join_request_matches(const ChatListRow& row, std::string_view search);
+void gui_join_requests_fill();
 void register_rights_editor(Registry& app);
 void gui_admin_rights_open(RightsMode mode, const ChatListRow& chat, const ChatListRow& member);

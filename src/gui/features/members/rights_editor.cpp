@@ -504,6 +504,10 @@ void answer_arrived(WorkerMsg& event) {
             gui_show_action_error(nullptr, event.a, event.text.view());
         gui_members_reload(event.a);
     }
+    if (action == ProfileAction::set_rank) {
+        gui_member_tag_answered(event);
+        gui_members_reload(event.a);
+    }
     profile_action_done(event);
 }
 

@@ -40,7 +40,7 @@ struct {
 } state;
 
 /// Ctrl with an item's letter chooses it too, where the program gives that key no other meaning: neither the editor
-/// nor the shortcut table, unless the table binds it to what the item does anyway.
+/// nor the shortcut table. Where the table binds it to what the item does anyway, the table's action answers.
 void update_control_key(const ControlKeyItem& entry) {
     mui::Menuitem* item = entry.item;
     const HotkeyAction same = entry.same;
@@ -53,7 +53,8 @@ void update_control_key(const ControlKeyItem& entry) {
     const bool is_free = !text_edit_takes_ctrl_key(letter) && !hotkey_builtin(key)
                          && (bound == HotkeyAction::none || bound == same)
                          && hotkey_action_for_key(key, 1) == HotkeyAction::none;
-    item->set(MUIA_Menuitem_ControlKey, is_free);
+    const mui::ControlKey answer = bound == HotkeyAction::none ? mui::ControlKey::answered : mui::ControlKey::shown;
+    item->set(MUIA_Menuitem_ControlKey, is_free ? answer : mui::ControlKey::none);
 }
 
 /// The user may give a key to another action at any time.

@@ -81,9 +81,9 @@ std::vector<host::MenuEntry> Menustrip::entries(bool window_is_awake) const {
         for (const auto& item : menu->items()) {
             entries.back().items.push_back({
                 .label = utf8_from_latin1(item->m_title),
-                .shortcut = item->m_shortcut.empty()
-                                ? ""
-                                : (item->m_control_key ? "Ctrl+" : "Super+") + utf8_from_latin1(item->m_shortcut),
+                .shortcut = item->m_shortcut.empty() ? ""
+                                                     : (item->m_control_key != ControlKey::none ? "Ctrl+" : "Super+")
+                                                           + utf8_from_latin1(item->m_shortcut),
                 .id = id++,
                 .enabled = item->m_enabled,
                 .checkable = item->m_checkit,
@@ -126,7 +126,8 @@ bool Menustrip::choose_by_control_key(std::string_view typed, bool with_shift) {
     if (is_letter && with_shift)
         return false;
     for (Menuitem* item : all_items()) {
-        if (item->m_control_key && item->m_enabled && equals_ignoring_case(item->m_shortcut, typed)) {
+        if (item->m_control_key == ControlKey::answered && item->m_enabled
+            && equals_ignoring_case(item->m_shortcut, typed)) {
             item->choose();
             return true;
         }

@@ -21,9 +21,16 @@ inline constexpr mui::Attribute<uint32_t> MUIA_Menuitem_Exclude{0x8000'0808};
 /// Announced, as true, when the user has chosen the item.
 inline constexpr mui::Attribute<bool> MUIA_Menuitem_Trigger{0x8000'0809};
 inline constexpr mui::Attribute<bool> MUIA_Menuitem_Enabled{0x8000'080A};
-/// The shortcut answers to Ctrl as well, ahead of the window's objects, and the menu shows that form. For a shortcut
-/// whose character Ctrl means nothing else to.
-inline constexpr mui::Attribute<bool> MUIA_Menuitem_ControlKey{0x8000'080B};
+namespace mui {
+/// What Ctrl does with an item's shortcut.
+enum class ControlKey : uint8_t {
+    none,     ///< Nothing for the item: the menu shows the Amiga key.
+    shown,    ///< The menu shows Ctrl, which another part of the program answers with what the item does.
+    answered, ///< The item answers Ctrl too, ahead of the window's objects; for a key that means nothing else.
+};
+} // namespace mui
+
+inline constexpr mui::Attribute<mui::ControlKey> MUIA_Menuitem_ControlKey{0x8000'080B};
 
 namespace mui {
 
@@ -51,7 +58,7 @@ private:
     bool m_toggle = false;
     bool m_checked = false;
     bool m_enabled = true;
-    bool m_control_key = false;
+    ControlKey m_control_key = ControlKey::none;
 };
 
 class Menu : public Object {

@@ -96,7 +96,7 @@ void gui_discussion_fill() {
         state.rows.add(note_row(cat_text(Text::discussion_footer)));
 }
 
-void link(const ChatPickEntry& entry, bool uncover) {
+void gui_chat_settings_linked_chat(const ChatPickEntry& entry, bool uncover) {
     EditState& edit = edit_state();
     edit.discussion = DiscussionChoice{std::string(entry.id_text.view()), uncover};
     edit.discussion_title = entry.title.view();
@@ -147,7 +147,7 @@ void click() {
     if (!confirm(entry, false))
         return;
     if (!entry.basic_group)
-        return link(entry, false);
+        return gui_chat_settings_linked_chat(entry, false);
     // A basic group becomes a supergroup first; the answer links it.
     state.converting = gui_send_cmd(WCMD_DISCUSSION_GROUPS, edit.chat, op_convert, format_text("%ld", entry.dialog));
     if (state.converting)
@@ -163,7 +163,7 @@ void take_groups(WorkerMsg& event) {
         if (state.window)
             state.window->set(MUIA_Window_Sleep, false);
         if (event.rc == 0 && list && !list->entries.empty())
-            link(list->entries.front(), true);
+            gui_chat_settings_linked_chat(list->entries.front(), true);
         return;
     }
     if (event.b != op_candidates)

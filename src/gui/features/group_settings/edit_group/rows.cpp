@@ -167,7 +167,8 @@ void gui_chat_settings_fill_list(ListPanel& list) {
     add_spacer();
     const bool first_group = add_first_group(edit, linked);
     if (edit.is_broadcast() && edit.may_change_info()) {
-        add_switch(SettingsRow::autotranslation, Text::autotranslate, edit.autotranslation.now);
+        add_switch(SettingsRow::autotranslation, Text::autotranslate, edit.autotranslation.now,
+                   !edit.autotranslation.now && gui_autotranslation_locked());
         add_switch(SettingsRow::signatures, Text::sign_messages, edit.signatures.now);
         if (edit.signatures.now)
             add_switch(SettingsRow::signature_profiles, Text::show_authors, edit.signature_profiles.now);
