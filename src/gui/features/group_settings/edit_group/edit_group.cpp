@@ -123,6 +123,8 @@ void save() {
         mask |= bit(ChatEdit::message_price);
     if (edit.discussion)
         mask |= bit(ChatEdit::discussion);
+    if (!edit.username_order.empty())
+        mask |= bit(ChatEdit::username_order);
     if (mask == 0) {
         close_dialog(state.window);
         return;
