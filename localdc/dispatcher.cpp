@@ -7,11 +7,10 @@ namespace localdc {
 namespace {
 
 constexpr Methods (*method_tables[])() = {
-    account_methods, administration_methods, auth_methods,    chat_methods,    contact_methods,
-    dialog_methods,  file_methods,           help_methods,    history_methods, invite_methods,
-    message_methods, password_methods,       payment_methods, privacy_methods, reaction_methods,
-    sending_methods, sticker_methods,        thread_methods,  update_methods,
-    community_methods, welcome_methods,
+    account_methods, administration_methods, auth_methods,     chat_methods,    contact_methods, dialog_methods,
+    file_methods,    help_methods,           history_methods,  invite_methods,  message_methods, password_methods,
+    payment_methods, privacy_methods,        reaction_methods, sending_methods, sticker_methods, thread_methods,
+    update_methods,  community_methods,      welcome_methods,
 };
 
 std::string encode_error(const RpcError& error) {
@@ -86,6 +85,18 @@ Answer Dispatcher::answer(Request& request) {
         m_journal.keep_change(change_of(request)); // before the answer leaves
     deliver({request.key_id, request.session_id});
     return answer;
+}
+
+Json Dispatcher::sent_answers() const {
+    Json saved = Json::array();
+    for (const auto& [identity, result] : m_sent)
+        saved.push_back({identity.first, identity.second, result});
+    return saved;
+}
+
+void Dispatcher::restore_sent_answers(const Json& saved) {
+    for (const Json& entry : saved)
+        m_sent[{entry.at(0).get<Id>(), entry.at(1).get<std::string>()}] = entry.at(2);
 }
 
 void Dispatcher::replay(const Json& change) {

@@ -14,6 +14,9 @@ public:
     Dispatcher(World& world, Endpoint& endpoint, Journal& journal, const Ports& ports);
 
     Answer answer(Request& request);
+    /// The answers to sends by their random ids, which a send that is repeated after a restart gets again.
+    Json sent_answers() const;
+    void restore_sent_answers(const Json& saved);
     /// Performs a call that the journal kept, as it was performed before the server last stopped. Nothing is sent.
     void replay(const Json& change);
     /// Performs a built-in method. Throws RpcError and Violation.

@@ -80,7 +80,11 @@ Server::Parts::Parts(ServerOptions given)
         journal.keep_changes_in(options.directory + "/changes.bin");
         endpoint.key_made = [this](const Key& key) { journal.keep_change({{"key", key}}); };
     }
-    if (!store.load(world, endpoint)) {
+    Json extras;
+    if (store.load(world, endpoint, extras)) {
+        if (extras.is_object())
+            dispatcher.restore_sent_answers(extras.value("sent", Json::array()));
+    } else {
         add_accounts(world);
         if (options.population == Population::seeded)
             seed_world(world);
@@ -131,7 +135,7 @@ void Server::Parts::run() {
 void Server::Parts::save() {
     save_time.reset();
     try {
-        store.save(world, endpoint, network.ports());
+        store.save(world, endpoint, network.ports(), {{"sent", dispatcher.sent_answers()}});
         journal.forget_changes();
     } catch (const std::exception& error) {
         journal.note_violation(std::string("not saved: ") + error.what());

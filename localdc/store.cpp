@@ -58,10 +58,11 @@ Ports Store::ports() const {
     return m_saved.is_null() ? Ports{} : m_saved.at("ports").get<Ports>();
 }
 
-bool Store::load(World& world, Endpoint& endpoint) {
+bool Store::load(World& world, Endpoint& endpoint, Json& extras) {
     if (m_saved.is_null())
         return false;
     const Json saved = std::exchange(m_saved, nullptr);
+    extras = saved.value("extras", Json());
     world_from_json(world, saved.at("world"));
     for (const Json& key : saved.at("keys"))
         endpoint.add_key(key.get<Key>());
@@ -72,7 +73,7 @@ bool Store::load(World& world, Endpoint& endpoint) {
     return true;
 }
 
-void Store::save(const World& world, const Endpoint& endpoint, const Ports& ports) {
+void Store::save(const World& world, const Endpoint& endpoint, const Ports& ports, const Json& extras) {
     if (!is_lasting())
         return;
     for (const auto& [id, file] : world.files) {
@@ -80,7 +81,7 @@ void Store::save(const World& world, const Endpoint& endpoint, const Ports& port
             write_cbor(file_path(id), file.contents);
         m_kept_files.insert(id);
     }
-    Json state = {{"ports", ports}, {"keys", endpoint.keys()}};
+    Json state = {{"ports", ports}, {"keys", endpoint.keys()}, {"extras", extras}};
     state["world"] = world_to_json(world);
     write_cbor(m_directory + state_file, state);
 }

@@ -21,9 +21,9 @@ public:
     RsaKey rsa_key() const;
     /// The kept ports, or zeros.
     Ports ports() const;
-    /// Returns false when nothing was saved yet.
-    bool load(World& world, Endpoint& endpoint);
-    void save(const World& world, const Endpoint& endpoint, const Ports& ports);
+    /// Returns false when nothing was saved yet. `extras` gets what `save` was given as such; null from older saves.
+    bool load(World& world, Endpoint& endpoint, Json& extras);
+    void save(const World& world, const Endpoint& endpoint, const Ports& ports, const Json& extras);
 
 private:
     std::string file_path(Id file) const;

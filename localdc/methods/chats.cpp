@@ -333,9 +333,69 @@ Json update_username(Call& call) {
     return true;
 }
 
-/// No chat here has more than its main username.
+// A channel's further usernames are "usernames" of its profile, `username` objects in their shown order; the main
+// one, "username", is the editable entry among them.
+
+constexpr size_t most_active_usernames = 10;
+
+Json& usernames_of(Chat& channel) {
+    Json& usernames = channel.profile["usernames"];
+    if (!usernames.is_array())
+        usernames = Json::array();
+    return usernames;
+}
+
+Json toggle_username(Call& call) {
+    Chat& channel = editable_chat(call);
+    Json& usernames = usernames_of(channel);
+    const auto named = [&](const Json& entry) { return entry.value("username", "") == call.text("username"); };
+    const auto found = std::ranges::find_if(usernames, named);
+    if (found == usernames.end())
+        refuse("USERNAME_INVALID");
+    const bool active = call["active"];
+    if (has(*found, "active") == active)
+        refuse("USERNAME_NOT_MODIFIED");
+    const auto is_active = [](const Json& entry) { return has(entry, "active"); };
+    if (active && static_cast<size_t>(std::ranges::count_if(usernames, is_active)) >= most_active_usernames)
+        refuse("USERNAMES_ACTIVE_TOO_MUCH");
+    if (active)
+        (*found)["active"] = true;
+    else
+        found->erase("active");
+    call.world.announce(channel);
+    return true;
+}
+
+Json reorder_usernames(Call& call) {
+    Chat& channel = editable_chat(call);
+    Json& usernames = usernames_of(channel);
+    Json ordered = Json::array();
+    for (const Json& name : call["order"]) {
+        const auto found =
+            std::ranges::find_if(usernames, [&](const Json& entry) { return entry["username"] == name; });
+        if (found == usernames.end() || !has(*found, "active"))
+            refuse("USERNAME_NOT_OCCUPIED");
+        ordered.push_back(*found);
+    }
+    for (const Json& entry : usernames) {
+        if (std::ranges::find(ordered, entry) == ordered.end())
+            ordered.push_back(entry);
+    }
+    if (ordered == usernames)
+        refuse("USERNAME_NOT_MODIFIED");
+    usernames = std::move(ordered);
+    call.world.announce(channel);
+    return true;
+}
+
+/// Every username but the editable one goes out of use.
 Json deactivate_usernames(Call& call) {
-    editable_chat(call);
+    Chat& channel = editable_chat(call);
+    for (Json& entry : usernames_of(channel)) {
+        if (!has(entry, "editable"))
+            entry.erase("active");
+    }
+    call.world.announce(channel);
     return true;
 }
 
@@ -362,6 +422,8 @@ constexpr Method methods[] = {
     {"channels.checkUsername", check_username},
     {"channels.updateUsername", update_username},
     {"channels.deactivateAllUsernames", deactivate_usernames},
+    {"channels.toggleUsername", toggle_username},
+    {"channels.reorderUsernames", reorder_usernames},
 };
 
 } // namespace

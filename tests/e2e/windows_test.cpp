@@ -80,6 +80,10 @@ TEST_F(WindowsTest, TheAboutWindowHasAScrollBarThatMovesTheCredits) {
     click(about.box().origin() + Point{thumb.center().x, thumb.bottom() + 4});
     EXPECT_TRUE(shows("In Memoriam"));
     EXPECT_FALSE(shows("Supports MTProto"));
+    // Once the user has moved the rows, they stay where the user put them.
+    const Rect moved = bar.thumb();
+    advance(10s);
+    EXPECT_EQ(bar.thumb(), moved);
     EXPECT_GT(bar.thumb().y, thumb.y);
     EXPECT_TRUE(is_dialog("About Corvalen"));
 

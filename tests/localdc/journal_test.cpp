@@ -77,10 +77,13 @@ TEST(Journal, AServerKilledJustAfterItConfirmedStillHasTheMessage) {
                   "confirmed, then killed");
     }
     {
-        // The key that the killed server made still serves.
+        // The key that the killed server made still serves, and a send that is repeated, as after a lost answer, is
+        // known as done, after two restarts too.
         TestServer server(options);
         Client client(server.port(), child.handover.key);
         EXPECT_EQ(name_of(client.call(make("updates.getState"))), "updates.state");
+        client.call(send);
+        EXPECT_EQ(server.world()->history(me, second_account.id).size(), 1U);
     }
     std::filesystem::remove_all(options.directory);
 }

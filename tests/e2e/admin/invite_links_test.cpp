@@ -1,5 +1,6 @@
 #include "e2e/admin/admin_test.h"
 #include "gui/features/invite_links/invite_links.h"
+#include "gui/features/members/members.h"
 #include "support/ui/qr_reader.h"
 
 namespace {
@@ -123,6 +124,32 @@ TEST_F(InviteLinksTest, CopiesTheQrCodeOfTheLinkAsAPicture) {
     await_text("QR Code copied to clipboard.");
     const std::string decoded = scan_qr_picture(desktop().clipboard_picture());
     EXPECT_EQ(decoded, "https://t.me/+hikers");
+}
+
+TEST_F(InviteLinksTest, LetsInOneWhoAskedToJoinAndFindsRequestsByName) {
+    {
+        auto world = server.world();
+        localdc::Chat& group = world->chats.at(world->named("Weekend Hikers"));
+        for (const localdc::Id user : {world->named("Elena Petrova"), world->named("Tom Becker")}) {
+            const localdc::Json importer =
+                localdc::make("chatInviteImporter", {{"user_id", user}, {"date", world->now()}, {"requested", true}});
+            group.settings["importers"].push_back({{"link", "https://t.me/+hikers"}, {"importer", importer}});
+        }
+    }
+    open_join_requests(row_titled("Weekend Hikers"));
+    await_text("Tom Becker");
+    type("pet");
+    await_no_text("Tom Becker");
+    EXPECT_TRUE(shows("Elena Petrova"));
+    screenshot("member_requests");
+    click("Add to Group");
+    await_request("messages.hideChatJoinRequest");
+    EXPECT_TRUE(server.last_request("messages.hideChatJoinRequest").value("approved", false));
+    await([&] {
+        auto world = server.world();
+        return world->chats.at(world->named("Weekend Hikers")).members.contains(world->named("Elena Petrova"));
+    });
+    await_text("No users found.");
 }
 
 } // namespace

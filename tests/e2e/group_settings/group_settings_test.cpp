@@ -443,3 +443,44 @@ TEST_F(ChannelSettingsTest, AutoTranslationBelowItsLevelShowsTheBoostLink) {
 }
 
 } // namespace
+
+namespace {
+
+/// "Weekend Hikers" is public as "hikers", with a second name that is not shown.
+class LinkOrderTest : public GroupSettingsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            group = group_named(*world, "Weekend Hikers");
+            localdc::Json& profile = world->chats.at(group).profile;
+            profile["username"] = "hikers";
+            profile["usernames"] =
+                localdc::Json::array({make("username", {{"username", "hikers"}, {"editable", true}, {"active", true}}),
+                                      make("username", {{"username", "walkers"}})});
+        }
+        GroupSettingsTest::SetUp();
+    }
+
+    localdc::Id group = 0;
+};
+
+TEST_F(LinkOrderTest, AFurtherNameIsShownAfterAsking) {
+    open_edit_group();
+    click("Group type");
+    await_text("Link order");
+    await_text("@walkers");
+    screenshot("link_order");
+    meanwhile([&] {
+        EXPECT_TRUE(shows("Do you want to show this link"));
+        press_key(RAWKEY_RETURN);
+    });
+    click(locate("@walkers").box.center());
+    await_request("channels.toggleUsername");
+    await_worker();
+    const localdc::Json names = server.world()->chats.at(group).profile["usernames"];
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_TRUE(names[1].value("active", false));
+}
+
+} // namespace

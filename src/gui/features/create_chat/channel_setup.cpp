@@ -59,7 +59,7 @@ std::string link_text() {
                        known ? state.invite_link : std::string(cat_text(Text::create_invite_link)), note_link_end);
 }
 
-void fill_channel_type() {
+void gui_fill_channel_type() {
     if (!state.window)
         return;
     ListPanel& types = *state.types;
@@ -112,7 +112,7 @@ void choose_type() {
     if (is_public == state.is_public)
         return;
     state.is_public = is_public;
-    fill_channel_type();
+    gui_fill_channel_type();
     if (is_public) {
         state.window->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(state.link));
         check_link();
@@ -170,7 +170,7 @@ void gui_channel_setup_open(DialogIndex channel) {
     state.link->set_quietly(MUIA_String_Contents, "");
     state.link_group->set(MUIA_InputGroup_ErrorFrame, false);
     state.link_group->set(MUIA_InputGroup_HintText, std::string_view{});
-    fill_channel_type();
+    gui_fill_channel_type();
     open_dialog(state.window, state.link);
 }
 
@@ -183,7 +183,7 @@ void gui_channel_setup_answered(DialogIndex channel, ChannelSetupStep step, int3
             state.invite_link = std::string(text);
         }
         if (state.window && channel == state.channel && !state.is_public)
-            fill_channel_type();
+            gui_fill_channel_type();
         return;
     }
     if (!state.window || channel != state.channel)
@@ -192,7 +192,8 @@ void gui_channel_setup_answered(DialogIndex channel, ChannelSetupStep step, int3
         if (trim(state.link->get(MUIA_String_Contents)).empty())
             return;
         state.link_group->set(MUIA_InputGroup_HintOk, rc == 0);
-        state.link_group->set(MUIA_InputGroup_HintText, cat_text(rc == 0 ? Text::new_link_available : refusal_text(text)));
+        state.link_group->set(MUIA_InputGroup_HintText,
+                              cat_text(rc == 0 ? Text::new_link_available : refusal_text(text)));
         return;
     }
     if (step == ChannelSetupStep::set_username) {

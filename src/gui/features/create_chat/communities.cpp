@@ -80,7 +80,7 @@ void gui_community_choice_fill() {
 }
 
 /// Whether the chat is to be seen in the community; nothing when the user cancels.
-std::optional<bool> ask_visibility(mui::Window* over, TextId confirm) {
+std::optional<bool> gui_community_visibility_ask(mui::Window* over, TextId confirm) {
     const OptionQuestion question{.title = cat_text(Text::chat_visibility),
                                   .labels = {cat_text(Text::visibility_visible), cat_text(Text::visibility_hidden)},
                                   .confirm = cat_text(confirm),
@@ -121,7 +121,7 @@ void click_entry() {
     const auto index = static_cast<size_t>(entry - state.first_community);
     if (index >= state.communities->entries.size())
         return;
-    const std::optional<bool> visible = ask_visibility(state.window, Text::add_to_community);
+    const std::optional<bool> visible = gui_community_visibility_ask(state.window, Text::add_to_community);
     if (!visible)
         return;
     const bool channel = state.chat.has(RowFlag::broadcast);
@@ -149,7 +149,7 @@ void press_new_button() {
         return;
     }
     state.name_group->set(MUIA_InputGroup_ErrorFrame, false);
-    const std::optional<bool> visible = ask_visibility(state.new_window, Text::picker_create);
+    const std::optional<bool> visible = gui_community_visibility_ask(state.new_window, Text::picker_create);
     if (!visible)
         return;
     send_operation(state.new_window, CommunityOp::create, format_text("%d\t\t%s", *visible ? 0 : 1, name));

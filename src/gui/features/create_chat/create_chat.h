@@ -6,12 +6,14 @@
 #include "gui/app/hook.h"
 #include "worker/protocol/administration.h"
 
+#include <span>
+
 class Registry;
 
 void register_create_chat(Registry& app);
 
-/// Opens the picker that adds members to an existing group, or subscribers to a channel.
-inline Hook<void(const ChatListRow& chat)> open_add_members;
+/// Opens the picker that adds members to an existing group, or subscribers to a channel; `members` are left out.
+inline Hook<void(const ChatListRow& chat, std::span<const PeerKey> members)> open_add_members;
 
 /// Opens "Community" for a group or channel, to make one for it or to add it to one.
 inline Hook<void(const ChatListRow& chat)> open_community_choice;

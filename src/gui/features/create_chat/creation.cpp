@@ -15,6 +15,8 @@
 #include "texts/create_chat.h"
 #include "worker/protocol/message.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr size_t longest_title = 128;
@@ -183,6 +185,30 @@ void restricted_user(WorkerMsg& event) {
         gui_via_link_add(event.a, std::move(row));
 }
 
+constexpr size_t most_member_ids = 200;
+
+/// The picker in its add-members mode, for a group or channel that has these members already.
+void gui_add_members_open(const ChatListRow& chat, std::span<const PeerKey> members) {
+    std::vector<PeerKey> known(members.begin(), members.begin() + std::min(members.size(), most_member_ids));
+    std::vector<ChatListRow> people;
+    for (ChatListRow& row : gui_people_to_add()) {
+        if (std::ranges::find(known, row.peer_key) == known.end())
+            people.push_back(std::move(row));
+    }
+    const int32_t count = std::max({chat.member_count, static_cast<int32_t>(known.size()), int32_t{1}});
+    gui_picker_set_target({.chat = chat.id,
+                           .is_basic_group = chat.kind == PeerKind::chat,
+                           .is_channel = chat.has(RowFlag::broadcast),
+                           .members = count,
+                           .title = chat.title.view()});
+    gui_picker_open({.mode = PickerMode::add_members,
+                     .title = std::string(cat_text(Text::add_member_title)),
+                     .buttons = {std::string(cat_text(Text::picker_add)), std::string(cat_text(Text::button_cancel))},
+                     .rows = std::move(people)});
+    if (chat.has(RowFlag::creator) || chat.admin_rights.has(AdminRight::invite_users))
+        gui_picker_invite_row(chat.id);
+}
+
 } // namespace
 
 std::vector<ChatListRow> gui_people_to_add() {
@@ -198,6 +224,7 @@ std::vector<ChatListRow> gui_people_to_add() {
 void register_create_chat(Registry& app) {
     app.owns(state);
     app.on(side_menu_new_group, open_new_group);
+    app.on(open_add_members, gui_add_members_open);
     app.on(side_menu_new_channel, open_new_channel);
     app.on(new_group_requested, [] {
         state.creating = Creating::group;

@@ -116,7 +116,7 @@ void press_button() {
 }
 
 /// For the channel whose subscribers cannot all be added by hand.
-void show_add_limit_notice(DialogIndex channel) {
+void gui_channel_add_limit_notice(DialogIndex channel) {
     std::string text = cat_format(Text::channel_add_limit, worker_chat_size_max());
     if (state.last_asked != channel) {
         state.last_asked = channel;
@@ -150,7 +150,7 @@ void gui_via_link_setup_answered(const WorkerMsg& event) {
     }
     if (state.last_asked == event.a && step == ChannelSetupStep::primary_link) {
         if (event.rc != 0 || event.text.empty())
-            return show_add_limit_notice(event.a);
+            return gui_channel_add_limit_notice(event.a);
         state.last_asked = no_dialog;
         const std::string text = cat_format(Text::channel_add_limit, worker_chat_size_max())
                                  + format_text("\n\n%c%s%c", note_link_end, event.text.view(), note_link_end);
@@ -185,5 +185,5 @@ void register_invite_via_link(Registry& app) {
     app.on_id(RID_VIA_LINK_ENTRY, tick_user);
     app.on_id(RID_VIA_LINK_BUTTONS, press_button);
     app.on_id(RID_VIA_LINK_CLOSE, [] { close_dialog(state.window); });
-    app.on(picker_limit_reached, show_add_limit_notice);
+    app.on(picker_limit_reached, gui_channel_add_limit_notice);
 }

@@ -77,7 +77,8 @@ struct EditState {
     Setting history_hidden;
     Setting forum;
     Setting forum_tabs;
-    TextSetting username; ///< The public link; empty while private.
+    TextSetting username;       ///< The public link; empty while private.
+    std::string username_order; ///< The active usernames, one a line, when the user has reordered them.
     Setting join_to_send;
     Setting join_request;
     Setting no_forwards;

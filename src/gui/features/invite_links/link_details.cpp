@@ -120,7 +120,7 @@ void end_page(const WorkerMsg& event) {
         if (people == &state.requests && people->at_end)
             ask_for_people(false);
         if (is_open(state.window))
-            gui_invitelink_details_refill();
+            gui_invitelink_details_fill();
     }
 }
 
@@ -215,7 +215,7 @@ void gui_link_details_answered(const WorkerMsg& event) {
             std::erase_if(state.requests.rows, [&](const auto& row) { return row->id_text.view() == user; });
             state.link.requests = std::max(0, state.link.requests - 1);
             if (state.window && is_open(state.window))
-                gui_invitelink_details_refill();
+                gui_invitelink_details_fill();
         }
     } else if (operation == InviteLinkOp::delete_revoked && event.rc == 0) {
         gui_close_link_details();
@@ -253,14 +253,14 @@ void gui_invitelink_details_open(const InviteLinkRow& link) {
     }
     state.requests.at_end = link.requests <= 0;
     state.joiners.at_end = link.usage <= 0;
-    gui_invitelink_details_refill();
+    gui_invitelink_details_fill();
     state.list->set(MUIA_ListPanel_Scroll, 0);
     open_dialog(state.window, state.list);
     ask_for_people(true);
     ask_for_people(false);
 }
 
-void gui_invitelink_details_refill() {
+void gui_invitelink_details_fill() {
     const InviteLinkRow& link = state.link;
     const UnixTime now = time_now();
     const bool revoked = link.flags.has(InviteLinkRow::Flag::revoked);

@@ -122,7 +122,7 @@ std::vector<int32_t> usage_options() {
     return options;
 }
 
-void fill_options() {
+void gui_invitelink_editor_fill() {
     ListPanel& list = *state.options;
     const UnixTime now = time_now();
     list.set(MUIA_ListPanel_Quiet, true);
@@ -183,12 +183,12 @@ void click_option() {
                 start = now - state.expiry;
             ask_until_date(Text::expire_after, static_cast<UnixTime>(start), [](UnixTime chosen) {
                 state.expiry = chosen;
-                fill_options();
+                gui_invitelink_editor_fill();
             });
             return;
         }
         state.expiry = role.value;
-        return fill_options();
+        return gui_invitelink_editor_fill();
     case Option::usage:
         if (role.value == custom) {
             state.limit_field->set(MUIA_String_Contents,
@@ -198,12 +198,12 @@ void click_option() {
             return;
         }
         state.usage_limit = role.value;
-        return fill_options();
+        return gui_invitelink_editor_fill();
     case Option::approval:
         if (state.public_chat && !state.chat_approval)
             return;
         state.approval = !state.approval;
-        return fill_options();
+        return gui_invitelink_editor_fill();
     case Option::none:
         return;
     }
@@ -221,7 +221,7 @@ void press_limit_button() {
     }
     close_dialog(state.limit_window);
     state.usage_limit = number;
-    fill_options();
+    gui_invitelink_editor_fill();
 }
 
 void press_editor_button() {
@@ -260,7 +260,7 @@ void gui_invitelink_editor_open(const InviteLinkRow* link) {
                                 cat_text(Text::button_cancel)};
     state.buttons->set(MUIA_PanelButton_Labels, labels);
     state.name->set(MUIA_String_Contents, link ? link->title.view() : std::string_view{});
-    fill_options();
+    gui_invitelink_editor_fill();
     state.options->set(MUIA_ListPanel_Scroll, 0);
     open_dialog(state.window, state.name);
 }

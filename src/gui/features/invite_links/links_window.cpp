@@ -57,7 +57,7 @@ void add_row(const ListRow& row, LinksRow kind, size_t index = 0) {
     }
 }
 
-void add_link_rows(const std::vector<InviteLinkRow>& rows, LinksRow kind, UnixTime now) {
+void gui_invite_link_row_add(const std::vector<InviteLinkRow>& rows, LinksRow kind, UnixTime now) {
     for (size_t index = 0; index < rows.size(); ++index) {
         const LinkRowLook look = invite_link_row_look(rows[index], now);
         add_row({.kind = ListKind::progress, .flags = look.flags, .text = look.title, .text2 = look.status}, kind,
@@ -86,6 +86,10 @@ std::string command_text(std::string_view own) {
 
 void take_links(WorkerMsg& event) {
     InviteLinksState& links = state.links;
+    if (event.a != links.chat.id && !event.data) {
+        invite_link_answered(event);
+        return;
+    }
     if (event.a != links.chat.id)
         return;
     auto list = event.data.take<InviteLinkList>();
@@ -94,6 +98,7 @@ void take_links(WorkerMsg& event) {
         if (operation == InviteLinkOp::create || operation == InviteLinkOp::edit)
             gui_invitelink_editor_answered(event.rc == 0);
         gui_link_details_answered(event);
+        invite_link_answered(event);
         return;
     }
     if (list->admin_id_text.view() != links.shown_admin.id_text.view())
@@ -290,7 +295,7 @@ void gui_invitelinks_list_fill() {
     if (links.shows_admin()) {
         if (has_links) {
             add_row(header_row(cat_text(Text::links_of_this_admin)), LinksRow::none);
-            add_link_rows(loaded->links, LinksRow::link, now);
+            gui_invite_link_row_add(loaded->links, LinksRow::link, now);
         }
     } else {
         add_row({.kind = ListKind::action,
@@ -299,7 +304,7 @@ void gui_invitelinks_list_fill() {
                  .text = cat_text(Text::create_new_link)},
                 LinksRow::create);
         if (has_links)
-            add_link_rows(loaded->links, LinksRow::link, now);
+            gui_invite_link_row_add(loaded->links, LinksRow::link, now);
         else
             add_row(note_row(cat_text(Text::links_explained)), LinksRow::none);
     }
@@ -321,7 +326,7 @@ void gui_invitelinks_list_fill() {
                  .text = cat_text(Text::revoked_links),
                  .text2 = cat_text(Text::delete_all)},
                 LinksRow::revoked_heading);
-        add_link_rows(loaded->revoked, LinksRow::revoked, now);
+        gui_invite_link_row_add(loaded->revoked, LinksRow::revoked, now);
     }
     list.set(MUIA_ListPanel_Quiet, false);
 }

@@ -147,7 +147,7 @@ void add_list_line(const MemberWindow& record, ChatListRow& row) {
     row.preview = line;
 }
 
-void take_member_row(WorkerMsg& event) {
+void gui_member_row_event(WorkerMsg& event) {
     for (int number : {first_members_window, second_members_window}) {
         MemberWindow& record = state.windows[number];
         if (!record.window || record.chat != event.a || record.tag != event.b)
@@ -163,7 +163,7 @@ void take_member_row(WorkerMsg& event) {
     member_row_arrived(event);
 }
 
-void finish_page(WorkerMsg& event) {
+void gui_members_page_done(WorkerMsg& event) {
     const auto [first, second] = split_once(trim(event.text.view()), ' ');
     const int32_t entries = leading_integer(first);
     const int32_t total = leading_integer(trim(second));
@@ -188,7 +188,11 @@ void press_button(int number) {
     const int32_t segment = record.buttons->get(MUIA_PanelButton_Value);
     if (number == first_members_window && record.may_add && segment == 0) {
         if (record.kind == MemberListMode::recent) {
-            open_add_members(record.chat_row);
+            std::vector<PeerKey> members;
+            for (int32_t index = 0; const ChatListRow* row = record.list->call(MUIM_ChatList_GetByIndex, index);
+                 ++index)
+                members.push_back(row->peer_key);
+            open_add_members(record.chat_row, members);
             return;
         }
         state.windows[second_members_window].picker_mode = record.kind;
@@ -332,7 +336,7 @@ void act_on_member(int number) {
     }
 }
 
-void search_changed(int number) {
+void gui_members_search_changed(int number) {
     MemberWindow& record = state.windows[number];
     if (!record.window)
         return;
@@ -427,9 +431,9 @@ void register_member_windows(Registry& app) {
         app.on_id(id(RID_MEMBERS_BUTTONS), [number] { press_button(number); });
         app.on_id(id(RID_MEMBERS_ACTION), [number] { act_on_member(number); });
         app.on_id(id(RID_MEMBERS_NEED_MORE), [number] { gui_members_request(state.windows[number], false); });
-        app.on_id(id(RID_MEMBERS_SEARCH), [number] { search_changed(number); });
+        app.on_id(id(RID_MEMBERS_SEARCH), [number] { gui_members_search_changed(number); });
         app.on_id(id(RID_MEMBERS_CLOSE), [number] { close_dialog(state.windows[number].window); });
     }
-    app.on_event(WEVT_MEMBER_ROW, take_member_row);
-    app.on_event(WEVT_MEMBERS_DONE, finish_page);
+    app.on_event(WEVT_MEMBER_ROW, gui_member_row_event);
+    app.on_event(WEVT_MEMBERS_DONE, gui_members_page_done);
 }

@@ -7,4 +7,5 @@ void register_members(Registry& app) {
     register_member_windows(app);
     register_rights_editor(app);
     register_member_tag(app);
+    register_join_requests(app);
 }

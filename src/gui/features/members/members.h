@@ -18,6 +18,9 @@ void register_members(Registry& app);
 /// Opens the first Members window on one of the chat's lists.
 inline Hook<void(const ChatListRow& chat, MemberListMode list)> open_members;
 
+/// Opens "Member requests", the people who wait to be let into the chat.
+inline Hook<void(const ChatListRow& chat)> open_join_requests;
+
 enum class RightsMode : int32_t { restrictions = 0, administrator = 1 };
 
 /// Opens the rights editor for one member of the chat.

@@ -56,5 +56,10 @@ std::string gui_member_tag_sanitise(std::string_view text);
 
 void register_member_windows(Registry& app);
 void register_member_tag(Registry& app);
+void register_join_requests(Registry& app);
+
+/// Each word of `search` begins some word of the row's name, in any order; an empty search matches all.
+bool gui_join_request_matches(const ChatListRow& row, std::string_view search);
+void gui_join_requests_fill();
 void register_rights_editor(Registry& app);
 void gui_admin_rights_open(RightsMode mode, const ChatListRow& chat, const ChatListRow& member);

@@ -29,6 +29,8 @@ struct {
     AboutPanel* about_panel = nullptr;
     PanelButton* buttons = nullptr;
     int32_t scroll_step = 1;
+    /// Where the rows were moved last; elsewhere, the user has moved them, and they stay.
+    int32_t scrolled_to = 0;
 } state;
 
 void add_row(AboutRowKind kind, std::string_view text = {}) {
@@ -68,6 +70,7 @@ void open_about_window() {
     open_dialog(state.win_about);
     state.about_panel->set(MUIA_AboutPanel_Scroll, 0);
     state.scroll_step = 1;
+    state.scrolled_to = 0;
     gui_timer_abort();
     gui_timer_start(before_scrolling);
 }
@@ -77,14 +80,17 @@ void close_about_window() {
     gui_timer_abort();
 }
 
-/// The rows go up to their end and down again, for as long as the window has the keyboard.
+/// The rows go up to their end and down again, for as long as the window has the keyboard and the user leaves them.
 void scroll_rows() {
     if (!is_open(state.win_about))
         return;
+    const int32_t before = state.about_panel->get(MUIA_AboutPanel_Scroll);
+    if (before != state.scrolled_to)
+        return;
     if (is_active(state.win_about)) {
-        const int32_t before = state.about_panel->get(MUIA_AboutPanel_Scroll);
         state.about_panel->set(MUIA_AboutPanel_Scroll, before + state.scroll_step);
-        if (state.about_panel->get(MUIA_AboutPanel_Scroll) == before)
+        state.scrolled_to = state.about_panel->get(MUIA_AboutPanel_Scroll);
+        if (state.scrolled_to == before)
             state.scroll_step = -state.scroll_step;
     }
     gui_timer_start(between_steps);

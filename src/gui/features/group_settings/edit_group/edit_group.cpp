@@ -6,6 +6,7 @@
 #include "gui/app/worker_link.h"
 #include "gui/features/admin_log/admin_log.h"
 #include "gui/features/chats/chats.h"
+#include "gui/features/create_chat/create_chat.h"
 #include "gui/features/group_settings/settings_page.h"
 #include "gui/features/info_panel/info_panel.h"
 #include "gui/features/invite_links/invite_links.h"
@@ -122,6 +123,8 @@ void save() {
         mask |= bit(ChatEdit::message_price);
     if (edit.discussion)
         mask |= bit(ChatEdit::discussion);
+    if (!edit.username_order.empty())
+        mask |= bit(ChatEdit::username_order);
     if (mask == 0) {
         close_dialog(state.window);
         return;
@@ -187,6 +190,7 @@ void install_row_actions() {
     gui_settings_on_row(SettingsRow::members, [] { open_members(state.edit.row, MemberListMode::recent); });
     gui_settings_on_row(SettingsRow::removed_users, [] { open_members(state.edit.row, MemberListMode::removed); });
     gui_settings_on_row(SettingsRow::invite_links, [] { open_invite_links(state.edit.row); });
+    gui_settings_on_row(SettingsRow::add_to_community, [] { open_community_choice(state.edit.row); });
     gui_settings_on_row(SettingsRow::topics, [] {
         Requester_Message(state.window, {}, cat_text(Text::topics), cat_text(Text::done_button), "%s",
                           cat_text(Text::not_available_yet));

@@ -30,7 +30,10 @@ constexpr int32_t check_step = 6;
 constexpr int32_t username_ops_list = static_cast<int32_t>(UsernameOp::public_channels);
 constexpr int32_t username_ops_revoke = static_cast<int32_t>(UsernameOp::revoke);
 
-enum class Role { public_type, private_type, join_to_send, join_request, protection };
+constexpr int32_t username_ops_names = static_cast<int32_t>(UsernameOp::list);
+constexpr int32_t username_ops_toggle = static_cast<int32_t>(UsernameOp::toggle);
+
+enum class Role { public_type, private_type, join_to_send, join_request, protection, username };
 
 struct {
     mui::Window* window = nullptr;
@@ -41,6 +44,10 @@ struct {
     PanelButton* buttons = nullptr;
     RowActions<Role> type_rows;
     RowActions<Role> setting_rows;
+    std::vector<UsernameList::Username> usernames; ///< In the order shown.
+    int32_t first_username_row = -1;
+    bool order_changed = false;
+    bool username_op = false; ///< A hide or show waits for its answer.
 
     bool is_public = false;
     bool join_to_send = false;
@@ -100,8 +107,29 @@ void gui_grouptype_page_fill() {
     }
     show_object(state.link_group, state.is_public);
     const ListRefill refill = state.setting_rows.refill(*state.settings);
+    state.first_username_row = -1;
     if (state.is_public)
         state.setting_rows.add(note_row(cat_text(Text::link_rules)));
+    if (state.is_public && !state.usernames.empty()) {
+        state.setting_rows.add(header_row(cat_text(Text::link_order), HeaderFlag::no_line));
+        const auto active_count = std::ranges::count_if(state.usernames, &UsernameList::Username::active);
+        for (const UsernameList::Username& name : state.usernames) {
+            const TextId status = name.editable ? Text::click_to_edit
+                                  : name.active ? Text::username_active
+                                                : Text::username_inactive;
+            ListFlags flags = ProgressFlag::no_ring;
+            if (name.active)
+                flags |= ProgressFlag::accent_status | (active_count >= 2 ? ProgressFlag::drag_handle : 0);
+            else
+                flags |= PersonFlag::dimmed;
+            const std::string text = format_text("@%s", name.name);
+            const int32_t row = state.setting_rows.add(
+                {.kind = ListKind::progress, .flags = flags, .text = text, .text2 = cat_text(status)}, Role::username);
+            if (state.first_username_row < 0)
+                state.first_username_row = row;
+        }
+        state.setting_rows.add(note_row(cat_text(Text::link_order_note)));
+    }
     if (!channel || !state.is_public) {
         if (!channel && edit_state().row.has(RowFlag2::has_linked_chat)) {
             state.setting_rows.add(header_row(cat_text(Text::who_can_send), HeaderFlag::no_line));
@@ -156,6 +184,48 @@ void gui_grouptype_link_check() {
     send_check(link);
 }
 
+/// The active usernames in their order, one a line.
+std::string gui_usernames_active_text() {
+    std::string lines;
+    for (const UsernameList::Username& name : state.usernames) {
+        if (name.active)
+            lines += std::string(name.name.view()) + "\n";
+    }
+    return lines;
+}
+
+void toggle_username(size_t index) {
+    const UsernameList::Username& name = state.usernames[index];
+    if (name.editable) {
+        state.window->set(MUIA_Window_ActiveObject, state.link_field);
+        return;
+    }
+    if (state.username_op)
+        return;
+    const bool show = !name.active;
+    const std::string buttons =
+        format_text("%s|%s", cat_text(show ? Text::show_link : Text::hide_link), cat_text(Text::cancel_button));
+    if (Requester_Message(state.window, {}, app_title(), buttons, "%s",
+                          cat_text(show ? Text::ask_show_link : Text::ask_hide_link))
+        != 1)
+        return;
+    const std::string text = format_text("%ld\t%s\t%s", show ? 1 : 0, name.name, gui_usernames_active_text());
+    state.username_op = gui_send_cmd_text(WCMD_USERNAMES, edit_state().chat, username_ops_toggle, text);
+}
+
+void reorder() {
+    const int32_t from = state.settings->get(MUIA_ListPanel_ReorderFrom) - state.first_username_row;
+    const int32_t to = state.settings->get(MUIA_ListPanel_ReorderTo) - state.first_username_row;
+    const auto count = static_cast<int32_t>(state.usernames.size());
+    if (state.first_username_row < 0 || from == to || from < 0 || to < 0 || from >= count || to >= count)
+        return;
+    const UsernameList::Username moved = state.usernames[from];
+    state.usernames.erase(state.usernames.begin() + from);
+    state.usernames.insert(state.usernames.begin() + to, moved);
+    state.order_changed = true;
+    gui_grouptype_page_fill();
+}
+
 void ask_for_public_chats() {
     gui_send_cmd(WCMD_USERNAMES, edit_state().chat, username_ops_list);
 }
@@ -195,6 +265,12 @@ void click(RowActions<Role>& rows) {
     case Role::protection:
         state.no_forwards = !state.no_forwards;
         break;
+    case Role::username: {
+        const int32_t index = state.settings->get(MUIA_ListPanel_EventEntry) - state.first_username_row;
+        if (state.first_username_row >= 0 && index >= 0 && index < std::ssize(state.usernames))
+            toggle_username(static_cast<size_t>(index));
+        return;
+    }
     }
     gui_grouptype_page_fill();
 }
@@ -218,6 +294,8 @@ void gui_grouptype_apply(const std::string& link) {
     edit.join_to_send.now = state.join_to_send;
     edit.join_request.now = state.join_request;
     edit.no_forwards.now = state.no_forwards;
+    if (state.order_changed)
+        edit.username_order = gui_usernames_active_text();
     close_dialog(state.window);
     gui_chat_settings_fill();
 }
@@ -250,6 +328,11 @@ void gui_grouptype_window_open() {
     open_dialog(state.window, state.is_public ? state.link_field : nullptr);
     if (!state.is_public)
         send_check(std::string(probe_username));
+    state.usernames.clear();
+    state.order_changed = false;
+    state.username_op = false;
+    if (edit.row.kind == PeerKind::channel)
+        gui_send_cmd(WCMD_USERNAMES, edit.chat, username_ops_names);
 }
 
 void take_check(const WorkerMsg& event) {
@@ -357,6 +440,15 @@ void take_usernames(WorkerMsg& event) {
         }
         return;
     }
+    if (event.b == username_ops_names) {
+        state.username_op = false;
+        auto list = event.data.take<UsernameList>();
+        if (list && list->dialog == edit_state().chat && is_open(state.window)) {
+            state.usernames = list->usernames;
+            gui_grouptype_page_fill();
+        }
+        return;
+    }
     if (event.b != username_ops_list)
         return;
     if (auto list = event.data.take<UsernameList>()) {
@@ -373,6 +465,7 @@ void register_group_type_page(Registry& app) {
     app.on_id(RID_GROUPTYPE_LIST, [] { click(state.type_rows); });
     app.on_id(RID_GROUPTYPE_LIST2, [] { click(state.setting_rows); });
     app.on_id(RID_GROUPTYPE_LINK_CHANGED, gui_grouptype_link_check);
+    app.on_id(RID_GROUPTYPE_REORDER, reorder);
     app.on_id(RID_GROUPTYPE_LINK_ENTER, [] {
         if (!state.checking)
             gui_grouptype_save();
