@@ -101,7 +101,7 @@ void jump_to_day() {
     gui_jump_to_date(state.chat, day_start(day));
 }
 
-void press_button() {
+void calwin_result() {
     if (state.chat == no_dialog)
         return;
     const int32_t button = state.buttons->get(MUIA_PanelButton_Value);
@@ -127,8 +127,8 @@ void open_for_current_chat() {
         return;
     const HistoryDates dates = gui_history_dates();
     const bool clearable = row->is_user() && !row->flags.has_any({RowFlag::bot, RowFlag::thread_view});
-    gui_calendar_open(row->id, dates.latest, dates.earliest, dates.latest,
-                      clearable ? CalendarMode::select_days : CalendarMode::jump);
+    calwin_open(row->id, dates.latest, dates.earliest, dates.latest,
+                clearable ? CalendarMode::select_days : CalendarMode::jump);
 }
 
 void build_window() {
@@ -145,13 +145,18 @@ void register_calendar(Registry& app) {
     app.owns(state);
     app.on_build(Rank::dialog_window, build_window);
     app.on_id(RID_CALENDAR_RESULT, jump_to_day);
-    app.on_id(RID_CALENDAR_BUTTONS, press_button);
+    app.on_id(RID_CALENDAR_BUTTONS, calwin_result);
     app.on_id(RID_CALENDAR_RANGE_CHANGED, update_buttons);
     app.on_id(RID_MENU_JUMP_TO_DATE, open_for_current_chat);
-    app.on_shutdown(Rank::close_windows, [] { close_dialog(state.window); });
+    app.on_shutdown(Rank::close_windows, calwin_close);
 }
 
-void gui_calendar_open(DialogIndex chat, UnixTime initial, UnixTime earliest, UnixTime latest, CalendarMode mode) {
+void calwin_close() {
+    close_dialog(state.window);
+    state.chat = no_dialog;
+}
+
+void calwin_open(DialogIndex chat, UnixTime initial, UnixTime earliest, UnixTime latest, CalendarMode mode) {
     if (chat == no_dialog)
         return;
     state.chat = chat;

@@ -13,4 +13,6 @@ void register_calendar(Registry& app);
 enum class CalendarMode { jump, select_days };
 
 /// Times of 0: today for `initial`, no bound for the others.
-void gui_calendar_open(DialogIndex chat, UnixTime initial, UnixTime earliest, UnixTime latest, CalendarMode mode);
+void calwin_open(DialogIndex chat, UnixTime initial, UnixTime earliest, UnixTime latest, CalendarMode mode);
+
+void calwin_close();
