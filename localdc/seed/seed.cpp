@@ -35,6 +35,13 @@ constexpr std::pair<std::string_view, std::string_view> raven_stickers[] = {
     {"raven_cool", "😎"},  {"raven_sad", "😢"},   {"raven_sleepy", "😴"},
 };
 
+constexpr std::pair<std::string_view, std::string_view> gif_loops[] = {
+    {"loop_ball", "bouncing ball.gif"},
+    {"loop_square", "spinning square.gif"},
+    {"loop_flag", "waving flag.gif"},
+    {"loop_sun", "rising sun.gif"},
+};
+
 void add_people(Story& story, Cast& cast) {
     World& world = story.world;
     for (const Person& person : people) {
@@ -97,8 +104,33 @@ void add_stickers(World& world, Cast& cast) {
     Json header = make("stickerSet", reference);
     header.update({{"title", "Little Raven"}, {"short_name", "littleraven"}});
     world.sticker_sets[set] = {std::move(header), cast.stickers};
+
+    // The service's icons for forum topics, which no account installs.
+    const Id topic_icons = ++world.last_id;
+    Json icons_header = make("stickerSet", {{"id", topic_icons}, {"access_hash", access_hash_of(topic_icons)}});
+    icons_header.update({{"title", "Topic Icons"}, {"short_name", "topicicons"}, {"emojis", true}});
+    world.sticker_sets[topic_icons] = {std::move(icons_header), cast.stickers};
     for (const Id account : {cast.me, cast.sam, cast.noor})
         world.users.at(account).settings["sticker_sets"] = Json::array({set});
+}
+
+/// The bot that the configuration names for GIF searches, and the loops it finds by their file names.
+void add_gif_bot(World& world) {
+    world.add_user({{"first_name", "GIF Search"},
+                    {"username", "gif"},
+                    {"bot", true},
+                    {"bot_nochats", true},
+                    {"bot_info_version", 1},
+                    {"bot_inline_placeholder", "Search GIFs"}});
+    for (const auto& [asset, file_name] : gif_loops) {
+        const std::vector<Picture> sizes = asset_pictures(asset);
+        const Json attributes = Json::array({
+            make("documentAttributeImageSize", {{"w", sizes.back().width}, {"h", sizes.back().height}}),
+            make("documentAttributeAnimated"),
+            make("documentAttributeFilename", {{"file_name", file_name}}),
+        });
+        world.add_document(sizes.back().bytes, "image/gif", attributes, std::span(sizes).first(1));
+    }
 }
 
 void add_folder(User& user, std::string_view title, Json rules) {
@@ -138,6 +170,7 @@ void seed_world(World& world) {
     tell_private_chats(story, cast);
     story.at(5h);
     arrange_chat_list(world, cast);
+    add_gif_bot(world);
 }
 
 } // namespace localdc

@@ -1,6 +1,7 @@
 #include "gui/features/features.h"
 
 #include "gui/features/admin_log/admin_log.h"
+#include "gui/features/calendar/calendar_window.h"
 #include "gui/features/calls/calls.h"
 #include "gui/features/chat_picker/chat_picker.h"
 #include "gui/features/chat_search/chat_search.h"
@@ -25,11 +26,13 @@
 #include "gui/features/pinned/pinned.h"
 #include "gui/features/reactions/reactions.h"
 #include "gui/features/session/session.h"
+#include "gui/features/settings/settings.h"
 #include "gui/features/shared_media/shared_media.h"
 #include "gui/features/poll/poll.h"
 #include "gui/features/shell/shell.h"
 #include "gui/features/shortcuts/shortcuts.h"
 #include "gui/features/side_menu/side_menu.h"
+#include "gui/features/topics/topics.h"
 
 void register_features(Registry& app) {
     register_shell(app);
@@ -51,6 +54,8 @@ void register_features(Registry& app) {
     register_contacts(app);
     register_calls(app);
     register_join(app);
+    register_calendar(app);
+    register_topics(app);
     register_files(app);
     register_service_links(app);
     register_reactions(app);
@@ -62,4 +67,5 @@ void register_features(Registry& app) {
     register_invite_links(app);
     register_create_chat(app);
     register_poll_window(app);
+    register_settings(app);
 }

@@ -97,6 +97,8 @@ TEST_F(FoldersTest, CreatesRenamesReordersAndDeletesAFolder) {
     const std::vector<int32_t> order = server.requests("messages.updateDialogFiltersOrder").front().body["order"];
     ASSERT_GE(order.size(), 2U);
     EXPECT_EQ(order[order.size() - 2], id);
+    // The window shows the new order once the service has sent the folders again.
+    await([&] { return over_chat_view("Trails 2026").y < over_chat_view("Outdoors").y; });
 
     open_editor("Trails 2026");
     meanwhile([this] { press_key(RAWKEY_RETURN); });

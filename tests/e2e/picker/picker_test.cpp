@@ -2,6 +2,8 @@
 #include "gui/draw/glyph_button.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/windows/picker/picker_data.h"
+#include "localdc/accounts.h"
+#include "localdc/seed/assets.h"
 #include "platform/desktop/input.h"
 
 namespace {
@@ -39,14 +41,35 @@ protected:
         return {box.x + 1 + slot * pitch + pitch / 2, box.bottom() - 1 - pitch / 2};
     }
 
-    /// A step of the picker's loop that waits until `ready` holds.
+    /// A step of the picker's loop that waits until `ready` holds; the steps keep their order.
     void when(std::function<bool()> ready, std::function<void()> action) {
-        meanwhile([this, ready, action] {
-            if (!ready())
-                return when(ready, action);
-            action();
-        });
+        m_script.push_back({std::move(ready), std::move(action)});
+        schedule_script();
     }
+
+    void schedule_script() {
+        if (!std::exchange(m_script_scheduled, true))
+            meanwhile([this] { run_script(); });
+    }
+
+    void run_script() {
+        m_script_scheduled = false;
+        if (!m_script.empty() && m_script.front().ready()) {
+            const std::function<void()> action = std::move(m_script.front().action);
+            m_script.pop_front();
+            action();
+        }
+        if (!m_script.empty())
+            schedule_script();
+    }
+
+    bool m_script_scheduled = false;
+
+    struct ScriptStep {
+        std::function<bool()> ready;
+        std::function<void()> action;
+    };
+    std::deque<ScriptStep> m_script;
     void then(std::function<void()> action) {
         when([] { return true; }, std::move(action));
     }
@@ -55,6 +78,12 @@ protected:
     }
 
     void open_picker() { click(main_window().emoji_button); }
+
+    bool picker_is_open() {
+        return std::ranges::any_of(desktop().windows(), [](const host::HeadlessWindow* window) {
+            return window->options().kind == host::WindowKind::popup && window->is_visible();
+        });
+    }
 
     std::vector<localdc::Json> sams_view(size_t count) {
         const auto world = server.world();
@@ -65,23 +94,11 @@ protected:
         return contents;
     }
 
-    /// GIFs that any bot finds by their names.
-    void add_gifs(int count) {
-        const auto world = server.world();
-        for (int index = 0; index < count; ++index) {
-            const Json attributes = Json::array(
-                {make("documentAttributeAnimated"),
-                 make("documentAttributeVideo", {{"duration", 2}, {"w", 320 + index}, {"h", 240}}),
-                 make("documentAttributeFilename", {{"file_name", "dancing cat " + std::to_string(index) + ".mp4"}})});
-            world->add_document(std::string(64, static_cast<char>(index)), "video/mp4", attributes);
-        }
-    }
-
     /// A set that nobody has installed.
     void add_owl_set() {
         const auto world = server.world();
         const localdc::Id set = ++world->last_id;
-        const Json reference = make("inputStickerSetID", {{"id", set}, {"access_hash", 7'777}});
+        const Json reference = make("inputStickerSetID", {{"id", set}, {"access_hash", localdc::access_hash_of(set)}});
         std::vector<localdc::Id> stickers;
         for (int index = 0; index < 3; ++index) {
             const Json attributes =
@@ -92,6 +109,26 @@ protected:
         Json header = make("stickerSet", reference);
         header.update({{"title", "Night Owls"}, {"short_name", "nightowls"}});
         world->sticker_sets[set] = {std::move(header), stickers};
+    }
+
+    /// More GIFs of one name than the bot's first page holds, each a copy of a seeded loop.
+    std::vector<localdc::Id> add_kites(int count) {
+        const std::vector<localdc::Picture> sizes = localdc::asset_pictures("loop_flag");
+        const auto world = server.world();
+        std::vector<localdc::Id> kites;
+        for (int index = 0; index < count; ++index) {
+            const Json attributes = Json::array(
+                {make("documentAttributeImageSize", {{"w", sizes.back().width}, {"h", sizes.back().height}}),
+                 make("documentAttributeAnimated"),
+                 make("documentAttributeFilename", {{"file_name", "kite " + std::to_string(index) + ".gif"}})});
+            kites.push_back(
+                world->add_document(sizes.back().bytes, "image/gif", attributes, std::span(sizes).first(1)));
+        }
+        return kites;
+    }
+    size_t found_gifs() {
+        const auto& found = picker_data().found_gifs;
+        return picker_data().gif_state == LoadState::loaded && found ? found->documents.size() : 0;
     }
 
     static constexpr int pitch = 34;
@@ -113,6 +150,78 @@ TEST_F(PickerTest, AFoundEmojiIsInsertedAndSent) {
     type("\n");
     await_request("messages.sendMessage", before + 1);
     EXPECT_THAT(server.last_request("messages.sendMessage")["message"].get<std::string>(), testing::HasSubstr("😍"));
+}
+
+TEST_F(PickerTest, AStickerOfAnInstalledSetIsSentAndTheTabIsKept) {
+    open_sam();
+    then([&] { click(tab(1)); });
+    when([&] { return picker_data().installed != nullptr; }, [&] { click(bottom_slot(2)); });
+    when([&] { return picker_set_stickers(0) != nullptr; }, [&] { screenshot("picker_stickers"); });
+    then([&] { click(sticker_cell(0)); });
+    open_picker();
+    await_request("messages.sendMedia");
+    EXPECT_EQ(server.last_request("messages.sendMedia")["media"]["_"], "inputMediaDocument");
+    await([&] { return sams_view(1).back()["media"]["_"] == "messageMediaDocument"; });
+
+    when([&] { return picker_is_open() && shows("Search sticker sets"); }, [&] { close_picker(); });
+    open_picker();
+    EXPECT_EQ(server.requests("messages.getStickerSet").size(), 1U) << "the stickers were kept";
+}
+
+TEST_F(PickerTest, ASetIsFoundAndInstalledAfterAFailedTry) {
+    add_owl_set();
+    server.on("messages.installStickerSet", [](const localdc::Request&) -> Json {
+        throw localdc::RpcError{400, "STICKERSET_INVALID"};
+    });
+    open_sam();
+    then([&] { click(tab(1)); });
+    then([&] { click(search_field()); });
+    then([&] { type("owl\n"); });
+    when([&] { return shows("Night Owls") && shows("Add"); }, [&] { screenshot("picker_found_sets"); });
+    then([&] { click("Add"); });
+    when(
+        [&] { return server.requests("messages.installStickerSet").size() == 1 && picker_data().pending_install == 0; },
+        [&] { server.restore("messages.installStickerSet"); });
+    then([&] { click("Add"); });
+    when(
+        [&] { return server.requests("messages.installStickerSet").size() == 2 && picker_data().pending_install == 0; },
+        [&] { screenshot("picker_set_added"); });
+    close_picker();
+    open_picker();
+    EXPECT_EQ(server.requests("messages.installStickerSet").size(), 2U);
+    EXPECT_EQ(server.world()->users.at(robin).settings["sticker_sets"].size(), 2U);
+    server.take_violations();
+}
+
+TEST_F(PickerTest, AGifSearchPagesOnScrollingAndAFoundGifIsSent) {
+    const std::vector<localdc::Id> kites = add_kites(60);
+    open_sam();
+    then([&] { click(tab(2)); });
+    then([&] { click(search_field()); });
+    then([&] { type("kite\n"); });
+    when([&] { return found_gifs() == 50; },
+         [&] {
+             screenshot("picker_gifs_found");
+             EXPECT_EQ(server.requests("messages.getInlineBotResults").size(), 1U) << "no page before scrolling";
+             wheel(picker_box().center(), 30);
+         });
+    when([&] { return found_gifs() == 60; }, [&] { wheel(picker_box().center(), -30); });
+    then([&] {
+        const Rect box = picker_box();
+        click(Point{box.x + 30, box.y + content_top + 30});
+    });
+    open_picker();
+
+    const auto searches = server.requests("messages.getInlineBotResults");
+    ASSERT_EQ(searches.size(), 2U);
+    EXPECT_EQ(searches[0].body["query"], "kite");
+    EXPECT_EQ(searches[0].body["offset"], "");
+    EXPECT_EQ(searches[1].body["offset"], std::to_string(kites[50]));
+    const auto bot = searches[1].body["bot"]["user_id"].get<localdc::Id>();
+    EXPECT_EQ(server.world()->users.at(bot).profile["username"], "gif");
+    await_request("messages.sendMedia");
+    await([&] { return sams_view(1).back()["media"]["_"] == "messageMediaDocument"; });
+    EXPECT_EQ(sams_view(1).back()["media"]["document"]["id"], kites[0]);
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
-#include "gui/features/contacts/contacts.h"
 #include "gui/features/chat_picker/picker_state.h"
+#include "gui/features/contacts/contacts.h"
 #include "texts/chat_picker.h"
 
 namespace {

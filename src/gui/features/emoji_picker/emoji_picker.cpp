@@ -37,9 +37,9 @@ void connect_button() {
 } // namespace
 
 void register_emoji_picker(Registry& app) {
-    app.owns(picker_data());
+    app.on_exit(Rank::any, emojiwin_free);
     app.on_build(Rank::main_window_parts, connect_button);
     app.on_id(RID_EMOJI_BUTTON, open_for_message);
     for (const WorkerCode code : {WEVT_STICKER_SETS, WEVT_SAVED_GIFS, WEVT_STICKER_SEARCH_SETS})
-        app.on_event(code, [](WorkerMsg& event) { picker_take_event(event); });
+        app.on_event(code, [](WorkerMsg& event) { emojiwin_reply(event); });
 }

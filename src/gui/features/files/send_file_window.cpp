@@ -257,7 +257,7 @@ void gui_sendfile_send() {
 
 // The ways that files reach the window
 
-void take_dropped_files(const mui::AppMessage* message) {
+void gui_appmessage_hook(const mui::AppMessage* message) {
     if (!message)
         return;
     for (const std::string& path : message->paths) {
@@ -324,7 +324,7 @@ void listen_for_files() {
     for (mui::Area* target : {static_cast<mui::Area*>(window.chat_view), static_cast<mui::Area*>(window.message_field),
                               static_cast<mui::Area*>(window.chat_header)}) {
         if (target)
-            target->on(MUIA_AppMessage, take_dropped_files);
+            target->on(MUIA_AppMessage, gui_appmessage_hook);
     }
     window.message_field->on(MUIA_TextEdit_PastedImage, raises(RID_IMAGE_PASTED));
     window.attach_button->on(MUIA_Pressed, false, raises(RID_ATTACH_BUTTON));

@@ -77,7 +77,7 @@ std::string title_of(PeerKey peer) {
     return "?";
 }
 
-void fill_list() {
+void gui_fill_folder_chats() {
     ListPanel& list = *state.list;
     list.set(MUIA_ListPanel_Quiet, true);
     list.call(MUIM_ListPanel_Clear);
@@ -165,7 +165,7 @@ void take_chosen(FolderChoice choice, std::span<const PeerKey> peers) {
             std::erase(chats.included, peer);
         }
     }
-    fill_list();
+    gui_fill_folder_chats();
 }
 
 void use_row() {
@@ -189,7 +189,7 @@ void use_row() {
         } else {
             std::erase(state.chats.excluded, row.peer);
         }
-        fill_list();
+        gui_fill_folder_chats();
         break;
     case EditRow::Kind::add_included:
         choose_chats(FolderChoice::included);
@@ -206,7 +206,7 @@ void message(TextId title, std::string_view text) {
     Requester_Message(state.window, {}, cat_text(title), cat_text(Text::button_ok), "%s", text);
 }
 
-FolderEdit edited_folder(std::string_view name) {
+FolderEdit gui_folder_record_from_editor(std::string_view name) {
     FolderEdit folder{.id = state.folder_id, .flags = state.flags, .title = name, .chats = state.chats};
     const int32_t icon = state.icon_row->get(MUIA_FolderTabs_Tabs);
     folder.icon = icon == state.opening_icon || icon < 0 ? FolderIcon::unchanged : static_cast<FolderIcon>(icon);
@@ -227,7 +227,7 @@ void save() {
     }
     if (!gui_folder_fits(ChatFolder{.cut = state.cut}, state.chats, state.window))
         return;
-    gui_save_folder(edited_folder(name));
+    gui_save_folder(gui_folder_record_from_editor(name));
     close_dialog(state.window);
 }
 
@@ -275,12 +275,12 @@ void register_folder_editor(Registry& app) {
     app.on_build(Rank::dialog_window, build_window);
     app.on_id(RID_FOLDER_EDIT_ROW, use_row);
     app.on_id(RID_FOLDER_EDIT_BUTTONS, press_button);
-    app.on(edit_folder, [](int32_t index) { gui_folder_editor_open(index); });
+    app.on(edit_folder, [](int32_t index) { gui_open_folder_editor(index); });
     app.on(folder_chats_chosen, take_chosen);
     app.on_shutdown(Rank::close_windows, [] { close_dialog(state.window); });
 }
 
-void gui_folder_editor_open(std::optional<int32_t> index) {
+void gui_open_folder_editor(std::optional<int32_t> index) {
     const ChatFolder* folder = index ? folder_at(*index) : nullptr;
     if (index && (!folder || !is_custom_folder(*folder)))
         return;
@@ -295,6 +295,6 @@ void gui_folder_editor_open(std::optional<int32_t> index) {
     state.name_field->set(MUIA_String_Contents, name);
     state.icon_row->set_quietly(MUIA_FolderTabs_Tabs, state.opening_icon);
     state.buttons->set(MUIA_PanelButton_DisabledMask, folder ? 0u : 1u << to_underlying(Button::remove));
-    fill_list();
+    gui_fill_folder_chats();
     open_dialog(state.window, state.name_field);
 }

@@ -33,7 +33,7 @@ std::string count_text(const ChatFolder& folder) {
     return cat_format(Text::n_chats, chats);
 }
 
-void fill_list() {
+void gui_fill_folder_list() {
     ListPanel& list = *state.list;
     list.set(MUIA_ListPanel_Quiet, true);
     list.call(MUIM_ListPanel_Clear);
@@ -83,14 +83,14 @@ void use_row() {
     const int32_t row = state.list->get(MUIA_ListPanel_EventEntry);
     const ListEvent event = state.list->get(MUIA_ListPanel_EventKind);
     if (row == 0) {
-        gui_folder_editor_open(std::nullopt);
+        gui_open_folder_editor(std::nullopt);
         return;
     }
     if (row < 0 || row >= std::ssize(state.row_folders) || state.row_folders[row] == not_a_folder)
         return;
     const int32_t folder = state.row_folders[row];
     if (event == ListEvent::entry)
-        gui_folder_editor_open(folder);
+        gui_open_folder_editor(folder);
     else if (event == ListEvent::up_button)
         move_folder(folder, -1);
     else if (event == ListEvent::down_button)
@@ -105,7 +105,7 @@ void build_window() {
 }
 
 void open_window() {
-    fill_list();
+    gui_fill_folder_list();
     open_dialog(state.window);
 }
 
@@ -119,7 +119,7 @@ void register_folders_window(Registry& app) {
     app.on(edit_folders, open_window);
     app.on(folders_changed, [] {
         if (is_open(state.window))
-            fill_list();
+            gui_fill_folder_list();
     });
     app.on_shutdown(Rank::close_windows, [] { close_dialog(state.window); });
 }

@@ -22,7 +22,7 @@ void register_folder_editor(Registry& app);
 int32_t folder_icon_index(const ChatFolder& folder);
 
 /// Nothing for a new folder.
-void gui_folder_editor_open(std::optional<int32_t> index);
+void gui_open_folder_editor(std::optional<int32_t> index);
 
 /// Says so over `over` when the folder cannot be saved whole.
 bool gui_folder_fits(const ChatFolder& before, const FolderChats& after, mui::Window* over);

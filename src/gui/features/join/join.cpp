@@ -128,7 +128,7 @@ std::string window_title(std::string_view title) {
     return plain;
 }
 
-void close_window() {
+void joinwin_close() {
     state.open = false;
     close_dialog(state.window);
 }
@@ -139,7 +139,7 @@ void press_button() {
         const bool is_group = !state.invite.flags.has(InviteFlag::broadcast);
         gui_send_cmd1(WCMD_IMPORT_INVITE, is_group ? 1 : 0, state.invite.hash.view());
     }
-    close_window();
+    joinwin_close();
 }
 
 void take_invite(WorkerMsg& event) {
@@ -152,7 +152,7 @@ void take_invite(WorkerMsg& event) {
     // Paid invitations go through a payment form instead.
     if (invite->flags.has_any({InviteFlag::paid_with_form, InviteFlag::paid_without_form}))
         return;
-    gui_joinwin_open(*invite);
+    joinwin_open(*invite);
 }
 
 void take_join_failure(WorkerMsg& event) {
@@ -182,18 +182,20 @@ void register_join(Registry& app) {
     app.owns(state);
     app.on_build(Rank::dialog_window, build_window);
     app.on_id(RID_JOIN_BUTTONS, press_button);
-    app.on_id(RID_JOIN_CLOSE, close_window);
+    app.on_id(RID_JOIN_CLOSE, joinwin_close);
     app.on_event(WEVT_INVITE_INFO, take_invite);
     app.on_event(WEVT_INVITE_JOINED, take_join_failure);
-    app.on_pictures(Rank::any, [](const PictureRefresh&) {
-        if (state.open)
-            state.list->call(MUIM_ListPanel_RedrawPictures);
-    });
-    app.on_shutdown(Rank::close_windows, close_window);
+    app.on_pictures(Rank::any, [](const PictureRefresh&) { joinwin_redraw(); });
+    app.on_shutdown(Rank::close_windows, joinwin_close);
 }
 
-void gui_joinwin_open(const InviteInfo& invite) {
-    close_window();
+void joinwin_redraw() {
+    if (state.open)
+        state.list->call(MUIM_ListPanel_RedrawPictures);
+}
+
+void joinwin_open(const InviteInfo& invite) {
+    joinwin_close();
     state.invite = invite;
     state.window->set(MUIA_Window_Title, window_title(invite.title.view()));
     fill_list();

@@ -8,4 +8,7 @@ class Registry;
 void register_join(Registry& app);
 
 /// A second invitation takes the place of the first.
-void gui_joinwin_open(const InviteInfo& invite);
+void joinwin_open(const InviteInfo& invite);
+
+/// Shows the pictures that have arrived.
+void joinwin_redraw();

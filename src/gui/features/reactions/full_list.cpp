@@ -345,6 +345,21 @@ void reactwin_remove_person(std::string_view id_text) {
     list().set(MUIA_ListPanel_Quiet, false);
 }
 
+bool reactwin_list_open() {
+    return state.list_open;
+}
+
+/// Also forgets the readers prepared for a list that never opened.
+void reactwin_close() {
+    reactwin_close_list();
+    state.prepared_readers.reset();
+}
+
+void reactwin_redraw_list(const PictureRefresh& refresh) {
+    if (state.list_open && refresh.concerns(state.list))
+        list().call(MUIM_ListPanel_RedrawPictures);
+}
+
 const ListPanel* gui_reactions_list() {
     return state.list_open ? state.list : nullptr;
 }
@@ -353,5 +368,9 @@ void register_reaction_list(Registry& app) {
     app.on_build(Rank::main_window_parts, build_list);
     app.on_event(WEVT_REACTIONS_LIST, take_page);
     app.on(chat_opened, [](DialogIndex) { close_overlay(); });
-    app.on(chat_closed, [] { close_overlay(); });
+    app.on(chat_closed, [] {
+        close_overlay();
+        reactwin_close();
+    });
+    app.on_pictures(Rank::window_pictures, reactwin_redraw_list);
 }

@@ -117,7 +117,7 @@ void first_rights() {
     member.rights_ready = true;
 }
 
-void build_options() {
+void reactwin_build_options() {
     save_rights();
     member.first_rights_row = -1;
     member.row_codes.fill(0);
@@ -295,7 +295,7 @@ void reactwin_open_member(DialogIndex dialog, int32_t msg_id, const ReactionUser
         member.default_banned |= public_chat_restrictions;
     if (state.default_banned & 0x08)
         member.default_banned |= sticker_restrictions;
-    build_options();
+    reactwin_build_options();
     if (member.supergroup_mode)
         gui_send_cmd(WCMD_USER_MESSAGES, dialog, 0, person.id_text.view());
     open_dialog(member.window);
@@ -320,19 +320,19 @@ void reactwin_option_click() {
         const ListPanelEntry* reactions_row = options().call(MUIM_ListPanel_GetEntry, row + 2);
         member.delete_msgs_checked = messages && messages->has(ListFlag::checked);
         member.delete_reactions_checked = reactions_row && reactions_row->has(ListFlag::checked);
-        return build_options();
+        return reactwin_build_options();
     }
     case RowCode::delete_messages:
         member.delete_msgs_checked = !member.delete_msgs_checked;
-        return build_options();
+        return reactwin_build_options();
     case RowCode::delete_reactions:
         member.delete_reactions_checked = !member.delete_reactions_checked;
-        return build_options();
+        return reactwin_build_options();
     case RowCode::ban:
         return toggle_checked(row, member.ban_checked);
     case RowCode::restrict_switch:
         member.restrict_mode = !member.restrict_mode;
-        build_options();
+        reactwin_build_options();
         if (member.restrict_mode)
             options().set(MUIA_ListPanel_Scroll, list_end);
         return;

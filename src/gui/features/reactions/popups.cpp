@@ -238,8 +238,8 @@ std::string longer(std::string a, std::string b) {
     return a.size() >= b.size() ? a : b;
 }
 
-void menu_add(const CVChatMsg& message, int32_t read_max_id, std::vector<PopupMenuItem>& items,
-              PopupMenuCallback& live) {
+void reactwin_menu_add(const CVChatMsg& message, int32_t read_max_id, std::vector<PopupMenuItem>& items,
+                       PopupMenuCallback& live) {
     reset_popup();
     if (state.current_dialog == no_dialog || !gui_has_worker() || message.id <= 0
         || message.flags.has(MessageFlag::service) || items.size() >= ReactionHooks::most_items)
@@ -308,7 +308,7 @@ bool take_row_code(int32_t code, const ReadDateList& answer, int32_t msg_id) {
     return false;
 }
 
-bool menu_choice(int32_t code) {
+bool reactwin_menu_choice(int32_t code) {
     if (!state.menu_item)
         return false;
     bool taken = false;
@@ -339,7 +339,7 @@ std::unique_ptr<ReadDateList> await_chip_answer(int32_t msg_id) {
     return std::move(state.menu_answer);
 }
 
-bool chip_popup(mui::Area& view, const CVChatMsg& message, int chip) {
+bool reactwin_chip_popup(mui::Area& view, const CVChatMsg& message, int chip) {
     if (state.current_dialog == no_dialog || chip < 0 || !gui_has_worker() || std::ssize(message.reactions) <= chip)
         return false;
     if (state.kind == ChatKind::user || (state.kind == ChatKind::supergroup && state.chat_flags.has(RowFlag::broadcast))
@@ -388,9 +388,9 @@ bool chip_popup(mui::Area& view, const CVChatMsg& message, int chip) {
 }
 
 void install_hooks() {
-    main_window().chat_view->set(
-        MUIA_ChatView_ReactionHooks,
-        ReactionHooks{.add_items = menu_add, .take_choice = menu_choice, .chip_popup = chip_popup});
+    main_window().chat_view->set(MUIA_ChatView_ReactionHooks, ReactionHooks{.add_items = reactwin_menu_add,
+                                                                            .take_choice = reactwin_menu_choice,
+                                                                            .chip_popup = reactwin_chip_popup});
 }
 
 } // namespace

@@ -25,7 +25,7 @@ void take_row(const ChatListRow& row) {
     state.member_count = row.member_count;
 }
 
-void set_chat(DialogIndex chat) {
+void reactwin_set_chat(DialogIndex chat) {
     const ChatListRow* row = chat == no_dialog ? nullptr : gui_chat_row(chat);
     state.current_dialog = row ? chat : no_dialog;
     state.kind = row ? kind_of(*row) : ChatKind::none;
@@ -37,7 +37,7 @@ void set_chat(DialogIndex chat) {
         reactwin_close_member();
 }
 
-void update_chat(DialogIndex chat) {
+void reactwin_update_chat(DialogIndex chat) {
     if (chat != state.current_dialog || chat == no_dialog)
         return;
     if (const ChatListRow* row = gui_chat_row(chat)) {
@@ -53,7 +53,7 @@ bool has(uint32_t bits, ReactAction action) {
 }
 
 /// Each bit once, in a fixed order, however many clicks came between two passes.
-void handle_actions() {
+void reactwin_handle() {
     const uint32_t bits = std::exchange(state.pending, 0);
     if (has(bits, ReactAction::open_list) && reactwin_open_list())
         reactions_list_shown();
@@ -100,10 +100,10 @@ void reactions_post(ReactAction action) {
 
 void register_reactions(Registry& app) {
     app.owns(state);
-    app.on(chat_opened, set_chat);
-    app.on(chat_closed, [] { set_chat(no_dialog); });
-    app.on(chat_row_updated, update_chat);
-    app.on_id(RID_REACTIONS_ACTION, handle_actions);
+    app.on(chat_opened, reactwin_set_chat);
+    app.on(chat_closed, [] { reactwin_set_chat(no_dialog); });
+    app.on(chat_row_updated, reactwin_update_chat);
+    app.on_id(RID_REACTIONS_ACTION, reactwin_handle);
     register_reaction_popups(app);
     register_reaction_list(app);
     register_member_actions(app);

@@ -55,7 +55,7 @@ void request_page() {
         gui_send_cmd(WCMD_MEDIA_LIST, state.chat, to_underlying(*state.shown), format_text("%ld", state.offset_id));
 }
 
-void add_row(const ListRow& row, RowTarget target = {}) {
+void gui_media_list_add(const ListRow& row, RowTarget target = {}) {
     const int32_t index = panel().call(MUIM_ListPanel_AddEntry, row);
     if (index < 0 || static_cast<size_t>(index) >= most_rows)
         return;
@@ -71,7 +71,7 @@ void add_month_header(UnixTime date) {
         return;
     state.last_month = month;
     const std::string title = time_format_date("%B %Y", time_days_from_civil({day.year, day.month, 1}));
-    add_row(header_row(title, HeaderFlag::title));
+    gui_media_list_add(header_row(title, HeaderFlag::title));
 }
 
 std::string size_text(int32_t size) {
@@ -87,32 +87,34 @@ void add_item(const MediaListItem& item) {
     case MediaTab::videos:
     case MediaTab::gifs: {
         const std::string label = item.duration > 0 ? format_minutes(item.duration) : std::string();
-        add_row({.kind = ListKind::tile, .data = item.photo_key ? item.photo_key : item.thumbnail_key, .text = label},
-                std::move(target));
+        gui_media_list_add(
+            {.kind = ListKind::tile, .data = item.photo_key ? item.photo_key : item.thumbnail_key, .text = label},
+            std::move(target));
         break;
     }
     case MediaTab::links: {
         target.link = item.link.str();
         const std::string details = format_text("%s|%s", item.text.view(), item.link.view());
-        add_row({.kind = ListKind::link,
-                 .data = item.photo_key,
-                 .text = item.title.empty() ? item.link : item.title,
-                 .text2 = details},
-                std::move(target));
+        gui_media_list_add({.kind = ListKind::link,
+                            .data = item.photo_key,
+                            .text = item.title.empty() ? item.link : item.title,
+                            .text2 = details},
+                           std::move(target));
         break;
     }
     case MediaTab::polls:
-        add_row({.kind = ListKind::action, .value = Icon::poll, .text = item.title, .text2 = date}, std::move(target));
+        gui_media_list_add({.kind = ListKind::action, .value = Icon::poll, .text = item.title, .text2 = date},
+                           std::move(target));
         break;
     default: {
         const bool audio = *state.shown != MediaTab::files;
         const std::string details = format_text("%s|%s", size_text(item.size), date);
-        add_row({.kind = ListKind::file,
-                 .data = item.thumbnail_key,
-                 .flags = audio ? FileFlag::audio : 0,
-                 .text = item.title,
-                 .text2 = details},
-                std::move(target));
+        gui_media_list_add({.kind = ListKind::file,
+                            .data = item.thumbnail_key,
+                            .flags = audio ? FileFlag::audio : 0,
+                            .text = item.title,
+                            .text2 = details},
+                           std::move(target));
         break;
     }
     }

@@ -13,8 +13,7 @@ constexpr std::pair<std::string_view, TextId> error_texts[] = {
     {"PHONE_NUMBER_INVALID", Text::login_invalid_phone},  {"PHONE_NUMBER_FLOOD", Text::login_too_many_tries},
     {"PHONE_PASSWORD_FLOOD", Text::login_too_many_tries}, {"PHONE_NUMBER_BANNED", Text::login_phone_banned},
     {"PHONE_CODE_INVALID", Text::login_invalid_code},     {"PHONE_CODE_EMPTY", Text::login_invalid_code},
-    {"PHONE_CODE_EXPIRED", Text::login_code_expired},
-    {stored_login_unreadable, Text::login_stored_unreadable},
+    {"PHONE_CODE_EXPIRED", Text::login_code_expired},     {stored_login_unreadable, Text::login_stored_unreadable},
 };
 
 /// The name itself when there are no better words.

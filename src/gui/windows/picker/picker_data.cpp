@@ -136,7 +136,7 @@ PickerData& picker_data() {
     return data;
 }
 
-bool picker_take_event(WorkerMsg& event) {
+bool emojiwin_reply(WorkerMsg& event) {
     switch (event.code) {
     case WEVT_STICKER_SETS:
         take_installed(event);
@@ -165,6 +165,10 @@ bool picker_is_installed(const StickerSetRow& set) {
 
 const StickerDocList* picker_set_stickers(size_t row) {
     return row < data.set_stickers.size() ? data.set_stickers[row].get() : nullptr;
+}
+
+void emojiwin_free() {
+    data = {};
 }
 
 void picker_forget_failures() {

@@ -47,7 +47,7 @@ struct PickerData {
 PickerData& picker_data();
 
 /// The answers of the worker; true when the event was one of them.
-bool picker_take_event(WorkerMsg& event);
+bool emojiwin_reply(WorkerMsg& event);
 
 void picker_request(StickerOp operation, const StickerRequest& request = {});
 
@@ -55,6 +55,9 @@ void picker_request(StickerOp operation, const StickerRequest& request = {});
 bool picker_is_installed(const StickerSetRow& set);
 /// The stickers of an installed set; null while they are not loaded.
 const StickerDocList* picker_set_stickers(size_t row);
+
+/// Forgets everything, as at the end of the program.
+void emojiwin_free();
 
 /// At the next opening lists that failed are asked for again.
 void picker_forget_failures();

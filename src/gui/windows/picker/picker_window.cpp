@@ -79,7 +79,7 @@ public:
             picker_forget_failures();
         const Rect box{corner.x - m_width, corner.y - m_height, m_width, m_height};
         m_window = m_context.open_window(box);
-        serve_port();
+        gui_picker_port_handler();
         if (m_tab == Tab::emoji)
             m_scroll = std::min(m_scroll, scroll_max());
         draw();
@@ -99,7 +99,7 @@ private:
                 return;
             std::optional<IntuiMessage> message = m_context.wait_for_message_or(m_pump.signal());
             if (!message) {
-                if (serve_port())
+                if (gui_picker_port_handler())
                     m_redraw = true;
             } else {
                 handle(*message);
@@ -114,10 +114,10 @@ private:
     }
 
     /// The picker's events and the pictures; the rest waits for the main loop.
-    bool serve_port() {
+    bool gui_picker_port_handler() {
         bool changed = false;
         m_pump.serve([&](WorkerMsg& event) {
-            if (picker_take_event(event)) {
+            if (emojiwin_reply(event)) {
                 changed = true;
                 return true;
             }

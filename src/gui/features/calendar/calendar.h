@@ -1,0 +1,78 @@
+#pragma once
+
+// A month of days to choose one day, or a range of days, from.
+
+#include "core/time.h"
+#include "gui/draw/themed.h"
+
+#include <limits>
+#include <optional>
+
+/// The chosen day. Set when a day is clicked outside range mode; notified every time.
+inline constexpr mui::Attribute<int32_t> MUIA_Calendar_Day{0xC3560B01};
+/// Counter: the range was chosen anew.
+inline constexpr mui::Attribute<int32_t> MUIA_Calendar_RangeChanged{0xC3560B02};
+
+struct DayRange {
+    DayNumber first = 0;
+    DayNumber last = 0;
+
+    int32_t days() const { return last - first + 1; }
+};
+
+class Calendar : public ThemedArea {
+public:
+    static constexpr DayNumber unbounded_before = std::numeric_limits<int32_t>::min() + 1;
+    static constexpr DayNumber unbounded_after = std::numeric_limits<int32_t>::max();
+
+    Calendar();
+
+    void dispatch(mui::Request& request) override;
+
+    /// Shows the month of `shown`, marks it, and keeps every choice within `earliest` and `latest`.
+    void reset(DayNumber shown, DayNumber earliest, DayNumber latest, int first_weekday);
+    void set_range_mode(bool on);
+    bool in_range_mode() const { return m_range_mode; }
+    std::optional<DayRange> range() const { return m_range; }
+
+    /// The month as year * 12 + month - 1.
+    static int32_t month_of(DayNumber day);
+    static DayNumber first_day_of(int32_t month);
+
+protected:
+    void ask_min_max(mui::MinMax& size) override;
+    void draw(mui::DrawKind kind) override;
+    mui::EventResult handle_event(const IntuiMessage& message) override;
+
+private:
+    struct Geometry {
+        Rect header;
+        int x0 = 0;
+        int column = 0;
+        int grid_top = 0;
+        int row_height = 0;
+        int circle = 0;
+    };
+
+    Geometry geometry() const;
+    DayNumber grid_start() const;
+    std::optional<DayNumber> day_at(Point point) const;
+    bool may_go_back() const;
+    bool may_go_on() const;
+    void show_month(int32_t month);
+    void choose(DayNumber day, bool extend);
+    void extend_range(DayNumber day);
+
+    int32_t m_month = 0;
+    DayNumber m_earliest = unbounded_before;
+    DayNumber m_latest = unbounded_after;
+    DayNumber m_highlighted = 0;
+    DayNumber m_chosen = 0;
+    int m_first_weekday = 1;
+    bool m_range_mode = false;
+    bool m_dragging = false;
+    bool m_completing = false; ///< The next click ends the range that the last one began.
+    DayNumber m_anchor = 0;
+    std::optional<DayRange> m_range;
+    int32_t m_range_changes = 0;
+};

@@ -1,0 +1,264 @@
+#include "gui/features/topics/topics.h"
+
+#include "gui/features/topics/parts.h"
+#include "gui/widgets/popups/popup_menu.h"
+
+#include "base/ascii.h"
+#include "core/text_encoding.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/chat/list/chat_list.h"
+#include "gui/features/chats/chats.h"
+#include "gui/features/open_chat/open_chat.h"
+#include "gui/features/shell/main_window.h"
+#include "gui/kit/window_kit.h"
+#include "gui/widgets/requesters/requesters.h"
+#include "texts/people.h"
+
+namespace {
+
+/// The letters of WCMD_TOPIC_ACTION.
+enum class TopicCommand : char {
+    mark_read = 'r',
+    close = 'c',
+    reopen = 'o',
+    pin = 'p',
+    unpin = 'u',
+    mute = 'm',
+    unmute = 'M',
+    erase = 'd',
+};
+
+/// The rc of WEVT_TOPIC_ROW.
+enum class RowCause : int32_t { listed = 0, activity = 1, setting = 2 };
+
+struct {
+    DialogIndex forum = no_dialog;
+    bool loading = false;
+    bool more = false;
+} state;
+
+ChatList& list() {
+    return *main_window().topic_list;
+}
+
+void show_panel(bool shown) {
+    show_object(main_window().topic_panel, shown);
+    show_object(main_window().chats_group, !shown);
+}
+
+void request_page(bool next) {
+    if (state.forum == no_dialog || state.loading || (next && !state.more))
+        return;
+    state.loading = gui_send_cmd(WCMD_FORUM_TOPICS, state.forum, next ? 1 : 0);
+}
+
+void open_topic(int32_t topic, int32_t message_id = 0) {
+    if (state.forum == no_dialog || topic <= 0)
+        return;
+    gui_set_forum_view_mode(state.forum, ForumView::topics);
+    gui_send_cmd(WCMD_OPEN_TOPIC, state.forum, topic, message_id != 0 ? format_text("%ld", message_id) : "");
+}
+
+void choose_topic() {
+    open_topic(list().get(MUIA_ChatList_ActiveChat));
+}
+
+void take_row(WorkerMsg& event) {
+    std::unique_ptr<ChatListRow> row = event.data.take<ChatListRow>();
+    if (!row || event.a != state.forum)
+        return;
+    row->id = row->topic_id;
+    ChatListRow* known = list().call(MUIM_ChatList_FindById, row->id);
+    const auto cause = static_cast<RowCause>(event.rc);
+    if (!known) {
+        if (cause != RowCause::setting)
+            list().call(MUIM_ChatList_AddChats, std::move(row));
+        return;
+    }
+    if (cause == RowCause::listed) {
+        *known = *row;
+    } else if (cause == RowCause::activity) {
+        known->unread_count = row->unread_count;
+        known->unread_mentions = row->unread_mentions;
+        known->top_message_id = row->top_message_id;
+        known->top_date = row->top_date;
+        known->preview = row->preview;
+        known->sender = row->sender;
+    } else {
+        known->flags2.set(RowFlag2::topic_closed, row->has(RowFlag2::topic_closed));
+        known->flags2.set(RowFlag2::topic_pinned, row->has(RowFlag2::topic_pinned));
+        known->mute_until = row->mute_until;
+        known->unread_count = row->unread_count;
+        known->unread_mentions = row->unread_mentions;
+        if (known->has(RowFlag::pinned) != row->has(RowFlag::pinned))
+            list().call(MUIM_ChatList_SetPinned, known->id, row->has(RowFlag::pinned));
+    }
+    list().call(MUIM_ChatList_UpdateChat, known->id);
+}
+
+void take_page_end(WorkerMsg& event) {
+    if (event.a != state.forum)
+        return;
+    state.loading = false;
+    state.more = event.b != 0;
+}
+
+void send_action(int32_t topic, TopicCommand command) {
+    gui_send_cmd(WCMD_TOPIC_ACTION, state.forum, topic, std::string(1, static_cast<char>(command)));
+}
+
+/// The list changes at once, before the service has answered.
+void act_on_topic() {
+    const TopicAction action = list().get(MUIA_ChatList_TopicAction);
+    const int32_t topic = list().get(MUIA_ChatList_MenuChat);
+    list().set_quietly(MUIA_ChatList_TopicAction, TopicAction::none);
+    ChatListRow* row = list().call(MUIM_ChatList_FindById, topic);
+    if (!row || state.forum == no_dialog || !gui_has_worker())
+        return;
+    switch (action) {
+    case TopicAction::toggle_pin: {
+        const bool pin = !row->has(RowFlag::pinned);
+        list().call(MUIM_ChatList_SetPinned, topic, pin);
+        return send_action(topic, pin ? TopicCommand::pin : TopicCommand::unpin);
+    }
+    case TopicAction::toggle_mute: {
+        const bool muted = row->is_muted(time_now());
+        list().call(MUIM_ChatList_SetMuteUntil, topic, muted ? UnixTime{0} : UnixTime{0x7FFFFFFF});
+        return send_action(topic, muted ? TopicCommand::unmute : TopicCommand::mute);
+    }
+    case TopicAction::mark_read:
+        row->unread_count = 0;
+        row->unread_mentions = 0;
+        list().call(MUIM_ChatList_UpdateChat, topic);
+        return send_action(topic, TopicCommand::mark_read);
+    case TopicAction::toggle_closed: {
+        const bool close = !row->has(RowFlag2::topic_closed);
+        row->flags2.set(RowFlag2::topic_closed, close);
+        list().call(MUIM_ChatList_UpdateChat, topic);
+        return send_action(topic, close ? TopicCommand::close : TopicCommand::reopen);
+    }
+    case TopicAction::delete_topic:
+        if (Requester_Message(main_window().win_main, {}, txt_to_plain(row->title.view()),
+                              cat_text(Text::buttons_delete_cancel), "%s", cat_text(Text::ask_delete_topic))
+            != 1)
+            return;
+        list().call(MUIM_ChatList_RemoveRow, topic);
+        return send_action(topic, TopicCommand::erase);
+    case TopicAction::none:
+        return;
+    }
+}
+
+enum class HeaderChoice : int32_t { create_topic = 6, as_messages = 7 };
+
+uint32_t used_colors() {
+    uint32_t colors = 0;
+    for (int32_t index = 0; const ChatListRow* row = list().call(MUIM_ChatList_GetByIndex, index); ++index)
+        colors |= topicwin_color_bit(row->topic_icon_color);
+    return colors;
+}
+
+void header_menu() {
+    const ChatListRow* forum = gui_chat_row(state.forum);
+    if (!forum || !gui_has_worker())
+        return;
+    std::vector<PopupMenuItem> menu;
+    if (forum->has(RowFlag2::can_manage_topics) || forum->has(RowFlag::creator)
+        || !forum->own_banned_rights.has(BannedRight::manage_topics))
+        menu.push_back(
+            menu_item(cat_text(Text::create_topic), Icon::discussion, HeaderChoice::create_topic, PMF_SEPARATOR));
+    menu.push_back(menu_item(cat_text(Text::view_as_messages), Icon::view_as_messages, HeaderChoice::as_messages));
+    const auto choice = static_cast<HeaderChoice>(PopupMenu_Open(*main_window().topic_header, menu));
+    if (choice == HeaderChoice::create_topic) {
+        topicwin_open(state.forum, used_colors());
+    } else if (choice == HeaderChoice::as_messages) {
+        const DialogIndex shown = state.forum;
+        gui_set_forum_view_mode(shown, ForumView::messages);
+        gui_topics_panel_hide();
+        gui_select_chat_directly(shown);
+    }
+}
+
+void back_from_sub_chat() {
+    const ChatListRow* row = gui_current_row();
+    if (!row || !row->flags.has_any({RowFlag::thread_view, RowFlag::direct_messages}) || row->parent_dialog < 0)
+        return;
+    if (gui_chat_row(row->parent_dialog))
+        main_window().chat_list->set(MUIA_ChatList_ActiveChat, row->parent_dialog);
+}
+
+/// The highlighted topic of a forum's row opens that topic at once.
+void open_topic_box() {
+    const DialogIndex forum = main_window().chat_list->get(MUIA_ChatList_TopicsChat);
+    const ChatListRow* row = gui_chat_row(forum);
+    if (!row || row->topic_previews.empty() || !gui_has_worker())
+        return;
+    const std::string_view previews = row->topic_previews.view().substr(1);
+    const int32_t first = parse_integer(previews.substr(0, previews.find_first_not_of("0123456789"))).value_or(0);
+    if (first == 0)
+        return;
+    gui_topics_panel_show(forum);
+    list().set_quietly(MUIA_ChatList_ActiveChat, first);
+    open_topic(first);
+}
+
+void connect_panel() {
+    const MainWindow& window = main_window();
+    list().on(MUIA_ChatList_ActiveChat, raises(RID_TOPIC_CHOSEN));
+    list().on(MUIA_ChatList_NeedMore, true, raises(RID_TOPICS_MORE));
+    list().on(MUIA_ChatList_TopicAction, raises(RID_TOPIC_MENU_ACTION));
+    window.topic_header->on(MUIA_ChatList_BackClicked, raises(RID_TOPICS_BACK));
+    window.topic_header->on(MUIA_ChatList_MenuClicked, raises(RID_TOPICS_MENU));
+    window.chat_header->on(MUIA_ChatList_BackClicked, raises(RID_CHAT_HEADER_BACK));
+    window.chat_list->on(MUIA_ChatList_ShowTopics, raises(RID_FORUM_TOPIC_BOX));
+}
+
+} // namespace
+
+void register_topics(Registry& app) {
+    app.owns(state);
+    app.on_build(Rank::main_window_parts, connect_panel);
+    app.on(forum_selected, gui_topics_panel_show);
+    app.on_id(RID_TOPIC_CHOSEN, choose_topic);
+    app.on_id(RID_TOPICS_BACK, gui_topics_panel_hide);
+    app.on_id(RID_TOPICS_MENU, header_menu);
+    app.on_id(RID_TOPICS_MORE, [] { request_page(true); });
+    app.on_id(RID_TOPIC_MENU_ACTION, act_on_topic);
+    app.on_id(RID_CHAT_HEADER_BACK, back_from_sub_chat);
+    app.on_id(RID_FORUM_TOPIC_BOX, open_topic_box);
+    app.on_event(WEVT_TOPIC_ROW, take_row);
+    register_new_topic(app);
+    app.on_event(WEVT_TOPICS_DONE, take_page_end);
+    app.on_event(WEVT_TOPIC_DELETED, [](WorkerMsg& event) {
+        if (event.a == state.forum)
+            list().call(MUIM_ChatList_RemoveRow, event.b);
+    });
+    app.on(chat_removed, [](DialogIndex chat) {
+        if (chat == state.forum)
+            gui_topics_panel_hide();
+    });
+}
+
+void gui_topics_panel_show(DialogIndex forum) {
+    const ChatListRow* row = gui_chat_row(forum);
+    if (!row)
+        return;
+    if (forum != state.forum) {
+        state = {.forum = forum};
+        list().call(MUIM_ChatList_Clear);
+        main_window().topic_header->call(MUIM_ChatList_SetProfile, std::make_unique<ChatListRow>(*row));
+        main_window().topic_header->set(MUIA_ChatList_Title, row->title.view());
+        request_page(false);
+    }
+    show_panel(true);
+}
+
+void gui_topics_panel_hide() {
+    state.forum = no_dialog;
+    show_panel(false);
+}
+
+DialogIndex gui_topics_forum() {
+    return state.forum;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+// A forum's topics, in the place of the chat list.
+
+#include "worker/protocol/chat_row.h"
+
+class Registry;
+
+void register_topics(Registry& app);
+
+/// Loads the forum's topics when it is another forum than the one shown.
+void gui_topics_panel_show(DialogIndex forum);
+void gui_topics_panel_hide();
+/// `no_dialog` while the panel is hidden.
+DialogIndex gui_topics_forum();
