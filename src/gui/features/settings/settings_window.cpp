@@ -1,5 +1,6 @@
 // The Settings window: one list, whose pages are the main page and "Privacy and Security".
 
+#include "base/format.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/features/session/session.h"
@@ -80,7 +81,10 @@ void fill_privacy_page() {
     state.rows.add(header_row(cat_text(Text::settings_security)));
     add_icon_row(Icon::padlock, Text::settings_two_step, SettingsAction::two_step);
     add_icon_row(Icon::lock, Text::local_passcode, SettingsAction::passcode, std::string(secwin_passcode_summary()));
-    add_spacer();
+    const int32_t sessions = gui_session_count();
+    add_icon_row(Icon::device_linux, Text::settings_active_sessions, SettingsAction::sessions,
+                 sessions < 0 ? std::string() : format_text("%ld", sessions));
+    state.rows.add({.kind = ListKind::note, .text = cat_text(Text::settings_sessions_note)});
     state.rows.add(header_row(cat_text(Text::settings_privacy)));
     for (const auto& [key, label] : privacy_rows) {
         const std::string summary = gui_privacy_rule_summary(key);
@@ -120,6 +124,10 @@ void click_row() {
     }
     if (row->action == SettingsAction::passcode) {
         passcode_settings_wanted();
+        return;
+    }
+    if (row->action == SettingsAction::sessions) {
+        gui_sessions_open();
         return;
     }
     if (row->action == SettingsAction::log_out) {
