@@ -10,6 +10,8 @@
 #include "worker/worker_main.h"
 
 #include <malloc.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -20,6 +22,13 @@ void reuse_large_blocks() {
     mallopt(M_ARENA_MAX, 1);
     mallopt(M_MMAP_THRESHOLD, largest_block);
     mallopt(M_TRIM_THRESHOLD, largest_block);
+}
+
+/// Passwords and keys are in memory at times; a crash must not write them to a file.
+void forbid_core_dumps() {
+    const rlimit none{0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
 }
 
 /// The program runs with bad settings too, and says in a window why it does not connect.
@@ -50,6 +59,7 @@ Ending run_on_desktop(const Arguments& arguments) {
 } // namespace
 
 int main(int count, char** words) {
+    forbid_core_dumps();
     reuse_large_blocks();
     Arguments arguments(words + (count > 0), words + count);
     const std::string program = GetProgramName(); // asked now, as an upgrade may replace the file while we run

@@ -35,6 +35,13 @@ constexpr std::pair<std::string_view, std::string_view> raven_stickers[] = {
     {"raven_cool", "😎"},  {"raven_sad", "😢"},   {"raven_sleepy", "😴"},
 };
 
+constexpr std::pair<std::string_view, std::string_view> gif_loops[] = {
+    {"loop_ball", "bouncing ball.gif"},
+    {"loop_square", "spinning square.gif"},
+    {"loop_flag", "waving flag.gif"},
+    {"loop_sun", "rising sun.gif"},
+};
+
 void add_people(Story& story, Cast& cast) {
     World& world = story.world;
     for (const Person& person : people) {
@@ -101,6 +108,25 @@ void add_stickers(World& world, Cast& cast) {
         world.users.at(account).settings["sticker_sets"] = Json::array({set});
 }
 
+/// The bot that the configuration names for GIF searches, and the loops it finds by their file names.
+void add_gif_bot(World& world) {
+    world.add_user({{"first_name", "GIF Search"},
+                    {"username", "gif"},
+                    {"bot", true},
+                    {"bot_nochats", true},
+                    {"bot_info_version", 1},
+                    {"bot_inline_placeholder", "Search GIFs"}});
+    for (const auto& [asset, file_name] : gif_loops) {
+        const std::vector<Picture> sizes = asset_pictures(asset);
+        const Json attributes = Json::array({
+            make("documentAttributeImageSize", {{"w", sizes.back().width}, {"h", sizes.back().height}}),
+            make("documentAttributeAnimated"),
+            make("documentAttributeFilename", {{"file_name", file_name}}),
+        });
+        world.add_document(sizes.back().bytes, "image/gif", attributes, std::span(sizes).first(1));
+    }
+}
+
 void add_folder(User& user, std::string_view title, Json rules) {
     rules["id"] = user.filters.size() + 1;
     rules["title"] = make("textWithEntities", {{"text", title}});
@@ -138,6 +164,7 @@ void seed_world(World& world) {
     tell_private_chats(story, cast);
     story.at(5h);
     arrange_chat_list(world, cast);
+    add_gif_bot(world);
 }
 
 } // namespace localdc

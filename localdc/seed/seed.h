@@ -21,6 +21,8 @@ void add_accounts(World& world);
 /// | "Weather Bot" | a keyboard and inline buttons |
 /// | "Flat 4B", "Tom Becker" | archived |
 /// | "Night Sky" | a public channel that we have not joined |
+///
+/// The bot "@gif", which the configuration names for GIF searches, finds four seeded loops by their file names.
 void seed_world(World& world);
 
 /// Adds people with a short chat each until the first account's main list has `total` chats.

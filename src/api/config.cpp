@@ -15,13 +15,16 @@ void keep_if_plausible(int32_t& limit, int32_t value, int32_t largest) {
         limit = value;
 }
 
-void read_size_limits(const RpcAnswer& answer) {
+constexpr size_t username_size_max = 32;
+
+void read_config(const RpcAnswer& answer) {
     TlReader reader = answer.reader();
     TlObject config{reader, TlType::Config};
     AppSettings& settings = app_settings();
     keep_if_plausible(settings.chat_size_max, config.i32(TlField::chat_size_max), plausible_chat_size_max);
     keep_if_plausible(settings.megagroup_size_max, config.i32(TlField::megagroup_size_max),
                       plausible_megagroup_size_max);
+    settings.gif_search_username = config.text(TlField::gif_search_username, username_size_max);
 }
 
 ConfigResult fetch_config(MtpConnection& connection, int32_t api_id) {
@@ -40,7 +43,7 @@ ConfigResult fetch_config(MtpConnection& connection, int32_t api_id) {
     if (answer.failed())
         return ConfigResult::no_result;
     if (answer.ctor == tl_id::config)
-        read_size_limits(answer);
+        read_config(answer);
     return ConfigResult::ok;
 }
 

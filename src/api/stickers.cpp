@@ -1,12 +1,12 @@
 #include "api/stickers.h"
 
 #include "api/call.h"
+#include "mtproto/app_settings.h"
 
 namespace {
 
 namespace set_bit = tl_flag::sticker_set;
 
-constexpr std::string_view gif_bot_username = "gif";
 constexpr size_t gif_offset_size_max = 63;
 
 constexpr Expected parsed(uint32_t ctor, uint32_t or_ctor = 0) {
@@ -41,9 +41,13 @@ ApiValue<CoveredStickerSets> read_covered_sets(const RpcAnswer& answer, const Ex
 constexpr Expected featured_sets =
     parsed(tl_id::messages_featured_stickers, tl_id::messages_featured_stickers_not_modified);
 
+/// The bot that the service's configuration names.
 ApiValue<RawInputPeer> find_gif_bot(MtpConnection& connection) {
+    const std::string_view username = app_settings().gif_search_username;
+    if (username.empty())
+        return API_ERR_EMPTY;
     TlWriter request{tl_id::contacts_resolve_username};
-    request.u32(no_flags).string(gif_bot_username);
+    request.u32(no_flags).string(username);
     return read_answer(rpc_invoke(connection, request), parsed(tl_id::contacts_resolved_peer), [](TlObject& answer) {
         const PeerEntry bot = answer.read(TlField::peer, tl_decode_peer);
         for (const TlUser& user : answer.list(TlField::users, tl_decode_user)) {

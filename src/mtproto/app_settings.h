@@ -20,6 +20,8 @@ struct AppSettings {
     // From `help.getConfig`.
     int32_t chat_size_max = 200;
     int32_t megagroup_size_max = 200'000;
+    /// The bot that GIF searches go through; none until the service names one.
+    FixedUtf8<33> gif_search_username;
 
     // From `help.getAppConfig`, under the service's own keys.
     bool app_config_fetched = false;

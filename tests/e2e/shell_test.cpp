@@ -115,21 +115,19 @@ TEST_F(ShellTest, LoggingOutAsksAndThenStartsAgainAtTheLoginPage) {
     EXPECT_FALSE(shows("Maya Lindqvist"));
 }
 
-/// With a lock page that does no more than pass on the worker's verdict.
+/// With the program's own lock page.
 class LockTest : public ShellTest {
-    void extend_program(Registry& app) override {
-        app.on_build(Rank::main_window_parts,
-                     [] { main_window_add_page(RootPage::lock, mui::vgroup(mui::make<mui::Rectangle>())); });
-        app.on(lock_page_reply, [](PinOp operation, PinResult result) {
-            if (operation != PinOp::unlock && operation != PinOp::verify)
-                return LockVerdict::not_mine;
-            return result == PinResult::done ? LockVerdict::unlocked : LockVerdict::still_locked;
-        });
-    }
-
 protected:
+    /// A passcode to be checked is typed into the lock page, as the user would.
     void send_passcode(PinOp operation, std::string_view passcode) {
-        gui_send_cmd1(WCMD_LOCAL_PIN, operation, passcode);
+        if (operation == PinOp::verify || operation == PinOp::unlock) {
+            press_shortcut('a', IEQUALIFIER_CONTROL);
+            press_key(RAWKEY_DEL);
+            type(passcode);
+            press_key(RAWKEY_RETURN);
+        } else {
+            gui_send_cmd1(WCMD_LOCAL_PASSCODE, operation, passcode);
+        }
         await_worker();
     }
 };

@@ -6,6 +6,7 @@ import sys
 from PIL import Image
 
 import figures
+import loops
 import scenes
 import voice
 
@@ -39,6 +40,11 @@ def rows():
         yield from sizes(name, figures.emblem(name), AVATAR_SIZES)
     for mood in figures.MOODS:
         yield from sizes(f"raven_{mood}", figures.raven(mood), STICKER_SIZES, "WEBP")
+
+    for name in loops.LOOPS:
+        data, first_frame = loops.animation(name)
+        yield from sizes(f"loop_{name}", first_frame, (("m", 90),))
+        yield f"loop_{name}", "", loops.WIDTH, loops.HEIGHT, data
 
     town = scenes.town_map()
     yield from sizes("map", town, (("x", 600),))

@@ -26,6 +26,7 @@
 #include "gui/features/pinned/pinned.h"
 #include "gui/features/reactions/reactions.h"
 #include "gui/features/session/session.h"
+#include "gui/features/settings/settings.h"
 #include "gui/features/shared_media/shared_media.h"
 #include "gui/features/shell/shell.h"
 #include "gui/features/shortcuts/shortcuts.h"
@@ -64,4 +65,5 @@ void register_features(Registry& app) {
     register_members(app);
     register_invite_links(app);
     register_create_chat(app);
+    register_settings(app);
 }

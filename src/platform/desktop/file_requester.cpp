@@ -13,6 +13,7 @@ std::vector<std::string> AslRequest(const FileRequest& request) {
         .file = request.initial_file.empty() ? std::string() : utf8_file_name(request.initial_file),
         .extensions = request.extensions,
         .multiple = request.multi_select,
+        .drawers_only = request.drawers_only,
         .parent = request.window ? &request.window->host_window() : nullptr,
     });
     for (std::string& path : paths)

@@ -12,6 +12,7 @@ struct FileRequest {
     std::string initial_file;
     std::vector<std::string> extensions; ///< Such as "jpg", in any case; none admits every file.
     bool multi_select = false;
+    bool drawers_only = false;
     RawWindow* window = nullptr; ///< The window to open over.
 };
 

@@ -123,6 +123,7 @@ struct FileDialog {
     std::string file;
     std::vector<std::string> extensions; ///< Without the dot; none admits every file.
     bool multiple = false;
+    bool drawers_only = false; ///< Chooses a folder in place of files.
     Window* parent = nullptr;
 };
 

@@ -46,7 +46,7 @@ void worker_local_pin(WorkerMsg& command) {
     const PinResult result = perform(operation, command.text);
     command.wipe_text();
 
-    worker_post_event(WEVT_LOCAL_PIN_DONE, {.a = operation, .rc = result});
+    worker_post_event(WEVT_LOCAL_PASSCODE_DONE, {.a = operation, .rc = result});
     if (operation != PinOp::verify && result != PinResult::wrong)
         worker_post_key_state();
     if (was_locked && store_key_loaded() && (operation == PinOp::unlock || operation == PinOp::reset))
@@ -69,5 +69,5 @@ void worker_drop_local_pin() {
 }
 
 void register_local_pin(WorkerRegistry& registry) {
-    registry.on_command(WCMD_LOCAL_PIN, worker_local_pin);
+    registry.on_command(WCMD_LOCAL_PASSCODE, worker_local_pin);
 }

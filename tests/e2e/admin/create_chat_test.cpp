@@ -43,6 +43,12 @@ TEST_F(CreateChatTest, CreatesAGroupAndOffersTheLinkToWhoCannotBeAdded) {
     click("Next");
     EXPECT_TRUE(has_window("New Group")) << "a group needs a name";
     type("Trail Crew");
+    meanwhile([&] {
+        screenshot("auto_delete");
+        click("1 day");
+        click("Save");
+    });
+    click(Point{locate("Cancel").box.right() - 14, locate("Trail Crew").box.center().y});
     screenshot("new_group");
     press_key(RAWKEY_RETURN);
     await([&] { return picker_is_open(); });
@@ -50,6 +56,7 @@ TEST_F(CreateChatTest, CreatesAGroupAndOffersTheLinkToWhoCannotBeAdded) {
     click("Jonas Weber");
     click("Create");
     await_request("messages.createChat");
+    EXPECT_EQ(server.last_request("messages.createChat").value("ttl_period", 0), 86400) << "the period chosen";
     await([&] { return has_window("Invite via Link"); });
     EXPECT_FALSE(has_window("New Group")) << "the answer closes it";
     EXPECT_TRUE(shows("Jonas Weber"));

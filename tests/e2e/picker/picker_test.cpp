@@ -3,6 +3,7 @@
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/windows/picker/picker_data.h"
 #include "localdc/accounts.h"
+#include "localdc/seed/assets.h"
 #include "platform/desktop/input.h"
 
 namespace {
@@ -110,6 +111,26 @@ protected:
         world->sticker_sets[set] = {std::move(header), stickers};
     }
 
+    /// More GIFs of one name than the bot's first page holds, each a copy of a seeded loop.
+    std::vector<localdc::Id> add_kites(int count) {
+        const std::vector<localdc::Picture> sizes = localdc::asset_pictures("loop_flag");
+        const auto world = server.world();
+        std::vector<localdc::Id> kites;
+        for (int index = 0; index < count; ++index) {
+            const Json attributes = Json::array(
+                {make("documentAttributeImageSize", {{"w", sizes.back().width}, {"h", sizes.back().height}}),
+                 make("documentAttributeAnimated"),
+                 make("documentAttributeFilename", {{"file_name", "kite " + std::to_string(index) + ".gif"}})});
+            kites.push_back(
+                world->add_document(sizes.back().bytes, "image/gif", attributes, std::span(sizes).first(1)));
+        }
+        return kites;
+    }
+    size_t found_gifs() {
+        const auto& found = picker_data().found_gifs;
+        return picker_data().gif_state == LoadState::loaded && found ? found->documents.size() : 0;
+    }
+
     static constexpr int pitch = 34;
     static constexpr int width = 10 * pitch + 12;
     static constexpr int content_top = 30 + 37 + 1;
@@ -170,6 +191,37 @@ TEST_F(PickerTest, ASetIsFoundAndInstalledAfterAFailedTry) {
     EXPECT_EQ(server.requests("messages.installStickerSet").size(), 2U);
     EXPECT_EQ(server.world()->users.at(robin).settings["sticker_sets"].size(), 2U);
     server.take_violations();
+}
+
+TEST_F(PickerTest, AGifSearchPagesOnScrollingAndAFoundGifIsSent) {
+    const std::vector<localdc::Id> kites = add_kites(60);
+    open_sam();
+    then([&] { click(tab(2)); });
+    then([&] { click(search_field()); });
+    then([&] { type("kite\n"); });
+    when([&] { return found_gifs() == 50; },
+         [&] {
+             screenshot("picker_gifs_found");
+             EXPECT_EQ(server.requests("messages.getInlineBotResults").size(), 1U) << "no page before scrolling";
+             wheel(picker_box().center(), 30);
+         });
+    when([&] { return found_gifs() == 60; }, [&] { wheel(picker_box().center(), -30); });
+    then([&] {
+        const Rect box = picker_box();
+        click(Point{box.x + 30, box.y + content_top + 30});
+    });
+    open_picker();
+
+    const auto searches = server.requests("messages.getInlineBotResults");
+    ASSERT_EQ(searches.size(), 2U);
+    EXPECT_EQ(searches[0].body["query"], "kite");
+    EXPECT_EQ(searches[0].body["offset"], "");
+    EXPECT_EQ(searches[1].body["offset"], std::to_string(kites[50]));
+    const auto bot = searches[1].body["bot"]["user_id"].get<localdc::Id>();
+    EXPECT_EQ(server.world()->users.at(bot).profile["username"], "gif");
+    await_request("messages.sendMedia");
+    await([&] { return sams_view(1).back()["media"]["_"] == "messageMediaDocument"; });
+    EXPECT_EQ(sams_view(1).back()["media"]["document"]["id"], kites[0]);
 }
 
 } // namespace

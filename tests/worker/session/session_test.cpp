@@ -50,8 +50,8 @@ protected:
     }
 
     PinResult pin(PinOp operation, std::string_view text = {}) {
-        send(WCMD_LOCAL_PIN, operation, 0, text);
-        return static_cast<PinResult>(await(WEVT_LOCAL_PIN_DONE).rc);
+        send(WCMD_LOCAL_PASSCODE, operation, 0, text);
+        return static_cast<PinResult>(await(WEVT_LOCAL_PASSCODE_DONE).rc);
     }
 
     void restart_locked() {

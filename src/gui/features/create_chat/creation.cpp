@@ -9,10 +9,12 @@
 #include "gui/features/chats/chats.h"
 #include "gui/features/create_chat/parts.h"
 #include "gui/features/side_menu/side_menu.h"
+#include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "platform/desktop/screen.h"
 #include "texts/create_chat.h"
+#include "texts/invite_links.h"
 #include "worker/protocol/message.h"
 
 #include <algorithm>
@@ -23,6 +25,11 @@ constexpr size_t longest_title = 128;
 constexpr size_t longest_description = 255;
 
 enum class Creating { nothing, group, channel };
+
+/// The auto-delete periods that a new group may have: 1 to 6 days, 1 to 3 weeks, 1 to 6 months of 31 days, a year.
+constexpr int32_t auto_delete_periods[] = {86'400,     172'800,    259'200,    345'600,   432'000,   518'400,
+                                           604'800,    1'209'600,  1'814'400,  2'678'400, 5'356'800, 8'035'200,
+                                           10'713'600, 13'392'000, 16'070'400, 31'536'000};
 
 struct {
     mui::Window* group_window = nullptr;
@@ -37,13 +44,55 @@ struct {
     PanelButton* channel_buttons = nullptr;
 
     Creating creating = Creating::nothing;
+    int32_t group_ttl = -1; ///< Not chosen: the account's own period.
 } state;
 
-std::unique_ptr<InputGroup> name_group(InputGroup*& group, TextEdit*& field, TextId label, ReturnId on_return) {
+template <typename... Extra>
+std::unique_ptr<InputGroup> name_group(InputGroup*& group, TextEdit*& field, TextId label, ReturnId on_return,
+                                       Extra&&... extra) {
     auto edit = text_field(field, 257);
     edit->on(MUIA_String_Acknowledge, raises(on_return));
     return mui::make<InputGroup>(mui::keep(group), MUIA_InputGroup_Margin(16), MUIA_InputGroup_VMargin(12),
-                                 MUIA_InputGroup_Label(cat_text(label)), std::move(edit));
+                                 MUIA_InputGroup_Label(cat_text(label)), std::forward<Extra>(extra)...,
+                                 std::move(edit));
+}
+
+/// The long name of a period: "2 days", "3 weeks", "1 month".
+std::string period_name(int32_t seconds) {
+    const int32_t days = seconds / seconds_per_day;
+    if (days < 7)
+        return format_count_text(days, Text::link_n_day, Text::link_n_days);
+    if (days < 31)
+        return format_count_text(days / 7, Text::link_n_week, Text::link_n_weeks);
+    return gui_days_period_text(days);
+}
+
+void choose_auto_delete() {
+    if (state.creating != Creating::nothing || !state.group_window)
+        return;
+    const int32_t current = std::max(state.group_ttl, 0);
+    std::vector<std::string> names;
+    for (const int32_t period : auto_delete_periods)
+        names.push_back(period_name(period));
+    int nearest = 0;
+    for (int index = 0; index < static_cast<int>(std::size(auto_delete_periods)); ++index) {
+        if (std::abs(auto_delete_periods[index] - current) < std::abs(auto_delete_periods[nearest] - current))
+            nearest = index;
+    }
+    ListQuestion question{.title = cat_text(Text::picker_auto_delete_title),
+                          .selected = nearest,
+                          .confirm = cat_text(Text::button_save),
+                          .cancel = cat_text(Text::button_cancel),
+                          .extra = current > 0 ? cat_text(Text::auto_delete_disable) : std::string_view{}};
+    for (const std::string& name : names)
+        question.items.push_back(name);
+    const int answer = Requester_ListChoiceSimple(state.group_window, question);
+    if (answer == list_choice_extra)
+        state.group_ttl = 0;
+    else if (answer >= 0 && answer < static_cast<int>(std::size(auto_delete_periods)))
+        state.group_ttl = auto_delete_periods[answer];
+    state.group_name_group->set(MUIA_InputGroup_RightIcon, state.group_ttl > 0 ? Icon::timer_on : Icon::auto_delete);
+    state.group_window->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(state.group_name));
 }
 
 void build_group_window() {
@@ -51,7 +100,9 @@ void build_group_window() {
         return;
     state.group_window =
         add_dialog({.title = Text::side_menu_new_group, .id = "CVNG", .width = 30, .close_id = RID_NEWGROUP_CLOSE},
-                   name_group(state.group_name_group, state.group_name, Text::group_name, RID_NEWGROUP_NAME_ENTER),
+                   name_group(state.group_name_group, state.group_name, Text::group_name, RID_NEWGROUP_NAME_ENTER,
+                              MUIA_InputGroup_RightIcon(Icon::auto_delete),
+                              MUIA_InputGroup_IconHook(FieldHook([] { app_return_id(RID_NEWGROUP_AUTODELETE); }))),
                    button_row(state.group_buttons, {Text::login_next, Text::button_cancel}, RID_NEWGROUP_BUTTONS));
 }
 
@@ -91,6 +142,8 @@ void open_new_group() {
         return open_dialog(state.group_window);
     state.group_name->set_quietly(MUIA_String_Contents, "");
     state.group_name_group->set(MUIA_InputGroup_ErrorFrame, false);
+    state.group_ttl = -1;
+    state.group_name_group->set(MUIA_InputGroup_RightIcon, Icon::auto_delete);
     open_dialog(state.group_window, state.group_name);
 }
 
@@ -119,7 +172,7 @@ void choose_members() {
     const std::optional<std::string> title = read_title(*state.group_name_group, *state.group_name);
     if (!title)
         return;
-    gui_picker_set_target({.title = *title});
+    gui_picker_set_target({.title = *title, .ttl = state.group_ttl});
     gui_picker_open(
         {.mode = PickerMode::new_group,
          .title = std::string(cat_text(Text::add_member_title)),
@@ -233,6 +286,7 @@ void register_create_chat(Registry& app) {
     });
     app.on_id(RID_NEWGROUP_BUTTONS, press_group_button);
     app.on_id(RID_NEWGROUP_NAME_ENTER, choose_members);
+    app.on_id(RID_NEWGROUP_AUTODELETE, choose_auto_delete);
     app.on_id(RID_NEWGROUP_CLOSE, close_new_group);
     app.on_id(RID_NEWCHANNEL_BUTTONS, press_channel_button);
     app.on_id(RID_NEWCHANNEL_NAME_ENTER, create_channel);

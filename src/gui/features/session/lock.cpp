@@ -67,7 +67,7 @@ void ask_to_log_out() {
         return;
     // Without its key the session cannot be ended at the service; it can only be deleted here.
     if (state.lock == LockKind::at_start)
-        gui_send_cmd(WCMD_LOCAL_PIN, PinOp::reset);
+        gui_send_cmd(WCMD_LOCAL_PASSCODE, PinOp::reset);
     else
         gui_send_cmd(WCMD_LOGOUT);
 }
@@ -131,6 +131,6 @@ void register_lock(Registry& app) {
     app.on_id(RID_LOCK_BUTTON, gui_lock_now);
     app.on_id(RID_LOCK_MENU, open_lock_menu);
     app.on_id(RID_LOG_OUT, ask_to_log_out);
-    app.on_event(WEVT_LOCAL_PIN_DONE, take_passcode_reply);
+    app.on_event(WEVT_LOCAL_PASSCODE_DONE, take_passcode_reply);
     app.on_event(WEVT_LOCAL_KEY_STATE, take_key_state);
 }

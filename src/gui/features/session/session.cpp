@@ -148,4 +148,6 @@ void register_session(Registry& app) {
     app.on_id(RID_WINDOW_ACTIVATION, [] { gui_report_online_status(OnlineReport::if_changed); });
     register_login_page(app);
     register_lock(app);
+    register_lock_page(app);
+    register_lock_settings(app);
 }

@@ -88,6 +88,8 @@ void open_side_menu() {
     menu.add(Text::side_menu_calls, Icon::calls, if_joined(side_menu_calls));
     menu.add(Text::side_menu_saved_messages, Icon::saved_messages, raises(RID_MENU_SAVED_MESSAGES));
     menu.add(Text::side_menu_settings, Icon::settings, if_joined(side_menu_settings));
+    if (side_menu_passcode)
+        menu.add(Text::local_passcode, Icon::lock, if_joined(side_menu_passcode));
     menu.add(Text::side_menu_night_mode, Icon::night_mode, switch_night_mode,
              draw_theme_index() == Theme::dark ? PMF_CHECKABLE | PMF_CHECKED : PMF_CHECKABLE);
     if (!side_menu_settings && gui_has_connected())

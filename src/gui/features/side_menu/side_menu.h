@@ -17,3 +17,5 @@ inline Hook<void()> side_menu_contacts;
 inline Hook<void()> side_menu_calls;
 /// Until a feature joins this, "Log Out" stands in its place.
 inline Hook<void()> side_menu_settings;
+/// The local passcode and its auto-lock period.
+inline Hook<void()> side_menu_passcode;

@@ -31,6 +31,8 @@ std::string settings_text() {
            + " %\n\nThe colours come from the theme in the program's settings.";
 }
 
+Duration last_user_input{};
+
 } // namespace
 
 struct Application::Loop {
@@ -149,9 +151,15 @@ bool Application::handle_one_message() {
         return false;
     const auto window = std::find_if(m_open_windows.begin(), m_open_windows.end(),
                                      [&message](const Window* open) { return open->raw() == message->window; });
+    if (message->kind & (IDCMP_RAWKEY | IDCMP_MOUSEBUTTONS | IDCMP_MOUSEMOVE))
+        last_user_input = GetUpTime();
     if (window != m_open_windows.end())
         (*window)->handle(*message);
     return true;
+}
+
+Duration last_input_time() {
+    return last_user_input;
 }
 
 bool Application::finish_drawing() {

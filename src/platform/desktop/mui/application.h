@@ -89,6 +89,9 @@ private:
     bool m_iconified = false;
 };
 
+/// The uptime of the user's latest key, click or mouse move; 0 before the first.
+Duration last_input_time();
+
 /// The application, which must exist.
 Application& application();
 bool application_exists();

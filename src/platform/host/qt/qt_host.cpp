@@ -223,7 +223,10 @@ std::vector<std::string> QtHost::choose_files(const FileDialog& dialog) {
     QFileDialog chooser(dialog.parent ? &static_cast<QtWindow*>(dialog.parent)->widget() : nullptr, to_qt(dialog.title),
                         dialog.folder.empty() ? QDir::homePath() : to_qt(dialog.folder),
                         name_filter(dialog.extensions));
-    chooser.setFileMode(dialog.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    chooser.setFileMode(dialog.drawers_only ? QFileDialog::Directory
+                        : dialog.multiple   ? QFileDialog::ExistingFiles
+                                            : QFileDialog::ExistingFile);
+    chooser.setOption(QFileDialog::ShowDirsOnly, dialog.drawers_only);
     chooser.selectFile(to_qt(dialog.file));
     std::vector<std::string> paths;
     if (chooser.exec() == QDialog::Accepted) {

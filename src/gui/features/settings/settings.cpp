@@ -1,0 +1,9 @@
+#include "gui/features/settings/settings.h"
+
+#include "gui/app/registry.h"
+
+void register_program_settings(Registry& app);
+
+void register_settings(Registry& app) {
+    register_program_settings(app);
+}

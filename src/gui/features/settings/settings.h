@@ -1,0 +1,47 @@
+#pragma once
+
+// The program's own settings ("Corvalen settings") and the account's Settings window.
+
+#include "gui/app/hook.h"
+#include "gui/app/preferences.h"
+#include "gui/widgets/list_panel/entry.h"
+
+#include <array>
+#include <string>
+
+class Registry;
+
+void register_settings(Registry& app);
+
+/// What the program settings window edits, until "Save" or "Use" takes it into use.
+struct ProgramSettingsCopy {
+    int16_t folders_on_left = 1;
+    int16_t show_avatars = 1;
+    int16_t show_photos = 1;
+    int16_t show_link_previews = 1;
+    int16_t show_notification = 1;
+    int16_t play_sound = 1;
+    int16_t photo_hd = 0;
+    int32_t theme = 0;
+    int32_t background_mode = 1; ///< 0 none, 1 the built-in picture, 2 the user's own
+    int32_t sound_output = 0;    ///< 0 AHI, 1 audio.device
+    int32_t cache_megabytes = 8; ///< 0 for no limit
+    std::string background_picture;
+    std::string download_folder;
+    std::string custom_sound;           ///< Empty for the built-in sound.
+    std::array<std::string, 5> scripts; ///< At start, quit, connect, disconnect and a new message.
+};
+
+/// Fills the copy from the settings in use.
+void gui_settings_snapshot();
+const ProgramSettingsCopy& gui_settings_copy();
+ListFlags gui_settings_row_flags(int32_t row);
+std::string gui_settings_row_value(int32_t row);
+void gui_settings_row_refresh(int32_t row);
+/// Stores the copy in the settings in use, and with `keep` beyond a restart too, and takes it into use.
+void gui_settings_apply(PrefsScope scope);
+
+/// Called when the notification sound's output or file has changed, for the player to load it again.
+inline Hook<void(int32_t output, std::string_view file)> notification_sound_chosen;
+/// The name of the scripting port; empty without one.
+inline Hook<std::string()> rexx_port_name;

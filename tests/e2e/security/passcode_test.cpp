@@ -1,0 +1,151 @@
+// The local passcode: set in its window, asked for at start and after idling, and changed or removed again.
+
+#include "gui/chat/tabs/folder_tabs.h"
+#include "gui/draw/glyph_button.h"
+#include "gui/features/session/session.h"
+#include "gui/features/shell/main_window.h"
+#include "support/program/program_test.h"
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+class PasscodeTest : public ProgramTest {
+protected:
+    std::vector<std::string> methods_called() {
+        std::vector<std::string> methods;
+        for (const localdc::Request& request : server.requests())
+            methods.push_back(request.body["_"].get<std::string>());
+        return methods;
+    }
+
+    void open_passcode_window() {
+        meanwhile([&] { click("Local passcode"); });
+        click(point_in(main_window().folder_bar_side, 30, 20));
+        EXPECT_THAT(window_titles(), testing::Contains("Local passcode"));
+    }
+
+    /// Replaces what the active field holds, and presses Return.
+    void enter(std::string_view text) {
+        press_shortcut('a', IEQUALIFIER_CONTROL);
+        press_key(RAWKEY_DEL);
+        type(text);
+        press_key(RAWKEY_RETURN);
+        await_worker();
+    }
+
+    void set_passcode(std::string_view passcode, std::string_view look = "light") {
+        open_passcode_window();
+        EXPECT_TRUE(shows("Create Local Passcode"));
+        type(passcode);
+        press_key(RAWKEY_RETURN);
+        type(passcode);
+        screenshot(std::string("create_passcode_") + std::string(look));
+        press_key(RAWKEY_RETURN);
+        await_worker();
+        EXPECT_TRUE(shows("Auto-Lock if away for..."));
+        EXPECT_TRUE(shows("1 hour"));
+        screenshot(std::string("passcode_overview_") + std::string(look));
+        press_key(RAWKEY_ESC);
+        EXPECT_THAT(window_titles(), ElementsAre("Corvalen"));
+    }
+};
+
+TEST_F(PasscodeTest, TheNextStartAsksForItBeforeAnythingGoesOnTheNetwork) {
+    log_in();
+    set_passcode("2468");
+    EXPECT_TRUE(main_window().lock_button->is_shown());
+
+    stop(); // which says goodbye to the service
+    server.forget_requests();
+    restart();
+    await_worker();
+    EXPECT_TRUE(gui_is_locked());
+    EXPECT_TRUE(shows("Enter your local passcode"));
+    EXPECT_FALSE(shows("Maya Lindqvist"));
+    screenshot("lock_page");
+    EXPECT_THAT(methods_called(), IsEmpty());
+
+    // Three failures are answered at once; then each try waits five seconds longer.
+    for (int failure = 1; failure <= 3; ++failure) {
+        enter("1111");
+        EXPECT_TRUE(shows("Wrong passcode"));
+    }
+    screenshot("lock_page_wrong");
+    enter("2468");
+    EXPECT_TRUE(shows("Too many tries. Please try again later."));
+    advance(3'000ms);
+    enter("2468");
+    EXPECT_TRUE(shows("Too many tries. Please try again later."));
+    EXPECT_TRUE(gui_is_locked());
+    advance(2'500ms);
+    enter("2468");
+    await_text("Maya Lindqvist");
+    EXPECT_FALSE(gui_is_locked());
+    EXPECT_THAT(methods_called(), testing::Not(IsEmpty()));
+}
+
+TEST_F(PasscodeTest, IdlingPastThePeriodLocksAndClosesTheOtherWindows) {
+    log_in();
+    choose_menu("Dark Theme");
+    set_passcode("1357", "dark");
+    choose_menu("About...");
+    EXPECT_EQ(window_titles().size(), 2);
+
+    advance(3'500s);
+    EXPECT_FALSE(gui_is_locked());
+    advance(200s);
+    EXPECT_TRUE(gui_is_locked());
+    EXPECT_THAT(window_titles(), ElementsAre("Corvalen"));
+    EXPECT_FALSE(shows("Maya Lindqvist"));
+    screenshot("lock_page_dark");
+
+    // A typed character takes back the error.
+    enter("0000");
+    EXPECT_TRUE(shows("Wrong passcode"));
+    type("1");
+    EXPECT_FALSE(shows("Wrong passcode"));
+    enter("1357");
+    await_text("Maya Lindqvist");
+}
+
+TEST_F(PasscodeTest, LoggingOutAtTheStartLockEndsAtTheLoginPage) {
+    log_in();
+    set_passcode("1234");
+    restart();
+    EXPECT_TRUE(gui_is_locked());
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    click("Log out");
+    wait_until([] { return !gui_is_locked() && main_window_page() == RootPage::login; }, "the login page");
+}
+
+TEST_F(PasscodeTest, ItIsAskedForBeforeItIsChangedOrRemoved) {
+    log_in();
+    set_passcode("1234");
+    open_passcode_window();
+    EXPECT_TRUE(shows("Enter Passcode"));
+    screenshot("enter_passcode");
+    enter("9999");
+    EXPECT_TRUE(shows("Wrong passcode"));
+    enter("1234");
+    EXPECT_TRUE(shows("Change passcode"));
+
+    click("Change passcode");
+    type("1234");
+    press_key(RAWKEY_RETURN);
+    type("1234");
+    press_key(RAWKEY_RETURN);
+    EXPECT_TRUE(shows("Passcode was not changed"));
+    press_key(RAWKEY_ESC);
+    EXPECT_TRUE(shows("Disable passcode"));
+
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    click("Disable passcode");
+    await_worker();
+    EXPECT_THAT(window_titles(), ElementsAre("Corvalen"));
+    EXPECT_FALSE(main_window().lock_button->is_shown());
+    EXPECT_FALSE(gui_passcode_set());
+}
+
+} // namespace
