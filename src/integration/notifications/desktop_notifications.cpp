@@ -2,6 +2,7 @@
 
 #include "core/text_encoding.h"
 #include "platform/desktop/screen.h"
+#include "platform/system/paths.h"
 
 #include <algorithm>
 #include <map>
@@ -60,7 +61,8 @@ NotifyResult notify_show(std::string_view title, std::string_view text, std::str
     host::Notification notification;
     notification.title = notify_service_text(title);
     notification.body = text.empty() ? std::string(" ") : notify_service_text(text);
-    notification.image_path = image_path;
+    if (!image_path.empty())
+        notification.image_path = host_path(image_path);
     const std::optional<uint32_t> id = service->show(notification);
     if (!id)
         return NotifyResult::none;

@@ -2,6 +2,7 @@
 
 #include "platform/host/keys.h"
 #include "platform/host/pointer_shape.h"
+#include "platform/host/sound_output.h"
 #include "platform/host/surface.h"
 #include "platform/system/task.h"
 
@@ -161,6 +162,8 @@ public:
     virtual void beep() = 0;
     /// None when the desktop has no notification service.
     virtual Notifier* notifier() { return nullptr; }
+    /// None when the machine has no way to play sounds.
+    virtual SoundOutput* sound_output() { return nullptr; }
 
     /// Delivers the events that have arrived.
     virtual void serve() = 0;

@@ -17,17 +17,6 @@ protected:
         log_in();
     }
 
-    /// With a lock page that does no more than pass on the worker's verdict.
-    void extend_program(Registry& app) override {
-        app.on_build(Rank::main_window_parts,
-                     [] { main_window_add_page(RootPage::lock, mui::vgroup(mui::make<mui::Rectangle>())); });
-        app.on(lock_page_reply, [](PinOp operation, PinResult result) {
-            if (operation != PinOp::unlock && operation != PinOp::verify)
-                return LockVerdict::not_mine;
-            return result == PinResult::done ? LockVerdict::unlocked : LockVerdict::still_locked;
-        });
-    }
-
     const std::vector<Shown>& shown() { return desktop().notifications.shown; }
 
     /// Sam writes while the user is in another program.
@@ -54,7 +43,7 @@ TEST_F(DesktopNotificationsTest, TheTextArrivesAsPlainDataAndAClickOpensTheChat)
 }
 
 TEST_F(DesktopNotificationsTest, WhileLockedNothingIsRevealed) {
-    gui_send_cmd1(WCMD_LOCAL_PIN, PinOp::set, "1234");
+    gui_send_cmd1(WCMD_LOCAL_PASSCODE, PinOp::set, "1234");
     await_worker();
     gui_lock_now();
     const Shown notification = sam_writes("The code is 4711");

@@ -9,6 +9,7 @@
 #include "gui/features/shell/main_window.h"
 #include "gui/features/shell/shell.h"
 #include "gui/kit/window_kit.h"
+#include "integration/audio/notification_sound.h"
 #include "integration/notifications/desktop_notifications.h"
 #include "texts/chats.h"
 
@@ -107,10 +108,19 @@ void register_notifications(Registry& app) {
     app.on(message_received, announce);
     app.on(notification_shower, show_on_desktop);
     app.on(notifications_withdrawn, [](std::string_view group) { notify_close_group(group); });
-    app.on_start(Rank::any, [] {
+    app.on(notification_sound, [] { notify_play_sound(); });
+    // Once the log window exists, so that it can tell of a bad sound file.
+    app.on_open(Rank::any, [] {
+        const std::string_view sound_file = gui_prefs_get("soundfile");
+        if (!notify_load_sound(sound_file))
+            gui_log(format_text("Klangdatei nicht lesbar, es erklingt der eingebaute Ton: %s", sound_file));
         notify_on_click([](std::string_view group, std::string_view) { notification_clicked(std::string(group)); });
     });
-    app.on_exit(Rank::any, notify_cleanup);
+    app.on_exit(Rank::any, [] {
+        notify_stop_sound();
+        notify_sound_cleanup();
+        notify_cleanup();
+    });
 }
 
 void gui_notify_withdraw(const ChatListRow& chat) {

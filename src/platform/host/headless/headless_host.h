@@ -93,6 +93,7 @@ public:
     void set_program_icon(Size size, std::span<const uint32_t>) override { icon_size = size; }
     void beep() override { ++beeps; }
     Notifier* notifier() override { return has_notifier ? &notifications : nullptr; }
+    SoundOutput* sound_output() override { return sound.get(); }
 
     void serve() override { notifications.serve(); }
     void sleep(std::optional<Duration> timeout) override;
@@ -133,7 +134,8 @@ public:
     Size icon_size;
     int beeps = 0;
     FakeNotifier notifications;
-    bool has_notifier = true; ///< False for a desktop without a notification service.
+    bool has_notifier = true;           ///< False for a desktop without a notification service.
+    std::unique_ptr<SoundOutput> sound; ///< None: the machine has no sound.
 
 private:
     friend class HeadlessWindow;

@@ -106,6 +106,11 @@ public:
         }
         return m_notifier.get();
     }
+    SoundOutput* sound_output() override {
+        if (!m_sound)
+            m_sound = open_alsa_output();
+        return m_sound.get();
+    }
 
     void serve() override {
         if (!abrupt_exit.ending)
@@ -138,6 +143,7 @@ private:
     std::atomic<bool> m_woken = false;
     std::unique_ptr<Notifier> m_notifier;
     bool m_notifier_looked_for = false;
+    std::unique_ptr<SoundOutput> m_sound;
     std::vector<QtWindow*> m_popups;
     int m_scale_percent = 100;
 };
