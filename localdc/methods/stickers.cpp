@@ -41,7 +41,13 @@ Json header_of(const Call& call, Id id) {
 }
 
 Id set_named(const Call& call, const Json& input) {
+    const bool topic_icons = name_of(input) == "inputStickerSetEmojiDefaultTopicIcons";
     for (const auto& [id, stickers] : call.world.sticker_sets) {
+        if (topic_icons) {
+            if (stickers.set.value("short_name", "") == "topicicons")
+                return id;
+            continue;
+        }
         if (input.value("id", Id{0}) == id
                 ? input["access_hash"] == access_hash_of(id)
                 : lower_case(input.value("short_name", "")) == lower_case(stickers.set.value("short_name", "")))

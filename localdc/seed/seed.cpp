@@ -104,6 +104,12 @@ void add_stickers(World& world, Cast& cast) {
     Json header = make("stickerSet", reference);
     header.update({{"title", "Little Raven"}, {"short_name", "littleraven"}});
     world.sticker_sets[set] = {std::move(header), cast.stickers};
+
+    // The service's icons for forum topics, which no account installs.
+    const Id topic_icons = ++world.last_id;
+    Json icons_header = make("stickerSet", {{"id", topic_icons}, {"access_hash", access_hash_of(topic_icons)}});
+    icons_header.update({{"title", "Topic Icons"}, {"short_name", "topicicons"}, {"emojis", true}});
+    world.sticker_sets[topic_icons] = {std::move(icons_header), cast.stickers};
     for (const Id account : {cast.me, cast.sam, cast.noor})
         world.users.at(account).settings["sticker_sets"] = Json::array({set});
 }

@@ -101,9 +101,11 @@ TEST_F(ShellTest, TheAboutWindowScrollsAfterAPause) {
 
 TEST_F(ShellTest, LoggingOutAsksAndThenStartsAgainAtTheLoginPage) {
     log_in();
+    // The side menu leaves it to the Settings window.
     const auto log_out_and_answer = [&](std::function<void()> answer) {
-        meanwhile([&] { click("Log Out"); });
-        in_side_menu(std::move(answer));
+        in_side_menu([&] { click("Settings"); });
+        meanwhile(std::move(answer));
+        click("Log Out");
     };
     log_out_and_answer([&] { click("Cancel"); });
     await_worker();

@@ -277,10 +277,16 @@ void lockwin_set_tick(std::function<void()> tick) {
         lockwin.timer.start(tick_period, [] { lockwin.tick(); });
 }
 
+/// The window that holds the page; the underline follows its keyboard focus.
+void lockwin_set_context(mui::Window* window) {
+    lockwin.window = window;
+    if (window)
+        window->on(MUIA_Window_ActiveObject, [] { lockwin_notify(3); });
+}
+
 void build_lock_page() {
     main_window_add_page(RootPage::lock, lockwin_build());
-    lockwin.window = main_window().win_main;
-    lockwin.window->on(MUIA_Window_ActiveObject, [] { lockwin_notify(3); });
+    lockwin_set_context(main_window().win_main);
     lockwin.active_since = GetUpTime();
     secwin_set_autolock(autolock_seconds());
     lockwin_set_tick(idle_check);

@@ -7,6 +7,7 @@
 #include "gui/widgets/list_panel/entry.h"
 
 #include <array>
+#include <functional>
 #include <string>
 
 class Registry;
@@ -40,6 +41,32 @@ std::string gui_settings_row_value(int32_t row);
 void gui_settings_row_refresh(int32_t row);
 /// Stores the copy in the settings in use, and with `keep` beyond a restart too, and takes it into use.
 void gui_settings_apply(PrefsScope scope);
+
+// The Settings window
+
+/// What a row of the Settings window stands for. Rows whose action no feature answers do nothing.
+enum class SettingsAction {
+    none,
+    my_account,
+    notifications,
+    privacy,
+    chat_settings,
+    folders,
+    advanced,
+    language,
+    two_step,
+    passcode,
+    privacy_rule,
+    log_out,
+};
+
+/// Opens on the main page.
+void gui_settings_open();
+void gui_settings_privacy_open();
+/// Refills the list, keeping its place, when the window is open.
+void gui_settings_refresh_if_open();
+/// For the feature that opens what a row leads to. Each action has one.
+void gui_settings_on_action(SettingsAction action, std::function<void()> handler);
 
 /// Called when the notification sound's output or file has changed, for the player to load it again.
 inline Hook<void(int32_t output, std::string_view file)> notification_sound_chosen;

@@ -1,5 +1,8 @@
 #include "gui/features/topics/topics.h"
 
+#include "gui/features/topics/parts.h"
+#include "gui/widgets/popups/popup_menu.h"
+
 #include "base/ascii.h"
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
@@ -147,6 +150,36 @@ void act_on_topic() {
     }
 }
 
+enum class HeaderChoice : int32_t { create_topic = 6, as_messages = 7 };
+
+uint32_t used_colors() {
+    uint32_t colors = 0;
+    for (int32_t index = 0; const ChatListRow* row = list().call(MUIM_ChatList_GetByIndex, index); ++index)
+        colors |= topicwin_color_bit(row->topic_icon_color);
+    return colors;
+}
+
+void header_menu() {
+    const ChatListRow* forum = gui_chat_row(state.forum);
+    if (!forum || !gui_has_worker())
+        return;
+    std::vector<PopupMenuItem> menu;
+    if (forum->has(RowFlag2::can_manage_topics) || forum->has(RowFlag::creator)
+        || !forum->own_banned_rights.has(BannedRight::manage_topics))
+        menu.push_back(
+            menu_item(cat_text(Text::create_topic), Icon::discussion, HeaderChoice::create_topic, PMF_SEPARATOR));
+    menu.push_back(menu_item(cat_text(Text::view_as_messages), Icon::view_as_messages, HeaderChoice::as_messages));
+    const auto choice = static_cast<HeaderChoice>(PopupMenu_Open(*main_window().topic_header, menu));
+    if (choice == HeaderChoice::create_topic) {
+        topicwin_open(state.forum, used_colors());
+    } else if (choice == HeaderChoice::as_messages) {
+        const DialogIndex shown = state.forum;
+        gui_set_forum_view_mode(shown, ForumView::messages);
+        gui_topics_panel_hide();
+        gui_select_chat_directly(shown);
+    }
+}
+
 void back_from_sub_chat() {
     const ChatListRow* row = gui_current_row();
     if (!row || !row->flags.has_any({RowFlag::thread_view, RowFlag::direct_messages}) || row->parent_dialog < 0)
@@ -176,6 +209,7 @@ void connect_panel() {
     list().on(MUIA_ChatList_NeedMore, true, raises(RID_TOPICS_MORE));
     list().on(MUIA_ChatList_TopicAction, raises(RID_TOPIC_MENU_ACTION));
     window.topic_header->on(MUIA_ChatList_BackClicked, raises(RID_TOPICS_BACK));
+    window.topic_header->on(MUIA_ChatList_MenuClicked, raises(RID_TOPICS_MENU));
     window.chat_header->on(MUIA_ChatList_BackClicked, raises(RID_CHAT_HEADER_BACK));
     window.chat_list->on(MUIA_ChatList_ShowTopics, raises(RID_FORUM_TOPIC_BOX));
 }
@@ -188,11 +222,13 @@ void register_topics(Registry& app) {
     app.on(forum_selected, gui_topics_panel_show);
     app.on_id(RID_TOPIC_CHOSEN, choose_topic);
     app.on_id(RID_TOPICS_BACK, gui_topics_panel_hide);
+    app.on_id(RID_TOPICS_MENU, header_menu);
     app.on_id(RID_TOPICS_MORE, [] { request_page(true); });
     app.on_id(RID_TOPIC_MENU_ACTION, act_on_topic);
     app.on_id(RID_CHAT_HEADER_BACK, back_from_sub_chat);
     app.on_id(RID_FORUM_TOPIC_BOX, open_topic_box);
     app.on_event(WEVT_TOPIC_ROW, take_row);
+    register_new_topic(app);
     app.on_event(WEVT_TOPICS_DONE, take_page_end);
     app.on_event(WEVT_TOPIC_DELETED, [](WorkerMsg& event) {
         if (event.a == state.forum)

@@ -1,0 +1,81 @@
+// The exceptions of a privacy rule are chosen in the chat picker.
+
+#include "gui/app/registry.h"
+#include "gui/features/chat_picker/chat_picker.h"
+#include "gui/features/chats/chats.h"
+#include "gui/features/settings/settings_state.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+std::optional<int64_t> id_of(const ChatListRow& row) {
+    int64_t id = 0;
+    const std::string_view text = row.id_text.view();
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+    if (error != std::errc{} || end != text.data() + text.size())
+        return std::nullopt;
+    return id;
+}
+
+void take(const PrivacyExceptions& chosen) {
+    std::vector<RuleException> exceptions;
+    for (const PrivacyException& entry : chosen.entries) {
+        exceptions.push_back({.kind = entry.kind,
+                              .never = entry.disallow,
+                              .peer = entry.peer,
+                              .id = entry.id,
+                              .access_hash = entry.access[0],
+                              .members = entry.members,
+                              .name = std::string(entry.name.view())});
+    }
+    gui_privacy_exceptions_taken(chosen.flags, std::move(exceptions));
+}
+
+} // namespace
+
+void gui_privacy_pick_exceptions(bool never, uint8_t flags, const std::vector<RuleException>& exceptions) {
+    PrivacyExceptions list{.flags = flags};
+    for (const RuleException& exception : exceptions) {
+        PrivacyException entry{.kind = exception.kind,
+                               .disallow = exception.never,
+                               .peer = exception.peer,
+                               .id = exception.id,
+                               .members = exception.members};
+        entry.access[0] = exception.access_hash;
+        entry.name = exception.name;
+        list.entries.push_back(entry);
+    }
+    std::vector<ChatListRow> rows;
+    for (const ChatListRow* row : gui_chat_rows()) {
+        if (row->kind == PeerKind::channel && row->has(RowFlag::broadcast))
+            continue;
+        const std::string_view id = row->id_text.view();
+        if (id == "1271266957" || id == "489000")
+            continue;
+        rows.push_back(*row);
+    }
+    // Exceptions that are not among the chats are shown too, so that they can be taken out.
+    for (const RuleException& exception : exceptions) {
+        if (exception.never != never)
+            continue;
+        const bool listed = std::ranges::any_of(
+            rows, [&](const ChatListRow& row) { return row.kind == exception.kind && id_of(row) == exception.id; });
+        if (listed)
+            continue;
+        ChatListRow row;
+        row.id = -1;
+        row.kind = exception.kind;
+        row.peer_key = exception.peer;
+        row.title = exception.name;
+        row.id_text = std::to_string(exception.id);
+        rows.push_back(row);
+    }
+    gui_picker_edit_exceptions(never ? PickerMode::disallow_exceptions : PickerMode::allow_exceptions, list,
+                               std::move(rows));
+}
+
+void register_privacy_picker(Registry& app) {
+    app.on(privacy_exceptions_chosen, take);
+}

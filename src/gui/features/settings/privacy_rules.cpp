@@ -1,0 +1,274 @@
+// The privacy rules: their summaries in the Settings window, and the editor of one rule with its exceptions.
+
+#include "base/format.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/features/settings/settings_state.h"
+#include "gui/kit/row_actions.h"
+#include "gui/kit/window_kit.h"
+#include "texts/settings.h"
+#include "worker/protocol/privacy.h"
+
+#include <memory>
+
+namespace {
+
+enum class EditorRow { base_rule, always, never };
+
+struct EditorAction {
+    EditorRow row;
+    PrivacyBaseRule rule = PrivacyBaseRule::everybody;
+    bool operator==(const EditorAction&) const = default;
+};
+
+struct {
+    std::unique_ptr<PrivacySettings> settings; ///< As the worker last sent them; none before.
+    std::optional<PrivacyKey> key;             ///< Of the rule being edited.
+    PrivacyKeyBlock working;                   ///< The rule as edited.
+    bool changed = false;
+    mui::Window* window = nullptr;
+    ListPanel* list = nullptr;
+    PanelButton* buttons = nullptr;
+    RowActions<EditorAction> rows;
+} state;
+
+constexpr TextId titles[] = {
+    Text::privacy_title_phone,    Text::privacy_title_last_seen, Text::privacy_title_photos,
+    Text::privacy_title_forwards, Text::privacy_title_calls,     Text::privacy_title_voice,
+    Text::privacy_title_birthday, Text::privacy_title_gifts,     Text::privacy_title_bio,
+    Text::privacy_title_music,    Text::privacy_title_invites,   Text::privacy_title_found_by_phone,
+    Text::privacy_title_p2p,
+};
+
+bool is_share_rule(PrivacyKey key) {
+    using enum PrivacyKey;
+    return key == phone_number || key == last_seen || key == profile_photo || key == bio;
+}
+
+TextId base_text(PrivacyKey key, const PrivacyKeyBlock& rule) {
+    const auto& options = rule.options;
+    if (key == PrivacyKey::peer_to_peer_calls) {
+        return rule.rule == PrivacyBaseRule::everybody  ? Text::privacy_p2p_everybody
+               : rule.rule == PrivacyBaseRule::contacts ? Text::privacy_p2p_contacts
+                                                        : Text::privacy_p2p_nobody;
+    }
+    switch (rule.rule) {
+    case PrivacyBaseRule::everybody:
+        return options.has(PrivacyExtraRule::disallow_bots) ? Text::privacy_not_mini_apps : Text::privacy_everybody;
+    case PrivacyBaseRule::contacts:
+        return options.has(PrivacyExtraRule::allow_premium) ? Text::privacy_contacts_premium
+               : options.has(PrivacyExtraRule::allow_bots)  ? Text::privacy_contacts_mini_apps
+                                                            : Text::privacy_my_contacts;
+    case PrivacyBaseRule::close_friends:
+        return Text::privacy_close_friends;
+    default:
+        return options.has(PrivacyExtraRule::allow_premium) ? Text::privacy_premium_users
+               : options.has(PrivacyExtraRule::allow_bots)  ? Text::privacy_mini_apps
+                                                            : Text::privacy_nobody;
+    }
+}
+
+/// The people that one list of the exceptions covers; a chat counts with its members.
+int64_t covered(const PrivacyKeyBlock& rule, PrivacyVerdict list) {
+    int64_t count = list == PrivacyVerdict::allowed ? rule.further_always_count : rule.further_never_count;
+    for (const PrivacyException& exception : rule.exceptions) {
+        if (exception.list == list)
+            count += exception.kind == PeerKind::user ? 1 : std::max(exception.member_count, 0);
+    }
+    return count;
+}
+
+std::string rule_summary(PrivacyKey key, const PrivacyKeyBlock& rule) {
+    const std::string_view base = cat_text(base_text(key, rule));
+    const int64_t never = covered(rule, PrivacyVerdict::disallowed);
+    const int64_t always = covered(rule, PrivacyVerdict::allowed);
+    if (never && always)
+        return format_text("%s (-%ld, +%ld)", base, never, always);
+    if (never || always)
+        return format_text("%s (%c%ld)", base, never ? '-' : '+', never ? never : always);
+    return std::string(base);
+}
+
+std::string count_text(PrivacyVerdict list) {
+    const int64_t count = covered(state.working, list);
+    return count ? format_text(cat_text(Text::privacy_n_users), count) : std::string(cat_text(Text::privacy_add_users));
+}
+
+void set_buttons(bool unchanged) {
+    state.buttons->set(MUIA_PanelButton_Labels,
+                       unchanged ? PanelLabels{cat_text(Text::privacy_done)}
+                                 : PanelLabels{cat_text(Text::button_save), cat_text(Text::button_cancel)});
+}
+
+void fill_page() {
+    const PrivacyKey key = *state.key;
+    const ListRefill refill = state.rows.refill(*state.list);
+    state.rows.add(header_row(cat_text(Text::privacy_question)));
+    const bool is_p2p = key == PrivacyKey::peer_to_peer_calls;
+    const std::pair<PrivacyBaseRule, TextId> choices[] = {
+        {PrivacyBaseRule::everybody, is_p2p ? Text::privacy_p2p_everybody : Text::privacy_everybody},
+        {PrivacyBaseRule::contacts, is_p2p ? Text::privacy_p2p_contacts : Text::privacy_my_contacts},
+        {PrivacyBaseRule::close_friends, Text::privacy_close_friends},
+        {PrivacyBaseRule::nobody, is_p2p ? Text::privacy_p2p_nobody : Text::privacy_nobody},
+    };
+    for (const auto& [rule, label] : choices) {
+        // Close friends are offered only to a rule that has them already.
+        if (rule == PrivacyBaseRule::close_friends && state.working.rule != rule)
+            continue;
+        state.rows.add({.kind = ListKind::radio,
+                        .value = -1,
+                        .data = static_cast<uint32_t>(rule),
+                        .flags = state.working.rule == rule ? ListFlag::checked : 0,
+                        .text = cat_text(label)},
+                       EditorAction{EditorRow::base_rule, rule});
+    }
+    state.rows.add({.kind = ListKind::note});
+    state.rows.add(header_row(cat_text(Text::privacy_add_exceptions)));
+    const bool share = is_share_rule(key);
+    if (state.working.rule != PrivacyBaseRule::everybody) {
+        state.rows.add({.kind = ListKind::key_value,
+                        .value = -1,
+                        .text = cat_text(share ? Text::privacy_always_share : Text::privacy_always_allow),
+                        .text2 = count_text(PrivacyVerdict::allowed)},
+                       EditorAction{EditorRow::always});
+    }
+    if (state.working.rule != PrivacyBaseRule::nobody) {
+        state.rows.add({.kind = ListKind::key_value,
+                        .value = -1,
+                        .text = cat_text(share ? Text::privacy_never_share : Text::privacy_never_allow),
+                        .text2 = count_text(PrivacyVerdict::disallowed)},
+                       EditorAction{EditorRow::never});
+    }
+}
+
+void mark_changed() {
+    state.changed = true;
+    set_buttons(false);
+    fill_page();
+}
+
+uint8_t picker_flags() {
+    uint8_t flags = 0;
+    const auto& options = state.working.options;
+    flags |= options.has(PrivacyExtraRule::allow_premium) ? 0x1 : 0;
+    flags |= options.has(PrivacyExtraRule::allow_bots) ? 0x2 : 0;
+    flags |= options.has(PrivacyExtraRule::disallow_bots) ? 0x4 : 0;
+    return flags;
+}
+
+void pick_exceptions(bool never) {
+    std::vector<RuleException> exceptions;
+    for (const PrivacyException& exception : state.working.exceptions) {
+        exceptions.push_back({.kind = exception.kind,
+                              .never = exception.list == PrivacyVerdict::disallowed,
+                              .peer = exception.peer_key,
+                              .id = static_cast<int64_t>(exception.id),
+                              .access_hash = exception.access_hash,
+                              .members = exception.member_count,
+                              .name = exception.name.str()});
+    }
+    gui_privacy_pick_exceptions(never, picker_flags(), exceptions);
+}
+
+void click_row() {
+    const std::optional<EditorAction> action = state.rows.clicked();
+    if (!action)
+        return;
+    switch (action->row) {
+    case EditorRow::base_rule:
+        if (state.working.rule != action->rule) {
+            state.working.rule = action->rule;
+            mark_changed();
+        }
+        break;
+    case EditorRow::always:
+        pick_exceptions(false);
+        break;
+    case EditorRow::never:
+        pick_exceptions(true);
+        break;
+    }
+}
+
+void press_button() {
+    const int32_t value = state.buttons->get(MUIA_PanelButton_Value);
+    close_dialog(state.window);
+    if (!state.changed || value != 0 || !state.key)
+        return;
+    gui_send_cmd_data(WCMD_SET_PRIVACY, static_cast<int32_t>(*state.key), 0, {},
+                      attach(PrivacyKeyBlock(state.working)));
+    state.changed = false;
+}
+
+void take_settings(WorkerMsg& event) {
+    if (const PrivacySettings* settings = event.data.get<PrivacySettings>())
+        state.settings = std::make_unique<PrivacySettings>(*settings);
+    gui_settings_refresh_if_open();
+}
+
+void build() {
+    state.window = add_dialog(
+        {
+            .title = Text::privacy_title_phone,
+            .id = "CVPV",
+            .width = 30,
+            .height = 60,
+        },
+        list_row(state.list, mui::when(MUIA_ListPanel_EventCount, raises(RID_PRIVACY_ENTRY))),
+        button_row(state.buttons, {Text::privacy_done}, RID_PRIVACY_BUTTONS));
+}
+
+} // namespace
+
+std::string gui_privacy_rule_summary(PrivacyKey key) {
+    if (!state.settings)
+        return {};
+    const PrivacyKeyBlock& rule = (*state.settings)[key];
+    return rule.loaded ? rule_summary(key, rule) : std::string();
+}
+
+void gui_privacy_editor_open(PrivacyKey key) {
+    if (!state.settings || !(*state.settings)[key].loaded || to_underlying(key) >= std::size(titles))
+        return;
+    if (!state.window)
+        build();
+    state.key = key;
+    state.working = (*state.settings)[key];
+    state.changed = false;
+    state.window->set(MUIA_Window_Title, cat_text(titles[to_underlying(key)]));
+    set_buttons(true);
+    fill_page();
+    open_dialog(state.window, state.list);
+}
+
+void gui_privacy_exceptions_taken(uint8_t flags, std::vector<RuleException> exceptions) {
+    if (!state.key || !is_open(state.window))
+        return;
+    std::vector<PrivacyException> taken;
+    for (const RuleException& exception : exceptions) {
+        PrivacyException entry{.kind = exception.kind,
+                               .list = exception.never ? PrivacyVerdict::disallowed : PrivacyVerdict::allowed,
+                               .peer_key = exception.peer,
+                               .id = static_cast<uint64_t>(exception.id),
+                               .access_hash = exception.access_hash,
+                               .member_count = exception.members};
+        entry.name = exception.name;
+        taken.push_back(entry);
+    }
+    state.working.exceptions = std::move(taken);
+    auto& options = state.working.options;
+    options.set(PrivacyExtraRule::allow_premium, (flags & 0x1) != 0);
+    options.set(PrivacyExtraRule::allow_bots, (flags & 0x2) != 0);
+    options.set(PrivacyExtraRule::disallow_bots, (flags & 0x4) != 0);
+    mark_changed();
+}
+
+void register_privacy_picker(Registry& app);
+
+void register_privacy_editor(Registry& app) {
+    app.owns(state);
+    app.on_event(WEVT_PRIVACY, take_settings);
+    app.on_id(RID_PRIVACY_ENTRY, click_row);
+    app.on_id(RID_PRIVACY_BUTTONS, press_button);
+    register_privacy_picker(app);
+}

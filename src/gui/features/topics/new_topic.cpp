@@ -1,0 +1,193 @@
+// The "New Topic" window: a name, and a letter on one of six colours or one of the service's icons. The topic is made
+// when its first message is sent.
+
+#include "base/ascii.h"
+#include "core/text_encoding.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/features/shell/main_window.h"
+#include "gui/features/topics/parts.h"
+#include "gui/kit/confirmations.h"
+#include "gui/kit/window_kit.h"
+#include "texts/people.h"
+#include "worker/protocol/keys.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array<uint32_t, 6> topic_colors = {0x6FB9F0, 0xFFD67E, 0xCB86DB, 0x8EEE98, 0xFF93B2, 0xFB6F5F};
+constexpr size_t most_icons = 256;
+constexpr int32_t name_size = 129;
+constexpr size_t longest_name = 256;
+/// Entry 0 is the note, entry 1 the letter tile, then the icons.
+constexpr int32_t first_icon_entry = 2;
+
+struct {
+    mui::Window* window = nullptr;
+    TextEdit* name_field = nullptr;
+    ListPanel* icons = nullptr;
+    PanelButton* buttons = nullptr;
+    DialogIndex forum = no_dialog;
+    uint32_t used_colors = 0;
+    size_t color = 0;
+    int32_t icon_choice = 0; ///< 0 the letter tile, n the n-th icon.
+    std::vector<PictureKey> icon_keys;
+    bool icons_requested = false;
+    uint32_t random_state = 0;
+} state;
+
+/// Another colour than `exclude`, one that no topic of the forum has if there is such.
+size_t random_color(std::optional<size_t> exclude) {
+    state.random_state = state.random_state * 1103515245u + static_cast<uint32_t>(time_now()) + 12345u;
+    std::vector<size_t> candidates;
+    for (size_t i = 0; i < topic_colors.size(); ++i) {
+        if (!(state.used_colors & (1u << i)) && i != exclude)
+            candidates.push_back(i);
+    }
+    if (candidates.empty()) {
+        for (size_t i = 0; i < topic_colors.size(); ++i) {
+            if (i != exclude)
+                candidates.push_back(i);
+        }
+    }
+    return candidates[(state.random_state >> 16) % candidates.size()];
+}
+
+std::string tile_letter() {
+    for (const char c : std::string_view(state.name_field->get(MUIA_String_Contents))) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (is_alnum(c) || (byte >= 0xC0 && byte != 0xD7 && byte != 0xF7))
+            return std::string(1, c);
+    }
+    return {};
+}
+
+void fill_icons() {
+    ListPanel& list = *state.icons;
+    list.set(MUIA_ListPanel_Quiet, true);
+    list.call(MUIM_ListPanel_Clear);
+    list.call(MUIM_ListPanel_AddEntry, note_row(cat_text(Text::choose_topic_icon), NoteFlag::grey));
+    const std::string letter = tile_letter();
+    list.call(MUIM_ListPanel_AddEntry, ListRow{.kind = ListKind::tile,
+                                               .data = topic_colors[state.color],
+                                               .flags = TileFlag::sticker | TileFlag::topic_icon
+                                                        | (state.icon_choice == 0 ? TileFlag::selected : 0),
+                                               .text = letter});
+    for (size_t i = 0; i < state.icon_keys.size(); ++i) {
+        const bool chosen = state.icon_choice == static_cast<int32_t>(i + 1);
+        list.call(MUIM_ListPanel_AddEntry, ListRow{.kind = ListKind::tile,
+                                                   .data = state.icon_keys[i],
+                                                   .flags = TileFlag::sticker | (chosen ? TileFlag::selected : 0)});
+    }
+    list.set(MUIA_ListPanel_Quiet, false);
+}
+
+void choose_icon() {
+    const int32_t entry = state.icons->get(MUIA_ListPanel_EventEntry);
+    const int32_t choice = entry - (first_icon_entry - 1);
+    if (choice < 0 || choice > std::ssize(state.icon_keys))
+        return;
+    if (choice == 0 && state.icon_choice == 0) {
+        // Another click on the letter gives it another colour.
+        state.color = random_color(state.color);
+        fill_icons();
+        return;
+    }
+    state.icons->call(MUIM_ListPanel_SetChecked, state.icon_choice + 1, false);
+    state.icons->call(MUIM_ListPanel_SetChecked, entry, true);
+    state.icon_choice = choice;
+}
+
+void close_window() {
+    close_dialog(state.window);
+    state.forum = no_dialog;
+}
+
+void submit() {
+    const std::string name(trim(state.name_field->get(MUIA_String_Contents)));
+    if (name.empty()) {
+        state.window->set(MUIA_Window_ActiveObject, state.name_field);
+        return;
+    }
+    const PictureKey icon = state.icon_choice > 0 ? state.icon_keys[state.icon_choice - 1] : 0;
+    const std::string text = format_text("%ld:%s", static_cast<int32_t>(topic_colors[state.color]),
+                                         txt_to_utf8(cut_text(name, longest_name)));
+    if (state.forum != no_dialog)
+        gui_send_cmd_text(WCMD_NEW_TOPIC, state.forum, static_cast<int32_t>(icon), text);
+    close_window();
+}
+
+void press_button() {
+    if (state.buttons->get(MUIA_PanelButton_Value) == 0)
+        submit();
+    else
+        close_window();
+}
+
+void take_icons(WorkerMsg& event) {
+    state.icons_requested = false;
+    const PictureKeyList* keys = event.data.get<PictureKeyList>();
+    if (event.rc != 0 || !keys || keys->keys.empty())
+        return;
+    state.icon_keys.assign(keys->keys.begin(), keys->keys.begin() + std::min(keys->keys.size(), most_icons));
+    if (state.icon_choice > std::ssize(state.icon_keys))
+        state.icon_choice = 0;
+    if (is_open(state.window))
+        fill_icons();
+}
+
+void take_failure(WorkerMsg& event) {
+    gui_notice(main_window().win_main, cat_format(Text::topic_not_created, txt_from_utf8(event.text, {}, 96)));
+}
+
+void build_window() {
+    auto name =
+        search_group(text_field(state.name_field, name_size, MUIA_TextEdit_Placeholder(cat_text(Text::topic_name)),
+                                mui::when(MUIA_String_Contents, raises(RID_NEW_TOPIC_NAME)),
+                                mui::when(MUIA_String_Acknowledge, raises(RID_NEW_TOPIC_CREATE))));
+    state.window =
+        add_dialog({.title = Text::new_topic, .id = "CVTN", .width = 28, .height = 60, .close_id = RID_NEW_TOPIC_CLOSE},
+                   std::move(name),
+                   list_row(state.icons, MUIA_ListPanel_TileSize(40),
+                            mui::when(MUIA_ListPanel_EventCount, raises(RID_NEW_TOPIC_ICON))),
+                   button_row(state.buttons, {Text::create_topic_button, Text::button_cancel}, RID_NEW_TOPIC_BUTTONS));
+}
+
+} // namespace
+
+void register_new_topic(Registry& app) {
+    app.owns(state);
+    app.on_build(Rank::dialog_window, build_window);
+    app.on_id(RID_NEW_TOPIC_ICON, choose_icon);
+    app.on_id(RID_NEW_TOPIC_NAME, fill_icons);
+    app.on_id(RID_NEW_TOPIC_CREATE, submit);
+    app.on_id(RID_NEW_TOPIC_BUTTONS, press_button);
+    app.on_id(RID_NEW_TOPIC_CLOSE, close_window);
+    app.on_event(WCMD_TOPIC_ICONS, take_icons);
+    app.on_event(WEVT_TOPIC_CREATE_FAILED, take_failure);
+    app.on_shutdown(Rank::close_windows, close_window);
+}
+
+void topicwin_open(DialogIndex forum, uint32_t used_colors) {
+    if (forum == no_dialog)
+        return;
+    close_dialog(state.window);
+    state.forum = forum;
+    state.used_colors = used_colors;
+    state.color = random_color(std::nullopt);
+    state.name_field->set_quietly(MUIA_String_Contents, "");
+    state.icon_choice = 0;
+    fill_icons();
+    if (state.icon_keys.empty() && !state.icons_requested)
+        state.icons_requested = gui_send_cmd(WCMD_TOPIC_ICONS);
+    open_dialog(state.window, state.name_field);
+}
+
+uint32_t topicwin_color_bit(uint32_t rgb) {
+    for (size_t i = 0; i < topic_colors.size(); ++i) {
+        if ((rgb & 0xFFFFFF) == topic_colors[i])
+            return 1u << i;
+    }
+    return 0;
+}

@@ -1,0 +1,74 @@
+// The Settings window and its "Privacy and Security" page.
+
+#include "e2e/people/people_test.h"
+
+namespace {
+
+using localdc::Json;
+
+class SettingsWindowTest : public PeopleTest {
+protected:
+    void open_settings() {
+        meanwhile([&] { click("Settings"); });
+        click(point_in(main_window().folder_bar_side, 30, 20));
+        await([&] { return has_window("Settings"); });
+    }
+
+    void open_privacy() {
+        open_settings();
+        click("Privacy and Security");
+        await([&] { return has_window("Privacy and Security") && shows("Last seen & online"); });
+        await([&] { return shows("Everybody"); });
+    }
+
+    /// Ticks the chats in the picker and takes them with "Add", which stands left of the picker's "Cancel".
+    void choose(std::initializer_list<std::string_view> chats) {
+        await([&] { return has_window("Choose chats"); });
+        for (const std::string_view chat : chats)
+            click(over_chat_view(chat));
+        const FoundText cancel = locate("Cancel");
+        click(Point{cancel.box.x - 30, cancel.box.center().y});
+        await([&] { return !has_window("Choose chats"); });
+    }
+};
+
+TEST_F(SettingsWindowTest, ARuleWithExceptionsIsSummarisedAndSaved) {
+    log_in();
+    open_settings();
+    EXPECT_TRUE(shows("My Account") && shows("Privacy and Security") && shows("Log Out"));
+    screenshots("settings_window", [&] { open_settings(); });
+    open_privacy();
+    screenshots("privacy_page", [&] { open_privacy(); });
+
+    click("Last seen & online");
+    await([&] { return has_window("Last Seen & Online"); });
+    EXPECT_TRUE(shows("Done") && shows("Never share with"));
+    EXPECT_FALSE(shows("Close friends"));
+    click("Nobody");
+    EXPECT_TRUE(shows("Always share with") && !shows("Never share with") && shows("Save"));
+    click("My contacts");
+    click("Never share with");
+    choose({"Sam Okafor", "Maya Lindqvist"});
+    await([&] { return shows("2 users"); });
+    click("Always share with");
+    choose({"Jonas Weber"});
+    await([&] { return shows("1 users"); });
+    screenshot("privacy_rule");
+    server.forget_requests();
+    click("Save");
+    const Json saved = request_of("account.setPrivacy");
+    EXPECT_EQ(saved["key"]["_"], "inputPrivacyKeyStatusTimestamp");
+    std::vector<std::string> kinds;
+    for (const Json& rule : saved["rules"])
+        kinds.push_back(rule["_"]);
+    EXPECT_THAT(kinds, testing::IsSupersetOf({"inputPrivacyValueAllowContacts", "inputPrivacyValueDisallowUsers",
+                                              "inputPrivacyValueAllowUsers"}));
+    await([&] { return shows("My contacts (-2, +1)"); });
+
+    // What the service keeps comes back after a restart.
+    restart();
+    open_privacy();
+    await([&] { return shows("My contacts (-2, +1)"); });
+}
+
+} // namespace
