@@ -2,11 +2,13 @@
 
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
+#include "gui/features/session/session.h"
 #include "gui/features/settings/settings.h"
 #include "gui/features/settings/settings_state.h"
 #include "gui/features/side_menu/side_menu.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
+#include "gui/windows/security/security_window.h"
 #include "texts/settings.h"
 
 #include <map>
@@ -28,7 +30,7 @@ void add(const ListRow& row, SettingsAction action, PrivacyKey key = PrivacyKey:
     (void)index;
 }
 
-void add_icon_row(Icon icon, TextId text, SettingsAction action, std::string_view value = {}) {
+void add_icon_row(Icon icon, TextId text, SettingsAction action, const std::string& value = {}) {
     add({.kind = ListKind::action,
          .value = static_cast<int32_t>(icon),
          .flags = 0x20,
@@ -49,7 +51,8 @@ void fill_main_page() {
     add_icon_row(Icon::folder, Text::settings_folders, SettingsAction::folders);
     add_icon_row(Icon::settings, Text::settings_advanced, SettingsAction::advanced);
     add_spacer();
-    add_icon_row(Icon::language, Text::settings_language, SettingsAction::language, cat_text(Text::settings_english));
+    add_icon_row(Icon::language, Text::settings_language, SettingsAction::language,
+                 std::string(cat_text(Text::settings_english)));
     // The side menu leaves logging out to this window.
     add_spacer();
     add({.kind = ListKind::action,
@@ -76,7 +79,7 @@ constexpr std::pair<PrivacyKey, TextId> privacy_rows[] = {
 void fill_privacy_page() {
     state.rows.add(header_row(cat_text(Text::settings_security)));
     add_icon_row(Icon::padlock, Text::settings_two_step, SettingsAction::two_step);
-    add_icon_row(Icon::lock, Text::local_passcode, SettingsAction::passcode);
+    add_icon_row(Icon::lock, Text::local_passcode, SettingsAction::passcode, std::string(secwin_passcode_summary()));
     add_spacer();
     state.rows.add(header_row(cat_text(Text::settings_privacy)));
     for (const auto& [key, label] : privacy_rows) {
@@ -113,6 +116,10 @@ void click_row() {
     }
     if (row->action == SettingsAction::privacy_rule) {
         gui_privacy_editor_open(row->key);
+        return;
+    }
+    if (row->action == SettingsAction::passcode) {
+        passcode_settings_wanted();
         return;
     }
     if (row->action == SettingsAction::log_out) {
