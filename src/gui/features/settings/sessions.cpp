@@ -22,7 +22,7 @@ struct {
     RowActions<int32_t> rows; ///< The session's index, or `all_others`.
 } state;
 
-void add_session(int32_t index) {
+void gui_session_row_add(int32_t index) {
     const SessionRow& session = state.sessions->rows[index];
     const std::string_view place = session.country.view();
     const std::string app = format_text("%s %s", session.app_name.view(), session.app_version.view());
@@ -35,7 +35,7 @@ void add_session(int32_t index) {
                    index);
 }
 
-void fill() {
+void gui_sessions_list_fill() {
     if (!state.list)
         return;
     const ListRefill refill = state.rows.refill(*state.list);
@@ -49,7 +49,7 @@ void fill() {
     bool incomplete = false;
     for (int32_t index = 0; index < std::ssize(rows); ++index) {
         if (rows[index].flags.has(SessionFlag::current))
-            add_session(index);
+            gui_session_row_add(index);
         else if (rows[index].flags.has(SessionFlag::password_pending))
             incomplete = true;
         else
@@ -68,7 +68,7 @@ void fill() {
         for (int32_t index = 0; index < std::ssize(rows); ++index) {
             if (!rows[index].flags.has(SessionFlag::current)
                 && rows[index].flags.has(SessionFlag::password_pending) == pending)
-                add_session(index);
+                gui_session_row_add(index);
         }
     };
     if (incomplete)
@@ -77,7 +77,7 @@ void fill() {
         add_group(Text::sessions_active_devices, false);
 }
 
-void terminate(int32_t index) {
+void gui_session_terminate_ask(int32_t index) {
     const bool all = index == all_others;
     const std::string_view title =
         all ? cat_text(Text::sessions_terminate_all) : state.sessions->rows[index].device_model.view();
@@ -95,14 +95,14 @@ void click_row() {
         return;
     if (*index != all_others && state.sessions->rows[*index].flags.has(SessionFlag::current))
         return;
-    terminate(*index);
+    gui_session_terminate_ask(*index);
 }
 
 void take_sessions(WorkerMsg& event) {
     if (const SessionList* sessions = event.data.get<SessionList>())
         state.sessions = std::make_unique<SessionList>(*sessions);
     if (is_open(state.window))
-        fill();
+        gui_sessions_list_fill();
     gui_settings_refresh_if_open();
 }
 
@@ -119,7 +119,7 @@ void gui_sessions_open() {
                        list_row(state.list, mui::when(MUIA_ListPanel_EventCount, raises(RID_SESSIONS_ENTRY))),
                        closing_button_row(Text::button_close));
     }
-    fill();
+    gui_sessions_list_fill();
     open_dialog(state.window, state.list);
     gui_send_cmd1(WCMD_GET_SESSIONS, 0);
 }

@@ -93,7 +93,7 @@ void fill_privacy_page() {
     }
 }
 
-void set_page(SettingsPage page) {
+void gui_settings_goto_page(SettingsPage page) {
     state.page = page;
     const bool main = page == SettingsPage::main;
     state.window->set(MUIA_Window_Title, cat_text(main ? Text::settings_title : Text::settings_privacy_security));
@@ -142,7 +142,7 @@ void click_row() {
 void press_button() {
     const int32_t value = state.buttons->get(MUIA_PanelButton_Value);
     if (state.page != SettingsPage::main && value == 0)
-        set_page(SettingsPage::main);
+        gui_settings_goto_page(SettingsPage::main);
     else
         close_dialog(state.window);
 }
@@ -175,7 +175,7 @@ void gui_settings_refresh_if_open() {
 void gui_settings_open() {
     if (!state.window)
         build();
-    set_page(SettingsPage::main);
+    gui_settings_goto_page(SettingsPage::main);
     open_dialog(state.window, state.list);
     gui_send_cmd1(WCMD_REFRESH_SELF, 0);
     gui_send_cmd1(WCMD_GET_SESSIONS, 0);
@@ -184,7 +184,7 @@ void gui_settings_open() {
 void gui_settings_privacy_open() {
     if (!state.window)
         build();
-    set_page(SettingsPage::privacy);
+    gui_settings_goto_page(SettingsPage::privacy);
     gui_send_cmd1(WCMD_GET_PRIVACY, 0);
 }
 
