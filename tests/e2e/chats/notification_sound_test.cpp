@@ -1,6 +1,7 @@
 // The sound of new messages, at a sound output that writes to a file.
 #include "e2e/chats/chats_test.h"
 #include "gui/features/chats/chats.h"
+#include "gui/features/settings/settings.h"
 #include "integration/audio/notification_sound.h"
 #include "localdc/seed/assets.h"
 #include "platform/system/files.h"
@@ -87,6 +88,17 @@ TEST_F(NotificationSoundTest, AnOggOpusFileIsDecodedOnceAndPlayedWhole) {
     // The hummed tune lasts seven seconds.
     EXPECT_NEAR(static_cast<double>(pcm_samples()) / 48'000, 7.0, 0.1);
     EXPECT_EQ(pcm_samples(), notify_sound_samples().size());
+}
+
+TEST_F(NotificationSoundTest, ASoundChosenInTheSettingsIsTheNextOneHeard) {
+    std::filesystem::remove(m_pcm_path);
+    const std::string voice = m_pcm_path + ".ogg";
+    std::ofstream(voice, std::ios::binary) << localdc::asset_bytes("voice");
+    start_with_sound_file("");
+    notification_sound_chosen(0, program_path(voice));
+    sam_writes("Hello");
+    EXPECT_EQ(m_output->plays, 1);
+    EXPECT_EQ(m_output->last_rate, 48'000);
 }
 
 } // namespace

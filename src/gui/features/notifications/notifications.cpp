@@ -6,6 +6,7 @@
 #include "gui/features/chats/chats.h"
 #include "gui/features/messages/messages.h"
 #include "gui/features/session/session.h"
+#include "gui/features/settings/settings.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/features/shell/shell.h"
 #include "gui/kit/window_kit.h"
@@ -101,6 +102,11 @@ void notification_clicked(std::string_view group) {
     }
 }
 
+void load_sound(std::string_view file) {
+    if (!notify_load_sound(file))
+        gui_log(format_text("Klangdatei nicht lesbar, es erklingt der eingebaute Ton: %s", file));
+}
+
 } // namespace
 
 void register_notifications(Registry& app) {
@@ -109,11 +115,10 @@ void register_notifications(Registry& app) {
     app.on(notification_shower, show_on_desktop);
     app.on(notifications_withdrawn, [](std::string_view group) { notify_close_group(group); });
     app.on(notification_sound, [] { notify_play_sound(); });
+    app.on(notification_sound_chosen, [](int32_t, std::string_view file) { load_sound(std::string(file)); });
     // Once the log window exists, so that it can tell of a bad sound file.
     app.on_open(Rank::any, [] {
-        const std::string_view sound_file = gui_prefs_get("soundfile");
-        if (!notify_load_sound(sound_file))
-            gui_log(format_text("Klangdatei nicht lesbar, es erklingt der eingebaute Ton: %s", sound_file));
+        load_sound(gui_prefs_get("soundfile"));
         notify_on_click([](std::string_view group, std::string_view) { notification_clicked(std::string(group)); });
     });
     app.on_exit(Rank::any, [] {
