@@ -59,6 +59,15 @@ Json full_chat(const Call& call, const Chat& chat) {
                  {"notify_settings", call.view().bookmark(chat.id).notify_settings}});
     if (chat.photo != 0)
         full["chat_photo"] = call.world.files.at(chat.photo).object;
+    if (call.has_admin_right(chat, "invite_users")) {
+        Json requesters = Json::array();
+        for (const Json& entry : chat.settings.value("importers", Json::array())) {
+            if (has(entry["importer"], "requested"))
+                requesters.push_back(entry["importer"]["user_id"]);
+        }
+        if (!requesters.empty())
+            full.update({{"requests_pending", requesters.size()}, {"recent_requesters", requesters}});
+    }
     for (const auto& [id, member] : chat.members) {
         if (const Json& about_user = call.world.users.at(id).full; has(about_user, "bot_info"))
             full["bot_info"].push_back(about_user["bot_info"]);

@@ -40,8 +40,8 @@ uint32_t caption_flags(std::string_view caption) {
 }
 
 ApiStatus send_media(MtpConnection& connection, const RawInputPeer& peer, const TlWriter& media, int32_t reply_to_id,
-                     std::string_view text, uint32_t flags) {
-    const std::optional<uint64_t> random_id = cv_random_id();
+                     std::string_view text, uint32_t flags, uint64_t given_random_id = 0) {
+    const std::optional<uint64_t> random_id = given_random_id != 0 ? given_random_id : cv_random_id();
     if (!random_id)
         return API_ERR_RANDOM;
     TlWriter request = begin_send(tl_id::messages_send_media, flags, peer, reply_to_id);
@@ -94,13 +94,13 @@ ApiStatus api_messages_send_media(MtpConnection& connection, const RawInputPeer&
 
 ApiStatus api_messages_send_media_file(MtpConnection& connection, const RawInputPeer& peer, const UploadedFile& file,
                                        std::string_view mime_type, UploadedMediaKind kind, int32_t reply_to_id,
-                                       std::string_view caption) {
+                                       std::string_view caption, uint64_t random_id) {
     TlWriter media;
     tl_write_uploaded_media(media, file, mime_type, kind);
     if (welcome_message_mode)
         return add_welcome_media(connection, peer, media, caption);
     const uint32_t flags = caption_flags(caption) | tl_bit_if(has_entities(), bit::entities);
-    return send_media(connection, peer, media, reply_to_id, caption, flags);
+    return send_media(connection, peer, media, reply_to_id, caption, flags, random_id);
 }
 
 ApiValue<AlbumItem> api_messages_upload_media(MtpConnection& connection, const RawInputPeer& peer,
@@ -121,12 +121,13 @@ ApiValue<AlbumItem> api_messages_upload_media(MtpConnection& connection, const R
 }
 
 ApiStatus api_messages_send_multi_media(MtpConnection& connection, const RawInputPeer& peer,
-                                        std::span<const AlbumItem> items, int32_t reply_to_id,
-                                        std::string_view caption) {
+                                        std::span<const AlbumItem> items, int32_t reply_to_id, std::string_view caption,
+                                        std::span<const uint64_t> random_ids) {
     TlWriter request = begin_send(tl_id::messages_send_multi_media, caption_flags(caption), peer, reply_to_id);
     request.vector(items.size());
     for (const AlbumItem& item : items) {
-        const std::optional<uint64_t> random_id = cv_random_id();
+        const auto index = static_cast<size_t>(&item - items.data());
+        const std::optional<uint64_t> random_id = index < random_ids.size() ? random_ids[index] : cv_random_id();
         if (!random_id)
             return API_ERR_RANDOM;
         const bool is_first = &item == &items.front();

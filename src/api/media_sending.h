@@ -19,9 +19,10 @@ ApiStatus api_upload_save_file_part(MtpConnection& connection, const UploadedFil
 /// While this is on, `api_messages_send_media_file` adds its file to the chat's welcome messages instead.
 bool api_set_welcome_message_mode(bool on);
 
+/// A `random_id` of 0 asks for a new one; sending again with the same one cannot double the message.
 ApiStatus api_messages_send_media_file(MtpConnection& connection, const RawInputPeer& peer, const UploadedFile& file,
                                        std::string_view mime_type, UploadedMediaKind kind, int32_t reply_to_id,
-                                       std::string_view caption);
+                                       std::string_view caption, uint64_t random_id = 0);
 
 /// An uploaded photo that waits for the rest of its album.
 struct AlbumItem {
@@ -33,10 +34,11 @@ struct AlbumItem {
 ApiValue<AlbumItem> api_messages_upload_media(MtpConnection& connection, const RawInputPeer& peer,
                                               const UploadedFile& file);
 
-/// The caption goes with the first photo.
+/// The caption goes with the first photo. Each item takes its random id from `random_ids` when there is one for it,
+/// else a new one.
 ApiStatus api_messages_send_multi_media(MtpConnection& connection, const RawInputPeer& peer,
-                                        std::span<const AlbumItem> items, int32_t reply_to_id,
-                                        std::string_view caption);
+                                        std::span<const AlbumItem> items, int32_t reply_to_id, std::string_view caption,
+                                        std::span<const uint64_t> random_ids = {});
 
 ApiStatus api_messages_send_media_contact(MtpConnection& connection, const RawInputPeer& peer,
                                           const PhoneContact& contact, int32_t reply_to_id);

@@ -2,10 +2,13 @@
 
 #include "platform/host/keys.h"
 #include "platform/host/pointer_shape.h"
+#include "platform/host/sound_output.h"
 #include "platform/host/surface.h"
 #include "platform/system/task.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -125,6 +128,27 @@ struct FileDialog {
     Window* parent = nullptr;
 };
 
+/// What a desktop notification shows. The texts are shown as they stand: never read as markup or commands.
+struct Notification {
+    std::string title;
+    std::string body;
+    std::string image_path; ///< Absolute; empty for none.
+};
+
+/// The desktop's notification service.
+class Notifier {
+public:
+    virtual ~Notifier() = default;
+
+    /// The service's number for it, or none when it was not shown.
+    virtual std::optional<uint32_t> show(const Notification& notification) = 0;
+    /// Takes it off the screen, if it is still there.
+    virtual void close(uint32_t id) = 0;
+
+    /// Called from `Host::serve` with the number of a notification that the user clicked.
+    std::function<void(uint32_t id)> clicked;
+};
+
 /// As a `WaitHook` it sleeps until events arrive, and delivers them.
 class Host : public WaitHook {
 public:
@@ -136,6 +160,10 @@ public:
     /// `pixels` are 0xAARRGGBB, premultiplied.
     virtual void set_program_icon(Size size, std::span<const uint32_t> pixels) = 0;
     virtual void beep() = 0;
+    /// None when the desktop has no notification service.
+    virtual Notifier* notifier() { return nullptr; }
+    /// None when the machine has no way to play sounds.
+    virtual SoundOutput* sound_output() { return nullptr; }
 
     /// Delivers the events that have arrived.
     virtual void serve() = 0;

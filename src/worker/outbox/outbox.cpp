@@ -1,17 +1,23 @@
 #include "worker/outbox/outbox.h"
 
 #include "api/sending.h"
+#include "base/text_cut.h"
+#include "core/text_encoding.h"
 #include "crypto/guarded_file.h"
 #include "crypto/library.h"
 #include "crypto/master_key.h"
 #include "mtproto/request_builders.h"
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
 #include "tl/entities.h"
 #include "tl/long_text.h"
 #include "tl/message.h"
 #include "worker/history/emitter.h"
 #include "worker/loop.h"
+#include "worker/protocol/sending.h"
 #include "worker/request.h"
 #include "worker/sending/sending.h"
+#include "worker/text/markup.h"
 #include "worker/text/splitting.h"
 
 #include <algorithm>
@@ -82,6 +88,8 @@ void show(const OutboxEntry& entry) {
     std::unique_ptr<CVChatMsg> record = wk_hist_build_message(message, dialog);
     record->id = entry.id;
     record->send_state = entry.state;
+    if (!entry.files.empty())
+        record->media_text = txt_to_utf8(FilePart(entry.files.front().path));
     worker_post_event(WEVT_OUTBOX_MESSAGE, {.a = dialog, .b = entry.id, .data = attach(std::move(*record))});
 }
 
@@ -128,6 +136,38 @@ private:
     SendOptions m_saved;
 };
 
+OutboxEntry* find(int32_t id);
+
+Outcome outcome_of(const ApiStatus& status) {
+    if (status.ok())
+        return Outcome::confirmed;
+    if (status.rc == API_ERR_TRANSPORT)
+        return Outcome::no_answer;
+    worker_report("Ausgang: Datei abgelehnt rc=%d %s", status.rc, status.error);
+    return status.rc == API_ERR_RPC && status.error.starts_with("FLOOD_WAIT") ? Outcome::later : Outcome::refused;
+}
+
+Outcome send_files(const OutboxEntry& entry, DialogIndex dialog, const RawInputPeer& peer) {
+    const ApiStatus status = wk_send_outbox_files(entry, dialog, peer);
+    const Outcome outcome = outcome_of(status);
+    const auto flags = Flags<SendFileFlag>::from_bits(entry.file_flags);
+    if (outcome != Outcome::refused || status.rc != API_ERR_RPC || entry.is_album() || flags.has(SendFileFlag::as_file))
+        return outcome;
+    // A picture that the service refuses goes as a file. That is another message, with its own random id, which is
+    // kept before it goes so that no later try sends the picture again.
+    const std::optional<uint64_t> random_id = cv_random_id();
+    OutboxEntry* kept = find(entry.id);
+    if (!random_id || !kept)
+        return outcome;
+    OutboxEntry as_file = entry;
+    as_file.file_flags = (flags | SendFileFlag::as_file).bits();
+    as_file.random_id = as_file.files.front().random_id = *random_id;
+    wk_move_outbox_upload(entry.random_id, *random_id);
+    *kept = as_file;
+    save();
+    return outcome_of(wk_send_outbox_files(as_file, dialog, peer));
+}
+
 Outcome send_entry(const OutboxEntry& entry) {
     const OwnOptions options(entry);
     const DialogIndex dialog = dialog_of(entry);
@@ -136,6 +176,8 @@ Outcome send_entry(const OutboxEntry& entry) {
         worker_report("Ausgang: Chat nicht erreichbar rc=%d", resolved.rc);
         return Outcome::refused;
     }
+    if (!entry.files.empty())
+        return send_files(entry, dialog, resolved.peer);
     const SentText sent =
         stage_send_message_as(main_connection(), resolved.peer, entry.text, entry.reply_id, entry.random_id);
 
@@ -159,8 +201,16 @@ OutboxEntry* find(int32_t id) {
 }
 
 void remove(int32_t id) {
-    std::erase_if(state.entries, [&](const OutboxEntry& entry) { return entry.id == id; });
+    std::vector<OutboxEntry> finished;
+    std::erase_if(state.entries, [&](OutboxEntry& entry) {
+        if (entry.id != id)
+            return false;
+        finished.push_back(std::move(entry));
+        return true;
+    });
     save();
+    for (const OutboxEntry& entry : finished)
+        wk_outbox_files_done(entry);
 }
 
 /// The rest of a long text would make no sense alone, so it fails with the refused piece.
@@ -174,8 +224,12 @@ void refuse(const OutboxEntry& refused) {
         }
     }
     save();
-    for (const int32_t id : failed)
-        show(*find(id));
+    for (const int32_t id : failed) {
+        const OutboxEntry& entry = *find(id);
+        show(entry);
+        if (!entry.files.empty())
+            wk_post_transfer_outcome(dialog_of(entry), false);
+    }
 }
 
 /// Sends what waits, oldest first. What stays unanswered holds back those behind it, which keeps their order.
@@ -197,6 +251,8 @@ void flush() {
             remove(entry.id);
             worker_registry().on_updates.run(); // The service's own message first, then the stand-in goes.
             worker_post_event(WEVT_OUTBOX_SENT, {.a = dialog_of(entry), .b = entry.id});
+            if (!entry.files.empty())
+                wk_post_transfer_outcome(dialog_of(entry), true);
         } else if (outcome == Outcome::refused) {
             refuse(entry);
             ++index;
@@ -265,10 +321,12 @@ void delete_message(WorkerMsg& command) {
 
 void forget() {
     state = {};
+    wk_forget_outbox_uploads();
 }
 
 void forget_account() {
     state = {};
+    wk_forget_outbox_uploads();
     guarded_file_delete(outbox_file);
 }
 
@@ -299,6 +357,41 @@ void wk_outbox_add_text(DialogIndex dialog, std::string_view markup, int32_t rep
     }
     worker_reconnect_now();
     flush();
+}
+
+bool wk_outbox_add_files(DialogIndex dialog, std::span<const std::string> paths, std::string_view caption,
+                         int32_t reply_id, uint32_t file_flags) {
+    const DialogEntry* row = worker_dialog(dialog);
+    if (!row || paths.empty())
+        return false;
+    load();
+    if (state.entries.size() >= most_waiting) {
+        worker_report("Ausgang voll: Datei verworfen");
+        return false;
+    }
+    OutboxEntry entry{.peer = row->peer,
+                      .thread_id = row->thread_id,
+                      .reply_id = reply_id,
+                      .date = static_cast<UnixTime>(worker_now()),
+                      .silent = send_options().silent,
+                      .file_flags = file_flags};
+    for (const std::string& path : paths) {
+        const std::optional<File> file = Open(path, MODE_OLDFILE);
+        const std::optional<uint64_t> random_id = cv_random_id();
+        if (!file || file->size().value_or(0) == 0 || !random_id) {
+            worker_report("Ausgang: %s nicht lesbar", path);
+            return false;
+        }
+        entry.files.push_back({path, *random_id});
+    }
+    entry.random_id = entry.files.front().random_id;
+    OutgoingText parsed = wk_text_markup_to_entities(cut_text(caption, longest_caption));
+    entry.text = std::move(parsed.text);
+    entry.entities = std::move(parsed.entities);
+    add(std::move(entry));
+    worker_reconnect_now();
+    flush();
+    return true;
 }
 
 bool wk_outbox_waiting() {

@@ -13,6 +13,14 @@ class WorkerRegistry;
 
 inline constexpr std::string_view outbox_file = "outbox.bin";
 
+/// A file that waits to be sent, alone or as a photo of an album.
+struct OutboxFile {
+    std::string path;
+    uint64_t random_id = 0;
+
+    bool operator==(const OutboxFile&) const = default;
+};
+
 struct OutboxEntry {
     int32_t id = 0; ///< Below 0, and the id of its record in the GUI until the service gives it its own.
     uint64_t random_id = 0;
@@ -25,7 +33,10 @@ struct OutboxEntry {
     bool silent = false;
     std::string text; ///< UTF-8
     std::vector<OutgoingEntity> entities;
+    std::vector<OutboxFile> files; ///< None for a text; more than one for an album, whose caption is `text`.
+    uint32_t file_flags = 0;       ///< `SendFileFlag` bits.
 
+    bool is_album() const { return files.size() > 1; }
     bool operator==(const OutboxEntry&) const = default;
 };
 
@@ -37,6 +48,11 @@ std::optional<std::vector<OutboxEntry>> wk_outbox_decode(ByteView image);
 /// Takes a text with markup, as several messages when it is too long for one, shows each as sending and sends them
 /// as soon as a session is up.
 void wk_outbox_add_text(DialogIndex dialog, std::string_view markup, int32_t reply_id);
+
+/// Takes a file, or with more than one path an album, with a caption with markup, and sends it as soon as a session
+/// is up. Returns false, having kept nothing, when a file cannot be read.
+bool wk_outbox_add_files(DialogIndex dialog, std::span<const std::string> paths, std::string_view caption,
+                         int32_t reply_id, uint32_t file_flags);
 
 /// Whether messages wait to be sent; failed ones do not count.
 bool wk_outbox_waiting();

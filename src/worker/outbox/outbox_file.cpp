@@ -2,17 +2,21 @@
 #include "worker/outbox/outbox.h"
 
 // The file: "CVOB", the version, three spare bytes, and a sealed blob of the entries, each in little-endian order:
-// id, random id, peer kind and id, thread, reply, first piece, date, state, silent, the text and the entities.
+// id, random id, peer kind and id, thread, reply, first piece, date, state, silent, the text and the entities; from
+// version 2 on, then the file flags and the files, each its path and random id.
 
 namespace {
 
 constexpr std::string_view magic = "CVOB";
-constexpr uint8_t version = 1;
+constexpr uint8_t version = 2;
+constexpr uint8_t first_version = 1; ///< Without files.
 constexpr size_t head_size = 8;
 constexpr size_t most_entries = 10000;
 constexpr size_t longest_text = 16384;
 constexpr size_t most_entities = 100;
 constexpr size_t longest_url = 4096;
+constexpr size_t most_files = 10;
+constexpr size_t longest_path = 4096;
 
 void append_text(Bytes& to, std::string_view text) {
     append_le(to, static_cast<uint32_t>(text.size()));
@@ -50,9 +54,29 @@ void append_entry(Bytes& to, const OutboxEntry& entry) {
         append_le(to, entity.access_hash);
         append_text(to, entity.url);
     }
+    append_le(to, entry.file_flags);
+    append_le(to, static_cast<uint8_t>(entry.files.size()));
+    for (const OutboxFile& file : entry.files) {
+        append_text(to, file.path);
+        append_le(to, file.random_id);
+    }
 }
 
-std::optional<OutboxEntry> read_entry(ByteReader& reader) {
+bool read_files(ByteReader& reader, OutboxEntry& entry) {
+    entry.file_flags = reader.le<uint32_t>();
+    const auto count = reader.le<uint8_t>();
+    if (count > most_files)
+        return false;
+    for (uint8_t index = 0; index < count; ++index) {
+        auto path = read_text(reader, longest_path);
+        if (!path)
+            return false;
+        entry.files.push_back({std::move(*path), reader.le<uint64_t>()});
+    }
+    return true;
+}
+
+std::optional<OutboxEntry> read_entry(ByteReader& reader, uint8_t image_version) {
     OutboxEntry entry;
     entry.id = reader.le<int32_t>();
     entry.random_id = reader.le<uint64_t>();
@@ -87,6 +111,8 @@ std::optional<OutboxEntry> read_entry(ByteReader& reader) {
             return std::nullopt;
         entity.url = std::move(*url);
     }
+    if (image_version > first_version && !read_files(reader, entry))
+        return std::nullopt;
     return reader.ok() ? std::optional(std::move(entry)) : std::nullopt;
 }
 
@@ -108,7 +134,10 @@ std::optional<Bytes> wk_outbox_encode(std::span<const OutboxEntry> entries) {
 }
 
 std::optional<std::vector<OutboxEntry>> wk_outbox_decode(ByteView image) {
-    if (image.size() < head_size || !text_of(image).starts_with(magic) || image[magic.size()] != version)
+    if (image.size() < head_size || !text_of(image).starts_with(magic))
+        return std::nullopt;
+    const uint8_t image_version = image[magic.size()];
+    if (image_version < first_version || image_version > version)
         return std::nullopt;
     const std::optional<SecretBytes> plain = store_unseal(image.subspan(head_size));
     if (!plain)
@@ -119,7 +148,7 @@ std::optional<std::vector<OutboxEntry>> wk_outbox_decode(ByteView image) {
         return std::nullopt;
     std::vector<OutboxEntry> entries;
     for (uint32_t index = 0; index < count; ++index) {
-        std::optional<OutboxEntry> entry = read_entry(reader);
+        std::optional<OutboxEntry> entry = read_entry(reader, image_version);
         if (!entry)
             return std::nullopt;
         entries.push_back(std::move(*entry));

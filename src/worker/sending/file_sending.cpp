@@ -5,10 +5,13 @@
 #include "platform/system/paths.h"
 #include "worker/files/uploads.h"
 #include "worker/lists/message_lists.h"
+#include "worker/outbox/outbox.h"
 #include "worker/protocol/sending.h"
 #include "worker/request.h"
 #include "worker/sending/sending.h"
 #include "worker/text/markup.h"
+
+#include <map>
 
 namespace {
 
@@ -68,6 +71,8 @@ public:
         m_is_converted = worker_temp_photo_jpeg(m_path, side, m_name, progress);
         return m_is_converted;
     }
+
+    const std::string& name() const { return m_name; }
 
     /// The result refers to this object.
     std::optional<SentFile> upload(const UploadProgress& progress) const {
@@ -131,10 +136,10 @@ bool wk_send_media_file(const FileSend& order, std::string_view path) {
     return !worker_report_failure("sendMedia", status);
 }
 
-std::optional<AlbumItem> upload_album_item(const FileSend& order, const RawInputPeer& peer, std::string_view path,
+std::optional<AlbumItem> upload_album_item(Flags<SendFileFlag> flags, const RawInputPeer& peer, std::string_view path,
                                            const UploadProgress& progress) {
     OutgoingFile file(path);
-    file.convert(order.target.flags, progress);
+    file.convert(flags, progress);
     const std::optional<SentFile> sent = file.upload(progress);
     if (!sent)
         return std::nullopt;
@@ -152,7 +157,7 @@ bool sendAlbum(const FileSend& order, std::span<const std::string> paths) {
     std::vector<AlbumItem> items;
     for (int32_t index = 0; index < count; ++index) {
         const UploadProgress progress{order.target.dialog, percent * index / count, percent * (index + 1) / count};
-        const std::optional<AlbumItem> item = upload_album_item(order, *peer, paths[index], progress);
+        const std::optional<AlbumItem> item = upload_album_item(order.target.flags, *peer, paths[index], progress);
         if (!item)
             return false;
         items.push_back(*item);
@@ -167,6 +172,91 @@ void post_outcome(DialogIndex dialog, bool sent, ProgressSource source) {
     worker_post_event(WEVT_PROGRESS, {.a = dialog, .b = sent ? transfer_done : transfer_failed, .rc = source});
 }
 
+/// An upload of a waiting message's file, by the file's random id.
+struct KeptUpload {
+    SentFile file;
+    std::string name; ///< What `file.name` refers to.
+    std::string_view mime_type;
+    UploadedMediaKind kind = UploadedMediaKind::document;
+};
+
+thread_local std::map<uint64_t, KeptUpload> kept_files;
+thread_local std::map<uint64_t, AlbumItem> kept_items;
+
+/// A file that is gone cannot be sent by trying again; a lost connection can.
+ApiStatus upload_failure(std::string_view path) {
+    return worker_connected() && !file_exists(path) ? ApiStatus{API_ERR_BAD_ARG, "FILE_GONE"}
+                                                    : ApiStatus{API_ERR_TRANSPORT};
+}
+
+/// Whether the service no longer has what was uploaded.
+bool upload_is_stale(const ApiStatus& status) {
+    return status.rc == API_ERR_RPC
+           && (status.error.starts_with("FILE_PART") || status.error.starts_with("FILE_REFERENCE"));
+}
+
+void forget_uploads_of(const OutboxEntry& entry) {
+    for (const OutboxFile& file : entry.files) {
+        kept_files.erase(file.random_id);
+        kept_items.erase(file.random_id);
+    }
+}
+
+ApiStatus send_outbox_file(const OutboxEntry& entry, DialogIndex dialog, const RawInputPeer& peer) {
+    const OutboxFile& item = entry.files.front();
+    const auto flags = Flags<SendFileFlag>::from_bits(entry.file_flags);
+    auto kept = kept_files.find(item.random_id);
+    if (kept == kept_files.end()) {
+        FileType type = type_of(item.path);
+        if (flags.has(SendFileFlag::as_file))
+            type.kind = UploadedMediaKind::document;
+        const UploadProgress progress{.transfer_id = dialog};
+        OutgoingFile file(item.path);
+        if (type.kind == UploadedMediaKind::photo && file.convert(flags, progress))
+            type.mime_type = jpeg_type;
+        const std::optional<SentFile> sent = file.upload(progress);
+        if (!sent)
+            return upload_failure(item.path);
+        if (type.kind == UploadedMediaKind::photo && sent->size > largest_photo)
+            type.kind = UploadedMediaKind::document;
+        kept = kept_files.insert_or_assign(item.random_id, KeptUpload{*sent, file.name(), type.mime_type, type.kind})
+                   .first;
+    }
+    KeptUpload& upload = kept->second;
+    upload.file.name = upload.name;
+    const UploadedMediaKind kind = flags.has(SendFileFlag::as_file) ? UploadedMediaKind::document : upload.kind;
+    api_set_invert_media(flags.has(SendFileFlag::caption_above));
+    const ApiStatus status = api_messages_send_media_file(main_connection(), peer, upload.file, upload.mime_type, kind,
+                                                          entry.reply_id, entry.text, item.random_id);
+    api_set_invert_media(false);
+    return status;
+}
+
+ApiStatus send_outbox_album(const OutboxEntry& entry, DialogIndex dialog, const RawInputPeer& peer) {
+    const auto flags = Flags<SendFileFlag>::from_bits(entry.file_flags);
+    const auto count = static_cast<int32_t>(entry.files.size());
+    std::vector<AlbumItem> items;
+    std::vector<uint64_t> random_ids;
+    for (int32_t index = 0; index < count; ++index) {
+        const OutboxFile& file = entry.files[index];
+        auto kept = kept_items.find(file.random_id);
+        if (kept == kept_items.end()) {
+            const UploadProgress progress{dialog, percent * index / count, percent * (index + 1) / count};
+            const std::optional<AlbumItem> item = upload_album_item(flags, peer, file.path, progress);
+            if (!item)
+                return upload_failure(file.path);
+            kept = kept_items.insert_or_assign(file.random_id, *item).first;
+        }
+        items.push_back(kept->second);
+        random_ids.push_back(file.random_id);
+    }
+    api_set_invert_media(flags.has(SendFileFlag::caption_above));
+    const ApiStatus status =
+        api_messages_send_multi_media(main_connection(), peer, items, entry.reply_id, entry.text, random_ids);
+    api_set_invert_media(false);
+    return status;
+}
+
 void send_file(WorkerMsg& command) {
     const SendFileTarget target = SendFileTarget::unpack(command.a);
     const bool to_welcome = target.flags.has(SendFileFlag::to_welcome);
@@ -174,6 +264,21 @@ void send_file(WorkerMsg& command) {
     const std::string_view path = command.text;
     const FileSend order{target, to_welcome ? 0 : command.b, caption ? std::string_view(*caption) : ""};
 
+    // A script waits for its own outcome, and a welcome message or a message for later is a choice of this moment;
+    // the rest waits in the outbox until it is sent.
+    const bool for_outbox = !to_welcome && !target.flags.has(SendFileFlag::from_script)
+                            && send_options().schedule_date == 0 && send_options().quote_message_id == 0;
+    if (for_outbox) {
+        const std::string kept_path(path);
+        if (!wk_send_prepare(target.dialog)
+            || !wk_outbox_add_files(target.dialog, std::span(&kept_path, 1), order.caption, order.reply_id,
+                                    target.flags.bits())) {
+            if (target.flags.has(SendFileFlag::delete_after) || path.starts_with(clipboard_file_start))
+                DeleteFile(path);
+            post_outcome(target.dialog, false, ProgressSource::upload);
+        }
+        return;
+    }
     api_set_welcome_message_mode(to_welcome);
     const bool sent = (to_welcome || wk_send_prepare(target.dialog)) && wk_send_media_file(order, path);
     api_set_welcome_message_mode(false);
@@ -191,11 +296,59 @@ void send_album(WorkerMsg& command) {
     if (!album || album->paths.empty())
         return;
     const FileSend order{SendFileTarget::unpack(command.a), command.b, album->caption};
+    if (send_options().schedule_date == 0 && send_options().quote_message_id == 0) {
+        const std::span paths(album->paths.data(), std::min(album->paths.size(), AlbumRequest::most_files));
+        if (!wk_send_prepare(order.target.dialog)
+            || !wk_outbox_add_files(order.target.dialog, paths, order.caption, order.reply_id,
+                                    order.target.flags.bits()))
+            post_outcome(order.target.dialog, false, ProgressSource::upload);
+        return;
+    }
     const bool sent = wk_send_prepare(order.target.dialog) && sendAlbum(order, album->paths);
     post_outcome(order.target.dialog, sent, ProgressSource::upload);
 }
 
 } // namespace
+
+ApiStatus wk_send_outbox_files(const OutboxEntry& entry, DialogIndex dialog, const RawInputPeer& peer) {
+    if (entry.files.empty())
+        return API_ERR_BAD_ARG;
+    const auto send = [&] {
+        return entry.is_album() ? send_outbox_album(entry, dialog, peer) : send_outbox_file(entry, dialog, peer);
+    };
+    ApiStatus status = send();
+    if (upload_is_stale(status)) {
+        worker_report("Ausgang: Upload veraltet, neu hochladen");
+        forget_uploads_of(entry);
+        status = send();
+    }
+    return status;
+}
+
+void wk_forget_outbox_uploads() {
+    kept_files.clear();
+    kept_items.clear();
+}
+
+void wk_move_outbox_upload(uint64_t from, uint64_t to) {
+    if (auto kept = kept_files.extract(from)) {
+        kept.key() = to;
+        kept_files.insert(std::move(kept));
+    }
+}
+
+void wk_outbox_files_done(const OutboxEntry& entry) {
+    forget_uploads_of(entry);
+    const bool delete_after = Flags<SendFileFlag>::from_bits(entry.file_flags).has(SendFileFlag::delete_after);
+    for (const OutboxFile& file : entry.files) {
+        if (delete_after || file.path.starts_with(clipboard_file_start))
+            DeleteFile(file.path);
+    }
+}
+
+void wk_post_transfer_outcome(DialogIndex dialog, bool sent) {
+    post_outcome(dialog, sent, ProgressSource::upload);
+}
 
 void register_file_sending(WorkerRegistry& registry) {
     registry.on_command(WCMD_SEND_FILE, send_file);

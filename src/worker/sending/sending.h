@@ -3,12 +3,15 @@
 // Putting new content into a chat. What was sent comes back through the update stream like any new message.
 
 #include "core/service_results.h"
+#include "mtproto/result.h"
 #include "worker/protocol/keys.h"
 
 #include <span>
 #include <string_view>
 
 class WorkerRegistry;
+class RawInputPeer;
+struct OutboxEntry;
 
 /// The rc of a failure event when no request was made.
 inline constexpr ApiResult send_not_attempted{1};
@@ -21,6 +24,19 @@ int32_t wk_send_forward(DialogIndex source, std::span<const int32_t> ids, Dialog
 
 /// Creates the topic that a pending topic's row stands for. Returns whether a send to the dialog can go ahead.
 bool wk_send_prepare(DialogIndex dialog);
+
+/// Uploads the files of a waiting message that have no upload yet, and sends them with the message's random ids. An
+/// upload that went through is kept and used again while the worker runs, so that only the send is repeated. A file
+/// that cannot be read gives `API_ERR_BAD_ARG`.
+ApiStatus wk_send_outbox_files(const OutboxEntry& entry, DialogIndex dialog, const RawInputPeer& peer);
+/// Forgets the uploads, which the service no longer has, for instance after a restart.
+void wk_forget_outbox_uploads();
+/// Lets a file's upload serve its message under a new random id.
+void wk_move_outbox_upload(uint64_t from, uint64_t to);
+/// Deletes the files that were given to be deleted once sent, and forgets their uploads.
+void wk_outbox_files_done(const OutboxEntry& entry);
+/// Tells the GUI that a file's or an album's transfer is over.
+void wk_post_transfer_outcome(DialogIndex dialog, bool sent);
 
 void register_text_sending(WorkerRegistry& registry);
 void register_file_sending(WorkerRegistry& registry);

@@ -41,6 +41,7 @@ TEST_F(GroupSettingsTest, EditGroupSendsOnlyWhatChanged) {
     const localdc::Id group = hikers();
     open_edit_group();
     EXPECT_TRUE(shows("Recent actions"));
+    EXPECT_FALSE(shows("Member requests")) << "nobody has asked to join";
     screenshot("edit_group");
 
     click("Save");
@@ -57,6 +58,42 @@ TEST_F(GroupSettingsTest, EditGroupSendsOnlyWhatChanged) {
     EXPECT_EQ(chat_profile(group)["title"], "Summit Club");
     EXPECT_TRUE(server.requests("messages.editChatAbout").empty());
     EXPECT_FALSE(shows("Group name")) << "the window closes once saved";
+}
+
+/// Elena Petrova has asked to join "Weekend Hikers".
+class MemberRequestsTest : public GroupSettingsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            elena = world->named("Elena Petrova");
+            const localdc::Json importer =
+                make("chatInviteImporter", {{"user_id", elena}, {"date", world->now()}, {"requested", true}});
+            localdc::Json& settings = world->chats.at(group_named(*world, "Weekend Hikers")).settings;
+            settings["invites"].push_back(make("chatInviteExported", {{"link", "https://t.me/+hikers"},
+                                                                      {"admin_id", robin},
+                                                                      {"date", world->now()},
+                                                                      {"permanent", true},
+                                                                      {"request_needed", true}}));
+            settings["importers"].push_back({{"link", "https://t.me/+hikers"}, {"importer", importer}});
+        }
+        GroupSettingsTest::SetUp();
+    }
+
+    localdc::Id elena = 0;
+};
+
+TEST_F(MemberRequestsTest, AreLetInFromTheirRow) {
+    const localdc::Id group = hikers();
+    open_edit_group();
+    await_text("Member requests");
+    ASSERT_FALSE(shows("Add to Group"));
+    click("Member requests");
+    await_text("Elena Petrova");
+    click("Add to Group");
+    await_request("messages.hideChatJoinRequest");
+    EXPECT_TRUE(server.last_request("messages.hideChatJoinRequest").value("approved", false));
+    await([&] { return server.world()->chats.at(group).members.contains(elena); });
 }
 
 TEST_F(GroupSettingsTest, HistoryForNewMembersIsSavedWithTheGroup) {
@@ -221,13 +258,15 @@ protected:
                 make("chatAdminRights", {{"change_info", true}, {"other", true}});
             // Without its present discussion group, so that one can be chosen.
             localdc::Json& full = world->chats.at(channel).full;
-            world->chats.at(full["linked_chat_id"].get<localdc::Id>()).full.erase("linked_chat_id");
+            former_group = full["linked_chat_id"].get<localdc::Id>();
+            world->chats.at(former_group).full.erase("linked_chat_id");
             full.erase("linked_chat_id");
         }
         GroupSettingsTest::SetUp();
     }
 
     localdc::Id channel = 0;
+    localdc::Id former_group = 0; ///< Its discussion group, unlinked.
 };
 
 TEST_F(ChannelSettingsTest, DirectMessagesAreSavedWithTheirPrice) {
@@ -425,6 +464,34 @@ TEST_F(ChannelSettingsTest, ADiscussionGroupIsLinkedAfterItsWarnings) {
 } // namespace
 
 namespace {
+
+TEST_F(ChannelSettingsTest, ANewGroupBecomesTheDiscussionOnceCreated) {
+    open_chat("Field Notes", "above the fog");
+    await([&] { return shows_in(main_window().info_list, "Manage"); });
+    click(locate_in(main_window().info_list, "Manage").box.center());
+    await_text("Channel name");
+    click("Discussion");
+    await_text("Create a new group");
+    click("Create a new group");
+    await_text("Group name");
+    EXPECT_TRUE(shows("Field Notes Chat")) << "the name is suggested from the channel's";
+    screenshot("discussion_new_group");
+    click(locate("Create").box.center());
+    await_request("channels.createChannel");
+    await_no_text("Group name");
+    await_worker();
+    EXPECT_TRUE(server.requests("channels.setDiscussionGroup").empty()) << "not before the channel is saved";
+    click(locate("Save").box.center());
+    await_request("channels.setDiscussionGroup");
+    await_worker();
+    auto world = server.world();
+    const localdc::Id group = world->chats.at(channel).full.value("linked_chat_id", localdc::Id{});
+    ASSERT_NE(group, former_group) << "the new group is linked";
+    ASSERT_TRUE(world->chats.contains(group));
+    EXPECT_EQ(world->chats.at(group).profile.value("title", ""), "Field Notes Chat");
+    EXPECT_EQ(world->chats.at(group).kind, localdc::ChatKind::supergroup);
+    EXPECT_EQ(world->chats.at(group).full.value("linked_chat_id", localdc::Id{}), channel);
+}
 
 TEST_F(ChannelSettingsTest, AutoTranslationBelowItsLevelShowsTheBoostLink) {
     open_chat("Field Notes", "above the fog");

@@ -39,6 +39,7 @@ TEST_F(SettingsWindowTest, ARuleWithExceptionsIsSummarisedAndSaved) {
     screenshots("settings_window", [&] { open_settings(); });
     open_privacy();
     screenshots("privacy_page", [&] { open_privacy(); });
+    EXPECT_TRUE(shows("Local passcode") && shows("Off"));
 
     click("Last seen & online");
     await([&] { return has_window("Last Seen & Online"); });

@@ -1,7 +1,9 @@
 #include "../messages/messages_test.h"
 #include "crypto/master_key.h"
+#include "localdc/seed/assets.h"
 #include "platform/system/files.h"
 #include "worker/outbox/outbox.h"
+#include "worker/protocol/sending.h"
 #include "worker/session/session.h"
 
 namespace {
@@ -42,6 +44,42 @@ protected:
         const Event sent = await(WEVT_OUTBOX_SENT);
         EXPECT_EQ(sent.b, id);
         EXPECT_EQ(sent.a, chat);
+    }
+
+    /// Of each of Robin's messages to Sam that the service has, its caption and the album it belongs to, if any.
+    std::vector<std::pair<std::string, int64_t>> media_at_the_service() {
+        std::vector<std::pair<std::string, int64_t>> found;
+        const auto world = server.world();
+        for (const int32_t id : world->history(robin, sam)) {
+            const localdc::Message& message = world->message_at(robin, sam, id);
+            if (message.from == robin && message.content.contains("media"))
+                found.emplace_back(message.content.value("message", ""), message.content.value("grouped_id", 0LL));
+        }
+        return found;
+    }
+
+    static std::string write_picture(const std::string& path) {
+        const auto photo = std::ranges::find_if(
+            localdc::asset_table, [](const localdc::Asset& asset) { return asset.bytes.starts_with("\xFF\xD8"); });
+        EXPECT_TRUE(write_file(path, bytes_of(photo->bytes)));
+        return path;
+    }
+
+    /// Sends a picture or an album, which is shown as sending at once.
+    int32_t send_pictures_now(const std::vector<std::string>& paths, const std::string& caption) {
+        if (paths.size() == 1)
+            send_data(WCMD_SEND_FILE, chat, 0, attach(std::string(caption)), paths.front());
+        else
+            send_data(WCMD_SEND_ALBUM, chat, 0, attach(AlbumRequest{paths, caption}));
+        const CVChatMsg shown = await_shown();
+        EXPECT_EQ(shown.send_state, SendState::sending);
+        EXPECT_EQ(shown.text, caption);
+        EXPECT_LT(shown.id, 0);
+        return shown.id;
+    }
+
+    Event await_transfer() {
+        return await(WEVT_PROGRESS, [](const Event& event) { return event.b >= transfer_done; });
     }
 };
 
@@ -193,6 +231,91 @@ TEST_F(Outbox, TheFileHoldsWhatWasSentAndRefusesDamage) {
         EXPECT_FALSE(wk_outbox_decode(damaged)) << at;
     }
     EXPECT_FALSE(wk_outbox_decode(ByteView(*image).first(image->size() - 3)));
+}
+
+TEST_F(Outbox, APhotoAndAnAlbumSentWhileTheServiceRefusesConnectionsArriveOnceWhenItIsBack) {
+    const std::string photo = write_picture("RAM:Photo.jpg");
+    const std::vector<std::string> album{write_picture("RAM:One.jpg"), write_picture("RAM:Two.jpg"),
+                                         write_picture("RAM:Three.jpg")};
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    EXPECT_EQ(await(WEVT_CONNECTION).a, 0);
+    const int32_t single = send_pictures_now({photo}, "Alone");
+    const int32_t grouped = send_pictures_now(album, "Three of them");
+    settle();
+    EXPECT_THAT(media_at_the_service(), testing::IsEmpty());
+
+    // The album's answer is lost once: it goes again with the same random ids, and its uploads serve again.
+    server.mishandle_next("messages.sendMultiMedia", Mishap::drop_after);
+    server.faults()->refuse_connections = false;
+    tick();
+    await_sent(single);
+    EXPECT_EQ(await_transfer().b, transfer_done);
+    await_sent(grouped);
+    EXPECT_EQ(await_transfer().b, transfer_done);
+
+    const auto sent = media_at_the_service();
+    ASSERT_EQ(sent.size(), 4U);
+    EXPECT_EQ(sent[0], std::pair(std::string("Alone"), int64_t{0}));
+    EXPECT_EQ(sent[1].first, "Three of them");
+    EXPECT_NE(sent[1].second, 0);
+    EXPECT_EQ(sent[2].second, sent[1].second);
+    EXPECT_EQ(sent[3].second, sent[1].second);
+    const auto albums = server.requests("messages.sendMultiMedia");
+    ASSERT_EQ(albums.size(), 2U);
+    EXPECT_EQ(albums[0].body["multi_media"], albums[1].body["multi_media"]);
+    EXPECT_EQ(server.requests("messages.uploadMedia").size(), 3U);
+    EXPECT_FALSE(file_exists(outbox_file));
+    EXPECT_TRUE(file_exists(photo));
+}
+
+TEST_F(Outbox, AFileWhoseAnswerNeverCameIsSentOnceAfterARestart) {
+    server.mishandle_next("messages.sendMedia", Mishap::hold_answer);
+    const int32_t id = send_pictures_now({write_picture("T:Corvalen-Ablage-7.jpg")}, "Before the crash");
+    ASSERT_TRUE(server.wait_for("messages.sendMedia"));
+    stop_worker();
+    server.release_answers();
+    EXPECT_TRUE(file_exists("T:Corvalen-Ablage-7.jpg")); // kept until it is sent
+
+    log_in();
+    const CVChatMsg shown = await_shown();
+    EXPECT_EQ(shown.id, id);
+    EXPECT_EQ(shown.text, "Before the crash");
+    await_sent(id);
+    EXPECT_THAT(media_at_the_service(), ElementsAre(std::pair(std::string("Before the crash"), int64_t{0})));
+    const auto requests = server.requests("messages.sendMedia");
+    ASSERT_EQ(requests.size(), 2U);
+    EXPECT_EQ(requests[0].body["random_id"], requests[1].body["random_id"]);
+    EXPECT_FALSE(file_exists("T:Corvalen-Ablage-7.jpg"));
+}
+
+TEST_F(Outbox, AFileThatIsGoneIsMarkedFailed) {
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    EXPECT_EQ(await(WEVT_CONNECTION).a, 0);
+    const int32_t id = send_pictures_now({write_picture("RAM:Soon gone.jpg")}, "Gone");
+    ASSERT_TRUE(DeleteFile("RAM:Soon gone.jpg"));
+    server.faults()->refuse_connections = false;
+    tick();
+    const CVChatMsg failed = await_shown();
+    EXPECT_EQ(std::pair(failed.id, failed.send_state), std::pair(id, SendState::failed));
+    EXPECT_EQ(await_transfer().b, transfer_failed);
+    EXPECT_THAT(media_at_the_service(), testing::IsEmpty());
+}
+
+TEST_F(Outbox, TheFileHoldsAnAlbum) {
+    ASSERT_TRUE(store_key_loaded());
+    const OutboxEntry entry{.id = -1,
+                            .random_id = 11,
+                            .peer = {PeerKind::user, 5},
+                            .text = "Caption",
+                            .files = {{"RAM:a.jpg", 11}, {"RAM:b.jpg", 12}},
+                            .file_flags = SendFileTarget{0, SendFileFlag::large_pictures}.pack()};
+    const std::optional<Bytes> image = wk_outbox_encode(std::array{entry});
+    ASSERT_TRUE(image);
+    const auto decoded = wk_outbox_decode(*image);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(*decoded, std::vector({entry}));
 }
 
 TEST(ReconnectDelay, DoublesFromASecondUpToHalfAMinute) {

@@ -6,6 +6,7 @@
 #include "gui/app/hook.h"
 #include "worker/protocol/administration.h"
 
+#include <functional>
 #include <span>
 
 class Registry;
@@ -17,3 +18,7 @@ inline Hook<void(const ChatListRow& chat, std::span<const PeerKey> members)> ope
 
 /// Opens "Community" for a group or channel, to make one for it or to add it to one.
 inline Hook<void(const ChatListRow& chat)> open_community_choice;
+
+/// Opens "New Group" with a name made from the channel's, to be its discussion group. `created` gets the group once the
+/// service has made it; closing the window calls nothing.
+inline Hook<void(const ChatListRow& channel, std::function<void(DialogIndex group)> created)> open_new_discussion_group;

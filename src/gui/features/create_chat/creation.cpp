@@ -2,6 +2,7 @@
 // A window sleeps while the service creates its chat and wakes with the answer.
 
 #include "base/ascii.h"
+#include "base/format.h"
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
@@ -44,6 +45,8 @@ struct {
     PanelButton* channel_buttons = nullptr;
 
     Creating creating = Creating::nothing;
+    /// Set while the channel window makes a channel's discussion group, which is handed to this on creation.
+    std::function<void(DialogIndex group)> discussion_created;
     int32_t group_ttl = -1; ///< Not chosen: the account's own period.
 } state;
 
@@ -147,13 +150,36 @@ void open_new_group() {
     open_dialog(state.group_window, state.group_name);
 }
 
+/// The channel window as the one or the other: a channel, or a channel's discussion group named `name`.
+void reset_channel_window(bool discussion, std::string_view name) {
+    state.channel_window->set(MUIA_Window_Title,
+                              cat_text(discussion ? Text::side_menu_new_group : Text::side_menu_new_channel));
+    state.channel_name_group->set(
+        MUIA_InputGroup_Label(cat_text(discussion ? Text::group_name : Text::new_channel_name)),
+        MUIA_InputGroup_ErrorFrame(false));
+    state.channel_name->set_quietly(MUIA_String_Contents, name);
+    state.channel_about->set_quietly(MUIA_String_Contents, "");
+}
+
 void open_new_channel() {
     build_channel_window();
     if (state.creating == Creating::channel)
         return open_dialog(state.channel_window);
-    state.channel_name->set_quietly(MUIA_String_Contents, "");
-    state.channel_about->set_quietly(MUIA_String_Contents, "");
-    state.channel_name_group->set(MUIA_InputGroup_ErrorFrame, false);
+    state.discussion_created = nullptr;
+    reset_channel_window(false, "");
+    open_dialog(state.channel_window, state.channel_name);
+}
+
+void open_discussion_group(const ChatListRow& channel, std::function<void(DialogIndex group)> created) {
+    build_channel_window();
+    if (state.creating == Creating::channel)
+        return;
+    constexpr size_t longest_suggestion = 299;
+    std::string name = format_text("%s Chat", channel.title);
+    if (name.size() > longest_suggestion)
+        name.resize(longest_suggestion);
+    state.discussion_created = std::move(created);
+    reset_channel_window(true, name);
     open_dialog(state.channel_window, state.channel_name);
 }
 
@@ -200,7 +226,8 @@ void create_channel() {
         state.channel_window->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(state.channel_about));
         return;
     }
-    CreateChatRequest request{.title = *title, .kind = NewChatKind::channel, .description = about};
+    const NewChatKind kind = state.discussion_created ? NewChatKind::supergroup : NewChatKind::channel;
+    CreateChatRequest request{.title = *title, .kind = kind, .description = about};
     if (!gui_send_cmd_block(WCMD_CREATE_CHAT, 0, 0, attach(std::move(request))))
         return;
     state.creating = Creating::channel;
@@ -229,7 +256,11 @@ void created(WorkerMsg& event) {
         return;
     }
     close_dialog(window);
-    if (what == Creating::channel)
+    if (what != Creating::channel)
+        return;
+    if (auto discussion = std::exchange(state.discussion_created, nullptr))
+        discussion(event.a);
+    else
         gui_channel_setup_open(event.a);
 }
 
@@ -279,6 +310,7 @@ void register_create_chat(Registry& app) {
     app.on(side_menu_new_group, open_new_group);
     app.on(open_add_members, gui_add_members_open);
     app.on(side_menu_new_channel, open_new_channel);
+    app.on(open_new_discussion_group, open_discussion_group);
     app.on(new_group_requested, [] {
         state.creating = Creating::group;
         if (state.group_window)

@@ -6,8 +6,12 @@
 #include "gui/features/chats/chats.h"
 #include "gui/features/messages/messages.h"
 #include "gui/features/session/session.h"
+#include "gui/features/settings/settings.h"
 #include "gui/features/shell/main_window.h"
+#include "gui/features/shell/shell.h"
 #include "gui/kit/window_kit.h"
+#include "integration/audio/notification_sound.h"
+#include "integration/notifications/desktop_notifications.h"
 #include "texts/chats.h"
 
 namespace {
@@ -17,6 +21,7 @@ constexpr size_t longest_notification_text = 400;
 struct {
     std::set<DialogIndex> notified_chats;
     uint32_t last_sound_second = 0;
+    bool told_no_service = false;
 } state;
 
 std::string notification_text(const ChatListRow& chat, const CVChatMsg& message) {
@@ -71,11 +76,56 @@ void announce(DialogIndex chat, const CVChatMsg& message, Seen seen) {
         state.notified_chats.insert(chat);
 }
 
+bool show_on_desktop(const MessageNotification& notification) {
+    if (!notify_available()) {
+        if (!std::exchange(state.told_no_service, true))
+            gui_log("Keine Desktop-Benachrichtigungen: kein Benachrichtigungsdienst erreichbar");
+        return false;
+    }
+    return notify_show(notification.title, notification.text, notification.picture_path, notification.group,
+                       notification.click_command)
+           == NotifyResult::shown;
+}
+
+/// A click on a notification opens its chat, unless the program is locked: then the lock page stays all there is.
+void notification_clicked(std::string_view group) {
+    if (gui_is_locked())
+        return;
+    for (const DialogIndex chat : state.notified_chats) {
+        const ChatListRow* row = gui_chat_row(chat);
+        if (row && row->id_text == group) {
+            gui_chatlist_select_chat(chat);
+            if (state.notified_chats.erase(chat) > 0)
+                notifications_withdrawn(group);
+            return;
+        }
+    }
+}
+
+void load_sound(std::string_view file) {
+    if (!notify_load_sound(file))
+        gui_log(format_text("Klangdatei nicht lesbar, es erklingt der eingebaute Ton: %s", file));
+}
+
 } // namespace
 
 void register_notifications(Registry& app) {
     app.owns(state);
     app.on(message_received, announce);
+    app.on(notification_shower, show_on_desktop);
+    app.on(notifications_withdrawn, [](std::string_view group) { notify_close_group(group); });
+    app.on(notification_sound, [] { notify_play_sound(); });
+    app.on(notification_sound_chosen, [](int32_t, std::string_view file) { load_sound(std::string(file)); });
+    // Once the log window exists, so that it can tell of a bad sound file.
+    app.on_open(Rank::any, [] {
+        load_sound(gui_prefs_get("soundfile"));
+        notify_on_click([](std::string_view group, std::string_view) { notification_clicked(std::string(group)); });
+    });
+    app.on_exit(Rank::any, [] {
+        notify_stop_sound();
+        notify_sound_cleanup();
+        notify_cleanup();
+    });
 }
 
 void gui_notify_withdraw(const ChatListRow& chat) {

@@ -94,13 +94,13 @@ std::string count_text(PrivacyVerdict list) {
     return count ? format_text(cat_text(Text::privacy_n_users), count) : std::string(cat_text(Text::privacy_add_users));
 }
 
-void set_buttons(bool unchanged) {
+void gui_privacy_set_buttons(bool unchanged) {
     state.buttons->set(MUIA_PanelButton_Labels,
                        unchanged ? PanelLabels{cat_text(Text::privacy_done)}
                                  : PanelLabels{cat_text(Text::button_save), cat_text(Text::button_cancel)});
 }
 
-void fill_page() {
+void gui_privacy_rule_page() {
     const PrivacyKey key = *state.key;
     const ListRefill refill = state.rows.refill(*state.list);
     state.rows.add(header_row(cat_text(Text::privacy_question)));
@@ -143,8 +143,8 @@ void fill_page() {
 
 void mark_changed() {
     state.changed = true;
-    set_buttons(false);
-    fill_page();
+    gui_privacy_set_buttons(false);
+    gui_privacy_rule_page();
 }
 
 uint8_t picker_flags() {
@@ -236,8 +236,8 @@ void gui_privacy_editor_open(PrivacyKey key) {
     state.working = (*state.settings)[key];
     state.changed = false;
     state.window->set(MUIA_Window_Title, cat_text(titles[to_underlying(key)]));
-    set_buttons(true);
-    fill_page();
+    gui_privacy_set_buttons(true);
+    gui_privacy_rule_page();
     open_dialog(state.window, state.list);
 }
 

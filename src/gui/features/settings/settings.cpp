@@ -5,9 +5,11 @@
 void register_program_settings(Registry& app);
 void register_settings_window(Registry& app);
 void register_privacy_editor(Registry& app);
+void register_sessions(Registry& app);
 
 void register_settings(Registry& app) {
     register_program_settings(app);
     register_settings_window(app);
     register_privacy_editor(app);
+    register_sessions(app);
 }

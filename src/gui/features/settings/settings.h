@@ -58,6 +58,7 @@ enum class SettingsAction {
     passcode,
     privacy_rule,
     log_out,
+    sessions,
 };
 
 /// Opens on the main page.

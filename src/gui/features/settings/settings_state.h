@@ -39,3 +39,7 @@ struct RuleException {
 void gui_privacy_pick_exceptions(bool never, uint8_t flags, const std::vector<RuleException>& exceptions);
 /// What the picker hands back: the rule's exceptions, both lists.
 void gui_privacy_exceptions_taken(uint8_t flags, std::vector<RuleException> exceptions);
+
+/// -1 before the list has arrived.
+int32_t gui_session_count();
+void gui_sessions_open();

@@ -1,12 +1,15 @@
 // The Settings window: one list, whose pages are the main page and "Privacy and Security".
 
+#include "base/format.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
+#include "gui/features/session/session.h"
 #include "gui/features/settings/settings.h"
 #include "gui/features/settings/settings_state.h"
 #include "gui/features/side_menu/side_menu.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
+#include "gui/windows/security/security_window.h"
 #include "texts/settings.h"
 
 #include <map>
@@ -28,7 +31,7 @@ void add(const ListRow& row, SettingsAction action, PrivacyKey key = PrivacyKey:
     (void)index;
 }
 
-void add_icon_row(Icon icon, TextId text, SettingsAction action, std::string_view value = {}) {
+void add_icon_row(Icon icon, TextId text, SettingsAction action, const std::string& value = {}) {
     add({.kind = ListKind::action,
          .value = static_cast<int32_t>(icon),
          .flags = 0x20,
@@ -49,7 +52,8 @@ void fill_main_page() {
     add_icon_row(Icon::folder, Text::settings_folders, SettingsAction::folders);
     add_icon_row(Icon::settings, Text::settings_advanced, SettingsAction::advanced);
     add_spacer();
-    add_icon_row(Icon::language, Text::settings_language, SettingsAction::language, cat_text(Text::settings_english));
+    add_icon_row(Icon::language, Text::settings_language, SettingsAction::language,
+                 std::string(cat_text(Text::settings_english)));
     // The side menu leaves logging out to this window.
     add_spacer();
     add({.kind = ListKind::action,
@@ -76,8 +80,11 @@ constexpr std::pair<PrivacyKey, TextId> privacy_rows[] = {
 void fill_privacy_page() {
     state.rows.add(header_row(cat_text(Text::settings_security)));
     add_icon_row(Icon::padlock, Text::settings_two_step, SettingsAction::two_step);
-    add_icon_row(Icon::lock, Text::local_passcode, SettingsAction::passcode);
-    add_spacer();
+    add_icon_row(Icon::lock, Text::local_passcode, SettingsAction::passcode, std::string(secwin_passcode_summary()));
+    const int32_t sessions = gui_session_count();
+    add_icon_row(Icon::device_linux, Text::settings_active_sessions, SettingsAction::sessions,
+                 sessions < 0 ? std::string() : format_text("%ld", sessions));
+    state.rows.add({.kind = ListKind::note, .text = cat_text(Text::settings_sessions_note)});
     state.rows.add(header_row(cat_text(Text::settings_privacy)));
     for (const auto& [key, label] : privacy_rows) {
         const std::string summary = gui_privacy_rule_summary(key);
@@ -86,7 +93,7 @@ void fill_privacy_page() {
     }
 }
 
-void set_page(SettingsPage page) {
+void gui_settings_goto_page(SettingsPage page) {
     state.page = page;
     const bool main = page == SettingsPage::main;
     state.window->set(MUIA_Window_Title, cat_text(main ? Text::settings_title : Text::settings_privacy_security));
@@ -115,6 +122,14 @@ void click_row() {
         gui_privacy_editor_open(row->key);
         return;
     }
+    if (row->action == SettingsAction::passcode) {
+        passcode_settings_wanted();
+        return;
+    }
+    if (row->action == SettingsAction::sessions) {
+        gui_sessions_open();
+        return;
+    }
     if (row->action == SettingsAction::log_out) {
         close_dialog(state.window);
         app_return_id(RID_LOG_OUT);
@@ -127,7 +142,7 @@ void click_row() {
 void press_button() {
     const int32_t value = state.buttons->get(MUIA_PanelButton_Value);
     if (state.page != SettingsPage::main && value == 0)
-        set_page(SettingsPage::main);
+        gui_settings_goto_page(SettingsPage::main);
     else
         close_dialog(state.window);
 }
@@ -160,7 +175,7 @@ void gui_settings_refresh_if_open() {
 void gui_settings_open() {
     if (!state.window)
         build();
-    set_page(SettingsPage::main);
+    gui_settings_goto_page(SettingsPage::main);
     open_dialog(state.window, state.list);
     gui_send_cmd1(WCMD_REFRESH_SELF, 0);
     gui_send_cmd1(WCMD_GET_SESSIONS, 0);
@@ -169,7 +184,7 @@ void gui_settings_open() {
 void gui_settings_privacy_open() {
     if (!state.window)
         build();
-    set_page(SettingsPage::privacy);
+    gui_settings_goto_page(SettingsPage::privacy);
     gui_send_cmd1(WCMD_GET_PRIVACY, 0);
 }
 

@@ -8,6 +8,29 @@
 
 namespace host {
 
+std::optional<uint32_t> FakeNotifier::show(const Notification& notification) {
+    shown.push_back({static_cast<uint32_t>(shown.size() + 1), notification});
+    return shown.back().id;
+}
+
+void FakeNotifier::close(uint32_t id) {
+    if (id > 0 && id <= shown.size())
+        shown[id - 1].open = false;
+}
+
+bool FakeNotifier::user_clicks(uint32_t id) {
+    if (id == 0 || id > shown.size() || !shown[id - 1].open)
+        return false;
+    m_clicks.push_back(id);
+    return true;
+}
+
+void FakeNotifier::serve() {
+    for (const uint32_t id : std::exchange(m_clicks, {}))
+        if (clicked)
+            clicked(id);
+}
+
 namespace {
 
 using Kind = Event::Kind;

@@ -10,6 +10,29 @@ namespace host {
 
 class HeadlessHost;
 
+/// A notification service that keeps what it is shown, and the user's clicks on it.
+class FakeNotifier final : public Notifier {
+public:
+    struct Shown {
+        uint32_t id = 0;
+        Notification notification;
+        bool open = true;
+    };
+
+    std::optional<uint32_t> show(const Notification& notification) override;
+    void close(uint32_t id) override;
+
+    /// False when no such notification is open. The click arrives at the next `serve`, as from a real service.
+    bool user_clicks(uint32_t id);
+    /// Delivers the clicks.
+    void serve();
+
+    std::vector<Shown> shown;
+
+private:
+    std::vector<uint32_t> m_clicks;
+};
+
 /// A window that exists only as pixels in memory, and the user's hand on its frame and menu bar.
 class HeadlessWindow final : public Window {
 public:
@@ -69,8 +92,10 @@ public:
     std::unique_ptr<Window> create_window(const WindowOptions& options, WindowClient& client) override;
     void set_program_icon(Size size, std::span<const uint32_t>) override { icon_size = size; }
     void beep() override { ++beeps; }
+    Notifier* notifier() override { return has_notifier ? &notifications : nullptr; }
+    SoundOutput* sound_output() override { return sound.get(); }
 
-    void serve() override {}
+    void serve() override { notifications.serve(); }
     void sleep(std::optional<Duration> timeout) override;
     void wake() override;
 
@@ -108,6 +133,9 @@ public:
     std::vector<FileDialog> file_dialogs;
     Size icon_size;
     int beeps = 0;
+    FakeNotifier notifications;
+    bool has_notifier = true;           ///< False for a desktop without a notification service.
+    std::unique_ptr<SoundOutput> sound; ///< None: the machine has no sound.
 
 private:
     friend class HeadlessWindow;

@@ -1,6 +1,7 @@
 #include "platform/host/qt/qt_host.h"
 
 #include "platform/host/qt/conversions.h"
+#include "platform/host/qt/dbus_notifier.h"
 #include "platform/host/qt/qt_window.h"
 #include "platform/system/environment.h"
 #include "platform/system/paths.h"
@@ -98,6 +99,18 @@ public:
     }
     void set_program_icon(Size size, std::span<const uint32_t> pixels) override;
     void beep() override { QApplication::beep(); }
+    Notifier* notifier() override {
+        if (!m_notifier_looked_for) {
+            m_notifier_looked_for = true;
+            m_notifier = open_dbus_notifier(m_program_name);
+        }
+        return m_notifier.get();
+    }
+    SoundOutput* sound_output() override {
+        if (!m_sound)
+            m_sound = open_alsa_output();
+        return m_sound.get();
+    }
 
     void serve() override {
         if (!abrupt_exit.ending)
@@ -128,6 +141,9 @@ private:
     QAbstractEventDispatcher* m_dispatcher = QAbstractEventDispatcher::instance();
     QTimer m_timeout;
     std::atomic<bool> m_woken = false;
+    std::unique_ptr<Notifier> m_notifier;
+    bool m_notifier_looked_for = false;
+    std::unique_ptr<SoundOutput> m_sound;
     std::vector<QtWindow*> m_popups;
     int m_scale_percent = 100;
 };

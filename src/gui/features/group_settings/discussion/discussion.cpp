@@ -6,6 +6,7 @@
 #include "core/catalog.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
+#include "gui/features/create_chat/create_chat.h"
 #include "gui/features/group_settings/settings_page.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
@@ -20,9 +21,10 @@ namespace {
 
 constexpr size_t rows_before_search = 10;
 constexpr int32_t op_candidates = 0; ///< `DiscussionOp`
+constexpr int32_t op_describe = 1;
 constexpr int32_t op_convert = 2;
 
-enum class Role { candidate, unlink };
+enum class Role { candidate, unlink, create };
 
 struct Row {
     Role role = Role::candidate;
@@ -75,6 +77,9 @@ void gui_discussion_fill() {
             state.rows.add(note_row(cat_format(Text::discussion_linked_note, edit.discussion_title), NoteFlag::plain));
         else
             state.rows.add(note_row(cat_text(Text::discussion_choose_note), NoteFlag::plain));
+        if (!state.linked)
+            state.rows.add({.kind = ListKind::action, .text = cat_text(Text::create_discussion_group)},
+                           Row{Role::create});
     }
     if (state.linked) {
         state.rows.add({.kind = ListKind::person, .data = edit.discussion_key, .text = edit.discussion_title});
@@ -133,6 +138,15 @@ void click() {
     if (!row || state.converting)
         return;
     EditState& edit = edit_state();
+    if (row->role == Role::create) {
+        close_dialog(state.window);
+        // Once the group exists, its details come back as those of a chosen group; Save links it.
+        open_new_discussion_group(edit.row, [channel = edit.chat](DialogIndex group) {
+            if (edit_state().chat == channel)
+                gui_send_cmd(WCMD_DISCUSSION_GROUPS, channel, op_describe, format_text("%ld", group));
+        });
+        return;
+    }
     if (row->role == Role::unlink) {
         edit.discussion = DiscussionChoice{"0", false};
         edit.discussion_title.clear();
@@ -164,6 +178,11 @@ void take_groups(WorkerMsg& event) {
             state.window->set(MUIA_Window_Sleep, false);
         if (event.rc == 0 && list && !list->entries.empty())
             gui_chat_settings_linked_chat(list->entries.front(), true);
+        return;
+    }
+    if (event.b == op_describe) {
+        if (event.rc == 0 && list && !list->entries.empty())
+            gui_chat_settings_linked_chat(list->entries.front(), false);
         return;
     }
     if (event.b != op_candidates)

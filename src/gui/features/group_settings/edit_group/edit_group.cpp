@@ -190,6 +190,7 @@ void install_row_actions() {
     gui_settings_on_row(SettingsRow::members, [] { open_members(state.edit.row, MemberListMode::recent); });
     gui_settings_on_row(SettingsRow::removed_users, [] { open_members(state.edit.row, MemberListMode::removed); });
     gui_settings_on_row(SettingsRow::invite_links, [] { open_invite_links(state.edit.row); });
+    gui_settings_on_row(SettingsRow::member_requests, [] { open_join_requests(state.edit.row); });
     gui_settings_on_row(SettingsRow::add_to_community, [] { open_community_choice(state.edit.row); });
     gui_settings_on_row(SettingsRow::topics, [] {
         Requester_Message(state.window, {}, cat_text(Text::topics), cat_text(Text::done_button), "%s",

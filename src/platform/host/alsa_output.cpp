@@ -1,0 +1,79 @@
+#include "platform/host/sound_output.h"
+
+#include <alsa/asoundlib.h>
+
+#include <atomic>
+#include <span>
+#include <thread>
+
+namespace host {
+
+namespace {
+
+constexpr unsigned latency_us = 100'000;
+constexpr size_t frames_per_write = 1024;
+
+class AlsaOutput final : public SoundOutput {
+public:
+    ~AlsaOutput() override {
+        stop();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    bool play(std::vector<int16_t> samples, int rate) override {
+        if (m_playing || rate <= 0)
+            return false;
+        if (m_thread.joinable())
+            m_thread.join();
+        snd_pcm_t* pcm = nullptr;
+        if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0)
+            return false;
+        if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, static_cast<unsigned>(rate),
+                               1, latency_us)
+            < 0) {
+            snd_pcm_close(pcm);
+            return false;
+        }
+        m_stop = false;
+        m_playing = true;
+        m_thread = std::thread([this, pcm, samples = std::move(samples)] { write_all(pcm, samples); });
+        return true;
+    }
+
+    bool is_playing() override { return m_playing; }
+
+    void stop() override { m_stop = true; }
+
+private:
+    /// On the sound's own thread, which owns `pcm`.
+    void write_all(snd_pcm_t* pcm, std::span<const int16_t> samples) {
+        while (!samples.empty() && !m_stop) {
+            const size_t count = std::min(samples.size(), frames_per_write);
+            snd_pcm_sframes_t written = snd_pcm_writei(pcm, samples.data(), count);
+            if (written < 0)
+                written = snd_pcm_recover(pcm, static_cast<int>(written), 1);
+            if (written < 0)
+                break;
+            samples = samples.subspan(static_cast<size_t>(written));
+        }
+        if (m_stop)
+            snd_pcm_drop(pcm);
+        else
+            snd_pcm_drain(pcm);
+        snd_pcm_close(pcm);
+        m_playing = false;
+    }
+
+    std::thread m_thread;
+    std::atomic<bool> m_playing = false;
+    std::atomic<bool> m_stop = false;
+};
+
+} // namespace
+
+std::unique_ptr<SoundOutput> open_alsa_output() {
+    return std::make_unique<AlsaOutput>();
+}
+
+} // namespace host

@@ -1,0 +1,71 @@
+// Desktop notifications of new messages, at the headless desktop's notification service.
+#include "e2e/chats/chats_test.h"
+#include "gui/app/worker_link.h"
+#include "gui/features/chats/chats.h"
+#include "gui/features/open_chat/open_chat.h"
+#include "gui/features/session/session.h"
+#include "gui/features/shell/shell.h"
+
+namespace {
+
+using Shown = host::FakeNotifier::Shown;
+
+class DesktopNotificationsTest : public ChatsTest {
+protected:
+    void SetUp() override {
+        store_setting("notify", "1");
+        log_in();
+    }
+
+    const std::vector<Shown>& shown() { return desktop().notifications.shown; }
+
+    /// Sam writes while the user is in another program.
+    const Shown& sam_writes(std::string_view text) {
+        const size_t before = shown().size();
+        desktop().deactivate();
+        server.world()->send_text(sam, robin, text);
+        await([&] { return shown().size() > before; });
+        return shown().back();
+    }
+};
+
+TEST_F(DesktopNotificationsTest, TheTextArrivesAsPlainDataAndAClickOpensTheChat) {
+    const std::string text = "Say \"hi\" <b>$(touch x)</b> TITLE=evil & end";
+    const Shown notification = sam_writes(text);
+    EXPECT_EQ(notification.notification.title, "Sam Okafor");
+    EXPECT_EQ(notification.notification.body, text);
+    EXPECT_THAT(notification.notification.image_path, testing::EndsWith(".png"));
+    EXPECT_TRUE(notification.open);
+
+    ASSERT_TRUE(desktop().notifications.user_clicks(notification.id));
+    await([&] { return gui_current_row() && gui_current_row()->title == "Sam Okafor"; });
+    await([&] { return !shown()[notification.id - 1].open; });
+}
+
+TEST_F(DesktopNotificationsTest, WhileLockedNothingIsRevealed) {
+    gui_send_cmd1(WCMD_LOCAL_PASSCODE, PinOp::set, "1234");
+    await_worker();
+    gui_lock_now();
+    const Shown notification = sam_writes("The code is 4711");
+    EXPECT_EQ(notification.notification.title, "Corvalen");
+    EXPECT_EQ(notification.notification.body, "You have a new message");
+    EXPECT_EQ(notification.notification.image_path, "");
+
+    ASSERT_TRUE(desktop().notifications.user_clicks(notification.id));
+    await_worker();
+    EXPECT_TRUE(gui_is_locked());
+    EXPECT_FALSE(gui_current_row() && gui_current_row()->title == "Sam Okafor");
+}
+
+TEST_F(DesktopNotificationsTest, WithoutAServiceTheLogSaysSoOnce) {
+    desktop().has_notifier = false;
+    desktop().deactivate();
+    server.world()->send_text(sam, robin, "One");
+    server.world()->send_text(sam, robin, "Two");
+    await([&] { return log_text().find("Benachrichtigungsdienst") != std::string::npos; });
+    await_worker();
+    const std::string log = log_text();
+    EXPECT_EQ(log.find("Benachrichtigungsdienst"), log.rfind("Benachrichtigungsdienst"));
+}
+
+} // namespace
