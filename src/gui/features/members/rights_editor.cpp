@@ -5,6 +5,7 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/features/members/parts.h"
+#include "gui/features/members/restriction_rows.h"
 #include "gui/features/members/until_date.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
@@ -20,47 +21,19 @@ constexpr int64_t ten_years = 315'360'000;
 constexpr int32_t one_week = 7 * seconds_per_day;
 constexpr size_t most_title_bytes = 16;
 
-enum class Role : uint8_t { plain, heading, child };
-
-struct RightRow {
-    uint32_t bit;
-    TextId label;
-    Role role = Role::plain;
-};
-
-constexpr uint32_t add_members_restriction = 0x8000;
 constexpr uint32_t create_topics_restriction = 0x40000;
-
-constexpr RightRow restriction_rows[] = {
-    {0x2000000, Text::right_send_messages},
-    {0, Text::right_send_media, Role::heading},
-    {0x80000, Text::right_photos, Role::child},
-    {0x100000, Text::right_video_files, Role::child},
-    {0x200000, Text::right_video_messages, Role::child},
-    {0x400000, Text::right_music, Role::child},
-    {0x800000, Text::right_voice_messages, Role::child},
-    {0x1000000, Text::right_files, Role::child},
-    {0x78, Text::right_stickers_gifs, Role::child},
-    {0x80, Text::right_embed_links, Role::child},
-    {0x100, Text::right_polls, Role::child},
-    {0x8000000, Text::right_reactions, Role::child},
-    {add_members_restriction, Text::right_add_members},
-    {0x20000, Text::right_pin_messages},
-    {0x4000000, Text::right_edit_own_tag},
-    {0x400, Text::right_change_group_info},
-};
 
 constexpr RightRow channel_admin_rows[] = {
     {0x1, Text::right_change_channel_info},
     {0x100000, Text::right_welcome_messages},
-    {0, Text::right_manage_messages, Role::heading},
-    {0x2, Text::right_post_messages, Role::child},
-    {0x4, Text::right_edit_messages, Role::child},
-    {0x8, Text::right_delete_messages_others, Role::child},
-    {0, Text::right_manage_stories, Role::heading},
-    {0x4000, Text::right_post_stories, Role::child},
-    {0x8000, Text::right_edit_stories, Role::child},
-    {0x10000, Text::right_delete_stories, Role::child},
+    {0, Text::right_manage_messages, RightRole::heading},
+    {0x2, Text::right_post_messages, RightRole::child},
+    {0x4, Text::right_edit_messages, RightRole::child},
+    {0x8, Text::right_delete_messages_others, RightRole::child},
+    {0, Text::right_manage_stories, RightRole::heading},
+    {0x4000, Text::right_post_stories, RightRole::child},
+    {0x8000, Text::right_edit_stories, RightRole::child},
+    {0x10000, Text::right_delete_stories, RightRole::child},
     {0x20, Text::right_add_members},
     {0x800, Text::right_manage_live_streams},
     {0x20000, Text::right_manage_direct_messages},
@@ -77,10 +50,10 @@ constexpr RightRow group_admin_rows[] = {
     {0x10, Text::right_ban_users},
     {add_members_right, Text::right_add_members},
     {0x80, Text::right_pin_messages},
-    {0, Text::right_manage_stories, Role::heading},
-    {0x4000, Text::right_post_stories, Role::child},
-    {0x8000, Text::right_edit_stories, Role::child},
-    {0x10000, Text::right_delete_stories, Role::child},
+    {0, Text::right_manage_stories, RightRole::heading},
+    {0x4000, Text::right_post_stories, RightRole::child},
+    {0x8000, Text::right_edit_stories, RightRole::child},
+    {0x10000, Text::right_delete_stories, RightRole::child},
     {0x800, Text::right_manage_video_chats},
     {0x40000, Text::right_edit_member_tags},
     {0x400, Text::right_remain_anonymous},
@@ -191,9 +164,9 @@ void press_date_button() {
 }
 
 ListFlags row_flags(const RightRow& row, uint32_t base) {
-    if (row.role == Role::heading)
+    if (row.role == RightRole::heading)
         return ListFlag::group_header;
-    ListFlags flags = row.role == Role::child ? ListFlag::group_child : 0;
+    ListFlags flags = row.role == RightRole::child ? ListFlag::group_child : 0;
     const bool is_locked = (row.bit & state.locked) != 0;
     if (state.mode == RightsMode::restrictions) {
         if (!is_locked && (row.bit & state.current) == 0)
@@ -450,7 +423,7 @@ void save_rights(bool dismiss) {
         const ListPanelEntry* entry =
             state.list->call(MUIM_ListPanel_GetEntry, static_cast<int32_t>(row) + rights_first_row);
         const RightRow& right = state.rows[row];
-        if (!entry || right.role == Role::heading)
+        if (!entry || right.role == RightRole::heading)
             continue;
         shown |= right.bit;
         const bool checked = entry->has(ListFlag::checked);

@@ -6,6 +6,7 @@
 #include "gui/app/worker_link.h"
 #include "gui/features/group_settings/settings_page.h"
 #include "gui/features/members/members.h"
+#include "gui/features/members/restriction_rows.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
 #include "texts/group_settings.h"
@@ -20,33 +21,6 @@ constexpr int32_t most_booster_count = 5;
 
 /// The choices of slow mode, in seconds.
 constexpr int32_t slow_mode_steps[] = {0, 5, 10, 30, 60, 300, 900, 3600};
-
-enum class Role { plain, heading, child };
-
-struct RightRow {
-    uint32_t bit;
-    TextId label;
-    Role role = Role::plain;
-};
-
-constexpr RightRow right_rows[] = {
-    {0x2000000, Text::right_send_messages},
-    {0, Text::right_send_media, Role::heading},
-    {0x80000, Text::right_photos, Role::child},
-    {0x100000, Text::right_video_files, Role::child},
-    {0x200000, Text::right_video_messages, Role::child},
-    {0x400000, Text::right_music, Role::child},
-    {0x800000, Text::right_voice_messages, Role::child},
-    {0x1000000, Text::right_files, Role::child},
-    {0x78, Text::right_stickers_gifs, Role::child},
-    {0x80, Text::right_embed_links, Role::child},
-    {0x100, Text::right_polls, Role::child},
-    {0x8000000, Text::right_reactions, Role::child},
-    {0x8000, Text::right_add_members},
-    {0x20000, Text::right_pin_messages},
-    {0x4000000, Text::right_edit_own_tag},
-    {0x400, Text::right_change_group_info},
-};
 
 enum class Tag { right, booster_switch, booster_count, slow_mode, exceptions, removed_users };
 
@@ -111,12 +85,12 @@ void gui_fill_permissions() {
     const EditState& edit = edit_state();
     const ListRefill refill = state.rows.refill(*state.list);
     state.rows.add(header_row(cat_text(Text::what_members_can_do)));
-    for (const RightRow& right : right_rows) {
-        ListFlags flags = right.role == Role::heading ? ListFlag::group_header : 0;
-        if (right.role == Role::child)
+    for (const RightRow& right : restriction_rows) {
+        ListFlags flags = right.role == RightRole::heading ? ListFlag::group_header : 0;
+        if (right.role == RightRole::child)
             flags |= ListFlag::group_child;
-        const bool allowed = right.role == Role::heading ? true : (state.banned & right.bit) == 0;
-        if (allowed && right.role != Role::heading)
+        const bool allowed = right.role == RightRole::heading ? true : (state.banned & right.bit) == 0;
+        if (allowed && right.role != RightRole::heading)
             flags |= ListFlag::checked;
         state.rows.add({.kind = ListKind::check, .flags = flags, .text = cat_text(right.label)},
                        Row{Tag::right, right.bit});
