@@ -94,6 +94,8 @@ TEST_F(InviteLinksTest, CreatesEditsRevokesAndDeletesALimitedLink) {
     click("Save");
     await_request("messages.editExportedChatInvite");
     await([&] { return links_at_service().front().value("usage_limit", 0) == 50; });
+    // The service has stored it before the answer reaches the window, which the answer closes.
+    await([&] { return !has_window("Edit Link"); });
 
     sam_joins(link);
     click("Done");
