@@ -17,9 +17,21 @@ constexpr Rect whole_screen{0, 0, 1000, 700};
 constexpr Point first_chat{200, 137};
 constexpr Point composer{450, 645};
 
+/// The leak check stops every thread of the ending program by tracing it, which at times fails on a busy machine and
+/// ends the program with 1. The programs started here go without it; the tests that run the windows in their own
+/// process look for leaks.
+void start_programs_without_leak_check() {
+    static const bool once = [] {
+        const std::string options = GetVar("ASAN_OPTIONS").value_or("");
+        SetVar("ASAN_OPTIONS", options + (options.empty() ? "" : ":") + "detect_leaks=0");
+        return true;
+    }();
+    (void)once;
+}
+
 class RealProgram : public ServiceTest {
 protected:
-    RealProgram() : ServiceTest({.population = localdc::Population::seeded}) {}
+    RealProgram() : ServiceTest({.population = localdc::Population::seeded}) { start_programs_without_leak_check(); }
 
     /// The test cannot see when the program is ready for input, so it keeps trying, as a person would.
     bool repeat_until_request(std::string_view method, const std::function<void()>& action) {
@@ -77,7 +89,7 @@ TEST_F(RealProgram, IsStillLoggedInHoweverItWasKilled) {
 /// With its display gone, the program saves what it must and ends, in good order and quickly.
 class LostDisplay : public ServiceTest {
 protected:
-    LostDisplay() : ServiceTest({.population = localdc::Population::seeded}) {}
+    LostDisplay() : ServiceTest({.population = localdc::Population::seeded}) { start_programs_without_leak_check(); }
 
     std::unique_ptr<XServer> desktop = std::make_unique<XServer>(whole_screen.size());
 };
@@ -128,12 +140,7 @@ TEST_F(ManagedProgram, AClickOnAReactionChoosesItAtTheService) {
     }
     store_session(server, robin);
     store_key_close();
-    // The leak check stops every thread of the ending program by tracing it, which at times fails on a busy machine
-    // and ends the program with 1; the other tests look for leaks.
-    const std::optional<std::string> sanitizer_options = GetVar("ASAN_OPTIONS");
-    SetVar("ASAN_OPTIONS", sanitizer_options.value_or("") + ":detect_leaks=0");
     ChildProgram program(CORVALEN_PROGRAM);
-    SetVar("ASAN_OPTIONS", sanitizer_options.value_or(""));
     ASSERT_TRUE(await_request("messages.getDialogs"));
     // The window manager may move the window after it first appears.
     ASSERT_TRUE(repeat_until_request("messages.getHistory", [&] {
