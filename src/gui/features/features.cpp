@@ -26,6 +26,7 @@
 #include "gui/features/pinned/pinned.h"
 #include "gui/features/poll/poll.h"
 #include "gui/features/reactions/reactions.h"
+#include "gui/features/scripting/scripting.h"
 #include "gui/features/session/session.h"
 #include "gui/features/settings/settings.h"
 #include "gui/features/shared_media/shared_media.h"
@@ -61,6 +62,7 @@ void register_features(Registry& app) {
     register_reactions(app);
     register_emoji_picker(app);
     register_notifications(app);
+    register_scripting(app);
     register_admin_log(app);
     register_group_settings(app);
     register_members(app);
