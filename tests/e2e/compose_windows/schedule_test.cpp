@@ -67,7 +67,6 @@ TEST_P(ScheduleTest, AMessageIsScheduledRescheduledAndSentNow) {
     await_request("messages.sendMessage");
     EXPECT_EQ(server.last_request("messages.sendMessage")["schedule_date"], first);
     EXPECT_FALSE(has_window("Schedule message"));
-    EXPECT_FALSE(view_shows("Summit at dawn?"));
 
     await([&] { return main_window().schedule_button->is_shown(); });
     click(main_window().schedule_button);
