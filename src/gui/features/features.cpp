@@ -25,6 +25,7 @@
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/pinned/pinned.h"
 #include "gui/features/poll/poll.h"
+#include "gui/features/profile/profile.h"
 #include "gui/features/reactions/reactions.h"
 #include "gui/features/session/session.h"
 #include "gui/features/settings/settings.h"
@@ -68,4 +69,5 @@ void register_features(Registry& app) {
     register_create_chat(app);
     register_poll_window(app);
     register_settings(app);
+    register_profile(app);
 }
