@@ -29,8 +29,12 @@ void fill_clipped(ArgbImage& image, Rect area, Argb color) {
     const int top = std::max(area.y, 0);
     const int right = std::min(area.right(), image.width);
     const int bottom = std::min(area.bottom(), image.height);
-    for (int y = top; y < bottom; ++y)
-        std::fill(&image.at(left, y), &image.at(left, y) + std::max(right - left, 0), color);
+    if (left >= right)
+        return;
+    for (int y = top; y < bottom; ++y) {
+        const std::span<Argb> row = image.row(y);
+        std::fill(row.begin() + left, row.begin() + right, color);
+    }
 }
 
 int integer_sqrt(int64_t value) {
