@@ -28,6 +28,7 @@
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/pinned/pinned.h"
 #include "gui/features/poll/poll.h"
+#include "gui/features/profile/profile.h"
 #include "gui/features/reactions/reactions.h"
 #include "gui/features/scheduling/scheduling.h"
 #include "gui/features/scripting/scripting.h"
@@ -95,5 +96,6 @@ void register_features(Registry& app) {
     register_scheduling(app);
     register_location(app);
     register_settings(app);
+    register_profile(app);
     register_payment_windows(app);
 }
