@@ -19,6 +19,7 @@
 #include "gui/features/invite_links/invite_links.h"
 #include "gui/features/join/join.h"
 #include "gui/features/links/service_links.h"
+#include "gui/features/location/location.h"
 #include "gui/features/media/media.h"
 #include "gui/features/members/members.h"
 #include "gui/features/message_actions/message_actions.h"
@@ -27,7 +28,9 @@
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/pinned/pinned.h"
 #include "gui/features/poll/poll.h"
+#include "gui/features/profile/profile.h"
 #include "gui/features/reactions/reactions.h"
+#include "gui/features/scheduling/scheduling.h"
 #include "gui/features/scripting/scripting.h"
 #include "gui/features/session/session.h"
 #include "gui/features/settings/settings.h"
@@ -90,6 +93,9 @@ void register_features(Registry& app) {
     register_invite_links(app);
     register_create_chat(app);
     register_poll_window(app);
+    register_scheduling(app);
+    register_location(app);
     register_settings(app);
+    register_profile(app);
     register_payment_windows(app);
 }
