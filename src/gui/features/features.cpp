@@ -1,5 +1,6 @@
 #include "gui/features/features.h"
 
+#include "gui/app/registry.h"
 #include "gui/features/admin_log/admin_log.h"
 #include "gui/features/calendar/calendar_window.h"
 #include "gui/features/calls/calls.h"
@@ -33,6 +34,7 @@
 #include "gui/features/shortcuts/shortcuts.h"
 #include "gui/features/side_menu/side_menu.h"
 #include "gui/features/topics/topics.h"
+#include "gui/windows/security/security_window.h"
 
 void register_features(Registry& app) {
     register_shell(app);
@@ -68,4 +70,8 @@ void register_features(Registry& app) {
     register_create_chat(app);
     register_poll_window(app);
     register_settings(app);
+    register_security_window(app);
+    gui_settings_on_action(SettingsAction::two_step, secwin_open);
+    gui_settings_on_action(SettingsAction::login_email, [] { secwin_login_email(gui_settings_window()); });
+    app.on(security_state_changed, gui_settings_refresh_if_open);
 }
