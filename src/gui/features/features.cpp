@@ -27,6 +27,7 @@
 #include "gui/features/pinned/pinned.h"
 #include "gui/features/poll/poll.h"
 #include "gui/features/reactions/reactions.h"
+#include "gui/features/scripting/scripting.h"
 #include "gui/features/session/session.h"
 #include "gui/features/settings/settings.h"
 #include "gui/features/shared_media/shared_media.h"
@@ -34,7 +35,26 @@
 #include "gui/features/shortcuts/shortcuts.h"
 #include "gui/features/side_menu/side_menu.h"
 #include "gui/features/topics/topics.h"
+#include "gui/kit/external.h"
+#include "gui/windows/checkout/checkout.h"
+#include "gui/windows/gifts/gift_window.h"
 #include "gui/windows/security/security_window.h"
+#include "platform/system/locale.h"
+
+namespace {
+
+/// Paying and gifts tell the user in the chat view, and open pages in the browser.
+void register_payment_windows(Registry& app) {
+    const auto notice = [](std::string_view text) { gui_chatview_show_notice({.text = text}); };
+    register_checkout(app, {.notice = notice, .open_url = open_url});
+    register_gift_window(app, {.notice = notice, .open_url = open_url, .locale = &OpenLocale()});
+    app.on(about_to_lock, [] {
+        giftwin_close_all();
+        paywin_lock();
+    });
+}
+
+} // namespace
 
 void register_features(Registry& app) {
     register_shell(app);
@@ -63,6 +83,7 @@ void register_features(Registry& app) {
     register_reactions(app);
     register_emoji_picker(app);
     register_notifications(app);
+    register_scripting(app);
     register_admin_log(app);
     register_group_settings(app);
     register_members(app);
@@ -74,4 +95,5 @@ void register_features(Registry& app) {
     gui_settings_on_action(SettingsAction::two_step, secwin_open);
     gui_settings_on_action(SettingsAction::login_email, [] { secwin_login_email(gui_settings_window()); });
     app.on(security_state_changed, gui_settings_refresh_if_open);
+    register_payment_windows(app);
 }
