@@ -26,6 +26,7 @@
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/pinned/pinned.h"
 #include "gui/features/poll/poll.h"
+#include "gui/features/profile/profile.h"
 #include "gui/features/reactions/reactions.h"
 #include "gui/features/scripting/scripting.h"
 #include "gui/features/session/session.h"
@@ -95,5 +96,6 @@ void register_features(Registry& app) {
     gui_settings_on_action(SettingsAction::two_step, secwin_open);
     gui_settings_on_action(SettingsAction::login_email, [] { secwin_login_email(gui_settings_window()); });
     app.on(security_state_changed, gui_settings_refresh_if_open);
+    register_profile(app);
     register_payment_windows(app);
 }
