@@ -18,6 +18,7 @@
 #include "gui/features/invite_links/invite_links.h"
 #include "gui/features/join/join.h"
 #include "gui/features/links/service_links.h"
+#include "gui/features/location/location.h"
 #include "gui/features/media/media.h"
 #include "gui/features/members/members.h"
 #include "gui/features/message_actions/message_actions.h"
@@ -28,6 +29,7 @@
 #include "gui/features/poll/poll.h"
 #include "gui/features/profile/profile.h"
 #include "gui/features/reactions/reactions.h"
+#include "gui/features/scheduling/scheduling.h"
 #include "gui/features/scripting/scripting.h"
 #include "gui/features/session/session.h"
 #include "gui/features/settings/settings.h"
@@ -91,6 +93,8 @@ void register_features(Registry& app) {
     register_invite_links(app);
     register_create_chat(app);
     register_poll_window(app);
+    register_scheduling(app);
+    register_location(app);
     register_settings(app);
     register_security_window(app);
     gui_settings_on_action(SettingsAction::two_step, secwin_open);
