@@ -40,7 +40,7 @@ protected:
     void look(std::string_view page) { screenshot(std::string(page) + (dark ? "_dark" : "_light")); }
 
     void go_dark() {
-        choose_menu("Dark Theme");
+        switch_theme();
         dark = true;
     }
 
@@ -160,8 +160,10 @@ TEST_F(TwoStepTest, IsChangedAndTurnedOffAfterTheCurrentOneIsGiven) {
     click("Change Password");
     EXPECT_TRUE(shows("Change Password") && shows("Continue"));
     enter("kestrel");
+    look("new_password");
     enter("kestrel");
     EXPECT_TRUE(shows("Add Password Hint"));
+    look("hint");
     click("Skip setting hint");
     EXPECT_TRUE(shows("Add Recovery Email") || shows("Change Recovery Email"));
     look("recovery_email");
@@ -174,6 +176,28 @@ TEST_F(TwoStepTest, IsChangedAndTurnedOffAfterTheCurrentOneIsGiven) {
     EXPECT_TRUE(changed.hint.empty());
     EXPECT_EQ(server.last_request("account.updatePasswordSettings")["new_settings"].value("email", "none"), "none");
 
+    look("password_overview");
+
+    // A new recovery e-mail waits for its code; the menu aborts that.
+    click("Change Recovery Email");
+    EXPECT_TRUE(shows("Change Recovery Email") && shows("Save and Finish"));
+    EXPECT_FALSE(shows("Skip email"));
+    enter("noor.h@example.org");
+    EXPECT_TRUE(shows("Confirm recovery email") && shows("Confirmation code sent to n*****@example.org..."));
+    look("email_code");
+    EXPECT_EQ(password_of(password_account.id).unconfirmed_email, "noor.h@example.org");
+    meanwhile([&] { click("Abort two-step verification setup"); });
+    // The menu's icon lies at the right end of the header; the heading is centred under it.
+    const FoundText title = locate("Recovery Email");
+    const int right = 2 * locate("Confirm recovery email").box.center().x - (title.box.x - 60);
+    click(Point{right - 20, title.box.center().y});
+    await_worker();
+    await([&] { return !has_window("Recovery Email"); });
+    EXPECT_TRUE(password_of(password_account.id).unconfirmed_email.empty());
+    EXPECT_EQ(password_of(password_account.id).email, "noor@example.org");
+
+    open_two_step();
+    enter("kestrel");
     meanwhile([&] { press_key(RAWKEY_RETURN); });
     click("Disable cloud password");
     await_worker();
@@ -185,6 +209,7 @@ TEST_F(TwoStepTest, IsChangedAndTurnedOffAfterTheCurrentOneIsGiven) {
 TEST_F(TwoStepTest, AForgottenPasswordIsReplacedThroughTheMailedCode) {
     log_in(password_account.id);
     open_two_step();
+    look("password_entry");
     click("Forgot password?");
     await_worker();
     EXPECT_TRUE(shows("Password Recovery") && shows("Confirmation code sent to n***@example.org..."));
@@ -257,6 +282,18 @@ TEST_F(TwoStepTest, TheLoginEmailIsChangedThroughItsCode) {
     await_worker();
     await([&] { return !has_window("Login Email"); });
     EXPECT_EQ(password_of(first_account.id).login_email, "robin.hale@example.org");
+
+    go_dark();
+    open_two_step();
+    EXPECT_TRUE(shows("Create Password"));
+    look("two_step_intro");
+    close_security_windows();
+    open_privacy();
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    click("Login Email");
+    look("login_email");
+    enter("robin@example.org");
+    look("login_email_code");
 }
 
 } // namespace

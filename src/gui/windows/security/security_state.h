@@ -6,6 +6,7 @@
 #include "base/secret.h"
 #include "core/catalog.h"
 #include "core/time.h"
+#include "platform/desktop/geometry.h"
 #include "platform/desktop/mui/timer.h"
 #include "worker/protocol/login.h"
 
