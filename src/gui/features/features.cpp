@@ -1,7 +1,6 @@
 #include "gui/features/features.h"
 
 #include "gui/app/registry.h"
-
 #include "gui/features/admin_log/admin_log.h"
 #include "gui/features/calendar/calendar_window.h"
 #include "gui/features/calls/calls.h"
@@ -42,6 +41,7 @@
 #include "gui/kit/external.h"
 #include "gui/windows/checkout/checkout.h"
 #include "gui/windows/gifts/gift_window.h"
+#include "gui/windows/security/security_window.h"
 #include "platform/system/locale.h"
 
 namespace {
@@ -96,6 +96,10 @@ void register_features(Registry& app) {
     register_scheduling(app);
     register_location(app);
     register_settings(app);
+    register_security_window(app);
+    gui_settings_on_action(SettingsAction::two_step, secwin_open);
+    gui_settings_on_action(SettingsAction::login_email, [] { secwin_login_email(gui_settings_window()); });
+    app.on(security_state_changed, gui_settings_refresh_if_open);
     register_profile(app);
     register_payment_windows(app);
 }

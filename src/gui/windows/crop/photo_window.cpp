@@ -2,6 +2,7 @@
 
 #include "base/flags.h"
 #include "gui/app/registry.h"
+#include "gui/draw/image_cache.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
@@ -82,6 +83,9 @@ void save_photo() {
         const PhotoSaved saved = std::move(state.saved);
         const PhotoKind kind = state.kind;
         photowin_close();
+        const uint32_t preview = photowin_preview_key(kind);
+        img_forget(PictureKind::avatar, preview);
+        img_file_arrived(PictureKind::avatar, preview, photowin_output_file(kind));
         if (saved)
             saved(std::string(photowin_output_file(kind)), kind);
         return;
@@ -109,6 +113,13 @@ std::string_view photowin_output_file(PhotoKind kind) {
     default:
         return "T:Corvalen_chatphoto.jpg";
     }
+}
+
+uint32_t photowin_preview_key(PhotoKind kind) {
+    // Peer keys from the top down are the program's own; a chat's slot is below the keys of the other kinds.
+    constexpr uint32_t first_key = 0xFFFF'FF00;
+    const auto number = static_cast<int32_t>(kind);
+    return number < 0 ? first_key + static_cast<uint32_t>(-number) : first_key - 1;
 }
 
 int photowin_output_side(int size) {

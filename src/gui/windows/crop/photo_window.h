@@ -36,6 +36,9 @@ constexpr PhotoKind photo_kind_of_chat(int32_t slot) {
 /// Where a photo of that kind is written.
 std::string_view photowin_output_file(PhotoKind kind);
 
+/// The avatar under which the cropped picture of a new group, channel or community shows until it has one.
+uint32_t photowin_preview_key(PhotoKind kind);
+
 /// The output side for a frame of `size` picture pixels.
 int photowin_output_side(int size);
 
