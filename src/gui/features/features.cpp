@@ -33,6 +33,7 @@
 #include "gui/features/shortcuts/shortcuts.h"
 #include "gui/features/side_menu/side_menu.h"
 #include "gui/features/topics/topics.h"
+#include "gui/features/translation/translation.h"
 
 void register_features(Registry& app) {
     register_shell(app);
@@ -68,4 +69,5 @@ void register_features(Registry& app) {
     register_create_chat(app);
     register_poll_window(app);
     register_settings(app);
+    register_translation(app);
 }
