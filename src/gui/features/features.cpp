@@ -1,5 +1,7 @@
 #include "gui/features/features.h"
 
+#include "gui/app/registry.h"
+
 #include "gui/features/admin_log/admin_log.h"
 #include "gui/features/calendar/calendar_window.h"
 #include "gui/features/calls/calls.h"
@@ -26,6 +28,7 @@
 #include "gui/features/pinned/pinned.h"
 #include "gui/features/poll/poll.h"
 #include "gui/features/reactions/reactions.h"
+#include "gui/features/scripting/scripting.h"
 #include "gui/features/session/session.h"
 #include "gui/features/settings/settings.h"
 #include "gui/features/shared_media/shared_media.h"
@@ -34,6 +37,25 @@
 #include "gui/features/side_menu/side_menu.h"
 #include "gui/features/topics/topics.h"
 #include "gui/features/translation/translation.h"
+#include "gui/kit/external.h"
+#include "gui/windows/checkout/checkout.h"
+#include "gui/windows/gifts/gift_window.h"
+#include "platform/system/locale.h"
+
+namespace {
+
+/// Paying and gifts tell the user in the chat view, and open pages in the browser.
+void register_payment_windows(Registry& app) {
+    const auto notice = [](std::string_view text) { gui_chatview_show_notice({.text = text}); };
+    register_checkout(app, {.notice = notice, .open_url = open_url});
+    register_gift_window(app, {.notice = notice, .open_url = open_url, .locale = &OpenLocale()});
+    app.on(about_to_lock, [] {
+        giftwin_close_all();
+        paywin_lock();
+    });
+}
+
+} // namespace
 
 void register_features(Registry& app) {
     register_shell(app);
@@ -62,6 +84,7 @@ void register_features(Registry& app) {
     register_reactions(app);
     register_emoji_picker(app);
     register_notifications(app);
+    register_scripting(app);
     register_admin_log(app);
     register_group_settings(app);
     register_members(app);
@@ -70,4 +93,5 @@ void register_features(Registry& app) {
     register_poll_window(app);
     register_settings(app);
     register_translation(app);
+    register_payment_windows(app);
 }

@@ -307,6 +307,8 @@ void choose_attachment() {
 
 void show_progress(WorkerMsg& event) {
     const auto source = static_cast<ProgressSource>(event.rc);
+    if (source == ProgressSource::script && (event.b == transfer_done || event.b == transfer_failed))
+        script_upload_ended(event.a, event.b == transfer_done);
     if (!gui_is_current_chat(event.a))
         return;
     ChatList* header = main_window().chat_header;
