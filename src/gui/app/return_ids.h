@@ -335,6 +335,9 @@ enum ReturnId : int32_t {
     RID_TRANSLATE_INFO_BUTTON = 7708,
     RID_TRANSLATE_SETTINGS_ROW = 7709,
 
+    // The sender filter of the in-chat search
+    RID_CHAT_SEARCH_SENDER = 7720,
+
     // Polls, scheduled messages and places
     RID_POLL_BUTTONS = 7301,
     RID_POLL_SETTING = 7302,

@@ -192,3 +192,38 @@ TEST_F(TranslationTest, TheDoNotTranslateListSurvivesARestartAndKeepsWhatIsNotOf
 }
 
 } // namespace
+
+namespace {
+
+/// A Premium account reads a chat in German that the bar offers to translate.
+class ChatTranslationTest : public PeopleTest {
+protected:
+    static constexpr int german_messages = 20;
+
+    void SetUp() override {
+        {
+            auto world = server.world();
+            world->users.at(robin).profile["premium"] = true;
+            for (int i = 1; i <= german_messages; ++i)
+                world->send_text(sam, robin, std::string(german) + " " + std::to_string(i));
+        }
+        log_in();
+    }
+};
+
+TEST_F(ChatTranslationTest, TheBarTranslatesTheMessagesInSightAndShowsTheOriginalsAgain) {
+    open_chat("Sam Okafor", "wandern. 20");
+    await_text("Translate to English");
+    click("Translate to English");
+    const localdc::Json request = request_of("messages.translateText");
+    EXPECT_EQ(request.value("to_lang", ""), "en");
+    EXPECT_LE(request["id"].size(), 20u);
+    await([&] { return view_shows("hiking. 20") && !view_shows("wandern. 20"); });
+    await_text("Show Original");
+    screenshots("translated_chat");
+
+    click("Show Original");
+    await([&] { return view_shows("wandern. 20") && shows("Translate to English"); });
+}
+
+} // namespace
