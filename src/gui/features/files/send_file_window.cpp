@@ -31,7 +31,7 @@ constexpr PictureKey preview_key_base = 0x7FFE'0000;
 constexpr int32_t largest_photo_side = 32'767;
 
 enum class SendFileButton { add = 0, send = 1 };
-enum class AttachChoice { media = 121, file = 122, poll = 123 };
+enum class AttachChoice { media = 121, file = 122, poll = 123, location = 206 };
 
 FilesState files;
 
@@ -292,9 +292,13 @@ void choose_attachment() {
     };
     if (attach_poll_requested)
         entries.push_back(menu_item(cat_text(Text::public_poll), Icon::none, AttachChoice::poll));
+    if (attach_location_requested)
+        entries.push_back(menu_item(cat_text(Text::location), Icon::none, AttachChoice::location));
     const auto choice = static_cast<AttachChoice>(PopupMenu_Open(button, entries));
     if (choice == AttachChoice::poll)
         return attach_poll_requested(gui_current_chat());
+    if (choice == AttachChoice::location)
+        return attach_location_requested(gui_current_chat());
     if (choice != AttachChoice::media && choice != AttachChoice::file)
         return;
     const DialogIndex chat = gui_current_chat();

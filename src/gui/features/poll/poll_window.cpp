@@ -8,11 +8,14 @@
 #include "gui/features/compose/compose.h"
 #include "gui/features/poll/parts.h"
 #include "gui/features/poll/poll.h"
+#include "gui/features/scheduling/scheduling.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/editor/tick_box.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "gui/widgets/scroll/scroll_pane.h"
+#include "gui/windows/picker/picker.h"
+#include "platform/desktop/screen.h"
 #include "texts/poll.h"
 
 namespace {
@@ -293,7 +296,43 @@ std::unique_ptr<InputGroup> field_group(int field, InputGroup** handle, TextId p
         group->add(std::move(tick));
     }
     group->add(std::move(edit));
+    if (txt_emoji_count() > 0) {
+        auto button =
+            glyph_button(poll.emoji_button[field], GlyphKind::emoji, Slot::field_bg, tooltip(Text::tip_insert_emoji));
+        button->on(MUIA_Pressed, false, [field] {
+            poll.emoji_field = field;
+            app_return_id(RID_POLL_EMOJI);
+        });
+        group->add(std::move(button));
+    }
     return group;
+}
+
+Rect screen_box(const mui::Area& object) {
+    return object.box().translated(object.window()->box().origin());
+}
+
+/// The picker opens beside the button and writes ":name:" at the field's cursor.
+void pick_emoji() {
+    const int field = std::exchange(poll.emoji_field, -1);
+    if (!is_open(poll.window) || field < 0 || !poll.emoji_button[field])
+        return;
+    const int64_t now = time_now();
+    if (std::exchange(poll.picker_closed_field, -1) == field && now - poll.picker_closed_at <= 1)
+        return;
+    GlyphButton& button = *poll.emoji_button[field];
+    TextEdit& edit = *poll.field[field];
+    const Rect box = screen_box(button);
+    emojiwin_open(button, {box.right(), box.y}, {.emoji = [&edit](EmojiNumber emoji) {
+                      gui_insert_emoji_code(edit, emoji);
+                      return false;
+                  }});
+    if (screen_box(button).contains(screen().pointer())) {
+        poll.picker_closed_field = field;
+        poll.picker_closed_at = time_now();
+    }
+    if (is_open(poll.window))
+        poll.window->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(&edit));
 }
 
 std::unique_ptr<ListPanel> section(ListPanel*& list) {
@@ -326,6 +365,9 @@ void build_poll_window() {
     poll.window = add_dialog({.title = Text::poll_title, .id = "CVPB", .width = 30, .height = 75},
                              tight_row(std::move(page), std::move(bar)),
                              button_row(poll.buttons, {Text::picker_create, Text::button_cancel}, RID_POLL_BUTTONS));
+    // A right click on "Create" offers the send options.
+    poll.buttons->set(MUIA_PanelButton_ContextClicks, 1);
+    poll.buttons->on(MUIA_PanelButton_ContextClicks, raises(RID_POLL_SEND_OPTIONS));
 
     poll.question_caption->call(MUIM_ListPanel_AddEntry, header_row(cat_text(Text::poll_question_caption)));
     poll.options_caption->call(MUIM_ListPanel_AddEntry, spacer_row());
@@ -660,6 +702,11 @@ void register_poll_window(Registry& app) {
     app.on_id(RID_POLL_SEND, [] { send_poll(); });
     app.on_id(RID_POLL_BUTTONS, press_buttons);
     app.on_id(RID_POLL_SETTING, click_setting);
+    app.on_id(RID_POLL_EMOJI, pick_emoji);
+    app.on_id(RID_POLL_SEND_OPTIONS, [] {
+        if (is_open(poll.window) && poll.chat != no_dialog)
+            gui_offer_send_options(*poll.buttons, poll.chat, SchedulePurpose::poll, RID_POLL_SEND);
+    });
     app.on(bot_wants_poll, open_for_bot);
     app.on(attach_poll_requested, open_from_attach_menu);
     register_poll_limits(app);
