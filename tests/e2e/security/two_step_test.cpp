@@ -135,8 +135,11 @@ TEST_F(TwoStepTest, IsSetWithHintAndConfirmedEmailAndThenAsksAtLogin) {
     EXPECT_EQ(std::tuple(set.hint, set.email), std::tuple("a fish", "robin@example.org"));
     EXPECT_FALSE(set.algorithm.is_null());
 
-    press_key(RAWKEY_ESC);
-    await([&] { return !has_window("Two-Step Verification"); });
+    // Ten minutes without a key or a click close the overview.
+    advance(9min);
+    EXPECT_TRUE(has_window("Two-Step Verification"));
+    advance(2min);
+    EXPECT_FALSE(has_window("Two-Step Verification"));
     EXPECT_TRUE(shows("On"));
     EXPECT_THAT(log_text(), testing::Not(testing::HasSubstr("swordfish")));
     log_out_and_in_with("5550100", "swordfish");
