@@ -186,7 +186,9 @@ void draftstash_restore(DialogIndex chat, const DraftStash& stash) {
     if (stash.reply_id != 0) {
         const bool quotes = !stash.quote_request.empty()
                             && gui_send_cmd_text(WCMD_QUOTE_REPLY, chat, stash.reply_id, stash.quote_request);
-        composing.reply = {chat, stash.reply_id, quotes, quotes ? stash.quote_request : std::string()};
+        composing.replies_elsewhere.erase(chat);
+        composing.reply = {chat,           stash.reply_id, quotes,        quotes ? stash.quote_request : std::string(),
+                           stash.bar_kind, stash.bar_text, stash.bar_line};
         show_compose_bar(stash.bar_kind, stash.bar_text, stash.bar_line);
     } else if (stash.forward) {
         composing.forward = stash.forward;
