@@ -133,6 +133,38 @@ TEST_F(ScheduleEntryTest, ARefusedTimeKeepsTheWindowAndAFailedChangeSaysWhy) {
     EXPECT_TRUE(view_shows("MESSAGE_ID_INVALID"));
 }
 
+TEST_F(ScheduleEntryTest, TheListGroupsByDayAndEndsWithThoseForWhenOnline) {
+    const auto at_day = [](int days, int hour) {
+        const DayNumber day = time_local_day(int64_t{time_now()} + days * seconds_per_day);
+        return static_cast<int32_t>(time_from_local(int64_t{day} * seconds_per_day + hour * seconds_per_hour));
+    };
+    const std::pair<const char*, int32_t> planned[] = {
+        {"Pack the stove", at_day(1, 9)},    {"Check the forecast", at_day(1, 18)}, {"Leave at six", at_day(3, 10)},
+        {"Send the photos", at_day(40, 12)}, {"Call when back", 0x7FFFFFFE},
+    };
+    {
+        const auto world = server.world();
+        for (const auto& [text, date] : planned) {
+            const auto id = static_cast<int32_t>(++world->last_id);
+            world->scheduled[id] = localdc::Message{
+                .from = robin, .to = sam, .content = make("message", {{"message", text}}), .date = date};
+        }
+    }
+    open_chat("Sam Okafor", "Do you still have my head torch?");
+    await([&] { return main_window().schedule_button->is_shown(); });
+    click(main_window().schedule_button);
+    await([&] { return shows("Call when back"); });
+    EXPECT_EQ(times_shown("Scheduled for"), 3);
+    const CivilDate far = time_civil_from_days(time_local_day(at_day(40, 12)));
+    const bool next_year = far.year != time_civil_from_days(time_today()).year;
+    EXPECT_EQ(shows(format_text("%s %ld%s", time_format_date("%B", time_local_day(at_day(40, 12))), far.day,
+                                next_year ? format_text(", %ld", far.year) : std::string())),
+              true);
+    EXPECT_LT(locate("Send the photos").box.y, locate("Scheduled until online").box.y);
+    EXPECT_LT(locate("Scheduled until online").box.y, locate("Call when back").box.y);
+    screenshot("scheduled_days");
+}
+
 TEST_F(ScheduleEntryTest, ADaysDateAboveTheMessagesOpensTheCalendar) {
     open_chat("Sam Okafor", "Do you still have my head torch?");
     const DayNumber today = time_today();

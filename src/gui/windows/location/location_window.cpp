@@ -191,11 +191,9 @@ bool locwin_send(int32_t reply_to) {
             search();
         return false;
     }
-    const DialogIndex chat = loc.chat;
-    if (!gui_send_cmd_block(WCMD_SEND_LOCATION, chat, reply_to, attach(PlaceEntry(loc.places[loc.chosen]))))
+    if (!gui_send_cmd_block(WCMD_SEND_LOCATION, loc.chat, reply_to, attach(PlaceEntry(loc.places[loc.chosen]))))
         return false;
     locwin_close();
-    location_sent(chat);
     return true;
 }
 

@@ -150,7 +150,7 @@ void answer_success(PasswordOp operation, int32_t number, std::string_view text)
     case PasswordOp::check_recovery_code:
         secwin.current_password.clear();
         secwin.new_password.clear();
-        secwin.recovery_code = SecretText(secwin_code_digits());
+        secwin.recovery_code = secwin_code_digits();
         secwin.recovery_flow = true;
         return secwin_goto_page(SecurityState::password);
     case PasswordOp::recover:
@@ -353,7 +353,7 @@ void secwin_send_recovery(std::string_view hint) {
 }
 
 void secwin_submit_code() {
-    const SecretText digits(secwin_code_digits());
+    const SecretText digits = secwin_code_digits();
     const PasswordOp operation =
         secwin.recovery_pattern.empty() ? PasswordOp::confirm_email : PasswordOp::check_recovery_code;
     secwin_send_password_cmd(operation, 0, digits.reveal());

@@ -148,7 +148,7 @@ void secwin_info(std::string_view text);
 /// A field's text, which may be a password: a view of the field's own buffer.
 std::string_view secwin_field_text(size_t field);
 /// The digits of the code field, at most 31.
-std::string secwin_code_digits();
+SecretText secwin_code_digits();
 void secwin_tick();
 void secwin_note_activity();
 

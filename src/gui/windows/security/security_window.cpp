@@ -302,13 +302,13 @@ std::string_view secwin_field_text(size_t field) {
     return secwin.fields[field] ? secwin.fields[field]->text() : std::string_view();
 }
 
-std::string secwin_code_digits() {
-    std::string digits;
+SecretText secwin_code_digits() {
+    SecretBytes digits;
     for (const char c : secwin_field_text(4)) {
         if (c >= '0' && c <= '9' && digits.size() < longest_code)
             digits.push_back(c);
     }
-    return digits;
+    return SecretText(text_of(digits));
 }
 
 void secwin_set_field(size_t field, std::string_view text) {
