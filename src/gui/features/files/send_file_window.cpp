@@ -358,6 +358,23 @@ void register_send_file_window(Registry& app) {
     app.on_exit(Rank::any, [] { files.pending.discard(); });
 }
 
+std::optional<PendingAttachments> gui_sendfile_take(DialogIndex chat) {
+    PendingFiles& pending = files.pending;
+    if (!gui_sendfile_showing(chat) || pending.for_welcome)
+        return std::nullopt;
+    PendingAttachments taken{
+        .caption = caption_text(), .as_file = pending.as_file, .caption_from_input = pending.clear_source};
+    for (const PendingFile& file : pending.files)
+        taken.paths.push_back(file.path);
+    pending.files.clear();
+    close_send_file_window();
+    return taken;
+}
+
+bool gui_sendfile_showing(DialogIndex chat) {
+    return is_open(files.win_send_file) && files.pending.chat == chat && !files.pending.files.empty();
+}
+
 void gui_sendfile_window_open(std::span<const std::string> paths, DialogIndex chat, std::string_view caption,
                               SendAs as) {
     if (paths.empty() || chat < 0)
