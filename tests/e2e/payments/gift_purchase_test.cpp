@@ -6,6 +6,7 @@
 #include "gui/windows/gifts/gift_texts.h"
 #include "localdc/codec/json.h"
 #include "localdc/methods/login.h"
+#include "localdc/mtproto/crypto.h"
 #include "platform/host/keys.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
@@ -92,7 +93,7 @@ protected:
         const std::string script = "#!/bin/sh\nprintf '%s\\n' \"$1\" >>" + host_path("RAM:opened") + "\n";
         ASSERT_TRUE(write_file("RAM:record-opener", Bytes(script.begin(), script.end())));
         std::filesystem::permissions(host_path("RAM:record-opener"), std::filesystem::perms::owner_all);
-        ChatsTest::SetUp();
+        log_in(buyer);
     }
 
     static std::string opened() {
@@ -136,6 +137,7 @@ protected:
     size_t requests_of(std::string_view method) { return server.requests(method).size(); }
 
     HttpsServer processor;
+    localdc::Id buyer = robin;
     std::vector<bool> outcomes;
 };
 
@@ -265,6 +267,60 @@ TEST_F(PaymentTest, APurchaseThatTheBankMustConfirmOpensItsPage) {
     EXPECT_EQ(opened(), "https://bank.localhost/confirm/desklamp-12\n");
     EXPECT_FALSE(giftwin_state().busy);
     EXPECT_TRUE(outcomes.empty());
+}
+
+/// Noor has a cloud password, and two cards that she saved before.
+class SavedCardTest : public PaymentTest {
+protected:
+    static constexpr localdc::Id noor = localdc::password_account.id;
+
+    SavedCardTest() {
+        buyer = noor;
+        auto world = server.world();
+        world->users.at(noor).settings["saved_cards"] = Json::array(
+            {Json{{"id", "card-7"}, {"title", "Visa *4242"}}, Json{{"id", "card-9"}, {"title", "*Master|Card *5555"}}});
+    }
+
+    std::vector<StarsResult> results;
+};
+
+TEST_F(SavedCardTest, ASavedCardPaysAfterTheCloudPasswordWithTheTemporaryOneAsItWasGiven) {
+    paywin_buy_stars(100, true, false, [this](StarsResult result) { results.push_back(result); });
+    await_text("100 Stars Needed");
+    await_text("250 Stars");
+    click("250 Stars");
+    await_text("Visa *4242");
+    EXPECT_TRUE(processor.requests().empty());
+
+    // The chooser lists the titles as they are, but a bar cannot split one in two.
+    meanwhile([&] {
+        screenshot("checkout_methods");
+        EXPECT_TRUE(shows("Master/Card *5555"));
+        click("Master/Card *5555");
+    });
+    click("Payment Method");
+    await_text("*Master|Card *5555");
+
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    meanwhile([&] {
+        EXPECT_TRUE(shows("You saved the payment method"));
+        screenshot("checkout_password");
+        type(localdc::cloud_password);
+        press_key(RAWKEY_RETURN);
+    });
+    click("Pay 5");
+    await([&] { return results.size() == 1; });
+    EXPECT_EQ(results.front(), StarsResult::bought);
+    EXPECT_EQ(stars_of(noor), 250);
+
+    const Json credentials = server.last_request("payments.sendPaymentForm")["credentials"];
+    EXPECT_EQ(localdc::name_of(credentials), "inputPaymentCredentialsSaved");
+    EXPECT_EQ(credentials["id"], "card-9");
+    EXPECT_EQ(localdc::to_hex(credentials["tmp_password"].get<std::string>()),
+              server.world()->users.at(noor).settings.value("tmp_password", "-"));
+    EXPECT_EQ(credentials["tmp_password"].get<std::string>().size(), 32u);
+    EXPECT_TRUE(processor.requests().empty()) << "a saved card needs no processor";
+    EXPECT_THAT(log_text(), testing::Not(testing::HasSubstr(localdc::cloud_password)));
 }
 
 } // namespace
