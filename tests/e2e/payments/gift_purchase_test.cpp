@@ -194,7 +194,8 @@ TEST_F(PaymentTest, AGiftWithTooFewStarsIsBoughtThroughACardThatOnlyTheProcessor
         press_key(RAWKEY_RETURN);
     });
     click("Pay 11");
-    await([&] { return owns(robin, 80'001); });
+    await([&] { return !outcomes.empty(); });
+    EXPECT_TRUE(owns(robin, 80'001));
     await([&] { return !has_window("Checkout (Test)"); });
     EXPECT_EQ(requests_of("payments.sendPaymentForm"), 1u);
     EXPECT_EQ(stars_of(robin), 20 + 500 - 350);
@@ -232,7 +233,8 @@ TEST_F(PaymentTest, AChangedPriceAsksAgainAndADoubleClickBuysOnce) {
     screenshot("gift_price_change");
     EXPECT_EQ(requests_of("payments.getPaymentForm"), 1u);
     click("Buy for");
-    await([&] { return owns(robin, 80'002); });
+    await([&] { return !outcomes.empty(); });
+    EXPECT_TRUE(owns(robin, 80'002));
     EXPECT_EQ(requests_of("payments.sendStarsForm"), 1u);
     EXPECT_EQ(stars_of(robin), 700);
     EXPECT_EQ(outcomes, std::vector<bool>{true});
