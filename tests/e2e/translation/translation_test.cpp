@@ -226,4 +226,31 @@ TEST_F(ChatTranslationTest, TheBarTranslatesTheMessagesInSightAndShowsTheOrigina
     await([&] { return view_shows("wandern. 20") && shows("Translate to English"); });
 }
 
+TEST_F(ChatTranslationTest, TheBarsMenuSkipsTheLanguageAndExplainsTheService) {
+    open_chat("Sam Okafor", "wandern. 20");
+    await_text("Translate to English");
+    const Rect bar = locate_in(main_window().chat_view, "Translate to English").box;
+    const Point mark{box_of(main_window().chat_view).right() - 20, bar.center().y};
+
+    const auto choose = [&](const std::string& entry) {
+        meanwhile([this, entry] { click(entry); });
+        click(mark);
+    };
+    choose("How does it work?");
+    await([&] { return has_window("Cocoon") && shows("Confidential Compute Open Network"); });
+    screenshots("translation_service", [&] {
+        open_chat("Sam Okafor", "wandern. 20");
+        choose("How does it work?");
+        await([&] { return has_window("Cocoon"); });
+    });
+    click("Understood");
+    EXPECT_FALSE(has_window("Cocoon"));
+
+    choose("Don't translate German");
+    await_text("German added to the Do Not Translate list.");
+    EXPECT_EQ(gui_prefs_get("translateskip"), "en,de");
+    await([&] { return !shows("Translate to English"); });
+    await_request("messages.togglePeerTranslations");
+}
+
 } // namespace

@@ -83,7 +83,7 @@ bool restore(CVChatMsg& message, TranslationEntry& entry) {
     return true;
 }
 
-bool remove_entry(DialogIndex chat, ChatTranslation& translation, size_t index) {
+bool gui_translation_remove(DialogIndex chat, ChatTranslation& translation, size_t index) {
     TranslationEntry& entry = translation.entries[index];
     CVChatMsg* message = gui_msglist_lookup(chat, entry.id);
     const bool restored = message && restore(*message, entry);
@@ -91,21 +91,21 @@ bool remove_entry(DialogIndex chat, ChatTranslation& translation, size_t index) 
     return restored;
 }
 
-bool is_autotranslated(DialogIndex chat) {
+bool gui_chat_autotranslated(DialogIndex chat) {
     const ChatListRow* row = chat != no_dialog ? gui_chat_row(chat) : nullptr;
     return row && row->autotranslation;
 }
 
-bool is_available(DialogIndex chat) {
+bool gui_translate_available(DialogIndex chat) {
     const ChatMsgList* list = chat != no_dialog ? gui_msglist_get(chat) : nullptr;
     if (!list || list->held || !tr_translate_chats())
         return false;
     const ChatListRow* own = gui_own_row();
-    return (own && own->has(RowFlag::premium)) || is_autotranslated(chat);
+    return (own && own->has(RowFlag::premium)) || gui_chat_autotranslated(chat);
 }
 
 /// The records that are about to be looked at: [first, end), at most 30, ending with the last one in sight.
-std::pair<size_t, size_t> visible_window(DialogIndex chat, const ChatMsgList& list) {
+std::pair<size_t, size_t> gui_msglist_visible_window(DialogIndex chat, const ChatMsgList& list) {
     const size_t count = list.records.size();
     const int32_t visible_to = gui_is_current_chat(chat) && main_window().chat_view
                                    ? main_window().chat_view->get(MUIA_ChatView_VisibleTo)
@@ -122,14 +122,14 @@ std::pair<size_t, size_t> visible_window(DialogIndex chat, const ChatMsgList& li
     return {end > window_size ? end - window_size : 0, end};
 }
 
-void detect_source(DialogIndex chat, ChatTranslation& translation) {
-    if (!is_available(chat)) {
+void gui_translate_detect_source(DialogIndex chat, ChatTranslation& translation) {
+    if (!gui_translate_available(chat)) {
         translation.source = no_language;
         return;
     }
-    const bool include_outgoing = is_autotranslated(chat);
+    const bool include_outgoing = gui_chat_autotranslated(chat);
     const ChatMsgList& list = *gui_msglist_get(chat);
-    const auto [first, end] = visible_window(chat, list);
+    const auto [first, end] = gui_msglist_visible_window(chat, list);
     if (first == end)
         return;
     std::array<uint16_t, 256> counters{};
@@ -157,7 +157,7 @@ void detect_source(DialogIndex chat, ChatTranslation& translation) {
         translation.target = tr_target_index();
 }
 
-bool apply(DialogIndex chat, ChatTranslation& translation) {
+bool gui_translations_apply(DialogIndex chat, ChatTranslation& translation) {
     bool changed = false;
     for (size_t i = 0; i < translation.entries.size();) {
         TranslationEntry& entry = translation.entries[i];
@@ -169,7 +169,7 @@ bool apply(DialogIndex chat, ChatTranslation& translation) {
         if (entry.answered
             && (entry.edit_date != message->edit_date
                 || (translation.target != no_language && entry.target != translation.target))) {
-            changed |= remove_entry(chat, translation, i);
+            changed |= gui_translation_remove(chat, translation, i);
             continue;
         }
         if (translation.target == no_language || (!entry.answered && entry.target != translation.target)) {
@@ -190,13 +190,13 @@ void mark_all_answered(ChatTranslation& translation) {
 
 /// Asks for the messages in sight that have no translation into the chat's target yet. True when a message went
 /// back to its original on the way.
-bool translate_visible(DialogIndex chat) {
+bool gui_translate_visible(DialogIndex chat) {
     ChatTranslation* translation = find(chat);
     if (state.pending || !gui_has_worker() || tr_flood_active() || !translation || translation->target == no_language)
         return false;
-    const bool include_outgoing = is_autotranslated(chat);
+    const bool include_outgoing = gui_chat_autotranslated(chat);
     const ChatMsgList& list = *gui_msglist_get(chat);
-    const auto [first, end] = visible_window(chat, list);
+    const auto [first, end] = gui_msglist_visible_window(chat, list);
     bool restored = false;
     TranslateRequest request;
     size_t text_sum = 0;
@@ -209,13 +209,13 @@ bool translate_visible(DialogIndex chat) {
         if (known != entries.end()) {
             if (known->target == translation->target || !known->answered)
                 continue;
-            restored |= remove_entry(chat, *translation, static_cast<size_t>(known - entries.begin()));
+            restored |= gui_translation_remove(chat, *translation, static_cast<size_t>(known - entries.begin()));
         }
         if (entries.size() >= most_entries) {
             const auto answered = std::ranges::find(entries, true, &TranslationEntry::answered);
             if (answered == entries.end())
                 break;
-            restored |= remove_entry(chat, *translation, static_cast<size_t>(answered - entries.begin()));
+            restored |= gui_translation_remove(chat, *translation, static_cast<size_t>(answered - entries.begin()));
         }
         entries.push_back({.id = message.id, .edit_date = message.edit_date, .target = translation->target});
         request.ids.push_back(message.id);
@@ -251,7 +251,7 @@ std::string bar_text(DialogIndex chat, const ChatTranslation& translation) {
             translation.chosen != no_language ? translation.chosen : tr_target_for(translation.source);
         return cat_format(Text::translate_bar_to, tr_language_name(into));
     }
-    if (translation.target != no_language && is_autotranslated(chat))
+    if (translation.target != no_language && gui_chat_autotranslated(chat))
         return cat_format(Text::translate_bar_view_original, tr_language_name(translation.source));
     if (translation.target != no_language)
         return std::string(cat_text(Text::translate_bar_original));
@@ -283,15 +283,18 @@ void hide_bar(DialogIndex chat) {
     gui_translate_chat_toggle(chat, true);
 }
 
+/// The user may have taken the language out of the list again, and then is offered the bar once more.
+void gui_translate_skip_check(DialogIndex chat, LanguageNumber language) {
+    if (language != no_language && !tr_is_skipped(language))
+        gui_translate_chat_toggle(chat, false);
+}
+
 void skip_language(DialogIndex chat, LanguageNumber language) {
     const std::string notice =
         cat_format(Text::translate_added_skip, "\x01" + std::string(tr_language_name(language)) + "\x01");
     gui_chatview_show_notice(
         {.text = notice, .action_label = cat_text(Text::translate_notice_settings), .action = [chat, language] {
-             tr_open_skip_chooser([chat, language] {
-                 if (!tr_is_skipped(language))
-                     gui_translate_chat_toggle(chat, false);
-             });
+             tr_open_skip_chooser([chat, language] { gui_translate_skip_check(chat, language); });
          }});
     gui_translate_chat_toggle(chat, true);
     tr_add_skipped(language);
@@ -333,8 +336,8 @@ bool gui_translate_bar_update(DialogIndex chat, bool ask) {
         show_bar_text(gui_current_chat(), "");
         return false;
     }
-    if (!is_available(chat)) {
-        detect_source(chat, *translation);
+    if (!gui_translate_available(chat)) {
+        gui_translate_detect_source(chat, *translation);
         translation->target = no_language;
     } else {
         if (ask && translation->bar_state == 0 && gui_has_worker()) {
@@ -342,7 +345,7 @@ bool gui_translate_bar_update(DialogIndex chat, bool ask) {
             gui_send_cmd1(WCMD_BOT_INFO, chat);
         }
         const LanguageNumber before = translation->source;
-        detect_source(chat, *translation);
+        gui_translate_detect_source(chat, *translation);
         if (translation->bar_state == 2) {
             translation->target = no_language;
         } else if (translation->target == no_language) {
@@ -355,9 +358,9 @@ bool gui_translate_bar_update(DialogIndex chat, bool ask) {
                 translation->target = wanted;
         }
     }
-    const bool changed = apply(chat, *translation);
+    const bool changed = gui_translations_apply(chat, *translation);
     show_bar_text(chat, bar_text(chat, *translation));
-    return translate_visible(chat) || changed;
+    return gui_translate_visible(chat) || changed;
 }
 
 void gui_translate_refresh() {
@@ -388,7 +391,7 @@ void gui_translate_chat_answer(WorkerMsg& event) {
     if (tr_flood_wait(event.rc, event.text.view())) {
         for (size_t i = translation->entries.size(); i-- > 0;)
             if (!translation->entries[i].answered)
-                remove_entry(chat, *translation, i);
+                gui_translation_remove(chat, *translation, i);
         return;
     }
     for (TranslationEntry& entry : translation->entries) {
@@ -401,16 +404,16 @@ void gui_translate_chat_answer(WorkerMsg& event) {
         if (item != set->items.end())
             entry.translation = std::move(item->message);
     }
-    refresh_if(apply(chat, *translation), chat);
+    refresh_if(gui_translations_apply(chat, *translation), chat);
     const DialogIndex current = gui_current_chat();
     if (current != no_dialog)
-        refresh_if(translate_visible(current), current);
+        refresh_if(gui_translate_visible(current), current);
 }
 
 void gui_translate_resume() {
     const DialogIndex chat = gui_current_chat();
     if (chat != no_dialog)
-        refresh_if(translate_visible(chat), chat);
+        refresh_if(gui_translate_visible(chat), chat);
 }
 
 void gui_translate_chat_toggle(DialogIndex chat, bool hide) {

@@ -2,6 +2,7 @@
 
 #include "gui/app/registry.h"
 #include "gui/features/translation/parts.h"
+#include "gui/features/translation/translate_info_panel.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/rich_text.h"
 #include "gui/widgets/scroll/scroll_pane.h"
@@ -56,25 +57,32 @@ std::unique_ptr<RichText> bold_text(std::string_view text, Slot pen, bool centre
     return object;
 }
 
-std::unique_ptr<mui::Group> feature_row(TextId title, TextId text, std::string_view shown, std::string_view target) {
-    return mui::vgroup(MUIA_Group_Spacing(2), MUIA_InnerLeft(22), MUIA_InnerRight(22), MUIA_InnerTop(8),
-                       MUIA_InnerBottom(6), background(Slot::panel_bg), bold_text(cat_text(title), Slot::text, false),
-                       linked_text(text, shown, target, Slot::secondary, false));
+std::unique_ptr<mui::Group> feature_row(Icon icon, TextId title, TextId text, std::string_view shown,
+                                        std::string_view target) {
+    return mui::hgroup(
+        MUIA_Group_Spacing(0), MUIA_InnerLeft(22), MUIA_InnerRight(22), MUIA_InnerTop(8), MUIA_InnerBottom(6),
+        background(Slot::panel_bg),
+        mui::make<TranslateInfo>(MUIA_TranslateInfo_Kind(TranslateInfoKind::icon), MUIA_TranslateInfo_Icon(icon)),
+        mui::vgroup(MUIA_Group_Spacing(2), bold_text(cat_text(title), Slot::text, false),
+                    linked_text(text, shown, target, Slot::secondary, false)));
 }
 
 void build() {
+    const std::string header =
+        cat_format(Text::translate_info_header, "\x01" + std::string(cat_text(Text::translate_info_network)) + "\x01");
     auto pane = mui::make<ScrollPane>();
-    pane->add(mui::vgroup(
-        MUIA_Group_Spacing(8), MUIA_InnerLeft(22), MUIA_InnerRight(22), MUIA_InnerTop(24), MUIA_InnerBottom(16),
-        background(Slot::panel_bg), bold_text(cat_text(Text::translate_info_title), Slot::link, true),
-        linked_text(Text::translate_info_header, cat_text(Text::translate_info_network), {}, Slot::text, true)));
-    pane->add(feature_row(Text::translate_info_private, Text::translate_info_private_text, network_channel,
+    pane->add(
+        mui::make<TranslateInfo>(MUIA_TranslateInfo_Kind(TranslateInfoKind::header), MUIA_TranslateInfo_Text(header)));
+    pane->add(mui::make<mui::Rectangle>(background(Slot::panel_bg), MUIA_FixHeight(6)));
+    pane->add(feature_row(Icon::lock, Text::translate_info_private, Text::translate_info_private_text, network_channel,
                           network_channel_link));
-    pane->add(feature_row(Text::translate_info_efficient, Text::translate_info_efficient_text, {}, {}));
-    pane->add(feature_row(Text::translate_info_everyone, Text::translate_info_everyone_text, network_site,
-                          network_site_link));
+    pane->add(
+        feature_row(Icon::efficient, Text::translate_info_efficient, Text::translate_info_efficient_text, {}, {}));
+    pane->add(feature_row(Icon::for_everyone, Text::translate_info_everyone, Text::translate_info_everyone_text,
+                          network_site, network_site_link));
+    pane->add(mui::make<TranslateInfo>(MUIA_TranslateInfo_Kind(TranslateInfoKind::separator)));
     pane->add(mui::vgroup(
-        MUIA_InnerLeft(22), MUIA_InnerRight(22), MUIA_InnerTop(16), MUIA_InnerBottom(8), background(Slot::panel_bg),
+        MUIA_InnerLeft(22), MUIA_InnerRight(22), MUIA_InnerTop(0), MUIA_InnerBottom(8), background(Slot::panel_bg),
         linked_text(Text::translate_info_reach_out, network_contact, network_contact_link, Slot::secondary, true)));
     pane->add(mui::make<mui::Rectangle>(background(Slot::panel_bg)));
     auto bar = mui::make<ScrollBar>();

@@ -24,7 +24,7 @@ struct {
     std::optional<PickedMember> choice;
 } state;
 
-void build() {
+void memberwin_build() {
     state.window = add_dialog({.title = Text::sender_filter_title,
                                .id = "CVFB",
                                .width = 25,
@@ -56,7 +56,7 @@ bool is_current(const WorkerMsg& event) {
     return state.chat != no_dialog && event.a == state.chat && event.b == state.sequence;
 }
 
-void take_member(WorkerMsg& event) {
+void memberwin_fill(WorkerMsg& event) {
     std::unique_ptr<ChatListRow> row = event.data.take<ChatListRow>();
     if (!row || !state.members || !is_current(event))
         return;
@@ -67,7 +67,7 @@ void take_member(WorkerMsg& event) {
     state.members->call(MUIM_ChatList_AddChats, std::move(row));
 }
 
-void end_search(WorkerMsg& event) {
+void memberwin_no_result(WorkerMsg& event) {
     if (!is_current(event))
         return;
     state.in_flight = false;
@@ -95,7 +95,7 @@ void memberwin_open(DialogIndex chat) {
     if (chat == no_dialog)
         return;
     if (!state.window)
-        build();
+        memberwin_build();
     state.chat = chat;
     state.in_flight = false;
     state.pending = false;
@@ -133,7 +133,7 @@ void register_member_picker(Registry& app) {
     app.on_id(RID_SENDER_FILTER_TEXT, search);
     app.on_id(RID_SENDER_FILTER_CHOSEN, choose);
     app.on_id(RID_SENDER_FILTER_CLOSE, memberwin_close);
-    app.on_event(WEVT_SENDER_MATCH, take_member);
-    app.on_event(WEVT_SENDER_DONE, end_search);
+    app.on_event(WEVT_SENDER_MATCH, memberwin_fill);
+    app.on_event(WEVT_SENDER_DONE, memberwin_no_result);
     app.on_shutdown(Rank::close_windows, memberwin_close);
 }
