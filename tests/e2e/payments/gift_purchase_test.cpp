@@ -271,6 +271,39 @@ TEST_F(PaymentTest, APurchaseThatTheBankMustConfirmOpensItsPage) {
     EXPECT_TRUE(outcomes.empty());
 }
 
+TEST_F(PaymentTest, TheWindowsReadInTheDarkTheme) {
+    choose_menu("Dark Theme");
+    open_gift(sea_glass());
+    type("Thanks!");
+    screenshot("dark_gift_preview");
+    click("BUY FOR");
+    await_text("The seller only accepts Grams as payment.");
+    screenshot("dark_gift_confirm_grams");
+    click("Buy for");
+    await_text(gift_format_nano(2'500'000'000) + " Grams Needed");
+    screenshot("dark_gift_shortfall");
+    click_close_gadget();
+
+    open_gift(desk_lamp());
+    click("BUY FOR");
+    await_text("Do you want to buy");
+    screenshot("dark_gift_confirm");
+    click("Buy for");
+    await_text("350 Stars Needed");
+    await_text("500 Stars");
+    hover("More Options");
+    screenshot("dark_stars_window");
+    click("More Options");
+    await_text("100 Stars");
+    click("500 Stars");
+    await_text("Payment Method");
+    screenshot("dark_checkout");
+    click("Pay 11");
+    await_text("Card Number");
+    type("4242");
+    screenshot("dark_new_card");
+}
+
 /// Noor has a cloud password, and two cards that she saved before.
 class SavedCardTest : public PaymentTest {
 protected:

@@ -361,11 +361,13 @@ void build_country_window() {
 
 std::unique_ptr<InputGroup> labelled_field(Field which) {
     const auto index = static_cast<size_t>(which);
-    auto edit = text_field(card.fields[index], field_sizes[index]);
+    auto edit =
+        text_field(card.fields[index], field_sizes[index], MUIA_TextEdit_Placeholder(cat_text(field_labels[index])));
     edit->on(MUIA_String_Contents, [which] { field_changed(which); });
     edit->on(MUIA_String_Acknowledge, [which] { returned(which); });
     edit->on(MUIA_TextEdit_EmptyBackspace, [which] { went_back(which); });
-    return mui::make<InputGroup>(mui::keep(card.groups[index]), MUIA_InputGroup_Margin(16), MUIA_InputGroup_VMargin(8),
+    return mui::make<InputGroup>(mui::keep(card.groups[index]), MUIA_InputGroup_Margin(16), MUIA_InputGroup_VMargin(14),
+                                 MUIA_InputGroup_FloatingLabel(true),
                                  MUIA_InputGroup_Label(cat_text(field_labels[index])), std::move(edit));
 }
 
