@@ -1,5 +1,6 @@
 #include "e2e/chats/chats_test.h"
 #include "gui/app/worker_link.h"
+#include "gui/features/session/session.h"
 #include "gui/widgets/editor/input_group.h"
 #include "gui/windows/checkout/checkout_state.h"
 #include "gui/windows/gifts/gift_state.h"
@@ -302,6 +303,15 @@ TEST_F(PaymentTest, TheWindowsReadInTheDarkTheme) {
     await_text("Card Number");
     type("4242");
     screenshot("dark_new_card");
+
+    // The lock closes every payment window at once and forgets what they held, without a question.
+    about_to_lock();
+    settle();
+    for (const std::string_view title : {"Checkout (Test)", "New Card (Test)", "Send a Gift"})
+        EXPECT_FALSE(has_window(title)) << title;
+    EXPECT_FALSE(paywin_buying());
+    EXPECT_EQ(paywin_state().form, nullptr);
+    EXPECT_EQ(card_field(CardField::number)->get(MUIA_String_Contents), "");
 }
 
 /// Noor has a cloud password, and two cards that she saved before.
