@@ -14,6 +14,7 @@
 #include "gui/features/shell/shell.h"
 #include "gui/kit/formats.h"
 #include "gui/windows/security/security_window.h"
+#include "integration/notifications/desktop_notifications.h"
 #include "integration/scripting/commands.h"
 #include "integration/scripting/event_scripts.h"
 #include "platform/desktop/mui/application.h"
@@ -116,7 +117,9 @@ RexxHostHooks host_hooks() {
 }
 
 void start_port() {
-    if (!rexx_init(host_hooks())) {
+    const bool opened = rexx_init(host_hooks());
+    notify_set_app(rexx_port_name(), "PROGDIR:Corvalen");
+    if (!opened) {
         if (!std::exchange(state.told_no_port, true))
             gui_log("Kein Skript-Port: kein freier Name oder kein privater Ordner für Ports");
         return;
