@@ -537,6 +537,10 @@ void register_member_windows(Registry& app) {
         app.on_id(id(RID_MEMBERS_CLOSE), [number] { close_dialog(state.windows[number].window); });
     }
     app.on_id(RID_MEMBERS_SETTINGS, click_switch);
+    app.on_event(WEVT_INVITED, [](WorkerMsg& event) {
+        if (event.rc != 0)
+            gui_show_action_error(nullptr, event.a, event.text.view());
+    });
     app.on(chat_summary_arrived, [](DialogIndex chat, int32_t abilities, const ChatMemberSummary& summary) {
         state.facts[chat] = {abilities, summary.hidden_members_min, summary.antispam_min};
     });
