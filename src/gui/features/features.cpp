@@ -38,6 +38,7 @@
 #include "gui/features/shortcuts/shortcuts.h"
 #include "gui/features/side_menu/side_menu.h"
 #include "gui/features/topics/topics.h"
+#include "gui/features/translation/translation.h"
 #include "gui/kit/external.h"
 #include "gui/windows/checkout/checkout.h"
 #include "gui/windows/gifts/gift_window.h"
@@ -101,5 +102,6 @@ void register_features(Registry& app) {
     gui_settings_on_action(SettingsAction::login_email, [] { secwin_login_email(gui_settings_window()); });
     app.on(security_state_changed, gui_settings_refresh_if_open);
     register_profile(app);
+    register_translation(app);
     register_payment_windows(app);
 }
