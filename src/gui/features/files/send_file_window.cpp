@@ -10,6 +10,7 @@
 #include "gui/features/files/files.h"
 #include "gui/features/files/files_state.h"
 #include "gui/features/open_chat/open_chat.h"
+#include "gui/features/scheduling/scheduling.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/editor/clipboard.h"
@@ -31,7 +32,7 @@ constexpr PictureKey preview_key_base = 0x7FFE'0000;
 constexpr int32_t largest_photo_side = 32'767;
 
 enum class SendFileButton { add = 0, send = 1 };
-enum class AttachChoice { media = 121, file = 122, poll = 123 };
+enum class AttachChoice { media = 121, file = 122, poll = 123, location = 206 };
 
 FilesState files;
 
@@ -122,6 +123,9 @@ void build_send_file_window() {
                               std::move(caption)),
         button_row(files.send_file_buttons, {Text::files_add, Text::files_send, Text::files_cancel},
                    RID_SENDFILE_BUTTONS));
+    // A right click on "Send" offers the send options.
+    files.send_file_buttons->set(MUIA_PanelButton_ContextClicks, to_underlying(SendFileButton::send) + 1);
+    files.send_file_buttons->on(MUIA_PanelButton_ContextClicks, raises(RID_SENDFILE_SEND_OPTIONS));
 }
 
 mui::Window* send_file_window() {
@@ -143,6 +147,14 @@ void press_button() {
         app_return_id(RID_SENDFILE_SEND);
     else
         app_return_id(RID_SENDFILE_CLOSE);
+}
+
+/// The Send button's menu: without sound, or later. Files of the welcome message are never sent to a chat, so they
+/// have no such menu.
+void offer_send_options() {
+    const PendingFiles& pending = files.pending;
+    if (is_open(files.win_send_file) && !pending.for_welcome && !pending.files.empty() && pending.chat != no_dialog)
+        gui_offer_send_options(*files.send_file_buttons, pending.chat, SchedulePurpose::file, RID_SENDFILE_SEND);
 }
 
 void add_files() {
@@ -292,9 +304,13 @@ void choose_attachment() {
     };
     if (attach_poll_requested)
         entries.push_back(menu_item(cat_text(Text::public_poll), Icon::none, AttachChoice::poll));
+    if (attach_location_requested)
+        entries.push_back(menu_item(cat_text(Text::location), Icon::none, AttachChoice::location));
     const auto choice = static_cast<AttachChoice>(PopupMenu_Open(button, entries));
     if (choice == AttachChoice::poll)
         return attach_poll_requested(gui_current_chat());
+    if (choice == AttachChoice::location)
+        return attach_location_requested(gui_current_chat());
     if (choice != AttachChoice::media && choice != AttachChoice::file)
         return;
     const DialogIndex chat = gui_current_chat();
@@ -307,6 +323,8 @@ void choose_attachment() {
 
 void show_progress(WorkerMsg& event) {
     const auto source = static_cast<ProgressSource>(event.rc);
+    if (source == ProgressSource::script && (event.b == transfer_done || event.b == transfer_failed))
+        script_upload_ended(event.a, event.b == transfer_done);
     if (!gui_is_current_chat(event.a))
         return;
     ChatList* header = main_window().chat_header;
@@ -341,6 +359,7 @@ void register_send_file_window(Registry& app) {
     app.on_build(Rank::main_window_parts, listen_for_files);
     app.on_id(RID_SENDFILE_BUTTONS, press_button);
     app.on_id(RID_SENDFILE_SEND, gui_sendfile_send);
+    app.on_id(RID_SENDFILE_SEND_OPTIONS, offer_send_options);
     app.on_id(RID_SENDFILE_CLOSE, close_send_file_window);
     app.on_id(RID_SENDFILE_ADD, add_files);
     app.on_id(RID_SENDFILE_REMOVE, remove_file);
@@ -350,6 +369,23 @@ void register_send_file_window(Registry& app) {
     app.on_id(RID_ATTACH_BUTTON, choose_attachment);
     app.on_event(WEVT_PROGRESS, show_progress);
     app.on_exit(Rank::any, [] { files.pending.discard(); });
+}
+
+std::optional<PendingAttachments> gui_sendfile_take(DialogIndex chat) {
+    PendingFiles& pending = files.pending;
+    if (!gui_sendfile_showing(chat) || pending.for_welcome)
+        return std::nullopt;
+    PendingAttachments taken{
+        .caption = caption_text(), .as_file = pending.as_file, .caption_from_input = pending.clear_source};
+    for (const PendingFile& file : pending.files)
+        taken.paths.push_back(file.path);
+    pending.files.clear();
+    close_send_file_window();
+    return taken;
+}
+
+bool gui_sendfile_showing(DialogIndex chat) {
+    return is_open(files.win_send_file) && files.pending.chat == chat && !files.pending.files.empty();
 }
 
 void gui_sendfile_window_open(std::span<const std::string> paths, DialogIndex chat, std::string_view caption,

@@ -102,11 +102,9 @@ void gui_settings_privacy_open();
 void gui_settings_refresh_if_open();
 /// For the feature that opens what a row leads to. Each action has one.
 void gui_settings_on_action(SettingsAction action, std::function<void()> handler);
+/// Null before it is first opened.
 mui::Window* gui_settings_window();
 
-/// What rows of other features show at their right. "Login Email" is listed only while its summary is not empty.
-inline Hook<std::string()> settings_two_step_summary;
-inline Hook<std::string()> settings_login_email_summary;
 /// The switches of the "Language" page, as the translation feature has them.
 inline Hook<bool()> settings_translate_button_on;
 inline Hook<bool()> settings_translate_chats_on;

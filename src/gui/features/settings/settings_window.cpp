@@ -172,12 +172,14 @@ bool shows_file_confirmations() {
 
 void fill_security_rows() {
     add_caption(Text::settings_security);
-    add_icon_row(Icon::two_step, Text::settings_two_step, SettingsAction::two_step, settings_two_step_summary());
+    add_icon_row(Icon::two_step, Text::settings_two_step, SettingsAction::two_step,
+                 std::string(secwin_password_summary()));
     add_icon_row(Icon::auto_delete, Text::settings_auto_delete, SettingsAction::auto_delete, auto_delete_value());
     add_icon_row(Icon::lock, Text::local_passcode, SettingsAction::passcode, std::string(secwin_passcode_summary()));
     add_icon_row(Icon::permissions, Text::settings_passkeys, SettingsAction::passkeys);
-    if (const std::string email = settings_login_email_summary(); !email.empty())
-        add_icon_row(Icon::email, Text::settings_login_email, SettingsAction::login_email, email);
+    if (!secwin_login_email_text().empty())
+        add_icon_row(Icon::email, Text::settings_login_email, SettingsAction::login_email,
+                     secwin_login_email_summary());
     add_icon_row(Icon::blocked_users, Text::settings_blocked_users, SettingsAction::blocked_users, blocked_value());
     if (const int32_t websites = gui_website_count(); websites > 0)
         add_icon_row(Icon::websites, Text::settings_websites, SettingsAction::websites, format_text("%ld", websites));
@@ -229,16 +231,16 @@ void fill_language_page() {
     const bool premium = is_premium();
     const bool button = settings_translate_button_on();
     const bool chats = settings_translate_chats_on();
-    add_toggle(Text::settings_show_translate, SettingsAction::translate_button, toggle_flags(button));
-    add_toggle(Text::settings_translate_chats, SettingsAction::translate_chats,
+    add_toggle(Text::translate_show_button, SettingsAction::translate_button, toggle_flags(button));
+    add_toggle(Text::translate_entire_chats, SettingsAction::translate_chats,
                premium ? toggle_flags(chats) : SwitchFlag::plain | ListFlag::disabled);
     if (button || (premium && chats)) {
         add({.kind = ListKind::key_value,
-             .text = cat_text(Text::settings_skip_languages),
+             .text = cat_text(Text::translate_do_not_translate),
              .text2 = settings_skip_languages_summary()},
             SettingsAction::skip_languages);
     }
-    state.rows.add(note_row(cat_text(Text::settings_translate_note)));
+    state.rows.add(note_row(cat_text(Text::translate_settings_note)));
 }
 
 void fill_chat_page() {
@@ -489,6 +491,9 @@ bool carry_out(const SettingsRowAction& row, int32_t index) {
         gui_settings_goto_page(SettingsPage::chat);
         return true;
     case SettingsAction::language:
+        // The translation feature may have a window of its own for it.
+        if (state.handlers.contains(SettingsAction::language))
+            return false;
         gui_settings_goto_page(SettingsPage::language);
         return true;
     case SettingsAction::shortcuts:
@@ -551,8 +556,8 @@ bool carry_out(const SettingsRowAction& row, int32_t index) {
         return true;
     case SettingsAction::translate_chats:
         if (!is_premium()) {
-            Requester_Message(state.window, {}, cat_text(Text::settings_realtime_translation),
-                              cat_text(Text::done_button), "%s", cat_text(Text::settings_realtime_translation_text));
+            Requester_Message(state.window, {}, cat_text(Text::translate_realtime_title), cat_text(Text::done_button),
+                              "%s", cat_text(Text::translate_realtime_premium));
             return true;
         }
         return false;
@@ -661,6 +666,7 @@ void gui_settings_privacy_open() {
     gui_blocked_request();
     gui_send_cmd1(WCMD_GET_HISTORY_TTL, 0);
     gui_send_cmd1(WCMD_GET_ACCOUNT_TTL, 0);
+    secwin_request_state();
     gui_websites_request();
 }
 
