@@ -1,5 +1,6 @@
 #include "e2e/chats/chats_test.h"
 #include "gui/app/worker_link.h"
+#include "gui/features/session/session.h"
 #include "gui/widgets/editor/input_group.h"
 #include "gui/windows/checkout/checkout_state.h"
 #include "gui/windows/gifts/gift_state.h"
@@ -269,6 +270,48 @@ TEST_F(PaymentTest, APurchaseThatTheBankMustConfirmOpensItsPage) {
     EXPECT_EQ(opened(), "https://bank.localhost/confirm/desklamp-12\n");
     EXPECT_FALSE(giftwin_state().busy);
     EXPECT_TRUE(outcomes.empty());
+}
+
+TEST_F(PaymentTest, TheWindowsReadInTheDarkTheme) {
+    choose_menu("Dark Theme");
+    open_gift(sea_glass());
+    type("Thanks!");
+    screenshot("dark_gift_preview");
+    click("BUY FOR");
+    await_text("The seller only accepts Grams as payment.");
+    screenshot("dark_gift_confirm_grams");
+    click("Buy for");
+    await_text(gift_format_nano(2'500'000'000) + " Grams Needed");
+    screenshot("dark_gift_shortfall");
+    click_close_gadget();
+
+    open_gift(desk_lamp());
+    click("BUY FOR");
+    await_text("Do you want to buy");
+    screenshot("dark_gift_confirm");
+    click("Buy for");
+    await_text("350 Stars Needed");
+    await_text("500 Stars");
+    hover("More Options");
+    screenshot("dark_stars_window");
+    click("More Options");
+    await_text("100 Stars");
+    click("500 Stars");
+    await_text("Payment Method");
+    screenshot("dark_checkout");
+    click("Pay 11");
+    await_text("Card Number");
+    type("4242");
+    screenshot("dark_new_card");
+
+    // The lock closes every payment window at once and forgets what they held, without a question.
+    about_to_lock();
+    settle();
+    for (const std::string_view title : {"Checkout (Test)", "New Card (Test)", "Send a Gift"})
+        EXPECT_FALSE(has_window(title)) << title;
+    EXPECT_FALSE(paywin_buying());
+    EXPECT_EQ(paywin_state().form, nullptr);
+    EXPECT_EQ(card_field(CardField::number)->get(MUIA_String_Contents), "");
 }
 
 /// Noor has a cloud password, and two cards that she saved before.
