@@ -48,7 +48,7 @@ void fill_main_page() {
     add_icon_row(Icon::profile, Text::settings_my_account, SettingsAction::my_account);
     add_icon_row(Icon::notifications, Text::settings_notifications_sounds, SettingsAction::notifications);
     add_icon_row(Icon::privacy, Text::settings_privacy_security, SettingsAction::privacy);
-    add_icon_row(Icon::empty_chat, Text::settings_chat_settings, SettingsAction::chat_settings);
+    add_icon_row(Icon::chat_settings, Text::settings_chat_settings, SettingsAction::chat_settings);
     add_icon_row(Icon::folder, Text::settings_folders, SettingsAction::folders);
     add_icon_row(Icon::settings, Text::settings_advanced, SettingsAction::advanced);
     add_spacer();
