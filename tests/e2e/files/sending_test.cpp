@@ -136,4 +136,26 @@ TEST_F(FilesTest, TheSendMenuSendsFilesSilentlyOrSchedulesThem) {
     });
 }
 
+/// Ctrl-K on a word of the caption asks for its address, and the caption goes with the link.
+TEST_F(FilesTest, ACaptionWordBecomesALink) {
+    open_sam();
+    write_text("RAM:route.txt", "north ridge\n");
+    desktop().file_answers.push_back({host_path("RAM:route.txt")});
+    meanwhile([&] { click("File"); });
+    click(main_window().attach_button);
+    type("See the map");
+    press_key(RAWKEY_LEFT, IEQUALIFIER_CONTROL | IEQUALIFIER_LSHIFT);
+    meanwhile([&] { type("example.org/ridge\n"); });
+    press_shortcut('k', IEQUALIFIER_CONTROL);
+    type("\n");
+    await_request("messages.sendMedia");
+    const Json request = server.last_request("messages.sendMedia");
+    EXPECT_EQ(request.value("message", ""), "See the map") << request.dump();
+    ASSERT_EQ(request.value("entities", Json::array()).size(), 1U);
+    EXPECT_EQ(request["entities"][0]["_"], "messageEntityTextUrl");
+    EXPECT_EQ(request["entities"][0]["offset"], 8);
+    EXPECT_EQ(request["entities"][0]["length"], 3);
+    EXPECT_EQ(request["entities"][0]["url"], "https://example.org/ridge");
+}
+
 } // namespace

@@ -360,6 +360,10 @@ void register_send_file_window(Registry& app) {
     app.on_id(RID_SENDFILE_BUTTONS, press_button);
     app.on_id(RID_SENDFILE_SEND, gui_sendfile_send);
     app.on_id(RID_SENDFILE_SEND_OPTIONS, offer_send_options);
+    app.on_id(RID_CAPTION_CREATE_LINK, [] {
+        if (is_open(files.win_send_file))
+            gui_create_link_dialog(*files.send_file_caption);
+    });
     app.on_id(RID_SENDFILE_CLOSE, close_send_file_window);
     app.on_id(RID_SENDFILE_ADD, add_files);
     app.on_id(RID_SENDFILE_REMOVE, remove_file);
