@@ -299,13 +299,13 @@ void choose_attachment() {
         return;
     GlyphButton& button = *main_window().attach_button;
     std::vector<PopupMenuItem> entries = {
-        menu_item(cat_text(Text::attach_photo_or_video), Icon::none, AttachChoice::media),
-        menu_item(cat_text(Text::attach_file), Icon::none, AttachChoice::file),
+        menu_item(cat_text(Text::attach_photo_or_video), Icon::photo_or_video, AttachChoice::media),
+        menu_item(cat_text(Text::attach_file), Icon::file, AttachChoice::file),
     };
     if (attach_poll_requested)
-        entries.push_back(menu_item(cat_text(Text::public_poll), Icon::none, AttachChoice::poll));
+        entries.push_back(menu_item(cat_text(Text::public_poll), Icon::poll, AttachChoice::poll));
     if (attach_location_requested)
-        entries.push_back(menu_item(cat_text(Text::location), Icon::none, AttachChoice::location));
+        entries.push_back(menu_item(cat_text(Text::location), Icon::location, AttachChoice::location));
     const auto choice = static_cast<AttachChoice>(PopupMenu_Open(button, entries));
     if (choice == AttachChoice::poll)
         return attach_poll_requested(gui_current_chat());
