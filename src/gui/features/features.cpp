@@ -24,6 +24,7 @@
 #include "gui/features/message_actions/message_actions.h"
 #include "gui/features/messages/messages.h"
 #include "gui/features/notifications/notifications.h"
+#include "gui/features/notifications/voice_playback.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/pinned/pinned.h"
 #include "gui/features/poll/poll.h"
@@ -38,6 +39,7 @@
 #include "gui/features/shortcuts/shortcuts.h"
 #include "gui/features/side_menu/side_menu.h"
 #include "gui/features/topics/topics.h"
+#include "gui/features/translation/translation.h"
 #include "gui/kit/external.h"
 #include "gui/windows/checkout/checkout.h"
 #include "gui/windows/gifts/gift_window.h"
@@ -87,6 +89,7 @@ void register_features(Registry& app) {
     register_emoji_picker(app);
     register_notifications(app);
     register_scripting(app);
+    register_voice_playback(app);
     register_admin_log(app);
     register_group_settings(app);
     register_members(app);
@@ -101,5 +104,6 @@ void register_features(Registry& app) {
     gui_settings_on_action(SettingsAction::login_email, [] { secwin_login_email(gui_settings_window()); });
     app.on(security_state_changed, gui_settings_refresh_if_open);
     register_profile(app);
+    register_translation(app);
     register_payment_windows(app);
 }

@@ -1,6 +1,7 @@
 #include "core/service_settings.h"
 #include "e2e/chats/chats_test.h"
 #include "gui/draw/glyph_button.h"
+#include "gui/widgets/button_grid.h"
 #include "platform/host/keys.h"
 #include "support/https/https_server.h"
 
@@ -82,6 +83,35 @@ TEST_P(LocationTest, AFoundPlaceIsChosenFromTheResults) {
     EXPECT_EQ(media["title"], "Glen Nevis Hut");
     EXPECT_EQ(media["address"], "Glen Road");
     EXPECT_DOUBLE_EQ(media["geo_point"]["lat"].get<double>(), 56.8127);
+}
+
+using BotLocationTest = ChatsTest;
+
+TEST_F(BotLocationTest, ABotsKeyboardForOneUseGoesAwayWithThePlaceItAskedFor) {
+    const localdc::Id bot = peer("Weather Bot");
+    const Json button = localdc::make(
+        "keyboardButton", {{"text", "Share my location"}, {"type", localdc::make("buttonTypeRequestGeoLocation")}});
+    const Json rows = Json::array({localdc::make("keyboardButtonRow", {{"buttons", Json::array({button})}})});
+    Json content = localdc::make("message", {{"message", "Where are you?"}});
+    content["reply_markup"] = localdc::make("replyKeyboardMarkup", {{"single_use", true}, {"rows", rows}});
+    server.world()->post(localdc::Message{.from = bot, .to = robin, .content = content});
+    await([&] { return list_shows("Where are you?"); });
+    click(row_of("Weather Bot"));
+    await([&] { return view_shows("Where are you?") && shows_in(main_window().bot_keyboard, "Share my location"); });
+
+    click(locate_in(main_window().bot_keyboard, "Share my location").box.center());
+    await([&] { return shows("press Return"); });
+    type("47.5, -8.25\n");
+    await([&] { return shows("47.500000, -8.250000"); });
+    click("Send");
+    await_request("messages.sendMedia");
+    const Json request = server.last_request("messages.sendMedia");
+    EXPECT_EQ(request["media"]["_"], "inputMediaGeoPoint");
+    EXPECT_EQ(request["peer"]["user_id"], bot);
+    // The one-use keyboard goes; a keyboard that the bot sent before may take its place again.
+    await([&] {
+        return !main_window().bot_keyboard->is_shown() || !shows_in(main_window().bot_keyboard, "Share my location");
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, LocationTest, testing::Values(false, true),

@@ -7,6 +7,7 @@
 namespace {
 
 using localdc::Json;
+using localdc::make;
 
 class ScheduleTest : public ChatsTest, public testing::WithParamInterface<bool> {
 protected:
@@ -130,6 +131,73 @@ TEST_F(ScheduleEntryTest, ARefusedTimeKeepsTheWindowAndAFailedChangeSaysWhy) {
     EXPECT_TRUE(has_window("Scheduled messages"));
     click("Close");
     EXPECT_TRUE(view_shows("MESSAGE_ID_INVALID"));
+}
+
+TEST_F(ScheduleEntryTest, TheListGroupsByDayAndEndsWithThoseForWhenOnline) {
+    const auto at_day = [](int days, int hour) {
+        const DayNumber day = time_local_day(int64_t{time_now()} + days * seconds_per_day);
+        return static_cast<int32_t>(time_from_local(int64_t{day} * seconds_per_day + hour * seconds_per_hour));
+    };
+    const std::pair<const char*, int32_t> planned[] = {
+        {"Pack the stove", at_day(1, 9)},    {"Check the forecast", at_day(1, 18)}, {"Leave at six", at_day(3, 10)},
+        {"Send the photos", at_day(40, 12)}, {"Call when back", 0x7FFFFFFE},
+    };
+    {
+        const auto world = server.world();
+        for (const auto& [text, date] : planned) {
+            const auto id = static_cast<int32_t>(++world->last_id);
+            world->scheduled[id] = localdc::Message{
+                .from = robin, .to = sam, .content = make("message", {{"message", text}}), .date = date};
+        }
+    }
+    open_chat("Sam Okafor", "Do you still have my head torch?");
+    await([&] { return main_window().schedule_button->is_shown(); });
+    click(main_window().schedule_button);
+    await([&] { return shows("Call when back"); });
+    EXPECT_EQ(times_shown("Scheduled for"), 3);
+    const CivilDate far = time_civil_from_days(time_local_day(at_day(40, 12)));
+    const bool next_year = far.year != time_civil_from_days(time_today()).year;
+    EXPECT_EQ(shows(format_text("%s %ld%s", time_format_date("%B", time_local_day(at_day(40, 12))), far.day,
+                                next_year ? format_text(", %ld", far.year) : std::string())),
+              true);
+    EXPECT_LT(locate("Send the photos").box.y, locate("Scheduled until online").box.y);
+    EXPECT_LT(locate("Scheduled until online").box.y, locate("Call when back").box.y);
+    screenshot("scheduled_days");
+}
+
+TEST_F(ScheduleEntryTest, ADaysDateAboveTheMessagesOpensTheCalendar) {
+    open_chat("Sam Okafor", "Do you still have my head torch?");
+    const DayNumber today = time_today();
+    const std::string label = time_format_date("%B", today) + " " + std::to_string(time_civil_from_days(today).day);
+    click(locate_in(main_window().chat_view, label).box.center());
+    await([&] { return has_window("Jump to date"); });
+}
+
+TEST_F(ScheduleEntryTest, ADateInAMessageSetsAReminderInSavedMessages) {
+    const int64_t at = (int64_t{time_now()} / 60 + 2 * 24 * 60) * 60;
+    const Json date =
+        make("messageEntityFormattedDate", {{"offset", 8}, {"length", 4}, {"date", at}, {"short_time", true}});
+    server.world()->post(
+        localdc::Message{.from = sam,
+                         .to = robin,
+                         .content = make("message", {{"message", "Meet at noon"}, {"entities", Json::array({date})}})});
+    open_chat("Sam Okafor", "Meet at");
+    const FoundText found = locate_in(main_window().chat_view, "Meet at");
+    screenshot("date_in_message");
+    meanwhile([&] { click("Set a Reminder"); });
+    click(Point{found.box.right() + 12, found.box.center().y});
+    await([&] { return has_window("Set a reminder"); });
+    screenshot("reminder_entry");
+    type("\n\n"); // the message's date as it stands
+    await_request("messages.forwardMessages");
+    const Json forward = server.last_request("messages.forwardMessages");
+    EXPECT_EQ(forward["schedule_date"], at);
+    await([&] { return view_shows("Reminder scheduled in Saved Messages."); });
+
+    click("Saved");
+    await([&] { return main_window().schedule_button->is_shown(); });
+    click(main_window().schedule_button);
+    await([&] { return has_window("Reminders") && shows("Meet at"); });
 }
 
 TEST_F(ScheduleEntryTest, ARemindersTimeIsSetInSavedMessages) {

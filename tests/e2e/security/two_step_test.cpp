@@ -83,7 +83,7 @@ protected:
 TEST_F(TwoStepTest, IsSetWithHintAndConfirmedEmailAndThenAsksAtLogin) {
     log_in();
     open_privacy();
-    EXPECT_EQ(times_shown("Off"), 2); // two-step verification and the passcode
+    EXPECT_EQ(times_shown("Off"), 3); // two-step verification, auto-delete and the passcode
     click("Two-Step Verification");
     await_text("Protect your Telegram account with an additional password.");
     look("two_step_intro");
@@ -135,8 +135,11 @@ TEST_F(TwoStepTest, IsSetWithHintAndConfirmedEmailAndThenAsksAtLogin) {
     EXPECT_EQ(std::tuple(set.hint, set.email), std::tuple("a fish", "robin@example.org"));
     EXPECT_FALSE(set.algorithm.is_null());
 
-    press_key(RAWKEY_ESC);
-    await([&] { return !has_window("Two-Step Verification"); });
+    // Ten minutes without a key or a click close the overview.
+    advance(9min);
+    EXPECT_TRUE(has_window("Two-Step Verification"));
+    advance(2min);
+    EXPECT_FALSE(has_window("Two-Step Verification"));
     EXPECT_TRUE(shows("On"));
     EXPECT_THAT(log_text(), testing::Not(testing::HasSubstr("swordfish")));
     log_out_and_in_with("5550100", "swordfish");
@@ -203,7 +206,7 @@ TEST_F(TwoStepTest, IsChangedAndTurnedOffAfterTheCurrentOneIsGiven) {
     await_worker();
     await([&] { return !has_window("Two-Step Verification"); });
     EXPECT_TRUE(password_of(password_account.id).algorithm.is_null());
-    EXPECT_EQ(times_shown("Off"), 2);
+    EXPECT_EQ(times_shown("Off"), 3);
 }
 
 TEST_F(TwoStepTest, AForgottenPasswordIsReplacedThroughTheMailedCode) {
@@ -259,6 +262,35 @@ TEST_F(TwoStepTest, AWaitingResetIsCancelledAndAFailedCancelSaysSo) {
     EXPECT_EQ(password_of(password_account.id).reset_date, 0);
     EXPECT_TRUE(shows("Forgot password?"));
     EXPECT_FALSE(shows("Cancel reset"));
+
+    // A reset asked for again so soon is refused with the time it takes.
+    click("Forgot password?");
+    await_worker();
+    std::string refusal;
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    meanwhile([&] {
+        refusal = screen_text();
+        press_key(RAWKEY_RETURN);
+    });
+    click("Unable to access your email?");
+    await_worker();
+    EXPECT_THAT(refusal, testing::HasSubstr("Please wait 24 hours"));
+    EXPECT_EQ(password_of(password_account.id).reset_date, 0);
+    close_security_windows();
+
+    // Once the week has passed, the reset takes the password away.
+    server.world()->users.at(password_account.id).password.reset_date = server.world()->now() - 60;
+    open_two_step();
+    std::string done;
+    meanwhile([&] {
+        done = screen_text();
+        press_key(RAWKEY_RETURN);
+    });
+    click("Reset password");
+    await_worker();
+    EXPECT_THAT(done, testing::HasSubstr("Two-step verification was disabled."));
+    EXPECT_TRUE(password_of(password_account.id).algorithm.is_null());
+    await([&] { return !has_window("Password"); });
 }
 
 TEST_F(TwoStepTest, TheLoginEmailIsChangedThroughItsCode) {

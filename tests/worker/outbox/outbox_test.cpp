@@ -359,6 +359,30 @@ TEST_F(Outbox, AScheduledMessageAndQuotedRepliesWrittenOfflineGoOnceWithWhatWasC
     EXPECT_FALSE(file_exists(outbox_file));
 }
 
+/// A file for a group's welcome template is no message of the chat: it waits unseen there, and joins the template.
+TEST_F(Outbox, AWelcomeFileWrittenOfflineJoinsTheTemplateOnceTheServiceIsBack) {
+    server.answer("ephemeral.sendMessage", localdc::make("updates"));
+    server.answer("ephemeral.getWelcomeMessages",
+                  localdc::make("ephemeral.welcomeMessages", {{"messages", Json::array()}}));
+    go_offline();
+    const SendFileTarget target{chat, {SendFileFlag::to_welcome}};
+    send_data(WCMD_SEND_FILE, target.pack(), 7, attach(std::string("Welcome aboard")), write_picture("RAM:Hi.jpg"));
+    settle();
+    EXPECT_TRUE(take_all(WEVT_OUTBOX_MESSAGE).empty());
+    EXPECT_TRUE(file_exists(outbox_file));
+
+    server.faults()->refuse_connections = false;
+    tick();
+    EXPECT_EQ(await_transfer().b, transfer_done);
+    await(WEVT_QUICK_REPLIES);
+    const auto added = server.requests("ephemeral.sendMessage");
+    ASSERT_EQ(added.size(), 1U);
+    EXPECT_EQ(added[0].body.value("message", ""), "Welcome aboard");
+    EXPECT_TRUE(added[0].body.contains("media"));
+    EXPECT_TRUE(server.requests("messages.sendMedia").empty());
+    EXPECT_FALSE(file_exists(outbox_file));
+}
+
 /// Refused parts make the upload fail for good, as a refused text does, instead of trying again without end.
 TEST_F(Outbox, AServiceThatKeepsRefusingUploadPartsMarksTheFileFailed) {
     server.fail_next("upload.saveFilePart", {400, "FILE_PART_SIZE_INVALID"}, 100);

@@ -101,14 +101,14 @@ struct PollState {
 PollState& poll_state();
 
 void gui_poll_fill_settings();
-void gui_poll_close();
+void pollwin_close();
 std::string gui_poll_end_text();
 std::string gui_poll_country_name(const CountryCode& code);
 
 void gui_poll_build_limits();
 void gui_poll_close_limits();
-void gui_poll_open_deadline();
-void gui_poll_open_countries();
+void pollwin_open_deadline();
+void pollwin_open_countries();
 void gui_poll_duration_menu();
 void register_poll_limits(Registry& app);
 

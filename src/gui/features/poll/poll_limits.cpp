@@ -22,7 +22,7 @@ constexpr int32_t custom_choice = 6;
 void choose_duration() {
     std::vector<std::string> texts;
     for (const int32_t hours : menu_hours)
-        texts.push_back(gui_poll_duration_text(hours * seconds_per_hour));
+        texts.push_back(pollwin_duration_text(hours * seconds_per_hour));
     std::vector<PopupMenuItem> items;
     for (size_t index = 0; index < texts.size(); ++index)
         items.push_back(menu_item(texts[index], Icon::duration, static_cast<int32_t>(index + 1)));
@@ -33,7 +33,7 @@ void choose_duration() {
         poll.duration = menu_hours[choice - 1] * seconds_per_hour;
         gui_poll_fill_settings();
     } else if (choice == custom_choice) {
-        gui_poll_open_deadline();
+        pollwin_open_deadline();
     }
 }
 
@@ -122,7 +122,7 @@ void press_country_buttons() {
     gui_poll_fill_settings();
 }
 
-void take_countries(WorkerMsg& event) {
+void pollwin_set_country_list(WorkerMsg& event) {
     auto* list = event.data.get<CountryList>();
     if (!list || list->countries.empty()) {
         poll.countries_requested = false;
@@ -171,7 +171,7 @@ bool poll_name_contains(std::string_view name, std::string_view part) {
 
 std::string gui_poll_end_text() {
     if (poll.deadline == 0)
-        return gui_poll_duration_text(poll.duration);
+        return pollwin_duration_text(poll.duration);
     const DayNumber day = time_local_day(poll.deadline);
     std::string date = time_format_date(cat_text(Text::long_date_template), day);
     if (date.empty()) {
@@ -234,7 +234,7 @@ void gui_poll_close_limits() {
     close_dialog(poll.countries_window);
 }
 
-void gui_poll_open_deadline() {
+void pollwin_open_deadline() {
     if (!poll.deadline_window)
         return;
     const int64_t time = poll.deadline != 0 ? int64_t{poll.deadline} : int64_t{time_now()} + seconds_per_day;
@@ -245,7 +245,7 @@ void gui_poll_open_deadline() {
     open_dialog(poll.deadline_window, poll.date);
 }
 
-void gui_poll_open_countries() {
+void pollwin_open_countries() {
     if (!poll.countries_window)
         return;
     if (!poll.known_countries && !poll.countries_requested)
@@ -269,5 +269,5 @@ void register_poll_limits(Registry& app) {
     app.on_id(RID_POLL_COUNTRY, click_country);
     app.on_id(RID_POLL_COUNTRY_BUTTONS, press_country_buttons);
     app.on_id(RID_POLL_ACTION, too_many_countries);
-    app.on_event(WEVT_COUNTRIES, take_countries);
+    app.on_event(WEVT_COUNTRIES, pollwin_set_country_list);
 }

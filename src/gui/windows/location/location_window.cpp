@@ -98,7 +98,7 @@ void search() {
     gui_send_cmd1(WCMD_PLACE_SEARCH, loc.search_number, text);
 }
 
-void take_places(WorkerMsg& event) {
+void locwin_search_result(WorkerMsg& event) {
     if (event.a != loc.search_number || loc.chat == no_dialog || !is_open(loc.window))
         return;
     loc.places.clear();
@@ -136,7 +136,7 @@ void press_buttons() {
         locwin_close();
 }
 
-void build() {
+void locwin_build() {
     auto field = text_field(loc.search, search_size, MUIA_TextEdit_Placeholder(cat_text(Text::locwin_search)));
     field->on(MUIA_String_Acknowledge, raises(RID_LOCATION_SEARCH));
     loc.window = add_dialog({.title = Text::locwin_title, .id = "CVGB", .width = 30, .height = 75},
@@ -149,7 +149,7 @@ void build() {
     loc.buttons->on(MUIA_PanelButton_ContextClicks, raises(RID_LOCATION_SEND_OPTIONS));
 }
 
-void redraw(const PictureRefresh&) {
+void locwin_refresh(const PictureRefresh&) {
     if (is_open(loc.window) && loc.chosen >= 0)
         loc.list->call(MUIM_ListPanel_RedrawPictures);
 }
@@ -158,7 +158,7 @@ void redraw(const PictureRefresh&) {
 
 void locwin_open(DialogIndex chat) {
     if (!loc.window)
-        build();
+        locwin_build();
     locwin_close();
     loc.chat = chat;
     loc.search->set(MUIA_String_Contents, std::string_view{});
@@ -191,11 +191,9 @@ bool locwin_send(int32_t reply_to) {
             search();
         return false;
     }
-    const DialogIndex chat = loc.chat;
-    if (!gui_send_cmd_block(WCMD_SEND_LOCATION, chat, reply_to, attach(PlaceEntry(loc.places[loc.chosen]))))
+    if (!gui_send_cmd_block(WCMD_SEND_LOCATION, loc.chat, reply_to, attach(PlaceEntry(loc.places[loc.chosen]))))
         return false;
     locwin_close();
-    location_sent(chat);
     return true;
 }
 
@@ -204,7 +202,7 @@ void register_location_window(Registry& app) {
     app.on_id(RID_LOCATION_SEARCH, search);
     app.on_id(RID_LOCATION_ROW, click_row);
     app.on_id(RID_LOCATION_BUTTONS, press_buttons);
-    app.on_event(WEVT_PLACES, take_places);
-    app.on_pictures(Rank::window_pictures, redraw);
+    app.on_event(WEVT_PLACES, locwin_search_result);
+    app.on_pictures(Rank::window_pictures, locwin_refresh);
     app.on_shutdown(Rank::close_windows, locwin_close);
 }

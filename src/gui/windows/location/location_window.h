@@ -4,7 +4,6 @@
 // map and hands it over for sending. The worker searches; an answer to any but the latest search is dropped. The
 // window is built when first opened.
 
-#include "gui/app/hook.h"
 #include "worker/protocol/keys.h"
 
 class PanelButton;
@@ -23,6 +22,3 @@ PanelButton* locwin_buttons();
 /// Hands the chosen place to the worker, answering `reply_to` (0 for none), and closes the window. Without a chosen
 /// place it searches for what the field holds instead. False unless the place was handed over.
 bool locwin_send(int32_t reply_to);
-
-/// The place that the latest send handed over came from a search in `chat`.
-inline Hook<void(DialogIndex chat)> location_sent;

@@ -46,18 +46,19 @@ std::unique_ptr<InputGroup> framed(std::unique_ptr<TextEdit> field) {
                                  MUIA_Group_Spacing(8), std::move(field));
 }
 
-void build_entry_window() {
+/// Both windows, when either is first wanted.
+void schedwin_build() {
+    if (sched.entry_window)
+        return;
     sched.entry_window = add_dialog(
-        {.title = Text::schedwin_schedule_title, .id = "CVSA"},
+        {.title = Text::schedwin_schedule_title, .id = "CVSA", .width = 20},
         framed(text_field(sched.date, 11, MUIA_TextEdit_Placeholder(cat_text(Text::date_placeholder)))),
         framed(text_field(sched.clock, 6, MUIA_TextEdit_Placeholder(cat_text(Text::time_placeholder)))),
         button_row(sched.entry_buttons, {Text::schedwin_schedule, Text::button_cancel}, RID_SCHEDULE_ACTION));
     sched.date->on(MUIA_String_Acknowledge, [] { sched.entry_window->set(MUIA_Window_ActiveObject, sched.clock); });
     // Return in the time is "Schedule".
     sched.clock->on(MUIA_String_Acknowledge, [] { sched.entry_buttons->set(MUIA_PanelButton_Value, 0); });
-}
 
-void build_list_window() {
     sched.list_window =
         add_dialog({.title = Text::tip_scheduled_messages, .id = "CVSL", .width = 30, .height = 50},
                    list_row(sched.list, mui::when(MUIA_ListPanel_EventCount, raises(RID_SCHEDULE_LIST_ROW))),
@@ -72,8 +73,7 @@ void close_entry() {
 }
 
 void open_entry(DialogIndex chat, TextId title, SchedulePurpose purpose, UnixTime preset) {
-    if (!sched.entry_window)
-        build_entry_window();
+    schedwin_build();
     sched.entry_chat = chat;
     sched.purpose = purpose;
     int64_t time = preset;
@@ -87,7 +87,7 @@ void open_entry(DialogIndex chat, TextId title, SchedulePurpose purpose, UnixTim
     open_dialog(sched.entry_window, sched.date);
 }
 
-void press_entry_buttons() {
+void schedwin_list_action() {
     if (!is_open(sched.entry_window))
         return;
     if (sched.entry_buttons->get(MUIA_PanelButton_Value) != 0)
@@ -212,7 +212,7 @@ void click_row() {
 }
 
 /// A list for a chat, or the error of a change (no record), after which the list follows anyway.
-void take_list(WorkerMsg& event) {
+void schedwin_set_list(WorkerMsg& event) {
     const DialogIndex chat = event.a;
     auto* list = event.data.get<ScheduledList>();
     if (!list) {
@@ -235,6 +235,12 @@ void take_list(WorkerMsg& event) {
     }
 }
 
+/// Pictures have arrived.
+void schedwin_refresh(const PictureRefresh&) {
+    if (is_open(sched.list_window))
+        sched.list->call(MUIM_ListPanel_RedrawPictures);
+}
+
 } // namespace
 
 void schedwin_open_entry(DialogIndex chat, bool reminder, SchedulePurpose purpose, UnixTime preset) {
@@ -243,8 +249,7 @@ void schedwin_open_entry(DialogIndex chat, bool reminder, SchedulePurpose purpos
 }
 
 void schedwin_open_list(DialogIndex chat, bool reminders) {
-    if (!sched.list_window)
-        build_list_window();
+    schedwin_build();
     if (chat != sched.list_chat) {
         sched.shown = {};
         sched.list_chat = chat;
@@ -276,12 +281,9 @@ void schedwin_close() {
 
 void register_schedule_window(Registry& app) {
     app.owns(sched);
-    app.on_id(RID_SCHEDULE_ACTION, press_entry_buttons);
+    app.on_id(RID_SCHEDULE_ACTION, schedwin_list_action);
     app.on_id(RID_SCHEDULE_LIST_ROW, click_row);
-    app.on_event(WEVT_SCHEDULED_LIST, take_list);
-    app.on_pictures(Rank::window_pictures, [](const PictureRefresh&) {
-        if (is_open(sched.list_window))
-            sched.list->call(MUIM_ListPanel_RedrawPictures);
-    });
+    app.on_event(WEVT_SCHEDULED_LIST, schedwin_set_list);
+    app.on_pictures(Rank::window_pictures, schedwin_refresh);
     app.on_shutdown(Rank::close_windows, schedwin_close);
 }

@@ -130,6 +130,8 @@ void secwin_push();
 void secwin_back();
 void secwin_submit();
 void secwin_close_and_wipe();
+/// The close gadget or Esc; refused while a request is out.
+void secwin_close_request();
 void secwin_wipe_field(size_t field);
 void secwin_set_field(size_t field, std::string_view text);
 void secwin_activate_field(size_t field);
@@ -148,7 +150,7 @@ void secwin_info(std::string_view text);
 /// A field's text, which may be a password: a view of the field's own buffer.
 std::string_view secwin_field_text(size_t field);
 /// The digits of the code field, at most 31.
-std::string secwin_code_digits();
+SecretText secwin_code_digits();
 void secwin_tick();
 void secwin_note_activity();
 
