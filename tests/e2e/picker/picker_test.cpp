@@ -262,4 +262,24 @@ TEST_F(PickerTest, TheIdleLockFiresWithThePickerOpenAndClosesIt) {
     await_text("Maya Lindqvist");
 }
 
+/// A message with a custom emoji of the service's own set shows that emoji's picture.
+TEST_F(PickerTest, ACustomEmojiInAMessageIsShownAsItsPicture) {
+    localdc::Id peek = 0;
+    for (const auto& [id, set] : server.world()->sticker_sets) {
+        if (set.set.value("short_name", "") == "trailfaces")
+            peek = set.documents.front();
+    }
+    ASSERT_NE(peek, 0);
+    open_sam();
+    await_request("messages.getCustomEmojiDocuments");
+    EXPECT_THAT(server.last_request("messages.getCustomEmojiDocuments")["document_id"], testing::Contains(peek));
+    await([&] {
+        return std::ranges::any_of(server.requests("upload.getFile"), [&](const auto& request) {
+            return request.body["location"].value("id", localdc::Id{0}) == peek;
+        });
+    });
+    await_worker();
+    screenshot("custom_emoji");
+}
+
 } // namespace
