@@ -48,7 +48,8 @@ size_t pool_size_of(const TlEntity& entity) {
 }
 
 bool is_usable(const TlEntity& entity) {
-    return entity.length != 0 && !(entity.kind == EntityKind::text_url && entity.text.empty());
+    return entity.length != 0 && !(entity.kind == EntityKind::text_url && entity.text.empty())
+           && !(entity.kind == EntityKind::custom_emoji && entity.text == "0");
 }
 
 } // namespace
