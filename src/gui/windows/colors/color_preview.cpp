@@ -159,7 +159,7 @@ std::string_view name_note2() {
     return cat_text(colorwin_state().channel_mode ? Text::colors_channel_icons_note : Text::colors_reply_icons_note);
 }
 
-NameLayout name_layout(const TextFont& font) {
+NameLayout colorwin_name_layout(const TextFont& font) {
     const Scale v{font.height()};
     NameLayout layout;
     layout.grid = name_grid(font.height(), static_cast<int>(name_choices().size()));
@@ -203,7 +203,7 @@ std::string profile_note_text() {
         cat_text(state.channel.group ? Text::colors_group_profile_note : Text::colors_channel_profile_note));
 }
 
-ProfileLayout profile_layout(const TextFont& font) {
+ProfileLayout colorwin_profile_layout(const TextFont& font) {
     const ColorWinState& state = colorwin_state();
     const Scale v{font.height()};
     const int h = font.height();
@@ -443,11 +443,11 @@ int colorwin_part_height(PartKind kind, const TextFont& font) {
     case PartKind::page_tabs:
         return v(48) + v(6);
     case PartKind::name:
-        return name_layout(font).height;
+        return colorwin_name_layout(font).height;
     case PartKind::buttons:
         return v(11) + v(42) + v(12);
     case PartKind::profile:
-        return profile_layout(font).height;
+        return colorwin_profile_layout(font).height;
     case PartKind::wallpaper:
     case PartKind::emoji_status:
     case PartKind::emoji_pack:
@@ -590,7 +590,7 @@ void ColorPreview::draw_name(RastPort& port, Rect box) {
     const ColorWinState& state = colorwin_state();
     const ColorChoice& choice = state.choice;
     draw_fill_rect(port, box, pens()[Slot::panel_bg]);
-    const NameLayout layout = name_layout(font());
+    const NameLayout layout = colorwin_name_layout(font());
     const std::vector<uint8_t> choices = name_choices();
     for (size_t index = 0; index < choices.size(); ++index) {
         const Rect cell = layout.grid.cell_box(static_cast<int>(index), box.origin());
@@ -614,7 +614,7 @@ void ColorPreview::draw_name(RastPort& port, Rect box) {
 bool ColorPreview::click_name(Point at) {
     ColorWinState& state = colorwin_state();
     ColorChoice& choice = state.choice;
-    const NameLayout layout = name_layout(font());
+    const NameLayout layout = colorwin_name_layout(font());
     if (at.y < layout.grid.height()) {
         const int index = layout.grid.hit(at);
         const std::vector<uint8_t> choices = name_choices();
@@ -782,7 +782,7 @@ void ColorPreview::draw_profile(RastPort& port, Rect box) {
     const ColorWinState& state = colorwin_state();
     const ColorChoice& choice = state.choice;
     draw_fill_rect(port, box, pens()[Slot::panel_bg]);
-    const ProfileLayout layout = profile_layout(font());
+    const ProfileLayout layout = colorwin_profile_layout(font());
     draw_header(port, {box.x, box.y, box.width, layout.header_height});
     if (layout.band_height > 0) {
         const Rect band{box.x, box.y + layout.header_height, box.width, layout.band_height};
@@ -846,7 +846,7 @@ void ColorPreview::draw_profile(RastPort& port, Rect box) {
 bool ColorPreview::click_profile(Point at) {
     ColorWinState& state = colorwin_state();
     ColorChoice& choice = state.choice;
-    const ProfileLayout layout = profile_layout(font());
+    const ProfileLayout layout = colorwin_profile_layout(font());
     if (at.y >= layout.grid_y && at.y < layout.grid_y + layout.grid.height()) {
         const int index = layout.grid.hit({at.x, at.y - layout.grid_y});
         const std::vector<uint8_t> choices = profile_choices();

@@ -103,6 +103,7 @@ void colorwin_relayout();
 void colorwin_update_look();
 void colorwin_set_page(ColorPage page);
 void colorwin_done();
+void colorwin_gift_done(bool bought);
 void colorwin_pick_pattern(ColorPage target);
 void colorwin_pick_status();
 void colorwin_request_gifts(ColorPage page);

@@ -68,7 +68,7 @@ void give_preview_its_message() {
                             ListChange::new_chat);
 }
 
-void build() {
+void colorwin_build() {
     if (state.window)
         return;
     std::array<std::unique_ptr<ColorPreview>, part_count> parts;
@@ -109,13 +109,13 @@ void apply_layout() {
     state.window->set(MUIA_Window_Title, cat_text(channel ? Text::appearance : Text::colors_title));
 }
 
-void request_patterns() {
+void colorwin_request_background_emojis() {
     if (state.patterns_requested)
         return;
     state.patterns_requested = gui_send_cmd1(WCMD_BACKGROUND_EMOJIS, 0);
 }
 
-void request_statuses() {
+void colorwin_request_channel_statuses() {
     if (state.statuses_requested || state.statuses_loaded)
         return;
     state.statuses_requested = gui_send_cmd1(WCMD_CHANNEL_EMOJI_STATUSES, 0);
@@ -133,7 +133,7 @@ void begin_opening() {
     state.open = true;
     colorwin_update_look();
     give_preview_its_message();
-    request_patterns();
+    colorwin_request_background_emojis();
 }
 
 // The worker's answers
@@ -382,7 +382,7 @@ void colorwin_pick_pattern(ColorPage target) {
         return;
     if (!state.patterns_loaded) {
         state.pending_pattern = target == ColorPage::profile ? 2 : 1;
-        request_patterns();
+        colorwin_request_background_emojis();
         return;
     }
     ColorChoice& choice = state.choice;
@@ -432,7 +432,7 @@ void colorwin_pick_status() {
         return;
     if (!state.statuses_loaded) {
         state.pending_status = true;
-        request_statuses();
+        colorwin_request_channel_statuses();
         return;
     }
     ColorChoice& choice = state.choice;
@@ -507,6 +507,14 @@ void colorwin_pick_status() {
 
 // "Apply"
 
+/// A bought gift is worn at once.
+void colorwin_gift_done(bool bought) {
+    if (!bought || !state.open)
+        return;
+    state.choice.buy_first[static_cast<size_t>(state.page)] = false;
+    colorwin_done();
+}
+
 void colorwin_done() {
     if (!state.open)
         return;
@@ -529,12 +537,7 @@ void colorwin_done() {
     const size_t page = static_cast<size_t>(state.page);
     if (choice.buy_first[page]) {
         const GiftRecord& gift = page == 0 ? *choice.profile_gift : *choice.name_gift;
-        giftwin_open_gift(gift, state.window, state.own_key, state.premium, [](bool bought) {
-            if (!bought || !state.open)
-                return;
-            state.choice.buy_first[static_cast<size_t>(state.page)] = false;
-            colorwin_done();
-        });
+        giftwin_open_gift(gift, state.window, state.own_key, state.premium, colorwin_gift_done);
         return;
     }
     if (const std::optional<LookCommand> command = colorwin_own_command(choice, stored_look(), state.page))
@@ -557,7 +560,7 @@ void colorwin_set_peer(const ChatListRow* self) {
 void colorwin_open(const ChatListRow* self) {
     if (!self)
         return;
-    build();
+    colorwin_build();
     if (state.open && state.channel_mode)
         colorwin_close();
     state.channel_mode = false;
@@ -577,7 +580,7 @@ void colorwin_open(const ChatListRow* self) {
 }
 
 void colorwin_open_channel(const ChannelAppearanceInfo& channel) {
-    build();
+    colorwin_build();
     if (state.open)
         colorwin_close();
     state.channel_mode = true;
@@ -594,7 +597,7 @@ void colorwin_open_channel(const ChannelAppearanceInfo& channel) {
     state.request_pending = false;
     apply_layout();
     begin_opening();
-    request_statuses();
+    colorwin_request_channel_statuses();
     open_dialog(state.window);
 }
 
