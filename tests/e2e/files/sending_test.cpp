@@ -14,6 +14,7 @@ TEST_F(FilesTest, APhotoAndAFileFromTheAttachMenu) {
     meanwhile([&] { click("Photo or video"); });
     click(main_window().attach_button);
     ASSERT_EQ(desktop().file_dialogs.size(), 1U);
+    EXPECT_EQ(desktop().file_dialogs.back().folder, ""); // the user's home, not the program's own scratch folder
     EXPECT_TRUE(desktop().file_dialogs.back().multiple);
     EXPECT_THAT(desktop().file_dialogs.back().extensions, testing::Contains("jpg"));
     EXPECT_THAT(window_titles(), testing::Contains("Send a photo"));
@@ -29,6 +30,7 @@ TEST_F(FilesTest, APhotoAndAFileFromTheAttachMenu) {
     desktop().file_answers.push_back({host_path("RAM:list.txt")});
     meanwhile([&] { click("File"); });
     click(main_window().attach_button);
+    EXPECT_EQ(desktop().file_dialogs.back().folder, host_path("RAM:") + "/"); // where the photo came from
     EXPECT_TRUE(desktop().file_dialogs.back().extensions.empty());
     EXPECT_THAT(window_titles(), testing::Contains("Send a file"));
     EXPECT_TRUE(shows("list.txt"));

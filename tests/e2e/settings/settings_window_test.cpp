@@ -73,3 +73,38 @@ TEST_F(SettingsWindowTest, ARuleWithExceptionsIsSummarisedAndSaved) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SettingsWindowTest, HideReadTimeIsOfferedWhileTheRuleHidesAndIsSaved) {
+    log_in();
+    open_privacy();
+    click("Last seen & online");
+    await([&] { return has_window("Last Seen & Online"); });
+    // Seen by everybody, there is nobody to hide the read time from.
+    EXPECT_FALSE(shows("Hide read time"));
+    click("Nobody");
+    await([&] { return shows("Hide read time"); });
+    click("Hide read time");
+    server.forget_requests();
+    click("Save");
+    const Json saved = request_of("account.setGlobalPrivacySettings");
+    EXPECT_TRUE(saved["settings"].value("hide_read_marks", false));
+    await([&] { return shows("Nobody"); });
+
+    // What the service keeps comes back as the switch's state.
+    restart();
+    const auto open_rule = [&] {
+        open_privacy();
+        click("Last seen & online");
+        await([&] { return has_window("Last Seen & Online") && shows("Hide read time"); });
+    };
+    open_rule();
+    screenshots("privacy_read_time", open_rule);
+    server.forget_requests();
+    click("Hide read time");
+    click("Save");
+    EXPECT_FALSE(request_of("account.setGlobalPrivacySettings")["settings"].value("hide_read_marks", false));
+}
+
+} // namespace

@@ -14,7 +14,7 @@
 
 namespace {
 
-enum class EditorRow { base_rule, always, never, messages_choice };
+enum class EditorRow { base_rule, always, never, messages_choice, hide_read_time };
 
 /// Of "Who can send me messages".
 enum class MessagesChoice : int32_t { everybody = 0, contacts_and_premium = 1, charge = 2 };
@@ -30,6 +30,7 @@ struct {
     std::optional<PrivacyKey> key;             ///< Of the rule being edited.
     PrivacyKeyBlock working;                   ///< The rule as edited.
     bool changed = false;
+    bool hide_read_time = false; ///< As switched in "Last seen & online"; saved with the rule.
     MessagesChoice messages = MessagesChoice::everybody;
     mui::Window* window = nullptr;
     ListPanel* list = nullptr;
@@ -44,6 +45,13 @@ constexpr TextId titles[] = {
     Text::privacy_title_music,    Text::privacy_title_invites,   Text::privacy_title_found_by_phone,
     Text::privacy_title_p2p,
 };
+
+int64_t covered(const PrivacyKeyBlock& rule, PrivacyVerdict list);
+
+/// Whether the working copy keeps anybody from seeing what the rule covers.
+bool gui_privacy_rule_hides() {
+    return state.working.rule != PrivacyBaseRule::everybody || covered(state.working, PrivacyVerdict::disallowed) > 0;
+}
 
 bool is_share_rule(PrivacyKey key) {
     using enum PrivacyKey;
@@ -144,6 +152,16 @@ void gui_privacy_rule_page() {
                         .text2 = count_text(PrivacyVerdict::disallowed)},
                        EditorAction{EditorRow::never});
     }
+    if (key == PrivacyKey::last_seen && gui_privacy_rule_hides()) {
+        state.rows.add({.kind = ListKind::note});
+        state.rows.add({.kind = ListKind::toggle,
+                        .value = -1,
+                        .flags = state.hide_read_time ? ListFlag::checked : 0,
+                        .text = cat_text(Text::privacy_hide_read_time)},
+                       EditorAction{EditorRow::hide_read_time});
+        state.rows.add(note_row(format_text("%s\n\n%s", cat_text(Text::privacy_hide_read_time_note),
+                                            cat_text(Text::privacy_hide_read_time_note2))));
+    }
 }
 
 bool is_premium_account() {
@@ -227,6 +245,10 @@ void click_row() {
     case EditorRow::never:
         pick_exceptions(true);
         break;
+    case EditorRow::hide_read_time:
+        state.hide_read_time = !state.hide_read_time;
+        mark_changed();
+        break;
     case EditorRow::messages_choice:
         if (state.messages != static_cast<MessagesChoice>(action->rule)) {
             state.messages = static_cast<MessagesChoice>(action->rule);
@@ -258,6 +280,15 @@ void press_button() {
     gui_send_cmd_data(WCMD_SET_PRIVACY, static_cast<int32_t>(*state.key), 0, {},
                       attach(PrivacyKeyBlock(state.working)));
     state.changed = false;
+    // The read-time switch is shown, and so taken, only while the rule hides the last seen time from someone.
+    if (*state.key == PrivacyKey::last_seen && gui_privacy_rule_hides()) {
+        GlobalPrivacy& global = state.settings->global;
+        if (global.flags.has(GlobalPrivacyFlag::loaded)
+            && global.flags.has(GlobalPrivacyFlag::hide_read_times) != state.hide_read_time) {
+            global.flags.set(GlobalPrivacyFlag::hide_read_times, state.hide_read_time);
+            gui_send_cmd_data(WCMD_SET_GLOBAL_PRIVACY, 0, 0, {}, attach(GlobalPrivacy(global)));
+        }
+    }
 }
 
 void take_settings(WorkerMsg& event) {
@@ -304,6 +335,7 @@ void gui_privacy_editor_open(PrivacyKey key) {
     state.key = key;
     state.working = (*state.settings)[key];
     state.changed = false;
+    state.hide_read_time = state.settings->global.flags.has(GlobalPrivacyFlag::hide_read_times);
     state.window->set(MUIA_Window_Title, cat_text(titles[to_underlying(key)]));
     gui_privacy_set_buttons(true);
     gui_privacy_rule_page();

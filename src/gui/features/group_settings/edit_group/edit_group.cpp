@@ -153,6 +153,9 @@ void save() {
     mask |= switch_bits(edit.join_to_send, bit(ChatEdit::join_to_send), bit(ChatEdit::join_to_send_on));
     mask |= switch_bits(edit.join_request, bit(ChatEdit::join_request), bit(ChatEdit::join_request_on));
     mask |= switch_bits(edit.no_forwards, bit(ChatEdit::protection), bit(ChatEdit::protection_on));
+    if (edit.forum.changed() || edit.forum_tabs.changed())
+        mask |= bit(ChatEdit::forum) | (edit.forum.now ? bit(ChatEdit::forum_on) : 0)
+                | (edit.forum_tabs.now ? bit(ChatEdit::forum_tabs) : 0);
     if (edit.username.changed())
         mask |= bit(ChatEdit::username);
     const int32_t loaded_price = edit.summary ? edit.summary->dm_price : -1;
@@ -230,10 +233,6 @@ void install_row_actions() {
     gui_settings_on_row(SettingsRow::invite_links, [] { open_invite_links(state.edit.row); });
     gui_settings_on_row(SettingsRow::member_requests, [] { open_join_requests(state.edit.row); });
     gui_settings_on_row(SettingsRow::add_to_community, [] { open_community_choice(state.edit.row); });
-    gui_settings_on_row(SettingsRow::topics, [] {
-        Requester_Message(state.window, {}, cat_text(Text::topics), cat_text(Text::done_button), "%s",
-                          cat_text(Text::not_available_yet));
-    });
     gui_settings_on_row(SettingsRow::delete_chat, [] {
         const bool channel = state.edit.is_broadcast();
         if (Requester_Message(state.window, {}, cat_text(channel ? Text::delete_channel : Text::delete_group),
