@@ -164,6 +164,8 @@ public:
     virtual Notifier* notifier() { return nullptr; }
     /// None when the machine has no way to play sounds.
     virtual SoundOutput* sound_output() { return nullptr; }
+    /// A stream for long sounds, opened for each; none without a device. It may be called from any thread.
+    virtual std::unique_ptr<PcmStream> open_pcm_stream(int /*rate*/, int /*channels*/) { return nullptr; }
 
     /// Delivers the events that have arrived.
     virtual void serve() = 0;

@@ -276,8 +276,8 @@ void secwin_build() {
                              mui::when(MUIA_String_Acknowledge, [field] { field_entered(field); })));
     secwin.page = page.get();
     // The close gadget and Esc are refused while a request is out.
-    secwin.window = add_dialog_around(
-        {.title = Text::settings_two_step, .id = "CVCP", .close_id = RID_SECURITY_CLOSE}, std::move(page));
+    secwin.window = add_dialog_around({.title = Text::settings_two_step, .id = "CVCP", .close_id = RID_SECURITY_CLOSE},
+                                      std::move(page));
     // However the window closes, nothing typed stays behind.
     secwin.window->on(MUIA_Window_Open, false, [] {
         if (secwin.state != SecurityState::closed)
