@@ -225,7 +225,9 @@ TEST_F(ScheduleEntryTest, AStashedDraftIsSentAtItsScheduledTime) {
     open_chat("Sam Okafor", "Do you still have my head torch?");
     type("Bring the map");
     press_shortcut('s', IEQUALIFIER_CONTROL);
+    ASSERT_TRUE(gui_has_stash(gui_current_chat()));
     type("Still typing");
+    advance(1s); // the stash button slides in
     screenshot("stash_to_schedule");
     ChatView* view = main_window().chat_view;
     meanwhile([this] { click("Schedule message"); });
