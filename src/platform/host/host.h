@@ -133,6 +133,7 @@ struct Notification {
     std::string title;
     std::string body;
     std::string image_path; ///< Absolute; empty for none.
+    std::string icon_path;  ///< The program's picture, absolute; empty for the service's own.
 };
 
 /// The desktop's notification service.

@@ -52,6 +52,7 @@ TEST_F(CompletionTest, ABotsCommandsAreAskedForOnce) {
     open_chat("Weather Bot", "19");
     // Opening the bot's chat asks for its commands, for the "Menu" button.
     await([&] { return main_window().bot_menu_button->get(MUIA_ShowMe) != 0; });
+    await_worker(); // the info panel asks for the bot's profile too
     const size_t asked = server.requests("users.getFullUser").size();
     EXPECT_GT(asked, before);
     type("/");

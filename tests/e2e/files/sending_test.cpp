@@ -14,6 +14,7 @@ TEST_F(FilesTest, APhotoAndAFileFromTheAttachMenu) {
     meanwhile([&] { click("Photo or video"); });
     click(main_window().attach_button);
     ASSERT_EQ(desktop().file_dialogs.size(), 1U);
+    EXPECT_EQ(desktop().file_dialogs.back().folder, ""); // the user's home, not the program's own scratch folder
     EXPECT_TRUE(desktop().file_dialogs.back().multiple);
     EXPECT_THAT(desktop().file_dialogs.back().extensions, testing::Contains("jpg"));
     EXPECT_THAT(window_titles(), testing::Contains("Send a photo"));
@@ -29,6 +30,7 @@ TEST_F(FilesTest, APhotoAndAFileFromTheAttachMenu) {
     desktop().file_answers.push_back({host_path("RAM:list.txt")});
     meanwhile([&] { click("File"); });
     click(main_window().attach_button);
+    EXPECT_EQ(desktop().file_dialogs.back().folder, host_path("RAM:") + "/"); // where the photo came from
     EXPECT_TRUE(desktop().file_dialogs.back().extensions.empty());
     EXPECT_THAT(window_titles(), testing::Contains("Send a file"));
     EXPECT_TRUE(shows("list.txt"));
@@ -134,6 +136,28 @@ TEST_F(FilesTest, TheSendMenuSendsFilesSilentlyOrSchedulesThem) {
         const auto world = server.world();
         return std::ranges::any_of(world->scheduled, [&](const auto& entry) { return entry.second.to == sam; });
     });
+}
+
+/// Ctrl-K on a word of the caption asks for its address, and the caption goes with the link.
+TEST_F(FilesTest, ACaptionWordBecomesALink) {
+    open_sam();
+    write_text("RAM:route.txt", "north ridge\n");
+    desktop().file_answers.push_back({host_path("RAM:route.txt")});
+    meanwhile([&] { click("File"); });
+    click(main_window().attach_button);
+    type("See the map");
+    press_key(RAWKEY_LEFT, IEQUALIFIER_CONTROL | IEQUALIFIER_LSHIFT);
+    meanwhile([&] { type("example.org/ridge\n"); });
+    press_shortcut('k', IEQUALIFIER_CONTROL);
+    type("\n");
+    await_request("messages.sendMedia");
+    const Json request = server.last_request("messages.sendMedia");
+    EXPECT_EQ(request.value("message", ""), "See the map") << request.dump();
+    ASSERT_EQ(request.value("entities", Json::array()).size(), 1U);
+    EXPECT_EQ(request["entities"][0]["_"], "messageEntityTextUrl");
+    EXPECT_EQ(request["entities"][0]["offset"], 8);
+    EXPECT_EQ(request["entities"][0]["length"], 3);
+    EXPECT_EQ(request["entities"][0]["url"], "https://example.org/ridge");
 }
 
 } // namespace

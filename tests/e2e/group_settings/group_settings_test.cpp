@@ -230,6 +230,67 @@ TEST_F(GroupSettingsTest, HistoryForNewMembersIsSavedWithTheGroup) {
     EXPECT_TRUE(server.world()->chats.at(hikers()).full.value("hidden_prehistory", false));
 }
 
+TEST_F(GroupSettingsTest, AChangedHistoryChoiceAsksBeforeItIsDropped) {
+    open_edit_group();
+    click("Chat history for new members");
+    await_text("Hidden");
+    screenshot("history_for_new_members");
+    EXPECT_TRUE(shows("New members won't see earlier"));
+    click("Hidden");
+    meanwhile([&] {
+        EXPECT_TRUE(shows("Changes that you made may not be saved."));
+        press_key(RAWKEY_ESC);
+    });
+    click(locate("Cancel").box.center());
+    EXPECT_TRUE(shows("New members won't see earlier")) << "Back keeps the page";
+    meanwhile([&] {
+        EXPECT_TRUE(shows("Changes that you made may not be saved."));
+        press_key(RAWKEY_RETURN);
+    });
+    click(locate("Cancel").box.center());
+    EXPECT_FALSE(shows("New members won't see earlier")) << "closed anyway";
+
+    click("Chat history for new members");
+    await_text("Hidden");
+    click(locate("Cancel").box.center());
+    EXPECT_FALSE(shows("Changes that you made may not be saved.")) << "nothing changed, nothing asked";
+    EXPECT_FALSE(shows("New members won't see earlier"));
+    click("Save");
+    await_worker();
+    EXPECT_TRUE(server.requests("channels.togglePreHistoryHidden").empty()) << "the dropped choice is not saved";
+}
+
+TEST_F(GroupSettingsTest, TopicsAreSavedWithTheGroup) {
+    open_edit_group();
+    click("Topics");
+    await_text("Enable Topics");
+    EXPECT_FALSE(shows("Topics layout")) << "without topics there is no layout to choose";
+    click("Enable Topics");
+    await_text("Topics layout");
+    click("Tabs");
+    screenshot("topics");
+    click(locate("Save").box.center());
+    await_worker();
+    EXPECT_TRUE(server.requests("channels.toggleForum").empty()) << "not before the group is saved";
+    EXPECT_TRUE(shows("Tabs")) << "the Topics row tells the layout";
+    click("Save");
+    await_request("channels.toggleForum");
+    await_worker();
+    const localdc::Json profile = chat_profile(hikers());
+    EXPECT_TRUE(profile.value("forum", false));
+    EXPECT_TRUE(profile.value("forum_tabs", false));
+}
+
+TEST_F(GroupSettingsTest, TheTopicsPageReadsInTheDarkTheme) {
+    choose_menu("Dark Theme");
+    open_edit_group();
+    click("Topics");
+    await_text("Enable Topics");
+    click("Enable Topics");
+    await_text("Topics layout");
+    screenshot("dark_topics");
+}
+
 TEST_F(GroupSettingsTest, PermissionsSetSlowModeAndWhatMembersMaySend) {
     const localdc::Id group = hikers();
     open_edit_group();

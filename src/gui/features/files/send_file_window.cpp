@@ -299,13 +299,13 @@ void choose_attachment() {
         return;
     GlyphButton& button = *main_window().attach_button;
     std::vector<PopupMenuItem> entries = {
-        menu_item(cat_text(Text::attach_photo_or_video), Icon::none, AttachChoice::media),
-        menu_item(cat_text(Text::attach_file), Icon::none, AttachChoice::file),
+        menu_item(cat_text(Text::attach_photo_or_video), Icon::photo_or_video, AttachChoice::media),
+        menu_item(cat_text(Text::attach_file), Icon::file, AttachChoice::file),
     };
     if (attach_poll_requested)
-        entries.push_back(menu_item(cat_text(Text::public_poll), Icon::none, AttachChoice::poll));
+        entries.push_back(menu_item(cat_text(Text::public_poll), Icon::poll, AttachChoice::poll));
     if (attach_location_requested)
-        entries.push_back(menu_item(cat_text(Text::location), Icon::none, AttachChoice::location));
+        entries.push_back(menu_item(cat_text(Text::location), Icon::location, AttachChoice::location));
     const auto choice = static_cast<AttachChoice>(PopupMenu_Open(button, entries));
     if (choice == AttachChoice::poll)
         return attach_poll_requested(gui_current_chat());
@@ -360,6 +360,10 @@ void register_send_file_window(Registry& app) {
     app.on_id(RID_SENDFILE_BUTTONS, press_button);
     app.on_id(RID_SENDFILE_SEND, gui_sendfile_send);
     app.on_id(RID_SENDFILE_SEND_OPTIONS, offer_send_options);
+    app.on_id(RID_CAPTION_CREATE_LINK, [] {
+        if (is_open(files.win_send_file))
+            gui_create_link_dialog(*files.send_file_caption);
+    });
     app.on_id(RID_SENDFILE_CLOSE, close_send_file_window);
     app.on_id(RID_SENDFILE_ADD, add_files);
     app.on_id(RID_SENDFILE_REMOVE, remove_file);

@@ -9,6 +9,7 @@
 #include "gui/features/chat_picker/chat_picker.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/info_panel/info_panel.h"
+#include "gui/features/open_chat/open_chat.h"
 #include "gui/features/settings/settings.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/list_pictures.h"
@@ -37,6 +38,7 @@ constexpr int32_t existing_chats_row = -3;
 
 struct {
     int32_t default_ttl = -1;
+    DialogIndex chat_being_set = no_dialog; ///< Whose new period is shown in the message view once it is set.
     std::vector<int32_t> choices;
     mui::Window* window = nullptr;
     ListPanel* list = nullptr;
@@ -322,12 +324,29 @@ void gui_chat_ttl_dialog(mui::Window* over, const ChatListRow& chat) {
         seconds = ttl_steps[chosen];
     else if (chosen != list_choice_extra)
         return;
+    state.chat_being_set = chat.id;
     gui_send_cmd(WCMD_SET_CHAT_TTL, chat.id, seconds);
+}
+
+void gui_ttl_notice_show(const ChatListRow& chat) {
+    if (chat.ttl <= 0)
+        return gui_chatview_notice(cat_text(Text::auto_delete_notice_off));
+    const std::string period = chat.ttl == 5 ? std::string("5 seconds") : gui_ttl_long_text(chat.ttl);
+    gui_chatview_notice(
+        cat_format(chat.has(RowFlag::broadcast) ? Text::auto_delete_notice_channel : Text::auto_delete_notice, period));
 }
 
 void register_auto_delete(Registry& app) {
     app.owns(state);
     app.on_event(WEVT_HISTORY_TTL, take_default);
     app.on_id(RID_AUTO_DELETE_ENTRY, click_row);
+    app.on(chat_ttl_changed, [](DialogIndex chat) {
+        const ChatListRow* row = gui_chat_row(chat);
+        if (!row || chat != state.chat_being_set)
+            return;
+        state.chat_being_set = no_dialog;
+        if (chat == gui_current_chat())
+            gui_ttl_notice_show(*row);
+    });
     app.on(info_auto_delete, [](const ChatListRow& chat) { gui_chat_ttl_dialog(main_window().win_main, chat); });
 }

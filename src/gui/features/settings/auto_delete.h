@@ -19,6 +19,8 @@ inline constexpr std::array<int32_t, 16> ttl_steps = {
 std::string gui_ttl_period_text(int32_t seconds);
 /// "1 week 3 days"
 std::string gui_ttl_long_text(int32_t seconds);
+/// "New messages in this chat will be automatically deleted after 1 week." in the message view.
+void gui_ttl_notice_show(const ChatListRow& chat);
 /// Writes "auto-delete after 1 week" or "auto-delete disabled" as the row's second line.
 void gui_ttl_status_text(ChatListRow& row);
 

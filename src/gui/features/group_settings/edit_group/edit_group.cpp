@@ -49,6 +49,7 @@ struct {
     ListPanel* list = nullptr;
     PanelButton* buttons = nullptr;
     std::map<DialogIndex, std::string> abouts;
+    std::map<DialogIndex, std::string> titles;   ///< Whole, where a row's title is cut.
     std::map<DialogIndex, ChatListRow> profiles; ///< As the info panel last had them: their titles are whole.
     std::map<DialogIndex, std::pair<int32_t, ChatMemberSummary>> summaries;
 } state;
@@ -152,6 +153,9 @@ void save() {
     mask |= switch_bits(edit.join_to_send, bit(ChatEdit::join_to_send), bit(ChatEdit::join_to_send_on));
     mask |= switch_bits(edit.join_request, bit(ChatEdit::join_request), bit(ChatEdit::join_request_on));
     mask |= switch_bits(edit.no_forwards, bit(ChatEdit::protection), bit(ChatEdit::protection_on));
+    if (edit.forum.changed() || edit.forum_tabs.changed())
+        mask |= bit(ChatEdit::forum) | (edit.forum.now ? bit(ChatEdit::forum_on) : 0)
+                | (edit.forum_tabs.now ? bit(ChatEdit::forum_tabs) : 0);
     if (edit.username.changed())
         mask |= bit(ChatEdit::username);
     const int32_t loaded_price = edit.summary ? edit.summary->dm_price : -1;
@@ -229,10 +233,6 @@ void install_row_actions() {
     gui_settings_on_row(SettingsRow::invite_links, [] { open_invite_links(state.edit.row); });
     gui_settings_on_row(SettingsRow::member_requests, [] { open_join_requests(state.edit.row); });
     gui_settings_on_row(SettingsRow::add_to_community, [] { open_community_choice(state.edit.row); });
-    gui_settings_on_row(SettingsRow::topics, [] {
-        Requester_Message(state.window, {}, cat_text(Text::topics), cat_text(Text::done_button), "%s",
-                          cat_text(Text::not_available_yet));
-    });
     gui_settings_on_row(SettingsRow::delete_chat, [] {
         const bool channel = state.edit.is_broadcast();
         if (Requester_Message(state.window, {}, cat_text(channel ? Text::delete_channel : Text::delete_group),
@@ -257,6 +257,7 @@ void register_edit_group(Registry& app) {
     app.on(profile_action_done, take_save_answer);
     app.on(chat_profile_arrived, [](DialogIndex chat, const ChatListRow& profile) { state.profiles[chat] = profile; });
     app.on(chat_about_arrived, [](DialogIndex chat, std::string_view about) { state.abouts[chat] = about; });
+    app.on(chat_title_arrived, [](DialogIndex chat, std::string_view title) { state.titles[chat] = title; });
     app.on(info_manage_chat, [](const ChatListRow& chat) { gui_edit_group_open(chat.id); });
     app.on(join_request_decided, [](DialogIndex chat) {
         if (auto kept = state.summaries.find(chat); kept != state.summaries.end())
@@ -293,7 +294,10 @@ void gui_edit_group_open(DialogIndex chat) {
     edit = {};
     edit.chat = chat;
     edit.row = row_with_profile(*row);
-    edit.name = edit.row.title.view();
+    // The whole title, unless it is older than the row's.
+    const auto title = state.titles.find(chat);
+    const bool whole = title != state.titles.end() && title->second.starts_with(edit.row.title.view());
+    edit.name = whole ? std::string_view(title->second) : edit.row.title.view();
     const auto about = state.abouts.find(chat);
     edit.about = about != state.abouts.end() ? about->second : "";
     edit.signatures.load(row->has(RowFlag2::signatures));
