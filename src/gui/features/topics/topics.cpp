@@ -187,18 +187,6 @@ void open_topic_box() {
     gui_topics_open_topic(first);
 }
 
-/// A forum's row in the chat list names its latest topics and counts those with unread messages.
-void take_topic_previews(WorkerMsg& event) {
-    ChatListRow* row = main_window().chat_list->call(MUIM_ChatList_FindById, event.a);
-    if (!row || !row->has(RowFlag2::forum))
-        return;
-    row->topic_previews = std::string_view(event.text);
-    row->unread_count = event.b;
-    main_window().chat_list->call(MUIM_ChatList_UpdateChat, event.a);
-    if (gui_is_current_chat(event.a))
-        gui_chatview_counters_update();
-}
-
 void connect_panel() {
     const MainWindow& window = main_window();
     list().on(MUIA_ChatList_ActiveChat, raises(RID_TOPIC_CHOSEN));
@@ -234,7 +222,6 @@ void register_topics(Registry& app) {
     app.on_id(RID_CHAT_HEADER_BACK, back_from_sub_chat);
     app.on_id(RID_FORUM_TOPIC_BOX, open_topic_box);
     app.on_event(WEVT_TOPIC_ROW, take_row);
-    app.on_event(WEVT_TOPIC_CHANGED, take_topic_previews);
     register_new_topic(app);
     register_topic_search(app);
     app.on_event(WEVT_TOPIC_CHANGED, take_topic_previews);
