@@ -10,6 +10,7 @@
 #include "texts/settings.h"
 #include "worker/protocol/privacy.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -159,7 +160,6 @@ void add_gift_types() {
         {DisallowedGift::from_channels, Text::privacy_gifts_from_channels},
         {DisallowedGift::premium, Text::privacy_gifts_premium},
     };
-    state.rows.add({.kind = ListKind::note});
     state.rows.add(header_row(cat_text(Text::privacy_gifts_accepted)));
     for (const auto& [type, label] : types) {
         // Without Premium every type is taken, as the service does then.
@@ -172,6 +172,45 @@ void add_gift_types() {
                        gift_action({.row = EditorRow::gift_type, .gift = type}));
     }
     state.rows.add(note_row(cat_text(Text::privacy_gifts_accepted_note)));
+}
+
+/// Under the radio rows; empty where the rule has nothing to add.
+std::string_view radio_note(PrivacyKey key) {
+    switch (key) {
+    case PrivacyKey::last_seen:
+        return cat_text(Text::privacy_last_seen_note);
+    case PrivacyKey::forwards:
+        return cat_text(Text::privacy_forwards_note);
+    case PrivacyKey::peer_to_peer_calls:
+        return cat_text(Text::privacy_p2p_note);
+    default:
+        return {};
+    }
+}
+
+/// Under the exceptions, by key.
+TextId exceptions_note(PrivacyKey key, PrivacyBaseRule rule) {
+    if (key == PrivacyKey::profile_photo) {
+        return rule == PrivacyBaseRule::everybody ? Text::privacy_photos_everybody_note
+               : rule == PrivacyBaseRule::nobody  ? Text::privacy_photos_nobody_note
+                                                  : Text::privacy_exceptions_granular_note;
+    }
+    constexpr TextId notes[] = {
+        Text::privacy_exceptions_note,
+        Text::privacy_exceptions_override_note,
+        Text::privacy_exceptions_granular_note,
+        Text::privacy_exceptions_granular_note,
+        Text::privacy_calls_note,
+        Text::privacy_voice_note,
+        Text::privacy_birthday_note,
+        Text::privacy_exceptions_override_note,
+        Text::privacy_bio_note,
+        Text::privacy_music_note,
+        Text::privacy_invites_note,
+        Text::privacy_exceptions_note,
+        Text::privacy_p2p_exceptions_note,
+    };
+    return notes[std::min<size_t>(to_underlying(key), std::size(notes) - 1)];
 }
 
 void gui_privacy_rule_page() {
@@ -198,7 +237,7 @@ void gui_privacy_rule_page() {
                         .text = cat_text(label)},
                        EditorAction{EditorRow::base_rule, rule});
     }
-    state.rows.add({.kind = ListKind::note});
+    state.rows.add(note_row(radio_note(key)));
     state.rows.add(header_row(cat_text(Text::privacy_add_exceptions)));
     const bool share = is_share_rule(key);
     if (state.working.rule != PrivacyBaseRule::everybody) {
@@ -215,8 +254,8 @@ void gui_privacy_rule_page() {
                         .text2 = count_text(PrivacyVerdict::disallowed)},
                        EditorAction{EditorRow::never});
     }
+    state.rows.add(note_row(cat_text(exceptions_note(key, state.working.rule))));
     if (key == PrivacyKey::last_seen && gui_privacy_rule_hides()) {
-        state.rows.add({.kind = ListKind::note});
         state.rows.add({.kind = ListKind::toggle,
                         .value = -1,
                         .flags = state.hide_read_time ? ListFlag::checked : 0,
@@ -228,7 +267,6 @@ void gui_privacy_rule_page() {
     if (key == PrivacyKey::gifts)
         add_gift_types();
     if (key == PrivacyKey::calls) {
-        state.rows.add({.kind = ListKind::note});
         state.rows.add(header_row(cat_text(Text::privacy_p2p_caption)));
         state.rows.add({.kind = ListKind::key_value,
                         .value = -1,
