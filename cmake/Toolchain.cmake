@@ -26,6 +26,11 @@ if(CORVALEN_SANITIZERS)
         # Position-dependent test programs need no dynamic relocations: a third smaller on disk, as fast to link.
         add_link_options(-no-pie)
     endif()
+    if(CORVALEN_SANITIZERS MATCHES "address" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        # g++ gives every string literal of every unit a guarded copy and a descriptor, which made each test program
+        # carry some 150 MB of them. Globals go unguarded; the library's checked containers still catch bad indexes.
+        add_compile_options(--param=asan-globals=0)
+    endif()
 endif()
 if(CORVALEN_LIBFUZZER)
     add_compile_options(-fsanitize=fuzzer-no-link)

@@ -2,6 +2,7 @@
 
 #include "localdc/methods/administration.h"
 #include "localdc/methods/media.h"
+#include "localdc/methods/translator.h"
 #include "localdc/world/actors.h"
 
 namespace localdc {
@@ -240,19 +241,20 @@ Json get_bot_callback_answer(Call& call) {
     return make("messages.botCallbackAnswer", {{"message", "Forecast updated"}});
 }
 
-/// Nothing is translated: a text comes back without its styles, behind the code of the language.
+/// Word by word from a small table, with the styles of the original over the same words.
 Json translate_text(Call& call) {
-    Json answer = make("messages.translateResult");
-    const auto add = [&](const std::string& text) {
-        answer["result"].push_back(make("textWithEntities", {{"text", "[" + call.text("to_lang") + "] " + text}}));
-    };
+    Json answer = make("messages.translateResult", {{"result", Json::array()}});
+    const std::string to_language = call.text("to_lang");
     for (const Json& text : call["text"])
-        add(text["text"]);
+        answer["result"].push_back(translate_with_entities(text, to_language));
     for (const Json& id : call["id"]) {
         const Message* message = call.world.find_message(call.user, call.peer(), id);
         if (!message)
             refuse("MSG_ID_INVALID");
-        add(message->content.value("message", ""));
+        const Json original =
+            make("textWithEntities", {{"text", message->content.value("message", "")},
+                                      {"entities", message->content.value("entities", Json::array())}});
+        answer["result"].push_back(translate_with_entities(original, to_language));
     }
     return answer;
 }

@@ -9,6 +9,7 @@ namespace {
 constexpr std::string_view srp_algorithm = "passwordKdfAlgoSHA256SHA256PBKDF2HMACSHA512iter100000SHA256ModPow";
 constexpr int kdf_iterations = 100000;
 constexpr int32_t reset_delay = 7 * 24 * 3600;
+constexpr int32_t reset_retry_delay = 24 * 3600;
 constexpr int32_t max_tmp_password_period = 24 * 3600;
 constexpr size_t client_salt_size = 32;
 
@@ -211,6 +212,9 @@ Json reset_password(Call& call) {
     Password& password = call.me().password;
     if (password.algorithm.is_null())
         refuse("PASSWORD_EMPTY");
+    const int32_t retry_date = password.reset_declined + reset_retry_delay;
+    if (password.reset_date == 0 && password.reset_declined != 0 && call.world.now() < retry_date)
+        return make("account.resetPasswordFailedWait", {{"retry_date", retry_date}});
     if (password.reset_date == 0)
         password.reset_date = call.world.now() + reset_delay;
     if (call.world.now() < password.reset_date)
@@ -220,8 +224,10 @@ Json reset_password(Call& call) {
 }
 
 Json decline_password_reset(Call& call) {
-    if (std::exchange(call.me().password.reset_date, 0) == 0)
+    Password& password = call.me().password;
+    if (std::exchange(password.reset_date, 0) == 0)
         refuse("RESET_REQUEST_MISSING");
+    password.reset_declined = call.world.now();
     return true;
 }
 

@@ -83,6 +83,7 @@ struct Password {
     std::string login_email;
     std::string unconfirmed_login_email;
     int32_t reset_date = 0;
+    int32_t reset_declined = 0; ///< When a reset was last cancelled; a new one waits a day after it.
 };
 
 /// How a user behaves with no client behind it.

@@ -10,8 +10,8 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Box, last_id, pts, messages, histories, log, 
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Bookmark, read_inbox, read_outbox, draft, notify_settings)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Dialog, read_inbox, read_outbox, draft, notify_settings, folder, unread_mark,
                                    view_forum_as_messages, translations_disabled, threads)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Password, algorithm, verifier, hint, email, unconfirmed_email, login_email,
-                                   unconfirmed_login_email, reset_date)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Password, algorithm, verifier, hint, email, unconfirmed_email,
+                                                login_email, unconfirmed_login_email, reset_date, reset_declined)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(User, id, home_dc, profile, full, photo, behaviour, password, box, dialogs, pinned,
                                    pinned_saved, filters, contacts, blocked, settings)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Member, inviter, date, admin_rights, banned_rights, rank)

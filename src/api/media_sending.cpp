@@ -52,8 +52,8 @@ ApiStatus send_media(MtpConnection& connection, const RawInputPeer& peer, const 
 }
 
 ApiStatus add_welcome_media(MtpConnection& connection, const RawInputPeer& peer, const TlWriter& media,
-                            std::string_view caption) {
-    const std::optional<uint64_t> random_id = cv_random_id();
+                            std::string_view caption, uint64_t given_random_id) {
+    const std::optional<uint64_t> random_id = given_random_id != 0 ? given_random_id : cv_random_id();
     if (!random_id)
         return API_ERR_RANDOM;
     namespace welcome_bit = tl_flag::ephemeral_send_message;
@@ -98,7 +98,7 @@ ApiStatus api_messages_send_media_file(MtpConnection& connection, const RawInput
     TlWriter media;
     tl_write_uploaded_media(media, file, mime_type, kind);
     if (welcome_message_mode)
-        return add_welcome_media(connection, peer, media, caption);
+        return add_welcome_media(connection, peer, media, caption, random_id);
     const uint32_t flags = caption_flags(caption) | tl_bit_if(has_entities(), bit::entities);
     return send_media(connection, peer, media, reply_to_id, caption, flags, random_id);
 }

@@ -73,9 +73,11 @@ SearchCounter decode_counter(TlReader& reader) {
 } // namespace
 
 ApiValue<FoundMessageIds> api_messages_search(MtpConnection& connection, const RawInputPeer& peer,
-                                              std::string_view query, int32_t offset_id, int32_t limit) {
+                                              std::string_view query, int32_t offset_id, int32_t limit,
+                                              std::optional<RawInputPeer> sender) {
     const SendOptions& options = send_options();
     const Search search{.query = query,
+                        .sender = sender,
                         .saved_peer = options.saved_peer,
                         .thread_id = options.thread_id,
                         .offset_id = offset_id,

@@ -12,7 +12,8 @@ struct FoundMessageIds {
 
 /// In a chat, or in the thread or saved sub-chat that the send options name.
 ApiValue<FoundMessageIds> api_messages_search(MtpConnection& connection, const RawInputPeer& peer,
-                                              std::string_view query, int32_t offset_id, int32_t limit);
+                                              std::string_view query, int32_t offset_id, int32_t limit,
+                                              std::optional<RawInputPeer> sender = {});
 
 /// In a whole forum, with the topics of the messages. A limit outside 1 to 32 is 32.
 ApiValue<MessagePage> api_messages_search_topics(MtpConnection& connection, const RawInputPeer& peer,

@@ -1,5 +1,6 @@
 #include "gui/features/features.h"
 
+#include "gui/app/registry.h"
 #include "gui/features/admin_log/admin_log.h"
 #include "gui/features/calendar/calendar_window.h"
 #include "gui/features/calls/calls.h"
@@ -17,6 +18,7 @@
 #include "gui/features/invite_links/invite_links.h"
 #include "gui/features/join/join.h"
 #include "gui/features/links/service_links.h"
+#include "gui/features/location/location.h"
 #include "gui/features/media/media.h"
 #include "gui/features/members/members.h"
 #include "gui/features/message_actions/message_actions.h"
@@ -25,7 +27,10 @@
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/pinned/pinned.h"
 #include "gui/features/poll/poll.h"
+#include "gui/features/profile/profile.h"
 #include "gui/features/reactions/reactions.h"
+#include "gui/features/scheduling/scheduling.h"
+#include "gui/features/scripting/scripting.h"
 #include "gui/features/session/session.h"
 #include "gui/features/settings/settings.h"
 #include "gui/features/shared_media/shared_media.h"
@@ -33,6 +38,27 @@
 #include "gui/features/shortcuts/shortcuts.h"
 #include "gui/features/side_menu/side_menu.h"
 #include "gui/features/topics/topics.h"
+#include "gui/features/translation/translation.h"
+#include "gui/kit/external.h"
+#include "gui/windows/checkout/checkout.h"
+#include "gui/windows/gifts/gift_window.h"
+#include "gui/windows/security/security_window.h"
+#include "platform/system/locale.h"
+
+namespace {
+
+/// Paying and gifts tell the user in the chat view, and open pages in the browser.
+void register_payment_windows(Registry& app) {
+    const auto notice = [](std::string_view text) { gui_chatview_show_notice({.text = text}); };
+    register_checkout(app, {.notice = notice, .open_url = open_url});
+    register_gift_window(app, {.notice = notice, .open_url = open_url, .locale = &OpenLocale()});
+    app.on(about_to_lock, [] {
+        giftwin_close_all();
+        paywin_lock();
+    });
+}
+
+} // namespace
 
 void register_features(Registry& app) {
     register_shell(app);
@@ -61,11 +87,21 @@ void register_features(Registry& app) {
     register_reactions(app);
     register_emoji_picker(app);
     register_notifications(app);
+    register_scripting(app);
     register_admin_log(app);
     register_group_settings(app);
     register_members(app);
     register_invite_links(app);
     register_create_chat(app);
     register_poll_window(app);
+    register_scheduling(app);
+    register_location(app);
     register_settings(app);
+    register_security_window(app);
+    gui_settings_on_action(SettingsAction::two_step, secwin_open);
+    gui_settings_on_action(SettingsAction::login_email, [] { secwin_login_email(gui_settings_window()); });
+    app.on(security_state_changed, gui_settings_refresh_if_open);
+    register_profile(app);
+    register_translation(app);
+    register_payment_windows(app);
 }

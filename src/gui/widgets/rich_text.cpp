@@ -41,6 +41,7 @@ void RichText::dispatch(mui::Request& request) {
     request.watched(MUIA_RichText_Collapsed, m_collapsed, changed);
     request.watched(MUIA_RichText_TextPen, m_text_slot, changed);
     request.watched(MUIA_RichText_Centred, m_centred, changed);
+    request.field(MUIA_RichText_NoCopy, m_no_copy);
     request.field(MUIA_RichText_ExpandLabel, m_expand_label);
     request.field(MUIA_RichText_ExpandCount, m_expand_count);
     request.getter(MUIA_RichText_ClickedLink, [this] { return m_clicked_link.view(); });
@@ -365,6 +366,6 @@ void RichText::click(size_t index) {
 }
 
 void RichText::copy() const {
-    if (is_readable())
+    if (is_readable() && !m_no_copy)
         TextEdit_ClipWriteText(selection().empty() ? m_text : text_of(selection()));
 }

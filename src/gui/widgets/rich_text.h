@@ -21,6 +21,8 @@ inline constexpr mui::Attribute<int32_t> MUIA_RichText_ExpandCount{0xC3561005};
 inline constexpr mui::Attribute<std::string_view> MUIA_RichText_ClickedLink{0xC3561006};
 inline constexpr mui::Attribute<Slot> MUIA_RichText_TextPen{0xC3561007};
 inline constexpr mui::Attribute<bool> MUIA_RichText_Centred{0xC3561008};
+/// Keeps the text off the clipboard, as for a chat that forbids copying; it can still be selected.
+inline constexpr mui::Attribute<bool> MUIA_RichText_NoCopy{0xC3561009};
 
 /// Copies a message's text and entities. The state stays as it is.
 inline constexpr mui::Method<void(std::string_view text, std::span<const ChatMsgEntity> entities)>
@@ -113,6 +115,7 @@ private:
     size_t m_selection_end = 0;
     bool m_collapsed = false;
     bool m_centred = false;
+    bool m_no_copy = false;
     bool m_selecting = false;
     bool m_spoilers_revealed = false;
     bool m_relayout_pending = false;

@@ -201,6 +201,38 @@ bool Rename(std::string_view from, std::string_view to) {
     return succeeded(link(source.c_str(), target.c_str())) && succeeded(unlink(source.c_str()));
 }
 
+bool link_file(std::string_view from, std::string_view to) {
+    return succeeded(link(host_path(from).c_str(), host_path(to).c_str()));
+}
+
+bool copy_file(std::string_view from, std::string_view to) {
+    constexpr size_t chunk_size = 1 << 16;
+    std::optional<File> source = Open(from, MODE_OLDFILE);
+    if (!source)
+        return false;
+    std::optional<File> target = Open(to, MODE_EXCLUSIVE);
+    if (!target)
+        return false;
+    Bytes chunk(chunk_size);
+    bool whole = true;
+    while (whole) {
+        const std::optional<size_t> count = source->read(chunk);
+        if (!count) {
+            whole = false;
+        } else if (*count == 0) {
+            break;
+        } else {
+            whole = target->write(ByteView(chunk).first(*count));
+        }
+    }
+    if (whole && target->sync())
+        return true;
+    const IoError error = IoErr();
+    DeleteFile(to);
+    fail_with(error);
+    return false;
+}
+
 bool replace_file(std::string_view from, std::string_view to) {
     return succeeded(std::rename(host_path(from).c_str(), host_path(to).c_str()));
 }

@@ -73,6 +73,13 @@ bool DeleteFile(std::string_view path);
 /// Never replaces: `IoError::exists` when `to` is taken.
 bool Rename(std::string_view from, std::string_view to);
 
+/// A second name for the file at `from`, on the same file system; never replaces.
+bool link_file(std::string_view from, std::string_view to);
+
+/// A copy of the file at `from` as the new file `to`, synced; never replaces, and a copy that could not be made whole
+/// is deleted.
+bool copy_file(std::string_view from, std::string_view to);
+
 /// Renames over `to` in one step.
 bool replace_file(std::string_view from, std::string_view to);
 

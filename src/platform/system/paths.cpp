@@ -91,6 +91,22 @@ std::string runtime_folder() {
     return temporary.path();
 }
 
+} // namespace
+
+std::string ports_folder() {
+    // The programs that the program starts itself are told, since they see the runtime folder that it named.
+    if (const auto told = GetVar("CORVALEN_PORTS"); told && told->starts_with('/'))
+        return *told;
+    if (const auto folder = in_corvalen_home("run"))
+        return *folder + "/ports";
+    if (const auto folder = GetVar("XDG_RUNTIME_DIR");
+        folder && folder->starts_with('/') && *folder != state.handed_runtime_folder)
+        return AddPart(*folder, "corvalen/ports");
+    return AddPart(GetVar("TMPDIR").value_or("/tmp"), "corvalen-" + std::to_string(geteuid()) + "/ports");
+}
+
+namespace {
+
 /// A folder of the user's alone, as the desktop's own runtime folder would be.
 std::string made_private(const std::string& folder) {
     std::error_code error;

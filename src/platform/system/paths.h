@@ -26,6 +26,10 @@ std::string downloads_folder();
 /// run.
 void paths_name_desktop_runtime_folder();
 
+/// The host folder of the programs' public ports, the same for every program of the user that looks for them. It
+/// need not exist.
+std::string ports_folder();
+
 /// `name` inside `folder`.
 std::string AddPart(std::string_view folder, std::string_view name);
 

@@ -24,7 +24,7 @@ void worker_upload_progress(int percent, const UploadProgress& progress) {
         {.a = progress.transfer_id, .b = mapped_percent(progress, percent, 100), .rc = ProgressSource::conversion});
 }
 
-bool send_parts(File& file, const SentFile& upload, const UploadProgress& progress) {
+ApiStatus send_parts(File& file, const SentFile& upload, const UploadProgress& progress) {
     Bytes part;
     std::optional<int32_t> posted;
     auto bytes_left = static_cast<size_t>(upload.size);
@@ -33,45 +33,52 @@ bool send_parts(File& file, const SentFile& upload, const UploadProgress& progre
         bytes_left -= part.size();
         if (!file.read_exactly(part)) {
             worker_report("sendFile: Lesefehler");
-            return false;
+            return {API_ERR_BAD_ARG, "FILE_UNREADABLE"};
         }
         if (const ApiStatus status = api_upload_save_file_part(main_connection(), upload, index, part); !status.ok()) {
             worker_report("sendFile: Teil %d rc=%d", index, status.rc);
-            return false;
+            return status;
         }
         const int32_t percent = mapped_percent(progress, index + 1, upload.part_count);
         if (std::exchange(posted, percent) != percent)
             worker_post_event(WEVT_PROGRESS, {.a = progress.transfer_id, .b = percent, .rc = ProgressSource::upload});
     }
-    return true;
+    return API_OK;
 }
 
-std::nullopt_t refuse(std::string_view reason) {
+std::nullopt_t refuse(std::string_view reason, ApiStatus* failure, ApiStatus why = {API_ERR_BAD_ARG}) {
     worker_report("sendFile: %s", reason);
+    if (failure)
+        *failure = std::move(why);
     return std::nullopt;
 }
 
 } // namespace
 
-std::optional<SentFile> sendFile(std::string_view path, const UploadProgress& progress) {
+std::optional<SentFile> sendFile(std::string_view path, const UploadProgress& progress, ApiStatus* failure) {
     std::optional<File> file = Open(path, MODE_OLDFILE);
     if (!file)
-        return refuse(format_text("kann %s nicht oeffnen", path));
+        return refuse(format_text("kann %s nicht oeffnen", path), failure, {API_ERR_BAD_ARG, "FILE_GONE"});
     const uint64_t size = file->size().value_or(0);
     if (size == 0)
-        return refuse("leere Datei");
+        return refuse("leere Datei", failure);
     if (size > largest_upload)
-        return refuse("Datei zu gross");
+        return refuse("Datei zu gross", failure);
     const std::optional<uint64_t> id = cv_random_id();
     if (!id)
-        return refuse("keine Zufallszahl");
+        return refuse("keine Zufallszahl", failure, {API_ERR_RANDOM});
 
     SentFile upload;
     upload.id = *id;
     upload.part_count = static_cast<int32_t>((size + upload_part_size - 1) / upload_part_size);
     upload.is_big = size > upload_small_file_max;
     upload.size = static_cast<int32_t>(size);
-    return send_parts(*file, upload, progress) ? std::optional(upload) : std::nullopt;
+    ApiStatus status = send_parts(*file, upload, progress);
+    if (status.ok())
+        return upload;
+    if (failure)
+        *failure = std::move(status);
+    return std::nullopt;
 }
 
 bool worker_temp_photo_jpeg(std::string& path, int side_limit, std::string& display_name,

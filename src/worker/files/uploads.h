@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mtproto/request_builders.h"
+#include "mtproto/result.h"
 
 #include <optional>
 #include <string>
@@ -16,8 +17,10 @@ struct SentFile : UploadedFile {
     int32_t size = 0;
 };
 
-/// Uploads a file; its `name` is left to the caller. After a failure, which has been reported, there is nothing.
-std::optional<SentFile> sendFile(std::string_view path, const UploadProgress& progress);
+/// Uploads a file; its `name` is left to the caller. After a failure, which has been reported, there is nothing, and
+/// `failure` tells why: the service's refusal of a part, a lost connection, or `API_ERR_BAD_ARG` for a file that
+/// cannot be read.
+std::optional<SentFile> sendFile(std::string_view path, const UploadProgress& progress, ApiStatus* failure = nullptr);
 
 /// Converts the picture at `path` into a temporary JPEG of at most `side_limit` pixels, which the caller deletes.
 /// Returns whether it did: `path` then names that file, and `display_name` ends in ".jpg". Otherwise the original is

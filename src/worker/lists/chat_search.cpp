@@ -3,6 +3,7 @@
 #include "api/history.h"
 #include "api/search.h"
 #include "worker/lists/message_lists.h"
+#include "worker/peers/dialog_table.h"
 #include "worker/protocol/message_lists.h"
 #include "worker/request.h"
 #include "worker/text/formats.h"
@@ -11,9 +12,12 @@ namespace {
 
 void search_dialog(WorkerMsg& command) {
     ApiValue<FoundMessageIds> found = API_ERR_BAD_ARG;
-    if (const auto peer = request_peer(command.a))
+    std::optional<RawInputPeer> sender;
+    if (const DialogSearchSender* from = command.data.get<DialogSearchSender>())
+        sender = wk_peer_input_user(from->user_id);
+    if (const auto peer = request_peer(command.a); peer && (!sender || sender->valid()))
         found = api_messages_search(main_connection(), *peer, txt_to_utf8(command.text), command.b,
-                                    DialogSearchResult::most_ids);
+                                    DialogSearchResult::most_ids, sender);
     worker_post_event(WEVT_DIALOG_SEARCH,
                       {.a = command.a,
                        .b = command.b,

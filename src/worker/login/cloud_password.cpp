@@ -203,8 +203,7 @@ Outcome perform(PasswordOp operation, const Lines& lines, bool with_email) {
     case PasswordOp::resend_email:
         return changed(api_account_resend_password_email(connection));
     case PasswordOp::cancel_email:
-        api_account_cancel_password_email(connection); // The state shows what came of it.
-        return changed(API_OK);
+        return changed(api_account_cancel_password_email(connection));
     case PasswordOp::reset:
         return reset_password();
     case PasswordOp::decline_reset:

@@ -1,5 +1,6 @@
 #include "worker/outbox/outbox.h"
 
+#include "api/media_sending.h"
 #include "api/sending.h"
 #include "base/text_cut.h"
 #include "core/text_encoding.h"
@@ -13,6 +14,7 @@
 #include "tl/long_text.h"
 #include "tl/message.h"
 #include "worker/history/emitter.h"
+#include "worker/lists/message_lists.h"
 #include "worker/loop.h"
 #include "worker/protocol/sending.h"
 #include "worker/request.h"
@@ -49,6 +51,54 @@ struct OutboxState {
 
 thread_local OutboxState state;
 
+/// The outbox's own copies of files, beside its file and private to the account.
+constexpr std::string_view kept_files_folder = "outbox-files";
+
+std::string kept_folder_of(uint64_t random_id) {
+    return AddPart(kept_files_folder, format_text("%016lx", random_id));
+}
+
+/// A link to the file where the file system allows one, else a copy; empty when neither could be made, and the file
+/// is then sent from where it is.
+std::string keep_copy(std::string_view path, uint64_t random_id) {
+    const std::string folder = kept_folder_of(random_id);
+    if (!CreateDir(folder)) {
+        worker_report("warn: Ausgang: kein Ordner fuer Kopien");
+        return {};
+    }
+    std::string kept = AddPart(folder, FilePart(path));
+    if (link_file(path, kept) || copy_file(path, kept))
+        return kept;
+    worker_report("warn: Ausgang: keine Kopie von %s", path);
+    DeleteFile(folder);
+    return {};
+}
+
+void drop_kept_copies(const OutboxEntry& entry) {
+    for (const OutboxFile& file : entry.files) {
+        if (file.kept.empty())
+            continue;
+        DeleteFile(file.kept);
+        DeleteFile(PathPart(file.kept));
+    }
+}
+
+/// Copies that no entry names are left from a kill between the copy and the saving of the outbox.
+void drop_stray_copies() {
+    for (const FileInfo& folder : list_folder(kept_files_folder)) {
+        const std::string path = AddPart(kept_files_folder, folder.name);
+        const bool named = std::ranges::any_of(state.entries, [&](const OutboxEntry& entry) {
+            return std::ranges::any_of(entry.files,
+                                       [&](const OutboxFile& file) { return PathPart(file.kept) == path; });
+        });
+        if (named)
+            continue;
+        for (const FileInfo& file : list_folder(path))
+            DeleteFile(AddPart(path, file.name));
+        DeleteFile(path);
+    }
+}
+
 void save() {
     if (state.entries.empty())
         return guarded_file_delete(outbox_file);
@@ -75,7 +125,7 @@ void take_entities(const OutboxEntry& entry, TlMessage& message) {
 
 void show(const OutboxEntry& entry) {
     const DialogIndex dialog = dialog_of(entry);
-    if (dialog == no_dialog)
+    if (dialog == no_dialog || entry.to_welcome())
         return;
     TlMessage message;
     message.id = entry.id;
@@ -109,6 +159,7 @@ void load() {
         [](ByteView image) { return wk_outbox_decode(image).has_value(); });
     for (const OutboxEntry& entry : state.entries)
         state.lowest_id = std::min(state.lowest_id, entry.id);
+    drop_stray_copies();
     if (!state.entries.empty())
         worker_report("Ausgang: %lu Nachrichten warten", state.entries.size());
     for (const OutboxEntry& entry : state.entries)
@@ -126,11 +177,18 @@ public:
     explicit OwnOptions(const OutboxEntry& entry) : m_saved(send_options()) {
         send_options() = {};
         send_options().silent = entry.silent;
+        send_options().schedule_date = entry.schedule_date;
+        if (!entry.quote.empty())
+            api_set_reply_quote(entry.reply_id, entry.quote, entry.quote_offset);
         api_set_entities(entry.entities);
+        api_set_welcome_message_mode(entry.to_welcome());
     }
     OwnOptions(const OwnOptions&) = delete;
     OwnOptions& operator=(const OwnOptions&) = delete;
-    ~OwnOptions() { send_options() = m_saved; }
+    ~OwnOptions() {
+        send_options() = m_saved;
+        api_set_welcome_message_mode(false);
+    }
 
 private:
     SendOptions m_saved;
@@ -168,7 +226,31 @@ Outcome send_files(const OutboxEntry& entry, DialogIndex dialog, const RawInputP
     return outcome_of(wk_send_outbox_files(as_file, dialog, peer));
 }
 
-Outcome send_entry(const OutboxEntry& entry) {
+/// A quote chosen while the replied message could not be asked for is looked up now, once: what the message holds is
+/// kept with the entry; a quote that it does not hold is dropped, and the reply goes without it.
+std::optional<Outcome> look_up_quote(OutboxEntry& entry, DialogIndex dialog) {
+    if (entry.quote_request.empty())
+        return std::nullopt;
+    const QuoteLookup lookup = wk_send_quote_reply(dialog, entry.reply_id, entry.quote_request);
+    if (lookup == QuoteLookup::unreadable && !worker_connected())
+        return Outcome::no_answer;
+    if (lookup == QuoteLookup::unreadable)
+        worker_report("warn: Zitat: Nachricht nicht lesbar");
+    if (lookup == QuoteLookup::stored) {
+        entry.quote = send_options().quote_text.view();
+        entry.quote_offset = send_options().quote_offset;
+    }
+    entry.quote_request.clear();
+    if (OutboxEntry* kept = find(entry.id)) {
+        kept->quote = entry.quote;
+        kept->quote_offset = entry.quote_offset;
+        kept->quote_request.clear();
+        save();
+    }
+    return std::nullopt;
+}
+
+Outcome send_entry(OutboxEntry entry) {
     const OwnOptions options(entry);
     const DialogIndex dialog = dialog_of(entry);
     const DialogPeer resolved = wk_peer_input_peer(dialog);
@@ -176,6 +258,8 @@ Outcome send_entry(const OutboxEntry& entry) {
         worker_report("Ausgang: Chat nicht erreichbar rc=%d", resolved.rc);
         return Outcome::refused;
     }
+    if (const std::optional<Outcome> early = look_up_quote(entry, dialog))
+        return *early;
     if (!entry.files.empty())
         return send_files(entry, dialog, resolved.peer);
     const SentText sent =
@@ -209,8 +293,10 @@ void remove(int32_t id) {
         return true;
     });
     save();
-    for (const OutboxEntry& entry : finished)
+    for (const OutboxEntry& entry : finished) {
         wk_outbox_files_done(entry);
+        drop_kept_copies(entry);
+    }
 }
 
 /// The rest of a long text would make no sense alone, so it fails with the refused piece.
@@ -228,7 +314,7 @@ void refuse(const OutboxEntry& refused) {
         const OutboxEntry& entry = *find(id);
         show(entry);
         if (!entry.files.empty())
-            wk_post_transfer_outcome(dialog_of(entry), false);
+            wk_post_transfer_outcome(dialog_of(entry), false, entry.flags());
     }
 }
 
@@ -250,9 +336,12 @@ void flush() {
         if (outcome == Outcome::confirmed) {
             remove(entry.id);
             worker_registry().on_updates.run(); // The service's own message first, then the stand-in goes.
-            worker_post_event(WEVT_OUTBOX_SENT, {.a = dialog_of(entry), .b = entry.id});
+            if (entry.to_welcome())
+                wk_hist_quick_replies(dialog_of(entry));
+            else
+                worker_post_event(WEVT_OUTBOX_SENT, {.a = dialog_of(entry), .b = entry.id});
             if (!entry.files.empty())
-                wk_post_transfer_outcome(dialog_of(entry), true);
+                wk_post_transfer_outcome(dialog_of(entry), true, entry.flags());
         } else if (outcome == Outcome::refused) {
             refuse(entry);
             ++index;
@@ -279,12 +368,6 @@ void send_message(WorkerMsg& command) {
     const DialogEntry* row = worker_dialog(dialog);
     if (!row)
         return;
-    // A scheduled message or a quote is sent at once, as a choice of this moment.
-    if (send_options().schedule_date != 0 || send_options().quote_message_id != 0) {
-        if (wk_send_prepare(dialog))
-            tg_send_message(dialog, command_text(command), command.b);
-        return;
-    }
     if (!wk_send_prepare(dialog))
         return worker_report("Ausgang: Thema nicht angelegt");
     wk_outbox_add_text(dialog, command_text(command), command.b);
@@ -328,6 +411,22 @@ void forget_account() {
     state = {};
     wk_forget_outbox_uploads();
     guarded_file_delete(outbox_file);
+    drop_stray_copies();
+}
+
+/// What the user chose for this message beside its text: silence, a date, the quote of the message it answers.
+void take_chosen_options(OutboxEntry& entry, DialogIndex dialog) {
+    const SendOptions& options = send_options();
+    entry.silent = options.silent;
+    entry.schedule_date = options.schedule_date;
+    if (entry.reply_id == 0 || entry.to_welcome())
+        return;
+    if (options.quote_message_id == entry.reply_id && !options.quote_text.empty()) {
+        entry.quote = options.quote_text.view();
+        entry.quote_offset = options.quote_offset;
+    } else {
+        entry.quote_request = wk_send_quote_choice(dialog, entry.reply_id);
+    }
 }
 
 } // namespace
@@ -345,15 +444,16 @@ void wk_outbox_add_text(DialogIndex dialog, std::string_view markup, int32_t rep
         const std::optional<uint64_t> random_id = cv_random_id();
         if (!random_id)
             return worker_report("Ausgang: keine Zufallszahl");
-        add({.random_id = *random_id,
-             .peer = row->peer,
-             .thread_id = row->thread_id,
-             .reply_id = std::exchange(reply_id, 0),
-             .first_piece = first_piece,
-             .date = static_cast<UnixTime>(worker_now()),
-             .silent = send_options().silent,
-             .text = std::move(piece.text),
-             .entities = std::move(piece.entities)});
+        OutboxEntry entry{.random_id = *random_id,
+                          .peer = row->peer,
+                          .thread_id = row->thread_id,
+                          .reply_id = std::exchange(reply_id, 0),
+                          .first_piece = first_piece,
+                          .date = static_cast<UnixTime>(worker_now()),
+                          .text = std::move(piece.text),
+                          .entities = std::move(piece.entities)};
+        take_chosen_options(entry, dialog);
+        add(std::move(entry));
     }
     worker_reconnect_now();
     flush();
@@ -373,16 +473,17 @@ bool wk_outbox_add_files(DialogIndex dialog, std::span<const std::string> paths,
                       .thread_id = row->thread_id,
                       .reply_id = reply_id,
                       .date = static_cast<UnixTime>(worker_now()),
-                      .silent = send_options().silent,
                       .file_flags = file_flags};
+    take_chosen_options(entry, dialog);
     for (const std::string& path : paths) {
         const std::optional<File> file = Open(path, MODE_OLDFILE);
         const std::optional<uint64_t> random_id = cv_random_id();
         if (!file || file->size().value_or(0) == 0 || !random_id) {
             worker_report("Ausgang: %s nicht lesbar", path);
+            drop_kept_copies(entry);
             return false;
         }
-        entry.files.push_back({path, *random_id});
+        entry.files.push_back({path, *random_id, keep_copy(path, *random_id)});
     }
     entry.random_id = entry.files.front().random_id;
     OutgoingText parsed = wk_text_markup_to_entities(cut_text(caption, longest_caption));

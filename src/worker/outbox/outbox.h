@@ -8,6 +8,7 @@
 #include "tl/peer.h"
 #include "worker/protocol/chat_message.h"
 #include "worker/protocol/keys.h"
+#include "worker/protocol/sending.h"
 
 class WorkerRegistry;
 
@@ -15,8 +16,12 @@ inline constexpr std::string_view outbox_file = "outbox.bin";
 
 /// A file that waits to be sent, alone or as a photo of an album.
 struct OutboxFile {
-    std::string path;
+    std::string path; ///< As the user chose it.
     uint64_t random_id = 0;
+    std::string kept{}; ///< The outbox's own copy, which outlasts a move or a deletion of `path`; empty for none.
+
+    /// What is sent.
+    const std::string& source() const { return kept.empty() ? path : kept; }
 
     bool operator==(const OutboxFile&) const = default;
 };
@@ -35,6 +40,14 @@ struct OutboxEntry {
     std::vector<OutgoingEntity> entities;
     std::vector<OutboxFile> files; ///< None for a text; more than one for an album, whose caption is `text`.
     uint32_t file_flags = 0;       ///< `SendFileFlag` bits.
+    uint32_t schedule_date = 0;    ///< Zero sends it now.
+    int32_t quote_offset = 0;      ///< UTF-16 units into the replied message.
+    std::string quote{};           ///< The quoted part of the replied message, UTF-8; empty for none.
+    std::string quote_request{};   ///< A quote chosen while it could not be looked up: byte offset, blank, quote.
+
+    Flags<SendFileFlag> flags() const { return Flags<SendFileFlag>::from_bits(file_flags); }
+    /// Not a message of the chat, but one of its welcome template.
+    bool to_welcome() const { return flags().has(SendFileFlag::to_welcome); }
 
     bool is_album() const { return files.size() > 1; }
     bool operator==(const OutboxEntry&) const = default;

@@ -3,13 +3,16 @@
 
 // The file: "CVOB", the version, three spare bytes, and a sealed blob of the entries, each in little-endian order:
 // id, random id, peer kind and id, thread, reply, first piece, date, state, silent, the text and the entities; from
-// version 2 on, then the file flags and the files, each its path and random id.
+// version 2 on, then the file flags and the files, each its path and random id; from version 3 on, each file also
+// with the path of the outbox's own copy, and after the files the schedule date, the quote's offset, the quote and
+// the quote still to be looked up.
 
 namespace {
 
 constexpr std::string_view magic = "CVOB";
-constexpr uint8_t version = 2;
+constexpr uint8_t version = 3;
 constexpr uint8_t first_version = 1; ///< Without files.
+constexpr uint8_t files_version = 2; ///< Without copies, schedule dates or quotes.
 constexpr size_t head_size = 8;
 constexpr size_t most_entries = 10000;
 constexpr size_t longest_text = 16384;
@@ -17,6 +20,7 @@ constexpr size_t most_entities = 100;
 constexpr size_t longest_url = 4096;
 constexpr size_t most_files = 10;
 constexpr size_t longest_path = 4096;
+constexpr size_t longest_quote = 16400;
 
 void append_text(Bytes& to, std::string_view text) {
     append_le(to, static_cast<uint32_t>(text.size()));
@@ -59,10 +63,15 @@ void append_entry(Bytes& to, const OutboxEntry& entry) {
     for (const OutboxFile& file : entry.files) {
         append_text(to, file.path);
         append_le(to, file.random_id);
+        append_text(to, file.kept);
     }
+    append_le(to, entry.schedule_date);
+    append_le(to, entry.quote_offset);
+    append_text(to, entry.quote);
+    append_text(to, entry.quote_request);
 }
 
-bool read_files(ByteReader& reader, OutboxEntry& entry) {
+bool read_files(ByteReader& reader, OutboxEntry& entry, uint8_t image_version) {
     entry.file_flags = reader.le<uint32_t>();
     const auto count = reader.le<uint8_t>();
     if (count > most_files)
@@ -71,8 +80,26 @@ bool read_files(ByteReader& reader, OutboxEntry& entry) {
         auto path = read_text(reader, longest_path);
         if (!path)
             return false;
-        entry.files.push_back({std::move(*path), reader.le<uint64_t>()});
+        OutboxFile& file = entry.files.emplace_back(OutboxFile{std::move(*path), reader.le<uint64_t>()});
+        if (image_version > files_version) {
+            auto kept = read_text(reader, longest_path);
+            if (!kept)
+                return false;
+            file.kept = std::move(*kept);
+        }
     }
+    return true;
+}
+
+bool read_later_options(ByteReader& reader, OutboxEntry& entry) {
+    entry.schedule_date = reader.le<uint32_t>();
+    entry.quote_offset = reader.le<int32_t>();
+    auto quote = read_text(reader, longest_quote);
+    auto request = quote ? read_text(reader, longest_quote) : std::nullopt;
+    if (!request)
+        return false;
+    entry.quote = std::move(*quote);
+    entry.quote_request = std::move(*request);
     return true;
 }
 
@@ -111,7 +138,9 @@ std::optional<OutboxEntry> read_entry(ByteReader& reader, uint8_t image_version)
             return std::nullopt;
         entity.url = std::move(*url);
     }
-    if (image_version > first_version && !read_files(reader, entry))
+    if (image_version > first_version && !read_files(reader, entry, image_version))
+        return std::nullopt;
+    if (image_version > files_version && !read_later_options(reader, entry))
         return std::nullopt;
     return reader.ok() ? std::optional(std::move(entry)) : std::nullopt;
 }

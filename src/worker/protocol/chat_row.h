@@ -130,6 +130,10 @@ struct ChatListRow {
     int32_t ttl = 0;      ///< The auto-delete period in seconds.
     FixedText<128> draft; ///< Only its start; WEVT_DRAFT brings a long one whole.
     UnixTime draft_date = 0;
+    /// The newest message that waits in the outbox, newer than the last one; the GUI keeps it here.
+    SendState waiting_state = SendState::sent;
+    UnixTime waiting_date = 0;
+    FixedText<128> waiting_preview;
 
     // Users
     UserStatusKind status_kind = UserStatusKind::none;

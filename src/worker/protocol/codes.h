@@ -180,7 +180,7 @@ enum WorkerCode : int32_t {
     // Lists of messages
     WCMD_SEARCH_FILTER = 77,         ///< The pinned messages. b: offset id. -> WEVT_SEARCH_RESULTS.
     WEVT_SEARCH_RESULTS = 78,        ///< a: dialog, b: offset id, data: SearchResultList of pinned messages.
-    WCMD_SEARCH_DIALOG = 81,         ///< b: offset id, text: the query. -> WEVT_DIALOG_SEARCH.
+    WCMD_SEARCH_DIALOG = 81,         ///< b: offset id, text: the query, data: a sender. -> WEVT_DIALOG_SEARCH.
     WEVT_DIALOG_SEARCH = 82,         ///< a, b and text as sent, rc, data: DialogSearchResult.
     WCMD_UNREAD_MENTIONS = 106,      ///< Finds and reads the first unread mention. -> WEVT_UNREAD_MENTIONS.
     WEVT_UNREAD_MENTIONS = 107,      ///< a: dialog, b: the message to jump to or 0, rc: mentions left.

@@ -62,6 +62,11 @@ struct SearchResultList {
     int32_t last_id = 0; ///< The offset of the next page.
 };
 
+/// Narrows a search in one chat to the messages of one member.
+struct DialogSearchSender {
+    uint64_t user_id = 0;
+};
+
 /// A page of the hits of a search in one chat, newest first.
 struct DialogSearchResult {
     static constexpr size_t most_ids = 50;

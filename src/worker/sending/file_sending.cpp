@@ -75,8 +75,8 @@ public:
     const std::string& name() const { return m_name; }
 
     /// The result refers to this object.
-    std::optional<SentFile> upload(const UploadProgress& progress) const {
-        std::optional<SentFile> sent = sendFile(m_path, progress);
+    std::optional<SentFile> upload(const UploadProgress& progress, ApiStatus& failure) const {
+        std::optional<SentFile> sent = sendFile(m_path, progress, &failure);
         if (sent)
             sent->name = m_name;
         return sent;
@@ -87,86 +87,6 @@ private:
     std::string m_name; ///< UTF-8
     bool m_is_converted = false;
 };
-
-struct FileSend {
-    SendFileTarget target;
-    int32_t reply_id = 0;
-    std::string_view caption; ///< With markup.
-};
-
-/// Runs `send(caption)` with the send options that the caption needs.
-ApiStatus send_with_caption(const FileSend& order, const std::function<ApiStatus(std::string_view)>& send) {
-    const OutgoingText caption = wk_text_markup_to_entities(cut_text(order.caption, longest_caption));
-    const EntityScope entities(caption);
-    api_set_invert_media(order.target.flags.has(SendFileFlag::caption_above));
-    const ApiStatus status = send(caption.text);
-    api_set_invert_media(false);
-    return status;
-}
-
-bool wk_send_media_file(const FileSend& order, std::string_view path) {
-    const auto peer = request_peer(order.target.dialog);
-    if (!peer) {
-        worker_report("sendFile: kein Peer/keine Verbindung");
-        return false;
-    }
-    FileType type = type_of(path);
-    if (order.target.flags.has(SendFileFlag::as_file))
-        type.kind = UploadedMediaKind::document;
-
-    const UploadProgress progress{.transfer_id = order.target.dialog};
-    OutgoingFile file(path);
-    if (type.kind == UploadedMediaKind::photo && file.convert(order.target.flags, progress))
-        type.mime_type = jpeg_type;
-    const std::optional<SentFile> sent = file.upload(progress);
-    if (!sent)
-        return false;
-    if (type.kind == UploadedMediaKind::photo && sent->size > largest_photo)
-        type.kind = UploadedMediaKind::document;
-
-    const ApiStatus status = send_with_caption(order, [&](std::string_view caption) {
-        const auto send_as = [&](UploadedMediaKind kind) {
-            return api_messages_send_media_file(main_connection(), *peer, *sent, type.mime_type, kind, order.reply_id,
-                                                caption);
-        };
-        const ApiStatus first = send_as(type.kind);
-        const bool photo_refused = first.rc == API_ERR_RPC && type.kind == UploadedMediaKind::photo;
-        return photo_refused ? send_as(UploadedMediaKind::document) : first;
-    });
-    return !worker_report_failure("sendMedia", status);
-}
-
-std::optional<AlbumItem> upload_album_item(Flags<SendFileFlag> flags, const RawInputPeer& peer, std::string_view path,
-                                           const UploadProgress& progress) {
-    OutgoingFile file(path);
-    file.convert(flags, progress);
-    const std::optional<SentFile> sent = file.upload(progress);
-    if (!sent)
-        return std::nullopt;
-    const ApiValue<AlbumItem> item = api_messages_upload_media(main_connection(), peer, *sent);
-    return worker_report_failure("uploadMedia", item) ? std::nullopt : std::optional(item.value);
-}
-
-bool sendAlbum(const FileSend& order, std::span<const std::string> paths) {
-    const auto peer = request_peer(order.target.dialog);
-    if (!peer) {
-        worker_report("sendAlbum: kein Peer/keine Verbindung");
-        return false;
-    }
-    const auto count = static_cast<int32_t>(std::min(paths.size(), AlbumRequest::most_files));
-    std::vector<AlbumItem> items;
-    for (int32_t index = 0; index < count; ++index) {
-        const UploadProgress progress{order.target.dialog, percent * index / count, percent * (index + 1) / count};
-        const std::optional<AlbumItem> item = upload_album_item(order.target.flags, *peer, paths[index], progress);
-        if (!item)
-            return false;
-        items.push_back(*item);
-    }
-    const ApiStatus status = send_with_caption(order, [&](std::string_view caption) {
-        return api_messages_send_multi_media(main_connection(), *peer, items, order.reply_id, caption);
-    });
-    return !worker_report_failure("sendMultiMedia", status);
-}
 
 void post_outcome(DialogIndex dialog, bool sent, ProgressSource source) {
     worker_post_event(WEVT_PROGRESS, {.a = dialog, .b = sent ? transfer_done : transfer_failed, .rc = source});
@@ -183,10 +103,26 @@ struct KeptUpload {
 thread_local std::map<uint64_t, KeptUpload> kept_files;
 thread_local std::map<uint64_t, AlbumItem> kept_items;
 
-/// A file that is gone cannot be sent by trying again; a lost connection can.
-ApiStatus upload_failure(std::string_view path) {
-    return worker_connected() && !file_exists(path) ? ApiStatus{API_ERR_BAD_ARG, "FILE_GONE"}
-                                                    : ApiStatus{API_ERR_TRANSPORT};
+/// A file that is gone, or a part that the service refuses, cannot be sent by trying again; a lost connection can.
+ApiStatus upload_failure(ApiStatus failure) {
+    if (!worker_connected() || failure.rc == API_OK)
+        return API_ERR_TRANSPORT;
+    return failure;
+}
+
+std::optional<AlbumItem> upload_album_item(Flags<SendFileFlag> flags, const RawInputPeer& peer, std::string_view path,
+                                           const UploadProgress& progress, ApiStatus& failure) {
+    OutgoingFile file(path);
+    file.convert(flags, progress);
+    const std::optional<SentFile> sent = file.upload(progress, failure);
+    if (!sent)
+        return std::nullopt;
+    const ApiValue<AlbumItem> item = api_messages_upload_media(main_connection(), peer, *sent);
+    if (worker_report_failure("uploadMedia", item)) {
+        failure = item;
+        return std::nullopt;
+    }
+    return item.value;
 }
 
 /// Whether the service no longer has what was uploaded.
@@ -202,21 +138,23 @@ void forget_uploads_of(const OutboxEntry& entry) {
     }
 }
 
-ApiStatus send_outbox_file(const OutboxEntry& entry, DialogIndex dialog, const RawInputPeer& peer) {
+/// A waiting file, photo or GIF.
+ApiStatus wk_send_media_file(const OutboxEntry& entry, DialogIndex dialog, const RawInputPeer& peer) {
     const OutboxFile& item = entry.files.front();
-    const auto flags = Flags<SendFileFlag>::from_bits(entry.file_flags);
+    const Flags<SendFileFlag> flags = entry.flags();
     auto kept = kept_files.find(item.random_id);
     if (kept == kept_files.end()) {
-        FileType type = type_of(item.path);
+        FileType type = type_of(item.source());
         if (flags.has(SendFileFlag::as_file))
             type.kind = UploadedMediaKind::document;
         const UploadProgress progress{.transfer_id = dialog};
-        OutgoingFile file(item.path);
+        OutgoingFile file(item.source());
         if (type.kind == UploadedMediaKind::photo && file.convert(flags, progress))
             type.mime_type = jpeg_type;
-        const std::optional<SentFile> sent = file.upload(progress);
+        ApiStatus failure;
+        const std::optional<SentFile> sent = file.upload(progress, failure);
         if (!sent)
-            return upload_failure(item.path);
+            return upload_failure(failure);
         if (type.kind == UploadedMediaKind::photo && sent->size > largest_photo)
             type.kind = UploadedMediaKind::document;
         kept = kept_files.insert_or_assign(item.random_id, KeptUpload{*sent, file.name(), type.mime_type, type.kind})
@@ -232,8 +170,9 @@ ApiStatus send_outbox_file(const OutboxEntry& entry, DialogIndex dialog, const R
     return status;
 }
 
-ApiStatus send_outbox_album(const OutboxEntry& entry, DialogIndex dialog, const RawInputPeer& peer) {
-    const auto flags = Flags<SendFileFlag>::from_bits(entry.file_flags);
+/// A waiting album of up to ten pictures or files.
+ApiStatus sendAlbum(const OutboxEntry& entry, DialogIndex dialog, const RawInputPeer& peer) {
+    const Flags<SendFileFlag> flags = entry.flags();
     const auto count = static_cast<int32_t>(entry.files.size());
     std::vector<AlbumItem> items;
     std::vector<uint64_t> random_ids;
@@ -242,9 +181,10 @@ ApiStatus send_outbox_album(const OutboxEntry& entry, DialogIndex dialog, const 
         auto kept = kept_items.find(file.random_id);
         if (kept == kept_items.end()) {
             const UploadProgress progress{dialog, percent * index / count, percent * (index + 1) / count};
-            const std::optional<AlbumItem> item = upload_album_item(flags, peer, file.path, progress);
+            ApiStatus failure;
+            const std::optional<AlbumItem> item = upload_album_item(flags, peer, file.source(), progress, failure);
             if (!item)
-                return upload_failure(file.path);
+                return upload_failure(failure);
             kept = kept_items.insert_or_assign(file.random_id, *item).first;
         }
         items.push_back(kept->second);
@@ -261,51 +201,28 @@ void send_file(WorkerMsg& command) {
     const SendFileTarget target = SendFileTarget::unpack(command.a);
     const bool to_welcome = target.flags.has(SendFileFlag::to_welcome);
     const std::string* caption = command.data.get<std::string>();
-    const std::string_view path = command.text;
-    const FileSend order{target, to_welcome ? 0 : command.b, caption ? std::string_view(*caption) : ""};
+    const std::string path(command.text);
 
-    // A script waits for its own outcome, and a welcome message or a message for later is a choice of this moment;
-    // the rest waits in the outbox until it is sent.
-    const bool for_outbox = !to_welcome && !target.flags.has(SendFileFlag::from_script)
-                            && send_options().schedule_date == 0 && send_options().quote_message_id == 0;
-    if (for_outbox) {
-        const std::string kept_path(path);
-        if (!wk_send_prepare(target.dialog)
-            || !wk_outbox_add_files(target.dialog, std::span(&kept_path, 1), order.caption, order.reply_id,
-                                    target.flags.bits())) {
-            if (target.flags.has(SendFileFlag::delete_after) || path.starts_with(clipboard_file_start))
-                DeleteFile(path);
-            post_outcome(target.dialog, false, ProgressSource::upload);
-        }
-        return;
+    // Whatever the file is for, it waits in the outbox until the service has it. A welcome file joins the template
+    // of the chat itself and so needs no topic.
+    if ((!to_welcome && !wk_send_prepare(target.dialog))
+        || !wk_outbox_add_files(target.dialog, std::span(&path, 1), caption ? std::string_view(*caption) : "",
+                                to_welcome ? 0 : command.b, target.flags.bits())) {
+        if (target.flags.has(SendFileFlag::delete_after) || path.starts_with(clipboard_file_start))
+            DeleteFile(path);
+        wk_post_transfer_outcome(target.dialog, false, target.flags);
     }
-    api_set_welcome_message_mode(to_welcome);
-    const bool sent = (to_welcome || wk_send_prepare(target.dialog)) && wk_send_media_file(order, path);
-    api_set_welcome_message_mode(false);
-
-    if (target.flags.has(SendFileFlag::delete_after) || path.starts_with(clipboard_file_start))
-        DeleteFile(path);
-    const bool for_script = target.flags.has(SendFileFlag::from_script) && !to_welcome;
-    post_outcome(target.dialog, sent, for_script ? ProgressSource::script : ProgressSource::upload);
-    if (to_welcome)
-        wk_hist_quick_replies(target.dialog);
 }
 
 void send_album(WorkerMsg& command) {
     const auto* album = command.data.get<AlbumRequest>();
     if (!album || album->paths.empty())
         return;
-    const FileSend order{SendFileTarget::unpack(command.a), command.b, album->caption};
-    if (send_options().schedule_date == 0 && send_options().quote_message_id == 0) {
-        const std::span paths(album->paths.data(), std::min(album->paths.size(), AlbumRequest::most_files));
-        if (!wk_send_prepare(order.target.dialog)
-            || !wk_outbox_add_files(order.target.dialog, paths, order.caption, order.reply_id,
-                                    order.target.flags.bits()))
-            post_outcome(order.target.dialog, false, ProgressSource::upload);
-        return;
-    }
-    const bool sent = wk_send_prepare(order.target.dialog) && sendAlbum(order, album->paths);
-    post_outcome(order.target.dialog, sent, ProgressSource::upload);
+    const SendFileTarget target = SendFileTarget::unpack(command.a);
+    const std::span paths(album->paths.data(), std::min(album->paths.size(), AlbumRequest::most_files));
+    if (!wk_send_prepare(target.dialog)
+        || !wk_outbox_add_files(target.dialog, paths, album->caption, command.b, target.flags.bits()))
+        post_outcome(target.dialog, false, ProgressSource::upload);
 }
 
 } // namespace
@@ -314,7 +231,7 @@ ApiStatus wk_send_outbox_files(const OutboxEntry& entry, DialogIndex dialog, con
     if (entry.files.empty())
         return API_ERR_BAD_ARG;
     const auto send = [&] {
-        return entry.is_album() ? send_outbox_album(entry, dialog, peer) : send_outbox_file(entry, dialog, peer);
+        return entry.is_album() ? sendAlbum(entry, dialog, peer) : wk_send_media_file(entry, dialog, peer);
     };
     ApiStatus status = send();
     if (upload_is_stale(status)) {
@@ -346,8 +263,9 @@ void wk_outbox_files_done(const OutboxEntry& entry) {
     }
 }
 
-void wk_post_transfer_outcome(DialogIndex dialog, bool sent) {
-    post_outcome(dialog, sent, ProgressSource::upload);
+void wk_post_transfer_outcome(DialogIndex dialog, bool sent, Flags<SendFileFlag> flags) {
+    const bool for_script = flags.has(SendFileFlag::from_script) && !flags.has(SendFileFlag::to_welcome);
+    post_outcome(dialog, sent, for_script ? ProgressSource::script : ProgressSource::upload);
 }
 
 void register_file_sending(WorkerRegistry& registry) {

@@ -5,6 +5,7 @@
 #include "core/service_results.h"
 #include "mtproto/result.h"
 #include "worker/protocol/keys.h"
+#include "worker/protocol/sending.h"
 
 #include <span>
 #include <string_view>
@@ -18,6 +19,20 @@ inline constexpr ApiResult send_not_attempted{1};
 
 /// Sends a text with markup, as several messages when it is too long for one. Gives 0 or the first failure's code.
 int32_t tg_send_message(DialogIndex dialog, std::string_view markup, int32_t reply_id);
+
+enum class QuoteLookup {
+    stored,     ///< The next reply to the message carries the quote.
+    none,       ///< No quote, or none that the message holds: the reply goes without one.
+    unreadable, ///< The message could not be asked for; later it may be.
+};
+
+/// Looks up a quote for a reply (`request`: the byte offset in the message's program text, a blank, the quote in
+/// program text) and sets it for the next send that replies to the message. Clears any quote set before.
+QuoteLookup wk_send_quote_reply(DialogIndex dialog, int32_t message_id, std::string_view request);
+
+/// The quote that the user chose for a reply to `reply_id` in the dialog, as `wk_send_quote_reply` takes it; empty
+/// for none.
+std::string wk_send_quote_choice(DialogIndex dialog, int32_t reply_id);
 
 /// Gives 0, the service's result, or -1 when nothing could be asked.
 int32_t wk_send_forward(DialogIndex source, std::span<const int32_t> ids, DialogIndex target);
@@ -35,8 +50,8 @@ void wk_forget_outbox_uploads();
 void wk_move_outbox_upload(uint64_t from, uint64_t to);
 /// Deletes the files that were given to be deleted once sent, and forgets their uploads.
 void wk_outbox_files_done(const OutboxEntry& entry);
-/// Tells the GUI that a file's or an album's transfer is over.
-void wk_post_transfer_outcome(DialogIndex dialog, bool sent);
+/// Tells the GUI, or the script that sent it, that a file's or an album's transfer is over.
+void wk_post_transfer_outcome(DialogIndex dialog, bool sent, Flags<SendFileFlag> flags);
 
 void register_text_sending(WorkerRegistry& registry);
 void register_file_sending(WorkerRegistry& registry);

@@ -55,32 +55,24 @@ std::optional<std::string> fetch_text(DialogIndex dialog, int32_t message_id) {
     return std::string(tl_message_text(answer.value.front()));
 }
 
-/// The service wants the quote in the original's own bytes, which program text has not kept.
-void wk_send_quote_reply(DialogIndex dialog, int32_t message_id, size_t offset, std::string_view quote) {
-    api_set_reply_quote(0, {}, 0);
-    if (message_id == 0 || quote.empty())
-        return;
-    const std::optional<std::string> original = fetch_text(dialog, message_id);
-    if (!original)
-        return worker_report("warn: Zitat: Nachricht nicht lesbar");
+/// A quote chosen for the next reply, kept as the GUI gave it until the reply takes it.
+struct QuoteChoice {
+    DialogIndex dialog = no_dialog;
+    int32_t message_id = 0;
+    std::string request; ///< Byte offset, blank, quote.
+};
 
-    const MappedText shown = txt_from_utf8_map(*original, TextFlag::multi_line);
-    const size_t start = shown.text.find(quote, offset) == offset ? offset : shown.text.find(quote);
-    if (start == std::string::npos)
-        return worker_report("warn: Zitat nicht im Original");
-
-    const auto unit_at = [&](size_t byte) {
-        return static_cast<int32_t>(std::ranges::lower_bound(shown.unit_offsets, byte) - shown.unit_offsets.begin());
-    };
-    const size_t from = worker_utf16_to_byte_offset(*original, unit_at(start));
-    const size_t to = worker_utf16_to_byte_offset(*original, unit_at(start + quote.size()));
-    if (to - from <= decltype(SendOptions::quote_text)::capacity)
-        api_set_reply_quote(message_id, original->substr(from, to - from), unit_at(start));
-}
+thread_local QuoteChoice quote_choice;
 
 void quote_reply(WorkerMsg& command) {
-    const auto [offset, quote] = split_once(command.long_text(), ' ');
-    wk_send_quote_reply(command.a, command.b, parse_integer<size_t>(offset).value_or(0), quote);
+    quote_choice = {command.a, command.b, std::string(command.long_text())};
+    // Looked up at once when it can be; otherwise the reply takes the choice along into the outbox, and it is looked
+    // up when the reply goes.
+    const QuoteLookup lookup = wk_send_quote_reply(command.a, command.b, quote_choice.request);
+    if (lookup != QuoteLookup::unreadable)
+        quote_choice = {};
+    else if (worker_connected())
+        worker_report("warn: Zitat: Nachricht nicht lesbar");
 }
 
 void set_send_options(WorkerMsg& command) {
@@ -88,6 +80,42 @@ void set_send_options(WorkerMsg& command) {
 }
 
 } // namespace
+
+/// The service wants the quote in the original's own bytes, which program text has not kept.
+QuoteLookup wk_send_quote_reply(DialogIndex dialog, int32_t message_id, std::string_view request) {
+    api_set_reply_quote(0, {}, 0);
+    const auto [offset_digits, quote] = split_once(request, ' ');
+    const size_t offset = parse_integer<size_t>(offset_digits).value_or(0);
+    if (message_id == 0 || quote.empty())
+        return QuoteLookup::none;
+    if (!worker_connected())
+        return QuoteLookup::unreadable;
+    const std::optional<std::string> original = fetch_text(dialog, message_id);
+    if (!original)
+        return QuoteLookup::unreadable;
+
+    const MappedText shown = txt_from_utf8_map(*original, TextFlag::multi_line);
+    const size_t start = shown.text.find(quote, offset) == offset ? offset : shown.text.find(quote);
+    if (start == std::string::npos) {
+        worker_report("warn: Zitat nicht im Original");
+        return QuoteLookup::none;
+    }
+
+    const auto unit_at = [&](size_t byte) {
+        return static_cast<int32_t>(std::ranges::lower_bound(shown.unit_offsets, byte) - shown.unit_offsets.begin());
+    };
+    const size_t from = worker_utf16_to_byte_offset(*original, unit_at(start));
+    const size_t to = worker_utf16_to_byte_offset(*original, unit_at(start + quote.size()));
+    if (to <= from || to - from > decltype(SendOptions::quote_text)::capacity)
+        return QuoteLookup::none;
+    api_set_reply_quote(message_id, original->substr(from, to - from), unit_at(start));
+    return QuoteLookup::stored;
+}
+
+std::string wk_send_quote_choice(DialogIndex dialog, int32_t reply_id) {
+    const bool chosen = reply_id != 0 && quote_choice.dialog == dialog && quote_choice.message_id == reply_id;
+    return chosen ? quote_choice.request : std::string();
+}
 
 int32_t tg_send_message(DialogIndex dialog, std::string_view markup, int32_t reply_id) {
     if (!worker_connected()) {
@@ -129,5 +157,8 @@ void register_text_sending(WorkerRegistry& registry) {
     registry.on_command(WCMD_QUOTE_REPLY, quote_reply);
     registry.on_command(WCMD_SET_SEND_OPTIONS, set_send_options);
     // A quote or a schedule date must not outlive the session that chose it.
-    registry.on_teardown.add([] { send_options() = {}; });
+    registry.on_teardown.add([] {
+        send_options() = {};
+        quote_choice = {};
+    });
 }

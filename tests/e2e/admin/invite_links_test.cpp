@@ -68,9 +68,10 @@ TEST_F(InviteLinksTest, CreatesEditsRevokesAndDeletesALimitedLink) {
     screenshot("new_link");
     click("Create");
     await_request("messages.exportChatInvite");
-    await_text("Hikers only");
-    EXPECT_FALSE(has_window("New Link")) << "the answer closes the editor";
-    EXPECT_TRUE(shows("10 can join"));
+    // The answer closes the editor, whose field also shows the title.
+    await([&] { return !has_window("New Link"); });
+    await_text("10 can join");
+    EXPECT_TRUE(shows("Hikers only"));
     ASSERT_EQ(links_at_service().size(), 1u);
     const std::string link = links_at_service().front().value("link", "");
     EXPECT_EQ(links_at_service().front().value("usage_limit", 0), 10);

@@ -125,9 +125,9 @@ TEST_F(MembersTest, SearchesTheMembers) {
     open_list(MemberListMode::recent);
     await_text("Priya Raman");
     type("ken");
-    await_request("channels.getParticipants", 2);
+    // Each letter asks again: the last question is for all three.
+    await([&] { return server.last_request("channels.getParticipants")["filter"].value("q", "") == "ken"; });
     await([&] { return !shows("Priya Raman"); });
-    EXPECT_EQ(server.last_request("channels.getParticipants")["filter"].value("q", ""), "ken");
     press_key(RAWKEY_BACKSPACE);
     press_key(RAWKEY_BACKSPACE);
     press_key(RAWKEY_BACKSPACE);

@@ -114,6 +114,31 @@ TEST_F(ComposeTest, AReplyEndsWithItsSendOrWithEsc) {
     EXPECT_FALSE(send("Bye\n").contains("reply_to"));
 }
 
+/// A reply begun in one chat waits there, quote and all, while the user writes elsewhere.
+TEST_F(ComposeTest, APendingReplyIsKeptForItsChat) {
+    open_sam();
+    const int32_t answered = last_message().id;
+    const std::string quoted = last_message().text.substr(0, 4);
+    gui_reply_start(gui_current_chat(), last_message(), {0, 4});
+    settle();
+    EXPECT_TRUE(shows("Reply to quote from Sam"));
+
+    open_chat("Maya Lindqvist", "cinnamon buns");
+    EXPECT_FALSE(shows("Reply to quote from Sam"));
+    EXPECT_FALSE(send("Plain here\n").contains("reply_to"));
+
+    open_sam();
+    EXPECT_TRUE(shows("Reply to quote from Sam"));
+    const Json reply = send("Yes, that\n")["reply_to"];
+    EXPECT_EQ(reply["reply_to_msg_id"], answered);
+    EXPECT_EQ(reply.value("quote_text", ""), quoted);
+    EXPECT_FALSE(shows("Reply to quote from Sam"));
+
+    open_chat("Maya Lindqvist", "cinnamon buns");
+    open_sam();
+    EXPECT_FALSE(send("Done\n").contains("reply_to"));
+}
+
 TEST_F(ComposeTest, SilenceHoldsForOneMessage) {
     open_sam();
     type("Quiet");

@@ -1,3 +1,4 @@
+#include "base/format.h"
 #include "core/time.h"
 #include "e2e/chats/chats_test.h"
 #include "gui/features/poll/parts.h"
@@ -98,6 +99,61 @@ TEST_F(PollTest, AChannelQuizWithADeadlineAndCountriesReachesTheServiceIntact) {
     EXPECT_FALSE(sent.value("open_answers", false));
     EXPECT_EQ(sent["countries_iso2"], Json::array({"SE", "AT"}));
     EXPECT_EQ(sent["close_date"], deadline);
+    EXPECT_FALSE(has_window("New poll"));
+}
+
+/// Create refuses what the poll lacks and says why; the dark theme shows each window on the way.
+TEST_F(PollTest, CreateSaysWhatIsMissingAndTheSendMenuSchedules) {
+    choose_menu("Dark Theme");
+    open_chat("Ridge Quiz", "Channel created");
+    open_poll_window();
+    PollState& poll = poll_state();
+    std::vector<std::string> refusals;
+    const auto create = [&](std::string expected) {
+        meanwhile([this, expected, &refusals] {
+            refusals.push_back(shows(expected) ? expected : "not shown: " + expected);
+            press_key(RAWKEY_RETURN);
+        });
+        click("Create");
+    };
+    create("Please enter a question.");
+    type("Best ridge walk?\n\nAonach Eagach");
+    create("Please enter at least two options.");
+    click(poll.field[first_option_field + 1]);
+    type("Liathach");
+    click("Set Correct Answer");
+    create("Please choose the correct answer.");
+    click(poll.tick[0]);
+    click("Limit by Country");
+    await([&] { return has_window("Allowed Countries"); });
+    click("Cancel");
+    create("Please choose at least one country.");
+    EXPECT_TRUE(has_window("Allowed Countries"));
+    EXPECT_THAT(refusals,
+                testing::ElementsAre("Please enter a question.", "Please enter at least two options.",
+                                     "Please choose the correct answer.", "Please choose at least one country."));
+    await([&] { return shows("Germany"); });
+    screenshot("poll_countries_dark");
+    click("Germany");
+    click("Save");
+    screenshot("poll_quiz_dark");
+    EXPECT_TRUE(server.requests("messages.sendMedia").empty());
+
+    meanwhile([&] { click("Schedule message"); });
+    right_click(locate("Create").box.center());
+    await([&] { return has_window("Schedule message"); });
+    const CivilDate day = time_civil_from_days(time_local_day(int64_t{time_now()} + 2 * seconds_per_day));
+    for (int count = 0; count < 12; ++count)
+        press_key(RAWKEY_BACKSPACE);
+    type(format_text("%ld.%ld.%ld\n", day.day, day.month, day.year));
+    for (int count = 0; count < 6; ++count)
+        press_key(RAWKEY_BACKSPACE);
+    type("7:30\n");
+    await_request("messages.sendMedia");
+    const Json request = server.last_request("messages.sendMedia");
+    EXPECT_EQ(request["schedule_date"],
+              time_from_local(int64_t{time_days_from_civil(day)} * seconds_per_day + 7 * seconds_per_hour + 1800));
+    EXPECT_EQ(request["media"]["poll"]["countries_iso2"], Json::array({"DE"}));
     EXPECT_FALSE(has_window("New poll"));
 }
 

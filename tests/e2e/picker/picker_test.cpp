@@ -1,5 +1,7 @@
 #include "e2e/chats/chats_test.h"
+#include "gui/chat/tabs/folder_tabs.h"
 #include "gui/draw/glyph_button.h"
+#include "gui/features/session/session.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/windows/picker/picker_data.h"
 #include "localdc/accounts.h"
@@ -222,6 +224,36 @@ TEST_F(PickerTest, AGifSearchPagesOnScrollingAndAFoundGifIsSent) {
     await_request("messages.sendMedia");
     await([&] { return sams_view(1).back()["media"]["_"] == "messageMediaDocument"; });
     EXPECT_EQ(sams_view(1).back()["media"]["document"]["id"], kites[0]);
+}
+
+/// The picker's own loop runs the idle check, and the lock closes the picker.
+TEST_F(PickerTest, TheIdleLockFiresWithThePickerOpenAndClosesIt) {
+    meanwhile([&] { click("Local passcode"); });
+    click(point_in(main_window().folder_bar_side, 30, 20));
+    for (int times = 0; times < 2; ++times) {
+        type("1357");
+        press_key(RAWKEY_RETURN);
+    }
+    await_worker();
+    press_key(RAWKEY_ESC);
+    ASSERT_THAT(window_titles(), testing::ElementsAre("Corvalen"));
+    open_sam();
+
+    bool was_open = false;
+    then([&] {
+        was_open = picker_is_open();
+        clock().advance(3'700s); // past the hour that the program may stay untouched
+    });
+    open_picker(); // returns once the picker has closed
+    EXPECT_TRUE(was_open);
+    EXPECT_TRUE(gui_is_locked());
+    EXPECT_FALSE(picker_is_open());
+    EXPECT_FALSE(shows("Maya Lindqvist"));
+    screenshot("locked_from_picker");
+    type("1357");
+    press_key(RAWKEY_RETURN);
+    await_worker();
+    await_text("Maya Lindqvist");
 }
 
 } // namespace

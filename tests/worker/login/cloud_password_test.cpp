@@ -82,6 +82,20 @@ TEST_F(CloudPassword, EmailsAreChangedThroughCodes) {
                 testing::EndsWith("\tm*@example.org"));
 }
 
+TEST_F(CloudPassword, AnAbortOrCancelThatFailsIsReportedAsAFailure) {
+    log_in(password_account.id);
+    const std::pair<PasswordOp, std::string_view> calls[] = {
+        {PasswordOp::cancel_email, "account.cancelPasswordEmail"},
+        {PasswordOp::decline_reset, "account.declinePasswordReset"},
+    };
+    for (const auto& [operation, method] : calls) {
+        server.fail_next(method, {400, "EMAIL_HASH_EXPIRED"});
+        const Event failed = run(operation);
+        EXPECT_EQ(std::tuple(failed.rc, failed.text), std::tuple(API_ERR_RPC, "EMAIL_HASH_EXPIRED")) << method;
+        EXPECT_THAT(take_all(WEVT_PASSWORD_STATE), IsEmpty());
+    }
+}
+
 TEST_F(CloudPassword, FailsWithoutAConnectionOrAnOperation) {
     start_worker();
     EXPECT_EQ(run(PasswordOp::refresh).rc, API_ERR_TRANSPORT);

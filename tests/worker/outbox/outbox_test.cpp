@@ -2,9 +2,12 @@
 #include "crypto/master_key.h"
 #include "localdc/seed/assets.h"
 #include "platform/system/files.h"
+#include "platform/system/paths.h"
 #include "worker/outbox/outbox.h"
 #include "worker/protocol/sending.h"
 #include "worker/session/session.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -76,6 +79,12 @@ protected:
         EXPECT_EQ(shown.text, caption);
         EXPECT_LT(shown.id, 0);
         return shown.id;
+    }
+
+    void go_offline() {
+        server.faults()->refuse_connections = true;
+        server.drop_connections();
+        EXPECT_EQ(await(WEVT_CONNECTION).a, 0);
     }
 
     Event await_transfer() {
@@ -289,18 +298,102 @@ TEST_F(Outbox, AFileWhoseAnswerNeverCameIsSentOnceAfterARestart) {
     EXPECT_FALSE(file_exists("T:Corvalen-Ablage-7.jpg"));
 }
 
-TEST_F(Outbox, AFileThatIsGoneIsMarkedFailed) {
-    server.faults()->refuse_connections = true;
-    server.drop_connections();
-    EXPECT_EQ(await(WEVT_CONNECTION).a, 0);
-    const int32_t id = send_pictures_now({write_picture("RAM:Soon gone.jpg")}, "Gone");
-    ASSERT_TRUE(DeleteFile("RAM:Soon gone.jpg"));
+/// The outbox sends its own copy, so a file that the user deletes or moves before the service is back still goes; the
+/// copy lives in a private folder until the service has the file.
+TEST_F(Outbox, AFileDeletedBeforeItGoesIsSentFromTheOutboxsCopy) {
+    go_offline();
+    const std::string photo = write_picture("RAM:Soon gone.jpg");
+    const SendFileTarget target{chat, {SendFileFlag::from_script}};
+    send_data(WCMD_SEND_FILE, target.pack(), 0, attach(std::string("Gone")), photo);
+    const int32_t id = await_shown().id;
+    ASSERT_TRUE(DeleteFile(photo));
+    const std::vector<FileInfo> copies = list_folder("outbox-files");
+    ASSERT_EQ(copies.size(), 1U);
+    struct stat folder {};
+    ASSERT_EQ(stat(host_path("outbox-files/" + copies[0].name).c_str(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700U);
+
     server.faults()->refuse_connections = false;
     tick();
+    await_sent(id);
+    EXPECT_EQ(await_transfer().rc, to_underlying(ProgressSource::script));
+    EXPECT_THAT(media_at_the_service(), ElementsAre(std::pair(std::string("Gone"), int64_t{0})));
+    EXPECT_EQ(server.last_request("messages.sendMedia")["media"]["file"].value("name", ""), "Soon gone.jpg");
+    EXPECT_THAT(list_folder("outbox-files"), testing::IsEmpty());
+}
+
+/// A date to send it at and the quote of the message that it answers are chosen with the message, and go with it
+/// once the service is back, even when the quote could not be looked up while the service was away.
+TEST_F(Outbox, AScheduledMessageAndQuotedRepliesWrittenOfflineGoOnceWithWhatWasChosen) {
+    go_offline();
+    const auto later = static_cast<int32_t>(current_unix_seconds() + 3600);
+    send(WCMD_SET_SEND_OPTIONS, 0, later);
+    const int32_t scheduled = send_text_now("For later");
+    send(WCMD_SET_SEND_OPTIONS);
+    send(WCMD_QUOTE_REPLY, chat, 1, "0 Hell");
+    send(WCMD_SEND_MESSAGE, chat, 1, "Quoted offline");
+    const int32_t quoted = await_shown().id;
+    send(WCMD_QUOTE_REPLY, chat, 1, "1 ello");
+    send_data(WCMD_SEND_FILE, chat, 1, attach(std::string("Quoted picture")), write_picture("RAM:Quoted.jpg"));
+    const int32_t picture = await_shown().id;
+    send(WCMD_QUOTE_REPLY, chat);
+    settle();
+    EXPECT_TRUE(server.requests("messages.sendMessage").empty());
+
+    server.faults()->refuse_connections = false;
+    tick();
+    for (const int32_t id : {scheduled, quoted, picture})
+        await_sent(id);
+    const auto texts = server.requests("messages.sendMessage");
+    ASSERT_EQ(texts.size(), 2U);
+    EXPECT_EQ(texts[0].body.value("schedule_date", 0), later);
+    EXPECT_FALSE(texts[0].body.contains("reply_to"));
+    EXPECT_FALSE(texts[1].body.contains("schedule_date"));
+    EXPECT_EQ(texts[1].body["reply_to"].value("quote_text", ""), "Hell");
+    EXPECT_EQ(texts[1].body["reply_to"].value("quote_offset", -1), 0);
+    const auto files = server.requests("messages.sendMedia");
+    ASSERT_EQ(files.size(), 1U);
+    EXPECT_EQ(files[0].body["reply_to"].value("quote_text", ""), "ello");
+    EXPECT_EQ(files[0].body["reply_to"].value("quote_offset", -1), 1);
+    EXPECT_THAT(at_the_service(), ElementsAre("Quoted offline", "Quoted picture"));
+    EXPECT_FALSE(file_exists(outbox_file));
+}
+
+/// A file for a group's welcome template is no message of the chat: it waits unseen there, and joins the template.
+TEST_F(Outbox, AWelcomeFileWrittenOfflineJoinsTheTemplateOnceTheServiceIsBack) {
+    server.answer("ephemeral.sendMessage", localdc::make("updates"));
+    server.answer("ephemeral.getWelcomeMessages",
+                  localdc::make("ephemeral.welcomeMessages", {{"messages", Json::array()}}));
+    go_offline();
+    const SendFileTarget target{chat, {SendFileFlag::to_welcome}};
+    send_data(WCMD_SEND_FILE, target.pack(), 7, attach(std::string("Welcome aboard")), write_picture("RAM:Hi.jpg"));
+    settle();
+    EXPECT_TRUE(take_all(WEVT_OUTBOX_MESSAGE).empty());
+    EXPECT_TRUE(file_exists(outbox_file));
+
+    server.faults()->refuse_connections = false;
+    tick();
+    EXPECT_EQ(await_transfer().b, transfer_done);
+    await(WEVT_QUICK_REPLIES);
+    const auto added = server.requests("ephemeral.sendMessage");
+    ASSERT_EQ(added.size(), 1U);
+    EXPECT_EQ(added[0].body.value("message", ""), "Welcome aboard");
+    EXPECT_TRUE(added[0].body.contains("media"));
+    EXPECT_TRUE(server.requests("messages.sendMedia").empty());
+    EXPECT_FALSE(file_exists(outbox_file));
+}
+
+/// Refused parts make the upload fail for good, as a refused text does, instead of trying again without end.
+TEST_F(Outbox, AServiceThatKeepsRefusingUploadPartsMarksTheFileFailed) {
+    server.fail_next("upload.saveFilePart", {400, "FILE_PART_SIZE_INVALID"}, 100);
+    const int32_t id = send_pictures_now({write_picture("RAM:Refused.jpg")}, "Refused");
     const CVChatMsg failed = await_shown();
     EXPECT_EQ(std::pair(failed.id, failed.send_state), std::pair(id, SendState::failed));
     EXPECT_EQ(await_transfer().b, transfer_failed);
-    EXPECT_THAT(media_at_the_service(), testing::IsEmpty());
+    settle();
+    EXPECT_LE(server.requests("upload.saveFilePart").size(), 4U);
+    EXPECT_TRUE(server.requests("messages.sendMedia").empty());
+    EXPECT_TRUE(file_exists(outbox_file)); // kept for Retry and Delete
 }
 
 TEST_F(Outbox, TheFileHoldsAnAlbum) {
@@ -308,9 +401,14 @@ TEST_F(Outbox, TheFileHoldsAnAlbum) {
     const OutboxEntry entry{.id = -1,
                             .random_id = 11,
                             .peer = {PeerKind::user, 5},
+                            .reply_id = 4,
                             .text = "Caption",
-                            .files = {{"RAM:a.jpg", 11}, {"RAM:b.jpg", 12}},
-                            .file_flags = SendFileTarget{0, SendFileFlag::large_pictures}.pack()};
+                            .files = {{"RAM:a.jpg", 11, "outbox-files/b/a.jpg"}, {"RAM:b.jpg", 12}},
+                            .file_flags = SendFileTarget{0, SendFileFlag::large_pictures}.pack(),
+                            .schedule_date = 1800000000,
+                            .quote_offset = 3,
+                            .quote = "Grüße",
+                            .quote_request = "7 Grüße"};
     const std::optional<Bytes> image = wk_outbox_encode(std::array{entry});
     ASSERT_TRUE(image);
     const auto decoded = wk_outbox_decode(*image);

@@ -1,5 +1,6 @@
 #include "gui/features/chat_search/chat_search.h"
 #include "gui/features/chat_search/search_scope.h"
+#include "gui/features/chat_search/sender_filter/member_picker.h"
 
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
@@ -7,10 +8,12 @@
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/window_kit.h"
+#include "texts/chat_search.h"
 #include "texts/chats.h"
 #include "worker/protocol/message_lists.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace {
 
@@ -19,6 +22,7 @@ constexpr size_t most_hits = 500;
 struct ChatSearchState {
     DialogIndex chat = no_dialog; ///< `no_dialog` before the first query.
     std::string query;
+    PeerKey sender = 0;        ///< Of the filter that the hits were asked with.
     std::vector<int32_t> hits; ///< Newest first.
     int32_t total = 0;
     size_t position = 0;
@@ -28,18 +32,36 @@ struct ChatSearchState {
 struct {
     bool bar_shown = false;
     ChatSearchState search;
+    std::optional<ChatListRow> sender; ///< Only this member's messages are found.
 } state;
 
 TextEdit& field() {
     return *main_window().msg_search_field;
 }
 
-std::string status_text(const ChatSearchState& search) {
+std::string hits_text(const ChatSearchState& search) {
     if (!search.hits.empty())
         return cat_format(Text::search_position, static_cast<int32_t>(search.position) + 1, search.total);
     if (search.busy)
         return "...";
     return std::string(search.chat != no_dialog ? cat_text(Text::search_no_results) : "");
+}
+
+std::string status_text(const ChatSearchState& search) {
+    std::string text = hits_text(search);
+    if (state.sender)
+        text = cat_format(Text::search_scope_from, state.sender->title.view()) + (text.empty() ? "" : "  " + text);
+    return text;
+}
+
+PeerKey sender_key() {
+    return state.sender ? state.sender->peer_key : 0;
+}
+
+/// Members of groups and channels can be told apart; a chat with one other person needs no filter.
+void show_sender_button() {
+    const ChatListRow* row = gui_current_row();
+    show_object(main_window().msg_search_sender, state.bar_shown && row && !row->is_user());
 }
 
 void gui_search_status() {
@@ -49,6 +71,9 @@ void gui_search_status() {
 void show_bar(bool shown) {
     state.bar_shown = shown;
     state.search = {};
+    state.sender.reset();
+    memberwin_close();
+    show_sender_button();
     gui_search_status();
     show_object(main_window().msg_search_group, shown);
     main_window().chat_header->set(MUIA_ChatList_SearchToggle, shown);
@@ -80,19 +105,27 @@ void show_hit(size_t position) {
 void request_hits() {
     ChatSearchState& search = state.search;
     const int32_t offset = search.hits.empty() ? 0 : search.hits.back();
-    search.busy = gui_send_cmd(WCMD_SEARCH_DIALOG, search.chat, offset, search.query);
+    if (state.sender) {
+        const std::string_view id = state.sender->id_text.view();
+        DialogSearchSender sender;
+        std::from_chars(id.data(), id.data() + id.size(), sender.user_id);
+        search.busy = gui_send_cmd_data(WCMD_SEARCH_DIALOG, search.chat, offset, search.query, attach(sender));
+    } else {
+        search.busy = gui_send_cmd(WCMD_SEARCH_DIALOG, search.chat, offset, search.query);
+    }
     gui_search_status();
 }
 
 void show_older_hit() {
     ChatSearchState& search = state.search;
     const std::string_view query = field().get(MUIA_String_Contents);
-    if (!state.bar_shown || query.empty())
+    if (!state.bar_shown || (query.empty() && !state.sender))
         return;
-    if (search.chat != gui_current_chat() || search.query != query) {
+    if (search.chat != gui_current_chat() || search.query != query || search.sender != sender_key()) {
         search = {};
         search.chat = gui_current_chat();
         search.query = query;
+        search.sender = sender_key();
         request_hits();
     } else if (search.position + 1 < search.hits.size()) {
         show_hit(search.position + 1);
@@ -108,7 +141,8 @@ void show_newer_hit() {
 
 void take_hits(WorkerMsg& event) {
     ChatSearchState& search = state.search;
-    if (event.a != search.chat || event.text != search.query || !std::exchange(search.busy, false))
+    if (event.a != search.chat || event.text != search.query || search.sender != sender_key()
+        || !std::exchange(search.busy, false))
         return;
     const size_t first_new = search.hits.size();
     const DialogSearchResult* page = event.data.get<DialogSearchResult>();
@@ -119,6 +153,22 @@ void take_hits(WorkerMsg& event) {
         search.total = page->ids.empty() ? loaded : std::max({search.total, page->total, loaded});
     }
     show_hit(first_new);
+}
+
+void choose_sender() {
+    if (state.bar_shown && gui_current_chat() != no_dialog)
+        memberwin_open(gui_current_chat());
+}
+
+/// The member from the picker narrows the search, which starts again, also without a text.
+void take_sender() {
+    const std::optional<PickedMember> picked = memberwin_take_choice();
+    if (!picked || !state.bar_shown || !gui_is_current_chat(picked->chat))
+        return;
+    state.sender = picked->member;
+    state.search = {};
+    show_older_hit();
+    gui_search_status();
 }
 
 bool close_bar() {
@@ -134,12 +184,14 @@ void listen_to_bar() {
     window.msg_search_older->on(MUIA_Pressed, false, raises(RID_CHAT_SEARCH_OLDER));
     window.msg_search_newer->on(MUIA_Pressed, false, raises(RID_CHAT_SEARCH_NEWER));
     window.msg_search_close->on(MUIA_Pressed, false, raises(RID_CHAT_SEARCH_CLOSE));
+    window.msg_search_sender->on(MUIA_Pressed, false, raises(RID_CHAT_SEARCH_SENDER));
 }
 
 } // namespace
 
 void register_chat_search(Registry& app) {
     register_search_scope(app);
+    register_member_picker(app);
     app.owns(state);
     app.on_build(Rank::main_window_parts, listen_to_bar);
     app.on_id(RID_MENU_SEARCH_IN_CHAT, focus_bar);
@@ -148,6 +200,8 @@ void register_chat_search(Registry& app) {
     app.on_id(RID_CHAT_SEARCH_OLDER, show_older_hit);
     app.on_id(RID_CHAT_SEARCH_NEWER, show_newer_hit);
     app.on_id(RID_CHAT_SEARCH_CLOSE, gui_chat_search_close);
+    app.on_id(RID_CHAT_SEARCH_SENDER, choose_sender);
+    app.on_id(RID_MEMBER_PICKED, take_sender);
     app.on_event(WEVT_DIALOG_SEARCH, take_hits);
     app.on_escape(Rank::escape_focused_search,
                   [] { return main_window().win_main->active_object() == &field() && close_bar(); });

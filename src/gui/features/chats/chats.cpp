@@ -66,6 +66,7 @@ ChatListRow* gui_find_row_by_link(std::string_view link) {
 void store_row(std::unique_ptr<ChatListRow> row) {
     if (ChatMsgList* messages = gui_msglist_get(row->id))
         messages->kind = row->kind;
+    gui_outbox_mark_row(*row);
     ChatListRow* known = gui_chat_row(row->id);
     if (!known) {
         list().call(MUIM_ChatList_AddChats, std::move(row));

@@ -75,6 +75,9 @@ bool close_bar() {
 }
 
 void forget_deleted(DialogIndex chat, int32_t message_id) {
+    if (const auto parked = composing.replies_elsewhere.find(chat);
+        parked != composing.replies_elsewhere.end() && parked->second.message_id == message_id)
+        composing.replies_elsewhere.erase(parked);
     const auto is_about_it = [&](const auto& mode) {
         return mode && mode->chat == chat && mode->message_id == message_id;
     };
@@ -97,15 +100,37 @@ void start_reply_quietly(DialogIndex chat, const CVChatMsg& message, QuoteRange 
     const std::string request = format_text("%lu %s", quote.start, quoted);
     const bool quotes = !quoted.empty() && quoted.size() <= longest_quote
                         && gui_send_cmd_text(WCMD_QUOTE_REPLY, chat, message.id, request);
-    composing.reply = {chat, message.id, quotes, quotes ? request : std::string()};
-    show_bar(PanelKind::reply,
-             cat_format(quotes ? Text::reply_to_quote : Text::reply_to, message.name.empty() ? "?" : message.name),
-             quotes ? quoted : preview_of(message));
+    const std::string title =
+        cat_format(quotes ? Text::reply_to_quote : Text::reply_to, message.name.empty() ? "?" : message.name);
+    const std::string line(quotes ? std::string_view(quoted) : preview_of(message));
+    composing.replies_elsewhere.erase(chat);
+    composing.reply = {chat, message.id, quotes, quotes ? request : std::string(), PanelKind::reply, title, line};
+    show_bar(PanelKind::reply, title, line);
 }
 
 void gui_reply_start(DialogIndex chat, const CVChatMsg& message, QuoteRange quote) {
     start_reply_quietly(chat, message, quote);
     focus_input_line();
+}
+
+void gui_reply_park() {
+    if (composing.reply)
+        composing.replies_elsewhere.insert_or_assign(composing.reply->chat, *composing.reply);
+    gui_reply_clear();
+}
+
+void gui_reply_unpark(DialogIndex chat) {
+    const auto parked = composing.replies_elsewhere.find(chat);
+    if (parked == composing.replies_elsewhere.end() || composing.reply || composing.edit)
+        return;
+    ComposeState::Reply reply = std::move(parked->second);
+    composing.replies_elsewhere.erase(parked);
+    // The worker holds the quote of one reply only, so it hears it again.
+    reply.quotes = reply.quotes && gui_send_cmd_text(WCMD_QUOTE_REPLY, chat, reply.message_id, reply.quote_request);
+    if (!reply.quotes)
+        reply.quote_request.clear();
+    composing.reply = std::move(reply);
+    show_bar(composing.reply->bar_kind, composing.reply->bar_title, composing.reply->bar_line);
 }
 
 void gui_reply_clear() {

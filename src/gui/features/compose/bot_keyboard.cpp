@@ -199,6 +199,14 @@ void dismiss_reply() {
     gui_reply_clear();
 }
 
+void gui_bot_keyboard_answered(DialogIndex chat, int32_t keyboard_message) {
+    if (keyboard.chat != chat || keyboard.message_id != keyboard_message || !keyboard.markup
+        || !keyboard.markup->flags.has(KeyboardFlag::single_use))
+        return;
+    set_shown(false);
+    gui_bot_keyboard_update();
+}
+
 void register_bot_keyboard(Registry& app) {
     app.owns(state);
     app.on_build(Rank::main_window_parts, connect_keyboard);

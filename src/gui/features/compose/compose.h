@@ -91,12 +91,18 @@ inline Hook<void()> compose_typed;
 
 /// The send menu offers scheduling only when a feature has joined.
 inline Hook<void(DialogIndex chat, bool as_reminder)> schedule_requested;
+/// The same for the stashed draft.
+inline Hook<void(DialogIndex chat, bool as_reminder)> stash_schedule_requested;
 
 /// A bot's keyboard asks for a place or a poll; while nobody has joined, such buttons are unsupported.
 inline Hook<void(DialogIndex chat, int32_t keyboard_message)> bot_wants_location;
 inline Hook<void(DialogIndex chat)> bot_wants_poll;
+/// What the keyboard of `keyboard_message` asked for has been sent: a keyboard for a single use goes away.
+void gui_bot_keyboard_answered(DialogIndex chat, int32_t keyboard_message);
 /// The attach menu offers a poll only when a feature has joined.
 inline Hook<void(DialogIndex chat)> attach_poll_requested;
+/// The same for a place.
+inline Hook<void(DialogIndex chat)> attach_location_requested;
 
 // The suggestion list between the messages and the input. Whoever shows it has filled `mention_list`.
 

@@ -6,6 +6,7 @@
 #include "gui/kit/composed_texts.h"
 #include "gui/widgets/editor/panel_button.h"
 
+#include <map>
 #include <optional>
 
 /// The most bytes of the input's text with its marks, plus one.
@@ -17,6 +18,9 @@ struct ComposeState {
         int32_t message_id;
         bool quotes;                    ///< The worker holds the quote.
         std::string quote_request = {}; ///< What announced it: the offset, a blank and the quote.
+        PanelKind bar_kind = PanelKind::reply;
+        std::string bar_title = {};
+        std::string bar_line = {};
     };
 
     struct Edit {
@@ -36,6 +40,8 @@ struct ComposeState {
     };
 
     std::optional<Reply> reply;
+    /// Replies begun in chats that the user has left, by chat; each comes back when its chat is opened again.
+    std::map<DialogIndex, Reply> replies_elsewhere;
     std::optional<Edit> edit;
     std::optional<Forward> forward;
 
@@ -54,6 +60,9 @@ void clear_input_line();
 // bars.cpp: a reply that leaves the keyboard focus where it is.
 void start_reply_quietly(DialogIndex chat, const CVChatMsg& message, QuoteRange quote = {});
 void show_compose_bar(PanelKind kind, std::string_view title, std::string_view line);
+/// Ends the pending reply for now; `gui_reply_unpark` brings it back when its chat is opened again.
+void gui_reply_park();
+void gui_reply_unpark(DialogIndex chat);
 
 // drafts.cpp: posts what the input holds, when it changed.
 void gui_save_draft();

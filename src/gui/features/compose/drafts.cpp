@@ -55,13 +55,14 @@ void draft_arrived(const WorkerMsg& event) {
 
 void leave_chat(DialogIndex, DialogIndex next) {
     gui_compose_reset_mode();
-    gui_reply_clear();
+    gui_reply_park();
     if (composing.forward && composing.forward->target != next)
         gui_end_forward_mode();
     gui_save_draft();
     gui_close_chat_bar();
     composing.mentions.clear();
     gui_restore_draft(next);
+    gui_reply_unpark(next);
 }
 
 /// What was typed before an edit began is still the draft.
@@ -85,7 +86,10 @@ void register_drafts(Registry& app) {
     app.on(chat_leaving, leave_chat);
     app.on(chat_opened, [](DialogIndex) { focus_input_line(); });
     app.on(chat_closed, [] { leave_chat(no_dialog, no_dialog); });
-    app.on(chat_removed, [](DialogIndex chat) { draftstore_set(chat, {}); });
+    app.on(chat_removed, [](DialogIndex chat) {
+        draftstore_set(chat, {});
+        composing.replies_elsewhere.erase(chat);
+    });
     app.on(main_window_deactivated, gui_save_draft);
     app.on_event(WEVT_DRAFT, draft_arrived);
     app.on_shutdown(Rank::save_draft, save_last_draft);

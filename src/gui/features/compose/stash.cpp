@@ -6,7 +6,10 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/view/chat_view.h"
+#include "gui/features/chats/chats.h"
 #include "gui/features/compose/compose_state.h"
+#include "gui/features/files/files.h"
+#include "gui/features/files/pending_files.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/widgets/editor/text_edit.h"
@@ -33,6 +36,9 @@ struct DraftStash {
     PanelKind bar_kind = PanelKind::reply;
     std::string bar_text;
     std::string bar_line;
+    /// Files that were about to be sent with the text as their caption; they go back to "Send a file".
+    std::vector<std::string> attachments;
+    bool as_file = false;
 };
 
 struct DraftBaseline {
@@ -75,7 +81,58 @@ void refresh_view_state() {
 }
 
 std::optional<DraftStash> draftstash_capture(DialogIndex chat);
-void draftstash_restore(DialogIndex chat, const DraftStash& stash);
+void draftstash_restore(DialogIndex chat, DraftStash stash);
+
+/// Lets a stash go; with `delete_temporaries`, the program's own pictures among its files are deleted too.
+void gui_attachment_free(DraftStash& stash, bool delete_temporaries) {
+    if (delete_temporaries) {
+        for (const std::string& path : stash.attachments)
+            gui_delete_if_temporary(path);
+    }
+    stash = {};
+}
+
+/// Stores the chat's stash, or none; the one it replaces lets its temporary pictures go.
+void gui_attachment_set(DialogIndex chat, std::optional<DraftStash> stash) {
+    const auto old = state.stashes.find(chat);
+    if (old != state.stashes.end()) {
+        gui_attachment_free(old->second, true);
+        state.stashes.erase(old);
+    }
+    if (!stash)
+        return;
+    if (chat == no_dialog)
+        return gui_attachment_free(*stash, true);
+    state.stashes.emplace(chat, std::move(*stash));
+}
+
+/// Takes the chat's stash out of the table, files and all.
+std::optional<DraftStash> detach_stash(DialogIndex chat) {
+    const auto stashed = state.stashes.find(chat);
+    if (stashed == state.stashes.end())
+        return std::nullopt;
+    DraftStash stash = std::move(stashed->second);
+    state.stashes.erase(stashed);
+    return stash;
+}
+
+/// The reply pending in this chat, or else the forward into it, with the bar that shows it.
+void draftstash_take_reply(DialogIndex chat, DraftStash& stash) {
+    const bool has_reply = composing.reply && composing.reply->chat == chat;
+    const bool has_forward = composing.forward && composing.forward->target == chat;
+    if (has_reply) {
+        stash.reply_id = composing.reply->message_id;
+        stash.quote_request = composing.reply->quote_request;
+    } else if (has_forward) {
+        stash.forward = composing.forward;
+    }
+    if (has_reply || has_forward) {
+        const PanelButton& bar = *main_window().edit_bar;
+        stash.bar_kind = bar.get(MUIA_PanelButton_Kind);
+        stash.bar_text = bar.get(MUIA_PanelButton_Text);
+        stash.bar_line = bar.get(MUIA_PanelButton_SubText);
+    }
+}
 
 } // namespace
 
@@ -152,20 +209,7 @@ std::optional<DraftStash> draftstash_capture(DialogIndex chat) {
         stash.text = input_line().get(MUIA_TextEdit_RichText);
         stash.mentions = composing.mentions;
     }
-    const bool has_reply = composing.reply && composing.reply->chat == chat;
-    const bool has_forward = composing.forward && composing.forward->target == chat;
-    if (has_reply) {
-        stash.reply_id = composing.reply->message_id;
-        stash.quote_request = composing.reply->quote_request;
-    } else if (has_forward) {
-        stash.forward = composing.forward;
-    }
-    if (has_reply || has_forward) {
-        const PanelButton& bar = *main_window().edit_bar;
-        stash.bar_kind = bar.get(MUIA_PanelButton_Kind);
-        stash.bar_text = bar.get(MUIA_PanelButton_Text);
-        stash.bar_line = bar.get(MUIA_PanelButton_SubText);
-    }
+    draftstash_take_reply(chat, stash);
     composing.mentions.clear();
     gui_close_chat_bar();
     input_line().set(MUIA_String_Contents, std::string_view{});
@@ -176,7 +220,7 @@ std::optional<DraftStash> draftstash_capture(DialogIndex chat) {
     return stash;
 }
 
-void draftstash_restore(DialogIndex chat, const DraftStash& stash) {
+void draftstash_restore(DialogIndex chat, DraftStash stash) {
     gui_compose_reset_mode();
     gui_reply_clear();
     gui_end_forward_mode();
@@ -186,7 +230,9 @@ void draftstash_restore(DialogIndex chat, const DraftStash& stash) {
     if (stash.reply_id != 0) {
         const bool quotes = !stash.quote_request.empty()
                             && gui_send_cmd_text(WCMD_QUOTE_REPLY, chat, stash.reply_id, stash.quote_request);
-        composing.reply = {chat, stash.reply_id, quotes, quotes ? stash.quote_request : std::string()};
+        composing.replies_elsewhere.erase(chat);
+        composing.reply = {chat,           stash.reply_id, quotes,        quotes ? stash.quote_request : std::string(),
+                           stash.bar_kind, stash.bar_text, stash.bar_line};
         show_compose_bar(stash.bar_kind, stash.bar_text, stash.bar_line);
     } else if (stash.forward) {
         composing.forward = stash.forward;
@@ -196,6 +242,10 @@ void draftstash_restore(DialogIndex chat, const DraftStash& stash) {
     track_draft(false);
     gui_stash_hint_dismiss();
     focus_input_line();
+    // The files are the window's from now on.
+    if (!stash.attachments.empty())
+        gui_sendfile_window_open(std::exchange(stash.attachments, {}), chat, gui_input_rich_text(),
+                                 stash.as_file ? SendAs::documents : SendAs::media);
 }
 
 void after_change() {
@@ -208,20 +258,17 @@ void after_change() {
 
 bool gui_draft_stash_swap() {
     const DialogIndex chat = gui_current_chat();
-    if (is_refused(chat))
+    // Files that "Send a file" shows for the chat would give way to the stash's.
+    if (is_refused(chat) || gui_sendfile_showing(chat))
         return false;
-    const auto stashed = state.stashes.find(chat);
-    if (stashed != state.stashes.end()) {
-        const DraftStash old = std::move(stashed->second);
-        state.stashes.erase(stashed);
-        if (std::optional<DraftStash> current = draftstash_capture(chat))
-            state.stashes[chat] = std::move(*current);
-        draftstash_restore(chat, old);
+    if (std::optional<DraftStash> old = detach_stash(chat)) {
+        gui_attachment_set(chat, draftstash_capture(chat));
+        draftstash_restore(chat, std::move(*old));
     } else {
         std::optional<DraftStash> current = draftstash_capture(chat);
         if (!current)
             return false;
-        state.stashes[chat] = std::move(*current);
+        gui_attachment_set(chat, std::move(current));
     }
     after_change();
     return true;
@@ -229,20 +276,19 @@ bool gui_draft_stash_swap() {
 
 void gui_draft_stash_send() {
     const DialogIndex chat = gui_current_chat();
-    const auto stashed = state.stashes.find(chat);
-    if (is_refused(chat) || stashed == state.stashes.end())
+    if (is_refused(chat) || gui_sendfile_showing(chat) || !state.stashes.contains(chat))
         return;
     state.kept_while_sending = draftstash_capture(chat);
-    const DraftStash stash = std::move(stashed->second);
-    state.stashes.erase(chat);
-    draftstash_restore(chat, stash);
-    app_return_id(RID_SEND_MESSAGE);
+    DraftStash stash = *detach_stash(chat);
+    const bool has_files = !stash.attachments.empty();
+    draftstash_restore(chat, std::move(stash));
+    app_return_id(has_files ? RID_SENDFILE_SEND : RID_SEND_MESSAGE);
     state.passes_to_wait = passes_for_the_send;
     after_change();
 }
 
 void gui_draft_stash_drop() {
-    state.stashes.erase(gui_current_chat());
+    gui_attachment_set(gui_current_chat(), std::nullopt);
     refresh_view_state();
 }
 
@@ -251,6 +297,34 @@ bool gui_has_stash(DialogIndex chat) {
 }
 
 namespace {
+
+/// The stash key in "Send a file": its files and caption, with the chat's reply, become the stash, and the stash that
+/// was there comes back.
+void stash_send_file_window() {
+    const DialogIndex chat = gui_current_chat();
+    if (is_refused(chat))
+        return;
+    std::optional<PendingAttachments> taken = gui_sendfile_take(chat);
+    if (!taken)
+        return;
+    DraftStash stash{
+        .text = std::move(taken->caption), .attachments = std::move(taken->paths), .as_file = taken->as_file};
+    if (taken->caption_from_input) {
+        input_line().set(MUIA_String_Contents, std::string_view{});
+        composing.mentions.clear();
+    }
+    draftstash_take_reply(chat, stash);
+    if (stash.reply_id != 0)
+        gui_reply_clear();
+    else if (stash.forward)
+        gui_end_forward_mode();
+    std::optional<DraftStash> old = detach_stash(chat);
+    gui_attachment_set(chat, std::move(stash));
+    if (old)
+        draftstash_restore(chat, std::move(*old));
+    track_draft(false);
+    after_change();
+}
 
 void restore_kept() {
     if (state.passes_to_wait == 0)
@@ -266,8 +340,8 @@ void restore_kept() {
     if (!kept || chat == no_dialog)
         return;
     if (std::optional<DraftStash> left = draftstash_capture(chat))
-        state.stashes[chat] = std::move(*left);
-    draftstash_restore(chat, *kept);
+        gui_attachment_set(chat, std::move(left));
+    draftstash_restore(chat, std::move(*kept));
     after_change();
 }
 
@@ -275,6 +349,8 @@ void restore_kept() {
 
 void register_draft_stash(Registry& app) {
     app.owns(state);
+    app.on_id(RID_SENDFILE_STASH, stash_send_file_window);
+    app.on(chat_removed, [](DialogIndex chat) { gui_attachment_set(chat, std::nullopt); });
     app.on_after_input(Rank::bot_keyboard, restore_kept);
     app.on(compose_typed, [] { track_draft(true); });
     app.on(chat_opened, [](DialogIndex) {

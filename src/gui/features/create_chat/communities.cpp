@@ -6,7 +6,9 @@
 #include "gui/features/create_chat/parts.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/requesters/requesters.h"
+#include "gui/windows/crop/photo_window.h"
 #include "texts/create_chat.h"
+#include "texts/photo.h"
 #include "worker/protocol/message.h"
 
 namespace {
@@ -21,6 +23,7 @@ struct {
     ListPanel* list = nullptr;
     mui::Window* new_window = nullptr;
     InputGroup* name_group = nullptr;
+    std::string photo; ///< The cropped file that the new community gets, if any.
     TextEdit* name = nullptr;
     PanelButton* new_buttons = nullptr;
 
@@ -42,6 +45,8 @@ void build_windows() {
     state.new_window = add_dialog(
         {.title = Text::new_community, .id = "CVCN", .width = 30, .close_id = RID_NEWCOMMUNITY_CLOSE},
         mui::make<InputGroup>(mui::keep(state.name_group), MUIA_InputGroup_Margin(16), MUIA_InputGroup_VMargin(12),
+                              MUIA_InputGroup_AvatarSize(60), MUIA_InputGroup_AvatarKind(AvatarKind::photo),
+                              MUIA_InputGroup_PhotoHook(FieldHook([] { app_return_id(RID_COMMUNITY_PHOTO); })),
                               MUIA_InputGroup_Label(cat_text(Text::community_name)), std::move(field)),
         button_row(state.new_buttons, {Text::login_next, Text::button_cancel}, RID_NEWCOMMUNITY_BUTTONS));
 }
@@ -105,6 +110,8 @@ void open_new_community() {
         return open_dialog(state.new_window, state.name);
     state.name->set_quietly(MUIA_String_Contents, "");
     state.name_group->set(MUIA_InputGroup_ErrorFrame, false);
+    state.photo.clear();
+    state.name_group->set(MUIA_InputGroup_Picture, 0u);
     open_dialog(state.new_window, state.name);
 }
 
@@ -152,7 +159,8 @@ void press_new_button() {
     const std::optional<bool> visible = gui_community_visibility_ask(state.new_window, Text::picker_create);
     if (!visible)
         return;
-    send_operation(state.new_window, CommunityOp::create, format_text("%d\t\t%s", *visible ? 0 : 1, name));
+    send_operation(state.new_window, CommunityOp::create,
+                   format_text("%d\t%s\t%s", *visible ? 0 : 1, state.photo, name));
 }
 
 void community_done(WorkerMsg& event) {
@@ -193,6 +201,20 @@ void register_communities(Registry& app) {
     app.on(open_community_choice, open_choice);
     app.on_id(RID_COMMUNITY_ENTRY, click_entry);
     app.on_id(RID_NEWCOMMUNITY_BUTTONS, press_new_button);
+    app.on_id(RID_COMMUNITY_PHOTO, [] {
+        if (state.busy || !state.new_window)
+            return;
+        const bool remove =
+            photowin_menu(*state.name_group, state.new_window, !state.photo.empty(), Text::photo_crop_hint,
+                          PhotoKind::new_community, [](const std::string& path, PhotoKind kind) {
+                              state.photo = path;
+                              state.name_group->set(MUIA_InputGroup_Picture, photowin_preview_key(kind));
+                          });
+        if (remove) {
+            state.photo.clear();
+            state.name_group->set(MUIA_InputGroup_Picture, 0u);
+        }
+    });
     app.on_id(RID_NEWCOMMUNITY_CLOSE, [] {
         if (!state.busy && state.new_window)
             close_dialog(state.new_window);

@@ -13,9 +13,11 @@
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/requesters/requesters.h"
+#include "gui/windows/crop/photo_window.h"
 #include "platform/desktop/screen.h"
 #include "texts/create_chat.h"
 #include "texts/invite_links.h"
+#include "texts/photo.h"
 #include "worker/protocol/message.h"
 
 #include <algorithm>
@@ -47,8 +49,27 @@ struct {
     Creating creating = Creating::nothing;
     /// Set while the channel window makes a channel's discussion group, which is handed to this on creation.
     std::function<void(DialogIndex group)> discussion_created;
-    int32_t group_ttl = -1; ///< Not chosen: the account's own period.
+    int32_t group_ttl = -1;  ///< Not chosen: the account's own period.
+    std::string group_photo; ///< The cropped file that the new group gets, if any.
+    std::string channel_photo;
 } state;
+
+/// The photo button of a name field, and the file that it leads to.
+void choose_photo(InputGroup& group, std::string& photo, PhotoKind kind) {
+    if (state.creating != Creating::nothing)
+        return;
+    const bool remove = photowin_menu(group, group.window(), !photo.empty(), Text::photo_crop_hint, kind,
+                                      [&group, &photo](const std::string& path, PhotoKind chosen) {
+                                          photo = path;
+                                          group.set(MUIA_InputGroup_Picture, photowin_preview_key(chosen));
+                                          group.redraw();
+                                      });
+    if (remove) {
+        photo.clear();
+        group.set(MUIA_InputGroup_Picture, 0u);
+        group.redraw();
+    }
+}
 
 template <typename... Extra>
 std::unique_ptr<InputGroup> name_group(InputGroup*& group, TextEdit*& field, TextId label, ReturnId on_return,
@@ -104,6 +125,8 @@ void build_group_window() {
     state.group_window =
         add_dialog({.title = Text::side_menu_new_group, .id = "CVNG", .width = 30, .close_id = RID_NEWGROUP_CLOSE},
                    name_group(state.group_name_group, state.group_name, Text::group_name, RID_NEWGROUP_NAME_ENTER,
+                              MUIA_InputGroup_AvatarSize(60), MUIA_InputGroup_AvatarKind(AvatarKind::photo),
+                              MUIA_InputGroup_PhotoHook(FieldHook([] { app_return_id(RID_NEWGROUP_PHOTO); })),
                               MUIA_InputGroup_RightIcon(Icon::auto_delete),
                               MUIA_InputGroup_IconHook(FieldHook([] { app_return_id(RID_NEWGROUP_AUTODELETE); }))),
                    button_row(state.group_buttons, {Text::login_next, Text::button_cancel}, RID_NEWGROUP_BUTTONS));
@@ -117,7 +140,9 @@ void build_channel_window() {
     about->on(MUIA_String_Acknowledge, raises(RID_NEWCHANNEL_DESC_ENTER));
     state.channel_window = add_dialog(
         {.title = Text::side_menu_new_channel, .id = "CVNC", .width = 30, .close_id = RID_NEWCHANNEL_CLOSE},
-        name_group(state.channel_name_group, state.channel_name, Text::new_channel_name, RID_NEWCHANNEL_NAME_ENTER),
+        name_group(state.channel_name_group, state.channel_name, Text::new_channel_name, RID_NEWCHANNEL_NAME_ENTER,
+                   MUIA_InputGroup_AvatarSize(60), MUIA_InputGroup_AvatarKind(AvatarKind::photo),
+                   MUIA_InputGroup_PhotoHook(FieldHook([] { app_return_id(RID_NEWCHANNEL_PHOTO); }))),
         mui::make<InputGroup>(MUIA_InputGroup_Margin(16), MUIA_InputGroup_VMargin(10), std::move(about)),
         button_row(state.channel_buttons, {Text::picker_create, Text::button_cancel}, RID_NEWCHANNEL_BUTTONS));
 }
@@ -146,6 +171,8 @@ void open_new_group() {
     state.group_name->set_quietly(MUIA_String_Contents, "");
     state.group_name_group->set(MUIA_InputGroup_ErrorFrame, false);
     state.group_ttl = -1;
+    state.group_photo.clear();
+    state.group_name_group->set(MUIA_InputGroup_Picture, 0u);
     state.group_name_group->set(MUIA_InputGroup_RightIcon, Icon::auto_delete);
     open_dialog(state.group_window, state.group_name);
 }
@@ -159,6 +186,8 @@ void reset_channel_window(bool discussion, std::string_view name) {
         MUIA_InputGroup_ErrorFrame(false));
     state.channel_name->set_quietly(MUIA_String_Contents, name);
     state.channel_about->set_quietly(MUIA_String_Contents, "");
+    state.channel_photo.clear();
+    state.channel_name_group->set(MUIA_InputGroup_Picture, 0u);
 }
 
 void open_new_channel() {
@@ -256,6 +285,8 @@ void created(WorkerMsg& event) {
         return;
     }
     close_dialog(window);
+    if (std::string& photo = what == Creating::channel ? state.channel_photo : state.group_photo; !photo.empty())
+        gui_send_cmd_text(WCMD_SET_PROFILE_PHOTO, event.a, 0, std::exchange(photo, {}));
     if (what != Creating::channel)
         return;
     if (auto discussion = std::exchange(state.discussion_created, nullptr))
@@ -320,6 +351,12 @@ void register_create_chat(Registry& app) {
     app.on_id(RID_NEWGROUP_NAME_ENTER, choose_members);
     app.on_id(RID_NEWGROUP_AUTODELETE, choose_auto_delete);
     app.on_id(RID_NEWGROUP_CLOSE, close_new_group);
+    app.on_id(RID_NEWGROUP_PHOTO,
+              [] { choose_photo(*state.group_name_group, state.group_photo, PhotoKind::new_group); });
+    app.on_id(RID_NEWCHANNEL_PHOTO, [] {
+        choose_photo(*state.channel_name_group, state.channel_photo,
+                     state.discussion_created ? PhotoKind::new_group : PhotoKind::new_channel);
+    });
     app.on_id(RID_NEWCHANNEL_BUTTONS, press_channel_button);
     app.on_id(RID_NEWCHANNEL_NAME_ENTER, create_channel);
     app.on_id(RID_NEWCHANNEL_DESC_ENTER, create_channel);

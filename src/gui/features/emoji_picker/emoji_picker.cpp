@@ -5,6 +5,7 @@
 #include "gui/draw/glyph_button.h"
 #include "gui/features/compose/compose.h"
 #include "gui/features/open_chat/open_chat.h"
+#include "gui/features/session/session.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/windows/picker/picker.h"
@@ -27,7 +28,9 @@ void open_for_message() {
     if (gui_current_chat() != no_dialog)
         callbacks.sticker = [](const DocHandle& document) { return gui_send_sticker(document); };
     emojiwin_open(button, corner, callbacks);
-    window.win_main->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(window.message_field));
+    // A lock that closed the picker keeps the keyboard for its passcode field.
+    if (!gui_is_locked())
+        window.win_main->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(window.message_field));
 }
 
 void connect_button() {

@@ -6,6 +6,7 @@
 #include "gui/app/hook.h"
 #include "worker/protocol/keys.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,11 +22,27 @@ void register_files(Registry& app);
 
 enum class SendAs { media, documents };
 
+/// An upload that a script started has ended.
+inline Hook<void(DialogIndex chat, bool sent)> script_upload_ended;
+
 /// Opens "Send a file" with these files for `chat`, in place of those it had. `caption` is rich text; one that is
 /// not empty is taken from the input, which is emptied once it is sent.
 void gui_sendfile_window_open(std::span<const std::string> paths, DialogIndex chat, std::string_view caption,
                               SendAs as = SendAs::media);
 
+/// What "Send a file" held for a chat when the stash took it.
+struct PendingAttachments {
+    std::vector<std::string> paths;
+    std::string caption; ///< Rich text.
+    bool as_file = false;
+    bool caption_from_input = false; ///< The input held the caption, and gives it up.
+};
+
+/// Takes the files that the window holds for `chat`, and closes it without deleting any. Nothing when it is not open
+/// for that chat, or serves the welcome message editor.
+std::optional<PendingAttachments> gui_sendfile_take(DialogIndex chat);
+/// Whether the window is open with files for `chat`.
+bool gui_sendfile_showing(DialogIndex chat);
 /// Which files the "Send a file" requester offers.
 enum class FileChoice { any, media };
 

@@ -31,7 +31,7 @@ constexpr PictureKey preview_key_base = 0x7FFE'0000;
 constexpr int32_t largest_photo_side = 32'767;
 
 enum class SendFileButton { add = 0, send = 1 };
-enum class AttachChoice { media = 121, file = 122, poll = 123 };
+enum class AttachChoice { media = 121, file = 122, poll = 123, location = 206 };
 
 FilesState files;
 
@@ -292,9 +292,13 @@ void choose_attachment() {
     };
     if (attach_poll_requested)
         entries.push_back(menu_item(cat_text(Text::public_poll), Icon::none, AttachChoice::poll));
+    if (attach_location_requested)
+        entries.push_back(menu_item(cat_text(Text::location), Icon::none, AttachChoice::location));
     const auto choice = static_cast<AttachChoice>(PopupMenu_Open(button, entries));
     if (choice == AttachChoice::poll)
         return attach_poll_requested(gui_current_chat());
+    if (choice == AttachChoice::location)
+        return attach_location_requested(gui_current_chat());
     if (choice != AttachChoice::media && choice != AttachChoice::file)
         return;
     const DialogIndex chat = gui_current_chat();
@@ -307,6 +311,8 @@ void choose_attachment() {
 
 void show_progress(WorkerMsg& event) {
     const auto source = static_cast<ProgressSource>(event.rc);
+    if (source == ProgressSource::script && (event.b == transfer_done || event.b == transfer_failed))
+        script_upload_ended(event.a, event.b == transfer_done);
     if (!gui_is_current_chat(event.a))
         return;
     ChatList* header = main_window().chat_header;
@@ -350,6 +356,23 @@ void register_send_file_window(Registry& app) {
     app.on_id(RID_ATTACH_BUTTON, choose_attachment);
     app.on_event(WEVT_PROGRESS, show_progress);
     app.on_exit(Rank::any, [] { files.pending.discard(); });
+}
+
+std::optional<PendingAttachments> gui_sendfile_take(DialogIndex chat) {
+    PendingFiles& pending = files.pending;
+    if (!gui_sendfile_showing(chat) || pending.for_welcome)
+        return std::nullopt;
+    PendingAttachments taken{
+        .caption = caption_text(), .as_file = pending.as_file, .caption_from_input = pending.clear_source};
+    for (const PendingFile& file : pending.files)
+        taken.paths.push_back(file.path);
+    pending.files.clear();
+    close_send_file_window();
+    return taken;
+}
+
+bool gui_sendfile_showing(DialogIndex chat) {
+    return is_open(files.win_send_file) && files.pending.chat == chat && !files.pending.files.empty();
 }
 
 void gui_sendfile_window_open(std::span<const std::string> paths, DialogIndex chat, std::string_view caption,

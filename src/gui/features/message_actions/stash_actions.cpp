@@ -20,7 +20,7 @@ void open_stash_menu() {
     std::vector<PopupMenuItem> entries{menu_item(cat_text(Text::stash_delete), Icon::trash, StashEntry::remove)};
     if (!own_chat)
         entries.push_back(menu_item(cat_text(Text::stash_send_silently), Icon::mute, StashEntry::silently));
-    if (schedule_requested)
+    if (stash_schedule_requested)
         entries.push_back(menu_item(cat_text(own_chat ? Text::stash_set_reminder : Text::stash_schedule),
                                     Icon::schedule, StashEntry::schedule));
     entries.push_back(menu_item(cat_text(Text::stash_send), Icon::send_now, StashEntry::send));
@@ -32,7 +32,7 @@ void open_stash_menu() {
         gui_set_send_options({.silent = true});
         return gui_draft_stash_send();
     case StashEntry::schedule:
-        return schedule_requested(row->id, own_chat);
+        return stash_schedule_requested(row->id, own_chat);
     case StashEntry::send:
         return gui_draft_stash_send();
     }

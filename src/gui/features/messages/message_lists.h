@@ -12,6 +12,8 @@
 #include <set>
 #include <span>
 
+struct ChatListRow;
+
 using MessageRecord = std::unique_ptr<CVChatMsg>;
 
 struct ChatMsgList {
@@ -36,6 +38,9 @@ struct ChatMsgList {
 
 /// Makes the list when it is first asked for; it then keeps its address. Null for no chat.
 ChatMsgList* gui_msglist_get(DialogIndex chat);
+
+/// Sets what the row shows of the chat's messages that wait in the outbox.
+void gui_outbox_mark_row(ChatListRow& row);
 
 /// The chats whose lists hold a loaded history.
 std::vector<DialogIndex> gui_msglist_loaded_chats();

@@ -4,6 +4,7 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/view/chat_view.h"
+#include "gui/features/chats/chats.h"
 #include "gui/features/message_actions/message_actions.h"
 #include "gui/features/messages/parts.h"
 #include "gui/features/open_chat/open_chat.h"
@@ -52,14 +53,24 @@ void place_at_end(DialogIndex chat, bool) {
         state.retired.push_back(std::move(record));
 }
 
+void mark_row(DialogIndex chat) {
+    if (ChatListRow* row = gui_chat_row(chat)) {
+        gui_outbox_mark_row(*row);
+        gui_row_changed(*row);
+    }
+}
+
 void take_outbox_message(WorkerMsg& event) {
     const DialogIndex chat = event.a;
     state.retired.clear();
     const MessageRecord message = event.data.take<CVChatMsg>();
-    ChatMsgList* list = gui_msglist_get(chat);
-    if (!message || !list || message->id >= 0)
+    if (!message || message->id >= 0)
         return;
     state.waiting[chat].insert_or_assign(message->id, *message);
+    mark_row(chat);
+    ChatMsgList* list = gui_msglist_get(chat);
+    if (!list)
+        return;
 
     if (CVChatMsg* shown = gui_msglist_lookup(chat, message->id)) {
         *shown = *message;
@@ -81,6 +92,7 @@ void take_outbox_sent(WorkerMsg& event) {
     state.retired.clear();
     if (const auto waiting = state.waiting.find(chat); waiting != state.waiting.end())
         waiting->second.erase(event.b);
+    mark_row(chat);
     const auto stored = gui_msglist_find(chat, event.b);
     if (!stored)
         return;
@@ -90,6 +102,18 @@ void take_outbox_sent(WorkerMsg& event) {
 }
 
 } // namespace
+
+/// A row shows the newest of its chat's waiting messages, with its clock or its failed mark.
+void gui_outbox_mark_row(ChatListRow& row) {
+    const auto waiting = state.waiting.find(row.id);
+    const CVChatMsg* newest =
+        waiting == state.waiting.end() || waiting->second.empty() ? nullptr : &waiting->second.rbegin()->second;
+    row.waiting_state = newest ? newest->send_state : SendState::sent;
+    row.waiting_date = newest ? newest->date : 0;
+    row.waiting_preview = !newest                ? std::string_view()
+                          : newest->text.empty() ? newest->media_text.view()
+                                                 : std::string_view(newest->text);
+}
 
 void register_outbox_records(Registry& app) {
     app.owns(state);

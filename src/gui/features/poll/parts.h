@@ -10,6 +10,7 @@
 #include <array>
 #include <vector>
 
+class GlyphButton;
 class ScrollPane;
 class TickBox;
 
@@ -46,6 +47,7 @@ struct PollState {
     std::array<InputGroup*, PollRequest::most_answers> option_group{};
     InputGroup* explanation_group = nullptr;
     std::array<TickBox*, PollRequest::most_answers> tick{};
+    std::array<GlyphButton*, field_count> emoji_button{}; ///< Null without emoji pictures.
     ListPanel* question_caption = nullptr;
     ListPanel* options_caption = nullptr;
     ListPanel* hint = nullptr;
@@ -76,6 +78,10 @@ struct PollState {
     bool suppress_hook = false; ///< While the window writes a field itself.
     int32_t last_hint = -1;
     int32_t drag_origin = -1;
+    int emoji_field = -1; ///< Whose emoji button was pressed.
+    /// The field whose picker a click on its own emoji button closed, and when; that click must not open it again.
+    int picker_closed_field = -1;
+    int64_t picker_closed_at = 0;
 
     // The deadline and countries windows.
     mui::Window* deadline_window = nullptr;
@@ -95,14 +101,14 @@ struct PollState {
 PollState& poll_state();
 
 void gui_poll_fill_settings();
-void gui_poll_close();
+void pollwin_close();
 std::string gui_poll_end_text();
 std::string gui_poll_country_name(const CountryCode& code);
 
 void gui_poll_build_limits();
 void gui_poll_close_limits();
-void gui_poll_open_deadline();
-void gui_poll_open_countries();
+void pollwin_open_deadline();
+void pollwin_open_countries();
 void gui_poll_duration_menu();
 void register_poll_limits(Registry& app);
 

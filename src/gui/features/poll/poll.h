@@ -11,7 +11,7 @@ class Registry;
 void register_poll_window(Registry& app);
 
 /// Starts a new poll for `chat`; a channel's poll has channel settings.
-void gui_poll_window_open(DialogIndex chat, bool is_channel);
+void pollwin_open(DialogIndex chat, bool is_channel);
 
 /// "For 3 hours", "For 1 day" and the like.
-std::string gui_poll_duration_text(int32_t seconds);
+std::string pollwin_duration_text(int32_t seconds);

@@ -7,50 +7,11 @@
 #include "gui/features/poll/poll.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
+#include "gui/windows/schedule/schedule_window.h"
 #include "platform/desktop/screen.h"
 #include "texts/poll.h"
 
 namespace {
-
-constexpr int64_t longest_deadline = 365LL * seconds_per_day;
-constexpr int64_t shortest_deadline = 59; ///< A deadline must lie further ahead than this.
-
-/// Reads numbers as "%ld" does, with `separator` between them; what follows the last is ignored.
-std::optional<std::vector<int64_t>> read_numbers(std::string_view text, char separator, size_t count) {
-    std::vector<int64_t> numbers;
-    size_t at = 0;
-    while (numbers.size() < count) {
-        if (!numbers.empty()) {
-            if (at >= text.size() || text[at] != separator)
-                return std::nullopt;
-            ++at;
-        }
-        while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
-            ++at;
-        const size_t start = at;
-        if (at < text.size() && (text[at] == '-' || text[at] == '+'))
-            ++at;
-        const size_t digits = at;
-        while (at < text.size() && at - digits < 12 && text[at] >= '0' && text[at] <= '9')
-            ++at;
-        if (at == digits)
-            return std::nullopt;
-        const std::optional<int64_t> number = parse_integer<int64_t>(text.substr(start, at - start));
-        if (!number)
-            return std::nullopt;
-        numbers.push_back(*number);
-    }
-    return numbers;
-}
-
-constexpr bool is_leap(int64_t year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-constexpr int64_t days_in_month(int64_t year, int64_t month) {
-    constexpr int64_t lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && is_leap(year) ? 29 : lengths[month - 1];
-}
 
 PollState& poll = poll_state();
 
@@ -61,7 +22,7 @@ constexpr int32_t custom_choice = 6;
 void choose_duration() {
     std::vector<std::string> texts;
     for (const int32_t hours : menu_hours)
-        texts.push_back(gui_poll_duration_text(hours * seconds_per_hour));
+        texts.push_back(pollwin_duration_text(hours * seconds_per_hour));
     std::vector<PopupMenuItem> items;
     for (size_t index = 0; index < texts.size(); ++index)
         items.push_back(menu_item(texts[index], Icon::duration, static_cast<int32_t>(index + 1)));
@@ -72,7 +33,7 @@ void choose_duration() {
         poll.duration = menu_hours[choice - 1] * seconds_per_hour;
         gui_poll_fill_settings();
     } else if (choice == custom_choice) {
-        gui_poll_open_deadline();
+        pollwin_open_deadline();
     }
 }
 
@@ -161,7 +122,7 @@ void press_country_buttons() {
     gui_poll_fill_settings();
 }
 
-void take_countries(WorkerMsg& event) {
+void pollwin_set_country_list(WorkerMsg& event) {
     auto* list = event.data.get<CountryList>();
     if (!list || list->countries.empty()) {
         poll.countries_requested = false;
@@ -184,27 +145,8 @@ std::unique_ptr<InputGroup> framed(std::unique_ptr<TextEdit> field) {
 } // namespace
 
 std::optional<UnixTime> poll_deadline_from_text(std::string_view date, std::string_view clock, UnixTime now) {
-    const auto day_month_year = read_numbers(date, '.', 3);
-    const auto hour_minute = read_numbers(clock, ':', 2);
-    if (!day_month_year || !hour_minute)
-        return std::nullopt;
-    const int64_t day = (*day_month_year)[0], month = (*day_month_year)[1];
-    int64_t year = (*day_month_year)[2];
-    const int64_t hour = (*hour_minute)[0], minute = (*hour_minute)[1];
-    if (year >= 0 && year <= 99)
-        year += 2000;
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59)
-        return std::nullopt;
-    // Far years could not lie within a year of now anyway, and would overflow the day count.
-    if (year < 1970 || year > 9999 || day > days_in_month(year, month))
-        return std::nullopt;
-    const DayNumber days =
-        time_days_from_civil({static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)});
-    const int64_t local = int64_t{days} * seconds_per_day + hour * seconds_per_hour + minute * seconds_per_minute;
-    const int64_t time = local - (time_to_local(local) - local);
-    if (time <= int64_t{now} + shortest_deadline || time > int64_t{now} + longest_deadline)
-        return std::nullopt;
-    return static_cast<UnixTime>(time);
+    // A deadline obeys the rules of a scheduled message's time.
+    return schedwin_time_from_text(date, clock, now);
 }
 
 bool poll_name_contains(std::string_view name, std::string_view part) {
@@ -229,7 +171,7 @@ bool poll_name_contains(std::string_view name, std::string_view part) {
 
 std::string gui_poll_end_text() {
     if (poll.deadline == 0)
-        return gui_poll_duration_text(poll.duration);
+        return pollwin_duration_text(poll.duration);
     const DayNumber day = time_local_day(poll.deadline);
     std::string date = time_format_date(cat_text(Text::long_date_template), day);
     if (date.empty()) {
@@ -292,7 +234,7 @@ void gui_poll_close_limits() {
     close_dialog(poll.countries_window);
 }
 
-void gui_poll_open_deadline() {
+void pollwin_open_deadline() {
     if (!poll.deadline_window)
         return;
     const int64_t time = poll.deadline != 0 ? int64_t{poll.deadline} : int64_t{time_now()} + seconds_per_day;
@@ -303,7 +245,7 @@ void gui_poll_open_deadline() {
     open_dialog(poll.deadline_window, poll.date);
 }
 
-void gui_poll_open_countries() {
+void pollwin_open_countries() {
     if (!poll.countries_window)
         return;
     if (!poll.known_countries && !poll.countries_requested)
@@ -327,5 +269,5 @@ void register_poll_limits(Registry& app) {
     app.on_id(RID_POLL_COUNTRY, click_country);
     app.on_id(RID_POLL_COUNTRY_BUTTONS, press_country_buttons);
     app.on_id(RID_POLL_ACTION, too_many_countries);
-    app.on_event(WEVT_COUNTRIES, take_countries);
+    app.on_event(WEVT_COUNTRIES, pollwin_set_country_list);
 }

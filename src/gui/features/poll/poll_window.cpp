@@ -8,11 +8,14 @@
 #include "gui/features/compose/compose.h"
 #include "gui/features/poll/parts.h"
 #include "gui/features/poll/poll.h"
+#include "gui/features/scheduling/scheduling.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/editor/tick_box.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "gui/widgets/scroll/scroll_pane.h"
+#include "gui/windows/picker/picker.h"
+#include "platform/desktop/screen.h"
 #include "texts/poll.h"
 
 namespace {
@@ -293,14 +296,50 @@ std::unique_ptr<InputGroup> field_group(int field, InputGroup** handle, TextId p
         group->add(std::move(tick));
     }
     group->add(std::move(edit));
+    if (txt_emoji_count() > 0) {
+        auto button =
+            glyph_button(poll.emoji_button[field], GlyphKind::emoji, Slot::field_bg, tooltip(Text::tip_insert_emoji));
+        button->on(MUIA_Pressed, false, [field] {
+            poll.emoji_field = field;
+            app_return_id(RID_POLL_EMOJI);
+        });
+        group->add(std::move(button));
+    }
     return group;
+}
+
+Rect screen_box(const mui::Area& object) {
+    return object.box().translated(object.window()->box().origin());
+}
+
+/// The picker opens beside the button and writes ":name:" at the field's cursor.
+void pick_emoji() {
+    const int field = std::exchange(poll.emoji_field, -1);
+    if (!is_open(poll.window) || field < 0 || !poll.emoji_button[field])
+        return;
+    const int64_t now = time_now();
+    if (std::exchange(poll.picker_closed_field, -1) == field && now - poll.picker_closed_at <= 1)
+        return;
+    GlyphButton& button = *poll.emoji_button[field];
+    TextEdit& edit = *poll.field[field];
+    const Rect box = screen_box(button);
+    emojiwin_open(button, {box.right(), box.y}, {.emoji = [&edit](EmojiNumber emoji) {
+                      gui_insert_emoji_code(edit, emoji);
+                      return false;
+                  }});
+    if (screen_box(button).contains(screen().pointer())) {
+        poll.picker_closed_field = field;
+        poll.picker_closed_at = time_now();
+    }
+    if (is_open(poll.window))
+        poll.window->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(&edit));
 }
 
 std::unique_ptr<ListPanel> section(ListPanel*& list) {
     return mui::make<ListPanel>(mui::keep(list), MUIA_ListPanel_FitContent(true));
 }
 
-void build_poll_window() {
+void pollwin_build() {
     auto page = mui::make<ScrollPane>(mui::keep(poll.page));
     poll.pane = poll.page;
     ScrollPane& pane = *page;
@@ -326,6 +365,9 @@ void build_poll_window() {
     poll.window = add_dialog({.title = Text::poll_title, .id = "CVPB", .width = 30, .height = 75},
                              tight_row(std::move(page), std::move(bar)),
                              button_row(poll.buttons, {Text::picker_create, Text::button_cancel}, RID_POLL_BUTTONS));
+    // A right click on "Create" offers the send options.
+    poll.buttons->set(MUIA_PanelButton_ContextClicks, 1);
+    poll.buttons->on(MUIA_PanelButton_ContextClicks, raises(RID_POLL_SEND_OPTIONS));
 
     poll.question_caption->call(MUIM_ListPanel_AddEntry, header_row(cat_text(Text::poll_question_caption)));
     poll.options_caption->call(MUIM_ListPanel_AddEntry, spacer_row());
@@ -473,11 +515,11 @@ void click_setting() {
         poll.limit_by_country = !poll.limit_by_country;
         gui_poll_fill_settings();
         if (poll.limit_by_country && poll.country_count == 0)
-            gui_poll_open_countries();
+            pollwin_open_countries();
         return;
     case PollSetting::countries:
         gui_poll_fill_settings();
-        return gui_poll_open_countries();
+        return pollwin_open_countries();
     case PollSetting::limit_duration:
         poll.limit_duration = !poll.limit_duration;
         if (!poll.limit_duration)
@@ -505,7 +547,7 @@ void refuse(TextId message) {
     Requester_Message(poll.window, {}, cat_text(Text::poll_title), cat_text(Text::button_ok), "%s", cat_text(message));
 }
 
-bool send_poll() {
+bool pollwin_send() {
     if (!poll.window || poll.chat == no_dialog)
         return false;
     auto request = std::make_unique<PollRequest>();
@@ -540,12 +582,12 @@ bool send_poll() {
     const UnixTime now = time_now();
     if (poll.limit_duration && poll.deadline != 0 && int64_t{poll.deadline} <= int64_t{now}) {
         refuse(Text::poll_deadline_passed);
-        gui_poll_open_deadline();
+        pollwin_open_deadline();
         return false;
     }
     if (poll.is_channel && poll.limit_by_country && poll.country_count == 0) {
         refuse(Text::poll_no_country);
-        gui_poll_open_countries();
+        pollwin_open_countries();
         return false;
     }
     Flags<NewPollFlag> flags;
@@ -588,7 +630,7 @@ bool send_poll() {
         return false;
     if (reply_to != 0)
         gui_reply_clear();
-    gui_poll_close();
+    pollwin_close();
     return true;
 }
 
@@ -598,33 +640,33 @@ void press_buttons() {
     if (poll.buttons->get(MUIA_PanelButton_Value) == 0)
         app_return_id(RID_POLL_SEND);
     else
-        gui_poll_close();
+        pollwin_close();
 }
 
 void open_for_bot(DialogIndex chat) {
-    gui_poll_window_open(chat, false);
+    pollwin_open(chat, false);
 }
 
 void open_from_attach_menu(DialogIndex chat) {
     const ChatListRow* row = gui_chat_row(chat);
-    gui_poll_window_open(chat, row && row->has(RowFlag::broadcast));
+    pollwin_open(chat, row && row->has(RowFlag::broadcast));
 }
 
 } // namespace
 
-void gui_poll_close() {
+void pollwin_close() {
     close_dialog(poll.window);
     gui_poll_close_limits();
     poll.chat = no_dialog;
 }
 
-void gui_poll_window_open(DialogIndex chat, bool is_channel) {
+void pollwin_open(DialogIndex chat, bool is_channel) {
     if (!poll.window) {
-        build_poll_window();
+        pollwin_build();
         gui_poll_build_limits();
-        poll.window->on(MUIA_Window_CloseRequest, [](auto&&...) { gui_poll_close(); });
+        poll.window->on(MUIA_Window_CloseRequest, [](auto&&...) { pollwin_close(); });
     }
-    gui_poll_close();
+    pollwin_close();
     poll.is_channel = is_channel;
     poll.public_voters = poll.allow_adding = !is_channel;
     poll.multiple_answers = poll.allow_revoting = poll.shuffle = true;
@@ -648,7 +690,7 @@ void gui_poll_window_open(DialogIndex chat, bool is_channel) {
     open_dialog(poll.window, poll.field[question_field]);
 }
 
-std::string gui_poll_duration_text(int32_t seconds) {
+std::string pollwin_duration_text(int32_t seconds) {
     const int32_t hours = seconds / seconds_per_hour;
     if (hours % 24 != 0)
         return hours == 1 ? std::string(cat_text(Text::poll_one_hour)) : cat_format(Text::poll_hours, hours);
@@ -657,9 +699,14 @@ std::string gui_poll_duration_text(int32_t seconds) {
 
 void register_poll_window(Registry& app) {
     app.owns(poll);
-    app.on_id(RID_POLL_SEND, [] { send_poll(); });
+    app.on_id(RID_POLL_SEND, [] { pollwin_send(); });
     app.on_id(RID_POLL_BUTTONS, press_buttons);
     app.on_id(RID_POLL_SETTING, click_setting);
+    app.on_id(RID_POLL_EMOJI, pick_emoji);
+    app.on_id(RID_POLL_SEND_OPTIONS, [] {
+        if (is_open(poll.window) && poll.chat != no_dialog)
+            gui_offer_send_options(*poll.buttons, poll.chat, SchedulePurpose::poll, RID_POLL_SEND);
+    });
     app.on(bot_wants_poll, open_for_bot);
     app.on(attach_poll_requested, open_from_attach_menu);
     register_poll_limits(app);

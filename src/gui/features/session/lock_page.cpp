@@ -10,6 +10,7 @@
 #include "gui/features/session/session.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/window_kit.h"
+#include "gui/windows/picker/picker.h"
 #include "gui/windows/security/security_window.h"
 #include "platform/desktop/mui/application.h"
 #include "platform/desktop/mui/group.h"
@@ -310,4 +311,10 @@ void register_lock_page(Registry& app) {
     app.on(lock_page_reset, lockwin_reset);
     app.on(lock_page_reply, lockwin_reply);
     app.on(unlocked, [] { lockwin.active_since = GetUpTime(); });
+    // The picker runs a loop of its own, in which the timer does not tick: it asks here, and closes on locking.
+    app.on(picker_lock_check, [] {
+        if (lockwin.tick)
+            lockwin.tick();
+        return gui_is_locked();
+    });
 }

@@ -59,6 +59,7 @@ enum class SettingsAction {
     privacy_rule,
     log_out,
     sessions,
+    login_email,
 };
 
 /// Opens on the main page.
@@ -68,6 +69,11 @@ void gui_settings_privacy_open();
 void gui_settings_refresh_if_open();
 /// For the feature that opens what a row leads to. Each action has one.
 void gui_settings_on_action(SettingsAction action, std::function<void()> handler);
+namespace mui {
+class Window;
+}
+/// Null before it is first opened.
+mui::Window* gui_settings_window();
 
 /// Called when the notification sound's output or file has changed, for the player to load it again.
 inline Hook<void(int32_t output, std::string_view file)> notification_sound_chosen;

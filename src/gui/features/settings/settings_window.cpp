@@ -79,7 +79,11 @@ constexpr std::pair<PrivacyKey, TextId> privacy_rows[] = {
 
 void fill_privacy_page() {
     state.rows.add(header_row(cat_text(Text::settings_security)));
-    add_icon_row(Icon::padlock, Text::settings_two_step, SettingsAction::two_step);
+    add_icon_row(Icon::padlock, Text::settings_two_step, SettingsAction::two_step,
+                 std::string(secwin_password_summary()));
+    if (!secwin_login_email_text().empty())
+        add_icon_row(Icon::email, Text::settings_login_email, SettingsAction::login_email,
+                     secwin_login_email_summary());
     add_icon_row(Icon::lock, Text::local_passcode, SettingsAction::passcode, std::string(secwin_passcode_summary()));
     const int32_t sessions = gui_session_count();
     add_icon_row(Icon::device_linux, Text::settings_active_sessions, SettingsAction::sessions,
@@ -186,6 +190,7 @@ void gui_settings_privacy_open() {
         build();
     gui_settings_goto_page(SettingsPage::privacy);
     gui_send_cmd1(WCMD_GET_PRIVACY, 0);
+    secwin_request_state();
 }
 
 void gui_settings_on_action(SettingsAction action, std::function<void()> handler) {

@@ -113,6 +113,7 @@ auto make_chats_group(MainWindow& handles) {
 auto make_message_search(MainWindow& handles) {
     return search_group(keep(handles.msg_search_group), hidden,
                         search_field(handles.msg_search_field, message_search_size),
+                        field_button(handles.msg_search_sender, GlyphKind::choose_sender, hidden),
                         field_button(handles.msg_search_older, GlyphKind::older, tooltip(Text::tip_older_result)),
                         field_button(handles.msg_search_newer, GlyphKind::newer, tooltip(Text::tip_newer_result)),
                         field_button(handles.msg_search_close, GlyphKind::close, tooltip(Text::tip_close_search)));

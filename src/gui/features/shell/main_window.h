@@ -54,6 +54,7 @@ struct MainWindow {
     PanelButton* selection_bar = nullptr;
     InputGroup* msg_search_group = nullptr;
     TextEdit* msg_search_field = nullptr;
+    GlyphButton* msg_search_sender = nullptr; ///< Hidden in chats with one other person.
     GlyphButton* msg_search_older = nullptr;
     GlyphButton* msg_search_newer = nullptr;
     GlyphButton* msg_search_close = nullptr;

@@ -41,6 +41,20 @@ std::optional<IntuiMessage> PopupContext::wait_for_message_or(SignalMask signals
     }
 }
 
+std::optional<IntuiMessage> PopupContext::wait_for_message_or(SignalMask signals, Duration timeout) {
+    const Duration until = GetUpTime() + timeout;
+    for (;;) {
+        if (std::optional<IntuiMessage> message = m_port.GetMsg())
+            return message;
+        const Duration now = GetUpTime();
+        if (now >= until)
+            return std::nullopt;
+        const SignalMask arrived = Wait(m_port.signals() | signals, until - now);
+        if (arrived == 0 || (arrived & signals) != 0)
+            return std::nullopt;
+    }
+}
+
 void PopupContext::drop_messages() {
     while (!m_port.empty())
         m_port.GetMsg();

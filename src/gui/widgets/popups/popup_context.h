@@ -34,6 +34,8 @@ public:
     IntuiMessage wait_for_message();
     /// The same, but returns nothing when one of the signals arrives first.
     std::optional<IntuiMessage> wait_for_message_or(SignalMask signals);
+    /// The same, and returns nothing too once `timeout` has passed on the clock.
+    std::optional<IntuiMessage> wait_for_message_or(SignalMask signals, Duration timeout);
     void drop_messages();
 
 private:

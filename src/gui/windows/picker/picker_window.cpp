@@ -23,6 +23,7 @@ constexpr int sticker_columns = 5;
 constexpr size_t longest_search = 60;
 constexpr size_t most_emoji_found = 4000;
 constexpr size_t most_cells = 320;
+constexpr Duration lock_check_period = std::chrono::seconds(2);
 constexpr int recent_section = 1;
 constexpr int favourites_section = 2;
 constexpr int first_set_section = 3;
@@ -97,7 +98,8 @@ private:
         while (!m_closed) {
             if (picker_lock_check())
                 return;
-            std::optional<IntuiMessage> message = m_context.wait_for_message_or(m_pump.signal());
+            // Woken now and then while nobody touches it, so that the idle lock can close it.
+            std::optional<IntuiMessage> message = m_context.wait_for_message_or(m_pump.signal(), lock_check_period);
             if (!message) {
                 if (gui_picker_port_handler())
                     m_redraw = true;

@@ -92,12 +92,19 @@ Icon delivery_icon(const ChatListRow& row) {
 void draw_date_and_state(const RowCanvas& canvas, TextLine& line) {
     const ChatListRow& row = canvas.row;
     const int gap = line.height() / 4;
-    const UnixTime date = shows_draft(row) ? std::max(row.top_date, row.draft_date) : row.top_date;
+    const bool waits = shows_waiting(row);
+    UnixTime date = shows_draft(row) ? std::max(row.top_date, row.draft_date) : row.top_date;
+    if (waits)
+        date = std::max(row.top_date, row.waiting_date);
     if (date != 0)
         line.write_at_right(row_date_text(date), canvas.colors(Slot::secondary), gap);
     if (row.has(RowFlag2::topic_closed))
         line.put_icon_at_right(Icon::padlock, canvas.colors(Slot::secondary), gap);
-    if (const Icon ticks = delivery_icon(row); ticks != Icon::none)
+    if (waits && row.waiting_state == SendState::failed)
+        line.put_icon_at_right(Icon::send_failed, canvas.colors(Slot::danger), gap);
+    else if (waits)
+        line.put_icon_at_right(Icon::sending_clock, canvas.colors(Slot::secondary), gap);
+    else if (const Icon ticks = delivery_icon(row); ticks != Icon::none)
         line.put_icon_at_right(ticks, canvas.colors(Slot::online), gap);
 }
 

@@ -40,6 +40,10 @@ bool shows_draft(const ChatListRow& row) {
     return !row.draft.empty() && (row.top_message_id == 0 || !is_unread(row));
 }
 
+bool shows_waiting(const ChatListRow& row) {
+    return row.waiting_state != SendState::sent && !shows_draft(row);
+}
+
 RowPreview::RowPreview(const ChatListRow& row) {
     if (!row.action_text.empty() && row.action_expiry >= time_now()) {
         m_text = row.action_text;
@@ -48,6 +52,8 @@ RowPreview::RowPreview(const ChatListRow& row) {
         m_prefix = format_text("%s ", cat_text(Text::draft_prefix));
         m_prefix_color = Slot::danger;
         m_text = on_one_plain_line(row.draft);
+    } else if (shows_waiting(row)) {
+        m_text = on_one_plain_line(row.waiting_preview);
     } else {
         take_last_message(row);
     }

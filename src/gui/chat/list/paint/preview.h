@@ -7,6 +7,9 @@
 /// A draft gives way to unread messages.
 bool shows_draft(const ChatListRow& row);
 
+/// Whether the second line shows the message that waits in the outbox.
+bool shows_waiting(const ChatListRow& row);
+
 /// A chat row's last line: who is typing, else the draft, else the last message.
 class RowPreview {
 public:

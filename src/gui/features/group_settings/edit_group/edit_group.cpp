@@ -4,6 +4,7 @@
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
+#include "gui/draw/image_cache.h"
 #include "gui/features/admin_log/admin_log.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/create_chat/create_chat.h"
@@ -13,7 +14,9 @@
 #include "gui/features/members/members.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/requesters/requesters.h"
+#include "gui/windows/crop/photo_window.h"
 #include "texts/group_settings.h"
+#include "texts/photo.h"
 #include "worker/protocol/message.h"
 
 #include <map>
@@ -50,6 +53,7 @@ struct {
 void build_window() {
     auto name = mui::make<InputGroup>(
         keep(state.name_group), MUIA_InputGroup_AvatarSize(76), MUIA_InputGroup_Margin(16), MUIA_InputGroup_VMargin(12),
+        MUIA_InputGroup_PhotoHook(FieldHook([] { app_return_id(RID_EDITGROUP_PHOTO); })),
         MUIA_InputGroup_Label(cat_text(Text::group_name)), text_field(state.name_field, name_size));
     auto about = mui::make<InputGroup>(keep(state.about_group), MUIA_InputGroup_Margin(16), MUIA_InputGroup_VMargin(10),
                                        text_field(state.about_field, about_size,
@@ -59,6 +63,19 @@ void build_window() {
         {.title = Text::edit_group, .id = "CVMG", .width = 30, .height = 70}, std::move(name), std::move(about),
         list_row(state.list, mui::when(MUIA_ListPanel_EventCount, raises(RID_EDITGROUP_LIST))),
         button_row(state.buttons, {Text::save_button, Text::cancel_button}, RID_EDITGROUP_BUTTONS));
+}
+
+/// The chat's photo goes to the worker as soon as it is cropped, or removed once that is confirmed.
+void choose_photo() {
+    const DialogIndex chat = state.edit.chat;
+    if (!is_open(state.window) || chat == no_dialog)
+        return;
+    const bool has_photo = img_ready_path(PictureKind::avatar, state.edit.row.peer_key).has_value();
+    const bool remove = photowin_menu(
+        *state.name_group, state.window, has_photo, Text::photo_crop_hint, photo_kind_of_chat(chat),
+        [chat](const std::string& path, PhotoKind) { gui_send_cmd_text(WCMD_SET_PROFILE_PHOTO, chat, 0, path); });
+    if (remove)
+        gui_send_cmd_text(WCMD_SET_PROFILE_PHOTO, chat, 0, {});
 }
 
 /// The chat's row, with the whole title and the member count of its profile when the info panel has had it.
@@ -214,6 +231,7 @@ void register_edit_group(Registry& app) {
     app.owns(state);
     app.on_id(RID_EDITGROUP_LIST, gui_chat_settings_click);
     app.on_id(RID_EDITGROUP_BUTTONS, save);
+    app.on_id(RID_EDITGROUP_PHOTO, choose_photo);
     app.on_event(WEVT_CHAT_INFO_MEMBERS, take_summary);
     app.on(profile_action_done, take_save_answer);
     app.on(chat_profile_arrived, [](DialogIndex chat, const ChatListRow& profile) { state.profiles[chat] = profile; });

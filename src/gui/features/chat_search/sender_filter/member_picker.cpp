@@ -1,0 +1,139 @@
+#include "gui/features/chat_search/sender_filter/member_picker.h"
+
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/kit/window_kit.h"
+#include "texts/chat_search.h"
+#include "texts/settings.h"
+
+namespace {
+
+constexpr int32_t longest_name = 64;
+
+struct {
+    mui::Window* window = nullptr;
+    TextEdit* search = nullptr;
+    ChatList* members = nullptr;
+    PanelButton* cancel = nullptr;
+
+    DialogIndex chat = no_dialog; ///< `no_dialog` while closed.
+    int32_t sequence = 0;
+    int32_t received = 0; ///< Rows of the current search.
+    bool in_flight = false;
+    bool pending = false; ///< The name changed while a search was out.
+    std::optional<PickedMember> choice;
+} state;
+
+void memberwin_build() {
+    state.window = add_dialog({.title = Text::sender_filter_title,
+                               .id = "CVFB",
+                               .width = 25,
+                               .height = 60,
+                               .close_id = RID_SENDER_FILTER_CLOSE},
+                              search_group(search_field(state.search, longest_name + 1)),
+                              chat_list_row(state.members, ChatListMode::picker,
+                                            mui::when(MUIA_ChatList_ActiveChat, raises(RID_SENDER_FILTER_CHOSEN))),
+                              button_row(state.cancel, {Text::button_cancel}, RID_SENDER_FILTER_CLOSE));
+    state.search->on(MUIA_String_Contents, raises(RID_SENDER_FILTER_TEXT));
+}
+
+void search() {
+    if (!gui_has_worker() || state.chat == no_dialog)
+        return;
+    if (state.in_flight) {
+        state.pending = true;
+        return;
+    }
+    state.received = 0;
+    ++state.sequence;
+    if (gui_send_cmd(WCMD_SENDER_FILTER, state.chat, state.sequence, state.search->text())) {
+        state.in_flight = true;
+        state.pending = false;
+    }
+}
+
+bool is_current(const WorkerMsg& event) {
+    return state.chat != no_dialog && event.a == state.chat && event.b == state.sequence;
+}
+
+void memberwin_fill(WorkerMsg& event) {
+    std::unique_ptr<ChatListRow> row = event.data.take<ChatListRow>();
+    if (!row || !state.members || !is_current(event))
+        return;
+    if (state.received++ == 0) {
+        state.members->call(MUIM_ChatList_Clear);
+        state.members->set(MUIA_ChatList_EmptyText, "");
+    }
+    state.members->call(MUIM_ChatList_AddChats, std::move(row));
+}
+
+void memberwin_no_result(WorkerMsg& event) {
+    if (!is_current(event))
+        return;
+    state.in_flight = false;
+    if (state.pending)
+        return search();
+    if (state.received == 0 && state.members) {
+        state.members->call(MUIM_ChatList_Clear);
+        state.members->set(MUIA_ChatList_EmptyText, cat_text(Text::sender_filter_no_members));
+    }
+}
+
+void choose() {
+    const int32_t active = state.members->get(MUIA_ChatList_ActiveChat);
+    const ChatListRow* row = active >= 0 ? state.members->call(MUIM_ChatList_FindById, active) : nullptr;
+    if (!row || state.chat == no_dialog)
+        return;
+    state.choice = PickedMember{*row, state.chat};
+    memberwin_close();
+    app_return_id(RID_MEMBER_PICKED);
+}
+
+} // namespace
+
+void memberwin_open(DialogIndex chat) {
+    if (chat == no_dialog)
+        return;
+    if (!state.window)
+        memberwin_build();
+    state.chat = chat;
+    state.in_flight = false;
+    state.pending = false;
+    state.search->set_quietly(MUIA_String_Contents, "");
+    state.members->call(MUIM_ChatList_Clear);
+    state.members->set(MUIA_ChatList_EmptyText, "");
+    state.members->set_quietly(MUIA_ChatList_ActiveChat, -1);
+    search();
+    open_dialog(state.window, state.search);
+}
+
+void memberwin_close() {
+    close_dialog(state.window);
+    state.chat = no_dialog;
+}
+
+std::optional<PickedMember> memberwin_take_choice() {
+    return std::exchange(state.choice, std::nullopt);
+}
+
+const ChatList* memberwin_list() {
+    return state.members;
+}
+
+bool memberwin_search_outstanding() {
+    return state.in_flight;
+}
+
+int32_t memberwin_sequence() {
+    return state.sequence;
+}
+
+void register_member_picker(Registry& app) {
+    app.owns(state);
+    app.on_id(RID_SENDER_FILTER_TEXT, search);
+    app.on_id(RID_SENDER_FILTER_CHOSEN, choose);
+    app.on_id(RID_SENDER_FILTER_CLOSE, memberwin_close);
+    app.on_event(WEVT_SENDER_MATCH, memberwin_fill);
+    app.on_event(WEVT_SENDER_DONE, memberwin_no_result);
+    app.on_shutdown(Rank::close_windows, memberwin_close);
+}

@@ -1,0 +1,30 @@
+#include "gui/features/profile/profile.h"
+
+#include "gui/app/registry.h"
+#include "gui/features/session/session.h"
+#include "gui/features/settings/settings.h"
+#include "gui/windows/crop/photo_window.h"
+#include "gui/windows/profile/profile_window.h"
+#include "worker/protocol/account.h"
+#include "worker/protocol/message.h"
+
+namespace {
+
+void take_photo_set(WorkerMsg& event) {
+    if (event.b == to_underlying(PhotoTarget::profile))
+        profilewin_set_photo_busy(false);
+}
+
+} // namespace
+
+void register_profile(Registry& app) {
+    register_photo_window(app);
+    register_profile_window(app);
+    gui_settings_on_action(SettingsAction::my_account, [] { profilewin_open(gui_own_row()); });
+    app.on(own_row_changed, [] {
+        if (const ChatListRow* row = gui_own_row())
+            profilewin_set_self(*row);
+    });
+    app.on_event(WEVT_PHOTO_SET, take_photo_set);
+    app.on_pictures(Rank::window_pictures, [](const PictureRefresh&) { profilewin_refresh(); });
+}

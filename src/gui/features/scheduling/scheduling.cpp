@@ -1,0 +1,136 @@
+#include "gui/features/scheduling/scheduling.h"
+
+#include "gui/app/app.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/features/calendar/calendar_window.h"
+#include "gui/features/chats/chats.h"
+#include "gui/features/compose/compose.h"
+#include "gui/features/message_actions/message_actions.h"
+#include "gui/features/open_chat/open_chat.h"
+#include "gui/features/shell/main_window.h"
+#include "gui/kit/window_kit.h"
+#include "gui/widgets/popups/popup_menu.h"
+#include "texts/compose.h"
+
+namespace {
+
+struct {
+    // The message that a reminder forwards into Saved Messages.
+    DialogIndex reminder_source = no_dialog;
+    int32_t reminder_message = 0;
+    DialogIndex saved_messages = no_dialog; ///< Of the latest reminder, for the link of its notice.
+} state;
+
+void send_scheduled(DialogIndex chat, SchedulePurpose purpose, UnixTime time) {
+    switch (purpose) {
+    case SchedulePurpose::none:
+        return;
+    case SchedulePurpose::reminder:
+        if (state.reminder_source != no_dialog)
+            gui_send_cmd(WCMD_SCHEDULED_FORWARD, state.reminder_source, state.reminder_message,
+                         format_text("%ld %ld", chat, time));
+        return;
+    case SchedulePurpose::stash:
+        gui_set_send_options({.schedule_date = time});
+        return gui_draft_stash_send();
+    case SchedulePurpose::message:
+        gui_set_send_options({.schedule_date = time});
+        return app_return_id(RID_SEND_MESSAGE);
+    case SchedulePurpose::file:
+        gui_set_send_options({.schedule_date = time});
+        return app_return_id(RID_SENDFILE_SEND);
+    case SchedulePurpose::location:
+        gui_set_send_options({.schedule_date = time});
+        return app_return_id(RID_LOCATION_SEND);
+    case SchedulePurpose::poll:
+        break;
+    }
+    gui_set_send_options({.schedule_date = time});
+    app_return_id(RID_POLL_SEND);
+}
+
+void set_reminder(DialogIndex saved_messages, DialogIndex chat, int32_t message, UnixTime at) {
+    state.reminder_source = chat;
+    state.reminder_message = message;
+    state.saved_messages = saved_messages;
+    schedwin_open_entry(saved_messages, true, SchedulePurpose::reminder, at);
+}
+
+void show_count(DialogIndex chat, int32_t count) {
+    if (gui_is_current_chat(chat))
+        show_object(main_window().schedule_button, count > 0);
+}
+
+void open_current_list() {
+    if (const ChatListRow* row = gui_current_row())
+        schedwin_open_list(row->id, row->has(RowFlag::saved_messages));
+}
+
+void open_reminders() {
+    if (state.saved_messages >= 0)
+        schedwin_open_list(state.saved_messages, true);
+}
+
+/// A day's date in the messages: the calendar at that day. Users' chats can lose days of history there.
+void open_calendar() {
+    const ChatListRow* row = gui_current_row();
+    if (!row)
+        return;
+    const auto day = static_cast<UnixTime>(main_window().chat_view->get(MUIA_ChatView_ActionMsgId));
+    const HistoryDates dates = gui_history_dates();
+    const bool clearable = row->is_user() && !row->flags.has_any({RowFlag::bot, RowFlag::thread_view});
+    calwin_open(row->id, day, dates.earliest, dates.latest, clearable ? CalendarMode::select_days : CalendarMode::jump);
+}
+
+void connect_button() {
+    main_window().schedule_button->on(MUIA_Pressed, false, raises(RID_SCHEDULED_BUTTON));
+}
+
+} // namespace
+
+void gui_offer_send_options(mui::Area& owner, DialogIndex chat, SchedulePurpose purpose, ReturnId send) {
+    enum Choice { silently = 1, later };
+    const ChatListRow* row = gui_chat_row(chat);
+    if (!row)
+        return;
+    const bool own_chat = row->has(RowFlag::saved_messages);
+    std::vector<PopupMenuItem> items;
+    if (!own_chat)
+        items.push_back(menu_item(cat_text(Text::send_without_sound), Icon::mute, silently));
+    items.push_back(
+        menu_item(cat_text(own_chat ? Text::set_a_reminder : Text::schedule_message), Icon::schedule, later));
+    const int32_t choice = PopupMenu_Open(owner, items);
+    if (choice == silently) {
+        gui_set_send_options({.silent = true});
+        app_return_id(send);
+    } else if (choice == later) {
+        schedwin_open_entry(chat, own_chat, purpose);
+    }
+}
+
+void register_scheduling(Registry& app) {
+    app.owns(state);
+    register_schedule_window(app);
+    app.on_build(Rank::main_window_parts, connect_button);
+    app.on_id(RID_SCHEDULED_BUTTON, open_current_list);
+    app.on(schedule_requested, [](DialogIndex chat, bool as_reminder) {
+        schedwin_open_entry(chat, as_reminder, SchedulePurpose::message);
+    });
+    app.on(stash_schedule_requested,
+           [](DialogIndex chat, bool as_reminder) { schedwin_open_entry(chat, as_reminder, SchedulePurpose::stash); });
+    app.on(reminder_wanted, set_reminder);
+    app.on(schedule_chosen, send_scheduled);
+    app.on(scheduled_count_changed, show_count);
+    app.on(scheduled_change_failed, [](DialogIndex, std::string_view error) { gui_chatview_notice(error); });
+    app.on(chat_opened, [](DialogIndex chat) {
+        show_object(main_window().schedule_button, schedwin_count(chat) > 0);
+        schedwin_track_chat(chat);
+    });
+    app.on(chat_closed, [] {
+        show_object(main_window().schedule_button, false);
+        schedwin_track_chat(no_dialog);
+    });
+    on_view_action(ChatViewAction::notice_link, open_reminders);
+    on_view_action(ChatViewAction::jump_to_date, open_calendar);
+}

@@ -1,0 +1,200 @@
+#include "gui/features/scripting/scripting.h"
+
+#include "base/format.h"
+#include "core/version.h"
+#include "gui/app/preferences.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/chat/list/chat_list.h"
+#include "gui/features/chats/chats.h"
+#include "gui/features/files/files.h"
+#include "gui/features/messages/messages.h"
+#include "gui/features/session/session.h"
+#include "gui/features/shell/main_window.h"
+#include "gui/features/shell/shell.h"
+#include "gui/kit/formats.h"
+#include "gui/windows/security/security_window.h"
+#include "integration/scripting/commands.h"
+#include "integration/scripting/event_scripts.h"
+#include "platform/desktop/mui/application.h"
+#include "platform/system/locale.h"
+#include "worker/protocol/message.h"
+#include "worker/protocol/sending.h"
+
+namespace {
+
+struct {
+    DialogIndex open_chat = no_dialog;
+    int32_t open_message = 0;
+    bool told_no_port = false;
+} state;
+
+const ChatListRow* row_at(int32_t position) {
+    const std::vector<ChatListRow*> rows = gui_chat_rows();
+    return position >= 0 && static_cast<size_t>(position) < rows.size() ? rows[position] : nullptr;
+}
+
+int32_t total_unread() {
+    ChatList* list = main_window().chat_list;
+    return list ? list->call(MUIM_ChatList_TotalUnread).count : 0;
+}
+
+void open_chat(DialogIndex chat, int32_t message_id) {
+    state.open_chat = chat;
+    state.open_message = message_id;
+    mui::application().call(MUIM_Application_ReturnID, RID_REXX_OPEN_CHAT);
+}
+
+/// Uncovers the program and brings the chat that a script or a notification asked for to the front.
+void open_asked_chat() {
+    const DialogIndex chat = std::exchange(state.open_chat, no_dialog);
+    gui_raise_main_window();
+    if (chat != no_dialog && !gui_is_locked())
+        gui_chatlist_select_chat(chat, std::exchange(state.open_message, 0));
+}
+
+bool send_file(DialogIndex chat, std::string_view path, std::string_view caption, bool as_document) {
+    if (!gui_has_worker())
+        return false;
+    SendFileTarget target{.dialog = chat, .flags = SendFileFlag::from_script};
+    if (gui_prefs_get("photohd") == "1")
+        target.flags.set(SendFileFlag::large_pictures);
+    if (as_document)
+        target.flags.set(SendFileFlag::as_file);
+    Attachment data = caption.empty() ? Attachment() : attach(std::string(caption));
+    return gui_send_cmd_data(WCMD_SEND_FILE, target.pack(), 0, path, std::move(data));
+}
+
+void mark_read(DialogIndex chat) {
+    if (ChatListRow* row = gui_chat_row(chat))
+        gui_read_chat(*row);
+    else
+        gui_send_cmd1(WCMD_READ_HISTORY, chat);
+}
+
+std::optional<std::string> application_info(std::string_view item) {
+    mui::Application& application = mui::application();
+    if (item == "TITLE")
+        return std::string(application.get(MUIA_Application_Title));
+    if (item == "AUTHOR")
+        return std::string(application.get(MUIA_Application_Author));
+    if (item == "COPYRIGHT")
+        return std::string(application.get(MUIA_Application_Copyright));
+    if (item == "DESCRIPTION")
+        return std::string(application.get(MUIA_Application_Description));
+    if (item == "VERSION")
+        return std::string(application.get(MUIA_Application_Version));
+    if (item == "BASE")
+        return std::string(application.get(MUIA_Application_Base));
+    return std::nullopt;
+}
+
+RexxHostHooks host_hooks() {
+    return {
+        .version_text = gui_rexx_version,
+        .status_text = connection_status_name,
+        .chat_by_index = row_at,
+        .chat_by_dialog = [](DialogIndex chat) -> const ChatListRow* { return gui_chat_row(chat); },
+        .total_unread = total_unread,
+        .open_chat = open_chat,
+        .show = [](bool show) { mui::application().set(MUIA_Application_Iconified, !show); },
+        .quit = [] { mui::application().call(MUIM_Application_ReturnID, MUIV_Application_ReturnID_Quit); },
+        .mark_read = mark_read,
+        .send_file = send_file,
+        .event_command = [](std::string_view key) { return std::string(gui_prefs_get(key)); },
+        .locked = gui_is_locked,
+        .post_request =
+            [](ScriptOp operation, uint32_t tag, const ScriptRequest& request) {
+                return gui_send_cmd_data(WCMD_SCRIPT_REQUEST, static_cast<int32_t>(operation),
+                                         static_cast<int32_t>(tag), {}, attach(ScriptRequest(request)));
+            },
+        .server_time = time_now,
+        .local_time = [](int64_t seconds) { return time_to_local(seconds); },
+        .application_info = application_info,
+        .screen_name = [] { return std::string(); },
+    };
+}
+
+void start_port() {
+    if (!rexx_init(host_hooks())) {
+        if (!std::exchange(state.told_no_port, true))
+            gui_log("Kein Skript-Port: kein freier Name oder kein privater Ordner für Ports");
+        return;
+    }
+    gui_log(format_text("Skript-Port %s", rexx_port_name()));
+    rexx_run_event(static_cast<int32_t>(RexxEvent::start));
+}
+
+void script_reply(WorkerMsg& event) {
+    const Attachment& data = event.data;
+    rexx_worker_answer(static_cast<uint32_t>(event.b), event.rc, event.text,
+                       data.holds<ScriptHistory>() ? data.get<ScriptHistory>() : nullptr,
+                       data.holds<UserList>() ? data.get<UserList>() : nullptr);
+}
+
+void new_message(DialogIndex chat, const CVChatMsg& message, Seen) {
+    if (message.is_outgoing())
+        return;
+    rexx_event_newmsg(chat, message.id, message.text);
+}
+
+} // namespace
+
+std::string gui_rexx_version() {
+    return format_text("%s %s (Build %s)", corvalen_name, corvalen_version, corvalen_build);
+}
+
+std::string connection_status_name() {
+    if (gui_is_locked())
+        return "LOCKED";
+    if (gui_login_page_shown())
+        return "LOGIN";
+    return gui_is_connected() ? "ONLINE" : "OFFLINE";
+}
+
+std::string gui_rexx_port_name() {
+    return rexx_port_name();
+}
+
+const Locale* gui_get_locale() {
+    return &OpenLocale();
+}
+
+char gui_locale_group_separator() {
+    const std::string& separator = OpenLocale().group_separator;
+    return separator.empty() ? '.' : separator.front();
+}
+
+char gui_locale_decimal_point() {
+    const std::string& point = OpenLocale().decimal_point;
+    return point.empty() ? ',' : point.front();
+}
+
+void gui_autolock_set(int32_t period) {
+    if (period < 1)
+        return;
+    secwin_set_autolock(period);
+    gui_prefs_store("autolock", format_text("%ld", period));
+}
+
+std::string gui_period_text(int32_t seconds) {
+    constexpr int32_t day = 86400;
+    return seconds >= day && seconds % day == 0 ? gui_days_period_text(seconds / day) : gui_ttl_short_text(seconds);
+}
+
+void register_scripting(Registry& app) {
+    app.owns(state);
+    app.on_worker_start(Rank::any, start_port);
+    app.on_signal(rexx_signal_mask, rexx_handle_port);
+    app.on_id(RID_REXX_OPEN_CHAT, open_asked_chat);
+    app.on_event(WEVT_SCRIPT_REPLY, script_reply);
+    app.on(message_received, new_message);
+    app.on(script_upload_ended, [](DialogIndex chat, bool sent) { rexx_upload_done(chat, sent); });
+    app.on(connection_changed, [](bool connected) {
+        rexx_run_event(static_cast<int32_t>(connected ? RexxEvent::connect : RexxEvent::disconnect));
+    });
+    app.on_shutdown(Rank::stop_scripts, [] {
+        rexx_run_event(static_cast<int32_t>(RexxEvent::quit));
+        rexx_shutdown();
+    });
+}

@@ -1,0 +1,74 @@
+#include "gui/features/translation/translation.h"
+
+#include "gui/app/preferences.h"
+#include "gui/app/registry.h"
+#include "gui/features/chats/chats.h"
+#include "gui/features/message_actions/message_actions.h"
+#include "gui/features/messages/message_lists.h"
+#include "gui/features/open_chat/open_chat.h"
+#include "gui/features/settings/settings.h"
+#include "gui/features/shell/main_window.h"
+#include "gui/features/translation/chat_translation.h"
+#include "gui/features/translation/parts.h"
+#include "gui/features/translation/translate_settings.h"
+#include "gui/features/translation/translate_window.h"
+#include "worker/protocol/chat_row.h"
+
+namespace {
+
+void gui_translate_settings_changed() {
+    gui_settings_refresh_if_open();
+    gui_translate_settings_refill();
+    gui_translate_refresh();
+}
+
+void lend_host() {
+    tr_set_context({
+        .get = [](std::string_view key) { return gui_prefs_get(key); },
+        .set = [](std::string_view key, std::string_view value) { gui_prefs_store(key, value); },
+        .changed = gui_translate_settings_changed,
+        .open_link = [](std::string_view link) { gui_open_address(link); },
+        .retry = gui_translate_resume,
+    });
+}
+
+void connect_view() {
+    main_window().chat_view->set(MUIA_ChatView_TranslateHook,
+                                 [](const CVChatMsg& message) { return gui_translate_menu_allowed(message); });
+}
+
+/// The chat's own copy ban, or the message's.
+bool copy_forbidden(const ActionTarget& target) {
+    const ChatListRow* row = gui_chat_row(target.chat);
+    return (row && row->no_forwards) || target.message.extra_flags.has(ExtraFlag::no_forwards);
+}
+
+void translate_message(const ActionTarget& target) {
+    const CVChatMsg& original = gui_copy_message_for_edit(target.chat, target.message);
+    trwin_open_message(target.chat, original, original.language, copy_forbidden(target));
+}
+
+} // namespace
+
+void tr_open_link(std::string_view link) {
+    if (!link.empty() && tr_host().open_link)
+        tr_host().open_link(link);
+}
+
+void register_translation(Registry& app) {
+    register_translate_window(app);
+    register_language_chooser(app);
+    register_translate_info(app);
+    register_chat_translation(app);
+    register_translate_settings_window(app);
+    app.on_start(Rank::any, lend_host);
+    app.on_exit(Rank::any, [] { tr_set_context({}); });
+    app.on_build(Rank::main_window_parts, connect_view);
+    on_message_action(ChatViewAction::translate, translate_message);
+    on_view_action(ChatViewAction::banner, gui_translate_bar_clicked);
+    on_view_action(ChatViewAction::banner_menu, gui_translate_bar_menu);
+    app.on(translations_arrived, [](WorkerMsg& event) {
+        if (!trwin_reply(event))
+            gui_translate_chat_answer(event);
+    });
+}

@@ -1,0 +1,76 @@
+// A typed local date and time as the moment for a scheduled message.
+
+#include "base/ascii.h"
+#include "gui/windows/schedule/schedule_window.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int64_t shortest_delay = 59; ///< A time must lie further ahead than this, in seconds.
+constexpr int64_t longest_delay = 365LL * seconds_per_day;
+
+/// Reads numbers as "%ld" does, with `separator` between them; what follows the last is ignored.
+std::optional<std::vector<int64_t>> read_numbers(std::string_view text, char separator, size_t count) {
+    std::vector<int64_t> numbers;
+    size_t at = 0;
+    while (numbers.size() < count) {
+        if (!numbers.empty()) {
+            if (at >= text.size() || text[at] != separator)
+                return std::nullopt;
+            ++at;
+        }
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
+            ++at;
+        const size_t start = at;
+        if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+            ++at;
+        const size_t digits = at;
+        // Twelve digits keep every number far inside 64 bits; a longer one is refused below as out of range.
+        while (at < text.size() && at - digits < 12 && text[at] >= '0' && text[at] <= '9')
+            ++at;
+        if (at == digits)
+            return std::nullopt;
+        const std::optional<int64_t> number = parse_integer<int64_t>(text.substr(start, at - start));
+        if (!number)
+            return std::nullopt;
+        numbers.push_back(*number);
+    }
+    return numbers;
+}
+
+constexpr bool is_leap(int64_t year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+constexpr int64_t days_in_month(int64_t year, int64_t month) {
+    constexpr int64_t lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && is_leap(year) ? 29 : lengths[month - 1];
+}
+
+} // namespace
+
+std::optional<UnixTime> schedwin_time_from_text(std::string_view date, std::string_view clock, UnixTime now) {
+    const auto day_month_year = read_numbers(date, '.', 3);
+    const auto hour_minute = read_numbers(clock, ':', 2);
+    if (!day_month_year || !hour_minute)
+        return std::nullopt;
+    const int64_t day = (*day_month_year)[0], month = (*day_month_year)[1];
+    int64_t year = (*day_month_year)[2];
+    const int64_t hour = (*hour_minute)[0], minute = (*hour_minute)[1];
+    if (year >= 0 && year <= 99)
+        year += 2000;
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59)
+        return std::nullopt;
+    // A year this far off cannot lie within a year of now, and would overflow the day count.
+    if (year < 1970 || year > 9999 || day > days_in_month(year, month))
+        return std::nullopt;
+    const DayNumber days =
+        time_days_from_civil({static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)});
+    const int64_t local = int64_t{days} * seconds_per_day + hour * seconds_per_hour + minute * seconds_per_minute;
+    // The zone's offset at the typed wall-clock time, taken as if it were universal time.
+    const int64_t time = local - (time_to_local(local) - local);
+    if (time <= int64_t{now} + shortest_delay || time > int64_t{now} + longest_delay)
+        return std::nullopt;
+    return static_cast<UnixTime>(time);
+}

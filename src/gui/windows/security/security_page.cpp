@@ -1,0 +1,412 @@
+// The security page: one layout that the drawing, the fields and the clicks share, and the drawing of every page.
+
+#include "gui/draw/artwork.h"
+#include "gui/draw/icons.h"
+#include "gui/draw/scale.h"
+#include "gui/draw/shapes.h"
+#include "gui/draw/text.h"
+#include "gui/draw/themed.h"
+#include "gui/kit/list_pictures.h"
+#include "gui/widgets/editor/text_edit.h"
+#include "gui/windows/security/security_layout.h"
+#include "gui/windows/security/security_state.h"
+#include "platform/desktop/mui/group.h"
+#include "platform/desktop/mui/window.h"
+#include "platform/desktop/region.h"
+#include "texts/security.h"
+
+namespace {
+
+SecurityWindow& secwin = secwin_state();
+
+/// The raw keys of the digits 0 to 9, on the top row and on the number pad.
+constexpr uint16_t top_row_digits[10] = {0x0A, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09};
+constexpr uint16_t pad_digits[10] = {0x0F, 0x1D, 0x1E, 0x1F, 0x2D, 0x2E, 0x2F, 0x3D, 0x3E, 0x3F};
+
+std::optional<char> digit_of(uint16_t key) {
+    for (int digit = 0; digit < 10; ++digit) {
+        if (key == top_row_digits[digit] || key == pad_digits[digit])
+            return static_cast<char>('0' + digit);
+    }
+    return std::nullopt;
+}
+
+Artwork picture_of_state() {
+    switch (secwin.state) {
+    case SecurityState::password:
+        return secwin.field0_filled ? Artwork::monkey_covering_eyes : Artwork::monkey;
+    case SecurityState::hint:
+        return Artwork::light_bulb;
+    case SecurityState::recovery_email:
+    case SecurityState::email_code:
+    case SecurityState::login_email:
+    case SecurityState::login_code:
+        return Artwork::mailbox;
+    case SecurityState::passcode:
+        return Artwork::duck_and_safe;
+    default:
+        return Artwork::padlock_and_key;
+    }
+}
+
+std::string hint_line() {
+    return cat_format(Text::security_hint_line, cut_text(secwin.password.hint, 180));
+}
+
+bool shows_hint() {
+    return secwin.state == SecurityState::password && secwin.password_entry && !secwin.password.hint.empty();
+}
+
+std::string reset_countdown() {
+    const int64_t left = secwin.password.reset_date - time_now();
+    return cat_format(Text::security_reset_in, secwin_wait_text(left));
+}
+
+std::string countdown_text() {
+    int64_t seconds = secwin.frozen_countdown;
+    if (secwin.idle_deadline) {
+        const Duration left = *secwin.idle_deadline - GetUpTime();
+        seconds = left <= Duration{} ? 0 : (left + 999'999us) / std::chrono::seconds(1);
+    }
+    if (seconds < 0)
+        return {};
+    return format_text("%ld:%02ld", static_cast<long>(seconds / 60), static_cast<long>(seconds % 60));
+}
+
+/// Draws the lines of a text from `y` down; returns their number.
+int draw_wrapped(RastPort& port, int x, int y, int width, int line_height, std::string_view text, bool centred,
+                 Ink ink) {
+    const std::vector<std::string> lines = secwin_wrap(port, text, width);
+    for (const std::string& line : lines) {
+        const int baseline = y + (line_height - port.text_height()) / 2 + port.text_baseline();
+        const int left = centred ? x + (width - draw_text_width(port, line)) / 2 : x;
+        draw_text(port, {left, baseline}, line, ink);
+        y += line_height;
+    }
+    return static_cast<int>(lines.size());
+}
+
+class SecurityPage final : public Themed<mui::Group> {
+public:
+    SecurityPage() {
+        paint_own_background();
+        listen(IDCMP_MOUSEBUTTONS | IDCMP_RAWKEY);
+    }
+
+private:
+    FontScale u() const { return FontScale{font().height()}; }
+
+    SecurityLayout layout_for(Size size) const {
+        const RastPort port = measuring_port(font());
+        return secwin_layout(port, font().height(), size.width, size.height);
+    }
+
+    void ask_min_max(mui::MinMax& size) override {
+        size.width.add(u()(320), u()(420), MUI_MAXMAX);
+        size.height.add(u()(420), u()(560), MUI_MAXMAX);
+    }
+
+    void layout(Size inner) override {
+        const SecurityLayout places = layout_for(inner);
+        for (size_t field = 0; field < secwin.fields.size(); ++field) {
+            const Rect box = places.fields[field];
+            if (!secwin_field_visible(field) || box.width == 0)
+                continue;
+            TextEdit& edit = *secwin.fields[field];
+            const int height = edit.min_max().height.min;
+            const int width = std::max(box.width - u()(6), edit.min_max().width.min);
+            MUI_Layout(edit, {box.x + u()(3), box.bottom() - u()(5) - height, width, height});
+        }
+    }
+
+    void show() override {
+        Group::show();
+        secwin_update_timer();
+    }
+
+    void hide() override {
+        Group::hide();
+        secwin_update_timer();
+    }
+
+    void draw(mui::DrawKind kind) override {
+        Group::draw(kind);
+        const Rect inner = inner_box();
+        if (inner.empty())
+            return;
+        Region beside_fields(inner);
+        for (const auto& child : children()) {
+            if (child->takes_room())
+                beside_fields.remove(child->visible_box());
+        }
+        const ClipScope clip(rast_port(), beside_fields);
+        RastPort& port = rast_port();
+        draw_fill_rect(port, inner, Slot::panel_bg);
+        if (secwin.state == SecurityState::closed)
+            return;
+        const SecurityLayout places = layout_for(inner.size()).translated(inner.origin());
+        draw_header(port, places);
+        if (secwin.state == SecurityState::password_overview || secwin.state == SecurityState::passcode_overview)
+            return draw_overview(port, places);
+        draw_page(port, places);
+    }
+
+    void draw_header(RastPort& port, const SecurityLayout& places) {
+        const int header = places.header.height;
+        icon_draw_centered(port, Icon::back, places.back_arrow.center(), port.text_height(), Slot::secondary);
+        {
+            const FontScope bold(port, FSF_BOLD);
+            const int x = places.header.x + u()(60);
+            const std::string title = secwin_page_title();
+            draw_text(port, {x, centered_baseline(port, places.header)},
+                      draw_text_prefix(port, title, places.header.width - u()(60) - u()(52)), Slot::text);
+        }
+        if (const std::string countdown = countdown_text(); !countdown.empty())
+            draw_text(port,
+                      {places.header.right() - u()(8) - draw_text_width(port, countdown),
+                       centered_baseline(port, places.header)},
+                      countdown, Slot::secondary);
+        if (secwin.state == SecurityState::email_code && !secwin.password.unconfirmed_email.empty())
+            icon_draw_centered(port, Icon::more, places.menu_icon.center(), port.text_height(), Slot::secondary);
+        draw_fill_rect(port, {places.header.x, places.header.y + header - 1, places.header.width, 1}, Slot::divider);
+    }
+
+    void draw_row(RastPort& port, Rect row, Icon icon, std::string_view label, int label_room) {
+        icon_draw_centered(port, icon, {row.x + u()(20) + port.text_height() / 2, row.center().y}, port.text_height(),
+                           Slot::secondary);
+        draw_text(port, {row.x + u()(60), centered_baseline(port, row)}, draw_text_prefix(port, label, label_room),
+                  Slot::text);
+    }
+
+    void draw_overview(RastPort& port, const SecurityLayout& places) {
+        const bool password = secwin.state == SecurityState::password_overview;
+        const int width = places.header.width;
+        const int left = places.header.x;
+        if (password) {
+            const Rect band = Rect::from_edges(left, places.header.bottom(), left + width, places.rows[0].y);
+            draw_fill_rect(port, band, Slot::field_bg);
+            draw_builtin_image(Artwork::padlock_and_key, port, places.picture);
+            draw_wrapped(port, left + u()(22), places.about_y, places.text_width, u()(20),
+                         cat_text(Text::security_password_about), true, Slot::secondary);
+        }
+        const Rect note = Rect::from_edges(left, places.rows[1].bottom(), left + width, places.rows[2].y);
+        draw_fill_rect(port, note, Slot::field_bg);
+        draw_wrapped(port, left + u()(22), places.note_y, places.text_width, u()(20), secwin_overview_note(), false,
+                     Slot::secondary);
+        if (password) {
+            draw_row(port, places.rows[0], Icon::permissions, cat_text(Text::security_change_password),
+                     width - u()(82));
+            draw_row(port, places.rows[1], Icon::email,
+                     cat_text(secwin.password.has_recovery() ? Text::security_change_recovery_email
+                                                             : Text::security_set_recovery_email),
+                     width - u()(82));
+        } else {
+            const std::string period = secwin_period_text(secwin.autolock);
+            const int period_width = draw_text_width(port, period);
+            draw_row(port, places.rows[0], Icon::duration, cat_text(Text::security_change_passcode), width - u()(82));
+            draw_row(port, places.rows[1], Icon::lock, cat_text(Text::security_autolock_row),
+                     width - u()(82) - u()(8) - period_width);
+            draw_text(port, {places.rows[1].right() - u()(22) - period_width, centered_baseline(port, places.rows[1])},
+                      period, Slot::link);
+        }
+        const Rect last = places.rows[2];
+        draw_fill_rect(port, {last.x, last.y, last.width, 1}, Slot::divider);
+        const TextId label = password ? Text::security_disable_password : Text::security_disable_passcode;
+        draw_text(port, {last.x + u()(22), centered_baseline(port, last)},
+                  draw_text_prefix(port, cat_text(label), width - u()(44)), Slot::danger);
+    }
+
+    void draw_page(RastPort& port, const SecurityLayout& places) {
+        const Rect picture = places.picture;
+        if (secwin.state == SecurityState::password && !secwin.field0_filled) {
+            // The monkey's hands lie below its face.
+            const ClipScope face(port, Region(Rect{picture.x, picture.y, picture.width, picture.height * 94 / 100}));
+            draw_builtin_image(picture_of_state(), port, picture);
+        } else {
+            draw_builtin_image(picture_of_state(), port, picture);
+        }
+        {
+            const FontScope bold(port, FSF_BOLD);
+            const Rect heading{places.header.x + u()(8), places.heading_y, places.header.width - u()(16), u()(22)};
+            const std::string text = secwin_heading();
+            draw_text_centered(port, heading, draw_text_prefix(port, text, heading.width), Slot::text);
+        }
+        const int text_x = places.header.x + u()(22);
+        draw_wrapped(port, text_x, places.about_y, places.text_width, u()(20), secwin_description(), true,
+                     Slot::secondary);
+        if (secwin.state == SecurityState::passcode)
+            draw_wrapped(port, text_x, places.second_y, places.text_width, u()(20),
+                         cat_text(Text::security_passcode_click), true, Slot::secondary);
+        for (size_t field = 0; field < secwin.fields.size(); ++field) {
+            if (secwin_field_visible(field) && places.fields[field].width != 0)
+                draw_field_frame(port, field, places.fields[field]);
+        }
+        if (secwin.state == SecurityState::login_code)
+            draw_code_cells(port, places);
+        draw_status(port, places);
+        draw_link(port, places);
+        if (places.button.width != 0) {
+            const int radius = (port.text_height() + 1) * 6 / 13;
+            draw_fill_round_rect(port, places.button, radius, Slot::selection_bg);
+            const FontScope bold(port, FSF_BOLD);
+            draw_text_centered(port, places.button,
+                               draw_text_prefix(port, secwin_button_label(), places.button.width - u()(16)),
+                               secwin.pending != 0 ? Slot::secondary : Slot::selection_text);
+        }
+    }
+
+    void draw_field_frame(RastPort& port, size_t field, Rect box) {
+        TextEdit* edit = secwin.fields[field];
+        const bool active = secwin.window && secwin.window->get(MUIA_Window_ActiveObject) == edit;
+        const bool error = secwin.field_error[field];
+        const int thick = active || error ? u()(2) : 1;
+        const Ink ink = error ? Slot::danger : active ? Slot::link : Slot::divider;
+        draw_fill_rect(port, {box.x, box.bottom() - thick, box.width, thick}, ink);
+        if (!active && edit->text().empty())
+            return;
+        const FontScope small(port, draw_font_size(font(), std::max(8, font().height() * 11 / 13)), FSF_BOLD);
+        draw_text(port, {box.x + u()(3), box.y + port.text_baseline() + u()(2)},
+                  draw_text_prefix(port, secwin_field_label(field), box.width),
+                  error    ? Slot::danger
+                  : active ? Slot::link
+                           : Slot::secondary);
+    }
+
+    void draw_code_cells(RastPort& port, const SecurityLayout& places) {
+        const bool error = secwin.field_error[code_cells_flag];
+        const int typed = static_cast<int>(secwin.digits.size());
+        const int highlighted = std::min(typed, secwin.cell_count - 1);
+        const int radius = (port.text_height() + 1) * 6 / 13;
+        for (int cell = 0; cell < places.cell_count; ++cell) {
+            const Rect box{places.cells.x + cell * (places.cells.width + places.cell_gap), places.cells.y,
+                           places.cells.width, places.cells.height};
+            const bool strong = error || cell == highlighted;
+            const int border = strong ? u()(2) : 1;
+            draw_fill_round_rect(port, box, radius,
+                                 error                 ? Slot::danger
+                                 : cell == highlighted ? Slot::link
+                                                       : Slot::divider);
+            draw_fill_round_rect(port, box.inset(border), std::max(0, radius - border), Slot::panel_bg);
+            if (cell < typed) {
+                const FontScope bold(port, FSF_BOLD);
+                draw_text_centered(port, box, secwin.digits.substr(cell, 1), Slot::text);
+            }
+        }
+    }
+
+    void draw_status(RastPort& port, const SecurityLayout& places) {
+        const int x = places.button.x;
+        const int width = u()(256);
+        if (!secwin.status.empty()) {
+            draw_wrapped(port, x, places.status_y, width, u()(20), secwin.status, true, Slot::danger);
+        } else if (shows_hint()) {
+            draw_wrapped(port, x, places.hint_y, width, u()(20), hint_line(), false, Slot::text);
+        } else if (secwin.state == SecurityState::email_code && secwin.code_resent) {
+            draw_text_centered(port, {places.button.x, places.status_y, places.button.width, u()(20)},
+                               cat_text(Text::security_code_resent), Slot::secondary);
+        }
+    }
+
+    void draw_link(RastPort& port, const SecurityLayout& places) {
+        if (places.link.width == 0)
+            return;
+        draw_text(port, {places.link.x, centered_baseline(port, places.link)}, secwin_link_text(), Slot::link);
+        if (secwin.state == SecurityState::password && secwin.password_entry
+            && secwin.password.reset_date > time_now()) {
+            const int width = places.header.right() - places.link.x - u()(16);
+            draw_wrapped(port, places.link.x, places.link.bottom(), width, u()(20), reset_countdown(), false,
+                         Slot::secondary);
+        }
+    }
+
+    mui::EventResult handle_event(const IntuiMessage& message) override {
+        secwin_note_activity();
+        if (message.is_key_down() || message.is_button(SELECTDOWN))
+            secwin_restart_idle_timeout();
+        if (secwin.pending != 0 || secwin.state == SecurityState::closed || !is_shown())
+            return mui::EventResult::pass;
+        if (message.kind == IDCMP_RAWKEY)
+            return handle_key(message) ? mui::EventResult::eat : mui::EventResult::pass;
+        if (!message.is_button(SELECTDOWN) || !inner_box().contains(message.mouse))
+            return mui::EventResult::pass;
+        return handle_click(message.mouse) ? mui::EventResult::eat : mui::EventResult::pass;
+    }
+
+    bool handle_key(const IntuiMessage& message) {
+        if (!message.is_key_down() || message.holds(IEQUALIFIER_CONTROL | IEQUALIFIER_COMMAND))
+            return false;
+        if (message.is_key(RAWKEY_ESC)) {
+            secwin_back();
+            return true;
+        }
+        if ((message.is_key(RAWKEY_RETURN) || message.is_key(RAWKEY_ENTER))
+            && secwin.state == SecurityState::introduction) {
+            secwin_submit();
+            return true;
+        }
+        if (secwin.state != SecurityState::login_code)
+            return false;
+        if (message.is_key(RAWKEY_BACKSPACE) || message.is_key(RAWKEY_DEL)) {
+            if (!secwin.digits.empty())
+                secwin.digits.pop_back();
+            secwin.field_error[code_cells_flag] = false;
+            secwin_redraw();
+            return true;
+        }
+        const std::optional<char> digit = digit_of(message.code);
+        if (!digit || message.holds(IEQUALIFIER_SHIFT))
+            return false;
+        if (static_cast<int32_t>(secwin.digits.size()) < secwin.cell_count)
+            secwin.digits.push_back(*digit);
+        secwin.field_error[code_cells_flag] = false;
+        secwin_redraw();
+        if (static_cast<int32_t>(secwin.digits.size()) == secwin.cell_count && secwin.pending == 0) {
+            secwin.status.clear();
+            secwin_send_login_digits();
+        }
+        return true;
+    }
+
+    bool handle_click(Point mouse) {
+        const Rect inner = inner_box();
+        const SecurityLayout places = layout_for(inner.size()).translated(inner.origin());
+        if (places.back_arrow.contains(mouse)) {
+            secwin_back();
+            return true;
+        }
+        if (secwin.state == SecurityState::passcode_overview || secwin.state == SecurityState::password_overview) {
+            for (size_t row = 0; row < places.rows.size(); ++row) {
+                if (!places.rows[row].contains(mouse))
+                    continue;
+                if (secwin.state == SecurityState::passcode_overview)
+                    secwin_passcode_row(row);
+                else
+                    secwin_password_row(row);
+                return true;
+            }
+        }
+        if (secwin.state == SecurityState::email_code && !secwin.password.unconfirmed_email.empty()
+            && places.menu_icon.contains(mouse)) {
+            secwin_open_setup_menu(*this, {places.menu_icon.right() - u()(8), places.header.y + u()(46)});
+            return true;
+        }
+        if (places.link.width != 0) {
+            const Rect link{places.link.x, places.link.y - u()(2), places.link.width, places.link.height + u()(4)};
+            if (link.contains(mouse)) {
+                secwin_link_clicked();
+                return true;
+            }
+        }
+        if (places.button.width != 0 && places.button.contains(mouse)) {
+            secwin_submit();
+            return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<mui::Group> secwin_make_page() {
+    return mui::make<SecurityPage>();
+}

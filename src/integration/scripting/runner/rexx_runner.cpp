@@ -1,0 +1,110 @@
+// corvalen-rexx: runs a REXX script whose commands go to Corvalen's port.
+//
+//     corvalen-rexx [PORT=CORVALEN.2] script.rexx [argument ...]
+//
+// The port's name is the script's first command environment, so that a bare command line such as 'CHATS STEM c.'
+// goes to the program and never to the shell. Each argument reaches the script as an argument of its own (ARG(1),
+// ARG(2), ...), unchanged. The program's answer sets RC, and through the variable pool RESULT, CORVERROR and stems.
+
+#define INCL_RXSUBCOM
+#define INCL_RXSHV
+#include "platform/system/public_port.h"
+
+#include <rexxsaa.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+/// What ARexx answers when a host cannot be reached.
+constexpr int no_host_rc = 20;
+
+struct {
+    std::string port_name = "CORVALEN.1";
+    std::unique_ptr<PortClient> client;
+} runner;
+
+void set_variable(const std::string& name, const std::string& value) {
+    SHVBLOCK block{};
+    MAKERXSTRING(block.shvname, const_cast<char*>(name.data()), name.size());
+    MAKERXSTRING(block.shvvalue, const_cast<char*>(value.data()), value.size());
+    block.shvnamelen = name.size();
+    block.shvvaluelen = value.size();
+    block.shvcode = RXSHV_SET;
+    RexxVariablePool(&block);
+}
+
+void put_return(PRXSTRING result, const std::string& text) {
+    if (text.size() >= RXAUTOBUFLEN || !result->strptr)
+        result->strptr = static_cast<char*>(RexxAllocateMemory(text.size() + 1));
+    std::memcpy(result->strptr, text.data(), text.size());
+    result->strlength = text.size();
+}
+
+APIRET APIENTRY forward_command(PRXSTRING command, PUSHORT flags, PRXSTRING result) {
+    const std::string line(command->strptr ? command->strptr : "", command->strlength);
+    std::optional<PortReply> reply;
+    for (int attempt = 0; attempt < 2 && !reply; ++attempt) {
+        // A connection that the program closed is made again once: it may have been restarted.
+        if (!runner.client || attempt > 0)
+            runner.client = PortClient::connect(runner.port_name);
+        if (runner.client)
+            reply = runner.client->call(line);
+    }
+    if (!reply) {
+        set_variable("CORVERROR", "no port " + runner.port_name);
+        *flags = RXSUBCOM_FAILURE;
+        put_return(result, std::to_string(no_host_rc));
+        return 0;
+    }
+    for (const PortVariable& variable : reply->variables)
+        set_variable(variable.name, variable.value);
+    *flags = reply->rc == 0 ? RXSUBCOM_OK : (reply->rc < 0 ? RXSUBCOM_FAILURE : RXSUBCOM_ERROR);
+    put_return(result, std::to_string(reply->rc));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int first = 1;
+    if (first < argc && std::strncmp(argv[first], "PORT=", 5) == 0)
+        runner.port_name = argv[first++] + 5;
+    if (first >= argc) {
+        std::fprintf(stderr, "Aufruf: corvalen-rexx [PORT=NAME] SKRIPT [ARGUMENT ...]\n");
+        return no_host_rc;
+    }
+    // The interpreter finds a script only by its full path.
+    char* found = realpath(argv[first++], nullptr);
+    if (!found) {
+        std::fprintf(stderr, "corvalen-rexx: Skript nicht gefunden: %s\n", argv[first - 1]);
+        return no_host_rc;
+    }
+    const std::string script(found);
+    std::free(found);
+    std::vector<RXSTRING> arguments;
+    for (int i = first; i < argc; ++i) {
+        RXSTRING argument;
+        MAKERXSTRING(argument, argv[i], std::strlen(argv[i]));
+        arguments.push_back(argument);
+    }
+
+    // As a command a script takes one argument; called as a routine it takes each of them apart.
+    RexxRegisterSubcomExe(runner.port_name.c_str(), reinterpret_cast<RexxSubcomHandler*>(forward_command), nullptr);
+    short script_rc = 0;
+    RXSTRING result{};
+    const APIRET started = RexxStart(static_cast<LONG>(arguments.size()), arguments.data(), script.c_str(), nullptr,
+                                     runner.port_name.c_str(), RXSUBROUTINE, nullptr, &script_rc, &result);
+    if (result.strptr)
+        RexxFreeMemory(result.strptr);
+    RexxDeregisterSubcom(runner.port_name.c_str(), nullptr);
+    runner.client.reset();
+    if (started != 0)
+        return no_host_rc;
+    return script_rc < 0 ? no_host_rc : script_rc & 0xFF;
+}

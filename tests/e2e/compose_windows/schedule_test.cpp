@@ -1,0 +1,219 @@
+#include "base/format.h"
+#include "core/time.h"
+#include "e2e/chats/chats_test.h"
+#include "gui/draw/glyph_button.h"
+#include "platform/host/keys.h"
+
+namespace {
+
+using localdc::Json;
+using localdc::make;
+
+class ScheduleTest : public ChatsTest, public testing::WithParamInterface<bool> {
+protected:
+    bool has_window(std::string_view title) { return std::ranges::count(window_titles(), title) > 0; }
+
+    /// The theme of the screenshots; the tests that take none run once.
+    std::string look(std::string_view window) { return std::string(window) + (GetParam() ? "_dark" : "_light"); }
+
+    /// Replaces the active field's text and presses Return.
+    void retype(std::string_view text, int length) {
+        press_key(RAWKEY_END);
+        for (int count = 0; count < length; ++count)
+            press_key(RAWKEY_BACKSPACE);
+        type(text);
+        type("\n");
+    }
+
+    /// Types a local date `days` from now and a time into the entry window, which has the date field active, and
+    /// accepts them. Returns the time that they mean.
+    int64_t enter_time(int days, int hour, int minute) {
+        const CivilDate day = time_civil_from_days(time_local_day(int64_t{time_now()} + days * seconds_per_day));
+        retype(format_text("%ld.%ld.%ld", day.day, day.month, day.year), 12);
+        retype(format_text("%ld:%02ld", hour, minute), 6);
+        return time_from_local(int64_t{time_days_from_civil(day)} * seconds_per_day + hour * seconds_per_hour
+                               + minute * seconds_per_minute);
+    }
+
+    void schedule_from_input(std::string_view text, std::string_view entry) {
+        type(text);
+        pick_from_menu(box_of(main_window().send_button).center(), std::string(entry));
+        await([&] { return has_window(entry); });
+    }
+
+    /// A click on a scheduled message, and the entry of its menu.
+    void choose_for(std::string_view message, const std::string& entry) {
+        meanwhile([this, entry] { click(entry); });
+        click(locate(message).box.center());
+    }
+
+    std::vector<Json> scheduled_to(localdc::Id peer) {
+        std::vector<Json> found;
+        const auto world = server.world();
+        for (const auto& [id, message] : world->scheduled) {
+            if (message.from == robin && message.to == peer)
+                found.push_back({{"id", id}, {"date", message.date}});
+        }
+        return found;
+    }
+};
+
+TEST_P(ScheduleTest, AMessageIsScheduledRescheduledAndSentNow) {
+    if (GetParam())
+        choose_menu("Dark Theme");
+    open_chat("Sam Okafor", "Do you still have my head torch?");
+    schedule_from_input("Summit at dawn?", "Schedule message");
+    screenshot(look("schedule_entry"));
+    const int64_t first = enter_time(2, 10, 30);
+    await_request("messages.sendMessage");
+    EXPECT_EQ(server.last_request("messages.sendMessage")["schedule_date"], first);
+    EXPECT_FALSE(has_window("Schedule message"));
+
+    await([&] { return main_window().schedule_button->is_shown(); });
+    click(main_window().schedule_button);
+    await([&] { return has_window("Scheduled messages") && shows("Summit at dawn?"); });
+    EXPECT_TRUE(shows("10:30"));
+    EXPECT_EQ(times_shown("Scheduled for"), 1);
+    screenshot(look("scheduled_list"));
+
+    choose_for("Summit at dawn?", "Reschedule");
+    await([&] { return has_window("Reschedule"); });
+    const int64_t second = enter_time(3, 11, 45);
+    await_request("messages.editMessage");
+    EXPECT_EQ(server.last_request("messages.editMessage")["schedule_date"], second);
+    await([&] { return shows("11:45"); });
+    ASSERT_EQ(scheduled_to(sam).size(), 1U);
+    EXPECT_EQ(scheduled_to(sam)[0]["date"], second);
+
+    choose_for("Summit at dawn?", "Send now");
+    await_request("messages.sendScheduledMessages");
+    await([&] { return !has_window("Scheduled messages"); });
+    await([&] { return view_shows("Summit at dawn?"); });
+    EXPECT_TRUE(scheduled_to(sam).empty());
+    EXPECT_FALSE(main_window().schedule_button->is_shown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ScheduleTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Dark" : "Light"; });
+
+using ScheduleEntryTest = ScheduleTest;
+
+TEST_F(ScheduleEntryTest, ARefusedTimeKeepsTheWindowAndAFailedChangeSaysWhy) {
+    open_chat("Sam Okafor", "Do you still have my head torch?");
+    schedule_from_input("Later", "Schedule message");
+    retype("1.1.2027", 12);
+    retype("-3:10", 6); // a negative hour
+    EXPECT_TRUE(has_window("Schedule message"));
+
+    // 2^32 seconds after a time two days ahead: in 32 bits it would wrap into the allowed year.
+    const int64_t far = int64_t{time_now()} + 2 * seconds_per_day + (int64_t{1} << 32);
+    const CivilDate far_day = time_civil_from_days(time_local_day(far));
+    const std::string far_date = format_text("%ld.%ld.%ld", far_day.day, far_day.month, far_day.year);
+    click(locate("1.1.2027").box.center());
+    retype(far_date, 12);
+    retype(time_format_hm(far), 6);
+    EXPECT_TRUE(has_window("Schedule message"));
+    EXPECT_TRUE(scheduled_to(sam).empty());
+
+    click(locate(far_date).box.center());
+    enter_time(1, 8, 0);
+    await_request("messages.sendMessage");
+
+    await([&] { return main_window().schedule_button->is_shown(); });
+    click(main_window().schedule_button);
+    await([&] { return shows("Later"); });
+    server.fail_next("messages.deleteScheduledMessages", {400, "MESSAGE_ID_INVALID"});
+    meanwhile([&] { click("Delete"); }); // the question
+    choose_for("Later", "Delete");
+    await_request("messages.deleteScheduledMessages");
+    await_worker();
+    EXPECT_EQ(scheduled_to(sam).size(), 1U);
+    EXPECT_TRUE(has_window("Scheduled messages"));
+    click("Close");
+    EXPECT_TRUE(view_shows("MESSAGE_ID_INVALID"));
+}
+
+TEST_F(ScheduleEntryTest, TheListGroupsByDayAndEndsWithThoseForWhenOnline) {
+    const auto at_day = [](int days, int hour) {
+        const DayNumber day = time_local_day(int64_t{time_now()} + days * seconds_per_day);
+        return static_cast<int32_t>(time_from_local(int64_t{day} * seconds_per_day + hour * seconds_per_hour));
+    };
+    const std::pair<const char*, int32_t> planned[] = {
+        {"Pack the stove", at_day(1, 9)},    {"Check the forecast", at_day(1, 18)}, {"Leave at six", at_day(3, 10)},
+        {"Send the photos", at_day(40, 12)}, {"Call when back", 0x7FFFFFFE},
+    };
+    {
+        const auto world = server.world();
+        for (const auto& [text, date] : planned) {
+            const auto id = static_cast<int32_t>(++world->last_id);
+            world->scheduled[id] = localdc::Message{
+                .from = robin, .to = sam, .content = make("message", {{"message", text}}), .date = date};
+        }
+    }
+    open_chat("Sam Okafor", "Do you still have my head torch?");
+    await([&] { return main_window().schedule_button->is_shown(); });
+    click(main_window().schedule_button);
+    await([&] { return shows("Call when back"); });
+    EXPECT_EQ(times_shown("Scheduled for"), 3);
+    const CivilDate far = time_civil_from_days(time_local_day(at_day(40, 12)));
+    const bool next_year = far.year != time_civil_from_days(time_today()).year;
+    EXPECT_EQ(shows(format_text("%s %ld%s", time_format_date("%B", time_local_day(at_day(40, 12))), far.day,
+                                next_year ? format_text(", %ld", far.year) : std::string())),
+              true);
+    EXPECT_LT(locate("Send the photos").box.y, locate("Scheduled until online").box.y);
+    EXPECT_LT(locate("Scheduled until online").box.y, locate("Call when back").box.y);
+    screenshot("scheduled_days");
+}
+
+TEST_F(ScheduleEntryTest, ADaysDateAboveTheMessagesOpensTheCalendar) {
+    open_chat("Sam Okafor", "Do you still have my head torch?");
+    const DayNumber today = time_today();
+    const std::string label = time_format_date("%B", today) + " " + std::to_string(time_civil_from_days(today).day);
+    click(locate_in(main_window().chat_view, label).box.center());
+    await([&] { return has_window("Jump to date"); });
+}
+
+TEST_F(ScheduleEntryTest, ADateInAMessageSetsAReminderInSavedMessages) {
+    const int64_t at = (int64_t{time_now()} / 60 + 2 * 24 * 60) * 60;
+    const Json date =
+        make("messageEntityFormattedDate", {{"offset", 8}, {"length", 4}, {"date", at}, {"short_time", true}});
+    server.world()->post(
+        localdc::Message{.from = sam,
+                         .to = robin,
+                         .content = make("message", {{"message", "Meet at noon"}, {"entities", Json::array({date})}})});
+    open_chat("Sam Okafor", "Meet at");
+    const FoundText found = locate_in(main_window().chat_view, "Meet at");
+    screenshot("date_in_message");
+    meanwhile([&] { click("Set a Reminder"); });
+    click(Point{found.box.right() + 12, found.box.center().y});
+    await([&] { return has_window("Set a reminder"); });
+    screenshot("reminder_entry");
+    type("\n\n"); // the message's date as it stands
+    await_request("messages.forwardMessages");
+    const Json forward = server.last_request("messages.forwardMessages");
+    EXPECT_EQ(forward["schedule_date"], at);
+    await([&] { return view_shows("Reminder scheduled in Saved Messages."); });
+
+    click("Saved");
+    await([&] { return main_window().schedule_button->is_shown(); });
+    click(main_window().schedule_button);
+    await([&] { return has_window("Reminders") && shows("Meet at"); });
+}
+
+TEST_F(ScheduleEntryTest, ARemindersTimeIsSetInSavedMessages) {
+    click("Saved");
+    await([&] { return view_shows("Bike lock"); });
+    schedule_from_input("Return the head torch", "Set a reminder");
+    const int64_t time = enter_time(1, 9, 15);
+    await_request("messages.sendMessage");
+    const Json sent = server.last_request("messages.sendMessage");
+    EXPECT_EQ(sent["schedule_date"], time);
+    EXPECT_EQ(sent["message"], "Return the head torch");
+    await([&] { return scheduled_to(robin).size() == 1; });
+
+    await([&] { return main_window().schedule_button->is_shown(); });
+    click(main_window().schedule_button);
+    await([&] { return has_window("Reminders") && shows("Return the head torch"); });
+}
+
+} // namespace

@@ -1,0 +1,76 @@
+// A new group's photo, chosen through the crop window before the group exists and sent once it does.
+
+#include "base/format.h"
+#include "e2e/people/people_test.h"
+#include "picture/jpeg_encoder.h"
+#include "platform/system/paths.h"
+
+namespace {
+
+class GroupPhotoTest : public PeopleTest {
+protected:
+    void SetUp() override { log_in(); }
+
+    static std::string make_picture(std::string_view name) {
+        const std::string path = format_text("RAM:%s", name);
+        EXPECT_TRUE(jpeg_write_file(path, ArgbImage(500, 400, opaque(0x2A7F3C)), 90));
+        return host_path(path);
+    }
+
+    /// The member picker's title counts the chosen.
+    bool picker_is_open() {
+        return std::ranges::any_of(window_titles(),
+                                   [](const std::string& title) { return title.ends_with(" members"); });
+    }
+
+    const localdc::Chat* chat_titled(std::string_view title) {
+        auto world = server.world();
+        for (const auto& [id, chat] : world->chats) {
+            if (chat.profile.value("title", "") == title)
+                return &chat;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(GroupPhotoTest, TheCroppedPhotoGoesWithTheNewGroup) {
+    from_side_menu("New Group");
+    await([&] { return has_window("New Group"); });
+    type("Ridge Crew");
+    screenshot("new_group_photo_empty");
+    // The photo stands at the left of the name.
+    const Rect name = locate("Ridge Crew").box;
+    const Point photo{name.x - 45, name.center().y};
+    desktop().file_answers.push_back({make_picture("crew.jpg")});
+    meanwhile([&] { click("Choose Photo..."); });
+    click(photo);
+    await([&] { return has_window("Crop Picture") && shows("Select a square area for the photo."); });
+    click("Save");
+    await([&] { return !has_window("Crop Picture"); });
+    screenshots("new_group_photo", [&] {
+        from_side_menu("New Group");
+        await([&] { return has_window("New Group"); });
+    });
+    // The theme's change closed the window, and opening it again forgot the photo: choose it once more.
+    from_side_menu("New Group");
+    await([&] { return has_window("New Group"); });
+    type("Ridge Crew");
+    desktop().file_answers.push_back({make_picture("crew.jpg")});
+    meanwhile([&] { click("Choose Photo..."); });
+    click(photo);
+    await([&] { return has_window("Crop Picture"); });
+    click("Save");
+    await([&] { return !has_window("Crop Picture"); });
+
+    click("Next");
+    await([&] { return picker_is_open(); });
+    click("Maya Lindqvist");
+    click("Create");
+    await_request("messages.createChat");
+    await_request("messages.editChatPhoto");
+    const localdc::Chat* group = chat_titled("Ridge Crew");
+    ASSERT_NE(group, nullptr);
+    await([&] { return server.world()->chats.at(group->id).photo != 0; });
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+// A new profile photo: chosen, cropped by dragging and with the wheel, and uploaded as a square JPEG.
+
+#include "base/format.h"
+#include "e2e/people/people_test.h"
+#include "picture/decode.h"
+#include "picture/jpeg_encoder.h"
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
+
+namespace {
+
+class ProfilePhotoTest : public PeopleTest {
+protected:
+    void SetUp() override { log_in(); }
+
+    static std::string make_picture(std::string_view name, int width, int height) {
+        ArgbImage image(width, height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                image.at(x, y) = opaque(make_rgb(x * 255 / width, y * 255 / height, 90));
+        }
+        const std::string path = format_text("RAM:%s", name);
+        EXPECT_TRUE(jpeg_write_file(path, image, 90));
+        return host_path(path);
+    }
+
+    void open_info() {
+        meanwhile([&] { click("Settings"); });
+        click(point_in(main_window().folder_bar_side, 30, 20));
+        await([&] { return has_window("Settings"); });
+        click("My Account");
+        await([&] { return has_window("Info") && shows("Robin Hale"); });
+    }
+
+    /// The avatar stands above the name and the status in the header.
+    Point avatar() {
+        await_text("online");
+        const Rect status = locate("online").box;
+        return {status.center().x, status.y - 80};
+    }
+
+    void open_crop_window() {
+        open_info();
+        desktop().file_answers.push_back({make_picture("hills.jpg", 1800, 1200)});
+        const Point photo = avatar();
+        meanwhile([&] { click("Choose Photo..."); });
+        click(photo);
+        await([&] { return has_window("Crop Picture"); });
+    }
+};
+
+TEST_F(ProfilePhotoTest, CropsByDragAndWheelAndUploadsASquare) {
+    open_crop_window();
+    ASSERT_FALSE(desktop().file_dialogs.empty());
+    EXPECT_EQ(desktop().file_dialogs.back().title, "Choose a picture");
+    EXPECT_THAT(desktop().file_dialogs.back().extensions, testing::Contains("webp"));
+    screenshots("crop_window", [&] { open_crop_window(); });
+
+    const Rect hint = locate("Select a square area for your profile photo.").box;
+    const Point middle{hint.center().x, hint.bottom() + 160};
+    wheel(middle, 3);
+    drag(middle, Point{middle.x + 60, middle.y + 20});
+    screenshot("crop_window_moved");
+    server.forget_requests();
+    click("Save");
+    await_request("photos.uploadProfilePhoto");
+    await([&] { return !has_window("Crop Picture"); });
+
+    // The picture was loaded at half its size; three notches took a tenth off the frame each time.
+    const std::optional<ArgbImage> written = img_picture_load("T:Corvalen_photo.jpg", 4096);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->width, written->height);
+    EXPECT_GE(written->width, 160);
+    EXPECT_LE(written->width, 640);
+    EXPECT_LT(written->width, 600);
+    // Moved right: the left edge of the square is no longer the picture's middle third's.
+    EXPECT_GT(red_of(written->at(0, written->height / 2)), 255 / 3);
+    await([&] { return shows("online"); });
+}
+
+TEST_F(ProfilePhotoTest, AnUnreadablePictureIsReported) {
+    open_info();
+    write_file("RAM:broken.jpg", Bytes{'n', 'o', 't'});
+    desktop().file_answers.push_back({host_path("RAM:broken.jpg")});
+    const Point photo = avatar();
+    meanwhile([&] { click("Choose Photo..."); });
+    meanwhile([&] {
+        EXPECT_TRUE(shows("This picture cannot be loaded."));
+        press_key(RAWKEY_RETURN);
+    });
+    click(photo);
+    EXPECT_FALSE(has_window("Crop Picture"));
+}
+
+} // namespace

@@ -1,0 +1,207 @@
+// Real REXX scripts against the running program: commands through its port, and the script of a new message.
+#include "base/format.h"
+#include "e2e/chats/chats_test.h"
+#include "gui/app/preferences.h"
+#include "gui/app/worker_link.h"
+#include "gui/features/chats/chats.h"
+#include "gui/features/scripting/scripting.h"
+#include "gui/features/session/session.h"
+#include "integration/scripting/port_layer.h"
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
+#include "platform/system/public_port.h"
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+std::string contents_of(const std::string& host_file) {
+    std::ifstream in(host_file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class ScriptingTest : public ChatsTest {
+protected:
+    /// Writes the script and runs it with the arguments, while the program goes on; returns its exit status.
+    int run_script(std::string_view source, std::vector<std::string> arguments) {
+        const std::string script = host_path("T:test.rexx");
+        std::ofstream(script) << source;
+        Arguments words{rexx_runner_path(), "PORT=" + gui_rexx_port_name(), script};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::atomic<bool> done = false;
+        std::optional<int> status;
+        std::thread runner([&] {
+            status = run_program(words);
+            done = true;
+        });
+        try {
+            wait_until([&] { return done.load(); }, "the script to end");
+        } catch (...) {
+            runner.detach();
+            throw;
+        }
+        runner.join();
+        return status.value_or(-1);
+    }
+
+    std::string sam_id() { return gui_chat_row(row_id("Sam Okafor"))->id_text.str(); }
+
+    DialogIndex row_id(std::string_view title) {
+        for (const ChatListRow* row : gui_chat_rows()) {
+            if (row->title == title)
+                return row->id;
+        }
+        throw std::runtime_error("no such row");
+    }
+
+    size_t times_at_the_service(std::string_view text) {
+        const auto world = server.world();
+        size_t count = 0;
+        for (const int32_t id : world->history(robin, sam)) {
+            const localdc::Message& message = world->message_at(robin, sam, id);
+            count += message.from == robin && message.content.value("message", "") == text;
+        }
+        return count;
+    }
+
+    bool sam_has_a_file() {
+        const auto world = server.world();
+        for (const int32_t id : world->history(robin, sam)) {
+            const localdc::Message& message = world->message_at(robin, sam, id);
+            if (message.from == robin && message.content.contains("media"))
+                return true;
+        }
+        return false;
+    }
+};
+
+constexpr std::string_view commands_script = R"(/* Reads and writes through the program's port. */
+parse arg log, sam, file
+options results
+'VERSION'
+call lineout log, 'version' rc result
+'STATUS'
+call lineout log, 'status' result
+'CHATS STEM c.'
+call lineout log, 'chats' rc result (result = c.count)
+do i = 1 to c.count
+    if c.i.id = sam then call lineout log, 'sam' c.i.type c.i.name
+end
+'GETMSG' sam 'COUNT 3 STEM m.'
+call lineout log, 'getmsg' rc m.count
+do i = 1 to m.count
+    call lineout log, 'msg' m.i.out m.i.from '|' m.i.text
+end
+'SEND' sam 'Hello from a script'
+call lineout log, 'send' rc
+'SENDFILE' sam file 'CAPTION A file from a script'
+call lineout log, 'sendfile' rc
+'OPENCHAT "Nobody at all"'
+call lineout log, 'openchat' rc corverror
+'NOSUCHCOMMAND'
+call lineout log, 'unknown' rc corverror
+'VERSION'
+call lineout log, 'cleared' rc '<'corverror'>'
+call lineout log
+exit 0
+)";
+
+TEST_F(ScriptingTest, AScriptListsReadsAndSends) {
+    EXPECT_EQ(gui_rexx_port_name(), "CORVALEN.1");
+    // A second program gets the next name.
+    const auto second = PublicPort::open("CORVALEN", PortNaming::numbered);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->name(), "CORVALEN.2");
+
+    const std::string out = host_path("T:out.txt");
+    const std::string file = host_path("T:note.txt");
+    std::ofstream(file) << "A note for Sam\n";
+    EXPECT_EQ(run_script(commands_script, {out, sam_id(), file}), 0);
+    await([&] { return sam_has_a_file(); });
+
+    const std::string report = contents_of(out);
+    EXPECT_THAT(report, testing::HasSubstr("version 0 Corvalen 0.5 (Build 8)\n"));
+    EXPECT_THAT(report, testing::HasSubstr("status ONLINE\n"));
+    EXPECT_THAT(report, testing::HasSubstr(format_text("chats 0 %lu 1\n", gui_chat_rows().size())));
+    EXPECT_THAT(report, testing::HasSubstr("sam USER Sam Okafor\n"));
+    EXPECT_THAT(report, testing::HasSubstr("getmsg 0 3\n"));
+    EXPECT_THAT(report, testing::HasSubstr("msg 1 Robin Hale | Do you still have my head torch?\n"));
+    EXPECT_THAT(report, testing::HasSubstr("msg 0 Sam Okafor | Guilty :see_no_evil:\n"));
+    EXPECT_THAT(report, testing::HasSubstr("send 0\n"));
+    EXPECT_THAT(report, testing::HasSubstr("sendfile 0\n"));
+    EXPECT_THAT(report, testing::HasSubstr("openchat 10 chat not found\n"));
+    EXPECT_THAT(report, testing::HasSubstr("unknown 10 unknown command\n"));
+    EXPECT_THAT(report, testing::HasSubstr("cleared 0 <>\n"));
+    EXPECT_EQ(times_at_the_service("Hello from a script"), 1U);
+}
+
+constexpr std::string_view locked_script = R"(/* What a locked program still answers. */
+parse arg out, dialog, file
+'STATUS'
+call lineout out, 'status' rc result
+'CHATS STEM c.'
+call lineout out, 'chats' rc corverror
+'HELP' file
+call lineout out, 'help' rc corverror
+'SEND' dialog 'secret'
+call lineout out, 'send' rc corverror
+'NOTIFYCHAT' dialog
+call lineout out, 'notifychat' rc
+call lineout out
+)";
+
+TEST_F(ScriptingTest, ALockedProgramRefusesAllButTheHarmless) {
+    gui_send_cmd1(WCMD_LOCAL_PASSCODE, PinOp::set, "1234");
+    await_worker();
+    const DialogIndex sam_row = row_id("Sam Okafor");
+    gui_lock_now();
+    ASSERT_TRUE(gui_is_locked());
+
+    const std::string out = host_path("T:out.txt");
+    const std::string key = host_path("T:would_be_overwritten");
+    EXPECT_EQ(run_script(locked_script, {out, std::to_string(sam_row), key}), 0);
+    const std::string report = contents_of(out);
+    EXPECT_THAT(report, testing::HasSubstr("status 0 LOCKED\n"));
+    EXPECT_THAT(report, testing::HasSubstr("chats 10 locked\n"));
+    EXPECT_THAT(report, testing::HasSubstr("help 10 locked\n"));
+    EXPECT_THAT(report, testing::HasSubstr("send 10 locked\n"));
+    EXPECT_THAT(report, testing::HasSubstr("notifychat 0\n"));
+    EXPECT_FALSE(std::filesystem::exists(key));
+    EXPECT_TRUE(gui_is_locked());
+    EXPECT_EQ(times_at_the_service("secret"), 0U);
+}
+
+constexpr std::string_view new_message_script = R"(/* Keeps what it was given, one argument a line. */
+parse arg out
+do i = 2 to arg()
+    call lineout out, '['arg(i)']'
+end
+call lineout out
+)";
+
+TEST_F(ScriptingTest, TheNewMessageScriptGetsTheTextAsData) {
+    const std::string script = host_path("T:newmsg.rexx");
+    const std::string out = host_path("T:newmsg.txt");
+    std::ofstream(script) << new_message_script;
+    // The setting's own words come first; the path of the script may hold a blank.
+    gui_prefs_set("rx_newmsg", format_text("%s \"%s\"", program_path(script), program_path(out)), PrefsScope::use);
+    const std::string marker = host_path("x");
+    const std::string text = "Say \"hi\" $(touch " + marker + ") `touch " + marker + "` TITLE=evil ; exit\nbye";
+    server.world()->send_text(sam, robin, text);
+    await([&] {
+        return std::filesystem::exists(out) && contents_of(out).ends_with("]\n")
+               && std::ranges::count(contents_of(out), '\n') == 5;
+    });
+
+    const std::string expected_text = "Say \"hi\" $(touch " + marker + ") `touch " + marker + "` TITLE=evil ; exit bye";
+    EXPECT_EQ(contents_of(out), "[" + sam_id() + "]\n["
+                                    + std::to_string(gui_chat_row(row_id("Sam Okafor"))->top_message_id)
+                                    + "]\n[Sam Okafor]\n[" + expected_text + "]\n[0]\n");
+    EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
+} // namespace
