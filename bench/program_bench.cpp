@@ -39,16 +39,33 @@ public:
 
     void print() {
         const double empty_start = start_seconds(EMPTY_WINDOW_PROGRAM, &Measurements::shows_window);
-        print_figure("start_vs_empty_window",
-                     start_seconds(CORVALEN_PROGRAM, &Measurements::shows_chats) / empty_start);
+        const double start_with_500 = start_seconds(CORVALEN_PROGRAM, &Measurements::shows_chats);
+        print_figure("start_vs_empty_window", start_with_500 / empty_start);
 
         const double empty_memory = empty_window_kilobytes();
-        const ChildProgram program(CORVALEN_PROGRAM);
-        await([&] { return shows_chats(); });
-        print_figure("push_to_paint_ms", 1000 * push_to_paint_seconds());
-        open_long_chat();
-        print_figure("memory_vs_empty_window", static_cast<double>(program.peak_resident_kilobytes()) / empty_memory);
-        print_figure("idle_wakeups_per_s", idle_wakeups_per_second(program));
+        {
+            const ChildProgram program(CORVALEN_PROGRAM);
+            await([&] { return shows_chats(); });
+            print_figure("push_to_paint_ms", 1000 * push_to_paint_seconds());
+            open_long_chat();
+            print_figure("memory_vs_empty_window",
+                         static_cast<double>(program.peak_resident_kilobytes()) / empty_memory);
+            print_figure("idle_wakeups_per_s", idle_wakeups_per_second(program));
+        }
+        await_bare_screen();
+        print_many_chats(start_with_500);
+    }
+
+    /// Last, in a profile of its own, as the first start was: the start must not grow with the number of chats.
+    void print_many_chats(double start_with_500) {
+        const ScratchProfile profile;
+        store_key_close();
+        localdc::Server many{{.population = localdc::Population::seeded, .chats = 5000}};
+        use_local_service(many);
+        store_session(many, localdc::first_account.id);
+        store_key_close();
+        print_figure("start_5000_chats_vs_500",
+                     start_seconds(CORVALEN_PROGRAM, &Measurements::shows_chats) / start_with_500);
     }
 
 private:

@@ -95,5 +95,6 @@ Methods sticker_methods();
 Methods thread_methods();
 Methods update_methods();
 Methods welcome_methods();
+Methods auto_delete_methods();
 
 } // namespace localdc

@@ -80,6 +80,9 @@ Json get_app_config(Call& call) {
     Json values = Json::array();
     for (const auto& [key, limit] : app_limits)
         values.push_back(make("jsonObjectValue", {{"key", key}, {"value", make("jsonNumber", {{"value", limit}})}}));
+    // Premium and Stars may be bought here, which a client takes as forbidden unless it is told.
+    values.push_back(make("jsonObjectValue",
+                          {{"key", "premium_purchase_blocked"}, {"value", make("jsonBool", {{"value", false}})}}));
     return make("help.appConfig", {{"hash", list_hash}, {"config", make("jsonObject", {{"value", values}})}});
 }
 

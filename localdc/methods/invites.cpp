@@ -2,6 +2,7 @@
 // and its `chatInviteImporter` objects, each with the link it came by, in its settings.
 
 #include "localdc/methods/administration.h"
+#include "localdc/world/text.h"
 
 namespace localdc {
 namespace {
@@ -128,13 +129,27 @@ Json get_admins_with_invites(Call& call) {
     return call.view().with_peers(answer);
 }
 
+/// Whether the user's name or username holds `query`; every user matches an empty one.
+bool named_like(const Call& call, Id user, std::string_view query) {
+    if (query.empty())
+        return true;
+    const auto known = call.world.users.find(user);
+    if (known == call.world.users.end())
+        return false;
+    const Json& profile = known->second.profile;
+    const std::string names =
+        profile.value("first_name", "") + " " + profile.value("last_name", "") + " " + profile.value("username", "");
+    return contains_ignoring_case(names, query);
+}
+
 Json get_importers(Call& call) {
     Json page = Json::array();
     int count = 0;
     bool reached = !has(call["offset_user"], "user_id");
     for (const Json& entry : list_in(managed_chat(call), "importers")) {
         const Json& importer = entry["importer"];
-        if (has(importer, "requested") != call.has("requested") || (call.has("link") && entry["link"] != call["link"]))
+        if (has(importer, "requested") != call.has("requested") || (call.has("link") && entry["link"] != call["link"])
+            || !named_like(call, importer["user_id"], call.text("q")))
             continue;
         ++count;
         if (reached && std::ssize(page) < call.number("limit"))

@@ -249,8 +249,10 @@ Json get_tmp_password(Call& call) {
     if (call.number("period") < 1 || call.number("period") > max_tmp_password_period)
         refuse("TMP_PASSWORD_PERIOD_INVALID");
     check_proof(call, call.me().password);
+    const std::string password = random_bytes(32);
+    call.me().settings["tmp_password"] = to_hex(password); // what a saved card is paid with
     return make("account.tmpPassword",
-                {{"tmp_password", random_bytes(32)}, {"valid_until", call.world.now() + call.number("period")}});
+                {{"tmp_password", password}, {"valid_until", call.world.now() + call.number("period")}});
 }
 
 Json delete_account(Call& call) {

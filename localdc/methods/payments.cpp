@@ -1,7 +1,9 @@
 // Stars and collectible gifts. An account keeps "stars" and "gifts" in its settings; a gift with a "resell_amount" is
-// for sale.
+// for sale. Cards that an account has saved are its "saved_cards", each an id and a title; the gifts whose slugs it
+// lists in "unconfirmed_purchases" it must first confirm on a page of its bank.
 
 #include "localdc/methods/call.h"
+#include "localdc/mtproto/crypto.h"
 
 namespace localdc {
 namespace {
@@ -26,8 +28,26 @@ Json gifts_of(const User& owner) {
     return gifts;
 }
 
+/// In Stars, or in billionths of a Gram; nothing when the seller takes no such payment.
+std::optional<int64_t> price_in(const Json& offer, bool ton) {
+    for (const Json& amount : offer["resell_amount"]) {
+        if ((name_of(amount) == "starsTonAmount") == ton)
+            return amount["amount"].get<int64_t>();
+    }
+    return std::nullopt;
+}
+
+/// What orders the offers; one in Grams only comes last.
 int64_t price_of(const Json& offer) {
-    return offer["resell_amount"][0]["amount"];
+    return price_in(offer, false).value_or(INT64_MAX);
+}
+
+bool in_ton(const Call& call) {
+    return call["invoice"].value("ton", false);
+}
+
+int64_t ton_balance_of(const User& user) {
+    return user.settings.value("ton", int64_t{0});
 }
 
 /// Cheapest first.
@@ -68,7 +88,7 @@ Json get_star_gifts(Call& call) {
         const Json kind = make("starGift", {{"id", offer["gift_id"]},
                                             {"title", offer["title"]},
                                             {"sticker", offer["attributes"][0]["document"]},
-                                            {"resell_min_stars", price_of(offer)}});
+                                            {"resell_min_stars", price_in(offer, false).value_or(0)}});
         Json& listed = kinds.emplace(offer["gift_id"], kind).first->second;
         listed["availability_resale"] = listed.value("availability_resale", 0) + 1;
     }
@@ -95,7 +115,8 @@ Json get_resale_gifts(Call& call) {
 
 Json get_stars_status(Call& call) {
     return make("payments.starsStatus",
-                {{"balance", call.has("ton") ? make("starsTonAmount") : balance_of(call.me())}});
+                {{"balance", call.has("ton") ? make("starsTonAmount", {{"amount", ton_balance_of(call.me())}})
+                                             : balance_of(call.me())}});
 }
 
 Json get_topup_options(Call&) {
@@ -128,17 +149,48 @@ std::pair<int64_t, int64_t> chosen_topup(const Call& call) {
 Json get_payment_form(Call& call) {
     if (has(call["invoice"], "slug")) {
         const Json offer = offer_named(call);
+        const bool ton = in_ton(call);
+        const std::optional<int64_t> price = price_in(offer, ton);
+        if (!price || (!ton && offer.value("resale_ton_only", false)))
+            refuse("STARGIFT_RESELL_CURRENCY_NOT_ALLOWED");
         return make("payments.paymentFormStarGift",
-                    {{"form_id", price_of(offer)}, {"invoice", invoice_over("XTR", offer["title"], price_of(offer))}});
+                    {{"form_id", *price}, {"invoice", invoice_over(ton ? "TON" : "XTR", offer["title"], *price)}});
     }
     const auto [stars, amount] = chosen_topup(call);
     const std::string title = std::to_string(stars) + " Stars";
-    return make("payments.paymentForm",
-                {{"form_id", amount},
-                 {"title", title},
-                 {"invoice", invoice_over(topup_currency, title, amount)},
-                 {"native_provider", "stripe"},
-                 {"native_params", make("dataJSON", {{"data", R"({"publishable_key":"pk_test_local"})"}})}});
+    Json form = make("payments.paymentForm",
+                     {{"form_id", amount},
+                      {"title", title},
+                      {"invoice", invoice_over(topup_currency, title, amount)},
+                      {"native_provider", "stripe"},
+                      {"native_params", make("dataJSON", {{"data", R"({"publishable_key":"pk_test_local"})"}})}});
+    const User& me = call.me();
+    if (me.password.algorithm.is_null())
+        form["password_missing"] = true;
+    else
+        form["can_save_credentials"] = true;
+    for (const Json& card : me.settings.value("saved_cards", Json::array()))
+        form["saved_credentials"].push_back(
+            make("paymentSavedCredentialsCard", {{"id", card["id"]}, {"title", card["title"]}}));
+    return form;
+}
+
+/// A new card's token as its processor made it, or a saved card with the temporary password last given out.
+void check_credentials(const Call& call) {
+    const Json& credentials = call["credentials"];
+    if (name_of(credentials) == "inputPaymentCredentialsSaved") {
+        const Json cards = call.me().settings.value("saved_cards", Json::array());
+        if (std::ranges::none_of(cards, [&](const Json& card) { return card["id"] == credentials["id"]; }))
+            refuse("PAYMENT_CREDENTIALS_ID_INVALID");
+        const std::string issued = call.me().settings.value("tmp_password", "");
+        if (issued.empty() || to_hex(credentials["tmp_password"].get<std::string>()) != issued)
+            refuse("TMP_PASSWORD_INVALID");
+        return;
+    }
+    const Json token = Json::parse(credentials["data"].value("data", ""), nullptr, false);
+    if (name_of(credentials) != "inputPaymentCredentials" || !token.is_object() || token.value("type", "") != "card"
+        || (!token.contains("id") && !token.contains("token")))
+        refuse("PAYMENT_CREDENTIALS_INVALID");
 }
 
 Json paid(const Call& call) {
@@ -147,25 +199,39 @@ Json paid(const Call& call) {
 
 Json buy_gift(Call& call) {
     Json gift = offer_named(call);
-    const int64_t price = price_of(gift);
+    const bool ton = in_ton(call);
+    const std::optional<int64_t> offered = price_in(gift, ton);
+    if (!offered)
+        refuse("STARGIFT_RESELL_CURRENCY_NOT_ALLOWED");
+    const int64_t price = *offered;
     check_form(call, price);
-    if (balance_of(call.me())["amount"] < price)
+    if ((ton ? ton_balance_of(call.me()) : balance_of(call.me())["amount"].get<int64_t>()) < price)
         refuse("BALANCE_TOO_LOW");
+    const std::string slug = gift["slug"];
+    const Json unconfirmed = call.me().settings.value("unconfirmed_purchases", Json::array());
+    if (std::ranges::count(unconfirmed, Json(slug)) != 0)
+        return make("payments.paymentVerificationNeeded", {{"url", "https://bank.localhost/confirm/" + slug}});
 
     User& seller = call.world.users.at(gift["owner_id"]["user_id"]);
     std::erase_if(seller.settings["gifts"].get_ref<Json::array_t&>(),
                   [&](const Json& owned) { return owned["id"] == gift["id"]; });
     gift.erase("resell_amount");
+    gift.erase("resale_ton_only");
     call.me().settings["gifts"].push_back(gift);
-    add_stars(call.world, seller, price);
-    add_stars(call.world, call.me(), -price);
+    if (ton) {
+        seller.settings["ton"] = ton_balance_of(seller) + price;
+        call.me().settings["ton"] = ton_balance_of(call.me()) - price;
+    } else {
+        add_stars(call.world, seller, price);
+        add_stars(call.world, call.me(), -price);
+    }
     return paid(call);
 }
 
-/// Any credentials will do.
 Json buy_stars(Call& call) {
     const auto [stars, amount] = chosen_topup(call);
     check_form(call, amount);
+    check_credentials(call);
     add_stars(call.world, call.me(), stars);
     return paid(call);
 }

@@ -11,7 +11,7 @@ namespace localdc {
 
 namespace {
 
-// German on the left, English on the right; lower case.
+// German on the left, English on the right; lower case. Other languages are tagged, not translated.
 constexpr std::pair<std::string_view, std::string_view> word_table[] = {
     {"hallo", "hello"},     {"welt", "world"},
     {"guten", "good"},      {"morgen", "morning"},
@@ -74,7 +74,25 @@ int32_t moved(int32_t position, const std::vector<Piece>& pieces, int32_t total)
 
 } // namespace
 
+namespace {
+
+/// A language that the table does not know gets the text back under its tag, so that a test still sees where each
+/// translation went.
+Json tagged(const Json& text, std::string_view to_language) {
+    const std::string tag = "[" + std::string(to_language) + "] ";
+    Json entities = Json::array();
+    for (Json entity : text.value("entities", Json::array())) {
+        entity["offset"] = entity.value("offset", 0) + utf16_length(tag);
+        entities.push_back(std::move(entity));
+    }
+    return make("textWithEntities", {{"text", tag + text.value("text", "")}, {"entities", std::move(entities)}});
+}
+
+} // namespace
+
 Json translate_with_entities(const Json& text, std::string_view to_language) {
+    if (to_language != "en" && to_language != "de")
+        return tagged(text, to_language);
     const std::string original = text.value("text", "");
     std::string translated;
     std::vector<Piece> pieces;

@@ -1,5 +1,7 @@
 #include "localdc/seed/seed.h"
 
+#include "localdc/methods/gift_shop.h"
+
 #include "localdc/seed/assets.h"
 #include "localdc/seed/cast.h"
 
@@ -171,6 +173,7 @@ void seed_world(World& world) {
     story.at(5h);
     arrange_chat_list(world, cast);
     add_gif_bot(world);
+    add_gift_shop(world, cast.maya, cast.stickers);
 }
 
 } // namespace localdc

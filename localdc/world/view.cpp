@@ -268,6 +268,10 @@ Json View::dialog(Id peer) const {
                                   {"draft", place.draft}});
     if (m_world.is_channel(peer))
         result["pts"] = m_world.box(peer).pts;
+    const Chat* chat = m_world.find_chat(peer);
+    const Json periods = m_me.settings.value("history_ttl_of", Json::object());
+    if (const int32_t ttl = chat ? chat->settings.value("ttl_period", 0) : periods.value(std::to_string(peer), 0))
+        result["ttl_period"] = ttl;
     if (const auto dialog = m_me.dialogs.find(peer); dialog != m_me.dialogs.end()) {
         result["unread_count"] = unread_count(peer);
         result["view_forum_as_messages"] = dialog->second.view_forum_as_messages;

@@ -24,6 +24,7 @@
 #include "gui/features/message_actions/message_actions.h"
 #include "gui/features/messages/messages.h"
 #include "gui/features/notifications/notifications.h"
+#include "gui/features/notifications/voice_playback.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/pinned/pinned.h"
 #include "gui/features/poll/poll.h"
@@ -88,6 +89,7 @@ void register_features(Registry& app) {
     register_emoji_picker(app);
     register_notifications(app);
     register_scripting(app);
+    register_voice_playback(app);
     register_admin_log(app);
     register_group_settings(app);
     register_members(app);

@@ -2,7 +2,9 @@
 
 #include "core/text_encoding.h"
 #include "platform/desktop/screen.h"
+#include "platform/system/files.h"
 #include "platform/system/paths.h"
+#include "platform/system/public_port.h"
 
 #include <algorithm>
 #include <map>
@@ -18,7 +20,11 @@ struct {
     std::map<uint32_t, ShownNotification> shown; ///< By the service's number.
     std::function<void(std::string_view, std::string_view)> click_handler;
     host::Notifier* listened_to = nullptr;
+    std::string own_port;
+    std::string icon; ///< A host path; empty for none.
 } state;
+
+constexpr size_t longest_port_name = 31;
 
 host::Notifier* notifier() {
     host::Notifier* notifier = screen().host().notifier();
@@ -63,6 +69,7 @@ NotifyResult notify_show(std::string_view title, std::string_view text, std::str
     notification.body = text.empty() ? std::string(" ") : notify_service_text(text);
     if (!image_path.empty())
         notification.image_path = host_path(image_path);
+    notification.icon_path = state.icon;
     const std::optional<uint32_t> id = service->show(notification);
     if (!id)
         return NotifyResult::none;
@@ -88,6 +95,24 @@ bool notify_available() {
 
 void notify_on_click(std::function<void(std::string_view group, std::string_view click)> handler) {
     state.click_handler = std::move(handler);
+}
+
+void notify_set_app(std::string_view own_port, std::string_view program_path) {
+    state.own_port = own_port.substr(0, longest_port_name);
+    state.icon.clear();
+    const std::string picture = std::string(program_path) + ".png";
+    if (!program_path.empty() && file_exists(picture))
+        state.icon = host_path(picture);
+}
+
+std::string_view notify_own_port() {
+    return state.own_port;
+}
+
+bool notify_send(std::string_view port, std::string_view command) {
+    const std::unique_ptr<PortClient> client = port.empty() ? nullptr : PortClient::connect(port);
+    // No answer is awaited: the command is on its way once it is written.
+    return client && client->send(command);
 }
 
 void notify_cleanup() {

@@ -4,6 +4,7 @@
 // reach the service as UTF-8 data, never read for commands or markup.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,3 +32,16 @@ void notify_cleanup();
 
 /// Program text as the service's UTF-8, with control characters blanked.
 std::string notify_service_text(std::string_view text);
+
+/// Who shows the notifications: the program's own port, for commands that come back (empty for none), and the
+/// program's path, whose picture with ".png" the service shows beside them.
+void notify_set_app(std::string_view own_port, std::string_view program_path);
+/// The port that `notify_set_app` named.
+std::string_view notify_own_port();
+
+/// Sends a command to another program's port, without waiting for its answer. False when there is no such port.
+bool notify_send(std::string_view port, std::string_view command);
+
+/// The short name of one emoji, in UTF-8 with or without U+FE0F: "heart" for the red heart; none for one that has no
+/// short name here.
+std::optional<std::string_view> notify_emoji_shortname(std::string_view emoji);

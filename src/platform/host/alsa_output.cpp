@@ -70,7 +70,56 @@ private:
     std::atomic<bool> m_stop = false;
 };
 
+/// Room for two of the player's buffers, so that the next is queued while one plays.
+constexpr unsigned stream_latency_us = 500'000;
+
+class AlsaStream final : public PcmStream {
+public:
+    AlsaStream(snd_pcm_t* pcm, int channels) : m_pcm(pcm), m_channels(channels) {}
+    ~AlsaStream() override {
+        snd_pcm_drain(m_pcm);
+        snd_pcm_close(m_pcm);
+    }
+
+    bool write(std::span<const int16_t> frames) override {
+        while (!frames.empty()) {
+            const auto count = static_cast<snd_pcm_uframes_t>(frames.size() / m_channels);
+            if (count == 0)
+                return true;
+            snd_pcm_sframes_t written = snd_pcm_writei(m_pcm, frames.data(), count);
+            if (written < 0)
+                written = snd_pcm_recover(m_pcm, static_cast<int>(written), 1);
+            if (written < 0)
+                return false;
+            frames = frames.subspan(static_cast<size_t>(written) * m_channels);
+        }
+        return true;
+    }
+
+    void drop() override {
+        snd_pcm_drop(m_pcm);
+        snd_pcm_prepare(m_pcm);
+    }
+
+private:
+    snd_pcm_t* m_pcm;
+    size_t m_channels;
+};
+
 } // namespace
+
+std::unique_ptr<PcmStream> open_alsa_stream(int rate, int channels) {
+    snd_pcm_t* pcm = nullptr;
+    if (rate <= 0 || channels <= 0 || snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0)
+        return nullptr;
+    if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, static_cast<unsigned>(channels),
+                           static_cast<unsigned>(rate), 1, stream_latency_us)
+        < 0) {
+        snd_pcm_close(pcm);
+        return nullptr;
+    }
+    return std::make_unique<AlsaStream>(pcm, channels);
+}
 
 std::unique_ptr<SoundOutput> open_alsa_output() {
     return std::make_unique<AlsaOutput>();

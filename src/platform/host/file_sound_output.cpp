@@ -31,4 +31,14 @@ void FileSoundOutput::stop() {
     m_ends_at_us = 0;
 }
 
+bool FilePcmStream::write(std::span<const int16_t> frames) {
+    std::ofstream file(m_path, std::ios::binary | std::ios::app);
+    for (const int16_t sample : frames) {
+        const auto value = static_cast<uint16_t>(sample);
+        const char bytes[2] = {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
+        file.write(bytes, 2);
+    }
+    return static_cast<bool>(file);
+}
+
 } // namespace host

@@ -133,6 +133,7 @@ struct Notification {
     std::string title;
     std::string body;
     std::string image_path; ///< Absolute; empty for none.
+    std::string icon_path;  ///< The program's picture, absolute; empty for the service's own.
 };
 
 /// The desktop's notification service.
@@ -164,6 +165,8 @@ public:
     virtual Notifier* notifier() { return nullptr; }
     /// None when the machine has no way to play sounds.
     virtual SoundOutput* sound_output() { return nullptr; }
+    /// A stream for long sounds, opened for each; none without a device. It may be called from any thread.
+    virtual std::unique_ptr<PcmStream> open_pcm_stream(int /*rate*/, int /*channels*/) { return nullptr; }
 
     /// Delivers the events that have arrived.
     virtual void serve() = 0;

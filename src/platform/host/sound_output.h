@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,35 @@ public:
 private:
     std::string m_path;
     int64_t m_ends_at_us = 0;
+};
+
+/// A stream of interleaved 16-bit frames that plays as it is written, for long sounds that are decoded as they play.
+/// It belongs to one thread at a time.
+class PcmStream {
+public:
+    virtual ~PcmStream() = default;
+
+    /// Queues the frames behind those written before, so that they follow without a gap. It may block while the
+    /// device still holds more than a short while of sound. False when the device has failed.
+    virtual bool write(std::span<const int16_t> frames) = 0;
+    /// Cuts what is still queued.
+    virtual void drop() = 0;
+};
+
+/// ALSA's default device; none when there is no such device.
+std::unique_ptr<PcmStream> open_alsa_stream(int rate, int channels);
+
+/// Appends the frames to a file as 16-bit little-endian samples the moment they are written; the writer keeps the
+/// pace, by the program's clock.
+class FilePcmStream final : public PcmStream {
+public:
+    explicit FilePcmStream(std::string path) : m_path(std::move(path)) {}
+
+    bool write(std::span<const int16_t> frames) override;
+    void drop() override {}
+
+private:
+    std::string m_path;
 };
 
 } // namespace host

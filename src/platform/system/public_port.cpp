@@ -491,6 +491,10 @@ PortClient::~PortClient() {
         ::close(m_socket);
 }
 
+bool PortClient::send(std::string_view line) {
+    return m_socket >= 0 && line.size() <= longest_command && send_all(m_socket, framed(line));
+}
+
 std::optional<PortReply> PortClient::call(std::string_view line, std::optional<Duration> timeout) {
     if (m_socket < 0 || line.size() > longest_command || !send_all(m_socket, framed(line)))
         return std::nullopt;

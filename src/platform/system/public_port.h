@@ -96,6 +96,8 @@ public:
 
     /// None when the program went away, or did not answer in time (no timeout waits for good).
     std::optional<PortReply> call(std::string_view line, std::optional<Duration> timeout = std::nullopt);
+    /// Sends the command and leaves its answer unread. False when it could not be sent.
+    bool send(std::string_view line);
 
 private:
     explicit PortClient(int socket) : m_socket(socket) {}

@@ -84,6 +84,10 @@ SignalMask Wait(SignalMask signals, Duration timeout) {
     return FindTask()->wait(signals, GetUpTime() + timeout);
 }
 
+SignalMask WaitUntil(SignalMask signals, Duration deadline) {
+    return FindTask()->wait(signals, deadline);
+}
+
 SignalMask SetSignal(SignalMask values, SignalMask mask) {
     return FindTask()->exchange(values, mask);
 }

@@ -35,6 +35,10 @@ SignalMask Wait(SignalMask signals);
 /// The same, but returns 0 once `timeout` has passed on the clock.
 SignalMask Wait(SignalMask signals, Duration timeout);
 
+/// The same, until the up time (`GetUpTime`) reaches `deadline`: a wait that the clock cannot overtake between
+/// reading it and going to sleep.
+SignalMask WaitUntil(SignalMask signals, Duration deadline);
+
 /// Sets the signals in `mask` to their values in `values` and returns all signals as they were.
 /// `SetSignal(0, 0)` only looks.
 SignalMask SetSignal(SignalMask values, SignalMask mask);

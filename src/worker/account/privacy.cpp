@@ -20,10 +20,10 @@ using Exceptions = std::span<const PrivacyRuleException>;
 
 constexpr int32_t no_session = -1;
 
-constexpr GlobalFlags archive_flags{GlobalPrivacyFlag::archive_new_chats, GlobalPrivacyFlag::keep_archived_unmuted,
-                                    GlobalPrivacyFlag::keep_archived_folders};
-constexpr GlobalFlags edited_flags{GlobalPrivacyFlag::hide_read_times, GlobalPrivacyFlag::require_premium,
-                                   GlobalPrivacyFlag::show_gifts_button};
+/// Kept as the service has them; "Archive and Mute" is the one archive setting that the GUI edits.
+constexpr GlobalFlags archive_flags{GlobalPrivacyFlag::keep_archived_unmuted, GlobalPrivacyFlag::keep_archived_folders};
+constexpr GlobalFlags edited_flags{GlobalPrivacyFlag::archive_new_chats, GlobalPrivacyFlag::hide_read_times,
+                                   GlobalPrivacyFlag::require_premium, GlobalPrivacyFlag::show_gifts_button};
 
 constexpr std::pair<DisallowedGift, uint32_t> gift_bits[] = {
     {DisallowedGift::limited, gift_bit::disallow_limited_stargifts},

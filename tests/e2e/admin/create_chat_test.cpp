@@ -105,6 +105,35 @@ TEST_F(CreateChatTest, CreatesAPublicChannelWithACheckedLinkThenAddsSubscribers)
     await([&] { return chat_titled("Ridge Reports")->members.contains(peer("Maya Lindqvist")); });
 }
 
+TEST_F(CreateChatTest, ARefusedSubscriberIsExplained) {
+    from_side_menu("New Channel");
+    await([&] { return has_window("New Channel"); });
+    type("Ridge Reports");
+    click("Create");
+    await_text("Public Channel");
+    type("ridgereports");
+    await_text("This link is available.");
+    click("Save");
+    await([&] { return picker_is_open(); });
+
+    click("Maya Lindqvist");
+    server.fail_next("channels.inviteToChannel", {400, "USER_KICKED"});
+    bool told = false;
+    int passes = 0;
+    std::function<void()> answer = [&] {
+        if (shows("Sorry, only admins can add this user.")) {
+            told = true;
+            return press_key(RAWKEY_RETURN);
+        }
+        if (++passes < 2000)
+            meanwhile(answer);
+    };
+    meanwhile(answer);
+    click("Add");
+    await([&] { return told; });
+    EXPECT_FALSE(chat_titled("Ridge Reports")->members.contains(peer("Maya Lindqvist")));
+}
+
 } // namespace
 
 namespace {

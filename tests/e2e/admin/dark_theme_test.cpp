@@ -33,4 +33,16 @@ TEST_F(DarkAdminTest, TheAdministrationWindowsReadInTheDarkTheme) {
     EXPECT_TRUE(has_window("Community"));
 }
 
+TEST_F(DarkAdminTest, TheMemberSwitchAndRequestsReadInTheDarkTheme) {
+    choose_menu("Dark Theme");
+    open_members(row_titled("Weekend Hikers"), MemberListMode::admins);
+    await_text("Aggressive Anti-Spam");
+    screenshot("dark_administrators_antispam");
+    click("Close");
+
+    open_join_requests(row_titled("Weekend Hikers"));
+    await_text("There are no pending join requests.");
+    screenshot("dark_member_requests");
+}
+
 } // namespace

@@ -26,6 +26,20 @@ protected:
     }
 };
 
+TEST_F(MembersTest, AntiSpamWaitsForALargeEnoughGroup) {
+    open_list(MemberListMode::admins);
+    await_text("Aggressive Anti-Spam");
+    screenshot("administrators_antispam");
+    click("Aggressive Anti-Spam");
+    await_text("Aggressive filtering can be");
+    await_worker();
+    EXPECT_TRUE(server.requests("channels.toggleAntiSpam").empty()) << "a locked switch stays off";
+
+    open_list(MemberListMode::recent);
+    await_text("Jonas Weber");
+    EXPECT_FALSE(shows("Hide Members")) << "a small group's members cannot be hidden";
+}
+
 TEST_F(MembersTest, RestrictsAMemberUntilATypedDate) {
     open_list(MemberListMode::recent);
     await_text("Jonas Weber");

@@ -1,4 +1,5 @@
 #include "e2e/chats/chats_test.h"
+#include "gui/draw/glyph_button.h"
 #include "gui/widgets/editor/text_edit.h"
 
 namespace {
@@ -47,11 +48,14 @@ TEST_F(CompletionTest, AnAtAfterALetterOffersNobody) {
 }
 
 TEST_F(CompletionTest, ABotsCommandsAreAskedForOnce) {
-    open_chat("Weather Bot", "19");
-    await_worker();
     const size_t before = server.requests("users.getFullUser").size();
+    open_chat("Weather Bot", "19");
+    // Opening the bot's chat asks for its commands, for the "Menu" button.
+    await([&] { return main_window().bot_menu_button->get(MUIA_ShowMe) != 0; });
+    await_worker(); // the info panel asks for the bot's profile too
+    const size_t asked = server.requests("users.getFullUser").size();
+    EXPECT_GT(asked, before);
     type("/");
-    await_request("users.getFullUser", before + 1);
     await_worker();
     type("to");
     EXPECT_TRUE(shows_in(main_window().mention_list, "/today"));
@@ -60,11 +64,41 @@ TEST_F(CompletionTest, ABotsCommandsAreAskedForOnce) {
     EXPECT_FALSE(shows_in(main_window().mention_list, "/today"));
     screenshot("bot_commands");
     await_worker();
-    EXPECT_EQ(server.requests("users.getFullUser").size(), before + 1);
+    EXPECT_EQ(server.requests("users.getFullUser").size(), asked);
 
     type("\n");
     await_request("messages.sendMessage");
     EXPECT_EQ(server.last_request("messages.sendMessage")["message"], "/tomorrow");
+}
+
+/// The bot's "Menu" button lists its commands and closes the list again; a chosen one goes before what was typed.
+TEST_F(CompletionTest, ABotsMenuButtonListsItsCommands) {
+    open_chat("Weather Bot", "19");
+    GlyphButton& menu = *main_window().bot_menu_button;
+    await([&] { return menu.get(MUIA_ShowMe) != 0; });
+    EXPECT_FALSE(menu.get(MUIA_GlyphButton_State));
+    screenshot("bot_menu_button");
+    click(&menu);
+    EXPECT_TRUE(main_window().mention_list->get(MUIA_ShowMe));
+    EXPECT_TRUE(shows_in(main_window().mention_list, "/today"));
+    EXPECT_TRUE(shows_in(main_window().mention_list, "/tomorrow"));
+    screenshot("bot_menu_commands");
+    click(&menu);
+    EXPECT_FALSE(main_window().mention_list->get(MUIA_ShowMe));
+
+    click(main_window().message_field);
+    type("in Oslo please");
+    EXPECT_TRUE(menu.get(MUIA_GlyphButton_State));
+    click(&menu);
+    EXPECT_TRUE(shows_in(main_window().mention_list, "/today"));
+    click(locate_in(main_window().mention_list, "/today").box.center());
+    // A click picks it as Return does, and the command goes at once.
+    await_request("messages.sendMessage");
+    EXPECT_FALSE(main_window().mention_list->get(MUIA_ShowMe));
+    EXPECT_EQ(server.last_request("messages.sendMessage")["message"], "/today in Oslo please");
+
+    open_chat("Family", "One o'clock");
+    EXPECT_FALSE(menu.get(MUIA_ShowMe));
 }
 
 } // namespace

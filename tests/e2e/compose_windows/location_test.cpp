@@ -108,7 +108,10 @@ TEST_F(BotLocationTest, ABotsKeyboardForOneUseGoesAwayWithThePlaceItAskedFor) {
     const Json request = server.last_request("messages.sendMedia");
     EXPECT_EQ(request["media"]["_"], "inputMediaGeoPoint");
     EXPECT_EQ(request["peer"]["user_id"], bot);
-    await([&] { return !main_window().bot_keyboard->is_shown(); });
+    // The one-use keyboard goes; a keyboard that the bot sent before may take its place again.
+    await([&] {
+        return !main_window().bot_keyboard->is_shown() || !shows_in(main_window().bot_keyboard, "Share my location");
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, LocationTest, testing::Values(false, true),

@@ -1,6 +1,8 @@
 #include "e2e/chats/chats_test.h"
 #include "gui/chat/tabs/folder_tabs.h"
+#include "gui/draw/glyph_button.h"
 #include "gui/features/admin_log/admin_log.h"
+#include "gui/features/group_settings/settings_page.h"
 #include "localdc/methods/administration.h"
 #include "platform/desktop/clipboard.h"
 
@@ -35,6 +37,7 @@ protected:
     }
 
     localdc::Json chat_profile(localdc::Id chat) { return server.world()->chats.at(chat).profile; }
+    localdc::Json chat_settings(localdc::Id chat) { return server.world()->chats.at(chat).settings; }
 };
 
 TEST_F(GroupSettingsTest, EditGroupSendsOnlyWhatChanged) {
@@ -58,6 +61,42 @@ TEST_F(GroupSettingsTest, EditGroupSendsOnlyWhatChanged) {
     EXPECT_EQ(chat_profile(group)["title"], "Summit Club");
     EXPECT_TRUE(server.requests("messages.editChatAbout").empty());
     EXPECT_FALSE(shows("Group name")) << "the window closes once saved";
+}
+
+/// The first button of that kind below `object`.
+const GlyphButton* glyph_in(const mui::Area* object) {
+    if (const auto* button = dynamic_cast<const GlyphButton*>(object))
+        return button;
+    if (const auto* group = dynamic_cast<const mui::Group*>(object)) {
+        for (const auto& child : group->children()) {
+            if (const GlyphButton* found = glyph_in(child.get()))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(GroupSettingsTest, TheEmojiButtonWritesIntoTheName) {
+    const localdc::Id group = hikers();
+    open_edit_group();
+    const GlyphButton* button = glyph_in(edit_group_window()->root());
+    ASSERT_NE(button, nullptr);
+    // The first emoji of the picker sits under the left end of its search field.
+    meanwhile([&] {
+        screenshot("edit_group_emoji_picker");
+        const Rect search = locate("Search emoji").box;
+        click(Point{search.x - 16, search.bottom() + 28});
+    });
+    meanwhile([&] { press_key(RAWKEY_ESC); });
+    click(button);
+    await_worker();
+    click("Save");
+    await_request("channels.editTitle");
+    await_worker();
+    const std::string title = chat_profile(group)["title"];
+    EXPECT_TRUE(title.starts_with("Weekend Hikers")) << title;
+    EXPECT_GT(title.size(), std::string_view("Weekend Hikers").size()) << "an emoji follows the name";
+    EXPECT_EQ(title.find(':'), std::string::npos) << "the service gets the emoji, not its code: " << title;
 }
 
 /// Elena Petrova has asked to join "Weekend Hikers".
@@ -94,6 +133,87 @@ TEST_F(MemberRequestsTest, AreLetInFromTheirRow) {
     await_request("messages.hideChatJoinRequest");
     EXPECT_TRUE(server.last_request("messages.hideChatJoinRequest").value("approved", false));
     await([&] { return server.world()->chats.at(group).members.contains(elena); });
+    await_text("There are no pending join requests.");
+    EXPECT_TRUE(shows("has been added to the group.")) << "the list says who came in";
+}
+
+TEST_F(MemberRequestsTest, TheSearchAsksTheService) {
+    open_edit_group();
+    await_text("Member requests");
+    click("Member requests");
+    await_text("Elena Petrova");
+    const int listed = times_shown("Elena Petrova"); // Her own chat is in the chat list too.
+    type("zz");
+    await_text("No users found.");
+    EXPECT_EQ(server.last_request("messages.getChatInviteImporters").value("q", ""), "zz");
+    press_key(RAWKEY_BACKSPACE);
+    press_key(RAWKEY_BACKSPACE);
+    type("pet");
+    await_text("Elena Petrova");
+    await_worker();
+    EXPECT_EQ(server.last_request("messages.getChatInviteImporters").value("q", ""), "pet");
+    EXPECT_EQ(times_shown("Elena Petrova"), listed) << "a find that is also loaded shows once";
+}
+
+TEST_F(MemberRequestsTest, ARefusedDismissalKeepsTheRequest) {
+    const localdc::Id group = hikers();
+    const auto pending = [&] { return chat_settings(group)["importers"].size(); };
+    open_edit_group();
+    await_text("Member requests");
+    click("Member requests");
+    await_text("Elena Petrova");
+    screenshot("member_requests");
+
+    server.fail_next("messages.hideChatJoinRequest", {400, "CHAT_ADMIN_REQUIRED"});
+    click("Dismiss");
+    await_request("messages.hideChatJoinRequest");
+    await_worker();
+    EXPECT_TRUE(shows("Elena Petrova")) << "the service kept the request, and so does the list";
+    EXPECT_EQ(pending(), 1u);
+
+    click("Dismiss");
+    await_request("messages.hideChatJoinRequest", 2);
+    await_text("There are no pending join requests.");
+    EXPECT_FALSE(server.last_request("messages.hideChatJoinRequest").value("approved", false));
+    EXPECT_EQ(pending(), 0u);
+    EXPECT_FALSE(server.world()->chats.at(group).members.contains(elena));
+    EXPECT_FALSE(shows("has been added")) << "a dismissal lets nobody in";
+}
+
+/// "Weekend Hikers" counts 150 members, enough for both member switches.
+class LargeGroupTest : public GroupSettingsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            world->chats.at(group_named(*world, "Weekend Hikers")).profile["participants_count"] = 150;
+        }
+        GroupSettingsTest::SetUp();
+    }
+
+    bool full(const char* key) { return server.world()->chats.at(hikers()).full.value(key, false); }
+};
+
+TEST_F(LargeGroupTest, MemberSwitchesReachTheService) {
+    open_edit_group();
+    click("Administrators");
+    await_text("Aggressive Anti-Spam");
+    click("Aggressive Anti-Spam");
+    await_request("channels.toggleAntiSpam");
+    await([&] { return full("antispam"); });
+    EXPECT_FALSE(shows("Aggressive filtering can be")) << "a group this large may turn it on";
+    click("Close");
+
+    click("Members");
+    await_text("Hide Members");
+    screenshot("members_hide_switch");
+    click("Hide Members");
+    await_request("channels.toggleParticipantsHidden");
+    await([&] { return full("participants_hidden"); });
+    click("Hide Members");
+    await_request("channels.toggleParticipantsHidden", 2);
+    await([&] { return !full("participants_hidden"); });
+    EXPECT_FALSE(server.last_request("channels.toggleParticipantsHidden").value("enabled", false));
 }
 
 TEST_F(GroupSettingsTest, HistoryForNewMembersIsSavedWithTheGroup) {
@@ -108,6 +228,67 @@ TEST_F(GroupSettingsTest, HistoryForNewMembersIsSavedWithTheGroup) {
     await_request("channels.togglePreHistoryHidden");
     await_worker();
     EXPECT_TRUE(server.world()->chats.at(hikers()).full.value("hidden_prehistory", false));
+}
+
+TEST_F(GroupSettingsTest, AChangedHistoryChoiceAsksBeforeItIsDropped) {
+    open_edit_group();
+    click("Chat history for new members");
+    await_text("Hidden");
+    screenshot("history_for_new_members");
+    EXPECT_TRUE(shows("New members won't see earlier"));
+    click("Hidden");
+    meanwhile([&] {
+        EXPECT_TRUE(shows("Changes that you made may not be saved."));
+        press_key(RAWKEY_ESC);
+    });
+    click(locate("Cancel").box.center());
+    EXPECT_TRUE(shows("New members won't see earlier")) << "Back keeps the page";
+    meanwhile([&] {
+        EXPECT_TRUE(shows("Changes that you made may not be saved."));
+        press_key(RAWKEY_RETURN);
+    });
+    click(locate("Cancel").box.center());
+    EXPECT_FALSE(shows("New members won't see earlier")) << "closed anyway";
+
+    click("Chat history for new members");
+    await_text("Hidden");
+    click(locate("Cancel").box.center());
+    EXPECT_FALSE(shows("Changes that you made may not be saved.")) << "nothing changed, nothing asked";
+    EXPECT_FALSE(shows("New members won't see earlier"));
+    click("Save");
+    await_worker();
+    EXPECT_TRUE(server.requests("channels.togglePreHistoryHidden").empty()) << "the dropped choice is not saved";
+}
+
+TEST_F(GroupSettingsTest, TopicsAreSavedWithTheGroup) {
+    open_edit_group();
+    click("Topics");
+    await_text("Enable Topics");
+    EXPECT_FALSE(shows("Topics layout")) << "without topics there is no layout to choose";
+    click("Enable Topics");
+    await_text("Topics layout");
+    click("Tabs");
+    screenshot("topics");
+    click(locate("Save").box.center());
+    await_worker();
+    EXPECT_TRUE(server.requests("channels.toggleForum").empty()) << "not before the group is saved";
+    EXPECT_TRUE(shows("Tabs")) << "the Topics row tells the layout";
+    click("Save");
+    await_request("channels.toggleForum");
+    await_worker();
+    const localdc::Json profile = chat_profile(hikers());
+    EXPECT_TRUE(profile.value("forum", false));
+    EXPECT_TRUE(profile.value("forum_tabs", false));
+}
+
+TEST_F(GroupSettingsTest, TheTopicsPageReadsInTheDarkTheme) {
+    choose_menu("Dark Theme");
+    open_edit_group();
+    click("Topics");
+    await_text("Enable Topics");
+    click("Enable Topics");
+    await_text("Topics layout");
+    screenshot("dark_topics");
 }
 
 TEST_F(GroupSettingsTest, PermissionsSetSlowModeAndWhatMembersMaySend) {

@@ -83,7 +83,7 @@ protected:
 TEST_F(TwoStepTest, IsSetWithHintAndConfirmedEmailAndThenAsksAtLogin) {
     log_in();
     open_privacy();
-    EXPECT_EQ(times_shown("Off"), 2); // two-step verification and the passcode
+    EXPECT_EQ(times_shown("Off"), 3); // two-step verification, auto-delete and the passcode
     click("Two-Step Verification");
     await_text("Protect your Telegram account with an additional password.");
     look("two_step_intro");
@@ -206,7 +206,7 @@ TEST_F(TwoStepTest, IsChangedAndTurnedOffAfterTheCurrentOneIsGiven) {
     await_worker();
     await([&] { return !has_window("Two-Step Verification"); });
     EXPECT_TRUE(password_of(password_account.id).algorithm.is_null());
-    EXPECT_EQ(times_shown("Off"), 2);
+    EXPECT_EQ(times_shown("Off"), 3);
 }
 
 TEST_F(TwoStepTest, AForgottenPasswordIsReplacedThroughTheMailedCode) {

@@ -33,9 +33,13 @@ protected:
         await([&] { return has_window("Settings"); });
     }
 
+    /// A device is ended by the cross at the right of its row; a click on the row itself shows its details.
     void terminate(std::string_view row) {
         meanwhile([&] { press_key(RAWKEY_RETURN); });
-        click(row);
+        if (row == "Terminate all other sessions")
+            click(row);
+        else
+            click(Point{locate("Close").box.right(), locate(row).box.center().y});
     }
 };
 

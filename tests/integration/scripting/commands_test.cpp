@@ -303,4 +303,50 @@ TEST_F(CommandsTest, SendFileWaitsForTheUpload) {
     EXPECT_EQ(answer(newer).rc, 0);
 }
 
+TEST_F(CommandsTest, ATableOfHooksServesAsADispatcherToo) {
+    int calls = 0;
+    const RexxTableRow table[] = {
+        {"ECHO", "WORDS/A/F",
+         [&](void* user, const std::vector<ArgValue>& args) {
+             ++calls;
+             EXPECT_EQ(user, &calls);
+             rexx_set_result(args[0].text);
+             return 0;
+         }},
+        {"FAIL", "",
+         [&](void*, const std::vector<ArgValue>&) {
+             rexx_set_result("it failed");
+             return 5;
+         }},
+    };
+    const auto serve = [&](std::string_view line) {
+        auto call = std::make_unique<Call>();
+        const TaskRef me = FindTask();
+        call->thread = std::thread([call = call.get(), me, text = std::string(line)] {
+            call->reply = PortClient::connect(rexx_port_name())->call(text);
+            call->done = true;
+            Signal(me, SIGBREAKF_CTRL_D);
+        });
+        while (!call->done) {
+            Wait(rexx_signal_mask() | SIGBREAKF_CTRL_D);
+            rexx_port_dispatch(&calls, table);
+        }
+        return answer(call);
+    };
+    PortReply r = serve("echo  one two");
+    EXPECT_EQ(r.rc, 0);
+    EXPECT_EQ(var(r, "RESULT"), "one two");
+    EXPECT_EQ(var(r, "CORVERROR"), "");
+    r = serve("FAIL");
+    EXPECT_EQ(r.rc, 5);
+    EXPECT_EQ(var(r, "CORVERROR"), "it failed");
+    r = serve("ECHO");
+    EXPECT_EQ(r.rc, -4);
+    EXPECT_EQ(var(r, "CORVERROR"), "bad args");
+    r = serve("NOPE");
+    EXPECT_EQ(r.rc, -3);
+    EXPECT_EQ(var(r, "CORVERROR"), "unknown command");
+    EXPECT_EQ(calls, 1);
+}
+
 } // namespace

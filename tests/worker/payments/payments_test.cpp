@@ -89,7 +89,8 @@ TEST_F(PaymentsTest, ACardIsTokenisedAndPaidAndReachesOnlyItsProcessor) {
     EXPECT_EQ(take_step(Step::pay, attach(payment)).rc, 0);
     EXPECT_EQ(server.last_request("payments.sendPaymentForm")["credentials"]["data"]["data"], credentials);
     EXPECT_EQ(await(WCMD_SEND_PAYMENT).text, "250");
-    EXPECT_EQ(take_step(Step::balance).text, "250 1 0");
+    // The balance, then whether buying is blocked and top-ups disabled, as the service's configuration says.
+    EXPECT_EQ(take_step(Step::balance).text, "250 0 0");
 
     stop_worker();
     std::string elsewhere{text_of(read_file("T:Corvalen.log", 1'000'000).value())};

@@ -82,4 +82,6 @@ void register_drafts(Registry& app);
 void register_compose_bars(Registry& app);
 void register_action_bar(Registry& app);
 void register_suggestions(Registry& app);
+/// What the suggestion list shows; nothing while it is closed.
+std::optional<SuggestionMode> shown_suggestions();
 void register_bot_keyboard(Registry& app);

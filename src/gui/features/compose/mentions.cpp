@@ -6,10 +6,13 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
+#include "gui/draw/glyph_button.h"
 #include "gui/features/compose/compose_state.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
+#include "gui/widgets/editor/input_group.h"
 #include "gui/widgets/editor/text_edit.h"
+#include "texts/shell.h"
 #include "worker/protocol/chat_info.h"
 
 namespace {
@@ -19,12 +22,17 @@ constexpr size_t longest_mention_prefix = 32;
 constexpr int32_t most_suggestions = 50;
 constexpr size_t most_mentions = 16;
 constexpr size_t longest_command = 97;
+/// Past this many characters in the input the bot's "Menu" button shrinks to its icon.
+constexpr size_t longest_text_beside_full_menu = 10;
 
 struct {
     DialogIndex commands_chat = no_dialog; ///< Whose commands `commands` are.
     std::optional<BotCommandList> commands;
     DialogIndex requested = no_dialog; ///< The answer is on its way.
     bool commands_for_group = false;
+    // What the bot's "Menu" button shows.
+    bool menu_shown = false;
+    bool menu_compact = false;
 } state;
 
 /// In a private chat the bot is the other side; a group or channel may have bots among its members.
@@ -128,6 +136,60 @@ void offer_members(std::string_view text, size_t cursor) {
     gui_show_suggestions({.mode = SuggestionMode::mention, .start = start - 1, .end = cursor, .count = count});
 }
 
+/// The commands of the open chat's bot, once they have arrived.
+const BotCommandList* open_bots_commands() {
+    const ChatListRow* row = gui_current_row();
+    if (!row || !row->is_user() || !row->has(RowFlag::bot) || !state.commands
+        || state.commands_chat != gui_current_chat())
+        return nullptr;
+    return &*state.commands;
+}
+
+/// A bot's private chat shows the "Menu" button once its commands are known to be there; they are asked for once.
+void update_bot_menu_button() {
+    GlyphButton* button = main_window().bot_menu_button;
+    if (!button)
+        return;
+    const ChatListRow* row = gui_current_row();
+    const DialogIndex chat = gui_current_chat();
+    if (row && row->is_user() && row->has(RowFlag::bot) && state.commands_chat != chat && state.requested != chat
+        && gui_send_cmd1(WCMD_BOT_COMMANDS, chat))
+        state.requested = chat;
+    const BotCommandList* commands = open_bots_commands();
+    const bool shown = commands && !commands->rows.empty();
+    const bool compact = input_line().text().size() > longest_text_beside_full_menu;
+    if (shown == state.menu_shown && (!shown || compact == state.menu_compact))
+        return;
+    state.menu_shown = shown;
+    state.menu_compact = compact;
+    const mui::GroupChange change(*main_window().compose_bar);
+    button->set(MUIA_GlyphButton_Text(cat_text(Text::bot_menu)), MUIA_GlyphButton_State(compact), MUIA_ShowMe(shown));
+}
+
+/// The "Menu" button lists the bot's commands, or closes that list again. Its menu request only opens it.
+void press_bot_menu(bool released) {
+    const BotCommandList* commands = open_bots_commands();
+    if (!commands || commands->rows.empty())
+        return;
+    if (shown_suggestions() == SuggestionMode::bot_command) {
+        if (released)
+            gui_close_chat_bar();
+        return;
+    }
+    state.commands_for_group = false;
+    // The command goes before whatever the input holds.
+    gui_show_suggestions(
+        {.mode = SuggestionMode::bot_command, .start = 0, .end = 0, .count = gui_bot_command_rows("")});
+    focus_input_line();
+}
+
+void connect_bot_menu() {
+    if (GlyphButton* button = main_window().bot_menu_button) {
+        button->on(MUIA_Pressed, false, raises(RID_BOT_MENU_PRESSED));
+        button->on(MUIA_GlyphButton_RightClicks, raises(RID_BOT_MENU_CHOICE));
+    }
+}
+
 } // namespace
 
 void gui_compose_autocomplete() {
@@ -171,7 +233,7 @@ void complete_mention(const Suggestions& suggestions, PickedBy by) {
         const bool named =
             state.commands_for_group && state.commands && state.commands->bots > 1 && !row->username.empty();
         std::string inserted = format_text("%s%s%s%s", row->preview, named ? "@" : "",
-                                           named ? row->username.view() : "", send_now ? "" : " ");
+                                           named ? row->username.view() : "", send_now && after.empty() ? "" : " ");
         inserted.resize(std::min(inserted.size(), longest_command));
         line = inserted + std::string(after);
         cursor = inserted.size();
@@ -189,6 +251,10 @@ void register_mentions(Registry& app) {
     app.owns(state);
     app.on(compose_typed, gui_compose_autocomplete);
     app.on(suggestion_picked, complete_mention);
+    app.on_build(Rank::main_window_parts, connect_bot_menu);
+    app.on_after_input(Rank::bot_keyboard, update_bot_menu_button);
+    app.on_id(RID_BOT_MENU_PRESSED, [] { press_bot_menu(true); });
+    app.on_id(RID_BOT_MENU_CHOICE, [] { press_bot_menu(false); });
     app.on_event(WEVT_BOT_COMMANDS, [](WorkerMsg& event) {
         const auto* commands = event.data.get<BotCommandList>();
         if (event.a != state.requested || !commands)

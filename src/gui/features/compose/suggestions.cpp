@@ -93,6 +93,10 @@ void gui_close_chat_bar() {
     take_navigation_keys(false);
 }
 
+std::optional<SuggestionMode> shown_suggestions() {
+    return shown ? std::optional(shown->mode) : std::nullopt;
+}
+
 void register_suggestions(Registry& app) {
     app.owns(shown);
     app.on_build(Rank::main_window_parts, connect_suggestions);

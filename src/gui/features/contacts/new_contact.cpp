@@ -1,18 +1,21 @@
 // The "New Contact" window: a name and a phone number, and what to do when nobody uses that number.
 
 #include "base/ascii.h"
+#include "core/phone_numbers.h"
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/contacts/parts.h"
+#include "gui/features/contacts/phone_entry.h"
+#include "gui/features/session/session.h"
 #include "gui/kit/window_kit.h"
 #include "texts/people.h"
 
 namespace {
 
 constexpr int32_t name_size = 65;
-constexpr int32_t phone_size = 33;
+constexpr int32_t phone_size = 64;
 
 enum class Page : int32_t { form = 0, not_joined = 1 };
 
@@ -22,6 +25,9 @@ struct {
     TextEdit* first_name = nullptr;
     TextEdit* last_name = nullptr;
     TextEdit* phone = nullptr;
+    InputGroup* name_group = nullptr;
+    InputGroup* phone_group = nullptr;
+    std::string ghost; ///< As last shown in the phone field.
     ListPanel* note = nullptr;
     PanelButton* buttons = nullptr;
     bool not_joined = false;
@@ -36,37 +42,54 @@ void gui_new_contact_buttons() {
     state.pages->set(MUIA_Group_ActivePage, to_underlying(state.not_joined ? Page::not_joined : Page::form));
 }
 
-void gui_new_contact_form_reset() {
-    for (TextEdit* field : {state.first_name, state.last_name, state.phone})
-        field->set(MUIA_String_Contents, "");
+/// Groups the digits as they are typed, by the country that the calling code names.
+void reformat_phone() {
+    const std::string typed(state.phone->get(MUIA_String_Contents));
+    const auto cursor = static_cast<size_t>(std::max<int32_t>(state.phone->get(MUIA_String_BufferPos), 0));
+    const PhoneEntry entry = gui_new_contact_phone_format(typed, cursor);
+    if (entry.ghost != state.ghost) {
+        state.ghost = entry.ghost;
+        state.phone->set(MUIA_TextEdit_GhostText, state.ghost);
+    }
+    if (entry.text == typed)
+        return;
+    state.phone->set_quietly(MUIA_String_Contents, entry.text);
+    state.phone->set(MUIA_String_BufferPos, static_cast<int32_t>(entry.cursor));
 }
 
-/// Digits only, after one plus sign, as the number is typed.
-void tidy_phone() {
-    const std::string_view typed = state.phone->get(MUIA_String_Contents);
-    std::string tidy = "+";
-    for (const char c : typed) {
-        if (is_digit(c))
-            tidy += c;
-    }
-    if (tidy == "+" && typed.empty())
-        tidy.clear();
-    if (tidy != typed)
-        state.phone->set_quietly(MUIA_String_Contents, tidy);
+void gui_new_contact_form_reset() {
+    const ChatListRow* own = gui_own_row();
+    const std::string code = own ? loginwin_dial_code_of_phone(own->phone.view()) : std::string();
+    const std::string prefill = code.empty() ? std::string() : "+" + code;
+    state.first_name->set_quietly(MUIA_String_Contents, "");
+    state.last_name->set_quietly(MUIA_String_Contents, "");
+    state.phone->set_quietly(MUIA_String_Contents, prefill);
+    state.phone->set(MUIA_String_BufferPos, static_cast<int32_t>(prefill.size()));
+    // Stale, so that the formatting below always sets the pattern.
+    state.ghost = "\x01";
+    reformat_phone();
+    state.name_group->set(MUIA_InputGroup_ErrorFrame, false);
+    state.phone_group->set(MUIA_InputGroup_ErrorFrame, false);
 }
 
 void gui_new_contact_submit() {
-    const std::string first_name(trim(state.first_name->get(MUIA_String_Contents)));
-    const std::string last_name(trim(state.last_name->get(MUIA_String_Contents)));
+    if (state.pending || !gui_has_worker())
+        return;
+    std::string first_name(trim(state.first_name->get(MUIA_String_Contents)));
+    std::string last_name(trim(state.last_name->get(MUIA_String_Contents)));
     const std::string phone(trim(state.phone->get(MUIA_String_Contents)));
-    if (first_name.empty()) {
+    if (first_name.empty() && last_name.empty()) {
         state.window->set(MUIA_Window_ActiveObject, state.first_name);
+        state.name_group->set(MUIA_InputGroup_ErrorFrame, true);
         return;
     }
-    if (phone.size() < 2) {
+    if (!gui_new_contact_phone_valid(phone)) {
         state.window->set(MUIA_Window_ActiveObject, state.phone);
+        state.phone_group->set(MUIA_InputGroup_ErrorFrame, true);
         return;
     }
+    if (first_name.empty())
+        std::swap(first_name, last_name);
     state.name = last_name.empty() ? first_name : first_name + " " + last_name;
     state.pending = gui_send_cmd(WCMD_ADD_CONTACT, 0, 0, format_text("%s\t%s\t%s", phone, first_name, last_name));
 }
@@ -112,12 +135,18 @@ std::unique_ptr<InputGroup> field(TextEdit*& edit, int32_t size, TextId placehol
     return search_group(text_field(edit, size, MUIA_TextEdit_Placeholder(cat_text(placeholder)), extra...));
 }
 
+std::unique_ptr<InputGroup> kept(InputGroup*& handle, std::unique_ptr<InputGroup> group) {
+    handle = group.get();
+    return group;
+}
+
 void build_window() {
-    auto form = tight_column(MUIA_Group_Spacing(4), field(state.first_name, name_size, Text::first_name),
-                             field(state.last_name, name_size, Text::last_name),
-                             field(state.phone, phone_size, Text::phone_number,
-                                   mui::when(MUIA_String_Contents, raises(RID_NEWCONTACT_PHONE_CHANGED)),
-                                   mui::when(MUIA_String_Acknowledge, raises(RID_NEWCONTACT_ENTER))));
+    auto form = tight_column(
+        MUIA_Group_Spacing(4), kept(state.name_group, field(state.first_name, name_size, Text::first_name)),
+        field(state.last_name, name_size, Text::last_name),
+        kept(state.phone_group, field(state.phone, phone_size, Text::phone_number,
+                                      mui::when(MUIA_String_Contents, raises(RID_NEWCONTACT_PHONE_CHANGED)),
+                                      mui::when(MUIA_String_Acknowledge, raises(RID_NEWCONTACT_ENTER)))));
     state.window = add_dialog(
         {.title = Text::new_contact_title, .id = "CVAC", .width = 25, .close_id = RID_NEWCONTACT_CLOSE},
         mui::pages(mui::keep(state.pages), std::move(form), list_row(state.note, MUIA_ListPanel_FitContent(true))),
@@ -130,7 +159,7 @@ void register_new_contact(Registry& app) {
     app.on_build(Rank::dialog_window, build_window);
     app.on_id(RID_NEWCONTACT_BUTTONS, press_button);
     app.on_id(RID_NEWCONTACT_CLOSE, [] { close_dialog(state.window); });
-    app.on_id(RID_NEWCONTACT_PHONE_CHANGED, tidy_phone);
+    app.on_id(RID_NEWCONTACT_PHONE_CHANGED, reformat_phone);
     app.on_id(RID_NEWCONTACT_ENTER, gui_new_contact_submit);
     app.on_event(WEVT_CONTACT_ADDED, take_answer);
     app.on_shutdown(Rank::close_windows, [] { close_dialog(state.window); });

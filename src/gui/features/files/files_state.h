@@ -20,7 +20,7 @@ struct FilesState {
     uint16_t preview_counter = 0;
     std::vector<std::string> dropped; ///< Until RID_FILES_DROPPED takes them.
     uint32_t paste_counter = 0;
-    std::string last_send_drawer = "RAM:";
+    std::string last_send_drawer; ///< Empty until a file was chosen: the requester then starts at home.
 
     // The window, made when it first opens.
     mui::Window* win_send_file = nullptr;

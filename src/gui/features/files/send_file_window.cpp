@@ -10,6 +10,7 @@
 #include "gui/features/files/files.h"
 #include "gui/features/files/files_state.h"
 #include "gui/features/open_chat/open_chat.h"
+#include "gui/features/scheduling/scheduling.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/editor/clipboard.h"
@@ -122,6 +123,9 @@ void build_send_file_window() {
                               std::move(caption)),
         button_row(files.send_file_buttons, {Text::files_add, Text::files_send, Text::files_cancel},
                    RID_SENDFILE_BUTTONS));
+    // A right click on "Send" offers the send options.
+    files.send_file_buttons->set(MUIA_PanelButton_ContextClicks, to_underlying(SendFileButton::send) + 1);
+    files.send_file_buttons->on(MUIA_PanelButton_ContextClicks, raises(RID_SENDFILE_SEND_OPTIONS));
 }
 
 mui::Window* send_file_window() {
@@ -143,6 +147,14 @@ void press_button() {
         app_return_id(RID_SENDFILE_SEND);
     else
         app_return_id(RID_SENDFILE_CLOSE);
+}
+
+/// The Send button's menu: without sound, or later. Files of the welcome message are never sent to a chat, so they
+/// have no such menu.
+void offer_send_options() {
+    const PendingFiles& pending = files.pending;
+    if (is_open(files.win_send_file) && !pending.for_welcome && !pending.files.empty() && pending.chat != no_dialog)
+        gui_offer_send_options(*files.send_file_buttons, pending.chat, SchedulePurpose::file, RID_SENDFILE_SEND);
 }
 
 void add_files() {
@@ -287,13 +299,13 @@ void choose_attachment() {
         return;
     GlyphButton& button = *main_window().attach_button;
     std::vector<PopupMenuItem> entries = {
-        menu_item(cat_text(Text::attach_photo_or_video), Icon::none, AttachChoice::media),
-        menu_item(cat_text(Text::attach_file), Icon::none, AttachChoice::file),
+        menu_item(cat_text(Text::attach_photo_or_video), Icon::photo_or_video, AttachChoice::media),
+        menu_item(cat_text(Text::attach_file), Icon::file, AttachChoice::file),
     };
     if (attach_poll_requested)
-        entries.push_back(menu_item(cat_text(Text::public_poll), Icon::none, AttachChoice::poll));
+        entries.push_back(menu_item(cat_text(Text::public_poll), Icon::poll, AttachChoice::poll));
     if (attach_location_requested)
-        entries.push_back(menu_item(cat_text(Text::location), Icon::none, AttachChoice::location));
+        entries.push_back(menu_item(cat_text(Text::location), Icon::location, AttachChoice::location));
     const auto choice = static_cast<AttachChoice>(PopupMenu_Open(button, entries));
     if (choice == AttachChoice::poll)
         return attach_poll_requested(gui_current_chat());
@@ -347,6 +359,11 @@ void register_send_file_window(Registry& app) {
     app.on_build(Rank::main_window_parts, listen_for_files);
     app.on_id(RID_SENDFILE_BUTTONS, press_button);
     app.on_id(RID_SENDFILE_SEND, gui_sendfile_send);
+    app.on_id(RID_SENDFILE_SEND_OPTIONS, offer_send_options);
+    app.on_id(RID_CAPTION_CREATE_LINK, [] {
+        if (is_open(files.win_send_file))
+            gui_create_link_dialog(*files.send_file_caption);
+    });
     app.on_id(RID_SENDFILE_CLOSE, close_send_file_window);
     app.on_id(RID_SENDFILE_ADD, add_files);
     app.on_id(RID_SENDFILE_REMOVE, remove_file);

@@ -6,6 +6,7 @@
 void register_group_settings(Registry& app) {
     register_edit_group(app);
     register_history_page(app);
+    register_topics_page(app);
     register_permissions_page(app);
     register_direct_messages_page(app);
     register_reactions_page(app);

@@ -117,6 +117,9 @@ void gui_settings_on_row(SettingsRow row, std::function<void()> action);
 
 void register_edit_group(Registry& app);
 void register_history_page(Registry& app);
+void register_topics_page(Registry& app);
+/// Closes "Chat history for new members", asking first when its choice changed; 1 when it closed.
+int gui_confirm_discard_changes();
 void register_permissions_page(Registry& app);
 void register_direct_messages_page(Registry& app);
 void register_reactions_page(Registry& app);

@@ -181,6 +181,7 @@ void register_info_contents(Registry& app) {
     app.on_event(WEVT_LIST_DONE, finish_list);
     app.on_event(WEVT_CHAT_INFO_MEDIA_COUNTS, take_media_counts);
     app.on_event(WEVT_CHAT_INFO_ABOUT, take_about);
+    app.on_event(WEVT_CHAT_INFO_TITLE, [](WorkerMsg& event) { chat_title_arrived(event.a, event.text); });
     app.on_event(WEVT_CHAT_INFO_COMMON_CHATS, take_common_chats);
     app.on_event(WEVT_ANSWER_ONLINE_COUNT, take_online_count);
     app.on_event(WEVT_SAVED_DIALOGS_CHANGED, [](WorkerMsg&) { gui_saved_dialogs_request(); });

@@ -35,6 +35,8 @@ inline Hook<bool()> info_overlay_closer;
 /// For any chat, whether the panel shows it or not.
 inline Hook<void(DialogIndex chat, const ChatListRow& profile)> chat_profile_arrived;
 inline Hook<void(DialogIndex chat, std::string_view about)> chat_about_arrived;
+/// A group's or channel's whole title, which its row holds only in part when it is long.
+inline Hook<void(DialogIndex chat, std::string_view title)> chat_title_arrived;
 
 /// Runs an action of the panel for this profile, as if it were chosen in the panel.
 void gui_info_action(MemberAction action, const ChatListRow& profile);

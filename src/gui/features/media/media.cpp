@@ -119,7 +119,10 @@ void follow_download(WorkerMsg& event) {
     const auto file = static_cast<DocumentKey>(event.a);
     if (event.b == transfer_done) {
         show_download(file, DownloadState::complete, whole_file);
-        file_downloaded(file, event.text, take_wish(file));
+        const FileWish wish = take_wish(file);
+        if (wish != FileWish::none && playback_starter(file, event.text))
+            return;
+        file_downloaded(file, event.text, wish);
     } else if (event.b == transfer_failed) {
         show_download(file, DownloadState::none);
         take_wish(file);

@@ -24,3 +24,5 @@ enum class FileWish {
 inline Hook<void(DocumentKey file, std::string_view path, FileWish wish)> file_downloaded;
 /// Pauses the player if it plays this file, and says whether it did.
 inline Hook<bool(DocumentKey file)> playback_pauser;
+/// The file that the user clicked is on the disk: true when the player has taken it, so that it is not opened.
+inline Hook<bool(DocumentKey file, std::string_view path)> playback_starter;

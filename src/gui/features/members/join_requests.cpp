@@ -1,5 +1,6 @@
 // "Member requests": the people who asked to join a group or channel, each with "Add to Group" and "Dismiss",
-// filtered by the words typed.
+// filtered by the words typed. The list pages as it scrolls; what is typed is also looked up at the service, whose
+// finds follow the loaded requests that match.
 
 #include "base/ascii.h"
 #include "core/text_encoding.h"
@@ -28,9 +29,20 @@ struct {
     ChatListRow chat;
     int32_t tag = 0;
     bool loading = false;
+    bool at_end = false;
     std::vector<std::unique_ptr<ChatListRow>> requests;
+
+    /// The service's finds for `search_text`, asked for under `search_tag`.
+    std::string search_text;
+    int32_t search_tag = 0;
+    bool searching = false;
+    bool search_at_end = false;
+    std::vector<std::unique_ptr<ChatListRow>> found;
+
     std::vector<const ChatListRow*> shown; ///< Two list rows each: the person and the buttons.
     std::string answering;                 ///< The user whose request is being answered.
+    std::string answering_name;
+    bool approving = false;
 } state;
 
 void build_window() {
@@ -40,7 +52,9 @@ void build_window() {
     field->on(MUIA_String_Contents, raises(RID_REQUESTS_SEARCH));
     state.window = add_dialog({.title = Text::member_requests, .id = "CVRQ", .width = 30, .height = 60},
                               search_group(std::move(field)),
-                              list_row(state.list, mui::when(MUIA_ListPanel_EventCount, raises(RID_REQUESTS_LIST))));
+                              list_row(state.list, mui::when(MUIA_ListPanel_EventCount, raises(RID_REQUESTS_LIST)),
+                                       mui::when(MUIA_ListPanel_NeedMore, true, raises(RID_REQUESTS_NEED_MORE)),
+                                       mui::when(MUIA_ListPanel_RefreshCount, raises(RID_REQUESTS_LIST_KEY))));
 }
 
 /// The words of a name, as plain lower-case text.
@@ -54,21 +68,57 @@ std::vector<std::string> words_of(std::string_view text) {
     return words;
 }
 
+/// Asks for the page after `rows`, or for the first one.
+bool request_after(const std::vector<std::unique_ptr<ChatListRow>>& rows, int32_t tag, std::string_view search) {
+    const ChatListRow* last = rows.empty() ? nullptr : rows.back().get();
+    return gui_send_cmd_text(WCMD_MEMBER_INFO, state.chat.id, tag,
+                             format_text("1 %ld %s %ld\t\t%s", last ? last->member_date : 0,
+                                         last ? last->id_text.view() : "0", page_size, search));
+}
+
 void request_page() {
-    if (state.loading || state.chat.id < 0)
+    if (state.loading || state.at_end || state.chat.id < 0)
         return;
     if (state.tag == 0)
         state.tag = gui_next_member_tag();
-    const ChatListRow* last = state.requests.empty() ? nullptr : state.requests.back().get();
-    state.loading = gui_send_cmd_text(
-        WCMD_MEMBER_INFO, state.chat.id, state.tag,
-        format_text("1 %ld %s %ld\t\t", last ? last->member_date : 0, last ? last->id_text.view() : "0", page_size));
+    state.loading = request_after(state.requests, state.tag, "");
+}
+
+void request_search_page() {
+    if (state.searching || state.search_at_end || state.search_text.empty() || state.chat.id < 0)
+        return;
+    state.searching = request_after(state.found, state.search_tag, state.search_text);
+}
+
+/// The search field's words, once they differ from those last looked up: the old finds go, and the new words are
+/// asked for unless a search is still on its way; its answer then asks again.
+void search_changed() {
+    if (!state.window)
+        return;
+    std::string text(trim(state.search->get(MUIA_String_Contents)));
+    if (text != state.search_text && !state.searching) {
+        state.search_text = std::move(text);
+        state.found.clear();
+        state.search_at_end = false;
+        state.search_tag = gui_next_member_tag();
+        request_search_page();
+    }
+    gui_join_requests_fill();
+}
+
+void need_more() {
+    if (!state.search_text.empty())
+        request_search_page();
+    else
+        request_page();
 }
 
 void answer(const ChatListRow& user, bool accept) {
     if (!state.answering.empty())
         return;
     state.answering = std::string(user.id_text.view());
+    state.answering_name = txt_to_plain(user.title.view(), 96);
+    state.approving = accept;
     const InviteLinkOp operation = accept ? InviteLinkOp::approve_request : InviteLinkOp::decline_request;
     if (!gui_send_cmd_text(WCMD_CHAT_SETTINGS, state.chat.id, to_underlying(operation),
                            format_text("0 0 0\t\t%s", user.id_text.view())))
@@ -81,8 +131,13 @@ void click_request() {
     const int32_t entry = state.list->get(MUIA_ListPanel_EventEntry) - first_request_row;
     const ListEvent kind = state.list->get(MUIA_ListPanel_EventKind);
     const auto index = static_cast<size_t>(entry / 2);
-    if (entry < 0 || entry % 2 == 0 || index >= state.shown.size())
+    if (entry < 0 || index >= state.shown.size())
         return;
+    if (entry % 2 == 0) {
+        if (kind == ListEvent::entry)
+            gui_member_admin_action(state.window, MemberAction::send_message, state.chat, *state.shown[index]);
+        return;
+    }
     if (kind == list_item_event(0) || kind == list_item_event(1))
         answer(*state.shown[index], kind == list_item_event(0));
 }
@@ -109,9 +164,18 @@ void gui_join_requests_fill() {
     list.call(MUIM_ListPanel_Clear);
     state.shown.clear();
     for (const auto& request : state.requests) {
-        if (!gui_join_request_matches(*request, search))
-            continue;
-        state.shown.push_back(request.get());
+        if (gui_join_request_matches(*request, search))
+            state.shown.push_back(request.get());
+    }
+    if (!search.empty()) {
+        for (const auto& hit : state.found) {
+            const bool listed = std::ranges::any_of(
+                state.requests, [&](const auto& request) { return request->id_text.view() == hit->id_text.view(); });
+            if (!listed)
+                state.shown.push_back(hit.get());
+        }
+    }
+    for (const ChatListRow* request : state.shown) {
         const std::string when = gui_join_request_date_text(request->member_date);
         list.call(
             MUIM_ListPanel_AddEntry,
@@ -122,7 +186,8 @@ void gui_join_requests_fill() {
     TextId empty = channel ? Text::no_join_requests_channel : Text::no_join_requests_group;
     if (!search.empty())
         empty = Text::no_users_found;
-    list.set(MUIA_ListPanel_EmptyText, cat_text(state.loading && state.shown.empty() ? Text::list_loading : empty));
+    const bool waiting = search.empty() ? state.loading : state.searching;
+    list.set(MUIA_ListPanel_EmptyText, cat_text(waiting && state.shown.empty() ? Text::list_loading : empty));
     list.set(MUIA_ListPanel_Quiet, false);
 }
 
@@ -134,9 +199,22 @@ void gui_join_requests_answered(const WorkerMsg& event) {
         || (operation != InviteLinkOp::approve_request && operation != InviteLinkOp::decline_request))
         return;
     const std::string user = std::exchange(state.answering, {});
-    if (event.rc == 0)
-        std::erase_if(state.requests, [&](const auto& row) { return row->id_text.view() == user; });
+    const std::string name = std::exchange(state.answering_name, {});
+    if (user.empty())
+        return;
+    // A refused decision leaves the request waiting, where the user can try again.
+    if (event.rc == 0) {
+        const auto decided = [&](const auto& row) { return row->id_text.view() == user; };
+        std::erase_if(state.requests, decided);
+        std::erase_if(state.found, decided);
+        join_request_decided(state.chat.id);
+    }
     gui_join_requests_fill();
+    if (event.rc == 0 && state.approving) {
+        const TextId added =
+            state.chat.has(RowFlag::broadcast) ? Text::request_added_to_channel : Text::request_added_to_group;
+        state.list->set(MUIA_ListPanel_InfoText, cat_format(added, name).substr(0, 199));
+    }
 }
 
 } // namespace
@@ -148,7 +226,12 @@ void register_join_requests(Registry& app) {
         state.chat = chat;
         state.tag = 0;
         state.loading = false;
+        state.at_end = false;
         state.requests.clear();
+        state.search_text.clear();
+        state.searching = false;
+        state.search_at_end = false;
+        state.found.clear();
         state.answering.clear();
         state.search->set_quietly(MUIA_String_Contents, "");
         request_page();
@@ -156,22 +239,42 @@ void register_join_requests(Registry& app) {
         open_dialog(state.window, state.search);
     });
     app.on(invite_link_answered, gui_join_requests_answered);
-    app.on_id(RID_REQUESTS_SEARCH, gui_join_requests_fill);
+    app.on_id(RID_REQUESTS_SEARCH, search_changed);
     app.on_id(RID_REQUESTS_LIST, click_request);
+    app.on_id(RID_REQUESTS_NEED_MORE, need_more);
+    app.on_id(RID_REQUESTS_LIST_KEY, [] {
+        request_search_page();
+        gui_join_requests_fill();
+    });
     app.on(member_row_arrived, [](WorkerMsg& event) {
-        if (!state.window || event.a != state.chat.id || event.b != state.tag || state.tag == 0)
+        if (!state.window || event.a != state.chat.id || event.b == 0
+            || (event.b != state.tag && event.b != state.search_tag))
             return;
+        auto& rows = event.b == state.tag ? state.requests : state.found;
         auto row = event.data.take<ChatListRow>();
-        const bool known = row && std::ranges::any_of(state.requests, [&](const auto& kept) {
+        const bool known = row && std::ranges::any_of(rows, [&](const auto& kept) {
                                return kept->id_text.view() == row->id_text.view();
                            });
-        if (row && !known && state.requests.size() < most_requests)
-            state.requests.push_back(std::move(row));
+        if (row && !known && rows.size() < most_requests)
+            rows.push_back(std::move(row));
     });
     app.on(member_page_done, [](const WorkerMsg& event) {
-        if (!state.window || event.a != state.chat.id || event.b != state.tag)
+        if (!state.window || event.a != state.chat.id || event.b == 0)
             return;
-        state.loading = false;
+        const int32_t entries = leading_integer(trim(event.text.view()));
+        const bool ended = event.rc != 0 || entries < page_size;
+        if (event.b == state.tag) {
+            state.loading = false;
+            state.at_end = ended || state.requests.size() >= most_requests;
+        } else if (event.b == state.search_tag) {
+            state.searching = false;
+            state.search_at_end = ended || state.found.size() >= most_requests;
+            // Typed while the last search was on its way.
+            if (std::string(trim(state.search->get(MUIA_String_Contents))) != state.search_text)
+                return search_changed();
+        } else {
+            return;
+        }
         gui_join_requests_fill();
     });
 }

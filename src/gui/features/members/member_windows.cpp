@@ -6,12 +6,16 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/features/create_chat/create_chat.h"
+#include "gui/features/group_settings/group_settings.h"
 #include "gui/features/members/parts.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/members.h"
+#include "worker/protocol/chat_info.h"
 #include "worker/protocol/message.h"
 #include "worker/protocol/published.h"
+
+#include <map>
 
 namespace {
 
@@ -30,9 +34,19 @@ constexpr ListLook list_looks[] = {
     {Text::removed_users, MemberListKind::removed},
 };
 
+/// What the service last said of a chat's member switches and the group sizes that they need.
+struct SwitchFacts {
+    int32_t abilities = 0; ///< `ChatAbility` bits.
+    int32_t hidden_members_min = 0;
+    int32_t antispam_min = 0;
+};
+
+constexpr int32_t default_switch_min = 100;
+
 struct {
     std::array<MemberWindow, 2> windows;
     int32_t last_tag = 0;
+    std::map<DialogIndex, SwitchFacts> facts;
 } state;
 
 const ListLook& look_of(MemberListMode kind) {
@@ -68,11 +82,93 @@ void build_window(int number) {
          .height = 60,
          .close_id = id(RID_MEMBERS_CLOSE)},
         search_group(search_field(record.search)),
+        mui::make<ListPanel>(mui::keep(record.settings), MUIA_ListPanel_FitContent(true), MUIA_ShowMe(false),
+                             mui::when(MUIA_ListPanel_EventCount, raises(RID_MEMBERS_SETTINGS)),
+                             mui::when(MUIA_ListPanel_RefreshCount, raises(id(RID_MEMBERS_LIST_KEY)))),
         chat_list_row(record.list, ChatListMode::info_panel, MUIA_ChatList_MemberListKind(MemberListKind::members)),
         button_row(record.buttons, {Text::button_close}, id(RID_MEMBERS_BUTTONS)));
     record.search->on(MUIA_String_Contents, raises(id(RID_MEMBERS_SEARCH)));
     record.list->on(MUIA_ChatList_MemberAction, raises(id(RID_MEMBERS_ACTION)));
     record.list->on(MUIA_ChatList_NeedMore, true, raises(id(RID_MEMBERS_NEED_MORE)));
+}
+
+int32_t min_or_default(int32_t value) {
+    return value > 0 ? value : default_switch_min;
+}
+
+/// The one switch above the list, with its explanation; hidden where none applies.
+void gui_fill_member_settings(MemberWindow& record) {
+    if (!record.settings)
+        return;
+    ListPanel& list = *record.settings;
+    list.set(MUIA_ListPanel_Quiet, true);
+    list.call(MUIM_ListPanel_Clear);
+    if (record.switch_letter != 0) {
+        const bool antispam = record.switch_letter == 'A';
+        const ListFlags flags = ActionFlag::has_switch | ActionFlag::setting
+                                | (record.switch_on ? ActionFlag::switch_on : 0)
+                                | (record.switch_locked ? ActionFlag::switch_locked : 0);
+        list.call(MUIM_ListPanel_AddEntry,
+                  ListRow{.kind = ListKind::action,
+                          .value = antispam ? ListValue(Icon::anti_spam) : ListValue(),
+                          .flags = flags,
+                          .text = cat_text(antispam ? Text::aggressive_antispam : Text::hide_members)});
+        list.call(MUIM_ListPanel_AddEntry,
+                  note_row(cat_text(antispam ? Text::aggressive_antispam_note : Text::hide_members_note)));
+    }
+    list.set(MUIA_ListPanel_Quiet, false);
+    show_object(&list, record.switch_letter != 0);
+}
+
+/// Which switch the first window shows, from the list, the account's standing and the group's size.
+void choose_switch(MemberWindow& record) {
+    record.switch_letter = 0;
+    record.switch_on = false;
+    record.switch_locked = false;
+    const ChatListRow& chat = record.chat_row;
+    if (!is_supergroup(chat))
+        return;
+    const auto known = state.facts.find(record.chat);
+    const SwitchFacts facts = known != state.facts.end() ? known->second : SwitchFacts{};
+    const int32_t hidden_min = min_or_default(facts.hidden_members_min);
+    const int32_t antispam_min = min_or_default(facts.antispam_min);
+    if (record.kind == MemberListMode::admins && has_any(chat, {RowFlag::creator, RowFlag::admin})) {
+        record.switch_letter = 'A';
+        record.switch_on = (facts.abilities & to_underlying(ChatAbility::antispam)) != 0;
+        record.switch_locked = chat.member_count < antispam_min;
+    } else if (record.kind == MemberListMode::recent && has_any(chat, {RowFlag::creator, RowFlag::can_ban})
+               && chat.member_count >= hidden_min) {
+        record.switch_letter = 'H';
+        record.switch_on = (facts.abilities & to_underlying(ChatAbility::members_hidden)) != 0;
+    }
+}
+
+/// A click on the switch turns it over at the service, or says why it cannot be turned on yet.
+void click_switch() {
+    MemberWindow& record = state.windows[first_members_window];
+    if (!record.settings || record.switch_letter == 0 || record.chat < 0)
+        return;
+    if (record.settings->get(MUIA_ListPanel_EventEntry) != 0
+        || record.settings->get(MUIA_ListPanel_EventKind) == ListEvent::context)
+        return;
+    if (!record.switch_on && record.switch_locked) {
+        const auto known = state.facts.find(record.chat);
+        const int32_t least = min_or_default(known != state.facts.end() ? known->second.antispam_min : 0);
+        const std::string text =
+            cat_format(least == 1 ? Text::antispam_needs_member : Text::antispam_needs_members, least);
+        gui_fill_member_settings(record); // Before the info text, which clearing the panel takes away.
+        record.settings->set(MUIA_ListPanel_InfoText, std::string_view(text).substr(0, 160));
+        return;
+    }
+    record.switch_on = !record.switch_on;
+    if (auto known = state.facts.find(record.chat); known != state.facts.end()) {
+        const int32_t bit =
+            to_underlying(record.switch_letter == 'A' ? ChatAbility::antispam : ChatAbility::members_hidden);
+        known->second.abilities = record.switch_on ? known->second.abilities | bit : known->second.abilities & ~bit;
+    }
+    gui_fill_member_settings(record);
+    gui_send_cmd_text(WCMD_PROFILE_ACTION, record.chat, to_underlying(ProfileAction::set_member_switch),
+                      format_text("%c %d", record.switch_letter, record.switch_on ? 1 : 0));
 }
 
 /// The label of the first window's add button, when the account may add to the list.
@@ -410,6 +506,11 @@ void gui_member_window_open(int number, MemberListMode kind, const ChatListRow& 
         else
             set_buttons(*record.buttons, {Text::button_close});
     }
+    if (number == first_members_window)
+        choose_switch(record);
+    else
+        record.switch_letter = 0;
+    gui_fill_member_settings(record);
     gui_members_request(record, true);
     open_dialog(record.window, record.search);
 }
@@ -432,8 +533,17 @@ void register_member_windows(Registry& app) {
         app.on_id(id(RID_MEMBERS_ACTION), [number] { act_on_member(number); });
         app.on_id(id(RID_MEMBERS_NEED_MORE), [number] { gui_members_request(state.windows[number], false); });
         app.on_id(id(RID_MEMBERS_SEARCH), [number] { gui_members_search_changed(number); });
+        app.on_id(id(RID_MEMBERS_LIST_KEY), [number] { gui_members_search_changed(number); });
         app.on_id(id(RID_MEMBERS_CLOSE), [number] { close_dialog(state.windows[number].window); });
     }
+    app.on_id(RID_MEMBERS_SETTINGS, click_switch);
+    app.on_event(WEVT_INVITED, [](WorkerMsg& event) {
+        if (event.rc != 0)
+            gui_show_action_error(nullptr, event.a, event.text.view());
+    });
+    app.on(chat_summary_arrived, [](DialogIndex chat, int32_t abilities, const ChatMemberSummary& summary) {
+        state.facts[chat] = {abilities, summary.hidden_members_min, summary.antispam_min};
+    });
     app.on_event(WEVT_MEMBER_ROW, gui_member_row_event);
     app.on_event(WEVT_MEMBERS_DONE, gui_members_page_done);
 }

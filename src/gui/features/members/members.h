@@ -21,6 +21,9 @@ inline Hook<void(const ChatListRow& chat, MemberListMode list)> open_members;
 /// Opens "Member requests", the people who wait to be let into the chat.
 inline Hook<void(const ChatListRow& chat)> open_join_requests;
 
+/// A join request of the chat was let in or dismissed, and the service agreed: one fewer is pending.
+inline Hook<void(DialogIndex chat)> join_request_decided;
+
 enum class RightsMode : int32_t { restrictions = 0, administrator = 1 };
 
 /// Opens the rights editor for one member of the chat.

@@ -7,6 +7,7 @@
 #include <string>
 
 class ChatList;
+class ListPanel;
 struct WorkerMsg;
 class PanelButton;
 class TextEdit;
@@ -20,6 +21,12 @@ struct MemberWindow {
     ChatList* list = nullptr;
     TextEdit* search = nullptr;
     PanelButton* buttons = nullptr;
+    ListPanel* settings = nullptr; ///< The switch above the list, where one applies.
+
+    /// 'A' for aggressive anti-spam, 'H' for hidden members, 0 for none.
+    char switch_letter = 0;
+    bool switch_on = false;
+    bool switch_locked = false; ///< Too few members for it yet.
 
     DialogIndex chat = no_dialog;
     MemberListMode kind = MemberListMode::recent;

@@ -14,6 +14,7 @@
 #include "gui/features/shell/shell.h"
 #include "gui/kit/formats.h"
 #include "gui/windows/security/security_window.h"
+#include "integration/notifications/desktop_notifications.h"
 #include "integration/scripting/commands.h"
 #include "integration/scripting/event_scripts.h"
 #include "platform/desktop/mui/application.h"
@@ -29,17 +30,34 @@ struct {
     bool told_no_port = false;
 } state;
 
-const ChatListRow* row_at(int32_t position) {
+const ChatListRow* gui_rexx_chat_by_index(int32_t position) {
     const std::vector<ChatListRow*> rows = gui_chat_rows();
     return position >= 0 && static_cast<size_t>(position) < rows.size() ? rows[position] : nullptr;
 }
 
-int32_t total_unread() {
+const ChatListRow* gui_rexx_chat_by_id(DialogIndex chat) {
+    return gui_chat_row(chat);
+}
+
+/// Shows the program, or hides it as an icon.
+void gui_rexx_show(bool show) {
+    mui::application().set(MUIA_Application_Iconified, !show);
+}
+
+void gui_rexx_quit() {
+    mui::application().call(MUIM_Application_ReturnID, MUIV_Application_ReturnID_Quit);
+}
+
+bool gui_rexx_locked() {
+    return gui_is_locked();
+}
+
+int32_t gui_rexx_unread_total() {
     ChatList* list = main_window().chat_list;
     return list ? list->call(MUIM_ChatList_TotalUnread).count : 0;
 }
 
-void open_chat(DialogIndex chat, int32_t message_id) {
+void gui_rexx_open_chat(DialogIndex chat, int32_t message_id) {
     state.open_chat = chat;
     state.open_message = message_id;
     mui::application().call(MUIM_Application_ReturnID, RID_REXX_OPEN_CHAT);
@@ -53,7 +71,7 @@ void open_asked_chat() {
         gui_chatlist_select_chat(chat, std::exchange(state.open_message, 0));
 }
 
-bool send_file(DialogIndex chat, std::string_view path, std::string_view caption, bool as_document) {
+bool gui_rexx_send_file(DialogIndex chat, std::string_view path, std::string_view caption, bool as_document) {
     if (!gui_has_worker())
         return false;
     SendFileTarget target{.dialog = chat, .flags = SendFileFlag::from_script};
@@ -65,7 +83,7 @@ bool send_file(DialogIndex chat, std::string_view path, std::string_view caption
     return gui_send_cmd_data(WCMD_SEND_FILE, target.pack(), 0, path, std::move(data));
 }
 
-void mark_read(DialogIndex chat) {
+void gui_rexx_set_read(DialogIndex chat) {
     if (ChatListRow* row = gui_chat_row(chat))
         gui_read_chat(*row);
     else
@@ -93,16 +111,16 @@ RexxHostHooks host_hooks() {
     return {
         .version_text = gui_rexx_version,
         .status_text = connection_status_name,
-        .chat_by_index = row_at,
-        .chat_by_dialog = [](DialogIndex chat) -> const ChatListRow* { return gui_chat_row(chat); },
-        .total_unread = total_unread,
-        .open_chat = open_chat,
-        .show = [](bool show) { mui::application().set(MUIA_Application_Iconified, !show); },
-        .quit = [] { mui::application().call(MUIM_Application_ReturnID, MUIV_Application_ReturnID_Quit); },
-        .mark_read = mark_read,
-        .send_file = send_file,
+        .chat_by_index = gui_rexx_chat_by_index,
+        .chat_by_dialog = gui_rexx_chat_by_id,
+        .total_unread = gui_rexx_unread_total,
+        .open_chat = gui_rexx_open_chat,
+        .show = gui_rexx_show,
+        .quit = gui_rexx_quit,
+        .mark_read = gui_rexx_set_read,
+        .send_file = gui_rexx_send_file,
         .event_command = [](std::string_view key) { return std::string(gui_prefs_get(key)); },
-        .locked = gui_is_locked,
+        .locked = gui_rexx_locked,
         .post_request =
             [](ScriptOp operation, uint32_t tag, const ScriptRequest& request) {
                 return gui_send_cmd_data(WCMD_SCRIPT_REQUEST, static_cast<int32_t>(operation),
@@ -116,7 +134,9 @@ RexxHostHooks host_hooks() {
 }
 
 void start_port() {
-    if (!rexx_init(host_hooks())) {
+    const bool opened = rexx_init(host_hooks());
+    notify_set_app(rexx_port_name(), "PROGDIR:Corvalen");
+    if (!opened) {
         if (!std::exchange(state.told_no_port, true))
             gui_log("Kein Skript-Port: kein freier Name oder kein privater Ordner für Ports");
         return;

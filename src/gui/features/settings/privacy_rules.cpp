@@ -3,6 +3,7 @@
 #include "base/format.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
+#include "gui/features/session/session.h"
 #include "gui/features/settings/settings_state.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
@@ -13,7 +14,10 @@
 
 namespace {
 
-enum class EditorRow { base_rule, always, never };
+enum class EditorRow { base_rule, always, never, messages_choice };
+
+/// Of "Who can send me messages".
+enum class MessagesChoice : int32_t { everybody = 0, contacts_and_premium = 1, charge = 2 };
 
 struct EditorAction {
     EditorRow row;
@@ -26,6 +30,7 @@ struct {
     std::optional<PrivacyKey> key;             ///< Of the rule being edited.
     PrivacyKeyBlock working;                   ///< The rule as edited.
     bool changed = false;
+    MessagesChoice messages = MessagesChoice::everybody;
     mui::Window* window = nullptr;
     ListPanel* list = nullptr;
     PanelButton* buttons = nullptr;
@@ -141,6 +146,41 @@ void gui_privacy_rule_page() {
     }
 }
 
+bool is_premium_account() {
+    const ChatListRow* own = gui_own_row();
+    return own && own->has(RowFlag::premium);
+}
+
+/// The choices other than "Everybody" are open to Premium accounts, or to all where the service allows it.
+bool messages_options_open() {
+    return is_premium_account() || state.settings->offers.require_premium_without_own_premium;
+}
+
+void gui_privacy_messages_page() {
+    const ListRefill refill = state.rows.refill(*state.list);
+    const bool open = messages_options_open();
+    state.rows.add(header_row(cat_text(Text::privacy_messages_question)));
+    const auto add_choice = [&](MessagesChoice choice, TextId label, bool available) {
+        const bool current = state.messages == choice;
+        state.rows.add(
+            {.kind = ListKind::radio,
+             .flags = (current ? ListFlag::checked : 0) | (available || current ? 0 : RadioFlag::locked),
+             .text = cat_text(label)},
+            available ? std::optional(EditorAction{EditorRow::messages_choice, static_cast<PrivacyBaseRule>(choice)})
+                      : std::nullopt);
+    };
+    add_choice(MessagesChoice::everybody, Text::privacy_messages_everybody, true);
+    add_choice(MessagesChoice::contacts_and_premium, Text::privacy_messages_contacts_premium, open);
+    state.rows.add(note_row(cat_text(Text::privacy_messages_note)));
+    if (state.settings->offers.paid_messages) {
+        // A price is set by the service's own apps; here it can only be kept or taken away.
+        add_choice(MessagesChoice::charge, Text::privacy_messages_charge, state.settings->global.message_price != 0);
+        state.rows.add(note_row(cat_text(Text::privacy_messages_charge_note)));
+    }
+    if (!open)
+        state.rows.add(note_row(cat_text(Text::privacy_premium_only_note)));
+}
+
 void mark_changed() {
     state.changed = true;
     gui_privacy_set_buttons(false);
@@ -187,7 +227,23 @@ void click_row() {
     case EditorRow::never:
         pick_exceptions(true);
         break;
+    case EditorRow::messages_choice:
+        if (state.messages != static_cast<MessagesChoice>(action->rule)) {
+            state.messages = static_cast<MessagesChoice>(action->rule);
+            state.changed = true;
+            gui_privacy_set_buttons(false);
+            gui_privacy_messages_page();
+        }
+        break;
     }
+}
+
+void save_messages_choice() {
+    GlobalPrivacy global = state.settings->global;
+    global.flags.set(GlobalPrivacyFlag::require_premium, state.messages == MessagesChoice::contacts_and_premium);
+    if (state.messages != MessagesChoice::charge)
+        global.message_price = 0;
+    gui_send_cmd_data(WCMD_SET_GLOBAL_PRIVACY, 0, 0, {}, attach(std::move(global)));
 }
 
 void press_button() {
@@ -195,6 +251,10 @@ void press_button() {
     close_dialog(state.window);
     if (!state.changed || value != 0 || !state.key)
         return;
+    if (*state.key == PrivacyKey::unpaid_messages) {
+        state.changed = false;
+        return save_messages_choice();
+    }
     gui_send_cmd_data(WCMD_SET_PRIVACY, static_cast<int32_t>(*state.key), 0, {},
                       attach(PrivacyKeyBlock(state.working)));
     state.changed = false;
@@ -223,6 +283,15 @@ void build() {
 std::string gui_privacy_rule_summary(PrivacyKey key) {
     if (!state.settings)
         return {};
+    if (key == PrivacyKey::unpaid_messages) {
+        const GlobalPrivacy& global = state.settings->global;
+        if (!global.flags.has(GlobalPrivacyFlag::loaded))
+            return {};
+        return std::string(cat_text(global.message_price != 0 ? Text::privacy_paid
+                                    : global.flags.has(GlobalPrivacyFlag::require_premium)
+                                        ? Text::privacy_contacts_premium
+                                        : Text::privacy_everybody));
+    }
     const PrivacyKeyBlock& rule = (*state.settings)[key];
     return rule.loaded ? rule_summary(key, rule) : std::string();
 }
@@ -239,6 +308,35 @@ void gui_privacy_editor_open(PrivacyKey key) {
     gui_privacy_set_buttons(true);
     gui_privacy_rule_page();
     open_dialog(state.window, state.list);
+}
+
+void gui_privacy_messages_open() {
+    if (!state.settings || !state.settings->global.flags.has(GlobalPrivacyFlag::loaded))
+        return;
+    if (!state.window)
+        build();
+    const GlobalPrivacy& global = state.settings->global;
+    state.key = PrivacyKey::unpaid_messages;
+    state.messages = global.flags.has(GlobalPrivacyFlag::require_premium) ? MessagesChoice::contacts_and_premium
+                     : global.message_price != 0                          ? MessagesChoice::charge
+                                                                          : MessagesChoice::everybody;
+    state.changed = false;
+    state.window->set(MUIA_Window_Title, cat_text(Text::privacy_title_messages));
+    gui_privacy_set_buttons(true);
+    gui_privacy_messages_page();
+    open_dialog(state.window, state.list);
+}
+
+const PrivacySettings* gui_privacy_settings() {
+    return state.settings.get();
+}
+
+void gui_privacy_switch_archive_and_mute() {
+    if (!state.settings || !state.settings->global.flags.has(GlobalPrivacyFlag::loaded))
+        return;
+    GlobalPrivacy& global = state.settings->global;
+    global.flags.set(GlobalPrivacyFlag::archive_new_chats, !global.flags.has(GlobalPrivacyFlag::archive_new_chats));
+    gui_send_cmd_data(WCMD_SET_GLOBAL_PRIVACY, 0, 0, {}, attach(GlobalPrivacy(global)));
 }
 
 void gui_privacy_exceptions_taken(uint8_t flags, std::vector<RuleException> exceptions) {

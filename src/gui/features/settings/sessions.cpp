@@ -1,36 +1,161 @@
-// "Active sessions": this device, the others, and ending them.
+// "Active sessions": this device, the others, ending them, and the period after which unused ones end.
 
+#include "base/ascii.h"
+#include "core/text_encoding.h"
+#include "gui/app/preferences.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
+#include "gui/features/settings/account_lists.h"
 #include "gui/features/settings/settings_state.h"
+#include "gui/kit/formats.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/settings.h"
 #include "worker/protocol/account.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
 
 namespace {
 
 constexpr int32_t all_others = -1;
+constexpr int32_t rename_row = -2;
+constexpr int32_t terminate_all_row = -3;
+constexpr int32_t period_row = -4;
+constexpr size_t device_name_size = 64;
+constexpr std::string_view device_name_key = "devicename";
+constexpr std::string_view fresh_reset_error = "FRESH_RESET_AUTHORISATION_FORBIDDEN";
 
 struct {
     std::unique_ptr<SessionList> sessions; ///< None until the worker has sent them.
     mui::Window* window = nullptr;
     ListPanel* list = nullptr;
-    RowActions<int32_t> rows; ///< The session's index, or `all_others`.
+    RowActions<int32_t> rows; ///< The session's index, or one of the rows above.
 } state;
+
+constexpr std::array<int32_t, 8> android_apps = {5, 6, 24, 1026, 1083, 2458, 2521, 21724};
+constexpr std::array<int32_t, 4> ios_apps = {1, 7, 10840, 16352};
+constexpr std::array<int32_t, 3> desktop_apps = {2040, 17349, 611335};
+constexpr std::array<int32_t, 3> web_apps = {2496, 739222, 1025907};
+constexpr int32_t macos_app = 2834;
+
+bool is_in(std::span<const int32_t> apps, int32_t app) {
+    return std::ranges::find(apps, app) != apps.end();
+}
+
+std::optional<Icon> browser_of(std::string_view device) {
+    if (session_text_contains(device, "edg/") || session_text_contains(device, "edgios/")
+        || session_text_contains(device, "edga/"))
+        return Icon::device_edge;
+    if (session_text_contains(device, "chrome"))
+        return Icon::device_chrome;
+    if (session_text_contains(device, "safari"))
+        return Icon::device_safari;
+    if (session_text_contains(device, "firefox"))
+        return Icon::device_firefox;
+    return std::nullopt;
+}
+
+std::optional<Icon> system_of(std::string_view platform, std::string_view version) {
+    const auto either = [&](std::string_view word) {
+        return session_text_contains(platform, word) || session_text_contains(version, word);
+    };
+    if (either("windows"))
+        return Icon::device_windows;
+    if (either("macos"))
+        return Icon::device_apple_desktop;
+    if (either("ubuntu") || either("unity"))
+        return Icon::device_ubuntu;
+    if (either("linux"))
+        return Icon::device_linux;
+    return std::nullopt;
+}
+
+unsigned color_of(Icon icon) {
+    switch (icon) {
+    case Icon::device_android:
+        return 1;
+    case Icon::device_linux:
+        return 4;
+    case Icon::device_web:
+    case Icon::device_chrome:
+    case Icon::device_edge:
+    case Icon::device_firefox:
+    case Icon::device_safari:
+        return 5;
+    case Icon::device_iphone:
+    case Icon::device_ipad:
+        return 6;
+    case Icon::device_ubuntu:
+        return 7;
+    default:
+        return 3;
+    }
+}
+
+Icon icon_of(const SessionRow& session) {
+    const std::string_view device = session.device_model.view();
+    const std::string_view platform = session.platform.view();
+    const std::string_view version = session.system_version.view();
+    const std::optional<Icon> browser = browser_of(device);
+    const std::optional<Icon> system = system_of(platform, version);
+    if (is_in(android_apps, session.api_id))
+        return Icon::device_android;
+    if (is_in(desktop_apps, session.api_id))
+        return system.value_or(Icon::device_linux);
+    if (is_in(web_apps, session.api_id))
+        return browser.value_or(Icon::device_web);
+    if (session.api_id == macos_app)
+        return Icon::device_apple_desktop;
+    if (session_text_contains(device, "chromebook"))
+        return Icon::device_other;
+    if (browser)
+        return *browser;
+    if (session_text_contains(device, "iphone"))
+        return Icon::device_iphone;
+    if (session_text_contains(device, "ipad"))
+        return Icon::device_ipad;
+    if (is_in(ios_apps, session.api_id))
+        return Icon::device_iphone;
+    if (system)
+        return *system;
+    if (session_text_contains(platform, "android") || session_text_contains(version, "android"))
+        return Icon::device_android;
+    if (session_text_contains(platform, "ios") || session_text_contains(version, "ios"))
+        return Icon::device_iphone;
+    return Icon::device_other;
+}
+
+std::string app_text(const SessionRow& session) {
+    const std::string_view name = session.app_name.view();
+    const std::string_view version = session.app_version.view();
+    return version.empty() ? std::string(name) : format_text("%s %s", name, version);
+}
+
+std::string device_name(const SessionRow& session) {
+    const std::string_view own = gui_prefs_get(device_name_key);
+    if (session.flags.has(SessionFlag::current) && !own.empty())
+        return std::string(own);
+    return txt_to_plain(session.device_model.view());
+}
 
 void gui_session_row_add(int32_t index) {
     const SessionRow& session = state.sessions->rows[index];
-    const std::string_view place = session.country.view();
-    const std::string app = format_text("%s %s", session.app_name.view(), session.app_version.view());
-    const std::string details = format_text("%s\t%s", app, place);
+    const SessionLook look = classify_session(session);
+    const std::string place(session.country.view());
+    const bool current = session.flags.has(SessionFlag::current);
+    const UnixTime active = session.last_active != 0 ? session.last_active : session.created;
+    const std::string second_line = current || active == 0 ? place
+                                    : place.empty()        ? gui_session_date_text(active)
+                                                    : format_text("%s \xB7 %s", place, gui_session_date_text(active));
+    const std::string details = format_text("%s\t%s", app_text(session), second_line);
+    const std::string name = device_name(session);
     state.rows.add({.kind = ListKind::site,
-                    .value = static_cast<int32_t>(Icon::device_linux),
-                    .flags = 1 | ListFlag::color(4),
-                    .text = session.device_model.view(),
+                    .value = look.icon,
+                    .flags = (current ? 0 : SiteFlag::close_button) | ListFlag::color(look.color),
+                    .text = name,
                     .text2 = details},
                    index);
 }
@@ -40,11 +165,15 @@ void gui_sessions_list_fill() {
         return;
     const ListRefill refill = state.rows.refill(*state.list);
     if (!state.sessions) {
-        state.rows.add({.kind = ListKind::note, .text = cat_text(Text::loading)});
+        state.rows.add(note_row(cat_text(Text::loading), NoteFlag::plain | NoteFlag::grey));
         return;
     }
     const std::vector<SessionRow>& rows = state.sessions->rows;
-    state.rows.add(header_row(cat_text(Text::sessions_this_device)));
+    state.rows.add({.kind = ListKind::header,
+                    .flags = HeaderFlag::link | HeaderFlag::no_line,
+                    .text = cat_text(Text::sessions_this_device),
+                    .text2 = cat_text(Text::sessions_rename)},
+                   rename_row);
     bool others = false;
     bool incomplete = false;
     for (int32_t index = 0; index < std::ssize(rows); ++index) {
@@ -57,45 +186,121 @@ void gui_sessions_list_fill() {
     }
     if (others || incomplete) {
         state.rows.add({.kind = ListKind::action,
-                        .value = static_cast<int32_t>(Icon::leave),
+                        .value = Icon::info_block,
                         .flags = ActionFlag::danger,
                         .text = cat_text(Text::sessions_terminate_all)},
-                       all_others);
-        state.rows.add({.kind = ListKind::note, .text = cat_text(Text::sessions_terminate_all_note)});
+                       terminate_all_row);
+        state.rows.add(note_row(cat_text(Text::sessions_terminate_all_note)));
     }
-    const auto add_group = [&](TextId caption, bool pending) {
+    const auto add_group = [&](TextId caption, bool pending, TextId note) {
         state.rows.add(header_row(cat_text(caption)));
         for (int32_t index = 0; index < std::ssize(rows); ++index) {
             if (!rows[index].flags.has(SessionFlag::current)
                 && rows[index].flags.has(SessionFlag::password_pending) == pending)
                 gui_session_row_add(index);
         }
+        state.rows.add(note_row(cat_text(note)));
     };
     if (incomplete)
-        add_group(Text::sessions_incomplete, true);
+        add_group(Text::sessions_incomplete, true, Text::sessions_incomplete_note);
     if (others)
-        add_group(Text::sessions_active_devices, false);
+        add_group(Text::sessions_active_devices, false, Text::sessions_active_note);
+    state.rows.add(header_row(cat_text(Text::sessions_auto_terminate), others ? HeaderFlag::no_line : 0));
+    state.rows.add({.kind = ListKind::key_value,
+                    .text = cat_text(Text::sessions_if_inactive),
+                    .text2 = gui_days_period_text(state.sessions->ttl_days)},
+                   period_row);
+    if (!others && !incomplete)
+        state.rows.add(note_row(cat_text(Text::sessions_only_this_device)));
 }
 
 void gui_session_terminate_ask(int32_t index) {
     const bool all = index == all_others;
-    const std::string_view title =
-        all ? cat_text(Text::sessions_terminate_all) : state.sessions->rows[index].device_model.view();
+    const std::string title =
+        all ? std::string(cat_text(Text::sessions_terminate_all)) : device_name(state.sessions->rows[index]);
     const TextId question = all ? Text::sessions_terminate_all_question : Text::sessions_terminate_one;
-    if (Requester_Message(state.window, {}, title, cat_text(Text::sessions_terminate_buttons), "%s", cat_text(question))
+    if (Requester_Message(state.window, RequesterFlag::warning, title, cat_text(Text::sessions_terminate_buttons), "%s",
+                          cat_text(question))
         != 1)
         return;
     const uint64_t hash = all ? 0 : static_cast<uint64_t>(state.sessions->rows[index].hash);
     gui_send_cmd(WCMD_RESET_SESSION, static_cast<int32_t>(hash >> 32), static_cast<int32_t>(hash & 0xFFFF'FFFF));
 }
 
+void rename_device() {
+    const std::string_view stored = gui_prefs_get(device_name_key);
+    const std::string current = stored.empty() ? std::string("Amiga") : std::string(stored);
+    const std::optional<std::string> name =
+        Requester_TextInput(state.window, {.title = cat_text(Text::sessions_rename_title),
+                                           .message = cat_text(Text::sessions_rename_text),
+                                           .initial_text = current,
+                                           .size = static_cast<int>(device_name_size),
+                                           .confirm = cat_text(Text::button_save),
+                                           .cancel = cat_text(Text::button_cancel)});
+    if (!name)
+        return;
+    const std::string_view taken =
+        std::string_view(*name).substr(std::min(name->find_first_not_of(" \t"), name->size()));
+    gui_prefs_store(device_name_key, taken);
+    gui_send_cmd(WCMD_SET_DEVICE_NAME, 0, 0, taken);
+    gui_sessions_list_fill();
+}
+
+void choose_period() {
+    const int32_t days = gui_self_destruct_period_ask(state.window, state.sessions->ttl_days, false);
+    if (days < 0)
+        return;
+    state.sessions->ttl_days = days;
+    gui_send_cmd(WCMD_SET_SESSION_TTL, days);
+    gui_sessions_list_fill();
+}
+
+void show_details(int32_t index) {
+    const SessionRow& session = state.sessions->rows[index];
+    SessionLook look = classify_session(session);
+    if (look.icon == Icon::device_web)
+        look.icon = Icon::device_web_large;
+    else if (look.icon == Icon::device_other)
+        look.icon = Icon::device_other_large;
+    const UnixTime active = session.last_active != 0 ? session.last_active : session.created;
+    const std::string system =
+        format_text("%s %s", session.platform.view(), session.system_version.view()).substr(0, 80);
+    const DetailLine lines[] = {
+        {Icon::devices, Text::details_application, app_text(session)},
+        {Icon::info, Text::details_system, std::string(trim(system))},
+        {Icon::websites, Text::details_ip_address, std::string(session.ip.view())},
+        {Icon::location, Text::details_location, std::string(session.country.view())},
+    };
+    const bool current = session.flags.has(SessionFlag::current);
+    const std::optional<int> answer = gui_detail_sheet(
+        state.window,
+        {.icon = look.icon,
+         .color = look.color,
+         .title = device_name(session),
+         .subtitle = gui_format_date_at_time(active)},
+        lines, cat_text(current ? Text::done_button : Text::sessions_terminate_done), current ? 0u : 1u);
+    if (!current && answer == 0)
+        gui_session_terminate_ask(index);
+}
+
 void click_row() {
-    const std::optional<int32_t> index = state.rows.clicked();
-    if (!index || !state.sessions)
+    const std::optional<int32_t> row = state.rows.clicked();
+    if (!row || !state.sessions)
         return;
-    if (*index != all_others && state.sessions->rows[*index].flags.has(SessionFlag::current))
-        return;
-    gui_session_terminate_ask(*index);
+    switch (*row) {
+    case rename_row:
+        return rename_device();
+    case terminate_all_row:
+        return gui_session_terminate_ask(all_others);
+    case period_row:
+        return choose_period();
+    default:
+        if (*row < 0 || *row >= std::ssize(state.sessions->rows))
+            return;
+        if (state.list->get(MUIA_ListPanel_EventKind) == ListEvent::button)
+            return gui_session_terminate_ask(*row);
+        return show_details(*row);
+    }
 }
 
 void take_sessions(WorkerMsg& event) {
@@ -106,7 +311,59 @@ void take_sessions(WorkerMsg& event) {
     gui_settings_refresh_if_open();
 }
 
+void take_reset(WorkerMsg& event) {
+    if (event.rc == 0)
+        return;
+    const std::string_view error = event.text.view();
+    const std::string text = error == fresh_reset_error
+                                 ? std::string(cat_text(Text::sessions_fresh_reset))
+                                 : cat_format(Text::sessions_failed, error.empty() ? "-" : error);
+    Requester_Message(state.window, {}, cat_text(Text::settings_active_sessions), cat_text(Text::done_button), "%s",
+                      text.substr(0, 255));
+}
+
 } // namespace
+
+bool session_text_contains(std::string_view text, std::string_view word) {
+    if (word.empty())
+        return true;
+    for (size_t start = 0; start + word.size() <= text.size(); ++start) {
+        bool same = true;
+        for (size_t i = 0; i < word.size() && same; ++i) {
+            const char c = text[start + i];
+            same = (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == word[i];
+        }
+        if (same)
+            return true;
+    }
+    return false;
+}
+
+SessionLook classify_session(const SessionRow& session) {
+    const Icon icon = icon_of(session);
+    return {icon, color_of(icon)};
+}
+
+int32_t gui_self_destruct_period_ask(mui::Window* over, int32_t current_days, bool account) {
+    static constexpr int32_t account_days[] = {30, 90, 180, 365, 548, 720};
+    static constexpr int32_t session_days[] = {7, 30, 90, 180, 365};
+    const std::span<const int32_t> choices = account ? std::span<const int32_t>(account_days) : session_days;
+    std::vector<std::string> labels;
+    int nearest = 0;
+    for (size_t index = 0; index < choices.size(); ++index) {
+        labels.push_back(gui_days_period_text(choices[index]));
+        if (std::abs(choices[index] - current_days) < std::abs(choices[nearest] - current_days))
+            nearest = static_cast<int>(index);
+    }
+    const std::optional<int> chosen = Requester_PickOption(
+        over, {.title = cat_text(account ? Text::settings_account_ttl_title : Text::settings_session_ttl_title),
+               .header = cat_text(account ? Text::settings_account_ttl_text : Text::settings_session_ttl_text),
+               .labels = {labels.begin(), labels.end()},
+               .selected = nearest,
+               .confirm = cat_text(Text::button_save),
+               .cancel = cat_text(Text::button_cancel)});
+    return chosen && *chosen >= 0 && *chosen < std::ssize(choices) ? choices[*chosen] : -1;
+}
 
 int32_t gui_session_count() {
     return state.sessions ? static_cast<int32_t>(state.sessions->rows.size()) : -1;
@@ -127,6 +384,6 @@ void gui_sessions_open() {
 void register_sessions(Registry& app) {
     app.owns(state);
     app.on_event(WEVT_SESSIONS, take_sessions);
-    app.on_event(WEVT_SESSION_RESET, [](WorkerMsg&) { gui_send_cmd1(WCMD_GET_SESSIONS, 0); });
+    app.on_event(WEVT_SESSION_RESET, take_reset);
     app.on_id(RID_SESSIONS_ENTRY, click_row);
 }

@@ -3,17 +3,21 @@
 // What the pages of the Settings window share.
 
 #include "core/privacy_kinds.h"
+#include "integration/shortcuts/shortcuts.h"
 #include "worker/protocol/keys.h"
 
 #include "gui/features/settings/settings.h"
+#include <optional>
 #include <string>
 #include <vector>
 
-enum class SettingsPage { main, privacy };
+enum class SettingsPage { main, privacy, language, chat, shortcuts };
 
 struct SettingsRowAction {
-    SettingsAction action;
+    SettingsAction action = SettingsAction::none;
     PrivacyKey key = PrivacyKey::unpaid_messages;
+    HotkeyAction hotkey = HotkeyAction::none; ///< Of a shortcut row.
+    uint8_t binding = 0; ///< Its number among the action's bindings; 254 one being added, 255 an action without any.
     bool operator==(const SettingsRowAction&) const = default;
 };
 
@@ -23,6 +27,23 @@ void gui_settings_page_refill();
 /// The one-line summary of a rule, empty before the rules have arrived.
 std::string gui_privacy_rule_summary(PrivacyKey key);
 void gui_privacy_editor_open(PrivacyKey key);
+/// "Who can send me messages", which is a setting of the account rather than a rule.
+void gui_privacy_messages_open();
+/// As the worker last sent them; null before.
+struct PrivacySettings;
+const PrivacySettings* gui_privacy_settings();
+/// Switches "Archive and Mute" of new chats from unknown users, once the settings have arrived.
+void gui_privacy_switch_archive_and_mute();
+
+/// The extensions whose files open without a question, and whether files that may reveal the address ask first.
+struct ExtensionSettings {
+    std::string whitelist;
+    bool ip_reveal_warning = true;
+};
+/// The dialog "File open confirmations"; nothing when it was not saved.
+std::optional<ExtensionSettings> gui_extension_whitelist_ask(mui::Window* over, ExtensionSettings settings);
+/// Words of 1 to 37 characters, in lower case, each once with a dot in front, separated by blanks.
+std::string gui_normalise_extensions(std::string_view typed);
 
 /// An exception of a rule, as the editor and the picker hand it over.
 struct RuleException {

@@ -66,7 +66,10 @@ void build_about_window() {
     add_rows();
 }
 
+/// Built when first opened: its panel loads a font of its own, which the start need not wait for.
 void open_about_window() {
+    if (!state.win_about)
+        build_about_window();
     open_dialog(state.win_about);
     state.about_panel->set(MUIA_AboutPanel_Scroll, 0);
     state.scroll_step = 1;
@@ -104,7 +107,6 @@ void open_clicked_link() {
 
 void register_about_window(Registry& app) {
     app.owns(state);
-    app.on_build(Rank::dialog_window, build_about_window);
     app.on_id(RID_MENU_ABOUT, open_about_window);
     app.on_id(RID_ABOUT_CLOSE, close_about_window);
     app.on_id(RID_ABOUT_OK, close_about_window);

@@ -214,6 +214,16 @@ void connect_panel() {
     window.chat_list->on(MUIA_ChatList_ShowTopics, raises(RID_FORUM_TOPIC_BOX));
 }
 
+/// The forum's row of the chat list shows its newest topics and how many of them have unread messages.
+void take_topic_previews(WorkerMsg& event) {
+    ChatListRow* row = gui_chat_row(event.a);
+    if (!row || !row->has(RowFlag2::forum))
+        return;
+    row->topic_previews = event.text; // cut to what the row holds
+    row->unread_count = event.b;
+    gui_row_changed(*row);
+}
+
 } // namespace
 
 void register_topics(Registry& app) {
@@ -228,6 +238,7 @@ void register_topics(Registry& app) {
     app.on_id(RID_CHAT_HEADER_BACK, back_from_sub_chat);
     app.on_id(RID_FORUM_TOPIC_BOX, open_topic_box);
     app.on_event(WEVT_TOPIC_ROW, take_row);
+    app.on_event(WEVT_TOPIC_CHANGED, take_topic_previews);
     register_new_topic(app);
     app.on_event(WEVT_TOPICS_DONE, take_page_end);
     app.on_event(WEVT_TOPIC_DELETED, [](WorkerMsg& event) {

@@ -124,6 +124,8 @@ private:
     Rect hint_link_box() const;
     Rect underline(int thickness) const;
     void draw_box(RastPort& port) const;
+    /// Without chips, the search field and its icon sit in one rounded box, as other search fields do.
+    void draw_search_box(RastPort& port) const;
     void draw_label(RastPort& port) const;
     void draw_hint_below(RastPort& port) const;
     void draw_icons(RastPort& port) const;

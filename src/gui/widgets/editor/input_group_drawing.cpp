@@ -35,9 +35,11 @@ void InputGroup::draw(mui::DrawKind) {
 
     const Rect area = inner_box();
     draw_fill_rect(port, box(), Slot::panel_bg);
-    if (m_token_mode)
+    if (m_token_mode) {
+        if (m_chips.empty())
+            draw_search_box(port);
         m_chips.draw(port, area.origin());
-    else if (m_style == FieldStyle::filled)
+    } else if (m_style == FieldStyle::filled)
         draw_box(port);
     else if (m_style == FieldStyle::top_line)
         draw_fill_rect(port, {area.x, area.y, area.width, 1}, Slot::divider);
@@ -71,6 +73,20 @@ void InputGroup::draw_box(RastPort& port) const {
         radius = std::min(radius, inset + padding / 2 + static_cast<int>(std::sqrt(2 * inset * (padding / 2))));
     }
     draw_fill_round_rect(port, field, radius, Slot::field_bg);
+}
+
+void InputGroup::draw_search_box(RastPort& port) const {
+    if (children().empty())
+        return;
+    const Rect area = inner_box();
+    const Rect editor = children().front()->box();
+    const int padding = desktop_scaled(m_vertical_margin) / 2;
+    const int top = editor.y - padding;
+    const int bottom = editor.bottom() + padding;
+    // The rounded end must lie beyond the editor's square corner.
+    const int right = std::min(area.right(), std::max(area.right() - margin(), editor.right() + (bottom - top) / 2));
+    const Rect field = Rect::from_edges(area.x + margin(), top, right, bottom);
+    draw_fill_round_rect(port, field, field.height / 2, Slot::field_bg);
 }
 
 Rect InputGroup::label_line() const {

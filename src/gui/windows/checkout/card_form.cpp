@@ -153,8 +153,6 @@ void holder_changed() {
     mark(Field::holder, false);
 }
 
-void submit();
-
 void returned(Field which) {
     switch (which) {
     case Field::number:
@@ -175,7 +173,7 @@ void returned(Field which) {
             return activate(Field::postcode);
         if (card.need_country)
             return paywin_country_open();
-        return submit();
+        return paywin_card_submit();
     }
     case Field::holder:
         if (text_of(Field::holder).empty())
@@ -184,11 +182,11 @@ void returned(Field which) {
             return paywin_country_open();
         if (card.need_postcode)
             return activate(Field::postcode);
-        return submit();
+        return paywin_card_submit();
     case Field::postcode:
         if (text_of(Field::postcode).empty())
             return mark(Field::postcode, true);
-        return submit();
+        return paywin_card_submit();
     }
 }
 
@@ -222,7 +220,9 @@ void field_changed(Field which) {
     }
 }
 
-void submit() {
+} // namespace
+
+void paywin_card_submit() {
     if (state.tokenising || !state.form)
         return;
     std::string number = number_digits();
@@ -280,6 +280,8 @@ void submit() {
     }
 }
 
+namespace {
+
 void close_request() {
     if (!state.tokenising)
         paywin_card_close();
@@ -289,7 +291,7 @@ void press_card_button() {
     if (state.tokenising)
         return;
     if (static_cast<CardButton>(card.buttons->get(MUIA_PanelButton_Value)) == CardButton::done)
-        submit();
+        paywin_card_submit();
     else
         paywin_card_close();
 }
@@ -339,7 +341,7 @@ void take_country() {
     close_dialog(state.country_window);
     country_row_update();
     if (!card.need_postcode)
-        submit();
+        paywin_card_submit();
     else
         activate(Field::postcode);
 }
@@ -361,11 +363,13 @@ void build_country_window() {
 
 std::unique_ptr<InputGroup> labelled_field(Field which) {
     const auto index = static_cast<size_t>(which);
-    auto edit = text_field(card.fields[index], field_sizes[index]);
+    auto edit =
+        text_field(card.fields[index], field_sizes[index], MUIA_TextEdit_Placeholder(cat_text(field_labels[index])));
     edit->on(MUIA_String_Contents, [which] { field_changed(which); });
     edit->on(MUIA_String_Acknowledge, [which] { returned(which); });
     edit->on(MUIA_TextEdit_EmptyBackspace, [which] { went_back(which); });
-    return mui::make<InputGroup>(mui::keep(card.groups[index]), MUIA_InputGroup_Margin(16), MUIA_InputGroup_VMargin(8),
+    return mui::make<InputGroup>(mui::keep(card.groups[index]), MUIA_InputGroup_Margin(16), MUIA_InputGroup_VMargin(14),
+                                 MUIA_InputGroup_FloatingLabel(true),
                                  MUIA_InputGroup_Label(cat_text(field_labels[index])), std::move(edit));
 }
 

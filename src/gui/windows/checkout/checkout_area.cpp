@@ -475,8 +475,16 @@ mui::EventResult CheckoutArea::handle_event(const IntuiMessage& message) {
         }
         return mui::EventResult::pass;
     }
-    if (message.is_button(SELECTDOWN) && on_row && !state.busy) {
-        paywin_choose_method();
+    // The chooser is a question of its own, so it waits for the button to come up again: the release would
+    // otherwise fall into it.
+    if (message.is_button(SELECTDOWN)) {
+        m_method_pressed = on_row && !state.busy;
+        return m_method_pressed ? mui::EventResult::eat : mui::EventResult::pass;
+    }
+    if (message.is_button(SELECTUP) && m_method_pressed) {
+        m_method_pressed = false;
+        if (on_row && !state.busy)
+            paywin_choose_method();
         return mui::EventResult::eat;
     }
     return mui::EventResult::pass;

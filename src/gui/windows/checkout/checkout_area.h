@@ -49,4 +49,5 @@ private:
     int package_rows_top() const;
 
     CheckoutPage m_page = CheckoutPage::balance;
+    bool m_method_pressed = false;
 };

@@ -105,6 +105,8 @@ PayWinState& paywin_state();
 
 // Between the parts of the module.
 
+/// Builds the windows on first use.
+void paywin_build();
 void paywin_build_stars_window();
 void paywin_build_checkout_window();
 void paywin_build_card_window();
@@ -122,6 +124,8 @@ void paywin_redraw_checkout();
 void paywin_show_error(std::string_view text);
 
 void paywin_card_form();
+/// Checks the card and sends it to be traded for a token.
+void paywin_card_submit();
 void paywin_card_close();
 void paywin_card_answer(const WorkerMsg& event);
 void paywin_country_open();

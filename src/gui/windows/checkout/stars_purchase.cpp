@@ -61,7 +61,7 @@ void close_stars_window_request() {
 }
 
 void open_stars_window() {
-    paywin_build_stars_window();
+    paywin_build();
     state.missing = state.needed - state.balance;
     state.more_options = false;
     state.hovered_row = no_row;
@@ -252,6 +252,12 @@ void paywin_reply(WorkerMsg& event) {
 
 PayWinState& paywin_state() {
     return state;
+}
+
+void paywin_build() {
+    paywin_build_stars_window();
+    paywin_build_checkout_window();
+    paywin_build_card_window();
 }
 
 void paywin_build_stars_window() {

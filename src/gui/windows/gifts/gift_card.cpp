@@ -287,6 +287,7 @@ void GiftCardArea::draw(mui::DrawKind kind) {
     if (box.empty())
         return;
     RastPort& port = rast_port();
+    const PictureTarget target(*this);
     switch (m_kind) {
     case Kind::preview:
         return draw_preview(port, box);

@@ -238,7 +238,7 @@ mui::Window* gift_window(TextId title, std::string_view id, std::unique_ptr<mui:
                                           std::move(third), std::move(fourth)));
 }
 
-void build() {
+void giftwin_build() {
     if (state.send_window)
         return;
     auto field =
@@ -311,7 +311,7 @@ void giftwin_open_gift(const GiftRecord& gift, mui::Window* parent, PictureKey a
                        std::function<void(bool bought)> done) {
     state.avatar = avatar;
     state.allow_stars_when_blocked = allow_stars_when_blocked;
-    build();
+    giftwin_build();
     giftwin_close_all();
     state.gift = gift;
     state.message->set_quietly(MUIA_String_Contents, std::string_view());
@@ -326,6 +326,18 @@ void giftwin_open_gift(const GiftRecord& gift, mui::Window* parent, PictureKey a
     if (parent)
         state.send_window->set(MUIA_Window_RefWindow, parent);
     open_dialog(state.send_window, state.message);
+}
+
+bool giftwin_redraw_object(const mui::Area* object) {
+    if (!object || object != state.preview)
+        return false;
+    giftwin_redraw_preview();
+    return true;
+}
+
+void giftwin_redraw_preview() {
+    if (state.preview && is_open(state.send_window))
+        state.preview->redraw();
 }
 
 void giftwin_close_all() {
@@ -420,4 +432,8 @@ void register_gift_window(Registry& app, GiftWinHost host) {
     state.host = std::move(host);
     app.on_event(WCMD_PAYMENT_FORM, giftwin_reply);
     app.on_shutdown(Rank::close_windows, giftwin_close_all);
+    app.on_pictures(Rank::window_pictures, [](const PictureRefresh& refresh) {
+        if (refresh.concerns(state.preview))
+            giftwin_redraw_object(state.preview);
+    });
 }

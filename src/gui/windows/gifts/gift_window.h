@@ -31,6 +31,10 @@ void register_gift_window(Registry& app, GiftWinHost host);
 void giftwin_open_gift(const GiftRecord& gift, mui::Window* parent, PictureKey avatar, bool allow_stars_when_blocked,
                        std::function<void(bool bought)> done);
 
+/// Draws the preview again when it is `object`, as when its pictures have come; false for any other object.
+bool giftwin_redraw_object(const mui::Area* object);
+void giftwin_redraw_preview();
+
 /// Closes the gift's windows without calling back.
 void giftwin_close_all();
 

@@ -51,7 +51,7 @@ void schedwin_build() {
     if (sched.entry_window)
         return;
     sched.entry_window = add_dialog(
-        {.title = Text::schedwin_schedule_title, .id = "CVSA"},
+        {.title = Text::schedwin_schedule_title, .id = "CVSA", .width = 20},
         framed(text_field(sched.date, 11, MUIA_TextEdit_Placeholder(cat_text(Text::date_placeholder)))),
         framed(text_field(sched.clock, 6, MUIA_TextEdit_Placeholder(cat_text(Text::time_placeholder)))),
         button_row(sched.entry_buttons, {Text::schedwin_schedule, Text::button_cancel}, RID_SCHEDULE_ACTION));

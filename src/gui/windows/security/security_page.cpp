@@ -73,9 +73,14 @@ std::string countdown_text() {
     return format_text("%ld:%02ld", static_cast<long>(seconds / 60), static_cast<long>(seconds % 60));
 }
 
+/// The built-in pictures are kept at the size last drawn.
+void secwin_draw_picture(Artwork picture, RastPort& port, Rect square) {
+    draw_builtin_image(picture, port, square);
+}
+
 /// Draws the lines of a text from `y` down; returns their number.
-int draw_wrapped(RastPort& port, int x, int y, int width, int line_height, std::string_view text, bool centred,
-                 Ink ink) {
+int secwin_draw_wrapped(RastPort& port, int x, int y, int width, int line_height, std::string_view text, bool centred,
+                        Ink ink) {
     const std::vector<std::string> lines = secwin_wrap(port, text, width);
     for (const std::string& line : lines) {
         const int baseline = y + (line_height - port.text_height()) / 2 + port.text_baseline();
@@ -96,7 +101,7 @@ public:
 private:
     FontScale u() const { return FontScale{font().height()}; }
 
-    SecurityLayout layout_for(Size size) const {
+    SecurityLayout secwin_layout_for(Size size) const {
         const RastPort port = measuring_port(font());
         return secwin_layout(port, font().height(), size.width, size.height);
     }
@@ -107,7 +112,7 @@ private:
     }
 
     void layout(Size inner) override {
-        const SecurityLayout places = layout_for(inner);
+        const SecurityLayout places = secwin_layout_for(inner);
         for (size_t field = 0; field < secwin.fields.size(); ++field) {
             const Rect box = places.fields[field];
             if (!secwin_field_visible(field) || box.width == 0)
@@ -144,7 +149,7 @@ private:
         draw_fill_rect(port, inner, Slot::panel_bg);
         if (secwin.state == SecurityState::closed)
             return;
-        const SecurityLayout places = layout_for(inner.size()).translated(inner.origin());
+        const SecurityLayout places = secwin_layout_for(inner.size()).translated(inner.origin());
         draw_header(port, places);
         if (secwin.state == SecurityState::password_overview || secwin.state == SecurityState::passcode_overview)
             return draw_overview(port, places);
@@ -161,14 +166,21 @@ private:
             draw_text(port, {x, centered_baseline(port, places.header)},
                       draw_text_prefix(port, title, places.header.width - u()(60) - u()(52)), Slot::text);
         }
-        if (const std::string countdown = countdown_text(); !countdown.empty())
-            draw_text(port,
-                      {places.header.right() - u()(8) - draw_text_width(port, countdown),
-                       centered_baseline(port, places.header)},
-                      countdown, Slot::secondary);
+        secwin_draw_countdown(port, places);
         if (secwin.state == SecurityState::email_code && !secwin.password.unconfirmed_email.empty())
             icon_draw_centered(port, Icon::more, places.menu_icon.center(), port.text_height(), Slot::secondary);
         draw_fill_rect(port, {places.header.x, places.header.y + header - 1, places.header.width, 1}, Slot::divider);
+    }
+
+    /// The idle time left, at the right end of the header.
+    void secwin_draw_countdown(RastPort& port, const SecurityLayout& places) {
+        const std::string countdown = countdown_text();
+        if (countdown.empty())
+            return;
+        draw_text(
+            port,
+            {places.header.right() - u()(8) - draw_text_width(port, countdown), centered_baseline(port, places.header)},
+            countdown, Slot::secondary);
     }
 
     void draw_row(RastPort& port, Rect row, Icon icon, std::string_view label, int label_room) {
@@ -185,14 +197,14 @@ private:
         if (password) {
             const Rect band = Rect::from_edges(left, places.header.bottom(), left + width, places.rows[0].y);
             draw_fill_rect(port, band, Slot::field_bg);
-            draw_builtin_image(Artwork::padlock_and_key, port, places.picture);
-            draw_wrapped(port, left + u()(22), places.about_y, places.text_width, u()(20),
-                         cat_text(Text::security_password_about), true, Slot::secondary);
+            secwin_draw_picture(Artwork::padlock_and_key, port, places.picture);
+            secwin_draw_wrapped(port, left + u()(22), places.about_y, places.text_width, u()(20),
+                                cat_text(Text::security_password_about), true, Slot::secondary);
         }
         const Rect note = Rect::from_edges(left, places.rows[1].bottom(), left + width, places.rows[2].y);
         draw_fill_rect(port, note, Slot::field_bg);
-        draw_wrapped(port, left + u()(22), places.note_y, places.text_width, u()(20), secwin_overview_note(), false,
-                     Slot::secondary);
+        secwin_draw_wrapped(port, left + u()(22), places.note_y, places.text_width, u()(20), secwin_overview_note(),
+                            false, Slot::secondary);
         if (password) {
             draw_row(port, places.rows[0], Icon::permissions, cat_text(Text::security_change_password),
                      width - u()(82));
@@ -221,9 +233,9 @@ private:
         if (secwin.state == SecurityState::password && !secwin.field0_filled) {
             // The monkey's hands lie below its face.
             const ClipScope face(port, Region(Rect{picture.x, picture.y, picture.width, picture.height * 94 / 100}));
-            draw_builtin_image(picture_of_state(), port, picture);
+            secwin_draw_picture(picture_of_state(), port, picture);
         } else {
-            draw_builtin_image(picture_of_state(), port, picture);
+            secwin_draw_picture(picture_of_state(), port, picture);
         }
         {
             const FontScope bold(port, FSF_BOLD);
@@ -232,11 +244,11 @@ private:
             draw_text_centered(port, heading, draw_text_prefix(port, text, heading.width), Slot::text);
         }
         const int text_x = places.header.x + u()(22);
-        draw_wrapped(port, text_x, places.about_y, places.text_width, u()(20), secwin_description(), true,
-                     Slot::secondary);
+        secwin_draw_wrapped(port, text_x, places.about_y, places.text_width, u()(20), secwin_description(), true,
+                            Slot::secondary);
         if (secwin.state == SecurityState::passcode)
-            draw_wrapped(port, text_x, places.second_y, places.text_width, u()(20),
-                         cat_text(Text::security_passcode_click), true, Slot::secondary);
+            secwin_draw_wrapped(port, text_x, places.second_y, places.text_width, u()(20),
+                                cat_text(Text::security_passcode_click), true, Slot::secondary);
         for (size_t field = 0; field < secwin.fields.size(); ++field) {
             if (secwin_field_visible(field) && places.fields[field].width != 0)
                 draw_field_frame(port, field, places.fields[field]);
@@ -298,9 +310,9 @@ private:
         const int x = places.button.x;
         const int width = u()(256);
         if (!secwin.status.empty()) {
-            draw_wrapped(port, x, places.status_y, width, u()(20), secwin.status, true, Slot::danger);
+            secwin_draw_wrapped(port, x, places.status_y, width, u()(20), secwin.status, true, Slot::danger);
         } else if (shows_hint()) {
-            draw_wrapped(port, x, places.hint_y, width, u()(20), hint_line(), false, Slot::text);
+            secwin_draw_wrapped(port, x, places.hint_y, width, u()(20), hint_line(), false, Slot::text);
         } else if (secwin.state == SecurityState::email_code && secwin.code_resent) {
             draw_text_centered(port, {places.button.x, places.status_y, places.button.width, u()(20)},
                                cat_text(Text::security_code_resent), Slot::secondary);
@@ -314,8 +326,8 @@ private:
         if (secwin.state == SecurityState::password && secwin.password_entry
             && secwin.password.reset_date > time_now()) {
             const int width = places.header.right() - places.link.x - u()(16);
-            draw_wrapped(port, places.link.x, places.link.bottom(), width, u()(20), reset_countdown(), false,
-                         Slot::secondary);
+            secwin_draw_wrapped(port, places.link.x, places.link.bottom(), width, u()(20), reset_countdown(), false,
+                                Slot::secondary);
         }
     }
 
@@ -369,7 +381,7 @@ private:
 
     bool handle_click(Point mouse) {
         const Rect inner = inner_box();
-        const SecurityLayout places = layout_for(inner.size()).translated(inner.origin());
+        const SecurityLayout places = secwin_layout_for(inner.size()).translated(inner.origin());
         if (places.back_arrow.contains(mouse)) {
             secwin_back();
             return true;

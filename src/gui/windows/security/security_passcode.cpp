@@ -19,7 +19,7 @@ struct {
 
 SecurityWindow& secwin = secwin_state();
 
-bool send_passcode_cmd(PinOp operation, std::string_view text) {
+bool secwin_send_passcode_cmd(PinOp operation, std::string_view text) {
     if (secwin.pending != 0 || !gui_has_worker())
         return false;
     secwin.pending = static_cast<int32_t>(operation) + passcode_pending;
@@ -73,7 +73,7 @@ void ask_to_disable() {
         Requester_Message(secwin.window, RequesterFlag::warning, cat_text(Text::local_passcode),
                           cat_text(Text::security_disable_buttons), "%s", cat_text(Text::security_disable_question));
     if (answer == 1)
-        send_passcode_cmd(PinOp::remove, {});
+        secwin_send_passcode_cmd(PinOp::remove, {});
     else
         secwin_restart_idle_timeout();
 }
@@ -94,7 +94,7 @@ void secwin_submit_passcode() {
             secwin_set_status(Text::login_too_many_tries);
             return secwin_flag(0);
         }
-        send_passcode_cmd(PinOp::verify, first);
+        secwin_send_passcode_cmd(PinOp::verify, first);
         return;
     }
     const std::string_view second = secwin_field_text(1);
@@ -114,7 +114,7 @@ void secwin_submit_passcode() {
         return secwin_flag(0);
     }
     secwin.new_passcode = SecretText(first);
-    send_passcode_cmd(PinOp::set, first);
+    secwin_send_passcode_cmd(PinOp::set, first);
 }
 
 void secwin_passcode_row(size_t row) {

@@ -45,7 +45,7 @@ bool password_is_stale(std::string_view error) {
 }
 
 /// "Please re-enter your password." and the pages close.
-bool check_password_changed(std::string_view error) {
+bool secwin_check_password_changed(std::string_view error) {
     if (!password_is_stale(error))
         return false;
     secwin_info(cat_text(Text::security_reenter_password_notice));
@@ -60,7 +60,7 @@ void status_of_error(std::string_view error) {
     secwin_set_status_text(error);
 }
 
-void send_password_settings() {
+void secwin_send_password_settings() {
     if (secwin.email_only) {
         const SecretText text = lines_of({secwin.current_password.reveal(), secwin.email});
         secwin_send_password_cmd(PasswordOp::change_email, 0, text.reveal());
@@ -186,13 +186,13 @@ void answer_failure(PasswordOp operation, std::string_view error) {
     case PasswordOp::change_email:
         if (secwin.state == SecurityState::password_overview) {
             // The overview has no line for a status.
-            if (!check_password_changed(error))
+            if (!secwin_check_password_changed(error))
                 secwin_info(error.empty() ? cat_text(Text::security_server_error) : error);
             return;
         }
         if (flood)
             return secwin_set_status(Text::security_too_many_tries);
-        if (check_password_changed(error))
+        if (secwin_check_password_changed(error))
             return;
         if (error == "EMAIL_INVALID") {
             secwin_set_status(Text::security_invalid_email);
@@ -343,7 +343,7 @@ void secwin_submit_email(std::string_view email) {
     if (secwin.email.empty()
         && !secwin_confirm(Text::security_skip_email_warning, Text::security_skip_email, Text::button_cancel, true))
         return;
-    send_password_settings();
+    secwin_send_password_settings();
 }
 
 void secwin_send_recovery(std::string_view hint) {
@@ -485,6 +485,7 @@ std::optional<SecretText> secwin_ask_cloud_password(mui::Window* over) {
 
 void register_security_window(Registry& app) {
     app.owns(secwin_state());
+    app.on_id(RID_SECURITY_CLOSE, secwin_close_request);
     app.on_event(WEVT_PASSWORD_STATE, take_password_state);
     app.on_event(WEVT_PASSWORD_OP_DONE, take_password_answer);
 }

@@ -130,6 +130,8 @@ void secwin_push();
 void secwin_back();
 void secwin_submit();
 void secwin_close_and_wipe();
+/// The close gadget or Esc; refused while a request is out.
+void secwin_close_request();
 void secwin_wipe_field(size_t field);
 void secwin_set_field(size_t field, std::string_view text);
 void secwin_activate_field(size_t field);

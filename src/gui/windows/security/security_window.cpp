@@ -176,12 +176,15 @@ void focus_first_field() {
     }
 }
 
-/// Esc, the window's close button and an idle page end here; so does a request that cannot be answered.
-void hook_close_request() {
+} // namespace
+
+void secwin_close_request() {
     secwin_note_activity();
     if (secwin.pending == 0)
         secwin_close_and_wipe();
 }
+
+namespace {
 
 void field_changed(size_t field) {
     if (secwin.guard)
@@ -251,7 +254,7 @@ void submit_hint_page() {
     secwin_goto_page(SecurityState::recovery_email);
 }
 
-void build() {
+void secwin_build() {
     if (secwin.window)
         return;
     auto page = secwin_make_page();
@@ -272,8 +275,9 @@ void build() {
                              mui::when(MUIA_TextEdit_Changed, [field] { field_changed(field); }),
                              mui::when(MUIA_String_Acknowledge, [field] { field_entered(field); })));
     secwin.page = page.get();
-    secwin.window = add_dialog_around({.title = Text::settings_two_step, .id = "CVCP"}, std::move(page));
-    secwin.window->on(MUIA_Window_CloseRequest, true, hook_close_request);
+    // The close gadget and Esc are refused while a request is out.
+    secwin.window = add_dialog_around({.title = Text::settings_two_step, .id = "CVCP", .close_id = RID_SECURITY_CLOSE},
+                                      std::move(page));
     // However the window closes, nothing typed stays behind.
     secwin.window->on(MUIA_Window_Open, false, [] {
         if (secwin.state != SecurityState::closed)
@@ -551,7 +555,7 @@ void secwin_update_timer() {
 // Opening
 
 void secwin_open() {
-    build();
+    secwin_build();
     if (!secwin.password.received)
         return;
     if (secwin.password.flags.has(PasswordStateFlag::unknown_algorithm))
@@ -569,7 +573,7 @@ void secwin_open() {
 }
 
 void secwin_open_passcode() {
-    build();
+    secwin_build();
     if (secwin.pending != 0)
         return open_window();
     if (secwin.state != SecurityState::closed)
@@ -581,7 +585,7 @@ void secwin_open_passcode() {
 }
 
 void secwin_login_email(mui::Window* parent) {
-    build();
+    secwin_build();
     if (gui_has_worker() && secwin.pending == 0)
         gui_send_cmd1(WCMD_CLOUD_PASSWORD, PasswordOp::refresh);
     const std::string& pattern = secwin.password.login_email;

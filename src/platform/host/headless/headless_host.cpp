@@ -130,6 +130,12 @@ void HeadlessHost::read_screen(Point origin, Surface& pixels) {
     compose(origin, pixels);
 }
 
+std::unique_ptr<PcmStream> HeadlessHost::open_pcm_stream(int rate, int channels) {
+    if (pcm_stream_path.empty() || rate <= 0 || channels <= 0)
+        return nullptr;
+    return std::make_unique<FilePcmStream>(pcm_stream_path);
+}
+
 std::unique_ptr<Window> HeadlessHost::create_window(const WindowOptions& options, WindowClient& client) {
     return std::make_unique<HeadlessWindow>(*this, options, client);
 }

@@ -94,6 +94,7 @@ public:
     void beep() override { ++beeps; }
     Notifier* notifier() override { return has_notifier ? &notifications : nullptr; }
     SoundOutput* sound_output() override { return sound.get(); }
+    std::unique_ptr<PcmStream> open_pcm_stream(int rate, int channels) override;
 
     void serve() override { notifications.serve(); }
     void sleep(std::optional<Duration> timeout) override;
@@ -136,6 +137,8 @@ public:
     FakeNotifier notifications;
     bool has_notifier = true;           ///< False for a desktop without a notification service.
     std::unique_ptr<SoundOutput> sound; ///< None: the machine has no sound.
+    /// Where long sounds go, as a `FilePcmStream`; empty: nowhere. Set before anything plays.
+    std::string pcm_stream_path;
 
 private:
     friend class HeadlessWindow;

@@ -37,10 +37,13 @@ public:
         QDBusMessage call =
             QDBusMessage::createMethodCall(service_name, service_path, service_name, QStringLiteral("Notify"));
         QVariantMap hints;
+        // As a proper URI: services turn it back into a path, and a blank left as it stands spoils that.
         if (!notification.image_path.empty())
-            hints.insert(QStringLiteral("image-path"),
-                         QUrl::fromLocalFile(QString::fromStdString(notification.image_path)).toString());
-        call << m_program_name << uint32_t{0} << QString() << QString::fromStdString(notification.title)
+            hints.insert(
+                QStringLiteral("image-path"),
+                QUrl::fromLocalFile(QString::fromStdString(notification.image_path)).toString(QUrl::FullyEncoded));
+        call << m_program_name << uint32_t{0} << QString::fromStdString(notification.icon_path)
+             << QString::fromStdString(notification.title)
              << body_for(QString::fromStdString(notification.body), m_reads_markup)
              << QStringList{click_action, m_program_name} << hints << int32_t{-1};
         const QDBusReply<uint32_t> reply = m_bus.call(call, QDBus::Block, call_timeout_ms);

@@ -106,6 +106,10 @@ public:
         }
         return m_notifier.get();
     }
+    std::unique_ptr<PcmStream> open_pcm_stream(int rate, int channels) override {
+        return open_alsa_stream(rate, channels);
+    }
+
     SoundOutput* sound_output() override {
         if (!m_sound)
             m_sound = open_alsa_output();

@@ -7,6 +7,7 @@
 #include "gui/draw/image_cache.h"
 #include "gui/features/admin_log/admin_log.h"
 #include "gui/features/chats/chats.h"
+#include "gui/features/compose/compose.h"
 #include "gui/features/create_chat/create_chat.h"
 #include "gui/features/group_settings/settings_page.h"
 #include "gui/features/info_panel/info_panel.h"
@@ -15,6 +16,7 @@
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/crop/photo_window.h"
+#include "gui/windows/picker/picker.h"
 #include "texts/group_settings.h"
 #include "texts/photo.h"
 #include "worker/protocol/message.h"
@@ -41,11 +43,13 @@ struct {
     mui::Window* window = nullptr;
     InputGroup* name_group = nullptr;
     TextEdit* name_field = nullptr;
+    GlyphButton* emoji_button = nullptr;
     InputGroup* about_group = nullptr;
     TextEdit* about_field = nullptr;
     ListPanel* list = nullptr;
     PanelButton* buttons = nullptr;
     std::map<DialogIndex, std::string> abouts;
+    std::map<DialogIndex, std::string> titles;   ///< Whole, where a row's title is cut.
     std::map<DialogIndex, ChatListRow> profiles; ///< As the info panel last had them: their titles are whole.
     std::map<DialogIndex, std::pair<int32_t, ChatMemberSummary>> summaries;
 } state;
@@ -54,7 +58,9 @@ void build_window() {
     auto name = mui::make<InputGroup>(
         keep(state.name_group), MUIA_InputGroup_AvatarSize(76), MUIA_InputGroup_Margin(16), MUIA_InputGroup_VMargin(12),
         MUIA_InputGroup_PhotoHook(FieldHook([] { app_return_id(RID_EDITGROUP_PHOTO); })),
-        MUIA_InputGroup_Label(cat_text(Text::group_name)), text_field(state.name_field, name_size));
+        MUIA_InputGroup_Label(cat_text(Text::group_name)), text_field(state.name_field, name_size),
+        glyph_button(state.emoji_button, GlyphKind::emoji, Slot::field_bg, tooltip(Text::tip_insert_emoji),
+                     mui::when(MUIA_Pressed, false, raises(RID_EDITGROUP_EMOJI))));
     auto about = mui::make<InputGroup>(keep(state.about_group), MUIA_InputGroup_Margin(16), MUIA_InputGroup_VMargin(10),
                                        text_field(state.about_field, about_size,
                                                   MUIA_TextEdit_Placeholder(cat_text(Text::description_optional)),
@@ -63,6 +69,21 @@ void build_window() {
         {.title = Text::edit_group, .id = "CVMG", .width = 30, .height = 70}, std::move(name), std::move(about),
         list_row(state.list, mui::when(MUIA_ListPanel_EventCount, raises(RID_EDITGROUP_LIST))),
         button_row(state.buttons, {Text::save_button, Text::cancel_button}, RID_EDITGROUP_BUTTONS));
+}
+
+/// The picker opens beside the button and writes ":name:" at the name field's cursor.
+void pick_emoji() {
+    if (!is_open(state.window) || !state.emoji_button || state.edit.chat == no_dialog)
+        return;
+    GlyphButton& button = *state.emoji_button;
+    TextEdit& name = *state.name_field;
+    const Rect box = button.box().translated(button.window()->box().origin());
+    emojiwin_open(button, {box.right(), box.y}, {.emoji = [&name](EmojiNumber emoji) {
+                      gui_insert_emoji_code(name, emoji);
+                      return false;
+                  }});
+    if (is_open(state.window))
+        state.window->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(&name));
 }
 
 /// The chat's photo goes to the worker as soon as it is cropped, or removed once that is confirmed.
@@ -132,6 +153,9 @@ void save() {
     mask |= switch_bits(edit.join_to_send, bit(ChatEdit::join_to_send), bit(ChatEdit::join_to_send_on));
     mask |= switch_bits(edit.join_request, bit(ChatEdit::join_request), bit(ChatEdit::join_request_on));
     mask |= switch_bits(edit.no_forwards, bit(ChatEdit::protection), bit(ChatEdit::protection_on));
+    if (edit.forum.changed() || edit.forum_tabs.changed())
+        mask |= bit(ChatEdit::forum) | (edit.forum.now ? bit(ChatEdit::forum_on) : 0)
+                | (edit.forum_tabs.now ? bit(ChatEdit::forum_tabs) : 0);
     if (edit.username.changed())
         mask |= bit(ChatEdit::username);
     const int32_t loaded_price = edit.summary ? edit.summary->dm_price : -1;
@@ -209,10 +233,6 @@ void install_row_actions() {
     gui_settings_on_row(SettingsRow::invite_links, [] { open_invite_links(state.edit.row); });
     gui_settings_on_row(SettingsRow::member_requests, [] { open_join_requests(state.edit.row); });
     gui_settings_on_row(SettingsRow::add_to_community, [] { open_community_choice(state.edit.row); });
-    gui_settings_on_row(SettingsRow::topics, [] {
-        Requester_Message(state.window, {}, cat_text(Text::topics), cat_text(Text::done_button), "%s",
-                          cat_text(Text::not_available_yet));
-    });
     gui_settings_on_row(SettingsRow::delete_chat, [] {
         const bool channel = state.edit.is_broadcast();
         if (Requester_Message(state.window, {}, cat_text(channel ? Text::delete_channel : Text::delete_group),
@@ -232,11 +252,22 @@ void register_edit_group(Registry& app) {
     app.on_id(RID_EDITGROUP_LIST, gui_chat_settings_click);
     app.on_id(RID_EDITGROUP_BUTTONS, save);
     app.on_id(RID_EDITGROUP_PHOTO, choose_photo);
+    app.on_id(RID_EDITGROUP_EMOJI, pick_emoji);
     app.on_event(WEVT_CHAT_INFO_MEMBERS, take_summary);
     app.on(profile_action_done, take_save_answer);
     app.on(chat_profile_arrived, [](DialogIndex chat, const ChatListRow& profile) { state.profiles[chat] = profile; });
     app.on(chat_about_arrived, [](DialogIndex chat, std::string_view about) { state.abouts[chat] = about; });
+    app.on(chat_title_arrived, [](DialogIndex chat, std::string_view title) { state.titles[chat] = title; });
     app.on(info_manage_chat, [](const ChatListRow& chat) { gui_edit_group_open(chat.id); });
+    app.on(join_request_decided, [](DialogIndex chat) {
+        if (auto kept = state.summaries.find(chat); kept != state.summaries.end())
+            kept->second.second.requests = std::max(0, kept->second.second.requests - 1);
+        if (chat != state.edit.chat || !state.edit.summary)
+            return;
+        state.edit.summary->requests = std::max(0, state.edit.summary->requests - 1);
+        if (is_open(state.window))
+            gui_chat_settings_fill();
+    });
     app.on_start(Rank::any, install_row_actions);
 }
 
@@ -263,7 +294,10 @@ void gui_edit_group_open(DialogIndex chat) {
     edit = {};
     edit.chat = chat;
     edit.row = row_with_profile(*row);
-    edit.name = edit.row.title.view();
+    // The whole title, unless it is older than the row's.
+    const auto title = state.titles.find(chat);
+    const bool whole = title != state.titles.end() && title->second.starts_with(edit.row.title.view());
+    edit.name = whole ? std::string_view(title->second) : edit.row.title.view();
     const auto about = state.abouts.find(chat);
     edit.about = about != state.abouts.end() ? about->second : "";
     edit.signatures.load(row->has(RowFlag2::signatures));

@@ -1,0 +1,267 @@
+// "Blocked users": the list pages in as it is scrolled, and follows blocks and unblocks made anywhere.
+
+#include "gui/features/blocked/blocked.h"
+
+#include "base/format.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/features/chat_picker/chat_picker.h"
+#include "gui/features/chats/chats.h"
+#include "gui/features/info_panel/info_panel.h"
+#include "gui/features/settings/settings.h"
+#include "gui/kit/formats.h"
+#include "gui/kit/list_pictures.h"
+#include "gui/kit/row_actions.h"
+#include "gui/kit/window_kit.h"
+#include "texts/chat_picker.h"
+#include "texts/settings.h"
+#include "worker/protocol/dialogs.h"
+
+#include <algorithm>
+#include <charconv>
+#include <memory>
+
+namespace {
+
+constexpr int32_t block_user_row = -2;
+
+struct Entry {
+    std::unique_ptr<ChatListRow> row;
+    std::string text; ///< The phone number or the username.
+};
+
+struct {
+    bool loaded = false;
+    bool replacing = false; ///< The first page of a new list is on its way.
+    bool pending = false;
+    int32_t total = 0; ///< As the service counts them; 0 or less when it did not say.
+    int32_t tag = 0;
+    std::vector<Entry> entries;
+    mui::Window* window = nullptr;
+    ListPanel* list = nullptr;
+    RowActions<int32_t> rows;
+} state;
+
+std::optional<uint64_t> id_of(const ChatListRow& row) {
+    uint64_t id = 0;
+    const std::string_view text = row.id_text.view();
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+    if (error != std::errc{} || end != text.data() + text.size())
+        return std::nullopt;
+    return id;
+}
+
+bool is_offered(const ChatListRow& row) {
+    if (row.kind != PeerKind::user
+        || row.flags.has_any({RowFlag::thread_view, RowFlag::direct_messages, RowFlag::saved_messages}))
+        return false;
+    const uint64_t id = id_of(row).value_or(0);
+    return id % 1'000 != 0 && id != 1'271'266'957 && id != 708'513;
+}
+
+std::string count_caption() {
+    const int32_t count = state.total > 0 ? state.total : static_cast<int32_t>(state.entries.size());
+    return cat_format(count == 1 ? Text::blocked_count_one : Text::blocked_count_many, count);
+}
+
+void gui_blocked_list_fill() {
+    if (!state.list)
+        return;
+    const ListRefill refill = state.rows.refill(*state.list);
+    state.rows.add({.kind = ListKind::action,
+                    .value = Icon::block,
+                    .flags = ActionFlag::danger,
+                    .text = cat_text(Text::blocked_block_user)},
+                   block_user_row);
+    state.rows.add(note_row(cat_text(Text::blocked_note)));
+    if (!state.loaded) {
+        state.rows.add(note_row(cat_text(Text::loading), NoteFlag::plain | NoteFlag::grey));
+        return;
+    }
+    if (state.entries.empty()) {
+        state.rows.add({.kind = ListKind::picture, .value = 120});
+        state.rows.add(note_row(cat_text(Text::blocked_none), NoteFlag::plain | NoteFlag::title));
+        state.rows.add(note_row(cat_text(Text::blocked_none_note), NoteFlag::plain | NoteFlag::grey));
+        return;
+    }
+    const std::string caption = count_caption();
+    state.rows.add(header_row(caption));
+    for (int32_t index = 0; index < std::ssize(state.entries); ++index) {
+        const Entry& entry = state.entries[index];
+        const std::string text2 = format_text("%s\t%s", entry.text, cat_text(Text::info_unblock_user));
+        state.rows.add({.kind = ListKind::person,
+                        .data = static_cast<uint32_t>(entry.row->peer_key),
+                        .flags = PersonFlag::link,
+                        .text = entry.row->title.view(),
+                        .text2 = text2},
+                       index);
+    }
+}
+
+/// Refills where the list stands, so that a page that comes in while it is scrolled does not move it.
+void changed() {
+    if (state.list) {
+        const int32_t scroll = state.list->get(MUIA_ListPanel_Scroll);
+        gui_blocked_list_fill();
+        state.list->set(MUIA_ListPanel_Scroll, scroll);
+    }
+    gui_settings_refresh_if_open();
+}
+
+void gui_blocked_request_more() {
+    if (!state.loaded || state.pending || state.replacing || std::ssize(state.entries) >= state.total)
+        return;
+    state.pending = gui_send_cmd(WCMD_PEER_LIST_BLOCKED, static_cast<int32_t>(state.entries.size()), state.tag);
+}
+
+std::vector<int64_t> blocked_ids() {
+    std::vector<int64_t> ids;
+    for (const Entry& entry : state.entries) {
+        if (const auto id = id_of(*entry.row))
+            ids.push_back(static_cast<int64_t>(*id));
+    }
+    return ids;
+}
+
+void pick_user_to_block() {
+    std::vector<ChatListRow> rows = gui_block_candidates(
+        [] {
+            const std::vector<ChatListRow*> chats = gui_chat_rows();
+            return std::vector<const ChatListRow*>(chats.begin(), chats.end());
+        }(),
+        blocked_ids());
+    gui_picker_open({.mode = PickerMode::block_user,
+                     .title = std::string(cat_text(Text::picker_block_title)),
+                     .buttons = {std::string(cat_text(Text::button_cancel))},
+                     .rows = std::move(rows),
+                     .multiple = false});
+}
+
+void click_row() {
+    const std::optional<int32_t> row = state.rows.clicked();
+    if (!row)
+        return;
+    if (*row == block_user_row)
+        return pick_user_to_block();
+    if (*row < 0 || *row >= std::ssize(state.entries) || state.replacing)
+        return;
+    const ChatListRow& user = *state.entries[*row].row;
+    if (state.list->get(MUIA_ListPanel_EventKind) == ListEvent::button) {
+        gui_send_cmd(WCMD_PROFILE_ACTION, user.id, ProfileAction::unblock);
+        return;
+    }
+    const DialogIndex chat = user.id;
+    close_dialog(state.window);
+    close_dialog(gui_settings_window());
+    gui_chatlist_select_chat(chat);
+}
+
+void take_row(WorkerMsg& event) {
+    std::unique_ptr<ChatListRow> row = event.data.take<ChatListRow>();
+    if (event.b != state.tag || !row)
+        return;
+    if (std::exchange(state.replacing, false))
+        state.entries.clear();
+    row->id = event.a;
+    state.entries.push_back({std::move(row), std::string(event.text.view())});
+}
+
+void take_end(WorkerMsg& event) {
+    if (event.b != state.tag)
+        return;
+    state.pending = false;
+    if (event.rc != 0) {
+        state.replacing = false;
+        return;
+    }
+    if (std::exchange(state.replacing, false))
+        state.entries.clear();
+    state.loaded = true;
+    state.total = event.a;
+    changed();
+}
+
+void follow_block_change(WorkerMsg& event) {
+    const bool blocked = Flags<BlockChange>::from_bits(event.b).has(BlockChange::blocked);
+    const auto place =
+        std::ranges::find_if(state.entries, [&](const Entry& entry) { return entry.row->id == event.a; });
+    if (blocked && place == state.entries.end() && state.loaded) {
+        const ChatListRow* row = event.data.get<ChatListRow>();
+        if (!row)
+            return;
+        auto copy = std::make_unique<ChatListRow>(*row);
+        copy->id = event.a;
+        state.entries.insert(state.entries.begin(), {std::move(copy), std::string(event.text.view())});
+        if (state.total > 0)
+            ++state.total;
+    } else if (!blocked && place != state.entries.end()) {
+        state.entries.erase(place);
+        if (state.total > 0)
+            --state.total;
+    } else {
+        return;
+    }
+    changed();
+}
+
+} // namespace
+
+std::vector<ChatListRow> gui_block_candidates(const std::vector<const ChatListRow*>& chats,
+                                              const std::vector<int64_t>& blocked_ids) {
+    std::vector<ChatListRow> rows;
+    for (const bool archived : {false, true}) {
+        for (const ChatListRow* row : chats) {
+            if (row->has(RowFlag::archived) != archived || !is_offered(*row))
+                continue;
+            ChatListRow& copy = rows.emplace_back(*row);
+            copy.flags.set(RowFlag::chosen, false);
+            copy.flags.set(RowFlag::locked_choice, false);
+            const auto id = id_of(*row);
+            const bool blocked =
+                row->has(RowFlag::blocked) || (id && std::ranges::count(blocked_ids, static_cast<int64_t>(*id)) != 0);
+            if (blocked) {
+                copy.flags.set(RowFlag::locked_choice);
+                copy.flags2.set(RowFlag2::plain_subtitle);
+                copy.preview = cat_text(Text::blocked_already);
+            }
+        }
+    }
+    return rows;
+}
+
+int32_t gui_blocked_count() {
+    if (!state.loaded)
+        return -1;
+    return state.total > 0 ? state.total : static_cast<int32_t>(state.entries.size());
+}
+
+void gui_blocked_request() {
+    ++state.tag;
+    state.replacing = true;
+    state.pending = gui_send_cmd(WCMD_PEER_LIST_BLOCKED, 0, state.tag);
+    if (!state.pending)
+        state.replacing = false;
+}
+
+void gui_blocked_window_open() {
+    if (!state.window) {
+        state.window =
+            add_dialog({.title = Text::settings_blocked_users, .id = "CVBL", .width = 30, .height = 60},
+                       list_row(state.list, MUIA_ListPanel_PictureCallback(gui_picture_hook(Artwork::blocked_users)),
+                                mui::when(MUIA_ListPanel_EventCount, raises(RID_BLOCKED_ENTRY)),
+                                mui::when(MUIA_ListPanel_NeedMore, true, raises(RID_BLOCKED_MORE))),
+                       closing_button_row(Text::button_close));
+    }
+    gui_blocked_list_fill();
+    open_dialog(state.window, state.list);
+    gui_blocked_request();
+}
+
+void register_blocked(Registry& app) {
+    app.owns(state);
+    app.on_event(WEVT_PEER_LIST_ROW, take_row);
+    app.on_event(WEVT_PEER_LIST_DONE, take_end);
+    app.on(blocked_peer_changed, follow_block_change);
+    app.on_id(RID_BLOCKED_ENTRY, click_row);
+    app.on_id(RID_BLOCKED_MORE, gui_blocked_request_more);
+}

@@ -1,0 +1,96 @@
+#include "gui/features/notifications/voice_playback.h"
+
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/chat/view/chat_view.h"
+#include "gui/features/media/media.h"
+#include "gui/features/messages/message_lists.h"
+#include "gui/features/open_chat/open_chat.h"
+#include "gui/features/shell/main_window.h"
+#include "gui/features/shell/shell.h"
+#include "integration/audio/voice_player.h"
+#include "platform/desktop/screen.h"
+#include "worker/protocol/message.h"
+#include "worker/protocol/sending.h"
+
+namespace {
+
+struct {
+    DocumentKey playing = 0;   ///< What the player was last asked to play.
+    DocumentKey paused = 0;    ///< What the user paused, to go on from `position`.
+    uint32_t position = 0;     ///< Milliseconds.
+    bool pause_wanted = false; ///< The stop that comes back was the user's pause.
+} state;
+
+void show_playback(DocumentKey file, PlaybackState playback, uint32_t position) {
+    if (gui_msglist_set_playback(file, playback, position, gui_current_chat()))
+        main_window().chat_view->call(MUIM_ChatView_UpdateRedraw);
+}
+
+bool plays_here(DocumentKey file) {
+    const CVChatMsg* message = gui_msglist_find_media(file);
+    return message && (message->flags.has(MessageFlag::voice) || message->media_flags.has(SharedMediaFlag::voice));
+}
+
+bool start_playing(DocumentKey file, std::string_view path) {
+    if (!plays_here(file) || !player_running())
+        return false;
+    const uint32_t from = state.paused == file ? state.position : 0;
+    state.paused = 0;
+    state.pause_wanted = false;
+    state.playing = file;
+    player_play(static_cast<int32_t>(file), path, static_cast<int32_t>(from));
+    show_playback(file, PlaybackState::playing, from);
+    return true;
+}
+
+bool pause_playing(DocumentKey file) {
+    if (file == 0 || file != state.playing)
+        return false;
+    state.pause_wanted = true;
+    player_stop();
+    return true;
+}
+
+void follow_progress(WorkerMsg& event) {
+    const auto file = static_cast<DocumentKey>(event.a);
+    if (file != state.playing)
+        return;
+    state.position = static_cast<uint32_t>(std::max(event.b, 0));
+    show_playback(file, PlaybackState::playing, state.position);
+}
+
+void playback_ended(WorkerMsg& event) {
+    const auto file = static_cast<DocumentKey>(event.a);
+    const auto end = static_cast<PlayerEnd>(event.b);
+    if (end == PlayerEnd::unreadable)
+        gui_log("Die Sprachnachricht lässt sich nicht abspielen");
+    if (file != state.playing)
+        return show_playback(file, PlaybackState::stopped, 0); // replaced by another
+    state.playing = 0;
+    if (end == PlayerEnd::stopped && std::exchange(state.pause_wanted, false)) {
+        state.paused = file;
+        return show_playback(file, PlaybackState::paused, state.position);
+    }
+    state.position = 0;
+    show_playback(file, PlaybackState::stopped, 0);
+}
+
+void start_player() {
+    if (!gui_reply_port())
+        return;
+    player_start(gui_reply_port(),
+                 [](int rate, int channels) { return screen().host().open_pcm_stream(rate, channels); });
+}
+
+} // namespace
+
+void register_voice_playback(Registry& app) {
+    app.owns(state);
+    app.on_worker_start(Rank::any, start_player);
+    app.on(playback_pauser, pause_playing);
+    app.on(playback_starter, start_playing);
+    app.on_event(WEVT_PLAYER_PROGRESS, follow_progress);
+    app.on_event(WEVT_PLAYER_END, playback_ended);
+    app.on_shutdown(Rank::stop_player, player_quit);
+}

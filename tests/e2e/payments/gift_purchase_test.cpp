@@ -1,0 +1,371 @@
+#include "e2e/chats/chats_test.h"
+#include "gui/app/worker_link.h"
+#include "gui/features/session/session.h"
+#include "gui/widgets/editor/input_group.h"
+#include "gui/windows/checkout/checkout_state.h"
+#include "gui/windows/gifts/gift_state.h"
+#include "gui/windows/gifts/gift_texts.h"
+#include "localdc/codec/json.h"
+#include "localdc/methods/login.h"
+#include "localdc/mtproto/crypto.h"
+#include "platform/host/keys.h"
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
+#include "support/https/https_server.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using localdc::Json;
+
+constexpr std::string_view card_number = "4242424242424242";
+constexpr std::string_view security_code = "737";
+constexpr std::string_view granted_token =
+    R"({"id":"tok_local_1","object":"token","card":{"brand":"Visa","last4":"4242"}})";
+constexpr std::string_view wrong_code =
+    R"({"error":{"type":"card_error","code":"incorrect_cvc","message":"The code is wrong."}})";
+
+/// The seeded offers of the gift shop, as the worker's list has them.
+GiftRecord desk_lamp() {
+    return {.id = 80'001,
+            .gift_id = 70'001,
+            .number = 12,
+            .title = "Desk Lamp",
+            .model_name = "Brass Arm",
+            .pattern_name = "Moth",
+            .has_backdrop = true,
+            .backdrop_name = "Amber Dusk",
+            .backdrop_center = 0xC98A3B,
+            .backdrop_edge = 0x7A4A1C,
+            .backdrop_pattern = 0x7A4A1C,
+            .backdrop_text = 0xFFF1D6,
+            .resale_stars = 350};
+}
+
+GiftRecord paper_crane() {
+    return {.id = 80'002,
+            .gift_id = 70'002,
+            .number = 4,
+            .title = "Paper Crane",
+            .model_name = "Folded Teal",
+            .pattern_name = "Wave",
+            .has_backdrop = true,
+            .backdrop_name = "Harbour",
+            .backdrop_center = 0x3B8CA8,
+            .backdrop_edge = 0x1E4D63,
+            .backdrop_pattern = 0x1E4D63,
+            .backdrop_text = 0xE4F6FF,
+            .resale_stars = 1'200};
+}
+
+GiftRecord sea_glass() {
+    return {.id = 80'003,
+            .gift_id = 70'003,
+            .number = 88,
+            .title = "Sea Glass",
+            .model_name = "Frosted",
+            .pattern_name = "Shell",
+            .has_backdrop = true,
+            .backdrop_name = "Lagoon",
+            .backdrop_center = 0x4FB5A0,
+            .backdrop_edge = 0x22665A,
+            .backdrop_pattern = 0x22665A,
+            .backdrop_text = 0xE8FFF9,
+            .resale_ton_only = true,
+            .resale_ton = 2'500'000'000};
+}
+
+/// The program with a card processor of its own on loopback, and an opener that only writes down what it was given.
+class PaymentTest : public ChatsTest {
+protected:
+    PaymentTest() {
+        processor.make_trusted();
+        ServiceSettings settings = service_settings();
+        settings.stripe_host = processor.endpoint();
+        settings.opener = host_path("RAM:record-opener");
+        set_service_settings(settings);
+    }
+
+    void SetUp() override {
+        std::filesystem::create_directories(host_path("RAM:"));
+        const std::string script = "#!/bin/sh\nprintf '%s\\n' \"$1\" >>" + host_path("RAM:opened") + "\n";
+        ASSERT_TRUE(write_file("RAM:record-opener", Bytes(script.begin(), script.end())));
+        std::filesystem::permissions(host_path("RAM:record-opener"), std::filesystem::perms::owner_all);
+        log_in(buyer);
+    }
+
+    static std::string opened() {
+        std::ifstream file(host_path("RAM:opened"));
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    void set_stars(localdc::Id user, int64_t stars) { server.world()->users.at(user).settings["stars"] = stars; }
+    int64_t stars_of(localdc::Id user) { return server.world()->users.at(user).settings.value("stars", int64_t{0}); }
+
+    bool owns(localdc::Id user, int64_t gift) {
+        const Json gifts = server.world()->users.at(user).settings.value("gifts", Json::array());
+        return std::ranges::any_of(gifts, [&](const Json& owned) { return owned["id"] == gift; });
+    }
+
+    /// The worker keeps only gifts that it has listed, as the colour window has them listed before it buys one.
+    /// The service blocks buying Stars for premium features unless told otherwise, as localdc does not.
+    void open_gift(const GiftRecord& gift, bool allow_stars_when_blocked = true) {
+        gui_send_cmd(WCMD_STAR_GIFTS, GiftListKind::resale, 0, std::to_string(gift.gift_id));
+        await_worker();
+        giftwin_open_gift(gift, nullptr, 0, allow_stars_when_blocked,
+                          [this](bool bought) { outcomes.push_back(bought); });
+        await([&] { return has_window("Send a Gift"); });
+    }
+
+    bool has_window(std::string_view title) { return std::ranges::count(window_titles(), title) > 0; }
+
+    InputGroup* card_group(CardField field) { return paywin_state().card.groups[static_cast<size_t>(field)]; }
+    TextEdit* card_field(CardField field) { return paywin_state().card.fields[static_cast<size_t>(field)]; }
+
+    /// Every request that reached the messaging service, in words.
+    std::string service_heard() {
+        std::string all;
+        for (const localdc::Request& request : server.requests())
+            all += localdc::describe(request.body) + "\n";
+        return all;
+    }
+
+    size_t requests_of(std::string_view method) { return server.requests(method).size(); }
+
+    HttpsServer processor;
+    localdc::Id buyer = robin;
+    std::vector<bool> outcomes;
+};
+
+TEST_F(PaymentTest, AGiftWithTooFewStarsIsBoughtThroughACardThatOnlyTheProcessorSees) {
+    set_stars(robin, 20);
+    open_gift(desk_lamp());
+    screenshot("gift_preview");
+    type("For my desk");
+    EXPECT_TRUE(shows("For my desk"));
+    click("BUY FOR");
+    await_text("Do you want to buy");
+    EXPECT_TRUE(shows("Desk Lamp #12"));
+    EXPECT_TRUE(shows("Stars?"));
+    screenshot("gift_confirm");
+    click("Buy for");
+
+    // The form shows that 330 are missing; the Stars window offers what covers them.
+    await_text("330 Stars Needed");
+    await_text("500 Stars");
+    EXPECT_FALSE(shows("100 Stars"));
+    screenshot("stars_window");
+    click("500 Stars");
+    await([&] { return has_window("Checkout (Test)"); });
+    await_text("Payment Method");
+    screenshot("checkout");
+
+    // Nothing is chosen yet, so paying asks for a card.
+    click("Pay 11");
+    await_text("Card Number");
+    screenshot("new_card");
+    processor.answer(402, wrong_code);
+    type(card_number);
+    EXPECT_EQ(card_field(CardField::number)->get(MUIA_String_Contents), "4242 4242 4242 4242");
+    click(card_field(CardField::expiry));
+    type("1239");
+    EXPECT_EQ(card_field(CardField::expiry)->get(MUIA_String_Contents), "12/39");
+    type(security_code);
+    click("DONE");
+    await([&] { return card_group(CardField::cvc)->get(MUIA_InputGroup_ErrorFrame); });
+    EXPECT_FALSE(card_group(CardField::number)->get(MUIA_InputGroup_ErrorFrame));
+    EXPECT_TRUE(card_field(CardField::cvc)->is_active());
+    screenshot("new_card_wrong_code");
+
+    processor.answer(200, granted_token);
+    for (int i = 0; i < 3; ++i)
+        press_key(RAWKEY_BACKSPACE);
+    type(security_code);
+    click("DONE");
+    await_text("visa *4242");
+    EXPECT_FALSE(has_window("New Card (Test)"));
+
+    meanwhile([&] {
+        screenshot("checkout_warning");
+        press_key(RAWKEY_RETURN);
+    });
+    click("Pay 11");
+    await([&] { return !outcomes.empty(); });
+    EXPECT_TRUE(owns(robin, 80'001));
+    await([&] { return !has_window("Checkout (Test)"); });
+    EXPECT_EQ(requests_of("payments.sendPaymentForm"), 1u);
+    EXPECT_EQ(stars_of(robin), 20 + 500 - 350);
+    EXPECT_EQ(outcomes, std::vector<bool>{true});
+    EXPECT_EQ(server.last_request("payments.sendStarsForm")["invoice"]["message"]["text"], "For my desk");
+
+    // The card reached the processor, and nobody else.
+    const std::vector<std::string> sent = processor.requests();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_THAT(sent.back(), testing::HasSubstr("card%5Bnumber%5D=4242424242424242"));
+    EXPECT_THAT(sent.back(), testing::HasSubstr("card%5Bcvc%5D=737"));
+    const std::string heard = service_heard();
+    EXPECT_THAT(heard, testing::HasSubstr("tok_local_1"));
+    for (const std::string_view secret : {card_number, std::string_view("4242 4242"), std::string_view("cvc")}) {
+        EXPECT_THAT(heard, testing::Not(testing::HasSubstr(secret)));
+        EXPECT_THAT(log_text(), testing::Not(testing::HasSubstr(secret)));
+    }
+}
+
+TEST_F(PaymentTest, AChangedPriceAsksAgainAndADoubleClickBuysOnce) {
+    set_stars(robin, 2'000);
+    open_gift(paper_crane());
+    {
+        auto world = server.world();
+        for (Json& gift : world->users.at(peer("Maya Lindqvist")).settings["gifts"]) {
+            if (gift["id"] == 80'002)
+                gift["resell_amount"][0]["amount"] = 1'300;
+        }
+    }
+    click("BUY FOR");
+    await_text("Do you want to buy");
+    double_click("Buy for");
+    await([&] { return has_window("Price change!"); });
+    EXPECT_TRUE(shows(gift_format_int(1'300)));
+    screenshot("gift_price_change");
+    EXPECT_EQ(requests_of("payments.getPaymentForm"), 1u);
+    click("Buy for");
+    await([&] { return !outcomes.empty(); });
+    EXPECT_TRUE(owns(robin, 80'002));
+    EXPECT_EQ(requests_of("payments.sendStarsForm"), 1u);
+    EXPECT_EQ(stars_of(robin), 700);
+    EXPECT_EQ(outcomes, std::vector<bool>{true});
+    await_text("Paper Crane #4 is now yours.");
+}
+
+TEST_F(PaymentTest, AGramsOnlyGiftShowsWhatIsMissing) {
+    open_gift(sea_glass());
+    click("BUY FOR");
+    await_text("The seller only accepts Grams as payment.");
+    EXPECT_FALSE(shows("Pay in Stars"));
+    screenshot("gift_confirm_grams");
+    click("Buy for");
+    await_text(gift_format_nano(2'500'000'000) + " Grams Needed");
+    screenshot("gift_shortfall");
+    click("Add Funds on the Marketplace");
+    wait_until([&] { return !opened().empty(); }, "the opener");
+    EXPECT_EQ(opened(), "https://fragment.com/ads/topup\n");
+    click_close_gadget();
+    EXPECT_EQ(outcomes, std::vector<bool>{false});
+    EXPECT_FALSE(has_window("Send a Gift"));
+}
+
+TEST_F(PaymentTest, APurchaseThatTheBankMustConfirmOpensItsPage) {
+    set_stars(robin, 500);
+    server.world()->users.at(robin).settings["unconfirmed_purchases"] = Json::array({"desklamp-12"});
+    open_gift(desk_lamp());
+    click("BUY FOR");
+    await_text("Do you want to buy");
+    click("Buy for");
+    wait_until([&] { return !opened().empty(); }, "the opener");
+    EXPECT_EQ(opened(), "https://bank.localhost/confirm/desklamp-12\n");
+    EXPECT_FALSE(giftwin_state().busy);
+    EXPECT_TRUE(outcomes.empty());
+}
+
+TEST_F(PaymentTest, TheWindowsReadInTheDarkTheme) {
+    choose_menu("Dark Theme");
+    open_gift(sea_glass());
+    type("Thanks!");
+    screenshot("dark_gift_preview");
+    click("BUY FOR");
+    await_text("The seller only accepts Grams as payment.");
+    screenshot("dark_gift_confirm_grams");
+    click("Buy for");
+    await_text(gift_format_nano(2'500'000'000) + " Grams Needed");
+    screenshot("dark_gift_shortfall");
+    click_close_gadget();
+
+    open_gift(desk_lamp());
+    click("BUY FOR");
+    await_text("Do you want to buy");
+    screenshot("dark_gift_confirm");
+    click("Buy for");
+    await_text("350 Stars Needed");
+    await_text("500 Stars");
+    hover("More Options");
+    screenshot("dark_stars_window");
+    click("More Options");
+    await_text("100 Stars");
+    click("500 Stars");
+    await_text("Payment Method");
+    screenshot("dark_checkout");
+    click("Pay 11");
+    await_text("Card Number");
+    type("4242");
+    screenshot("dark_new_card");
+
+    // The lock closes every payment window at once and forgets what they held, without a question.
+    about_to_lock();
+    settle();
+    for (const std::string_view title : {"Checkout (Test)", "New Card (Test)", "Send a Gift"})
+        EXPECT_FALSE(has_window(title)) << title;
+    EXPECT_FALSE(paywin_buying());
+    EXPECT_EQ(paywin_state().form, nullptr);
+    EXPECT_EQ(card_field(CardField::number)->get(MUIA_String_Contents), "");
+}
+
+/// Noor has a cloud password, and two cards that she saved before.
+class SavedCardTest : public PaymentTest {
+protected:
+    static constexpr localdc::Id noor = localdc::password_account.id;
+
+    SavedCardTest() {
+        buyer = noor;
+        auto world = server.world();
+        world->users.at(noor).settings["saved_cards"] = Json::array(
+            {Json{{"id", "card-7"}, {"title", "Visa *4242"}}, Json{{"id", "card-9"}, {"title", "*Master|Card *5555"}}});
+    }
+
+    std::vector<StarsResult> results;
+};
+
+TEST_F(SavedCardTest, ASavedCardPaysAfterTheCloudPasswordWithTheTemporaryOneAsItWasGiven) {
+    paywin_buy_stars(100, true, false, [this](StarsResult result) { results.push_back(result); });
+    await_text("100 Stars Needed");
+    await_text("250 Stars");
+    click("250 Stars");
+    await_text("Visa *4242");
+    EXPECT_TRUE(processor.requests().empty());
+
+    // The chooser lists the titles as they are, but a bar cannot split one in two.
+    meanwhile([&] {
+        screenshot("checkout_methods");
+        EXPECT_TRUE(shows("Master/Card *5555"));
+        click("Master/Card *5555");
+    });
+    click("Payment Method");
+    await_text("*Master|Card *5555");
+
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    meanwhile([&] {
+        EXPECT_TRUE(shows("You saved the payment method"));
+        screenshot("checkout_password");
+        type(localdc::cloud_password);
+        press_key(RAWKEY_RETURN);
+    });
+    click("Pay 5");
+    await([&] { return results.size() == 1; });
+    EXPECT_EQ(results.front(), StarsResult::bought);
+    EXPECT_EQ(stars_of(noor), 250);
+
+    const Json credentials = server.last_request("payments.sendPaymentForm")["credentials"];
+    EXPECT_EQ(localdc::name_of(credentials), "inputPaymentCredentialsSaved");
+    EXPECT_EQ(credentials["id"], "card-9");
+    EXPECT_EQ(localdc::to_hex(credentials["tmp_password"].get<std::string>()),
+              server.world()->users.at(noor).settings.value("tmp_password", "-"));
+    EXPECT_EQ(credentials["tmp_password"].get<std::string>().size(), 32u);
+    EXPECT_TRUE(processor.requests().empty()) << "a saved card needs no processor";
+    EXPECT_THAT(log_text(), testing::Not(testing::HasSubstr(localdc::cloud_password)));
+}
+
+} // namespace

@@ -1,0 +1,215 @@
+// The account's lists under "Privacy and Security": connected websites, blocked users and auto-delete.
+
+#include "e2e/people/people_test.h"
+#include "gui/features/contacts/phone_entry.h"
+
+namespace {
+
+using localdc::Json;
+using localdc::make;
+
+class AccountListsTest : public PeopleTest {
+protected:
+    void SetUp() override {}
+
+    void open_privacy() {
+        meanwhile([&] { click("Settings"); });
+        click(point_in(main_window().folder_bar_side, 30, 20));
+        await([&] { return has_window("Settings"); });
+        click("Privacy and Security");
+        await([&] { return has_window("Privacy and Security") && shows("Blocked users"); });
+    }
+
+    void put_setting(localdc::Id user, const std::string& name, Json value) {
+        server.world()->users.at(user).settings[name] = std::move(value);
+    }
+
+    void erase() {
+        for (int i = 0; i < 16; ++i)
+            press_key(RAWKEY_BACKSPACE);
+    }
+
+    /// Clicks at the right end of a row, where its button is.
+    void click_button_of(std::string_view row, std::string_view window_text) {
+        const FoundText found = locate(row);
+        const FoundText edge = locate(window_text);
+        click(Point{edge.box.right(), found.box.center().y});
+    }
+};
+
+TEST_F(AccountListsTest, ConnectedWebsitesAreLoggedOutOneAndAll) {
+    const auto website = [&](int64_t hash, std::string_view domain, int32_t active) {
+        return make("webAuthorization", {{"hash", hash},
+                                         {"bot_id", sam},
+                                         {"domain", domain},
+                                         {"browser", "Firefox"},
+                                         {"platform", "Linux"},
+                                         {"date_created", active - 100},
+                                         {"date_active", active},
+                                         {"ip", "127.0.0.9"},
+                                         {"region", "Lisbon, Portugal"}});
+    };
+    const int32_t now = server.world()->now();
+    put_setting(
+        robin, "web_sessions",
+        Json::array({website(0x1'8000'0001, "tickets.example", now - 7200), website(7, "forum.example", now - 60)}));
+    log_in();
+    open_privacy();
+    await([&] { return shows("Connected websites") && shows("2"); });
+    click("Connected websites");
+    await([&] { return has_window("Connected websites") && shows("forum.example") && shows("tickets.example"); });
+    EXPECT_LT(locate("forum.example").box.y, locate("tickets.example").box.y); // the newest first
+    screenshots("connected_websites", [&] {
+        open_privacy();
+        click("Connected websites");
+        await([&] { return shows("forum.example"); });
+    });
+
+    // Disconnecting one by its button.
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    click_button_of("tickets.example", "Close");
+    EXPECT_EQ(request_of("account.resetWebAuthorization")["hash"], 0x1'8000'0001);
+    await([&] { return !shows("tickets.example"); });
+    EXPECT_TRUE(server.requests("contacts.block").empty());
+
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    click("Disconnect all websites");
+    await_request("account.resetWebAuthorizations");
+    await([&] { return !shows("forum.example") && shows("You can log in on websites"); });
+    EXPECT_TRUE(server.world()->users.at(robin).settings["web_sessions"].empty());
+}
+
+TEST_F(AccountListsTest, BlockedUsersPageInAndAreBlockedAndUnblocked) {
+    {
+        auto world = server.world();
+        for (int i = 0; i < 20; ++i) {
+            const localdc::Id user = world->add_user({{"first_name", "Pest"}, {"last_name", std::to_string(i)}}).id;
+            world->users.at(robin).blocked.emplace(user, world->now());
+        }
+        world->users.at(robin).blocked.emplace(world->named("Maya Lindqvist"), world->now());
+    }
+    log_in();
+    open_privacy();
+    await([&] { return shows("21"); });
+    click("Blocked users");
+    await([&] { return has_window("Blocked users") && shows("21 blocked users"); });
+    screenshots("blocked_users", [&] {
+        open_privacy();
+        click("Blocked users");
+        await([&] { return shows("21 blocked users"); });
+    });
+
+    // The rest comes as the list is scrolled to its end.
+    server.forget_requests();
+    const Point in_list = locate("Block user").box.center();
+    for (int turn = 0; turn < 12; ++turn)
+        wheel(in_list, 10);
+    request_where("contacts.getBlocked", [](const Json& request) { return request["offset"] == 16; });
+    await([&] {
+        wheel(in_list, 10);
+        return shows("Pest 19");
+    });
+    for (int turn = 0; turn < 12; ++turn)
+        wheel(in_list, -10);
+
+    click(Point{locate("Unblock user").box.center().x, locate("Maya Lindqvist").box.center().y});
+    await_request("contacts.unblock");
+    await([&] { return shows("20 blocked users") && !shows("+15550110"); });
+
+    // Blocking: one already blocked is offered as such.
+    click("Block user");
+    await([&] { return has_window("Select user to block"); });
+    screenshot("block_picker");
+    click(over_chat_view("Jonas Weber"));
+    EXPECT_EQ(request_of("contacts.block")["id"]["user_id"], peer("Jonas Weber"));
+    await([&] { return shows("21 blocked users"); });
+    EXPECT_TRUE(server.world()->users.at(robin).blocked.contains(peer("Jonas Weber")));
+}
+
+TEST_F(AccountListsTest, AutoDeleteIsTheDefaultAndIsAppliedToSeveralChats) {
+    log_in();
+    open_privacy();
+    click("Auto-Delete Messages");
+    await([&] { return has_window("Auto-Delete Messages") && shows("After 1 week"); });
+    screenshots("auto_delete", [&] {
+        open_privacy();
+        click("Auto-Delete Messages");
+        await([&] { return shows("After 1 week"); });
+    });
+
+    // Turning it on asks first.
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    click("After 1 week");
+    EXPECT_EQ(request_of("messages.setDefaultHistoryTTL")["period"], 604'800);
+    await([&] { return server.world()->users.at(robin).settings.value("history_ttl", 0) == 604'800; });
+
+    // Changing it asks nothing, once the notice over the list has gone.
+    advance(4s);
+    click("After 1 month");
+    await([&] { return server.world()->users.at(robin).settings.value("history_ttl", 0) == 2'678'400; });
+
+    click("apply this setting");
+    await([&] { return has_window("Auto-Delete Messages") && shows("auto-delete disabled"); });
+    screenshot("auto_delete_chats");
+    server.forget_requests();
+    click(over_chat_view("Sam Okafor"));
+    click(over_chat_view("Maya Lindqvist"));
+    click("Apply");
+    await([&] { return server.requests("messages.setHistoryTTL").size() == 2; });
+    for (const localdc::Request& request : server.requests("messages.setHistoryTTL"))
+        EXPECT_EQ(request.body["period"], 2'678'400);
+
+    // The chats keep their period at the service.
+    restart();
+    open_privacy();
+    click("Auto-Delete Messages");
+    click("apply this setting");
+    await([&] { return shows("auto-delete after 1 month"); });
+    EXPECT_EQ(times_shown("auto-delete after 1 month"), 2);
+}
+
+TEST_F(AccountListsTest, NewContactGroupsTheDigitsAndRefusesAShortNumber) {
+    log_in();
+    from_side_menu("Contacts");
+    await([&] { return has_window("Contacts"); });
+    click("Add Contact");
+    await([&] { return has_window("New Contact"); });
+    type("Ada");
+    press_key(RAWKEY_TAB);
+    press_key(RAWKEY_TAB);
+    erase();
+    type("+49301234");
+    const std::string grouped = gui_new_contact_phone_format("+49301234", 9).text;
+    EXPECT_NE(grouped, "+49301234");
+    await([&] { return shows(grouped); });
+    type("x5");
+    const std::string longer = gui_new_contact_phone_format("+493012345", 10).text;
+    await([&] { return shows(longer); });
+    screenshots("new_contact", [&] {
+        from_side_menu("Contacts");
+        click("Add Contact");
+        type("Ada");
+        press_key(RAWKEY_TAB);
+        press_key(RAWKEY_TAB);
+        erase();
+        type("+49301234");
+    });
+
+    // Seven digits are too few.
+    erase();
+    type("+4930123");
+    server.forget_requests();
+    click("Create");
+    settle();
+    EXPECT_TRUE(server.requests("contacts.importContacts").empty());
+    type("4");
+    click("Create");
+    const Json imported = request_of("contacts.importContacts");
+    EXPECT_EQ(imported["contacts"][0]["first_name"], "Ada");
+    std::string digits;
+    for (const char c : imported["contacts"][0]["phone"].get<std::string>())
+        digits += std::isdigit(static_cast<unsigned char>(c)) ? std::string(1, c) : "";
+    EXPECT_EQ(digits, "49301234");
+}
+
+} // namespace
