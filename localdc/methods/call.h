@@ -75,6 +75,7 @@ using Methods = std::span<const Method>;
 
 // One table for each file of this folder; dispatcher.cpp lists them.
 Methods account_methods();
+Methods appearance_methods();
 Methods administration_methods();
 Methods auth_methods();
 Methods chat_methods();

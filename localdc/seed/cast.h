@@ -18,6 +18,7 @@ struct Cast {
     Id tom = 0;
     Id weather_bot = 0;
     std::vector<Id> stickers;
+    Id peek_emoji = 0; ///< A custom emoji of our own set.
     /// A channel post that gets forwarded.
     const Message* trail_notice = nullptr;
 };

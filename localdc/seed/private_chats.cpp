@@ -157,7 +157,9 @@ void tell_short_chats(Story& story, const Cast& cast) {
     story.at(40min);
     story.say(cast.me, "Do you still have my head torch?");
     story.catch_up();
-    story.say(cast.sam, "Guilty 🙈");
+    Message& guilty = story.say(cast.sam, "Guilty 🙈");
+    guilty.content["entities"].push_back(
+        make("messageEntityCustomEmoji", {{"offset", 7}, {"length", 2}, {"document_id", cast.peek_emoji}}));
     story.say(cast.sam, "I'll put it in the car right now");
 }
 

@@ -117,6 +117,22 @@ void add_stickers(World& world, Cast& cast) {
 }
 
 /// The bot that the configuration names for GIF searches, and the loops it finds by their file names.
+/// A set of custom emoji of our own, which messages use in place of a plain emoji.
+void add_custom_emoji(World& world, Cast& cast) {
+    const Id set = ++world.last_id;
+    const Json reference = make("inputStickerSetID", {{"id", set}, {"access_hash", access_hash_of(set)}});
+    const std::vector<Picture> sizes = asset_pictures("emoji_peek");
+    const Json attributes = Json::array({
+        make("documentAttributeImageSize", {{"w", sizes.back().width}, {"h", sizes.back().height}}),
+        make("documentAttributeCustomEmoji", {{"alt", "🙈"}, {"stickerset", reference}}),
+        make("documentAttributeFilename", {{"file_name", "sticker.webp"}}),
+    });
+    cast.peek_emoji = world.add_document(sizes.back().bytes, "image/webp", attributes, std::span(sizes).first(1));
+    Json header = make("stickerSet", reference);
+    header.update({{"title", "Trail Faces"}, {"short_name", "trailfaces"}, {"emojis", true}});
+    world.sticker_sets[set] = {std::move(header), {cast.peek_emoji}};
+}
+
 void add_gif_bot(World& world) {
     world.add_user({{"first_name", "GIF Search"},
                     {"username", "gif"},
@@ -167,6 +183,7 @@ void seed_world(World& world) {
     add_people(story, cast);
     add_weather_bot(story, cast);
     add_stickers(world, cast);
+    add_custom_emoji(world, cast);
     tell_channels(story, cast);
     tell_groups(story, cast);
     tell_private_chats(story, cast);

@@ -28,6 +28,7 @@ constexpr std::pair<uint32_t, EntityKind> entity_kinds[] = {
     {tl_id::message_entity_phone, EntityKind::phone},
     {tl_id::message_entity_blockquote, EntityKind::blockquote},
     {tl_id::message_entity_formatted_date, EntityKind::date},
+    {tl_id::message_entity_custom_emoji, EntityKind::custom_emoji},
 };
 
 std::string read_entity_text(TlObject& entity) {
@@ -37,6 +38,8 @@ std::string read_entity_text(TlObject& entity) {
         const uint32_t date = entity.u32(TlField::date);
         return format_text("%lu:%lu", date, entity.flags() & date_format_mask);
     }
+    if (entity.is(tl_id::message_entity_custom_emoji))
+        return std::to_string(entity.u64(TlField::document_id));
     return entity.text(TlField::url, SIZE_MAX);
 }
 
@@ -45,7 +48,8 @@ size_t pool_size_of(const TlEntity& entity) {
 }
 
 bool is_usable(const TlEntity& entity) {
-    return entity.length != 0 && !(entity.kind == EntityKind::text_url && entity.text.empty());
+    return entity.length != 0 && !(entity.kind == EntityKind::text_url && entity.text.empty())
+           && !(entity.kind == EntityKind::custom_emoji && entity.text == "0");
 }
 
 } // namespace

@@ -93,6 +93,12 @@ TEST(LongText, IsWholeUntilTheStoreIsTrimmed) {
     EXPECT_EQ(tl_message_text(messages[1]), std::string(16384, 'b'));
 }
 
+TEST(Entities, ACustomEmojiKeepsItsDocument) {
+    const TlMessage message = message_with(
+        "'entities':[{'_':'messageEntityCustomEmoji', 'offset':1, 'length':2, 'document_id':9007199254740993}]");
+    EXPECT_THAT(message.entities, ElementsAre(TlEntity{1, 2, EntityKind::custom_emoji, "9007199254740993"}));
+}
+
 TEST(Entities, KeepWhatCanBeShownAndFits) {
     const TlMessage message = message_with(format_text(
         "'entities':[{'_':'messageEntityTextUrl', 'length':1, 'url':'%s'}, {'_':'messageEntityBold', 'length':0}, "

@@ -173,3 +173,21 @@ def raven(mood):
     sticker = Image.new("RGBA", image.size, "#ffffff")
     sticker.putalpha(rim)
     return Image.alpha_composite(sticker, image)
+
+
+CUSTOM_EMOJI = ("peek",)
+
+
+def custom_emoji(name):
+    """A custom emoji of the seeded set: a face that hides its eyes behind its hands, on nothing."""
+    assert name == "peek"
+    image = Image.new("RGBA", (SIDE, SIDE), (255, 255, 255, 0))
+    pen = Pen(image)
+    pen.oval(50, 54, 40, 38, "#b07a4f")
+    pen.oval(50, 62, 26, 22, "#e9c49a")
+    pen.oval(50, 70, 9, 5, "#7a4a2e")
+    for x in (33, 67):
+        pen.oval(x, 44, 15, 12, "#e9c49a")
+        for finger in (-8, -3, 2, 7):
+            pen.line((x + finger, 36, x + finger, 50), "#c99b6e", 1.2)
+    return image

@@ -40,6 +40,8 @@ def rows():
         yield from sizes(name, figures.emblem(name), AVATAR_SIZES)
     for mood in figures.MOODS:
         yield from sizes(f"raven_{mood}", figures.raven(mood), STICKER_SIZES, "WEBP")
+    for name in figures.CUSTOM_EMOJI:
+        yield from sizes(f"emoji_{name}", figures.custom_emoji(name), STICKER_SIZES, "WEBP")
 
     for name in loops.LOOPS:
         data, first_frame = loops.animation(name)

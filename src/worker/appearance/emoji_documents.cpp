@@ -105,6 +105,11 @@ bool wk_peer_color_emoji_docs(std::span<const uint64_t> document_ids) {
     return fetch_documents(document_ids, "Farben");
 }
 
+void wk_peer_message_emoji_docs(std::span<const uint64_t> document_ids) {
+    if (worker_connected())
+        fetch_documents(document_ids, "Nachricht");
+}
+
 void wk_peer_topic_icon_docs(std::span<const ForumTopicRecord> topics) {
     std::vector<uint64_t> ids;
     for (const ForumTopicRecord& topic : topics)

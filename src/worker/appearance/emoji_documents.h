@@ -16,6 +16,9 @@ bool wk_peer_color_emoji_docs(std::span<const uint64_t> document_ids);
 
 void wk_peer_topic_icon_docs(std::span<const ForumTopicRecord> topics);
 
+/// The custom emoji that a message's text uses; those that are known already are not asked for again.
+void wk_peer_message_emoji_docs(std::span<const uint64_t> document_ids);
+
 /// Adds a section with those of the set's emoji that are not excluded, if there are any and the list has room.
 void wk_peer_emoji_status_set(EmojiStatusList& list, const StickerSetRow& set, std::span<const uint64_t> excluded_ids);
 

@@ -6,10 +6,12 @@
 #include "tl/flag_bits.h"
 #include "tl/long_text.h"
 #include "tl/message_record.h"
+#include "worker/appearance/emoji_documents.h"
 #include "worker/events.h"
 #include "worker/history/message_content.h"
 #include "worker/history/threads.h"
 #include "worker/peers/dialog_table.h"
+#include "worker/peers/documents.h"
 #include "worker/peers/message_facts.h"
 #include "worker/peers/names.h"
 #include "worker/peers/records.h"
@@ -84,6 +86,29 @@ void name_mentioned_user(ChatMsgEntity& entity, std::string_view text) {
         entity.display_name = name;
 }
 
+/// A custom emoji's entity names its picture by the key of its document; one whose document the service does not
+/// give is dropped, and its plain emoji shows.
+void resolve_custom_emoji(std::vector<ChatMsgEntity>& entities) {
+    std::vector<uint64_t> ids;
+    for (const ChatMsgEntity& entity : entities) {
+        if (entity.kind == EntityKind::custom_emoji)
+            ids.push_back(static_cast<uint64_t>(worker_scan_i64(entity.target)));
+    }
+    if (ids.empty())
+        return;
+    wk_peer_message_emoji_docs(ids);
+    std::erase_if(entities, [](ChatMsgEntity& entity) {
+        if (entity.kind != EntityKind::custom_emoji)
+            return false;
+        const std::optional<PictureKey> key =
+            worker_emoji_doc_handle(static_cast<uint64_t>(worker_scan_i64(entity.target)));
+        if (!key || *key == 0)
+            return true;
+        entity.target = format_text("%lx", *key);
+        return false;
+    });
+}
+
 void fill_text(CVChatMsg& record, const TlMessage& message) {
     if (message.is_service) {
         record.text = wk_text_service_message(message);
@@ -92,6 +117,7 @@ void fill_text(CVChatMsg& record, const TlMessage& message) {
     ReceivedText received = wk_text_of_message(message);
     for (ChatMsgEntity& entity : received.entities)
         name_mentioned_user(entity, received.text);
+    resolve_custom_emoji(received.entities);
     record.text = std::move(received.text);
     record.entities = std::move(received.entities);
 }

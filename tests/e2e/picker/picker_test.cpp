@@ -1,6 +1,7 @@
 #include "e2e/chats/chats_test.h"
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/draw/glyph_button.h"
+#include "gui/draw/image_cache.h"
 #include "gui/features/session/session.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/windows/picker/picker_data.h"
@@ -201,9 +202,14 @@ TEST_F(PickerTest, AGifSearchPagesOnScrollingAndAFoundGifIsSent) {
     then([&] { click(tab(2)); });
     then([&] { click(search_field()); });
     then([&] { type("kite\n"); });
+    // The cells show the GIFs' thumbnails, not grey tiles.
+    when(
+        [&] {
+            return found_gifs() == 50 && img_ready_path(PictureKind::photo, picker_data().found_gifs->documents[0].key);
+        },
+        [&] { screenshot("picker_gifs_found"); });
     when([&] { return found_gifs() == 50; },
          [&] {
-             screenshot("picker_gifs_found");
              EXPECT_EQ(server.requests("messages.getInlineBotResults").size(), 1U) << "no page before scrolling";
              wheel(picker_box().center(), 30);
          });
@@ -254,6 +260,26 @@ TEST_F(PickerTest, TheIdleLockFiresWithThePickerOpenAndClosesIt) {
     press_key(RAWKEY_RETURN);
     await_worker();
     await_text("Maya Lindqvist");
+}
+
+/// A message with a custom emoji of the service's own set shows that emoji's picture.
+TEST_F(PickerTest, ACustomEmojiInAMessageIsShownAsItsPicture) {
+    localdc::Id peek = 0;
+    for (const auto& [id, set] : server.world()->sticker_sets) {
+        if (set.set.value("short_name", "") == "trailfaces")
+            peek = set.documents.front();
+    }
+    ASSERT_NE(peek, 0);
+    open_sam();
+    await_request("messages.getCustomEmojiDocuments");
+    EXPECT_THAT(server.last_request("messages.getCustomEmojiDocuments")["document_id"], testing::Contains(peek));
+    await([&] {
+        return std::ranges::any_of(server.requests("upload.getFile"), [&](const auto& request) {
+            return request.body["location"].value("id", localdc::Id{0}) == peek;
+        });
+    });
+    await_worker();
+    screenshot("custom_emoji");
 }
 
 } // namespace

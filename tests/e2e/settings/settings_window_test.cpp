@@ -73,3 +73,83 @@ TEST_F(SettingsWindowTest, ARuleWithExceptionsIsSummarisedAndSaved) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SettingsWindowTest, HideReadTimeIsOfferedWhileTheRuleHidesAndIsSaved) {
+    log_in();
+    open_privacy();
+    click("Last seen & online");
+    await([&] { return has_window("Last Seen & Online"); });
+    // Seen by everybody, there is nobody to hide the read time from.
+    EXPECT_FALSE(shows("Hide read time"));
+    click("Nobody");
+    await([&] { return shows("Hide read time"); });
+    click("Hide read time");
+    server.forget_requests();
+    click("Save");
+    const Json saved = request_of("account.setGlobalPrivacySettings");
+    EXPECT_TRUE(saved["settings"].value("hide_read_marks", false));
+    await([&] { return shows("Nobody"); });
+
+    // What the service keeps comes back as the switch's state.
+    restart();
+    const auto open_rule = [&] {
+        open_privacy();
+        click("Last seen & online");
+        await([&] { return has_window("Last Seen & Online") && shows("Hide read time"); });
+    };
+    open_rule();
+    screenshots("privacy_read_time", open_rule);
+    server.forget_requests();
+    click("Hide read time");
+    click("Save");
+    EXPECT_FALSE(request_of("account.setGlobalPrivacySettings")["settings"].value("hide_read_marks", false));
+}
+
+} // namespace
+
+namespace {
+
+/// A Premium account chooses the gifts that it takes.
+class GiftPrivacyTest : public SettingsWindowTest {
+protected:
+    void SetUp() override {
+        server.world()->users.at(robin).profile["premium"] = true;
+        log_in();
+    }
+
+    void open_gifts() {
+        open_privacy();
+        click("Gifts");
+        await([&] { return has_window("Gifts") && shows("Accepted Gift Types"); });
+    }
+};
+
+TEST_F(GiftPrivacyTest, TheGiftSwitchesReachTheServiceWithTheRule) {
+    open_gifts();
+    EXPECT_TRUE(shows("Done") && shows("Show Gift Icon in Chats") && shows("Premium Subscriptions"));
+    click("Show Gift Icon in Chats");
+    click("Unique");
+    server.forget_requests();
+    click("Save");
+    const Json saved = request_of("account.setGlobalPrivacySettings")["settings"];
+    EXPECT_TRUE(saved.value("display_gifts_button", false));
+    const Json& refused = saved["disallowed_gifts"];
+    EXPECT_TRUE(refused.value("disallow_unique_stargifts", false));
+    EXPECT_FALSE(refused.value("disallow_limited_stargifts", false));
+    EXPECT_FALSE(refused.value("disallow_premium_gifts", false));
+
+    // Kept by the service: switching "Unique" back on sends the types all accepted again.
+    restart();
+    open_gifts();
+    screenshots("privacy_gifts", [&] { open_gifts(); });
+    click("Unique");
+    server.forget_requests();
+    click("Save");
+    const Json again = request_of("account.setGlobalPrivacySettings")["settings"];
+    EXPECT_TRUE(again.value("display_gifts_button", false));
+    EXPECT_FALSE(again.value("disallowed_gifts", Json::object()).value("disallow_unique_stargifts", false));
+}
+
+} // namespace

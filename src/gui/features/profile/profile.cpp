@@ -1,8 +1,10 @@
 #include "gui/features/profile/profile.h"
 
 #include "gui/app/registry.h"
+#include "gui/features/open_chat/open_chat.h"
 #include "gui/features/session/session.h"
 #include "gui/features/settings/settings.h"
+#include "gui/windows/colors/color_window.h"
 #include "gui/windows/crop/photo_window.h"
 #include "gui/windows/profile/profile_window.h"
 #include "worker/protocol/account.h"
@@ -20,10 +22,14 @@ void take_photo_set(WorkerMsg& event) {
 void register_profile(Registry& app) {
     register_photo_window(app);
     register_profile_window(app);
+    register_color_window(app, {.notice = [](std::string_view text) { gui_chatview_show_notice({.text = text}); }});
+    profilewin_set_name_color_action([] { colorwin_open(gui_own_row()); });
     gui_settings_on_action(SettingsAction::my_account, [] { profilewin_open(gui_own_row()); });
     app.on(own_row_changed, [] {
-        if (const ChatListRow* row = gui_own_row())
+        if (const ChatListRow* row = gui_own_row()) {
             profilewin_set_self(*row);
+            colorwin_set_peer(row);
+        }
     });
     app.on_event(WEVT_PHOTO_SET, take_photo_set);
     app.on_pictures(Rank::window_pictures, [](const PictureRefresh&) { profilewin_refresh(); });

@@ -14,7 +14,7 @@
 
 namespace {
 
-enum class EditorRow { base_rule, always, never, messages_choice };
+enum class EditorRow { base_rule, always, never, messages_choice, hide_read_time, gift_icon, gift_type };
 
 /// Of "Who can send me messages".
 enum class MessagesChoice : int32_t { everybody = 0, contacts_and_premium = 1, charge = 2 };
@@ -22,6 +22,7 @@ enum class MessagesChoice : int32_t { everybody = 0, contacts_and_premium = 1, c
 struct EditorAction {
     EditorRow row;
     PrivacyBaseRule rule = PrivacyBaseRule::everybody;
+    DisallowedGift gift = DisallowedGift::limited; ///< Of a gift type's switch.
     bool operator==(const EditorAction&) const = default;
 };
 
@@ -30,6 +31,9 @@ struct {
     std::optional<PrivacyKey> key;             ///< Of the rule being edited.
     PrivacyKeyBlock working;                   ///< The rule as edited.
     bool changed = false;
+    bool hide_read_time = false; ///< As switched in "Last seen & online"; saved with the rule.
+    bool show_gift_icon = false; ///< The gift switches of "Gifts", saved with the rule.
+    Flags<DisallowedGift> refused_gifts{};
     MessagesChoice messages = MessagesChoice::everybody;
     mui::Window* window = nullptr;
     ListPanel* list = nullptr;
@@ -44,6 +48,13 @@ constexpr TextId titles[] = {
     Text::privacy_title_music,    Text::privacy_title_invites,   Text::privacy_title_found_by_phone,
     Text::privacy_title_p2p,
 };
+
+int64_t covered(const PrivacyKeyBlock& rule, PrivacyVerdict list);
+
+/// Whether the working copy keeps anybody from seeing what the rule covers.
+bool gui_privacy_rule_hides() {
+    return state.working.rule != PrivacyBaseRule::everybody || covered(state.working, PrivacyVerdict::disallowed) > 0;
+}
 
 bool is_share_rule(PrivacyKey key) {
     using enum PrivacyKey;
@@ -105,9 +116,55 @@ void gui_privacy_set_buttons(bool unchanged) {
                                  : PanelLabels{cat_text(Text::button_save), cat_text(Text::button_cancel)});
 }
 
+bool is_premium_account();
+
+/// A Premium account sets these; others see them as the service has them and cannot change them.
+ListFlags gift_switch_flags(bool on) {
+    const ListFlags checked = on ? ListFlag::checked : 0;
+    return is_premium_account() ? checked : SwitchFlag::plain | ListFlag::disabled | checked;
+}
+
+std::optional<EditorAction> gift_action(EditorAction action) {
+    return is_premium_account() ? std::optional(action) : std::nullopt;
+}
+
+void add_gift_icon_switch() {
+    state.rows.add({.kind = ListKind::toggle,
+                    .value = -1,
+                    .flags = gift_switch_flags(state.show_gift_icon),
+                    .text = cat_text(Text::privacy_gift_icon)},
+                   gift_action({EditorRow::gift_icon}));
+    state.rows.add(note_row(cat_text(Text::privacy_gift_icon_note)));
+}
+
+void add_gift_types() {
+    constexpr std::pair<DisallowedGift, TextId> types[] = {
+        {DisallowedGift::limited, Text::privacy_gifts_limited},
+        {DisallowedGift::unlimited, Text::privacy_gifts_unlimited},
+        {DisallowedGift::unique, Text::privacy_gifts_unique},
+        {DisallowedGift::from_channels, Text::privacy_gifts_from_channels},
+        {DisallowedGift::premium, Text::privacy_gifts_premium},
+    };
+    state.rows.add({.kind = ListKind::note});
+    state.rows.add(header_row(cat_text(Text::privacy_gifts_accepted)));
+    for (const auto& [type, label] : types) {
+        // Without Premium every type is taken, as the service does then.
+        const bool accepted = !is_premium_account() || !state.refused_gifts.has(type);
+        state.rows.add({.kind = ListKind::toggle,
+                        .value = -1,
+                        .data = to_underlying(type),
+                        .flags = gift_switch_flags(accepted),
+                        .text = cat_text(label)},
+                       gift_action({.row = EditorRow::gift_type, .gift = type}));
+    }
+    state.rows.add(note_row(cat_text(Text::privacy_gifts_accepted_note)));
+}
+
 void gui_privacy_rule_page() {
     const PrivacyKey key = *state.key;
     const ListRefill refill = state.rows.refill(*state.list);
+    if (key == PrivacyKey::gifts)
+        add_gift_icon_switch();
     state.rows.add(header_row(cat_text(Text::privacy_question)));
     const bool is_p2p = key == PrivacyKey::peer_to_peer_calls;
     const std::pair<PrivacyBaseRule, TextId> choices[] = {
@@ -144,6 +201,18 @@ void gui_privacy_rule_page() {
                         .text2 = count_text(PrivacyVerdict::disallowed)},
                        EditorAction{EditorRow::never});
     }
+    if (key == PrivacyKey::last_seen && gui_privacy_rule_hides()) {
+        state.rows.add({.kind = ListKind::note});
+        state.rows.add({.kind = ListKind::toggle,
+                        .value = -1,
+                        .flags = state.hide_read_time ? ListFlag::checked : 0,
+                        .text = cat_text(Text::privacy_hide_read_time)},
+                       EditorAction{EditorRow::hide_read_time});
+        state.rows.add(note_row(format_text("%s\n\n%s", cat_text(Text::privacy_hide_read_time_note),
+                                            cat_text(Text::privacy_hide_read_time_note2))));
+    }
+    if (key == PrivacyKey::gifts)
+        add_gift_types();
 }
 
 bool is_premium_account() {
@@ -227,6 +296,18 @@ void click_row() {
     case EditorRow::never:
         pick_exceptions(true);
         break;
+    case EditorRow::hide_read_time:
+        state.hide_read_time = !state.hide_read_time;
+        mark_changed();
+        break;
+    case EditorRow::gift_icon:
+        state.show_gift_icon = !state.show_gift_icon;
+        mark_changed();
+        break;
+    case EditorRow::gift_type:
+        state.refused_gifts.set(action->gift, !state.refused_gifts.has(action->gift));
+        mark_changed();
+        break;
     case EditorRow::messages_choice:
         if (state.messages != static_cast<MessagesChoice>(action->rule)) {
             state.messages = static_cast<MessagesChoice>(action->rule);
@@ -258,6 +339,19 @@ void press_button() {
     gui_send_cmd_data(WCMD_SET_PRIVACY, static_cast<int32_t>(*state.key), 0, {},
                       attach(PrivacyKeyBlock(state.working)));
     state.changed = false;
+    GlobalPrivacy& global = state.settings->global;
+    if (!global.flags.has(GlobalPrivacyFlag::loaded))
+        return;
+    const GlobalPrivacy before = global;
+    // The read-time switch is shown, and so taken, only while the rule hides the last seen time from someone.
+    if (*state.key == PrivacyKey::last_seen && gui_privacy_rule_hides())
+        global.flags.set(GlobalPrivacyFlag::hide_read_times, state.hide_read_time);
+    if (*state.key == PrivacyKey::gifts && is_premium_account()) {
+        global.flags.set(GlobalPrivacyFlag::show_gifts_button, state.show_gift_icon);
+        global.disallowed_gifts = state.refused_gifts;
+    }
+    if (global.flags != before.flags || global.disallowed_gifts != before.disallowed_gifts)
+        gui_send_cmd_data(WCMD_SET_GLOBAL_PRIVACY, 0, 0, {}, attach(GlobalPrivacy(global)));
 }
 
 void take_settings(WorkerMsg& event) {
@@ -304,6 +398,9 @@ void gui_privacy_editor_open(PrivacyKey key) {
     state.key = key;
     state.working = (*state.settings)[key];
     state.changed = false;
+    state.hide_read_time = state.settings->global.flags.has(GlobalPrivacyFlag::hide_read_times);
+    state.show_gift_icon = state.settings->global.flags.has(GlobalPrivacyFlag::show_gifts_button);
+    state.refused_gifts = state.settings->global.disallowed_gifts;
     state.window->set(MUIA_Window_Title, cat_text(titles[to_underlying(key)]));
     gui_privacy_set_buttons(true);
     gui_privacy_rule_page();

@@ -41,7 +41,7 @@ void note(Pending what) {
     app_return_id(RID_PHOTO_SAVE);
 }
 
-void build() {
+void photowin_build() {
     if (state.window)
         return;
     auto crop = mui::make<CropArea>(mui::keep(state.crop));
@@ -67,7 +67,7 @@ bool write_photo() {
     return jpeg_write_file(photowin_output_file(state.kind), square, jpeg_quality);
 }
 
-void save_photo() {
+void photowin_save() {
     const Flags<Pending> pending = std::exchange(state.pending, {});
     if (!state.window)
         return;
@@ -147,7 +147,7 @@ bool photowin_menu(mui::Area& under, mui::Window* parent, bool has_photo, TextId
 }
 
 bool photowin_choose(mui::Window* parent, TextId hint, PhotoKind kind, PhotoSaved saved) {
-    build();
+    photowin_build();
     const std::vector<std::string> paths = AslRequest({
         .title = std::string(cat_text(Text::photo_choose_title)),
         .initial_drawer = state.drawer,
@@ -189,6 +189,6 @@ mui::Window* photowin_window() {
 
 void register_photo_window(Registry& app) {
     app.owns(state);
-    app.on_id(RID_PHOTO_SAVE, save_photo);
+    app.on_id(RID_PHOTO_SAVE, photowin_save);
     app.on_shutdown(Rank::close_windows, photowin_close);
 }

@@ -199,7 +199,7 @@ void build_birthday() {
                                 field_group(std::move(field)), std::move(buttons));
 }
 
-void build() {
+void profilewin_build() {
     if (state.info)
         return;
     build_info();
@@ -508,7 +508,7 @@ void click_header() {
         profilewin_set_photo_busy(true);
 }
 
-void act() {
+void profilewin_action() {
     if (!state.info)
         return;
     const Flags<Action> pending = std::exchange(state.pending, {});
@@ -657,7 +657,7 @@ void take_account_info(const WorkerMsg& event) {
 } // namespace
 
 void profilewin_open(const ChatListRow* self) {
-    build();
+    profilewin_build();
     if (self)
         profilewin_set_self(*self);
     state.bio->set_quietly(MUIA_String_Contents, "");
@@ -711,7 +711,7 @@ bool profilewin_personal_channel(int32_t& value) {
 void profilewin_edit_birthday() {
     if (!state.profile.loaded)
         return;
-    build();
+    profilewin_build();
     state.birthday_field->set_quietly(MUIA_String_Contents, profile_birthday_field(state.profile.birthday));
     state.busy.birthday = false;
     refill_birthday_buttons();
@@ -748,7 +748,7 @@ void profilewin_set_name_color_action(std::function<void()> action) {
 
 void register_profile_window(Registry& app) {
     app.owns(state);
-    app.on_id(RID_PROFILE_ACTION, act);
+    app.on_id(RID_PROFILE_ACTION, profilewin_action);
     app.on_event(WEVT_PROFILE_ROWS, [](WorkerMsg& event) { profilewin_reply(event); });
     app.on_event(WEVT_PROFILE_SAVED, [](WorkerMsg& event) { profilewin_reply(event); });
     app.on_event(WEVT_ACCOUNT_INFO, [](WorkerMsg& event) { profilewin_reply(event); });

@@ -1,0 +1,1165 @@
+#include "gui/windows/colors/color_preview.h"
+
+#include "core/latin1_case.h"
+#include "core/peer_colors.h"
+#include "gui/draw/avatar.h"
+#include "gui/draw/icons.h"
+#include "gui/draw/image_cache.h"
+#include "gui/draw/pixels.h"
+#include "gui/draw/shapes.h"
+#include "gui/draw/text.h"
+#include "gui/kit/formats.h"
+#include "gui/windows/colors/color_texts.h"
+#include "gui/windows/colors/swatch.h"
+#include "platform/host/keys.h"
+#include "texts/colors.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int part_width = 364;
+constexpr int drag_threshold = 11;
+
+struct Scale {
+    int h;
+    int operator()(int size) const { return FontScale{h}(size); }
+};
+
+// The choices
+
+std::vector<uint8_t> name_choices() {
+    const ColorChoice& choice = colorwin_state().choice;
+    std::vector<uint8_t> ids;
+    const ColorPalette* table = peercolor_table();
+    if (table && table->name.received) {
+        for (const uint8_t id : table->name.order) {
+            if (ids.size() >= color_id_count)
+                break;
+            if (id < color_id_count && table->name.by_id[id].present && !table->name.by_id[id].hidden)
+                ids.push_back(id);
+        }
+    }
+    if (choice.name_color != no_color && std::ranges::find(ids, choice.name_color) == ids.end())
+        ids.push_back(choice.name_color);
+    return ids;
+}
+
+std::vector<uint8_t> profile_choices() {
+    std::vector<uint8_t> ids;
+    const ColorPalette* table = peercolor_table();
+    if (table && table->profile.received) {
+        for (uint8_t id = 0; id < color_id_count; ++id) {
+            if (table->profile.by_id[id].present)
+                ids.push_back(id);
+        }
+    }
+    return ids;
+}
+
+const ProfileColors* profile_option(uint8_t id) {
+    const ColorPalette* table = peercolor_table();
+    if (!table || !table->profile.received || id >= color_id_count || !table->profile.by_id[id].present)
+        return nullptr;
+    const ColorOption& option = table->profile.by_id[id];
+    return draw_theme_is_dark() ? &option.dark_profile : &option.light_profile;
+}
+
+PeerColorSpec profile_spec(uint8_t id) {
+    PeerColorSpec spec;
+    spec.stripe_alphas = {255, 255, 255};
+    const ProfileColors* option = profile_option(id);
+    if (!option || option->palette.count == 0) {
+        spec.main = draw_color(Slot::link);
+        spec.stripes = {spec.main, spec.main, spec.main};
+        return spec;
+    }
+    spec.main = option->palette.colors[0];
+    spec.stripe_count = option->palette.count >= 2 ? 2 : 1;
+    spec.stripes = {option->palette.colors[0], option->palette.colors[option->palette.count >= 2 ? 1 : 0], 0};
+    return spec;
+}
+
+/// A name colour as its swatch shows it, with full alphas.
+PeerColorSpec name_spec(uint8_t id) {
+    PeerColorSpec spec = peercolor_stripes(id);
+    for (uint8_t& alpha : spec.stripe_alphas)
+        alpha = 255;
+    return spec;
+}
+
+// Layouts
+
+std::vector<std::string_view> wrap(const TextFont& font, std::string_view text, int width) {
+    const RastPort port = measuring_port(font);
+    std::vector<std::string_view> lines = draw_text_wrap(port, text, width);
+    if (lines.size() > 8)
+        lines.resize(8);
+    return lines;
+}
+
+int text_block_height(const TextFont& font, std::string_view text) {
+    const Scale v{font.height()};
+    return v(8) + static_cast<int>(wrap(font, text, v(part_width) - 2 * v(22)).size()) * font.height() + v(11);
+}
+
+struct Grid {
+    int per_row = 7;
+    int gap = 0;
+    int cell = 0;
+    int first = 0;
+    int count = 0;
+
+    int rows() const { return (count + per_row - 1) / per_row; }
+    int height() const { return count == 0 ? 2 * gap : gap * (rows() + 1) + rows() * cell; }
+    Rect cell_box(int index, Point origin) const {
+        const int row = index / per_row;
+        const int column = index % per_row;
+        return {origin.x + first + column * (cell + gap), origin.y + gap + row * (cell + gap), cell, cell};
+    }
+    /// The cell under a point relative to the grid's top left corner; -1 in a gap or beyond the last.
+    int hit(Point at) const {
+        for (int index = 0; index < count; ++index) {
+            if (cell_box(index, {0, 0}).contains(at))
+                return index;
+        }
+        return -1;
+    }
+};
+
+Grid name_grid(int h, int count) {
+    const Scale v{h};
+    const int gap = v(13);
+    return {7, gap, (v(part_width) - 2 * v(17) - 6 * gap) / 7, v(17), count};
+}
+
+Grid profile_grid(int h, int count) {
+    const Scale v{h};
+    const int gap = v(13);
+    return {8, gap, (v(part_width) - 2 * v(17) - 7 * gap + 4) / 8, v(17), count};
+}
+
+struct NameLayout {
+    Grid grid;
+    int note_y = 0;
+    int note_height = 0;
+    int pattern_y = -1; ///< -1 without the pattern row
+    int pattern_height = 0;
+    int note2_y = 0;
+    int note2_height = 0;
+    int height = 0;
+};
+
+std::string_view name_note() {
+    return cat_text(colorwin_state().channel_mode ? Text::colors_channel_name_note : Text::colors_name_note);
+}
+
+std::string_view name_note2() {
+    return cat_text(colorwin_state().channel_mode ? Text::colors_channel_icons_note : Text::colors_reply_icons_note);
+}
+
+NameLayout colorwin_name_layout(const TextFont& font) {
+    const Scale v{font.height()};
+    NameLayout layout;
+    layout.grid = name_grid(font.height(), static_cast<int>(name_choices().size()));
+    int y = layout.grid.height();
+    layout.note_y = y;
+    layout.note_height = text_block_height(font, name_note());
+    y += layout.note_height;
+    if (colorwin_state().choice.name_gift) {
+        layout.height = y + v(6);
+        return layout;
+    }
+    y += v(6);
+    layout.pattern_y = y;
+    layout.pattern_height = v(20) + 2 * v(8);
+    y += layout.pattern_height + v(6);
+    layout.note2_y = y;
+    layout.note2_height = text_block_height(font, name_note2());
+    layout.height = y + layout.note2_height + v(6);
+    return layout;
+}
+
+struct ProfileLayout {
+    int header_height = 0;
+    int band_height = 0;
+    Grid grid;
+    int grid_y = 0;
+    int pattern_y = 0;
+    int pattern_height = 0;
+    int reset_y = -1;
+    int reset_height = 0;
+    int note_y = 0;
+    int note_height = 0;
+    int height = 0;
+};
+
+std::string profile_note_text() {
+    const ColorWinState& state = colorwin_state();
+    if (!state.channel_mode)
+        return cat_format(Text::colors_profile_note, cat_text(Text::colors_change_link));
+    return std::string(
+        cat_text(state.channel.group ? Text::colors_group_profile_note : Text::colors_channel_profile_note));
+}
+
+ProfileLayout colorwin_profile_layout(const TextFont& font) {
+    const ColorWinState& state = colorwin_state();
+    const Scale v{font.height()};
+    const int h = font.height();
+    ProfileLayout layout;
+    layout.header_height = v(184);
+    if (state.channel_mode && state.channel.group)
+        layout.band_height = h * 3 / 2;
+    int y = layout.header_height + layout.band_height;
+    layout.grid = profile_grid(h, static_cast<int>(profile_choices().size()));
+    layout.grid_y = y;
+    y += layout.grid.height() + v(6);
+    layout.pattern_y = y;
+    layout.pattern_height = v(20) + 2 * v(8);
+    y += layout.pattern_height;
+    if (state.choice.profile_color != no_color || state.choice.profile_gift) {
+        y += v(6);
+        layout.reset_y = y;
+        layout.reset_height = h + v(10) + v(8);
+        y += layout.reset_height;
+    }
+    y += v(6);
+    layout.note_y = y;
+    layout.note_height =
+        v(16) + v(8) + static_cast<int>(wrap(font, profile_note_text(), v(part_width) - 2 * v(22)).size()) * h;
+    y += layout.note_height;
+    if (!state.channel_mode)
+        y += 2 * v(6);
+    layout.height = y;
+    return layout;
+}
+
+struct RowLayout {
+    int title_y = 0;
+    int title_height = 0;
+    int note_y = 0;
+    int note_height = 0;
+    int height = 0;
+};
+
+std::string_view row_title(PartKind kind) {
+    const bool group = colorwin_state().channel.group;
+    switch (kind) {
+    case PartKind::wallpaper:
+        return cat_text(group ? Text::colors_group_wallpaper : Text::colors_channel_wallpaper);
+    case PartKind::emoji_status:
+        return cat_text(group ? Text::colors_group_status : Text::colors_channel_status);
+    default:
+        return cat_text(Text::colors_emoji_pack);
+    }
+}
+
+std::string_view row_note(PartKind kind) {
+    const bool group = colorwin_state().channel.group;
+    switch (kind) {
+    case PartKind::wallpaper:
+        return cat_text(group ? Text::colors_group_wallpaper_note : Text::colors_channel_wallpaper_note);
+    case PartKind::emoji_status:
+        return cat_text(group ? Text::colors_group_status_note : Text::colors_channel_status_note);
+    default:
+        return cat_text(Text::colors_emoji_pack_note);
+    }
+}
+
+RowLayout row_layout(const TextFont& font, PartKind kind) {
+    const Scale v{font.height()};
+    RowLayout layout;
+    layout.title_y = v(6);
+    layout.title_height = v(20) + 2 * v(8);
+    layout.note_y = layout.title_y + layout.title_height + v(6);
+    layout.note_height = text_block_height(font, row_note(kind));
+    layout.height = layout.note_y + layout.note_height;
+    if (kind == PartKind::wallpaper && !colorwin_state().channel.group)
+        layout.height += v(6);
+    return layout;
+}
+
+// Gifts
+
+struct GiftGrid {
+    int strip_height = 0;
+    int card_width = 0;
+    int card_height = 0;
+    int gap = 0;
+    int margin = 0;
+    std::array<int, 3> columns{};
+};
+
+GiftGrid gift_grid(int h, int width, bool type_collection) {
+    const Scale v{h};
+    GiftGrid grid;
+    grid.strip_height = 2 * v(4) + h + 2 * v(2);
+    grid.margin = v(17);
+    grid.gap = v(10);
+    grid.card_width = (width - 2 * grid.margin - 2 * grid.gap) / 3;
+    grid.card_height = type_collection ? grid.card_width * 5 / 4 : grid.card_width + v(8);
+    grid.columns = {grid.margin, grid.margin + grid.card_width + grid.gap, width - grid.margin - grid.card_width};
+    return grid;
+}
+
+int tab_width(const RastPort& port, int tab, int h) {
+    const Scale v{h};
+    const ColorWinState& state = colorwin_state();
+    if (tab == 0)
+        return draw_text_width(port, cat_text(Text::colors_my_gifts)) + 2 * v(8);
+    const StarGiftEntry& entry = state.gift_types.gifts[static_cast<size_t>(tab - 1)];
+    return v(20) + draw_text_width(port, " ") + draw_text_width(port, entry.title.view()) + 2 * v(8);
+}
+
+int largest_tab_scroll(const RastPort& port, int width, int h, ColorPage page) {
+    const Scale v{h};
+    int content = 2 * v(20) - v(2);
+    for (const int tab : colorwin_gift_tabs(page))
+        content += tab_width(port, tab, h) + v(2);
+    return std::max(content - width, 0);
+}
+
+std::string upper(std::string_view text) {
+    std::string result(text.substr(0, 63));
+    for (char& letter : result) {
+        const auto code = static_cast<unsigned char>(letter);
+        if ((code >= 'a' && code <= 'z') || (code >= 0xE0 && code <= 0xFE && code != 0xF7))
+            letter = static_cast<char>(code - 32);
+    }
+    return result;
+}
+
+void draw_text_block(RastPort& port, Rect box, std::string_view text, const ThemePens& pens) {
+    const Scale v{port.text_height()};
+    draw_fill_rect(port, box, pens[Slot::header_bg]);
+    int baseline = box.y + v(8) + port.text_baseline();
+    for (const std::string_view line : wrap(*port.font, text, v(part_width) - 2 * v(22))) {
+        draw_text(port, {box.x + v(22), baseline}, line, pens[Slot::secondary]);
+        baseline += port.text_height();
+    }
+}
+
+void draw_pattern_row(RastPort& port, Rect row, std::string_view title, PictureKey emoji, uint64_t pattern_id, Rgb tint,
+                      const ThemePens& pens) {
+    const Scale v{port.text_height()};
+    const Rect icon{row.x + v(20), row.y + (row.height - v(20)) / 2, v(20), v(20)};
+    icon_draw_centered(port, Icon::pattern_icons, icon.center(), v(20), pens[Slot::link]);
+    draw_text(port, {row.x + v(60), centered_baseline(port, row)}, title, pens[Slot::link]);
+    const int right = row.right() - v(22);
+    if (emoji != 0 && pattern_id != 0) {
+        const Rect square{right - v(20), row.y + (row.height - v(20)) / 2, v(20), v(20)};
+        if (!img_draw_tinted(port, square.origin(), square.width, emoji, tint, 255, square))
+            img_draw_photo(port, square, keep_transparency, emoji);
+    } else if (pattern_id == 0) {
+        const std::string_view off = cat_text(Text::colors_off);
+        draw_text(port, {right - draw_text_width(port, off), centered_baseline(port, row)}, off, pens[Slot::secondary]);
+    }
+}
+
+/// The profile header's gradient from the centre colour to the edge colour, with the ring round the avatar.
+ArgbImage header_pixels(Size size, Rgb centre, Rgb edge, bool flat, Point avatar_centre, int ring_radius,
+                        int ring_width, Rgb ring_from, Rgb ring_to) {
+    ArgbImage image(size.width, size.height);
+    const int focus_x = size.width / 2;
+    const int focus_y = size.height / 2 - size.height * 30 / 184;
+    const int reach = std::max(size.height / 2, 1);
+    const auto mix = [](Rgb a, Rgb b, int part, int whole) {
+        const auto channel = [&](int shift) {
+            const int from = a >> shift & 0xFF;
+            const int to = b >> shift & 0xFF;
+            return from + (to - from) * part / whole;
+        };
+        return make_rgb(channel(16), channel(8), channel(0));
+    };
+    const double inner = ring_radius - ring_width / 2.0;
+    const double outer = ring_radius + ring_width / 2.0;
+    for (int y = 0; y < size.height; ++y) {
+        for (int x = 0; x < size.width; ++x) {
+            Rgb color = edge;
+            if (!flat) {
+                const int distance = static_cast<int>(
+                    std::sqrt(static_cast<double>((x - focus_x) * (x - focus_x) + (y - focus_y) * (y - focus_y))));
+                color = distance >= reach ? edge : mix(centre, edge, distance, reach);
+            }
+            const double dx = x + 0.5 - avatar_centre.x;
+            const double dy = y + 0.5 - avatar_centre.y;
+            if (std::abs(std::sqrt(dx * dx + dy * dy) - ring_radius) <= ring_width) {
+                int inside = 0;
+                for (int sy = 0; sy < 4; ++sy) {
+                    for (int sx = 0; sx < 4; ++sx) {
+                        const double px = x + (2 * sx + 1) / 8.0 - avatar_centre.x;
+                        const double py = y + (2 * sy + 1) / 8.0 - avatar_centre.y;
+                        const double d = std::sqrt(px * px + py * py);
+                        inside += d >= inner && d <= outer;
+                    }
+                }
+                if (inside > 0) {
+                    // From the top right to the bottom left.
+                    const int along = std::clamp(static_cast<int>((dy - dx) + ring_radius * 1.5), 0,
+                                                 static_cast<int>(ring_radius * 3));
+                    const Rgb ring = mix(ring_from, ring_to, along, std::max(ring_radius * 3, 1));
+                    color = mix(color, ring, inside, 16);
+                }
+            }
+            image.at(x, y) = opaque(color);
+        }
+    }
+    return image;
+}
+
+struct HeaderCache {
+    ArgbImage pixels;
+    std::tuple<Size, Rgb, Rgb, bool, Rgb, Rgb, bool> inputs;
+} header_cache;
+
+/// The pattern's places: X in tenths of 1/364 of the width, Y in tenths of h/13, opacity in thousandths.
+constexpr std::array<std::array<int, 3>, 18> pattern_places{{
+    {1820, 48, 315},
+    {1820, 1232, 252},
+    {1292, 376, 316},
+    {2348, 376, 316},
+    {1292, 904, 316},
+    {2308, 904, 327},
+    {1036, 640, 255},
+    {2604, 640, 255},
+    {1428, -48, 253},
+    {2212, -48, 253},
+    {1428, 1328, 159},
+    {2212, 1328, 159},
+    {972, 144, 193},
+    {2668, 144, 193},
+    {972, 1136, 187},
+    {2668, 1136, 187},
+    {652, 640, 135},
+    {2988, 640, 135},
+}};
+
+} // namespace
+
+int colorwin_part_height(PartKind kind, const TextFont& font) {
+    const Scale v{font.height()};
+    switch (kind) {
+    case PartKind::page_tabs:
+        return v(48) + v(6);
+    case PartKind::name:
+        return colorwin_name_layout(font).height;
+    case PartKind::buttons:
+        return v(11) + v(42) + v(12);
+    case PartKind::profile:
+        return colorwin_profile_layout(font).height;
+    case PartKind::wallpaper:
+    case PartKind::emoji_status:
+    case PartKind::emoji_pack:
+        return row_layout(font, kind).height;
+    case PartKind::gifts:
+        return 1;
+    }
+    return 1;
+}
+
+ColorPreview::ColorPreview() {
+    paint_own_background();
+    listen(IDCMP_MOUSEBUTTONS);
+}
+
+void ColorPreview::dispatch(mui::Request& request) {
+    request.setter(MUIA_ColorPreview_Kind, [this](PartKind kind) {
+        m_kind = kind;
+        // Only the gift grid hears moves, for dragging its tabs.
+        listen(kind == PartKind::gifts ? IDCMP_MOUSEBUTTONS | IDCMP_MOUSEMOVE : IDCMP_MOUSEBUTTONS);
+    });
+    ThemedArea::dispatch(request);
+}
+
+int ColorPreview::height() const {
+    if (m_kind != PartKind::gifts)
+        return colorwin_part_height(m_kind, font());
+    ColorWinState& state = colorwin_state();
+    const int page = static_cast<int>(state.page);
+    const std::vector<const GiftRecord*> gifts = colorwin_visible_gifts(state.page);
+    const bool type_collection = state.collection[static_cast<size_t>(page)] != 0;
+    const int width = std::max(inner_box().width, v(part_width));
+    const GiftGrid grid = gift_grid(font().height(), width, type_collection);
+    const auto page_of =
+        std::ranges::find(state.gift_pages, state.collection[static_cast<size_t>(page)], &GiftPage::id);
+    const bool done = page_of != state.gift_pages.end() && page_of->done;
+    int height = 0;
+    if (!gifts.empty()) {
+        const int rows = (static_cast<int>(gifts.size()) + 2) / 3;
+        height = grid.strip_height + rows * grid.card_height + (rows - 1) * grid.gap + 2 * grid.margin;
+    } else if (!done) {
+        height = std::max(state.grid_height[static_cast<size_t>(page)], grid.strip_height + 2 * grid.margin);
+    } else if (!type_collection) {
+        height = grid.strip_height + v(120) + 4 * font().height() + 2 * grid.margin;
+    } else {
+        height = grid.strip_height + 2 * grid.margin;
+    }
+    state.grid_height[static_cast<size_t>(page)] = height;
+    return height;
+}
+
+void ColorPreview::ask_min_max(mui::MinMax& size) {
+    const int width = v(part_width);
+    size.width.add(width, width, MUI_MAXMAX);
+    size.height.add_fixed(height());
+}
+
+void ColorPreview::draw(mui::DrawKind kind) {
+    ThemedArea::draw(kind);
+    const Rect box = inner_box();
+    if (box.empty())
+        return;
+    RastPort& port = rast_port();
+    const PictureTarget target(*this);
+    switch (m_kind) {
+    case PartKind::page_tabs:
+        return draw_tabs(port, box);
+    case PartKind::name:
+        return draw_name(port, box);
+    case PartKind::buttons:
+        return draw_buttons(port, box);
+    case PartKind::profile:
+        return draw_profile(port, box);
+    case PartKind::gifts:
+        return draw_gifts(port, box);
+    case PartKind::wallpaper:
+    case PartKind::emoji_status:
+    case PartKind::emoji_pack:
+        return draw_setting_row(port, box);
+    }
+}
+
+// Page tabs
+
+namespace {
+
+struct Tabs {
+    Rect track;
+    Rect profile;
+    Rect name;
+};
+
+Tabs tabs_layout(const RastPort& port, Rect box) {
+    const Scale v{port.text_height()};
+    RastPort bold = port;
+    SetSoftStyle(bold, FSF_BOLD);
+    const int profile = draw_text_width(bold, cat_text(Text::colors_profile_tab)) + 2 * v(16);
+    const int name = draw_text_width(bold, cat_text(Text::colors_name_tab)) + 2 * v(16);
+    const int height = v(48) - 2 * v(6);
+    const int x = box.x + (box.width - profile - name) / 2;
+    Tabs tabs;
+    tabs.track = {x, box.y + v(6), profile + name, height};
+    tabs.profile = {x, box.y + v(6), profile, height};
+    tabs.name = {x + profile, box.y + v(6), name, height};
+    return tabs;
+}
+
+} // namespace
+
+void ColorPreview::draw_tabs(RastPort& port, Rect box) {
+    draw_fill_rect(port, box, pens()[Slot::panel_bg]);
+    const Tabs tabs = tabs_layout(port, box);
+    const bool dark = draw_theme_is_dark();
+    draw_smooth_round_rect(port, tabs.track.inset(-1), (tabs.track.height + 2) / 2, pens()[Slot::divider]);
+    draw_smooth_round_rect(port, tabs.track, tabs.track.height / 2, pens()[Slot::panel_bg]);
+    const bool on_profile = colorwin_state().page == ColorPage::profile;
+    const Rect selected = (on_profile ? tabs.profile : tabs.name).inset(v(4));
+    draw_smooth_round_rect(port, selected, selected.height / 2, Ink(dark ? 0x1D2A39 : 0xE3F1FA));
+    const FontScope bold(port, FSF_BOLD);
+    for (const auto& [tab, label, chosen] : {std::tuple{tabs.profile, Text::colors_profile_tab, on_profile},
+                                             std::tuple{tabs.name, Text::colors_name_tab, !on_profile}})
+        draw_text(port, {tab.x + v(16), centered_baseline(port, tab)}, cat_text(label),
+                  chosen ? pens()[Slot::name_blue] : pens()[Slot::secondary]);
+}
+
+bool ColorPreview::click_tabs(Point at) {
+    const Tabs tabs = tabs_layout(rast_port(), {0, 0, inner_box().width, inner_box().height});
+    if (tabs.profile.contains(at))
+        colorwin_set_page(ColorPage::profile);
+    else if (tabs.name.contains(at))
+        colorwin_set_page(ColorPage::name);
+    else
+        return false;
+    return true;
+}
+
+// The Name part
+
+void ColorPreview::draw_name(RastPort& port, Rect box) {
+    const ColorWinState& state = colorwin_state();
+    const ColorChoice& choice = state.choice;
+    draw_fill_rect(port, box, pens()[Slot::panel_bg]);
+    const NameLayout layout = colorwin_name_layout(font());
+    const std::vector<uint8_t> choices = name_choices();
+    for (size_t index = 0; index < choices.size(); ++index) {
+        const Rect cell = layout.grid.cell_box(static_cast<int>(index), box.origin());
+        colorwin_draw_swatch(port, cell.origin(),
+                             {.size = cell.width,
+                              .font_height = port.text_height(),
+                              .spec = name_spec(choices[index]),
+                              .selected = !choice.name_gift && choices[index] == choice.name_color,
+                              .ring = draw_color(Slot::panel_bg)});
+    }
+    draw_text_block(port, {box.x, box.y + layout.note_y, box.width, layout.note_height}, name_note(), pens());
+    if (layout.pattern_y < 0)
+        return;
+    const Rect row{box.x, box.y + layout.pattern_y, box.width, layout.pattern_height};
+    const PictureKey emoji = choice.name_color != no_color ? choice.name_pattern_key : 0;
+    draw_pattern_row(port, row, cat_text(Text::colors_reply_icons), emoji, choice.name_pattern_id,
+                     name_spec(choice.name_color == no_color ? 0 : choice.name_color).main, pens());
+    draw_text_block(port, {box.x, box.y + layout.note2_y, box.width, layout.note2_height}, name_note2(), pens());
+}
+
+bool ColorPreview::click_name(Point at) {
+    ColorWinState& state = colorwin_state();
+    ColorChoice& choice = state.choice;
+    const NameLayout layout = colorwin_name_layout(font());
+    if (at.y < layout.grid.height()) {
+        const int index = layout.grid.hit(at);
+        const std::vector<uint8_t> choices = name_choices();
+        if (index < 0 || index >= static_cast<int>(choices.size()))
+            return true;
+        if (choices[static_cast<size_t>(index)] == choice.name_color && !choice.name_gift)
+            return true;
+        choice.name_color = choices[static_cast<size_t>(index)];
+        choice.buy_first[static_cast<size_t>(ColorPage::name)] = false;
+        if (choice.name_gift) {
+            choice.name_gift.reset();
+            colorwin_relayout();
+            colorwin_redraw(PartKind::gifts);
+            colorwin_redraw(PartKind::buttons);
+        }
+        redraw();
+        colorwin_update_look();
+        return true;
+    }
+    if (layout.pattern_y >= 0 && at.y >= layout.pattern_y && at.y < layout.pattern_y + layout.pattern_height) {
+        colorwin_pick_pattern(ColorPage::name);
+        return true;
+    }
+    return false;
+}
+
+// The button bar
+
+void ColorPreview::draw_buttons(RastPort& port, Rect box) {
+    const ColorWinState& state = colorwin_state();
+    draw_fill_rect(port, box, pens()[Slot::panel_bg]);
+    const Rect button{box.x + v(22), box.y + v(11), box.width - 2 * v(22), v(42)};
+    draw_smooth_round_rect(port, button, v(6), pens()[Slot::selection_bg]);
+    const Ink text = pens()[Slot::selection_text];
+    const size_t page = static_cast<size_t>(state.page);
+    const FontScope bold(port, FSF_BOLD);
+    if (!state.choice.buy_first[page]) {
+        const bool wear = state.page == ColorPage::profile && state.choice.profile_gift;
+        const std::string label = upper(cat_text(wear ? Text::colors_wear : Text::colors_apply));
+        const int label_width = draw_text_width(port, label);
+        const bool lock = !state.channel_mode && !state.premium;
+        const int icon = lock ? port.text_height() + v(2) : 0;
+        const int x = button.x + (button.width - label_width - icon) / 2;
+        if (lock)
+            icon_draw(port, Icon::premium_lock, {x, button.y + (button.height - port.text_height()) / 2},
+                      port.text_height(),
+                      Ink(peercolor_blend(draw_color(Slot::selection_text), draw_color(Slot::selection_bg), 170)));
+        draw_text(port, {x + icon, centered_baseline(port, button)}, label, text);
+        return;
+    }
+    const GiftRecord& gift = page == 0 ? *state.choice.profile_gift : *state.choice.name_gift;
+    const std::string price = colorwin_group_digits(static_cast<uint64_t>(gift.resale_stars));
+    if (gift.resale_ton_only && gift.resale_ton != 0) {
+        const Rect top{button.x, button.y, button.width, button.height / 2 + v(2)};
+        const Rect bottom{button.x, button.y + button.height / 2 - v(2), button.width, button.height / 2};
+        draw_text_centered(port, top,
+                           cat_format(Text::gift_buy_for, colorwin_nano_text(static_cast<uint64_t>(gift.resale_ton))),
+                           text);
+        draw_text_centered(port, bottom, cat_format(Text::colors_equals, price),
+                           Ink(peercolor_blend(draw_color(Slot::selection_text), draw_color(Slot::selection_bg), 153)));
+        return;
+    }
+    const std::string label = upper(cat_format(Text::gift_buy_for, price));
+    const int width = draw_text_width(port, label) + port.text_height() + v(2);
+    const int x = button.x + (button.width - width) / 2;
+    icon_draw(port, Icon::star, {x, button.y + (button.height - port.text_height()) / 2}, port.text_height(), text);
+    draw_text(port, {x + port.text_height() + v(2), centered_baseline(port, button)}, label, text);
+}
+
+bool ColorPreview::click_buttons(Point at) {
+    const Rect button{v(22), v(11), inner_box().width - 2 * v(22), v(42)};
+    if (!button.contains(at))
+        return false;
+    colorwin_done();
+    return true;
+}
+
+// The Profile part
+
+void ColorPreview::draw_header(RastPort& port, Rect box) {
+    const ColorWinState& state = colorwin_state();
+    const ColorChoice& choice = state.choice;
+    const int h = port.text_height();
+    const bool dark = draw_theme_is_dark();
+    Rgb centre = draw_color(Slot::header_bg);
+    Rgb edge = centre;
+    bool flat = true;
+    Rgb ring_from = 0x0DCC39;
+    Rgb ring_to = 0x0992EF;
+    Ink name_ink = pens()[Slot::text];
+    Ink status_ink = pens()[Slot::secondary];
+    const ProfileColors* option = choice.profile_color != no_color ? profile_option(choice.profile_color) : nullptr;
+    if (choice.profile_gift && choice.profile_gift->has_backdrop) {
+        centre = choice.profile_gift->backdrop_center;
+        edge = choice.profile_gift->backdrop_edge;
+        flat = false;
+        ring_from = ring_to = peercolor_blend(rgb_white, edge, 128);
+        name_ink = status_ink = Ink(choice.profile_gift->backdrop_text);
+    } else if (option && option->background.count > 0) {
+        const ColorList<4>& background = option->background;
+        flat = background.count < 2;
+        centre = background.colors[flat ? 0 : 1];
+        edge = background.colors[0];
+        if (option->story.count > 1) {
+            ring_from = option->story.colors[0];
+            ring_to = option->story.colors[1];
+        }
+        const Rgb first = background.colors[0];
+        if (peercolor_contrast(draw_color(Slot::text), first) <= 549) {
+            name_ink = Ink(rgb_white);
+            status_ink = Ink(peercolor_blend(rgb_white, first, 192));
+        } else if (peercolor_contrast(draw_color(Slot::secondary), first) <= 549) {
+            status_ink = Ink(peercolor_blend(rgb_white, first, 192));
+        }
+    }
+    const int avatar = v(80);
+    const Point avatar_at{box.x + (box.width - avatar) / 2, box.y + v(24)};
+    const bool deep = port.is_true_color() && img_can_draw(port);
+    bool drawn = false;
+    if (deep) {
+        const Size size{box.width, box.height};
+        const auto inputs = std::tuple{size, centre, edge, flat, ring_from, ring_to, dark};
+        if (header_cache.pixels.empty() || header_cache.inputs != inputs) {
+            header_cache.pixels = header_pixels(size, centre, edge, flat,
+                                                {avatar_at.x - box.x + avatar / 2, avatar_at.y - box.y + avatar / 2},
+                                                avatar / 2 + v(5), v(3), ring_from, ring_to);
+            header_cache.inputs = inputs;
+        }
+        drawn = img_draw_pixels(port, header_cache.pixels, box.origin());
+    }
+    if (!drawn)
+        draw_fill_rect(port, box, Ink(edge));
+    // The pattern: the one chosen here, else the peer's.
+    const PictureKey pattern = choice.local_pattern ? choice.local_pattern_key : choice.profile_pattern_key;
+    if (deep && pattern != 0) {
+        Rgb tint = dark ? 0x808080 : 0x4D4D4D;
+        int alpha = 153;
+        if (choice.profile_gift) {
+            const Rgb color = choice.profile_gift->backdrop_pattern;
+            const Rgb blended = peercolor_blend(0x000000, color, dark ? 140 : 160);
+            tint = peercolor_contrast(color, edge) >= peercolor_contrast(blended, edge) ? color : blended;
+            alpha = 255;
+        } else if (option) {
+            tint = 0x000000;
+            alpha = 204;
+        }
+        const int size = v(16);
+        for (const auto& [x, y, opacity] : pattern_places) {
+            const Point at{box.x + (x * box.width / part_width + 5) / 10 - size / 2,
+                           box.y + (y * h / 13 + 5) / 10 - size / 2};
+            img_draw_tinted(port, at, size, pattern, tint, alpha * opacity / 1000, box);
+        }
+    }
+    const PeerKey key = state.channel_mode ? state.channel.key : state.own_key;
+    const std::string_view name = state.channel_mode ? std::string_view(state.channel_title) : state.own_name;
+    draw_avatar_round(port, avatar_at, avatar, key, name);
+    const FontScope bold(port, FSF_BOLD);
+    draw_text_centered(port, {box.x, box.y + v(113) - h / 2, box.width, h}, name, name_ink);
+    SetSoftStyle(port, FS_NORMAL);
+    const std::string status = state.channel_mode ? state.channel_members : gui_last_seen_text(state.own_row);
+    draw_text_centered(port, {box.x, box.y + v(134) - h / 2, box.width, h}, status, status_ink);
+}
+
+void ColorPreview::draw_profile(RastPort& port, Rect box) {
+    const ColorWinState& state = colorwin_state();
+    const ColorChoice& choice = state.choice;
+    draw_fill_rect(port, box, pens()[Slot::panel_bg]);
+    const ProfileLayout layout = colorwin_profile_layout(font());
+    draw_header(port, {box.x, box.y, box.width, layout.header_height});
+    if (layout.band_height > 0) {
+        const Rect band{box.x, box.y + layout.header_height, box.width, layout.band_height};
+        const ProfileColors* option = profile_option(choice.profile_color);
+        const Rgb base =
+            option && option->background.count > 0 ? option->background.colors[0] : draw_color(Slot::header_bg);
+        draw_fill_rect(port, band, Ink(peercolor_blend(0x000000, base, 32)));
+        const int boosts = state.channel.boost_level;
+        const std::string line =
+            cat_format(boosts == 1 ? Text::colors_group_boost : Text::colors_group_boosts, boosts).substr(0, 95);
+        draw_text_centered(port, band, line + " " + std::string(cat_text(Text::colors_what_are_boosts)),
+                           option ? Ink(rgb_white) : pens()[Slot::secondary]);
+    }
+    const std::vector<uint8_t> choices = profile_choices();
+    for (size_t index = 0; index < choices.size(); ++index) {
+        const Rect cell = layout.grid.cell_box(static_cast<int>(index), {box.x, box.y + layout.grid_y});
+        colorwin_draw_swatch(port, cell.origin(),
+                             {.size = cell.width,
+                              .font_height = port.text_height(),
+                              .spec = profile_spec(choices[index]),
+                              .selected = !choice.profile_gift && choices[index] == choice.profile_color,
+                              .ring = draw_color(Slot::panel_bg)});
+    }
+    const Rect pattern{box.x, box.y + layout.pattern_y, box.width, layout.pattern_height};
+    const Rgb tint =
+        choice.profile_color != no_color ? profile_spec(choice.profile_color).main : draw_color(Slot::link);
+    draw_pattern_row(port, pattern,
+                     cat_text(state.channel_mode ? Text::colors_profile_logo : Text::colors_profile_icons),
+                     choice.local_pattern ? choice.local_pattern_key : choice.profile_pattern_key,
+                     choice.profile_gift ? 1 : choice.profile_pattern_id, tint, pens());
+    if (layout.reset_y >= 0) {
+        const Rect reset{box.x, box.y + layout.reset_y, box.width, layout.reset_height};
+        draw_text(port, {box.x + v(22), centered_baseline(port, reset)}, cat_text(Text::colors_reset),
+                  pens()[Slot::link]);
+    }
+    const Rect note{box.x, box.y + layout.note_y, box.width, layout.note_height};
+    draw_fill_rect(port, note, pens()[Slot::header_bg]);
+    int baseline = note.y + v(8) + port.text_baseline();
+    const std::string text = profile_note_text();
+    const std::string_view link = cat_text(Text::colors_change_link);
+    m_link = {};
+    for (const std::string_view line : wrap(font(), text, v(part_width) - 2 * v(22))) {
+        int x = note.x + v(22);
+        const size_t at = state.channel_mode ? std::string_view::npos : line.find(link.substr(0, link.find(' ')));
+        if (at == std::string_view::npos) {
+            draw_text(port, {x, baseline}, line, pens()[Slot::secondary]);
+        } else {
+            x = draw_text(port, {x, baseline}, line.substr(0, at), pens()[Slot::secondary]);
+            const std::string_view linked = line.substr(at);
+            const int end = draw_text(port, {x, baseline}, linked.substr(0, linked.find(" {")), pens()[Slot::link]);
+            icon_draw_centered(port, Icon::small_chevron_right,
+                               {end + port.text_height() / 2, baseline - port.text_baseline() / 2}, port.text_height(),
+                               pens()[Slot::link]);
+            m_link = {x - box.x, baseline - port.text_baseline() - box.y, end - x + port.text_height(),
+                      port.text_height()};
+        }
+        baseline += port.text_height();
+    }
+}
+
+bool ColorPreview::click_profile(Point at) {
+    ColorWinState& state = colorwin_state();
+    ColorChoice& choice = state.choice;
+    const ProfileLayout layout = colorwin_profile_layout(font());
+    if (at.y >= layout.grid_y && at.y < layout.grid_y + layout.grid.height()) {
+        const int index = layout.grid.hit({at.x, at.y - layout.grid_y});
+        const std::vector<uint8_t> choices = profile_choices();
+        if (index < 0 || index >= static_cast<int>(choices.size()))
+            return true;
+        const bool had_choice = choice.profile_color != no_color || choice.profile_gift;
+        if (choice.profile_gift) {
+            choice.profile_gift.reset();
+            colorwin_redraw(PartKind::gifts);
+        }
+        choice.buy_first[static_cast<size_t>(ColorPage::profile)] = false;
+        colorwin_redraw(PartKind::buttons);
+        choice.local_pattern_key = choice.profile_pattern_key;
+        choice.local_pattern = true;
+        choice.profile_color = choices[static_cast<size_t>(index)];
+        if (had_choice)
+            redraw();
+        else
+            colorwin_relayout();
+        return true;
+    }
+    if (at.y >= layout.pattern_y && at.y < layout.pattern_y + layout.pattern_height) {
+        colorwin_pick_pattern(ColorPage::profile);
+        return true;
+    }
+    if (layout.reset_y >= 0 && at.y >= layout.reset_y && at.y < layout.reset_y + layout.reset_height) {
+        choice.buy_first[static_cast<size_t>(ColorPage::profile)] = false;
+        choice.profile_gift.reset();
+        choice.profile_pattern_id = 0;
+        choice.profile_pattern_key = 0;
+        choice.local_pattern_key = 0;
+        choice.local_pattern = true;
+        choice.profile_color = no_color;
+        colorwin_relayout();
+        colorwin_redraw(PartKind::gifts);
+        colorwin_redraw(PartKind::buttons);
+        return true;
+    }
+    if (!state.channel_mode && m_link.contains(at)) {
+        colorwin_set_page(ColorPage::name);
+        return true;
+    }
+    return false;
+}
+
+// Setting rows of a channel or group
+
+void ColorPreview::draw_setting_row(RastPort& port, Rect box) {
+    const ColorWinState& state = colorwin_state();
+    draw_fill_rect(port, box, pens()[Slot::panel_bg]);
+    const RowLayout layout = row_layout(font(), m_kind);
+    const Rect title{box.x, box.y + layout.title_y, box.width, layout.title_height};
+    const Icon icon = m_kind == PartKind::wallpaper      ? Icon::boost_backgrounds
+                      : m_kind == PartKind::emoji_status ? Icon::boost_emoji_status
+                                                         : Icon::boost_emoji_pack;
+    icon_draw_centered(port, icon, {box.x + v(20) + v(10), title.center().y}, v(20), pens()[Slot::link]);
+    const int end =
+        draw_text(port, {box.x + v(60), centered_baseline(port, title)}, row_title(m_kind), pens()[Slot::link]);
+    const int needed = m_kind == PartKind::wallpaper      ? state.channel.wallpaper_level
+                       : m_kind == PartKind::emoji_status ? state.channel.status_level
+                                                          : state.channel.emoji_pack_level;
+    if (state.channel.boost_level < needed) {
+        const std::string badge = cat_format(Text::level_n, needed);
+        const int width = draw_text_width(port, badge) + 2 * v(8);
+        const Rect pill{end + v(8), title.y + (title.height - port.text_height() - 2 * v(2)) / 2, width,
+                        port.text_height() + 2 * v(2)};
+        draw_smooth_round_rect(port, pill, pill.height / 2, Ink(0xA767FF));
+        draw_text_centered(port, pill, badge, Ink(rgb_white));
+    }
+    if (m_kind == PartKind::emoji_status) {
+        const int right = box.right() - v(22);
+        if (state.choice.status_id == 0) {
+            const std::string_view off = cat_text(Text::colors_off);
+            draw_text(port, {right - draw_text_width(port, off), centered_baseline(port, title)}, off,
+                      pens()[Slot::secondary]);
+        } else {
+            img_draw_photo(port, {right - v(20), title.y + (title.height - v(20)) / 2, v(20), v(20)}, keep_transparency,
+                           state.choice.status_key);
+        }
+    }
+    draw_text_block(port, {box.x, box.y + layout.note_y, box.width, layout.note_height}, row_note(m_kind), pens());
+}
+
+bool ColorPreview::click_setting_row(Point at) {
+    const RowLayout layout = row_layout(font(), m_kind);
+    if (at.y < layout.title_y || at.y >= layout.title_y + layout.title_height)
+        return false;
+    if (m_kind == PartKind::emoji_status)
+        colorwin_pick_status();
+    else if (m_kind == PartKind::emoji_pack && colorwin_host().emoji_pack)
+        colorwin_host().emoji_pack();
+    return true;
+}
+
+// The gift grid
+
+void ColorPreview::draw_gifts(RastPort& port, Rect box) {
+    ColorWinState& state = colorwin_state();
+    draw_fill_rect(port, box, pens()[Slot::panel_bg]);
+    const int h = port.text_height();
+    const size_t page = static_cast<size_t>(state.page);
+    const bool type_collection = state.collection[page] != 0;
+    const GiftGrid grid = gift_grid(h, box.width, type_collection);
+    const bool dark = draw_theme_is_dark();
+    // The tabs
+    {
+        const FontScope bold(port, FSF_BOLD);
+        const int largest = largest_tab_scroll(port, box.width, h, state.page);
+        state.tab_scroll[page] = std::clamp(state.tab_scroll[page], 0, largest);
+        int x = box.x + v(20) - state.tab_scroll[page];
+        const std::vector<int> tabs = colorwin_gift_tabs(state.page);
+        for (const int tab : tabs) {
+            const int width = tab_width(port, tab, h);
+            const int64_t id = tab == 0 ? 0 : state.gift_types.gifts[static_cast<size_t>(tab - 1)].gift_id;
+            const bool chosen = id == state.collection[page];
+            const Rect pill{x, box.y + v(4), width, h + 2 * v(2)};
+            if (chosen)
+                draw_smooth_round_rect(port, pill, pill.height / 2, Ink(dark ? 0x24303D : 0xE5E5E5));
+            const Ink ink = chosen ? Ink(dark ? 0xE9E8E8 : 0x222222) : pens()[Slot::secondary];
+            int text_x = x + v(8);
+            if (tab != 0) {
+                const StarGiftEntry& entry = state.gift_types.gifts[static_cast<size_t>(tab - 1)];
+                img_draw_photo(port, {text_x, pill.y + (pill.height - v(20)) / 2, v(20), v(20)}, keep_transparency,
+                               entry.sticker_key);
+                text_x += v(20) + draw_text_width(port, " ");
+                draw_text(port, {text_x, centered_baseline(port, pill)}, entry.title.view(), ink);
+            } else {
+                draw_text(port, {text_x, centered_baseline(port, pill)}, cat_text(Text::colors_my_gifts), ink);
+            }
+            x += width + v(2);
+        }
+    }
+    const std::vector<const GiftRecord*> gifts = colorwin_visible_gifts(state.page);
+    const auto page_of = std::ranges::find(state.gift_pages, state.collection[page], &GiftPage::id);
+    if (gifts.empty()) {
+        if (page_of == state.gift_pages.end() || !page_of->done || type_collection)
+            return;
+        const int top = box.y + grid.strip_height + grid.margin;
+        icon_draw_centered(port, Icon::gift, {box.center().x, top + v(60)}, v(120) / 2, pens()[Slot::secondary]);
+        int baseline = top + v(120) + port.text_baseline();
+        for (const std::string_view line : wrap(font(), cat_text(Text::colors_no_gifts), v(316))) {
+            draw_text_centered(port, {box.x, baseline - port.text_baseline(), box.width, h}, line,
+                               pens()[Slot::secondary]);
+            baseline += h;
+        }
+        const std::string browse = cat_format(Text::colors_browse_gifts, "");
+        draw_text_centered(port, {box.x, baseline - port.text_baseline(), box.width, h}, browse, pens()[Slot::link]);
+        return;
+    }
+    const Rect visible = visible_box();
+    RastPort small = port;
+    const TextFont& small_font = draw_font_size(font(), h * 10 / 13);
+    SetFont(small, small_font);
+    for (size_t index = 0; index < gifts.size(); ++index) {
+        const GiftRecord& gift = *gifts[index];
+        const int row = static_cast<int>(index) / 3;
+        const Rect card{box.x + grid.columns[index % 3],
+                        box.y + grid.strip_height + grid.margin + row * (grid.card_height + grid.gap), grid.card_width,
+                        grid.card_height};
+        if (card.bottom() < visible.y || card.y > visible.bottom())
+            continue;
+        const bool chosen = colorwin_is_chosen_gift(state.page, gift);
+        const Ink back = gift.has_backdrop ? Ink(gift.backdrop_edge) : pens()[Slot::field_bg];
+        draw_smooth_round_rect(port, card, v(12), back);
+        if (chosen) {
+            draw_smooth_round_rect(port, card.inset(v(2)), v(10), pens()[Slot::link]);
+            draw_smooth_round_rect(port, card.inset(v(4)), v(8), back);
+        }
+        const int picture = std::min(v(80), card.width - 2 * v(8));
+        img_draw_photo(port, {card.x + (card.width - picture) / 2, card.y + v(12), picture, picture}, keep_transparency,
+                       gift.model_key);
+        std::string label;
+        if (type_collection)
+            label = "#" + colorwin_group_digits(static_cast<uint64_t>(gift.number));
+        else if (gift.resale_stars > 0)
+            label = cat_text(Text::colors_on_sale);
+        else
+            label = colorwin_issued_text(gift.total);
+        draw_text(small, {card.x + v(8), card.y + v(4) + small.text_baseline()}, label,
+                  gift.has_backdrop ? Ink(rgb_white) : pens()[Slot::secondary]);
+        if (gift.resale_stars > 0) {
+            const std::string price = colorwin_stars_text(gift.resale_stars);
+            const int width = draw_text_width(small, price) + small.text_height() + 2 * v(8);
+            const Rect pill{card.x + (card.width - width) / 2, card.bottom() - v(8) - small.text_height() - 2 * v(3),
+                            width, small.text_height() + 2 * v(3)};
+            draw_smooth_round_rect(port, pill, pill.height / 2, Ink(0x000000).translucent(80));
+            icon_draw(small, Icon::star, {pill.x + v(8), pill.y + v(3)}, small.text_height(), Ink(0xFFD54F));
+            draw_text(small, {pill.x + v(8) + small.text_height(), pill.y + v(3) + small.text_baseline()}, price,
+                      Ink(rgb_white));
+        }
+    }
+    // Near the end the next page is asked for, so that the grid loads while it scrolls.
+    const int rows = (static_cast<int>(gifts.size()) + 2) / 3;
+    const int end = box.y + grid.strip_height + grid.margin + rows * (grid.card_height + grid.gap);
+    if (end - visible.bottom() < visible.height)
+        colorwin_request_gifts(state.page);
+}
+
+bool ColorPreview::click_gifts(Point at) {
+    ColorWinState& state = colorwin_state();
+    const int h = font().height();
+    const size_t page = static_cast<size_t>(state.page);
+    const GiftGrid grid = gift_grid(h, inner_box().width, state.collection[page] != 0);
+    const int y = at.y - grid.strip_height - grid.margin;
+    const std::vector<const GiftRecord*> gifts = colorwin_visible_gifts(state.page);
+    if (gifts.empty()) {
+        const std::vector<int> tabs = colorwin_gift_tabs(state.page);
+        if (tabs.size() > 1 && at.y > grid.strip_height)
+            colorwin_select_collection(tabs[1]);
+        return true;
+    }
+    if (y < 0)
+        return true;
+    const int row = y / (grid.card_height + grid.gap);
+    if (y % (grid.card_height + grid.gap) >= grid.card_height)
+        return true;
+    int column = -1;
+    for (int index = 0; index < 3; ++index) {
+        if (at.x >= grid.columns[static_cast<size_t>(index)]
+            && at.x < grid.columns[static_cast<size_t>(index)] + grid.card_width)
+            column = index;
+    }
+    const size_t index = static_cast<size_t>(row * 3 + column);
+    if (column < 0 || index >= gifts.size())
+        return true;
+    colorwin_choose_gift(*gifts[index]);
+    return true;
+}
+
+mui::EventResult ColorPreview::handle_gift_drag(const IntuiMessage& message, Point at) {
+    ColorWinState& state = colorwin_state();
+    auto& drag = state.tab_drag;
+    const size_t page = static_cast<size_t>(state.page);
+    RastPort measure = measuring_port(font(), FSF_BOLD);
+    const int h = font().height();
+    const int width = inner_box().width;
+    if (message.is_button(SELECTDOWN)) {
+        drag = {.active = true, .moved = false, .start_x = at.x, .start_scroll = state.tab_scroll[page]};
+        return mui::EventResult::eat;
+    }
+    if (!drag.active)
+        return mui::EventResult::pass;
+    const int dx = at.x - drag.start_x;
+    if (!drag.moved && std::abs(dx) < drag_threshold && !message.is_button(SELECTUP))
+        return mui::EventResult::eat;
+    if (std::abs(dx) >= drag_threshold)
+        drag.moved = true;
+    if (drag.moved) {
+        const int scroll = std::clamp(drag.start_scroll - dx, 0, largest_tab_scroll(measure, width, h, state.page));
+        if (scroll != state.tab_scroll[page]) {
+            state.tab_scroll[page] = scroll;
+            redraw();
+        }
+    }
+    if (!message.is_button(SELECTUP))
+        return mui::EventResult::eat;
+    drag.active = false;
+    if (drag.moved)
+        return mui::EventResult::eat;
+    // A click: the tab under the pointer.
+    int x = v(20) - state.tab_scroll[page];
+    for (const int tab : colorwin_gift_tabs(state.page)) {
+        const int tab_w = tab_width(measure, tab, h);
+        if (at.x >= x && at.x < x + tab_w) {
+            colorwin_select_collection(tab);
+            const int margin = std::max(std::min(width / 8, (width - tab_w) / 2), 0);
+            if (at.x < margin || at.x > width - margin) {
+                state.tab_scroll[page] = std::clamp(state.tab_scroll[page] + at.x - width / 2, 0,
+                                                    largest_tab_scroll(measure, width, h, state.page));
+                redraw();
+            }
+            break;
+        }
+        x += tab_w + v(2);
+    }
+    return mui::EventResult::eat;
+}
+
+mui::EventResult ColorPreview::handle_event(const IntuiMessage& message) {
+    const Rect box = inner_box();
+    const Point at{message.mouse.x - box.x, message.mouse.y - box.y};
+    if (m_kind == PartKind::gifts) {
+        const int strip = gift_grid(font().height(), box.width, false).strip_height;
+        const bool in_strip = at.y >= 0 && at.y < strip;
+        if (colorwin_state().tab_drag.active
+            || (message.is_button(SELECTDOWN) && in_strip && draw_point_in_object(*this, message.mouse)))
+            return handle_gift_drag(message, at);
+    }
+    if (!message.is_button(SELECTDOWN) || !draw_point_in_object(*this, message.mouse))
+        return mui::EventResult::pass;
+    bool used = false;
+    switch (m_kind) {
+    case PartKind::page_tabs:
+        used = click_tabs(at);
+        break;
+    case PartKind::name:
+        used = click_name(at);
+        break;
+    case PartKind::buttons:
+        used = click_buttons(at);
+        break;
+    case PartKind::profile:
+        used = click_profile(at);
+        break;
+    case PartKind::gifts:
+        used = click_gifts(at);
+        break;
+    case PartKind::wallpaper:
+        break;
+    case PartKind::emoji_status:
+    case PartKind::emoji_pack:
+        used = click_setting_row(at);
+        break;
+    }
+    return used ? mui::EventResult::eat : mui::EventResult::pass;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+// Every visible part of the colour window is a `ColorPreview` of one kind: it asks for its size, draws itself from
+// the window's state and turns clicks into changes of it.
+
+#include "gui/draw/themed.h"
+#include "gui/windows/colors/color_state.h"
+
+inline constexpr mui::Attribute<PartKind> MUIA_ColorPreview_Kind{0xC3560C01};
+
+class ColorPreview : public ThemedArea {
+public:
+    ColorPreview();
+    void dispatch(mui::Request& request) override;
+
+    PartKind kind() const { return m_kind; }
+
+protected:
+    void ask_min_max(mui::MinMax& size) override;
+    void draw(mui::DrawKind kind) override;
+    mui::EventResult handle_event(const IntuiMessage& message) override;
+
+private:
+    int height() const;
+    int v(int size) const { return scaled(size); }
+
+    void draw_tabs(RastPort& port, Rect box);
+    void draw_name(RastPort& port, Rect box);
+    void draw_buttons(RastPort& port, Rect box);
+    void draw_profile(RastPort& port, Rect box);
+    void draw_header(RastPort& port, Rect box);
+    void draw_gifts(RastPort& port, Rect box);
+    void draw_setting_row(RastPort& port, Rect box);
+
+    bool click_tabs(Point at);
+    bool click_name(Point at);
+    bool click_buttons(Point at);
+    bool click_profile(Point at);
+    bool click_gifts(Point at);
+    bool click_setting_row(Point at);
+    mui::EventResult handle_gift_drag(const IntuiMessage& message, Point at);
+
+    PartKind m_kind = PartKind::page_tabs;
+    Rect m_link{}; ///< The "Change" link of the profile part, as last drawn.
+};
+
+/// The part's height for the current state, in that font; the gift grid measures itself.
+int colorwin_part_height(PartKind kind, const TextFont& font);

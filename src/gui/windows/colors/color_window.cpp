@@ -1,0 +1,639 @@
+// The colour window: its parts, opening and closing, the worker's lists and the "Apply" button.
+
+#include "gui/windows/colors/color_window.h"
+
+#include "core/peer_colors.h"
+#include "core/time.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/chat/view/chat_view.h"
+#include "gui/kit/window_kit.h"
+#include "gui/widgets/requesters/requesters.h"
+#include "gui/widgets/scroll/scroll_pane.h"
+#include "gui/windows/colors/color_preview.h"
+#include "gui/windows/colors/color_texts.h"
+#include "gui/windows/colors/emoji_grid.h"
+#include "gui/windows/gifts/gift_window.h"
+#include "texts/colors.h"
+#include "worker/protocol/message.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr size_t longest_reply_name = 39;
+constexpr std::array<int32_t, 4> quick_durations{3'600, 28'800, 86'400, 604'800};
+constexpr std::array<int32_t, 16> custom_durations{900,       1'800,     3'600,     7'200,    10'800,  14'400,
+                                                   28'800,    43'200,    86'400,    172'800,  259'200, 604'800,
+                                                   1'209'600, 2'678'400, 5'356'800, 8'035'200};
+
+ColorWinState state;
+ColorWinHost callbacks; ///< Outlives the state, which is made new at the end of each run.
+
+bool is_group() {
+    return state.channel_mode && state.channel.group;
+}
+
+PeerKey peer_key() {
+    return state.channel_mode ? state.channel.key : state.own_key;
+}
+
+const PeerAppearance* stored_look() {
+    return peercolor_find_peer(peer_key());
+}
+
+void fill_sample() {
+    CVChatMsg& sample = state.sample;
+    sample = CVChatMsg{};
+    const bool channel = state.channel_mode;
+    const std::string_view name = channel ? std::string_view(state.channel_title) : std::string_view(state.own_name);
+    sample.id = 2;
+    sample.date = time_now();
+    sample.sender = peer_key();
+    sample.name = name;
+    sample.flags = Flags<MessageFlag>::from_bits(64);
+    sample.text = cat_text(channel ? Text::colors_channel_sample_text : Text::colors_sample_text);
+    sample.reply_id = 1;
+    sample.reply_sender = peer_key();
+    sample.reply_name = name.substr(0, longest_reply_name);
+    sample.reply_text = cat_text(channel ? Text::colors_reply_to_channel : Text::colors_reply_to_you);
+    sample.link = cat_text(Text::colors_sample_site);
+    sample.title = cat_text(Text::colors_sample_title);
+    sample.description = cat_text(Text::colors_sample_description);
+}
+
+void give_preview_its_message() {
+    if (state.preview)
+        state.preview->call(MUIM_ChatView_SetMessages, std::vector<const CVChatMsg*>{&state.sample},
+                            ListChange::new_chat);
+}
+
+void colorwin_build() {
+    if (state.window)
+        return;
+    std::array<std::unique_ptr<ColorPreview>, part_count> parts;
+    for (size_t kind = 0; kind < part_count; ++kind) {
+        parts[kind] = mui::make<ColorPreview>(MUIA_ColorPreview_Kind(static_cast<PartKind>(kind)));
+        state.parts[kind] = parts[kind].get();
+    }
+    for (const PartKind hidden : {PartKind::wallpaper, PartKind::emoji_status, PartKind::emoji_pack})
+        state.parts[static_cast<size_t>(hidden)]->set(MUIA_ShowMe, false);
+    auto preview = mui::make<ChatView>(mui::keep(state.preview), MUIA_ChatView_PreviewWidth(364),
+                                       MUIA_ChatView_ShowNames(true), MUIA_ChatView_ColourSource(preview_key));
+    auto name_group = tight_column(mui::keep(state.name_group), std::move(preview),
+                                   std::move(parts[static_cast<size_t>(PartKind::name)]));
+    auto inner = tight_column(mui::keep(state.inner), std::move(parts[static_cast<size_t>(PartKind::profile)]),
+                              std::move(name_group), std::move(parts[static_cast<size_t>(PartKind::wallpaper)]),
+                              std::move(parts[static_cast<size_t>(PartKind::emoji_status)]),
+                              std::move(parts[static_cast<size_t>(PartKind::emoji_pack)]));
+    auto pane = mui::make<ScrollPane>(std::move(parts[static_cast<size_t>(PartKind::page_tabs)]), std::move(inner),
+                                      std::move(parts[static_cast<size_t>(PartKind::gifts)]));
+    state.window =
+        add_dialog({.title = Text::colors_title, .id = "CVPC", .width = 30, .height = 80},
+                   with_scroll_bar(std::move(pane)), std::move(parts[static_cast<size_t>(PartKind::buttons)]));
+    state.window->on(MUIA_Window_CloseRequest, [] { colorwin_close(); });
+}
+
+/// Which parts show, and the title, for the mode and the page.
+void apply_layout() {
+    const bool channel = state.channel_mode;
+    const bool group = is_group();
+    const bool on_profile = state.page == ColorPage::profile;
+    show_object(colorwin_part(PartKind::page_tabs), !channel);
+    show_object(colorwin_part(PartKind::gifts), !channel);
+    show_object(colorwin_part(PartKind::wallpaper), channel);
+    show_object(colorwin_part(PartKind::emoji_status), channel);
+    show_object(colorwin_part(PartKind::emoji_pack), group);
+    show_object(colorwin_part(PartKind::profile), channel || on_profile);
+    show_object(state.name_group, channel ? !group : !on_profile);
+    state.window->set(MUIA_Window_Title, cat_text(channel ? Text::appearance : Text::colors_title));
+}
+
+void colorwin_request_background_emojis() {
+    if (state.patterns_requested)
+        return;
+    state.patterns_requested = gui_send_cmd1(WCMD_BACKGROUND_EMOJIS, 0);
+}
+
+void colorwin_request_channel_statuses() {
+    if (state.statuses_requested || state.statuses_loaded)
+        return;
+    state.statuses_requested = gui_send_cmd1(WCMD_CHANNEL_EMOJI_STATUSES, 0);
+}
+
+GiftPage* cached_page(int64_t id) {
+    const auto page = std::ranges::find(state.gift_pages, id, &GiftPage::id);
+    return page == state.gift_pages.end() ? nullptr : &*page;
+}
+
+void begin_opening() {
+    fill_sample();
+    if (state.preview)
+        state.preview->set(MUIA_ChatView_ColourPeer, peer_key());
+    state.open = true;
+    colorwin_update_look();
+    give_preview_its_message();
+    colorwin_request_background_emojis();
+}
+
+// The worker's answers
+
+void take_patterns(WorkerMsg& event) {
+    state.patterns_requested = false;
+    if (event.rc == 0) {
+        if (const BackgroundEmojiList* list = event.data.get<BackgroundEmojiList>()) {
+            state.patterns = *list;
+            state.patterns_loaded = true;
+        }
+    }
+    if (state.pending_pattern != 0 && state.open && state.patterns_loaded) {
+        const ColorPage target = state.pending_pattern == 2 ? ColorPage::profile : ColorPage::name;
+        state.pending_pattern = 0;
+        colorwin_pick_pattern(target);
+    }
+}
+
+void take_statuses(WorkerMsg& event) {
+    state.statuses_requested = false;
+    if (event.rc == 0) {
+        if (const EmojiStatusList* list = event.data.get<EmojiStatusList>()) {
+            state.statuses = *list;
+            state.statuses_loaded = true;
+        }
+    }
+    if (state.pending_status && state.open && state.channel_mode && state.statuses_loaded) {
+        state.pending_status = false;
+        colorwin_pick_status();
+    }
+}
+
+void take_gifts(WorkerMsg& event) {
+    if (event.a == to_underlying(GiftListKind::catalogue)) {
+        state.gift_types_requested = false;
+        if (event.rc == 0) {
+            if (const StarGiftCatalogue* catalogue = event.data.get<StarGiftCatalogue>()) {
+                state.gift_types = *catalogue;
+                state.gift_types_loaded = true;
+            }
+        }
+        colorwin_relayout();
+        return;
+    }
+    const GiftList* list = event.data.get<GiftList>();
+    const int64_t id = event.a == to_underlying(GiftListKind::own) || !list ? 0 : list->gift_id;
+    GiftPage* page = cached_page(id);
+    if (!page)
+        return;
+    page->pending = false;
+    if (event.rc != 0 || !list) {
+        page->done = true;
+        colorwin_relayout();
+        return;
+    }
+    page->gifts.insert(page->gifts.end(), list->gifts.begin(), list->gifts.end());
+    page->next_offset = list->next_offset.view().substr(0, 63);
+    page->done = page->next_offset.empty();
+    for (const ColorPage shown : {ColorPage::profile, ColorPage::name}) {
+        if (state.collection[static_cast<size_t>(shown)] == id && state.page == shown && !page->done
+            && colorwin_visible_gifts(shown).empty())
+            colorwin_request_gifts(shown);
+    }
+    colorwin_relayout();
+}
+
+void take_status_set(WorkerMsg& event) {
+    if (!callbacks.notice)
+        return;
+    if (event.rc != 0)
+        return callbacks.notice(event.text.empty() ? std::string_view("UNKNOWN") : event.text.view());
+    if (event.b != 0)
+        return;
+    const bool profile = (event.a & to_underlying(LookChange::profile_color)) != 0;
+    callbacks.notice(cat_text(profile ? Text::colors_profile_updated : Text::colors_name_updated));
+}
+
+void take_channel_done(WorkerMsg& event) {
+    if (event.b == 2) {
+        if (callbacks.notice)
+            callbacks.notice(event.text.empty() ? cat_text(Text::colors_channel_updated) : event.text.view());
+        return;
+    }
+    if (!state.channel_mode || event.a != state.channel.dialog)
+        return;
+    state.request_pending = false;
+    if (event.b == 0 && state.open)
+        colorwin_close();
+}
+
+void send_look(const LookCommand& command, WorkerCode code) {
+    gui_send_cmd_text(code, command.a, 0, command.text);
+}
+
+int32_t server_time() {
+    return time_now();
+}
+
+} // namespace
+
+ColorWinState& colorwin_state() {
+    return state;
+}
+
+const ColorWinHost& colorwin_host() {
+    return callbacks;
+}
+
+ColorPreview* colorwin_part(PartKind kind) {
+    return state.parts[static_cast<size_t>(kind)];
+}
+
+void colorwin_redraw(PartKind kind) {
+    if (state.open)
+        if (ColorPreview* part = colorwin_part(kind))
+            part->redraw();
+}
+
+void colorwin_relayout() {
+    if (!state.open)
+        return;
+    for (ColorPreview* part : state.parts) {
+        if (part)
+            part->relayout();
+    }
+}
+
+void colorwin_update_look() {
+    peercolor_store_peer(colorwin_preview_look(state.choice, stored_look(), preview_key));
+    if (state.preview && state.open)
+        state.preview->call(MUIM_ChatView_UpdateRedraw);
+}
+
+void colorwin_set_page(ColorPage page) {
+    if (page == state.page)
+        return;
+    state.page = page;
+    apply_layout();
+    if (state.open)
+        colorwin_request_gifts(page);
+    colorwin_redraw(PartKind::page_tabs);
+    colorwin_redraw(PartKind::buttons);
+}
+
+// Gifts
+
+void colorwin_request_gifts(ColorPage page) {
+    const int64_t id = state.collection[static_cast<size_t>(page)];
+    GiftPage* cached = cached_page(id);
+    if (!cached) {
+        if (state.gift_pages.size() >= most_gift_pages)
+            state.gift_pages.erase(state.gift_pages.begin() + 1);
+        state.gift_pages.push_back({.id = id});
+        cached = &state.gift_pages.back();
+    }
+    if (cached->done || cached->pending)
+        return;
+    const std::string text =
+        id == 0 ? cached->next_offset : std::to_string(static_cast<uint64_t>(id)) + " " + cached->next_offset;
+    cached->pending =
+        gui_send_cmd_text(WCMD_STAR_GIFTS, id == 0 ? GiftListKind::own : GiftListKind::resale, 0, text.substr(0, 95));
+}
+
+std::vector<int> colorwin_gift_tabs(ColorPage page) {
+    std::vector<int> tabs{0};
+    if (!state.gift_types_loaded)
+        return tabs;
+    for (size_t index = 0; index < state.gift_types.gifts.size(); ++index) {
+        if (page == ColorPage::profile || state.gift_types.gifts[index].brings_colors)
+            tabs.push_back(static_cast<int>(index) + 1);
+    }
+    return tabs;
+}
+
+void colorwin_select_collection(int tab) {
+    const int64_t id = tab < 1 || static_cast<size_t>(tab) > state.gift_types.gifts.size()
+                           ? 0
+                           : state.gift_types.gifts[static_cast<size_t>(tab - 1)].gift_id;
+    int64_t& chosen = state.collection[static_cast<size_t>(state.page)];
+    if (id != chosen) {
+        chosen = id;
+        colorwin_request_gifts(state.page);
+    }
+    colorwin_relayout();
+    colorwin_redraw(PartKind::gifts);
+}
+
+std::vector<const GiftRecord*> colorwin_visible_gifts(ColorPage page) {
+    std::vector<const GiftRecord*> gifts;
+    const GiftPage* cached = cached_page(state.collection[static_cast<size_t>(page)]);
+    if (!cached)
+        return gifts;
+    for (const GiftRecord& gift : cached->gifts) {
+        // The Name page lists only the collectibles that come with name colours.
+        if (page == ColorPage::profile || gift.has_colors)
+            gifts.push_back(&gift);
+    }
+    return gifts;
+}
+
+bool colorwin_is_chosen_gift(ColorPage page, const GiftRecord& gift) {
+    const std::optional<GiftRecord>& chosen =
+        page == ColorPage::name ? state.choice.name_gift : state.choice.profile_gift;
+    return chosen && chosen->id == gift.id;
+}
+
+void colorwin_choose_gift(const GiftRecord& gift) {
+    ColorChoice& choice = state.choice;
+    const bool buy = !gift.mine && gift.resale_stars > 0;
+    if (state.page == ColorPage::name) {
+        choice.name_gift = gift;
+        if (gift.has_colors) {
+            choice.name_pattern_id = static_cast<uint64_t>(gift.colors.background_emoji_id);
+            choice.name_pattern_key = gift.colors.background_emoji_key;
+            choice.name_color = no_color;
+            choice.buy_first[1] = buy;
+        } else {
+            choice.name_pattern_id = 0;
+            choice.name_pattern_key = 0;
+            choice.name_color = 0;
+            choice.buy_first[1] = false;
+        }
+        colorwin_update_look();
+        colorwin_relayout();
+        colorwin_redraw(PartKind::name);
+    } else {
+        choice.profile_gift = gift;
+        choice.profile_pattern_id = 0;
+        choice.profile_pattern_key = 0;
+        choice.local_pattern_key = gift.pattern_key;
+        choice.local_pattern = true;
+        choice.profile_color = no_color;
+        choice.buy_first[0] = buy;
+        colorwin_relayout();
+        colorwin_redraw(PartKind::profile);
+    }
+    colorwin_redraw(PartKind::gifts);
+    colorwin_redraw(PartKind::buttons);
+}
+
+// The choosers
+
+void colorwin_pick_pattern(ColorPage target) {
+    if (!state.open)
+        return;
+    if (!state.patterns_loaded) {
+        state.pending_pattern = target == ColorPage::profile ? 2 : 1;
+        colorwin_request_background_emojis();
+        return;
+    }
+    ColorChoice& choice = state.choice;
+    const bool name = target == ColorPage::name;
+    std::vector<PictureKey> keys;
+    std::vector<uint64_t> ids;
+    for (size_t index = 0; index < state.patterns.emojis.size() && index < BackgroundEmojiList::most_emojis; ++index) {
+        ids.push_back(index == 0 ? 0 : static_cast<uint64_t>(state.patterns.emojis[index].id));
+        keys.push_back(state.patterns.emojis[index].key);
+    }
+    if (ids.empty()) {
+        ids.push_back(0);
+        keys.push_back(0);
+    }
+    const uint64_t current = name ? choice.name_pattern_id : choice.profile_pattern_id;
+    if (current != 0 && std::ranges::find(ids, current) == ids.end()) {
+        ids.push_back(current);
+        keys.push_back(name ? choice.name_pattern_key : choice.profile_pattern_key);
+    }
+    const int selected = static_cast<int>(std::ranges::find(ids, current) - ids.begin());
+    std::optional<Rgb> tint;
+    if (name)
+        tint = peercolor_stripes(choice.name_color == no_color ? 0 : choice.name_color).main;
+    const std::optional<int> chosen =
+        colorwin_choose_emoji(state.window, cat_text(name ? Text::colors_reply_icons : Text::colors_profile_icons),
+                              keys, selected, true, tint);
+    if (!chosen || *chosen < 0 || *chosen >= static_cast<int>(ids.size()))
+        return;
+    const uint64_t id = ids[static_cast<size_t>(*chosen)];
+    const PictureKey key = id == 0 ? 0 : keys[static_cast<size_t>(*chosen)];
+    if (name) {
+        choice.name_pattern_id = id;
+        choice.name_pattern_key = key;
+        colorwin_redraw(PartKind::name);
+        colorwin_update_look();
+    } else {
+        choice.profile_pattern_id = id;
+        choice.profile_pattern_key = key;
+        choice.local_pattern_key = key;
+        choice.local_pattern = true;
+        colorwin_redraw(PartKind::profile);
+    }
+}
+
+void colorwin_pick_status() {
+    if (!state.open || !state.channel_mode)
+        return;
+    if (!state.statuses_loaded) {
+        state.pending_status = true;
+        colorwin_request_channel_statuses();
+        return;
+    }
+    ColorChoice& choice = state.choice;
+    std::vector<PictureKey> keys;
+    std::vector<uint64_t> ids;
+    bool found = choice.status_id == 0;
+    const std::vector<EmojiChoice>& emojis = state.statuses.emojis;
+    const size_t second_group = state.statuses.sections.size() > 1 ? state.statuses.sections[1].first : emojis.size();
+    for (size_t index = 0; index < emojis.size() && ids.size() < EmojiStatusList::most_emojis; ++index) {
+        if (index == second_group && !found) {
+            ids.push_back(choice.status_id);
+            keys.push_back(choice.status_key);
+            found = true;
+        }
+        const uint64_t id = index == 0 ? 0 : static_cast<uint64_t>(emojis[index].id);
+        if (index < second_group && id == choice.status_id)
+            found = true;
+        ids.push_back(id);
+        keys.push_back(emojis[index].key);
+    }
+    if (!found || ids.empty()) {
+        ids.push_back(choice.status_id);
+        keys.push_back(choice.status_key);
+    }
+    const int selected = static_cast<int>(std::ranges::find(ids, choice.status_id) - ids.begin());
+    const std::optional<int> chosen = colorwin_choose_emoji(
+        state.window, cat_text(is_group() ? Text::colors_group_status : Text::colors_channel_status), keys, selected,
+        true, std::nullopt);
+    if (!chosen || *chosen < 0 || *chosen >= static_cast<int>(ids.size()))
+        return;
+    // How long: a quick choice, a custom period, or for good.
+    std::vector<std::string> labels;
+    for (const int32_t seconds : quick_durations)
+        labels.push_back(cat_format(Text::colors_status_for, colorwin_duration_text(seconds)));
+    labels.push_back(std::string(cat_text(Text::custom_limit)));
+    OptionQuestion question{.title = cat_text(Text::colors_status_for_title),
+                            .selected = 0,
+                            .confirm = cat_text(Text::colors_set_status),
+                            .cancel = cat_text(Text::button_cancel)};
+    for (const std::string& label : labels)
+        question.labels.push_back(label);
+    int32_t expiry = 0;
+    if (ids[static_cast<size_t>(*chosen)] != 0) {
+        const std::optional<int> action = Requester_PickOption(state.window, question);
+        if (!action)
+            return;
+        if (*action < static_cast<int>(quick_durations.size())) {
+            expiry = server_time() + quick_durations[static_cast<size_t>(*action)];
+        } else {
+            ListQuestion custom{.title = cat_text(Text::colors_status_for_title),
+                                .selected = 0,
+                                .confirm = cat_text(Text::colors_set_status),
+                                .cancel = cat_text(Text::button_cancel)};
+            std::vector<std::string> periods;
+            for (const int32_t seconds : custom_durations)
+                periods.push_back(colorwin_duration_text(seconds));
+            for (const std::string& period : periods)
+                custom.items.push_back(period);
+            const int picked = Requester_ListChoiceSimple(state.window, custom);
+            if (picked < 0 || picked >= static_cast<int>(custom_durations.size()))
+                return;
+            expiry = server_time() + custom_durations[static_cast<size_t>(picked)];
+        }
+    }
+    choice.status_id = ids[static_cast<size_t>(*chosen)];
+    choice.status_key = choice.status_id == 0 ? 0 : keys[static_cast<size_t>(*chosen)];
+    choice.status_expiry = choice.status_id == 0 ? 0 : expiry;
+    choice.status_changed = true;
+    colorwin_redraw(PartKind::emoji_status);
+    colorwin_redraw(PartKind::profile);
+}
+
+// "Apply"
+
+/// A bought gift is worn at once.
+void colorwin_gift_done(bool bought) {
+    if (!bought || !state.open)
+        return;
+    state.choice.buy_first[static_cast<size_t>(state.page)] = false;
+    colorwin_done();
+}
+
+void colorwin_done() {
+    if (!state.open)
+        return;
+    ColorChoice& choice = state.choice;
+    if (state.channel_mode) {
+        if (state.request_pending)
+            return;
+        const std::optional<LookCommand> command = colorwin_channel_command(
+            choice, stored_look(), {.group = state.channel.group, .dialog = state.channel.dialog});
+        if (!command)
+            return colorwin_close();
+        state.request_pending = gui_send_cmd_text(WCMD_CHANNEL_APPEARANCE, command->a, 0, command->text);
+        return;
+    }
+    if (!state.premium) {
+        Requester_Message(state.window, {}, cat_text(Text::colors_premium_title), cat_text(Text::done_button), "%s",
+                          cat_text(Text::colors_premium_text));
+        return;
+    }
+    const size_t page = static_cast<size_t>(state.page);
+    if (choice.buy_first[page]) {
+        const GiftRecord& gift = page == 0 ? *choice.profile_gift : *choice.name_gift;
+        giftwin_open_gift(gift, state.window, state.own_key, state.premium, colorwin_gift_done);
+        return;
+    }
+    if (const std::optional<LookCommand> command = colorwin_own_command(choice, stored_look(), state.page))
+        send_look(*command, WCMD_SET_EMOJI_STATUS);
+    colorwin_close();
+}
+
+// What the program calls
+
+void colorwin_set_peer(const ChatListRow* self) {
+    if (!self)
+        return;
+    state.own_key = self->peer_key;
+    state.premium = self->has(RowFlag::premium);
+    state.own_name = self->title.view().substr(0, 95);
+    state.own_row = *self;
+    colorwin_redraw(PartKind::buttons);
+}
+
+void colorwin_open(const ChatListRow* self) {
+    if (!self)
+        return;
+    colorwin_build();
+    if (state.open && state.channel_mode)
+        colorwin_close();
+    state.channel_mode = false;
+    colorwin_set_peer(self);
+    state.choice = colorwin_choice_of(stored_look(), state.own_key, false);
+    state.page = ColorPage::profile;
+    apply_layout();
+    begin_opening();
+    state.gift_pages.clear();
+    state.collection = {};
+    state.tab_scroll = {};
+    state.tab_drag = {};
+    if (!state.gift_types_requested)
+        state.gift_types_requested = gui_send_cmd_text(WCMD_STAR_GIFTS, GiftListKind::catalogue, 0, {});
+    colorwin_request_gifts(state.page);
+    open_dialog(state.window);
+}
+
+void colorwin_open_channel(const ChannelAppearanceInfo& channel) {
+    colorwin_build();
+    if (state.open)
+        colorwin_close();
+    state.channel_mode = true;
+    state.channel = channel;
+    state.channel_title = channel.title;
+    state.channel_members = channel.members.substr(0, 63);
+    state.channel.title = state.channel_title;
+    state.channel.members = state.channel_members;
+    state.choice = colorwin_choice_of(stored_look(), channel.key, true);
+    if (!stored_look()) {
+        state.choice.name_color = no_color;
+        state.choice.profile_color = no_color;
+    }
+    state.request_pending = false;
+    apply_layout();
+    begin_opening();
+    colorwin_request_channel_statuses();
+    open_dialog(state.window);
+}
+
+void colorwin_close() {
+    if (state.window)
+        close_dialog(state.window);
+    state.open = false;
+    state.gift_pages.clear();
+    state.pending_pattern = 0;
+    state.pending_status = false;
+    state.request_pending = false;
+}
+
+bool colorwin_is_open() {
+    return state.open;
+}
+
+void colorwin_refresh_look() {
+    if (!state.open)
+        return;
+    colorwin_relayout();
+    for (ColorPreview* part : state.parts) {
+        if (part)
+            part->redraw();
+    }
+    colorwin_update_look();
+}
+
+void register_color_window(Registry& app, ColorWinHost window_host) {
+    app.owns(state);
+    callbacks = std::move(window_host);
+    app.on_event(WCMD_BACKGROUND_EMOJIS, take_patterns);
+    app.on_event(WCMD_CHANNEL_EMOJI_STATUSES, take_statuses);
+    app.on_event(WCMD_STAR_GIFTS, take_gifts);
+    app.on_event(WEVT_EMOJI_STATUS_SET, take_status_set);
+    app.on_event(WEVT_CHANNEL_LOOK_DONE, take_channel_done);
+    app.on_pictures(Rank::window_pictures, [](const PictureRefresh&) { colorwin_refresh_look(); });
+    app.on_shutdown(Rank::close_windows, colorwin_close);
+}
