@@ -73,8 +73,11 @@ TEST_F(CompletionTest, ABotsCommandsAreAskedForOnce) {
 
 /// The bot's "Menu" button lists its commands and closes the list again; a chosen one goes before what was typed.
 TEST_F(CompletionTest, ABotsMenuButtonListsItsCommands) {
-    open_chat("Weather Bot", "19");
     GlyphButton& menu = *main_window().bot_menu_button;
+    open_chat("Family", "One o'clock");
+    await_worker();
+    EXPECT_FALSE(menu.get(MUIA_ShowMe)) << "only a bot's own chat has it";
+    open_chat("Weather Bot", "19");
     await([&] { return menu.get(MUIA_ShowMe) != 0; });
     EXPECT_FALSE(menu.get(MUIA_GlyphButton_State));
     screenshot("bot_menu_button");
@@ -97,8 +100,6 @@ TEST_F(CompletionTest, ABotsMenuButtonListsItsCommands) {
     EXPECT_FALSE(main_window().mention_list->get(MUIA_ShowMe));
     EXPECT_EQ(server.last_request("messages.sendMessage")["message"], "/today in Oslo please");
 
-    open_chat("Family", "One o'clock");
-    EXPECT_FALSE(menu.get(MUIA_ShowMe));
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 #include "core/time.h"
 #include "e2e/chats/chats_test.h"
 #include "gui/draw/glyph_button.h"
+#include "gui/features/compose/compose.h"
+#include "gui/features/open_chat/open_chat.h"
+#include "gui/widgets/editor/text_edit.h"
 #include "platform/host/keys.h"
 
 namespace {
@@ -217,3 +220,27 @@ TEST_F(ScheduleEntryTest, ARemindersTimeIsSetInSavedMessages) {
 }
 
 } // namespace
+
+TEST_F(ScheduleEntryTest, AStashedDraftIsSentAtItsScheduledTime) {
+    open_chat("Sam Okafor", "Do you still have my head torch?");
+    type("Bring the map");
+    press_shortcut('s', IEQUALIFIER_CONTROL);
+    ASSERT_TRUE(gui_has_stash(gui_current_chat()));
+    type("Still typing");
+    advance(1s); // the stash button slides in
+    screenshot("stash_to_schedule");
+    ChatView* view = main_window().chat_view;
+    meanwhile([this] { click("Schedule message"); });
+    right_click(point_in(view, box_of(view).width - 38, box_of(view).height - 36));
+    await([&] { return has_window("Schedule message"); });
+    const int64_t at = enter_time(3, 9, 15);
+    await_request("messages.sendMessage");
+    const Json sent = server.last_request("messages.sendMessage");
+    EXPECT_EQ(sent["message"], "Bring the map");
+    EXPECT_EQ(sent["schedule_date"], at);
+    await_worker();
+    EXPECT_FALSE(gui_has_stash(gui_current_chat()));
+    EXPECT_EQ(scheduled_to(sam).size(), 1U);
+    // What was being typed stays in the field.
+    EXPECT_EQ(main_window().message_field->text(), "Still typing");
+}

@@ -191,6 +191,11 @@ const Way ways[] = {
          t.from_settings({"Privacy and Security", "Active sessions"});
      }},
     {"language", "Language", [](EveryWindowTest& t) { t.from_settings({"Language"}); }},
+    {"chat_settings", "Chat Settings", [](EveryWindowTest& t) { t.from_settings({"Chat Settings"}); }},
+    {"auto_delete", "Auto-Delete Messages",
+     [](EveryWindowTest& t) {
+         t.from_settings({"Privacy and Security", "Auto-Delete Messages"});
+     }},
     {"passcode", "Local passcode", [](EveryWindowTest& t) { t.from_side_menu("Local passcode"); }},
 };
 

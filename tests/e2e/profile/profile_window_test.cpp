@@ -40,6 +40,12 @@ protected:
     }
 };
 
+TEST_F(ProfileWindowTest, TheSideMenuOpensItToo) {
+    meanwhile([&] { click("My Profile"); });
+    click(point_in(main_window().folder_bar_side, 30, 20));
+    await([&] { return has_window("Info") && shows("@robinhale"); });
+}
+
 TEST_F(ProfileWindowTest, EditsNamesAndBio) {
     open_info();
     screenshots("profile_info", [&] { open_info(); });

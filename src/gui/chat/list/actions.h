@@ -61,7 +61,7 @@ enum class ArchiveAction : int32_t { none = 0, archive = 1, unarchive = 2 };
 enum class MuteAction : int32_t { none = 0, mute = 1, unmute = 2 };
 enum class ReadAction : int32_t { none = 0, mark_read = 1, mark_unread = 2 };
 
-enum class TopicAction : int32_t {
+enum class TopicMenuChoice : int32_t {
     none = 0,
     toggle_pin = 1,
     toggle_mute = 2,

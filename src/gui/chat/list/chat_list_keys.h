@@ -126,7 +126,7 @@ inline constexpr mui::Attribute<ReadAction> MUIA_ChatList_UnreadToggle{0xC356011
 inline constexpr mui::Attribute<bool> MUIA_ChatList_DeleteChat{0xC3560118};
 inline constexpr mui::Attribute<FolderAction> MUIA_ChatList_FolderAction{0xC3560124};
 /// Also about `MUIA_ChatList_MenuChat`.
-inline constexpr mui::Attribute<TopicAction> MUIA_ChatList_TopicAction{0xC3560134};
+inline constexpr mui::Attribute<TopicMenuChoice> MUIA_ChatList_TopicAction{0xC3560134};
 /// Counter: pinned rows were dragged. The new order is the store's, or in the shown folder's `chats.pinned`.
 inline constexpr mui::Attribute<int32_t> MUIA_ChatList_Reordered{0xC3560128};
 /// Counter: the highlighted topic of the forum `MUIA_ChatList_TopicsChat` was clicked.

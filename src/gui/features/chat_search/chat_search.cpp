@@ -163,6 +163,8 @@ void choose_sender() {
 /// The member from the picker narrows the search, which starts again, also without a text.
 void take_sender() {
     const std::optional<PickedMember> picked = memberwin_take_choice();
+    if (picked)
+        member_picked(*picked);
     if (!picked || !state.bar_shown || !gui_is_current_chat(picked->chat))
         return;
     state.sender = picked->member;

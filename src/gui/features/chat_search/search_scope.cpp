@@ -5,6 +5,7 @@
 #include "gui/draw/glyph_button.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
+#include "gui/features/topics/topics.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "texts/chat_search.h"
@@ -32,7 +33,7 @@ bool is_hashtag_query(std::string_view text) {
 }
 
 std::string_view search_text() {
-    const TextEdit* field = main_window().chat_search_field;
+    const TextEdit* field = main_window().topic_search_field;
     return field ? field->text() : std::string_view{};
 }
 
@@ -81,7 +82,7 @@ SearchScope search_scope_for(std::string_view text, SearchMode mode, const ChatL
 
 void gui_search_scope_update(ChatList* chats) {
     const MainWindow& window = main_window();
-    const DialogIndex open = gui_current_chat();
+    const DialogIndex open = gui_topics_forum() != no_dialog ? gui_topics_forum() : gui_current_chat();
     const ChatListRow* chat = chats && open != no_dialog ? chats->call(MUIM_ChatList_FindById, open) : nullptr;
     const ChatListRow* sender = topic_search.sender ? &*topic_search.sender : nullptr;
     const SearchScope scope = search_scope_for(search_text(), topic_search.mode, sender, chat);

@@ -4,6 +4,7 @@
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/session/session.h"
 #include "gui/features/settings/settings.h"
+#include "gui/features/side_menu/side_menu.h"
 #include "gui/windows/colors/color_window.h"
 #include "gui/windows/crop/photo_window.h"
 #include "gui/windows/profile/profile_window.h"
@@ -25,6 +26,7 @@ void register_profile(Registry& app) {
     register_color_window(app, {.notice = [](std::string_view text) { gui_chatview_show_notice({.text = text}); }});
     profilewin_set_name_color_action([] { colorwin_open(gui_own_row()); });
     gui_settings_on_action(SettingsAction::my_account, [] { profilewin_open(gui_own_row()); });
+    app.on(side_menu_my_profile, [] { profilewin_open(gui_own_row()); });
     app.on(own_row_changed, [] {
         if (const ChatListRow* row = gui_own_row()) {
             profilewin_set_self(*row);

@@ -33,7 +33,7 @@ void send_scheduled(DialogIndex chat, SchedulePurpose purpose, UnixTime time) {
         return;
     case SchedulePurpose::stash:
         gui_set_send_options({.schedule_date = time});
-        return gui_draft_stash_send();
+        return app_return_id(RID_STASH_SEND_SCHEDULED);
     case SchedulePurpose::message:
         gui_set_send_options({.schedule_date = time});
         return app_return_id(RID_SEND_MESSAGE);
@@ -114,6 +114,7 @@ void register_scheduling(Registry& app) {
     register_schedule_window(app);
     app.on_build(Rank::main_window_parts, connect_button);
     app.on_id(RID_SCHEDULED_BUTTON, open_current_list);
+    app.on_id(RID_STASH_SEND_SCHEDULED, gui_draft_stash_send);
     app.on(schedule_requested, [](DialogIndex chat, bool as_reminder) {
         schedwin_open_entry(chat, as_reminder, SchedulePurpose::message);
     });

@@ -13,24 +13,11 @@
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/requesters/requesters.h"
+#include "texts/kit.h"
 #include "texts/people.h"
+#include "worker/protocol/topics.h"
 
 namespace {
-
-/// The letters of WCMD_TOPIC_ACTION.
-enum class TopicCommand : char {
-    mark_read = 'r',
-    close = 'c',
-    reopen = 'o',
-    pin = 'p',
-    unpin = 'u',
-    mute = 'm',
-    unmute = 'M',
-    erase = 'd',
-};
-
-/// The rc of WEVT_TOPIC_ROW.
-enum class RowCause : int32_t { listed = 0, activity = 1, setting = 2 };
 
 struct {
     DialogIndex forum = no_dialog;
@@ -53,15 +40,8 @@ void request_page(bool next) {
     state.loading = gui_send_cmd(WCMD_FORUM_TOPICS, state.forum, next ? 1 : 0);
 }
 
-void open_topic(int32_t topic, int32_t message_id = 0) {
-    if (state.forum == no_dialog || topic <= 0)
-        return;
-    gui_set_forum_view_mode(state.forum, ForumView::topics);
-    gui_send_cmd(WCMD_OPEN_TOPIC, state.forum, topic, message_id != 0 ? format_text("%ld", message_id) : "");
-}
-
 void choose_topic() {
-    open_topic(list().get(MUIA_ChatList_ActiveChat));
+    gui_topics_open_topic(list().get(MUIA_ChatList_ActiveChat));
 }
 
 void take_row(WorkerMsg& event) {
@@ -70,15 +50,15 @@ void take_row(WorkerMsg& event) {
         return;
     row->id = row->topic_id;
     ChatListRow* known = list().call(MUIM_ChatList_FindById, row->id);
-    const auto cause = static_cast<RowCause>(event.rc);
+    const auto cause = static_cast<TopicRowCause>(event.rc);
     if (!known) {
-        if (cause != RowCause::setting)
+        if (cause != TopicRowCause::setting)
             list().call(MUIM_ChatList_AddChats, std::move(row));
         return;
     }
-    if (cause == RowCause::listed) {
+    if (cause == TopicRowCause::listed) {
         *known = *row;
-    } else if (cause == RowCause::activity) {
+    } else if (cause == TopicRowCause::activity) {
         known->unread_count = row->unread_count;
         known->unread_mentions = row->unread_mentions;
         known->top_message_id = row->top_message_id;
@@ -104,53 +84,53 @@ void take_page_end(WorkerMsg& event) {
     state.more = event.b != 0;
 }
 
-void send_action(int32_t topic, TopicCommand command) {
-    gui_send_cmd(WCMD_TOPIC_ACTION, state.forum, topic, std::string(1, static_cast<char>(command)));
+void send_action(int32_t topic, TopicAction action) {
+    gui_send_cmd(WCMD_TOPIC_ACTION, state.forum, topic, std::string(1, static_cast<char>(action)));
 }
 
 /// The list changes at once, before the service has answered.
 void act_on_topic() {
-    const TopicAction action = list().get(MUIA_ChatList_TopicAction);
+    const TopicMenuChoice choice = list().get(MUIA_ChatList_TopicAction);
     const int32_t topic = list().get(MUIA_ChatList_MenuChat);
-    list().set_quietly(MUIA_ChatList_TopicAction, TopicAction::none);
+    list().set_quietly(MUIA_ChatList_TopicAction, TopicMenuChoice::none);
     ChatListRow* row = list().call(MUIM_ChatList_FindById, topic);
     if (!row || state.forum == no_dialog || !gui_has_worker())
         return;
-    switch (action) {
-    case TopicAction::toggle_pin: {
+    switch (choice) {
+    case TopicMenuChoice::toggle_pin: {
         const bool pin = !row->has(RowFlag::pinned);
         list().call(MUIM_ChatList_SetPinned, topic, pin);
-        return send_action(topic, pin ? TopicCommand::pin : TopicCommand::unpin);
+        return send_action(topic, pin ? TopicAction::pin : TopicAction::unpin);
     }
-    case TopicAction::toggle_mute: {
+    case TopicMenuChoice::toggle_mute: {
         const bool muted = row->is_muted(time_now());
         list().call(MUIM_ChatList_SetMuteUntil, topic, muted ? UnixTime{0} : UnixTime{0x7FFFFFFF});
-        return send_action(topic, muted ? TopicCommand::unmute : TopicCommand::mute);
+        return send_action(topic, muted ? TopicAction::unmute : TopicAction::mute);
     }
-    case TopicAction::mark_read:
+    case TopicMenuChoice::mark_read:
         row->unread_count = 0;
         row->unread_mentions = 0;
         list().call(MUIM_ChatList_UpdateChat, topic);
-        return send_action(topic, TopicCommand::mark_read);
-    case TopicAction::toggle_closed: {
+        return send_action(topic, TopicAction::mark_read);
+    case TopicMenuChoice::toggle_closed: {
         const bool close = !row->has(RowFlag2::topic_closed);
         row->flags2.set(RowFlag2::topic_closed, close);
         list().call(MUIM_ChatList_UpdateChat, topic);
-        return send_action(topic, close ? TopicCommand::close : TopicCommand::reopen);
+        return send_action(topic, close ? TopicAction::close : TopicAction::reopen);
     }
-    case TopicAction::delete_topic:
+    case TopicMenuChoice::delete_topic:
         if (Requester_Message(main_window().win_main, {}, txt_to_plain(row->title.view()),
                               cat_text(Text::buttons_delete_cancel), "%s", cat_text(Text::ask_delete_topic))
             != 1)
             return;
         list().call(MUIM_ChatList_RemoveRow, topic);
-        return send_action(topic, TopicCommand::erase);
-    case TopicAction::none:
+        return send_action(topic, TopicAction::erase);
+    case TopicMenuChoice::none:
         return;
     }
 }
 
-enum class HeaderChoice : int32_t { create_topic = 6, as_messages = 7 };
+enum class HeaderChoice : int32_t { create_topic = 6, as_messages = 7, search = 8 };
 
 uint32_t used_colors() {
     uint32_t colors = 0;
@@ -168,10 +148,14 @@ void header_menu() {
         || !forum->own_banned_rights.has(BannedRight::manage_topics))
         menu.push_back(
             menu_item(cat_text(Text::create_topic), Icon::discussion, HeaderChoice::create_topic, PMF_SEPARATOR));
+    if (main_window().topic_search_row && list().call(MUIM_ChatList_GetByIndex, 1))
+        menu.push_back(menu_item(cat_text(Text::search_placeholder), Icon::search_menu, HeaderChoice::search));
     menu.push_back(menu_item(cat_text(Text::view_as_messages), Icon::view_as_messages, HeaderChoice::as_messages));
     const auto choice = static_cast<HeaderChoice>(PopupMenu_Open(*main_window().topic_header, menu));
     if (choice == HeaderChoice::create_topic) {
         topicwin_open(state.forum, used_colors());
+    } else if (choice == HeaderChoice::search) {
+        gui_topics_search_start();
     } else if (choice == HeaderChoice::as_messages) {
         const DialogIndex shown = state.forum;
         gui_set_forum_view_mode(shown, ForumView::messages);
@@ -200,7 +184,7 @@ void open_topic_box() {
         return;
     gui_topics_panel_show(forum);
     list().set_quietly(MUIA_ChatList_ActiveChat, first);
-    open_topic(first);
+    gui_topics_open_topic(first);
 }
 
 void connect_panel() {
@@ -238,8 +222,9 @@ void register_topics(Registry& app) {
     app.on_id(RID_CHAT_HEADER_BACK, back_from_sub_chat);
     app.on_id(RID_FORUM_TOPIC_BOX, open_topic_box);
     app.on_event(WEVT_TOPIC_ROW, take_row);
-    app.on_event(WEVT_TOPIC_CHANGED, take_topic_previews);
     register_new_topic(app);
+    register_topic_search(app);
+    app.on_event(WEVT_TOPIC_CHANGED, take_topic_previews);
     app.on_event(WEVT_TOPICS_DONE, take_page_end);
     app.on_event(WEVT_TOPIC_DELETED, [](WorkerMsg& event) {
         if (event.a == state.forum)
@@ -256,6 +241,7 @@ void gui_topics_panel_show(DialogIndex forum) {
     if (!row)
         return;
     if (forum != state.forum) {
+        gui_topics_search_reset();
         state = {.forum = forum};
         list().call(MUIM_ChatList_Clear);
         main_window().topic_header->call(MUIM_ChatList_SetProfile, std::make_unique<ChatListRow>(*row));
@@ -266,10 +252,20 @@ void gui_topics_panel_show(DialogIndex forum) {
 }
 
 void gui_topics_panel_hide() {
+    if (state.forum == no_dialog)
+        return show_panel(false);
+    gui_topics_search_reset();
     state.forum = no_dialog;
     show_panel(false);
 }
 
 DialogIndex gui_topics_forum() {
     return state.forum;
+}
+
+void gui_topics_open_topic(int32_t topic, int32_t message_id) {
+    if (state.forum == no_dialog || topic <= 0)
+        return;
+    gui_set_forum_view_mode(state.forum, ForumView::topics);
+    gui_send_cmd(WCMD_OPEN_TOPIC, state.forum, topic, message_id != 0 ? format_text("%ld", message_id) : "");
 }

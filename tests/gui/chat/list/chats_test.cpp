@@ -290,9 +290,9 @@ TEST_F(Chats, TheGeneralTopicCannotBeDeleted) {
               MUIA_ChatList_Compact(true));
     EXPECT_THAT(menu_of("General"), ElementsAre("Pin", "Mute notifications", "Close Topic"));
     pick_from_menu("Plans", "Reopen Topic");
-    EXPECT_EQ(list->get(MUIA_ChatList_TopicAction), TopicAction::toggle_closed);
+    EXPECT_EQ(list->get(MUIA_ChatList_TopicAction), TopicMenuChoice::toggle_closed);
     pick_from_menu("Plans", "Delete");
-    EXPECT_EQ(list->get(MUIA_ChatList_TopicAction), TopicAction::delete_topic);
+    EXPECT_EQ(list->get(MUIA_ChatList_TopicAction), TopicMenuChoice::delete_topic);
 }
 
 TEST_F(Chats, ANoticeShowsSixLinesForThreeSeconds) {

@@ -140,17 +140,17 @@ Entries chat_menu_entries(const ListState& list, const ChatListRow& chat) {
 Entries topic_menu_entries(const ChatListRow& topic) {
     Entries entries;
     if (topic.has(RowFlag2::can_manage_topics))
-        entries.push_back(pin_entry(topic.has(RowFlag::pinned), TopicAction::toggle_pin));
-    entries.push_back(mute_entry(topic, TopicAction::toggle_mute));
+        entries.push_back(pin_entry(topic.has(RowFlag::pinned), TopicMenuChoice::toggle_pin));
+    entries.push_back(mute_entry(topic, TopicMenuChoice::toggle_mute));
     if (topic.unread_count > 0)
-        entries.push_back(entry(Text::chat_menu_mark_read, Icon::mark_read, TopicAction::mark_read));
+        entries.push_back(entry(Text::chat_menu_mark_read, Icon::mark_read, TopicMenuChoice::mark_read));
     if (topic.flags2.has_any({RowFlag2::can_manage_topics, RowFlag2::topic_mine})) {
         entries.push_back(topic.has(RowFlag2::topic_closed)
-                              ? entry(Text::reopen_topic, Icon::restart, TopicAction::toggle_closed)
-                              : entry(Text::close_topic, Icon::block, TopicAction::toggle_closed));
+                              ? entry(Text::reopen_topic, Icon::restart, TopicMenuChoice::toggle_closed)
+                              : entry(Text::close_topic, Icon::block, TopicMenuChoice::toggle_closed));
     }
     if (topic.topic_id != general_topic_id && topic.has(RowFlag::can_delete_others))
-        entries.push_back(entry(Text::list_row_delete, Icon::trash, TopicAction::delete_topic, destructive));
+        entries.push_back(entry(Text::list_row_delete, Icon::trash, TopicMenuChoice::delete_topic, destructive));
     return entries;
 }
 

@@ -20,7 +20,7 @@ enum class ChatMenuCode : int32_t {
 
 std::vector<PopupMenuItem> chat_menu_entries(const ListState& list, const ChatListRow& chat);
 
-/// The entries' ids are `TopicAction`s.
+/// The entries' ids are `TopicMenuChoice`s.
 std::vector<PopupMenuItem> topic_menu_entries(const ChatListRow& topic);
 
 /// The entries' ids are `MemberAction`s.

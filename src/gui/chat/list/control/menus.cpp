@@ -45,7 +45,7 @@ void ListMenus::open_chat_menu(int32_t id) {
             return;
         m_object.set_quietly(MUIA_ChatList_MenuChat, id);
         if (m_list.compact)
-            m_object.set(MUIA_ChatList_TopicAction, static_cast<TopicAction>(choice));
+            m_object.set(MUIA_ChatList_TopicAction, static_cast<TopicMenuChoice>(choice));
         else
             apply_chat_choice(*chat, choice);
     });

@@ -19,7 +19,7 @@ private:
     ArchiveAction m_archive = ArchiveAction::none;
     MuteAction m_mute = MuteAction::none;
     ReadAction m_read = ReadAction::none;
-    TopicAction m_topic = TopicAction::none;
+    TopicMenuChoice m_topic = TopicMenuChoice::none;
     FolderAction m_folder;
     ScopePart m_scope_part = ScopePart::none;
     bool m_delete = false;

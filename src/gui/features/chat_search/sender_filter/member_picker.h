@@ -3,6 +3,7 @@
 // "Show messages from": the members of a group or channel, narrowed while a name is typed, to pick the one whose
 // messages a search is to find. The members arrive one event at a time; a sequence number tells stale ones apart.
 
+#include "gui/app/hook.h"
 #include "worker/protocol/chat_row.h"
 
 #include <memory>
@@ -23,6 +24,8 @@ struct PickedMember {
     DialogIndex chat = no_dialog;
 };
 std::optional<PickedMember> memberwin_take_choice();
+/// Whoever opened the picker outside the chat's own search takes the choice here.
+inline Hook<void(const PickedMember&)> member_picked;
 
 // For tests
 class ChatList;

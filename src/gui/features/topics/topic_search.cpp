@@ -1,0 +1,292 @@
+// The search of the topics panel: in this forum, where hits are grouped under their topics, in all chats, or in
+// public posts; narrowed to one sender or jumped to a date.
+
+#include "gui/features/topics/parts.h"
+
+#include "base/ascii.h"
+#include "base/format.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/chat/list/chat_list.h"
+#include "gui/draw/glyph_button.h"
+#include "gui/features/calendar/calendar_window.h"
+#include "gui/features/chat_search/search_scope.h"
+#include "gui/features/chat_search/sender_filter/member_picker.h"
+#include "gui/features/chats/chats.h"
+#include "gui/features/shell/main_window.h"
+#include "gui/kit/window_kit.h"
+#include "gui/widgets/editor/text_edit.h"
+#include "gui/widgets/popups/popup_menu.h"
+#include "texts/chat_search.h"
+
+namespace {
+
+/// The earliest day that the calendar offers: no chat has older messages.
+constexpr UnixTime first_service_day = 1375315200;
+
+struct {
+    bool request_pending = false; ///< One request at a time; a changed search is asked for once it is answered.
+    bool results_loading = false; ///< A further page is under way.
+} state;
+
+ChatList& list() {
+    return *main_window().topic_list;
+}
+
+TextEdit& field() {
+    return *main_window().topic_search_field;
+}
+
+TopicSearch& search() {
+    return gui_topic_search();
+}
+
+DialogIndex forum() {
+    return gui_topics_forum();
+}
+
+std::string_view search_text() {
+    return field().text();
+}
+
+/// The scope, the sender's id and the query, parted by tabs.
+std::string query_text() {
+    const std::string_view sender = search().sender ? search().sender->id_text.view() : std::string_view{};
+    return format_text("%ld\t%s\t%s", static_cast<int32_t>(search().mode), std::string(sender).c_str(),
+                       std::string(search_text()).c_str());
+}
+
+bool has_query() {
+    return !search_text().empty() || search().sender;
+}
+
+void request(ResultPage page) {
+    if (!search().active || forum() == no_dialog || !has_query() || state.request_pending)
+        return;
+    state.request_pending =
+        gui_send_cmd(WCMD_SCOPED_SEARCH, forum(), page == ResultPage::further ? 1 : 0, query_text());
+    state.results_loading = state.request_pending && page == ResultPage::further;
+}
+
+void take_results(WorkerMsg& event) {
+    state.request_pending = false;
+    state.results_loading = false;
+    if (!search().active || event.a != forum())
+        return;
+    if (event.text != query_text())
+        return request(ResultPage::first);
+    const ChatRowList* found = event.data.get<ChatRowList>();
+    if (event.rc == 0 && found)
+        list().call(MUIM_ChatList_AddSearchResults, found, event.b != 0 ? ResultPage::further : ResultPage::first);
+}
+
+void apply() {
+    gui_topics_search_apply();
+}
+
+void activate_field() {
+    main_window().win_main->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(&field()));
+}
+
+void drop_sender() {
+    search().sender.reset();
+    apply();
+}
+
+/// "from:" alone, typed into an empty search of this forum, asks for the sender instead.
+void text_changed() {
+    if (!search().active)
+        return;
+    if (search().mode == SearchMode::this_chat && !search().sender && equals_ignoring_case(search_text(), "from:")) {
+        field().set_quietly(MUIA_String_Contents, "");
+        apply();
+        memberwin_open(forum());
+        return;
+    }
+    apply();
+}
+
+void choose_first() {
+    if (search().active)
+        list().set(MUIA_ChatList_SelectFirst, true);
+}
+
+void open_calendar() {
+    if (!search().active || forum() == no_dialog)
+        return;
+    const ChatListRow* row = gui_chat_row(forum());
+    const UnixTime latest = row ? row->top_date : 0;
+    calwin_open(forum(), latest, first_service_day, latest, CalendarMode::jump);
+}
+
+void choose_sender() {
+    if (search().active)
+        memberwin_open(forum());
+}
+
+void clear_field() {
+    if (!search().active)
+        return;
+    if (!search_text().empty()) {
+        field().set_quietly(MUIA_String_Contents, "");
+        apply();
+        activate_field();
+    } else if (search().sender) {
+        drop_sender();
+    } else {
+        gui_topics_search_reset();
+    }
+}
+
+/// At least one word, and every word a tag.
+bool is_hashtag_query(std::string_view text) {
+    bool has_word = false;
+    for (const std::string_view word : split(text, ' ')) {
+        if (word.empty())
+            continue;
+        if (word.front() != '#')
+            return false;
+        has_word = true;
+    }
+    return has_word;
+}
+
+void scope_menu() {
+    const SearchMode current = search().mode;
+    auto ticked = [current](SearchMode mode) { return current == mode ? PMF_CHECKED : 0; };
+    std::vector<PopupMenuItem> menu;
+    const ChatListRow* row = gui_chat_row(forum());
+    PopupMenuItem group = menu_item(cat_text(Text::search_scope_this_group), Icon::info, 1,
+                                    PMF_CHECKABLE | ticked(SearchMode::this_chat));
+    if (row)
+        group.rich = PopupMenuRichItem{.peer_id = row->peer_key, .peer_name = std::string(row->title.view())};
+    menu.push_back(group);
+    menu.push_back(menu_item(cat_text(Text::search_scope_my_messages), Icon::my_messages, 2,
+                             PMF_CHECKABLE | ticked(SearchMode::my_messages)));
+    if (is_hashtag_query(search_text()))
+        menu.push_back(menu_item(cat_text(Text::search_scope_public_posts), Icon::channel, 3,
+                                 PMF_CHECKABLE | ticked(SearchMode::public_posts)));
+    const int32_t choice = PopupMenu_Open(list(), menu);
+    if (choice < 1 || choice > 3 || static_cast<SearchMode>(choice - 1) == current)
+        return;
+    search().mode = static_cast<SearchMode>(choice - 1);
+    if (search().mode != SearchMode::this_chat)
+        search().sender.reset();
+    apply();
+}
+
+void scope_clicked() {
+    if (!search().active)
+        return;
+    switch (static_cast<ScopePart>(list().get(MUIA_ChatList_ScopePart))) {
+    case ScopePart::clear_scope:
+        return gui_topics_search_reset();
+    case ScopePart::clear_sender:
+        return drop_sender();
+    case ScopePart::sender:
+        return memberwin_open(forum());
+    case ScopePart::scope:
+        return scope_menu();
+    case ScopePart::none:
+        return;
+    }
+}
+
+/// A hit in this forum is a topic and opens it at the message; elsewhere it is a chat, which jumps there once open.
+void open_result() {
+    const DialogIndex chat = list().get(MUIA_ChatList_ResultChat);
+    const int32_t message = list().get(MUIA_ChatList_ResultMessage);
+    if (!search().active || chat < 0 || message == 0 || !gui_has_worker())
+        return;
+    if (search().mode == SearchMode::this_chat) {
+        if (chat == 0)
+            return;
+        list().set_quietly(MUIA_ChatList_ActiveChat, chat);
+        gui_topics_open_topic(chat, message);
+        return;
+    }
+    gui_chatlist_select_chat(chat, message);
+}
+
+void more_results() {
+    list().set_quietly(MUIA_ChatList_NeedMoreResults, false);
+    if (search().active && !state.results_loading && gui_has_worker())
+        request(ResultPage::further);
+}
+
+void take_sender(const PickedMember& picked) {
+    if (!search().active || picked.chat != forum())
+        return;
+    search().sender = picked.member;
+    search().mode = SearchMode::this_chat;
+    apply();
+}
+
+void connect_search() {
+    const MainWindow& window = main_window();
+    window.topic_search_field->on(MUIA_String_Contents, raises(RID_TOPICS_SEARCH_TEXT));
+    window.topic_search_field->on(MUIA_String_Acknowledge, raises(RID_TOPICS_SEARCH_ENTER));
+    window.topic_back_button->on(MUIA_Pressed, false, raises(RID_TOPICS_SEARCH_CLOSE));
+    window.topic_buttons.date->on(MUIA_Pressed, false, raises(RID_TOPICS_SEARCH_DATE));
+    window.topic_buttons.sender->on(MUIA_Pressed, false, raises(RID_TOPICS_SEARCH_SENDER));
+    window.topic_buttons.clear->on(MUIA_Pressed, false, raises(RID_TOPICS_SEARCH_CLEAR));
+    list().on(MUIA_ChatList_ScopeClicked, raises(RID_TOPICS_SCOPE));
+    list().on(MUIA_ChatList_ResultPicked, raises(RID_TOPICS_RESULT));
+    list().on(MUIA_ChatList_NeedMoreResults, true, raises(RID_TOPICS_MORE_RESULTS));
+}
+
+} // namespace
+
+void register_topic_search(Registry& app) {
+    app.owns(state);
+    app.on_build(Rank::main_window_parts, connect_search);
+    app.on_id(RID_TOPICS_SEARCH_TEXT, text_changed);
+    app.on_id(RID_TOPICS_SEARCH_ENTER, choose_first);
+    app.on_id(RID_TOPICS_SEARCH_CLOSE, [] {
+        if (search().active)
+            gui_topics_search_reset();
+    });
+    app.on_id(RID_TOPICS_SEARCH_DATE, open_calendar);
+    app.on_id(RID_TOPICS_SEARCH_SENDER, choose_sender);
+    app.on_id(RID_TOPICS_SEARCH_CLEAR, clear_field);
+    app.on_id(RID_TOPICS_SCOPE, scope_clicked);
+    app.on_id(RID_TOPICS_RESULT, open_result);
+    app.on_id(RID_TOPICS_MORE_RESULTS, more_results);
+    app.on_event(WEVT_SCOPED_SEARCH, take_results);
+    app.on(member_picked, take_sender);
+    app.on(topics_search_page_wanted, [] { request(ResultPage::first); });
+}
+
+void gui_topics_search_start() {
+    const MainWindow& window = main_window();
+    if (search().active || forum() == no_dialog || !window.topic_search_row)
+        return;
+    search() = {.active = true};
+    state = {};
+    field().set_quietly(MUIA_String_Contents, "");
+    show_object(window.topic_search_row, true);
+    show_object(window.topic_header, false);
+    gui_search_scope_update(window.chat_list);
+    activate_field();
+}
+
+void gui_topics_search_reset() {
+    const MainWindow& window = main_window();
+    search() = {};
+    state = {};
+    memberwin_close();
+    if (window.topic_search_field)
+        field().set_quietly(MUIA_String_Contents, "");
+    show_object(window.topic_header, true);
+    show_object(window.topic_search_row, false);
+    if (!window.topic_list)
+        return;
+    list().set(MUIA_ChatList_ScopeCard, nullptr);
+    list().set(MUIA_ChatList_HideRows, false);
+    list().set(MUIA_ChatList_Filter, "");
+    list().call(MUIM_ChatList_AddSearchResults, nullptr, ResultPage::first);
+}
+
+bool gui_topics_search_visible() {
+    return search().active;
+}

@@ -1,0 +1,151 @@
+#include "e2e/people/people_test.h"
+#include "gui/draw/glyph_button.h"
+#include "gui/widgets/editor/text_edit.h"
+
+namespace {
+
+using localdc::Json;
+
+class TopicSearchTest : public PeopleTest {
+protected:
+    ChatList* results() { return main_window().topic_list; }
+    bool results_show(std::string_view text) { return shows_in(results(), text); }
+
+    void open_search() {
+        click(row_of("Open Work"));
+        await([&] { return results_show("Woodwork") && results_show("Letterpress"); });
+        start_search();
+    }
+
+    void start_search() {
+        ChatList* header = main_window().topic_header;
+        meanwhile([this] { click("Search"); });
+        click(point_in(header, box_of(header).width - 20, 20));
+        await([&] { return main_window().topic_search_row->get(MUIA_ShowMe); });
+        EXPECT_FALSE(header->get(MUIA_ShowMe));
+    }
+
+    Json search_request(std::string_view method, std::string_view query_field, std::string_view query) {
+        return request_where(method, [&](const Json& body) { return body.value(query_field, "") == query; });
+    }
+};
+
+TEST_F(TopicSearchTest, HitsInTheForumComeUnderTheirTopicsAndOpenTheTopicAtTheMessage) {
+    open_search();
+    type("clamps");
+    const Json asked = search_request("messages.search", "q", "clamps");
+    EXPECT_EQ(asked["peer"]["_"], "inputPeerChannel");
+    await([&] { return results_show("Woodwork") && results_show("Does anyone have long"); });
+    EXPECT_FALSE(results_show("Letterpress"));
+    screenshots("topic_search_hits");
+
+    press_key(RAWKEY_RETURN); // the first hit
+    await([&] {
+        return shows_in(main_window().chat_header, "Woodwork")
+               && view_shows("Does anyone have long clamps I could borrow?");
+    });
+
+    // Closing gives the topics back.
+    click(main_window().topic_back_button);
+    await([&] { return main_window().topic_header->get(MUIA_ShowMe) && results_show("Letterpress"); });
+    EXPECT_FALSE(main_window().topic_search_row->get(MUIA_ShowMe));
+}
+
+TEST_F(TopicSearchTest, TheScopeCardSwitchesToAllChatsAndToPublicPostsForTags) {
+    open_search();
+    type("radio");
+    search_request("messages.search", "q", "radio");
+    await([&] { return results_show("Search messages in") && results_show("This Group"); });
+    screenshots("topic_search_scope");
+
+    meanwhile([this] {
+        EXPECT_FALSE(shows("Public Posts")); // only for tags
+        click("My Messages");
+    });
+    click(locate_in(results(), "This Group").box.center());
+    search_request("messages.searchGlobal", "q", "radio");
+    await([&] { return results_show("My Messages"); });
+
+    // Every word a tag: public posts are offered.
+    TextEdit* field = main_window().topic_search_field;
+    click(field);
+    for (int i = 0; i < 5; ++i)
+        press_key(RAWKEY_BACKSPACE);
+    type("#stars");
+    // An emptied line went back to this group.
+    await([&] { return results_show("This Group"); });
+    meanwhile([this] { click("Public Posts"); });
+    click(locate_in(results(), "This Group").box.center());
+    search_request("channels.searchPosts", "hashtag", "stars");
+    await([&] { return results_show("Public Posts"); });
+
+    // The cross of the scope line ends the search.
+    const Rect card = locate_in(results(), "Public Posts").box;
+    click(Point{box_of(results()).right() - 20, card.center().y});
+    await([&] { return !main_window().topic_search_row->get(MUIA_ShowMe) && results_show("Letterpress"); });
+}
+
+TEST_F(TopicSearchTest, FromAsksForASenderWhoseMessagesAloneAreFound) {
+    open_search();
+    type("FROM:");
+    await([&] { return has_window("Show messages from") && shows("Sam Okafor"); });
+    EXPECT_EQ(main_window().topic_search_field->text(), "");
+    click(locate("Sam Okafor").box.center());
+    const Json asked = request_where("messages.search", [](const Json& body) { return body.contains("from_id"); });
+    EXPECT_EQ(asked.value("q", ""), "");
+    await([&] { return results_show("From: Sam Okafor") && results_show("capacitor"); });
+    EXPECT_FALSE(results_show("clamps"));
+    EXPECT_FALSE(main_window().topic_buttons.sender->is_shown());
+    screenshots("topic_search_sender");
+
+    // The clear button drops the sender first, then ends the search.
+    click(main_window().topic_buttons.clear);
+    await([&] { return !results_show("From: Sam Okafor"); });
+    EXPECT_TRUE(main_window().topic_search_row->get(MUIA_ShowMe));
+    click(main_window().topic_buttons.clear);
+    await([&] { return !main_window().topic_search_row->get(MUIA_ShowMe); });
+
+    // The date button opens the calendar of the forum.
+    start_search();
+    click(main_window().topic_buttons.date);
+    await([&] { return has_window("Jump to date"); });
+}
+
+class ManyHitsTest : public TopicSearchTest {
+protected:
+    static constexpr int notes = 45;
+
+    void SetUp() override {
+        {
+            const auto world = server.world();
+            const localdc::Id forum = world->named("Open Workshop");
+            for (int i = 1; i <= notes; ++i)
+                world->send_text(robin, forum, "Bench rota note " + std::to_string(i));
+        }
+        TopicSearchTest::SetUp();
+    }
+};
+
+TEST_F(ManyHitsTest, HitsPageOnScrollingAndAHitOpensItsTopic) {
+    open_search();
+    type("rota");
+    search_request("messages.search", "q", "rota");
+    await([&] { return results_show("Bench rota note 45"); });
+    await_worker();
+    const size_t asked = server.requests("messages.search").size();
+    for (int i = 0; i < 30 && server.requests("messages.search").size() == asked; ++i) {
+        wheel(results(), 10);
+        await_worker();
+    }
+    const Json further =
+        request_where("messages.search", [](const Json& body) { return body.value("offset_id", 0) != 0; });
+    EXPECT_EQ(further.value("q", ""), "rota");
+    for (int i = 0; i < 30 && !results_show("Bench rota note 5"); ++i) {
+        wheel(results(), 10);
+        await_worker();
+    }
+    click(locate_in(results(), "Bench rota note 5").box.center());
+    await([&] { return shows_in(main_window().chat_header, "General"); });
+}
+
+} // namespace
