@@ -153,3 +153,40 @@ TEST_F(GiftPrivacyTest, TheGiftSwitchesReachTheServiceWithTheRule) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SettingsWindowTest, PeerToPeerIsEditedAboveTheCallsRule) {
+    log_in();
+    open_privacy();
+    click("Calls");
+    await([&] { return has_window("Calls") && shows("Use peer-to-peer with"); });
+    click("Use peer-to-peer with");
+    await([&] { return has_window("Peer-to-peer in calls"); });
+    click("Nobody");
+    await([&] { return shows("Save"); });
+    screenshot("privacy_p2p");
+    server.forget_requests();
+    click("Save");
+    const Json saved = request_of("account.setPrivacy");
+    EXPECT_EQ(saved["key"]["_"], "inputPrivacyKeyPhoneP2P");
+    EXPECT_EQ(saved["rules"][0]["_"], "inputPrivacyValueDisallowAll");
+    // Back at the Calls rule, unchanged, which shows the new choice once the service has it.
+    await([&] { return !has_window("Peer-to-peer in calls") && has_window("Calls") && shows("Done"); });
+
+    // Esc closes the peer-to-peer window without a word to the service.
+    click("Use peer-to-peer with");
+    await([&] { return has_window("Peer-to-peer in calls"); });
+    click("My contacts");
+    server.forget_requests();
+    press_key(RAWKEY_ESC);
+    await([&] { return !has_window("Peer-to-peer in calls") && has_window("Calls"); });
+    EXPECT_TRUE(server.requests("account.setPrivacy").empty());
+    screenshots("privacy_calls", [&] {
+        open_privacy();
+        click("Calls");
+        await([&] { return has_window("Calls"); });
+    });
+}
+
+} // namespace

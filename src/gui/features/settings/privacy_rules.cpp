@@ -10,11 +10,12 @@
 #include "texts/settings.h"
 #include "worker/protocol/privacy.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
-enum class EditorRow { base_rule, always, never, messages_choice, hide_read_time, gift_icon, gift_type };
+enum class EditorRow { base_rule, always, never, messages_choice, hide_read_time, gift_icon, gift_type, peer_to_peer };
 
 /// Of "Who can send me messages".
 enum class MessagesChoice : int32_t { everybody = 0, contacts_and_premium = 1, charge = 2 };
@@ -39,6 +40,20 @@ struct {
     ListPanel* list = nullptr;
     PanelButton* buttons = nullptr;
     RowActions<EditorAction> rows;
+
+    // "Peer-to-peer in calls" is edited in a window of its own above the Calls rule, which waits meanwhile.
+    mui::Window* p2p_window = nullptr;
+    ListPanel* p2p_list = nullptr;
+    PanelButton* p2p_buttons = nullptr;
+    bool nested = false;
+    struct {
+        mui::Window* window = nullptr;
+        ListPanel* list = nullptr;
+        PanelButton* buttons = nullptr;
+        PrivacyKey key = PrivacyKey::calls;
+        PrivacyKeyBlock working;
+        bool changed = false;
+    } parent;
 } state;
 
 constexpr TextId titles[] = {
@@ -145,7 +160,6 @@ void add_gift_types() {
         {DisallowedGift::from_channels, Text::privacy_gifts_from_channels},
         {DisallowedGift::premium, Text::privacy_gifts_premium},
     };
-    state.rows.add({.kind = ListKind::note});
     state.rows.add(header_row(cat_text(Text::privacy_gifts_accepted)));
     for (const auto& [type, label] : types) {
         // Without Premium every type is taken, as the service does then.
@@ -158,6 +172,45 @@ void add_gift_types() {
                        gift_action({.row = EditorRow::gift_type, .gift = type}));
     }
     state.rows.add(note_row(cat_text(Text::privacy_gifts_accepted_note)));
+}
+
+/// Under the radio rows; empty where the rule has nothing to add.
+std::string_view radio_note(PrivacyKey key) {
+    switch (key) {
+    case PrivacyKey::last_seen:
+        return cat_text(Text::privacy_last_seen_note);
+    case PrivacyKey::forwards:
+        return cat_text(Text::privacy_forwards_note);
+    case PrivacyKey::peer_to_peer_calls:
+        return cat_text(Text::privacy_p2p_note);
+    default:
+        return {};
+    }
+}
+
+/// Under the exceptions, by key.
+TextId exceptions_note(PrivacyKey key, PrivacyBaseRule rule) {
+    if (key == PrivacyKey::profile_photo) {
+        return rule == PrivacyBaseRule::everybody ? Text::privacy_photos_everybody_note
+               : rule == PrivacyBaseRule::nobody  ? Text::privacy_photos_nobody_note
+                                                  : Text::privacy_exceptions_granular_note;
+    }
+    constexpr TextId notes[] = {
+        Text::privacy_exceptions_note,
+        Text::privacy_exceptions_override_note,
+        Text::privacy_exceptions_granular_note,
+        Text::privacy_exceptions_granular_note,
+        Text::privacy_calls_note,
+        Text::privacy_voice_note,
+        Text::privacy_birthday_note,
+        Text::privacy_exceptions_override_note,
+        Text::privacy_bio_note,
+        Text::privacy_music_note,
+        Text::privacy_invites_note,
+        Text::privacy_exceptions_note,
+        Text::privacy_p2p_exceptions_note,
+    };
+    return notes[std::min<size_t>(to_underlying(key), std::size(notes) - 1)];
 }
 
 void gui_privacy_rule_page() {
@@ -184,7 +237,7 @@ void gui_privacy_rule_page() {
                         .text = cat_text(label)},
                        EditorAction{EditorRow::base_rule, rule});
     }
-    state.rows.add({.kind = ListKind::note});
+    state.rows.add(note_row(radio_note(key)));
     state.rows.add(header_row(cat_text(Text::privacy_add_exceptions)));
     const bool share = is_share_rule(key);
     if (state.working.rule != PrivacyBaseRule::everybody) {
@@ -201,8 +254,8 @@ void gui_privacy_rule_page() {
                         .text2 = count_text(PrivacyVerdict::disallowed)},
                        EditorAction{EditorRow::never});
     }
+    state.rows.add(note_row(cat_text(exceptions_note(key, state.working.rule))));
     if (key == PrivacyKey::last_seen && gui_privacy_rule_hides()) {
-        state.rows.add({.kind = ListKind::note});
         state.rows.add({.kind = ListKind::toggle,
                         .value = -1,
                         .flags = state.hide_read_time ? ListFlag::checked : 0,
@@ -213,6 +266,14 @@ void gui_privacy_rule_page() {
     }
     if (key == PrivacyKey::gifts)
         add_gift_types();
+    if (key == PrivacyKey::calls) {
+        state.rows.add(header_row(cat_text(Text::privacy_p2p_caption)));
+        state.rows.add({.kind = ListKind::key_value,
+                        .value = -1,
+                        .text = cat_text(Text::privacy_p2p_row),
+                        .text2 = gui_privacy_rule_summary(PrivacyKey::peer_to_peer_calls)},
+                       EditorAction{EditorRow::peer_to_peer});
+    }
 }
 
 bool is_premium_account() {
@@ -279,6 +340,46 @@ void pick_exceptions(bool never) {
     gui_privacy_pick_exceptions(never, picker_flags(), exceptions);
 }
 
+void gui_close_p2p_window();
+
+void build_p2p_window() {
+    state.p2p_window = add_dialog(
+        {
+            .title = Text::privacy_title_p2p,
+            .id = "CVPP",
+            .width = 30,
+            .height = 50,
+            .close_id = RID_P2P_CLOSE,
+        },
+        list_row(state.p2p_list, mui::when(MUIA_ListPanel_EventCount, raises(RID_PRIVACY_ENTRY))),
+        button_row(state.p2p_buttons, {Text::privacy_done}, RID_PRIVACY_BUTTONS));
+}
+
+void open_p2p_window() {
+    const PrivacySettings& settings = *state.settings;
+    if (state.nested || !settings[PrivacyKey::peer_to_peer_calls].loaded)
+        return;
+    if (!state.p2p_window)
+        build_p2p_window();
+    state.parent = {.window = state.window,
+                    .list = state.list,
+                    .buttons = state.buttons,
+                    .key = *state.key,
+                    .working = state.working,
+                    .changed = state.changed};
+    state.nested = true;
+    state.parent.window->set(MUIA_Window_Sleep, true);
+    state.window = state.p2p_window;
+    state.list = state.p2p_list;
+    state.buttons = state.p2p_buttons;
+    state.key = PrivacyKey::peer_to_peer_calls;
+    state.working = settings[PrivacyKey::peer_to_peer_calls];
+    state.changed = false;
+    gui_privacy_set_buttons(true);
+    gui_privacy_rule_page();
+    open_dialog(state.window, state.list);
+}
+
 void click_row() {
     const std::optional<EditorAction> action = state.rows.clicked();
     if (!action)
@@ -308,6 +409,9 @@ void click_row() {
         state.refused_gifts.set(action->gift, !state.refused_gifts.has(action->gift));
         mark_changed();
         break;
+    case EditorRow::peer_to_peer:
+        open_p2p_window();
+        break;
     case EditorRow::messages_choice:
         if (state.messages != static_cast<MessagesChoice>(action->rule)) {
             state.messages = static_cast<MessagesChoice>(action->rule);
@@ -329,6 +433,15 @@ void save_messages_choice() {
 
 void press_button() {
     const int32_t value = state.buttons->get(MUIA_PanelButton_Value);
+    if (state.nested && state.window == state.p2p_window) {
+        const bool save = state.changed && value == 0;
+        const PrivacyKeyBlock p2p = state.working;
+        gui_close_p2p_window();
+        if (save)
+            gui_send_cmd_data(WCMD_SET_PRIVACY, static_cast<int32_t>(PrivacyKey::peer_to_peer_calls), 0, {},
+                              attach(PrivacyKeyBlock(p2p)));
+        return;
+    }
     close_dialog(state.window);
     if (!state.changed || value != 0 || !state.key)
         return;
@@ -357,7 +470,28 @@ void press_button() {
 void take_settings(WorkerMsg& event) {
     if (const PrivacySettings* settings = event.data.get<PrivacySettings>())
         state.settings = std::make_unique<PrivacySettings>(*settings);
+    // The Calls rule shows what peer-to-peer is set to.
+    if (state.settings && !state.nested && state.key == PrivacyKey::calls && is_open(state.window))
+        gui_privacy_rule_page();
     gui_settings_refresh_if_open();
+}
+
+void gui_close_p2p_window() {
+    if (!state.nested)
+        return;
+    state.nested = false;
+    if (state.window != state.p2p_window || !state.parent.window)
+        return;
+    close_dialog(state.p2p_window);
+    state.parent.window->set(MUIA_Window_Sleep, false);
+    state.window = state.parent.window;
+    state.list = state.parent.list;
+    state.buttons = state.parent.buttons;
+    state.key = state.parent.key;
+    state.working = state.parent.working;
+    state.changed = state.parent.changed;
+    gui_privacy_set_buttons(!state.changed);
+    gui_privacy_rule_page();
 }
 
 void build() {
@@ -393,6 +527,7 @@ std::string gui_privacy_rule_summary(PrivacyKey key) {
 void gui_privacy_editor_open(PrivacyKey key) {
     if (!state.settings || !(*state.settings)[key].loaded || to_underlying(key) >= std::size(titles))
         return;
+    gui_close_p2p_window();
     if (!state.window)
         build();
     state.key = key;
@@ -410,6 +545,7 @@ void gui_privacy_editor_open(PrivacyKey key) {
 void gui_privacy_messages_open() {
     if (!state.settings || !state.settings->global.flags.has(GlobalPrivacyFlag::loaded))
         return;
+    gui_close_p2p_window();
     if (!state.window)
         build();
     const GlobalPrivacy& global = state.settings->global;
@@ -465,5 +601,6 @@ void register_privacy_editor(Registry& app) {
     app.on_event(WEVT_PRIVACY, take_settings);
     app.on_id(RID_PRIVACY_ENTRY, click_row);
     app.on_id(RID_PRIVACY_BUTTONS, press_button);
+    app.on_id(RID_P2P_CLOSE, gui_close_p2p_window);
     register_privacy_picker(app);
 }
