@@ -45,7 +45,6 @@ const std::map<std::string, std::string_view> without_handler = {
     {"RID_ADMINLOG_FILTER_KEY", admin_log},
     {"RID_ADMINLOG_OPEN_MEDIA", admin_log},
     {"RID_AUTO_DELETE_BUTTON", "not built yet: the input bar's auto-delete button"},
-    {"RID_P2P_CLOSE", "not built yet: the peer-to-peer editor of the Calls privacy rule"},
     {"RID_REASSIGN_BUTTONS", reassign},
     {"RID_REASSIGN_CLOSE", reassign},
     {"RID_REASSIGN_ENTRY", reassign},
