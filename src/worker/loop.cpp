@@ -163,11 +163,14 @@ bool worker_message_waiting() {
     return !IsMsgPortEmpty(state.command_port);
 }
 
-void worker_main(const WorkerStartup& startup) {
-    WorkerRegistry& registry = worker_registry();
+void register_worker_commands(WorkerRegistry& registry) {
     registry.on_command(WCMD_PING, [] { worker_post_event(WEVT_STATUS, {.text = "pong - Worker bereit"}); });
     registry.on_command(WCMD_QUIT, quit);
     register_all_domains(registry);
+}
+
+void worker_main(const WorkerStartup& startup) {
+    register_worker_commands(worker_registry());
 
     state.command_port = CreateMsgPort();
     worker_open_events(startup.gui_port, state.command_port);

@@ -43,6 +43,7 @@ public:
     void on_event(WorkerCode code, EventHandler handler);
 
     bool handles(ReturnId id) const { return m_ids.contains(id); }
+    bool handles(WorkerCode code) const { return m_events.contains(code); }
 
     // The phases, in the order of a run.
 

@@ -310,8 +310,6 @@ enum ReturnId : int32_t {
     RID_NEWCONTACT_ENTER = 405,
 
     // People, folders, topics, calls and dates
-    RID_MEDIA_PANEL_BACK = 5601,
-    RID_CONTACTS_MENU = 5602,
     RID_CALENDAR_RANGE_CHANGED = 5603,
     RID_JOIN_BUTTONS = 5604,
     RID_JOIN_CLOSE = 5605,
