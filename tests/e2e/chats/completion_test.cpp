@@ -99,7 +99,6 @@ TEST_F(CompletionTest, ABotsMenuButtonListsItsCommands) {
     await_request("messages.sendMessage");
     EXPECT_FALSE(main_window().mention_list->get(MUIA_ShowMe));
     EXPECT_EQ(server.last_request("messages.sendMessage")["message"], "/today in Oslo please");
-
 }
 
 } // namespace
