@@ -87,6 +87,12 @@ DayNumber time_days_from_civil(CivilDate date) {
     return static_cast<DayNumber>(chrono::sys_days(month / 1).time_since_epoch().count()) + date.day - 1;
 }
 
+int time_days_in_month(int year, int month) {
+    const chrono::year_month_day_last last{chrono::year(year) / chrono::month(static_cast<unsigned>(month))
+                                           / chrono::last};
+    return static_cast<int>(static_cast<unsigned>(last.day()));
+}
+
 int time_weekday(DayNumber day) {
     return static_cast<int>(chrono::weekday(chrono::sys_days(chrono::days(day))).c_encoding());
 }

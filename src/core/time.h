@@ -52,6 +52,9 @@ CivilDate time_civil_from_days(DayNumber day);
 /// A month or day beyond its range counts on into the next year or month.
 DayNumber time_days_from_civil(CivilDate date);
 
+/// 28 to 31. The year 0, which is a leap year, stands for a date whose year is not known.
+int time_days_in_month(int year, int month);
+
 /// 0 is Sunday.
 int time_weekday(DayNumber day);
 

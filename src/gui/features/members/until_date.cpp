@@ -21,15 +21,6 @@ std::optional<std::vector<int64_t>> numbers_of(std::string_view text, char separ
     return numbers;
 }
 
-constexpr bool is_leap(int64_t year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-constexpr int days_in_month(int64_t year, int64_t month) {
-    constexpr int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && is_leap(year) ? 29 : lengths[month - 1];
-}
-
 } // namespace
 
 std::optional<UnixTime> until_from_text(std::string_view date, std::string_view clock, UnixTime now) {
@@ -42,8 +33,8 @@ std::optional<UnixTime> until_from_text(std::string_view date, std::string_view 
     const int64_t hour = (*hour_minute)[0], minute = (*hour_minute)[1];
     if (year < 100)
         year += 2000;
-    if (month < 1 || month > 12 || year > 9999 || day < 1 || day > days_in_month(year, month) || hour > 23
-        || minute > 59)
+    if (month < 1 || month > 12 || year > 9999 || day < 1
+        || day > time_days_in_month(static_cast<int>(year), static_cast<int>(month)) || hour > 23 || minute > 59)
         return std::nullopt;
     const DayNumber days =
         time_days_from_civil({static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)});

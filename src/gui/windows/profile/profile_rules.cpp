@@ -21,17 +21,6 @@ char lower(char character) {
     return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
 }
 
-bool is_leap(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int days_in_month(int month, int year) {
-    constexpr int lengths[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month == 2 && year != 0 && !is_leap(year))
-        return 28;
-    return lengths[month - 1];
-}
-
 /// Drops each "0" that begins a number and is followed by a digit 1-9: "March 05" becomes "March 5".
 std::string without_leading_zeros(std::string text) {
     std::string result;
@@ -103,7 +92,7 @@ std::optional<Birthday> profile_parse_birthday(std::string_view text, int this_y
         return std::nullopt;
     if (birthday.year != 0 && (birthday.year < first_birth_year || birthday.year > this_year))
         return std::nullopt;
-    if (birthday.day < 1 || birthday.day > days_in_month(birthday.month, birthday.year))
+    if (birthday.day < 1 || birthday.day > time_days_in_month(birthday.year, birthday.month))
         return std::nullopt;
     return birthday;
 }

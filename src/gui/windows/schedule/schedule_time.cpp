@@ -39,15 +39,6 @@ std::optional<std::vector<int64_t>> read_numbers(std::string_view text, char sep
     return numbers;
 }
 
-constexpr bool is_leap(int64_t year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-constexpr int64_t days_in_month(int64_t year, int64_t month) {
-    constexpr int64_t lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && is_leap(year) ? 29 : lengths[month - 1];
-}
-
 } // namespace
 
 std::optional<UnixTime> schedwin_time_from_text(std::string_view date, std::string_view clock, UnixTime now) {
@@ -63,7 +54,7 @@ std::optional<UnixTime> schedwin_time_from_text(std::string_view date, std::stri
     if (month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59)
         return std::nullopt;
     // A year this far off cannot lie within a year of now, and would overflow the day count.
-    if (year < 1970 || year > 9999 || day > days_in_month(year, month))
+    if (year < 1970 || year > 9999 || day > time_days_in_month(static_cast<int>(year), static_cast<int>(month)))
         return std::nullopt;
     const DayNumber days =
         time_days_from_civil({static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)});
