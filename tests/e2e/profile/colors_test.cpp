@@ -1,6 +1,11 @@
 // The name and profile colour window, where "Apply" sends exactly the change or nothing.
 
+#include "core/palette.h"
+#include "core/peer_colors.h"
 #include "e2e/people/people_test.h"
+#include "gui/windows/colors/color_preview.h"
+#include "gui/windows/colors/emoji_grid.h"
+#include "platform/desktop/mui/application.h"
 
 namespace {
 
@@ -34,6 +39,44 @@ protected:
         return {part_left + 17 + column * 43 + 15, grid_top + 13 + 15};
     }
 
+    /// A swatch of the Name page's grid, seven to a row, at a font of 13.
+    Point name_swatch(int index) {
+        const Rect part = box_of(colorwin_part(PartKind::name));
+        return {part.x + 17 + index % 7 * 49 + 18, part.y + 13 + index / 7 * 49 + 18};
+    }
+
+    /// The grid of the emoji chooser that is open over the window.
+    const EmojiGrid* emoji_grid() {
+        for (mui::Window* window : mui::application().windows()) {
+            if (window->is_open())
+                if (const EmojiGrid* grid = find_grid(window->root()))
+                    return grid;
+        }
+        return nullptr;
+    }
+
+    static const EmojiGrid* find_grid(const mui::Area* object) {
+        if (const auto* grid = dynamic_cast<const EmojiGrid*>(object))
+            return grid;
+        if (const auto* group = dynamic_cast<const mui::Group*>(object)) {
+            for (const auto& child : group->children()) {
+                if (const EmojiGrid* found = find_grid(child.get()))
+                    return found;
+            }
+        }
+        return nullptr;
+    }
+
+    /// The middle of the chooser's cell, eight to a row of 36.
+    Point emoji_cell(int index) {
+        const EmojiGrid* grid = emoji_grid();
+        EXPECT_NE(grid, nullptr) << "no emoji chooser is open";
+        if (!grid)
+            return {0, 0};
+        const Rect box = box_of(grid);
+        return {box.x + index % 8 * 36 + 18, box.y + index / 8 * 36 + 18};
+    }
+
     Json me() {
         auto world = server.world();
         return world->users.at(localdc::first_account.id).profile;
@@ -65,6 +108,63 @@ TEST_F(ColorsTest, AProfileColourIsSentOnceAndAnUnchangedChoiceSendsNothing) {
     settle();
     EXPECT_TRUE(server.requests("account.updateColor").empty());
     EXPECT_TRUE(server.requests("account.updateEmojiStatus").empty());
+}
+
+TEST_F(ColorsTest, ANameColourAndItsPatternAreSentTogetherAndShowInTheProfile) {
+    open_colors();
+    click(locate_in(colorwin_part(PartKind::page_tabs), "Name").box.center());
+    await_text("Add icons to replies");
+    EXPECT_TRUE(shows("Off")) << "no pattern yet";
+    screenshots("colors_name", [&] {
+        open_colors();
+        click(locate_in(colorwin_part(PartKind::page_tabs), "Name").box.center());
+    });
+    // The patterns are on their way as the window opens; the chooser waits for them.
+    await_worker();
+    click(name_swatch(3));
+
+    meanwhile([&] {
+        screenshot("colors_pattern_chooser");
+        click(emoji_cell(2));
+        click("Done");
+    });
+    click("Add icons to replies");
+    await([&] { return !shows("Off"); });
+    const uint64_t pattern = colorwin_state().choice.name_pattern_id;
+    ASSERT_NE(pattern, 0u);
+    EXPECT_EQ(pattern, static_cast<uint64_t>(colorwin_state().patterns.emojis[2].id));
+    screenshot("colors_name_chosen");
+
+    server.forget_requests();
+    click("APPLY STYLE");
+    const Json sent = request_of("account.updateColor");
+    EXPECT_FALSE(sent.value("for_profile", false));
+    EXPECT_EQ(sent["color"]["color"], 3);
+    EXPECT_EQ(sent["color"]["background_emoji_id"], pattern);
+    await([&] { return !has_window("Color preview"); });
+    await([&] { return me().contains("color"); });
+    EXPECT_EQ(me()["color"]["color"], 3);
+    EXPECT_EQ(me()["color"]["background_emoji_id"], pattern);
+    EXPECT_TRUE(server.requests("account.updateEmojiStatus").empty());
+
+    // The Info window's row draws the name in its new colour.
+    const PeerColorSpec spec = peercolor_stripes(3);
+    const Rgb ink = spec.slot ? draw_color(*spec.slot) : spec.main;
+    const Rect row = locate("Your Name Color").box;
+    const Rect right_of_row{row.right(), row.y - 8, 400, row.height + 16};
+    await([&] { return count_pixels(right_of_row, ink) > 0; });
+
+    // Opened again, the window starts from what the service keeps: the pattern is there, and Apply sends nothing.
+    click("Your Name Color");
+    await([&] { return has_window("Color preview"); });
+    click(locate_in(colorwin_part(PartKind::page_tabs), "Name").box.center());
+    await_text("Add icons to replies");
+    EXPECT_FALSE(shows("Off"));
+    server.forget_requests();
+    click("APPLY STYLE");
+    await([&] { return !has_window("Color preview"); });
+    settle();
+    EXPECT_TRUE(server.requests("account.updateColor").empty());
 }
 
 } // namespace

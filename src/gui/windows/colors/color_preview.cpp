@@ -1135,8 +1135,23 @@ mui::EventResult ColorPreview::handle_event(const IntuiMessage& message) {
             || (message.is_button(SELECTDOWN) && in_strip && draw_point_in_object(*this, message.mouse)))
             return handle_gift_drag(message, at);
     }
-    if (!message.is_button(SELECTDOWN) || !draw_point_in_object(*this, message.mouse))
+    // A click counts when the button comes up again over the part: several clicks open a chooser or a requester,
+    // which must not get the release of the press that opened it.
+    if (message.is_button(SELECTDOWN)) {
+        if (!draw_point_in_object(*this, message.mouse))
+            return mui::EventResult::pass;
+        m_press = at;
+        return mui::EventResult::eat;
+    }
+    if (!message.is_button(SELECTUP) || !m_press)
         return mui::EventResult::pass;
+    const Point pressed = *std::exchange(m_press, std::nullopt);
+    if (!draw_point_in_object(*this, message.mouse))
+        return mui::EventResult::pass;
+    return click_at(pressed) ? mui::EventResult::eat : mui::EventResult::pass;
+}
+
+bool ColorPreview::click_at(Point at) {
     bool used = false;
     switch (m_kind) {
     case PartKind::page_tabs:
@@ -1161,5 +1176,5 @@ mui::EventResult ColorPreview::handle_event(const IntuiMessage& message) {
         used = click_setting_row(at);
         break;
     }
-    return used ? mui::EventResult::eat : mui::EventResult::pass;
+    return used;
 }
