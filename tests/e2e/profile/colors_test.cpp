@@ -167,4 +167,76 @@ TEST_F(ColorsTest, ANameColourAndItsPatternAreSentTogetherAndShowInTheProfile) {
     EXPECT_TRUE(server.requests("account.updateColor").empty());
 }
 
+/// Robin owns a collectible of the gift shop, which is no longer for sale.
+class WornGiftTest : public ColorsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            for (auto& [id, user] : world->users) {
+                Json& gifts = user.settings["gifts"];
+                if (!gifts.is_array())
+                    continue;
+                for (auto gift = gifts.begin(); gift != gifts.end(); ++gift) {
+                    if ((*gift)["id"] == paper_crane) {
+                        Json owned = *gift;
+                        owned.erase("resell_amount");
+                        gifts.erase(gift);
+                        world->users.at(localdc::first_account.id).settings["gifts"].push_back(owned);
+                        break;
+                    }
+                }
+            }
+        }
+        ColorsTest::SetUp();
+    }
+
+    static constexpr int64_t paper_crane = 80'002;
+};
+
+TEST_F(WornGiftTest, AnOwnedGiftIsWornAsTheProfileCoverAndStaysWorn) {
+    open_colors();
+    await_text("1 of 500");
+    click("1 of 500");
+    await_text("WEAR COLLECTIBLE");
+    screenshots("colors_gift_chosen", [&] {
+        open_colors();
+        await_text("1 of 500");
+        click("1 of 500");
+    });
+    server.forget_requests();
+    click("WEAR COLLECTIBLE");
+    const Json sent = request_of("account.updateEmojiStatus");
+    EXPECT_EQ(localdc::name_of(sent["emoji_status"]), "inputEmojiStatusCollectible");
+    EXPECT_EQ(sent["emoji_status"]["collectible_id"], paper_crane);
+    await([&] { return !has_window("Color preview"); });
+    await([&] { return me().contains("emoji_status"); });
+    EXPECT_EQ(me()["emoji_status"]["collectible_id"], paper_crane);
+    EXPECT_EQ(me()["emoji_status"]["center_color"], 0x3B8CA8);
+
+    // The Info window's row shows the cover's colour beside the name colour.
+    const Rect row = locate("Your Name Color").box;
+    const Rect right_of_row{row.right(), row.y - 8, 400, row.height + 16};
+    await([&] { return count_pixels(right_of_row, 0x3B8CA8) > 0; });
+
+    // Opened again, the gift is worn, and wearing it once more sends nothing.
+    click("Your Name Color");
+    await_text("WEAR COLLECTIBLE");
+    server.forget_requests();
+    click("WEAR COLLECTIBLE");
+    await([&] { return !has_window("Color preview"); });
+    settle();
+    EXPECT_TRUE(server.requests("account.updateEmojiStatus").empty());
+
+    // "Reset Profile Color" takes it off.
+    click("Your Name Color");
+    await_text("Reset Profile Color");
+    click("Reset Profile Color");
+    await_text("APPLY STYLE");
+    click("APPLY STYLE");
+    const Json taken_off = request_of("account.updateEmojiStatus");
+    EXPECT_EQ(localdc::name_of(taken_off["emoji_status"]), "emojiStatusEmpty");
+    await([&] { return !me().contains("emoji_status"); });
+}
+
 } // namespace

@@ -63,7 +63,10 @@ const ProfileColors* profile_option(uint8_t id) {
     if (!table || !table->profile.received || id >= color_id_count || !table->profile.by_id[id].present)
         return nullptr;
     const ColorOption& option = table->profile.by_id[id];
-    return draw_theme_is_dark() ? &option.dark_profile : &option.light_profile;
+    // Without colours of its own for the dark theme, an option looks the same in both.
+    const bool dark =
+        draw_theme_is_dark() && (option.dark_profile.palette.count > 0 || option.dark_profile.background.count > 0);
+    return dark ? &option.dark_profile : &option.light_profile;
 }
 
 PeerColorSpec profile_spec(uint8_t id) {
@@ -772,10 +775,11 @@ void ColorPreview::draw_header(RastPort& port, Rect box) {
     const std::string_view name = state.channel_mode ? std::string_view(state.channel_title) : state.own_name;
     draw_avatar_round(port, avatar_at, avatar, key, name);
     const FontScope bold(port, FSF_BOLD);
-    draw_text_centered(port, {box.x, box.y + v(113) - h / 2, box.width, h}, name, name_ink);
+    // The lines start below the avatar's ring.
+    draw_text_centered(port, {box.x, box.y + v(113), box.width, h}, name, name_ink);
     SetSoftStyle(port, FS_NORMAL);
     const std::string status = state.channel_mode ? state.channel_members : gui_last_seen_text(state.own_row);
-    draw_text_centered(port, {box.x, box.y + v(134) - h / 2, box.width, h}, status, status_ink);
+    draw_text_centered(port, {box.x, box.y + v(134), box.width, h}, status, status_ink);
 }
 
 void ColorPreview::draw_profile(RastPort& port, Rect box) {
