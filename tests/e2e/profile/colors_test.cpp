@@ -3,9 +3,8 @@
 #include "core/palette.h"
 #include "core/peer_colors.h"
 #include "e2e/people/people_test.h"
+#include "gui/draw/image_cache.h"
 #include "gui/windows/colors/color_preview.h"
-#include "gui/windows/colors/emoji_grid.h"
-#include "platform/desktop/mui/application.h"
 
 namespace {
 
@@ -45,36 +44,28 @@ protected:
         return {part.x + 17 + index % 7 * 49 + 18, part.y + 13 + index / 7 * 49 + 18};
     }
 
-    /// The grid of the emoji chooser that is open over the window.
-    const EmojiGrid* emoji_grid() {
-        for (mui::Window* window : mui::application().windows()) {
-            if (window->is_open())
-                if (const EmojiGrid* grid = find_grid(window->root()))
-                    return grid;
+    const host::HeadlessWindow* picker_window() {
+        for (const host::HeadlessWindow* window : desktop().windows()) {
+            if (window->options().kind == host::WindowKind::popup && window->is_visible())
+                return window;
         }
         return nullptr;
     }
 
-    static const EmojiGrid* find_grid(const mui::Area* object) {
-        if (const auto* grid = dynamic_cast<const EmojiGrid*>(object))
-            return grid;
-        if (const auto* group = dynamic_cast<const mui::Group*>(object)) {
-            for (const auto& child : group->children()) {
-                if (const EmojiGrid* found = find_grid(child.get()))
-                    return found;
-            }
-        }
-        return nullptr;
+    /// The middle of the picture list's cell in the first row, the picker being open.
+    Point picker_cell(int column) {
+        const Rect box = picker_window()->box();
+        return {box.x + 1 + column * 34 + 17, box.y + 1 + 17};
     }
 
-    /// The middle of the chooser's cell, eight to a row of 36.
-    Point emoji_cell(int index) {
-        const EmojiGrid* grid = emoji_grid();
-        EXPECT_NE(grid, nullptr) << "no emoji chooser is open";
-        if (!grid)
-            return {0, 0};
-        const Rect box = box_of(grid);
-        return {box.x + index % 8 * 36 + 18, box.y + index / 8 * 36 + 18};
+    /// A step of a loop that has yet to start, run once `ready` holds there.
+    void once(std::function<bool()> ready, std::function<void()> action) {
+        meanwhile([this, ready, action] {
+            if (ready())
+                action();
+            else
+                once(ready, action);
+        });
     }
 
     Json me() {
@@ -123,11 +114,11 @@ TEST_F(ColorsTest, ANameColourAndItsPatternAreSentTogetherAndShowInTheProfile) {
     await_worker();
     click(name_swatch(3));
 
-    meanwhile([&] {
-        screenshot("colors_pattern_chooser");
-        click(emoji_cell(2));
-        click("Done");
-    });
+    once([&] { return picker_window() != nullptr; },
+         [&] {
+             screenshot("colors_pattern_chooser");
+             click(picker_cell(2));
+         });
     click("Add icons to replies");
     await([&] { return !shows("Off"); });
     const uint64_t pattern = colorwin_state().choice.name_pattern_id;
@@ -237,6 +228,101 @@ TEST_F(WornGiftTest, AnOwnedGiftIsWornAsTheProfileCoverAndStaysWorn) {
     const Json taken_off = request_of("account.updateEmojiStatus");
     EXPECT_EQ(localdc::name_of(taken_off["emoji_status"]), "emojiStatusEmpty");
     await([&] { return !me().contains("emoji_status"); });
+}
+
+/// Robin's own group "Weekend Hikers", whose look its settings open; both custom emoji sets offer statuses.
+class GroupLookTest : public ColorsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            for (auto& [id, set] : world->sticker_sets) {
+                if (set.set.value("emojis", false))
+                    set.set["channel_emoji_status"] = true;
+            }
+        }
+        ColorsTest::SetUp();
+        open_chat("Weekend Hikers", "cake at the top");
+    }
+
+    void open_appearance() {
+        if (!shows("Group name")) {
+            await([&] { return shows_in(main_window().info_list, "Manage"); });
+            click(locate_in(main_window().info_list, "Manage").box.center());
+            await_text("Group name");
+        }
+        click("Appearance");
+        await([&] { return has_window("Appearance") && shows("APPLY STYLE"); });
+    }
+
+    /// A group's profile part has a line about its boosts under the header.
+    Point group_profile_swatch(int column) {
+        const Rect part = box_of(colorwin_part(PartKind::profile));
+        return {part.x + 17 + column * 43 + 15, part.y + 184 + 19 + 13 + 15};
+    }
+
+    localdc::Id hikers() {
+        for (const auto& [id, chat] : server.world()->chats) {
+            if (chat.profile.value("title", "") == "Weekend Hikers")
+                return id;
+        }
+        return 0;
+    }
+    Json group() { return server.world()->chats.at(hikers()).profile; }
+};
+
+TEST_F(GroupLookTest, EditGroupOpensTheGroupsLookAndApplyKeepsItsColourAndStatus) {
+    open_appearance();
+    EXPECT_TRUE(shows("Set Group Emoji Status"));
+    EXPECT_TRUE(shows("What are boosts?"));
+    EXPECT_FALSE(shows("Name")) << "no page tabs for a group";
+    EXPECT_FALSE(shows("My Gifts"));
+    screenshots("colors_group", [&] { open_appearance(); });
+
+    click(group_profile_swatch(4));
+    await_text("Reset Profile Color");
+    await([&] { return colorwin_state().statuses_loaded; });
+    // The first section holds only "no status"; the second starts a row and a header lower.
+    const EmojiStatusList& statuses = colorwin_state().statuses;
+    ASSERT_GE(statuses.sections.size(), 2u);
+    const size_t second = statuses.sections[1].first;
+    const int second_top = static_cast<int>((second + 9) / 10) * 34 + 26;
+    once([&] { return picker_window() && img_ready_path(PictureKind::photo, statuses.emojis[second].key); },
+         [&] {
+             screenshot("colors_group_statuses");
+             const Rect box = picker_window()->box();
+             click(Point{box.x + 1 + 17, box.y + 1 + second_top + 17});
+         });
+    click("Set Group Emoji Status");
+    const uint64_t status = colorwin_state().choice.status_id;
+    ASSERT_EQ(status, static_cast<uint64_t>(statuses.emojis[second].id));
+    screenshot("colors_group_chosen");
+
+    // The badges said what it takes: the boosts arrive, and the worker finds the level when it checks.
+    server.world()->chats.at(hikers()).profile["level"] = 10;
+    server.forget_requests();
+    click("APPLY STYLE");
+    const Json color = request_of("channels.updateColor");
+    EXPECT_TRUE(color.value("for_profile", false));
+    EXPECT_EQ(color["color"], 4);
+    const Json sent_status = request_of("channels.updateEmojiStatus");
+    EXPECT_EQ(sent_status["emoji_status"]["document_id"], status);
+    EXPECT_FALSE(sent_status["emoji_status"].contains("until")) << "a plain click sets it for good";
+    // The window waits for the worker's answer, then closes.
+    await([&] { return !has_window("Appearance"); });
+    EXPECT_EQ(group()["profile_color"]["color"], 4);
+    EXPECT_EQ(group()["emoji_status"]["document_id"], status);
+
+    // Opened again, it shows what the service keeps; nothing changed, nothing is sent.
+    open_appearance();
+    EXPECT_TRUE(shows("Reset Profile Color"));
+    EXPECT_EQ(colorwin_state().choice.status_id, status);
+    server.forget_requests();
+    click("APPLY STYLE");
+    await([&] { return !has_window("Appearance"); });
+    settle();
+    EXPECT_TRUE(server.requests("channels.updateColor").empty());
+    EXPECT_TRUE(server.requests("channels.updateEmojiStatus").empty());
 }
 
 } // namespace

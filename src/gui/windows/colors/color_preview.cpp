@@ -10,6 +10,7 @@
 #include "gui/draw/text.h"
 #include "gui/kit/formats.h"
 #include "gui/windows/colors/color_texts.h"
+#include "gui/windows/colors/level_badge.h"
 #include "gui/windows/colors/swatch.h"
 #include "platform/host/keys.h"
 #include "texts/colors.h"
@@ -343,13 +344,21 @@ void draw_text_block(RastPort& port, Rect box, std::string_view text, const Them
     }
 }
 
+/// The boost level that a channel's row needs, when its boosts do not reach it; 0 otherwise.
+int32_t missing_level(int32_t needed) {
+    const ColorWinState& state = colorwin_state();
+    return state.channel_mode && state.channel.boost_level < needed ? needed : 0;
+}
+
 void draw_pattern_row(RastPort& port, Rect row, std::string_view title, PictureKey emoji, uint64_t pattern_id, Rgb tint,
-                      const ThemePens& pens) {
+                      const ThemePens& pens, int32_t level) {
     const Scale v{port.text_height()};
     const Rect icon{row.x + v(20), row.y + (row.height - v(20)) / 2, v(20), v(20)};
     icon_draw_centered(port, Icon::pattern_icons, icon.center(), v(20), pens[Slot::link]);
-    draw_text(port, {row.x + v(60), centered_baseline(port, row)}, title, pens[Slot::link]);
+    const int end = draw_text(port, {row.x + v(60), centered_baseline(port, row)}, title, pens[Slot::link]);
     const int right = row.right() - v(22);
+    if (level > 0)
+        colorwin_level_badge(port, end + v(8), right - v(20), row, level);
     if (emoji != 0 && pattern_id != 0) {
         const Rect square{right - v(20), row.y + (row.height - v(20)) / 2, v(20), v(20)};
         if (!img_draw_tinted(port, square.origin(), square.width, emoji, tint, 255, square))
@@ -610,7 +619,8 @@ void ColorPreview::draw_name(RastPort& port, Rect box) {
     const Rect row{box.x, box.y + layout.pattern_y, box.width, layout.pattern_height};
     const PictureKey emoji = choice.name_color != no_color ? choice.name_pattern_key : 0;
     draw_pattern_row(port, row, cat_text(Text::colors_reply_icons), emoji, choice.name_pattern_id,
-                     name_spec(choice.name_color == no_color ? 0 : choice.name_color).main, pens());
+                     name_spec(choice.name_color == no_color ? 0 : choice.name_color).main, pens(),
+                     missing_level(state.channel.name_level));
     draw_text_block(port, {box.x, box.y + layout.note2_y, box.width, layout.note2_height}, name_note2(), pens());
 }
 
@@ -797,8 +807,17 @@ void ColorPreview::draw_profile(RastPort& port, Rect box) {
         const int boosts = state.channel.boost_level;
         const std::string line =
             cat_format(boosts == 1 ? Text::colors_group_boost : Text::colors_group_boosts, boosts).substr(0, 95);
-        draw_text_centered(port, band, line + " " + std::string(cat_text(Text::colors_what_are_boosts)),
-                           option ? Ink(rgb_white) : pens()[Slot::secondary]);
+        const std::string_view link = cat_text(Text::colors_what_are_boosts);
+        const int line_width = draw_text_width(port, line);
+        const int width = line_width + draw_text_width(port, " ") + draw_text_width(port, link);
+        const int x = band.x + std::max((band.width - width) / 2, 0);
+        const int baseline = centered_baseline(port, band);
+        draw_text(port, {x, baseline}, line, option ? Ink(rgb_white) : pens()[Slot::secondary]);
+        const int link_x = x + width - draw_text_width(port, link);
+        const int end = draw_text(port, {link_x, baseline}, link, option ? Ink(rgb_white) : pens()[Slot::link]);
+        m_boosts_link = {link_x - box.x, band.y - box.y, end - link_x, band.height};
+    } else {
+        m_boosts_link = {};
     }
     const std::vector<uint8_t> choices = profile_choices();
     for (size_t index = 0; index < choices.size(); ++index) {
@@ -813,10 +832,10 @@ void ColorPreview::draw_profile(RastPort& port, Rect box) {
     const Rect pattern{box.x, box.y + layout.pattern_y, box.width, layout.pattern_height};
     const Rgb tint =
         choice.profile_color != no_color ? profile_spec(choice.profile_color).main : draw_color(Slot::link);
-    draw_pattern_row(port, pattern,
-                     cat_text(state.channel_mode ? Text::colors_profile_logo : Text::colors_profile_icons),
-                     choice.local_pattern ? choice.local_pattern_key : choice.profile_pattern_key,
-                     choice.profile_gift ? 1 : choice.profile_pattern_id, tint, pens());
+    draw_pattern_row(
+        port, pattern, cat_text(state.channel_mode ? Text::colors_profile_logo : Text::colors_profile_icons),
+        choice.local_pattern ? choice.local_pattern_key : choice.profile_pattern_key,
+        choice.profile_gift ? 1 : choice.profile_pattern_id, tint, pens(), missing_level(state.channel.profile_level));
     if (layout.reset_y >= 0) {
         const Rect reset{box.x, box.y + layout.reset_y, box.width, layout.reset_height};
         draw_text(port, {box.x + v(22), centered_baseline(port, reset)}, cat_text(Text::colors_reset),
@@ -893,6 +912,10 @@ bool ColorPreview::click_profile(Point at) {
         colorwin_set_page(ColorPage::name);
         return true;
     }
+    if (state.channel_mode && state.channel.group && m_boosts_link.contains(at)) {
+        colorwin_what_are_boosts();
+        return true;
+    }
     return false;
 }
 
@@ -912,14 +935,11 @@ void ColorPreview::draw_setting_row(RastPort& port, Rect box) {
     const int needed = m_kind == PartKind::wallpaper      ? state.channel.wallpaper_level
                        : m_kind == PartKind::emoji_status ? state.channel.status_level
                                                           : state.channel.emoji_pack_level;
-    if (state.channel.boost_level < needed) {
-        const std::string badge = cat_format(Text::level_n, needed);
-        const int width = draw_text_width(port, badge) + 2 * v(8);
-        const Rect pill{end + v(8), title.y + (title.height - port.text_height() - 2 * v(2)) / 2, width,
-                        port.text_height() + 2 * v(2)};
-        draw_smooth_round_rect(port, pill, pill.height / 2, Ink(0xA767FF));
-        draw_text_centered(port, pill, badge, Ink(rgb_white));
-    }
+    if (state.channel.boost_level < needed)
+        colorwin_level_badge(port, end + v(8), box.right() - v(22) - v(20), title, needed);
+    if (m_kind == PartKind::emoji_pack && state.channel.emoji_pack.id != 0 && state.emoji_pack_picture != 0)
+        img_draw_photo(port, {box.right() - v(22) - v(20), title.y + (title.height - v(20)) / 2, v(20), v(20)},
+                       keep_transparency, state.emoji_pack_picture);
     if (m_kind == PartKind::emoji_status) {
         const int right = box.right() - v(22);
         if (state.choice.status_id == 0) {
@@ -941,7 +961,7 @@ bool ColorPreview::click_setting_row(Point at) {
     if (m_kind == PartKind::emoji_status)
         colorwin_pick_status();
     else if (m_kind == PartKind::emoji_pack && colorwin_host().emoji_pack)
-        colorwin_host().emoji_pack();
+        colorwin_host().emoji_pack(colorwin_state().channel.dialog);
     return true;
 }
 

@@ -46,6 +46,7 @@ private:
 
     PartKind m_kind = PartKind::page_tabs;
     Rect m_link{};                ///< The "Change" link of the profile part, as last drawn.
+    Rect m_boosts_link{};         ///< "What are boosts?" under a group's header, likewise.
     std::optional<Point> m_press; ///< Inside the part, while the button is down.
 };
 

@@ -65,6 +65,7 @@ struct ColorWinState {
     ChannelAppearanceInfo channel;
     std::string channel_title;
     std::string channel_members;
+    PictureKey emoji_pack_picture = 0; ///< Of the group's emoji pack, once loaded.
 
     ColorChoice choice;
     CVChatMsg sample;
@@ -106,6 +107,8 @@ void colorwin_done();
 void colorwin_gift_done(bool bought);
 void colorwin_pick_pattern(ColorPage target);
 void colorwin_pick_status();
+/// The link under a group's header.
+void colorwin_what_are_boosts();
 void colorwin_request_gifts(ColorPage page);
 void colorwin_select_collection(int tab);
 /// The gifts that the page shows of its chosen collection.
