@@ -128,6 +128,7 @@ void register_discussion_page(Registry& app);
 void register_welcome_page(Registry& app);
 void register_my_chats(Registry& app);
 void register_boosts_page(Registry& app);
+void register_sticker_set_page(Registry& app);
 
 /// Automatic translation needs a boost level that the chat has not reached.
 bool gui_autotranslation_locked();
