@@ -28,7 +28,6 @@ std::map<std::string, int32_t> enumerators(const std::string& header, const std:
 
 constexpr std::string_view no_update_check = "Corvalen has no update check: its menu items are not made";
 constexpr std::string_view admin_log = "not built yet: Recent actions' live view, filter keys and media";
-constexpr std::string_view welcome = "not built yet: the attach and emoji buttons of the welcome message page";
 
 /// Ids and codes that nothing acts on, with the reason.
 const std::map<std::string, std::string_view> without_handler = {
@@ -43,8 +42,6 @@ const std::map<std::string, std::string_view> without_handler = {
     {"RID_ADMINLOG_FILTER_KEY", admin_log},
     {"RID_ADMINLOG_OPEN_MEDIA", admin_log},
     {"RID_AUTO_DELETE_BUTTON", "not built yet: the input bar's auto-delete button"},
-    {"RID_WELCOME_ATTACH", welcome},
-    {"RID_WELCOME_EMOJI", welcome},
     {"WEVT_MEDIA_CALENDAR", "not built yet: the calendar's photo thumbnails"},
     {"WEVT_MEMBER_STATUS", "not built yet: a member's status line"},
 };

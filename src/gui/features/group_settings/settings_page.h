@@ -104,6 +104,7 @@ struct EditState {
 
 EditState& edit_state();
 mui::Window* edit_group_window();
+mui::Window* gui_welcome_window();
 
 /// Rebuilds the settings list from `edit_state`.
 void gui_chat_settings_fill();
