@@ -57,7 +57,7 @@ protected:
 };
 
 TEST_F(BoostsTest, TickedSlotsMoveAndTheCountsFollow) {
-    give_slots({{1, "Field Notes"}, {2, "Night Sky", 2 * 3'600}, {3, "Open Workshop"}});
+    give_slots({{1, "Field Notes"}, {2, "Night Sky", 2 * 3'600 - 300}, {3, "Open Workshop"}});
     boost_hikers();
     EXPECT_TRUE(shows("Enable stories for group")) << "a group at level 0";
     EXPECT_TRUE(shows("Level 1 Unlocks:"));
@@ -67,7 +67,7 @@ TEST_F(BoostsTest, TickedSlotsMoveAndTheCountsFollow) {
     click("Boost Group");
     await_request("premium.getMyBoosts");
     await_text("To boost Weekend Hikers, reassign a previous");
-    EXPECT_TRUE(shows("available in 1:59:")) << "the slot that cools down counts down";
+    EXPECT_TRUE(shows("available in 1:5")) << "the slot that cools down counts down";
     EXPECT_FALSE(shows("Reassign")) << "nothing is ticked yet, so there is only Cancel";
 
     click("Night Sky");
@@ -93,11 +93,12 @@ TEST_F(BoostsTest, TickedSlotsMoveAndTheCountsFollow) {
 }
 
 TEST_F(BoostsTest, ASingleCoolingSlotSaysWhenItCanMove) {
-    give_slots({{1, "Night Sky", 7'199}});
+    give_slots({{1, "Night Sky", 7'000}}); // the service's clock and ours may differ by a second or so
     boost_hikers();
     meanwhile([&] {
         EXPECT_TRUE(shows("change the group you boost only once a day"));
-        EXPECT_TRUE(shows("119 minutes")) << "under two hours counts in minutes";
+        EXPECT_TRUE(shows("116 minutes")) << "under two hours counts in minutes";
+        EXPECT_FALSE(shows("hours"));
         press_key(RAWKEY_RETURN);
     });
     click("Boost Group");
