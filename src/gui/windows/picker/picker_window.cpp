@@ -1114,11 +1114,20 @@ void emojiwin_open_list(mui::Area& anchor, Point at, std::span<const PictureKey>
     picker.run(at);
 }
 
+namespace {
+
+/// The position chosen in the list picker, -1 while there is none.
+int list_choice = -1;
+
+bool gui_list_choice_hook(int position) {
+    list_choice = position;
+    return true;
+}
+
+} // namespace
+
 int gui_pick_from_list(mui::Area& anchor, Point at, std::span<const PictureKey> pictures, std::optional<Rgb> tint) {
-    int chosen = -1;
-    emojiwin_open_list(anchor, at, pictures, tint, [&chosen](int position) {
-        chosen = position;
-        return true;
-    });
-    return chosen;
+    list_choice = -1;
+    emojiwin_open_list(anchor, at, pictures, tint, gui_list_choice_hook);
+    return list_choice;
 }
