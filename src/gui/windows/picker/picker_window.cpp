@@ -1087,6 +1087,7 @@ void emojiwin_open(mui::Area& anchor, Point corner, const PickerCallbacks& callb
     next_sections = nullptr;
     if (!callbacks.emoji || !anchor.window())
         return;
+    kept.menu_choice = -1;
     Picker picker(anchor, callbacks);
     picker.run(corner);
 }
