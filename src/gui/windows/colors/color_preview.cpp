@@ -681,13 +681,20 @@ void ColorPreview::draw_buttons(RastPort& port, Rect box) {
     const GiftRecord& gift = page == 0 ? *state.choice.profile_gift : *state.choice.name_gift;
     const std::string price = colorwin_group_digits(static_cast<uint64_t>(gift.resale_stars));
     if (gift.resale_ton_only && gift.resale_ton != 0) {
-        const Rect top{button.x, button.y, button.width, button.height / 2 + v(2)};
-        const Rect bottom{button.x, button.y + button.height / 2 - v(2), button.width, button.height / 2};
-        draw_text_centered(port, top,
-                           cat_format(Text::gift_buy_for, colorwin_nano_text(static_cast<uint64_t>(gift.resale_ton))),
-                           text);
-        draw_text_centered(port, bottom, cat_format(Text::colors_equals, price),
-                           Ink(peercolor_blend(draw_color(Slot::selection_text), draw_color(Slot::selection_bg), 153)));
+        const std::string grams =
+            upper(cat_format(Text::gift_buy_for, colorwin_nano_text(static_cast<uint64_t>(gift.resale_ton))));
+        const bool with_stars = gift.resale_stars > 0;
+        const Rect top = with_stars ? Rect{button.x, button.y, button.width, button.height / 2 + v(2)} : button;
+        const int width = draw_text_width(port, grams) + port.text_height() + v(2);
+        const int x = button.x + (button.width - width) / 2;
+        icon_draw(port, Icon::gram, {x, top.y + (top.height - port.text_height()) / 2}, port.text_height(), text);
+        draw_text(port, {x + port.text_height() + v(2), centered_baseline(port, top)}, grams, text);
+        if (with_stars) {
+            const Rect bottom{button.x, button.y + button.height / 2 - v(2), button.width, button.height / 2};
+            draw_text_centered(
+                port, bottom, cat_format(Text::colors_equals, price),
+                Ink(peercolor_blend(draw_color(Slot::selection_text), draw_color(Slot::selection_bg), 153)));
+        }
         return;
     }
     const std::string label = upper(cat_format(Text::gift_buy_for, price));
@@ -1045,19 +1052,26 @@ void ColorPreview::draw_gifts(RastPort& port, Rect box) {
         std::string label;
         if (type_collection)
             label = "#" + colorwin_group_digits(static_cast<uint64_t>(gift.number));
-        else if (gift.resale_stars > 0)
+        else if (colorwin_for_sale(gift))
             label = cat_text(Text::colors_on_sale);
         else
             label = colorwin_issued_text(gift.total);
-        draw_text(small, {card.x + v(8), card.y + v(4) + small.text_baseline()}, label,
+        const bool grams = gift.resale_ton_only && gift.resale_ton > 0;
+        // A price in Grams is marked in the corner, inside the frame of a chosen card.
+        const int corner = chosen ? v(4) : 0;
+        if (grams)
+            icon_draw(port, Icon::gram_large, {card.x + corner + v(4), card.y + corner + v(4)}, h, Ink(rgb_white));
+        draw_text(small, {card.x + v(8) + (grams ? h + v(2) : 0), card.y + v(4) + small.text_baseline()}, label,
                   gift.has_backdrop ? Ink(rgb_white) : pens()[Slot::secondary]);
-        if (gift.resale_stars > 0) {
-            const std::string price = colorwin_stars_text(gift.resale_stars);
+        if (colorwin_for_sale(gift)) {
+            const std::string price = grams ? colorwin_nano_text(static_cast<uint64_t>(gift.resale_ton))
+                                            : colorwin_stars_text(gift.resale_stars);
             const int width = draw_text_width(small, price) + small.text_height() + 2 * v(8);
             const Rect pill{card.x + (card.width - width) / 2, card.bottom() - v(8) - small.text_height() - 2 * v(3),
                             width, small.text_height() + 2 * v(3)};
             draw_smooth_round_rect(port, pill, pill.height / 2, Ink(0x000000).translucent(80));
-            icon_draw(small, Icon::star, {pill.x + v(8), pill.y + v(3)}, small.text_height(), Ink(0xFFD54F));
+            icon_draw(small, grams ? Icon::gram : Icon::star, {pill.x + v(8), pill.y + v(3)}, small.text_height(),
+                      grams ? Ink(rgb_white) : Ink(0xFFD54F));
             draw_text(small, {pill.x + v(8) + small.text_height(), pill.y + v(3) + small.text_baseline()}, price,
                       Ink(rgb_white));
         }

@@ -116,4 +116,6 @@ std::vector<const GiftRecord*> colorwin_visible_gifts(ColorPage page);
 /// Tab 0 is "My Gifts", then one per kind of gift in the catalogue (on the Name page, those that bring colours).
 std::vector<int> colorwin_gift_tabs(ColorPage page);
 bool colorwin_is_chosen_gift(ColorPage page, const GiftRecord& gift);
+/// Its owner offers it, in Stars or only in Grams.
+bool colorwin_for_sale(const GiftRecord& gift);
 void colorwin_choose_gift(const GiftRecord& gift);

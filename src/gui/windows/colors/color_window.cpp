@@ -350,6 +350,11 @@ std::vector<const GiftRecord*> colorwin_visible_gifts(ColorPage page) {
     return gifts;
 }
 
+bool colorwin_for_sale(const GiftRecord& gift) {
+    // A seller who takes only Grams names no price in Stars.
+    return gift.resale_stars > 0 || (gift.resale_ton_only && gift.resale_ton > 0);
+}
+
 bool colorwin_is_chosen_gift(ColorPage page, const GiftRecord& gift) {
     const std::optional<GiftRecord>& chosen =
         page == ColorPage::name ? state.choice.name_gift : state.choice.profile_gift;
@@ -358,7 +363,7 @@ bool colorwin_is_chosen_gift(ColorPage page, const GiftRecord& gift) {
 
 void colorwin_choose_gift(const GiftRecord& gift) {
     ColorChoice& choice = state.choice;
-    const bool buy = !gift.mine && gift.resale_stars > 0;
+    const bool buy = !gift.mine && colorwin_for_sale(gift);
     if (state.page == ColorPage::name) {
         choice.name_gift = gift;
         if (gift.has_colors) {
