@@ -21,7 +21,10 @@ protected:
         if (GetParam())
             choose_menu("Dark Theme");
         open_chat("Sam Okafor", "Do you still have my head torch?");
-        meanwhile([&] { click("Location"); });
+        meanwhile([&] {
+            screenshot(look("attach_menu"));
+            click("Location");
+        });
         click(main_window().attach_button);
         await([&] { return shows("press Return"); });
     }
