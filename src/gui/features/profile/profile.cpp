@@ -7,6 +7,7 @@
 #include "gui/features/side_menu/side_menu.h"
 #include "gui/windows/colors/color_window.h"
 #include "gui/windows/crop/photo_window.h"
+#include "gui/windows/picker/picker.h"
 #include "gui/windows/profile/profile_window.h"
 #include "worker/protocol/account.h"
 #include "worker/protocol/message.h"
@@ -23,7 +24,8 @@ void take_photo_set(WorkerMsg& event) {
 void register_profile(Registry& app) {
     register_photo_window(app);
     register_profile_window(app);
-    register_color_window(app, {.notice = [](std::string_view text) { gui_chatview_show_notice({.text = text}); }});
+    register_color_window(app, {.notice = [](std::string_view text) { gui_chatview_show_notice({.text = text}); },
+                                .pick_from_list = gui_pick_from_list});
     profilewin_set_name_color_action([] { colorwin_open(gui_own_row()); });
     gui_settings_on_action(SettingsAction::my_account, [] { profilewin_open(gui_own_row()); });
     app.on(side_menu_my_profile, [] { profilewin_open(gui_own_row()); });
