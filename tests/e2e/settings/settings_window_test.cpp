@@ -53,7 +53,7 @@ TEST_F(SettingsWindowTest, ARuleWithExceptionsIsSummarisedAndSaved) {
     await([&] { return shows("2 users"); });
     click("Always share with");
     choose({"Jonas Weber"});
-    await([&] { return shows("1 users"); });
+    await([&] { return shows("1 user"); });
     screenshot("privacy_rule");
     server.forget_requests();
     click("Save");
