@@ -247,6 +247,35 @@ TEST_F(PaymentTest, AGiftWithTooFewStarsIsBoughtThroughACardThatOnlyTheProcessor
     }
 }
 
+TEST_F(PaymentTest, TheMessagesEmojiButtonWritesAnEmojiFromThePicker) {
+    set_stars(robin, 500);
+    open_gift(desk_lamp());
+    type("For my desk");
+    // The button sits at the field's right end; the picker's first emoji under the left end of its search field.
+    const Rect field = box_of(giftwin_state().message_group);
+    const std::function<void()> pick = [&] {
+        if (!shows("Search emoji"))
+            return meanwhile(pick);
+        screenshot("gift_emoji_picker");
+        const Rect search = locate("Search emoji").box;
+        click(Point{search.x - 16, search.bottom() + 28});
+        meanwhile([&] { press_key(RAWKEY_ESC); });
+    };
+    meanwhile(pick);
+    click(Point{field.right() - 20 - 12, field.center().y});
+    const std::string written(giftwin_state().message->get(MUIA_String_Contents));
+    EXPECT_TRUE(written.starts_with("For my desk")) << written;
+    EXPECT_GT(written.size(), std::string_view("For my desk").size()) << "an emoji follows the text";
+    EXPECT_TRUE(giftwin_state().message->is_active()) << "the keyboard goes back to the message";
+    click("BUY FOR");
+    await_text("Do you want to buy");
+    click("Buy for");
+    await_worn(robin, 80'001);
+    const std::string sent = server.last_request("payments.sendStarsForm")["invoice"]["message"]["text"];
+    EXPECT_TRUE(sent.starts_with("For my desk")) << sent;
+    EXPECT_EQ(sent.find(':'), std::string::npos) << "the service gets the emoji, not its code: " << sent;
+}
+
 TEST_F(PaymentTest, AChangedPriceAsksAgainAndADoubleClickBuysOnce) {
     set_stars(robin, 2'000);
     open_gift(paper_crane());
