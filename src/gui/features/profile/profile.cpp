@@ -14,6 +14,11 @@
 
 namespace {
 
+/// The profile window's way into the colour window, for the own account.
+void gui_open_colour_window() {
+    colorwin_open(gui_own_row());
+}
+
 void take_photo_set(WorkerMsg& event) {
     if (event.b == to_underlying(PhotoTarget::profile))
         profilewin_set_photo_busy(false);
@@ -26,7 +31,7 @@ void register_profile(Registry& app) {
     register_profile_window(app);
     register_color_window(app, {.notice = [](std::string_view text) { gui_chatview_show_notice({.text = text}); },
                                 .pick_from_list = gui_pick_from_list});
-    profilewin_set_name_color_action([] { colorwin_open(gui_own_row()); });
+    profilewin_set_name_color_action(gui_open_colour_window);
     gui_settings_on_action(SettingsAction::my_account, [] { profilewin_open(gui_own_row()); });
     app.on(side_menu_my_profile, [] { profilewin_open(gui_own_row()); });
     app.on(own_row_changed, [] {

@@ -1087,6 +1087,7 @@ void emojiwin_open(mui::Area& anchor, Point corner, const PickerCallbacks& callb
     next_sections = nullptr;
     if (!callbacks.emoji || !anchor.window())
         return;
+    kept.menu_choice = -1;
     Picker picker(anchor, callbacks);
     picker.run(corner);
 }
@@ -1114,11 +1115,20 @@ void emojiwin_open_list(mui::Area& anchor, Point at, std::span<const PictureKey>
     picker.run(at);
 }
 
+namespace {
+
+/// The position chosen in the list picker, -1 while there is none.
+int list_choice = -1;
+
+bool gui_list_choice_hook(int position) {
+    list_choice = position;
+    return true;
+}
+
+} // namespace
+
 int gui_pick_from_list(mui::Area& anchor, Point at, std::span<const PictureKey> pictures, std::optional<Rgb> tint) {
-    int chosen = -1;
-    emojiwin_open_list(anchor, at, pictures, tint, [&chosen](int position) {
-        chosen = position;
-        return true;
-    });
-    return chosen;
+    list_choice = -1;
+    emojiwin_open_list(anchor, at, pictures, tint, gui_list_choice_hook);
+    return list_choice;
 }
