@@ -27,7 +27,6 @@ std::map<std::string, int32_t> enumerators(const std::string& header, const std:
 }
 
 constexpr std::string_view no_update_check = "Corvalen has no update check: its menu items are not made";
-constexpr std::string_view admin_log = "not built yet: Recent actions' live view, filter keys and media";
 constexpr std::string_view reassign = "not built yet: reassigning boosts";
 constexpr std::string_view sticker_set = "not built yet: the group sticker set window";
 constexpr std::string_view welcome = "not built yet: the attach and emoji buttons of the welcome message page";
@@ -41,10 +40,6 @@ const std::map<std::string, std::string_view> without_handler = {
     {"WEVT_READY", "the hand-shake, which the worker link takes before any feature sees an event"},
     {"WEVT_VIA_LINK_DONE", "nothing sends its command: Invite via Link sends the messages itself"},
     {"RID_GROUPTYPE_LINK_HINT", "it would open an outside page whose address nothing gives"},
-    {"RID_ADMINLOG_CHANGED", admin_log},
-    {"RID_ADMINLOG_FILTER_KEY", admin_log},
-    {"RID_ADMINLOG_OPEN_MEDIA", admin_log},
-    {"RID_AUTO_DELETE_BUTTON", "not built yet: the input bar's auto-delete button"},
     {"RID_REASSIGN_BUTTONS", reassign},
     {"RID_REASSIGN_CLOSE", reassign},
     {"RID_REASSIGN_ENTRY", reassign},
@@ -63,7 +58,6 @@ const std::map<std::string, std::string_view> without_handler = {
     {"RID_WELCOME_ATTACH", welcome},
     {"RID_WELCOME_EMOJI", welcome},
     {"WEVT_MEDIA_CALENDAR", "not built yet: the calendar's photo thumbnails"},
-    {"WEVT_MEMBER_STATUS", "not built yet: a member's status line"},
 };
 
 class HandlersTest : public ProgramTest {
