@@ -7,11 +7,11 @@ namespace localdc {
 namespace {
 
 constexpr Methods (*method_tables[])() = {
-    account_methods, administration_methods, auth_methods,       chat_methods,      contact_methods,
-    dialog_methods,  file_methods,           help_methods,       history_methods,   invite_methods,
-    message_methods, password_methods,       payment_methods,    privacy_methods,   reaction_methods,
-    sending_methods, sticker_methods,        thread_methods,     update_methods,    community_methods,
-    welcome_methods, auto_delete_methods,    appearance_methods, admin_log_methods,
+    account_methods, administration_methods, auth_methods,       chat_methods,    contact_methods,
+    dialog_methods,  file_methods,           help_methods,       history_methods, invite_methods,
+    message_methods, password_methods,       payment_methods,    privacy_methods, reaction_methods,
+    sending_methods, sticker_methods,        thread_methods,     update_methods,  community_methods,
+    welcome_methods, auto_delete_methods,    appearance_methods, boost_methods,   admin_log_methods,
 };
 
 std::string encode_error(const RpcError& error) {

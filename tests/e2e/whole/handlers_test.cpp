@@ -27,9 +27,6 @@ std::map<std::string, int32_t> enumerators(const std::string& header, const std:
 }
 
 constexpr std::string_view no_update_check = "Corvalen has no update check: its menu items are not made";
-constexpr std::string_view reassign = "not built yet: reassigning boosts";
-constexpr std::string_view sticker_set = "not built yet: the group sticker set window";
-constexpr std::string_view welcome = "not built yet: the attach and emoji buttons of the welcome message page";
 
 /// Ids and codes that nothing acts on, with the reason.
 const std::map<std::string, std::string_view> without_handler = {
@@ -40,23 +37,6 @@ const std::map<std::string, std::string_view> without_handler = {
     {"WEVT_READY", "the hand-shake, which the worker link takes before any feature sees an event"},
     {"WEVT_VIA_LINK_DONE", "nothing sends its command: Invite via Link sends the messages itself"},
     {"RID_GROUPTYPE_LINK_HINT", "it would open an outside page whose address nothing gives"},
-    {"RID_REASSIGN_BUTTONS", reassign},
-    {"RID_REASSIGN_CLOSE", reassign},
-    {"RID_REASSIGN_ENTRY", reassign},
-    {"RID_REASSIGN_TICK", reassign},
-    {"WEVT_BOOSTS", reassign},
-    {"RID_STICKERS_BUTTONS", sticker_set},
-    {"RID_STICKERS_CLOSE", sticker_set},
-    {"RID_STICKERS_ENTER", sticker_set},
-    {"RID_STICKERS_FOUND_ENTRY", sticker_set},
-    {"RID_STICKERS_SET_CHOSEN", sticker_set},
-    {"RID_STICKERS_TICK", sticker_set},
-    {"RID_STICKERS_TYPED", sticker_set},
-    {"WEVT_STICKERS_SET", sticker_set},
-    {"WEVT_STICKER_SEARCH", sticker_set},
-    {"WEVT_EMOJI_STICKERS", sticker_set},
-    {"RID_WELCOME_ATTACH", welcome},
-    {"RID_WELCOME_EMOJI", welcome},
     {"WEVT_MEDIA_CALENDAR", "not built yet: the calendar's photo thumbnails"},
 };
 
