@@ -364,4 +364,54 @@ TEST_F(GroupLookTest, EditGroupOpensTheGroupsLookAndApplyKeepsItsColourAndStatus
     EXPECT_TRUE(server.requests("channels.updateEmojiStatus").empty());
 }
 
+/// Robin runs the channel "Field Notes" here, whose boosts reach every level.
+class ChannelLookTest : public ColorsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            for (auto& [id, chat] : world->chats) {
+                if (chat.profile.value("title", "") == "Field Notes") {
+                    chat.creator = localdc::first_account.id;
+                    chat.profile["level"] = 10;
+                    channel = id;
+                }
+            }
+        }
+        ColorsTest::SetUp();
+        open_chat("Field Notes", "Ten minutes before");
+    }
+
+    void open_appearance() {
+        if (!shows("Channel name")) {
+            await([&] { return shows_in(main_window().info_list, "Manage"); });
+            click(locate_in(main_window().info_list, "Manage").box.center());
+            await_text("Channel name");
+        }
+        click("Appearance");
+        await([&] { return has_window("Appearance") && shows("APPLY STYLE"); });
+    }
+
+    localdc::Id channel = 0;
+};
+
+TEST_F(ChannelLookTest, AChannelsNameColourIsPreviewedAndSent) {
+    open_appearance();
+    EXPECT_TRUE(shows("Reply to your channel message")) << "the preview speaks of the channel";
+    EXPECT_TRUE(shows("Channel wallpaper")) << "next after the name";
+    EXPECT_LT(box_of(colorwin_part(PartKind::name)).y, box_of(colorwin_part(PartKind::profile)).y);
+    EXPECT_FALSE(shows("What are boosts?")) << "only a group has the line";
+    screenshots("colors_channel", [&] { open_appearance(); });
+
+    click(name_swatch(3));
+    server.forget_requests();
+    click("APPLY STYLE");
+    const Json sent = request_of("channels.updateColor");
+    EXPECT_FALSE(sent.value("for_profile", false));
+    EXPECT_EQ(sent["color"], 3);
+    await([&] { return !has_window("Appearance"); });
+    EXPECT_EQ(server.world()->chats.at(channel).profile["color"]["color"], 3);
+    EXPECT_TRUE(server.requests("channels.updateEmojiStatus").empty()) << "the status did not change";
+}
+
 } // namespace
