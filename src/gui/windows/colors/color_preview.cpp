@@ -344,6 +344,37 @@ void draw_text_block(RastPort& port, Rect box, std::string_view text, const Them
     }
 }
 
+} // namespace
+
+int colorwin_icon_text(RastPort& port, Point baseline, std::string_view format, Icon icon, std::string_view value,
+                       Ink ink, bool draw) {
+    size_t place = format.find("%s");
+    if (place == std::string_view::npos)
+        place = format.find("%S");
+    const std::string_view before = format.substr(0, std::min(place, format.size()));
+    const std::string_view after = place == std::string_view::npos ? std::string_view() : format.substr(place + 2);
+    const int h = port.text_height();
+    const int gap = FontScale{h}(2);
+    int x = baseline.x;
+    const auto text = [&](std::string_view part) {
+        if (draw)
+            x = draw_text(port, {x, baseline.y}, part, ink);
+        else
+            x += draw_text_width(port, part);
+    };
+    text(before);
+    if (draw)
+        icon_draw(port, icon, {x + gap, baseline.y - port.text_baseline()}, h, ink);
+    x += h + 2 * gap;
+    if (place != std::string_view::npos) {
+        text(value);
+        text(after);
+    }
+    return x - baseline.x;
+}
+
+namespace {
+
 /// The boost level that a channel's row needs, when its boosts do not reach it; 0 otherwise.
 int32_t missing_level(int32_t needed) {
     const ColorWinState& state = colorwin_state();
@@ -680,28 +711,24 @@ void ColorPreview::draw_buttons(RastPort& port, Rect box) {
     }
     const GiftRecord& gift = page == 0 ? *state.choice.profile_gift : *state.choice.name_gift;
     const std::string price = colorwin_group_digits(static_cast<uint64_t>(gift.resale_stars));
+    // Each line is centred, its icon just before the amount.
+    const auto line = [&](Rect area, std::string_view format, Icon icon, std::string_view value, Ink ink) {
+        const int width = colorwin_icon_text(port, {}, format, icon, value, ink, false);
+        colorwin_icon_text(port, {area.x + (area.width - width) / 2, centered_baseline(port, area)}, format, icon,
+                           value, ink, true);
+    };
     if (gift.resale_ton_only && gift.resale_ton != 0) {
-        const std::string grams =
-            upper(cat_format(Text::gift_buy_for, colorwin_nano_text(static_cast<uint64_t>(gift.resale_ton))));
-        const bool with_stars = gift.resale_stars > 0;
-        const Rect top = with_stars ? Rect{button.x, button.y, button.width, button.height / 2 + v(2)} : button;
-        const int width = draw_text_width(port, grams) + port.text_height() + v(2);
-        const int x = button.x + (button.width - width) / 2;
-        icon_draw(port, Icon::gram, {x, top.y + (top.height - port.text_height()) / 2}, port.text_height(), text);
-        draw_text(port, {x + port.text_height() + v(2), centered_baseline(port, top)}, grams, text);
-        if (with_stars) {
-            const Rect bottom{button.x, button.y + button.height / 2 - v(2), button.width, button.height / 2};
-            draw_text_centered(
-                port, bottom, cat_format(Text::colors_equals, price),
-                Ink(peercolor_blend(draw_color(Slot::selection_text), draw_color(Slot::selection_bg), 153)));
-        }
+        const std::string grams = colorwin_nano_text(static_cast<uint64_t>(gift.resale_ton));
+        if (gift.resale_stars <= 0)
+            return line(button, upper(cat_text(Text::gift_buy_for)), Icon::gram, grams, text);
+        line({button.x, button.y, button.width, button.height / 2 + v(2)}, cat_text(Text::gift_buy_for), Icon::gram,
+             grams, text);
+        line({button.x, button.y + button.height / 2 - v(2), button.width, button.height / 2},
+             cat_text(Text::colors_equals), Icon::star_small, price,
+             Ink(peercolor_blend(draw_color(Slot::selection_text), draw_color(Slot::selection_bg), 153)));
         return;
     }
-    const std::string label = upper(cat_format(Text::gift_buy_for, price));
-    const int width = draw_text_width(port, label) + port.text_height() + v(2);
-    const int x = button.x + (button.width - width) / 2;
-    icon_draw(port, Icon::star, {x, button.y + (button.height - port.text_height()) / 2}, port.text_height(), text);
-    draw_text(port, {x + port.text_height() + v(2), centered_baseline(port, button)}, label, text);
+    line(button, upper(cat_text(Text::gift_buy_for)), Icon::star, price, text);
 }
 
 bool ColorPreview::click_buttons(Point at) {
