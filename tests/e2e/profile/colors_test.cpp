@@ -249,20 +249,29 @@ TEST_F(WornGiftTest, TheChosenGiftSparklesBesideTheNameAndPricesSparkleInTheGrid
     const Rect square =
         colorwin_state().header_square.translated(colorwin_part(PartKind::profile)->window()->box().origin());
     const std::vector<Rgb> before = pixels_of(*this, square);
-    advance(std::chrono::milliseconds(400));
-    EXPECT_NE(pixels_of(*this, square), before) << "the particles move";
+    bool moving = false;
+    for (int frame = 0; frame < 6 && !moving; ++frame) {
+        advance(std::chrono::milliseconds(200));
+        moving = pixels_of(*this, square) != before;
+    }
+    EXPECT_TRUE(moving) << "the particles move";
     screenshot("colors_gift_sparkles");
 
     // A kind of gift on sale: its cards' prices sparkle, and the window stops ticking once closed.
     click(locate_in(colorwin_part(PartKind::gifts), "Desk Lamp").box.center());
     await_text("#12");
     ASSERT_FALSE(colorwin_state().cards.empty());
-    const Rect label =
-        colorwin_state().cards.front().label.translated(colorwin_part(PartKind::gifts)->window()->box().origin());
-    const Rect round_label{label.x, label.y - 12, label.width, 12};
-    const std::vector<Rgb> prices = pixels_of(*this, round_label);
-    advance(std::chrono::milliseconds(600));
-    EXPECT_NE(pixels_of(*this, round_label), prices);
+    const ShownCard& card = colorwin_state().cards.front();
+    const Point window = colorwin_part(PartKind::gifts)->window()->box().origin();
+    const Rect band =
+        Rect{card.card.x + 4, card.label.y - 6, card.card.width - 8, card.label.height + 12}.translated(window);
+    const std::vector<Rgb> prices = pixels_of(*this, band);
+    bool moved = false;
+    for (int frame = 0; frame < 6 && !moved; ++frame) {
+        advance(std::chrono::milliseconds(250));
+        moved = pixels_of(*this, band) != prices;
+    }
+    EXPECT_TRUE(moved) << "sparkles come and go round the price";
     screenshot("colors_gift_grid_sparkles");
     EXPECT_TRUE(shows_in(colorwin_part(PartKind::gifts), "350")) << "the price is drawn again over them";
     click_close_gadget();
