@@ -478,6 +478,45 @@ TEST_F(PublicLinkTest, GoingPublicChecksTheNameAndSendsItOnlyWithTheGroup) {
     EXPECT_EQ(chat_profile(group).value("username", ""), "hikers_club");
 }
 
+/// "Weekend Hikers" has a primary link through which two people have joined.
+class PrimaryLinkTest : public GroupSettingsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            localdc::Chat& group = world->chats.at(group_named(*world, "Weekend Hikers"));
+            group.settings["invites"].push_back(make("chatInviteExported", {{"link", "https://t.me/+hikers"},
+                                                                            {"admin_id", robin},
+                                                                            {"date", world->now()},
+                                                                            {"usage", 2},
+                                                                            {"permanent", true}}));
+            for (const localdc::Id joiner : {sam, world->named("Noor Haddad")}) {
+                const localdc::Json importer =
+                    make("chatInviteImporter", {{"user_id", joiner}, {"date", world->now()}, {"requested", false}});
+                group.settings["importers"].push_back({{"link", "https://t.me/+hikers"}, {"importer", importer}});
+            }
+        }
+        GroupSettingsTest::SetUp();
+    }
+};
+
+TEST_F(PrimaryLinkTest, APrivateGroupShowsItsPrimaryLinkToCopy) {
+    open_edit_group();
+    click("Group type");
+    await_text("Private Group");
+    await_text("t.me/+hikers");
+    EXPECT_TRUE(shows("Primary link"));
+    EXPECT_TRUE(shows("2 joined"));
+    screenshot("group_type_private");
+    click("Copy Link");
+    EXPECT_EQ(clipboard_read_text(), "https://t.me/+hikers");
+    await_text("Invite link copied to clipboard.");
+
+    click("Public Group");
+    await_text("Minimum length");
+    EXPECT_FALSE(shows("Primary link")) << "a public group is joined by its name";
+}
+
 /// Robin may change the info of "Field Notes".
 class ChannelSettingsTest : public GroupSettingsTest {
 protected:
