@@ -1,4 +1,5 @@
-// The admin log of a channel: its events, newest first, narrowed by the kinds of events, by who acted and by text.
+// The admin log of a channel: its events, newest first, narrowed by the kinds of events, by who acted and by text;
+// and the reports of spam that its administrators make.
 
 #include "localdc/methods/administration.h"
 
@@ -125,8 +126,23 @@ Json get_admin_log(Call& call) {
     return call.view().with_peers(make("channels.adminLogResults", {{"events", page}}));
 }
 
+/// Reports as spam messages that a member sent to the chat; the chat keeps the reports.
+Json report_spam(Call& call) {
+    Chat& chat = call.chat();
+    if (!call.has_admin_right(chat, "delete_messages"))
+        refuse("CHAT_ADMIN_REQUIRED");
+    const Id sender = call.resolve(call["participant"]);
+    if (!call.world.users.contains(sender))
+        refuse("PARTICIPANT_ID_INVALID");
+    if (call["id"].empty())
+        refuse("MESSAGE_ID_INVALID");
+    chat.settings["spam_reports"].push_back({{"participant", sender}, {"id", call["id"]}, {"by", call.user}});
+    return true;
+}
+
 constexpr Method methods[] = {
     {"channels.getAdminLog", get_admin_log},
+    {"channels.reportSpam", report_spam},
 };
 
 } // namespace

@@ -146,14 +146,20 @@ TEST_F(RecentActionsTest, APhotoInTheLogOpensInTheViewer) {
     EXPECT_THAT(opened(), testing::StartsWith("[/")) << "a file of the picture cache";
 }
 
-TEST_F(RecentActionsTest, TheUserMenuBansAndUnbans) {
+TEST_F(RecentActionsTest, TheUserMenuBansReportsAndUnbans) {
     open_recent_actions();
     user_menu(in_log("Sam Okafor"), [this] {
         EXPECT_TRUE(shows("Ban and report")) << "the entry holds a message to report";
         screenshot("recent_actions_user_menu");
-        click("Ban");
+        click("Ban and report");
     });
     await([&] { return is_removed("Sam Okafor"); });
+    await([&] {
+        auto world = server.world();
+        const localdc::Json reports = hikers(*world).settings.value("spam_reports", localdc::Json::array());
+        return reports.size() == 1 && reports[0]["participant"] == sam && !reports[0]["id"].empty();
+    });
+    EXPECT_TRUE(log_shows("Thank you for your report"));
     EXPECT_EQ(server.requests("channels.getParticipant").size(), 1u);
 
     // The ban is known now, so nothing is asked and "Unban" can be chosen at once.

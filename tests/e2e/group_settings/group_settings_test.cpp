@@ -563,6 +563,37 @@ TEST_F(ChannelSettingsTest, DirectMessagesAreSavedWithTheirPrice) {
     EXPECT_GT(profile.value("send_paid_messages_stars", 0), 0);
 }
 
+TEST_F(ChannelSettingsTest, ChannelReactionsHaveAMaximumAndPaidReactions) {
+    open_chat("Field Notes", "above the fog");
+    await([&] { return shows_in(main_window().info_list, "Manage"); });
+    click(locate_in(main_window().info_list, "Manage").box.center());
+    await_text("Channel name");
+    click("Reactions");
+    await_text("Maximum number of reactions");
+    EXPECT_TRUE(shows("11 reactions per post")) << "the service's highest, while the channel sets none";
+    const Rect header = locate("Maximum number of reactions").box;
+    click(Point{header.x + 2, header.y + header.height + 30}); // the track's first stop
+    await_text("1 reaction per post");
+    click("Enable Paid Reactions");
+    screenshot("channel_reactions");
+    click(locate("Save").box.center());
+    await_request("messages.setChatAvailableReactions");
+    await_worker();
+    const localdc::Json sent = server.last_request("messages.setChatAvailableReactions");
+    EXPECT_EQ(sent.value("reactions_limit", 0), 1);
+    EXPECT_TRUE(sent.value("paid_enabled", false));
+    const localdc::Json full = server.world()->chats.at(channel).full;
+    EXPECT_EQ(full.value("reactions_limit", 0), 1);
+    EXPECT_TRUE(full.value("paid_reactions_available", false));
+    EXPECT_FALSE(shows("Maximum number of reactions")) << "saved, the window closes";
+
+    click("Reactions");
+    await_text("Maximum number of reactions");
+    click("Enable Reactions");
+    await([&] { return !shows("Maximum number of reactions"); });
+    EXPECT_FALSE(shows("Enable Paid Reactions")) << "without reactions there is nothing to limit or pay for";
+}
+
 class RecentActionsTest : public GroupSettingsTest {
 protected:
     void SetUp() override {

@@ -230,6 +230,45 @@ TEST_F(WornGiftTest, AnOwnedGiftIsWornAsTheProfileCoverAndStaysWorn) {
     await([&] { return !me().contains("emoji_status"); });
 }
 
+/// The colours of a part of the screen, pixel by pixel.
+std::vector<Rgb> pixels_of(UiDriver& driver, Rect area) {
+    std::vector<Rgb> colours;
+    for (int y = area.y; y < area.bottom(); ++y) {
+        for (int x = area.x; x < area.right(); ++x)
+            colours.push_back(driver.pixel(Point{x, y}));
+    }
+    return colours;
+}
+
+TEST_F(WornGiftTest, TheChosenGiftSparklesBesideTheNameAndPricesSparkleInTheGrid) {
+    open_colors();
+    await_text("1 of 500");
+    click("1 of 500");
+    await_text("WEAR COLLECTIBLE");
+    ASSERT_TRUE(colorwin_state().header_animates) << "the gift's square lies in sight";
+    const Rect square =
+        colorwin_state().header_square.translated(colorwin_part(PartKind::profile)->window()->box().origin());
+    const std::vector<Rgb> before = pixels_of(*this, square);
+    advance(std::chrono::milliseconds(400));
+    EXPECT_NE(pixels_of(*this, square), before) << "the particles move";
+    screenshot("colors_gift_sparkles");
+
+    // A kind of gift on sale: its cards' prices sparkle, and the window stops ticking once closed.
+    click(locate_in(colorwin_part(PartKind::gifts), "Desk Lamp").box.center());
+    await_text("#12");
+    ASSERT_FALSE(colorwin_state().cards.empty());
+    const Rect label =
+        colorwin_state().cards.front().label.translated(colorwin_part(PartKind::gifts)->window()->box().origin());
+    const Rect round_label{label.x, label.y - 12, label.width, 12};
+    const std::vector<Rgb> prices = pixels_of(*this, round_label);
+    advance(std::chrono::milliseconds(600));
+    EXPECT_NE(pixels_of(*this, round_label), prices);
+    screenshot("colors_gift_grid_sparkles");
+    EXPECT_TRUE(shows_in(colorwin_part(PartKind::gifts), "350")) << "the price is drawn again over them";
+    click_close_gadget();
+    EXPECT_FALSE(colorwin_state().animation.is_running());
+}
+
 /// Robin's own group "Weekend Hikers", whose look its settings open; both custom emoji sets offer statuses.
 class GroupLookTest : public ColorsTest {
 protected:

@@ -118,6 +118,14 @@ bool take_answer(WorkerMsg& event, const ChatListRow& chat, std::vector<PopupMen
     return true;
 }
 
+/// Runs while the menu is open: takes the answers that have come, and says whether the entries changed. Other events
+/// wait for the main loop.
+bool gui_adminlog_menu_poll(NestedPump& pump, const ChatListRow& chat, std::vector<PopupMenuItem>& items) {
+    const PopupMenuFlags before = items.back().flags;
+    pump.serve([&](WorkerMsg& event) { return take_answer(event, chat, items); });
+    return items.back().flags != before;
+}
+
 int32_t run_menu(const ChatListRow& chat, bool reportable) {
     std::vector<PopupMenuItem> items = menu_items(reportable);
     ChatView& view = gui_adminlog_view();
@@ -126,11 +134,8 @@ int32_t run_menu(const ChatListRow& chat, bool reportable) {
         || !gui_send_cmd(WCMD_MEMBER_STATUS, chat.id, to_underlying(MemberStatusUse::learn), state.pending.id_text))
         return PopupMenu_Open(view, items);
     NestedPump pump;
-    const PopupMenuCallback live{.signals = pump.signal(), .poll = [&] {
-                                     const PopupMenuFlags before = items.back().flags;
-                                     pump.serve([&](WorkerMsg& event) { return take_answer(event, chat, items); });
-                                     return items.back().flags != before;
-                                 }};
+    const PopupMenuCallback live{.signals = pump.signal(),
+                                 .poll = [&] { return gui_adminlog_menu_poll(pump, chat, items); }};
     return PopupMenu_OpenWithCallback(view, items, live);
 }
 

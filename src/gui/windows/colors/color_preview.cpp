@@ -555,6 +555,14 @@ void ColorPreview::draw(mui::DrawKind kind) {
         return;
     RastPort& port = rast_port();
     const PictureTarget target(*this);
+    if (kind == mui::DrawKind::update && colorwin_state().update_only) {
+        // Only what moves: the worn gift beside the name, the sparkles round the prices.
+        if (m_kind == PartKind::profile)
+            draw_header_animation(port);
+        else if (m_kind == PartKind::gifts)
+            draw_sparkles(port);
+        return;
+    }
     switch (m_kind) {
     case PartKind::page_tabs:
         return draw_tabs(port, box);
@@ -819,11 +827,89 @@ void ColorPreview::draw_header(RastPort& port, Rect box) {
     const std::string_view name = state.channel_mode ? std::string_view(state.channel_title) : state.own_name;
     draw_avatar_round(port, avatar_at, avatar, key, name);
     const FontScope bold(port, FSF_BOLD);
-    // The lines start below the avatar's ring.
-    draw_text_centered(port, {box.x, box.y + v(113), box.width, h}, name, name_ink);
+    // The lines start below the avatar's ring. Beside the name: a channel's status, or the account's worn gift.
+    ColorWinState& shown = colorwin_state();
+    shown.header_animates = false;
+    const bool worn = !state.channel_mode && choice.profile_gift && choice.profile_gift->model_key != 0;
+    const bool beside = (state.channel_mode && choice.status_key != 0) || worn;
+    const int square = beside ? v(18) : 0;
+    const int name_width = std::min(draw_text_width(port, name), box.width - square - v(4));
+    const int name_x = box.x + (box.width - name_width - (beside ? v(4) + square : 0)) / 2;
+    draw_text(port, {name_x, box.y + v(113) + port.text_baseline()},
+              draw_text_ellipsized(port, name, name_width, "..."), name_ink);
+    if (beside) {
+        const Rect place{name_x + name_width + v(4), box.y + v(113) + (h - square) / 2, square, square};
+        if (state.channel_mode) {
+            img_draw_photo(port, place, keep_transparency, choice.status_key);
+        } else {
+            // The saved-pixel square holds at most 40 by 40 pixels.
+            shown.header_square = place;
+            shown.header_animates = drawn && 18 * h <= 526 && visible_box().intersected(place) == place;
+            if (shown.header_animates)
+                draw_header_animation(port);
+            else
+                img_draw_photo(port, place, keep_transparency, choice.profile_gift->model_key);
+        }
+    }
     SetSoftStyle(port, FS_NORMAL);
     const std::string status = state.channel_mode ? state.channel_members : gui_last_seen_text(state.own_row);
     draw_text_centered(port, {box.x, box.y + v(134), box.width, h}, status, status_ink);
+}
+
+void ColorPreview::draw_header_animation(RastPort& port) {
+    const ColorWinState& state = colorwin_state();
+    const Rect place = state.header_square;
+    if (!state.header_animates || !state.choice.profile_gift || place.empty())
+        return;
+    const GiftRecord& gift = *state.choice.profile_gift;
+    // The header's own pixels under the square, the particles over them, and the gift's picture on top.
+    const Rect header = inner_box();
+    ArgbImage work(place.width, place.height);
+    for (int y = 0; y < place.height; ++y) {
+        for (int x = 0; x < place.width; ++x) {
+            const Point at{place.x - header.x + x, place.y - header.y + y};
+            work.at(x, y) = bounds_of(header_cache.pixels).contains(at) ? header_cache.pixels.at(at.x, at.y)
+                                                                        : opaque(gift.backdrop_edge);
+        }
+    }
+    paint_particles(colorwin_state().header_sparkles, work, {0, 0}, place.width, state.animation_clock,
+                    gift.backdrop_center, gift.backdrop_edge);
+    if (img_draw_pixels(port, work, place.origin()))
+        img_draw_photo(port, place, keep_transparency, gift.model_key);
+}
+
+void ColorPreview::draw_sparkles(RastPort& port) {
+    ColorWinState& state = colorwin_state();
+    const Rect visible = visible_box();
+    RastPort small = port;
+    const int h = font().height();
+    SetFont(small, draw_font_size(font(), h * 10 / 13));
+    const FontScope bold(small, FSF_BOLD);
+    for (ShownCard& shown : state.cards) {
+        // Round the price, inside the card's frame and clear of its rounded corners.
+        const Rect inside = shown.card.inset(v(4));
+        const Rect field{shown.label.center().x - (shown.label.width / 2 + v(6)),
+                         shown.label.center().y - (shown.label.width / 2 + v(6)), shown.label.width + 2 * v(6),
+                         shown.label.width + 2 * v(6)};
+        // A band as high as the price and a little more, below the gift's picture.
+        const Rect band{inside.x + v(8), shown.label.y - v(6), inside.width - 2 * v(8), shown.label.height + 2 * v(6)};
+        const Rect area = field.intersected(band).intersected(inside).intersected(visible);
+        if (area.empty())
+            continue;
+        ArgbImage work(area.width, area.height);
+        for (Argb& pixel : work.pixels)
+            pixel = opaque(shown.back);
+        paint_particles(shown.sparkles, work, field.origin() - area.origin(), field.width, state.animation_clock,
+                        rgb_white, shown.grams ? 0x9AD8FF : 0xFFD54F);
+        if (!img_draw_pixels(port, work, area.origin()))
+            continue;
+        const Rect& pill = shown.label;
+        draw_smooth_round_rect(port, pill, pill.height / 2, Ink(0x000000).translucent(80));
+        icon_draw(small, shown.grams ? Icon::gram : Icon::star, {pill.x + v(8), pill.y + v(3)}, small.text_height(),
+                  shown.grams ? Ink(rgb_white) : Ink(0xFFD54F));
+        draw_text(small, {pill.x + v(8) + small.text_height(), pill.y + v(3) + small.text_baseline()}, shown.price,
+                  Ink(rgb_white));
+    }
 }
 
 void ColorPreview::draw_profile(RastPort& port, Rect box) {
@@ -1058,6 +1144,9 @@ void ColorPreview::draw_gifts(RastPort& port, Rect box) {
     RastPort small = port;
     const TextFont& small_font = draw_font_size(font(), h * 10 / 13);
     SetFont(small, small_font);
+    std::vector<ShownCard> before = std::move(state.cards);
+    state.cards.clear();
+    state.cards_through_pixels = port.is_true_color() && img_can_draw(port);
     for (size_t index = 0; index < gifts.size(); ++index) {
         const GiftRecord& gift = *gifts[index];
         const int row = static_cast<int>(index) / 3;
@@ -1101,6 +1190,20 @@ void ColorPreview::draw_gifts(RastPort& port, Rect box) {
                       grams ? Ink(rgb_white) : Ink(0xFFD54F));
             draw_text(small, {pill.x + v(8) + small.text_height(), pill.y + v(3) + small.text_baseline()}, price,
                       Ink(rgb_white));
+            if (state.cards.size() < most_shown_cards) {
+                // A card that shows the same gift as before keeps its sparkles going.
+                ShownCard shown;
+                shown.card = card;
+                shown.label = pill;
+                shown.back = gift.has_backdrop ? gift.backdrop_edge : draw_color(Slot::field_bg);
+                shown.grams = grams;
+                shown.price = price;
+                shown.gift_id = gift.id;
+                const auto same = std::ranges::find(before, gift.id, &ShownCard::gift_id);
+                if (same != before.end())
+                    shown.sparkles = same->sparkles;
+                state.cards.push_back(std::move(shown));
+            }
         }
     }
     // Near the end the next page is asked for, so that the grid loads while it scrolls.

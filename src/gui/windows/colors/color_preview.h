@@ -34,6 +34,8 @@ private:
     void draw_header(RastPort& port, Rect box);
     void draw_gifts(RastPort& port, Rect box);
     void draw_setting_row(RastPort& port, Rect box);
+    void draw_header_animation(RastPort& port);
+    void draw_sparkles(RastPort& port);
 
     bool click_tabs(Point at);
     bool click_name(Point at);

@@ -615,6 +615,22 @@ void colorwin_open(const ChatListRow* self) {
         state.gift_types_requested = gui_send_cmd_text(WCMD_STAR_GIFTS, GiftListKind::catalogue, 0, {});
     colorwin_request_gifts(state.page);
     open_dialog(state.window);
+    if (!state.animation.is_running())
+        state.animation.start(std::chrono::milliseconds(animation_period_ms), colorwin_tick);
+}
+
+void colorwin_tick() {
+    state.animation_clock += animation_period_ms;
+    if (!state.open || state.channel_mode)
+        return;
+    state.update_only = true;
+    if (state.page == ColorPage::profile && state.header_animates)
+        if (ColorPreview* profile = colorwin_part(PartKind::profile))
+            profile->redraw(mui::DrawKind::update);
+    if (state.cards_through_pixels && !state.cards.empty())
+        if (ColorPreview* gifts = colorwin_part(PartKind::gifts))
+            gifts->redraw(mui::DrawKind::update);
+    state.update_only = false;
 }
 
 void colorwin_open_channel(const ChannelAppearanceInfo& channel) {
@@ -688,6 +704,9 @@ void colorwin_emoji_pack_loaded(int32_t id_word, PictureKey picture) {
 }
 
 void colorwin_close() {
+    state.animation.stop();
+    state.header_animates = false;
+    state.cards.clear();
     if (state.window)
         close_dialog(state.window);
     state.open = false;

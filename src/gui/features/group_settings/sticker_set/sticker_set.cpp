@@ -62,7 +62,7 @@ struct {
     bool cover_pending = false; ///< One such request at a time.
 } state;
 
-void start_timer(bool on) {
+void gui_sticker_set_timer(bool on) {
     if (!on)
         state.timer.stop();
     else if (!state.timer.is_running())
@@ -186,7 +186,7 @@ void gui_groupstickers_search_send() {
 }
 
 void gui_close_sticker_set_window() {
-    start_timer(false);
+    gui_sticker_set_timer(false);
     state.search_due = no_tick;
     state.chosen.reset();
     if (state.window) {
@@ -201,7 +201,7 @@ void typed() {
 
 void tick() {
     if (!is_open(state.window)) {
-        start_timer(false);
+        gui_sticker_set_timer(false);
         state.search_due = no_tick;
         return;
     }
@@ -335,7 +335,7 @@ void gui_group_set_window_open(DialogIndex chat, bool emoji) {
     gui_groupstickers_current_fill();
     gui_groupstickers_fill();
     open_dialog(state.window, state.field);
-    start_timer(true);
+    gui_sticker_set_timer(true);
     gui_send_cmd(WCMD_EMOJI_STICKERS, chat, state.generation << 1 | (emoji ? group_sets_of_emoji : 0));
 }
 
