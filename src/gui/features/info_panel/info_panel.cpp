@@ -3,6 +3,7 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/features/chats/chats.h"
+#include "gui/features/info_panel/option_bytes.h"
 #include "gui/features/info_panel/parts.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
@@ -155,6 +156,7 @@ void register_info_panel(Registry& app) {
     app.on(chat_closed, show_open_chat);
     register_info_contents(app);
     register_info_actions(app);
+    register_option_bytes(app);
 }
 
 DialogIndex gui_info_chat() {

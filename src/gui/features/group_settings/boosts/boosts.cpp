@@ -11,6 +11,7 @@
 #include "gui/features/group_settings/boosts/boost_window.h"
 #include "gui/features/group_settings/boosts/level_list.h"
 #include "gui/features/group_settings/settings_page.h"
+#include "gui/features/info_panel/option_bytes.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/kit/external.h"
 #include "gui/kit/row_actions.h"
@@ -257,6 +258,7 @@ void take_status(WorkerMsg& event) {
         state.asked = false;
         return;
     }
+    gui_take_option_bytes(status->level_minima);
     if (status->dialog == edit_state().chat && edit_state().row.level != status->level) {
         edit_state().row.level = static_cast<uint16_t>(std::clamp(status->level, 0, UINT16_MAX));
         gui_chat_settings_fill();
@@ -330,8 +332,7 @@ void gui_boost_request_done() {
 
 bool gui_autotranslation_locked() {
     const EditState& edit = edit_state();
-    const uint8_t minimum =
-        edit.summary ? edit.summary->boost_levels[static_cast<size_t>(BoostFeature::channel_autotranslation)] : 0;
+    const uint8_t minimum = gui_option_byte(BoostFeature::channel_autotranslation);
     return edit.row.level < (minimum != 0 ? minimum : 3);
 }
 

@@ -11,6 +11,7 @@
 #include "gui/features/create_chat/create_chat.h"
 #include "gui/features/group_settings/settings_page.h"
 #include "gui/features/info_panel/info_panel.h"
+#include "gui/features/info_panel/option_bytes.h"
 #include "gui/features/invite_links/invite_links.h"
 #include "gui/features/members/members.h"
 #include "gui/kit/window_kit.h"
@@ -209,9 +210,10 @@ void take_save_answer(const WorkerMsg& event) {
 }
 
 void take_summary(WorkerMsg& event) {
-    const ChatMemberSummary* summary = event.data.get<ChatMemberSummary>();
+    ChatMemberSummary* summary = event.data.get<ChatMemberSummary>();
     if (!summary)
         return;
+    gui_take_option_bytes(summary->boost_levels);
     state.summaries[event.a] = {event.b, *summary};
     chat_summary_arrived(event.a, event.b, *summary);
     if (event.a == state.edit.chat) {
@@ -238,6 +240,8 @@ void install_row_actions() {
             gui_boost_status_ask();
     });
     gui_settings_on_row(SettingsRow::appearance, [] {
+        if (state.edit.summary)
+            state.edit.summary->boost_levels = gui_option_bytes();
         colorwin_open_chat(state.edit.row, state.edit.summary ? &*state.edit.summary : nullptr);
     });
     gui_settings_on_row(SettingsRow::recent_actions, [] { gui_adminlog_open(state.edit.chat); });
