@@ -14,8 +14,9 @@ TEST_F(PeopleTest, ANewTopicWithAnIconIsMadeByItsFirstMessage) {
     await_request("messages.getStickerSet");
     await([&] { return has_window("New Topic"); });
     screenshot("new_topic");
-    // The first icon after the letter tile.
-    const FoundText letter = locate("B");
+    // The first icon after the letter tile, in the row below the note (the preview before the name has a "B" too).
+    const Rect note = locate("Choose a topic name and icon").box;
+    const FoundText letter = locate_in(Rect{note.x - 30, note.bottom(), note.width + 60, 60}, "B");
     click(Point{letter.box.center().x + 48, letter.box.center().y});
     click(over_chat_view("Create"));
     await([&] { return !has_window("New Topic") && shows_in(main_window().chat_header, "Bikes"); });
@@ -25,6 +26,41 @@ TEST_F(PeopleTest, ANewTopicWithAnIconIsMadeByItsFirstMessage) {
     EXPECT_EQ(created.at("title"), "Bikes");
     EXPECT_NE(created.value("icon_emoji_id", localdc::Id{0}), localdc::Id{0});
     EXPECT_TRUE(created.contains("icon_color"));
+}
+
+constexpr std::array<Rgb, 6> topic_colours{0x6FB9F0, 0xFFD67E, 0xCB86DB, 0x8EEE98, 0xFF93B2, 0xFB6F5F};
+
+TEST_F(PeopleTest, TheNewTopicsPreviewTakesAnotherColourAtAClick) {
+    click(row_of("Open Workshop"));
+    await([&] { return shows_in(main_window().topic_list, "Woodwork"); });
+    meanwhile([this] { click("Create topic"); });
+    click(point_in(main_window().topic_header, box_of(main_window().topic_header).width - 20, 20));
+    await([&] { return has_window("New Topic"); });
+    type("  42 Bikes ");
+    await_request("messages.getStickerSet");
+    await([&] { return has_window("New Topic"); });
+    const Rect name = locate("42 Bikes").box;
+    // The round preview before the name, read along the name's middle.
+    const auto preview = [&] {
+        std::vector<Rgb> row;
+        for (int x = name.x - 60; x < name.x; ++x)
+            row.push_back(pixel(Point{x, name.center().y}));
+        return row;
+    };
+    const std::vector<Rgb> before = preview();
+    screenshot("new_topic_preview");
+    click(Point{name.x - 40, name.center().y});
+    await([&] { return preview() != before; });
+    screenshot("new_topic_recoloured");
+
+    click(over_chat_view("Create"));
+    await([&] { return !has_window("New Topic") && shows_in(main_window().chat_header, "42 Bikes"); });
+    type("First ride");
+    press_key(RAWKEY_RETURN);
+    const Json created = request_of("messages.createForumTopic");
+    EXPECT_EQ(created.at("title"), "42 Bikes");
+    EXPECT_THAT(topic_colours, testing::Contains(created.value("icon_color", Rgb{0})));
+    EXPECT_EQ(created.value("icon_emoji_id", localdc::Id{0}), localdc::Id{0}) << "the letter, not an icon";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "gui/features/topics/parts.h"
 #include "gui/kit/confirmations.h"
 #include "gui/kit/window_kit.h"
+#include "gui/widgets/editor/input_group.h"
 #include "texts/people.h"
 #include "worker/protocol/keys.h"
 
@@ -25,6 +26,7 @@ constexpr int32_t first_icon_entry = 2;
 
 struct {
     mui::Window* window = nullptr;
+    InputGroup* name_group = nullptr; ///< Draws the topic's icon as it will look.
     TextEdit* name_field = nullptr;
     ListPanel* icons = nullptr;
     PanelButton* buttons = nullptr;
@@ -63,6 +65,13 @@ std::string tile_letter() {
     return {};
 }
 
+void update_preview() {
+    const PictureKey icon = state.icon_choice > 0 ? state.icon_keys[state.icon_choice - 1] : 0;
+    state.name_group->set(MUIA_InputGroup_AvatarName, tile_letter());
+    state.name_group->set(MUIA_InputGroup_Picture, icon);
+    state.name_group->set(MUIA_InputGroup_AvatarKind, topic_avatar(topic_colors[state.color]));
+}
+
 void fill_icons() {
     ListPanel& list = *state.icons;
     list.set(MUIA_ListPanel_Quiet, true);
@@ -91,18 +100,40 @@ void choose_icon() {
     if (choice == 0 && state.icon_choice == 0) {
         // Another click on the letter gives it another colour.
         state.color = random_color(state.color);
+        update_preview();
         fill_icons();
         return;
     }
     state.icons->call(MUIM_ListPanel_SetChecked, state.icon_choice + 1, false);
     state.icons->call(MUIM_ListPanel_SetChecked, entry, true);
     state.icon_choice = choice;
+    update_preview();
 }
 
-void close_window() {
+/// A click on the preview gives the letter another colour; a chosen icon keeps its own look.
+void recolor() {
+    if (!is_open(state.window) || state.icon_choice != 0)
+        return;
+    state.color = random_color(state.color);
+    update_preview();
+    fill_icons();
+}
+
+void name_changed() {
+    const std::string letter_before(state.name_group->get(MUIA_InputGroup_AvatarName));
+    update_preview();
+    if (tile_letter() != letter_before)
+        fill_icons();
+}
+
+} // namespace
+
+void topicwin_close() {
     close_dialog(state.window);
     state.forum = no_dialog;
 }
+
+namespace {
 
 void submit() {
     const std::string name(trim(state.name_field->get(MUIA_String_Contents)));
@@ -115,17 +146,19 @@ void submit() {
                                          txt_to_utf8(cut_text(name, longest_name)));
     if (state.forum != no_dialog)
         gui_send_cmd_text(WCMD_NEW_TOPIC, state.forum, static_cast<int32_t>(icon), text);
-    close_window();
+    topicwin_close();
 }
 
 void press_button() {
     if (state.buttons->get(MUIA_PanelButton_Value) == 0)
         submit();
     else
-        close_window();
+        topicwin_close();
 }
 
-void take_icons(WorkerMsg& event) {
+} // namespace
+
+void topicwin_set_icons(WorkerMsg& event) {
     state.icons_requested = false;
     const PictureKeyList* keys = event.data.get<PictureKeyList>();
     if (event.rc != 0 || !keys || keys->keys.empty())
@@ -133,19 +166,28 @@ void take_icons(WorkerMsg& event) {
     state.icon_keys.assign(keys->keys.begin(), keys->keys.begin() + std::min(keys->keys.size(), most_icons));
     if (state.icon_choice > std::ssize(state.icon_keys))
         state.icon_choice = 0;
-    if (is_open(state.window))
+    if (is_open(state.window)) {
+        update_preview();
         fill_icons();
+    }
 }
+
+namespace {
 
 void take_failure(WorkerMsg& event) {
     gui_notice(main_window().win_main, cat_format(Text::topic_not_created, txt_from_utf8(event.text, {}, 96)));
 }
 
-void build_window() {
+} // namespace
+
+void topicwin_build() {
     auto name =
         search_group(text_field(state.name_field, name_size, MUIA_TextEdit_Placeholder(cat_text(Text::topic_name)),
                                 mui::when(MUIA_String_Contents, raises(RID_NEW_TOPIC_NAME)),
-                                mui::when(MUIA_String_Acknowledge, raises(RID_NEW_TOPIC_CREATE))));
+                                mui::when(MUIA_String_Acknowledge, raises(RID_NEW_TOPIC_CREATE))),
+                     MUIA_InputGroup_AvatarSize(26), MUIA_InputGroup_AvatarKind(topic_avatar(topic_colors[0])),
+                     MUIA_InputGroup_PhotoHook(FieldHook([] { app_return_id(RID_NEW_TOPIC_PREVIEW); })));
+    state.name_group = name.get();
     state.window =
         add_dialog({.title = Text::new_topic, .id = "CVTN", .width = 28, .height = 60, .close_id = RID_NEW_TOPIC_CLOSE},
                    std::move(name),
@@ -154,19 +196,27 @@ void build_window() {
                    button_row(state.buttons, {Text::create_topic_button, Text::button_cancel}, RID_NEW_TOPIC_BUTTONS));
 }
 
-} // namespace
+void topicwin_refresh() {
+    if (!is_open(state.window))
+        return;
+    state.icons->call(MUIM_ListPanel_RedrawPictures);
+    if (state.icon_choice > 0)
+        state.name_group->redraw();
+}
 
 void register_new_topic(Registry& app) {
     app.owns(state);
-    app.on_build(Rank::dialog_window, build_window);
+    app.on_build(Rank::dialog_window, topicwin_build);
     app.on_id(RID_NEW_TOPIC_ICON, choose_icon);
-    app.on_id(RID_NEW_TOPIC_NAME, fill_icons);
+    app.on_id(RID_NEW_TOPIC_NAME, name_changed);
+    app.on_id(RID_NEW_TOPIC_PREVIEW, recolor);
     app.on_id(RID_NEW_TOPIC_CREATE, submit);
     app.on_id(RID_NEW_TOPIC_BUTTONS, press_button);
-    app.on_id(RID_NEW_TOPIC_CLOSE, close_window);
-    app.on_event(WCMD_TOPIC_ICONS, take_icons);
+    app.on_id(RID_NEW_TOPIC_CLOSE, topicwin_close);
+    app.on_event(WCMD_TOPIC_ICONS, topicwin_set_icons);
     app.on_event(WEVT_TOPIC_CREATE_FAILED, take_failure);
-    app.on_shutdown(Rank::close_windows, close_window);
+    app.on_pictures(Rank::any, [](const PictureRefresh&) { topicwin_refresh(); });
+    app.on_shutdown(Rank::close_windows, topicwin_close);
 }
 
 void topicwin_open(DialogIndex forum, uint32_t used_colors) {
@@ -178,6 +228,7 @@ void topicwin_open(DialogIndex forum, uint32_t used_colors) {
     state.color = random_color(std::nullopt);
     state.name_field->set_quietly(MUIA_String_Contents, "");
     state.icon_choice = 0;
+    update_preview();
     fill_icons();
     if (state.icon_keys.empty() && !state.icons_requested)
         state.icons_requested = gui_send_cmd(WCMD_TOPIC_ICONS);

@@ -2,9 +2,17 @@
 
 #include "gui/features/topics/topics.h"
 
+struct WorkerMsg;
+
 void register_new_topic(Registry& app);
 void register_topic_search(Registry& app);
 
+void topicwin_build();
+void topicwin_close();
+/// Takes the service's topic icons; an answer without any keeps those known.
+void topicwin_set_icons(WorkerMsg& event);
+/// Shows pictures that have arrived.
+void topicwin_refresh();
 /// `used_colors` has the bits of `topicwin_color_bit` of the forum's topics.
 void topicwin_open(DialogIndex forum, uint32_t used_colors);
 /// 1 << the colour's place among the six topic colours, or 0 for another colour.
