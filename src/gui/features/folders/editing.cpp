@@ -135,14 +135,21 @@ bool gui_folder_fits(const ChatFolder& before, const FolderChats& after, mui::Wi
     return false;
 }
 
-void gui_set_in_folder(int32_t index, PeerKey peer, bool included) {
+std::optional<FolderEdit> build_folder_request(int32_t index, PeerKey peer, bool add) {
     std::optional<FolderEdit> folder = gui_folder_request_for(index);
-    if (!folder)
-        return;
-    if (included)
+    if (!folder || peer == 0)
+        return folder;
+    if (add)
         add_to_folder(*folder, peer);
     else
         remove_from_folder(*folder, peer);
+    return folder;
+}
+
+void gui_set_in_folder(int32_t index, PeerKey peer, bool included) {
+    std::optional<FolderEdit> folder = build_folder_request(index, peer, included);
+    if (!folder)
+        return;
     if (gui_folder_fits(*folder_at(index), folder->chats, main_window().win_main))
         gui_save_folder(std::move(*folder));
 }

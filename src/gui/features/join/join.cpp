@@ -170,7 +170,7 @@ void take_join_failure(WorkerMsg& event) {
         gui_notice(main_window().win_main, cat_format(Text::profile_action_failed, error));
 }
 
-void build_window() {
+void joinwin_build() {
     state.window = add_dialog({.title = Text::bar_join_group, .id = "CVIV", .width = 25, .close_id = RID_JOIN_CLOSE},
                               list_row(state.list, MUIA_ListPanel_FitContent(true)),
                               button_row(state.buttons, {Text::bar_join_group, Text::button_cancel}, RID_JOIN_BUTTONS));
@@ -180,7 +180,7 @@ void build_window() {
 
 void register_join(Registry& app) {
     app.owns(state);
-    app.on_build(Rank::dialog_window, build_window);
+    app.on_build(Rank::dialog_window, joinwin_build);
     app.on_id(RID_JOIN_BUTTONS, press_button);
     app.on_id(RID_JOIN_CLOSE, joinwin_close);
     app.on_event(WEVT_INVITE_INFO, take_invite);
