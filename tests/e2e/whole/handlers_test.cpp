@@ -62,7 +62,6 @@ const std::map<std::string, std::string_view> without_handler = {
     {"WEVT_EMOJI_STICKERS", sticker_set},
     {"RID_WELCOME_ATTACH", welcome},
     {"RID_WELCOME_EMOJI", welcome},
-    {"WEVT_MEDIA_CALENDAR", "not built yet: the calendar's photo thumbnails"},
     {"WEVT_MEMBER_STATUS", "not built yet: a member's status line"},
 };
 
