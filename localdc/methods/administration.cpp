@@ -137,10 +137,21 @@ Json convert_to_gigagroup(Call& call) {
 Json set_sticker_set(Call& call) {
     Chat& chat = chat_with_right(call, "change_info");
     const bool is_emoji = call.request.method() == "channels.setEmojiStickers";
+    const char* field = is_emoji ? "emojiset" : "stickerset";
+    const Json previous = has(chat.full, field)
+                              ? make("inputStickerSetID",
+                                     {{"id", chat.full[field]["id"]}, {"access_hash", chat.full[field]["access_hash"]}})
+                              : make("inputStickerSetEmpty");
+    // An empty choice takes the set away.
     const auto set = call.world.sticker_sets.find(call["stickerset"].value("id", Id{}));
-    chat.full[is_emoji ? "emojiset" : "stickerset"] = set != call.world.sticker_sets.end() ? set->second.set : Json();
+    if (set != call.world.sticker_sets.end() && set->second.set["access_hash"] != call["stickerset"]["access_hash"])
+        refuse("STICKERSET_INVALID");
+    if (set != call.world.sticker_sets.end())
+        chat.full[field] = set->second.set;
+    else
+        chat.full.erase(field);
     log_action(call, chat, is_emoji ? "ChangeEmojiStickerSet" : "ChangeStickerSet",
-               {{"prev_stickerset", make("inputStickerSetEmpty")}, {"new_stickerset", call["stickerset"]}});
+               {{"prev_stickerset", previous}, {"new_stickerset", call["stickerset"]}});
     return true;
 }
 
@@ -300,39 +311,6 @@ Json accept(Call&) {
     return true;
 }
 
-/// Each member who boosts raises the chat by one level.
-Json get_boosts(Call& call) {
-    const Chat& chat = call.chat();
-    const int level = chat.profile.value("level", 0);
-    Json status = make("premium.boostsStatus", {{"level", level},
-                                                {"current_level_boosts", level},
-                                                {"boosts", level},
-                                                {"next_level_boosts", level + 1},
-                                                {"boost_url", "https://t.me/boost?c=" + std::to_string(chat.id)}});
-    if (call.me().settings.value("boosted", Id{}) == chat.id)
-        status.update({{"my_boost", true}, {"my_boost_slots", {1}}});
-    return status;
-}
-
-/// Everyone has one slot.
-Json get_my_boosts(Call& call) {
-    Json slot = make("myBoost", {{"slot", 1}, {"expires", INT32_MAX}});
-    if (has(call.me().settings, "boosted"))
-        slot["peer"] = call.world.peer(call.me().settings["boosted"]);
-    return call.view().with_peers(make("premium.myBoosts", {{"my_boosts", Json::array({slot})}}));
-}
-
-Json apply_boost(Call& call) {
-    Chat& chat = call.chat();
-    if (!chat.has_box())
-        refuse("PEER_ID_INVALID");
-    if (Chat* former = call.world.find_chat(call.me().settings.value("boosted", Id{})))
-        former->profile["level"] = former->profile.value("level", 1) - 1;
-    chat.profile["level"] = chat.profile.value("level", 0) + 1;
-    call.me().settings["boosted"] = chat.id;
-    return get_my_boosts(call);
-}
-
 constexpr Method methods[] = {
     {"channels.togglePreHistoryHidden", toggle},
     {"channels.toggleParticipantsHidden", toggle},
@@ -364,9 +342,6 @@ constexpr Method methods[] = {
     {"channels.getGroupsForDiscussion", get_groups_for_discussion},
     {"account.reportPeer", accept},
     {"channels.reportAntiSpamFalsePositive", accept},
-    {"premium.getBoostsStatus", get_boosts},
-    {"premium.getMyBoosts", get_my_boosts},
-    {"premium.applyBoost", apply_boost},
 };
 
 } // namespace

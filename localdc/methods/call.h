@@ -97,5 +97,6 @@ Methods thread_methods();
 Methods update_methods();
 Methods welcome_methods();
 Methods auto_delete_methods();
+Methods boost_methods();
 
 } // namespace localdc

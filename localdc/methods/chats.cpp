@@ -95,7 +95,9 @@ Json get_full_channel(Call& call) {
     const View view = call.view();
     const bool is_admin = call.has_admin_right(channel, "other");
     Json full = full_chat(call, channel);
+    const bool sticker_sets = channel.kind == ChatKind::supergroup && call.has_admin_right(channel, "change_info");
     full.update({{"can_view_participants", is_admin || channel.kind == ChatKind::supergroup},
+                 {"can_set_stickers", sticker_sets},
                  {"participants_count", view.chat(channel.id)["participants_count"]},
                  {"online_count", online_count(call, channel)},
                  {"read_inbox_max_id", view.bookmark(channel.id).read_inbox},

@@ -29,6 +29,7 @@ constexpr std::pair<std::string_view, double> app_limits[] = {
     {"hidden_members_group_size_min", 100},
     {"dialog_filters_limit_default", 10},
     {"chat_read_mark_size_threshold", 100},
+    {"boosts_per_sent_gift", 3},
 };
 
 struct Country {

@@ -1,6 +1,7 @@
 // The messages with which a group greets those who join, kept in the chat's settings under "welcome".
 
 #include "localdc/methods/call.h"
+#include "localdc/methods/media.h"
 #include "localdc/world/view.h"
 
 namespace localdc {
@@ -69,6 +70,11 @@ Json send_welcome_message(Call& call) {
                                              {"message", call["message"]}});
     if (call.has("entities"))
         message["entities"] = call["entities"];
+    if (call.has("media")) {
+        Message carrier{.content = Json::object()};
+        attach_media(call, carrier, call["media"]);
+        message["media"] = carrier.content["media"];
+    }
     messages.push_back(std::move(message));
     return sent(call, chat);
 }

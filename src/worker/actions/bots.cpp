@@ -68,6 +68,7 @@ BotCommandList load_commands(const RawInputPeer& peer) {
             ++list.bots;
         list.rows.push_back(command_row(entry));
     }
+    list.menu_url = txt_from_utf8(info.value.menu.button_url);
     return list;
 }
 

@@ -105,6 +105,12 @@ void wk_chat_channel_color(DialogIndex dialog, BoostPurpose purpose, int32_t nee
                           .boost_link = status.boost_url,
                           .slots = status.my_boost_slots,
                           .boosts_per_gift = api_config_boosts_per_sent_gift()};
+    if (purpose == BoostPurpose::applied) {
+        // Tells whether "Boost Again" can use a slot without taking it from another chat.
+        if (const auto slots = api_premium_get_my_boosts(main_connection(), BoostSlotList::most_slots); slots.ok())
+            info.free_slots = static_cast<int32_t>(std::ranges::count_if(
+                slots.value, [](const MyBoostSlot& slot) { return slot.peer.kind == PeerKind::none; }));
+    }
     int32_t feature = 0;
     for (uint8_t& minimum : info.level_minima)
         minimum = static_cast<uint8_t>(std::clamp(api_config_boost_level_min(feature++), 0, UINT8_MAX));

@@ -204,6 +204,7 @@ struct ChannelBoostInfo {
     FixedText<96> boost_link{};
     int32_t slots = 0; ///< Of the account, spent on this chat.
     int32_t boosts_per_gift = 0;
+    int32_t free_slots = -1; ///< Of the account, boosting nothing; only when boosting, else -1.
 };
 
 /// The account's slots that do not boost this chat yet, none of which is ready to be used.

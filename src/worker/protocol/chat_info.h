@@ -109,4 +109,6 @@ struct BotCommandList {
 
     std::vector<BotCommandRow> rows;
     uint16_t bots = 0; ///< How many different bots the rows belong to.
+    /// The web address that the bot's menu button opens, if it has one; empty when the button lists the commands.
+    FixedText<512> menu_url;
 };

@@ -42,6 +42,12 @@ TEST_F(DesktopNotificationsTest, TheTextArrivesAsPlainDataAndAClickOpensTheChat)
     await([&] { return !shown()[notification.id - 1].open; });
 }
 
+/// Emoji go by their short names, which the service may show as pictures again; one without a name is left out.
+TEST_F(DesktopNotificationsTest, AnEmojiWithoutAShortNameIsLeftOut) {
+    EXPECT_EQ(sam_writes("Summit \xF0\x9F\x98\x80 at ten").notification.body, "Summit \xF0\x9F\x98\x80 at ten");
+    EXPECT_EQ(sam_writes("Take your \xF0\x9F\xA7\xBF along").notification.body, "Take your  along");
+}
+
 TEST_F(DesktopNotificationsTest, WhileLockedNothingIsRevealed) {
     gui_send_cmd1(WCMD_LOCAL_PASSCODE, PinOp::set, "1234");
     await_worker();

@@ -73,4 +73,34 @@ TEST_F(GroupPhotoTest, TheCroppedPhotoGoesWithTheNewGroup) {
     await([&] { return server.world()->chats.at(group->id).photo != 0; });
 }
 
+/// Edit group shows a cropped photo at once, before the service has it; a removed one leaves the field without.
+TEST_F(GroupPhotoTest, EditGroupShowsThePickedPhotoAtOnce) {
+    open_chat("Weekend Hikers", "cake at the top");
+    await([&] { return shows_in(main_window().info_list, "Manage"); });
+    click(locate_in(main_window().info_list, "Manage").box.center());
+    await_text("Group name");
+    const Rect label = locate("Group name").box;
+    const Point photo{label.x - 16 - 38, label.bottom() + 4};
+    const Argb before = pixel(photo);
+
+    desktop().file_answers.push_back({make_picture("ridge.jpg")});
+    meanwhile([&] { click("Choose Photo..."); });
+    click(photo);
+    await([&] { return has_window("Crop Picture"); });
+    server.forget_requests();
+    click("Save");
+    await([&] { return !has_window("Crop Picture"); });
+    EXPECT_EQ(pixel(photo), Rgb{0x2A7F3C}) << "before the service has it";
+    screenshot("edit_group_photo_picked");
+    await_request("channels.editPhoto");
+
+    meanwhile([&] { click("Remove Photo"); });
+    meanwhile([&] { click("Remove"); });
+    click(photo);
+    await([&] { return server.requests("channels.editPhoto").size() == 2; });
+    EXPECT_NE(pixel(photo), Rgb{0x2A7F3C});
+    EXPECT_NE(pixel(photo), before & 0xFFFFFF) << "no photo";
+    screenshot("edit_group_photo_removed");
+}
+
 } // namespace

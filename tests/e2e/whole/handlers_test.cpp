@@ -28,9 +28,6 @@ std::map<std::string, int32_t> enumerators(const std::string& header, const std:
 
 constexpr std::string_view no_update_check = "Corvalen has no update check: its menu items are not made";
 constexpr std::string_view admin_log = "not built yet: Recent actions' live view, filter keys and media";
-constexpr std::string_view reassign = "not built yet: reassigning boosts";
-constexpr std::string_view sticker_set = "not built yet: the group sticker set window";
-constexpr std::string_view welcome = "not built yet: the attach and emoji buttons of the welcome message page";
 
 /// Ids and codes that nothing acts on, with the reason.
 const std::map<std::string, std::string_view> without_handler = {
@@ -45,23 +42,6 @@ const std::map<std::string, std::string_view> without_handler = {
     {"RID_ADMINLOG_FILTER_KEY", admin_log},
     {"RID_ADMINLOG_OPEN_MEDIA", admin_log},
     {"RID_AUTO_DELETE_BUTTON", "not built yet: the input bar's auto-delete button"},
-    {"RID_REASSIGN_BUTTONS", reassign},
-    {"RID_REASSIGN_CLOSE", reassign},
-    {"RID_REASSIGN_ENTRY", reassign},
-    {"RID_REASSIGN_TICK", reassign},
-    {"WEVT_BOOSTS", reassign},
-    {"RID_STICKERS_BUTTONS", sticker_set},
-    {"RID_STICKERS_CLOSE", sticker_set},
-    {"RID_STICKERS_ENTER", sticker_set},
-    {"RID_STICKERS_FOUND_ENTRY", sticker_set},
-    {"RID_STICKERS_SET_CHOSEN", sticker_set},
-    {"RID_STICKERS_TICK", sticker_set},
-    {"RID_STICKERS_TYPED", sticker_set},
-    {"WEVT_STICKERS_SET", sticker_set},
-    {"WEVT_STICKER_SEARCH", sticker_set},
-    {"WEVT_EMOJI_STICKERS", sticker_set},
-    {"RID_WELCOME_ATTACH", welcome},
-    {"RID_WELCOME_EMOJI", welcome},
     {"WEVT_MEMBER_STATUS", "not built yet: a member's status line"},
 };
 

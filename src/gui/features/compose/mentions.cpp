@@ -10,8 +10,10 @@
 #include "gui/features/compose/compose_state.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
+#include "gui/kit/external.h"
 #include "gui/widgets/editor/input_group.h"
 #include "gui/widgets/editor/text_edit.h"
+#include "gui/widgets/requesters/requesters.h"
 #include "texts/shell.h"
 #include "worker/protocol/chat_info.h"
 
@@ -156,7 +158,7 @@ void update_bot_menu_button() {
         && gui_send_cmd1(WCMD_BOT_COMMANDS, chat))
         state.requested = chat;
     const BotCommandList* commands = open_bots_commands();
-    const bool shown = commands && !commands->rows.empty();
+    const bool shown = commands && (!commands->rows.empty() || !commands->menu_url.empty());
     const bool compact = input_line().text().size() > longest_text_beside_full_menu;
     if (shown == state.menu_shown && (!shown || compact == state.menu_compact))
         return;
@@ -166,10 +168,33 @@ void update_bot_menu_button() {
     button->set(MUIA_GlyphButton_Text(cat_text(Text::bot_menu)), MUIA_GlyphButton_State(compact), MUIA_ShowMe(shown));
 }
 
-/// The "Menu" button lists the bot's commands, or closes that list again. Its menu request only opens it.
+/// Only secure addresses go to the browser.
+bool is_https(std::string_view address) {
+    constexpr std::string_view scheme = "https://";
+    return address.size() > scheme.size() && starts_with_ignoring_case(address, scheme);
+}
+
+/// A bot's mini app cannot run here: its address may open in the browser instead.
+void offer_web_address(std::string_view address) {
+    gui_close_chat_bar();
+    constexpr size_t longest_shown = 160;
+    const std::string shown =
+        address.size() > longest_shown ? std::string(address.substr(0, longest_shown)) + "..." : std::string(address);
+    if (Requester_Message(main_window().win_main, {}, app_title(), cat_text(Text::bot_menu_open_buttons),
+                          cat_text(Text::bot_menu_mini_app), shown)
+        == 1)
+        open_url(address);
+}
+
+/// The "Menu" button opens the bot's web address, or lists its commands or closes that list again. Its menu request
+/// only opens the list.
 void press_bot_menu(bool released) {
     const BotCommandList* commands = open_bots_commands();
-    if (!commands || commands->rows.empty())
+    if (!commands)
+        return;
+    if (released && is_https(commands->menu_url.view()))
+        return offer_web_address(commands->menu_url.view());
+    if (commands->rows.empty())
         return;
     if (shown_suggestions() == SuggestionMode::bot_command) {
         if (released)

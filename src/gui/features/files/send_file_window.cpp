@@ -392,14 +392,18 @@ bool gui_sendfile_showing(DialogIndex chat) {
     return is_open(files.win_send_file) && files.pending.chat == chat && !files.pending.files.empty();
 }
 
-void gui_sendfile_window_open(std::span<const std::string> paths, DialogIndex chat, std::string_view caption,
-                              SendAs as) {
+void gui_sendfile_window_open(std::span<const std::string> paths, DialogIndex chat, std::string_view caption, SendAs as,
+                              SendFor target) {
     if (paths.empty() || chat < 0)
         return;
     mui::Window* window = send_file_window();
     PendingFiles& pending = files.pending;
     pending.discard();
-    pending = {.chat = chat, .as_file = as == SendAs::documents, .clear_source = !caption.empty()};
+    const bool welcome = target == SendFor::welcome_message;
+    pending = {.chat = chat,
+               .as_file = as == SendAs::documents,
+               .for_welcome = welcome,
+               .clear_source = !caption.empty() && !welcome};
     pending.add(paths);
     gui_fill_send_file_list();
     files.send_file_caption->set(MUIA_TextEdit_RichText, caption);

@@ -15,4 +15,5 @@ void register_group_settings(Registry& app) {
     register_welcome_page(app);
     register_my_chats(app);
     register_boosts_page(app);
+    register_sticker_set_page(app);
 }

@@ -104,6 +104,7 @@ struct EditState {
 
 EditState& edit_state();
 mui::Window* edit_group_window();
+mui::Window* gui_welcome_window();
 
 /// Rebuilds the settings list from `edit_state`.
 void gui_chat_settings_fill();
@@ -128,6 +129,7 @@ void register_discussion_page(Registry& app);
 void register_welcome_page(Registry& app);
 void register_my_chats(Registry& app);
 void register_boosts_page(Registry& app);
+void register_sticker_set_page(Registry& app);
 
 /// Automatic translation needs a boost level that the chat has not reached.
 bool gui_autotranslation_locked();

@@ -6,6 +6,7 @@
 #include "gui/chat/common/meta_texts.h"
 #include "gui/features/chat_picker/chat_picker.h"
 #include "gui/features/chats/chats.h"
+#include "gui/features/message_actions/calendar_text.h"
 #include "gui/features/message_actions/message_link.h"
 #include "gui/features/message_actions/parts.h"
 #include "gui/features/messages/message_lists.h"
@@ -155,18 +156,11 @@ std::string_view gui_message_link_label(const CVChatMsg& message) {
     return cat_text(chat && chat->has(RowFlag::broadcast) ? Text::copy_post_link_entry : Text::copy_message_link_entry);
 }
 
-/// An iCalendar TEXT value.
-std::string ical_text(std::string_view text) {
-    std::string escaped;
-    for (const char c : txt_to_utf8(text)) {
-        if (c == '\\' || c == ';' || c == ',')
-            escaped += {'\\', c};
-        else if (c == '\n')
-            escaped += "\\n";
-        else if (c != '\r')
-            escaped += c;
-    }
-    return escaped;
+/// A line of an iCalendar file that holds a TEXT value.
+std::string ical_text_line(std::string_view name, std::string_view text) {
+    std::string line(name);
+    gui_ical_write_text(line, text);
+    return line;
 }
 
 std::string calendar_event(UnixTime at, std::string_view summary, std::string_view description) {
@@ -179,7 +173,7 @@ std::string calendar_event(UnixTime at, std::string_view summary, std::string_vi
           std::string("BEGIN:VEVENT"), "DTSTART:" + ical_timestamp(at),
           "DTEND:" + ical_timestamp(static_cast<int64_t>(at) + calendar_event_seconds),
           "DTSTAMP:" + ical_timestamp(now), format_text("UID:corvalen-%ld-%lx@corvalen.invalid", at, unique),
-          "SUMMARY:" + ical_text(summary), "DESCRIPTION:" + ical_text(description), std::string("END:VEVENT"),
+          ical_text_line("SUMMARY:", summary), ical_text_line("DESCRIPTION:", description), std::string("END:VEVENT"),
           std::string("END:VCALENDAR")})
         file += line + std::string(end);
     return file;

@@ -5,6 +5,7 @@
 #include "gui/draw/image_cache.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/messages/messages.h"
+#include "gui/features/notifications/notify_text.h"
 #include "gui/features/session/session.h"
 #include "gui/features/settings/settings.h"
 #include "gui/features/shell/main_window.h"
@@ -32,7 +33,7 @@ std::string notification_text(const ChatListRow& chat, const CVChatMsg& message)
     if (!message.media_text.empty() && !message.text.empty())
         text += ' ';
     text += message.text;
-    return std::string(cut_text(text, longest_notification_text));
+    return gui_notify_text(text, longest_notification_text + 1);
 }
 
 std::string avatar_path(PeerKey peer) {

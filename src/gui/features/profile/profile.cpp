@@ -7,11 +7,17 @@
 #include "gui/features/side_menu/side_menu.h"
 #include "gui/windows/colors/color_window.h"
 #include "gui/windows/crop/photo_window.h"
+#include "gui/windows/picker/picker.h"
 #include "gui/windows/profile/profile_window.h"
 #include "worker/protocol/account.h"
 #include "worker/protocol/message.h"
 
 namespace {
+
+/// The profile window's way into the colour window, for the own account.
+void gui_open_colour_window() {
+    colorwin_open(gui_own_row());
+}
 
 void take_photo_set(WorkerMsg& event) {
     if (event.b == to_underlying(PhotoTarget::profile))
@@ -23,8 +29,9 @@ void take_photo_set(WorkerMsg& event) {
 void register_profile(Registry& app) {
     register_photo_window(app);
     register_profile_window(app);
-    register_color_window(app, {.notice = [](std::string_view text) { gui_chatview_show_notice({.text = text}); }});
-    profilewin_set_name_color_action([] { colorwin_open(gui_own_row()); });
+    register_color_window(app, {.notice = [](std::string_view text) { gui_chatview_show_notice({.text = text}); },
+                                .pick_from_list = gui_pick_from_list});
+    profilewin_set_name_color_action(gui_open_colour_window);
     gui_settings_on_action(SettingsAction::my_account, [] { profilewin_open(gui_own_row()); });
     app.on(side_menu_my_profile, [] { profilewin_open(gui_own_row()); });
     app.on(own_row_changed, [] {

@@ -14,6 +14,8 @@
 #include "gui/windows/colors/color_texts.h"
 #include "gui/windows/colors/emoji_grid.h"
 #include "gui/windows/gifts/gift_window.h"
+#include "gui/windows/picker/picker.h"
+#include "platform/desktop/screen.h"
 #include "texts/colors.h"
 #include "worker/protocol/message.h"
 
@@ -377,8 +379,17 @@ void colorwin_choose_gift(const GiftRecord& gift) {
 
 // The choosers
 
+/// Where a chooser opens: its right edge a little inside the part's, its bottom edge just above the pointer, which is
+/// on the row that was clicked.
+Point chooser_place(const ColorPreview& part) {
+    const FontScale scaled{part.font().height()};
+    const Rect box = part.box().translated(part.window()->box().origin());
+    return {box.right() - scaled(20), std::max(screen().pointer().y - scaled(4), 0)};
+}
+
 void colorwin_pick_pattern(ColorPage target) {
-    if (!state.open)
+    ColorPreview* part = colorwin_part(target == ColorPage::name ? PartKind::name : PartKind::profile);
+    if (!state.open || !callbacks.pick_from_list || !part)
         return;
     if (!state.patterns_loaded) {
         state.pending_pattern = target == ColorPage::profile ? 2 : 1;
@@ -402,17 +413,14 @@ void colorwin_pick_pattern(ColorPage target) {
         ids.push_back(current);
         keys.push_back(name ? choice.name_pattern_key : choice.profile_pattern_key);
     }
-    const int selected = static_cast<int>(std::ranges::find(ids, current) - ids.begin());
     std::optional<Rgb> tint;
     if (name)
         tint = peercolor_stripes(choice.name_color == no_color ? 0 : choice.name_color).main;
-    const std::optional<int> chosen =
-        colorwin_choose_emoji(state.window, cat_text(name ? Text::colors_reply_icons : Text::colors_profile_icons),
-                              keys, selected, true, tint);
-    if (!chosen || *chosen < 0 || *chosen >= static_cast<int>(ids.size()))
+    const int chosen = callbacks.pick_from_list(*part, chooser_place(*part), keys, tint);
+    if (chosen < 0 || chosen >= static_cast<int>(ids.size()))
         return;
-    const uint64_t id = ids[static_cast<size_t>(*chosen)];
-    const PictureKey key = id == 0 ? 0 : keys[static_cast<size_t>(*chosen)];
+    const uint64_t id = ids[static_cast<size_t>(chosen)];
+    const PictureKey key = id == 0 ? 0 : keys[static_cast<size_t>(chosen)];
     if (name) {
         choice.name_pattern_id = id;
         choice.name_pattern_key = key;
@@ -428,7 +436,8 @@ void colorwin_pick_pattern(ColorPage target) {
 }
 
 void colorwin_pick_status() {
-    if (!state.open || !state.channel_mode)
+    ColorPreview* part = colorwin_part(PartKind::emoji_status);
+    if (!state.open || !state.channel_mode || !callbacks.pick_from_list || !part)
         return;
     if (!state.statuses_loaded) {
         state.pending_status = true;
@@ -438,14 +447,25 @@ void colorwin_pick_status() {
     ColorChoice& choice = state.choice;
     std::vector<PictureKey> keys;
     std::vector<uint64_t> ids;
+    PickerSections sections;
     bool found = choice.status_id == 0;
     const std::vector<EmojiChoice>& emojis = state.statuses.emojis;
-    const size_t second_group = state.statuses.sections.size() > 1 ? state.statuses.sections[1].first : emojis.size();
+    const std::vector<EmojiStatusList::Section>& groups = state.statuses.sections;
+    const size_t second_group = groups.size() > 1 ? groups[1].first : emojis.size();
+    size_t next_group = 0;
     for (size_t index = 0; index < emojis.size() && ids.size() < EmojiStatusList::most_emojis; ++index) {
         if (index == second_group && !found) {
             ids.push_back(choice.status_id);
             keys.push_back(choice.status_key);
             found = true;
+        }
+        while (next_group < groups.size() && groups[next_group].first <= index) {
+            if (groups[next_group].first == index && sections.starts.size() < EmojiStatusList::most_sections) {
+                // The current status, put before the second group, belongs to the first.
+                sections.starts.push_back(static_cast<uint16_t>(next_group == 0 ? 0 : ids.size()));
+                sections.titles.emplace_back(groups[next_group].title.view());
+            }
+            ++next_group;
         }
         const uint64_t id = index == 0 ? 0 : static_cast<uint64_t>(emojis[index].id);
         if (index < second_group && id == choice.status_id)
@@ -457,48 +477,39 @@ void colorwin_pick_status() {
         ids.push_back(choice.status_id);
         keys.push_back(choice.status_key);
     }
-    const int selected = static_cast<int>(std::ranges::find(ids, choice.status_id) - ids.begin());
-    const std::optional<int> chosen = colorwin_choose_emoji(
-        state.window, cat_text(is_group() ? Text::colors_group_status : Text::colors_channel_status), keys, selected,
-        true, std::nullopt);
-    if (!chosen || *chosen < 0 || *chosen >= static_cast<int>(ids.size()))
-        return;
-    // How long: a quick choice, a custom period, or for good.
-    std::vector<std::string> labels;
+    if (sections.starts.empty() || sections.starts.front() != 0) {
+        sections.starts.insert(sections.starts.begin(), 0);
+        sections.titles.insert(sections.titles.begin(), std::string());
+    }
+    // How long, chosen with the right button: a quick choice or a custom period. A plain click sets it for good.
     for (const int32_t seconds : quick_durations)
-        labels.push_back(cat_format(Text::colors_status_for, colorwin_duration_text(seconds)));
-    labels.push_back(std::string(cat_text(Text::custom_limit)));
-    OptionQuestion question{.title = cat_text(Text::colors_status_for_title),
+        sections.menu.push_back(cat_format(Text::colors_status_for, colorwin_duration_text(seconds)));
+    sections.menu.emplace_back(cat_text(Text::custom_limit));
+    emojiwin_set_sections(&sections);
+    const int chosen = callbacks.pick_from_list(*part, chooser_place(*part), keys, std::nullopt);
+    if (chosen < 0 || chosen >= static_cast<int>(ids.size()))
+        return;
+    const int32_t action = emojiwin_menu_choice();
+    int32_t expiry = 0;
+    if (action >= 0 && action < static_cast<int32_t>(quick_durations.size())) {
+        expiry = server_time() + quick_durations[static_cast<size_t>(action)];
+    } else if (action == static_cast<int32_t>(quick_durations.size())) {
+        ListQuestion custom{.title = cat_text(Text::colors_status_for_title),
                             .selected = 0,
                             .confirm = cat_text(Text::colors_set_status),
                             .cancel = cat_text(Text::button_cancel)};
-    for (const std::string& label : labels)
-        question.labels.push_back(label);
-    int32_t expiry = 0;
-    if (ids[static_cast<size_t>(*chosen)] != 0) {
-        const std::optional<int> action = Requester_PickOption(state.window, question);
-        if (!action)
+        std::vector<std::string> periods;
+        for (const int32_t seconds : custom_durations)
+            periods.push_back(colorwin_duration_text(seconds));
+        for (const std::string& period : periods)
+            custom.items.push_back(period);
+        const int picked = Requester_ListChoiceSimple(state.window, custom);
+        if (picked < 0 || picked >= static_cast<int>(custom_durations.size()))
             return;
-        if (*action < static_cast<int>(quick_durations.size())) {
-            expiry = server_time() + quick_durations[static_cast<size_t>(*action)];
-        } else {
-            ListQuestion custom{.title = cat_text(Text::colors_status_for_title),
-                                .selected = 0,
-                                .confirm = cat_text(Text::colors_set_status),
-                                .cancel = cat_text(Text::button_cancel)};
-            std::vector<std::string> periods;
-            for (const int32_t seconds : custom_durations)
-                periods.push_back(colorwin_duration_text(seconds));
-            for (const std::string& period : periods)
-                custom.items.push_back(period);
-            const int picked = Requester_ListChoiceSimple(state.window, custom);
-            if (picked < 0 || picked >= static_cast<int>(custom_durations.size()))
-                return;
-            expiry = server_time() + custom_durations[static_cast<size_t>(picked)];
-        }
+        expiry = server_time() + custom_durations[static_cast<size_t>(picked)];
     }
-    choice.status_id = ids[static_cast<size_t>(*chosen)];
-    choice.status_key = choice.status_id == 0 ? 0 : keys[static_cast<size_t>(*chosen)];
+    choice.status_id = ids[static_cast<size_t>(chosen)];
+    choice.status_key = choice.status_id == 0 ? 0 : keys[static_cast<size_t>(chosen)];
     choice.status_expiry = choice.status_id == 0 ? 0 : expiry;
     choice.status_changed = true;
     colorwin_redraw(PartKind::emoji_status);

@@ -6,12 +6,19 @@
 
 #include "worker/protocol/keys.h"
 
+#include "platform/desktop/geometry.h"
 #include <cstdint>
+
 #include <functional>
+#include <optional>
+#include <span>
 #include <string_view>
 
 class Registry;
 struct ChatListRow;
+namespace mui {
+class Area;
+}
 
 /// What a channel or group looks like now, and what its boosts allow.
 struct ChannelAppearanceInfo {
@@ -31,6 +38,10 @@ struct ChannelAppearanceInfo {
 struct ColorWinHost {
     std::function<void(std::string_view text)> notice; ///< A passing notice in the main window.
     std::function<void()> emoji_pack;                  ///< Opens the chooser of a group's emoji pack.
+    /// Shows a grid of the pictures next to the object, at a place as `emojiwin_open_list` takes it, and gives the
+    /// position chosen, or -1.
+    std::function<int(mui::Area& anchor, Point at, std::span<const PictureKey> pictures, std::optional<Rgb> tint)>
+        pick_from_list;
 };
 
 void register_color_window(Registry& app, ColorWinHost host);

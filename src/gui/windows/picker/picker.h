@@ -9,6 +9,10 @@
 #include "worker/protocol/stickers.h"
 
 #include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace mui {
 class Area;
@@ -23,6 +27,33 @@ struct PickerCallbacks {
 
 /// Opens the picker with its bottom right corner at `corner` (screen coordinates), and returns when it has closed.
 void emojiwin_open(mui::Area& anchor, Point corner, const PickerCallbacks& callbacks);
+
+/// The sections of a picture list: where each begins (the first at 0) and its title, and the entries that the right
+/// button offers on a picture. At most 48 sections and 8 entries are taken; starts that stop ascending end the list.
+struct PickerSections {
+    std::vector<uint16_t> starts;
+    std::vector<std::string> titles; ///< One per section; the first is not shown, an empty one neither.
+    std::vector<std::string> menu;
+};
+
+/// The sections of the next `emojiwin_open_list`. Every opening forgets them, also one that does not open.
+void emojiwin_set_sections(const PickerSections* sections);
+
+/// The menu entry chosen with the right button during the last picture list, from 0; -1 for none.
+int32_t emojiwin_menu_choice();
+
+/// The most pictures a list shows.
+inline constexpr size_t picker_most_pictures = 800;
+
+/// Opens the picker on a list of pictures, and returns when it has closed. `at` places it: with a negative x at the
+/// pointer; else with its right edge at x, and its bottom edge at y, or its top edge at -y for a negative y. With a
+/// tint, every picture is drawn as its silhouette in that colour. `item` hears the position clicked, or chosen with
+/// a menu entry; true closes the picker.
+void emojiwin_open_list(mui::Area& anchor, Point at, std::span<const PictureKey> pictures, std::optional<Rgb> tint,
+                        const std::function<bool(int position)>& item);
+
+/// The same as a choice: the position picked, or -1 when the picker was closed without one.
+int gui_pick_from_list(mui::Area& anchor, Point at, std::span<const PictureKey> pictures, std::optional<Rgb> tint);
 
 /// Asked on every pass of the picker's loop: true when the program has locked itself, which closes the picker.
 inline Hook<bool()> picker_lock_check;

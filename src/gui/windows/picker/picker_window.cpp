@@ -10,6 +10,7 @@
 #include "gui/windows/picker/picker.h"
 #include "gui/windows/picker/picker_data.h"
 #include "platform/desktop/mui/area.h"
+#include "platform/desktop/screen.h"
 #include "texts/picker.h"
 #include "worker/protocol/codes.h"
 
@@ -29,6 +30,9 @@ constexpr int favourites_section = 2;
 constexpr int first_set_section = 3;
 constexpr int found_sets_section = 0;
 constexpr int preview_section = -1;
+constexpr size_t most_sections = 48;
+constexpr size_t most_menu_entries = 8;
+constexpr int shown_sections = 10;
 
 enum class Tab : uint8_t { emoji = 0, stickers = 1, gifs = 2 };
 
@@ -53,39 +57,94 @@ struct Kept {
     std::string gif_search;
     int sticker_section = recent_section;
     int first_shown_section = recent_section;
+    int32_t menu_choice = -1;
 } kept;
+
+/// Set for the next picture list only.
+const PickerSections* next_sections = nullptr;
+
+/// A picture list: the caller's pictures, and its sections as far as they hold.
+struct PictureList {
+    std::span<const PictureKey> pictures;
+    std::optional<Rgb> tint;
+    const std::function<bool(int position)>* item = nullptr;
+    std::vector<int> starts; ///< Empty without sections.
+    std::vector<std::string> titles;
+    std::vector<std::string> menu;
+};
+
+/// The sections that hold: ascending starts from 0, within the pictures.
+PictureList with_sections(PictureList list, const PickerSections* sections) {
+    if (!sections || sections->starts.empty() || sections->starts.front() != 0)
+        return list;
+    for (const uint16_t start : sections->starts) {
+        if (list.starts.size() == most_sections || start >= list.pictures.size()
+            || (!list.starts.empty() && start <= list.starts.back()))
+            break;
+        list.starts.push_back(start);
+        const size_t index = list.starts.size() - 1;
+        list.titles.push_back(index < sections->titles.size() ? sections->titles[index] : std::string());
+    }
+    for (size_t entry = 0; entry < sections->menu.size() && entry < most_menu_entries; ++entry)
+        list.menu.push_back(sections->menu[entry]);
+    return list;
+}
+
+/// The window's box for a place given as `emojiwin_open_list` takes it.
+Rect placed(Point at, Size size) {
+    if (at.x < 0) {
+        const Point pointer = screen().pointer();
+        return {pointer.x + 2, pointer.y + 2, size.width, size.height};
+    }
+    const int top = at.y >= 0 ? at.y - size.height : -at.y;
+    return {at.x - size.width, top, size.width, size.height};
+}
 
 class Picker {
 public:
-    Picker(mui::Area& anchor, const PickerCallbacks& callbacks)
-        : m_context(anchor), m_anchor(anchor), m_callbacks(callbacks), m_full(callbacks.sticker != nullptr) {
+    Picker(mui::Area& anchor, const PickerCallbacks& callbacks, const PictureList* list = nullptr)
+        : m_context(anchor), m_anchor(anchor), m_callbacks(callbacks), m_full(callbacks.sticker != nullptr),
+          m_list(list) {
         const int fh = m_context.font().height();
         m_fh = fh;
         m_glyph = std::clamp(2 * fh, 16, 32);
         m_pitch = m_glyph + m_glyph / 3;
         m_bottom = m_pitch + 2;
         m_tabs = m_full ? 2 * (fh + 2) : 0;
-        m_search_height = fh + fh / 2 + 18;
+        m_search_height = m_list ? 0 : fh + fh / 2 + 18;
         m_grid_width = columns * m_pitch;
         m_width = m_grid_width + 12;
-        m_height = visible_rows * m_pitch + m_tabs + m_search_height + 2 + m_bottom;
+        m_height = visible_rows * m_pitch + m_tabs + m_search_height + 2 + (m_list ? 0 : m_bottom);
+        if (m_list && has_sections()) {
+            // Each section's rows, under a header from the second on.
+            m_header = 2 * fh;
+            m_section_top.push_back(0);
+            for (size_t section = 0; section < m_list->starts.size(); ++section) {
+                const int items = section_end(section) - m_list->starts[section];
+                m_section_top.push_back(m_section_top.back() + (items + columns - 1) / columns * m_pitch
+                                        + (section > 0 ? m_header : 0));
+            }
+        }
     }
 
-    void run(Point corner) {
+    /// `at` is the bottom right corner, or in a picture list the place as `emojiwin_open_list` takes it.
+    void run(Point at) {
         if (kept.emoji_group >= txt_emoji_group_count())
             kept.emoji_group = 0;
         m_tab = m_full ? kept.tab : Tab::emoji;
-        m_scroll = kept.offsets[to_underlying(m_tab)];
+        m_scroll = m_list ? 0 : kept.offsets[to_underlying(m_tab)];
         if (m_tab != Tab::emoji)
             picker_forget_failures();
-        const Rect box{corner.x - m_width, corner.y - m_height, m_width, m_height};
+        const Rect box =
+            m_list ? placed(at, {m_width, m_height}) : Rect{at.x - m_width, at.y - m_height, m_width, m_height};
         m_window = m_context.open_window(box);
         gui_picker_port_handler();
         if (m_tab == Tab::emoji)
             m_scroll = std::min(m_scroll, scroll_max());
         draw();
         loop();
-        kept.offsets[to_underlying(m_tab)] = m_scroll;
+        if (!m_list)
+            kept.offsets[to_underlying(m_tab)] = m_scroll;
         if (m_full)
             kept.tab = m_tab;
         m_context.drop_messages();
@@ -109,7 +168,7 @@ private:
             if (m_redraw && !m_closed) {
                 m_redraw = false;
                 draw();
-                if (m_tab != Tab::emoji && img_take_deferred())
+                if ((m_tab != Tab::emoji || m_list) && img_take_deferred())
                     m_redraw = true;
             }
         }
@@ -154,6 +213,8 @@ private:
             return;
         }
         if (message.wheel() != 0) {
+            if (m_list && has_sections() && mouse.y >= m_height - 2 - m_bottom)
+                return move_section_bar(message.wheel());
             scroll_by(message.wheel() * 2 * m_pitch);
             return;
         }
@@ -256,11 +317,18 @@ private:
     // Geometry
 
     int content_top() const { return m_tabs + m_search_height + 1; }
-    bool has_bottom_bar() const { return m_tab != Tab::gifs; }
+    bool has_bottom_bar() const { return m_list ? has_sections() : m_tab != Tab::gifs; }
+    bool has_sections() const { return m_list && !m_list->starts.empty(); }
+    int section_end(size_t section) const {
+        return section + 1 < m_list->starts.size() ? m_list->starts[section + 1]
+                                                   : static_cast<int>(m_list->pictures.size());
+    }
     int content_height() const { return m_height - m_tabs - m_search_height - 2 - (has_bottom_bar() ? m_bottom : 0); }
     bool shows_emoji() const { return m_tab == Tab::emoji; }
 
     size_t emoji_count() const {
+        if (m_list)
+            return m_list->pictures.size();
         if (!m_emoji_search.empty())
             return m_found_emoji.size();
         const EmojiRange range = txt_emoji_group_range(kept.emoji_group);
@@ -276,6 +344,8 @@ private:
     int scroll_max() const {
         if (!shows_emoji())
             return std::max(m_content_height - content_height(), 0);
+        if (has_sections())
+            return std::max(m_section_top.back() - content_height(), 0);
         const int rows = static_cast<int>((emoji_count() + columns - 1) / columns);
         return std::max(rows * m_pitch - content_height(), 0);
     }
@@ -289,6 +359,8 @@ private:
             const int column = mouse.x / m_pitch;
             if (column >= columns)
                 return -1;
+            if (has_sections())
+                return picture_at(column, y + m_scroll);
             const int position = (y + m_scroll) / m_pitch * columns + column;
             return position < static_cast<int>(emoji_count()) ? position : -1;
         }
@@ -302,6 +374,43 @@ private:
                 return static_cast<int>(index);
         }
         return -1;
+    }
+
+    /// The section that a content position lies in.
+    size_t section_at(int y) const {
+        size_t section = 0;
+        while (section + 1 < m_list->starts.size() && y >= m_section_top[section + 1])
+            ++section;
+        return section;
+    }
+
+    /// In a list with sections: the position of the picture at a content position, or -1.
+    int picture_at(int column, int y) const {
+        const size_t section = section_at(y);
+        const int within = y - m_section_top[section] - (section > 0 ? m_header : 0);
+        if (within < 0)
+            return -1;
+        const int position = m_list->starts[section] + within / m_pitch * columns + column;
+        return position < section_end(section) ? position : -1;
+    }
+
+    /// Where a picture is drawn, in content coordinates.
+    Point picture_place(int position) const {
+        if (!has_sections())
+            return {1 + position % columns * m_pitch, position / columns * m_pitch};
+        size_t section = 0;
+        while (section + 1 < m_list->starts.size() && position >= m_list->starts[section + 1])
+            ++section;
+        const int within = position - m_list->starts[section];
+        return {1 + within % columns * m_pitch,
+                m_section_top[section] + (section > 0 ? m_header : 0) + within / columns * m_pitch};
+    }
+
+    void move_section_bar(int steps) {
+        const int most = std::max(static_cast<int>(m_list->starts.size()) - shown_sections, 0);
+        const int first = std::clamp(m_first_section + steps, 0, most);
+        if (std::exchange(m_first_section, first) != first)
+            m_redraw = true;
     }
 
     // Clicks
@@ -330,12 +439,17 @@ private:
             return;
         }
         if (has_bottom_bar() && mouse.y >= m_height - 1 - m_bottom && mouse.x < m_grid_width)
-            return click_bottom_bar(mouse.x);
+            return m_list ? click_section_bar(mouse.x) : click_bottom_bar(mouse.x);
         if (mouse.x >= m_grid_width)
             return click_scroll_lane(mouse.y);
         const int item = item_at(mouse);
         if (item < 0)
             return;
+        if (m_list) {
+            if ((*m_list->item)(item))
+                close();
+            return;
+        }
         if (shows_emoji()) {
             if (m_callbacks.emoji(emoji_at(static_cast<size_t>(item))))
                 close();
@@ -361,6 +475,18 @@ private:
         if (section < section_count() && section != kept.sticker_section) {
             kept.sticker_section = section;
             m_scroll = 0;
+            m_hovered = -1;
+            m_redraw = true;
+        }
+    }
+
+    void click_section_bar(int x) {
+        const size_t section = static_cast<size_t>(x / m_pitch + m_first_section);
+        if (section >= m_list->starts.size())
+            return;
+        const int before = m_scroll;
+        m_scroll = std::clamp(m_section_top[section], 0, scroll_max());
+        if (m_scroll != before) {
             m_hovered = -1;
             m_redraw = true;
         }
@@ -410,8 +536,32 @@ private:
         }
     }
 
+    /// The caller's menu on a picture: an entry chosen is an item chosen with it.
+    void picture_menu(Point mouse) {
+        const int item = mouse.x < m_grid_width ? item_at(mouse) : -1;
+        if (item < 0 || m_list->menu.empty())
+            return;
+        std::vector<PopupMenuItem> entries;
+        for (size_t entry = 0; entry < m_list->menu.size(); ++entry)
+            entries.push_back(menu_item(m_list->menu[entry], Icon::none, static_cast<int32_t>(entry + 1)));
+        const int32_t chosen = PopupMenu_Open(m_anchor, entries);
+        m_context.drop_messages();
+        m_window->to_front();
+        if (chosen < 1)
+            return;
+        kept.menu_choice = chosen - 1;
+        if ((*m_list->item)(item))
+            close();
+        else
+            kept.menu_choice = -1;
+    }
+
     void right_click(Point mouse) {
-        if (m_tab != Tab::gifs || !bounds_of(*m_window).contains(mouse))
+        if (!bounds_of(*m_window).contains(mouse))
+            return;
+        if (m_list)
+            return picture_menu(mouse);
+        if (m_tab != Tab::gifs)
             return;
         const int item = item_at(mouse);
         if (item < 0 || m_cells[static_cast<size_t>(item)].kind != CellKind::gif)
@@ -602,14 +752,19 @@ private:
         const Rect all = bounds_of(*m_window);
         draw_fill_rect(port, all, Slot::panel_bg);
         const Rect content{0, content_top(), m_grid_width, content_height()};
-        if (shows_emoji())
+        if (m_list)
+            draw_pictures(port, content);
+        else if (shows_emoji())
             draw_emoji_grid(port, content);
         else
             draw_cells(port, content);
-        draw_search_field(port);
+        if (!m_list)
+            draw_search_field(port);
         if (m_full)
             draw_tab_bar(port);
-        if (has_bottom_bar())
+        if (m_list && has_bottom_bar())
+            draw_section_bar(port);
+        else if (has_bottom_bar())
             draw_bottom_bar(port);
         draw_scroll_bar(port);
         draw_frame(port, all, Slot::divider);
@@ -633,6 +788,85 @@ private:
                 draw_smooth_round_rect(port, cell, m_pitch / 5, Slot::selection_bg);
             txt_draw_emoji(port, cell.origin() + Point{(m_pitch - m_glyph) / 2, (m_pitch - m_glyph) / 2}, m_glyph,
                            emoji_at(position));
+        }
+    }
+
+    /// One picture of the list in its cell; false when there was nothing to draw.
+    bool draw_picture(RastPort& port, int position, Rect cell, Rect clip) {
+        const PictureKey key = m_list->pictures[static_cast<size_t>(position)];
+        const Rect glyph = centered_in(cell, {m_glyph, m_glyph});
+        bool drawn = false;
+        if (m_list->tint)
+            drawn = key != 0 && img_draw_tinted(port, glyph.origin(), m_glyph, key, *m_list->tint, 255, clip);
+        else if (position == 0)
+            drawn =
+                key != 0 && img_draw_tinted(port, glyph.origin(), m_glyph, key, draw_color(Slot::accent_in), 255, clip);
+        else
+            drawn = key != 0 && img_draw_photo(port, glyph, keep_transparency, key);
+        // The first stands for none when it has no picture of its own.
+        if (!drawn && position == 0)
+            if (const std::optional<EmojiNumber> none = txt_emoji_find_name("no_entry"))
+                drawn = txt_draw_emoji(port, glyph.origin(), m_glyph, *none);
+        return drawn;
+    }
+
+    void draw_pictures(RastPort& port, Rect content) {
+        const ClipScope clipped(port, content);
+        for (size_t section = 1; section < m_section_top.size() - (has_sections() ? 1 : 0); ++section) {
+            const std::string& title = m_list->titles[section];
+            const Rect header{8, content.y + m_section_top[section] - m_scroll, m_grid_width - 16, m_header};
+            if (title.empty() || header.bottom() <= content.y || header.y >= content.bottom())
+                continue;
+            const FontScope bold(port, FSF_BOLD);
+            draw_text(port, {header.x, centered_baseline(port, header)},
+                      draw_text_ellipsized(port, title, header.width), Slot::secondary);
+        }
+        for (size_t position = 0; position < m_list->pictures.size(); ++position) {
+            const Point place = picture_place(static_cast<int>(position));
+            const Rect cell{place.x, content.y + place.y - m_scroll, m_pitch, m_pitch};
+            if (cell.bottom() <= content.y || cell.y >= content.bottom())
+                continue;
+            if (static_cast<int>(position) == m_hovered)
+                draw_smooth_round_rect(port, cell, m_pitch / 5, Slot::selection_bg);
+            draw_picture(port, static_cast<int>(position), cell, content);
+        }
+    }
+
+    /// The section that the scroll offset is in; the bar follows it.
+    void follow_scrolling() {
+        const auto current = static_cast<int>(section_at(m_scroll));
+        if (current == m_highlighted)
+            return;
+        m_highlighted = current;
+        if (current < m_first_section)
+            m_first_section = current;
+        else if (current > m_first_section + shown_sections - 1)
+            m_first_section = current - (shown_sections - 1);
+    }
+
+    void draw_section_bar(RastPort& port) {
+        follow_scrolling();
+        const Rect bar{0, m_height - 1 - m_bottom, m_width, m_bottom};
+        draw_fill_rect(port, bar, Slot::panel_bg);
+        draw_fill_rect(port, {0, bar.y, m_width, 1}, Slot::divider);
+        for (int slot = 0; slot < shown_sections; ++slot) {
+            const auto section = static_cast<size_t>(m_first_section + slot);
+            if (section >= m_list->starts.size())
+                break;
+            const Rect part{1 + slot * m_pitch, bar.y + 1, m_pitch, m_bottom - 1};
+            const bool current = static_cast<int>(section) == m_highlighted;
+            if (current)
+                draw_smooth_round_rect(port, centered_in(part, {m_pitch, m_pitch}), m_pitch / 5, Slot::field_bg);
+            const Ink ink = current ? Slot::accent_in : Slot::secondary;
+            if (section == 0) {
+                icon_draw_centered(port, Icon::recent, part.center(), m_fh, ink);
+                continue;
+            }
+            const PictureKey first = m_list->pictures[static_cast<size_t>(m_list->starts[section])];
+            const bool drawn =
+                first != 0 && img_draw_photo(port, centered_in(part, {m_glyph, m_glyph}), keep_transparency, first);
+            if (!drawn)
+                draw_text_centered(port, part, std::string_view(m_list->titles[section]).substr(0, 1), ink);
         }
     }
 
@@ -825,6 +1059,11 @@ private:
     mui::Area& m_anchor;
     const PickerCallbacks& m_callbacks;
     const bool m_full;
+    const PictureList* m_list;
+    std::vector<int> m_section_top; ///< Of each section in the content, and then the whole height.
+    int m_header = 0;
+    int m_first_section = 0; ///< Shown first in the section bar.
+    int m_highlighted = -1;
     NestedPump m_pump;
     std::unique_ptr<RawWindow> m_window;
     int m_fh = 13, m_glyph = 26, m_pitch = 34, m_bottom = 36, m_tabs = 0, m_search_height = 0;
@@ -845,8 +1084,51 @@ private:
 } // namespace
 
 void emojiwin_open(mui::Area& anchor, Point corner, const PickerCallbacks& callbacks) {
+    next_sections = nullptr;
     if (!callbacks.emoji || !anchor.window())
         return;
+    kept.menu_choice = -1;
     Picker picker(anchor, callbacks);
     picker.run(corner);
+}
+
+void emojiwin_set_sections(const PickerSections* sections) {
+    next_sections = sections;
+}
+
+int32_t emojiwin_menu_choice() {
+    return kept.menu_choice;
+}
+
+void emojiwin_open_list(mui::Area& anchor, Point at, std::span<const PictureKey> pictures, std::optional<Rgb> tint,
+                        const std::function<bool(int position)>& item) {
+    const PickerSections* sections = std::exchange(next_sections, nullptr);
+    if (!item || !anchor.window())
+        return;
+    kept.menu_choice = -1;
+    const PictureList list = with_sections(
+        {.pictures = pictures.first(std::min(pictures.size(), picker_most_pictures)), .tint = tint, .item = &item},
+        sections);
+    // Pictures and the picker's own answers are served while it is open; no sticker or GIF view is shown.
+    const PickerCallbacks callbacks{.emoji = [](EmojiNumber) { return false; }};
+    Picker picker(anchor, callbacks, &list);
+    picker.run(at);
+}
+
+namespace {
+
+/// The position chosen in the list picker, -1 while there is none.
+int list_choice = -1;
+
+bool gui_list_choice_hook(int position) {
+    list_choice = position;
+    return true;
+}
+
+} // namespace
+
+int gui_pick_from_list(mui::Area& anchor, Point at, std::span<const PictureKey> pictures, std::optional<Rgb> tint) {
+    list_choice = -1;
+    emojiwin_open_list(anchor, at, pictures, tint, gui_list_choice_hook);
+    return list_choice;
 }

@@ -86,17 +86,27 @@ void pick_emoji() {
         state.window->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(&name));
 }
 
+/// The field shows the picked photo at once, or with none the picture that stands for no photo.
+void gui_reset_picked_photo(PhotoKind kind, std::string_view path) {
+    const uint32_t key = photowin_preview_key(kind);
+    img_forget(PictureKind::avatar, key);
+    img_file_arrived(PictureKind::avatar, key, path);
+    state.name_group->set(MUIA_InputGroup_Picture, key);
+}
+
 /// The chat's photo goes to the worker as soon as it is cropped, or removed once that is confirmed.
 void choose_photo() {
     const DialogIndex chat = state.edit.chat;
     if (!is_open(state.window) || chat == no_dialog)
         return;
     const bool has_photo = img_ready_path(PictureKind::avatar, state.edit.row.peer_key).has_value();
-    const bool remove = photowin_menu(
-        *state.name_group, state.window, has_photo, Text::photo_crop_hint, photo_kind_of_chat(chat),
-        [chat](const std::string& path, PhotoKind) { gui_send_cmd_text(WCMD_SET_PROFILE_PHOTO, chat, 0, path); });
-    if (remove)
-        gui_send_cmd_text(WCMD_SET_PROFILE_PHOTO, chat, 0, {});
+    const bool remove = photowin_menu(*state.name_group, state.window, has_photo, Text::photo_crop_hint,
+                                      photo_kind_of_chat(chat), [chat](const std::string& path, PhotoKind kind) {
+                                          gui_send_cmd_text(WCMD_SET_PROFILE_PHOTO, chat, 0, path);
+                                          gui_reset_picked_photo(kind, path);
+                                      });
+    if (remove && gui_send_cmd_text(WCMD_SET_PROFILE_PHOTO, chat, 0, {}))
+        gui_reset_picked_photo(photo_kind_of_chat(chat), {});
 }
 
 /// The chat's row, with the whole title and the member count of its profile when the info panel has had it.

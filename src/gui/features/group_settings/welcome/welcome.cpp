@@ -6,13 +6,16 @@
 #include "core/time.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
+#include "gui/features/compose/compose.h"
 #include "gui/features/compose/rich_text.h"
+#include "gui/features/files/files.h"
 #include "gui/features/group_settings/settings_page.h"
 #include "gui/kit/external.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
+#include "gui/windows/picker/picker.h"
 #include "platform/desktop/screen.h"
 #include "texts/group_settings.h"
 #include "worker/protocol/message.h"
@@ -25,6 +28,8 @@ namespace {
 constexpr int32_t welcome_size = 16384;
 constexpr uint16_t default_limit = 5;
 constexpr int32_t delete_all = 0;
+/// Popups of the compose row open this far above it.
+constexpr int gap_above_compose = 10;
 
 enum class MenuChoice { none, edit, copy, remove };
 
@@ -35,21 +40,28 @@ struct {
     mui::Group* pages = nullptr;
     InputGroup* compose = nullptr;
     TextEdit* field = nullptr;
+    GlyphButton* attach = nullptr;
+    GlyphButton* emoji = nullptr;
     GlyphButton* send = nullptr;
     ListPanel* limit_notice = nullptr;
     PanelButton* buttons = nullptr;
     RowActions<size_t> rows;
     DialogIndex chat = no_dialog;
     std::unique_ptr<QuickReplyList> record;
-    int32_t editing = 0; ///< The id of the message being edited; 0 while a new one is written.
+    int32_t editing = 0;         ///< The id of the message being edited; 0 while a new one is written.
+    int64_t emoji_closed_at = 0; ///< When the picker closed under the pointer, in clock seconds; 0 for none.
 } state;
 
 void build_window() {
     auto compose = mui::make<InputGroup>(
         keep(state.compose), MUIA_Group_Spacing(8), MUIA_InputGroup_VMargin(10), MUIA_InputGroup_Inset(10),
+        glyph_button(state.attach, GlyphKind::attach, Slot::field_bg, tooltip(Text::shortcut_attach),
+                     mui::when(MUIA_Pressed, false, raises(RID_WELCOME_ATTACH))),
         text_field(state.field, welcome_size, MUIA_TextEdit_Placeholder(cat_text(Text::add_welcome_message)),
                    MUIA_TextEdit_Rich(true), MUIA_TextEdit_MaxLines(8), MUIA_TextEdit_ReturnSends(true),
                    mui::when(MUIA_String_Acknowledge, raises(RID_WELCOME_SEND))),
+        glyph_button(state.emoji, GlyphKind::emoji, Slot::field_bg, tooltip(Text::tip_insert_emoji),
+                     mui::when(MUIA_Pressed, false, raises(RID_WELCOME_EMOJI))),
         glyph_button(state.send, GlyphKind::send, Slot::panel_bg, tooltip(Text::tip_send),
                      mui::when(MUIA_Pressed, false, raises(RID_WELCOME_SEND))));
     auto limit = mui::make<ListPanel>(keep(state.limit_notice), MUIA_ListPanel_FitContent(true));
@@ -215,6 +227,66 @@ void buttons() {
     gui_send_cmd(WCMD_WELCOME_DELETE, state.chat, delete_all);
 }
 
+Rect screen_box(const mui::Area& object) {
+    return object.box().translated(object.window()->box().origin());
+}
+
+enum class AttachChoice { none, media, file };
+
+/// Files go through "Send a file", which puts them into the welcome message with the typed text as caption.
+void attach_files() {
+    if (state.chat == no_dialog || !is_open(state.window))
+        return;
+    if (is_full() && state.editing == 0)
+        return DisplayBeep();
+    const Rect button = screen_box(*state.attach);
+    const int compose_top = screen_box(*state.compose).y;
+    const std::vector<PopupMenuItem> entries = {
+        menu_item(cat_text(Text::attach_photo_or_video), Icon::photo_or_video, AttachChoice::media),
+        menu_item(cat_text(Text::attach_file), Icon::file, AttachChoice::file),
+    };
+    const auto choice = static_cast<AttachChoice>(
+        PopupMenu_OpenAbove(*state.attach, entries, Point{button.x, compose_top - gap_above_compose}));
+    if (choice == AttachChoice::none)
+        return;
+    const std::vector<std::string> paths =
+        gui_pick_files_to_send(state.window, choice == AttachChoice::media ? FileChoice::media : FileChoice::any);
+    if (paths.empty())
+        return;
+    std::string caption;
+    if (state.editing == 0) {
+        state.field->set(MUIA_TextEdit_ApplyMarkers, true);
+        if (!trim(std::string_view(state.field->get(MUIA_String_Contents))).empty()) {
+            caption = state.field->get(MUIA_TextEdit_RichText);
+            state.field->set(MUIA_String_Contents, ""); // the caption moves into "Send a file"
+        }
+    }
+    gui_sendfile_window_open(paths, state.chat, caption,
+                             choice == AttachChoice::file ? SendAs::documents : SendAs::media,
+                             SendFor::welcome_message);
+}
+
+/// A press soon after the picker closed under the pointer was the click that closed it.
+void pick_emoji() {
+    if (!is_open(state.window))
+        return;
+    const int64_t now = time_now();
+    if (std::exchange(state.emoji_closed_at, 0) != 0 && now - state.emoji_closed_at <= 1)
+        return;
+    GlyphButton& button = *state.emoji;
+    TextEdit& field = *state.field;
+    const Rect box = screen_box(button);
+    const int compose_top = screen_box(*state.compose).y;
+    emojiwin_open(button, {box.right(), compose_top - gap_above_compose}, {.emoji = [&field](EmojiNumber emoji) {
+                      gui_insert_emoji_code(field, emoji);
+                      return false;
+                  }});
+    if (is_open(state.window) && screen_box(button).contains(screen().pointer()))
+        state.emoji_closed_at = time_now();
+    if (is_open(state.window))
+        state.window->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(&field));
+}
+
 void take_record(WorkerMsg& event) {
     if (event.a != state.chat || !is_open(state.window))
         return;
@@ -247,11 +319,17 @@ void open_page() {
 
 } // namespace
 
+mui::Window* gui_welcome_window() {
+    return state.window;
+}
+
 void register_welcome_page(Registry& app) {
     app.owns(state);
     app.on_id(RID_WELCOME_SEND, send);
     app.on_id(RID_WELCOME_ENTRY, entry_clicked);
     app.on_id(RID_WELCOME_BUTTONS, buttons);
+    app.on_id(RID_WELCOME_ATTACH, attach_files);
+    app.on_id(RID_WELCOME_EMOJI, pick_emoji);
     app.on_id(RID_WELCOME_EDIT_CANCEL, [] {
         if (state.editing != 0)
             gui_welcome_clear();

@@ -1,0 +1,64 @@
+// A bot whose menu button opens a web app: its secure address may go to the browser, and no other does.
+
+#include "e2e/files/files_test.h"
+
+namespace {
+
+using localdc::make;
+
+class BotMenuTest : public FilesTest {
+protected:
+    /// The weather bot's menu button opens this address.
+    void give_menu_address(std::string_view address) {
+        const auto world = server.world();
+        world->users.at(world->named("Weather Bot")).full["bot_info"]["menu_button"] =
+            make("botMenuButton", {{"text", "Forecast"}, {"url", address}});
+    }
+
+    void press_menu() {
+        open_chat("Weather Bot", "19");
+        await([&] { return main_window().bot_menu_button->get(MUIA_ShowMe) != 0; });
+        await_worker();
+        click(main_window().bot_menu_button);
+    }
+
+    static constexpr std::string_view question = "Mini apps don't run in Corvalen yet.";
+};
+
+TEST_F(BotMenuTest, AnHttpsAddressOpensInTheBrowserWhenAsked) {
+    const std::string address = "https://forecast.invalid/app?hill=Ben%20Lomond&days=3;x=$(touch x)";
+    give_menu_address(address);
+
+    meanwhile([&] {
+        EXPECT_TRUE(shows(question));
+        screenshot("bot_menu_web_app");
+        click("Cancel");
+    });
+    press_menu();
+    settle();
+    EXPECT_EQ(opened(), "") << "cancelled";
+    EXPECT_FALSE(main_window().mention_list->get(MUIA_ShowMe)) << "no command list either";
+
+    meanwhile([&] { click("Open in browser"); });
+    click(main_window().bot_menu_button);
+    wait_until([&] { return !opened().empty(); }, "the opener");
+    EXPECT_EQ(opened(), "[" + address + "]\n1\n") << "the whole address, as one argument";
+}
+
+class OtherSchemeTest : public BotMenuTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(OtherSchemeTest, IsNeverOfferedAndTheCommandsAreListedInstead) {
+    give_menu_address(GetParam());
+    press_menu();
+    settle();
+    EXPECT_FALSE(shows(question));
+    EXPECT_TRUE(main_window().mention_list->get(MUIA_ShowMe));
+    EXPECT_TRUE(shows_in(main_window().mention_list, "/today"));
+    EXPECT_EQ(opened(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(BotMenuTest, OtherSchemeTest,
+                         testing::Values("http://forecast.invalid/app", "file:///etc/passwd", "javascript:alert(1)",
+                                         "https:forecast.invalid"));
+
+} // namespace

@@ -1,0 +1,114 @@
+#include "e2e/chats/chats_test.h"
+#include "localdc/world/text.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing::Contains;
+using testing::Not;
+
+/// Robin runs "Weekend Hikers" and has the sticker set "Little Raven" installed.
+class StickerSetTest : public ChatsTest {
+protected:
+    localdc::Id hikers() { return server.world()->named("Weekend Hikers"); }
+
+    localdc::Id raven() {
+        auto world = server.world();
+        for (const auto& [id, set] : world->sticker_sets) {
+            if (set.set.value("short_name", "") == "littleraven")
+                return id;
+        }
+        return 0;
+    }
+
+    localdc::Json group_full() { return server.world()->chats.at(hikers()).full; }
+
+    /// The look-ups of a set by the name typed into the window.
+    size_t lookups_by_name() {
+        size_t count = 0;
+        for (const localdc::Request& request : server.requests("messages.getStickerSet"))
+            count += request.body["stickerset"].contains("short_name");
+        return count;
+    }
+
+    void open_edit_group() {
+        open_chat("Weekend Hikers", "cake at the top");
+        await([&] { return shows_in(main_window().info_list, "Manage"); });
+        click(locate_in(main_window().info_list, "Manage").box.center());
+        await_text("Group name");
+    }
+
+    void open_sticker_set() {
+        if (!shows("Choose sticker set")) {
+            await_text("Recent actions");
+            wheel("Recent actions", 10); // the row is at the end of the list
+        }
+        click("Choose sticker set");
+        await_text("Choose from your stickers");
+        await_text("Little Raven");
+    }
+};
+
+TEST_F(StickerSetTest, ASetIsFoundByItsNameSavedAndTakenAway) {
+    open_edit_group();
+    open_sticker_set();
+    EXPECT_THAT(window_titles(), Contains("Group sticker set"));
+    screenshot("sticker_set");
+
+    const size_t lookups = lookups_by_name();
+    type("littler");
+    advance(500ms);
+    type("aven");
+    advance(750ms);
+    await_worker();
+    EXPECT_EQ(lookups_by_name(), lookups) << "the search waits a second after the last key";
+    advance(500ms);
+    await_worker();
+    EXPECT_EQ(lookups_by_name(), lookups + 1) << "one search for all the keys";
+    await([&] { return times_shown("Little Raven") == 2; }); // chosen, over the list
+    screenshot("sticker_set_found");
+    click("Save");
+    await_request("channels.setStickers");
+    await_worker();
+    EXPECT_EQ(group_full()["stickerset"].value("id", localdc::Id{0}), raven());
+    EXPECT_THAT(window_titles(), Not(Contains("Group sticker set"))) << "the window closes once saved";
+
+    open_sticker_set();
+    await([&] { return times_shown("Little Raven") == 2; }); // the group's set is the chosen one
+    click("Save");
+    await_worker();
+    EXPECT_EQ(server.requests("channels.setStickers").size(), 1u) << "the set the group has is not sent again";
+
+    open_sticker_set();
+    await([&] { return times_shown("Little Raven") == 2; });
+    press_shortcut('a', IEQUALIFIER_CONTROL);
+    press_key(RAWKEY_BACKSPACE);
+    press_key(RAWKEY_RETURN);
+    EXPECT_EQ(times_shown("Little Raven"), 1) << "an empty name chooses no set";
+    click("Save");
+    await_request("channels.setStickers", 2);
+    await_worker();
+    EXPECT_FALSE(group_full().contains("stickerset"));
+    EXPECT_EQ(server.last_request("channels.setStickers")["stickerset"]["_"], "inputStickerSetEmpty");
+}
+
+TEST_F(StickerSetTest, ASetChosenFromTheListIsTakenBackByItsCross) {
+    choose_menu("Dark Theme");
+    open_edit_group();
+    open_sticker_set();
+    click("Little Raven");
+    await([&] { return times_shown("Little Raven") == 2; });
+    EXPECT_TRUE(shows("littleraven")) << "its name goes into the field";
+    screenshot("dark_sticker_set");
+    // The chosen set's row lies between the name field and the list's caption; its cross at the right end.
+    const int row_middle = (locate("littleraven").box.center().y + locate("Choose from your stickers").box.y) / 2;
+    click(Point{locate("Cancel").box.right() - 16, row_middle});
+    EXPECT_EQ(times_shown("Little Raven"), 1);
+    EXPECT_FALSE(shows("littleraven"));
+    click("Cancel");
+    await_worker();
+    EXPECT_THAT(window_titles(), Not(Contains("Group sticker set")));
+    EXPECT_TRUE(server.requests("channels.setStickers").empty());
+}
+
+} // namespace
