@@ -1,4 +1,8 @@
 #include "gui/features/shell/main_window.h"
+#include "localdc/world/world.h"
+#include "picture/decode.h"
+#include "picture/jpeg_encoder.h"
+#include "platform/system/paths.h"
 #include "support/program/program_test.h"
 #include "support/service/login_link.h"
 #include "support/ui/qr_reader.h"
@@ -59,6 +63,46 @@ TEST_F(LoggingIn, ANewNumberSignsUp) {
     type("Ada\nByron\n");
     await_text("Select a chat");
     EXPECT_EQ(server.last_request("auth.signUp")["last_name"], "Byron");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LoggingIn, ANewAccountGetsThePhotoCroppedOnTheSignUpPage) {
+    enter_phone("5550177");
+    type("22222");
+    await_text("Your Info");
+    ArgbImage image(500, 400);
+    for (int y = 0; y < 400; ++y) {
+        for (int x = 0; x < 500; ++x)
+            image.at(x, y) = opaque(make_rgb(200, x * 255 / 500, y * 255 / 400));
+    }
+    ASSERT_TRUE(jpeg_write_file("RAM:me.jpg", image, 90));
+    desktop().file_answers.push_back({host_path("RAM:me.jpg")});
+    // The photo's disc stands at the right of the column, level with the title.
+    const Point button = locate("Sign Up").box.center();
+    click(Point{button.x + 150 - 38, locate("Your Info").box.y + 40});
+    await_text("Select a square area for your profile photo.");
+    click("Save");
+    await_no_text("Select a square area for your profile photo.");
+    screenshot("signup_page_with_photo");
+    // Written to a file of its own, which the crop window's other users leave alone.
+    EXPECT_TRUE(img_picture_load("T:Corvalen_signup_photo.jpg", 1024));
+    EXPECT_TRUE(server.requests("photos.uploadProfilePhoto").empty());
+
+    click(locate("Last name").box.center() - Point{0, 66});
+    type("Ada\nByron\n");
+    await_text("Select a chat");
+    await_request("photos.uploadProfilePhoto");
+    await_worker();
+    localdc::Id ada = 0;
+    for (const auto& [id, user] : server.world()->users) {
+        if (user.profile.value("last_name", "") == "Byron")
+            ada = id;
+    }
+    ASSERT_NE(ada, 0);
+    EXPECT_NE(server.world()->users.at(ada).photo, 0);
 }
 
 } // namespace

@@ -170,8 +170,15 @@ TEST_F(ScheduleEntryTest, TheListGroupsByDayAndEndsWithThoseForWhenOnline) {
 
 TEST_F(ScheduleEntryTest, ADaysDateAboveTheMessagesOpensTheCalendar) {
     open_chat("Sam Okafor", "Do you still have my head torch?");
-    const DayNumber today = time_today();
-    const std::string label = time_format_date("%B", today) + " " + std::to_string(time_civil_from_days(today).day);
+    // The heading of the message's own day, which is not today when the seed was written just before midnight.
+    int32_t posted = 0;
+    for (const auto& [key, message] : server.world()->messages) {
+        if (message.content.value("message", "") == "Do you still have my head torch?")
+            posted = message.date;
+    }
+    ASSERT_NE(posted, 0);
+    const DayNumber day = time_local_day(posted);
+    const std::string label = time_format_date("%B", day) + " " + std::to_string(time_civil_from_days(day).day);
     click(locate_in(main_window().chat_view, label).box.center());
     await([&] { return has_window("Jump to date"); });
 }

@@ -53,7 +53,7 @@ TEST_F(SettingsWindowTest, ARuleWithExceptionsIsSummarisedAndSaved) {
     await([&] { return shows("2 users"); });
     click("Always share with");
     choose({"Jonas Weber"});
-    await([&] { return shows("1 users"); });
+    await([&] { return shows("1 user"); });
     screenshot("privacy_rule");
     server.forget_requests();
     click("Save");
@@ -187,6 +187,93 @@ TEST_F(SettingsWindowTest, PeerToPeerIsEditedAboveTheCallsRule) {
         click("Calls");
         await([&] { return has_window("Calls"); });
     });
+}
+
+} // namespace
+
+namespace {
+
+class RowsTest : public SettingsWindowTest {
+protected:
+    /// Within a requester's loop: runs `then` once `text` is shown, looking again each time the program would sleep.
+    void once_shown(std::string text, std::function<void()> then) {
+        meanwhile([this, text, then] {
+            if (shows(text))
+                return then();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            once_shown(text, then);
+        });
+    }
+
+    /// Scrolls the Settings list down from a row in sight until the other row is in sight too.
+    void scroll_to(std::string_view from, std::string_view row) {
+        await([&] { return shows(from); });
+        const Point in_list = locate(from).box.center();
+        for (int turn = 0; turn < 30 && !shows(row); ++turn)
+            wheel(in_list, 10);
+    }
+
+    int32_t account_ttl_days() { return server.world()->users.at(robin).settings.value("account_ttl_days", 0); }
+};
+
+TEST_F(RowsTest, TheSelfDestructChoiceWaitsForThePeriodAndIsSaved) {
+    log_in();
+    // The page asks for the period as it opens; that answer waits, so the row does not know it yet.
+    server.mishandle_next("account.getAccountTTL", localdc::Mishap::hold_answer);
+    open_settings();
+    click("Privacy and Security");
+    await_request("account.getAccountTTL");
+    scroll_to("Two-Step Verification", "If away for...");
+    meanwhile([&] {
+        EXPECT_TRUE(has_window("Account self-destruction"));
+        EXPECT_TRUE(shows("Loading...") && !shows("6 months"));
+        screenshot("account_ttl_loading");
+        // The row reacts as the button goes down, so it is still held when the choice opens.
+        mouse_up("Loading...");
+        server.release_answers();
+    });
+    once_shown("6 months", [&] {
+        screenshot("account_ttl_choice");
+        click("6 months");
+        click("Save");
+    });
+    click("If away for...");
+    await([&] { return !has_window("Account self-destruction") && shows("6 months"); });
+    await([&] { return account_ttl_days() == 180; });
+
+    // Known now, the choice opens at once on the current period.
+    meanwhile([&] {
+        EXPECT_FALSE(shows("Loading..."));
+        mouse_up("Cancel");
+        click("Cancel");
+    });
+    click("If away for...");
+    EXPECT_EQ(server.requests("account.setAccountTTL").size(), 1u);
+}
+
+TEST_F(RowsTest, FoldersOpensTheChatFoldersWindow) {
+    log_in();
+    open_settings();
+    click("Folders");
+    await([&] { return has_window("Chat folders"); });
+}
+
+TEST_F(RowsTest, RowsOfWhatIsNotThereYetSaySoAndComeBack) {
+    log_in();
+    for (const char* row : {"Notifications and Sounds", "Advanced", "Speakers and Camera", "Battery and Animations",
+                            "My Stars", "Premium Gifting"}) {
+        SCOPED_TRACE(row);
+        open_settings();
+        scroll_to("My Account", row);
+        meanwhile([&] {
+            EXPECT_TRUE(has_window(row) && shows("This is not available in Corvalen yet."));
+            // The row reacts as the button goes down, so it is still held when the message opens.
+            press_key(RAWKEY_RETURN);
+        });
+        click(row);
+        EXPECT_FALSE(has_window(row));
+        EXPECT_TRUE(has_window("Settings"));
+    }
 }
 
 } // namespace

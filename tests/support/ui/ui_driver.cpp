@@ -257,8 +257,12 @@ FoundText UiDriver::locate(std::string_view text) {
 }
 
 FoundText UiDriver::locate_in(const mui::Area* object, std::string_view text) {
+    return locate_in(box_of(object), text);
+}
+
+FoundText UiDriver::locate_in(Rect area, std::string_view text) {
     const host::Surface all = picture();
-    return expect_text(ScreenText(all, box_of(object)), text);
+    return expect_text(ScreenText(all, area), text);
 }
 
 Rgb UiDriver::pixel(const Target& target) {

@@ -97,6 +97,7 @@ public:
     bool shows_in(Rect area, std::string_view text) { return ScreenText(picture(), area).find(text).has_value(); }
     bool shows_in(const mui::Area* object, std::string_view text) { return shows_in(box_of(object), text); }
     FoundText locate_in(const mui::Area* object, std::string_view text);
+    FoundText locate_in(Rect area, std::string_view text);
     Rgb pixel(const Target& target);
     int count_pixels(Rect area, Rgb color);
     /// A few for a placeholder, and many for a photo.

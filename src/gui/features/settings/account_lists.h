@@ -4,8 +4,10 @@
 
 #include "core/catalog.h"
 #include "gui/widgets/list_panel/entry.h"
+#include "platform/system/task.h"
 #include "worker/protocol/chat_row.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -58,3 +60,11 @@ SessionLook classify_session(const SessionRow& session);
 /// The periods after which the unused account (30 days to two years) or an unused session (a week to a year) ends.
 /// The chosen number of days, or -1.
 int32_t gui_self_destruct_period_ask(mui::Window* over, int32_t current_days, bool account);
+
+/// For a current period that is still on its way: "Loading..." stands in place of the choices until `current_days`,
+/// called at the start and after each of `signals`, gives it.
+struct PeriodWait {
+    SignalMask signals = 0;
+    std::function<std::optional<int32_t>()> current_days;
+};
+int32_t gui_self_destruct_period_wait(mui::Window* over, const PeriodWait& wait, bool account);

@@ -4,6 +4,7 @@
 #include "gui/features/chat_picker/chat_picker.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/settings/settings_state.h"
+#include "texts/settings.h"
 
 #include <algorithm>
 #include <charconv>
@@ -35,7 +36,23 @@ void take(const PrivacyExceptions& chosen) {
 
 } // namespace
 
-void gui_privacy_pick_exceptions(bool never, uint8_t flags, const std::vector<RuleException>& exceptions) {
+namespace {
+
+/// A row that stands for a kind of user rather than a chat.
+ChatListRow kind_row(RowFlag2 kind, TextId title, TextId line) {
+    ChatListRow row;
+    row.id = -2;
+    row.kind = PeerKind::user;
+    row.flags2.set(kind);
+    row.title = cat_text(title);
+    row.preview = cat_text(line);
+    return row;
+}
+
+} // namespace
+
+void gui_privacy_pick_exceptions(PrivacyKey key, bool never, uint8_t flags,
+                                 const std::vector<RuleException>& exceptions) {
     PrivacyExceptions list{.flags = flags};
     for (const RuleException& exception : exceptions) {
         PrivacyException entry{.kind = exception.kind,
@@ -48,13 +65,24 @@ void gui_privacy_pick_exceptions(bool never, uint8_t flags, const std::vector<Ru
         list.entries.push_back(entry);
     }
     std::vector<ChatListRow> rows;
-    for (const ChatListRow* row : gui_chat_rows()) {
-        if (row->kind == PeerKind::channel && row->has(RowFlag::broadcast))
-            continue;
-        const std::string_view id = row->id_text.view();
-        if (id == "1271266957" || id == "489000")
-            continue;
-        rows.push_back(*row);
+    if (key == PrivacyKey::invitations && !never)
+        rows.push_back(
+            kind_row(RowFlag2::premium_users_row, Text::privacy_premium_users, Text::privacy_premium_users_line));
+    if (key == PrivacyKey::gifts)
+        rows.push_back(kind_row(RowFlag2::mini_apps_row, Text::privacy_mini_apps, Text::privacy_mini_apps_line));
+    // The chats of the main list, then the archived ones; not the account itself, nor what only stands for a chat.
+    for (const bool archived : {false, true}) {
+        for (const ChatListRow* row : gui_chat_rows()) {
+            if (row->has(RowFlag::archived) != archived
+                || row->flags.has_any({RowFlag::saved_messages, RowFlag::direct_messages, RowFlag::thread_view}))
+                continue;
+            if (row->kind == PeerKind::channel && row->has(RowFlag::broadcast))
+                continue;
+            const std::string_view id = row->id_text.view();
+            if (id == "1271266957" || id == "489000")
+                continue;
+            rows.push_back(*row);
+        }
     }
     // Exceptions that are not among the chats are shown too, so that they can be taken out.
     for (const RuleException& exception : exceptions) {

@@ -1,13 +1,20 @@
 // The privacy rules: their summaries in the Settings window, and the editor of one rule with its exceptions.
 
 #include "base/format.h"
+#include "core/service_settings.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/features/session/session.h"
 #include "gui/features/settings/settings_state.h"
+#include "gui/kit/composed_texts.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
+#include "gui/widgets/editor/clipboard.h"
+#include "gui/widgets/requesters/requesters.h"
+#include "gui/windows/crop/photo_window.h"
+#include "gui/windows/profile/profile_window.h"
 #include "texts/settings.h"
+#include "worker/protocol/account.h"
 #include "worker/protocol/privacy.h"
 
 #include <algorithm>
@@ -15,7 +22,24 @@
 
 namespace {
 
-enum class EditorRow { base_rule, always, never, messages_choice, hide_read_time, gift_icon, gift_type, peer_to_peer };
+enum class EditorRow {
+    base_rule,
+    always,
+    never,
+    messages_choice,
+    hide_read_time,
+    gift_icon,
+    gift_type,
+    peer_to_peer,
+    phone_link,
+    found_by_phone,
+    subscribe,
+    add_birthday,
+    set_public_photo,
+    remove_public_photo,
+    premium_only, ///< A switch that only a Premium account may change.
+    messages_premium_only,
+};
 
 /// Of "Who can send me messages".
 enum class MessagesChoice : int32_t { everybody = 0, contacts_and_premium = 1, charge = 2 };
@@ -36,6 +60,19 @@ struct {
     bool show_gift_icon = false; ///< The gift switches of "Gifts", saved with the rule.
     Flags<DisallowedGift> refused_gifts{};
     MessagesChoice messages = MessagesChoice::everybody;
+    /// Who finds the account by its number; edited with the phone number's rule while that is "Nobody".
+    PrivacyBaseRule found_by_phone = PrivacyBaseRule::contacts;
+    struct {
+        bool set = false;    ///< A new public photo waits in `path`.
+        bool remove = false; ///< The public photo is to go.
+        std::string path;
+    } public_photo;
+    /// What the profile said when the page was filled; the page is filled again when that changes.
+    struct ShownProfile {
+        int birthday = -1;
+        int32_t public_photo = 0;
+        bool operator==(const ShownProfile&) const = default;
+    } shown_profile;
     mui::Window* window = nullptr;
     ListPanel* list = nullptr;
     PanelButton* buttons = nullptr;
@@ -120,9 +157,26 @@ std::string rule_summary(PrivacyKey key, const PrivacyKeyBlock& rule) {
     return std::string(base);
 }
 
+/// The people in one list of the working copy, with Premium users and mini apps where the list takes them in.
 std::string count_text(PrivacyVerdict list) {
     const int64_t count = covered(state.working, list);
-    return count ? format_text(cat_text(Text::privacy_n_users), count) : std::string(cat_text(Text::privacy_add_users));
+    const std::string users =
+        count == 0 ? std::string(cat_text(Text::add_users_button))
+                   : gui_fill_placeholder(cat_text(count == 1 ? Text::privacy_one_user : Text::privacy_n_users),
+                                          "{count}", format_text("%ld", count));
+    const auto with = [&](TextId alone, TextId joined) {
+        return count == 0 ? std::string(cat_text(alone)) : gui_fill_placeholder(cat_text(joined), "{users}", users);
+    };
+    const auto& options = state.working.options;
+    if (list == PrivacyVerdict::allowed) {
+        if (options.has(PrivacyExtraRule::allow_premium))
+            return with(Text::privacy_premium_users, Text::privacy_premium_and_users);
+        if (options.has(PrivacyExtraRule::allow_bots))
+            return with(Text::privacy_mini_apps, Text::privacy_mini_apps_and_users);
+    } else if (options.has(PrivacyExtraRule::disallow_bots)) {
+        return with(Text::privacy_mini_apps, Text::privacy_mini_apps_and_users);
+    }
+    return users;
 }
 
 void gui_privacy_set_buttons(bool unchanged) {
@@ -139,8 +193,8 @@ ListFlags gift_switch_flags(bool on) {
     return is_premium_account() ? checked : SwitchFlag::plain | ListFlag::disabled | checked;
 }
 
-std::optional<EditorAction> gift_action(EditorAction action) {
-    return is_premium_account() ? std::optional(action) : std::nullopt;
+EditorAction gift_action(EditorAction action) {
+    return is_premium_account() ? action : EditorAction{EditorRow::premium_only};
 }
 
 void add_gift_icon_switch() {
@@ -172,6 +226,12 @@ void add_gift_types() {
                        gift_action({.row = EditorRow::gift_type, .gift = type}));
     }
     state.rows.add(note_row(cat_text(Text::privacy_gifts_accepted_note)));
+}
+
+/// The public link that opens a chat with the account, by its number.
+std::string phone_link() {
+    const ChatListRow* own = gui_own_row();
+    return format_text("https://%s/+%s", service_settings().link_host(), own ? own->phone.view() : std::string_view());
 }
 
 /// Under the radio rows; empty where the rule has nothing to add.
@@ -213,12 +273,92 @@ TextId exceptions_note(PrivacyKey key, PrivacyBaseRule rule) {
     return notes[std::min<size_t>(to_underlying(key), std::size(notes) - 1)];
 }
 
+TextId question_of(PrivacyKey key) {
+    constexpr TextId questions[] = {
+        Text::privacy_question_phone,    Text::privacy_question_last_seen, Text::privacy_question_photos,
+        Text::privacy_question_forwards, Text::privacy_question_calls,     Text::privacy_question_voice,
+        Text::privacy_question_birthday, Text::privacy_question_gifts,     Text::privacy_question_bio,
+        Text::privacy_question_music,    Text::privacy_question_invites,   Text::privacy_title_found_by_phone,
+        Text::privacy_p2p_row,
+    };
+    return questions[std::min<size_t>(to_underlying(key), std::size(questions) - 1)];
+}
+
+/// What the profile tells the page: whether there is a birthday, and the public photo.
+auto profile_now() {
+    int32_t public_photo = 0;
+    profilewin_personal_channel(public_photo);
+    return decltype(state.shown_profile){.birthday = profilewin_has_birthday(), .public_photo = public_photo};
+}
+
+bool has_public_photo() {
+    return (state.shown_profile.public_photo != 0 && !state.public_photo.remove) || state.public_photo.set;
+}
+
+void add_subscribe_row(TextId note) {
+    state.rows.add({.kind = ListKind::action, .value = Icon::premium, .text = cat_text(Text::privacy_subscribe)},
+                   EditorAction{EditorRow::subscribe});
+    state.rows.add(note_row(cat_text(note)));
+}
+
+void add_public_photo_rows() {
+    if (has_public_photo()) {
+        state.rows.add({.kind = ListKind::action,
+                        .value = Icon::public_photo,
+                        .text = cat_text(Text::privacy_update_public_photo)},
+                       EditorAction{EditorRow::set_public_photo});
+        state.rows.add({.kind = ListKind::action,
+                        .value = -1,
+                        .flags = ActionFlag::danger,
+                        .text = cat_text(Text::privacy_remove_public_photo)},
+                       EditorAction{EditorRow::remove_public_photo});
+    } else {
+        state.rows.add(
+            {.kind = ListKind::action, .value = Icon::public_photo, .text = cat_text(Text::privacy_set_public_photo)},
+            EditorAction{EditorRow::set_public_photo});
+    }
+    state.rows.add(note_row(cat_text(Text::privacy_public_photo_note)));
+}
+
+/// Who finds the account by its number, asked while nobody sees the number.
+void add_found_by_phone() {
+    state.rows.add(header_row(cat_text(Text::privacy_title_found_by_phone)));
+    for (const auto& [rule, label] : {std::pair{PrivacyBaseRule::everybody, Text::privacy_everybody},
+                                      std::pair{PrivacyBaseRule::contacts, Text::privacy_my_contacts}}) {
+        state.rows.add({.kind = ListKind::radio,
+                        .value = -1,
+                        .data = static_cast<uint32_t>(rule),
+                        .flags = state.found_by_phone == rule ? ListFlag::checked : 0,
+                        .text = cat_text(label)},
+                       EditorAction{EditorRow::found_by_phone, rule});
+    }
+    state.rows.add(spacer_row());
+}
+
+void add_radio_note(PrivacyKey key) {
+    if (key != PrivacyKey::phone_number)
+        return (void)state.rows.add(note_row(radio_note(key)));
+    if (state.working.rule == PrivacyBaseRule::nobody && state.found_by_phone == PrivacyBaseRule::contacts)
+        return (void)state.rows.add(note_row(cat_text(Text::privacy_phone_hidden_note)));
+    state.rows.add(
+        note_row(format_text("%s\n\n%s\n%c%s%c", cat_text(Text::privacy_phone_note),
+                             cat_text(Text::privacy_phone_link_note), note_link_start, phone_link(), note_link_end)),
+        EditorAction{EditorRow::phone_link});
+}
+
 void gui_privacy_rule_page() {
     const PrivacyKey key = *state.key;
     const ListRefill refill = state.rows.refill(*state.list);
+    state.shown_profile = profile_now();
+    const bool premium = is_premium_account();
+    if (key == PrivacyKey::birthday && state.shown_profile.birthday == 0) {
+        state.rows.add(note_row(format_text("%s\n\n%c%s%c", cat_text(Text::privacy_no_birthday), note_link_start,
+                                            cat_text(Text::privacy_add_birthday), note_link_end)),
+                       EditorAction{EditorRow::add_birthday});
+    }
     if (key == PrivacyKey::gifts)
         add_gift_icon_switch();
-    state.rows.add(header_row(cat_text(Text::privacy_question)));
+    state.rows.add(header_row(cat_text(question_of(key))));
     const bool is_p2p = key == PrivacyKey::peer_to_peer_calls;
     const std::pair<PrivacyBaseRule, TextId> choices[] = {
         {PrivacyBaseRule::everybody, is_p2p ? Text::privacy_p2p_everybody : Text::privacy_everybody},
@@ -226,18 +366,26 @@ void gui_privacy_rule_page() {
         {PrivacyBaseRule::close_friends, Text::privacy_close_friends},
         {PrivacyBaseRule::nobody, is_p2p ? Text::privacy_p2p_nobody : Text::privacy_nobody},
     };
+    // Only Premium accounts may refuse voice messages.
+    const bool voice_locked = key == PrivacyKey::voice_messages && !premium;
     for (const auto& [rule, label] : choices) {
         // Close friends are offered only to a rule that has them already.
         if (rule == PrivacyBaseRule::close_friends && state.working.rule != rule)
             continue;
-        state.rows.add({.kind = ListKind::radio,
-                        .value = -1,
-                        .data = static_cast<uint32_t>(rule),
-                        .flags = state.working.rule == rule ? ListFlag::checked : 0,
-                        .text = cat_text(label)},
-                       EditorAction{EditorRow::base_rule, rule});
+        const bool locked = voice_locked && rule != PrivacyBaseRule::everybody;
+        state.rows.add(
+            {.kind = ListKind::radio,
+             .value = -1,
+             .data = static_cast<uint32_t>(rule),
+             .flags = (state.working.rule == rule ? ListFlag::checked : 0) | (locked ? RadioFlag::locked : 0),
+             .text = cat_text(label)},
+            EditorAction{EditorRow::base_rule, rule});
     }
-    state.rows.add(note_row(radio_note(key)));
+    add_radio_note(key);
+    if (key == PrivacyKey::profile_photo && gui_privacy_rule_hides())
+        add_public_photo_rows();
+    if (key == PrivacyKey::phone_number && state.working.rule == PrivacyBaseRule::nobody)
+        add_found_by_phone();
     state.rows.add(header_row(cat_text(Text::privacy_add_exceptions)));
     const bool share = is_share_rule(key);
     if (state.working.rule != PrivacyBaseRule::everybody) {
@@ -255,6 +403,8 @@ void gui_privacy_rule_page() {
                        EditorAction{EditorRow::never});
     }
     state.rows.add(note_row(cat_text(exceptions_note(key, state.working.rule))));
+    if (voice_locked)
+        add_subscribe_row(Text::privacy_premium_only_note);
     if (key == PrivacyKey::last_seen && gui_privacy_rule_hides()) {
         state.rows.add({.kind = ListKind::toggle,
                         .value = -1,
@@ -263,6 +413,8 @@ void gui_privacy_rule_page() {
                        EditorAction{EditorRow::hide_read_time});
         state.rows.add(note_row(format_text("%s\n\n%s", cat_text(Text::privacy_hide_read_time_note),
                                             cat_text(Text::privacy_hide_read_time_note2))));
+        if (!premium)
+            add_subscribe_row(Text::privacy_read_time_premium_note);
     }
     if (key == PrivacyKey::gifts)
         add_gift_types();
@@ -292,12 +444,11 @@ void gui_privacy_messages_page() {
     state.rows.add(header_row(cat_text(Text::privacy_messages_question)));
     const auto add_choice = [&](MessagesChoice choice, TextId label, bool available) {
         const bool current = state.messages == choice;
-        state.rows.add(
-            {.kind = ListKind::radio,
-             .flags = (current ? ListFlag::checked : 0) | (available || current ? 0 : RadioFlag::locked),
-             .text = cat_text(label)},
-            available ? std::optional(EditorAction{EditorRow::messages_choice, static_cast<PrivacyBaseRule>(choice)})
-                      : std::nullopt);
+        state.rows.add({.kind = ListKind::radio,
+                        .flags = (current ? ListFlag::checked : 0) | (available || current ? 0 : RadioFlag::locked),
+                        .text = cat_text(label)},
+                       available ? EditorAction{EditorRow::messages_choice, static_cast<PrivacyBaseRule>(choice)}
+                                 : EditorAction{EditorRow::messages_premium_only});
     };
     add_choice(MessagesChoice::everybody, Text::privacy_messages_everybody, true);
     add_choice(MessagesChoice::contacts_and_premium, Text::privacy_messages_contacts_premium, open);
@@ -308,7 +459,7 @@ void gui_privacy_messages_page() {
         state.rows.add(note_row(cat_text(Text::privacy_messages_charge_note)));
     }
     if (!open)
-        state.rows.add(note_row(cat_text(Text::privacy_premium_only_note)));
+        add_subscribe_row(Text::privacy_premium_only_note);
 }
 
 void mark_changed() {
@@ -337,7 +488,7 @@ void pick_exceptions(bool never) {
                               .members = exception.member_count,
                               .name = exception.name.str()});
     }
-    gui_privacy_pick_exceptions(never, picker_flags(), exceptions);
+    gui_privacy_pick_exceptions(*state.key, never, picker_flags(), exceptions);
 }
 
 void gui_close_p2p_window();
@@ -386,6 +537,9 @@ void click_row() {
         return;
     switch (action->row) {
     case EditorRow::base_rule:
+        if (state.key == PrivacyKey::voice_messages && action->rule != PrivacyBaseRule::everybody
+            && !is_premium_account())
+            return state.list->set(MUIA_ListPanel_InfoText, cat_text(Text::privacy_voice_premium_only));
         if (state.working.rule != action->rule) {
             state.working.rule = action->rule;
             mark_changed();
@@ -412,6 +566,42 @@ void click_row() {
     case EditorRow::peer_to_peer:
         open_p2p_window();
         break;
+    case EditorRow::phone_link:
+        TextEdit_ClipWriteText(phone_link());
+        state.list->set(MUIA_ListPanel_InfoText, cat_text(Text::link_copied));
+        break;
+    case EditorRow::found_by_phone:
+        if (state.found_by_phone != action->rule) {
+            state.found_by_phone = action->rule;
+            mark_changed();
+        }
+        break;
+    case EditorRow::subscribe:
+        Requester_Message(state.window, {}, cat_text(Text::settings_premium), cat_text(Text::done_button), "%s",
+                          cat_text(Text::not_available_yet));
+        break;
+    case EditorRow::add_birthday:
+        profilewin_edit_birthday();
+        break;
+    case EditorRow::set_public_photo:
+        photowin_choose(state.window, Text::profile_photo_crop_hint, PhotoKind::public_photo,
+                        [](const std::string& path, PhotoKind) {
+                            if (!is_open(state.window) || state.key != PrivacyKey::profile_photo)
+                                return;
+                            state.public_photo = {.set = true, .remove = false, .path = path};
+                            mark_changed();
+                        });
+        break;
+    case EditorRow::remove_public_photo:
+        state.public_photo = {.set = false, .remove = true, .path = {}};
+        mark_changed();
+        break;
+    case EditorRow::premium_only:
+        state.list->set(MUIA_ListPanel_InfoText, cat_text(Text::privacy_gift_premium_only));
+        break;
+    case EditorRow::messages_premium_only:
+        state.list->set(MUIA_ListPanel_InfoText, cat_text(Text::privacy_messages_premium_only));
+        break;
     case EditorRow::messages_choice:
         if (state.messages != static_cast<MessagesChoice>(action->rule)) {
             state.messages = static_cast<MessagesChoice>(action->rule);
@@ -429,6 +619,42 @@ void save_messages_choice() {
     if (state.messages != MessagesChoice::charge)
         global.message_price = 0;
     gui_send_cmd_data(WCMD_SET_GLOBAL_PRIVACY, 0, 0, {}, attach(std::move(global)));
+}
+
+/// What a save sends: the options and exceptions that the base rule leaves a meaning to.
+PrivacyKeyBlock rule_to_save(const PrivacyKeyBlock& working) {
+    PrivacyKeyBlock rule{.loaded = true, .rule = working.rule, .options = working.options};
+    if (rule.rule == PrivacyBaseRule::everybody) {
+        rule.options.set(PrivacyExtraRule::allow_premium, false);
+        rule.options.set(PrivacyExtraRule::allow_bots, false);
+    }
+    if (rule.rule == PrivacyBaseRule::nobody)
+        rule.options.set(PrivacyExtraRule::disallow_bots, false);
+    for (const PrivacyException& exception : working.exceptions) {
+        const bool never = exception.list == PrivacyVerdict::disallowed;
+        if (never ? rule.rule != PrivacyBaseRule::nobody : rule.rule != PrivacyBaseRule::everybody)
+            rule.exceptions.push_back(exception);
+    }
+    return rule;
+}
+
+/// "Who can find me by my number" is a rule of its own, sent when it differs from the service's.
+void save_found_by_phone() {
+    const PrivacyKeyBlock& kept = (*state.settings)[PrivacyKey::found_by_phone];
+    if (kept.loaded && kept.rule == state.found_by_phone && kept.options.bits() == 0 && kept.exceptions.empty())
+        return;
+    gui_send_cmd_data(WCMD_SET_PRIVACY, static_cast<int32_t>(PrivacyKey::found_by_phone), 0, {},
+                      attach(PrivacyKeyBlock{.loaded = true, .rule = state.found_by_phone}));
+}
+
+void save_public_photo() {
+    const bool remove = state.public_photo.remove && state.shown_profile.public_photo != 0;
+    if (!remove && !state.public_photo.set)
+        return;
+    gui_send_cmd1(WCMD_SET_PROFILE_PHOTO, PhotoTarget::public_photo, remove ? std::string() : state.public_photo.path);
+    // The rows of the next opening follow the profile as it is then.
+    gui_send_cmd(WCMD_PROFILE_ROWS);
+    state.public_photo = {};
 }
 
 void press_button() {
@@ -449,8 +675,11 @@ void press_button() {
         state.changed = false;
         return save_messages_choice();
     }
-    gui_send_cmd_data(WCMD_SET_PRIVACY, static_cast<int32_t>(*state.key), 0, {},
-                      attach(PrivacyKeyBlock(state.working)));
+    if (*state.key == PrivacyKey::phone_number)
+        save_found_by_phone();
+    if (*state.key == PrivacyKey::profile_photo)
+        save_public_photo();
+    gui_send_cmd_data(WCMD_SET_PRIVACY, static_cast<int32_t>(*state.key), 0, {}, attach(rule_to_save(state.working)));
     state.changed = false;
     GlobalPrivacy& global = state.settings->global;
     if (!global.flags.has(GlobalPrivacyFlag::loaded))
@@ -524,6 +753,30 @@ std::string gui_privacy_rule_summary(PrivacyKey key) {
     return rule.loaded ? rule_summary(key, rule) : std::string();
 }
 
+namespace {
+
+/// The working copy as the editor shows it at first.
+void load_adjustments(PrivacyKey key) {
+    PrivacyKeyBlock& rule = state.working;
+    // Without Premium, voice messages can only come from everybody.
+    if (key == PrivacyKey::voice_messages && !is_premium_account())
+        rule.rule = PrivacyBaseRule::everybody;
+    // Everybody includes them: a change to a narrower rule keeps them in.
+    if (rule.rule == PrivacyBaseRule::everybody && key == PrivacyKey::invitations)
+        rule.options.set(PrivacyExtraRule::allow_premium);
+    if (rule.rule == PrivacyBaseRule::everybody && key == PrivacyKey::gifts)
+        rule.options.set(PrivacyExtraRule::allow_bots);
+    const PrivacyKeyBlock& found_by = (*state.settings)[PrivacyKey::found_by_phone];
+    state.found_by_phone = found_by.loaded && found_by.rule == PrivacyBaseRule::everybody ? PrivacyBaseRule::everybody
+                                                                                          : PrivacyBaseRule::contacts;
+    state.public_photo = {};
+    // The birthday's note and the public photo's rows need the profile.
+    if ((key == PrivacyKey::birthday || key == PrivacyKey::profile_photo) && profilewin_has_birthday() < 0)
+        gui_send_cmd(WCMD_PROFILE_ROWS);
+}
+
+} // namespace
+
 void gui_privacy_editor_open(PrivacyKey key) {
     if (!state.settings || !(*state.settings)[key].loaded || to_underlying(key) >= std::size(titles))
         return;
@@ -532,6 +785,7 @@ void gui_privacy_editor_open(PrivacyKey key) {
         build();
     state.key = key;
     state.working = (*state.settings)[key];
+    load_adjustments(key);
     state.changed = false;
     state.hide_read_time = state.settings->global.flags.has(GlobalPrivacyFlag::hide_read_times);
     state.show_gift_icon = state.settings->global.flags.has(GlobalPrivacyFlag::show_gifts_button);
@@ -596,8 +850,20 @@ void gui_privacy_exceptions_taken(uint8_t flags, std::vector<RuleException> exce
 
 void register_privacy_picker(Registry& app);
 
+namespace {
+
+/// The birthday's note and the public photo's rows follow the profile when it arrives or changes.
+void follow_profile() {
+    const bool depends = state.key == PrivacyKey::birthday || state.key == PrivacyKey::profile_photo;
+    if (depends && is_open(state.window) && !state.nested && profile_now() != state.shown_profile)
+        gui_privacy_rule_page();
+}
+
+} // namespace
+
 void register_privacy_editor(Registry& app) {
     app.owns(state);
+    app.on_batch_end(Rank::any, follow_profile);
     app.on_event(WEVT_PRIVACY, take_settings);
     app.on_id(RID_PRIVACY_ENTRY, click_row);
     app.on_id(RID_PRIVACY_BUTTONS, press_button);

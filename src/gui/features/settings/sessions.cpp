@@ -344,25 +344,55 @@ SessionLook classify_session(const SessionRow& session) {
     return {icon, color_of(icon)};
 }
 
-int32_t gui_self_destruct_period_ask(mui::Window* over, int32_t current_days, bool account) {
-    static constexpr int32_t account_days[] = {30, 90, 180, 365, 548, 720};
-    static constexpr int32_t session_days[] = {7, 30, 90, 180, 365};
-    const std::span<const int32_t> choices = account ? std::span<const int32_t>(account_days) : session_days;
+namespace {
+
+struct PeriodQuestion {
+    std::span<const int32_t> choices;
     std::vector<std::string> labels;
-    int nearest = 0;
-    for (size_t index = 0; index < choices.size(); ++index) {
-        labels.push_back(gui_days_period_text(choices[index]));
-        if (std::abs(choices[index] - current_days) < std::abs(choices[nearest] - current_days))
-            nearest = static_cast<int>(index);
+    OptionQuestion question;
+
+    explicit PeriodQuestion(bool account) {
+        static constexpr int32_t account_days[] = {30, 90, 180, 365, 548, 720};
+        static constexpr int32_t session_days[] = {7, 30, 90, 180, 365};
+        choices = account ? std::span<const int32_t>(account_days) : session_days;
+        for (const int32_t days : choices)
+            labels.push_back(gui_days_period_text(days));
+        question = {.title = cat_text(account ? Text::settings_account_ttl_title : Text::settings_session_ttl_title),
+                    .header = cat_text(account ? Text::settings_account_ttl_text : Text::settings_session_ttl_text),
+                    .labels = {labels.begin(), labels.end()},
+                    .confirm = cat_text(Text::button_save),
+                    .cancel = cat_text(Text::button_cancel)};
     }
-    const std::optional<int> chosen = Requester_PickOption(
-        over, {.title = cat_text(account ? Text::settings_account_ttl_title : Text::settings_session_ttl_title),
-               .header = cat_text(account ? Text::settings_account_ttl_text : Text::settings_session_ttl_text),
-               .labels = {labels.begin(), labels.end()},
-               .selected = nearest,
-               .confirm = cat_text(Text::button_save),
-               .cancel = cat_text(Text::button_cancel)});
-    return chosen && *chosen >= 0 && *chosen < std::ssize(choices) ? choices[*chosen] : -1;
+
+    int nearest(int32_t current_days) const {
+        int nearest = 0;
+        for (size_t index = 0; index < choices.size(); ++index) {
+            if (std::abs(choices[index] - current_days) < std::abs(choices[nearest] - current_days))
+                nearest = static_cast<int>(index);
+        }
+        return nearest;
+    }
+
+    int32_t days_of(std::optional<int> chosen) const {
+        return chosen && *chosen >= 0 && *chosen < std::ssize(choices) ? choices[*chosen] : -1;
+    }
+};
+
+} // namespace
+
+int32_t gui_self_destruct_period_ask(mui::Window* over, int32_t current_days, bool account) {
+    PeriodQuestion period(account);
+    period.question.selected = period.nearest(current_days);
+    return period.days_of(Requester_PickOption(over, period.question));
+}
+
+int32_t gui_self_destruct_period_wait(mui::Window* over, const PeriodWait& wait, bool account) {
+    const PeriodQuestion period(account);
+    const OptionWait waiting{.text = cat_text(Text::loading), .signals = wait.signals, .poll = [&] {
+                                 const std::optional<int32_t> days = wait.current_days();
+                                 return days ? std::optional(period.nearest(*days)) : std::nullopt;
+                             }};
+    return period.days_of(Requester_PickOptionAsync(over, period.question, waiting));
 }
 
 int32_t gui_session_count() {

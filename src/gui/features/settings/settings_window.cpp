@@ -423,12 +423,33 @@ void account_menu() {
     }
 }
 
+void take_account_ttl(WorkerMsg& event);
+
+/// Asks the service for the period, and shows "Loading..." in the choice until the answer is there. The events that
+/// come meanwhile wait for the main loop.
+int32_t wait_for_account_ttl() {
+    if (!gui_send_cmd1(WCMD_GET_ACCOUNT_TTL, 0))
+        return -1;
+    NestedPump pump;
+    std::optional<int32_t> answer;
+    const PeriodWait wait{.signals = pump.signal(), .current_days = [&] {
+                              pump.serve([&](WorkerMsg& event) {
+                                  if (answer || event.code != WEVT_ACCOUNT_TTL || event.b != 0)
+                                      return false;
+                                  take_account_ttl(event);
+                                  // Without a period from the service, the choice starts at the first.
+                                  answer = state.account_ttl_days;
+                                  return true;
+                              });
+                              return answer;
+                          }};
+    return gui_self_destruct_period_wait(state.window, wait, true);
+}
+
 void choose_account_ttl() {
-    if (state.account_ttl_days <= 0) {
-        gui_send_cmd1(WCMD_GET_ACCOUNT_TTL, 0);
-        return;
-    }
-    const int32_t days = gui_self_destruct_period_ask(state.window, state.account_ttl_days, true);
+    const int32_t days = state.account_ttl_days > 0
+                             ? gui_self_destruct_period_ask(state.window, state.account_ttl_days, true)
+                             : wait_for_account_ttl();
     if (days < 0)
         return;
     state.account_ttl_days = days;
@@ -489,6 +510,10 @@ bool carry_out(const SettingsRowAction& row, int32_t index) {
         return true;
     case SettingsAction::chat_settings:
         gui_settings_goto_page(SettingsPage::chat);
+        return true;
+    case SettingsAction::folders:
+        // The folder bar's "Edit Folders" opens the same window.
+        app_return_id(RID_FOLDER_EDIT_TAB);
         return true;
     case SettingsAction::language:
         // The translation feature may have a window of its own for it.

@@ -111,7 +111,7 @@ Rect LoginLayout::country_row() const {
 
 Rect LoginLayout::signup_photo() const {
     constexpr int side = 76;
-    return only_if(loginwin.page == LOGIN_PAGE_SIGNUP && login_choose_photo, in_column({width - side, 10, side, side}));
+    return only_if(loginwin.page == LOGIN_PAGE_SIGNUP, in_column({width - side, 10, side, side}));
 }
 
 std::vector<Rect> LoginLayout::code_boxes() const {

@@ -2,6 +2,7 @@
 #include "gui/app/app.h"
 #include "gui/draw/themed.h"
 #include "gui/widgets/editor/text_edit.h"
+#include "gui/windows/crop/photo_window.h"
 #include "gui/windows/login/login_layout.h"
 #include "gui/windows/login/login_painter.h"
 #include "platform/desktop/mui/group.h"
@@ -48,6 +49,12 @@ bool handle_key(const IntuiMessage& message) {
     return loginwin.page == LOGIN_PAGE_CODE && handle_code_key(message);
 }
 
+/// The new account's photo is cropped into a file of its own, which the sign-up uploads once the account exists.
+void choose_signup_photo() {
+    photowin_choose(loginwin.window, Text::profile_photo_crop_hint, PhotoKind::signup,
+                    [](const std::string& path, PhotoKind) { loginwin_set_signup_photo(path); });
+}
+
 bool handle_click(const LoginLayout& layout, Point mouse) {
     const bool qr_has_failed = !loginwin.qr && !loginwin.status.empty();
     const bool beside_panel = loginwin.page == LOGIN_PAGE_COUNTRIES && !layout.country_panel().contains(mouse);
@@ -59,7 +66,7 @@ bool handle_click(const LoginLayout& layout, Point mouse) {
         {layout.back_arrow(), loginwin_back},
         {layout.settings_link().box, [] { app_return_id(*loginwin.settings_return_id); }},
         {layout.page_link().box, loginwin_follow_link},
-        {layout.signup_photo(), [] { login_choose_photo(loginwin.window, cat_text(Text::profile_photo_crop_hint)); }},
+        {layout.signup_photo(), choose_signup_photo},
         {layout.terms_link().box, loginwin_show_terms},
         {layout.reset_link().box, loginwin_ask_for_reset},
         {qr_has_failed ? layout.qr_card() : Rect{}, retry_qr},

@@ -37,10 +37,7 @@ void loginwin_signup_result(SignupPrompt prompt, int32_t min_age, std::string_vi
 /// WEVT_CONNECTED. True when a recovery has just set a new cloud password.
 bool loginwin_finished(int32_t rc);
 
-/// Lets the user choose a picture for a new account, and answers with `loginwin_set_signup_photo`. The sign-up page
-/// offers a picture only when somebody has joined.
-inline Hook<void(mui::Window* over, std::string_view crop_hint)> login_choose_photo;
-
+/// The picture chosen for a new account on the sign-up page.
 void loginwin_set_signup_photo(std::string_view path);
 
 /// After a sign-up, once: the picture that is still to be uploaded.

@@ -1,0 +1,197 @@
+#pragma once
+
+// Every window of the program, reached from the main window by clicks and keys alone, in the light and the dark look.
+// Each area lists its ways in a table of its own:
+//
+//     const Way ways[] = {
+//         {"about", "About Corvalen", [](EveryWindowTest& t) { t.from_menu_strip("About..."); }},
+//     };
+//     INSTANTIATE_TEST_SUITE_P(Shell, EveryWindow, testing::ValuesIn(ways), way_name);
+
+#include "e2e/chats/chats_test.h"
+#include "gui/chat/tabs/folder_tabs.h"
+#include "gui/draw/glyph_button.h"
+#include "gui/features/chats/chats.h"
+#include "platform/desktop/mui/application.h"
+#include "platform/desktop/mui/window.h"
+#include "platform/system/charset.h"
+
+#include <algorithm>
+
+class EveryWindowTest;
+
+struct Way {
+    const char* name;  ///< Of the screenshots.
+    const char* title; ///< Of the window that it opens.
+    void (*open)(EveryWindowTest&);
+    /// Does what the window needs first, by clicks and keys, after logging in.
+    void (*prepare)(EveryWindowTest&) = nullptr;
+    /// Adds to Robin's seeded world before the program starts, for a window that needs something it lacks.
+    void (*seed)(localdc::World&) = nullptr;
+};
+
+class EveryWindowTest : public ChatsTest {
+public:
+    using ChatsTest::message_with;
+    using ChatsTest::open_chat;
+    using ChatsTest::peer;
+    using ChatsTest::pick_from_menu;
+    using ChatsTest::row_of;
+    using ChatsTest::view_shows;
+    using ProgramTest::await_worker;
+    using ProgramTest::server;
+    using ProgramTest::wait_until;
+    using UiDriver::locate_in;
+
+    using ChatsTest::robin;
+    using ChatsTest::sam;
+
+    void open_sam() { open_chat("Sam Okafor", "Do you still have my head torch?"); }
+    void open_hikers() { open_chat("Weekend Hikers", "cake at the top"); }
+
+    void appear(std::string_view text) {
+        wait_until([&] { return shows(text); }, text);
+    }
+
+    /// Where the window of that title is on the screen; the frontmost of them.
+    Rect window_box(std::string_view title) {
+        Rect box{};
+        for (const host::HeadlessWindow* window : desktop().windows()) {
+            if (window->is_visible() && latin1_from_utf8(window->options().title) == title)
+                box = window->box();
+        }
+        return box;
+    }
+
+    Rect front_window_box() {
+        const std::vector<std::string> titles = window_titles();
+        return window_box(titles.back());
+    }
+
+    /// Clicks a text of the frontmost window once it is there, scrolling its list down to it when it is further down.
+    void click_when_shown(std::string_view text) {
+        await_worker();
+        const Rect box = front_window_box();
+        for (int notches = 0; notches < 16 && !shows_in(box, text); ++notches) {
+            if (notches >= 2)
+                wheel(box.center(), 2);
+            else
+                await_worker();
+        }
+        wait_until([&] { return shows_in(box, text); }, text);
+        click(locate_in(box, text).box.center());
+    }
+
+    void from_settings(std::initializer_list<std::string_view> rows) {
+        from_side_menu("Settings");
+        wait_until([&] { return has_window("Settings"); }, "Settings");
+        for (const std::string_view row : rows)
+            click_when_shown(row);
+    }
+
+    void from_attach_menu(const std::string& entry) {
+        open_hikers();
+        meanwhile([this, entry] { click(entry); });
+        click(main_window().attach_button);
+    }
+
+    /// The bar above the messages opens the list once two are pinned.
+    void open_pinned() {
+        open_hikers();
+        if (!view_shows("Pinned message #2")) {
+            meanwhile([&] { click("Pin"); });
+            meanwhile([&] { click("Without notification"); });
+            right_click(message_with("cake at the top"));
+            wait_until([&] { return view_shows("Pinned message #2"); }, "the second pinned message");
+        }
+        click(point_in(main_window().chat_view, box_of(main_window().chat_view).width - 10, 20));
+    }
+
+    void from_menu_strip(std::string_view label) { choose_menu(label); }
+
+    void from_side_menu(const std::string& entry) {
+        meanwhile([this, entry] { click(entry); });
+        click(point_in(main_window().folder_bar_side, 30, 20));
+    }
+
+    /// An entry of a side menu entry's submenu, which a right click opens.
+    void from_side_submenu(const std::string& entry, const std::string& below) {
+        meanwhile([this, entry] { right_click(entry); });
+        meanwhile([this, below] { click(below); });
+        click(point_in(main_window().folder_bar_side, 30, 20));
+    }
+
+    void from_info_list(std::string_view chat, std::string_view history, std::string_view entry) {
+        open_chat(chat, history);
+        wait_until([&] { return shows_in(main_window().info_list, entry); }, entry);
+        click(locate_in(main_window().info_list, entry).box.center());
+    }
+
+    /// A row of Edit group of Weekend Hikers, which Robin owns; the list scrolls until the row shows.
+    void from_edit_group(std::string_view row) { from_edit_chat("Weekend Hikers", "cake at the top", row); }
+
+    void from_edit_chat(std::string_view chat, std::string_view history, std::string_view row) {
+        from_info_list(chat, history, "Manage");
+        wait_until([&] { return has_window("Edit group") || has_window("Edit channel"); }, "Edit group");
+        click_when_shown(row);
+    }
+
+    bool has_window(std::string_view title) { return std::ranges::count(window_titles(), title) > 0; }
+
+    /// Closes whatever the way opened: Esc first, as a user would, then the close gadget of what stays.
+    void close_all_but_main() {
+        for (int tries = 0; tries < 8 && window_titles().size() > 1; ++tries) {
+            if (tries < 4)
+                press_key(RAWKEY_ESC);
+            else
+                click_close_gadget();
+        }
+    }
+
+    void set_dark(bool dark) {
+        mui::Menuitem& item = *main_window().menu_dark_theme;
+        if (item.get(MUIA_Menuitem_Checked) != dark)
+            item.set(MUIA_Menuitem_Checked, dark);
+        settle();
+    }
+
+    /// Opens the window in each look, saves NAME_light.png and NAME_dark.png, and closes it again.
+    void reach(const Way& way) {
+        if (way.prepare) {
+            way.prepare(*this);
+            await_worker();
+        }
+        for (const bool dark : {false, true}) {
+            SCOPED_TRACE(std::string(way.name) + (dark ? " in the dark look" : " in the light look"));
+            set_dark(dark);
+            way.open(*this);
+            try {
+                wait_until([&] { return has_window(way.title); }, way.title);
+            } catch (const std::exception&) {
+                std::string titles;
+                for (const std::string& title : window_titles())
+                    titles += " \"" + title + '"';
+                FAIL() << way.name << " cannot be reached: \"" << way.title << "\" did not open; open are" << titles;
+            }
+            advance(1s); // for pictures that come after the window
+            await_worker();
+            screenshot(std::string(way.name) + (dark ? "_dark" : "_light"));
+            close_all_but_main();
+            ASSERT_THAT(window_titles(), testing::ElementsAre("Corvalen")) << way.name << " cannot be closed";
+            click(point_in(main_window().chat_list, 5, 5)); // the main window has the keyboard again
+        }
+    }
+};
+
+class EveryWindow : public EveryWindowTest, public testing::WithParamInterface<Way> {
+protected:
+    void SetUp() override {
+        if (GetParam().seed)
+            GetParam().seed(*server.world());
+        log_in();
+    }
+};
+
+inline std::string way_name(const testing::TestParamInfo<Way>& info) {
+    return info.param.name;
+}

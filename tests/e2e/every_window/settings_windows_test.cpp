@@ -1,0 +1,84 @@
+// The windows of Settings: privacy rules, lists of the account, the profile editors and translation.
+
+#include "e2e/every_window/every_window.h"
+
+namespace {
+
+void privacy(EveryWindowTest& t, std::initializer_list<std::string_view> rows) {
+    t.from_settings({"Privacy and Security"});
+    for (const std::string_view row : rows)
+        t.click_when_shown(row);
+}
+
+void info(EveryWindowTest& t, std::string_view row) {
+    t.from_settings({"My Account"});
+    t.wait_until([&t] { return t.has_window("Info"); }, "Info");
+    t.click_when_shown(row);
+}
+
+/// Shows the Translate entry in the menu of a message in another language, as Language's first switch does.
+void show_translate_entry(EveryWindowTest& t) {
+    t.server.world()->send_text(t.sam, t.robin, "Das Wetter ist heute sehr schön und wir gehen wandern.");
+    t.from_settings({"Language", "Show Translate Button"});
+    t.close_all_but_main();
+}
+
+void translate_sams_message(EveryWindowTest& t) {
+    t.open_chat("Sam Okafor", "wir gehen wandern");
+    t.pick_from_menu(t.message_with("wir gehen wandern"), "Translate");
+}
+
+const Way ways[] = {
+    {"blocked_users", "Blocked users", [](EveryWindowTest& t) { privacy(t, {"Blocked users"}); }},
+    {"websites", "Connected websites", [](EveryWindowTest& t) { privacy(t, {"Connected websites"}); },
+     [](EveryWindowTest& t) {
+         const auto world = t.server.world();
+         world->users.at(t.robin).settings["web_sessions"] =
+             localdc::Json::array({localdc::make("webAuthorization", {{"hash", 7},
+                                                                      {"bot_id", t.sam},
+                                                                      {"domain", "forum.example"},
+                                                                      {"browser", "Firefox"},
+                                                                      {"platform", "Linux"},
+                                                                      {"date_created", world->now() - 7200},
+                                                                      {"date_active", world->now() - 60},
+                                                                      {"ip", "127.0.0.9"},
+                                                                      {"region", "Lisbon, Portugal"}})});
+     }},
+    {"rule_phone", "Phone number privacy", [](EveryWindowTest& t) { privacy(t, {"Phone number"}); }},
+    {"rule_last_seen", "Last Seen & Online", [](EveryWindowTest& t) { privacy(t, {"Last seen & online"}); }},
+    {"rule_photos", "Profile Photos", [](EveryWindowTest& t) { privacy(t, {"Profile photos"}); }},
+    {"rule_forwards", "Forwarded Messages", [](EveryWindowTest& t) { privacy(t, {"Forwarded messages"}); }},
+    {"rule_calls", "Calls", [](EveryWindowTest& t) { privacy(t, {"Calls"}); }},
+    {"rule_p2p", "Peer-to-peer in calls",
+     [](EveryWindowTest& t) {
+         privacy(t, {"Calls", "Use peer-to-peer with"});
+     }},
+    {"rule_voice", "Voice Messages", [](EveryWindowTest& t) { privacy(t, {"Voice messages"}); }},
+    {"rule_messages", "Messages", [](EveryWindowTest& t) { privacy(t, {"Messages"}); }},
+    {"rule_birthday", "Date of birth privacy", [](EveryWindowTest& t) { privacy(t, {"Date of Birth"}); }},
+    {"rule_gifts", "Gifts", [](EveryWindowTest& t) { privacy(t, {"Gifts"}); }},
+    {"rule_bio", "Bio", [](EveryWindowTest& t) { privacy(t, {"Bio"}); }},
+    {"rule_music", "Saved Music", [](EveryWindowTest& t) { privacy(t, {"Saved Music"}); }},
+    {"rule_invites", "Groups & Channels", [](EveryWindowTest& t) { privacy(t, {"Groups & channels"}); }},
+    {"edit_name", "Edit your name", [](EveryWindowTest& t) { info(t, "Name"); }},
+    {"username", "Username", [](EveryWindowTest& t) { info(t, "Username"); }},
+    {"birthday", "Your birthday", [](EveryWindowTest& t) { info(t, "Birthday"); }},
+    {"name_color", "Color preview", [](EveryWindowTest& t) { info(t, "Your Name Color"); }},
+    {"do_not_translate", "Do Not Translate",
+     [](EveryWindowTest& t) {
+         t.from_settings({"Language", "Do Not Translate"});
+     },
+     show_translate_entry},
+    {"translate", "Translate", translate_sams_message, show_translate_entry},
+    {"translate_to", "Language",
+     [](EveryWindowTest& t) {
+         translate_sams_message(t);
+         t.wait_until([&t] { return t.has_window("Translate"); }, "Translate");
+         t.click_when_shown("Language");
+     },
+     show_translate_entry},
+};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Settings, EveryWindow, testing::ValuesIn(ways), way_name);
