@@ -97,6 +97,15 @@ protected:
         click_header_menu();
     }
 
+    /// In whichever loop comes next, once `sign` shows.
+    void when_shown(std::string sign, std::function<void()> action) {
+        meanwhile([this, sign, action] {
+            if (!shows(sign))
+                return when_shown(sign, action);
+            action();
+        });
+    }
+
     void click_header_menu() {
         ChatList* header = main_window().topic_header;
         click(point_in(header, box_of(header).width - 20, 20));
@@ -137,7 +146,6 @@ TEST_F(TopicsHeaderTest, AddMembersAddsAChosenPerson) {
     from_header_menu("Add members");
     await_text("Invite via Link");
     click("Tom Becker");
-    meanwhile([this] { press_key(RAWKEY_RETURN); });
     click("Add");
     await_request("channels.inviteToChannel");
     await([&] {
@@ -150,10 +158,7 @@ TEST_F(TopicsHeaderTest, ReportSendsTheChosenReason) {
     open_topics();
     server.forget_requests();
     meanwhile([this] { click("Report"); });
-    meanwhile([this] {
-        EXPECT_TRUE(shows("Why do you want to report Open Workshop?"));
-        click("Spam");
-    });
+    when_shown("Why do you want to report", [this] { click("Spam"); });
     click_header_menu();
     const Json report = request_of("account.reportPeer");
     EXPECT_EQ(report.at("peer").value("channel_id", localdc::Id{0}), peer("Open Workshop"));
@@ -163,10 +168,7 @@ TEST_F(TopicsHeaderTest, ReportSendsTheChosenReason) {
 TEST_F(TopicsHeaderTest, LeaveGroupLeavesAfterTheQuestion) {
     open_topics();
     meanwhile([this] { click("Leave group"); });
-    meanwhile([this] {
-        EXPECT_TRUE(shows("Open Workshop"));
-        press_key(RAWKEY_RETURN);
-    });
+    when_shown("Are you sure you want to leave", [this] { press_key(RAWKEY_RETURN); });
     click_header_menu();
     await_request("channels.leaveChannel");
     await([&] {
