@@ -7,8 +7,11 @@ namespace localdc {
 namespace {
 
 const Json* own_gift(Call& call, int64_t collectible_id) {
-    const Json& gifts = call.me().settings.value("gifts", Json::array());
-    for (const Json& gift : gifts) {
+    const Json& settings = call.me().settings;
+    const auto gifts = settings.find("gifts");
+    if (gifts == settings.end())
+        return nullptr;
+    for (const Json& gift : *gifts) {
         if (gift.value("id", int64_t{0}) == collectible_id)
             return &gift;
     }

@@ -36,18 +36,26 @@ struct Country {
     std::string_view iso2;
     std::string_view name;
     std::string_view code;
-    std::string_view pattern;
+    std::string_view patterns; ///< separated by "|"
 };
 
+/// Our own accounts' numbers have seven digits after the 1, hence the second layout there.
 constexpr Country countries[] = {
-    {"AT", "Austria", "43", "XXX XXXXXXX"},       {"AU", "Australia", "61", "XXX XXX XXX"},
-    {"BR", "Brazil", "55", "XX XXXXX XXXX"},      {"CH", "Switzerland", "41", "XX XXX XXXX"},
-    {"DE", "Germany", "49", "XXX XXXXXXXX"},      {"ES", "Spain", "34", "XXX XXX XXX"},
-    {"FR", "France", "33", "X XX XX XX XX"},      {"GB", "United Kingdom", "44", "XXXX XXXXXX"},
-    {"IN", "India", "91", "XXXXX XXXXX"},         {"IT", "Italy", "39", "XXX XXX XXXX"},
-    {"JP", "Japan", "81", "XX XXXX XXXX"},        {"NG", "Nigeria", "234", "XX XXXX XXXX"},
-    {"PL", "Poland", "48", "XXX XXX XXX"},        {"SE", "Sweden", "46", "XX XXX XXXX"},
-    {"US", "United States", "1", "XXX XXX XXXX"},
+    {"AT", "Austria", "43", "XXX XXXXXXX"},
+    {"AU", "Australia", "61", "XXX XXX XXX"},
+    {"BR", "Brazil", "55", "XX XXXXX XXXX"},
+    {"CH", "Switzerland", "41", "XX XXX XXXX"},
+    {"DE", "Germany", "49", "XXX XXXXXXXX"},
+    {"ES", "Spain", "34", "XXX XXX XXX"},
+    {"FR", "France", "33", "X XX XX XX XX"},
+    {"GB", "United Kingdom", "44", "XXXX XXXXXX"},
+    {"IN", "India", "91", "XXXXX XXXXX"},
+    {"IT", "Italy", "39", "XXX XXX XXXX"},
+    {"JP", "Japan", "81", "XX XXXX XXXX"},
+    {"NG", "Nigeria", "234", "XX XXXX XXXX"},
+    {"PL", "Poland", "48", "XXX XXX XXX"},
+    {"SE", "Sweden", "46", "XX XXX XXXX"},
+    {"US", "United States", "1", "XXX XXX XXXX|XXX XXXX"},
 };
 
 /// The gradients of the profile colours. The first seven name colours are the client's own.
@@ -91,9 +99,16 @@ Json get_countries(Call& call) {
     if (call.number("hash") == list_hash)
         return make("help.countriesListNotModified");
     Json list = Json::array();
-    for (const auto& [iso2, name, code, pattern] : countries) {
-        const Json codes =
-            Json::array({make("help.countryCode", {{"country_code", code}, {"patterns", Json::array({pattern})}})});
+    for (const auto& [iso2, name, code, patterns] : countries) {
+        Json each = Json::array();
+        for (std::string_view rest = patterns;;) {
+            const size_t bar = rest.find('|');
+            each.push_back(rest.substr(0, bar));
+            if (bar == std::string_view::npos)
+                break;
+            rest.remove_prefix(bar + 1);
+        }
+        const Json codes = Json::array({make("help.countryCode", {{"country_code", code}, {"patterns", each}})});
         list.push_back(make("help.country", {{"iso2", iso2}, {"default_name", name}, {"country_codes", codes}}));
     }
     return make("help.countriesList", {{"countries", list}, {"hash", list_hash}});

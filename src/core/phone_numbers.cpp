@@ -4,6 +4,8 @@
 #include "base/format.h"
 #include "core/countries.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr size_t most_service_entries = 400;
@@ -53,6 +55,12 @@ struct Grouping {
     std::string text;
     int fixed_digits = 0; ///< of the pattern, that the number has too
     bool fits = true;     ///< false when it has another digit for one of them
+    bool whole = false;   ///< the number has exactly as many digits as the pattern
+
+    /// Among patterns that fit, one of the number's length comes first, then the one with more fixed digits.
+    bool is_better_than(const Grouping& other) const {
+        return fits && (whole != other.whole ? whole : fixed_digits >= other.fixed_digits);
+    }
 };
 
 Grouping group(std::string_view national, std::string_view pattern) {
@@ -68,6 +76,7 @@ Grouping group(std::string_view national, std::string_view pattern) {
         grouping.text += national.front();
         national.remove_prefix(1);
     }
+    grouping.whole = national.empty() && std::ranges::none_of(pattern, [](char c) { return c == 'X' || is_digit(c); });
     grouping.text += national;
     return grouping;
 }
@@ -125,7 +134,7 @@ std::string loginwin_format_phone(std::string_view phone) {
     const std::string national = number.substr(country->dial.size());
     Grouping best{national};
     for (const std::string_view pattern : split(country->patterns, '|')) {
-        if (Grouping grouping = group(national, pattern); grouping.fits && grouping.fixed_digits >= best.fixed_digits)
+        if (Grouping grouping = group(national, pattern); grouping.is_better_than(best))
             best = std::move(grouping);
     }
     return format_text("+%s %s", country->dial, best.text);

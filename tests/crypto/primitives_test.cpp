@@ -3,9 +3,13 @@
 
 #include "crypto/aes_ige.h"
 #include "crypto/dh_group.h"
+#include "crypto/guarded_file.h"
+#include "crypto/master_key.h"
 #include "crypto/rsa.h"
+#include "crypto/sealed_blob.h"
 #include "crypto/sha256.h"
 #include "crypto/srp.h"
+#include "platform/system/files.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +179,70 @@ TEST(DhGroup, AGeneratorFitsExactlyWhenItIsASquare) {
         EXPECT_EQ(dh_group_is_safe(safe_prime(), g), BigNumber(g).power(p.halved(), p) == BigNumber(1)) << g;
     EXPECT_FALSE(dh_group_is_safe(safe_prime(), 1));
     EXPECT_FALSE(dh_group_is_safe(safe_prime(), 8));
+}
+
+/// The kept verdicts of earlier starts, sealed as the program seals them.
+class KeptDhGroups : public testing::Test {
+protected:
+    KeptDhGroups() {
+        store_key_close();
+        guarded_file_delete("dh_groups.bin");
+        dh_group_forget_verdicts();
+    }
+    ~KeptDhGroups() override {
+        guarded_file_delete("dh_groups.bin");
+        dh_group_forget_verdicts();
+        store_key_close();
+    }
+
+    /// Odd, of 2,048 bits, and divisible by 3: anything but prime.
+    static Bytes composite() {
+        Bytes number = safe_prime();
+        number.back() -= 2;
+        return number;
+    }
+
+    static void keep_as_safe(const Bytes& prime) {
+        const std::optional<Bytes> sealed = store_seal(prime);
+        ASSERT_TRUE(sealed);
+        ASSERT_TRUE(guarded_file_write("dh_groups.bin", *sealed));
+    }
+};
+
+TEST_F(KeptDhGroups, ASafePrimeIsKeptForTheNextStart) {
+    ASSERT_EQ(store_key_open(), KeyOpenResult::loaded);
+    EXPECT_TRUE(dh_group_is_safe(safe_prime(), 2));
+    EXPECT_FALSE(dh_group_is_safe(composite(), 4));
+
+    const std::optional<Bytes> kept = read_file("dh_groups.bin", 4096);
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(store_is_sealed(*kept));
+    const std::optional<SecretBytes> opened = store_unseal(*kept);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(Bytes(opened->begin(), opened->end()), safe_prime()); // the safe one only, whole
+
+    dh_group_forget_verdicts();
+    EXPECT_TRUE(dh_group_is_safe(safe_prime(), 2));
+}
+
+TEST_F(KeptDhGroups, OnlyWhatOurOwnKeySealedIsTrusted) {
+    ASSERT_EQ(store_key_open(), KeyOpenResult::loaded);
+    keep_as_safe(composite());
+    dh_group_forget_verdicts();
+    EXPECT_TRUE(dh_group_is_safe(composite(), 4)); // taken as tested, which shows that the file is read
+
+    Bytes other = composite();
+    other[100] ^= 0x10;
+    EXPECT_FALSE(dh_group_is_safe(other, 4)); // a prime that differs anywhere is tested
+
+    ASSERT_TRUE(store_key_reset());
+    dh_group_forget_verdicts();
+    EXPECT_FALSE(dh_group_is_safe(composite(), 4));
+}
+
+TEST_F(KeptDhGroups, NothingIsKeptWithoutTheMasterKey) {
+    EXPECT_TRUE(dh_group_is_safe(safe_prime(), 2));
+    EXPECT_FALSE(guarded_file_exists("dh_groups.bin"));
 }
 
 class Srp : public testing::Test {

@@ -21,7 +21,10 @@ protected:
         if (GetParam())
             choose_menu("Dark Theme");
         open_chat("Sam Okafor", "Do you still have my head torch?");
-        meanwhile([&] { click("Location"); });
+        meanwhile([&] {
+            screenshot(look("attach_menu"));
+            click("Location");
+        });
         click(main_window().attach_button);
         await([&] { return shows("press Return"); });
     }
@@ -85,34 +88,83 @@ TEST_P(LocationTest, AFoundPlaceIsChosenFromTheResults) {
     EXPECT_DOUBLE_EQ(media["geo_point"]["lat"].get<double>(), 56.8127);
 }
 
-using BotLocationTest = ChatsTest;
-
-TEST_F(BotLocationTest, ABotsKeyboardForOneUseGoesAwayWithThePlaceItAskedFor) {
-    const localdc::Id bot = peer("Weather Bot");
-    const Json button = localdc::make(
-        "keyboardButton", {{"text", "Share my location"}, {"type", localdc::make("buttonTypeRequestGeoLocation")}});
+Json reply_keyboard(std::string_view text, const Json& button, bool single_use) {
     const Json rows = Json::array({localdc::make("keyboardButtonRow", {{"buttons", Json::array({button})}})});
-    Json content = localdc::make("message", {{"message", "Where are you?"}});
-    content["reply_markup"] = localdc::make("replyKeyboardMarkup", {{"single_use", true}, {"rows", rows}});
-    server.world()->post(localdc::Message{.from = bot, .to = robin, .content = content});
+    Json content = localdc::make("message", {{"message", text}});
+    content["reply_markup"] = localdc::make("replyKeyboardMarkup", {{"single_use", single_use}, {"rows", rows}});
+    return content;
+}
+
+/// Whether the bot's newer keyboard comes before the place is sent or after.
+enum class Order { place_first, keyboard_first };
+
+class BotLocationTest : public ChatsTest, public testing::WithParamInterface<Order> {
+protected:
+    const localdc::Id bot = peer("Weather Bot");
+
+    localdc::MessageKey newest_message() {
+        const auto world = server.world();
+        return world->message_at(robin, bot, *world->history(robin, bot).rbegin()).key;
+    }
+
+    /// The ids, in the bot's own box, of its messages after `key`.
+    std::vector<int32_t> bot_messages_after(localdc::MessageKey key) {
+        const auto world = server.world();
+        std::vector<int32_t> ids;
+        for (const int32_t id : world->history(bot, robin)) {
+            const localdc::Message& message = world->message_at(bot, robin, id);
+            if (message.key > key && message.from == bot)
+                ids.push_back(id);
+        }
+        return ids;
+    }
+    bool keyboard_shows(std::string_view label) {
+        return main_window().bot_keyboard->is_shown() && shows_in(main_window().bot_keyboard, label);
+    }
+};
+
+TEST_P(BotLocationTest, ABotsKeyboardForOneUseGoesAwayWithThePlaceItAskedFor) {
+    const Json share = localdc::make(
+        "keyboardButton", {{"text", "Share my location"}, {"type", localdc::make("buttonTypeRequestGeoLocation")}});
+    server.world()->post(
+        localdc::Message{.from = bot, .to = robin, .content = reply_keyboard("Where are you?", share, true)});
     await([&] { return list_shows("Where are you?"); });
     click(row_of("Weather Bot"));
-    await([&] { return view_shows("Where are you?") && shows_in(main_window().bot_keyboard, "Share my location"); });
+    await([&] { return view_shows("Where are you?") && keyboard_shows("Share my location"); });
+    const localdc::MessageKey asking = newest_message();
 
     click(locate_in(main_window().bot_keyboard, "Share my location").box.center());
     await([&] { return shows("press Return"); });
     type("47.5, -8.25\n");
     await([&] { return shows("47.500000, -8.250000"); });
+    if (GetParam() == Order::keyboard_first) {
+        const Json town =
+            localdc::make("keyboardButton", {{"text", "Lucerne"}, {"type", localdc::make("buttonTypeDefault")}});
+        server.world()->post(
+            localdc::Message{.from = bot, .to = robin, .content = reply_keyboard("Or pick a town", town, false)});
+        await([&] { return view_shows("Or pick a town"); });
+    }
     click("Send");
     await_request("messages.sendMedia");
     const Json request = server.last_request("messages.sendMedia");
     EXPECT_EQ(request["media"]["_"], "inputMediaGeoPoint");
     EXPECT_EQ(request["peer"]["user_id"], bot);
-    // The one-use keyboard goes; a keyboard that the bot sent before may take its place again.
-    await([&] {
-        return !main_window().bot_keyboard->is_shown() || !shows_in(main_window().bot_keyboard, "Share my location");
-    });
+
+    // The bot answers the place with a keyboard of days: the newest keyboard is the one shown.
+    await([&] { return view_shows("Pick a day below"); });
+    await([&] { return keyboard_shows("Weekend"); });
+    EXPECT_FALSE(shows_in(main_window().bot_keyboard, "Share my location"));
+
+    // With the newer keyboards gone, the used one comes back put away, in either order.
+    server.world()->delete_messages(bot, robin, bot_messages_after(asking), true);
+    await([&] { return main_window().bot_keyboard_show->is_shown(); });
+    EXPECT_FALSE(main_window().bot_keyboard->is_shown());
 }
+
+INSTANTIATE_TEST_SUITE_P(Orders, BotLocationTest, testing::Values(Order::place_first, Order::keyboard_first),
+                         [](const testing::TestParamInfo<Order>& info) {
+                             return info.param == Order::place_first ? "PlaceFirst" : "KeyboardFirst";
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Themes, LocationTest, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Dark" : "Light"; });

@@ -40,12 +40,6 @@ void seed_links(localdc::World& world) {
          {"importer", make("chatInviteImporter", {{"user_id", elena}, {"date", world.now()}, {"requested", true}})}});
 }
 
-/// A channel of Robin's own, with a subscriber.
-void seed_channel(localdc::World& world) {
-    world.add_chat(localdc::ChatKind::channel, world.named("Robin Hale"), "Trail Log", {world.named("Sam Okafor")},
-                   {{"username", "traillog"}});
-}
-
 void edit_channel(EveryWindowTest& t, std::initializer_list<std::string_view> rows) {
     auto row = rows.begin();
     t.from_edit_chat("Trail Log", "created", *row);

@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(InfoPanelTest, ShowsThePhoneTheBioAndTheSharedMedia) {
-    EXPECT_TRUE(info_shows("+1 555 011 0"));
+    EXPECT_TRUE(info_shows("+1 555 0110"));
     await([&] { return info_shows("photos") || info_shows("1 photo"); });
     screenshots("info_panel");
 

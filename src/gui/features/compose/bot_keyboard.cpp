@@ -75,7 +75,9 @@ void set_shown(bool shown) {
 
 void change_keyboard(const CVChatMsg* message) {
     const DialogIndex chat = gui_current_chat();
-    const bool stays_shown = chat == keyboard.chat && keyboard.shown;
+    // Only a newer keyboard takes over the shown state; an older one that comes back, as when the newer one is
+    // deleted, is shown as if the chat had been opened.
+    const bool stays_shown = chat == keyboard.chat && keyboard.shown && message && message->id > keyboard.message_id;
     if (is_forcing_the_reply())
         gui_reply_clear();
     const ChatListRow* row = gui_current_row();
@@ -200,10 +202,14 @@ void dismiss_reply() {
 }
 
 void gui_bot_keyboard_answered(DialogIndex chat, int32_t keyboard_message) {
-    if (keyboard.chat != chat || keyboard.message_id != keyboard_message || !keyboard.markup
-        || !keyboard.markup->flags.has(KeyboardFlag::single_use))
+    const CVChatMsg* message = gui_msglist_lookup(chat, keyboard_message);
+    if (!message || !message->keyboard || !message->keyboard->flags.has(KeyboardFlag::single_use))
         return;
-    set_shown(false);
+    // Used up whether or not a newer keyboard has come meanwhile: should that one go, this one stays put away.
+    if (keyboard.chat == chat && keyboard.message_id == keyboard_message)
+        set_shown(false);
+    else if (keyboard.chat != chat || state.hidden[chat] != keyboard.message_id)
+        state.hidden[chat] = keyboard_message;
     gui_bot_keyboard_update();
 }
 

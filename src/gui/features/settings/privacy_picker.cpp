@@ -51,7 +51,7 @@ ChatListRow kind_row(RowFlag2 kind, TextId title, TextId line) {
 
 } // namespace
 
-void gui_privacy_pick_exceptions(PrivacyKey key, bool never, uint8_t flags,
+void gui_open_privacy_exceptions(PrivacyKey key, bool never, uint8_t flags,
                                  const std::vector<RuleException>& exceptions) {
     PrivacyExceptions list{.flags = flags};
     for (const RuleException& exception : exceptions) {

@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "core/service_settings.h"
+#include "gui/app/preferences.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/features/session/session.h"
@@ -488,7 +489,7 @@ void pick_exceptions(bool never) {
                               .members = exception.member_count,
                               .name = exception.name.str()});
     }
-    gui_privacy_pick_exceptions(*state.key, never, picker_flags(), exceptions);
+    gui_open_privacy_exceptions(*state.key, never, picker_flags(), exceptions);
 }
 
 void gui_close_p2p_window();
@@ -504,6 +505,39 @@ void build_p2p_window() {
         },
         list_row(state.p2p_list, mui::when(MUIA_ListPanel_EventCount, raises(RID_PRIVACY_ENTRY))),
         button_row(state.p2p_buttons, {Text::privacy_done}, RID_PRIVACY_BUTTONS));
+}
+
+/// The working copy as the editor shows it at first.
+void load_adjustments(PrivacyKey key) {
+    PrivacyKeyBlock& rule = state.working;
+    // Without Premium, voice messages can only come from everybody.
+    if (key == PrivacyKey::voice_messages && !is_premium_account())
+        rule.rule = PrivacyBaseRule::everybody;
+    // Everybody includes them: a change to a narrower rule keeps them in.
+    if (rule.rule == PrivacyBaseRule::everybody && key == PrivacyKey::invitations)
+        rule.options.set(PrivacyExtraRule::allow_premium);
+    if (rule.rule == PrivacyBaseRule::everybody && key == PrivacyKey::gifts)
+        rule.options.set(PrivacyExtraRule::allow_bots);
+    const PrivacyKeyBlock& found_by = (*state.settings)[PrivacyKey::found_by_phone];
+    state.found_by_phone = found_by.loaded && found_by.rule == PrivacyBaseRule::everybody ? PrivacyBaseRule::everybody
+                                                                                          : PrivacyBaseRule::contacts;
+    state.public_photo = {};
+    // The birthday's note and the public photo's rows need the profile.
+    if ((key == PrivacyKey::birthday || key == PrivacyKey::profile_photo) && profilewin_has_birthday() < 0)
+        gui_send_cmd(WCMD_PROFILE_ROWS);
+}
+
+/// Takes the rule into the working copy and the editor's state, and titles the editor's window by it.
+void gui_privacy_rule_load(PrivacyKey key) {
+    state.key = key;
+    state.working = (*state.settings)[key];
+    load_adjustments(key);
+    state.changed = false;
+    state.hide_read_time = state.settings->global.flags.has(GlobalPrivacyFlag::hide_read_times);
+    state.show_gift_icon = state.settings->global.flags.has(GlobalPrivacyFlag::show_gifts_button);
+    state.refused_gifts = state.settings->global.disallowed_gifts;
+    state.window->set(MUIA_Window_Title, cat_text(titles[to_underlying(key)]));
+    gui_privacy_set_buttons(true);
 }
 
 void open_p2p_window() {
@@ -523,10 +557,7 @@ void open_p2p_window() {
     state.window = state.p2p_window;
     state.list = state.p2p_list;
     state.buttons = state.p2p_buttons;
-    state.key = PrivacyKey::peer_to_peer_calls;
-    state.working = settings[PrivacyKey::peer_to_peer_calls];
-    state.changed = false;
-    gui_privacy_set_buttons(true);
+    gui_privacy_rule_load(PrivacyKey::peer_to_peer_calls);
     gui_privacy_rule_page();
     open_dialog(state.window, state.list);
 }
@@ -657,6 +688,21 @@ void save_public_photo() {
     state.public_photo = {};
 }
 
+constexpr std::string_view last_seen_warning_key = "lastseenwarningseen";
+
+/// Hiding the last seen time hides that of others without Premium; the account is told so until it goes on once.
+bool last_seen_understood() {
+    if (!gui_privacy_rule_hides() || is_premium_account() || gui_prefs_get(last_seen_warning_key).starts_with('1'))
+        return true;
+    const std::string buttons = format_text("%s|%s", cat_text(Text::security_continue), cat_text(Text::button_cancel));
+    if (Requester_Message(state.window, {}, cat_text(Text::privacy_title_last_seen), buttons, "%s",
+                          cat_text(Text::privacy_last_seen_note))
+        != 1)
+        return false;
+    gui_prefs_store(last_seen_warning_key, "1");
+    return true;
+}
+
 void press_button() {
     const int32_t value = state.buttons->get(MUIA_PanelButton_Value);
     if (state.nested && state.window == state.p2p_window) {
@@ -668,6 +714,8 @@ void press_button() {
                               attach(PrivacyKeyBlock(p2p)));
         return;
     }
+    if (value == 0 && state.changed && state.key == PrivacyKey::last_seen && !last_seen_understood())
+        return;
     close_dialog(state.window);
     if (!state.changed || value != 0 || !state.key)
         return;
@@ -753,45 +801,13 @@ std::string gui_privacy_rule_summary(PrivacyKey key) {
     return rule.loaded ? rule_summary(key, rule) : std::string();
 }
 
-namespace {
-
-/// The working copy as the editor shows it at first.
-void load_adjustments(PrivacyKey key) {
-    PrivacyKeyBlock& rule = state.working;
-    // Without Premium, voice messages can only come from everybody.
-    if (key == PrivacyKey::voice_messages && !is_premium_account())
-        rule.rule = PrivacyBaseRule::everybody;
-    // Everybody includes them: a change to a narrower rule keeps them in.
-    if (rule.rule == PrivacyBaseRule::everybody && key == PrivacyKey::invitations)
-        rule.options.set(PrivacyExtraRule::allow_premium);
-    if (rule.rule == PrivacyBaseRule::everybody && key == PrivacyKey::gifts)
-        rule.options.set(PrivacyExtraRule::allow_bots);
-    const PrivacyKeyBlock& found_by = (*state.settings)[PrivacyKey::found_by_phone];
-    state.found_by_phone = found_by.loaded && found_by.rule == PrivacyBaseRule::everybody ? PrivacyBaseRule::everybody
-                                                                                          : PrivacyBaseRule::contacts;
-    state.public_photo = {};
-    // The birthday's note and the public photo's rows need the profile.
-    if ((key == PrivacyKey::birthday || key == PrivacyKey::profile_photo) && profilewin_has_birthday() < 0)
-        gui_send_cmd(WCMD_PROFILE_ROWS);
-}
-
-} // namespace
-
 void gui_privacy_editor_open(PrivacyKey key) {
     if (!state.settings || !(*state.settings)[key].loaded || to_underlying(key) >= std::size(titles))
         return;
     gui_close_p2p_window();
     if (!state.window)
         build();
-    state.key = key;
-    state.working = (*state.settings)[key];
-    load_adjustments(key);
-    state.changed = false;
-    state.hide_read_time = state.settings->global.flags.has(GlobalPrivacyFlag::hide_read_times);
-    state.show_gift_icon = state.settings->global.flags.has(GlobalPrivacyFlag::show_gifts_button);
-    state.refused_gifts = state.settings->global.disallowed_gifts;
-    state.window->set(MUIA_Window_Title, cat_text(titles[to_underlying(key)]));
-    gui_privacy_set_buttons(true);
+    gui_privacy_rule_load(key);
     gui_privacy_rule_page();
     open_dialog(state.window, state.list);
 }

@@ -57,7 +57,7 @@ struct RuleException {
 };
 
 /// Opens the chat picker on one list of the rule's exceptions. `flags` are those of `PrivacyExceptions`.
-void gui_privacy_pick_exceptions(PrivacyKey key, bool never, uint8_t flags,
+void gui_open_privacy_exceptions(PrivacyKey key, bool never, uint8_t flags,
                                  const std::vector<RuleException>& exceptions);
 /// What the picker hands back: the rule's exceptions, both lists.
 void gui_privacy_exceptions_taken(uint8_t flags, std::vector<RuleException> exceptions);
