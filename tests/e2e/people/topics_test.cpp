@@ -93,16 +93,19 @@ protected:
 
     /// Chooses an entry of the header's menu.
     void from_header_menu(const std::string& entry) {
-        meanwhile([this, entry] { click(entry); });
+        when_shown(entry, [this, entry] { click(entry); });
         click_header_menu();
     }
 
-    /// In whichever loop comes next, once `sign` shows.
-    void when_shown(std::string sign, std::function<void()> action) {
-        meanwhile([this, sign, action] {
-            if (!shows(sign))
-                return when_shown(sign, action);
-            action();
+    /// In whichever loop comes next, once `sign` shows; a loop may come and go before the one that shows it.
+    void when_shown(std::string sign, std::function<void()> action, int tries = 1000) {
+        meanwhile([this, sign, action, tries] {
+            if (shows(sign))
+                return action();
+            if (tries > 0)
+                return when_shown(sign, action, tries - 1);
+            ADD_FAILURE() << "never shown: " << sign;
+            press_key(RAWKEY_ESC);
         });
     }
 
@@ -114,7 +117,7 @@ protected:
 
 TEST_F(TopicsHeaderTest, OffersTheGroupsActionsToAnAdministrator) {
     open_topics();
-    meanwhile([this] {
+    when_shown("Leave group", [this] {
         for (const char* entry : {"View group info", "Manage group", "Add members", "Report", "Leave group"})
             EXPECT_TRUE(shows(entry)) << entry;
         EXPECT_FALSE(shows("Join Group"));
@@ -157,7 +160,7 @@ TEST_F(TopicsHeaderTest, AddMembersAddsAChosenPerson) {
 TEST_F(TopicsHeaderTest, ReportSendsTheChosenReason) {
     open_topics();
     server.forget_requests();
-    meanwhile([this] { click("Report"); });
+    when_shown("Leave group", [this] { click("Report"); });
     when_shown("Why do you want to report", [this] { click("Spam"); });
     click_header_menu();
     const Json report = request_of("account.reportPeer");
@@ -167,7 +170,7 @@ TEST_F(TopicsHeaderTest, ReportSendsTheChosenReason) {
 
 TEST_F(TopicsHeaderTest, LeaveGroupLeavesAfterTheQuestion) {
     open_topics();
-    meanwhile([this] { click("Leave group"); });
+    when_shown("Leave group", [this] { click("Leave group"); });
     when_shown("Are you sure you want to leave", [this] { press_key(RAWKEY_RETURN); });
     click_header_menu();
     await_request("channels.leaveChannel");
