@@ -49,6 +49,16 @@ void edit_channel(EveryWindowTest& t, std::initializer_list<std::string_view> ro
 
 const Way ways[] = {
     {"group_type", "Group type", [](EveryWindowTest& t) { edit(t, {"Group type"}); }},
+    // With one public channel already, the service allows no further public chat.
+    {"too_many_public_links", "Too Many Public Links",
+     [](EveryWindowTest& t) {
+         edit(t, {"Group type", "Public Group"});
+     },
+     nullptr,
+     [](localdc::World& world) {
+         seed_channel(world);
+         world.users.at(world.named("Robin Hale")).full["public_link_limit"] = 1;
+     }},
     {"history", "Chat history for new members", [](EveryWindowTest& t) { edit(t, {"Chat history for new members"}); }},
     {"topics", "Topics", [](EveryWindowTest& t) { edit(t, {"Topics"}); }},
     {"group_reactions", "Reactions", [](EveryWindowTest& t) { edit(t, {"Reactions"}); }},

@@ -312,6 +312,56 @@ TEST_F(GroupSettingsTest, PermissionsSetSlowModeAndWhatMembersMaySend) {
     EXPECT_FALSE(chat.profile["default_banned_rights"].value("send_plain", false));
 }
 
+TEST_F(GroupSettingsTest, PermissionsSavedUnchangedLeaveSlowModeAlone) {
+    open_edit_group();
+    click("Permissions");
+    await_text("Slow mode");
+    EXPECT_FALSE(shows("Convert to Broadcast Group")) << "far below the member limit";
+    click(locate("Save").box.center());
+    await_request("messages.editChatDefaultBannedRights");
+    await_worker();
+    EXPECT_TRUE(server.requests("channels.toggleSlowMode").empty());
+    EXPECT_TRUE(server.requests("channels.setBoostsToUnblockRestrictions").empty());
+}
+
+/// "Weekend Hikers" within a thousand members of the limit of a supergroup.
+class NearLimitGroupTest : public GroupSettingsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            world->chats.at(group_named(*world, "Weekend Hikers")).profile["participants_count"] = 199'000;
+        }
+        GroupSettingsTest::SetUp();
+    }
+};
+
+TEST_F(NearLimitGroupTest, BecomesABroadcastGroupAfterTwoQuestions) {
+    open_edit_group();
+    click("Permissions");
+    await_text("Convert to Broadcast Group");
+    screenshot("permissions_broadcast_group");
+    meanwhile([&] {
+        EXPECT_TRUE(shows("No limit on the number of members."));
+        press_key(RAWKEY_ESC);
+    });
+    click("Convert to Broadcast Group");
+    await_worker();
+    EXPECT_TRUE(server.requests("channels.convertToGigagroup").empty()) << "cancelled at the first question";
+
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    meanwhile([&] {
+        EXPECT_TRUE(shows("This action"));
+        screenshot("permissions_convert_warning");
+        press_key(RAWKEY_RETURN);
+    });
+    click("Convert to Broadcast Group");
+    await_request("channels.convertToGigagroup");
+    await_worker();
+    EXPECT_TRUE(chat_profile(hikers()).value("gigagroup", false));
+    EXPECT_FALSE(shows("Convert to Broadcast Group")) << "the window closes once converted";
+}
+
 TEST_F(GroupSettingsTest, ReactionsOfAGroupCanBeLimited) {
     const localdc::Id group = hikers();
     open_edit_group();

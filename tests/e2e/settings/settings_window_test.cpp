@@ -27,14 +27,14 @@ protected:
         click(label);
     }
 
-    /// Ticks the chats in the picker and takes them with "Add", which stands left of the picker's "Cancel".
-    void choose(std::initializer_list<std::string_view> chats) {
-        await([&] { return has_window("Choose chats"); });
+    /// Ticks the chats in the picker titled by the list, and takes them with "Save", which stands left of "Cancel".
+    void choose(std::string_view list, std::initializer_list<std::string_view> chats) {
+        await([&] { return has_window(list); });
         for (const std::string_view chat : chats)
             click(over_chat_view(chat));
         const FoundText cancel = locate("Cancel");
         click(Point{cancel.box.x - 30, cancel.box.center().y});
-        await([&] { return !has_window("Choose chats"); });
+        await([&] { return !has_window(list); });
     }
 };
 
@@ -55,10 +55,10 @@ TEST_F(SettingsWindowTest, ARuleWithExceptionsIsSummarisedAndSaved) {
     EXPECT_TRUE(shows("Always share with") && !shows("Never share with") && shows("Save"));
     click("My contacts");
     click("Never share with");
-    choose({"Sam Okafor", "Maya Lindqvist"});
+    choose("Never Share With", {"Sam Okafor", "Maya Lindqvist"});
     await([&] { return shows("2 users"); });
     click("Always share with");
-    choose({"Jonas Weber"});
+    choose("Always Share With", {"Jonas Weber"});
     await([&] { return shows("1 user"); });
     screenshot("privacy_rule");
     server.forget_requests();

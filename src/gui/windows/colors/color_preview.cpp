@@ -10,6 +10,7 @@
 #include "gui/draw/text.h"
 #include "gui/kit/formats.h"
 #include "gui/windows/colors/color_texts.h"
+#include "gui/windows/colors/level_badge.h"
 #include "gui/windows/colors/swatch.h"
 #include "platform/host/keys.h"
 #include "texts/colors.h"
@@ -63,7 +64,10 @@ const ProfileColors* profile_option(uint8_t id) {
     if (!table || !table->profile.received || id >= color_id_count || !table->profile.by_id[id].present)
         return nullptr;
     const ColorOption& option = table->profile.by_id[id];
-    return draw_theme_is_dark() ? &option.dark_profile : &option.light_profile;
+    // Without colours of its own for the dark theme, an option looks the same in both.
+    const bool dark =
+        draw_theme_is_dark() && (option.dark_profile.palette.count > 0 || option.dark_profile.background.count > 0);
+    return dark ? &option.dark_profile : &option.light_profile;
 }
 
 PeerColorSpec profile_spec(uint8_t id) {
@@ -340,13 +344,21 @@ void draw_text_block(RastPort& port, Rect box, std::string_view text, const Them
     }
 }
 
+/// The boost level that a channel's row needs, when its boosts do not reach it; 0 otherwise.
+int32_t missing_level(int32_t needed) {
+    const ColorWinState& state = colorwin_state();
+    return state.channel_mode && state.channel.boost_level < needed ? needed : 0;
+}
+
 void draw_pattern_row(RastPort& port, Rect row, std::string_view title, PictureKey emoji, uint64_t pattern_id, Rgb tint,
-                      const ThemePens& pens) {
+                      const ThemePens& pens, int32_t level) {
     const Scale v{port.text_height()};
     const Rect icon{row.x + v(20), row.y + (row.height - v(20)) / 2, v(20), v(20)};
     icon_draw_centered(port, Icon::pattern_icons, icon.center(), v(20), pens[Slot::link]);
-    draw_text(port, {row.x + v(60), centered_baseline(port, row)}, title, pens[Slot::link]);
+    const int end = draw_text(port, {row.x + v(60), centered_baseline(port, row)}, title, pens[Slot::link]);
     const int right = row.right() - v(22);
+    if (level > 0)
+        colorwin_level_badge(port, end + v(8), right - v(20), row, level);
     if (emoji != 0 && pattern_id != 0) {
         const Rect square{right - v(20), row.y + (row.height - v(20)) / 2, v(20), v(20)};
         if (!img_draw_tinted(port, square.origin(), square.width, emoji, tint, 255, square))
@@ -607,7 +619,8 @@ void ColorPreview::draw_name(RastPort& port, Rect box) {
     const Rect row{box.x, box.y + layout.pattern_y, box.width, layout.pattern_height};
     const PictureKey emoji = choice.name_color != no_color ? choice.name_pattern_key : 0;
     draw_pattern_row(port, row, cat_text(Text::colors_reply_icons), emoji, choice.name_pattern_id,
-                     name_spec(choice.name_color == no_color ? 0 : choice.name_color).main, pens());
+                     name_spec(choice.name_color == no_color ? 0 : choice.name_color).main, pens(),
+                     missing_level(state.channel.name_level));
     draw_text_block(port, {box.x, box.y + layout.note2_y, box.width, layout.note2_height}, name_note2(), pens());
 }
 
@@ -668,13 +681,20 @@ void ColorPreview::draw_buttons(RastPort& port, Rect box) {
     const GiftRecord& gift = page == 0 ? *state.choice.profile_gift : *state.choice.name_gift;
     const std::string price = colorwin_group_digits(static_cast<uint64_t>(gift.resale_stars));
     if (gift.resale_ton_only && gift.resale_ton != 0) {
-        const Rect top{button.x, button.y, button.width, button.height / 2 + v(2)};
-        const Rect bottom{button.x, button.y + button.height / 2 - v(2), button.width, button.height / 2};
-        draw_text_centered(port, top,
-                           cat_format(Text::gift_buy_for, colorwin_nano_text(static_cast<uint64_t>(gift.resale_ton))),
-                           text);
-        draw_text_centered(port, bottom, cat_format(Text::colors_equals, price),
-                           Ink(peercolor_blend(draw_color(Slot::selection_text), draw_color(Slot::selection_bg), 153)));
+        const std::string grams =
+            upper(cat_format(Text::gift_buy_for, colorwin_nano_text(static_cast<uint64_t>(gift.resale_ton))));
+        const bool with_stars = gift.resale_stars > 0;
+        const Rect top = with_stars ? Rect{button.x, button.y, button.width, button.height / 2 + v(2)} : button;
+        const int width = draw_text_width(port, grams) + port.text_height() + v(2);
+        const int x = button.x + (button.width - width) / 2;
+        icon_draw(port, Icon::gram, {x, top.y + (top.height - port.text_height()) / 2}, port.text_height(), text);
+        draw_text(port, {x + port.text_height() + v(2), centered_baseline(port, top)}, grams, text);
+        if (with_stars) {
+            const Rect bottom{button.x, button.y + button.height / 2 - v(2), button.width, button.height / 2};
+            draw_text_centered(
+                port, bottom, cat_format(Text::colors_equals, price),
+                Ink(peercolor_blend(draw_color(Slot::selection_text), draw_color(Slot::selection_bg), 153)));
+        }
         return;
     }
     const std::string label = upper(cat_format(Text::gift_buy_for, price));
@@ -772,10 +792,11 @@ void ColorPreview::draw_header(RastPort& port, Rect box) {
     const std::string_view name = state.channel_mode ? std::string_view(state.channel_title) : state.own_name;
     draw_avatar_round(port, avatar_at, avatar, key, name);
     const FontScope bold(port, FSF_BOLD);
-    draw_text_centered(port, {box.x, box.y + v(113) - h / 2, box.width, h}, name, name_ink);
+    // The lines start below the avatar's ring.
+    draw_text_centered(port, {box.x, box.y + v(113), box.width, h}, name, name_ink);
     SetSoftStyle(port, FS_NORMAL);
     const std::string status = state.channel_mode ? state.channel_members : gui_last_seen_text(state.own_row);
-    draw_text_centered(port, {box.x, box.y + v(134) - h / 2, box.width, h}, status, status_ink);
+    draw_text_centered(port, {box.x, box.y + v(134), box.width, h}, status, status_ink);
 }
 
 void ColorPreview::draw_profile(RastPort& port, Rect box) {
@@ -793,8 +814,17 @@ void ColorPreview::draw_profile(RastPort& port, Rect box) {
         const int boosts = state.channel.boost_level;
         const std::string line =
             cat_format(boosts == 1 ? Text::colors_group_boost : Text::colors_group_boosts, boosts).substr(0, 95);
-        draw_text_centered(port, band, line + " " + std::string(cat_text(Text::colors_what_are_boosts)),
-                           option ? Ink(rgb_white) : pens()[Slot::secondary]);
+        const std::string_view link = cat_text(Text::colors_what_are_boosts);
+        const int line_width = draw_text_width(port, line);
+        const int width = line_width + draw_text_width(port, " ") + draw_text_width(port, link);
+        const int x = band.x + std::max((band.width - width) / 2, 0);
+        const int baseline = centered_baseline(port, band);
+        draw_text(port, {x, baseline}, line, option ? Ink(rgb_white) : pens()[Slot::secondary]);
+        const int link_x = x + width - draw_text_width(port, link);
+        const int end = draw_text(port, {link_x, baseline}, link, option ? Ink(rgb_white) : pens()[Slot::link]);
+        m_boosts_link = {link_x - box.x, band.y - box.y, end - link_x, band.height};
+    } else {
+        m_boosts_link = {};
     }
     const std::vector<uint8_t> choices = profile_choices();
     for (size_t index = 0; index < choices.size(); ++index) {
@@ -809,10 +839,10 @@ void ColorPreview::draw_profile(RastPort& port, Rect box) {
     const Rect pattern{box.x, box.y + layout.pattern_y, box.width, layout.pattern_height};
     const Rgb tint =
         choice.profile_color != no_color ? profile_spec(choice.profile_color).main : draw_color(Slot::link);
-    draw_pattern_row(port, pattern,
-                     cat_text(state.channel_mode ? Text::colors_profile_logo : Text::colors_profile_icons),
-                     choice.local_pattern ? choice.local_pattern_key : choice.profile_pattern_key,
-                     choice.profile_gift ? 1 : choice.profile_pattern_id, tint, pens());
+    draw_pattern_row(
+        port, pattern, cat_text(state.channel_mode ? Text::colors_profile_logo : Text::colors_profile_icons),
+        choice.local_pattern ? choice.local_pattern_key : choice.profile_pattern_key,
+        choice.profile_gift ? 1 : choice.profile_pattern_id, tint, pens(), missing_level(state.channel.profile_level));
     if (layout.reset_y >= 0) {
         const Rect reset{box.x, box.y + layout.reset_y, box.width, layout.reset_height};
         draw_text(port, {box.x + v(22), centered_baseline(port, reset)}, cat_text(Text::colors_reset),
@@ -889,6 +919,10 @@ bool ColorPreview::click_profile(Point at) {
         colorwin_set_page(ColorPage::name);
         return true;
     }
+    if (state.channel_mode && state.channel.group && m_boosts_link.contains(at)) {
+        colorwin_what_are_boosts();
+        return true;
+    }
     return false;
 }
 
@@ -908,14 +942,11 @@ void ColorPreview::draw_setting_row(RastPort& port, Rect box) {
     const int needed = m_kind == PartKind::wallpaper      ? state.channel.wallpaper_level
                        : m_kind == PartKind::emoji_status ? state.channel.status_level
                                                           : state.channel.emoji_pack_level;
-    if (state.channel.boost_level < needed) {
-        const std::string badge = cat_format(Text::level_n, needed);
-        const int width = draw_text_width(port, badge) + 2 * v(8);
-        const Rect pill{end + v(8), title.y + (title.height - port.text_height() - 2 * v(2)) / 2, width,
-                        port.text_height() + 2 * v(2)};
-        draw_smooth_round_rect(port, pill, pill.height / 2, Ink(0xA767FF));
-        draw_text_centered(port, pill, badge, Ink(rgb_white));
-    }
+    if (state.channel.boost_level < needed)
+        colorwin_level_badge(port, end + v(8), box.right() - v(22) - v(20), title, needed);
+    if (m_kind == PartKind::emoji_pack && state.channel.emoji_pack.id != 0 && state.emoji_pack_picture != 0)
+        img_draw_photo(port, {box.right() - v(22) - v(20), title.y + (title.height - v(20)) / 2, v(20), v(20)},
+                       keep_transparency, state.emoji_pack_picture);
     if (m_kind == PartKind::emoji_status) {
         const int right = box.right() - v(22);
         if (state.choice.status_id == 0) {
@@ -937,7 +968,7 @@ bool ColorPreview::click_setting_row(Point at) {
     if (m_kind == PartKind::emoji_status)
         colorwin_pick_status();
     else if (m_kind == PartKind::emoji_pack && colorwin_host().emoji_pack)
-        colorwin_host().emoji_pack();
+        colorwin_host().emoji_pack(colorwin_state().channel.dialog);
     return true;
 }
 
@@ -1021,19 +1052,26 @@ void ColorPreview::draw_gifts(RastPort& port, Rect box) {
         std::string label;
         if (type_collection)
             label = "#" + colorwin_group_digits(static_cast<uint64_t>(gift.number));
-        else if (gift.resale_stars > 0)
+        else if (colorwin_for_sale(gift))
             label = cat_text(Text::colors_on_sale);
         else
             label = colorwin_issued_text(gift.total);
-        draw_text(small, {card.x + v(8), card.y + v(4) + small.text_baseline()}, label,
+        const bool grams = gift.resale_ton_only && gift.resale_ton > 0;
+        // A price in Grams is marked in the corner, inside the frame of a chosen card.
+        const int corner = chosen ? v(4) : 0;
+        if (grams)
+            icon_draw(port, Icon::gram_large, {card.x + corner + v(4), card.y + corner + v(4)}, h, Ink(rgb_white));
+        draw_text(small, {card.x + v(8) + (grams ? h + v(2) : 0), card.y + v(4) + small.text_baseline()}, label,
                   gift.has_backdrop ? Ink(rgb_white) : pens()[Slot::secondary]);
-        if (gift.resale_stars > 0) {
-            const std::string price = colorwin_stars_text(gift.resale_stars);
+        if (colorwin_for_sale(gift)) {
+            const std::string price = grams ? colorwin_nano_text(static_cast<uint64_t>(gift.resale_ton))
+                                            : colorwin_stars_text(gift.resale_stars);
             const int width = draw_text_width(small, price) + small.text_height() + 2 * v(8);
             const Rect pill{card.x + (card.width - width) / 2, card.bottom() - v(8) - small.text_height() - 2 * v(3),
                             width, small.text_height() + 2 * v(3)};
             draw_smooth_round_rect(port, pill, pill.height / 2, Ink(0x000000).translucent(80));
-            icon_draw(small, Icon::star, {pill.x + v(8), pill.y + v(3)}, small.text_height(), Ink(0xFFD54F));
+            icon_draw(small, grams ? Icon::gram : Icon::star, {pill.x + v(8), pill.y + v(3)}, small.text_height(),
+                      grams ? Ink(rgb_white) : Ink(0xFFD54F));
             draw_text(small, {pill.x + v(8) + small.text_height(), pill.y + v(3) + small.text_baseline()}, price,
                       Ink(rgb_white));
         }
@@ -1135,8 +1173,23 @@ mui::EventResult ColorPreview::handle_event(const IntuiMessage& message) {
             || (message.is_button(SELECTDOWN) && in_strip && draw_point_in_object(*this, message.mouse)))
             return handle_gift_drag(message, at);
     }
-    if (!message.is_button(SELECTDOWN) || !draw_point_in_object(*this, message.mouse))
+    // A click counts when the button comes up again over the part: several clicks open a chooser or a requester,
+    // which must not get the release of the press that opened it.
+    if (message.is_button(SELECTDOWN)) {
+        if (!draw_point_in_object(*this, message.mouse))
+            return mui::EventResult::pass;
+        m_press = at;
+        return mui::EventResult::eat;
+    }
+    if (!message.is_button(SELECTUP) || !m_press)
         return mui::EventResult::pass;
+    const Point pressed = *std::exchange(m_press, std::nullopt);
+    if (!draw_point_in_object(*this, message.mouse))
+        return mui::EventResult::pass;
+    return click_at(pressed) ? mui::EventResult::eat : mui::EventResult::pass;
+}
+
+bool ColorPreview::click_at(Point at) {
     bool used = false;
     switch (m_kind) {
     case PartKind::page_tabs:
@@ -1161,5 +1214,5 @@ mui::EventResult ColorPreview::handle_event(const IntuiMessage& message) {
         used = click_setting_row(at);
         break;
     }
-    return used ? mui::EventResult::eat : mui::EventResult::pass;
+    return used;
 }

@@ -6,6 +6,8 @@
 #include "gui/draw/themed.h"
 #include "gui/windows/colors/color_state.h"
 
+#include <optional>
+
 inline constexpr mui::Attribute<PartKind> MUIA_ColorPreview_Kind{0xC3560C01};
 
 class ColorPreview : public ThemedArea {
@@ -39,9 +41,13 @@ private:
     bool click_gifts(Point at);
     bool click_setting_row(Point at);
     mui::EventResult handle_gift_drag(const IntuiMessage& message, Point at);
+    /// A press and release over the part, at the point of the press.
+    bool click_at(Point at);
 
     PartKind m_kind = PartKind::page_tabs;
-    Rect m_link{}; ///< The "Change" link of the profile part, as last drawn.
+    Rect m_link{};                ///< The "Change" link of the profile part, as last drawn.
+    Rect m_boosts_link{};         ///< "What are boosts?" under a group's header, likewise.
+    std::optional<Point> m_press; ///< Inside the part, while the button is down.
 };
 
 /// The part's height for the current state, in that font; the gift grid measures itself.

@@ -65,6 +65,7 @@ struct ColorWinState {
     ChannelAppearanceInfo channel;
     std::string channel_title;
     std::string channel_members;
+    PictureKey emoji_pack_picture = 0; ///< Of the group's emoji pack, once loaded.
 
     ColorChoice choice;
     CVChatMsg sample;
@@ -106,6 +107,8 @@ void colorwin_done();
 void colorwin_gift_done(bool bought);
 void colorwin_pick_pattern(ColorPage target);
 void colorwin_pick_status();
+/// The link under a group's header.
+void colorwin_what_are_boosts();
 void colorwin_request_gifts(ColorPage page);
 void colorwin_select_collection(int tab);
 /// The gifts that the page shows of its chosen collection.
@@ -113,4 +116,6 @@ std::vector<const GiftRecord*> colorwin_visible_gifts(ColorPage page);
 /// Tab 0 is "My Gifts", then one per kind of gift in the catalogue (on the Name page, those that bring colours).
 std::vector<int> colorwin_gift_tabs(ColorPage page);
 bool colorwin_is_chosen_gift(ColorPage page, const GiftRecord& gift);
+/// Its owner offers it, in Stars or only in Grams.
+bool colorwin_for_sale(const GiftRecord& gift);
 void colorwin_choose_gift(const GiftRecord& gift);

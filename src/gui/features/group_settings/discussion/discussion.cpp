@@ -111,7 +111,7 @@ void gui_chat_settings_linked_chat(const ChatPickEntry& entry, bool uncover) {
 }
 
 /// Asks with the warnings that apply; true when the user links.
-bool confirm(const ChatPickEntry& entry, bool history_hidden) {
+bool gui_discussion_link_confirm(const ChatPickEntry& entry, bool history_hidden) {
     const EditState& edit = edit_state();
     std::string text = cat_format(Text::ask_discussion_board,
                                   format_text("\x1b"
@@ -158,7 +158,7 @@ void click() {
     if (!state.candidates || row->index >= state.candidates->entries.size())
         return;
     const ChatPickEntry entry = state.candidates->entries[row->index];
-    if (!confirm(entry, false))
+    if (!gui_discussion_link_confirm(entry, false))
         return;
     if (!entry.basic_group)
         return gui_chat_settings_linked_chat(entry, false);

@@ -277,6 +277,18 @@ void click(RowActions<Role>& rows) {
 
 void gui_grouptype_apply(const std::string& link);
 
+/// The approval that the choices allow: a public channel and a discussion group open to everybody never ask.
+bool gui_grouptype_join_request() {
+    const ChatListRow& row = edit_state().row;
+    if (row.kind != PeerKind::channel)
+        return false;
+    if (row.has(RowFlag::broadcast))
+        return !state.is_public && state.join_request;
+    if (row.has(RowFlag2::has_linked_chat))
+        return state.join_to_send && state.join_request;
+    return state.join_request;
+}
+
 void gui_grouptype_save() {
     const std::string link = typed_link();
     if (state.is_public && (link.empty() || link != state.verified)) {
@@ -292,7 +304,7 @@ void gui_grouptype_apply(const std::string& link) {
     EditState& edit = edit_state();
     edit.username.now = state.is_public ? link : "";
     edit.join_to_send.now = state.join_to_send;
-    edit.join_request.now = state.join_request;
+    edit.join_request.now = gui_grouptype_join_request();
     edit.no_forwards.now = state.no_forwards;
     if (state.order_changed)
         edit.username_order = gui_usernames_active_text();
