@@ -160,12 +160,19 @@ TEST_F(TopicsHeaderTest, AddMembersAddsAChosenPerson) {
 TEST_F(TopicsHeaderTest, ReportSendsTheChosenReason) {
     open_topics();
     server.forget_requests();
+    bool thanked = false;
     when_shown("Leave group", [this] { click("Report"); });
     when_shown("Why do you want to report", [this] { click("Spam"); });
+    // The service's answer brings a word of thanks.
+    when_shown("Thank you!", [this, &thanked] {
+        thanked = true;
+        press_key(RAWKEY_RETURN);
+    });
     click_header_menu();
     const Json report = request_of("account.reportPeer");
     EXPECT_EQ(report.at("peer").value("channel_id", localdc::Id{0}), peer("Open Workshop"));
     EXPECT_EQ(report.at("reason").value("_", ""), "inputReportReasonSpam");
+    await([&] { return thanked; });
 }
 
 TEST_F(TopicsHeaderTest, LeaveGroupLeavesAfterTheQuestion) {
