@@ -1,6 +1,4 @@
 #include "e2e/chats/chats_test.h"
-#include "gui/features/group_settings/group_settings.h"
-#include "gui/features/group_settings/settings_page.h"
 
 namespace {
 
@@ -54,13 +52,15 @@ protected:
         });
     }
 
-    /// As the colour window's "What are boosts?" does for the group whose settings are open.
+    /// Edit group, its Appearance, and the colour window's "What are boosts?".
     void boost_hikers() {
         open_chat("Weekend Hikers", "cake at the top");
         await([&] { return shows_in(main_window().info_list, "Manage"); });
         click(locate_in(main_window().info_list, "Manage").box.center());
         await_text("Group name");
-        gui_boost_chat_open(edit_state().chat);
+        click("Appearance");
+        await_text("What are boosts?");
+        click("What are boosts?");
         await_request("premium.getBoostsStatus");
         await_text("Boost Group");
     }

@@ -276,6 +276,45 @@ TEST_F(PaymentTest, TheMessagesEmojiButtonWritesAnEmojiFromThePicker) {
     EXPECT_EQ(sent.find(':'), std::string::npos) << "the service gets the emoji, not its code: " << sent;
 }
 
+TEST_F(PaymentTest, AProcessorThatAsksForTheCountryAndZipCodeGetsThemFromThePicker) {
+    set_stars(robin, 20);
+    server.world()->users.at(robin).settings["processor_parameters"] =
+        R"({"publishable_key":"pk_test_local","need_country":true,"need_zip":true})";
+    open_gift(desk_lamp());
+    click("BUY FOR");
+    await_text("Do you want to buy");
+    click("Buy for");
+    await_text("500 Stars");
+    click("500 Stars");
+    await_text("Payment Method");
+    click("Pay 11");
+    await_text("Card Number");
+    type(card_number);
+    click(card_field(CardField::expiry));
+    type("1239");
+    type(security_code);
+
+    // Done with the country missing opens the picker; the search narrows it, and a click chooses.
+    click("DONE");
+    await([&] { return has_window("Select Country"); });
+    type("Germ");
+    await_text("Germany");
+    EXPECT_FALSE(shows("France"));
+    screenshot("card_country_picker");
+    click("Germany");
+    await([&] { return !has_window("Select Country"); });
+    EXPECT_TRUE(shows("Germany")) << "the country row says which";
+    EXPECT_TRUE(card_field(CardField::postcode)->is_active()) << "the zip code is next";
+    type("10115");
+    processor.answer(200, granted_token);
+    click("DONE");
+    await_text("visa *4242");
+    const std::vector<std::string> sent = processor.requests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_THAT(sent.back(), testing::HasSubstr("card%5Baddress_country%5D=DE"));
+    EXPECT_THAT(sent.back(), testing::HasSubstr("card%5Baddress_zip%5D=10115"));
+}
+
 TEST_F(PaymentTest, AChangedPriceAsksAgainAndADoubleClickBuysOnce) {
     set_stars(robin, 2'000);
     open_gift(paper_crane());

@@ -12,6 +12,7 @@
 #include "gui/windows/colors/color_texts.h"
 #include "gui/windows/colors/level_badge.h"
 #include "gui/windows/colors/swatch.h"
+#include "platform/desktop/region.h"
 #include "platform/host/keys.h"
 #include "texts/colors.h"
 
@@ -344,6 +345,37 @@ void draw_text_block(RastPort& port, Rect box, std::string_view text, const Them
     }
 }
 
+} // namespace
+
+int colorwin_icon_text(RastPort& port, Point baseline, std::string_view format, Icon icon, std::string_view value,
+                       Ink ink, bool draw) {
+    size_t place = format.find("%s");
+    if (place == std::string_view::npos)
+        place = format.find("%S");
+    const std::string_view before = format.substr(0, std::min(place, format.size()));
+    const std::string_view after = place == std::string_view::npos ? std::string_view() : format.substr(place + 2);
+    const int h = port.text_height();
+    const int gap = FontScale{h}(2);
+    int x = baseline.x;
+    const auto text = [&](std::string_view part) {
+        if (draw)
+            x = draw_text(port, {x, baseline.y}, part, ink);
+        else
+            x += draw_text_width(port, part);
+    };
+    text(before);
+    if (draw)
+        icon_draw(port, icon, {x + gap, baseline.y - port.text_baseline()}, h, ink);
+    x += h + 2 * gap;
+    if (place != std::string_view::npos) {
+        text(value);
+        text(after);
+    }
+    return x - baseline.x;
+}
+
+namespace {
+
 /// The boost level that a channel's row needs, when its boosts do not reach it; 0 otherwise.
 int32_t missing_level(int32_t needed) {
     const ColorWinState& state = colorwin_state();
@@ -524,6 +556,14 @@ void ColorPreview::draw(mui::DrawKind kind) {
         return;
     RastPort& port = rast_port();
     const PictureTarget target(*this);
+    if (kind == mui::DrawKind::update && colorwin_state().update_only) {
+        // Only what moves: the worn gift beside the name, the sparkles round the prices.
+        if (m_kind == PartKind::profile)
+            draw_header_animation(port);
+        else if (m_kind == PartKind::gifts)
+            draw_sparkles(port);
+        return;
+    }
     switch (m_kind) {
     case PartKind::page_tabs:
         return draw_tabs(port, box);
@@ -680,28 +720,24 @@ void ColorPreview::draw_buttons(RastPort& port, Rect box) {
     }
     const GiftRecord& gift = page == 0 ? *state.choice.profile_gift : *state.choice.name_gift;
     const std::string price = colorwin_group_digits(static_cast<uint64_t>(gift.resale_stars));
+    // Each line is centred, its icon just before the amount.
+    const auto line = [&](Rect area, std::string_view format, Icon icon, std::string_view value, Ink ink) {
+        const int width = colorwin_icon_text(port, {}, format, icon, value, ink, false);
+        colorwin_icon_text(port, {area.x + (area.width - width) / 2, centered_baseline(port, area)}, format, icon,
+                           value, ink, true);
+    };
     if (gift.resale_ton_only && gift.resale_ton != 0) {
-        const std::string grams =
-            upper(cat_format(Text::gift_buy_for, colorwin_nano_text(static_cast<uint64_t>(gift.resale_ton))));
-        const bool with_stars = gift.resale_stars > 0;
-        const Rect top = with_stars ? Rect{button.x, button.y, button.width, button.height / 2 + v(2)} : button;
-        const int width = draw_text_width(port, grams) + port.text_height() + v(2);
-        const int x = button.x + (button.width - width) / 2;
-        icon_draw(port, Icon::gram, {x, top.y + (top.height - port.text_height()) / 2}, port.text_height(), text);
-        draw_text(port, {x + port.text_height() + v(2), centered_baseline(port, top)}, grams, text);
-        if (with_stars) {
-            const Rect bottom{button.x, button.y + button.height / 2 - v(2), button.width, button.height / 2};
-            draw_text_centered(
-                port, bottom, cat_format(Text::colors_equals, price),
-                Ink(peercolor_blend(draw_color(Slot::selection_text), draw_color(Slot::selection_bg), 153)));
-        }
+        const std::string grams = colorwin_nano_text(static_cast<uint64_t>(gift.resale_ton));
+        if (gift.resale_stars <= 0)
+            return line(button, upper(cat_text(Text::gift_buy_for)), Icon::gram, grams, text);
+        line({button.x, button.y, button.width, button.height / 2 + v(2)}, cat_text(Text::gift_buy_for), Icon::gram,
+             grams, text);
+        line({button.x, button.y + button.height / 2 - v(2), button.width, button.height / 2},
+             cat_text(Text::colors_equals), Icon::star_small, price,
+             Ink(peercolor_blend(draw_color(Slot::selection_text), draw_color(Slot::selection_bg), 153)));
         return;
     }
-    const std::string label = upper(cat_format(Text::gift_buy_for, price));
-    const int width = draw_text_width(port, label) + port.text_height() + v(2);
-    const int x = button.x + (button.width - width) / 2;
-    icon_draw(port, Icon::star, {x, button.y + (button.height - port.text_height()) / 2}, port.text_height(), text);
-    draw_text(port, {x + port.text_height() + v(2), centered_baseline(port, button)}, label, text);
+    line(button, upper(cat_text(Text::gift_buy_for)), Icon::star, price, text);
 }
 
 bool ColorPreview::click_buttons(Point at) {
@@ -792,11 +828,89 @@ void ColorPreview::draw_header(RastPort& port, Rect box) {
     const std::string_view name = state.channel_mode ? std::string_view(state.channel_title) : state.own_name;
     draw_avatar_round(port, avatar_at, avatar, key, name);
     const FontScope bold(port, FSF_BOLD);
-    // The lines start below the avatar's ring.
-    draw_text_centered(port, {box.x, box.y + v(113), box.width, h}, name, name_ink);
+    // The lines start below the avatar's ring. Beside the name: a channel's status, or the account's worn gift.
+    ColorWinState& shown = colorwin_state();
+    shown.header_animates = false;
+    const bool worn = !state.channel_mode && choice.profile_gift && choice.profile_gift->model_key != 0;
+    const bool beside = (state.channel_mode && choice.status_key != 0) || worn;
+    const int square = beside ? v(18) : 0;
+    const int name_width = std::min(draw_text_width(port, name), box.width - square - v(4));
+    const int name_x = box.x + (box.width - name_width - (beside ? v(4) + square : 0)) / 2;
+    draw_text(port, {name_x, box.y + v(113) + port.text_baseline()},
+              draw_text_ellipsized(port, name, name_width, "..."), name_ink);
+    if (beside) {
+        const Rect place{name_x + name_width + v(4), box.y + v(113) + (h - square) / 2, square, square};
+        if (state.channel_mode) {
+            img_draw_photo(port, place, keep_transparency, choice.status_key);
+        } else {
+            // The saved-pixel square holds at most 40 by 40 pixels.
+            shown.header_square = place;
+            shown.header_animates = drawn && 18 * h <= 526 && visible_box().intersected(place) == place;
+            if (shown.header_animates)
+                draw_header_animation(port);
+            else
+                img_draw_photo(port, place, keep_transparency, choice.profile_gift->model_key);
+        }
+    }
     SetSoftStyle(port, FS_NORMAL);
     const std::string status = state.channel_mode ? state.channel_members : gui_last_seen_text(state.own_row);
     draw_text_centered(port, {box.x, box.y + v(134), box.width, h}, status, status_ink);
+}
+
+void ColorPreview::draw_header_animation(RastPort& port) {
+    const ColorWinState& state = colorwin_state();
+    const Rect place = state.header_square;
+    if (!state.header_animates || !state.choice.profile_gift || place.empty())
+        return;
+    const GiftRecord& gift = *state.choice.profile_gift;
+    // The header's own pixels under the square, the particles over them, and the gift's picture on top.
+    const Rect header = inner_box();
+    ArgbImage work(place.width, place.height);
+    for (int y = 0; y < place.height; ++y) {
+        for (int x = 0; x < place.width; ++x) {
+            const Point at{place.x - header.x + x, place.y - header.y + y};
+            work.at(x, y) = bounds_of(header_cache.pixels).contains(at) ? header_cache.pixels.at(at.x, at.y)
+                                                                        : opaque(gift.backdrop_edge);
+        }
+    }
+    paint_particles(colorwin_state().header_sparkles, work, {0, 0}, place.width, state.animation_clock,
+                    gift.backdrop_center, gift.backdrop_edge);
+    if (img_draw_pixels(port, work, place.origin()))
+        img_draw_photo(port, place, keep_transparency, gift.model_key);
+}
+
+void ColorPreview::draw_sparkles(RastPort& port) {
+    ColorWinState& state = colorwin_state();
+    const Rect visible = visible_box();
+    RastPort small = port;
+    const int h = font().height();
+    SetFont(small, draw_font_size(font(), h * 10 / 13));
+    const FontScope bold(small, FSF_BOLD);
+    for (ShownCard& shown : state.cards) {
+        // Round the price, inside the card's frame and clear of its rounded corners.
+        const Rect inside = shown.card.inset(v(4));
+        const Rect field{shown.label.center().x - (shown.label.width / 2 + v(6)),
+                         shown.label.center().y - (shown.label.width / 2 + v(6)), shown.label.width + 2 * v(6),
+                         shown.label.width + 2 * v(6)};
+        // A band as high as the price and a little more, below the gift's picture.
+        const Rect band{inside.x + v(8), shown.label.y - v(6), inside.width - 2 * v(8), shown.label.height + 2 * v(6)};
+        const Rect area = field.intersected(band).intersected(inside).intersected(visible);
+        if (area.empty())
+            continue;
+        ArgbImage work(area.width, area.height);
+        for (Argb& pixel : work.pixels)
+            pixel = opaque(shown.back);
+        paint_particles(shown.sparkles, work, field.origin() - area.origin(), field.width, state.animation_clock,
+                        rgb_white, shown.grams ? 0x9AD8FF : 0xFFD54F);
+        if (!img_draw_pixels(port, work, area.origin()))
+            continue;
+        const Rect& pill = shown.label;
+        draw_smooth_round_rect(port, pill, pill.height / 2, Ink(0x000000).translucent(80));
+        icon_draw(small, shown.grams ? Icon::gram : Icon::star, {pill.x + v(8), pill.y + v(3)}, small.text_height(),
+                  shown.grams ? Ink(rgb_white) : Ink(0xFFD54F));
+        draw_text(small, {pill.x + v(8) + small.text_height(), pill.y + v(3) + small.text_baseline()}, shown.price,
+                  Ink(rgb_white));
+    }
 }
 
 void ColorPreview::draw_profile(RastPort& port, Rect box) {
@@ -982,8 +1096,9 @@ void ColorPreview::draw_gifts(RastPort& port, Rect box) {
     const bool type_collection = state.collection[page] != 0;
     const GiftGrid grid = gift_grid(h, box.width, type_collection);
     const bool dark = draw_theme_is_dark();
-    // The tabs
+    // The tabs, kept inside the part
     {
+        const ClipScope inside(port, Region(Rect{box.x, box.y, box.width, grid.strip_height}));
         const FontScope bold(port, FSF_BOLD);
         const int largest = largest_tab_scroll(port, box.width, h, state.page);
         state.tab_scroll[page] = std::clamp(state.tab_scroll[page], 0, largest);
@@ -1009,6 +1124,24 @@ void ColorPreview::draw_gifts(RastPort& port, Rect box) {
             }
             x += width + v(2);
         }
+        // Where tabs go on beyond an end, they fade into the background there.
+        const int fade = v(40);
+        const int half = std::max(fade / 2, 1);
+        const int scroll = state.tab_scroll[page];
+        const std::array<int, 2> strengths{std::min(255, 255 * scroll / half),
+                                           std::min(255, 255 * (largest - scroll) / half)};
+        const Rgb back = draw_color(Slot::panel_bg);
+        for (int d = 0; d < fade && port.is_true_color(); ++d) {
+            const int reach = std::max(fade - 1, 1);
+            for (size_t end = 0; end < 2; ++end) {
+                const int alpha = strengths[end] * d * d / (reach * reach);
+                if (alpha <= 0)
+                    continue;
+                // d counts from the fade's inner side, so the edge column is the strongest.
+                const int column = end == 0 ? box.x + fade - 1 - d : box.right() - fade + d;
+                draw_fill_rect(port, {column, box.y, 1, grid.strip_height}, Ink(back).translucent(alpha));
+            }
+        }
     }
     const std::vector<const GiftRecord*> gifts = colorwin_visible_gifts(state.page);
     const auto page_of = std::ranges::find(state.gift_pages, state.collection[page], &GiftPage::id);
@@ -1023,14 +1156,20 @@ void ColorPreview::draw_gifts(RastPort& port, Rect box) {
                                pens()[Slot::secondary]);
             baseline += h;
         }
-        const std::string browse = cat_format(Text::colors_browse_gifts, "");
-        draw_text_centered(port, {box.x, baseline - port.text_baseline(), box.width, h}, browse, pens()[Slot::link]);
+        const std::string_view browse = cat_text(Text::colors_browse_gifts);
+        const int width =
+            colorwin_icon_text(port, {}, browse, Icon::small_chevron_right, {}, pens()[Slot::link], false);
+        colorwin_icon_text(port, {box.x + (box.width - width) / 2, baseline}, browse, Icon::small_chevron_right, {},
+                           pens()[Slot::link], true);
         return;
     }
     const Rect visible = visible_box();
     RastPort small = port;
     const TextFont& small_font = draw_font_size(font(), h * 10 / 13);
     SetFont(small, small_font);
+    std::vector<ShownCard> before = std::move(state.cards);
+    state.cards.clear();
+    state.cards_through_pixels = port.is_true_color() && img_can_draw(port);
     for (size_t index = 0; index < gifts.size(); ++index) {
         const GiftRecord& gift = *gifts[index];
         const int row = static_cast<int>(index) / 3;
@@ -1074,6 +1213,20 @@ void ColorPreview::draw_gifts(RastPort& port, Rect box) {
                       grams ? Ink(rgb_white) : Ink(0xFFD54F));
             draw_text(small, {pill.x + v(8) + small.text_height(), pill.y + v(3) + small.text_baseline()}, price,
                       Ink(rgb_white));
+            if (state.cards.size() < most_shown_cards) {
+                // A card that shows the same gift as before keeps its sparkles going.
+                ShownCard shown;
+                shown.card = card;
+                shown.label = pill;
+                shown.back = gift.has_backdrop ? gift.backdrop_edge : draw_color(Slot::field_bg);
+                shown.grams = grams;
+                shown.price = price;
+                shown.gift_id = gift.id;
+                const auto same = std::ranges::find(before, gift.id, &ShownCard::gift_id);
+                if (same != before.end())
+                    shown.sparkles = same->sparkles;
+                state.cards.push_back(std::move(shown));
+            }
         }
     }
     // Near the end the next page is asked for, so that the grid loads while it scrolls.

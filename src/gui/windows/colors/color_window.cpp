@@ -103,6 +103,20 @@ void apply_layout() {
     const bool channel = state.channel_mode;
     const bool group = is_group();
     const bool on_profile = state.page == ColorPage::profile;
+    if (state.inner) {
+        // A channel leads with its name, a group with its profile.
+        mui::Area* profile = colorwin_part(PartKind::profile);
+        mui::Area* wallpaper = colorwin_part(PartKind::wallpaper);
+        mui::Area* status = colorwin_part(PartKind::emoji_status);
+        mui::Area* pack = colorwin_part(PartKind::emoji_pack);
+        mui::Area* name = state.name_group;
+        if (!channel)
+            state.inner->call(MUIM_Group_Sort, std::vector<mui::Area*>{profile, name, wallpaper, status, pack});
+        else if (!group)
+            state.inner->call(MUIM_Group_Sort, std::vector<mui::Area*>{name, wallpaper, profile, status, pack});
+        else
+            state.inner->call(MUIM_Group_Sort, std::vector<mui::Area*>{profile, status, wallpaper, pack, name});
+    }
     show_object(colorwin_part(PartKind::page_tabs), !channel);
     show_object(colorwin_part(PartKind::gifts), !channel);
     show_object(colorwin_part(PartKind::wallpaper), channel);
@@ -615,6 +629,22 @@ void colorwin_open(const ChatListRow* self) {
         state.gift_types_requested = gui_send_cmd_text(WCMD_STAR_GIFTS, GiftListKind::catalogue, 0, {});
     colorwin_request_gifts(state.page);
     open_dialog(state.window);
+    if (!state.animation.is_running())
+        state.animation.start(std::chrono::milliseconds(animation_period_ms), colorwin_tick);
+}
+
+void colorwin_tick() {
+    state.animation_clock += animation_period_ms;
+    if (!state.open || state.channel_mode)
+        return;
+    state.update_only = true;
+    if (state.page == ColorPage::profile && state.header_animates)
+        if (ColorPreview* profile = colorwin_part(PartKind::profile))
+            profile->redraw(mui::DrawKind::update);
+    if (state.cards_through_pixels && !state.cards.empty())
+        if (ColorPreview* gifts = colorwin_part(PartKind::gifts))
+            gifts->redraw(mui::DrawKind::update);
+    state.update_only = false;
 }
 
 void colorwin_open_channel(const ChannelAppearanceInfo& channel) {
@@ -688,6 +718,9 @@ void colorwin_emoji_pack_loaded(int32_t id_word, PictureKey picture) {
 }
 
 void colorwin_close() {
+    state.animation.stop();
+    state.header_animates = false;
+    state.cards.clear();
     if (state.window)
         close_dialog(state.window);
     state.open = false;
