@@ -11,7 +11,7 @@ constexpr Methods (*method_tables[])() = {
     dialog_methods,  file_methods,           help_methods,       history_methods, invite_methods,
     message_methods, password_methods,       payment_methods,    privacy_methods, reaction_methods,
     sending_methods, sticker_methods,        thread_methods,     update_methods,  community_methods,
-    welcome_methods, auto_delete_methods,    appearance_methods, boost_methods,
+    welcome_methods, auto_delete_methods,    appearance_methods, boost_methods,   admin_log_methods,
 };
 
 std::string encode_error(const RpcError& error) {

@@ -97,8 +97,22 @@ Json set_slow_mode(Call& call) {
 
 Json set_reactions(Call& call) {
     Chat& chat = chat_with_right(call, "change_info");
-    if (call.has("reactions_limit"))
+    // The limit and paid reactions are changes of their own: only when none of the three changes is it no change.
+    bool changed = false;
+    if (call.has("reactions_limit") && chat.full.value("reactions_limit", 0) != call["reactions_limit"].get<int>()) {
         chat.full["reactions_limit"] = call["reactions_limit"];
+        changed = true;
+    }
+    if (call.has("paid_enabled")) {
+        const bool paid = call["paid_enabled"].get<bool>();
+        changed = changed || chat.full.value("paid_reactions_available", false) != paid;
+        if (paid)
+            chat.full["paid_reactions_available"] = true;
+        else
+            chat.full.erase("paid_reactions_available");
+    }
+    if (changed && chat.full.value("available_reactions", make("chatReactionsAll")) == call["available_reactions"])
+        return announced(call, chat);
     return change_value(call, &Chat::full, "available_reactions", call["available_reactions"], make("chatReactionsAll"),
                         "ChangeAvailableReactions");
 }
@@ -266,26 +280,6 @@ Json edit_rank(Call& call) {
     return announced(call, chat);
 }
 
-/// The filter for kinds of actions is not applied, and the search looks at all of an action's fields.
-bool matches_log_query(const Call& call, const Json& event) {
-    if ((call["max_id"] != 0 && event["id"] >= call["max_id"]) || event["id"] <= call["min_id"])
-        return false;
-    const auto is_actor = [&](const Json& admin) { return event["user_id"] == call.resolve(admin); };
-    if (!call["admins"].empty() && std::ranges::none_of(call["admins"], is_actor))
-        return false;
-    return contains_ignoring_case(describe(event["action"]), call.text("q"));
-}
-
-Json get_admin_log(Call& call) {
-    const Json log = chat_with_right(call, "other").settings.value("log", Json::array());
-    Json page = Json::array();
-    for (auto event = log.rbegin(); event != log.rend() && std::ssize(page) < call.number("limit"); ++event) {
-        if (matches_log_query(call, *event))
-            page.push_back(*event);
-    }
-    return call.view().with_peers(make("channels.adminLogResults", {{"events", page}}));
-}
-
 template <typename Predicate>
 Json own_chats(const Call& call, Predicate is_wanted) {
     Json answer = make("messages.chats");
@@ -337,7 +331,6 @@ constexpr Method methods[] = {
     {"channels.editAdmin", edit_admin},
     {"channels.editBanned", edit_banned},
     {"messages.editChatParticipantRank", edit_rank},
-    {"channels.getAdminLog", get_admin_log},
     {"channels.getAdminedPublicChannels", get_public_channels},
     {"channels.getGroupsForDiscussion", get_groups_for_discussion},
     {"account.reportPeer", accept},

@@ -9,7 +9,7 @@ namespace {
 const Json* own_gift(Call& call, int64_t collectible_id) {
     const Json& settings = call.me().settings;
     const auto gifts = settings.find("gifts");
-    if (gifts == settings.end())
+    if (gifts == settings.end() || !gifts->is_array())
         return nullptr;
     for (const Json& gift : *gifts) {
         if (gift.value("id", int64_t{0}) == collectible_id)

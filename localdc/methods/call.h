@@ -98,5 +98,6 @@ Methods update_methods();
 Methods welcome_methods();
 Methods auto_delete_methods();
 Methods boost_methods();
+Methods admin_log_methods();
 
 } // namespace localdc

@@ -163,10 +163,11 @@ Json get_participants(Call& call) {
 
 Json get_participant(Call& call) {
     const Chat& channel = call.chat();
-    const auto member = channel.members.find(call.resolve(call["participant"]));
-    if (member == channel.members.end())
+    const Id user = call.resolve(call["participant"]);
+    // One who was removed stays known to the chat as banned.
+    if (!channel.members.contains(user) && !removed_users(channel).contains(user))
         refuse("USER_NOT_PARTICIPANT");
-    const Json participant = channel_participant(call, channel, member->first);
+    const Json participant = channel_participant(call, channel, user);
     return call.view().with_peers(make("channels.channelParticipant", {{"participant", participant}}));
 }
 
@@ -302,8 +303,13 @@ Json edit_photo(Call& call) {
         photo = photo_from_upload(call, input["file"]);
     else if (has(input, "id"))
         photo = call.file(input["id"]).object["id"];
-    if (std::exchange(chat.photo, photo) == photo)
+    const Id before = std::exchange(chat.photo, photo);
+    if (before == photo)
         refuse("CHAT_NOT_MODIFIED");
+    const auto photo_object = [&](Id id) {
+        return call.world.files.contains(id) ? call.world.files.at(id).object : make("photoEmpty", {{"id", id}});
+    };
+    log_action(call, chat, "ChangePhoto", {{"prev_photo", photo_object(before)}, {"new_photo", photo_object(photo)}});
     call.world.send_action(call.user, chat.id,
                            photo == 0
                                ? make("messageActionChatDeletePhoto")

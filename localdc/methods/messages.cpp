@@ -54,10 +54,14 @@ Json edit_message(Call& call) {
         return call.updates();
     }
     const Json before = message.content;
+    const Json shown_before = call.view().message(message);
     apply_edit(call, message);
     if (message.content == before)
         refuse("MESSAGE_NOT_MODIFIED");
     message.content["edit_date"] = call.world.now();
+    if (Chat* box = call.world.find_chat(message.to))
+        log_action(call, *box, "EditMessage",
+                   {{"prev_message", shown_before}, {"new_message", call.view().message(message)}});
     call.world.announce_edit(message);
     return call.updates();
 }
@@ -142,6 +146,8 @@ Json update_pinned_message(Call& call) {
     check_may_pin(call, peer);
     Message& message = call.message("id");
     call.world.set_pinned(message, !call.has("unpin"));
+    if (Chat* box = call.world.find_chat(peer))
+        log_action(call, *box, "UpdatePinned", {{"message", call.view().message(message)}});
     if (!call.has("unpin") && !call.has("pm_oneside") && peer != call.user) {
         const Json content =
             make("messageService", {{"action", make("messageActionPinMessage")}, {"silent", call.has("silent")}});

@@ -158,13 +158,14 @@ Json get_payment_form(Call& call) {
     }
     const auto [stars, amount] = chosen_topup(call);
     const std::string title = std::to_string(stars) + " Stars";
-    Json form = make("payments.paymentForm",
-                     {{"form_id", amount},
-                      {"title", title},
-                      {"invoice", invoice_over(topup_currency, title, amount)},
-                      {"native_provider", "stripe"},
-                      {"native_params", make("dataJSON", {{"data", R"({"publishable_key":"pk_test_local"})"}})}});
+    Json form = make("payments.paymentForm", {{"form_id", amount},
+                                              {"title", title},
+                                              {"invoice", invoice_over(topup_currency, title, amount)},
+                                              {"native_provider", "stripe"}});
     const User& me = call.me();
+    // An account may name what its card processor asks for besides the card, as "processor_parameters".
+    form["native_params"] = make(
+        "dataJSON", {{"data", me.settings.value("processor_parameters", R"({"publishable_key":"pk_test_local"})")}});
     if (me.password.algorithm.is_null())
         form["password_missing"] = true;
     else

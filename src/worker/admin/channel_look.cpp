@@ -136,7 +136,8 @@ bool change_profile_part(const ManagedChat& chat, const LookRequest& request) {
         record.look.profile_color = request.profile.stored_color();
         record.look.profile_background_emoji_id = request.profile.background_emoji_id;
     });
-    if (!request.keeps_colors && send_color(chat, PeerColorUse::profile, request.profile, before))
+    // "Keep colours" leaves a group's name colour alone, which it cannot change here; its profile colour is sent.
+    if (send_color(chat, PeerColorUse::profile, request.profile, before))
         worker_post_event(WEVT_CHANNEL_LOOK_DONE,
                           {.a = chat.dialog, .b = LookOutcome::partial, .rc = profile_color_accepted});
     return true;

@@ -105,6 +105,25 @@ TEST_F(CreateChatTest, CreatesAPublicChannelWithACheckedLinkThenAddsSubscribers)
     await([&] { return chat_titled("Ridge Reports")->members.contains(peer("Maya Lindqvist")); });
 }
 
+TEST_F(CreateChatTest, TheChannelLinkIsCheckedHereBeforeTheServiceIsAsked) {
+    from_side_menu("New Channel");
+    await([&] { return has_window("New Channel"); });
+    type("Ridge Reports");
+    click("Create");
+    await_text("Public Channel");
+
+    type("ridg");
+    await_text("Sorry, this link is too short");
+    type("-");
+    await_text("Only 0-9, a-z, and underscores allowed.");
+    EXPECT_TRUE(server.requests("channels.checkUsername").empty()) << "neither name can be had";
+    press_key(RAWKEY_BACKSPACE);
+    type("e");
+    await_text("This link is available.");
+    ASSERT_EQ(server.requests("channels.checkUsername").size(), 1u);
+    EXPECT_EQ(server.last_request("channels.checkUsername").value("username", ""), "ridge");
+}
+
 TEST_F(CreateChatTest, ARefusedSubscriberIsExplained) {
     from_side_menu("New Channel");
     await([&] { return has_window("New Channel"); });

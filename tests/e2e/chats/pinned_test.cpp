@@ -35,9 +35,11 @@ TEST_F(PinnedTest, WithTwoPinnedTheWindowListsThemAndUnpinsAll) {
     await([&] { return view_shows("Pinned message #2"); });
 
     click(bar_button());
-    EXPECT_THAT(window_titles(), testing::Contains("Pinned messages"));
+    // The title counts them, and where the user may unpin the button unpins them all.
+    EXPECT_THAT(window_titles(), testing::Contains("2 pinned messages"));
+    EXPECT_FALSE(shows("Don't show pinned messages"));
     screenshot("pinned_window");
-    const Point button = locate("Don't show pinned messages").box.center();
+    const Point button = locate("Unpin all 2 messages").box.center();
     meanwhile([&] {
         EXPECT_TRUE(shows("Do you want to unpin all 2 messages in this chat?"));
         mouse_up(button); // the row answers the press
@@ -45,7 +47,7 @@ TEST_F(PinnedTest, WithTwoPinnedTheWindowListsThemAndUnpinsAll) {
     });
     mouse_down(button);
     await_request("messages.unpinAllMessages");
-    EXPECT_THAT(window_titles(), testing::Not(testing::Contains("Pinned messages")));
+    EXPECT_THAT(window_titles(), testing::Not(testing::Contains("2 pinned messages")));
 }
 
 } // namespace

@@ -192,6 +192,12 @@ protected:
     }
 };
 
+/// A channel of Robin's own, "Trail Log", with a subscriber.
+inline void seed_channel(localdc::World& world) {
+    world.add_chat(localdc::ChatKind::channel, world.named("Robin Hale"), "Trail Log", {world.named("Sam Okafor")},
+                   {{"username", "traillog"}});
+}
+
 inline std::string way_name(const testing::TestParamInfo<Way>& info) {
     return info.param.name;
 }

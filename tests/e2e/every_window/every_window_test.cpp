@@ -39,7 +39,7 @@ const Way ways[] = {
          t.open_sam();
          t.pick_from_menu(t.message_with("Do you still have my head torch?"), "Forward");
      }},
-    {"pinned", "Pinned messages", [](EveryWindowTest& t) { t.open_pinned(); }},
+    {"pinned", "2 pinned messages", [](EveryWindowTest& t) { t.open_pinned(); }},
     {"edit_contact", "Edit contact",
      [](EveryWindowTest& t) {
          t.open_sam();

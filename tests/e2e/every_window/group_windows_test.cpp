@@ -40,12 +40,6 @@ void seed_links(localdc::World& world) {
          {"importer", make("chatInviteImporter", {{"user_id", elena}, {"date", world.now()}, {"requested", true}})}});
 }
 
-/// A channel of Robin's own, with a subscriber.
-void seed_channel(localdc::World& world) {
-    world.add_chat(localdc::ChatKind::channel, world.named("Robin Hale"), "Trail Log", {world.named("Sam Okafor")},
-                   {{"username", "traillog"}});
-}
-
 void edit_channel(EveryWindowTest& t, std::initializer_list<std::string_view> rows) {
     auto row = rows.begin();
     t.from_edit_chat("Trail Log", "created", *row);
@@ -55,8 +49,19 @@ void edit_channel(EveryWindowTest& t, std::initializer_list<std::string_view> ro
 
 const Way ways[] = {
     {"group_type", "Group type", [](EveryWindowTest& t) { edit(t, {"Group type"}); }},
+    // With one public channel already, the service allows no further public chat.
+    {"too_many_public_links", "Too Many Public Links",
+     [](EveryWindowTest& t) {
+         edit(t, {"Group type", "Public Group"});
+     },
+     nullptr,
+     [](localdc::World& world) {
+         seed_channel(world);
+         world.users.at(world.named("Robin Hale")).full["public_link_limit"] = 1;
+     }},
     {"history", "Chat history for new members", [](EveryWindowTest& t) { edit(t, {"Chat history for new members"}); }},
     {"topics", "Topics", [](EveryWindowTest& t) { edit(t, {"Topics"}); }},
+    {"appearance", "Appearance", [](EveryWindowTest& t) { edit(t, {"Appearance"}); }},
     {"group_reactions", "Reactions", [](EveryWindowTest& t) { edit(t, {"Reactions"}); }},
     {"welcome", "Welcome message", [](EveryWindowTest& t) { edit(t, {"Welcome message"}); }},
     {"permissions", "Permissions", [](EveryWindowTest& t) { edit(t, {"Permissions"}); }},
@@ -144,6 +149,8 @@ const Way ways[] = {
      seed_channel},
     {"discussion", "Discussion", [](EveryWindowTest& t) { edit_channel(t, {"Discussion"}); }, nullptr, seed_channel},
     {"direct_messages", "Direct messages", [](EveryWindowTest& t) { edit_channel(t, {"Direct messages"}); }, nullptr,
+     seed_channel},
+    {"channel_appearance", "Appearance", [](EveryWindowTest& t) { edit_channel(t, {"Appearance"}); }, nullptr,
      seed_channel},
     {"subscribers", "Subscribers", [](EveryWindowTest& t) { edit_channel(t, {"Subscribers"}); }, nullptr, seed_channel},
     {"removed_users", "Removed users", [](EveryWindowTest& t) { edit_channel(t, {"Removed users"}); }, nullptr,

@@ -29,6 +29,7 @@ void translate_sams_message(EveryWindowTest& t) {
 }
 
 const Way ways[] = {
+    {"settings_folders", "Chat folders", [](EveryWindowTest& t) { t.from_settings({"Folders"}); }},
     {"blocked_users", "Blocked users", [](EveryWindowTest& t) { privacy(t, {"Blocked users"}); }},
     {"websites", "Connected websites", [](EveryWindowTest& t) { privacy(t, {"Connected websites"}); },
      [](EveryWindowTest& t) {
@@ -43,6 +44,22 @@ const Way ways[] = {
                                                                       {"date_active", world->now() - 60},
                                                                       {"ip", "127.0.0.9"},
                                                                       {"region", "Lisbon, Portugal"}})});
+     }},
+    {"block_user", "Select user to block",
+     [](EveryWindowTest& t) {
+         privacy(t, {"Blocked users", "Block user"});
+     }},
+    {"rule_exceptions", "Never Share With",
+     [](EveryWindowTest& t) {
+         privacy(t, {"Phone number", "Add users"});
+     }},
+    {"program_settings_scripts", "Corvalen settings",
+     [](EveryWindowTest& t) {
+         t.from_menu_strip("Corvalen Settings...");
+         t.wait_until([&t] { return t.has_window("Corvalen settings"); }, "Corvalen settings");
+         const Rect box = t.front_window_box();
+         for (int notches = 0; notches < 30 && !t.shows_in(box, "Script at start"); ++notches)
+             t.wheel(box.center(), 2);
      }},
     {"rule_phone", "Phone number privacy", [](EveryWindowTest& t) { privacy(t, {"Phone number"}); }},
     {"rule_last_seen", "Last Seen & Online", [](EveryWindowTest& t) { privacy(t, {"Last seen & online"}); }},
@@ -69,6 +86,22 @@ const Way ways[] = {
          t.from_settings({"Language", "Do Not Translate"});
      },
      show_translate_entry},
+    // A Premium account is offered to translate a chat in German; the bar's menu explains the service.
+    {"translation_service", "Cocoon",
+     [](EveryWindowTest& t) {
+         t.open_chat("Sam Okafor", "wir gehen wandern");
+         t.wait_until([&t] { return t.view_shows("Translate to English"); }, "the translation bar");
+         const Rect bar = t.locate_in(main_window().chat_view, "Translate to English").box;
+         t.meanwhile([&t] { t.click("How does it work?"); });
+         t.click(Point{t.box_of(main_window().chat_view).right() - 20, bar.center().y});
+     },
+     nullptr,
+     [](localdc::World& world) {
+         world.users.at(world.named("Robin Hale")).profile["premium"] = true;
+         for (int i = 1; i <= 20; ++i)
+             world.send_text(world.named("Sam Okafor"), world.named("Robin Hale"),
+                             "Das Wetter ist heute sehr schön und wir gehen wandern. " + std::to_string(i));
+     }},
     {"translate", "Translate", translate_sams_message, show_translate_entry},
     {"translate_to", "Language",
      [](EveryWindowTest& t) {

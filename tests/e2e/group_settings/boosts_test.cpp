@@ -1,6 +1,4 @@
 #include "e2e/chats/chats_test.h"
-#include "gui/features/group_settings/group_settings.h"
-#include "gui/features/group_settings/settings_page.h"
 
 namespace {
 
@@ -44,13 +42,25 @@ protected:
         return 0;
     }
 
-    /// As the colour window's "What are boosts?" does for the group whose settings are open.
+    /// A step for the message box that a worker's answer opens: it waits for the box to show `text` first.
+    void once_shown(std::string text, std::function<void()> action) {
+        meanwhile([this, text, action] {
+            if (shows(text))
+                action();
+            else
+                once_shown(text, action);
+        });
+    }
+
+    /// Edit group, its Appearance, and the colour window's "What are boosts?".
     void boost_hikers() {
         open_chat("Weekend Hikers", "cake at the top");
         await([&] { return shows_in(main_window().info_list, "Manage"); });
         click(locate_in(main_window().info_list, "Manage").box.center());
         await_text("Group name");
-        gui_boost_chat_open(edit_state().chat);
+        click("Appearance");
+        await_text("What are boosts?");
+        click("What are boosts?");
         await_request("premium.getBoostsStatus");
         await_text("Boost Group");
     }
@@ -95,8 +105,7 @@ TEST_F(BoostsTest, TickedSlotsMoveAndTheCountsFollow) {
 TEST_F(BoostsTest, ASingleCoolingSlotSaysWhenItCanMove) {
     give_slots({{1, "Night Sky", 7'000}}); // the service's clock and ours may differ by a second or so
     boost_hikers();
-    meanwhile([&] {
-        EXPECT_TRUE(shows("change the group you boost only once a day"));
+    once_shown("change the group you boost only once a day", [&] {
         EXPECT_TRUE(shows("116 minutes")) << "under two hours counts in minutes";
         EXPECT_FALSE(shows("hours"));
         press_key(RAWKEY_RETURN);
@@ -111,10 +120,7 @@ TEST_F(BoostsTest, ASingleSlotElsewhereIsMovedOnReplace) {
     give_slots({{1, "Field Notes"}});
     choose_menu("Dark Theme");
     boost_hikers();
-    meanwhile([&] {
-        EXPECT_TRUE(shows("You currently boost Field Notes."));
-        click("Replace");
-    });
+    once_shown("You currently boost Field Notes.", [&] { press_key(RAWKEY_RETURN); }); // "Replace", the first
     click("Boost Group");
     await_request("premium.applyBoost");
     await_text("You boosted Weekend Hikers!");

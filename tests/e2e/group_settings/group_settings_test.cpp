@@ -312,6 +312,56 @@ TEST_F(GroupSettingsTest, PermissionsSetSlowModeAndWhatMembersMaySend) {
     EXPECT_FALSE(chat.profile["default_banned_rights"].value("send_plain", false));
 }
 
+TEST_F(GroupSettingsTest, PermissionsSavedUnchangedLeaveSlowModeAlone) {
+    open_edit_group();
+    click("Permissions");
+    await_text("Slow mode");
+    EXPECT_FALSE(shows("Convert to Broadcast Group")) << "far below the member limit";
+    click(locate("Save").box.center());
+    await_request("messages.editChatDefaultBannedRights");
+    await_worker();
+    EXPECT_TRUE(server.requests("channels.toggleSlowMode").empty());
+    EXPECT_TRUE(server.requests("channels.setBoostsToUnblockRestrictions").empty());
+}
+
+/// "Weekend Hikers" within a thousand members of the limit of a supergroup.
+class NearLimitGroupTest : public GroupSettingsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            world->chats.at(group_named(*world, "Weekend Hikers")).profile["participants_count"] = 199'000;
+        }
+        GroupSettingsTest::SetUp();
+    }
+};
+
+TEST_F(NearLimitGroupTest, BecomesABroadcastGroupAfterTwoQuestions) {
+    open_edit_group();
+    click("Permissions");
+    await_text("Convert to Broadcast Group");
+    screenshot("permissions_broadcast_group");
+    meanwhile([&] {
+        EXPECT_TRUE(shows("No limit on the number of members."));
+        press_key(RAWKEY_ESC);
+    });
+    click("Convert to Broadcast Group");
+    await_worker();
+    EXPECT_TRUE(server.requests("channels.convertToGigagroup").empty()) << "cancelled at the first question";
+
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    meanwhile([&] {
+        EXPECT_TRUE(shows("This action"));
+        screenshot("permissions_convert_warning");
+        press_key(RAWKEY_RETURN);
+    });
+    click("Convert to Broadcast Group");
+    await_request("channels.convertToGigagroup");
+    await_worker();
+    EXPECT_TRUE(chat_profile(hikers()).value("gigagroup", false));
+    EXPECT_FALSE(shows("Convert to Broadcast Group")) << "the window closes once converted";
+}
+
 TEST_F(GroupSettingsTest, ReactionsOfAGroupCanBeLimited) {
     const localdc::Id group = hikers();
     open_edit_group();
@@ -428,6 +478,45 @@ TEST_F(PublicLinkTest, GoingPublicChecksTheNameAndSendsItOnlyWithTheGroup) {
     EXPECT_EQ(chat_profile(group).value("username", ""), "hikers_club");
 }
 
+/// "Weekend Hikers" has a primary link through which two people have joined.
+class PrimaryLinkTest : public GroupSettingsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            localdc::Chat& group = world->chats.at(group_named(*world, "Weekend Hikers"));
+            group.settings["invites"].push_back(make("chatInviteExported", {{"link", "https://t.me/+hikers"},
+                                                                            {"admin_id", robin},
+                                                                            {"date", world->now()},
+                                                                            {"usage", 2},
+                                                                            {"permanent", true}}));
+            for (const localdc::Id joiner : {sam, world->named("Noor Haddad")}) {
+                const localdc::Json importer =
+                    make("chatInviteImporter", {{"user_id", joiner}, {"date", world->now()}, {"requested", false}});
+                group.settings["importers"].push_back({{"link", "https://t.me/+hikers"}, {"importer", importer}});
+            }
+        }
+        GroupSettingsTest::SetUp();
+    }
+};
+
+TEST_F(PrimaryLinkTest, APrivateGroupShowsItsPrimaryLinkToCopy) {
+    open_edit_group();
+    click("Group type");
+    await_text("Private Group");
+    await_text("t.me/+hikers");
+    EXPECT_TRUE(shows("Primary link"));
+    EXPECT_TRUE(shows("2 joined"));
+    screenshot("group_type_private");
+    click("Copy Link");
+    EXPECT_EQ(clipboard_read_text(), "https://t.me/+hikers");
+    await_text("Invite link copied to clipboard.");
+
+    click("Public Group");
+    await_text("Minimum length");
+    EXPECT_FALSE(shows("Primary link")) << "a public group is joined by its name";
+}
+
 /// Robin may change the info of "Field Notes".
 class ChannelSettingsTest : public GroupSettingsTest {
 protected:
@@ -472,6 +561,73 @@ TEST_F(ChannelSettingsTest, DirectMessagesAreSavedWithTheirPrice) {
     const localdc::Json profile = server.world()->chats.at(channel).profile;
     EXPECT_TRUE(profile.value("broadcast_messages_allowed", false));
     EXPECT_GT(profile.value("send_paid_messages_stars", 0), 0);
+}
+
+TEST_F(ChannelSettingsTest, ChannelReactionsHaveAMaximumAndPaidReactions) {
+    open_chat("Field Notes", "above the fog");
+    await([&] { return shows_in(main_window().info_list, "Manage"); });
+    click(locate_in(main_window().info_list, "Manage").box.center());
+    await_text("Channel name");
+    click("Reactions");
+    await_text("Maximum number of reactions");
+    EXPECT_TRUE(shows("11 reactions per post")) << "the service's highest, while the channel sets none";
+    const Rect header = locate("Maximum number of reactions").box;
+    click(Point{header.x + 2, header.y + header.height + 30}); // the track's first stop
+    await_text("1 reaction per post");
+    click("Enable Paid Reactions");
+    screenshot("channel_reactions");
+    click(locate("Save").box.center());
+    await_request("messages.setChatAvailableReactions");
+    await_worker();
+    const localdc::Json sent = server.last_request("messages.setChatAvailableReactions");
+    EXPECT_EQ(sent.value("reactions_limit", 0), 1);
+    EXPECT_TRUE(sent.value("paid_enabled", false));
+    const localdc::Json full = server.world()->chats.at(channel).full;
+    EXPECT_EQ(full.value("reactions_limit", 0), 1);
+    EXPECT_TRUE(full.value("paid_reactions_available", false));
+    EXPECT_FALSE(shows("Maximum number of reactions")) << "saved, the window closes";
+
+    click("Reactions");
+    await_text("Maximum number of reactions");
+    click("Enable Reactions");
+    await([&] { return !shows("Maximum number of reactions"); });
+    EXPECT_FALSE(shows("Enable Paid Reactions")) << "without reactions there is nothing to limit or pay for";
+}
+
+/// "Weekend Hikers" is the discussion group of "Field Notes".
+class LinkedGroupTest : public GroupSettingsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            const localdc::Id channel = group_named(*world, "Field Notes");
+            localdc::Json& channel_full = world->chats.at(channel).full;
+            world->chats.at(channel_full["linked_chat_id"].get<localdc::Id>()).full.erase("linked_chat_id");
+            channel_full["linked_chat_id"] = group_named(*world, "Weekend Hikers");
+            world->chats.at(group_named(*world, "Weekend Hikers")).full["linked_chat_id"] = channel;
+        }
+        GroupSettingsTest::SetUp();
+    }
+};
+
+TEST_F(LinkedGroupTest, AGroupShowsItsChannelAndUnlinksIt) {
+    const localdc::Id group = hikers();
+    open_edit_group();
+    click("Linked channel");
+    await_text("Unlink channel");
+    EXPECT_THAT(window_titles(), testing::Contains("Linked channel"));
+    EXPECT_TRUE(shows("for Field Notes.")) << "the end of the wrapped explanation";
+    EXPECT_TRUE(shows("All new posts from this channel are forwarded"));
+    EXPECT_TRUE(shows("@fieldnotes"));
+    EXPECT_FALSE(shows("Create a new group")) << "a group has no discussion group of its own";
+    screenshot("discussion_of_a_group");
+    click("Unlink channel");
+    await([&] { return !shows("Unlink channel"); });
+    EXPECT_TRUE(server.requests("channels.setDiscussionGroup").empty()) << "not before the group is saved";
+    click(locate("Save").box.center());
+    await_request("channels.setDiscussionGroup");
+    await_worker();
+    EXPECT_FALSE(server.world()->chats.at(group).full.contains("linked_chat_id"));
 }
 
 class RecentActionsTest : public GroupSettingsTest {

@@ -12,14 +12,15 @@ class StickerSetTest : public ChatsTest {
 protected:
     localdc::Id hikers() { return server.world()->named("Weekend Hikers"); }
 
-    localdc::Id raven() {
+    localdc::Id set_named(std::string_view short_name) {
         auto world = server.world();
         for (const auto& [id, set] : world->sticker_sets) {
-            if (set.set.value("short_name", "") == "littleraven")
+            if (set.set.value("short_name", "") == short_name)
                 return id;
         }
         return 0;
     }
+    localdc::Id raven() { return set_named("littleraven"); }
 
     localdc::Json group_full() { return server.world()->chats.at(hikers()).full; }
 
@@ -109,6 +110,36 @@ TEST_F(StickerSetTest, ASetChosenFromTheListIsTakenBackByItsCross) {
     await_worker();
     EXPECT_THAT(window_titles(), Not(Contains("Group sticker set")));
     EXPECT_TRUE(server.requests("channels.setStickers").empty());
+}
+
+TEST_F(StickerSetTest, TheColourWindowChoosesTheGroupsEmojiPack) {
+    open_edit_group();
+    click("Appearance");
+    await_text("Select Emoji Pack");
+    click("Select Emoji Pack");
+    await_text("Choose from trending emoji"); // Robin has no emoji sets of his own
+    await_text("Trail Faces");
+    EXPECT_THAT(window_titles(), Contains("Group emoji set"));
+    EXPECT_TRUE(shows("t.me/addemoji/"));
+    screenshot("emoji_set");
+    click("Trail Faces");
+    await([&] { return times_shown("Trail Faces") == 2; });
+    click("Save");
+    await_text("Enable emoji pack");
+    EXPECT_TRUE(shows("Level 4")) << "what the pack takes";
+    EXPECT_TRUE(server.requests("channels.setEmojiStickers").empty()) << "the group's level is too low";
+    screenshot("emoji_set_level");
+    press_key(RAWKEY_ESC);
+    await_no_text("Enable emoji pack");
+
+    server.world()->chats.at(hikers()).profile["level"] = 4;
+    click("Save");
+    await_request("channels.setEmojiStickers");
+    await_worker();
+    EXPECT_EQ(group_full()["emojiset"].value("id", localdc::Id{0}), set_named("trailfaces"));
+    EXPECT_FALSE(group_full().contains("stickerset")) << "the sticker set is another";
+    EXPECT_THAT(window_titles(), Not(Contains("Group emoji set")));
+    screenshot("emoji_set_saved");
 }
 
 } // namespace

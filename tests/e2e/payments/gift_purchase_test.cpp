@@ -1,8 +1,11 @@
 #include "e2e/chats/chats_test.h"
 #include "gui/app/worker_link.h"
+#include "gui/chat/tabs/folder_tabs.h"
+#include "gui/draw/glyph_button.h"
 #include "gui/features/session/session.h"
 #include "gui/widgets/editor/input_group.h"
 #include "gui/windows/checkout/checkout_state.h"
+#include "gui/windows/colors/color_preview.h"
 #include "gui/windows/gifts/gift_state.h"
 #include "gui/windows/gifts/gift_texts.h"
 #include "localdc/codec/json.h"
@@ -94,9 +97,10 @@ protected:
         const std::string script = "#!/bin/sh\nprintf '%s\\n' \"$1\" >>" + host_path("RAM:opened") + "\n";
         ASSERT_TRUE(write_file("RAM:record-opener", Bytes(script.begin(), script.end())));
         std::filesystem::permissions(host_path("RAM:record-opener"), std::filesystem::perms::owner_all);
+        // Only Premium accounts wear gifts.
+        server.world()->users.at(buyer).profile["premium"] = true;
         log_in(buyer);
     }
-
     static std::string opened() {
         std::ifstream file(host_path("RAM:opened"));
         std::stringstream text;
@@ -112,14 +116,42 @@ protected:
         return std::ranges::any_of(gifts, [&](const Json& owned) { return owned["id"] == gift; });
     }
 
-    /// The worker keeps only gifts that it has listed, as the colour window has them listed before it buys one.
-    /// The service blocks buying Stars for premium features unless told otherwise, as localdc does not.
-    void open_gift(const GiftRecord& gift, bool allow_stars_when_blocked = true) {
-        gui_send_cmd(WCMD_STAR_GIFTS, GiftListKind::resale, 0, std::to_string(gift.gift_id));
-        await_worker();
-        giftwin_open_gift(gift, nullptr, 0, allow_stars_when_blocked,
-                          [this](bool bought) { outcomes.push_back(bought); });
+    /// As the user finds a gift for sale: the colour window from the account's Info, the gift's tab, its card, and
+    /// the button that buys it first.
+    void open_gift(const GiftRecord& gift) {
+        if (!has_window("Color preview")) {
+            // The side menu opens from the folder bar, or without folders from the button above the chats.
+            meanwhile([&] { click("My Profile"); });
+            if (main_window().menu_button->get(MUIA_ShowMe))
+                click(main_window().menu_button);
+            else
+                click(point_in(main_window().folder_bar_side, 30, 20));
+            await([&] { return has_window("Info"); });
+            click("Your Name Color");
+            await([&] { return has_window("Color preview") && shows("My Gifts"); });
+        }
+        await([&] { return colorwin_state().gift_types_loaded; });
+        // The last tabs lie beyond the window's edge, until the strip is dragged along.
+        if (!shows_in(colorwin_part(PartKind::gifts), gift.title.view())) {
+            const Point strip = point_in(colorwin_part(PartKind::gifts), 300, 12);
+            drag(strip, strip - Point{200, 0});
+        }
+        click(locate_in(colorwin_part(PartKind::gifts), gift.title.view()).box.center());
+        const std::string number = "#" + std::to_string(gift.number);
+        await([&] { return shows_in(colorwin_part(PartKind::gifts), number); });
+        click(locate_in(colorwin_part(PartKind::gifts), number).box.center());
+        await([&] { return colorwin_state().choice.buy_first[0]; });
+        click(colorwin_part(PartKind::buttons));
         await([&] { return has_window("Send a Gift"); });
+    }
+
+    /// The bought gift is worn at once.
+    void await_worn(localdc::Id user, int64_t gift) {
+        await([&] {
+            const Json profile = server.world()->users.at(user).profile;
+            return profile.contains("emoji_status")
+                   && profile["emoji_status"].value("collectible_id", int64_t{0}) == gift;
+        });
     }
 
     bool has_window(std::string_view title) { return std::ranges::count(window_titles(), title) > 0; }
@@ -139,7 +171,6 @@ protected:
 
     HttpsServer processor;
     localdc::Id buyer = robin;
-    std::vector<bool> outcomes;
 };
 
 TEST_F(PaymentTest, AGiftWithTooFewStarsIsBoughtThroughACardThatOnlyTheProcessorSees) {
@@ -195,12 +226,12 @@ TEST_F(PaymentTest, AGiftWithTooFewStarsIsBoughtThroughACardThatOnlyTheProcessor
         press_key(RAWKEY_RETURN);
     });
     click("Pay 11");
-    await([&] { return !outcomes.empty(); });
+    await_worn(robin, 80'001);
     EXPECT_TRUE(owns(robin, 80'001));
     await([&] { return !has_window("Checkout (Test)"); });
+    EXPECT_FALSE(has_window("Color preview")) << "the bought gift was put on and the window closed";
     EXPECT_EQ(requests_of("payments.sendPaymentForm"), 1u);
     EXPECT_EQ(stars_of(robin), 20 + 500 - 350);
-    EXPECT_EQ(outcomes, std::vector<bool>{true});
     EXPECT_EQ(server.last_request("payments.sendStarsForm")["invoice"]["message"]["text"], "For my desk");
 
     // The card reached the processor, and nobody else.
@@ -214,6 +245,74 @@ TEST_F(PaymentTest, AGiftWithTooFewStarsIsBoughtThroughACardThatOnlyTheProcessor
         EXPECT_THAT(heard, testing::Not(testing::HasSubstr(secret)));
         EXPECT_THAT(log_text(), testing::Not(testing::HasSubstr(secret)));
     }
+}
+
+TEST_F(PaymentTest, TheMessagesEmojiButtonWritesAnEmojiFromThePicker) {
+    set_stars(robin, 500);
+    open_gift(desk_lamp());
+    type("For my desk");
+    // The button sits at the field's right end; the picker's first emoji under the left end of its search field.
+    const Rect field = box_of(giftwin_state().message_group);
+    const std::function<void()> pick = [&] {
+        if (!shows("Search emoji"))
+            return meanwhile(pick);
+        screenshot("gift_emoji_picker");
+        const Rect search = locate("Search emoji").box;
+        click(Point{search.x - 16, search.bottom() + 28});
+        meanwhile([&] { press_key(RAWKEY_ESC); });
+    };
+    meanwhile(pick);
+    click(Point{field.right() - 20 - 12, field.center().y});
+    const std::string written(giftwin_state().message->get(MUIA_String_Contents));
+    EXPECT_TRUE(written.starts_with("For my desk")) << written;
+    EXPECT_GT(written.size(), std::string_view("For my desk").size()) << "an emoji follows the text";
+    EXPECT_TRUE(giftwin_state().message->is_active()) << "the keyboard goes back to the message";
+    click("BUY FOR");
+    await_text("Do you want to buy");
+    click("Buy for");
+    await_worn(robin, 80'001);
+    const std::string sent = server.last_request("payments.sendStarsForm")["invoice"]["message"]["text"];
+    EXPECT_TRUE(sent.starts_with("For my desk")) << sent;
+    EXPECT_EQ(sent.find(':'), std::string::npos) << "the service gets the emoji, not its code: " << sent;
+}
+
+TEST_F(PaymentTest, AProcessorThatAsksForTheCountryAndZipCodeGetsThemFromThePicker) {
+    set_stars(robin, 20);
+    server.world()->users.at(robin).settings["processor_parameters"] =
+        R"({"publishable_key":"pk_test_local","need_country":true,"need_zip":true})";
+    open_gift(desk_lamp());
+    click("BUY FOR");
+    await_text("Do you want to buy");
+    click("Buy for");
+    await_text("500 Stars");
+    click("500 Stars");
+    await_text("Payment Method");
+    click("Pay 11");
+    await_text("Card Number");
+    type(card_number);
+    click(card_field(CardField::expiry));
+    type("1239");
+    type(security_code);
+
+    // Done with the country missing opens the picker; the search narrows it, and a click chooses.
+    click("DONE");
+    await([&] { return has_window("Select Country"); });
+    type("Germ");
+    await_text("Germany");
+    EXPECT_FALSE(shows("France"));
+    screenshot("card_country_picker");
+    click("Germany");
+    await([&] { return !has_window("Select Country"); });
+    EXPECT_TRUE(shows("Germany")) << "the country row says which";
+    EXPECT_TRUE(card_field(CardField::postcode)->is_active()) << "the zip code is next";
+    type("10115");
+    processor.answer(200, granted_token);
+    click("DONE");
+    await_text("visa *4242");
+    const std::vector<std::string> sent = processor.requests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_THAT(sent.back(), testing::HasSubstr("card%5Baddress_country%5D=DE"));
+    EXPECT_THAT(sent.back(), testing::HasSubstr("card%5Baddress_zip%5D=10115"));
 }
 
 TEST_F(PaymentTest, AChangedPriceAsksAgainAndADoubleClickBuysOnce) {
@@ -234,12 +333,10 @@ TEST_F(PaymentTest, AChangedPriceAsksAgainAndADoubleClickBuysOnce) {
     screenshot("gift_price_change");
     EXPECT_EQ(requests_of("payments.getPaymentForm"), 1u);
     click("Buy for");
-    await([&] { return !outcomes.empty(); });
+    await_worn(robin, 80'002);
     EXPECT_TRUE(owns(robin, 80'002));
     EXPECT_EQ(requests_of("payments.sendStarsForm"), 1u);
     EXPECT_EQ(stars_of(robin), 700);
-    EXPECT_EQ(outcomes, std::vector<bool>{true});
-    await_text("Paper Crane #4 is now yours.");
 }
 
 TEST_F(PaymentTest, AGramsOnlyGiftShowsWhatIsMissing) {
@@ -255,8 +352,9 @@ TEST_F(PaymentTest, AGramsOnlyGiftShowsWhatIsMissing) {
     wait_until([&] { return !opened().empty(); }, "the opener");
     EXPECT_EQ(opened(), "https://fragment.com/ads/topup\n");
     click_close_gadget();
-    EXPECT_EQ(outcomes, std::vector<bool>{false});
     EXPECT_FALSE(has_window("Send a Gift"));
+    EXPECT_TRUE(has_window("Color preview")) << "nothing was bought, so nothing is worn yet";
+    EXPECT_TRUE(server.requests("account.updateEmojiStatus").empty());
 }
 
 TEST_F(PaymentTest, APurchaseThatTheBankMustConfirmOpensItsPage) {
@@ -269,7 +367,7 @@ TEST_F(PaymentTest, APurchaseThatTheBankMustConfirmOpensItsPage) {
     wait_until([&] { return !opened().empty(); }, "the opener");
     EXPECT_EQ(opened(), "https://bank.localhost/confirm/desklamp-12\n");
     EXPECT_FALSE(giftwin_state().busy);
-    EXPECT_TRUE(outcomes.empty());
+    EXPECT_TRUE(server.requests("account.updateEmojiStatus").empty());
 }
 
 TEST_F(PaymentTest, TheWindowsReadInTheDarkTheme) {
@@ -325,12 +423,14 @@ protected:
         world->users.at(noor).settings["saved_cards"] = Json::array(
             {Json{{"id", "card-7"}, {"title", "Visa *4242"}}, Json{{"id", "card-9"}, {"title", "*Master|Card *5555"}}});
     }
-
-    std::vector<StarsResult> results;
 };
 
 TEST_F(SavedCardTest, ASavedCardPaysAfterTheCloudPasswordWithTheTemporaryOneAsItWasGiven) {
-    paywin_buy_stars(100, true, false, [this](StarsResult result) { results.push_back(result); });
+    set_stars(noor, 250);
+    open_gift(desk_lamp());
+    click("BUY FOR");
+    await_text("Do you want to buy");
+    click("Buy for");
     await_text("100 Stars Needed");
     await_text("250 Stars");
     click("250 Stars");
@@ -354,9 +454,8 @@ TEST_F(SavedCardTest, ASavedCardPaysAfterTheCloudPasswordWithTheTemporaryOneAsIt
         press_key(RAWKEY_RETURN);
     });
     click("Pay 5");
-    await([&] { return results.size() == 1; });
-    EXPECT_EQ(results.front(), StarsResult::bought);
-    EXPECT_EQ(stars_of(noor), 250);
+    await_worn(noor, 80'001);
+    EXPECT_EQ(stars_of(noor), 250 + 250 - 350);
 
     const Json credentials = server.last_request("payments.sendPaymentForm")["credentials"];
     EXPECT_EQ(localdc::name_of(credentials), "inputPaymentCredentialsSaved");

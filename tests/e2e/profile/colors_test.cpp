@@ -1,6 +1,10 @@
 // The name and profile colour window, where "Apply" sends exactly the change or nothing.
 
+#include "core/palette.h"
+#include "core/peer_colors.h"
 #include "e2e/people/people_test.h"
+#include "gui/draw/image_cache.h"
+#include "gui/windows/colors/color_preview.h"
 
 namespace {
 
@@ -34,6 +38,36 @@ protected:
         return {part_left + 17 + column * 43 + 15, grid_top + 13 + 15};
     }
 
+    /// A swatch of the Name page's grid, seven to a row, at a font of 13.
+    Point name_swatch(int index) {
+        const Rect part = box_of(colorwin_part(PartKind::name));
+        return {part.x + 17 + index % 7 * 49 + 18, part.y + 13 + index / 7 * 49 + 18};
+    }
+
+    const host::HeadlessWindow* picker_window() {
+        for (const host::HeadlessWindow* window : desktop().windows()) {
+            if (window->options().kind == host::WindowKind::popup && window->is_visible())
+                return window;
+        }
+        return nullptr;
+    }
+
+    /// The middle of the picture list's cell in the first row, the picker being open.
+    Point picker_cell(int column) {
+        const Rect box = picker_window()->box();
+        return {box.x + 1 + column * 34 + 17, box.y + 1 + 17};
+    }
+
+    /// A step of a loop that has yet to start, run once `ready` holds there.
+    void once(std::function<bool()> ready, std::function<void()> action) {
+        meanwhile([this, ready, action] {
+            if (ready())
+                action();
+            else
+                once(ready, action);
+        });
+    }
+
     Json me() {
         auto world = server.world();
         return world->users.at(localdc::first_account.id).profile;
@@ -65,6 +99,269 @@ TEST_F(ColorsTest, AProfileColourIsSentOnceAndAnUnchangedChoiceSendsNothing) {
     settle();
     EXPECT_TRUE(server.requests("account.updateColor").empty());
     EXPECT_TRUE(server.requests("account.updateEmojiStatus").empty());
+}
+
+TEST_F(ColorsTest, ANameColourAndItsPatternAreSentTogetherAndShowInTheProfile) {
+    open_colors();
+    click(locate_in(colorwin_part(PartKind::page_tabs), "Name").box.center());
+    await_text("Add icons to replies");
+    EXPECT_TRUE(shows("Off")) << "no pattern yet";
+    screenshots("colors_name", [&] {
+        open_colors();
+        click(locate_in(colorwin_part(PartKind::page_tabs), "Name").box.center());
+    });
+    // The patterns are on their way as the window opens; the chooser waits for them.
+    await_worker();
+    click(name_swatch(3));
+
+    once([&] { return picker_window() != nullptr; },
+         [&] {
+             screenshot("colors_pattern_chooser");
+             click(picker_cell(2));
+         });
+    click("Add icons to replies");
+    await([&] { return !shows("Off"); });
+    const uint64_t pattern = colorwin_state().choice.name_pattern_id;
+    ASSERT_NE(pattern, 0u);
+    EXPECT_EQ(pattern, static_cast<uint64_t>(colorwin_state().patterns.emojis[2].id));
+    screenshot("colors_name_chosen");
+
+    server.forget_requests();
+    click("APPLY STYLE");
+    const Json sent = request_of("account.updateColor");
+    EXPECT_FALSE(sent.value("for_profile", false));
+    EXPECT_EQ(sent["color"]["color"], 3);
+    EXPECT_EQ(sent["color"]["background_emoji_id"], pattern);
+    await([&] { return !has_window("Color preview"); });
+    await([&] { return me().contains("color"); });
+    EXPECT_EQ(me()["color"]["color"], 3);
+    EXPECT_EQ(me()["color"]["background_emoji_id"], pattern);
+    EXPECT_TRUE(server.requests("account.updateEmojiStatus").empty());
+
+    // The Info window's row draws the name in its new colour.
+    const PeerColorSpec spec = peercolor_stripes(3);
+    const Rgb ink = spec.slot ? draw_color(*spec.slot) : spec.main;
+    const Rect row = locate("Your Name Color").box;
+    const Rect right_of_row{row.right(), row.y - 8, 400, row.height + 16};
+    await([&] { return count_pixels(right_of_row, ink) > 0; });
+
+    // Opened again, the window starts from what the service keeps: the pattern is there, and Apply sends nothing.
+    click("Your Name Color");
+    await([&] { return has_window("Color preview"); });
+    click(locate_in(colorwin_part(PartKind::page_tabs), "Name").box.center());
+    await_text("Add icons to replies");
+    EXPECT_FALSE(shows("Off"));
+    server.forget_requests();
+    click("APPLY STYLE");
+    await([&] { return !has_window("Color preview"); });
+    settle();
+    EXPECT_TRUE(server.requests("account.updateColor").empty());
+}
+
+/// Robin owns a collectible of the gift shop, which is no longer for sale.
+class WornGiftTest : public ColorsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            for (auto& [id, user] : world->users) {
+                Json& gifts = user.settings["gifts"];
+                if (!gifts.is_array())
+                    continue;
+                for (auto gift = gifts.begin(); gift != gifts.end(); ++gift) {
+                    if ((*gift)["id"] == paper_crane) {
+                        Json owned = *gift;
+                        owned.erase("resell_amount");
+                        gifts.erase(gift);
+                        world->users.at(localdc::first_account.id).settings["gifts"].push_back(owned);
+                        break;
+                    }
+                }
+            }
+        }
+        ColorsTest::SetUp();
+    }
+
+    static constexpr int64_t paper_crane = 80'002;
+};
+
+TEST_F(WornGiftTest, AnOwnedGiftIsWornAsTheProfileCoverAndStaysWorn) {
+    open_colors();
+    await_text("1 of 500");
+    click("1 of 500");
+    await_text("WEAR COLLECTIBLE");
+    screenshots("colors_gift_chosen", [&] {
+        open_colors();
+        await_text("1 of 500");
+        click("1 of 500");
+    });
+    server.forget_requests();
+    click("WEAR COLLECTIBLE");
+    const Json sent = request_of("account.updateEmojiStatus");
+    EXPECT_EQ(localdc::name_of(sent["emoji_status"]), "inputEmojiStatusCollectible");
+    EXPECT_EQ(sent["emoji_status"]["collectible_id"], paper_crane);
+    await([&] { return !has_window("Color preview"); });
+    await([&] { return me().contains("emoji_status"); });
+    EXPECT_EQ(me()["emoji_status"]["collectible_id"], paper_crane);
+    EXPECT_EQ(me()["emoji_status"]["center_color"], 0x3B8CA8);
+
+    // The Info window's row shows the cover's colour beside the name colour.
+    const Rect row = locate("Your Name Color").box;
+    const Rect right_of_row{row.right(), row.y - 8, 400, row.height + 16};
+    await([&] { return count_pixels(right_of_row, 0x3B8CA8) > 0; });
+
+    // Opened again, the gift is worn, and wearing it once more sends nothing.
+    click("Your Name Color");
+    await_text("WEAR COLLECTIBLE");
+    server.forget_requests();
+    click("WEAR COLLECTIBLE");
+    await([&] { return !has_window("Color preview"); });
+    settle();
+    EXPECT_TRUE(server.requests("account.updateEmojiStatus").empty());
+
+    // "Reset Profile Color" takes it off.
+    click("Your Name Color");
+    await_text("Reset Profile Color");
+    click("Reset Profile Color");
+    await_text("APPLY STYLE");
+    click("APPLY STYLE");
+    const Json taken_off = request_of("account.updateEmojiStatus");
+    EXPECT_EQ(localdc::name_of(taken_off["emoji_status"]), "emojiStatusEmpty");
+    await([&] { return !me().contains("emoji_status"); });
+}
+
+/// The colours of a part of the screen, pixel by pixel.
+std::vector<Rgb> pixels_of(UiDriver& driver, Rect area) {
+    std::vector<Rgb> colours;
+    for (int y = area.y; y < area.bottom(); ++y) {
+        for (int x = area.x; x < area.right(); ++x)
+            colours.push_back(driver.pixel(Point{x, y}));
+    }
+    return colours;
+}
+
+TEST_F(WornGiftTest, TheChosenGiftSparklesBesideTheNameAndPricesSparkleInTheGrid) {
+    open_colors();
+    await_text("1 of 500");
+    click("1 of 500");
+    await_text("WEAR COLLECTIBLE");
+    ASSERT_TRUE(colorwin_state().header_animates) << "the gift's square lies in sight";
+    const Rect square =
+        colorwin_state().header_square.translated(colorwin_part(PartKind::profile)->window()->box().origin());
+    const std::vector<Rgb> before = pixels_of(*this, square);
+    advance(std::chrono::milliseconds(400));
+    EXPECT_NE(pixels_of(*this, square), before) << "the particles move";
+    screenshot("colors_gift_sparkles");
+
+    // A kind of gift on sale: its cards' prices sparkle, and the window stops ticking once closed.
+    click(locate_in(colorwin_part(PartKind::gifts), "Desk Lamp").box.center());
+    await_text("#12");
+    ASSERT_FALSE(colorwin_state().cards.empty());
+    const Rect label =
+        colorwin_state().cards.front().label.translated(colorwin_part(PartKind::gifts)->window()->box().origin());
+    const Rect round_label{label.x, label.y - 12, label.width, 12};
+    const std::vector<Rgb> prices = pixels_of(*this, round_label);
+    advance(std::chrono::milliseconds(600));
+    EXPECT_NE(pixels_of(*this, round_label), prices);
+    screenshot("colors_gift_grid_sparkles");
+    EXPECT_TRUE(shows_in(colorwin_part(PartKind::gifts), "350")) << "the price is drawn again over them";
+    click_close_gadget();
+    EXPECT_FALSE(colorwin_state().animation.is_running());
+}
+
+/// Robin's own group "Weekend Hikers", whose look its settings open; both custom emoji sets offer statuses.
+class GroupLookTest : public ColorsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            for (auto& [id, set] : world->sticker_sets) {
+                if (set.set.value("emojis", false))
+                    set.set["channel_emoji_status"] = true;
+            }
+        }
+        ColorsTest::SetUp();
+        open_chat("Weekend Hikers", "cake at the top");
+    }
+
+    void open_appearance() {
+        if (!shows("Group name")) {
+            await([&] { return shows_in(main_window().info_list, "Manage"); });
+            click(locate_in(main_window().info_list, "Manage").box.center());
+            await_text("Group name");
+        }
+        click("Appearance");
+        await([&] { return has_window("Appearance") && shows("APPLY STYLE"); });
+    }
+
+    /// A group's profile part has a line about its boosts under the header.
+    Point group_profile_swatch(int column) {
+        const Rect part = box_of(colorwin_part(PartKind::profile));
+        return {part.x + 17 + column * 43 + 15, part.y + 184 + 19 + 13 + 15};
+    }
+
+    localdc::Id hikers() {
+        for (const auto& [id, chat] : server.world()->chats) {
+            if (chat.profile.value("title", "") == "Weekend Hikers")
+                return id;
+        }
+        return 0;
+    }
+    Json group() { return server.world()->chats.at(hikers()).profile; }
+};
+
+TEST_F(GroupLookTest, EditGroupOpensTheGroupsLookAndApplyKeepsItsColourAndStatus) {
+    open_appearance();
+    EXPECT_TRUE(shows("Set Group Emoji Status"));
+    EXPECT_TRUE(shows("What are boosts?"));
+    EXPECT_FALSE(shows("Name")) << "no page tabs for a group";
+    EXPECT_FALSE(shows("My Gifts"));
+    screenshots("colors_group", [&] { open_appearance(); });
+
+    click(group_profile_swatch(4));
+    await_text("Reset Profile Color");
+    await([&] { return colorwin_state().statuses_loaded; });
+    // The first section holds only "no status"; the second starts a row and a header lower.
+    const EmojiStatusList& statuses = colorwin_state().statuses;
+    ASSERT_GE(statuses.sections.size(), 2u);
+    const size_t second = statuses.sections[1].first;
+    const int second_top = static_cast<int>((second + 9) / 10) * 34 + 26;
+    once([&] { return picker_window() && img_ready_path(PictureKind::photo, statuses.emojis[second].key); },
+         [&] {
+             screenshot("colors_group_statuses");
+             const Rect box = picker_window()->box();
+             click(Point{box.x + 1 + 17, box.y + 1 + second_top + 17});
+         });
+    click("Set Group Emoji Status");
+    const uint64_t status = colorwin_state().choice.status_id;
+    ASSERT_EQ(status, static_cast<uint64_t>(statuses.emojis[second].id));
+    screenshot("colors_group_chosen");
+
+    // The badges said what it takes: the boosts arrive, and the worker finds the level when it checks.
+    server.world()->chats.at(hikers()).profile["level"] = 10;
+    server.forget_requests();
+    click("APPLY STYLE");
+    const Json color = request_of("channels.updateColor");
+    EXPECT_TRUE(color.value("for_profile", false));
+    EXPECT_EQ(color["color"], 4);
+    const Json sent_status = request_of("channels.updateEmojiStatus");
+    EXPECT_EQ(sent_status["emoji_status"]["document_id"], status);
+    EXPECT_FALSE(sent_status["emoji_status"].contains("until")) << "a plain click sets it for good";
+    // The window waits for the worker's answer, then closes.
+    await([&] { return !has_window("Appearance"); });
+    EXPECT_EQ(group()["profile_color"]["color"], 4);
+    EXPECT_EQ(group()["emoji_status"]["document_id"], status);
+
+    // Opened again, it shows what the service keeps; nothing changed, nothing is sent.
+    open_appearance();
+    EXPECT_TRUE(shows("Reset Profile Color"));
+    EXPECT_EQ(colorwin_state().choice.status_id, status);
+    server.forget_requests();
+    click("APPLY STYLE");
+    await([&] { return !has_window("Appearance"); });
+    settle();
+    EXPECT_TRUE(server.requests("channels.updateColor").empty());
+    EXPECT_TRUE(server.requests("channels.updateEmojiStatus").empty());
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The rules' own rows: the phone number's link and who finds the number, Premium users and mini apps as exceptions,
-// the public photo, and what only Premium accounts may choose.
+// the public photo, what only Premium accounts may choose, and the sample of a forwarded message.
 
 #include "base/format.h"
 #include "core/service_settings.h"
@@ -45,14 +45,14 @@ protected:
         return Point{locate(text).box.center().x, (first + last) / 2 + strip / 2};
     }
 
-    /// Ticks the rows in the picker and takes them with "Add", which stands left of the picker's "Cancel".
-    void choose(std::initializer_list<std::string_view> rows) {
-        await([&] { return has_window("Choose chats"); });
+    /// Ticks the rows in the picker titled by the list, and takes them with "Save", which stands left of "Cancel".
+    void choose(std::string_view list, std::initializer_list<std::string_view> rows) {
+        await([&] { return has_window(list); });
         for (const std::string_view row : rows)
             click(over_chat_view(row));
         const FoundText cancel = locate("Cancel");
         click(Point{cancel.box.x - 30, cancel.box.center().y});
-        await([&] { return !has_window("Choose chats"); });
+        await([&] { return !has_window(list); });
     }
 
     /// The rules that the service keeps for an input key.
@@ -123,14 +123,14 @@ TEST_F(PrivacyRulesTest, PremiumUsersAndMiniAppsAreChosenAmongTheExceptions) {
     click("My contacts");
     await([&] { return shows("Always allow") && shows("Premium users"); });
     click("Always allow");
-    await([&] { return has_window("Choose chats") && shows("all Telegram Premium subscribers"); });
+    await([&] { return has_window("Always Allow") && shows("all Telegram Premium subscribers"); });
     screenshots("privacy_exceptions_premium", [&] {
         open_rule("Groups & channels", "Groups & Channels");
         click("My contacts");
         click("Always allow");
-        await([&] { return has_window("Choose chats"); });
+        await([&] { return has_window("Always Allow"); });
     });
-    choose({"Premium users", "Sam Okafor"});
+    choose("Always Allow", {"Premium users", "Sam Okafor"});
     await([&] { return shows("1 user"); });
     server.forget_requests();
     click("Save");
@@ -142,7 +142,7 @@ TEST_F(PrivacyRulesTest, PremiumUsersAndMiniAppsAreChosenAmongTheExceptions) {
     click("Groups & channels");
     await([&] { return has_window("Groups & Channels") && shows("1 user"); });
     click("Always allow");
-    choose({"Premium users"});
+    choose("Always Allow", {"Premium users"});
     await([&] { return shows("Premium & 1 user"); });
     server.forget_requests();
     click("Save");
@@ -154,8 +154,8 @@ TEST_F(PrivacyRulesTest, PremiumUsersAndMiniAppsAreChosenAmongTheExceptions) {
     click("Gifts");
     await([&] { return has_window("Gifts") && shows("Never allow"); });
     click("Never allow");
-    await([&] { return has_window("Choose chats") && shows("web mini apps that you use"); });
-    choose({"Mini Apps"});
+    await([&] { return has_window("Never Allow") && shows("web mini apps that you use"); });
+    choose("Never Allow", {"Mini Apps"});
     await([&] { return shows("Mini Apps"); });
     server.forget_requests();
     click("Save");
@@ -229,6 +229,38 @@ TEST_F(PrivacyRulesTest, WhatOnlyPremiumAccountsMayChooseSaysSo) {
     });
     click("Add my birthday >");
     await([&] { return has_window("Your birthday"); });
+}
+
+TEST_F(PrivacyRulesTest, ForwardedMessagesShowASampleThatSaysWhetherItLinksBack) {
+    open_rule("Forwarded messages", "Forwarded Messages");
+    await([&] { return shows("This is how your messages look"); });
+    const std::string own_name(gui_own_row()->title.view());
+    EXPECT_TRUE(shows("Link to your account.") && shows("Forwarded from " + own_name));
+    const std::pair<std::string_view, std::string_view> choices[] = {
+        {"Nobody", "Not a link to your account."},
+        {"My contacts", "Link if allowed by settings below."},
+        {"Everybody", "Link to your account."},
+    };
+    for (const auto& [choice, caption] : choices) {
+        click(choice);
+        await([&] { return shows(caption); });
+    }
+    screenshots("privacy_forwards", [&] {
+        open_rule("Forwarded messages", "Forwarded Messages");
+        click("Nobody");
+        await([&] { return shows("Not a link to your account."); });
+    });
+    click("Nobody");
+    server.forget_requests();
+    click("Save");
+    EXPECT_THAT(kinds_of(saved_rules("inputPrivacyKeyForwards")), testing::ElementsAre("inputPrivacyValueDisallowAll"));
+
+    // The sample belongs to this rule only, and comes back as the service keeps it.
+    open_rule("Phone number", "Phone number privacy");
+    EXPECT_FALSE(shows("This is how your messages look"));
+    click("Save");
+    open_rule("Forwarded messages", "Forwarded Messages");
+    await([&] { return shows("Not a link to your account."); });
 }
 
 } // namespace

@@ -21,14 +21,20 @@ protected:
         await([&] { return shows("Everybody"); });
     }
 
-    /// Ticks the chats in the picker and takes them with "Add", which stands left of the picker's "Cancel".
-    void choose(std::initializer_list<std::string_view> chats) {
-        await([&] { return has_window("Choose chats"); });
+    /// In a requester that a button opened as it went down: lets go of that button, then clicks.
+    void release_and_click(std::string_view label) {
+        mouse_up(label);
+        click(label);
+    }
+
+    /// Ticks the chats in the picker titled by the list, and takes them with "Save", which stands left of "Cancel".
+    void choose(std::string_view list, std::initializer_list<std::string_view> chats) {
+        await([&] { return has_window(list); });
         for (const std::string_view chat : chats)
             click(over_chat_view(chat));
         const FoundText cancel = locate("Cancel");
         click(Point{cancel.box.x - 30, cancel.box.center().y});
-        await([&] { return !has_window("Choose chats"); });
+        await([&] { return !has_window(list); });
     }
 };
 
@@ -49,13 +55,18 @@ TEST_F(SettingsWindowTest, ARuleWithExceptionsIsSummarisedAndSaved) {
     EXPECT_TRUE(shows("Always share with") && !shows("Never share with") && shows("Save"));
     click("My contacts");
     click("Never share with");
-    choose({"Sam Okafor", "Maya Lindqvist"});
+    choose("Never Share With", {"Sam Okafor", "Maya Lindqvist"});
     await([&] { return shows("2 users"); });
     click("Always share with");
-    choose({"Jonas Weber"});
+    choose("Always Share With", {"Jonas Weber"});
     await([&] { return shows("1 user"); });
     screenshot("privacy_rule");
     server.forget_requests();
+    // Without Premium, the account is told once what hiding the last seen time costs.
+    meanwhile([&] {
+        EXPECT_TRUE(has_window("Last Seen & Online") && shows("Approximate times will be shown instead"));
+        release_and_click("Continue");
+    });
     click("Save");
     const Json saved = request_of("account.setPrivacy");
     EXPECT_EQ(saved["key"]["_"], "inputPrivacyKeyStatusTimestamp");
@@ -87,6 +98,12 @@ TEST_F(SettingsWindowTest, HideReadTimeIsOfferedWhileTheRuleHidesAndIsSaved) {
     await([&] { return shows("Hide read time"); });
     click("Hide read time");
     server.forget_requests();
+    // "Cancel" in the warning keeps the editor open, and sends nothing.
+    meanwhile([&] { release_and_click("Cancel"); });
+    click("Save");
+    EXPECT_TRUE(has_window("Last Seen & Online") && shows("Save"));
+    EXPECT_TRUE(server.requests("account.setPrivacy").empty());
+    meanwhile([&] { release_and_click("Continue"); });
     click("Save");
     const Json saved = request_of("account.setGlobalPrivacySettings");
     EXPECT_TRUE(saved["settings"].value("hide_read_marks", false));

@@ -238,6 +238,21 @@ TEST_F(ChatTranslationTest, TheBarsMenuSkipsTheLanguageAndExplainsTheService) {
     };
     choose("How does it work?");
     await([&] { return has_window("Cocoon") && shows("Confidential Compute Open Network"); });
+    {
+        // The big title above the text runs from light blue on the left to violet on the right.
+        const Rect text = locate("Confidential Compute Open Network").box;
+        const int middle = text.y - 8 - 21;
+        bool blue = false;
+        bool violet = false;
+        for (int x = text.x - 60; x < text.right() + 60; x += 2) {
+            const Rgb colour = pixel(Point{x, middle});
+            const int red = colour >> 16 & 0xFF;
+            const int green = colour >> 8 & 0xFF;
+            blue = blue || (red < 0x90 && green > 0xB0);
+            violet = violet || (red > 0xB0 && green < 0x80);
+        }
+        EXPECT_TRUE(blue && violet) << "the title's gradient";
+    }
     screenshots("translation_service", [&] {
         open_chat("Sam Okafor", "wandern. 20");
         choose("How does it work?");

@@ -27,7 +27,6 @@ std::map<std::string, int32_t> enumerators(const std::string& header, const std:
 }
 
 constexpr std::string_view no_update_check = "Corvalen has no update check: its menu items are not made";
-constexpr std::string_view admin_log = "not built yet: Recent actions' live view, filter keys and media";
 
 /// Ids and codes that nothing acts on, with the reason.
 const std::map<std::string, std::string_view> without_handler = {
@@ -38,12 +37,7 @@ const std::map<std::string, std::string_view> without_handler = {
     {"WEVT_READY", "the hand-shake, which the worker link takes before any feature sees an event"},
     {"WEVT_VIA_LINK_DONE", "nothing sends its command: Invite via Link sends the messages itself"},
     {"RID_GROUPTYPE_LINK_HINT", "it would open an outside page whose address nothing gives"},
-    {"RID_ADMINLOG_CHANGED", admin_log},
-    {"RID_ADMINLOG_FILTER_KEY", admin_log},
-    {"RID_ADMINLOG_OPEN_MEDIA", admin_log},
-    {"RID_AUTO_DELETE_BUTTON", "not built yet: the input bar's auto-delete button"},
     {"WEVT_MEDIA_CALENDAR", "not built yet: the calendar's photo thumbnails"},
-    {"WEVT_MEMBER_STATUS", "not built yet: a member's status line"},
 };
 
 class HandlersTest : public ProgramTest {

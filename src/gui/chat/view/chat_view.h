@@ -53,7 +53,8 @@ enum class ChatViewAction : int32_t {
     stash_menu = 33,    ///< A menu belongs above `MUIA_ChatView_MenuPosition`. No message.
     toggle_log_group = 34,
     log_sender_menu = 35,
-    log_actor_menu = 36, ///< In place of a message, the actor's peer key.
+    log_actor_menu =
+        36, ///< In place of a message, the actor's peer key; the user link clicked in `MUIA_ChatView_LinkCopy`.
     copy_message_link = 37,
     copy_link = 38,      ///< The text in `MUIA_ChatView_LinkCopy`.
     retry_send = 60,     ///< A message that the outbox could not send.

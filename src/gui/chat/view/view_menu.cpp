@@ -80,8 +80,11 @@ bool ChatViewData::right_click_log_user(const ItemHit& hit) {
     const CVChatMsg& message = hit.message();
     if (hit.item().kind == ItemKind::service_line) {
         const StyleRun* run = hit.hit_text_run();
-        if (run && message.alog_actor != 0 && hit.item().text.link_target(*run).starts_with(user_address_prefix))
+        if (run && message.alog_actor != 0 && hit.item().text.link_target(*run).starts_with(user_address_prefix)) {
+            // The line may name another user than the one who acted.
+            link_copy = std::string(hit.item().text.link_target(*run));
             push_menu_action(ChatViewAction::log_actor_menu, {static_cast<int32_t>(message.alog_actor), no_argument});
+        }
         return true;
     }
     const bool on_sender = hit.hit_meta() == MetaPart::avatar || hit.on_name_line();

@@ -66,7 +66,8 @@ struct {
 void build_window() {
     state.window =
         add_dialog({.title = Text::recent_actions, .id = "CVAF", .width = 25, .height = 60},
-                   list_row(state.list, mui::when(MUIA_ListPanel_EventCount, raises(RID_ADMINLOG_FILTER_ENTRY))),
+                   list_row(state.list, mui::when(MUIA_ListPanel_EventCount, raises(RID_ADMINLOG_FILTER_ENTRY)),
+                            mui::when(MUIA_ListPanel_RefreshCount, raises(RID_ADMINLOG_FILTER_KEY))),
                    button_row(state.buttons, {Text::save_button, Text::cancel_button}, RID_ADMINLOG_FILTER_BUTTONS));
 }
 
@@ -116,6 +117,10 @@ void register_log_filter(Registry& app) {
 
 mui::Window* gui_adminlog_filter_window() {
     return state.window;
+}
+
+ListPanel* gui_adminlog_filter_list() {
+    return state.list;
 }
 
 void gui_adminlog_filter_fill(const LogFilterInput& input) {

@@ -5,9 +5,11 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/view/chat_view.h"
+#include "gui/draw/image_cache.h"
 #include "gui/features/admin_log/log_folding.h"
 #include "gui/features/admin_log/parts.h"
 #include "gui/features/chats/chats.h"
+#include "gui/features/media/media.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/composed_texts.h"
@@ -15,6 +17,7 @@
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "platform/desktop/mui/text.h"
+#include "platform/desktop/mui/timer.h"
 #include "texts/recent_actions.h"
 #include "worker/protocol/message.h"
 
@@ -28,6 +31,10 @@ constexpr size_t most_entries = 1500;
 constexpr size_t most_admins = 64;
 /// Ids that the page gives its entries, so that the view can tell them apart; older ones count down from here.
 constexpr int32_t first_entry_id = 0x40000000;
+/// After typing, the search is looked at once more.
+constexpr Duration search_recheck = 900ms;
+/// How often the log asks for actions newer than those shown.
+constexpr Duration catch_up_period = 5000ms;
 
 enum class Direction : int32_t { older = 0, newer = 1 };
 
@@ -70,6 +77,9 @@ struct {
     bool admins_loaded = false;
     bool filter_wanted = false; ///< Open the filter window once the administrators are in.
     int32_t admins_tag = 0;     ///< Of the request for them.
+
+    mui::Timer redraw_timer;
+    mui::Timer view_timer;
 } state;
 
 ChatView& view() {
@@ -253,6 +263,12 @@ void act_on_entry() {
     case ChatViewAction::keyboard_button:
     case ChatViewAction::toggle_log_group:
         return toggle_run(id);
+    case ChatViewAction::log_sender_menu:
+        gui_adminlog_member_menu(id, {});
+        return;
+    case ChatViewAction::log_actor_menu:
+        gui_adminlog_member_menu(id, std::string(view().get(MUIA_ChatView_LinkCopy)));
+        return;
     default:
         return;
     }
@@ -267,7 +283,26 @@ void gui_adminlog_show_search() {
     main_window().win_main->set(MUIA_Window_ActiveObject, state.page.search_field);
 }
 
+void gui_adminlog_redraw_timer(bool on) {
+    state.redraw_timer.stop();
+    if (on)
+        state.redraw_timer.start_once(search_recheck, [] {
+            if (ListPanel* list = gui_adminlog_filter_list())
+                list->call(MUIM_ListPanel_RequestRedraw);
+        });
+}
+
+void gui_adminlog_view_timer(bool on) {
+    state.view_timer.stop();
+    if (on)
+        state.view_timer.start(catch_up_period, [] {
+            if (state.page.view)
+                view().call(MUIM_ChatView_BumpCounter);
+        });
+}
+
 void gui_adminlog_search_changed() {
+    gui_adminlog_redraw_timer(false);
     std::string text(state.page.search_field->get(MUIA_String_Contents));
     if (text == state.query.search)
         return;
@@ -285,6 +320,7 @@ bool gui_adminlog_search_cancel() {
         return true;
     }
     state.search_shown = false;
+    gui_adminlog_redraw_timer(false);
     show_object(state.page.search_group, false);
     state.page.header->set(MUIA_ChatList_SearchToggle, false);
     main_window().win_main->set(MUIA_Window_ActiveObject, nullptr);
@@ -356,6 +392,23 @@ void build_page() {
     page.view->on(MUIA_ChatView_ClickedLink, raises(RID_ADMINLOG_LINK));
     page.view->on(MUIA_ChatView_AtEnd, raises(RID_ADMINLOG_AT_END));
     page.view->on(MUIA_ChatView_Action, raises(RID_ADMINLOG_ENTRY_ACTION));
+    page.view->on(MUIA_ChatView_ChangeCounter, raises(RID_ADMINLOG_CHANGED));
+    page.view->on(MUIA_ChatView_OpenMedia, raises(RID_ADMINLOG_OPEN_MEDIA));
+}
+
+/// A picture of an entry, fetched first when need be.
+void open_media() {
+    const PictureKey photo = view().get(MUIA_ChatView_OpenMedia);
+    view().set_quietly(MUIA_ChatView_OpenMedia, 0);
+    if (photo == 0)
+        return;
+    if (img_ready_path(PictureKind::photo, photo) || (img_kind_enabled(PictureKind::photo) && gui_has_worker()))
+        gui_show_photo(photo);
+}
+
+void catch_up() {
+    ask_for_page(Direction::newer);
+    gui_adminlog_view_timer(true);
 }
 
 void forget_chat() {
@@ -371,13 +424,23 @@ void register_admin_log(Registry& app) {
     app.on_id(RID_ADMINLOG_NEED_OLDER, [] { ask_for_page(Direction::older); });
     app.on_id(RID_ADMINLOG_INFO, filter_button);
     app.on_id(RID_ADMINLOG_SEARCH_ENTER, gui_adminlog_search_changed);
-    app.on_id(RID_ADMINLOG_SEARCH_CHANGED, gui_adminlog_search_changed);
+    app.on_id(RID_ADMINLOG_SEARCH_CHANGED, [] {
+        gui_adminlog_search_changed();
+        gui_adminlog_redraw_timer(true);
+    });
+    app.on_id(RID_ADMINLOG_FILTER_KEY, gui_adminlog_search_changed);
+    app.on_id(RID_ADMINLOG_CHANGED, catch_up);
+    app.on_id(RID_ADMINLOG_OPEN_MEDIA, open_media);
     app.on_id(RID_ADMINLOG_SEARCH_TOGGLE, gui_adminlog_show_search);
     app.on_id(RID_ADMINLOG_HEADER_ACTION, gui_adminlog_page_close);
     app.on_id(RID_ADMINLOG_LINK, [] { gui_open_address(std::string(view().get(MUIA_ChatView_ClickedLink))); });
     app.on_id(RID_ADMINLOG_SEARCH_CLOSE, [] { gui_adminlog_search_cancel(); });
     app.on_id(RID_ADMINLOG_AT_END, gui_adminlog_reset_pending);
     app.on_id(RID_ADMINLOG_ENTRY_ACTION, act_on_entry);
+    app.on_pictures(Rank::chat_view_pictures, [](const PictureRefresh& refresh) {
+        if (refresh.concerns(state.page.view))
+            view().call(MUIM_ChatView_UpdateRedraw);
+    });
     app.on_event(WEVT_ADMIN_LOG_ENTRY, take_entry);
     app.on_event(WEVT_ADMIN_LOG_DONE, take_page_end);
     app.on_escape(Rank::escape_focused_search, [] {
@@ -393,6 +456,23 @@ void register_admin_log(Registry& app) {
     app.on(chat_opened, [](DialogIndex) { forget_chat(); });
     register_member_rows(app, take_admin, admins_done);
     register_log_filter(app);
+    register_user_menu(app);
+}
+
+const std::vector<std::unique_ptr<CVChatMsg>>& gui_adminlog_entries() {
+    return state.entries;
+}
+
+const std::vector<ChatListRow>& gui_adminlog_admins() {
+    return state.admins;
+}
+
+const ChatListRow* gui_adminlog_chat_row() {
+    return gui_adminlog_is_shown() && state.chat != no_dialog ? &state.row : nullptr;
+}
+
+ChatView& gui_adminlog_view() {
+    return view();
 }
 
 bool gui_adminlog_is_shown() {
@@ -404,6 +484,8 @@ void gui_adminlog_open(DialogIndex chat) {
     const ChatListRow* row = gui_chat_row(chat);
     if (!row)
         return;
+    if (chat != state.chat)
+        gui_adminlog_menu_forget();
     state.chat = chat;
     state.row = *row;
     state.broadcast = row->has(RowFlag::broadcast);
@@ -419,12 +501,15 @@ void gui_adminlog_open(DialogIndex chat) {
     gui_adminlog_ask_admins(chat, state.admins_tag);
     main_window().chat_area_pages->set(MUIA_Group_ActivePage, state.page.page_index);
     gui_adminlog_reset_filter();
+    gui_adminlog_view_timer(true);
     main_window().win_main->set(MUIA_Window_ActiveObject, state.page.view);
 }
 
 void gui_adminlog_page_close() {
     if (!gui_adminlog_is_shown())
         return;
+    gui_adminlog_redraw_timer(false);
+    gui_adminlog_view_timer(false);
     close_dialog(gui_adminlog_filter_window());
     main_window().win_main->set(MUIA_Window_ActiveObject, nullptr);
     main_window().chat_area_pages->set(MUIA_Group_ActivePage, 0);

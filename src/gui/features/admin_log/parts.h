@@ -3,10 +3,12 @@
 #include "gui/features/admin_log/admin_log.h"
 
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
+class ListPanel;
 namespace mui {
 class Window;
 }
@@ -47,6 +49,7 @@ struct LogFilterInput {
 
 /// Null until it is first opened.
 mui::Window* gui_adminlog_filter_window();
+ListPanel* gui_adminlog_filter_list();
 
 /// Fills and opens the filter window.
 void gui_adminlog_filter_fill(const LogFilterInput& input);
@@ -62,3 +65,20 @@ LogQuery gui_adminlog_filter_from_ticks(std::span<const FilterTick> ticks, const
 
 /// The filter window has been saved with this query.
 void gui_adminlog_apply_filter(LogQuery query);
+
+class ChatView;
+struct CVChatMsg;
+
+/// The page's log as loaded, oldest first, and what it knows of the chat.
+const std::vector<std::unique_ptr<CVChatMsg>>& gui_adminlog_entries();
+const std::vector<ChatListRow>& gui_adminlog_admins();
+/// Null while no log is shown.
+const ChatListRow* gui_adminlog_chat_row();
+ChatView& gui_adminlog_view();
+
+void register_user_menu(Registry& app);
+/// The menu of a user whom the log shows: restrict, ban, ban and report, unban. `value` is an entry's id, or with a
+/// user link the key of the one who acted in the entry that holds it. Returns the chosen entry, or 0.
+int32_t gui_adminlog_member_menu(int32_t value, std::string_view link);
+/// The log's chat is no longer shown: what the menu knew of its users goes.
+void gui_adminlog_menu_forget();

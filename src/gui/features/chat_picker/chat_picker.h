@@ -73,8 +73,10 @@ struct PrivacyExceptions {
     std::vector<PrivacyException> entries;
 };
 
-/// The privacy page hands over the rule's list when it opens the picker, and gets the rewritten one back.
-void gui_picker_edit_exceptions(PickerMode side, const PrivacyExceptions& exceptions, std::vector<ChatListRow> rows);
+/// The privacy page hands over the rule's list when it opens the picker, and gets the rewritten one back. Without a
+/// title the window reads "Choose chats", and without buttons "Add" and "Cancel".
+void gui_picker_edit_exceptions(PickerMode side, const PrivacyExceptions& exceptions, std::vector<ChatListRow> rows,
+                                std::string title = {}, std::vector<std::string> buttons = {});
 inline Hook<void(const PrivacyExceptions& exceptions)> privacy_exceptions_chosen;
 
 /// Modes 5 to 7: the chat being filled and what the new group is to have.

@@ -298,7 +298,8 @@ void not_pickable_clicked() {
     }
 }
 
-void gui_picker_edit_exceptions(PickerMode side, const PrivacyExceptions& exceptions, std::vector<ChatListRow> rows) {
+void gui_picker_edit_exceptions(PickerMode side, const PrivacyExceptions& exceptions, std::vector<ChatListRow> rows,
+                                std::string title, std::vector<std::string> buttons) {
     const bool disallow = side == PickerMode::disallow_exceptions;
     for (ChatListRow& row : rows) {
         const bool chosen = std::ranges::any_of(exceptions.entries, [&](const PrivacyException& entry) {
@@ -310,7 +311,10 @@ void gui_picker_edit_exceptions(PickerMode side, const PrivacyExceptions& except
             || (row.has(RowFlag2::mini_apps_row) && (exceptions.flags & mini_apps));
         row.flags.set(RowFlag::chosen, chosen || flag_row);
     }
-    gui_picker_open({.mode = side, .title = std::string(cat_text(Text::picker_choose_chats)), .rows = std::move(rows)});
+    gui_picker_open({.mode = side,
+                     .title = title.empty() ? std::string(cat_text(Text::picker_choose_chats)) : std::move(title),
+                     .buttons = std::move(buttons),
+                     .rows = std::move(rows)});
     picker.exceptions = exceptions;
 }
 

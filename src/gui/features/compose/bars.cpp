@@ -50,6 +50,7 @@ void begin_edit(DialogIndex chat, int32_t message_id, EditKind kind, std::string
     input_line().set(MUIA_TextEdit_RichText, text);
     input_line().set(MUIA_String_BufferPos, static_cast<int32_t>(input_line().text().size()));
     focus_input_line();
+    gui_ttl_badge_update();
 }
 
 void note_mentions_of(const CVChatMsg& message) {
@@ -167,6 +168,7 @@ void gui_compose_reset_mode() {
         input_line().set(MUIA_TextEdit_RichText, edit->text_before);
         composing.mentions = std::move(edit->mentions_before);
         hide_unused_bar();
+        gui_ttl_badge_update();
     }
 }
 

@@ -121,4 +121,5 @@ void register_compose(Registry& app) {
     register_bot_keyboard(app);
     register_draft_stash(app);
     register_mentions(app);
+    register_auto_delete_button(app);
 }

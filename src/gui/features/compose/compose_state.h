@@ -85,3 +85,7 @@ void register_suggestions(Registry& app);
 /// What the suggestion list shows; nothing while it is closed.
 std::optional<SuggestionMode> shown_suggestions();
 void register_bot_keyboard(Registry& app);
+
+// auto_delete_button.cpp: shows the open chat's auto-delete period on the input bar, except while editing.
+void gui_ttl_badge_update();
+void register_auto_delete_button(Registry& app);

@@ -10,7 +10,11 @@
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "texts/create_chat.h"
+#include "texts/group_settings.h"
 #include "worker/protocol/message.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -32,6 +36,7 @@ struct {
     DialogIndex link_chat = no_dialog; ///< Whose invite link is known.
     std::string invite_link;
     bool link_requested = false;
+    std::optional<std::string> checking; ///< The name whose check the service has not answered yet.
 } state;
 
 void build_window() {
@@ -89,17 +94,32 @@ void gui_fill_channel_type() {
     invite.set(MUIA_ListPanel_Quiet, false);
 }
 
-void check_link() {
+constexpr size_t longest_typed_link = 63;
+constexpr size_t shortest_username = 5;
+
+void set_hint(std::string_view text) {
+    state.link_group->set(MUIA_InputGroup_HintOk, false);
+    state.link_group->set(MUIA_InputGroup_HintText, text);
+}
+
+/// Checks what can be told here, and asks the service about the rest; one question at a time, whose answer asks
+/// again when the field has changed meanwhile.
+void gui_channel_link_check() {
     if (!state.window || !state.is_public || state.busy)
         return;
-    const std::string name(trim(state.link->get(MUIA_String_Contents)));
-    if (name.empty()) {
-        state.link_group->set(MUIA_InputGroup_HintText, std::string_view{});
+    const std::string name(trim(state.link->get(MUIA_String_Contents)).substr(0, longest_typed_link));
+    state.link_group->set(MUIA_InputGroup_ErrorFrame, false);
+    if (name.empty())
+        return set_hint({});
+    if (!std::ranges::all_of(name, [](char c) { return is_alnum(c) || c == '_'; }))
+        return set_hint(cat_text(Text::link_bad_characters));
+    if (name.size() < shortest_username)
+        return set_hint(cat_text(Text::link_too_short));
+    set_hint(cat_text(Text::link_checking));
+    if (state.checking)
         return;
-    }
-    state.link_group->set(MUIA_InputGroup_HintOk, false);
-    state.link_group->set(MUIA_InputGroup_HintText, cat_text(Text::link_checking));
-    gui_send_cmd(WCMD_CHANNEL_SETUP, state.channel, to_underlying(ChannelSetupStep::check_username), name);
+    if (gui_send_cmd(WCMD_CHANNEL_SETUP, state.channel, to_underlying(ChannelSetupStep::check_username), name))
+        state.checking = name;
 }
 
 void choose_type() {
@@ -115,7 +135,7 @@ void choose_type() {
     gui_fill_channel_type();
     if (is_public) {
         state.window->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(state.link));
-        check_link();
+        gui_channel_link_check();
     }
 }
 
@@ -167,6 +187,7 @@ void gui_channel_setup_open(DialogIndex channel) {
     state.is_public = true;
     state.busy = false;
     state.link_requested = false;
+    state.checking.reset();
     state.link->set_quietly(MUIA_String_Contents, "");
     state.link_group->set(MUIA_InputGroup_ErrorFrame, false);
     state.link_group->set(MUIA_InputGroup_HintText, std::string_view{});
@@ -189,8 +210,10 @@ void gui_channel_setup_answered(DialogIndex channel, ChannelSetupStep step, int3
     if (!state.window || channel != state.channel)
         return;
     if (step == ChannelSetupStep::check_username) {
-        if (trim(state.link->get(MUIA_String_Contents)).empty())
-            return;
+        const std::string checked = state.checking.value_or("");
+        state.checking.reset();
+        if (checked != trim(state.link->get(MUIA_String_Contents)).substr(0, longest_typed_link))
+            return gui_channel_link_check();
         state.link_group->set(MUIA_InputGroup_HintOk, rc == 0);
         state.link_group->set(MUIA_InputGroup_HintText,
                               cat_text(rc == 0 ? Text::new_link_available : refusal_text(text)));
@@ -227,7 +250,7 @@ void register_channel_setup(Registry& app) {
     app.owns(state);
     app.on_id(RID_CHANNELTYPE_TYPE, choose_type);
     app.on_id(RID_CHANNELTYPE_LINK, click_invite_link);
-    app.on_id(RID_CHANNELTYPE_LINK_CHANGED, check_link);
+    app.on_id(RID_CHANNELTYPE_LINK_CHANGED, gui_channel_link_check);
     app.on_id(RID_CHANNELTYPE_BUTTONS, press_button);
     app.on_id(RID_CHANNELTYPE_CLOSE, [] {
         if (!state.busy)

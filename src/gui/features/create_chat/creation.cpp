@@ -199,7 +199,7 @@ void open_new_channel() {
     open_dialog(state.channel_window, state.channel_name);
 }
 
-void open_discussion_group(const ChatListRow& channel, std::function<void(DialogIndex group)> created) {
+void gui_discussion_new_group(const ChatListRow& channel, std::function<void(DialogIndex group)> created) {
     build_channel_window();
     if (state.creating == Creating::channel)
         return;
@@ -341,7 +341,7 @@ void register_create_chat(Registry& app) {
     app.on(side_menu_new_group, open_new_group);
     app.on(open_add_members, gui_add_members_open);
     app.on(side_menu_new_channel, open_new_channel);
-    app.on(open_new_discussion_group, open_discussion_group);
+    app.on(open_new_discussion_group, gui_discussion_new_group);
     app.on(new_group_requested, [] {
         state.creating = Creating::group;
         if (state.group_window)

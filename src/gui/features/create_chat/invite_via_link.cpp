@@ -105,6 +105,13 @@ void send_link(std::string_view link) {
     }
 }
 
+/// Closes the window and lets its users go.
+void gui_invite_via_link_free() {
+    close_dialog(state.window);
+    state.users.clear();
+    state.ticked.clear();
+}
+
 void press_button() {
     if (!state.window)
         return;
@@ -112,6 +119,9 @@ void press_button() {
     if (sends)
         state.link_wanted = gui_send_cmd(WCMD_CHANNEL_SETUP, state.chat, to_underlying(ChannelSetupStep::primary_link),
                                          std::string_view{});
+    // The ticked users wait for the link.
+    if (!state.link_wanted)
+        return gui_invite_via_link_free();
     close_dialog(state.window);
 }
 
@@ -140,11 +150,13 @@ void gui_via_link_setup_answered(const WorkerMsg& event) {
         if (event.rc == 0 && !event.text.empty()) {
             state.link_wanted = false;
             send_link(event.text.view());
+            gui_invite_via_link_free();
         } else if (step == ChannelSetupStep::primary_link) { // A new chat may have no link yet.
             state.link_wanted = gui_send_cmd(WCMD_CHANNEL_SETUP, state.chat, to_underlying(ChannelSetupStep::new_link),
                                              std::string_view{});
         } else {
             state.link_wanted = false;
+            gui_invite_via_link_free();
         }
         return;
     }
@@ -184,6 +196,11 @@ void register_invite_via_link(Registry& app) {
     app.owns(state);
     app.on_id(RID_VIA_LINK_ENTRY, tick_user);
     app.on_id(RID_VIA_LINK_BUTTONS, press_button);
-    app.on_id(RID_VIA_LINK_CLOSE, [] { close_dialog(state.window); });
+    app.on_id(RID_VIA_LINK_CLOSE, [] {
+        if (!state.link_wanted)
+            gui_invite_via_link_free();
+        else
+            close_dialog(state.window);
+    });
     app.on(picker_limit_reached, gui_channel_add_limit_notice);
 }

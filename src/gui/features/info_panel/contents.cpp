@@ -82,7 +82,7 @@ std::string problem_text(ListProblem problem, std::string_view error) {
     }
 }
 
-void gui_info_list_event(WorkerMsg& event) {
+void gui_info_members_event(WorkerMsg& event) {
     const auto problem = static_cast<ListProblem>(event.b);
     if (!is_info_chat(event.a))
         return;
@@ -177,7 +177,7 @@ void follow_muting(DialogIndex chat) {
 void register_info_contents(Registry& app) {
     app.owns(state);
     app.on_event(WEVT_CHAT_INFO, take_profile);
-    app.on_event(WEVT_LIST_ROW, gui_info_list_event);
+    app.on_event(WEVT_LIST_ROW, gui_info_members_event);
     app.on_event(WEVT_LIST_DONE, finish_list);
     app.on_event(WEVT_CHAT_INFO_MEDIA_COUNTS, take_media_counts);
     app.on_event(WEVT_CHAT_INFO_ABOUT, take_about);

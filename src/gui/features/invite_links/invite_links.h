@@ -5,8 +5,15 @@
 #include "gui/app/hook.h"
 #include "worker/protocol/administration.h"
 
+#include <optional>
+#include <string>
+
+class ListPanel;
 class Registry;
 struct WorkerMsg;
+namespace mui {
+class Window;
+}
 
 void register_invite_links(Registry& app);
 
@@ -18,3 +25,22 @@ inline Hook<void(const WorkerMsg& event)> invite_link_answered;
 
 /// Shows a link as a QR code that can be copied or shared.
 inline Hook<void(std::string_view link)> open_invite_qr;
+
+/// Loads the account's own links of the chat without showing them, for another window that shows its primary link.
+/// False when nothing could be asked.
+bool gui_invite_links_load(const ChatListRow& chat);
+/// The links of a chat have arrived, whether or not "Invite links" is open.
+inline Hook<void(DialogIndex chat)> invite_links_arrived;
+
+/// How the primary link of a chat looks in a list, once its links are loaded.
+struct PrimaryLinkLook {
+    std::string link;   ///< Without its scheme.
+    std::string joined; ///< "%ld joined", empty when nobody has.
+    std::string keys;   ///< The peer keys of the latest joiners, in hexadecimal, tab-separated.
+};
+std::optional<PrimaryLinkLook> gui_invite_primary_look(DialogIndex chat);
+
+/// The rows of the primary link: the link itself, its copy and share buttons, and its joiners.
+enum class PrimaryLinkPart : uint8_t { link, buttons, joiners };
+/// A click on such a row in `list`, as the same row in "Invite links" answers it.
+void gui_invite_primary_click(mui::Window* over, ListPanel& list, PrimaryLinkPart part);

@@ -106,6 +106,20 @@ void take_links(WorkerMsg& event) {
     links.links = std::move(list);
     if (links.window && is_open(links.window))
         gui_invitelinks_list_fill();
+    if (!links.shows_admin())
+        invite_links_arrived(links.chat.id);
+}
+
+/// The recent joiners as the avatar pill takes them.
+std::string joiner_keys(const InviteLinkList& loaded) {
+    std::string keys;
+    for (const PeerKey key : loaded.recent_joiners) {
+        const std::string item = format_text(keys.empty() ? "%lx" : "\t%lx", key);
+        if (keys.size() + item.size() > most_joiner_keys)
+            break;
+        keys += item;
+    }
+    return keys;
 }
 
 void ask_and_save(mui::Window* over, TextId question, InviteLinkOp operation, std::string_view text) {
@@ -149,26 +163,13 @@ void click_link_row() {
     const bool is_menu = kind == ListEvent::context || kind == ListEvent::button;
     const LinksRowRole role = links.roles[static_cast<size_t>(entry)];
     const InviteLinkList* loaded = links.links.get();
-    const InviteLinkRow* primary = primary_link();
     switch (role.kind) {
     case LinksRow::primary:
-        if (!primary || primary->link.empty())
-            return;
-        if (is_menu)
-            return gui_invitelink_menu(links.window, *links.list, *primary, true, links.read_only);
-        return gui_copy_invite_link(primary->link.view(), *links.list);
+        return gui_invite_primary_click(links.window, *links.list, PrimaryLinkPart::link);
     case LinksRow::primary_buttons:
-        if (!primary || primary->link.empty())
-            return;
-        if (kind == list_item_event(1)) {
-            gui_share_set_invite_link(primary->link.view());
-            return gui_share_link_picker_open(ShareSource::invite_link);
-        }
-        return gui_copy_invite_link(primary->link.view(), *links.list);
+        return gui_invite_primary_click(links.window, *links.list, PrimaryLinkPart::buttons);
     case LinksRow::joiners:
-        if (primary && !primary->link.empty())
-            gui_invitelink_details_open(*primary);
-        return;
+        return gui_invite_primary_click(links.window, *links.list, PrimaryLinkPart::joiners);
     case LinksRow::create:
         return gui_invitelink_editor_open(nullptr);
     case LinksRow::link:
@@ -281,12 +282,7 @@ void gui_invitelinks_list_fill() {
     std::string joined, keys;
     if (loaded && loaded->joined_total > 0) {
         joined = format_count_text(loaded->joined_total, Text::n_joined_one, Text::n_joined);
-        for (const PeerKey key : loaded->recent_joiners) {
-            const std::string item = format_text(keys.empty() ? "%lx" : "\t%lx", key);
-            if (keys.size() + item.size() > most_joiner_keys)
-                break;
-            keys += item;
-        }
+        keys = joiner_keys(*loaded);
     }
     add_row({.kind = ListKind::avatar_pill, .text = joined, .text2 = keys}, LinksRow::joiners);
     add_row(spacer_row(), LinksRow::none);
@@ -399,4 +395,57 @@ void register_invite_links(Registry& app) {
     app.on_event(WEVT_CHAT_SETTINGS, take_links);
     register_link_editor(app);
     register_link_details(app);
+}
+
+bool gui_invite_links_load(const ChatListRow& chat) {
+    InviteLinksState& links = state.links;
+    if (links.chat.id != chat.id) {
+        gui_close_link_details();
+        gui_invite_links_clear();
+        links.links.reset();
+        links.own_links_aside.reset();
+        links.shown_admin = {};
+        links.read_only = false;
+        close_dialog(links.window); // it showed another chat
+    } else if (links.shows_admin()) {
+        links.links = std::move(links.own_links_aside);
+        links.shown_admin = {};
+        links.read_only = false;
+    }
+    links.chat = chat;
+    return gui_invitelink_save(InviteLinkOp::list, {});
+}
+
+std::optional<PrimaryLinkLook> gui_invite_primary_look(DialogIndex chat) {
+    const InviteLinksState& links = state.links;
+    if (links.chat.id != chat || links.shows_admin() || !links.links)
+        return std::nullopt;
+    const InviteLinkList& loaded = *links.links;
+    PrimaryLinkLook look{.link = without_scheme(loaded.permanent.link.view())};
+    if (loaded.joined_total > 0) {
+        look.joined = format_count_text(loaded.joined_total, Text::n_joined_one, Text::n_joined);
+        look.keys = joiner_keys(loaded);
+    }
+    return look;
+}
+
+void gui_invite_primary_click(mui::Window* over, ListPanel& list, PrimaryLinkPart part) {
+    const InviteLinkRow* primary = state.links.shows_admin() ? nullptr : primary_link();
+    if (!primary || primary->link.empty())
+        return;
+    const ListEvent kind = list.get(MUIA_ListPanel_EventKind);
+    switch (part) {
+    case PrimaryLinkPart::link:
+        if (kind == ListEvent::context || kind == ListEvent::button)
+            return gui_invitelink_menu(over, list, *primary, true, state.links.read_only);
+        return gui_copy_invite_link(primary->link.view(), list);
+    case PrimaryLinkPart::buttons:
+        if (kind == list_item_event(1)) {
+            gui_share_set_invite_link(primary->link.view());
+            return gui_share_link_picker_open(ShareSource::invite_link);
+        }
+        return gui_copy_invite_link(primary->link.view(), list);
+    case PrimaryLinkPart::joiners:
+        return gui_invitelink_details_open(*primary);
+    }
 }

@@ -522,11 +522,16 @@ void gui_members_reload(DialogIndex chat) {
     }
 }
 
+/// A list opened from a settings page replaces the picker that may still be open over the last one.
+void gui_member_list_open(const ChatListRow& chat, MemberListMode list) {
+    if (MemberWindow& picker = state.windows[second_members_window]; is_open(picker.window))
+        close_dialog(picker.window);
+    gui_member_window_open(first_members_window, list, chat);
+}
+
 void register_member_windows(Registry& app) {
     app.owns(state);
-    app.on(open_members, [](const ChatListRow& chat, MemberListMode list) {
-        gui_member_window_open(first_members_window, list, chat);
-    });
+    app.on(open_members, gui_member_list_open);
     for (int number : {first_members_window, second_members_window}) {
         const auto id = [number](ReturnId first) { return static_cast<ReturnId>(first + number); };
         app.on_id(id(RID_MEMBERS_BUTTONS), [number] { press_button(number); });

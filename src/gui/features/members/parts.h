@@ -69,4 +69,10 @@ void register_join_requests(Registry& app);
 bool gui_join_request_matches(const ChatListRow& row, std::string_view search);
 void gui_join_requests_fill();
 void register_rights_editor(Registry& app);
-void gui_admin_rights_open(RightsMode mode, const ChatListRow& chat, const ChatListRow& member);
+/// Both hold for one opening only.
+struct RightsEditorOptions {
+    bool view_only = false;
+    uint32_t preset_rights = 0; ///< What a new administrator starts with, in place of the usual rights.
+};
+void gui_admin_rights_open(RightsMode mode, const ChatListRow& chat, const ChatListRow& member,
+                           RightsEditorOptions options = {});

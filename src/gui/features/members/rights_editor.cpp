@@ -89,6 +89,7 @@ struct {
     bool existing_admin = false;
     bool view_only = false;
     uint32_t current = 0; ///< Administrator rights, or banned rights.
+    uint32_t preset = 0;  ///< The rights that a new administrator starts with, when not 0.
     UnixTime until = 0;
     int64_t period = forever;
     uint32_t own_rights = 0xFFFFFFFF;
@@ -261,7 +262,8 @@ void fill_rights() {
     list.call(MUIM_ListPanel_AddEntry, header_row(cat_text(as_admin ? Text::admin_can_do : Text::member_can_do), 0));
 
     const uint32_t defaults = chat.has(RowFlag::broadcast) ? new_channel_admin_rights : new_group_admin_rights;
-    const uint32_t base = (state.existing_admin ? state.current : defaults) & state.own_rights;
+    const uint32_t start = state.preset != 0 ? state.preset : defaults;
+    const uint32_t base = (state.existing_admin ? state.current : start) & state.own_rights;
     const bool members_may_add = (chat.default_banned_rights.bits() & add_members_restriction) == 0;
     for (const RightRow& row : state.rows) {
         TextId label = row.label;
@@ -279,16 +281,22 @@ void fill_rights() {
     list.set(MUIA_ListPanel_Quiet, false);
 }
 
-void open_editor(RightsMode mode, const ChatListRow& chat, const ChatListRow& member) {
+void open_editor(RightsMode mode, const ChatListRow& chat, const ChatListRow& member, RightsEditorOptions options) {
     build_editor();
     state.mode = mode;
     state.chat = chat;
     state.member = member;
-    state.view_only = false;
+    state.view_only = options.view_only;
+    state.preset = options.preset_rights;
     if (mode == RightsMode::administrator) {
         state.existing_admin = member.has(RowFlag::member_is_admin);
         state.current = state.existing_admin ? member.admin_rights.bits() : 0;
         state.until = 0;
+        if (state.view_only && member.has(RowFlag::creator)) {
+            // The creator holds every right, whether or not the list of administrators says so.
+            state.existing_admin = true;
+            state.current = member.admin_rights.bits() != 0 ? member.admin_rights.bits() : 0xFFFFFFFF;
+        }
     } else {
         state.existing_admin = false;
         state.current = member.has(RowFlag::member_restricted) ? member.member_banned_rights.bits() : 0;
@@ -373,7 +381,7 @@ void click_right() {
     if (!entry || index < rights_first_row)
         return;
     if (state.first_period_row >= 0 && index > state.first_period_row) {
-        if (entry->kind != ListKind::radio)
+        if (entry->kind != ListKind::radio || state.view_only)
             return;
         if (entry->data == custom) {
             const int64_t now = time_now();
@@ -486,13 +494,16 @@ void answer_arrived(WorkerMsg& event) {
 
 } // namespace
 
-void gui_admin_rights_open(RightsMode mode, const ChatListRow& chat, const ChatListRow& member) {
-    open_editor(mode, chat, member);
+void gui_admin_rights_open(RightsMode mode, const ChatListRow& chat, const ChatListRow& member,
+                           RightsEditorOptions options) {
+    open_editor(mode, chat, member, options);
 }
 
 void register_rights_editor(Registry& app) {
     app.owns(state);
-    app.on(open_member_rights, gui_admin_rights_open);
+    app.on(open_member_rights, [](RightsMode mode, const ChatListRow& chat, const ChatListRow& member) {
+        gui_admin_rights_open(mode, chat, member);
+    });
     app.on(ask_until_date, ask_date);
     app.on_id(RID_USER_RIGHTS_ENTRY, click_right);
     app.on_id(RID_USER_RIGHTS_BUTTONS, press_rights_button);

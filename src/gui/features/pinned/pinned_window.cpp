@@ -28,6 +28,7 @@ struct {
     PanelButton* buttons = nullptr;
     DialogIndex chat = no_dialog; ///< Whose pinned messages the list shows.
     bool may_unpin = false;
+    int32_t titled_count = -1; ///< The count in the title; -1 makes the next header set it.
 } state;
 
 int32_t pinned_count() {
@@ -59,11 +60,25 @@ void add_rows(size_t first) {
     }
 }
 
+/// The title counts the pinned messages; the button unpins them all where the user may, else hides the bar.
+void gui_pinned_header() {
+    const int32_t count = pinned_count();
+    const std::string label =
+        state.may_unpin ? cat_format(Text::pinned_unpin_all, count) : std::string(cat_text(Text::pinned_dont_show));
+    state.buttons->set(MUIA_PanelButton_Labels, PanelLabels{label, cat_text(Text::pinned_close)});
+    if (count == state.titled_count)
+        return;
+    state.titled_count = count;
+    state.window->set(MUIA_Window_Title, cat_format(Text::pinned_count_title, count));
+}
+
 void gui_pinned_window_fill(bool with_unpin_rights) {
     if (!state.window)
         build();
     state.may_unpin = with_unpin_rights;
     state.chat = gui_current_chat();
+    state.titled_count = -1;
+    gui_pinned_header();
     state.list->set(MUIA_ListPanel_Quiet, true);
     state.list->call(MUIM_ListPanel_Clear);
     add_rows(0);
@@ -119,6 +134,7 @@ void follow_pages(size_t first_new) {
     if (first_new == 0)
         state.list->call(MUIM_ListPanel_Clear);
     add_rows(first_new);
+    gui_pinned_header();
 }
 
 } // namespace

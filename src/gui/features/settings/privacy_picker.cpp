@@ -51,7 +51,7 @@ ChatListRow kind_row(RowFlag2 kind, TextId title, TextId line) {
 
 } // namespace
 
-void gui_privacy_pick_exceptions(PrivacyKey key, bool never, uint8_t flags,
+void gui_open_privacy_exceptions(PrivacyKey key, bool never, uint8_t flags,
                                  const std::vector<RuleException>& exceptions) {
     PrivacyExceptions list{.flags = flags};
     for (const RuleException& exception : exceptions) {
@@ -100,8 +100,13 @@ void gui_privacy_pick_exceptions(PrivacyKey key, bool never, uint8_t flags,
         row.id_text = std::to_string(exception.id);
         rows.push_back(row);
     }
+    using enum PrivacyKey;
+    const bool share = key == phone_number || key == last_seen || key == profile_photo || key == bio;
+    const TextId title = share ? (never ? Text::privacy_never_share_title : Text::privacy_always_share_title)
+                               : (never ? Text::privacy_never_allow_title : Text::privacy_always_allow_title);
     gui_picker_edit_exceptions(never ? PickerMode::disallow_exceptions : PickerMode::allow_exceptions, list,
-                               std::move(rows));
+                               std::move(rows), std::string(cat_text(title)),
+                               {std::string(cat_text(Text::button_save)), std::string(cat_text(Text::button_cancel))});
 }
 
 void register_privacy_picker(Registry& app) {

@@ -2,8 +2,12 @@
 
 #include "base/format.h"
 #include "core/service_settings.h"
+#include "core/text_encoding.h"
+#include "core/time.h"
+#include "gui/app/preferences.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
+#include "gui/chat/view/chat_view.h"
 #include "gui/features/session/session.h"
 #include "gui/features/settings/settings_state.h"
 #include "gui/kit/composed_texts.h"
@@ -15,6 +19,7 @@
 #include "gui/windows/profile/profile_window.h"
 #include "texts/settings.h"
 #include "worker/protocol/account.h"
+#include "worker/protocol/chat_message.h"
 #include "worker/protocol/privacy.h"
 
 #include <algorithm>
@@ -77,6 +82,10 @@ struct {
     ListPanel* list = nullptr;
     PanelButton* buttons = nullptr;
     RowActions<EditorAction> rows;
+    // Above the list of "Forwarded Messages": how a forwarded message of the account's looks to others.
+    mui::Group* preview_group = nullptr;
+    ChatView* preview = nullptr;
+    CVChatMsg sample;
 
     // "Peer-to-peer in calls" is edited in a window of its own above the Calls rule, which waits meanwhile.
     mui::Window* p2p_window = nullptr;
@@ -346,6 +355,44 @@ void add_radio_note(PrivacyKey key) {
         EditorAction{EditorRow::phone_link});
 }
 
+/// The service's own account, which the sample message comes from.
+constexpr int64_t service_account = 777000;
+constexpr size_t longest_sample_text = 159;
+
+TextId forward_link_text(PrivacyBaseRule rule) {
+    switch (rule) {
+    case PrivacyBaseRule::everybody:
+        return Text::privacy_forwards_link;
+    case PrivacyBaseRule::nobody:
+        return Text::privacy_forwards_no_link;
+    default:
+        return Text::privacy_forwards_link_if_allowed;
+    }
+}
+
+/// Shows the sample of a forwarded message while the rule is that of forwarded messages, and hides it otherwise.
+void gui_forward_privacy_preview() {
+    if (!state.preview_group || state.nested)
+        return;
+    const bool shown = state.key == PrivacyKey::forwards;
+    show_object(state.preview_group, shown);
+    if (!shown)
+        return;
+    state.preview->set(MUIA_ChatView_LinkText, cat_text(forward_link_text(state.working.rule)));
+    CVChatMsg& sample = state.sample;
+    sample = CVChatMsg{};
+    sample.id = 1;
+    sample.date = time_now();
+    sample.sender = peer_key_of(PeerKind::user, service_account);
+    sample.name = cat_text(Text::privacy_forwards_sample_sender);
+    const CVText notes = txt_from_utf8("\xF0\x9F\x8E\xB6");
+    sample.text = cut_text(format_text("%s %s", cat_text(Text::privacy_forwards_sample), notes), longest_sample_text);
+    if (const ChatListRow* own = gui_own_row())
+        sample.fwd_name = own->title.view();
+    sample.fwd_mode = HeaderMode::forwarded;
+    state.preview->call(MUIM_ChatView_SetMessages, std::vector<const CVChatMsg*>{&sample}, ListChange::refreshed);
+}
+
 void gui_privacy_rule_page() {
     const PrivacyKey key = *state.key;
     const ListRefill refill = state.rows.refill(*state.list);
@@ -426,6 +473,7 @@ void gui_privacy_rule_page() {
                         .text2 = gui_privacy_rule_summary(PrivacyKey::peer_to_peer_calls)},
                        EditorAction{EditorRow::peer_to_peer});
     }
+    gui_forward_privacy_preview();
 }
 
 bool is_premium_account() {
@@ -460,6 +508,7 @@ void gui_privacy_messages_page() {
     }
     if (!open)
         add_subscribe_row(Text::privacy_premium_only_note);
+    gui_forward_privacy_preview();
 }
 
 void mark_changed() {
@@ -488,7 +537,7 @@ void pick_exceptions(bool never) {
                               .members = exception.member_count,
                               .name = exception.name.str()});
     }
-    gui_privacy_pick_exceptions(*state.key, never, picker_flags(), exceptions);
+    gui_open_privacy_exceptions(*state.key, never, picker_flags(), exceptions);
 }
 
 void gui_close_p2p_window();
@@ -504,6 +553,39 @@ void build_p2p_window() {
         },
         list_row(state.p2p_list, mui::when(MUIA_ListPanel_EventCount, raises(RID_PRIVACY_ENTRY))),
         button_row(state.p2p_buttons, {Text::privacy_done}, RID_PRIVACY_BUTTONS));
+}
+
+/// The working copy as the editor shows it at first.
+void load_adjustments(PrivacyKey key) {
+    PrivacyKeyBlock& rule = state.working;
+    // Without Premium, voice messages can only come from everybody.
+    if (key == PrivacyKey::voice_messages && !is_premium_account())
+        rule.rule = PrivacyBaseRule::everybody;
+    // Everybody includes them: a change to a narrower rule keeps them in.
+    if (rule.rule == PrivacyBaseRule::everybody && key == PrivacyKey::invitations)
+        rule.options.set(PrivacyExtraRule::allow_premium);
+    if (rule.rule == PrivacyBaseRule::everybody && key == PrivacyKey::gifts)
+        rule.options.set(PrivacyExtraRule::allow_bots);
+    const PrivacyKeyBlock& found_by = (*state.settings)[PrivacyKey::found_by_phone];
+    state.found_by_phone = found_by.loaded && found_by.rule == PrivacyBaseRule::everybody ? PrivacyBaseRule::everybody
+                                                                                          : PrivacyBaseRule::contacts;
+    state.public_photo = {};
+    // The birthday's note and the public photo's rows need the profile.
+    if ((key == PrivacyKey::birthday || key == PrivacyKey::profile_photo) && profilewin_has_birthday() < 0)
+        gui_send_cmd(WCMD_PROFILE_ROWS);
+}
+
+/// Takes the rule into the working copy and the editor's state, and titles the editor's window by it.
+void gui_privacy_rule_load(PrivacyKey key) {
+    state.key = key;
+    state.working = (*state.settings)[key];
+    load_adjustments(key);
+    state.changed = false;
+    state.hide_read_time = state.settings->global.flags.has(GlobalPrivacyFlag::hide_read_times);
+    state.show_gift_icon = state.settings->global.flags.has(GlobalPrivacyFlag::show_gifts_button);
+    state.refused_gifts = state.settings->global.disallowed_gifts;
+    state.window->set(MUIA_Window_Title, cat_text(titles[to_underlying(key)]));
+    gui_privacy_set_buttons(true);
 }
 
 void open_p2p_window() {
@@ -523,10 +605,7 @@ void open_p2p_window() {
     state.window = state.p2p_window;
     state.list = state.p2p_list;
     state.buttons = state.p2p_buttons;
-    state.key = PrivacyKey::peer_to_peer_calls;
-    state.working = settings[PrivacyKey::peer_to_peer_calls];
-    state.changed = false;
-    gui_privacy_set_buttons(true);
+    gui_privacy_rule_load(PrivacyKey::peer_to_peer_calls);
     gui_privacy_rule_page();
     open_dialog(state.window, state.list);
 }
@@ -657,6 +736,21 @@ void save_public_photo() {
     state.public_photo = {};
 }
 
+constexpr std::string_view last_seen_warning_key = "lastseenwarningseen";
+
+/// Hiding the last seen time hides that of others without Premium; the account is told so until it goes on once.
+bool last_seen_understood() {
+    if (!gui_privacy_rule_hides() || is_premium_account() || gui_prefs_get(last_seen_warning_key).starts_with('1'))
+        return true;
+    const std::string buttons = format_text("%s|%s", cat_text(Text::security_continue), cat_text(Text::button_cancel));
+    if (Requester_Message(state.window, {}, cat_text(Text::privacy_title_last_seen), buttons, "%s",
+                          cat_text(Text::privacy_last_seen_note))
+        != 1)
+        return false;
+    gui_prefs_store(last_seen_warning_key, "1");
+    return true;
+}
+
 void press_button() {
     const int32_t value = state.buttons->get(MUIA_PanelButton_Value);
     if (state.nested && state.window == state.p2p_window) {
@@ -668,6 +762,8 @@ void press_button() {
                               attach(PrivacyKeyBlock(p2p)));
         return;
     }
+    if (value == 0 && state.changed && state.key == PrivacyKey::last_seen && !last_seen_understood())
+        return;
     close_dialog(state.window);
     if (!state.changed || value != 0 || !state.key)
         return;
@@ -731,6 +827,9 @@ void build() {
             .width = 30,
             .height = 60,
         },
+        tight_column(mui::keep(state.preview_group), MUIA_ShowMe(false),
+                     mui::make<ChatView>(mui::keep(state.preview), MUIA_ChatView_PreviewWidth(364),
+                                         MUIA_ChatView_ShowNames(true))),
         list_row(state.list, mui::when(MUIA_ListPanel_EventCount, raises(RID_PRIVACY_ENTRY))),
         button_row(state.buttons, {Text::privacy_done}, RID_PRIVACY_BUTTONS));
 }
@@ -753,45 +852,13 @@ std::string gui_privacy_rule_summary(PrivacyKey key) {
     return rule.loaded ? rule_summary(key, rule) : std::string();
 }
 
-namespace {
-
-/// The working copy as the editor shows it at first.
-void load_adjustments(PrivacyKey key) {
-    PrivacyKeyBlock& rule = state.working;
-    // Without Premium, voice messages can only come from everybody.
-    if (key == PrivacyKey::voice_messages && !is_premium_account())
-        rule.rule = PrivacyBaseRule::everybody;
-    // Everybody includes them: a change to a narrower rule keeps them in.
-    if (rule.rule == PrivacyBaseRule::everybody && key == PrivacyKey::invitations)
-        rule.options.set(PrivacyExtraRule::allow_premium);
-    if (rule.rule == PrivacyBaseRule::everybody && key == PrivacyKey::gifts)
-        rule.options.set(PrivacyExtraRule::allow_bots);
-    const PrivacyKeyBlock& found_by = (*state.settings)[PrivacyKey::found_by_phone];
-    state.found_by_phone = found_by.loaded && found_by.rule == PrivacyBaseRule::everybody ? PrivacyBaseRule::everybody
-                                                                                          : PrivacyBaseRule::contacts;
-    state.public_photo = {};
-    // The birthday's note and the public photo's rows need the profile.
-    if ((key == PrivacyKey::birthday || key == PrivacyKey::profile_photo) && profilewin_has_birthday() < 0)
-        gui_send_cmd(WCMD_PROFILE_ROWS);
-}
-
-} // namespace
-
 void gui_privacy_editor_open(PrivacyKey key) {
     if (!state.settings || !(*state.settings)[key].loaded || to_underlying(key) >= std::size(titles))
         return;
     gui_close_p2p_window();
     if (!state.window)
         build();
-    state.key = key;
-    state.working = (*state.settings)[key];
-    load_adjustments(key);
-    state.changed = false;
-    state.hide_read_time = state.settings->global.flags.has(GlobalPrivacyFlag::hide_read_times);
-    state.show_gift_icon = state.settings->global.flags.has(GlobalPrivacyFlag::show_gifts_button);
-    state.refused_gifts = state.settings->global.disallowed_gifts;
-    state.window->set(MUIA_Window_Title, cat_text(titles[to_underlying(key)]));
-    gui_privacy_set_buttons(true);
+    gui_privacy_rule_load(key);
     gui_privacy_rule_page();
     open_dialog(state.window, state.list);
 }
@@ -824,6 +891,18 @@ void gui_privacy_switch_archive_and_mute() {
     GlobalPrivacy& global = state.settings->global;
     global.flags.set(GlobalPrivacyFlag::archive_new_chats, !global.flags.has(GlobalPrivacyFlag::archive_new_chats));
     gui_send_cmd_data(WCMD_SET_GLOBAL_PRIVACY, 0, 0, {}, attach(GlobalPrivacy(global)));
+}
+
+bool gui_privacy_refresh_preview(const mui::Area* object) {
+    const bool mine = object && (object == state.list || object == state.preview);
+    if (!is_open(state.window) || state.nested)
+        return mine;
+    const bool sample_shown = state.preview && state.key == PrivacyKey::forwards;
+    if (!object || object == state.list)
+        state.list->redraw();
+    if ((!object || object == state.preview) && sample_shown)
+        state.preview->call(MUIM_ChatView_UpdateRedraw);
+    return mine;
 }
 
 void gui_privacy_exceptions_taken(uint8_t flags, std::vector<RuleException> exceptions) {
@@ -864,6 +943,12 @@ void follow_profile() {
 void register_privacy_editor(Registry& app) {
     app.owns(state);
     app.on_batch_end(Rank::any, follow_profile);
+    app.on_pictures(Rank::window_pictures, [](const PictureRefresh& refresh) {
+        if (refresh.list.everything)
+            gui_privacy_refresh_preview(nullptr);
+        for (const mui::Area* object : refresh.list.objects)
+            gui_privacy_refresh_preview(object);
+    });
     app.on_event(WEVT_PRIVACY, take_settings);
     app.on_id(RID_PRIVACY_ENTRY, click_row);
     app.on_id(RID_PRIVACY_BUTTONS, press_button);

@@ -21,11 +21,11 @@ void add_row(std::string_view label, std::string_view keys) {
                      ListRow{.kind = ListKind::key_value, .value = -1, .text = label, .text2 = keys});
 }
 
-void add_key(uint16_t qualifier, uint16_t key, TextId label) {
+void gui_shortcut_list_add_key(uint16_t qualifier, uint16_t key, TextId label) {
     add_row(cat_text(label), hotkey_key_text({qualifier, key}));
 }
 
-void add_action(HotkeyAction action) {
+void gui_shortcut_list_add_action(HotkeyAction action) {
     add_row(hotkey_action_label(action), hotkey_action_keys_text(action));
 }
 
@@ -41,27 +41,27 @@ void add_caption(TextId caption) {
 void fill() {
     state.list->set(MUIA_ListPanel_Quiet, true);
     state.list->call(MUIM_ListPanel_Clear);
-    add_key(Hotkey::shift, '?', Text::shortcut_show_these);
+    gui_shortcut_list_add_key(Hotkey::shift, '?', Text::shortcut_show_these);
     add_caption(Text::shortcut_caption_general);
     for (const HotkeyAction action : {close_window, lock, minimize, quit, search, contacts})
-        add_action(action);
+        gui_shortcut_list_add_action(action);
     add_caption(Text::shortcut_caption_chats);
-    add_action(previous_chat);
-    add_action(next_chat);
+    gui_shortcut_list_add_action(previous_chat);
+    gui_shortcut_list_add_action(next_chat);
     gui_shortcut_range_text(pinned_chat_1, Text::shortcut_open_pinned_by_number);
-    add_action(previous_folder);
-    add_action(next_folder);
+    gui_shortcut_list_add_action(previous_folder);
+    gui_shortcut_list_add_action(next_folder);
     gui_shortcut_range_text(all_chats_folder, Text::shortcut_open_folder_by_number);
     for (const HotkeyAction action : {archived_chats, saved_messages, chat_menu, mark_read})
-        add_action(action);
-    add_key(Hotkey::ctrl, Hotkey::raw + RAWKEY_TAB, Text::shortcut_quick_switcher);
+        gui_shortcut_list_add_action(action);
+    gui_shortcut_list_add_key(Hotkey::ctrl, Hotkey::raw + RAWKEY_TAB, Text::shortcut_quick_switcher);
     add_caption(Text::shortcut_caption_writing);
-    add_key(0, Hotkey::raw + RAWKEY_UP, Text::shortcut_edit_last);
-    add_key(Hotkey::ctrl, Hotkey::raw + RAWKEY_UP, Text::shortcut_reply_previous);
-    add_key(Hotkey::ctrl, Hotkey::raw + RAWKEY_DOWN, Text::shortcut_reply_next);
-    add_key(Hotkey::ctrl, 'o', Text::shortcut_attach);
-    add_key(Hotkey::ctrl | Hotkey::shift, 'v', Text::shortcut_paste_plain);
-    add_action(stash_message);
+    gui_shortcut_list_add_key(0, Hotkey::raw + RAWKEY_UP, Text::shortcut_edit_last);
+    gui_shortcut_list_add_key(Hotkey::ctrl, Hotkey::raw + RAWKEY_UP, Text::shortcut_reply_previous);
+    gui_shortcut_list_add_key(Hotkey::ctrl, Hotkey::raw + RAWKEY_DOWN, Text::shortcut_reply_next);
+    gui_shortcut_list_add_key(Hotkey::ctrl, 'o', Text::shortcut_attach);
+    gui_shortcut_list_add_key(Hotkey::ctrl | Hotkey::shift, 'v', Text::shortcut_paste_plain);
+    gui_shortcut_list_add_action(stash_message);
     state.list->set(MUIA_ListPanel_Quiet, false);
 }
 

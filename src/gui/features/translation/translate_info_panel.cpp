@@ -1,6 +1,7 @@
 #include "gui/features/translation/translate_info_panel.h"
 
 #include "core/catalog.h"
+#include "gui/draw/coverage_mask.h"
 #include "gui/draw/icons.h"
 #include "gui/draw/paint.h"
 #include "gui/draw/shapes.h"
@@ -16,7 +17,8 @@ constexpr size_t most_lines = 16;
 constexpr Rgb backdrop_centre = 0x091643;
 constexpr Rgb backdrop_edge = 0x061129;
 constexpr Rgb logo_disc = 0x2F57D6;
-constexpr Rgb title_colour = 0x9A90FF;
+constexpr Rgb title_left = 0x68C9FF; ///< The title's colour runs from left to right.
+constexpr Rgb title_right = 0xCB57FF;
 constexpr Rgb plain_text = 0xB8C9EF;
 constexpr Rgb emphasised_text = 0xFFFFFF;
 
@@ -141,6 +143,20 @@ void TranslateInfo::paint_backdrop(Rect area) {
     });
     const int logo = scaled(logo_size);
     paint_round_rect(m_backdrop, {(area.width - logo) / 2, scaled(above_logo), logo, logo}, logo / 2, logo_disc, 255);
+    // The title, filled with its gradient, goes into the picture too.
+    const CoverageMask title =
+        draw_bold_text_mask(draw_font_size(font(), scaled(title_height)), cat_text(Text::translate_info_title), 0);
+    const Point title_at{(area.width - title.width) / 2,
+                         scaled(above_logo + logo_size + below_logo) + (scaled(title_height) - title.height) / 2};
+    for (int y = 0; y < title.height; ++y) {
+        for (int x = 0; x < title.width; ++x) {
+            const Point at = title_at + Point{x, y};
+            if (title.at(x, y) == 0 || !bounds_of(m_backdrop).contains(at))
+                continue;
+            const Rgb colour = paint_lerp_color(title_left, title_right, x, std::max(title.width - 1, 1));
+            paint_mix(m_backdrop.at(at.x, at.y), colour, title.at(x, y));
+        }
+    }
 }
 
 void TranslateInfo::draw_header(RastPort& port, Rect area) {
@@ -150,13 +166,7 @@ void TranslateInfo::draw_header(RastPort& port, Rect area) {
     icon_draw_centered(port, Icon::translate, {area.center().x, area.y + scaled(above_logo) + logo / 2}, logo / 2,
                        draw_rgb_ink(emphasised_text, Slot::text));
 
-    int top = area.y + scaled(above_logo + logo_size + below_logo);
-    {
-        const FontScope big(port, draw_font_size(font(), scaled(title_height)), FSF_BOLD);
-        draw_text_centered(port, {area.x, top, area.width, scaled(title_height)}, cat_text(Text::translate_info_title),
-                           draw_rgb_ink(title_colour, Slot::link));
-    }
-    top += scaled(title_height + below_title);
+    int top = area.y + scaled(above_logo + logo_size + below_logo + title_height + below_title);
     for (const std::string& line : lines(area.width - 2 * scaled(text_margin))) {
         const std::string plain = without_marks(line);
         int x = area.x + (area.width - draw_text_width(measuring_port(font(), FSF_BOLD), plain)) / 2;

@@ -22,12 +22,17 @@ void gui_translate_settings_changed() {
     gui_translate_refresh();
 }
 
+/// A link in a translation: the service's own links open here, any other in the browser.
+void gui_translate_open_link(std::string_view link) {
+    gui_open_address(link);
+}
+
 void lend_host() {
     tr_set_context({
         .get = [](std::string_view key) { return gui_prefs_get(key); },
         .set = [](std::string_view key, std::string_view value) { gui_prefs_store(key, value); },
         .changed = gui_translate_settings_changed,
-        .open_link = [](std::string_view link) { gui_open_address(link); },
+        .open_link = gui_translate_open_link,
         .retry = gui_translate_resume,
     });
 }

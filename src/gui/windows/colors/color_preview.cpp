@@ -10,6 +10,7 @@
 #include "gui/draw/text.h"
 #include "gui/kit/formats.h"
 #include "gui/windows/colors/color_texts.h"
+#include "gui/windows/colors/level_badge.h"
 #include "gui/windows/colors/swatch.h"
 #include "platform/host/keys.h"
 #include "texts/colors.h"
@@ -63,7 +64,10 @@ const ProfileColors* profile_option(uint8_t id) {
     if (!table || !table->profile.received || id >= color_id_count || !table->profile.by_id[id].present)
         return nullptr;
     const ColorOption& option = table->profile.by_id[id];
-    return draw_theme_is_dark() ? &option.dark_profile : &option.light_profile;
+    // Without colours of its own for the dark theme, an option looks the same in both.
+    const bool dark =
+        draw_theme_is_dark() && (option.dark_profile.palette.count > 0 || option.dark_profile.background.count > 0);
+    return dark ? &option.dark_profile : &option.light_profile;
 }
 
 PeerColorSpec profile_spec(uint8_t id) {
@@ -340,13 +344,52 @@ void draw_text_block(RastPort& port, Rect box, std::string_view text, const Them
     }
 }
 
+} // namespace
+
+int colorwin_icon_text(RastPort& port, Point baseline, std::string_view format, Icon icon, std::string_view value,
+                       Ink ink, bool draw) {
+    size_t place = format.find("%s");
+    if (place == std::string_view::npos)
+        place = format.find("%S");
+    const std::string_view before = format.substr(0, std::min(place, format.size()));
+    const std::string_view after = place == std::string_view::npos ? std::string_view() : format.substr(place + 2);
+    const int h = port.text_height();
+    const int gap = FontScale{h}(2);
+    int x = baseline.x;
+    const auto text = [&](std::string_view part) {
+        if (draw)
+            x = draw_text(port, {x, baseline.y}, part, ink);
+        else
+            x += draw_text_width(port, part);
+    };
+    text(before);
+    if (draw)
+        icon_draw(port, icon, {x + gap, baseline.y - port.text_baseline()}, h, ink);
+    x += h + 2 * gap;
+    if (place != std::string_view::npos) {
+        text(value);
+        text(after);
+    }
+    return x - baseline.x;
+}
+
+namespace {
+
+/// The boost level that a channel's row needs, when its boosts do not reach it; 0 otherwise.
+int32_t missing_level(int32_t needed) {
+    const ColorWinState& state = colorwin_state();
+    return state.channel_mode && state.channel.boost_level < needed ? needed : 0;
+}
+
 void draw_pattern_row(RastPort& port, Rect row, std::string_view title, PictureKey emoji, uint64_t pattern_id, Rgb tint,
-                      const ThemePens& pens) {
+                      const ThemePens& pens, int32_t level) {
     const Scale v{port.text_height()};
     const Rect icon{row.x + v(20), row.y + (row.height - v(20)) / 2, v(20), v(20)};
     icon_draw_centered(port, Icon::pattern_icons, icon.center(), v(20), pens[Slot::link]);
-    draw_text(port, {row.x + v(60), centered_baseline(port, row)}, title, pens[Slot::link]);
+    const int end = draw_text(port, {row.x + v(60), centered_baseline(port, row)}, title, pens[Slot::link]);
     const int right = row.right() - v(22);
+    if (level > 0)
+        colorwin_level_badge(port, end + v(8), right - v(20), row, level);
     if (emoji != 0 && pattern_id != 0) {
         const Rect square{right - v(20), row.y + (row.height - v(20)) / 2, v(20), v(20)};
         if (!img_draw_tinted(port, square.origin(), square.width, emoji, tint, 255, square))
@@ -512,6 +555,14 @@ void ColorPreview::draw(mui::DrawKind kind) {
         return;
     RastPort& port = rast_port();
     const PictureTarget target(*this);
+    if (kind == mui::DrawKind::update && colorwin_state().update_only) {
+        // Only what moves: the worn gift beside the name, the sparkles round the prices.
+        if (m_kind == PartKind::profile)
+            draw_header_animation(port);
+        else if (m_kind == PartKind::gifts)
+            draw_sparkles(port);
+        return;
+    }
     switch (m_kind) {
     case PartKind::page_tabs:
         return draw_tabs(port, box);
@@ -607,7 +658,8 @@ void ColorPreview::draw_name(RastPort& port, Rect box) {
     const Rect row{box.x, box.y + layout.pattern_y, box.width, layout.pattern_height};
     const PictureKey emoji = choice.name_color != no_color ? choice.name_pattern_key : 0;
     draw_pattern_row(port, row, cat_text(Text::colors_reply_icons), emoji, choice.name_pattern_id,
-                     name_spec(choice.name_color == no_color ? 0 : choice.name_color).main, pens());
+                     name_spec(choice.name_color == no_color ? 0 : choice.name_color).main, pens(),
+                     missing_level(state.channel.name_level));
     draw_text_block(port, {box.x, box.y + layout.note2_y, box.width, layout.note2_height}, name_note2(), pens());
 }
 
@@ -667,21 +719,24 @@ void ColorPreview::draw_buttons(RastPort& port, Rect box) {
     }
     const GiftRecord& gift = page == 0 ? *state.choice.profile_gift : *state.choice.name_gift;
     const std::string price = colorwin_group_digits(static_cast<uint64_t>(gift.resale_stars));
+    // Each line is centred, its icon just before the amount.
+    const auto line = [&](Rect area, std::string_view format, Icon icon, std::string_view value, Ink ink) {
+        const int width = colorwin_icon_text(port, {}, format, icon, value, ink, false);
+        colorwin_icon_text(port, {area.x + (area.width - width) / 2, centered_baseline(port, area)}, format, icon,
+                           value, ink, true);
+    };
     if (gift.resale_ton_only && gift.resale_ton != 0) {
-        const Rect top{button.x, button.y, button.width, button.height / 2 + v(2)};
-        const Rect bottom{button.x, button.y + button.height / 2 - v(2), button.width, button.height / 2};
-        draw_text_centered(port, top,
-                           cat_format(Text::gift_buy_for, colorwin_nano_text(static_cast<uint64_t>(gift.resale_ton))),
-                           text);
-        draw_text_centered(port, bottom, cat_format(Text::colors_equals, price),
-                           Ink(peercolor_blend(draw_color(Slot::selection_text), draw_color(Slot::selection_bg), 153)));
+        const std::string grams = colorwin_nano_text(static_cast<uint64_t>(gift.resale_ton));
+        if (gift.resale_stars <= 0)
+            return line(button, upper(cat_text(Text::gift_buy_for)), Icon::gram, grams, text);
+        line({button.x, button.y, button.width, button.height / 2 + v(2)}, cat_text(Text::gift_buy_for), Icon::gram,
+             grams, text);
+        line({button.x, button.y + button.height / 2 - v(2), button.width, button.height / 2},
+             cat_text(Text::colors_equals), Icon::star_small, price,
+             Ink(peercolor_blend(draw_color(Slot::selection_text), draw_color(Slot::selection_bg), 153)));
         return;
     }
-    const std::string label = upper(cat_format(Text::gift_buy_for, price));
-    const int width = draw_text_width(port, label) + port.text_height() + v(2);
-    const int x = button.x + (button.width - width) / 2;
-    icon_draw(port, Icon::star, {x, button.y + (button.height - port.text_height()) / 2}, port.text_height(), text);
-    draw_text(port, {x + port.text_height() + v(2), centered_baseline(port, button)}, label, text);
+    line(button, upper(cat_text(Text::gift_buy_for)), Icon::star, price, text);
 }
 
 bool ColorPreview::click_buttons(Point at) {
@@ -772,10 +827,89 @@ void ColorPreview::draw_header(RastPort& port, Rect box) {
     const std::string_view name = state.channel_mode ? std::string_view(state.channel_title) : state.own_name;
     draw_avatar_round(port, avatar_at, avatar, key, name);
     const FontScope bold(port, FSF_BOLD);
-    draw_text_centered(port, {box.x, box.y + v(113) - h / 2, box.width, h}, name, name_ink);
+    // The lines start below the avatar's ring. Beside the name: a channel's status, or the account's worn gift.
+    ColorWinState& shown = colorwin_state();
+    shown.header_animates = false;
+    const bool worn = !state.channel_mode && choice.profile_gift && choice.profile_gift->model_key != 0;
+    const bool beside = (state.channel_mode && choice.status_key != 0) || worn;
+    const int square = beside ? v(18) : 0;
+    const int name_width = std::min(draw_text_width(port, name), box.width - square - v(4));
+    const int name_x = box.x + (box.width - name_width - (beside ? v(4) + square : 0)) / 2;
+    draw_text(port, {name_x, box.y + v(113) + port.text_baseline()},
+              draw_text_ellipsized(port, name, name_width, "..."), name_ink);
+    if (beside) {
+        const Rect place{name_x + name_width + v(4), box.y + v(113) + (h - square) / 2, square, square};
+        if (state.channel_mode) {
+            img_draw_photo(port, place, keep_transparency, choice.status_key);
+        } else {
+            // The saved-pixel square holds at most 40 by 40 pixels.
+            shown.header_square = place;
+            shown.header_animates = drawn && 18 * h <= 526 && visible_box().intersected(place) == place;
+            if (shown.header_animates)
+                draw_header_animation(port);
+            else
+                img_draw_photo(port, place, keep_transparency, choice.profile_gift->model_key);
+        }
+    }
     SetSoftStyle(port, FS_NORMAL);
     const std::string status = state.channel_mode ? state.channel_members : gui_last_seen_text(state.own_row);
-    draw_text_centered(port, {box.x, box.y + v(134) - h / 2, box.width, h}, status, status_ink);
+    draw_text_centered(port, {box.x, box.y + v(134), box.width, h}, status, status_ink);
+}
+
+void ColorPreview::draw_header_animation(RastPort& port) {
+    const ColorWinState& state = colorwin_state();
+    const Rect place = state.header_square;
+    if (!state.header_animates || !state.choice.profile_gift || place.empty())
+        return;
+    const GiftRecord& gift = *state.choice.profile_gift;
+    // The header's own pixels under the square, the particles over them, and the gift's picture on top.
+    const Rect header = inner_box();
+    ArgbImage work(place.width, place.height);
+    for (int y = 0; y < place.height; ++y) {
+        for (int x = 0; x < place.width; ++x) {
+            const Point at{place.x - header.x + x, place.y - header.y + y};
+            work.at(x, y) = bounds_of(header_cache.pixels).contains(at) ? header_cache.pixels.at(at.x, at.y)
+                                                                        : opaque(gift.backdrop_edge);
+        }
+    }
+    paint_particles(colorwin_state().header_sparkles, work, {0, 0}, place.width, state.animation_clock,
+                    gift.backdrop_center, gift.backdrop_edge);
+    if (img_draw_pixels(port, work, place.origin()))
+        img_draw_photo(port, place, keep_transparency, gift.model_key);
+}
+
+void ColorPreview::draw_sparkles(RastPort& port) {
+    ColorWinState& state = colorwin_state();
+    const Rect visible = visible_box();
+    RastPort small = port;
+    const int h = font().height();
+    SetFont(small, draw_font_size(font(), h * 10 / 13));
+    const FontScope bold(small, FSF_BOLD);
+    for (ShownCard& shown : state.cards) {
+        // Round the price, inside the card's frame and clear of its rounded corners.
+        const Rect inside = shown.card.inset(v(4));
+        const Rect field{shown.label.center().x - (shown.label.width / 2 + v(6)),
+                         shown.label.center().y - (shown.label.width / 2 + v(6)), shown.label.width + 2 * v(6),
+                         shown.label.width + 2 * v(6)};
+        // A band as high as the price and a little more, below the gift's picture.
+        const Rect band{inside.x + v(8), shown.label.y - v(6), inside.width - 2 * v(8), shown.label.height + 2 * v(6)};
+        const Rect area = field.intersected(band).intersected(inside).intersected(visible);
+        if (area.empty())
+            continue;
+        ArgbImage work(area.width, area.height);
+        for (Argb& pixel : work.pixels)
+            pixel = opaque(shown.back);
+        paint_particles(shown.sparkles, work, field.origin() - area.origin(), field.width, state.animation_clock,
+                        rgb_white, shown.grams ? 0x9AD8FF : 0xFFD54F);
+        if (!img_draw_pixels(port, work, area.origin()))
+            continue;
+        const Rect& pill = shown.label;
+        draw_smooth_round_rect(port, pill, pill.height / 2, Ink(0x000000).translucent(80));
+        icon_draw(small, shown.grams ? Icon::gram : Icon::star, {pill.x + v(8), pill.y + v(3)}, small.text_height(),
+                  shown.grams ? Ink(rgb_white) : Ink(0xFFD54F));
+        draw_text(small, {pill.x + v(8) + small.text_height(), pill.y + v(3) + small.text_baseline()}, shown.price,
+                  Ink(rgb_white));
+    }
 }
 
 void ColorPreview::draw_profile(RastPort& port, Rect box) {
@@ -793,8 +927,17 @@ void ColorPreview::draw_profile(RastPort& port, Rect box) {
         const int boosts = state.channel.boost_level;
         const std::string line =
             cat_format(boosts == 1 ? Text::colors_group_boost : Text::colors_group_boosts, boosts).substr(0, 95);
-        draw_text_centered(port, band, line + " " + std::string(cat_text(Text::colors_what_are_boosts)),
-                           option ? Ink(rgb_white) : pens()[Slot::secondary]);
+        const std::string_view link = cat_text(Text::colors_what_are_boosts);
+        const int line_width = draw_text_width(port, line);
+        const int width = line_width + draw_text_width(port, " ") + draw_text_width(port, link);
+        const int x = band.x + std::max((band.width - width) / 2, 0);
+        const int baseline = centered_baseline(port, band);
+        draw_text(port, {x, baseline}, line, option ? Ink(rgb_white) : pens()[Slot::secondary]);
+        const int link_x = x + width - draw_text_width(port, link);
+        const int end = draw_text(port, {link_x, baseline}, link, option ? Ink(rgb_white) : pens()[Slot::link]);
+        m_boosts_link = {link_x - box.x, band.y - box.y, end - link_x, band.height};
+    } else {
+        m_boosts_link = {};
     }
     const std::vector<uint8_t> choices = profile_choices();
     for (size_t index = 0; index < choices.size(); ++index) {
@@ -809,10 +952,10 @@ void ColorPreview::draw_profile(RastPort& port, Rect box) {
     const Rect pattern{box.x, box.y + layout.pattern_y, box.width, layout.pattern_height};
     const Rgb tint =
         choice.profile_color != no_color ? profile_spec(choice.profile_color).main : draw_color(Slot::link);
-    draw_pattern_row(port, pattern,
-                     cat_text(state.channel_mode ? Text::colors_profile_logo : Text::colors_profile_icons),
-                     choice.local_pattern ? choice.local_pattern_key : choice.profile_pattern_key,
-                     choice.profile_gift ? 1 : choice.profile_pattern_id, tint, pens());
+    draw_pattern_row(
+        port, pattern, cat_text(state.channel_mode ? Text::colors_profile_logo : Text::colors_profile_icons),
+        choice.local_pattern ? choice.local_pattern_key : choice.profile_pattern_key,
+        choice.profile_gift ? 1 : choice.profile_pattern_id, tint, pens(), missing_level(state.channel.profile_level));
     if (layout.reset_y >= 0) {
         const Rect reset{box.x, box.y + layout.reset_y, box.width, layout.reset_height};
         draw_text(port, {box.x + v(22), centered_baseline(port, reset)}, cat_text(Text::colors_reset),
@@ -889,6 +1032,10 @@ bool ColorPreview::click_profile(Point at) {
         colorwin_set_page(ColorPage::name);
         return true;
     }
+    if (state.channel_mode && state.channel.group && m_boosts_link.contains(at)) {
+        colorwin_what_are_boosts();
+        return true;
+    }
     return false;
 }
 
@@ -908,14 +1055,11 @@ void ColorPreview::draw_setting_row(RastPort& port, Rect box) {
     const int needed = m_kind == PartKind::wallpaper      ? state.channel.wallpaper_level
                        : m_kind == PartKind::emoji_status ? state.channel.status_level
                                                           : state.channel.emoji_pack_level;
-    if (state.channel.boost_level < needed) {
-        const std::string badge = cat_format(Text::level_n, needed);
-        const int width = draw_text_width(port, badge) + 2 * v(8);
-        const Rect pill{end + v(8), title.y + (title.height - port.text_height() - 2 * v(2)) / 2, width,
-                        port.text_height() + 2 * v(2)};
-        draw_smooth_round_rect(port, pill, pill.height / 2, Ink(0xA767FF));
-        draw_text_centered(port, pill, badge, Ink(rgb_white));
-    }
+    if (state.channel.boost_level < needed)
+        colorwin_level_badge(port, end + v(8), box.right() - v(22) - v(20), title, needed);
+    if (m_kind == PartKind::emoji_pack && state.channel.emoji_pack.id != 0 && state.emoji_pack_picture != 0)
+        img_draw_photo(port, {box.right() - v(22) - v(20), title.y + (title.height - v(20)) / 2, v(20), v(20)},
+                       keep_transparency, state.emoji_pack_picture);
     if (m_kind == PartKind::emoji_status) {
         const int right = box.right() - v(22);
         if (state.choice.status_id == 0) {
@@ -937,7 +1081,7 @@ bool ColorPreview::click_setting_row(Point at) {
     if (m_kind == PartKind::emoji_status)
         colorwin_pick_status();
     else if (m_kind == PartKind::emoji_pack && colorwin_host().emoji_pack)
-        colorwin_host().emoji_pack();
+        colorwin_host().emoji_pack(colorwin_state().channel.dialog);
     return true;
 }
 
@@ -1000,6 +1144,9 @@ void ColorPreview::draw_gifts(RastPort& port, Rect box) {
     RastPort small = port;
     const TextFont& small_font = draw_font_size(font(), h * 10 / 13);
     SetFont(small, small_font);
+    std::vector<ShownCard> before = std::move(state.cards);
+    state.cards.clear();
+    state.cards_through_pixels = port.is_true_color() && img_can_draw(port);
     for (size_t index = 0; index < gifts.size(); ++index) {
         const GiftRecord& gift = *gifts[index];
         const int row = static_cast<int>(index) / 3;
@@ -1021,21 +1168,42 @@ void ColorPreview::draw_gifts(RastPort& port, Rect box) {
         std::string label;
         if (type_collection)
             label = "#" + colorwin_group_digits(static_cast<uint64_t>(gift.number));
-        else if (gift.resale_stars > 0)
+        else if (colorwin_for_sale(gift))
             label = cat_text(Text::colors_on_sale);
         else
             label = colorwin_issued_text(gift.total);
-        draw_text(small, {card.x + v(8), card.y + v(4) + small.text_baseline()}, label,
+        const bool grams = gift.resale_ton_only && gift.resale_ton > 0;
+        // A price in Grams is marked in the corner, inside the frame of a chosen card.
+        const int corner = chosen ? v(4) : 0;
+        if (grams)
+            icon_draw(port, Icon::gram_large, {card.x + corner + v(4), card.y + corner + v(4)}, h, Ink(rgb_white));
+        draw_text(small, {card.x + v(8) + (grams ? h + v(2) : 0), card.y + v(4) + small.text_baseline()}, label,
                   gift.has_backdrop ? Ink(rgb_white) : pens()[Slot::secondary]);
-        if (gift.resale_stars > 0) {
-            const std::string price = colorwin_stars_text(gift.resale_stars);
+        if (colorwin_for_sale(gift)) {
+            const std::string price = grams ? colorwin_nano_text(static_cast<uint64_t>(gift.resale_ton))
+                                            : colorwin_stars_text(gift.resale_stars);
             const int width = draw_text_width(small, price) + small.text_height() + 2 * v(8);
             const Rect pill{card.x + (card.width - width) / 2, card.bottom() - v(8) - small.text_height() - 2 * v(3),
                             width, small.text_height() + 2 * v(3)};
             draw_smooth_round_rect(port, pill, pill.height / 2, Ink(0x000000).translucent(80));
-            icon_draw(small, Icon::star, {pill.x + v(8), pill.y + v(3)}, small.text_height(), Ink(0xFFD54F));
+            icon_draw(small, grams ? Icon::gram : Icon::star, {pill.x + v(8), pill.y + v(3)}, small.text_height(),
+                      grams ? Ink(rgb_white) : Ink(0xFFD54F));
             draw_text(small, {pill.x + v(8) + small.text_height(), pill.y + v(3) + small.text_baseline()}, price,
                       Ink(rgb_white));
+            if (state.cards.size() < most_shown_cards) {
+                // A card that shows the same gift as before keeps its sparkles going.
+                ShownCard shown;
+                shown.card = card;
+                shown.label = pill;
+                shown.back = gift.has_backdrop ? gift.backdrop_edge : draw_color(Slot::field_bg);
+                shown.grams = grams;
+                shown.price = price;
+                shown.gift_id = gift.id;
+                const auto same = std::ranges::find(before, gift.id, &ShownCard::gift_id);
+                if (same != before.end())
+                    shown.sparkles = same->sparkles;
+                state.cards.push_back(std::move(shown));
+            }
         }
     }
     // Near the end the next page is asked for, so that the grid loads while it scrolls.
@@ -1135,8 +1303,23 @@ mui::EventResult ColorPreview::handle_event(const IntuiMessage& message) {
             || (message.is_button(SELECTDOWN) && in_strip && draw_point_in_object(*this, message.mouse)))
             return handle_gift_drag(message, at);
     }
-    if (!message.is_button(SELECTDOWN) || !draw_point_in_object(*this, message.mouse))
+    // A click counts when the button comes up again over the part: several clicks open a chooser or a requester,
+    // which must not get the release of the press that opened it.
+    if (message.is_button(SELECTDOWN)) {
+        if (!draw_point_in_object(*this, message.mouse))
+            return mui::EventResult::pass;
+        m_press = at;
+        return mui::EventResult::eat;
+    }
+    if (!message.is_button(SELECTUP) || !m_press)
         return mui::EventResult::pass;
+    const Point pressed = *std::exchange(m_press, std::nullopt);
+    if (!draw_point_in_object(*this, message.mouse))
+        return mui::EventResult::pass;
+    return click_at(pressed) ? mui::EventResult::eat : mui::EventResult::pass;
+}
+
+bool ColorPreview::click_at(Point at) {
     bool used = false;
     switch (m_kind) {
     case PartKind::page_tabs:
@@ -1161,5 +1344,5 @@ mui::EventResult ColorPreview::handle_event(const IntuiMessage& message) {
         used = click_setting_row(at);
         break;
     }
-    return used ? mui::EventResult::eat : mui::EventResult::pass;
+    return used;
 }

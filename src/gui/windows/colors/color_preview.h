@@ -3,8 +3,11 @@
 // Every visible part of the colour window is a `ColorPreview` of one kind: it asks for its size, draws itself from
 // the window's state and turns clicks into changes of it.
 
+#include "gui/draw/icons.h"
 #include "gui/draw/themed.h"
 #include "gui/windows/colors/color_state.h"
+
+#include <optional>
 
 inline constexpr mui::Attribute<PartKind> MUIA_ColorPreview_Kind{0xC3560C01};
 
@@ -31,6 +34,8 @@ private:
     void draw_header(RastPort& port, Rect box);
     void draw_gifts(RastPort& port, Rect box);
     void draw_setting_row(RastPort& port, Rect box);
+    void draw_header_animation(RastPort& port);
+    void draw_sparkles(RastPort& port);
 
     bool click_tabs(Point at);
     bool click_name(Point at);
@@ -39,10 +44,19 @@ private:
     bool click_gifts(Point at);
     bool click_setting_row(Point at);
     mui::EventResult handle_gift_drag(const IntuiMessage& message, Point at);
+    /// A press and release over the part, at the point of the press.
+    bool click_at(Point at);
 
     PartKind m_kind = PartKind::page_tabs;
-    Rect m_link{}; ///< The "Change" link of the profile part, as last drawn.
+    Rect m_link{};                ///< The "Change" link of the profile part, as last drawn.
+    Rect m_boosts_link{};         ///< "What are boosts?" under a group's header, likewise.
+    std::optional<Point> m_press; ///< Inside the part, while the button is down.
 };
+
+/// A label of `format` with `icon` where its "%s" stands, then `value`; a format without one gets the icon at its
+/// end. Draws from `baseline` when `draw` is set. Returns the width.
+int colorwin_icon_text(RastPort& port, Point baseline, std::string_view format, Icon icon, std::string_view value,
+                       Ink ink, bool draw);
 
 /// The part's height for the current state, in that font; the gift grid measures itself.
 int colorwin_part_height(PartKind kind, const TextFont& font);

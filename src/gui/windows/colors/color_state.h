@@ -2,12 +2,15 @@
 
 // The colour window's state, which its parts draw from and change. GUI task only.
 
+#include "gui/draw/particles.h"
 #include "gui/windows/colors/color_choice.h"
 #include "gui/windows/colors/color_window.h"
 #include "worker/protocol/appearance.h"
 #include "worker/protocol/chat_message.h"
 #include "worker/protocol/chat_row.h"
 #include "worker/protocol/gifts.h"
+
+#include "platform/desktop/mui/timer.h"
 
 #include <array>
 #include <vector>
@@ -46,6 +49,19 @@ struct GiftPage {
 };
 inline constexpr size_t most_gift_pages = 24;
 
+/// A card of the gift grid with a price, as last drawn, and the sparkles round its price.
+struct ShownCard {
+    Rect card;
+    Rect label;
+    Rgb back = 0;
+    bool grams = false;
+    std::string price;
+    int64_t gift_id = 0;
+    Sparkles sparkles;
+};
+inline constexpr size_t most_shown_cards = 96;
+inline constexpr int animation_period_ms = 50;
+
 struct ColorWinState {
     mui::Window* window = nullptr;
     std::array<ColorPreview*, part_count> parts{};
@@ -65,6 +81,7 @@ struct ColorWinState {
     ChannelAppearanceInfo channel;
     std::string channel_title;
     std::string channel_members;
+    PictureKey emoji_pack_picture = 0; ///< Of the group's emoji pack, once loaded.
 
     ColorChoice choice;
     CVChatMsg sample;
@@ -81,6 +98,16 @@ struct ColorWinState {
     StarGiftCatalogue gift_types;
     bool gift_types_loaded = false;
     bool gift_types_requested = false;
+
+    // What moves while the window is open for the account
+    mui::Timer animation;
+    int64_t animation_clock = 0; ///< Milliseconds.
+    bool update_only = false;    ///< Drawing only the layers that move.
+    bool header_animates = false;
+    Rect header_square; ///< Of the worn gift, beside the name, where the part last drew it.
+    Sparkles header_sparkles;
+    std::vector<ShownCard> cards;
+    bool cards_through_pixels = false;
 
     std::vector<GiftPage> gift_pages;
     std::array<int64_t, 2> collection{}; ///< Per page: the chosen collection.
@@ -106,6 +133,10 @@ void colorwin_done();
 void colorwin_gift_done(bool bought);
 void colorwin_pick_pattern(ColorPage target);
 void colorwin_pick_status();
+/// The link under a group's header.
+void colorwin_what_are_boosts();
+/// Moves the animations on by one period.
+void colorwin_tick();
 void colorwin_request_gifts(ColorPage page);
 void colorwin_select_collection(int tab);
 /// The gifts that the page shows of its chosen collection.
@@ -113,4 +144,6 @@ std::vector<const GiftRecord*> colorwin_visible_gifts(ColorPage page);
 /// Tab 0 is "My Gifts", then one per kind of gift in the catalogue (on the Name page, those that bring colours).
 std::vector<int> colorwin_gift_tabs(ColorPage page);
 bool colorwin_is_chosen_gift(ColorPage page, const GiftRecord& gift);
+/// Its owner offers it, in Stars or only in Grams.
+bool colorwin_for_sale(const GiftRecord& gift);
 void colorwin_choose_gift(const GiftRecord& gift);

@@ -12,11 +12,13 @@
 #include "gui/widgets/scroll/scroll_pane.h"
 #include "gui/windows/colors/color_preview.h"
 #include "gui/windows/colors/color_texts.h"
-#include "gui/windows/colors/emoji_grid.h"
 #include "gui/windows/gifts/gift_window.h"
 #include "gui/windows/picker/picker.h"
 #include "platform/desktop/screen.h"
 #include "texts/colors.h"
+#include "worker/protocol/administration.h"
+#include "worker/protocol/chat_info.h"
+#include "worker/protocol/chat_row.h"
 #include "worker/protocol/message.h"
 
 #include <algorithm>
@@ -121,6 +123,17 @@ void colorwin_request_channel_statuses() {
     if (state.statuses_requested || state.statuses_loaded)
         return;
     state.statuses_requested = gui_send_cmd1(WCMD_CHANNEL_EMOJI_STATUSES, 0);
+}
+
+/// The group's emoji pack, for the picture that its row shows; the answer comes to `colorwin_emoji_pack_loaded`.
+void request_emoji_pack() {
+    const StickerSetRow& pack = state.channel.emoji_pack;
+    if (pack.id == 0)
+        return;
+    auto request = std::make_unique<StickerRequest>();
+    request->set.id = pack.id;
+    request->set.access_hash = pack.access_hash;
+    gui_send_cmd_block(WCMD_GET_STICKER_SET, 0, 0, Attachment(std::move(request)));
 }
 
 GiftPage* cached_page(int64_t id) {
@@ -337,6 +350,11 @@ std::vector<const GiftRecord*> colorwin_visible_gifts(ColorPage page) {
     return gifts;
 }
 
+bool colorwin_for_sale(const GiftRecord& gift) {
+    // A seller who takes only Grams names no price in Stars.
+    return gift.resale_stars > 0 || (gift.resale_ton_only && gift.resale_ton > 0);
+}
+
 bool colorwin_is_chosen_gift(ColorPage page, const GiftRecord& gift) {
     const std::optional<GiftRecord>& chosen =
         page == ColorPage::name ? state.choice.name_gift : state.choice.profile_gift;
@@ -345,7 +363,7 @@ bool colorwin_is_chosen_gift(ColorPage page, const GiftRecord& gift) {
 
 void colorwin_choose_gift(const GiftRecord& gift) {
     ColorChoice& choice = state.choice;
-    const bool buy = !gift.mine && gift.resale_stars > 0;
+    const bool buy = !gift.mine && colorwin_for_sale(gift);
     if (state.page == ColorPage::name) {
         choice.name_gift = gift;
         if (gift.has_colors) {
@@ -516,6 +534,15 @@ void colorwin_pick_status() {
     colorwin_redraw(PartKind::profile);
 }
 
+void colorwin_what_are_boosts() {
+    if (!state.open || !state.channel_mode)
+        return;
+    if (callbacks.boosts)
+        callbacks.boosts(state.channel.dialog);
+    else
+        gui_send_cmd(WCMD_CHANNEL_COLOR_SET, state.channel.dialog, BoostPurpose::applied);
+}
+
 // "Apply"
 
 /// A bought gift is worn at once.
@@ -588,6 +615,22 @@ void colorwin_open(const ChatListRow* self) {
         state.gift_types_requested = gui_send_cmd_text(WCMD_STAR_GIFTS, GiftListKind::catalogue, 0, {});
     colorwin_request_gifts(state.page);
     open_dialog(state.window);
+    if (!state.animation.is_running())
+        state.animation.start(std::chrono::milliseconds(animation_period_ms), colorwin_tick);
+}
+
+void colorwin_tick() {
+    state.animation_clock += animation_period_ms;
+    if (!state.open || state.channel_mode)
+        return;
+    state.update_only = true;
+    if (state.page == ColorPage::profile && state.header_animates)
+        if (ColorPreview* profile = colorwin_part(PartKind::profile))
+            profile->redraw(mui::DrawKind::update);
+    if (state.cards_through_pixels && !state.cards.empty())
+        if (ColorPreview* gifts = colorwin_part(PartKind::gifts))
+            gifts->redraw(mui::DrawKind::update);
+    state.update_only = false;
 }
 
 void colorwin_open_channel(const ChannelAppearanceInfo& channel) {
@@ -609,10 +652,61 @@ void colorwin_open_channel(const ChannelAppearanceInfo& channel) {
     apply_layout();
     begin_opening();
     colorwin_request_channel_statuses();
+    state.emoji_pack_picture = 0;
+    if (channel.group)
+        request_emoji_pack();
     open_dialog(state.window);
 }
 
+void colorwin_open_chat(const ChatListRow& chat, const ChatMemberSummary* summary) {
+    const bool group = !(chat.kind == PeerKind::channel && chat.has(RowFlag::broadcast));
+    const auto level = [&](BoostFeature channel, BoostFeature group_feature) -> int32_t {
+        return summary ? summary->boost_levels[static_cast<size_t>(group ? group_feature : channel)] : 0;
+    };
+    const std::string members = chat.member_count == 1 ? std::string(cat_text(Text::one_member))
+                                                       : cat_format(Text::n_members, std::max(chat.member_count, 0));
+    ChannelAppearanceInfo info{
+        .dialog = chat.id,
+        .key = chat.peer_key,
+        .title = chat.title.view(),
+        .members = members,
+        .group = group,
+        .boost_level = chat.level,
+        .name_level = level(BoostFeature::channel_background_icon, BoostFeature::channel_background_icon),
+        .profile_level = level(BoostFeature::channel_profile_icon, BoostFeature::group_profile_icon),
+        .wallpaper_level = level(BoostFeature::channel_wallpaper, BoostFeature::group_wallpaper),
+        .status_level = level(BoostFeature::channel_emoji_status, BoostFeature::group_emoji_status),
+        .emoji_pack_level = group ? level(BoostFeature::group_emoji_stickers, BoostFeature::group_emoji_stickers) : 0,
+    };
+    if (summary && group)
+        info.emoji_pack = summary->emoji_set;
+    colorwin_open_channel(info);
+}
+
+void colorwin_set_emoji_pack(const StickerSetRow& pack, PictureKey picture) {
+    if (!state.open || !state.channel_mode)
+        return;
+    state.channel.emoji_pack = pack;
+    state.emoji_pack_picture = pack.id == 0 ? 0 : picture;
+    if (pack.id != 0 && picture == 0)
+        request_emoji_pack();
+    colorwin_redraw(PartKind::emoji_pack);
+}
+
+void colorwin_emoji_pack_loaded(int32_t id_word, PictureKey picture) {
+    if (!state.open || !state.channel_mode || picture == 0 || state.emoji_pack_picture != 0
+        || state.channel.emoji_pack.id == 0)
+        return;
+    if (id_word != static_cast<int32_t>(static_cast<uint32_t>(state.channel.emoji_pack.id)))
+        return;
+    state.emoji_pack_picture = picture;
+    colorwin_redraw(PartKind::emoji_pack);
+}
+
 void colorwin_close() {
+    state.animation.stop();
+    state.header_animates = false;
+    state.cards.clear();
     if (state.window)
         close_dialog(state.window);
     state.open = false;

@@ -4,11 +4,11 @@
 // the name colour with its pattern of icons, the profile colour with its own, or a collectible gift worn as either;
 // for a channel or group also its emoji status. Every choice shows at once in a preview; "Apply" sends what changed.
 
-#include "worker/protocol/keys.h"
-
 #include "platform/desktop/geometry.h"
-#include <cstdint>
+#include "worker/protocol/keys.h"
+#include "worker/protocol/stickers.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -16,6 +16,7 @@
 
 class Registry;
 struct ChatListRow;
+struct ChatMemberSummary;
 namespace mui {
 class Area;
 }
@@ -33,11 +34,14 @@ struct ChannelAppearanceInfo {
     int32_t wallpaper_level = 0;
     int32_t status_level = 0;
     int32_t emoji_pack_level = 0;
+    StickerSetRow emoji_pack; ///< A group's custom emoji pack; its id is 0 when it has none.
 };
 
 struct ColorWinHost {
     std::function<void(std::string_view text)> notice; ///< A passing notice in the main window.
-    std::function<void()> emoji_pack;                  ///< Opens the chooser of a group's emoji pack.
+    std::function<void(int32_t dialog)> emoji_pack;    ///< Opens the chooser of a group's emoji pack.
+    /// Shows what boosts are and how far the chat has got; without it the worker is only asked for the status.
+    std::function<void(int32_t dialog)> boosts;
     /// Shows a grid of the pictures next to the object, at a place as `emojiwin_open_list` takes it, and gives the
     /// position chosen, or -1.
     std::function<int(mui::Area& anchor, Point at, std::span<const PictureKey> pictures, std::optional<Rgb> tint)>
@@ -49,7 +53,13 @@ void register_color_window(Registry& app, ColorWinHost host);
 /// Opens the window for the account, on the Profile page.
 void colorwin_open(const ChatListRow* self);
 void colorwin_open_channel(const ChannelAppearanceInfo& channel);
+/// Opens the window for a channel or group that the user runs, as its row and its settings (when known) have it.
+void colorwin_open_chat(const ChatListRow& chat, const ChatMemberSummary* summary);
 void colorwin_set_peer(const ChatListRow* self);
+/// A group's new emoji pack, with the picture that shows it (0 when it is not loaded yet).
+void colorwin_set_emoji_pack(const StickerSetRow& pack, PictureKey picture);
+/// The answer to WCMD_GET_STICKER_SET: the low word of the set's id and its first picture.
+void colorwin_emoji_pack_loaded(int32_t id_word, PictureKey picture);
 void colorwin_close();
 bool colorwin_is_open();
 /// A peer's look or the colour table has arrived.

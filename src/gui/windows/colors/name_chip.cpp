@@ -19,7 +19,8 @@ std::optional<PeerColorSpec> profile_spec(const PeerAppearance& peer) {
     const ColorOption& option = table->profile.by_id[peer.profile_color_index];
     if (!option.present)
         return std::nullopt;
-    const ColorList<4>& palette = (draw_theme_is_dark() ? option.dark_profile : option.light_profile).palette;
+    const bool dark = draw_theme_is_dark() && option.dark_profile.palette.count > 0;
+    const ColorList<4>& palette = (dark ? option.dark_profile : option.light_profile).palette;
     if (palette.count == 0)
         return std::nullopt;
     PeerColorSpec spec;

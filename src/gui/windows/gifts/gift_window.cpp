@@ -10,6 +10,7 @@
 #include "gui/windows/gifts/gift_card.h"
 #include "gui/windows/gifts/gift_state.h"
 #include "gui/windows/gifts/gift_texts.h"
+#include "gui/windows/picker/picker.h"
 #include "texts/gifts.h"
 #include "worker/protocol/message.h"
 #include "worker/protocol/payments.h"
@@ -244,12 +245,11 @@ void giftwin_build() {
     auto field =
         text_field(state.message, message_field_size, MUIA_TextEdit_Placeholder(cat_text(Text::gift_enter_message)),
                    mui::when(MUIA_String_Contents, message_changed));
+    // The field has room for the button only when it is made with it.
     auto message = mui::make<InputGroup>(mui::keep(state.message_group), MUIA_InputGroup_Margin(20),
-                                         MUIA_InputGroup_VMargin(13), MUIA_InputGroup_Inset(10), std::move(field));
-    if (giftwin_emoji_wanted) {
-        message->set(MUIA_InputGroup_RightIcon, Icon::emoji);
-        message->set(MUIA_InputGroup_IconHook, FieldHook(emoji_button));
-    }
+                                         MUIA_InputGroup_VMargin(13), MUIA_InputGroup_Inset(10),
+                                         MUIA_InputGroup_RightIcon(giftwin_emoji_wanted ? Icon::emoji : Icon::none),
+                                         MUIA_InputGroup_IconHook(FieldHook(emoji_button)), std::move(field));
     state.send_window =
         gift_window(Text::gift_send_title, "CVG1",
                     mui::make<GiftCardArea>(mui::keep(state.preview), MUIA_GiftCard_Kind(GiftCardKind::preview)),
@@ -431,6 +431,13 @@ void register_gift_window(Registry& app, GiftWinHost host) {
     gift_set_locale(host.locale);
     state.host = std::move(host);
     app.on_event(WCMD_PAYMENT_FORM, giftwin_reply);
+    // The message field's emoji button opens the picker beside it.
+    app.on(giftwin_emoji_wanted, [](mui::Area* anchor, std::function<bool(EmojiNumber emoji)> insert) {
+        if (!anchor || !anchor->window())
+            return;
+        const Rect box = anchor->box().translated(anchor->window()->box().origin());
+        emojiwin_open(*anchor, {box.right(), box.y}, {.emoji = std::move(insert)});
+    });
     app.on_shutdown(Rank::close_windows, giftwin_close_all);
     app.on_pictures(Rank::window_pictures, [](const PictureRefresh& refresh) {
         if (refresh.concerns(state.preview))

@@ -240,9 +240,9 @@ void button_pressed() {
     }
 }
 
-/// The window opened for this chat, or waited for to open.
+/// The window opened for this chat, or waited for to open; or asked for elsewhere while nothing else is waited for.
 bool is_wanted(const ChannelBoostInfo& status) {
-    if (status.dialog == state.boost_wanted)
+    if (status.dialog == state.boost_wanted || state.boost_wanted == no_dialog)
         return true;
     return is_open(state.window) && state.status && state.status->dialog == status.dialog;
 }

@@ -15,6 +15,7 @@
 #include "gui/features/members/members.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/requesters/requesters.h"
+#include "gui/windows/colors/color_window.h"
 #include "gui/windows/crop/photo_window.h"
 #include "gui/windows/picker/picker.h"
 #include "texts/group_settings.h"
@@ -235,6 +236,9 @@ void install_row_actions() {
             toggle(state.edit.autotranslation);
         else
             gui_boost_status_ask();
+    });
+    gui_settings_on_row(SettingsRow::appearance, [] {
+        colorwin_open_chat(state.edit.row, state.edit.summary ? &*state.edit.summary : nullptr);
     });
     gui_settings_on_row(SettingsRow::recent_actions, [] { gui_adminlog_open(state.edit.chat); });
     gui_settings_on_row(SettingsRow::administrators, [] { open_members(state.edit.row, MemberListMode::admins); });

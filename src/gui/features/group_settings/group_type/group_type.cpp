@@ -9,10 +9,12 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/features/group_settings/settings_page.h"
+#include "gui/features/invite_links/invite_links.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/group_settings.h"
+#include "texts/invite_links.h"
 #include "worker/protocol/administration.h"
 #include "worker/protocol/message.h"
 
@@ -33,7 +35,17 @@ constexpr int32_t username_ops_revoke = static_cast<int32_t>(UsernameOp::revoke)
 constexpr int32_t username_ops_names = static_cast<int32_t>(UsernameOp::list);
 constexpr int32_t username_ops_toggle = static_cast<int32_t>(UsernameOp::toggle);
 
-enum class Role { public_type, private_type, join_to_send, join_request, protection, username };
+enum class Role {
+    public_type,
+    private_type,
+    primary_link,
+    link_buttons,
+    joiners,
+    join_to_send,
+    join_request,
+    protection,
+    username
+};
 
 struct {
     mui::Window* window = nullptr;
@@ -54,6 +66,7 @@ struct {
     bool join_request = false;
     bool no_forwards = false;
     bool may_go_public = true;
+    bool links_pending = false;          ///< The chat's own links have been asked for.
     std::optional<std::string> checking; ///< The name that the worker checks now.
     std::string verified;                ///< The last name found free.
 
@@ -90,6 +103,22 @@ ListRow switch_row(TextId label, bool on) {
         .kind = ListKind::toggle, .flags = SwitchFlag::plain | (on ? ListFlag::checked : 0), .text = cat_text(label)};
 }
 
+/// A private chat is joined by its primary link, which can be copied, shared and followed to its joiners here.
+void add_primary_link(bool channel) {
+    const std::optional<PrimaryLinkLook> look = gui_invite_primary_look(edit_state().chat);
+    state.type_rows.add(spacer_row());
+    state.type_rows.add(header_row(cat_text(Text::primary_link), HeaderFlag::no_line));
+    const std::string link = look ? look->link : std::string();
+    state.type_rows.add({.kind = ListKind::link_box, .flags = LinkBoxFlag::more_button, .text = link},
+                        Role::primary_link);
+    const std::string buttons = format_text("%s\t%s", cat_text(Text::copy_link), cat_text(Text::share_link));
+    state.type_rows.add({.kind = ListKind::buttons, .value = Icon::copy, .text = buttons}, Role::link_buttons);
+    const std::string joined = look ? look->joined : std::string();
+    const std::string keys = look ? look->keys : std::string();
+    state.type_rows.add({.kind = ListKind::avatar_pill, .text = joined, .text2 = keys}, Role::joiners);
+    state.type_rows.add(note_row(cat_text(channel ? Text::primary_link_note_channel : Text::primary_link_note_group)));
+}
+
 void gui_grouptype_page_fill() {
     const bool channel = is_channel();
     {
@@ -104,6 +133,8 @@ void gui_grouptype_page_fill() {
                              .text = cat_text(channel ? Text::private_channel : Text::private_group),
                              .text2 = cat_text(channel ? Text::private_channel_note : Text::private_group_note)},
                             Role::private_type);
+        if (!state.is_public)
+            add_primary_link(channel);
     }
     show_object(state.link_group, state.is_public);
     const ListRefill refill = state.setting_rows.refill(*state.settings);
@@ -256,6 +287,12 @@ void click(RowActions<Role>& rows) {
         return choose_type(true);
     case Role::private_type:
         return choose_type(false);
+    case Role::primary_link:
+        return gui_invite_primary_click(state.window, *state.types, PrimaryLinkPart::link);
+    case Role::link_buttons:
+        return gui_invite_primary_click(state.window, *state.types, PrimaryLinkPart::buttons);
+    case Role::joiners:
+        return gui_invite_primary_click(state.window, *state.types, PrimaryLinkPart::joiners);
     case Role::join_to_send:
         state.join_to_send = !state.join_to_send;
         break;
@@ -277,6 +314,18 @@ void click(RowActions<Role>& rows) {
 
 void gui_grouptype_apply(const std::string& link);
 
+/// The approval that the choices allow: a public channel and a discussion group open to everybody never ask.
+bool gui_grouptype_join_request() {
+    const ChatListRow& row = edit_state().row;
+    if (row.kind != PeerKind::channel)
+        return false;
+    if (row.has(RowFlag::broadcast))
+        return !state.is_public && state.join_request;
+    if (row.has(RowFlag2::has_linked_chat))
+        return state.join_to_send && state.join_request;
+    return state.join_request;
+}
+
 void gui_grouptype_save() {
     const std::string link = typed_link();
     if (state.is_public && (link.empty() || link != state.verified)) {
@@ -292,7 +341,7 @@ void gui_grouptype_apply(const std::string& link) {
     EditState& edit = edit_state();
     edit.username.now = state.is_public ? link : "";
     edit.join_to_send.now = state.join_to_send;
-    edit.join_request.now = state.join_request;
+    edit.join_request.now = gui_grouptype_join_request();
     edit.no_forwards.now = state.no_forwards;
     if (state.order_changed)
         edit.username_order = gui_usernames_active_text();
@@ -308,6 +357,19 @@ void gui_grouptype_buttons() {
         return;
     }
     close_dialog(state.window);
+}
+
+/// The chat's own links, whose primary one the private type shows.
+void gui_grouptype_sync_settings() {
+    state.links_pending = gui_invite_links_load(edit_state().row);
+}
+
+void take_links(DialogIndex chat) {
+    if (chat != edit_state().chat)
+        return;
+    state.links_pending = false;
+    if (is_open(state.window) && !state.is_public)
+        gui_grouptype_page_fill();
 }
 
 void gui_grouptype_window_open() {
@@ -333,6 +395,7 @@ void gui_grouptype_window_open() {
     state.username_op = false;
     if (edit.row.kind == PeerKind::channel)
         gui_send_cmd(WCMD_USERNAMES, edit.chat, username_ops_names);
+    gui_grouptype_sync_settings();
 }
 
 void take_check(const WorkerMsg& event) {
@@ -478,5 +541,6 @@ void register_group_type_page(Registry& app) {
     });
     app.on_event(WEVT_USERNAMES, take_usernames);
     app.on(channel_setup_answered, take_check);
+    app.on(invite_links_arrived, take_links);
     app.on_start(Rank::any, [] { gui_settings_on_row(SettingsRow::type, gui_grouptype_window_open); });
 }

@@ -4,17 +4,24 @@
 #include "core/catalog.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
+#include "gui/features/group_settings/boosts/boost_window.h"
 #include "gui/features/group_settings/settings_page.h"
 #include "gui/features/members/members.h"
 #include "gui/features/members/restriction_rows.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
+#include "gui/widgets/requesters/requesters.h"
 #include "texts/group_settings.h"
 #include "worker/protocol/message.h"
+#include "worker/protocol/published.h"
 
 namespace {
 
 constexpr int32_t set_default_rights_action = 15; ///< `ProfileAction::set_default_rights`.
+constexpr int32_t convert_action = 20;            ///< `ProfileAction::convert_to_gigagroup`.
+/// How near the member limit a supergroup must come before it is offered to become a broadcast group.
+constexpr int32_t broadcast_margin = 1000;
+constexpr size_t longest_warning = 397;
 /// Banned rights that keep members from sending; with any of them, boosters may be exempted.
 constexpr uint32_t sending_rights = 0x0BF801F8;
 constexpr int32_t most_booster_count = 5;
@@ -22,7 +29,7 @@ constexpr int32_t most_booster_count = 5;
 /// The choices of slow mode, in seconds.
 constexpr int32_t slow_mode_steps[] = {0, 5, 10, 30, 60, 300, 900, 3600};
 
-enum class Tag { right, booster_switch, booster_count, slow_mode, exceptions, removed_users };
+enum class Tag { right, booster_switch, booster_count, slow_mode, exceptions, removed_users, convert };
 
 struct Row {
     Tag tag = Tag::right;
@@ -38,7 +45,10 @@ struct {
     uint32_t banned = 0;
     int32_t slow_mode_index = 0;
     int32_t booster_count = 0;
+    int32_t opening_slow_mode = 0; ///< Seconds, as the window opened.
+    int32_t opening_boosts = -1;   ///< -1 while the service has not said.
     bool saving = false;
+    bool converting = false;
 } state;
 
 void build_window() {
@@ -81,6 +91,13 @@ std::string slow_mode_note() {
     return cat_format(Text::slow_mode_note, every);
 }
 
+/// The chat has come near the member limit of a supergroup, and only its creator may lift it.
+bool offers_conversion() {
+    const EditState& edit = edit_state();
+    const int32_t limit = worker_megagroup_size_max();
+    return edit.is_creator() && limit > 0 && edit.row.member_count >= limit - broadcast_margin;
+}
+
 void gui_fill_permissions() {
     const EditState& edit = edit_state();
     const ListRefill refill = state.rows.refill(*state.list);
@@ -121,6 +138,13 @@ void gui_fill_permissions() {
                        Row{Tag::slow_mode});
         const std::string note = slow_mode_note();
         state.rows.add(note_row(note));
+        if (offers_conversion()) {
+            state.rows.add(header_row(cat_text(Text::broadcast_group_header), HeaderFlag::no_line));
+            state.rows.add(
+                {.kind = ListKind::action, .flags = ActionFlag::setting, .text = cat_text(Text::convert_to_broadcast)},
+                Row{Tag::convert});
+            state.rows.add(note_row(cat_text(Text::broadcast_group_note)));
+        }
         const std::string restricted =
             edit.summary && edit.summary->banned > 0 ? format_text("%ld", edit.summary->banned) : "";
         const std::string removed =
@@ -158,9 +182,49 @@ void open_page() {
     state.slow_mode_index = slow_mode_index_of(edit.summary ? edit.summary->slow_mode : 0);
     state.booster_count =
         edit.summary && edit.summary->info_complete ? std::max(edit.summary->boosts_unrestrict, 0) : 0;
+    state.opening_slow_mode = slow_mode_steps[state.slow_mode_index];
+    state.opening_boosts = edit.summary && edit.summary->info_complete ? edit.summary->boosts_unrestrict : -1;
     state.saving = false;
+    state.converting = false;
     gui_fill_permissions();
     open_dialog(state.window);
+}
+
+/// Twice, since the members lose for good their right to write.
+void ask_to_convert() {
+    if (Requester_Message(state.window, {}, cat_text(Text::broadcast_groups_title),
+                          cat_text(Text::buttons_convert_cancel), "%s", cat_text(Text::broadcast_groups_explained))
+        != 1)
+        return;
+    std::string warning = gui_bold_pairs_to_mui(cat_text(Text::convert_warning));
+    if (warning.size() > longest_warning)
+        warning.resize(longest_warning);
+    if (Requester_Message(state.window, {}, cat_text(Text::convert_are_you_sure),
+                          cat_text(Text::buttons_convert_cancel), "%s", warning)
+        != 1)
+        return;
+    state.converting = gui_send_cmd_text(WCMD_PROFILE_ACTION, edit_state().chat, convert_action, std::string_view{});
+    if (state.converting)
+        state.window->set(MUIA_Window_Sleep, true);
+}
+
+/// Every right that the list shows.
+uint32_t shown_rights() {
+    uint32_t shown = 0;
+    for (const RightRow& right : restriction_rows)
+        shown |= right.bit;
+    return shown;
+}
+
+/// The rights that the ticks leave out, read back from the list.
+uint32_t gui_permissions_banned_mask() {
+    uint32_t banned = 0;
+    for (int32_t index = 0; const auto* entry = state.list->call(MUIM_ListPanel_GetEntry, index); ++index) {
+        const auto row = state.rows.at(index);
+        if (row && row->tag == Tag::right && row->bit != 0 && (entry->flags & ListFlag::checked) == 0)
+            banned |= row->bit;
+    }
+    return banned;
 }
 
 int32_t stop_of(int32_t index) {
@@ -171,7 +235,7 @@ int32_t stop_of(int32_t index) {
 void click() {
     const int32_t index = state.list->get(MUIA_ListPanel_EventEntry);
     const auto row = state.rows.at(index);
-    if (!row || state.saving)
+    if (!row || state.saving || state.converting)
         return;
     const EditState& edit = edit_state();
     switch (row->tag) {
@@ -192,6 +256,8 @@ void click() {
         return open_members(edit.row, MemberListMode::restricted);
     case Tag::removed_users:
         return open_members(edit.row, MemberListMode::removed);
+    case Tag::convert:
+        return ask_to_convert();
     }
     const int32_t scroll = state.list->get(MUIA_ListPanel_Scroll);
     gui_fill_permissions();
@@ -206,15 +272,43 @@ void save_or_cancel() {
     if (state.saving)
         return;
     const EditState& edit = edit_state();
-    const int32_t slow_mode = offers_slow_mode() ? slow_mode_steps[state.slow_mode_index] : -1;
-    const int32_t boosts = offers_slow_mode() ? state.booster_count : -1;
-    const std::string text = format_text("%lu %ld %ld", state.banned, slow_mode, boosts);
+    // What the list does not show stays as the group had it.
+    const uint32_t banned = (state.banned & ~shown_rights()) | gui_permissions_banned_mask();
+    // -1 leaves a value as the service has it, so that an unchanged one is not sent again.
+    int32_t slow_mode = -1;
+    int32_t boosts = -1;
+    if (offers_slow_mode()) {
+        slow_mode = slow_mode_steps[state.slow_mode_index];
+        if (slow_mode == state.opening_slow_mode)
+            slow_mode = -1;
+        const bool restricts_sending = (banned & sending_rights) != 0 || state.slow_mode_index > 0;
+        boosts = restricts_sending ? state.booster_count : 0;
+        if (boosts == state.opening_boosts || (boosts == 0 && state.opening_boosts < 0))
+            boosts = -1;
+    }
+    const std::string text = format_text("%lu %ld %ld", banned, slow_mode, boosts);
     state.saving = gui_send_cmd_text(WCMD_PROFILE_ACTION, edit.chat, set_default_rights_action, text);
     if (state.saving)
         state.window->set(MUIA_Window_Sleep, true);
 }
 
+void take_conversion(const WorkerMsg& event) {
+    state.converting = false;
+    state.window->set(MUIA_Window_Sleep, false);
+    if (event.rc != 0) {
+        Requester_Message(state.window, {}, cat_text(Text::broadcast_groups_title), cat_text(Text::ok_button),
+                          cat_text(Text::settings_not_saved), event.text.view());
+        return;
+    }
+    EditState& edit = edit_state();
+    edit.row.flags2.set(RowFlag2::gigagroup, true);
+    close_dialog(state.window);
+    gui_chat_settings_fill();
+}
+
 void take_answer(const WorkerMsg& event) {
+    if (event.b == convert_action && event.a == edit_state().chat && state.converting)
+        return take_conversion(event);
     if (event.b != set_default_rights_action || event.a != edit_state().chat || !state.saving)
         return;
     state.saving = false;
@@ -222,7 +316,8 @@ void take_answer(const WorkerMsg& event) {
     if (event.rc != 0)
         return;
     EditState& edit = edit_state();
-    edit.row.default_banned_rights = Flags<BannedRight>::from_bits(state.banned);
+    edit.row.default_banned_rights =
+        Flags<BannedRight>::from_bits((state.banned & ~shown_rights()) | gui_permissions_banned_mask());
     if (edit.summary) {
         edit.summary->slow_mode = slow_mode_steps[state.slow_mode_index];
         edit.summary->boosts_unrestrict = state.booster_count;

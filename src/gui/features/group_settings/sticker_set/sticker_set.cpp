@@ -11,6 +11,7 @@
 #include "gui/features/group_settings/settings_page.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/requesters/requesters.h"
+#include "gui/windows/colors/color_window.h"
 #include "platform/desktop/mui/timer.h"
 #include "worker/protocol/administration.h"
 #include "worker/protocol/message.h"
@@ -62,7 +63,7 @@ struct {
     bool cover_pending = false; ///< One such request at a time.
 } state;
 
-void start_timer(bool on) {
+void gui_sticker_set_timer(bool on) {
     if (!on)
         state.timer.stop();
     else if (!state.timer.is_running())
@@ -186,7 +187,7 @@ void gui_groupstickers_search_send() {
 }
 
 void gui_close_sticker_set_window() {
-    start_timer(false);
+    gui_sticker_set_timer(false);
     state.search_due = no_tick;
     state.chosen.reset();
     if (state.window) {
@@ -201,7 +202,7 @@ void typed() {
 
 void tick() {
     if (!is_open(state.window)) {
-        start_timer(false);
+        gui_sticker_set_timer(false);
         state.search_due = no_tick;
         return;
     }
@@ -256,6 +257,7 @@ void take_sets(WorkerMsg& event) {
 
 /// The first picture of a set, which its rows show.
 void take_cover(WorkerMsg& event) {
+    colorwin_emoji_pack_loaded(event.a, static_cast<PictureKey>(event.b)); // the colour window may wait for it
     state.cover_pending = false;
     if (!state.sets || !is_open(state.window))
         return;
@@ -308,6 +310,8 @@ void take_saved(WorkerMsg& event) {
     state.current = state.chosen.value_or(StickerSetRow{});
     if (state.emoji && edit_state().chat == state.chat && edit_state().summary)
         edit_state().summary->emoji_set = state.current;
+    if (state.emoji)
+        colorwin_set_emoji_pack(state.current, state.chosen_picture);
     gui_close_sticker_set_window();
 }
 
@@ -335,7 +339,7 @@ void gui_group_set_window_open(DialogIndex chat, bool emoji) {
     gui_groupstickers_current_fill();
     gui_groupstickers_fill();
     open_dialog(state.window, state.field);
-    start_timer(true);
+    gui_sticker_set_timer(true);
     gui_send_cmd(WCMD_EMOJI_STICKERS, chat, state.generation << 1 | (emoji ? group_sets_of_emoji : 0));
 }
 

@@ -1,0 +1,222 @@
+// The menu of a user whom the recent actions show: restrict, ban, ban and report, unban. Whether the user is banned
+// is asked of the service while the menu is open, so that "Unban" becomes available as soon as the answer says so.
+
+#include "base/ascii.h"
+#include "base/format.h"
+#include "base/text_cut.h"
+#include "core/catalog.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/chat/view/chat_view.h"
+#include "gui/features/admin_log/parts.h"
+#include "gui/features/members/members.h"
+#include "gui/features/shell/main_window.h"
+#include "gui/widgets/popups/popup_menu.h"
+#include "gui/widgets/requesters/requesters.h"
+#include "texts/recent_actions.h"
+#include "worker/protocol/message.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::string_view user_link = "tg://user?id=";
+constexpr size_t most_link_bytes = 39;
+constexpr size_t most_name_bytes = 95;
+
+enum MenuChoice : int32_t { restrict_user = 1, ban = 2, ban_and_report = 3, unban = 4 };
+
+struct {
+    LogMenuUser pending;
+    LogUserStates states;
+} state;
+
+struct Found {
+    LogMenuUser user;
+    int32_t reportable = 0; ///< The message that "Ban and report" reports; 0 for none.
+};
+
+/// The user whom a link in one of the actor's entries names, and the name that the link covers.
+std::optional<Found> user_of_link(PeerKey actor, std::string_view link) {
+    for (const auto& entry : gui_adminlog_entries()) {
+        if (entry->alog_actor != actor)
+            continue;
+        for (const ChatMsgEntity& entity : entry->entities) {
+            if (entity.kind != EntityKind::mention || entity.target != link)
+                continue;
+            Found found{.user = {.id_text = std::string(link.substr(user_link.size()))},
+                        .reportable = entry->alog_msg_id};
+            if (entity.end() <= entry->text.size())
+                found.user.name =
+                    cut_text(std::string_view(entry->text).substr(entity.offset, entity.length), most_name_bytes);
+            if (const auto id = parse_integer<int64_t>(found.user.id_text))
+                found.user.peer_key = peer_key_of(PeerKind::user, *id);
+            return found;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Found> user_of_entry(int32_t id) {
+    const auto& entries = gui_adminlog_entries();
+    const auto entry = std::ranges::find(entries, id, [](const auto& kept) { return kept->id; });
+    if (entry == entries.end())
+        return std::nullopt;
+    return Found{.user = {.id_text = std::string((*entry)->alog_user_id.view()),
+                          .name = (*entry)->name,
+                          .peer_key = (*entry)->sender},
+                 .reportable = (*entry)->alog_msg_id};
+}
+
+/// Administrators are restricted only by looking at their rights, and only when the account may edit them.
+enum class Standing { member, editable_admin, untouchable };
+
+Standing standing_of(std::string_view id_text) {
+    const auto& admins = gui_adminlog_admins();
+    const auto admin = std::ranges::find(admins, id_text, [](const ChatListRow& row) { return row.id_text.view(); });
+    if (admin == admins.end())
+        return Standing::member;
+    return admin->has(RowFlag::member_editable) && !admin->has(RowFlag::creator) ? Standing::editable_admin
+                                                                                 : Standing::untouchable;
+}
+
+bool may_ban_here(const ChatListRow& chat) {
+    return chat.kind == PeerKind::channel && !chat.has(RowFlag::broadcast)
+           && chat.flags.has_any({RowFlag::creator, RowFlag::can_ban});
+}
+
+PopupMenuFlags unban_flags() {
+    return state.states.get(state.pending.id_text) == LogUserState::banned ? 0 : PMF_DISABLED;
+}
+
+std::vector<PopupMenuItem> menu_items(bool reportable) {
+    std::vector<PopupMenuItem> items = {
+        {.text = std::string(cat_text(Text::log_menu_restrict)), .icon = Icon::restrict, .id = restrict_user},
+        {.text = std::string(cat_text(Text::log_menu_ban)), .icon = Icon::block, .flags = PMF_DANGER, .id = ban},
+    };
+    if (reportable)
+        items.push_back({.text = std::string(cat_text(Text::log_menu_ban_report)),
+                         .icon = Icon::report,
+                         .flags = PMF_DANGER,
+                         .id = ban_and_report});
+    items.push_back({.text = std::string(cat_text(Text::log_menu_unban)),
+                     .icon = Icon::unblock,
+                     .flags = unban_flags(),
+                     .id = unban});
+    return items;
+}
+
+/// Takes the answers about the pending user that arrive while the menu is open.
+bool take_answer(WorkerMsg& event, const ChatListRow& chat, std::vector<PopupMenuItem>& items) {
+    if (event.code != WEVT_MEMBER_STATUS || event.a != chat.id
+        || static_cast<MemberStatusUse>(event.b) != MemberStatusUse::learn || event.data)
+        return false;
+    const bool banned = gui_restriction_reply(MemberStatusUse::learn, event.rc != 0, event.text.view(), chat,
+                                              state.pending, state.states);
+    if (banned && (items.back().flags & PMF_DISABLED) != 0)
+        items.back().flags &= ~PMF_DISABLED;
+    return true;
+}
+
+/// Runs while the menu is open: takes the answers that have come, and says whether the entries changed. Other events
+/// wait for the main loop.
+bool gui_adminlog_menu_poll(NestedPump& pump, const ChatListRow& chat, std::vector<PopupMenuItem>& items) {
+    const PopupMenuFlags before = items.back().flags;
+    pump.serve([&](WorkerMsg& event) { return take_answer(event, chat, items); });
+    return items.back().flags != before;
+}
+
+int32_t run_menu(const ChatListRow& chat, bool reportable) {
+    std::vector<PopupMenuItem> items = menu_items(reportable);
+    ChatView& view = gui_adminlog_view();
+    const bool known = state.states.get(state.pending.id_text) != LogUserState::unknown;
+    if (known
+        || !gui_send_cmd(WCMD_MEMBER_STATUS, chat.id, to_underlying(MemberStatusUse::learn), state.pending.id_text))
+        return PopupMenu_Open(view, items);
+    NestedPump pump;
+    const PopupMenuCallback live{.signals = pump.signal(),
+                                 .poll = [&] { return gui_adminlog_menu_poll(pump, chat, items); }};
+    return PopupMenu_OpenWithCallback(view, items, live);
+}
+
+void ban_pending(const ChatListRow& chat) {
+    gui_send_cmd_text(WCMD_PROFILE_ACTION, chat.id, to_underlying(ProfileAction::remove_member), state.pending.id_text);
+    state.states.set(state.pending.id_text, LogUserState::banned);
+}
+
+void ask_unban(const ChatListRow& chat) {
+    const std::string buttons = format_text("%s|%s", cat_text(Text::log_menu_unban), cat_text(Text::cancel_button));
+    const std::string question = cat_format(Text::log_unban_question, state.pending.name);
+    if (Requester_Message(main_window().win_main, {}, cat_text(Text::log_menu_unban), buttons, "%s", question) != 1)
+        return;
+    gui_send_cmd_text(WCMD_PROFILE_ACTION, chat.id, to_underlying(ProfileAction::restrict_member),
+                      format_text("%s 0 0", state.pending.id_text));
+    gui_adminlog_view().set(MUIA_ChatView_Notice, cat_text(Text::log_user_unbanned));
+    state.states.set(state.pending.id_text, LogUserState::not_banned);
+}
+
+void act(int32_t choice, const ChatListRow& chat, Standing standing, int32_t reportable) {
+    switch (choice) {
+    case restrict_user:
+        if (standing == Standing::editable_admin)
+            return gui_restriction_editor_from_reply(true, MemberStanding::admin, 0, 0, chat, state.pending);
+        gui_send_cmd(WCMD_MEMBER_STATUS, chat.id, to_underlying(MemberStatusUse::edit), state.pending.id_text);
+        return;
+    case ban:
+        return ban_pending(chat);
+    case ban_and_report:
+        gui_send_cmd_text(WCMD_PROFILE_ACTION, chat.id, to_underlying(ProfileAction::report_spam),
+                          format_text("%s %ld", state.pending.id_text, reportable));
+        gui_adminlog_view().set(MUIA_ChatView_Notice, cat_text(Text::log_report_thanks));
+        return ban_pending(chat);
+    case unban:
+        return ask_unban(chat);
+    default:
+        return;
+    }
+}
+
+/// An answer that no open menu took: with `edit` it opens the restrictions editor.
+void take_status(WorkerMsg& event) {
+    const ChatListRow* chat = gui_adminlog_chat_row();
+    if (!chat || event.a != chat->id)
+        return;
+    gui_restriction_reply(static_cast<MemberStatusUse>(event.b), event.rc != 0, event.text.view(), *chat, state.pending,
+                          state.states);
+}
+
+} // namespace
+
+int32_t gui_adminlog_member_menu(int32_t value, std::string_view link) {
+    const ChatListRow* chat_row = gui_adminlog_chat_row();
+    if (!chat_row)
+        return 0;
+    const ChatListRow chat = *chat_row;
+    std::optional<Found> found;
+    if (!link.empty()) {
+        if (!link.starts_with(user_link) || link.size() > most_link_bytes)
+            return 0;
+        found = user_of_link(static_cast<PeerKey>(value), link);
+    } else {
+        found = user_of_entry(value);
+    }
+    if (!found || found->user.id_text.empty() || !gui_has_worker() || !may_ban_here(chat))
+        return 0;
+    const Standing standing = standing_of(found->user.id_text);
+    if (standing == Standing::untouchable)
+        return 0;
+    state.pending = std::move(found->user);
+    const int32_t choice = run_menu(chat, found->reportable != 0);
+    act(choice, chat, standing, found->reportable);
+    return choice;
+}
+
+void gui_adminlog_menu_forget() {
+    state.pending = {};
+    state.states.clear();
+}
+
+void register_user_menu(Registry& app) {
+    app.owns(state);
+    app.on_event(WEVT_MEMBER_STATUS, take_status);
+}

@@ -1,0 +1,315 @@
+#include "core/service_settings.h"
+#include "e2e/admin/admin_test.h"
+#include "gui/draw/glyph_button.h"
+#include "gui/features/admin_log/admin_log.h"
+#include "localdc/methods/administration.h"
+#include "localdc/world/view.h"
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using localdc::make;
+
+/// Robin's group with a log: Robin deleted a message of Sam's and one of Noor's, Maya renamed the group, and Robin
+/// pinned Priya's photo. Noor has since been removed from the group.
+class RecentActionsTest : public AdminTest {
+protected:
+    void SetUp() override {
+        plant_log();
+        AdminTest::SetUp();
+    }
+
+    void plant_log() {
+        auto world = server.world();
+        localdc::Chat& group = hikers(*world);
+        const localdc::Id maya = world->named("Maya Lindqvist");
+        group.members.at(maya).admin_rights = make("chatAdminRights", {{"change_info", true}});
+        localdc::log_deletion(*world, group, robin, message_saying(*world, "two free seats"));
+        localdc::log_deletion(*world, group, robin, message_saying(*world, "big thermos"));
+        localdc::log_action_of(*world, group, maya, "ChangeTitle",
+                               {{"prev_value", "Weekend Hikers"}, {"new_value", "Trail Friends"}});
+        localdc::Json photo = localdc::View(*world, robin).message(message_saying(*world, "Last Sunday"));
+        photo["pinned"] = true;
+        localdc::log_action_of(*world, group, robin, "UpdatePinned", {{"message", photo}});
+
+        const localdc::Id noor = world->named("Noor Haddad");
+        std::map<localdc::Id, localdc::Json> removed = localdc::removed_users(group);
+        removed[noor] = make("chatBannedRights", {{"view_messages", true}});
+        group.settings["removed"] = removed;
+        world->remove_member(group, noor);
+    }
+
+    static localdc::Chat& hikers(localdc::World& world) {
+        for (auto& [id, chat] : world.chats) {
+            if (chat.profile.value("title", "") == "Weekend Hikers")
+                return chat;
+        }
+        throw std::runtime_error("no Weekend Hikers");
+    }
+
+    localdc::Message& message_saying(localdc::World& world, std::string_view part) {
+        const localdc::Id group = hikers(world).id;
+        for (const int32_t id : world.history(robin, group)) {
+            localdc::Message* message = world.find_message(robin, group, id);
+            if (message->content.value("message", "").find(part) != std::string::npos)
+                return *message;
+        }
+        throw std::runtime_error("no such message");
+    }
+
+    void open_recent_actions() {
+        open_chat("Weekend Hikers", "cake at the top");
+        await([&] { return shows_in(main_window().info_list, "Manage"); });
+        click(locate_in(main_window().info_list, "Manage").box.center());
+        await_text("Group name");
+        click("Recent actions");
+        click("Cancel");
+        await([&] { return log_shows("two free seats"); });
+    }
+
+    bool log_shows(std::string_view text) { return shows_in(main_window().chat_area_pages, text); }
+    Point in_log(std::string_view text) { return locate_in(main_window().chat_area_pages, text).box.center(); }
+    bool has_window(std::string_view title) { return std::ranges::count(window_titles(), title) > 0; }
+
+    bool is_removed(std::string_view name) {
+        auto world = server.world();
+        return localdc::removed_users(hikers(*world)).contains(world->named(name));
+    }
+
+    /// Opens the user menu over a name in the log, and hands it to `act` once the service has said how the user
+    /// stands.
+    void user_menu(Point at, std::function<void()> act) {
+        meanwhile([this, act] {
+            await_worker();
+            meanwhile(act);
+        });
+        right_click(at);
+    }
+};
+
+TEST_F(RecentActionsTest, TheFilterNarrowsTheLogByKindAndByAdministrator) {
+    open_recent_actions();
+    EXPECT_TRUE(log_shows("Trail Friends"));
+    click("Settings");
+    await_text("Filter actions by type");
+    click("Group info");
+    click(locate("Save").box.center());
+    await_request("channels.getAdminLog", 2);
+    EXPECT_FALSE(server.last_request("channels.getAdminLog")["events_filter"].value("info", false));
+    await([&] { return !log_shows("Trail Friends"); });
+    EXPECT_TRUE(log_shows("two free seats")) << "the service leaves out the renaming only";
+    await_text("Selected actions");
+
+    click("Settings");
+    await_text("Filter actions by type");
+    click("Group info");
+    const Point list = locate("Edited messages").box.center();
+    for (int turn = 0; turn < 10 && !shows("Show Actions by All Admins"); ++turn)
+        wheel(list, 3);
+    wheel(list, 3);
+    click(locate("Robin Hale").box.center());
+    screenshot("recent_actions_filter_admins");
+    click(locate("Save").box.center());
+    await_request("channels.getAdminLog", 3);
+    const localdc::Json request = server.last_request("channels.getAdminLog");
+    EXPECT_FALSE(request.contains("events_filter")) << "every kind is ticked again";
+    ASSERT_EQ(request["admins"].size(), 1u);
+    await([&] { return log_shows("Trail Friends") && !log_shows("two free seats"); });
+}
+
+TEST_F(RecentActionsTest, APhotoInTheLogOpensInTheViewer) {
+    ServiceSettings settings = service_settings();
+    settings.opener = host_path("RAM:record-opener");
+    const std::string script = "#!/bin/sh\nprintf '[%s]\\n' \"$@\" >>" + host_path("RAM:opened") + "\n";
+    ASSERT_TRUE(write_file("RAM:record-opener", Bytes(script.begin(), script.end())));
+    std::filesystem::permissions(host_path("RAM:record-opener"), std::filesystem::perms::owner_all);
+    set_service_settings(settings);
+    const auto opened = [] {
+        std::ifstream file(host_path("RAM:opened"));
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    };
+
+    open_recent_actions();
+    for (int turn = 0; turn < 20 && !log_shows("Last Sunday"); ++turn)
+        wheel(box_of(main_window().chat_area_pages).center(), 3);
+    await([&] { return log_shows("Last Sunday"); });
+    screenshot("recent_actions_photo");
+    const Rect caption = locate_in(main_window().chat_area_pages, "Last Sunday").box;
+    double_click(Point{caption.x + 20, caption.y - 60});
+    await([&] { return !opened().empty(); });
+    EXPECT_THAT(opened(), testing::StartsWith("[/")) << "a file of the picture cache";
+}
+
+TEST_F(RecentActionsTest, TheUserMenuBansReportsAndUnbans) {
+    open_recent_actions();
+    user_menu(in_log("Sam Okafor"), [this] {
+        EXPECT_TRUE(shows("Ban and report")) << "the entry holds a message to report";
+        screenshot("recent_actions_user_menu");
+        click("Ban and report");
+    });
+    await([&] { return is_removed("Sam Okafor"); });
+    await([&] {
+        auto world = server.world();
+        const localdc::Json reports = hikers(*world).settings.value("spam_reports", localdc::Json::array());
+        return reports.size() == 1 && reports[0]["participant"] == sam && !reports[0]["id"].empty();
+    });
+    EXPECT_TRUE(log_shows("Thank you for your report"));
+    EXPECT_EQ(server.requests("channels.getParticipant").size(), 1u);
+
+    // The ban is known now, so nothing is asked and "Unban" can be chosen at once.
+    meanwhile([this] {
+        meanwhile([this] { press_key(RAWKEY_RETURN); });
+        click("Unban");
+    });
+    right_click(in_log("Sam Okafor"));
+    await([&] { return !is_removed("Sam Okafor"); });
+    EXPECT_EQ(server.requests("channels.getParticipant").size(), 1u);
+    await([&] { return log_shows("User unbanned"); });
+
+    // Noor's ban becomes known while the menu is open.
+    user_menu(in_log("Noor Haddad"), [this] {
+        meanwhile([this] { press_key(RAWKEY_RETURN); });
+        click("Unban");
+    });
+    await([&] { return !is_removed("Noor Haddad"); });
+    EXPECT_EQ(server.requests("channels.getParticipant").size(), 2u);
+}
+
+TEST_F(RecentActionsTest, ARestrictionFromTheMenuReachesTheServiceAndTheLog) {
+    open_recent_actions();
+    user_menu(in_log("Sam Okafor"), [this] { click("Restrict user"); });
+    await([&] { return has_window("User permissions"); });
+    await_text("What can this member do?");
+    screenshot("recent_actions_restrict");
+    click("Send messages");
+    click("Save");
+    await_request("channels.editBanned");
+    EXPECT_TRUE(server.last_request("channels.editBanned")["banned_rights"].value("send_plain", false));
+    await([&] {
+        auto world = server.world();
+        return hikers(*world).members.at(sam).banned_rights.value("send_plain", false);
+    });
+
+    // The log looks for newer actions every five seconds, and shows the restriction.
+    advance(6s);
+    await([&] { return log_shows("changed restrictions for"); });
+}
+
+TEST_F(RecentActionsTest, AnAdministratorIsShownButNotRestrictedAndTheCreatorGetsNoMenu) {
+    open_recent_actions();
+    const size_t asked = server.requests("channels.getParticipant").size();
+    user_menu(in_log("Maya Lindqvist"), [this] { click("Restrict user"); });
+    await([&] { return has_window("User permissions"); });
+    EXPECT_TRUE(shows("OK")) << "an administrator's restrictions are only shown";
+    EXPECT_FALSE(shows("Cancel"));
+    screenshot("recent_actions_admin_view_only");
+    click("OK");
+    await_worker();
+    EXPECT_EQ(server.requests("channels.getParticipant").size(), asked + 1) << "asked for the menu, not for the editor";
+
+    // A menu would run the first step; without one both wait for the explanation that "?" opens.
+    auto offered = std::make_shared<bool>(false);
+    meanwhile([this, offered] {
+        *offered = shows("Restrict user");
+        if (*offered)
+            press_key(RAWKEY_ESC);
+    });
+    const Rect line = locate_in(main_window().chat_area_pages, "Robin Hale pinned").box;
+    right_click(Point{line.x + 10, line.y + line.height / 2});
+    meanwhile([this] { press_key(RAWKEY_RETURN); });
+    click("?");
+    EXPECT_FALSE(*offered) << "the creator of the group gets no menu";
+}
+
+TEST_F(RecentActionsTest, TheMenuAndTheEditorInTheDark) {
+    choose_menu("Dark Theme");
+    open_recent_actions();
+    user_menu(in_log("Sam Okafor"), [this] {
+        screenshot("recent_actions_user_menu_dark");
+        click("Restrict user");
+    });
+    await([&] { return has_window("User permissions"); });
+    await_text("What can this member do?");
+    screenshot("recent_actions_restrict_dark");
+    click("Cancel");
+}
+
+/// Robin's group deletes its messages after a day; the family's group, whose members may not change its settings,
+/// after a week.
+class AutoDeleteButtonTest : public AdminTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            chat_named_in(*world, "Weekend Hikers").settings["ttl_period"] = 86'400;
+            localdc::Chat& family = chat_named_in(*world, "Family");
+            family.settings["ttl_period"] = 604'800;
+            family.profile["default_banned_rights"] =
+                make("chatBannedRights", {{"change_info", true}, {"until_date", INT32_MAX}});
+        }
+        AdminTest::SetUp();
+    }
+
+    static localdc::Chat& chat_named_in(localdc::World& world, std::string_view title) {
+        for (auto& [id, chat] : world.chats) {
+            if (chat.profile.value("title", "") == title)
+                return chat;
+        }
+        throw std::runtime_error("no such chat");
+    }
+};
+
+TEST_F(AutoDeleteButtonTest, TheButtonSetsThePeriodOrTellsIt) {
+    open_chat("Weekend Hikers", "cake at the top");
+    GlyphButton* button = main_window().auto_delete_button;
+    await([&] { return shows_in(button, "1d"); });
+    screenshot("auto_delete_button");
+    meanwhile([this] {
+        screenshot("auto_delete_button_dialog");
+        // The drum turns six rows, from 1 day to 1 week, in moves of half a row that it sees one by one.
+        const Rect day = locate("1 day").box;
+        const int row = locate("2 days").box.y - day.y;
+        const Point start = day.center();
+        mouse_down(start);
+        for (int move = 1; move <= 12; ++move)
+            meanwhile([this, start, row, move] { hover(Point{start.x, start.y - move * row / 2}); });
+        meanwhile([this, start, row] {
+            mouse_up(Point{start.x, start.y - 6 * row});
+            meanwhile([this] { click("Save"); });
+        });
+    });
+    click(button);
+    await_request("messages.setHistoryTTL");
+    EXPECT_EQ(server.last_request("messages.setHistoryTTL")["period"], 604'800);
+    await([&] { return shows_in(button, "1w"); });
+    EXPECT_EQ(chat_named_in(*server.world(), "Weekend Hikers").settings.value("ttl_period", 0), 604'800);
+    await([&] { return view_shows("automatically deleted after 1 week"); });
+
+    advance(10s);
+    await([&] { return !view_shows("automatically deleted after"); });
+    open_chat("Family", "One o'clock");
+    await([&] { return shows_in(button, "1w"); });
+    server.forget_requests();
+    click(button);
+    await([&] { return view_shows("automatically deleted after 1 week"); });
+    EXPECT_FALSE(shows("Disable")) << "a member who may not change it is only told the period";
+    EXPECT_TRUE(server.requests("messages.setHistoryTTL").empty());
+
+    choose_menu("Dark Theme");
+    click(row_of("Weekend Hikers"));
+    await([&] { return shows_in(button, "1w"); });
+    screenshot("auto_delete_button_dark");
+    meanwhile([this] {
+        screenshot("auto_delete_button_dialog_dark");
+        click("Cancel");
+    });
+    click(button);
+}
+
+} // namespace

@@ -1,0 +1,76 @@
+// The picker of emoji, stickers and GIFs: a popup over the message field, each of its tabs in both looks.
+
+#include "e2e/every_window/every_window.h"
+
+namespace {
+
+struct Tab {
+    const char* name;
+    int number;        ///< From the left.
+    const char* shown; ///< Once the tab is up.
+};
+
+class PickerTabs : public EveryWindowTest, public testing::WithParamInterface<Tab> {
+protected:
+    /// The picker opens above the emoji button, at its right.
+    static Rect picker_box() {
+        const Rect button = box_of(main_window().emoji_button);
+        return {button.right() - width, button.y - 10 - height, width, height};
+    }
+
+    Point tab(int number) {
+        const Rect box = picker_box();
+        return {box.x + 1 + number * (width - 2) / 3 + (width - 2) / 6, box.y + 15};
+    }
+
+    bool picker_is_open() {
+        return std::ranges::any_of(desktop().windows(), [](const host::HeadlessWindow* window) {
+            return window->options().kind == host::WindowKind::popup && window->is_visible();
+        });
+    }
+
+    /// A step of the picker's own loop, again at each pass until `ready` holds.
+    void once(std::function<bool()> ready, std::function<void()> action) {
+        meanwhile([this, ready, action] {
+            if (!ready())
+                return once(ready, action);
+            action();
+        });
+    }
+
+    static constexpr int pitch = 34;
+    static constexpr int width = 10 * pitch + 12;
+    static constexpr int height = 7 * pitch + 30 + 37 + 2 + pitch + 2;
+};
+
+TEST_P(PickerTabs, OpenFromTheEmojiButtonInBothLooks) {
+    const Tab& shown = GetParam();
+    open_sam();
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(std::string(shown.name) + (dark ? " in the dark look" : " in the light look"));
+        set_dark(dark);
+        bool seen = false;
+        once([] { return true; }, [&] { click(tab(shown.number)); });
+        once([&] { return shows_in(picker_box(), shown.shown); },
+             [&] {
+                 screenshot(std::string("picker_") + shown.name + (dark ? "_dark" : "_light"));
+                 seen = true;
+                 press_key(RAWKEY_ESC);
+             });
+        click(main_window().emoji_button);
+        EXPECT_TRUE(seen) << shown.name << " did not show \"" << shown.shown << '"';
+        EXPECT_FALSE(picker_is_open()) << "Esc closes the picker";
+        click(point_in(main_window().chat_list, 5, 5));
+    }
+}
+
+const Tab tabs[] = {
+    {"emoji", 0, "Search emoji"},
+    {"stickers", 1, "Search sticker sets"},
+    {"gifs", 2, "Search GIFs"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Picker, PickerTabs, testing::ValuesIn(tabs),
+                         [](const testing::TestParamInfo<Tab>& info) { return std::string(info.param.name); });
+
+} // namespace
