@@ -97,8 +97,22 @@ Json set_slow_mode(Call& call) {
 
 Json set_reactions(Call& call) {
     Chat& chat = chat_with_right(call, "change_info");
-    if (call.has("reactions_limit"))
+    // The limit and paid reactions are changes of their own: only when none of the three changes is it no change.
+    bool changed = false;
+    if (call.has("reactions_limit") && chat.full.value("reactions_limit", 0) != call["reactions_limit"].get<int>()) {
         chat.full["reactions_limit"] = call["reactions_limit"];
+        changed = true;
+    }
+    if (call.has("paid_enabled")) {
+        const bool paid = call["paid_enabled"].get<bool>();
+        changed = changed || chat.full.value("paid_reactions_available", false) != paid;
+        if (paid)
+            chat.full["paid_reactions_available"] = true;
+        else
+            chat.full.erase("paid_reactions_available");
+    }
+    if (changed && chat.full.value("available_reactions", make("chatReactionsAll")) == call["available_reactions"])
+        return announced(call, chat);
     return change_value(call, &Chat::full, "available_reactions", call["available_reactions"], make("chatReactionsAll"),
                         "ChangeAvailableReactions");
 }

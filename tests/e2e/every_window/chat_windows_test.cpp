@@ -1,6 +1,7 @@
 // The windows that open from a chat: files, sharing, the sender filter, reactions, polls, schedules and invitations.
 
 #include "e2e/every_window/every_window.h"
+#include "gui/widgets/editor/text_edit.h"
 #include "localdc/world/text.h"
 #include "picture/jpeg_encoder.h"
 #include "platform/system/paths.h"
@@ -64,6 +65,22 @@ const Way ways[] = {
                                                                    .to = world.named("Sam Okafor"),
                                                                    .content = localdc::text_content("Summit at dawn?"),
                                                                    .date = world.now() + 86'400};
+     }},
+    {"reminder", "Set a reminder",
+     [](EveryWindowTest& t) {
+         t.click(t.locate_in(main_window().folder_bar_side, "Saved").box.center());
+         t.wait_until([&t] { return t.shows_in(main_window().chat_header, "Saved Messages"); }, "Saved Messages");
+         t.click(main_window().message_field);
+         t.type("Return the head torch");
+         t.meanwhile([&t] { t.click("Set a reminder"); });
+         t.right_click(main_window().send_button);
+     }},
+    {"folder_chats", "Choose chats",
+     [](EveryWindowTest& t) {
+         t.pick_from_menu(t.locate_in(main_window().folder_bar_side, "All chats").box.center(), "Edit Folders");
+         t.wait_until([&t] { return t.has_window("Chat folders"); }, "Chat folders");
+         t.click_when_shown("Outdoors");
+         t.click_when_shown("Add chats");
      }},
     {"join", "Book Club",
      [](EveryWindowTest& t) {

@@ -563,6 +563,73 @@ TEST_F(ChannelSettingsTest, DirectMessagesAreSavedWithTheirPrice) {
     EXPECT_GT(profile.value("send_paid_messages_stars", 0), 0);
 }
 
+TEST_F(ChannelSettingsTest, ChannelReactionsHaveAMaximumAndPaidReactions) {
+    open_chat("Field Notes", "above the fog");
+    await([&] { return shows_in(main_window().info_list, "Manage"); });
+    click(locate_in(main_window().info_list, "Manage").box.center());
+    await_text("Channel name");
+    click("Reactions");
+    await_text("Maximum number of reactions");
+    EXPECT_TRUE(shows("11 reactions per post")) << "the service's highest, while the channel sets none";
+    const Rect header = locate("Maximum number of reactions").box;
+    click(Point{header.x + 2, header.y + header.height + 30}); // the track's first stop
+    await_text("1 reaction per post");
+    click("Enable Paid Reactions");
+    screenshot("channel_reactions");
+    click(locate("Save").box.center());
+    await_request("messages.setChatAvailableReactions");
+    await_worker();
+    const localdc::Json sent = server.last_request("messages.setChatAvailableReactions");
+    EXPECT_EQ(sent.value("reactions_limit", 0), 1);
+    EXPECT_TRUE(sent.value("paid_enabled", false));
+    const localdc::Json full = server.world()->chats.at(channel).full;
+    EXPECT_EQ(full.value("reactions_limit", 0), 1);
+    EXPECT_TRUE(full.value("paid_reactions_available", false));
+    EXPECT_FALSE(shows("Maximum number of reactions")) << "saved, the window closes";
+
+    click("Reactions");
+    await_text("Maximum number of reactions");
+    click("Enable Reactions");
+    await([&] { return !shows("Maximum number of reactions"); });
+    EXPECT_FALSE(shows("Enable Paid Reactions")) << "without reactions there is nothing to limit or pay for";
+}
+
+/// "Weekend Hikers" is the discussion group of "Field Notes".
+class LinkedGroupTest : public GroupSettingsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            const localdc::Id channel = group_named(*world, "Field Notes");
+            localdc::Json& channel_full = world->chats.at(channel).full;
+            world->chats.at(channel_full["linked_chat_id"].get<localdc::Id>()).full.erase("linked_chat_id");
+            channel_full["linked_chat_id"] = group_named(*world, "Weekend Hikers");
+            world->chats.at(group_named(*world, "Weekend Hikers")).full["linked_chat_id"] = channel;
+        }
+        GroupSettingsTest::SetUp();
+    }
+};
+
+TEST_F(LinkedGroupTest, AGroupShowsItsChannelAndUnlinksIt) {
+    const localdc::Id group = hikers();
+    open_edit_group();
+    click("Linked channel");
+    await_text("Unlink channel");
+    EXPECT_THAT(window_titles(), testing::Contains("Linked channel"));
+    EXPECT_TRUE(shows("for Field Notes.")) << "the end of the wrapped explanation";
+    EXPECT_TRUE(shows("All new posts from this channel are forwarded"));
+    EXPECT_TRUE(shows("@fieldnotes"));
+    EXPECT_FALSE(shows("Create a new group")) << "a group has no discussion group of its own";
+    screenshot("discussion_of_a_group");
+    click("Unlink channel");
+    await([&] { return !shows("Unlink channel"); });
+    EXPECT_TRUE(server.requests("channels.setDiscussionGroup").empty()) << "not before the group is saved";
+    click(locate("Save").box.center());
+    await_request("channels.setDiscussionGroup");
+    await_worker();
+    EXPECT_FALSE(server.world()->chats.at(group).full.contains("linked_chat_id"));
+}
+
 class RecentActionsTest : public GroupSettingsTest {
 protected:
     void SetUp() override {

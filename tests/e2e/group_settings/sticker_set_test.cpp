@@ -139,6 +139,7 @@ TEST_F(StickerSetTest, TheColourWindowChoosesTheGroupsEmojiPack) {
     EXPECT_EQ(group_full()["emojiset"].value("id", localdc::Id{0}), set_named("trailfaces"));
     EXPECT_FALSE(group_full().contains("stickerset")) << "the sticker set is another";
     EXPECT_THAT(window_titles(), Not(Contains("Group emoji set")));
+    screenshot("emoji_set_saved");
 }
 
 } // namespace

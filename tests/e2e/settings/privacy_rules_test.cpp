@@ -1,5 +1,5 @@
 // The rules' own rows: the phone number's link and who finds the number, Premium users and mini apps as exceptions,
-// the public photo, and what only Premium accounts may choose.
+// the public photo, what only Premium accounts may choose, and the sample of a forwarded message.
 
 #include "base/format.h"
 #include "core/service_settings.h"
@@ -229,6 +229,38 @@ TEST_F(PrivacyRulesTest, WhatOnlyPremiumAccountsMayChooseSaysSo) {
     });
     click("Add my birthday >");
     await([&] { return has_window("Your birthday"); });
+}
+
+TEST_F(PrivacyRulesTest, ForwardedMessagesShowASampleThatSaysWhetherItLinksBack) {
+    open_rule("Forwarded messages", "Forwarded Messages");
+    await([&] { return shows("This is how your messages look"); });
+    const std::string own_name(gui_own_row()->title.view());
+    EXPECT_TRUE(shows("Link to your account.") && shows("Forwarded from " + own_name));
+    const std::pair<std::string_view, std::string_view> choices[] = {
+        {"Nobody", "Not a link to your account."},
+        {"My contacts", "Link if allowed by settings below."},
+        {"Everybody", "Link to your account."},
+    };
+    for (const auto& [choice, caption] : choices) {
+        click(choice);
+        await([&] { return shows(caption); });
+    }
+    screenshots("privacy_forwards", [&] {
+        open_rule("Forwarded messages", "Forwarded Messages");
+        click("Nobody");
+        await([&] { return shows("Not a link to your account."); });
+    });
+    click("Nobody");
+    server.forget_requests();
+    click("Save");
+    EXPECT_THAT(kinds_of(saved_rules("inputPrivacyKeyForwards")), testing::ElementsAre("inputPrivacyValueDisallowAll"));
+
+    // The sample belongs to this rule only, and comes back as the service keeps it.
+    open_rule("Phone number", "Phone number privacy");
+    EXPECT_FALSE(shows("This is how your messages look"));
+    click("Save");
+    open_rule("Forwarded messages", "Forwarded Messages");
+    await([&] { return shows("Not a link to your account."); });
 }
 
 } // namespace

@@ -260,7 +260,7 @@ int32_t autolock_seconds() {
 }
 
 /// Locks once nobody has touched the program for the auto-lock period.
-void idle_check() {
+void gui_idle_check() {
     if (!gui_passcode_set() || gui_is_locked())
         return;
     const int32_t period = autolock_seconds();
@@ -269,6 +269,11 @@ void idle_check() {
     const Duration last = std::max(mui::last_input_time(), lockwin.active_since);
     if (GetUpTime() - last >= std::chrono::seconds(period))
         gui_lock_now();
+}
+
+/// After unlocking, the idle time counts from now.
+void gui_idle_clock_reset() {
+    lockwin.active_since = GetUpTime();
 }
 
 void lockwin_set_tick(std::function<void()> tick) {
@@ -290,7 +295,7 @@ void build_lock_page() {
     lockwin_set_context(main_window().win_main);
     lockwin.active_since = GetUpTime();
     secwin_set_autolock(autolock_seconds());
-    lockwin_set_tick(idle_check);
+    lockwin_set_tick(gui_idle_check);
 }
 
 void lockwin_forget() {
@@ -310,7 +315,7 @@ void register_lock_page(Registry& app) {
     app.on_shutdown(Rank::main_window_parts, lockwin_forget);
     app.on(lock_page_reset, lockwin_reset);
     app.on(lock_page_reply, lockwin_reply);
-    app.on(unlocked, [] { lockwin.active_since = GetUpTime(); });
+    app.on(unlocked, gui_idle_clock_reset);
     // The picker runs a loop of its own, in which the timer does not tick: it asks here, and closes on locking.
     app.on(picker_lock_check, [] {
         if (lockwin.tick)

@@ -2,9 +2,12 @@
 
 #include "base/format.h"
 #include "core/service_settings.h"
+#include "core/text_encoding.h"
+#include "core/time.h"
 #include "gui/app/preferences.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
+#include "gui/chat/view/chat_view.h"
 #include "gui/features/session/session.h"
 #include "gui/features/settings/settings_state.h"
 #include "gui/kit/composed_texts.h"
@@ -16,6 +19,7 @@
 #include "gui/windows/profile/profile_window.h"
 #include "texts/settings.h"
 #include "worker/protocol/account.h"
+#include "worker/protocol/chat_message.h"
 #include "worker/protocol/privacy.h"
 
 #include <algorithm>
@@ -78,6 +82,10 @@ struct {
     ListPanel* list = nullptr;
     PanelButton* buttons = nullptr;
     RowActions<EditorAction> rows;
+    // Above the list of "Forwarded Messages": how a forwarded message of the account's looks to others.
+    mui::Group* preview_group = nullptr;
+    ChatView* preview = nullptr;
+    CVChatMsg sample;
 
     // "Peer-to-peer in calls" is edited in a window of its own above the Calls rule, which waits meanwhile.
     mui::Window* p2p_window = nullptr;
@@ -347,6 +355,44 @@ void add_radio_note(PrivacyKey key) {
         EditorAction{EditorRow::phone_link});
 }
 
+/// The service's own account, which the sample message comes from.
+constexpr int64_t service_account = 777000;
+constexpr size_t longest_sample_text = 159;
+
+TextId forward_link_text(PrivacyBaseRule rule) {
+    switch (rule) {
+    case PrivacyBaseRule::everybody:
+        return Text::privacy_forwards_link;
+    case PrivacyBaseRule::nobody:
+        return Text::privacy_forwards_no_link;
+    default:
+        return Text::privacy_forwards_link_if_allowed;
+    }
+}
+
+/// Shows the sample of a forwarded message while the rule is that of forwarded messages, and hides it otherwise.
+void gui_forward_privacy_preview() {
+    if (!state.preview_group || state.nested)
+        return;
+    const bool shown = state.key == PrivacyKey::forwards;
+    show_object(state.preview_group, shown);
+    if (!shown)
+        return;
+    state.preview->set(MUIA_ChatView_LinkText, cat_text(forward_link_text(state.working.rule)));
+    CVChatMsg& sample = state.sample;
+    sample = CVChatMsg{};
+    sample.id = 1;
+    sample.date = time_now();
+    sample.sender = peer_key_of(PeerKind::user, service_account);
+    sample.name = cat_text(Text::privacy_forwards_sample_sender);
+    const CVText notes = txt_from_utf8("\xF0\x9F\x8E\xB6");
+    sample.text = cut_text(format_text("%s %s", cat_text(Text::privacy_forwards_sample), notes), longest_sample_text);
+    if (const ChatListRow* own = gui_own_row())
+        sample.fwd_name = own->title.view();
+    sample.fwd_mode = HeaderMode::forwarded;
+    state.preview->call(MUIM_ChatView_SetMessages, std::vector<const CVChatMsg*>{&sample}, ListChange::refreshed);
+}
+
 void gui_privacy_rule_page() {
     const PrivacyKey key = *state.key;
     const ListRefill refill = state.rows.refill(*state.list);
@@ -427,6 +473,7 @@ void gui_privacy_rule_page() {
                         .text2 = gui_privacy_rule_summary(PrivacyKey::peer_to_peer_calls)},
                        EditorAction{EditorRow::peer_to_peer});
     }
+    gui_forward_privacy_preview();
 }
 
 bool is_premium_account() {
@@ -461,6 +508,7 @@ void gui_privacy_messages_page() {
     }
     if (!open)
         add_subscribe_row(Text::privacy_premium_only_note);
+    gui_forward_privacy_preview();
 }
 
 void mark_changed() {
@@ -779,6 +827,9 @@ void build() {
             .width = 30,
             .height = 60,
         },
+        tight_column(mui::keep(state.preview_group), MUIA_ShowMe(false),
+                     mui::make<ChatView>(mui::keep(state.preview), MUIA_ChatView_PreviewWidth(364),
+                                         MUIA_ChatView_ShowNames(true))),
         list_row(state.list, mui::when(MUIA_ListPanel_EventCount, raises(RID_PRIVACY_ENTRY))),
         button_row(state.buttons, {Text::privacy_done}, RID_PRIVACY_BUTTONS));
 }
@@ -842,6 +893,18 @@ void gui_privacy_switch_archive_and_mute() {
     gui_send_cmd_data(WCMD_SET_GLOBAL_PRIVACY, 0, 0, {}, attach(GlobalPrivacy(global)));
 }
 
+bool gui_privacy_refresh_preview(const mui::Area* object) {
+    const bool mine = object && (object == state.list || object == state.preview);
+    if (!is_open(state.window) || state.nested)
+        return mine;
+    const bool sample_shown = state.preview && state.key == PrivacyKey::forwards;
+    if (!object || object == state.list)
+        state.list->redraw();
+    if ((!object || object == state.preview) && sample_shown)
+        state.preview->call(MUIM_ChatView_UpdateRedraw);
+    return mine;
+}
+
 void gui_privacy_exceptions_taken(uint8_t flags, std::vector<RuleException> exceptions) {
     if (!state.key || !is_open(state.window))
         return;
@@ -880,6 +943,12 @@ void follow_profile() {
 void register_privacy_editor(Registry& app) {
     app.owns(state);
     app.on_batch_end(Rank::any, follow_profile);
+    app.on_pictures(Rank::window_pictures, [](const PictureRefresh& refresh) {
+        if (refresh.list.everything)
+            gui_privacy_refresh_preview(nullptr);
+        for (const mui::Area* object : refresh.list.objects)
+            gui_privacy_refresh_preview(object);
+    });
     app.on_event(WEVT_PRIVACY, take_settings);
     app.on_id(RID_PRIVACY_ENTRY, click_row);
     app.on_id(RID_PRIVACY_BUTTONS, press_button);

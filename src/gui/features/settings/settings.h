@@ -100,6 +100,8 @@ void gui_settings_open();
 void gui_settings_privacy_open();
 /// Refills the list, keeping its place, when the window is open.
 void gui_settings_refresh_if_open();
+/// Draws the list again while it shows "Chat Settings", whose name colour follows the account's colours.
+void gui_settings_chat_page_redraw();
 /// For the feature that opens what a row leads to. Each action has one.
 void gui_settings_on_action(SettingsAction action, std::function<void()> handler);
 /// Null before it is first opened.

@@ -8,6 +8,10 @@
 
 #include "gui/features/settings/settings.h"
 #include <optional>
+
+namespace mui {
+class Area;
+}
 #include <string>
 #include <vector>
 
@@ -34,6 +38,9 @@ struct PrivacySettings;
 const PrivacySettings* gui_privacy_settings();
 /// Switches "Archive and Mute" of new chats from unknown users, once the settings have arrived.
 void gui_privacy_switch_archive_and_mute();
+/// After pictures or colours changed, or for null after every change of the look: draws the rule editor's list and its
+/// sample message again. True when the object is one of those two, which the caller then leaves alone.
+bool gui_privacy_refresh_preview(const mui::Area* object);
 
 /// The extensions whose files open without a question, and whether files that may reveal the address ask first.
 struct ExtensionSettings {

@@ -674,6 +674,11 @@ void gui_settings_refresh_if_open() {
         gui_settings_page_refill();
 }
 
+void gui_settings_chat_page_redraw() {
+    if (state.list && state.page == SettingsPage::chat)
+        state.list->redraw();
+}
+
 void gui_settings_open() {
     if (!state.window)
         build();
@@ -708,6 +713,11 @@ void register_settings_window(Registry& app) {
     app.owns(state);
     app.on(side_menu_settings, gui_settings_open);
     app.on(own_row_changed, gui_settings_refresh_if_open);
+    // The name colour's row draws the account's colours.
+    app.on_pictures(Rank::window_pictures, [](const PictureRefresh& refresh) {
+        if (refresh.list.everything || refresh.concerns(state.list))
+            gui_settings_chat_page_redraw();
+    });
     app.on_event(WEVT_ACCOUNT_TTL, take_account_ttl);
     app.on_id(RID_SETTINGS_LIST, click_row);
     app.on_id(RID_SETTINGS_BUTTON, press_button);

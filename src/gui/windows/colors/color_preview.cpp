@@ -12,6 +12,7 @@
 #include "gui/windows/colors/color_texts.h"
 #include "gui/windows/colors/level_badge.h"
 #include "gui/windows/colors/swatch.h"
+#include "platform/desktop/region.h"
 #include "platform/host/keys.h"
 #include "texts/colors.h"
 
@@ -1095,8 +1096,9 @@ void ColorPreview::draw_gifts(RastPort& port, Rect box) {
     const bool type_collection = state.collection[page] != 0;
     const GiftGrid grid = gift_grid(h, box.width, type_collection);
     const bool dark = draw_theme_is_dark();
-    // The tabs
+    // The tabs, kept inside the part
     {
+        const ClipScope inside(port, Region(Rect{box.x, box.y, box.width, grid.strip_height}));
         const FontScope bold(port, FSF_BOLD);
         const int largest = largest_tab_scroll(port, box.width, h, state.page);
         state.tab_scroll[page] = std::clamp(state.tab_scroll[page], 0, largest);
@@ -1122,6 +1124,24 @@ void ColorPreview::draw_gifts(RastPort& port, Rect box) {
             }
             x += width + v(2);
         }
+        // Where tabs go on beyond an end, they fade into the background there.
+        const int fade = v(40);
+        const int half = std::max(fade / 2, 1);
+        const int scroll = state.tab_scroll[page];
+        const std::array<int, 2> strengths{std::min(255, 255 * scroll / half),
+                                           std::min(255, 255 * (largest - scroll) / half)};
+        const Rgb back = draw_color(Slot::panel_bg);
+        for (int d = 0; d < fade && port.is_true_color(); ++d) {
+            const int reach = std::max(fade - 1, 1);
+            for (size_t end = 0; end < 2; ++end) {
+                const int alpha = strengths[end] * d * d / (reach * reach);
+                if (alpha <= 0)
+                    continue;
+                // d counts from the fade's inner side, so the edge column is the strongest.
+                const int column = end == 0 ? box.x + fade - 1 - d : box.right() - fade + d;
+                draw_fill_rect(port, {column, box.y, 1, grid.strip_height}, Ink(back).translucent(alpha));
+            }
+        }
     }
     const std::vector<const GiftRecord*> gifts = colorwin_visible_gifts(state.page);
     const auto page_of = std::ranges::find(state.gift_pages, state.collection[page], &GiftPage::id);
@@ -1136,8 +1156,11 @@ void ColorPreview::draw_gifts(RastPort& port, Rect box) {
                                pens()[Slot::secondary]);
             baseline += h;
         }
-        const std::string browse = cat_format(Text::colors_browse_gifts, "");
-        draw_text_centered(port, {box.x, baseline - port.text_baseline(), box.width, h}, browse, pens()[Slot::link]);
+        const std::string_view browse = cat_text(Text::colors_browse_gifts);
+        const int width =
+            colorwin_icon_text(port, {}, browse, Icon::small_chevron_right, {}, pens()[Slot::link], false);
+        colorwin_icon_text(port, {box.x + (box.width - width) / 2, baseline}, browse, Icon::small_chevron_right, {},
+                           pens()[Slot::link], true);
         return;
     }
     const Rect visible = visible_box();

@@ -103,6 +103,20 @@ void apply_layout() {
     const bool channel = state.channel_mode;
     const bool group = is_group();
     const bool on_profile = state.page == ColorPage::profile;
+    if (state.inner) {
+        // A channel leads with its name, a group with its profile.
+        mui::Area* profile = colorwin_part(PartKind::profile);
+        mui::Area* wallpaper = colorwin_part(PartKind::wallpaper);
+        mui::Area* status = colorwin_part(PartKind::emoji_status);
+        mui::Area* pack = colorwin_part(PartKind::emoji_pack);
+        mui::Area* name = state.name_group;
+        if (!channel)
+            state.inner->call(MUIM_Group_Sort, std::vector<mui::Area*>{profile, name, wallpaper, status, pack});
+        else if (!group)
+            state.inner->call(MUIM_Group_Sort, std::vector<mui::Area*>{name, wallpaper, profile, status, pack});
+        else
+            state.inner->call(MUIM_Group_Sort, std::vector<mui::Area*>{profile, status, wallpaper, pack, name});
+    }
     show_object(colorwin_part(PartKind::page_tabs), !channel);
     show_object(colorwin_part(PartKind::gifts), !channel);
     show_object(colorwin_part(PartKind::wallpaper), channel);

@@ -9,6 +9,7 @@
 #include "gui/app/worker_link.h"
 #include "gui/features/group_settings/settings_page.h"
 #include "gui/features/members/members.h"
+#include "gui/features/open_chat/open_chat.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
 #include "texts/group_settings.h"
@@ -20,6 +21,9 @@ namespace {
 
 constexpr int32_t set_reactions_action = 14; ///< `ProfileAction::set_reactions`.
 constexpr size_t longest_list = 599;
+constexpr int32_t default_most_reactions = 11;
+/// The service's bot that makes sticker sets and emoji packs.
+constexpr std::string_view pack_maker = "@stickers";
 
 /// The worker's kinds of allowed reactions.
 enum class SavedMode : int32_t { all_with_custom = 0, all = 1, listed = 2 };
@@ -27,7 +31,7 @@ enum class SavedMode : int32_t { all_with_custom = 0, all = 1, listed = 2 };
 enum class GroupMode { all, some, none };
 
 struct Row {
-    enum class Kind { mode, channel_switch, reaction } kind;
+    enum class Kind { mode, channel_switch, reaction, own_packs, maximum, paid } kind;
     int32_t value = 0; ///< The mode, or the reaction's place among those available.
     bool operator==(const Row&) const = default;
 };
@@ -43,6 +47,9 @@ struct {
     GroupMode mode = GroupMode::all;
     bool channel_enabled = true;
     bool custom_allowed = false;
+    bool paid = false;
+    int32_t maximum = default_most_reactions; ///< Different reactions on one post.
+    int32_t most = default_most_reactions;    ///< The highest maximum the service allows.
     bool saving = false;
 } state;
 
@@ -102,6 +109,29 @@ void gui_reactions_page_fill() {
     state.rows.add(note_row(cat_text(Text::reactions_channel_note)));
     state.rows.add(header_row(cat_text(Text::reactions_available), HeaderFlag::no_line));
     add_reactions(!state.channel_enabled);
+    const std::string own = format_text("%c%s%c", note_link_start, cat_text(Text::reactions_create_own), note_link_end);
+    state.rows.add(note_row(cat_format(Text::reactions_own_packs, own)), Row{Row::Kind::own_packs});
+    if (!state.channel_enabled)
+        return;
+    state.rows.add(header_row(cat_text(Text::reactions_maximum), HeaderFlag::no_line));
+    const std::string labels = format_text(
+        "1\t%s\t%ld",
+        cat_format(state.maximum == 1 ? Text::reactions_per_post_one : Text::reactions_per_post, state.maximum),
+        state.most);
+    const std::string stops = format_text("%ld", state.most);
+    state.rows.add({.kind = ListKind::slider,
+                    .data = 1,
+                    .flags = static_cast<ListFlags>(state.maximum - 1) | SliderFlag::fine,
+                    .text = labels,
+                    .text2 = stops},
+                   Row{Row::Kind::maximum});
+    state.rows.add(note_row(cat_text(Text::reactions_maximum_note)));
+    const ListFlags paid_flags =
+        ActionFlag::setting | ActionFlag::has_switch | (state.paid ? ActionFlag::switch_on : 0);
+    state.rows.add({.kind = ListKind::action, .flags = paid_flags, .text = cat_text(Text::reactions_paid)},
+                   Row{Row::Kind::paid});
+    // No address is known for more about it, so the note ends without its link.
+    state.rows.add(note_row(std::string(trim(cat_format(Text::reactions_paid_note, "")))));
 }
 
 void open_page() {
@@ -113,9 +143,14 @@ void open_page() {
     state.custom_allowed = false;
     state.mode = GroupMode::all;
     state.channel_enabled = true;
+    state.paid = false;
+    state.most = default_most_reactions;
     if (edit.summary) {
         const ChatMemberSummary& summary = *edit.summary;
         state.custom_allowed = summary.custom_allowed;
+        state.paid = summary.paid_reactions;
+        if (summary.reactions_uniq_max > 0)
+            state.most = summary.reactions_uniq_max;
         const std::vector<std::string_view> listed = split(summary.reaction_emoji.view(), ' ');
         for (size_t index = 0; index < state.available.size(); ++index)
             state.chosen[index] = std::ranges::find(listed, std::string_view(state.available[index])) != listed.end();
@@ -127,6 +162,8 @@ void open_page() {
         if (!state.group && state.mode == GroupMode::all)
             state.chosen.assign(state.chosen.size(), true);
     }
+    state.maximum = edit.summary && edit.summary->reactions_limit > 0 ? edit.summary->reactions_limit : state.most;
+    state.maximum = std::clamp(state.maximum, 1, state.most);
     state.saving = false;
     gui_reactions_page_fill();
     open_dialog(state.window);
@@ -147,6 +184,22 @@ void click() {
         if (!state.group && !state.channel_enabled)
             return;
         state.chosen[row->value] = !state.chosen[row->value];
+        break;
+    case Row::Kind::own_packs:
+        return gui_follow_link(pack_maker);
+    case Row::Kind::maximum: {
+        const ListPanelEntry* entry =
+            state.list->call(MUIM_ListPanel_GetEntry, state.list->get(MUIA_ListPanel_EventEntry));
+        if (!entry)
+            return;
+        const int32_t maximum = std::clamp(SliderFlag::stop_of(entry->flags) + 1, 1, state.most);
+        if (maximum == state.maximum)
+            return;
+        state.maximum = maximum;
+        break;
+    }
+    case Row::Kind::paid:
+        state.paid = !state.paid;
         break;
     }
     const int32_t scroll = state.list->get(MUIA_ListPanel_Scroll);
@@ -172,7 +225,11 @@ std::string save_text() {
         mode = state.custom_allowed ? SavedMode::all_with_custom : SavedMode::all;
     if (state.group ? state.mode == GroupMode::none : !state.channel_enabled)
         listed.clear();
-    return format_text("%ld 0 -1\t%s\t", static_cast<int32_t>(mode), mode == SavedMode::listed ? listed : "");
+    // A group has neither a maximum nor paid reactions: 0 and -1 leave them alone.
+    const int32_t maximum = state.group ? 0 : state.maximum;
+    const int32_t paid = state.group ? -1 : state.paid ? 1 : 0;
+    return format_text("%ld %ld %ld\t%s\t", static_cast<int32_t>(mode), maximum, paid,
+                       mode == SavedMode::listed ? listed : "");
 }
 
 void save_or_cancel() {
@@ -201,6 +258,10 @@ void take_answer(const WorkerMsg& event) {
                                      : std::ranges::count(state.chosen, true) == std::ssize(state.chosen);
         edit.summary->reactions_mode = none ? ReactionsMode::none : all ? ReactionsMode::all : ReactionsMode::listed;
         edit.summary->reaction_count = static_cast<int32_t>(std::ranges::count(state.chosen, true));
+        if (!state.group) {
+            edit.summary->reactions_limit = state.maximum;
+            edit.summary->paid_reactions = state.paid;
+        }
     }
     close_dialog(state.window);
     gui_chat_settings_fill();

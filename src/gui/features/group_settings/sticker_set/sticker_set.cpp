@@ -11,6 +11,7 @@
 #include "gui/features/group_settings/settings_page.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/requesters/requesters.h"
+#include "gui/windows/colors/color_window.h"
 #include "platform/desktop/mui/timer.h"
 #include "worker/protocol/administration.h"
 #include "worker/protocol/message.h"
@@ -256,6 +257,7 @@ void take_sets(WorkerMsg& event) {
 
 /// The first picture of a set, which its rows show.
 void take_cover(WorkerMsg& event) {
+    colorwin_emoji_pack_loaded(event.a, static_cast<PictureKey>(event.b)); // the colour window may wait for it
     state.cover_pending = false;
     if (!state.sets || !is_open(state.window))
         return;
@@ -308,6 +310,8 @@ void take_saved(WorkerMsg& event) {
     state.current = state.chosen.value_or(StickerSetRow{});
     if (state.emoji && edit_state().chat == state.chat && edit_state().summary)
         edit_state().summary->emoji_set = state.current;
+    if (state.emoji)
+        colorwin_set_emoji_pack(state.current, state.chosen_picture);
     gui_close_sticker_set_window();
 }
 
