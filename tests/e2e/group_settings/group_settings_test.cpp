@@ -887,4 +887,15 @@ TEST_F(LinkOrderTest, AFurtherNameIsShownAfterAsking) {
     EXPECT_TRUE(names[1].value("active", false));
 }
 
+TEST_F(LinkOrderTest, ARightClickCopiesANamesLink) {
+    open_edit_group();
+    click("Group type");
+    await_text("@walkers");
+    meanwhile([&] { click("Copy"); });
+    right_click(locate("@walkers").box.center());
+    EXPECT_EQ(clipboard_read_text(), "https://t.me/walkers");
+    await_text("Link copied to clipboard.");
+    EXPECT_TRUE(server.requests("channels.toggleUsername").empty()) << "copying asks nothing of the service";
+}
+
 } // namespace
