@@ -1,4 +1,6 @@
 #include "e2e/chats/chats_test.h"
+#include "gui/features/messages/message_lists.h"
+#include "gui/features/open_chat/open_chat.h"
 #include "gui/features/reactions/reactions.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/widgets/list_panel/list_panel.h"
@@ -52,6 +54,62 @@ protected:
                 page["next_offset"] = std::to_string(std::stoi(page["next_offset"].get<std::string>()));
             return page;
         });
+    }
+
+    /// The message that starts so, by the id that Robin knows it by.
+    int32_t robins_message(std::string_view start) {
+        const auto world = server.world();
+        for (const int32_t id : world->history(robin, peer("Weekend Hikers"))) {
+            if (world->message_at(robin, peer("Weekend Hikers"), id).content.value("message", "").starts_with(start))
+                return id;
+        }
+        return 0;
+    }
+
+    bool has_reacted(int32_t message, localdc::Id person) {
+        const auto world = server.world();
+        return std::ranges::any_of(world->message_at(robin, peer("Weekend Hikers"), message).reactions,
+                                   [&](const localdc::Reaction& reaction) { return reaction.user == person; });
+    }
+
+    /// Whether the plan in the open chat has a chip of one, the fire: its thumbs count four.
+    static bool plan_has_fire() {
+        for (const auto& record : gui_msglist_get(gui_current_chat())->records) {
+            if (record->text.starts_with("The ridge wins."))
+                return std::ranges::any_of(record->reactions,
+                                           [](const ReactionEntry& chip) { return chip.count == 1; });
+        }
+        return false;
+    }
+
+    /// Noor puts a fire on the plan, and the chip under it shows her.
+    void noor_fires_at_the_plan() {
+        const localdc::Id noor = peer("Noor Haddad");
+        const localdc::Id hikers = peer("Weekend Hikers");
+        int32_t plan_for_noor = 0;
+        {
+            const auto world = server.world();
+            plan_for_noor = world->id_of(world->message_at(robin, hikers, robins_message("The ridge wins.")), noor);
+        }
+        server.call_as(noor, make("messages.sendReaction",
+                                  {{"peer", server.world()->input_peer(hikers)},
+                                   {"msg_id", plan_for_noor},
+                                   {"reaction", Json::array({make("reactionEmoji", {{"emoticon", "🔥"}})})}}));
+        await([&] { return plan_has_fire(); });
+    }
+
+    /// In the chip's popup, the cross at the end of Noor's row, which opens the member window.
+    void delete_noors_fire() {
+        meanwhile([this] { cross_of("Noor Haddad"); });
+        right_click(locate_in(main_window().chat_view, "1").box.center());
+        await([&] { return window_titles().back() == "Delete this reaction"; });
+    }
+
+    void cross_of(std::string name) {
+        if (!shows("today at"))
+            return meanwhile([this, name] { cross_of(name); });
+        const Rect popup = desktop().windows().back()->box();
+        click(Point{popup.right() - 12, locate(name).box.y + 4});
     }
 
     /// The first tab, which counts all reactions, stands at the left of the readers' tab.
@@ -119,6 +177,43 @@ TEST_F(ReactionsTest, AChipShowsThoseWhoChoseItAndTheListFiltersByIt) {
     const Json asked = server.last_request("messages.getMessageReactionsList");
     EXPECT_EQ(asked["reaction"]["emoticon"], "🔥");
     screenshot("reactions_filtered");
+}
+
+TEST_F(ReactionsTest, AnAdministratorDeletesOneReactionFromTheChipPopup) {
+    const localdc::Id noor = peer("Noor Haddad");
+    open_hikers();
+    noor_fires_at_the_plan();
+    delete_noors_fire();
+    EXPECT_TRUE(shows("Report Spam"));
+    EXPECT_TRUE(shows("Delete all from Noor Haddad"));
+    screenshot("reaction_member_window");
+    click("Delete");
+    await([&] { return !has_reacted(robins_message("The ridge wins."), noor); });
+    // Her other reaction stays, and nothing was reported.
+    EXPECT_TRUE(has_reacted(robins_message("Last Sunday"), noor));
+    EXPECT_FALSE(server.world()->find_chat(peer("Weekend Hikers"))->settings.contains("spam_reports"));
+    await([&] { return !plan_has_fire(); });
+}
+
+TEST_F(ReactionsTest, AllOfAPersonsReactionsGoWithAReportOfSpam) {
+    const localdc::Id noor = peer("Noor Haddad");
+    choose_menu("Dark Theme");
+    open_hikers();
+    noor_fires_at_the_plan();
+    delete_noors_fire();
+    click("Report Spam");
+    click("Delete all from Noor Haddad");
+    click("Delete all reactions");
+    await([&] { return window_titles().back() == "Delete all reactions"; });
+    screenshot("reaction_member_window_all");
+    click("Delete");
+    await([&] { return !has_reacted(robins_message("Last Sunday"), noor); });
+    EXPECT_FALSE(has_reacted(robins_message("The ridge wins."), noor));
+    const localdc::Json reports = server.world()->find_chat(peer("Weekend Hikers"))->settings["spam_reports"];
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0]["participant"], noor);
+    // A group without a public name takes it as spam, which earns no thanks.
+    EXPECT_FALSE(shows("Thank you!"));
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "gui/features/invite_links/invite_links.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
+#include "gui/widgets/editor/clipboard.h"
+#include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/group_settings.h"
 #include "texts/invite_links.h"
@@ -90,12 +92,14 @@ void build_window() {
                                                  MUIA_TextEdit_PrefixText(service_settings().link_host() + "/"),
                                                  mui::when(MUIA_String_Contents, raises(RID_GROUPTYPE_LINK_CHANGED)),
                                                  mui::when(MUIA_String_Acknowledge, raises(RID_GROUPTYPE_LINK_ENTER))));
-    state.window = add_dialog(
-        {.title = Text::group_type, .id = "CVPT", .width = 30, .height = 70},
-        list_row(state.types, MUIA_ListPanel_FitContent(true),
-                 mui::when(MUIA_ListPanel_EventCount, raises(RID_GROUPTYPE_LIST))),
-        std::move(link), list_row(state.settings, mui::when(MUIA_ListPanel_EventCount, raises(RID_GROUPTYPE_LIST2))),
-        button_row(state.buttons, {Text::save_button, Text::cancel_button}, RID_GROUPTYPE_BUTTONS));
+    state.window =
+        add_dialog({.title = Text::group_type, .id = "CVPT", .width = 30, .height = 70},
+                   list_row(state.types, MUIA_ListPanel_FitContent(true), MUIA_ListPanel_ContextRequests(true),
+                            mui::when(MUIA_ListPanel_EventCount, raises(RID_GROUPTYPE_LIST))),
+                   std::move(link),
+                   list_row(state.settings, MUIA_ListPanel_ContextRequests(true),
+                            mui::when(MUIA_ListPanel_EventCount, raises(RID_GROUPTYPE_LIST2))),
+                   button_row(state.buttons, {Text::save_button, Text::cancel_button}, RID_GROUPTYPE_BUTTONS));
 }
 
 ListRow switch_row(TextId label, bool on) {
@@ -225,6 +229,16 @@ std::string gui_usernames_active_text() {
     return lines;
 }
 
+/// A right click offers the name's link to copy.
+void username_menu(size_t index) {
+    constexpr int32_t copy_choice = 1;
+    const std::vector<PopupMenuItem> items{menu_item(cat_text(Text::link_menu_copy), Icon::copy, copy_choice)};
+    if (PopupMenu_Open(*state.settings, items) != copy_choice)
+        return;
+    TextEdit_ClipWriteText(format_text("https://%s/%s", service_settings().link_host(), state.usernames[index].name));
+    state.settings->set(MUIA_ListPanel_InfoText, cat_text(Text::link_copied));
+}
+
 void toggle_username(size_t index) {
     const UsernameList::Username& name = state.usernames[index];
     if (name.editable) {
@@ -304,9 +318,11 @@ void click(RowActions<Role>& rows) {
         break;
     case Role::username: {
         const int32_t index = state.settings->get(MUIA_ListPanel_EventEntry) - state.first_username_row;
-        if (state.first_username_row >= 0 && index >= 0 && index < std::ssize(state.usernames))
-            toggle_username(static_cast<size_t>(index));
-        return;
+        if (state.first_username_row < 0 || index < 0 || index >= std::ssize(state.usernames))
+            return;
+        if (state.settings->get(MUIA_ListPanel_EventKind) == ListEvent::context)
+            return username_menu(static_cast<size_t>(index));
+        return toggle_username(static_cast<size_t>(index));
     }
     }
     gui_grouptype_page_fill();
