@@ -172,6 +172,12 @@ protected:
                     if ((*gift)["id"] == paper_crane) {
                         Json owned = *gift;
                         owned.erase("resell_amount");
+                        // It comes with a name colour of its own.
+                        owned["peer_color"] = localdc::make("peerColorCollectible", {{"collectible_id", paper_crane},
+                                                                                     {"gift_emoji_id", 0},
+                                                                                     {"background_emoji_id", 0},
+                                                                                     {"accent_color", 0x3B8CA8},
+                                                                                     {"colors", {0x3B8CA8, 0x1E4D63}}});
                         gifts.erase(gift);
                         world->users.at(localdc::first_account.id).settings["gifts"].push_back(owned);
                         break;
@@ -228,6 +234,37 @@ TEST_F(WornGiftTest, AnOwnedGiftIsWornAsTheProfileCoverAndStaysWorn) {
     const Json taken_off = request_of("account.updateEmojiStatus");
     EXPECT_EQ(localdc::name_of(taken_off["emoji_status"]), "emojiStatusEmpty");
     await([&] { return !me().contains("emoji_status"); });
+}
+
+TEST_F(WornGiftTest, AGiftWithANameColourIsWornAsTheNameColour) {
+    open_colors();
+    click(locate_in(colorwin_part(PartKind::page_tabs), "Name").box.center());
+    await_text("Add icons to replies");
+    await([&] { return shows_in(colorwin_part(PartKind::gifts), "1 of 500"); });
+    click(locate_in(colorwin_part(PartKind::gifts), "1 of 500").box.center());
+    await([&] { return !shows("Add icons to replies"); });
+    EXPECT_EQ(colorwin_state().choice.name_color, no_color) << "the gift's colours stand in for a swatch";
+    screenshot("colors_name_gift");
+    server.forget_requests();
+    click("APPLY STYLE");
+    const Json sent = request_of("account.updateColor");
+    EXPECT_EQ(localdc::name_of(sent["color"]), "inputPeerColorCollectible");
+    EXPECT_EQ(sent["color"]["collectible_id"], paper_crane);
+    await([&] { return !has_window("Color preview"); });
+    await([&] { return me().contains("color") && localdc::name_of(me()["color"]) == "peerColorCollectible"; });
+
+    // Opened again on the Name page, the gift is the choice, and Apply sends nothing.
+    click("Your Name Color");
+    await([&] { return has_window("Color preview"); });
+    click(locate_in(colorwin_part(PartKind::page_tabs), "Name").box.center());
+    await([&] { return colorwin_state().page == ColorPage::name; });
+    ASSERT_TRUE(colorwin_state().choice.name_gift.has_value());
+    EXPECT_EQ(colorwin_state().choice.name_gift->id, paper_crane);
+    server.forget_requests();
+    click("APPLY STYLE");
+    await([&] { return !has_window("Color preview"); });
+    settle();
+    EXPECT_TRUE(server.requests("account.updateColor").empty());
 }
 
 /// The colours of a part of the screen, pixel by pixel.
