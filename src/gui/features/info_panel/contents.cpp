@@ -5,6 +5,7 @@
 #include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/features/chats/chats.h"
+#include "gui/features/info_panel/media_counts.h"
 #include "gui/features/info_panel/parts.h"
 #include "gui/features/messages/messages.h"
 #include "gui/features/open_chat/open_chat.h"
@@ -20,7 +21,7 @@ constexpr int32_t unknown_count = -1;
 
 struct {
     DialogIndex counted_chat = no_dialog;
-    std::array<int32_t, media_tab_count> media_counts{};
+    MediaCounts media_counts{};
     bool subchats_pending = false;
     bool subchats_stale = false; ///< They have changed again since they were asked for.
 } state;
@@ -118,11 +119,8 @@ void gui_chatlist_set_counts() {
 }
 
 void take_media_counts(WorkerMsg& event) {
-    const std::vector<std::string_view> numbers = split(trim(event.text), ' ');
     state.counted_chat = event.a;
-    state.media_counts.fill(unknown_count);
-    for (size_t tab = 0; tab < media_tab_count && tab < numbers.size(); ++tab)
-        state.media_counts[tab] = parse_integer(numbers[tab]).value_or(unknown_count);
+    state.media_counts = parse_media_counts(event.text);
     gui_chatlist_set_counts();
 }
 
