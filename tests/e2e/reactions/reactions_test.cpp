@@ -112,6 +112,26 @@ protected:
         click(Point{popup.right() - 12, locate(name).box.y + 4});
     }
 
+    /// The menu offers to show when, which asks whether to show the account's own read times first.
+    void read_when_asked() {
+        if (!shows("show when"))
+            return meanwhile([this] { read_when_asked(); });
+        screenshot("reactions_show_when");
+        click("show when");
+        meanwhile([this] {
+            EXPECT_TRUE(shows("To see when Sam Okafor read the message,"));
+            screenshot("reactions_read_date_prompt");
+            click("Show My Read Time");
+        });
+    }
+
+    void close_when_told(bool& told) {
+        if (!shows("today at"))
+            return meanwhile([this, &told] { close_when_told(told); });
+        told = !shows("show when");
+        press_key(RAWKEY_ESC);
+    }
+
     /// The first tab, which counts all reactions, stands at the left of the readers' tab.
     void click_first_tab() {
         const Rect panel = box_of(main_window().info_panel);
@@ -214,6 +234,23 @@ TEST_F(ReactionsTest, AllOfAPersonsReactionsGoWithAReportOfSpam) {
     EXPECT_EQ(reports[0]["participant"], noor);
     // A group without a public name takes it as spam, which earns no thanks.
     EXPECT_FALSE(shows("Thank you!"));
+}
+
+TEST_F(ReactionsTest, AHiddenReadTimeIsShownAfterAskingAndTheServiceHidesItNoMore) {
+    server.world()->users.at(robin).settings["global_privacy"] =
+        make("globalPrivacySettings", {{"hide_read_marks", true}});
+    open_chat("Sam Okafor", "Do you still have my head torch?");
+    meanwhile([this] { read_when_asked(); });
+    right_click(message_with("Do you still have my head torch?"));
+    await_request("account.setGlobalPrivacySettings");
+    EXPECT_FALSE(server.world()->users.at(robin).settings["global_privacy"].value("hide_read_marks", false));
+    await([&] { return view_shows("Your read times are now visible."); });
+
+    // Now the partner's read time is told.
+    bool told = false;
+    meanwhile([&] { close_when_told(told); });
+    right_click(message_with("Do you still have my head torch?"));
+    EXPECT_TRUE(told);
 }
 
 } // namespace
