@@ -199,6 +199,79 @@ TEST_F(ReactionsTest, AChipShowsThoseWhoChoseItAndTheListFiltersByIt) {
     screenshot("reactions_filtered");
 }
 
+/// "React ..." offers every emoji; the chosen one is the account's reaction, and choosing it again takes it back.
+class ReactionPickerTest : public ReactionsTest {
+protected:
+    // Without stickers the picker has no tabs: its search line is at the top.
+    static constexpr int pitch = 34;
+    static constexpr int search_middle = 18;
+    static constexpr int grid_top = 37 + 1;
+
+    Rect picker_box() {
+        for (const host::HeadlessWindow* window : desktop().windows()) {
+            if (window->options().kind == host::WindowKind::popup && window->is_visible())
+                return window->box();
+        }
+        return {};
+    }
+
+    /// In the picker's loop: finds the emoji by its name and chooses the first one found.
+    void choose_in_picker(std::string name) {
+        meanwhile([this, name] {
+            if (picker_box().width == 0)
+                return choose_in_picker(name);
+            click(picker_box().origin() + Point{picker_box().width / 2, search_middle});
+            type(name);
+            meanwhile([this] {
+                screenshot("reaction_picker");
+                click(picker_box().origin() + Point{1 + pitch / 2, grid_top + pitch / 2});
+            });
+        });
+    }
+
+    void react_through_picker(std::string_view message, std::string name) {
+        meanwhile([this] { click("React ..."); });
+        choose_in_picker(std::move(name));
+        right_click(message_with(message));
+    }
+
+    /// Robin's reaction to the message at the service: empty when there is none.
+    std::string robins_reaction(std::string_view text) {
+        const auto world = server.world();
+        const localdc::Id hikers = world->named("Weekend Hikers");
+        for (const int32_t id : world->history(robin, hikers)) {
+            const localdc::Message& message = world->message_at(robin, hikers, id);
+            if (!message.content.value("message", "").starts_with(text))
+                continue;
+            for (const localdc::Reaction& reaction : message.reactions) {
+                if (reaction.user == robin)
+                    return reaction.reaction.value("emoticon", "");
+            }
+        }
+        return {};
+    }
+};
+
+TEST_F(ReactionPickerTest, ChoosesAnyEmojiAndTakesItBack) {
+    open_hikers();
+    react_through_picker("There had better be cake", "heart_eyes");
+    await([&] { return robins_reaction("There had better be cake") == "😍"; });
+    EXPECT_EQ(server.last_request("messages.sendReaction")["reaction"][0]["emoticon"], "😍");
+    // The view knows it as Robin's, so that the next choice of it takes it back.
+    await([&] {
+        for (const auto& record : gui_msglist_get(gui_current_chat())->records) {
+            if (record->text.starts_with("There had better be cake"))
+                return std::ranges::any_of(record->reactions, [](const ReactionEntry& entry) { return entry.chosen; });
+        }
+        return false;
+    });
+
+    react_through_picker("There had better be cake", "heart_eyes");
+    await([&] { return robins_reaction("There had better be cake").empty(); });
+    EXPECT_FALSE(server.last_request("messages.sendReaction").contains("reaction")
+                 && !server.last_request("messages.sendReaction")["reaction"].empty());
+}
+
 TEST_F(ReactionsTest, AnAdministratorDeletesOneReactionFromTheChipPopup) {
     const localdc::Id noor = peer("Noor Haddad");
     open_hikers();
