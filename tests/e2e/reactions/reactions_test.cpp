@@ -326,4 +326,41 @@ TEST_F(ReactionsTest, AHiddenReadTimeIsShownAfterAskingAndTheServiceHidesItNoMor
     EXPECT_TRUE(told);
 }
 
+/// Hikers where no member may send photos.
+class RestrictFromReactionTest : public ReactionsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            world->chats.at(world->named("Weekend Hikers")).profile["default_banned_rights"] =
+                make("chatBannedRights", {{"send_photos", true}, {"until_date", INT32_MAX}});
+        }
+        log_in();
+    }
+};
+
+TEST_F(RestrictFromReactionTest, AnUntickedRightRestrictsAndWhatTheGroupForbidsStaysOut) {
+    open_hikers();
+    noor_fires_at_the_plan();
+    delete_noors_fire();
+    click("Partially restrict this user");
+    await_text("What can this user do?");
+    EXPECT_TRUE(shows("Fully ban this user"));
+    // Unticking a right ticks "Restrict user" too.
+    click("Change group info");
+    screenshot("reaction_member_restrict");
+    click("Delete");
+    await_request("channels.editBanned");
+    const Json rights = server.last_request("channels.editBanned")["banned_rights"];
+    EXPECT_TRUE(rights.value("change_info", false));
+    EXPECT_FALSE(rights.value("send_photos", false)) << "the group forbids it already";
+    EXPECT_FALSE(rights.value("send_plain", false));
+    await([&] { return !has_reacted(robins_message("The ridge wins."), peer("Noor Haddad")); });
+    await([&] {
+        const auto world = server.world();
+        const localdc::Chat& hikers = world->chats.at(world->named("Weekend Hikers"));
+        return hikers.members.at(world->named("Noor Haddad")).banned_rights.value("change_info", false);
+    });
+}
+
 } // namespace
