@@ -117,14 +117,17 @@ protected:
 
 TEST_F(TopicsHeaderTest, OffersTheGroupsActionsToAnAdministrator) {
     open_topics();
-    when_shown("Leave group", [this] {
-        for (const char* entry : {"View group info", "Manage group", "Add members", "Report", "Leave group"})
-            EXPECT_TRUE(shows(entry)) << entry;
-        EXPECT_FALSE(shows("Join Group"));
-        screenshot("topics_header_menu_light");
-        press_key(RAWKEY_ESC);
-    });
-    click_header_menu();
+    for (const char* look : {"light", "dark"}) {
+        when_shown("Leave group", [this, look] {
+            for (const char* entry : {"View group info", "Manage group", "Add members", "Report", "Leave group"})
+                EXPECT_TRUE(shows(entry)) << entry;
+            EXPECT_FALSE(shows("Join Group"));
+            screenshot(std::string("topics_header_menu_") + look);
+            press_key(RAWKEY_ESC);
+        });
+        click_header_menu();
+        switch_theme();
+    }
 }
 
 TEST_F(TopicsHeaderTest, ViewGroupInfoShowsTheForumInTheInfoPanel) {

@@ -78,6 +78,12 @@ uint32_t day_picture(DayNumber day, bool may_ask) {
     return found != entry->days.end() ? found->second : 0;
 }
 
+/// Pictures have come that the calendar missed.
+void calwin_redraw(const PictureRefresh& refresh) {
+    if (state.chat != no_dialog && refresh.concerns(state.calendar))
+        state.calendar->redraw();
+}
+
 void calwin_set_month(WorkerMsg& event) {
     if (event.a != state.chat || state.chat == no_dialog || !state.calendar)
         return;
@@ -197,7 +203,7 @@ void open_for_current_chat() {
                 clearable ? CalendarMode::select_days : CalendarMode::jump);
 }
 
-void build_window() {
+void calwin_build() {
     state.window = add_dialog(
         {.title = Text::jump_to_date, .id = "CVCA"},
         mui::make<Calendar>(mui::keep(state.calendar), mui::when(MUIA_Calendar_Day, raises(RID_CALENDAR_RESULT)),
@@ -210,16 +216,13 @@ void build_window() {
 
 void register_calendar(Registry& app) {
     app.owns(state);
-    app.on_build(Rank::dialog_window, build_window);
+    app.on_build(Rank::dialog_window, calwin_build);
     app.on_id(RID_CALENDAR_RESULT, jump_to_day);
     app.on_id(RID_CALENDAR_BUTTONS, calwin_result);
     app.on_id(RID_CALENDAR_RANGE_CHANGED, update_buttons);
     app.on_id(RID_MENU_JUMP_TO_DATE, open_for_current_chat);
     app.on_event(WEVT_MEDIA_CALENDAR, calwin_set_month);
-    app.on_pictures(Rank::window_pictures, [](const PictureRefresh& refresh) {
-        if (state.chat != no_dialog && refresh.concerns(state.calendar))
-            state.calendar->redraw();
-    });
+    app.on_pictures(Rank::window_pictures, calwin_redraw);
     app.on_shutdown(Rank::close_windows, calwin_close);
 }
 

@@ -166,9 +166,10 @@ void header_menu() {
     std::vector<PopupMenuItem> menu;
     if (forum->has(RowFlag2::can_manage_topics) || forum->has(RowFlag::creator)
         || !forum->own_banned_rights.has(BannedRight::manage_topics))
-        menu.push_back(
-            menu_item(cat_text(Text::create_topic), Icon::discussion, HeaderChoice::create_topic, PMF_SEPARATOR));
-    menu.push_back(menu_item(cat_text(Text::topics_view_group_info), Icon::info, HeaderChoice::group_info));
+        menu.push_back(menu_item(cat_text(Text::create_topic), Icon::discussion, HeaderChoice::create_topic));
+    // A line below "Create topic", when it is there.
+    menu.push_back(
+        menu_item(cat_text(Text::topics_view_group_info), Icon::info, HeaderChoice::group_info, PMF_SEPARATOR));
     if (main_window().topic_search_row && list().call(MUIM_ChatList_GetByIndex, 1))
         menu.push_back(menu_item(cat_text(Text::search_placeholder), Icon::search_menu, HeaderChoice::search));
     menu.push_back(menu_item(cat_text(Text::view_as_messages), Icon::view_as_messages, HeaderChoice::as_messages));
