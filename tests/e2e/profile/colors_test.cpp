@@ -76,6 +76,18 @@ protected:
 
 TEST_F(ColorsTest, AProfileColourIsSentOnceAndAnUnchangedChoiceSendsNothing) {
     open_colors();
+    {
+        // The tab track stands out by a shadow that fades over several pixels outside its edge: along the middle of
+        // the tabs, from the part's left edge to the selected tab, a plain outline would shade a pixel or two.
+        const Rect part = box_of(colorwin_part(PartKind::page_tabs));
+        const int y = locate_in(colorwin_part(PartKind::page_tabs), "Profile").box.center().y;
+        const Rgb background = pixel(Point{part.x + 1, y});
+        int shaded = 0;
+        for (int x = part.x + 1; x < part.right() && pixel(Point{x, y}) != Rgb{0xE3F1FA}; ++x)
+            shaded += pixel(Point{x, y}) != background;
+        EXPECT_GE(shaded, 5);
+        EXPECT_LT(shaded, 20) << "the selected tab is reached";
+    }
     screenshots("colors_profile", [&] { open_colors(); });
     EXPECT_FALSE(shows("Reset Profile Color"));
     click(profile_swatch(2));
