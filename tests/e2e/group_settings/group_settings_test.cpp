@@ -521,6 +521,37 @@ TEST_F(PrimaryLinkTest, APrivateGroupShowsItsPrimaryLinkToCopy) {
     EXPECT_FALSE(shows("Primary link")) << "a public group is joined by its name";
 }
 
+TEST_F(PrimaryLinkTest, ApprovalOfNewMembersAsksAboutTheExistingLinks) {
+    const localdc::Id group = hikers();
+    {
+        auto world = server.world();
+        for (const char* link : {"https://t.me/+trail", "https://t.me/+summit"})
+            world->chats.at(group).settings["invites"].push_back(
+                make("chatInviteExported", {{"link", link}, {"admin_id", robin}, {"date", world->now()}}));
+    }
+    open_edit_group();
+    click("Group type");
+    await_text("t.me/+hikers");
+    click("Approve new members");
+    meanwhile([&] {
+        EXPECT_TRUE(shows("Also enable Approve New Members for 3 existing invite")) << "plural, with the count";
+        screenshot("group_type_apply_to_links");
+        press_key(RAWKEY_RETURN);
+    });
+    click(locate("Save").box.center());
+    await_text("Group name");
+    EXPECT_TRUE(server.requests("channels.toggleJoinRequest").empty()) << "not before the group is saved";
+    click(locate("Save").box.center());
+    await_request("channels.toggleJoinRequest");
+    await_worker();
+    EXPECT_TRUE(server.last_request("channels.toggleJoinRequest").contains("apply_to_invites"));
+    auto world = server.world();
+    const localdc::Chat& chat = world->chats.at(group);
+    EXPECT_TRUE(chat.profile.value("join_request", false));
+    for (const localdc::Json& invite : chat.settings["invites"])
+        EXPECT_TRUE(invite.value("request_needed", false)) << invite.dump();
+}
+
 /// Robin may change the info of "Field Notes".
 class ChannelSettingsTest : public GroupSettingsTest {
 protected:
