@@ -11,8 +11,11 @@
 #include "gui/features/shell/main_window.h"
 #include "localdc/seed/seed.h"
 #include "localdc/world/world.h"
+#include "platform/host/keys.h"
 #include "platform/system/files.h"
 #include "support/program/program_test.h"
+
+#include <set>
 
 using testing::Contains;
 using testing::ElementsAre;
@@ -53,6 +56,34 @@ TEST_F(ShellTest, TheThemeChangesByEitherMenuAndOutlastsARestart) {
     });
     EXPECT_FALSE(chat_list_is_dark());
     EXPECT_FALSE(main_window().menu_dark_theme->get(MUIA_Menuitem_Checked));
+}
+
+TEST_F(ShellTest, TheSideMenuShowsTheOwnPhotoOnceItHasCome) {
+    log_in();
+    // The header's picture, 48 pixels from (24, 20) of the menu, which lies over the main window. Initials are a
+    // circle of one colour with white letters; the photo has many colours.
+    const Point corner = main_window().win_main->box().origin() + Point{24, 20};
+    const auto shows_photo = [&] {
+        std::set<Rgb> colours;
+        for (int y = 12; y <= 36; y += 4)
+            for (int x = 12; x <= 36; x += 4)
+                colours.insert(pixel(corner + Point{x, y}));
+        return colours.size() > 6;
+    };
+    bool photo = false;
+    int wakings = 0;
+    std::function<void()> look = [&] {
+        photo = shows_photo();
+        if (photo || ++wakings > 40) {
+            screenshot("side_menu_photo");
+            press_key(RAWKEY_ESC);
+        } else {
+            meanwhile(look);
+        }
+    };
+    meanwhile(look);
+    click(point_in(main_window().folder_bar_side, 30, 20));
+    EXPECT_TRUE(photo) << "the initials stayed";
 }
 
 TEST_F(ShellTest, TheLogWindowIsRememberedOpenOrClosed) {

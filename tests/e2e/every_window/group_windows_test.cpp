@@ -61,6 +61,12 @@ const Way ways[] = {
      }},
     {"history", "Chat history for new members", [](EveryWindowTest& t) { edit(t, {"Chat history for new members"}); }},
     {"topics", "Topics", [](EveryWindowTest& t) { edit(t, {"Topics"}); }},
+    {"appearance", "Appearance", [](EveryWindowTest& t) { edit(t, {"Appearance"}); }},
+    {"boosts", "Boost Group",
+     [](EveryWindowTest& t) {
+         edit(t, {"Appearance", "What are boosts?"});
+     }},
+    {"sticker_set", "Group sticker set", [](EveryWindowTest& t) { edit(t, {"Choose sticker set"}); }},
     {"group_reactions", "Reactions", [](EveryWindowTest& t) { edit(t, {"Reactions"}); }},
     {"welcome", "Welcome message", [](EveryWindowTest& t) { edit(t, {"Welcome message"}); }},
     {"permissions", "Permissions", [](EveryWindowTest& t) { edit(t, {"Permissions"}); }},
@@ -148,6 +154,8 @@ const Way ways[] = {
      seed_channel},
     {"discussion", "Discussion", [](EveryWindowTest& t) { edit_channel(t, {"Discussion"}); }, nullptr, seed_channel},
     {"direct_messages", "Direct messages", [](EveryWindowTest& t) { edit_channel(t, {"Direct messages"}); }, nullptr,
+     seed_channel},
+    {"channel_appearance", "Appearance", [](EveryWindowTest& t) { edit_channel(t, {"Appearance"}); }, nullptr,
      seed_channel},
     {"subscribers", "Subscribers", [](EveryWindowTest& t) { edit_channel(t, {"Subscribers"}); }, nullptr, seed_channel},
     {"removed_users", "Removed users", [](EveryWindowTest& t) { edit_channel(t, {"Removed users"}); }, nullptr,

@@ -45,6 +45,22 @@ const Way ways[] = {
                                                                       {"ip", "127.0.0.9"},
                                                                       {"region", "Lisbon, Portugal"}})});
      }},
+    {"block_user", "Select user to block",
+     [](EveryWindowTest& t) {
+         privacy(t, {"Blocked users", "Block user"});
+     }},
+    {"rule_exceptions", "Never Share With",
+     [](EveryWindowTest& t) {
+         privacy(t, {"Phone number", "Add users"});
+     }},
+    {"program_settings_scripts", "Corvalen settings",
+     [](EveryWindowTest& t) {
+         t.from_menu_strip("Corvalen Settings...");
+         t.wait_until([&t] { return t.has_window("Corvalen settings"); }, "Corvalen settings");
+         const Rect box = t.front_window_box();
+         for (int notches = 0; notches < 30 && !t.shows_in(box, "Script at start"); ++notches)
+             t.wheel(box.center(), 2);
+     }},
     {"rule_phone", "Phone number privacy", [](EveryWindowTest& t) { privacy(t, {"Phone number"}); }},
     {"rule_last_seen", "Last Seen & Online", [](EveryWindowTest& t) { privacy(t, {"Last seen & online"}); }},
     {"rule_photos", "Profile Photos", [](EveryWindowTest& t) { privacy(t, {"Profile photos"}); }},

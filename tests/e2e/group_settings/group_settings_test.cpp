@@ -517,6 +517,37 @@ TEST_F(PrimaryLinkTest, APrivateGroupShowsItsPrimaryLinkToCopy) {
     EXPECT_FALSE(shows("Primary link")) << "a public group is joined by its name";
 }
 
+TEST_F(PrimaryLinkTest, ApprovalOfNewMembersAsksAboutTheExistingLinks) {
+    const localdc::Id group = hikers();
+    {
+        auto world = server.world();
+        for (const char* link : {"https://t.me/+trail", "https://t.me/+summit"})
+            world->chats.at(group).settings["invites"].push_back(
+                make("chatInviteExported", {{"link", link}, {"admin_id", robin}, {"date", world->now()}}));
+    }
+    open_edit_group();
+    click("Group type");
+    await_text("t.me/+hikers");
+    click("Approve new members");
+    meanwhile([&] {
+        EXPECT_TRUE(shows("Also enable Approve New Members for 3 existing invite")) << "plural, with the count";
+        screenshot("group_type_apply_to_links");
+        press_key(RAWKEY_RETURN);
+    });
+    click(locate("Save").box.center());
+    await_text("Group name");
+    EXPECT_TRUE(server.requests("channels.toggleJoinRequest").empty()) << "not before the group is saved";
+    click(locate("Save").box.center());
+    await_request("channels.toggleJoinRequest");
+    await_worker();
+    EXPECT_TRUE(server.last_request("channels.toggleJoinRequest").contains("apply_to_invites"));
+    auto world = server.world();
+    const localdc::Chat& chat = world->chats.at(group);
+    EXPECT_TRUE(chat.profile.value("join_request", false));
+    for (const localdc::Json& invite : chat.settings["invites"])
+        EXPECT_TRUE(invite.value("request_needed", false)) << invite.dump();
+}
+
 /// Robin may change the info of "Field Notes".
 class ChannelSettingsTest : public GroupSettingsTest {
 protected:
@@ -592,6 +623,42 @@ TEST_F(ChannelSettingsTest, ChannelReactionsHaveAMaximumAndPaidReactions) {
     click("Enable Reactions");
     await([&] { return !shows("Maximum number of reactions"); });
     EXPECT_FALSE(shows("Enable Paid Reactions")) << "without reactions there is nothing to limit or pay for";
+}
+
+/// "Weekend Hikers" is the discussion group of "Field Notes".
+class LinkedGroupTest : public GroupSettingsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            const localdc::Id channel = group_named(*world, "Field Notes");
+            localdc::Json& channel_full = world->chats.at(channel).full;
+            world->chats.at(channel_full["linked_chat_id"].get<localdc::Id>()).full.erase("linked_chat_id");
+            channel_full["linked_chat_id"] = group_named(*world, "Weekend Hikers");
+            world->chats.at(group_named(*world, "Weekend Hikers")).full["linked_chat_id"] = channel;
+        }
+        GroupSettingsTest::SetUp();
+    }
+};
+
+TEST_F(LinkedGroupTest, AGroupShowsItsChannelAndUnlinksIt) {
+    const localdc::Id group = hikers();
+    open_edit_group();
+    click("Linked channel");
+    await_text("Unlink channel");
+    EXPECT_THAT(window_titles(), testing::Contains("Linked channel"));
+    EXPECT_TRUE(shows("for Field Notes.")) << "the end of the wrapped explanation";
+    EXPECT_TRUE(shows("All new posts from this channel are forwarded"));
+    EXPECT_TRUE(shows("@fieldnotes"));
+    EXPECT_FALSE(shows("Create a new group")) << "a group has no discussion group of its own";
+    screenshot("discussion_of_a_group");
+    click("Unlink channel");
+    await([&] { return !shows("Unlink channel"); });
+    EXPECT_TRUE(server.requests("channels.setDiscussionGroup").empty()) << "not before the group is saved";
+    click(locate("Save").box.center());
+    await_request("channels.setDiscussionGroup");
+    await_worker();
+    EXPECT_FALSE(server.world()->chats.at(group).full.contains("linked_chat_id"));
 }
 
 class RecentActionsTest : public GroupSettingsTest {
@@ -849,6 +916,17 @@ TEST_F(LinkOrderTest, AFurtherNameIsShownAfterAsking) {
     const localdc::Json names = server.world()->chats.at(group).profile["usernames"];
     ASSERT_EQ(names.size(), 2u);
     EXPECT_TRUE(names[1].value("active", false));
+}
+
+TEST_F(LinkOrderTest, ARightClickCopiesANamesLink) {
+    open_edit_group();
+    click("Group type");
+    await_text("@walkers");
+    meanwhile([&] { click("Copy"); });
+    right_click(locate("@walkers").box.center());
+    EXPECT_EQ(clipboard_read_text(), "https://t.me/walkers");
+    await_text("Link copied to clipboard.");
+    EXPECT_TRUE(server.requests("channels.toggleUsername").empty()) << "copying asks nothing of the service";
 }
 
 } // namespace

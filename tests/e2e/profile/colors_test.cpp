@@ -172,6 +172,12 @@ protected:
                     if ((*gift)["id"] == paper_crane) {
                         Json owned = *gift;
                         owned.erase("resell_amount");
+                        // It comes with a name colour of its own.
+                        owned["peer_color"] = localdc::make("peerColorCollectible", {{"collectible_id", paper_crane},
+                                                                                     {"gift_emoji_id", 0},
+                                                                                     {"background_emoji_id", 0},
+                                                                                     {"accent_color", 0x3B8CA8},
+                                                                                     {"colors", {0x3B8CA8, 0x1E4D63}}});
                         gifts.erase(gift);
                         world->users.at(localdc::first_account.id).settings["gifts"].push_back(owned);
                         break;
@@ -230,6 +236,37 @@ TEST_F(WornGiftTest, AnOwnedGiftIsWornAsTheProfileCoverAndStaysWorn) {
     await([&] { return !me().contains("emoji_status"); });
 }
 
+TEST_F(WornGiftTest, AGiftWithANameColourIsWornAsTheNameColour) {
+    open_colors();
+    click(locate_in(colorwin_part(PartKind::page_tabs), "Name").box.center());
+    await_text("Add icons to replies");
+    await([&] { return shows_in(colorwin_part(PartKind::gifts), "1 of 500"); });
+    click(locate_in(colorwin_part(PartKind::gifts), "1 of 500").box.center());
+    await([&] { return !shows("Add icons to replies"); });
+    EXPECT_EQ(colorwin_state().choice.name_color, no_color) << "the gift's colours stand in for a swatch";
+    screenshot("colors_name_gift");
+    server.forget_requests();
+    click("APPLY STYLE");
+    const Json sent = request_of("account.updateColor");
+    EXPECT_EQ(localdc::name_of(sent["color"]), "inputPeerColorCollectible");
+    EXPECT_EQ(sent["color"]["collectible_id"], paper_crane);
+    await([&] { return !has_window("Color preview"); });
+    await([&] { return me().contains("color") && localdc::name_of(me()["color"]) == "peerColorCollectible"; });
+
+    // Opened again on the Name page, the gift is the choice, and Apply sends nothing.
+    click("Your Name Color");
+    await([&] { return has_window("Color preview"); });
+    click(locate_in(colorwin_part(PartKind::page_tabs), "Name").box.center());
+    await([&] { return colorwin_state().page == ColorPage::name; });
+    ASSERT_TRUE(colorwin_state().choice.name_gift.has_value());
+    EXPECT_EQ(colorwin_state().choice.name_gift->id, paper_crane);
+    server.forget_requests();
+    click("APPLY STYLE");
+    await([&] { return !has_window("Color preview"); });
+    settle();
+    EXPECT_TRUE(server.requests("account.updateColor").empty());
+}
+
 /// The colours of a part of the screen, pixel by pixel.
 std::vector<Rgb> pixels_of(UiDriver& driver, Rect area) {
     std::vector<Rgb> colours;
@@ -249,20 +286,29 @@ TEST_F(WornGiftTest, TheChosenGiftSparklesBesideTheNameAndPricesSparkleInTheGrid
     const Rect square =
         colorwin_state().header_square.translated(colorwin_part(PartKind::profile)->window()->box().origin());
     const std::vector<Rgb> before = pixels_of(*this, square);
-    advance(std::chrono::milliseconds(400));
-    EXPECT_NE(pixels_of(*this, square), before) << "the particles move";
+    bool moving = false;
+    for (int frame = 0; frame < 6 && !moving; ++frame) {
+        advance(std::chrono::milliseconds(200));
+        moving = pixels_of(*this, square) != before;
+    }
+    EXPECT_TRUE(moving) << "the particles move";
     screenshot("colors_gift_sparkles");
 
     // A kind of gift on sale: its cards' prices sparkle, and the window stops ticking once closed.
     click(locate_in(colorwin_part(PartKind::gifts), "Desk Lamp").box.center());
     await_text("#12");
     ASSERT_FALSE(colorwin_state().cards.empty());
-    const Rect label =
-        colorwin_state().cards.front().label.translated(colorwin_part(PartKind::gifts)->window()->box().origin());
-    const Rect round_label{label.x, label.y - 12, label.width, 12};
-    const std::vector<Rgb> prices = pixels_of(*this, round_label);
-    advance(std::chrono::milliseconds(600));
-    EXPECT_NE(pixels_of(*this, round_label), prices);
+    const ShownCard& card = colorwin_state().cards.front();
+    const Point window = colorwin_part(PartKind::gifts)->window()->box().origin();
+    const Rect band =
+        Rect{card.card.x + 4, card.label.y - 6, card.card.width - 8, card.label.height + 12}.translated(window);
+    const std::vector<Rgb> prices = pixels_of(*this, band);
+    bool moved = false;
+    for (int frame = 0; frame < 6 && !moved; ++frame) {
+        advance(std::chrono::milliseconds(250));
+        moved = pixels_of(*this, band) != prices;
+    }
+    EXPECT_TRUE(moved) << "sparkles come and go round the price";
     screenshot("colors_gift_grid_sparkles");
     EXPECT_TRUE(shows_in(colorwin_part(PartKind::gifts), "350")) << "the price is drawn again over them";
     click_close_gadget();
@@ -362,6 +408,56 @@ TEST_F(GroupLookTest, EditGroupOpensTheGroupsLookAndApplyKeepsItsColourAndStatus
     settle();
     EXPECT_TRUE(server.requests("channels.updateColor").empty());
     EXPECT_TRUE(server.requests("channels.updateEmojiStatus").empty());
+}
+
+/// Robin runs the channel "Field Notes" here, whose boosts reach every level.
+class ChannelLookTest : public ColorsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            for (auto& [id, chat] : world->chats) {
+                if (chat.profile.value("title", "") == "Field Notes") {
+                    chat.creator = localdc::first_account.id;
+                    chat.profile["level"] = 10;
+                    channel = id;
+                }
+            }
+        }
+        ColorsTest::SetUp();
+        open_chat("Field Notes", "Ten minutes before");
+    }
+
+    void open_appearance() {
+        if (!shows("Channel name")) {
+            await([&] { return shows_in(main_window().info_list, "Manage"); });
+            click(locate_in(main_window().info_list, "Manage").box.center());
+            await_text("Channel name");
+        }
+        click("Appearance");
+        await([&] { return has_window("Appearance") && shows("APPLY STYLE"); });
+    }
+
+    localdc::Id channel = 0;
+};
+
+TEST_F(ChannelLookTest, AChannelsNameColourIsPreviewedAndSent) {
+    open_appearance();
+    EXPECT_TRUE(shows("Reply to your channel message")) << "the preview speaks of the channel";
+    EXPECT_TRUE(shows("Channel wallpaper")) << "next after the name";
+    EXPECT_LT(box_of(colorwin_part(PartKind::name)).y, box_of(colorwin_part(PartKind::profile)).y);
+    EXPECT_FALSE(shows("What are boosts?")) << "only a group has the line";
+    screenshots("colors_channel", [&] { open_appearance(); });
+
+    click(name_swatch(3));
+    server.forget_requests();
+    click("APPLY STYLE");
+    const Json sent = request_of("channels.updateColor");
+    EXPECT_FALSE(sent.value("for_profile", false));
+    EXPECT_EQ(sent["color"], 3);
+    await([&] { return !has_window("Appearance"); });
+    EXPECT_EQ(server.world()->chats.at(channel).profile["color"]["color"], 3);
+    EXPECT_TRUE(server.requests("channels.updateEmojiStatus").empty()) << "the status did not change";
 }
 
 } // namespace

@@ -156,7 +156,6 @@ void build_window() {
 } // namespace
 
 void register_new_contact(Registry& app) {
-    app.on_build(Rank::dialog_window, build_window);
     app.on_id(RID_NEWCONTACT_BUTTONS, press_button);
     app.on_id(RID_NEWCONTACT_CLOSE, [] { close_dialog(state.window); });
     app.on_id(RID_NEWCONTACT_PHONE_CHANGED, reformat_phone);
@@ -167,6 +166,8 @@ void register_new_contact(Registry& app) {
 }
 
 void gui_new_contact_open() {
+    if (!state.window)
+        build_window();
     state.not_joined = false;
     gui_new_contact_form_reset();
     gui_new_contact_buttons();

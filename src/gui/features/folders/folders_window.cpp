@@ -105,6 +105,8 @@ void build_window() {
 }
 
 void open_window() {
+    if (!state.window)
+        build_window();
     gui_fill_folder_list();
     open_dialog(state.window);
 }
@@ -113,7 +115,6 @@ void open_window() {
 
 void register_folders_window(Registry& app) {
     app.owns(state);
-    app.on_build(Rank::dialog_window, build_window);
     app.on_id(RID_FOLDERS_ROW, use_row);
     app.on_id(RID_FOLDERS_CLOSE, [] { close_dialog(state.window); });
     app.on(edit_folders, open_window);

@@ -68,7 +68,6 @@ void press_button() {
 
 void register_edit_contact(Registry& app) {
     app.owns(state);
-    app.on_build(Rank::dialog_window, build_window);
     app.on_id(RID_EDIT_CONTACT_SAVE, save);
     app.on_id(RID_EDIT_CONTACT_BUTTONS, press_button);
     app.on_id(RID_EDIT_CONTACT_CLOSE, close_window);
@@ -80,6 +79,8 @@ void gui_edit_contact_open(const ChatListRow& profile) {
     const std::string name = txt_to_shortcodes(profile.title.view()).text;
     const auto [first_name, last_name] = split_once(name, ' ');
     state.contact = profile.id;
+    if (!state.window)
+        build_window();
     state.window->set(MUIA_Window_Title,
                       cat_text(profile.has(RowFlag::contact) ? Text::info_edit_contact : Text::info_add_to_contacts));
     state.first_name->set(MUIA_String_Contents, first_name);

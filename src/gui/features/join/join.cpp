@@ -180,7 +180,6 @@ void build_window() {
 
 void register_join(Registry& app) {
     app.owns(state);
-    app.on_build(Rank::dialog_window, build_window);
     app.on_id(RID_JOIN_BUTTONS, press_button);
     app.on_id(RID_JOIN_CLOSE, joinwin_close);
     app.on_event(WEVT_INVITE_INFO, take_invite);
@@ -196,6 +195,8 @@ void joinwin_redraw() {
 
 void joinwin_open(const InviteInfo& invite) {
     joinwin_close();
+    if (!state.window)
+        build_window();
     state.invite = invite;
     state.window->set(MUIA_Window_Title, window_title(invite.title.view()));
     fill_list();

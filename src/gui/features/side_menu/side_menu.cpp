@@ -2,8 +2,11 @@
 
 #include "core/phone_numbers.h"
 #include "core/version.h"
+#include "gui/app/app.h"
 #include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
 #include "gui/chat/tabs/folder_tabs.h"
+#include "gui/draw/image_cache.h"
 #include "gui/features/session/session.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/features/shell/shell.h"
@@ -11,6 +14,7 @@
 #include "gui/widgets/popups/side_menu.h"
 #include "texts/program.h"
 #include "texts/side_menu.h"
+#include "worker/protocol/sending.h"
 
 namespace {
 
@@ -33,7 +37,24 @@ public:
 
     void run(const SideMenuHeader& header) const {
         const Rect window = main_window().win_main->box();
-        const int32_t id = SideMenu_Open(*main_window().chat_list, window.origin(), window.height, header, m_entries);
+        // The account's own picture may come while the menu is open; other events wait for the main loop.
+        NestedPump pump;
+        const PopupMenuCallback pictures{.signals = pump.signal(), .poll = [&] {
+                                             bool arrived = false;
+                                             pump.serve([&](WorkerMsg& event) {
+                                                 if (event.code != WEVT_AVATAR_READY)
+                                                     return false;
+                                                 const bool cached = event.rc == to_underlying(FetchResult::cached);
+                                                 arrived |= img_file_arrived(PictureKind::avatar, event.a,
+                                                                             cached ? event.text.view() : "");
+                                                 return true;
+                                             });
+                                             if (arrived)
+                                                 app_pictures_arrived();
+                                             return arrived;
+                                         }};
+        const int32_t id =
+            SideMenu_Open(*main_window().chat_list, window.origin(), window.height, header, m_entries, pictures);
         if (id == side_menu_footer_link)
             app_return_id(RID_MENU_ABOUT);
         else if (id != 0)

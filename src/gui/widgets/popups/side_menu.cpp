@@ -40,9 +40,15 @@ public:
         draw();
     }
 
-    int32_t run() {
+    int32_t run(const PopupMenuCallback& pictures) {
         for (;;) {
-            if (const std::optional<int32_t> result = handle(m_context.wait_for_message()))
+            const std::optional<IntuiMessage> message = m_context.wait_for_message_or(pictures.signals);
+            if (!message) {
+                if (pictures.poll && pictures.poll())
+                    draw_header();
+                continue;
+            }
+            if (const std::optional<int32_t> result = handle(*message))
                 return *result;
         }
     }
@@ -125,6 +131,7 @@ private:
     }
 
     void draw_header() const {
+        draw_fill_rect(port(), {0, 0, inner_width(), m_scale(header_height) - 1}, Slot::panel_bg);
         const int left = 2 * line();
         const int room = m_scale(menu_width) - left - m_scale(20);
         draw_avatar_round(port(), {m_scale(24), m_scale(20)}, m_scale(48), m_header.peer_id, m_header.name);
@@ -189,10 +196,11 @@ private:
 
 } // namespace
 
-int32_t SideMenu_Open(mui::Area& owner, Point at, int height, const SideMenuHeader& header, PopupMenuItems entries) {
+int32_t SideMenu_Open(mui::Area& owner, Point at, int height, const SideMenuHeader& header, PopupMenuItems entries,
+                      const PopupMenuCallback& pictures) {
     if (entries.empty())
         return dismissed;
     SideMenu menu(owner, header, entries.first(std::min(entries.size(), most_entries)));
     menu.open(at, height);
-    return menu.run();
+    return menu.run(pictures);
 }

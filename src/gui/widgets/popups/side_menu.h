@@ -15,4 +15,6 @@ inline constexpr int32_t side_menu_footer_link = 0xFFFF;
 
 /// Lays a menu of the first 16 entries over the screen from `at` downwards, and blocks until the user has decided. A
 /// right click opens an entry's submenu. Returns the chosen id, `side_menu_footer_link`, or 0.
-int32_t SideMenu_Open(mui::Area& owner, Point at, int height, const SideMenuHeader& header, PopupMenuItems entries);
+/// The header is drawn again whenever `pictures` says that a picture has come, as the account's own may.
+int32_t SideMenu_Open(mui::Area& owner, Point at, int height, const SideMenuHeader& header, PopupMenuItems entries,
+                      const PopupMenuCallback& pictures = {});

@@ -12,6 +12,7 @@
 #include "gui/windows/colors/color_texts.h"
 #include "gui/windows/colors/level_badge.h"
 #include "gui/windows/colors/swatch.h"
+#include "platform/desktop/region.h"
 #include "platform/host/keys.h"
 #include "texts/colors.h"
 
@@ -95,7 +96,7 @@ PeerColorSpec name_spec(uint8_t id) {
 
 // Layouts
 
-std::vector<std::string_view> wrap(const TextFont& font, std::string_view text, int width) {
+std::vector<std::string_view> colorwin_wrap(const TextFont& font, std::string_view text, int width) {
     const RastPort port = measuring_port(font);
     std::vector<std::string_view> lines = draw_text_wrap(port, text, width);
     if (lines.size() > 8)
@@ -105,7 +106,7 @@ std::vector<std::string_view> wrap(const TextFont& font, std::string_view text, 
 
 int text_block_height(const TextFont& font, std::string_view text) {
     const Scale v{font.height()};
-    return v(8) + static_cast<int>(wrap(font, text, v(part_width) - 2 * v(22)).size()) * font.height() + v(11);
+    return v(8) + static_cast<int>(colorwin_wrap(font, text, v(part_width) - 2 * v(22)).size()) * font.height() + v(11);
 }
 
 struct Grid {
@@ -231,7 +232,7 @@ ProfileLayout colorwin_profile_layout(const TextFont& font) {
     y += v(6);
     layout.note_y = y;
     layout.note_height =
-        v(16) + v(8) + static_cast<int>(wrap(font, profile_note_text(), v(part_width) - 2 * v(22)).size()) * h;
+        v(16) + v(8) + static_cast<int>(colorwin_wrap(font, profile_note_text(), v(part_width) - 2 * v(22)).size()) * h;
     y += layout.note_height;
     if (!state.channel_mode)
         y += 2 * v(6);
@@ -334,11 +335,11 @@ std::string upper(std::string_view text) {
     return result;
 }
 
-void draw_text_block(RastPort& port, Rect box, std::string_view text, const ThemePens& pens) {
+void colorwin_draw_wrapped(RastPort& port, Rect box, std::string_view text, const ThemePens& pens) {
     const Scale v{port.text_height()};
     draw_fill_rect(port, box, pens[Slot::header_bg]);
     int baseline = box.y + v(8) + port.text_baseline();
-    for (const std::string_view line : wrap(*port.font, text, v(part_width) - 2 * v(22))) {
+    for (const std::string_view line : colorwin_wrap(*port.font, text, v(part_width) - 2 * v(22))) {
         draw_text(port, {box.x + v(22), baseline}, line, pens[Slot::secondary]);
         baseline += port.text_height();
     }
@@ -652,7 +653,7 @@ void ColorPreview::draw_name(RastPort& port, Rect box) {
                               .selected = !choice.name_gift && choices[index] == choice.name_color,
                               .ring = draw_color(Slot::panel_bg)});
     }
-    draw_text_block(port, {box.x, box.y + layout.note_y, box.width, layout.note_height}, name_note(), pens());
+    colorwin_draw_wrapped(port, {box.x, box.y + layout.note_y, box.width, layout.note_height}, name_note(), pens());
     if (layout.pattern_y < 0)
         return;
     const Rect row{box.x, box.y + layout.pattern_y, box.width, layout.pattern_height};
@@ -660,7 +661,7 @@ void ColorPreview::draw_name(RastPort& port, Rect box) {
     draw_pattern_row(port, row, cat_text(Text::colors_reply_icons), emoji, choice.name_pattern_id,
                      name_spec(choice.name_color == no_color ? 0 : choice.name_color).main, pens(),
                      missing_level(state.channel.name_level));
-    draw_text_block(port, {box.x, box.y + layout.note2_y, box.width, layout.note2_height}, name_note2(), pens());
+    colorwin_draw_wrapped(port, {box.x, box.y + layout.note2_y, box.width, layout.note2_height}, name_note2(), pens());
 }
 
 bool ColorPreview::click_name(Point at) {
@@ -967,7 +968,7 @@ void ColorPreview::draw_profile(RastPort& port, Rect box) {
     const std::string text = profile_note_text();
     const std::string_view link = cat_text(Text::colors_change_link);
     m_link = {};
-    for (const std::string_view line : wrap(font(), text, v(part_width) - 2 * v(22))) {
+    for (const std::string_view line : colorwin_wrap(font(), text, v(part_width) - 2 * v(22))) {
         int x = note.x + v(22);
         const size_t at = state.channel_mode ? std::string_view::npos : line.find(link.substr(0, link.find(' ')));
         if (at == std::string_view::npos) {
@@ -1071,7 +1072,8 @@ void ColorPreview::draw_setting_row(RastPort& port, Rect box) {
                            state.choice.status_key);
         }
     }
-    draw_text_block(port, {box.x, box.y + layout.note_y, box.width, layout.note_height}, row_note(m_kind), pens());
+    colorwin_draw_wrapped(port, {box.x, box.y + layout.note_y, box.width, layout.note_height}, row_note(m_kind),
+                          pens());
 }
 
 bool ColorPreview::click_setting_row(Point at) {
@@ -1095,8 +1097,9 @@ void ColorPreview::draw_gifts(RastPort& port, Rect box) {
     const bool type_collection = state.collection[page] != 0;
     const GiftGrid grid = gift_grid(h, box.width, type_collection);
     const bool dark = draw_theme_is_dark();
-    // The tabs
+    // The tabs, kept inside the part
     {
+        const ClipScope inside(port, Region(Rect{box.x, box.y, box.width, grid.strip_height}));
         const FontScope bold(port, FSF_BOLD);
         const int largest = largest_tab_scroll(port, box.width, h, state.page);
         state.tab_scroll[page] = std::clamp(state.tab_scroll[page], 0, largest);
@@ -1122,6 +1125,24 @@ void ColorPreview::draw_gifts(RastPort& port, Rect box) {
             }
             x += width + v(2);
         }
+        // Where tabs go on beyond an end, they fade into the background there.
+        const int fade = v(40);
+        const int half = std::max(fade / 2, 1);
+        const int scroll = state.tab_scroll[page];
+        const std::array<int, 2> strengths{std::min(255, 255 * scroll / half),
+                                           std::min(255, 255 * (largest - scroll) / half)};
+        const Rgb back = draw_color(Slot::panel_bg);
+        for (int d = 0; d < fade && port.is_true_color(); ++d) {
+            const int reach = std::max(fade - 1, 1);
+            for (size_t end = 0; end < 2; ++end) {
+                const int alpha = strengths[end] * d * d / (reach * reach);
+                if (alpha <= 0)
+                    continue;
+                // d counts from the fade's inner side, so the edge column is the strongest.
+                const int column = end == 0 ? box.x + fade - 1 - d : box.right() - fade + d;
+                draw_fill_rect(port, {column, box.y, 1, grid.strip_height}, Ink(back).translucent(alpha));
+            }
+        }
     }
     const std::vector<const GiftRecord*> gifts = colorwin_visible_gifts(state.page);
     const auto page_of = std::ranges::find(state.gift_pages, state.collection[page], &GiftPage::id);
@@ -1131,13 +1152,16 @@ void ColorPreview::draw_gifts(RastPort& port, Rect box) {
         const int top = box.y + grid.strip_height + grid.margin;
         icon_draw_centered(port, Icon::gift, {box.center().x, top + v(60)}, v(120) / 2, pens()[Slot::secondary]);
         int baseline = top + v(120) + port.text_baseline();
-        for (const std::string_view line : wrap(font(), cat_text(Text::colors_no_gifts), v(316))) {
+        for (const std::string_view line : colorwin_wrap(font(), cat_text(Text::colors_no_gifts), v(316))) {
             draw_text_centered(port, {box.x, baseline - port.text_baseline(), box.width, h}, line,
                                pens()[Slot::secondary]);
             baseline += h;
         }
-        const std::string browse = cat_format(Text::colors_browse_gifts, "");
-        draw_text_centered(port, {box.x, baseline - port.text_baseline(), box.width, h}, browse, pens()[Slot::link]);
+        const std::string_view browse = cat_text(Text::colors_browse_gifts);
+        const int width =
+            colorwin_icon_text(port, {}, browse, Icon::small_chevron_right, {}, pens()[Slot::link], false);
+        colorwin_icon_text(port, {box.x + (box.width - width) / 2, baseline}, browse, Icon::small_chevron_right, {},
+                           pens()[Slot::link], true);
         return;
     }
     const Rect visible = visible_box();

@@ -6,6 +6,7 @@
 #include "core/catalog.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
+#include "gui/features/chats/chats.h"
 #include "gui/features/create_chat/create_chat.h"
 #include "gui/features/group_settings/settings_page.h"
 #include "gui/kit/row_actions.h"
@@ -42,6 +43,7 @@ struct {
     std::unique_ptr<ChatPickList> candidates;
     bool converting = false;
     bool linked = false;
+    std::string linked_username; ///< Of the linked chat, as the service last told.
 } state;
 
 void build_window() {
@@ -72,20 +74,32 @@ void gui_discussion_fill() {
     const bool searchable = !state.linked && count >= rows_before_search;
     show_object(state.search_group, searchable);
     const std::string search = searchable ? std::string(state.search_field->get(MUIA_String_Contents)) : "";
+    // A group sees the channel whose discussion it is; a channel its group, or the groups it may choose.
+    const bool group = !edit.is_broadcast();
     if (search.empty()) {
-        if (state.linked)
+        if (group)
+            state.rows.add(
+                note_row(cat_format(Text::discussion_group_linked_note, edit.discussion_title), NoteFlag::plain));
+        else if (state.linked)
             state.rows.add(note_row(cat_format(Text::discussion_linked_note, edit.discussion_title), NoteFlag::plain));
         else
             state.rows.add(note_row(cat_text(Text::discussion_choose_note), NoteFlag::plain));
-        if (!state.linked)
+        if (!state.linked && !group)
             state.rows.add({.kind = ListKind::action, .text = cat_text(Text::create_discussion_group)},
                            Row{Role::create});
     }
     if (state.linked) {
-        state.rows.add({.kind = ListKind::person, .data = edit.discussion_key, .text = edit.discussion_title});
-        state.rows.add({.kind = ListKind::action, .flags = ActionFlag::danger, .text = cat_text(Text::unlink_group)},
-                       Row{Role::unlink});
-    } else if (state.candidates) {
+        const std::string status = !state.linked_username.empty() ? format_text("@%s", state.linked_username)
+                                   : group                        ? std::string(cat_text(Text::private_channel_label))
+                                                                  : std::string(cat_text(Text::private_group_label));
+        state.rows.add(
+            {.kind = ListKind::person, .data = edit.discussion_key, .text = edit.discussion_title, .text2 = status});
+        if (edit.may_change_info())
+            state.rows.add({.kind = ListKind::action,
+                            .flags = ActionFlag::danger,
+                            .text = cat_text(group ? Text::unlink_channel : Text::unlink_group)},
+                           Row{Role::unlink});
+    } else if (state.candidates && !group) {
         for (size_t index = 0; index < count; ++index) {
             const ChatPickEntry& entry = state.candidates->entries[index];
             if (!matches(entry.title.view(), search))
@@ -98,7 +112,7 @@ void gui_discussion_fill() {
         }
     }
     if (search.empty())
-        state.rows.add(note_row(cat_text(Text::discussion_footer)));
+        state.rows.add(note_row(cat_text(group ? Text::discussion_footer_group : Text::discussion_footer)));
 }
 
 void gui_chat_settings_linked_chat(const ChatPickEntry& entry, bool uncover) {
@@ -106,6 +120,7 @@ void gui_chat_settings_linked_chat(const ChatPickEntry& entry, bool uncover) {
     edit.discussion = DiscussionChoice{std::string(entry.id_text.view()), uncover};
     edit.discussion_title = entry.title.view();
     edit.discussion_key = entry.peer_key;
+    state.linked_username = entry.username.view();
     close_dialog(state.window);
     gui_chat_settings_fill();
 }
@@ -202,15 +217,22 @@ void gui_discussion_window_open() {
     if (!state.window)
         build_window();
     state.linked = edit.discussion ? edit.discussion->id_text != "0" : edit.summary && edit.summary->has_linked;
-    if (state.linked && edit.discussion_title.empty() && edit.summary)
-        edit.discussion_title = edit.summary->linked_username.empty()
-                                    ? std::string(cat_text(Text::discussion))
-                                    : std::string(edit.summary->linked_username.view());
+    if (state.linked && !edit.discussion && edit.summary) {
+        const ChatMemberSummary& summary = *edit.summary;
+        state.linked_username = summary.linked_username.view();
+        edit.discussion_key = summary.linked_key;
+        if (const ChatListRow* linked = gui_chat_row(summary.linked_index))
+            edit.discussion_title = linked->title.view();
+    }
+    if (state.linked && edit.discussion_title.empty())
+        edit.discussion_title =
+            state.linked_username.empty() ? std::string(cat_text(Text::discussion)) : state.linked_username;
     state.candidates.reset();
     state.search_field->set_quietly(MUIA_String_Contents, "");
+    state.window->set(MUIA_Window_Title, cat_text(edit.is_broadcast() ? Text::discussion : Text::linked_channel));
     gui_discussion_fill();
     open_dialog(state.window);
-    if (!state.linked)
+    if (!state.linked && edit.is_broadcast())
         gui_send_cmd(WCMD_DISCUSSION_GROUPS, edit.chat, op_candidates);
 }
 
