@@ -61,6 +61,24 @@ Json toggle(Call& call) {
     return announced(call, chat);
 }
 
+/// With "apply_to_invites" the chat's links that are still usable ask for approval as the chat now does.
+Json toggle_join_request(Call& call) {
+    Json answer = toggle(call);
+    if (call.has("apply_to_invites")) {
+        Chat& chat = chat_with_right(call, "change_info");
+        const bool on = call.has("enabled");
+        for (Json& invite : chat.settings["invites"]) {
+            if (invite.value("revoked", false))
+                continue;
+            if (on)
+                invite["request_needed"] = true;
+            else
+                invite.erase("request_needed");
+        }
+    }
+    return answer;
+}
+
 Json toggle_signatures(Call& call) {
     Chat& chat = chat_with_right(call, "change_info");
     set_switch(call, chat, {{}, &Chat::profile, "signatures", "ToggleSignatures"}, call.has("signatures_enabled"));
@@ -311,7 +329,7 @@ constexpr Method methods[] = {
     {"channels.toggleAntiSpam", toggle},
     {"channels.toggleAutotranslation", toggle},
     {"channels.toggleJoinToSend", toggle},
-    {"channels.toggleJoinRequest", toggle},
+    {"channels.toggleJoinRequest", toggle_join_request},
     {"messages.toggleNoForwards", toggle},
     {"channels.toggleSignatures", toggle_signatures},
     {"channels.toggleForum", toggle_forum},

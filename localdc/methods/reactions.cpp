@@ -66,6 +66,49 @@ Json get_reactions_list(Call& call) {
     return call.view().with_peers(std::move(answer));
 }
 
+/// The member whose reactions an administrator takes away; refused for anyone but a user of the service.
+Id moderated_member(const Call& call, const Chat& chat) {
+    call.require_right(chat, "delete_messages");
+    const Id member = call.resolve(call["participant"]);
+    if (!call.world.users.contains(member))
+        refuse("PARTICIPANT_ID_INVALID");
+    return member;
+}
+
+bool has_reacted(const Message& message, Id member) {
+    return std::ranges::any_of(message.reactions, [&](const Reaction& reaction) { return reaction.user == member; });
+}
+
+Json delete_participant_reaction(Call& call) {
+    const Id member = moderated_member(call, call.chat());
+    Message& message = call.message("msg_id");
+    if (has_reacted(message, member))
+        call.world.set_reactions(message, member, Json::array());
+    return call.updates();
+}
+
+Json delete_participant_reactions(Call& call) {
+    const Chat& chat = call.chat();
+    const Id member = moderated_member(call, chat);
+    for (const int32_t id : call.world.history(call.user, chat.id)) {
+        Message* message = call.world.find_message(call.user, chat.id, id);
+        if (message && has_reacted(*message, member))
+            call.world.set_reactions(*message, member, Json::array());
+    }
+    return true;
+}
+
+/// The chat keeps the reports, as it keeps reports of spam.
+Json report_reaction(Call& call) {
+    Chat& chat = call.chat();
+    const Id member = call.resolve(call["reaction_peer"]);
+    const Message& message = call.message("id");
+    if (!has_reacted(message, member))
+        refuse("PEER_ID_INVALID");
+    chat.settings["reaction_reports"].push_back({{"reaction_peer", member}, {"id", call["id"]}, {"by", call.user}});
+    return true;
+}
+
 Json& open_poll_of(Message& message) {
     if (name_of(message.content.value("media", Json())) != "messageMediaPoll")
         refuse("MESSAGE_POLL_MISSING");
@@ -132,6 +175,9 @@ constexpr Method methods[] = {
     {"messages.sendVote", send_vote},
     {"messages.addPollAnswer", add_poll_answer},
     {"messages.deletePollAnswer", delete_poll_answer},
+    {"messages.deleteParticipantReaction", delete_participant_reaction},
+    {"messages.deleteParticipantReactions", delete_participant_reactions},
+    {"messages.reportReaction", report_reaction},
 };
 
 } // namespace

@@ -128,7 +128,7 @@ TEST_F(MemberRequestsTest, AreLetInFromTheirRow) {
     await_text("Member requests");
     ASSERT_FALSE(shows("Add to Group"));
     click("Member requests");
-    await_text("Elena Petrova");
+    await_text("Add to Group");
     click("Add to Group");
     await_request("messages.hideChatJoinRequest");
     EXPECT_TRUE(server.last_request("messages.hideChatJoinRequest").value("approved", false));
@@ -141,7 +141,7 @@ TEST_F(MemberRequestsTest, TheSearchAsksTheService) {
     open_edit_group();
     await_text("Member requests");
     click("Member requests");
-    await_text("Elena Petrova");
+    await_text("Add to Group");
     const int listed = times_shown("Elena Petrova"); // Her own chat is in the chat list too.
     type("zz");
     await_text("No users found.");
@@ -161,18 +161,22 @@ TEST_F(MemberRequestsTest, ARefusedDismissalKeepsTheRequest) {
     open_edit_group();
     await_text("Member requests");
     click("Member requests");
-    await_text("Elena Petrova");
+    await_text("Add to Group"); // her name alone may be her chat in the chat list
     screenshot("member_requests");
 
     server.fail_next("messages.hideChatJoinRequest", {400, "CHAT_ADMIN_REQUIRED"});
     click("Dismiss");
     await_request("messages.hideChatJoinRequest");
-    await_worker();
-    EXPECT_TRUE(shows("Elena Petrova")) << "the service kept the request, and so does the list";
     EXPECT_EQ(pending(), 1u);
 
-    click("Dismiss");
-    await_request("messages.hideChatJoinRequest", 2);
+    // A click while the refusal is on its way is not taken; once it has come, the row is still there to try again.
+    wait_until(
+        [&] {
+            if (server.requests("messages.hideChatJoinRequest").size() < 2)
+                click("Dismiss");
+            return server.requests("messages.hideChatJoinRequest").size() >= 2;
+        },
+        "a second dismissal");
     await_text("There are no pending join requests.");
     EXPECT_FALSE(server.last_request("messages.hideChatJoinRequest").value("approved", false));
     EXPECT_EQ(pending(), 0u);
@@ -515,6 +519,37 @@ TEST_F(PrimaryLinkTest, APrivateGroupShowsItsPrimaryLinkToCopy) {
     click("Public Group");
     await_text("Minimum length");
     EXPECT_FALSE(shows("Primary link")) << "a public group is joined by its name";
+}
+
+TEST_F(PrimaryLinkTest, ApprovalOfNewMembersAsksAboutTheExistingLinks) {
+    const localdc::Id group = hikers();
+    {
+        auto world = server.world();
+        for (const char* link : {"https://t.me/+trail", "https://t.me/+summit"})
+            world->chats.at(group).settings["invites"].push_back(
+                make("chatInviteExported", {{"link", link}, {"admin_id", robin}, {"date", world->now()}}));
+    }
+    open_edit_group();
+    click("Group type");
+    await_text("t.me/+hikers");
+    click("Approve new members");
+    meanwhile([&] {
+        EXPECT_TRUE(shows("Also enable Approve New Members for 3 existing invite")) << "plural, with the count";
+        screenshot("group_type_apply_to_links");
+        press_key(RAWKEY_RETURN);
+    });
+    click(locate("Save").box.center());
+    await_text("Group name");
+    EXPECT_TRUE(server.requests("channels.toggleJoinRequest").empty()) << "not before the group is saved";
+    click(locate("Save").box.center());
+    await_request("channels.toggleJoinRequest");
+    await_worker();
+    EXPECT_TRUE(server.last_request("channels.toggleJoinRequest").contains("apply_to_invites"));
+    auto world = server.world();
+    const localdc::Chat& chat = world->chats.at(group);
+    EXPECT_TRUE(chat.profile.value("join_request", false));
+    for (const localdc::Json& invite : chat.settings["invites"])
+        EXPECT_TRUE(invite.value("request_needed", false)) << invite.dump();
 }
 
 /// Robin may change the info of "Field Notes".
@@ -885,6 +920,17 @@ TEST_F(LinkOrderTest, AFurtherNameIsShownAfterAsking) {
     const localdc::Json names = server.world()->chats.at(group).profile["usernames"];
     ASSERT_EQ(names.size(), 2u);
     EXPECT_TRUE(names[1].value("active", false));
+}
+
+TEST_F(LinkOrderTest, ARightClickCopiesANamesLink) {
+    open_edit_group();
+    click("Group type");
+    await_text("@walkers");
+    meanwhile([&] { click("Copy"); });
+    right_click(locate("@walkers").box.center());
+    EXPECT_EQ(clipboard_read_text(), "https://t.me/walkers");
+    await_text("Link copied to clipboard.");
+    EXPECT_TRUE(server.requests("channels.toggleUsername").empty()) << "copying asks nothing of the service";
 }
 
 } // namespace

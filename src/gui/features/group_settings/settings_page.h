@@ -82,6 +82,7 @@ struct EditState {
     Setting join_to_send;
     Setting join_request;
     Setting no_forwards;
+    int32_t apply_to_links = -1; ///< Whether a changed join approval holds for the existing links too; -1 not asked.
 
     std::optional<DiscussionChoice> discussion;
     std::string discussion_title;

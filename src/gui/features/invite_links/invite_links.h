@@ -29,8 +29,11 @@ inline Hook<void(std::string_view link)> open_invite_qr;
 /// Loads the account's own links of the chat without showing them, for another window that shows its primary link.
 /// False when nothing could be asked.
 bool gui_invite_links_load(const ChatListRow& chat);
-/// The links of a chat have arrived, whether or not "Invite links" is open.
+/// The links of a chat have arrived, or could not be had, whether or not "Invite links" is open.
 inline Hook<void(DialogIndex chat)> invite_links_arrived;
+
+/// How many links of the chat exist, the account's own and the other administrators', once they are loaded.
+std::optional<int32_t> gui_invite_links_total(DialogIndex chat);
 
 /// How the primary link of a chat looks in a list, once its links are loaded.
 struct PrimaryLinkLook {

@@ -95,6 +95,8 @@ void take_links(WorkerMsg& event) {
     auto list = event.data.take<InviteLinkList>();
     if (!list) {
         const auto operation = static_cast<InviteLinkOp>(event.b);
+        if (operation == InviteLinkOp::list && event.rc != 0 && !links.shows_admin())
+            invite_links_arrived(links.chat.id);
         if (operation == InviteLinkOp::create || operation == InviteLinkOp::edit)
             gui_invitelink_editor_answered(event.rc == 0);
         gui_link_details_answered(event);
@@ -448,4 +450,17 @@ void gui_invite_primary_click(mui::Window* over, ListPanel& list, PrimaryLinkPar
     case PrimaryLinkPart::joiners:
         return gui_invitelink_details_open(*primary);
     }
+}
+
+std::optional<int32_t> gui_invite_links_total(DialogIndex chat) {
+    const InviteLinksState& links = state.links;
+    if (links.chat.id != chat || links.shows_admin() || !links.links)
+        return std::nullopt;
+    const InviteLinkList& loaded = *links.links;
+    auto total = static_cast<int32_t>(loaded.links.size());
+    if (!loaded.permanent.link.empty())
+        ++total;
+    for (const InviteLinkList::Admin& admin : loaded.admins)
+        total += admin.link_count;
+    return total;
 }

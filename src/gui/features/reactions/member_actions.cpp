@@ -180,7 +180,7 @@ void reactwin_build_options() {
     update_title();
 }
 
-void build_window() {
+void reactwin_build_delete() {
     member.window =
         add_dialog({.title = Text::delete_this_reaction,
                     .id = "CVMR",
@@ -270,7 +270,7 @@ void reactwin_open_member(DialogIndex dialog, int32_t msg_id, const ReactionUser
         || !state.chat_flags.has(RowFlag::can_delete_others))
         return;
     if (!member.window)
-        build_window();
+        reactwin_build_delete();
     mui::Window* window = member.window;
     ListPanel* list = member.options;
     PanelButton* buttons = member.buttons;

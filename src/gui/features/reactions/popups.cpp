@@ -358,11 +358,13 @@ bool reactwin_chip_popup(mui::Area& view, const CVChatMsg& message, int chip) {
     const std::string query = std::string(1, static_cast<char>(to_underlying(ReadDatesQuery::reactions)
                                                                | to_underlying(ReadDatesQuery::filtered)))
                               + std::string(entry.emoji.view());
+    // Set before sending, so that an answer can only be this message's and the delete action keeps its id.
+    state.menu_msg_id = message.id;
     if (!gui_send_cmd(WCMD_REACTIONS_LIST, state.current_dialog, message.id, query)) {
+        state.menu_msg_id = 0;
         state.pump.reset();
         return true;
     }
-    state.menu_msg_id = message.id;
     std::unique_ptr<ReadDateList> answer = await_chip_answer(message.id);
     state.menu_msg_id = 0;
     state.pump.reset();

@@ -96,7 +96,7 @@ PeerColorSpec name_spec(uint8_t id) {
 
 // Layouts
 
-std::vector<std::string_view> wrap(const TextFont& font, std::string_view text, int width) {
+std::vector<std::string_view> colorwin_wrap(const TextFont& font, std::string_view text, int width) {
     const RastPort port = measuring_port(font);
     std::vector<std::string_view> lines = draw_text_wrap(port, text, width);
     if (lines.size() > 8)
@@ -106,7 +106,7 @@ std::vector<std::string_view> wrap(const TextFont& font, std::string_view text, 
 
 int text_block_height(const TextFont& font, std::string_view text) {
     const Scale v{font.height()};
-    return v(8) + static_cast<int>(wrap(font, text, v(part_width) - 2 * v(22)).size()) * font.height() + v(11);
+    return v(8) + static_cast<int>(colorwin_wrap(font, text, v(part_width) - 2 * v(22)).size()) * font.height() + v(11);
 }
 
 struct Grid {
@@ -232,7 +232,7 @@ ProfileLayout colorwin_profile_layout(const TextFont& font) {
     y += v(6);
     layout.note_y = y;
     layout.note_height =
-        v(16) + v(8) + static_cast<int>(wrap(font, profile_note_text(), v(part_width) - 2 * v(22)).size()) * h;
+        v(16) + v(8) + static_cast<int>(colorwin_wrap(font, profile_note_text(), v(part_width) - 2 * v(22)).size()) * h;
     y += layout.note_height;
     if (!state.channel_mode)
         y += 2 * v(6);
@@ -335,11 +335,11 @@ std::string upper(std::string_view text) {
     return result;
 }
 
-void draw_text_block(RastPort& port, Rect box, std::string_view text, const ThemePens& pens) {
+void colorwin_draw_wrapped(RastPort& port, Rect box, std::string_view text, const ThemePens& pens) {
     const Scale v{port.text_height()};
     draw_fill_rect(port, box, pens[Slot::header_bg]);
     int baseline = box.y + v(8) + port.text_baseline();
-    for (const std::string_view line : wrap(*port.font, text, v(part_width) - 2 * v(22))) {
+    for (const std::string_view line : colorwin_wrap(*port.font, text, v(part_width) - 2 * v(22))) {
         draw_text(port, {box.x + v(22), baseline}, line, pens[Slot::secondary]);
         baseline += port.text_height();
     }
@@ -607,14 +607,72 @@ Tabs tabs_layout(const RastPort& port, Rect box) {
     return tabs;
 }
 
+/// The tab track as pixels: a pill in the background colour with a soft shadow round it, reaching `reach` pixels out,
+/// and a faint line along its inner edge. The image is the track grown by `reach` on every side.
+ArgbImage track_pixels(Size track, int reach, Rgb background, bool dark) {
+    ArgbImage image(track.width + 2 * reach, track.height + 2 * reach, opaque(background));
+    const double radius = track.height / 2.0;
+    const double top = reach;
+    const double middle = reach + radius;
+    const double bottom = reach + track.height;
+    const double left_centre = reach + radius;
+    const double right_centre = reach + std::max(radius, track.width - radius);
+    const auto covered = [](double distance) { return std::clamp(0.5 - distance, 0.0, 1.0); };
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            // The distance from the pill's outline: negative inside.
+            const double px = x + 0.5;
+            const double py = y + 0.5;
+            const double along = std::clamp(px, left_centre, right_centre);
+            const double distance = std::hypot(px - along, py - middle) - radius;
+            const double inside = covered(distance);
+            Argb& pixel = image.at(x, y);
+            if (distance > -0.5 && distance < reach) {
+                const double out = std::max(distance, 0.0);
+                const double fall = (reach - out) / reach;
+                paint_mix(pixel, rgb_black, static_cast<int>(std::lround(46.0 * fall * fall * (1.0 - inside))));
+            }
+            // The line is the outline's innermost pixel: covered by the pill, not by the pill one pixel smaller.
+            const double line = inside - covered(distance + 1.0);
+            if (line <= 0.0)
+                continue;
+            if (!dark) {
+                paint_mix(pixel, rgb_black, static_cast<int>(std::lround(20.0 * line)));
+                continue;
+            }
+            const double alpha =
+                py < middle ? 40.0 * (middle - py) / (middle - top) : 20.0 * (py - middle) / (bottom - middle);
+            paint_mix(pixel, rgb_white, static_cast<int>(std::lround(std::clamp(alpha, 0.0, 40.0) * line)));
+        }
+    }
+    return image;
+}
+
+struct TrackCache {
+    ArgbImage pixels;
+    std::tuple<Size, int, Rgb, bool> inputs;
+} track_cache;
+
 } // namespace
 
 void ColorPreview::draw_tabs(RastPort& port, Rect box) {
     draw_fill_rect(port, box, pens()[Slot::panel_bg]);
     const Tabs tabs = tabs_layout(port, box);
     const bool dark = draw_theme_is_dark();
-    draw_smooth_round_rect(port, tabs.track.inset(-1), (tabs.track.height + 2) / 2, pens()[Slot::divider]);
-    draw_smooth_round_rect(port, tabs.track, tabs.track.height / 2, pens()[Slot::panel_bg]);
+    bool drawn = false;
+    if (port.is_true_color() && img_can_draw(port)) {
+        const int reach = v(8);
+        const auto inputs = std::tuple{tabs.track.size(), reach, draw_color(Slot::panel_bg), dark};
+        if (track_cache.pixels.empty() || track_cache.inputs != inputs) {
+            track_cache.pixels = track_pixels(tabs.track.size(), reach, draw_color(Slot::panel_bg), dark);
+            track_cache.inputs = inputs;
+        }
+        drawn = img_draw_pixels(port, track_cache.pixels, tabs.track.origin() - Point{reach, reach});
+    }
+    if (!drawn) {
+        draw_smooth_round_rect(port, tabs.track.inset(-1), (tabs.track.height + 2) / 2, pens()[Slot::divider]);
+        draw_smooth_round_rect(port, tabs.track, tabs.track.height / 2, pens()[Slot::panel_bg]);
+    }
     const bool on_profile = colorwin_state().page == ColorPage::profile;
     const Rect selected = (on_profile ? tabs.profile : tabs.name).inset(v(4));
     draw_smooth_round_rect(port, selected, selected.height / 2, Ink(dark ? 0x1D2A39 : 0xE3F1FA));
@@ -653,7 +711,7 @@ void ColorPreview::draw_name(RastPort& port, Rect box) {
                               .selected = !choice.name_gift && choices[index] == choice.name_color,
                               .ring = draw_color(Slot::panel_bg)});
     }
-    draw_text_block(port, {box.x, box.y + layout.note_y, box.width, layout.note_height}, name_note(), pens());
+    colorwin_draw_wrapped(port, {box.x, box.y + layout.note_y, box.width, layout.note_height}, name_note(), pens());
     if (layout.pattern_y < 0)
         return;
     const Rect row{box.x, box.y + layout.pattern_y, box.width, layout.pattern_height};
@@ -661,7 +719,7 @@ void ColorPreview::draw_name(RastPort& port, Rect box) {
     draw_pattern_row(port, row, cat_text(Text::colors_reply_icons), emoji, choice.name_pattern_id,
                      name_spec(choice.name_color == no_color ? 0 : choice.name_color).main, pens(),
                      missing_level(state.channel.name_level));
-    draw_text_block(port, {box.x, box.y + layout.note2_y, box.width, layout.note2_height}, name_note2(), pens());
+    colorwin_draw_wrapped(port, {box.x, box.y + layout.note2_y, box.width, layout.note2_height}, name_note2(), pens());
 }
 
 bool ColorPreview::click_name(Point at) {
@@ -968,7 +1026,7 @@ void ColorPreview::draw_profile(RastPort& port, Rect box) {
     const std::string text = profile_note_text();
     const std::string_view link = cat_text(Text::colors_change_link);
     m_link = {};
-    for (const std::string_view line : wrap(font(), text, v(part_width) - 2 * v(22))) {
+    for (const std::string_view line : colorwin_wrap(font(), text, v(part_width) - 2 * v(22))) {
         int x = note.x + v(22);
         const size_t at = state.channel_mode ? std::string_view::npos : line.find(link.substr(0, link.find(' ')));
         if (at == std::string_view::npos) {
@@ -1072,7 +1130,8 @@ void ColorPreview::draw_setting_row(RastPort& port, Rect box) {
                            state.choice.status_key);
         }
     }
-    draw_text_block(port, {box.x, box.y + layout.note_y, box.width, layout.note_height}, row_note(m_kind), pens());
+    colorwin_draw_wrapped(port, {box.x, box.y + layout.note_y, box.width, layout.note_height}, row_note(m_kind),
+                          pens());
 }
 
 bool ColorPreview::click_setting_row(Point at) {
@@ -1151,7 +1210,7 @@ void ColorPreview::draw_gifts(RastPort& port, Rect box) {
         const int top = box.y + grid.strip_height + grid.margin;
         icon_draw_centered(port, Icon::gift, {box.center().x, top + v(60)}, v(120) / 2, pens()[Slot::secondary]);
         int baseline = top + v(120) + port.text_baseline();
-        for (const std::string_view line : wrap(font(), cat_text(Text::colors_no_gifts), v(316))) {
+        for (const std::string_view line : colorwin_wrap(font(), cat_text(Text::colors_no_gifts), v(316))) {
             draw_text_centered(port, {box.x, baseline - port.text_baseline(), box.width, h}, line,
                                pens()[Slot::secondary]);
             baseline += h;

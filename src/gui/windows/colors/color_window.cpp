@@ -738,11 +738,32 @@ void colorwin_refresh_look() {
     if (!state.open)
         return;
     colorwin_relayout();
-    for (ColorPreview* part : state.parts) {
-        if (part)
-            part->redraw();
-    }
+    colorwin_refresh_pictures();
+    colorwin_redraw(PartKind::page_tabs);
     colorwin_update_look();
+}
+
+void colorwin_refresh_pictures() {
+    if (!state.open)
+        return;
+    for (const PartKind kind : {PartKind::name, PartKind::profile, PartKind::gifts, PartKind::emoji_status,
+                                PartKind::emoji_pack, PartKind::buttons})
+        if (ColorPreview* part = colorwin_part(kind); part && part->is_set_up())
+            part->redraw();
+    if (state.preview && state.preview->is_set_up())
+        state.preview->call(MUIM_ChatView_UpdateRedraw);
+}
+
+bool colorwin_redraw_object(const mui::Area* object) {
+    for (const PartKind kind : {PartKind::gifts, PartKind::name, PartKind::profile, PartKind::emoji_status}) {
+        ColorPreview* part = colorwin_part(kind);
+        if (!part || part != object)
+            continue;
+        if (state.open && part->is_set_up())
+            part->redraw();
+        return true;
+    }
+    return false;
 }
 
 void register_color_window(Registry& app, ColorWinHost window_host) {
@@ -753,6 +774,12 @@ void register_color_window(Registry& app, ColorWinHost window_host) {
     app.on_event(WCMD_STAR_GIFTS, take_gifts);
     app.on_event(WEVT_EMOJI_STATUS_SET, take_status_set);
     app.on_event(WEVT_CHANNEL_LOOK_DONE, take_channel_done);
-    app.on_pictures(Rank::window_pictures, [](const PictureRefresh&) { colorwin_refresh_look(); });
+    app.on_pictures(Rank::window_pictures, [](const PictureRefresh& refresh) {
+        // Everything is drawn again after a new colour table or look too, which may change the layout.
+        if (refresh.list.everything)
+            return colorwin_refresh_look();
+        for (const mui::Area* object : refresh.list.objects)
+            colorwin_redraw_object(object);
+    });
     app.on_shutdown(Rank::close_windows, colorwin_close);
 }

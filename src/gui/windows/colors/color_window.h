@@ -64,3 +64,7 @@ void colorwin_close();
 bool colorwin_is_open();
 /// A peer's look or the colour table has arrived.
 void colorwin_refresh_look();
+/// A batch of pictures has arrived: the parts that show pictures are drawn again.
+void colorwin_refresh_pictures();
+/// Draws the object again when it is one of the window's parts that show pictures; false for any other.
+bool colorwin_redraw_object(const mui::Area* object);

@@ -163,6 +163,8 @@ void save() {
     mask |= switch_bits(edit.history_hidden, bit(ChatEdit::history), bit(ChatEdit::history_hidden));
     mask |= switch_bits(edit.join_to_send, bit(ChatEdit::join_to_send), bit(ChatEdit::join_to_send_on));
     mask |= switch_bits(edit.join_request, bit(ChatEdit::join_request), bit(ChatEdit::join_request_on));
+    if ((mask & bit(ChatEdit::join_request)) && edit.apply_to_links == 1)
+        mask |= bit(ChatEdit::join_request_for_links);
     mask |= switch_bits(edit.no_forwards, bit(ChatEdit::protection), bit(ChatEdit::protection_on));
     if (edit.forum.changed() || edit.forum_tabs.changed())
         mask |= bit(ChatEdit::forum) | (edit.forum.now ? bit(ChatEdit::forum_on) : 0)

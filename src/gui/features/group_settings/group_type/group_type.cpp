@@ -12,6 +12,8 @@
 #include "gui/features/invite_links/invite_links.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
+#include "gui/widgets/editor/clipboard.h"
+#include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/group_settings.h"
 #include "texts/invite_links.h"
@@ -67,6 +69,7 @@ struct {
     bool no_forwards = false;
     bool may_go_public = true;
     bool links_pending = false;          ///< The chat's own links have been asked for.
+    std::optional<std::string> saving;   ///< The link of a save that waits for the links, to ask about them.
     std::optional<std::string> checking; ///< The name that the worker checks now.
     std::string verified;                ///< The last name found free.
 
@@ -90,12 +93,14 @@ void build_window() {
                                                  MUIA_TextEdit_PrefixText(service_settings().link_host() + "/"),
                                                  mui::when(MUIA_String_Contents, raises(RID_GROUPTYPE_LINK_CHANGED)),
                                                  mui::when(MUIA_String_Acknowledge, raises(RID_GROUPTYPE_LINK_ENTER))));
-    state.window = add_dialog(
-        {.title = Text::group_type, .id = "CVPT", .width = 30, .height = 70},
-        list_row(state.types, MUIA_ListPanel_FitContent(true),
-                 mui::when(MUIA_ListPanel_EventCount, raises(RID_GROUPTYPE_LIST))),
-        std::move(link), list_row(state.settings, mui::when(MUIA_ListPanel_EventCount, raises(RID_GROUPTYPE_LIST2))),
-        button_row(state.buttons, {Text::save_button, Text::cancel_button}, RID_GROUPTYPE_BUTTONS));
+    state.window =
+        add_dialog({.title = Text::group_type, .id = "CVPT", .width = 30, .height = 70},
+                   list_row(state.types, MUIA_ListPanel_FitContent(true), MUIA_ListPanel_ContextRequests(true),
+                            mui::when(MUIA_ListPanel_EventCount, raises(RID_GROUPTYPE_LIST))),
+                   std::move(link),
+                   list_row(state.settings, MUIA_ListPanel_ContextRequests(true),
+                            mui::when(MUIA_ListPanel_EventCount, raises(RID_GROUPTYPE_LIST2))),
+                   button_row(state.buttons, {Text::save_button, Text::cancel_button}, RID_GROUPTYPE_BUTTONS));
 }
 
 ListRow switch_row(TextId label, bool on) {
@@ -225,6 +230,16 @@ std::string gui_usernames_active_text() {
     return lines;
 }
 
+/// A right click offers the name's link to copy.
+void username_menu(size_t index) {
+    constexpr int32_t copy_choice = 1;
+    const std::vector<PopupMenuItem> items{menu_item(cat_text(Text::link_menu_copy), Icon::copy, copy_choice)};
+    if (PopupMenu_Open(*state.settings, items) != copy_choice)
+        return;
+    TextEdit_ClipWriteText(format_text("https://%s/%s", service_settings().link_host(), state.usernames[index].name));
+    state.settings->set(MUIA_ListPanel_InfoText, cat_text(Text::link_copied));
+}
+
 void toggle_username(size_t index) {
     const UsernameList::Username& name = state.usernames[index];
     if (name.editable) {
@@ -280,7 +295,7 @@ void choose_type(bool to_public) {
 
 void click(RowActions<Role>& rows) {
     const auto role = rows.clicked();
-    if (!role)
+    if (!role || state.saving)
         return;
     switch (*role) {
     case Role::public_type:
@@ -304,15 +319,18 @@ void click(RowActions<Role>& rows) {
         break;
     case Role::username: {
         const int32_t index = state.settings->get(MUIA_ListPanel_EventEntry) - state.first_username_row;
-        if (state.first_username_row >= 0 && index >= 0 && index < std::ssize(state.usernames))
-            toggle_username(static_cast<size_t>(index));
-        return;
+        if (state.first_username_row < 0 || index < 0 || index >= std::ssize(state.usernames))
+            return;
+        if (state.settings->get(MUIA_ListPanel_EventKind) == ListEvent::context)
+            return username_menu(static_cast<size_t>(index));
+        return toggle_username(static_cast<size_t>(index));
     }
     }
     gui_grouptype_page_fill();
 }
 
-void gui_grouptype_apply(const std::string& link);
+void gui_grouptype_apply(const std::string& link, int32_t apply_to_links);
+void gui_grouptype_sync_settings();
 
 /// The approval that the choices allow: a public channel and a discussion group open to everybody never ask.
 bool gui_grouptype_join_request() {
@@ -326,19 +344,52 @@ bool gui_grouptype_join_request() {
     return state.join_request;
 }
 
+/// A changed join approval may hold for the chat's existing links too: asks when there are any.
+void gui_grouptype_confirm_links(const std::string& link) {
+    const int32_t total = gui_invite_links_total(edit_state().chat).value_or(0);
+    if (total <= 0)
+        return gui_grouptype_apply(link, -1);
+    const bool group = !is_channel();
+    const bool one = total == 1;
+    TextId question;
+    if (gui_grouptype_join_request())
+        question = group ? (one ? Text::apply_approval_group_one : Text::apply_approval_group)
+                         : (one ? Text::apply_approval_channel_one : Text::apply_approval_channel);
+    else
+        question = group ? (one ? Text::drop_approval_group_one : Text::drop_approval_group)
+                         : (one ? Text::drop_approval_channel_one : Text::drop_approval_channel);
+    const std::string buttons = format_text("%s|%s", cat_text(Text::apply), cat_text(Text::dont_apply));
+    const int answer =
+        Requester_Message(state.window, {}, cat_text(Text::apply_to_links_title), buttons, cat_text(question), total);
+    gui_grouptype_apply(link, answer == 1 ? 1 : 0);
+}
+
 void gui_grouptype_save() {
+    if (state.saving)
+        return;
     const std::string link = typed_link();
     if (state.is_public && (link.empty() || link != state.verified)) {
         state.link_group->set(MUIA_InputGroup_ErrorFrame, true);
         state.window->set(MUIA_Window_ActiveObject, state.link_field);
         return;
     }
-    gui_grouptype_apply(link);
+    const EditState& edit = edit_state();
+    if (edit.row.kind != PeerKind::channel || gui_grouptype_join_request() == edit.join_request.loaded)
+        return gui_grouptype_apply(link, -1);
+    if (!state.links_pending && gui_invite_links_total(edit.chat))
+        return gui_grouptype_confirm_links(link);
+    // The question waits for the links.
+    state.saving = link;
+    state.window->set(MUIA_Window_Sleep, true);
+    if (!state.links_pending)
+        gui_grouptype_sync_settings();
 }
 
 /// Hands the choices to Edit group, which sends them with its own Save.
-void gui_grouptype_apply(const std::string& link) {
+void gui_grouptype_apply(const std::string& link, int32_t apply_to_links) {
     EditState& edit = edit_state();
+    if (apply_to_links != -1)
+        edit.apply_to_links = apply_to_links;
     edit.username.now = state.is_public ? link : "";
     edit.join_to_send.now = state.join_to_send;
     edit.join_request.now = gui_grouptype_join_request();
@@ -356,7 +407,8 @@ void gui_grouptype_buttons() {
             gui_grouptype_save();
         return;
     }
-    close_dialog(state.window);
+    if (!state.saving)
+        close_dialog(state.window);
 }
 
 /// The chat's own links, whose primary one the private type shows.
@@ -368,6 +420,10 @@ void take_links(DialogIndex chat) {
     if (chat != edit_state().chat)
         return;
     state.links_pending = false;
+    if (const std::optional<std::string> link = std::exchange(state.saving, std::nullopt)) {
+        state.window->set(MUIA_Window_Sleep, false);
+        return gui_grouptype_confirm_links(*link);
+    }
     if (is_open(state.window) && !state.is_public)
         gui_grouptype_page_fill();
 }
@@ -381,6 +437,8 @@ void gui_grouptype_window_open() {
     state.join_request = edit.join_request.now;
     state.no_forwards = edit.no_forwards.now;
     state.may_go_public = true;
+    state.saving.reset();
+    state.window->set(MUIA_Window_Sleep, false);
     state.checking.reset();
     state.verified = edit.username.now;
     state.link_field->set_quietly(MUIA_String_Contents, edit.username.now);
