@@ -363,4 +363,31 @@ TEST_F(RestrictFromReactionTest, AnUntickedRightRestrictsAndWhatTheGroupForbidsS
     });
 }
 
+/// Hikers with a public name: a report is about the reaction, and the service thanks for it.
+class PublicHikersTest : public ReactionsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            world->chats.at(world->named("Weekend Hikers")).profile["username"] = "weekendhikers";
+        }
+        log_in();
+    }
+};
+
+TEST_F(PublicHikersTest, AReportedReactionIsKeptAndThanked) {
+    const localdc::Id noor = peer("Noor Haddad");
+    open_hikers();
+    noor_fires_at_the_plan();
+    delete_noors_fire();
+    click("Report Spam");
+    click("Delete");
+    await([&] { return view_shows("Thank you! Your report will be reviewed by our team."); });
+    const localdc::Json reports = server.world()->find_chat(peer("Weekend Hikers"))->settings["reaction_reports"];
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0]["reaction_peer"], noor);
+    EXPECT_FALSE(has_reacted(robins_message("The ridge wins."), noor));
+    EXPECT_FALSE(server.world()->find_chat(peer("Weekend Hikers"))->settings.contains("spam_reports"));
+}
+
 } // namespace
