@@ -224,7 +224,17 @@ Json get_read_participants(Call& call) {
     return readers_of(call, call.message("msg_id"));
 }
 
+bool hides_read_times(const User& user) {
+    return user.settings.value("global_privacy", Json::object()).value("hide_read_marks", false);
+}
+
+/// A read time is shown to nobody who hides their own, and of nobody who hides theirs.
 Json get_outbox_read_date(Call& call) {
+    if (hides_read_times(call.me()))
+        refuse("YOUR_PRIVACY_RESTRICTED", 403);
+    const auto partner = call.world.users.find(call.peer());
+    if (partner != call.world.users.end() && hides_read_times(partner->second))
+        refuse("USER_PRIVACY_RESTRICTED", 403);
     const Json readers = get_read_participants(call);
     if (readers.empty())
         refuse("MESSAGE_NOT_READ_YET");

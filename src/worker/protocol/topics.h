@@ -24,7 +24,8 @@ enum class TopicRowCause : int32_t {
 };
 
 /// The text of WCMD_DISCUSSION_MESSAGE. The last two start from a forwarded copy of a comment.
-enum class DiscussionMode : char { post_comments = '\0', original_thread = 'x', original_group = 'g' };
+/// The first letter of WCMD_DISCUSSION_MESSAGE's text. `comment` is followed by the id of the comment to show.
+enum class DiscussionMode : char { post_comments = '\0', original_thread = 'x', original_group = 'g', comment = 'c' };
 
 /// Bits in the b of the WEVT_LIST_DONE that ends the saved sub-chats; the rest is their number.
 inline constexpr uint32_t subchat_list_mark = 0x80000000;

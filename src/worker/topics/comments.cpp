@@ -1,6 +1,7 @@
 // The comments of a channel post: a thread in the channel's discussion group, whose root is the copy of the post.
 
 #include "api/history.h"
+#include "base/ascii.h"
 #include "mtproto/send_options.h"
 #include "worker/dialogs/opening.h"
 #include "worker/dialogs/rows.h"
@@ -98,7 +99,10 @@ void wk_chat_discussion_message(WorkerMsg& command) {
     const auto mode = static_cast<DiscussionMode>(command.text.str()[0]);
     if (mode != DiscussionMode::original_thread && mode != DiscussionMode::original_group) {
         const auto channel = request_peer(dialog);
-        return channel ? open_thread(dialog, *channel, command.b, std::nullopt) : wk_chat_post_thread_failure(dialog);
+        const int32_t comment = mode == DiscussionMode::comment ? leading_integer(command.text.view().substr(1)) : 0;
+        if (!channel)
+            return wk_chat_post_thread_failure(dialog);
+        return open_thread(dialog, *channel, command.b, comment > 0 ? std::optional(comment) : std::nullopt);
     }
     const auto original = worker_find_discussion(worker_dialog(dialog)->peer, command.b);
     if (!original)

@@ -1,5 +1,8 @@
+#include "base/format.h"
+#include "core/service_settings.h"
 #include "e2e/chats/chats_test.h"
 #include "gui/features/chat_picker/chat_picker.h"
+#include "gui/features/open_chat/open_chat.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "gui/widgets/editor/text_edit.h"
 
@@ -116,6 +119,55 @@ TEST_F(SharingTest, AQrPictureGoesToThreeChatsWithTheComment) {
     }
     EXPECT_EQ(server.requests("messages.sendMessage").size(), 3U);
     EXPECT_THAT(window_titles(), testing::Not(testing::Contains("Share with...")));
+}
+
+/// A comment's link names the channel's post and the comment, and opens the comment in the post's discussion.
+TEST_F(SharingTest, ACommentsLinkOpensItInThePostsDiscussion) {
+    int32_t post = 0;
+    int32_t comment = 0;
+    std::string group_id;
+    {
+        const auto world = server.world();
+        const localdc::Id channel = world->named("Field Notes");
+        const localdc::Id group = world->named("Field Notes Chat");
+        group_id = std::to_string(group);
+        for (const int32_t id : world->history(robin, channel)) {
+            if (world->message_at(robin, channel, id).content.value("message", "").starts_with("Ten minutes"))
+                post = id;
+        }
+        for (const int32_t id : world->history(robin, group)) {
+            if (world->message_at(robin, group, id).content.value("message", "") == "Adding it to the list!")
+                comment = id;
+        }
+    }
+    ASSERT_NE(post, 0);
+    ASSERT_NE(comment, 0);
+    const std::string host = service_settings().link_host();
+
+    open_chat("Field Notes", "above the fog");
+    click(message_with("3 comments"));
+    await([&] { return view_shows("Adding it to the list!"); });
+    pick_from_menu(message_with("Adding it to the list!"), "Copy Message Link");
+    const std::string link = TextEdit_ClipReadText(200);
+    EXPECT_EQ(link, format_text("https://%s/fieldnotes/%ld?comment=%ld", host, post, comment));
+    EXPECT_TRUE(view_shows("Link copied to clipboard."));
+
+    // The group has no username: its own link serves only its members.
+    meanwhile([&] { click("Copy Message Link", IEQUALIFIER_CONTROL); });
+    right_click(message_with("Adding it to the list!"));
+    const std::string private_link = TextEdit_ClipReadText(200);
+    EXPECT_THAT(private_link, testing::StartsWith(format_text("https://%s/c/%s/%ld?thread=", host, group_id, comment)));
+
+    server.world()->send_text(sam, robin, "Look at this: " + link);
+    open_sam();
+    server.forget_requests();
+    click(message_with(link.substr(8, 12)));
+    await([&] {
+        const ChatListRow* open = gui_current_row();
+        return open && open->has(RowFlag::thread_view) && open->channel_post_id == post;
+    });
+    EXPECT_EQ(server.last_request("messages.getDiscussionMessage").value("msg_id", 0), post);
+    await([&] { return view_shows("Adding it to the list!"); });
 }
 
 } // namespace

@@ -161,4 +161,21 @@ TEST_F(ShortcutsTest, AQuotedReplyIsStashedAndComesBack) {
     EXPECT_EQ(request["reply_to"]["quote_text"], "Guilty");
 }
 
+TEST_F(ShortcutsTest, SearchInTheRecentActionsSearchesTheLog) {
+    open_chat("Weekend Hikers", "cake at the top");
+    await([&] { return shows_in(main_window().info_list, "Manage"); });
+    click(locate_in(main_window().info_list, "Manage").box.center());
+    await_text("Group name");
+    click("Recent actions");
+    click("Cancel");
+    await_request("channels.getAdminLog");
+    await_text("All actions");
+    const size_t asked = server.requests("channels.getAdminLog").size();
+
+    press_shortcut('f', ctrl);
+    type("seats");
+    await([&] { return server.requests("channels.getAdminLog").size() > asked; });
+    EXPECT_EQ(server.last_request("channels.getAdminLog").value("q", ""), "seats");
+}
+
 } // namespace

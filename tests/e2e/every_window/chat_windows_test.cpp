@@ -8,6 +8,37 @@
 
 namespace {
 
+/// Noor puts a fire on Robin's plan in Weekend Hikers, the only reaction of one.
+void noor_fires_at_the_plan(EveryWindowTest& t) {
+    const localdc::Id noor = t.peer("Noor Haddad");
+    const localdc::Id hikers = t.peer("Weekend Hikers");
+    localdc::Json peer;
+    int32_t plan_for_noor = 0;
+    {
+        const auto world = t.server.world();
+        for (const int32_t id : world->history(t.robin, hikers)) {
+            const localdc::Message& message = world->message_at(t.robin, hikers, id);
+            if (message.content.value("message", "").starts_with("The ridge wins."))
+                plan_for_noor = world->id_of(message, noor);
+        }
+        peer = world->input_peer(hikers);
+    }
+    t.server.call_as(
+        noor, localdc::make("messages.sendReaction",
+                            {{"peer", peer},
+                             {"msg_id", plan_for_noor},
+                             {"reaction",
+                              localdc::Json::array({localdc::make("reactionEmoji", {{"emoticon", "\U0001F525"}})})}}));
+}
+
+/// In the chip's popup, the cross at the end of a person's row, once the popup has its answer.
+void cross_of(EveryWindowTest& t, const std::string& name) {
+    if (!t.shows("today at"))
+        return t.meanwhile([&t, name] { cross_of(t, name); });
+    const Rect popup = t.desktop().windows().back()->box();
+    t.click(Point{popup.right() - 12, t.locate(name).box.y + 4});
+}
+
 void poll(EveryWindowTest& t, std::string_view chat, std::string_view history,
           std::initializer_list<std::string_view> rows) {
     t.open_chat(chat, history);
@@ -45,6 +76,14 @@ const Way ways[] = {
          t.choose_menu("Search in Chat");
          t.click(main_window().msg_search_sender);
      }},
+    {"delete_reaction", "Delete this reaction",
+     [](EveryWindowTest& t) {
+         t.open_chat("Weekend Hikers", "The ridge wins.");
+         t.wait_until([&t] { return t.shows_in(main_window().chat_view, "1"); }, "the fire's chip");
+         t.meanwhile([&t] { cross_of(t, "Noor Haddad"); });
+         t.right_click(t.locate_in(main_window().chat_view, "1").box.center());
+     },
+     noor_fires_at_the_plan},
     {"poll_deadline", "Deadline",
      [](EveryWindowTest& t) {
          poll(t, "Weekend Hikers", "cake at the top", {"Limit Duration"});

@@ -62,6 +62,11 @@ const Way ways[] = {
     {"history", "Chat history for new members", [](EveryWindowTest& t) { edit(t, {"Chat history for new members"}); }},
     {"topics", "Topics", [](EveryWindowTest& t) { edit(t, {"Topics"}); }},
     {"appearance", "Appearance", [](EveryWindowTest& t) { edit(t, {"Appearance"}); }},
+    {"boosts", "Boost Group",
+     [](EveryWindowTest& t) {
+         edit(t, {"Appearance", "What are boosts?"});
+     }},
+    {"sticker_set", "Group sticker set", [](EveryWindowTest& t) { edit(t, {"Choose sticker set"}); }},
     {"group_reactions", "Reactions", [](EveryWindowTest& t) { edit(t, {"Reactions"}); }},
     {"welcome", "Welcome message", [](EveryWindowTest& t) { edit(t, {"Welcome message"}); }},
     {"permissions", "Permissions", [](EveryWindowTest& t) { edit(t, {"Permissions"}); }},

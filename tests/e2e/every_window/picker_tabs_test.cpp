@@ -51,7 +51,8 @@ TEST_P(PickerTabs, OpenFromTheEmojiButtonInBothLooks) {
         set_dark(dark);
         bool seen = false;
         once([] { return true; }, [&] { click(tab(shown.number)); });
-        once([&] { return shows_in(picker_box(), shown.shown); },
+        // Once the tab has its contents rather than "Loading...".
+        once([&] { return shows_in(picker_box(), shown.shown) && !shows_in(picker_box(), "Loading"); },
              [&] {
                  screenshot(std::string("picker_") + shown.name + (dark ? "_dark" : "_light"));
                  seen = true;

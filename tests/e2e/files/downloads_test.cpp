@@ -121,4 +121,42 @@ TEST_F(DownloadsTest, APictureOpensAtOnceButAPageThatLooksLikeOneAsks) {
     EXPECT_EQ(std::ranges::count(await_opened(4), '\n'), 4);
 }
 
+TEST_F(DownloadsTest, ShowInFolderHandsTheFilesFolderToTheOpenerAndOpensNothingElse) {
+    receive("minutes.lha", "not really an archive");
+    download("minutes.lha");
+    // A click asks again; choosing the menu entry before the answer comes shows the folder and no question.
+    pick_from_menu(message_with("minutes.lha"), "Show in Folder");
+    const std::string record = await_opened(2);
+    ASSERT_EQ(std::ranges::count(record, '\n'), 2) << record;
+    const std::string folder = record.substr(1, record.find("]\n") - 1);
+    EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder) / "minutes.lha")) << folder;
+    settle();
+    EXPECT_FALSE(shows("This file has the extension .lha."));
+}
+
+TEST_F(DownloadsTest, SaveGifKeepsAReceivedGifAmongTheSavedOnes) {
+    localdc::Id gif = 0;
+    {
+        const auto world = server.world();
+        for (const auto& [id, file] : world->files) {
+            if (file.object.value("mime_type", "") == "image/gif" && gif == 0)
+                gif = id;
+        }
+        world->send_media(sam, robin, world->media_of(gif), "Look at it go");
+    }
+    ASSERT_NE(gif, 0);
+    open_sam();
+    await([&] { return view_shows("Look at it go"); });
+    server.forget_requests();
+    pick_from_menu(message_with("Look at it go"), "Save GIF");
+    await_request("messages.saveGif");
+    await([&] {
+        const localdc::Json saved =
+            server.world()->users.at(robin).settings.value("saved_gifs", localdc::Json::array());
+        return std::ranges::count(saved, localdc::Json(gif)) == 1;
+    });
+    EXPECT_FALSE(server.last_request("messages.saveGif").value("unsave", false));
+}
+
 } // namespace

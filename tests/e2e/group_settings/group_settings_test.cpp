@@ -128,7 +128,7 @@ TEST_F(MemberRequestsTest, AreLetInFromTheirRow) {
     await_text("Member requests");
     ASSERT_FALSE(shows("Add to Group"));
     click("Member requests");
-    await_text("Elena Petrova");
+    await_text("Add to Group");
     click("Add to Group");
     await_request("messages.hideChatJoinRequest");
     EXPECT_TRUE(server.last_request("messages.hideChatJoinRequest").value("approved", false));
@@ -141,7 +141,7 @@ TEST_F(MemberRequestsTest, TheSearchAsksTheService) {
     open_edit_group();
     await_text("Member requests");
     click("Member requests");
-    await_text("Elena Petrova");
+    await_text("Add to Group");
     const int listed = times_shown("Elena Petrova"); // Her own chat is in the chat list too.
     type("zz");
     await_text("No users found.");
@@ -161,18 +161,22 @@ TEST_F(MemberRequestsTest, ARefusedDismissalKeepsTheRequest) {
     open_edit_group();
     await_text("Member requests");
     click("Member requests");
-    await_text("Elena Petrova");
+    await_text("Add to Group"); // her name alone may be her chat in the chat list
     screenshot("member_requests");
 
     server.fail_next("messages.hideChatJoinRequest", {400, "CHAT_ADMIN_REQUIRED"});
     click("Dismiss");
     await_request("messages.hideChatJoinRequest");
-    await_worker();
-    EXPECT_TRUE(shows("Elena Petrova")) << "the service kept the request, and so does the list";
     EXPECT_EQ(pending(), 1u);
 
-    click("Dismiss");
-    await_request("messages.hideChatJoinRequest", 2);
+    // A click while the refusal is on its way is not taken; once it has come, the row is still there to try again.
+    wait_until(
+        [&] {
+            if (server.requests("messages.hideChatJoinRequest").size() < 2)
+                click("Dismiss");
+            return server.requests("messages.hideChatJoinRequest").size() >= 2;
+        },
+        "a second dismissal");
     await_text("There are no pending join requests.");
     EXPECT_FALSE(server.last_request("messages.hideChatJoinRequest").value("approved", false));
     EXPECT_EQ(pending(), 0u);

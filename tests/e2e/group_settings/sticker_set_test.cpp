@@ -1,4 +1,7 @@
 #include "e2e/chats/chats_test.h"
+#include "gui/windows/colors/color_preview.h"
+#include "gui/windows/colors/color_state.h"
+#include "gui/windows/colors/color_window.h"
 #include "localdc/world/text.h"
 
 namespace {
@@ -23,6 +26,12 @@ protected:
     localdc::Id raven() { return set_named("littleraven"); }
 
     localdc::Json group_full() { return server.world()->chats.at(hikers()).full; }
+
+    /// Where the colour window's emoji pack row shows the pack's picture: left of the row's right margin.
+    Rect pack_picture_place() {
+        const Rect row = box_of(colorwin_part(PartKind::emoji_pack));
+        return Rect{row.right() - 44, row.y, 24, row.height};
+    }
 
     /// The look-ups of a set by the name typed into the window.
     size_t lookups_by_name() {
@@ -139,7 +148,22 @@ TEST_F(StickerSetTest, TheColourWindowChoosesTheGroupsEmojiPack) {
     EXPECT_EQ(group_full()["emojiset"].value("id", localdc::Id{0}), set_named("trailfaces"));
     EXPECT_FALSE(group_full().contains("stickerset")) << "the sticker set is another";
     EXPECT_THAT(window_titles(), Not(Contains("Group emoji set")));
+
+    // The colour window, still open, takes the saved pack, and its row shows the pack's first picture.
+    const auto pack_picture_shown = [&] {
+        return colorwin_state().emoji_pack_picture != 0 && count_colors(pack_picture_place()) > 6;
+    };
+    await([&] { return colorwin_state().channel.emoji_pack.id == static_cast<int64_t>(set_named("trailfaces")); });
+    await(pack_picture_shown);
     screenshot("emoji_set_saved");
+
+    // Opened again, the window loads the pack it is told of, and the row shows it once more.
+    click_close_gadget();
+    await([&] { return !colorwin_is_open(); });
+    click("Appearance");
+    await_text("Select Emoji Pack");
+    EXPECT_EQ(colorwin_state().channel.emoji_pack.id, static_cast<int64_t>(set_named("trailfaces")));
+    await(pack_picture_shown);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/time.h"
 #include "e2e/people/people_test.h"
+#include "localdc/seed/assets.h"
 
 namespace {
 
@@ -52,6 +53,89 @@ TEST_F(CalendarTest, ClearsExactlyTheChosenDays) {
     EXPECT_EQ(cleared.at("min_date").get<int64_t>(), start_of(12) - 1);
     EXPECT_EQ(cleared.at("max_date").get<int64_t>(), start_of(17));
     EXPECT_TRUE(cleared.value("revoke", false));
+}
+
+} // namespace
+
+namespace {
+
+/// Last month Jonas sent photos on its 8th and 11th; today he wrote again.
+class CalendarPhotosTest : public CalendarTest {
+protected:
+    void SetUp() override {
+        const CivilDate today = time_civil_from_days(time_local_day(time_now()));
+        last_month = today.month == 1 ? CivilDate{today.year - 1, 12, 1} : CivilDate{today.year, today.month - 1, 1};
+        {
+            auto world = server.world();
+            const localdc::Id jonas = world->named("Jonas Weber");
+            for (const auto& [day, asset] : {std::pair{8, "lake"}, std::pair{11, "autumn"}}) {
+                Json content = localdc::make("message", {{"message", ""}});
+                content["media"] = world->media_of(world->add_photo(localdc::asset_pictures(asset)));
+                const int64_t noon = start_of_day({last_month.year, last_month.month, day}) + 12 * 3600;
+                world->post({.from = jonas, .to = robin, .content = content, .date = static_cast<int32_t>(noon)});
+            }
+            world->send_text(jonas, robin, "Back from the lake");
+        }
+        log_in();
+    }
+
+    static int64_t start_of_day(CivilDate date) {
+        const int64_t local = static_cast<int64_t>(time_days_from_civil(date)) * 86400;
+        return local - time_zone_offset(local);
+    }
+
+    /// A corner of the circle around a day's number, clear of the number. Days 7 to 22 of a month appear once in its
+    /// grid.
+    Rect day_circle(int day) {
+        const Point middle = locate(std::to_string(day)).box.center();
+        return {middle.x - 8, middle.y - 9, 4, 4};
+    }
+
+    bool has_photo(int day) { return count_colors(day_circle(day)) > 3; }
+
+    CivilDate last_month;
+};
+
+TEST_F(CalendarPhotosTest, ShowsAPhotoOnEachDayThatHasOne) {
+    open_chat("Jonas Weber", "Back from the lake");
+    server.forget_requests();
+    open_calendar();
+    // This month, from its first day up to the next month.
+    const Json asked = request_of("messages.getSearchResultsCalendar");
+    EXPECT_EQ(asked.at("filter").value("_", ""), "inputMessagesFilterPhotoVideo");
+    const CivilDate today = time_civil_from_days(time_local_day(time_now()));
+    const CivilDate next_month =
+        today.month == 12 ? CivilDate{today.year + 1, 1, 1} : CivilDate{today.year, today.month + 1, 1};
+    EXPECT_EQ(asked.at("offset_date").get<int64_t>(), start_of_day(next_month));
+
+    wheel(locate("15").box.center(), -1);
+    // The worker may page on within the month; its first request starts at the month's end.
+    const int64_t this_month = start_of_day({today.year, today.month, 1});
+    request_where("messages.getSearchResultsCalendar", [&](const Json& asked) {
+        return asked.value("offset_id", 0) == 0 && asked.value("offset_date", int64_t{0}) == this_month;
+    });
+    await([&] { return has_photo(8) && has_photo(11); });
+    EXPECT_FALSE(has_photo(9));
+    EXPECT_FALSE(has_photo(12));
+    screenshot("jump_to_date_photos_light");
+    switch_theme();
+    open_calendar();
+    wheel(locate("15").box.center(), -1);
+    await([&] { return has_photo(8) && has_photo(11); });
+    screenshot("jump_to_date_photos_dark");
+    switch_theme();
+
+    // A month is asked for once while the window is open, and again after it opens anew.
+    server.forget_requests();
+    open_calendar();
+    wheel(locate("15").box.center(), -1);
+    wheel(locate("15").box.center(), 1);
+    wheel(locate("15").box.center(), -1);
+    await([&] { return has_photo(8); });
+    EXPECT_EQ(
+        std::ranges::count_if(server.requests("messages.getSearchResultsCalendar"),
+                              [](const localdc::Request& asked) { return asked.body.value("offset_id", 0) == 0; }),
+        2);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "e2e/people/people_test.h"
 #include "gui/features/chats/chats.h"
+#include "gui/features/info_panel/info_panel.h"
 
 namespace {
 
@@ -66,6 +67,128 @@ TEST_F(TopicsTest, ANewMessageInATopicLeadsTheForumsRow) {
     EXPECT_GE(row->unread_count, unread_before);
     await([&] { return shows_in(main_window().chat_list, "Letterpress"); });
     screenshot("forum_row_topic_changed");
+}
+
+} // namespace
+
+namespace {
+
+/// Robin administers the forum, so that its header offers everything.
+class TopicsHeaderTest : public TopicsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            localdc::Chat& forum = world->chats.at(world->named("Open Workshop"));
+            forum.members.at(robin).admin_rights =
+                make("chatAdminRights", {{"invite_users", true}, {"change_info", true}, {"pin_messages", true}});
+        }
+        log_in();
+    }
+
+    void open_topics() {
+        click(row_of("Open Workshop"));
+        await([&] { return main_window().topic_panel->get(MUIA_ShowMe) && topics_show("Woodwork"); });
+    }
+
+    /// Chooses an entry of the header's menu.
+    void from_header_menu(const std::string& entry) {
+        when_shown(entry, [this, entry] { click(entry); });
+        click_header_menu();
+    }
+
+    /// In whichever loop comes next, once `sign` shows; a loop may come and go before the one that shows it.
+    void when_shown(std::string sign, std::function<void()> action, int tries = 1000) {
+        meanwhile([this, sign, action, tries] {
+            if (shows(sign))
+                return action();
+            if (tries > 0)
+                return when_shown(sign, action, tries - 1);
+            ADD_FAILURE() << "never shown: " << sign;
+            press_key(RAWKEY_ESC);
+        });
+    }
+
+    void click_header_menu() {
+        ChatList* header = main_window().topic_header;
+        click(point_in(header, box_of(header).width - 20, 20));
+    }
+};
+
+TEST_F(TopicsHeaderTest, OffersTheGroupsActionsToAnAdministrator) {
+    open_topics();
+    for (const char* look : {"light", "dark"}) {
+        when_shown("Leave group", [this, look] {
+            for (const char* entry : {"View group info", "Manage group", "Add members", "Report", "Leave group"})
+                EXPECT_TRUE(shows(entry)) << entry;
+            EXPECT_FALSE(shows("Join Group"));
+            screenshot(std::string("topics_header_menu_") + look);
+            press_key(RAWKEY_ESC);
+        });
+        click_header_menu();
+        switch_theme();
+    }
+}
+
+TEST_F(TopicsHeaderTest, ViewGroupInfoShowsTheForumInTheInfoPanel) {
+    open_chat("Jonas Weber", "Better than I feared");
+    open_topics();
+    from_header_menu("View group info");
+    await([&] { return info_shows("Tools, benches and advice."); });
+    const ChatListRow* shown = gui_chat_row(gui_info_chat());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->title.view(), "Open Workshop");
+    screenshots("topics_group_info");
+}
+
+TEST_F(TopicsHeaderTest, ManageGroupOpensEditGroup) {
+    open_topics();
+    from_header_menu("Manage group");
+    await([&] { return has_window("Edit group"); });
+}
+
+TEST_F(TopicsHeaderTest, AddMembersAddsAChosenPerson) {
+    open_topics();
+    from_header_menu("Add members");
+    await_text("Invite via Link");
+    click("Tom Becker");
+    click("Add");
+    await_request("channels.inviteToChannel");
+    await([&] {
+        auto world = server.world();
+        return world->chats.at(world->named("Open Workshop")).members.contains(world->named("Tom Becker"));
+    });
+}
+
+TEST_F(TopicsHeaderTest, ReportSendsTheChosenReason) {
+    open_topics();
+    server.forget_requests();
+    bool thanked = false;
+    when_shown("Leave group", [this] { click("Report"); });
+    when_shown("Why do you want to report", [this] { click("Spam"); });
+    // The service's answer brings a word of thanks.
+    when_shown("Thank you!", [this, &thanked] {
+        thanked = true;
+        press_key(RAWKEY_RETURN);
+    });
+    click_header_menu();
+    const Json report = request_of("account.reportPeer");
+    EXPECT_EQ(report.at("peer").value("channel_id", localdc::Id{0}), peer("Open Workshop"));
+    EXPECT_EQ(report.at("reason").value("_", ""), "inputReportReasonSpam");
+    await([&] { return thanked; });
+}
+
+TEST_F(TopicsHeaderTest, LeaveGroupLeavesAfterTheQuestion) {
+    open_topics();
+    when_shown("Leave group", [this] { click("Leave group"); });
+    when_shown("Are you sure you want to leave", [this] { press_key(RAWKEY_RETURN); });
+    click_header_menu();
+    await_request("channels.leaveChannel");
+    await([&] {
+        auto world = server.world();
+        return !world->chats.at(world->named("Open Workshop")).members.contains(robin);
+    });
+    await([&] { return !main_window().topic_panel->get(MUIA_ShowMe); });
 }
 
 } // namespace

@@ -169,6 +169,8 @@ TEST_F(PictureListTest, AGroupStatusIsPickedInItsSectionWithHowLongItHolds) {
         return picker_is_open() && img_ready_path(PictureKind::photo, statuses.emojis[second].key)
                && img_ready_path(PictureKind::photo, statuses.emojis[third].key);
     };
+    // The hour counts from the moment of the choice, which lies between two readings of the clock.
+    const auto earliest = static_cast<int32_t>(time_now()) + 3'600;
     when(pictures_shown, [&] { screenshot("picture_list_sections_light"); });
     then([&] { right_click(cell_at(0, second_top + header)); });
     when([&] { return shows("Set Status for 1 hour"); },
@@ -177,11 +179,13 @@ TEST_F(PictureListTest, AGroupStatusIsPickedInItsSectionWithHowLongItHolds) {
              click("Set Status for 1 hour");
          });
     click("Set Group Emoji Status");
+    const auto latest = static_cast<int32_t>(time_now()) + 3'600;
     EXPECT_FALSE(picker_is_open());
     EXPECT_EQ(emojiwin_menu_choice(), 0);
     const ColorChoice& choice = colorwin_state().choice;
     EXPECT_EQ(choice.status_id, static_cast<uint64_t>(statuses.emojis[second].id));
-    EXPECT_EQ(choice.status_expiry, static_cast<int32_t>(time_now()) + 3'600);
+    EXPECT_GE(choice.status_expiry, earliest);
+    EXPECT_LE(choice.status_expiry, latest);
 
     // The section bar jumps to the third section; a plain click there sets a status for good.
     when([&] { return picker_is_open(); }, [&] { click(section_slot(2)); });

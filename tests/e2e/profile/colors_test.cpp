@@ -76,6 +76,18 @@ protected:
 
 TEST_F(ColorsTest, AProfileColourIsSentOnceAndAnUnchangedChoiceSendsNothing) {
     open_colors();
+    {
+        // The tab track stands out by a shadow that fades over several pixels outside its edge: along the middle of
+        // the tabs, from the part's left edge to the selected tab, a plain outline would shade a pixel or two.
+        const Rect part = box_of(colorwin_part(PartKind::page_tabs));
+        const int y = locate_in(colorwin_part(PartKind::page_tabs), "Profile").box.center().y;
+        const Rgb background = pixel(Point{part.x + 1, y});
+        int shaded = 0;
+        for (int x = part.x + 1; x < part.right() && pixel(Point{x, y}) != Rgb{0xE3F1FA}; ++x)
+            shaded += pixel(Point{x, y}) != background;
+        EXPECT_GE(shaded, 5);
+        EXPECT_LT(shaded, 20) << "the selected tab is reached";
+    }
     screenshots("colors_profile", [&] { open_colors(); });
     EXPECT_FALSE(shows("Reset Profile Color"));
     click(profile_swatch(2));
@@ -277,6 +289,25 @@ std::vector<Rgb> pixels_of(UiDriver& driver, Rect area) {
     return colours;
 }
 
+/// Drives the colour window's animation one period at a time for as long as a sparkle can live, so that every sparkle
+/// has been made anew on the way, and tells whether the pixels of `area` changed.
+bool sparkles_move_in(UiDriver& driver, Rect area) {
+    const std::vector<Rgb> before = pixels_of(driver, area);
+    const int64_t start = colorwin_state().animation_clock;
+    constexpr int64_t longest_life_ms = 3'000;
+    while (colorwin_state().animation_clock - start <= longest_life_ms) {
+        const int64_t ticked = colorwin_state().animation_clock;
+        driver.advance(std::chrono::milliseconds(animation_period_ms));
+        if (colorwin_state().animation_clock == ticked) {
+            ADD_FAILURE() << "the animation does not tick";
+            return false;
+        }
+        if (pixels_of(driver, area) != before)
+            return true;
+    }
+    return false;
+}
+
 TEST_F(WornGiftTest, TheChosenGiftSparklesBesideTheNameAndPricesSparkleInTheGrid) {
     open_colors();
     await_text("1 of 500");
@@ -285,13 +316,7 @@ TEST_F(WornGiftTest, TheChosenGiftSparklesBesideTheNameAndPricesSparkleInTheGrid
     ASSERT_TRUE(colorwin_state().header_animates) << "the gift's square lies in sight";
     const Rect square =
         colorwin_state().header_square.translated(colorwin_part(PartKind::profile)->window()->box().origin());
-    const std::vector<Rgb> before = pixels_of(*this, square);
-    bool moving = false;
-    for (int frame = 0; frame < 6 && !moving; ++frame) {
-        advance(std::chrono::milliseconds(200));
-        moving = pixels_of(*this, square) != before;
-    }
-    EXPECT_TRUE(moving) << "the particles move";
+    EXPECT_TRUE(sparkles_move_in(*this, square)) << "the particles move";
     screenshot("colors_gift_sparkles");
 
     // A kind of gift on sale: its cards' prices sparkle, and the window stops ticking once closed.
@@ -302,13 +327,7 @@ TEST_F(WornGiftTest, TheChosenGiftSparklesBesideTheNameAndPricesSparkleInTheGrid
     const Point window = colorwin_part(PartKind::gifts)->window()->box().origin();
     const Rect band =
         Rect{card.card.x + 4, card.label.y - 6, card.card.width - 8, card.label.height + 12}.translated(window);
-    const std::vector<Rgb> prices = pixels_of(*this, band);
-    bool moved = false;
-    for (int frame = 0; frame < 6 && !moved; ++frame) {
-        advance(std::chrono::milliseconds(250));
-        moved = pixels_of(*this, band) != prices;
-    }
-    EXPECT_TRUE(moved) << "sparkles come and go round the price";
+    EXPECT_TRUE(sparkles_move_in(*this, band)) << "sparkles come and go round the price";
     screenshot("colors_gift_grid_sparkles");
     EXPECT_TRUE(shows_in(colorwin_part(PartKind::gifts), "350")) << "the price is drawn again over them";
     click_close_gadget();

@@ -112,6 +112,26 @@ protected:
         click(Point{popup.right() - 12, locate(name).box.y + 4});
     }
 
+    /// The menu offers to show when, which asks whether to show the account's own read times first.
+    void read_when_asked() {
+        if (!shows("show when"))
+            return meanwhile([this] { read_when_asked(); });
+        screenshot("reactions_show_when");
+        click("show when");
+        meanwhile([this] {
+            EXPECT_TRUE(shows("To see when Sam Okafor read the message,"));
+            screenshot("reactions_read_date_prompt");
+            click("Show My Read Time");
+        });
+    }
+
+    void close_when_told(bool& told) {
+        if (!shows("today at"))
+            return meanwhile([this, &told] { close_when_told(told); });
+        told = !shows("show when");
+        press_key(RAWKEY_ESC);
+    }
+
     /// The first tab, which counts all reactions, stands at the left of the readers' tab.
     void click_first_tab() {
         const Rect panel = box_of(main_window().info_panel);
@@ -179,6 +199,79 @@ TEST_F(ReactionsTest, AChipShowsThoseWhoChoseItAndTheListFiltersByIt) {
     screenshot("reactions_filtered");
 }
 
+/// "React ..." offers every emoji; the chosen one is the account's reaction, and choosing it again takes it back.
+class ReactionPickerTest : public ReactionsTest {
+protected:
+    // Without stickers the picker has no tabs: its search line is at the top.
+    static constexpr int pitch = 34;
+    static constexpr int search_middle = 18;
+    static constexpr int grid_top = 37 + 1;
+
+    Rect picker_box() {
+        for (const host::HeadlessWindow* window : desktop().windows()) {
+            if (window->options().kind == host::WindowKind::popup && window->is_visible())
+                return window->box();
+        }
+        return {};
+    }
+
+    /// In the picker's loop: finds the emoji by its name and chooses the first one found.
+    void choose_in_picker(std::string name) {
+        meanwhile([this, name] {
+            if (picker_box().width == 0)
+                return choose_in_picker(name);
+            click(picker_box().origin() + Point{picker_box().width / 2, search_middle});
+            type(name);
+            meanwhile([this] {
+                screenshot("reaction_picker");
+                click(picker_box().origin() + Point{1 + pitch / 2, grid_top + pitch / 2});
+            });
+        });
+    }
+
+    void react_through_picker(std::string_view message, std::string name) {
+        meanwhile([this] { click("React ..."); });
+        choose_in_picker(std::move(name));
+        right_click(message_with(message));
+    }
+
+    /// Robin's reaction to the message at the service: empty when there is none.
+    std::string robins_reaction(std::string_view text) {
+        const auto world = server.world();
+        const localdc::Id hikers = world->named("Weekend Hikers");
+        for (const int32_t id : world->history(robin, hikers)) {
+            const localdc::Message& message = world->message_at(robin, hikers, id);
+            if (!message.content.value("message", "").starts_with(text))
+                continue;
+            for (const localdc::Reaction& reaction : message.reactions) {
+                if (reaction.user == robin)
+                    return reaction.reaction.value("emoticon", "");
+            }
+        }
+        return {};
+    }
+};
+
+TEST_F(ReactionPickerTest, ChoosesAnyEmojiAndTakesItBack) {
+    open_hikers();
+    react_through_picker("There had better be cake", "heart_eyes");
+    await([&] { return robins_reaction("There had better be cake") == "😍"; });
+    EXPECT_EQ(server.last_request("messages.sendReaction")["reaction"][0]["emoticon"], "😍");
+    // The view knows it as Robin's, so that the next choice of it takes it back.
+    await([&] {
+        for (const auto& record : gui_msglist_get(gui_current_chat())->records) {
+            if (record->text.starts_with("There had better be cake"))
+                return std::ranges::any_of(record->reactions, [](const ReactionEntry& entry) { return entry.chosen; });
+        }
+        return false;
+    });
+
+    react_through_picker("There had better be cake", "heart_eyes");
+    await([&] { return robins_reaction("There had better be cake").empty(); });
+    EXPECT_FALSE(server.last_request("messages.sendReaction").contains("reaction")
+                 && !server.last_request("messages.sendReaction")["reaction"].empty());
+}
+
 TEST_F(ReactionsTest, AnAdministratorDeletesOneReactionFromTheChipPopup) {
     const localdc::Id noor = peer("Noor Haddad");
     open_hikers();
@@ -214,6 +307,87 @@ TEST_F(ReactionsTest, AllOfAPersonsReactionsGoWithAReportOfSpam) {
     EXPECT_EQ(reports[0]["participant"], noor);
     // A group without a public name takes it as spam, which earns no thanks.
     EXPECT_FALSE(shows("Thank you!"));
+}
+
+TEST_F(ReactionsTest, AHiddenReadTimeIsShownAfterAskingAndTheServiceHidesItNoMore) {
+    server.world()->users.at(robin).settings["global_privacy"] =
+        make("globalPrivacySettings", {{"hide_read_marks", true}});
+    open_chat("Sam Okafor", "Do you still have my head torch?");
+    meanwhile([this] { read_when_asked(); });
+    right_click(message_with("Do you still have my head torch?"));
+    await_request("account.setGlobalPrivacySettings");
+    EXPECT_FALSE(server.world()->users.at(robin).settings["global_privacy"].value("hide_read_marks", false));
+    await([&] { return view_shows("Your read times are now visible."); });
+
+    // Now the partner's read time is told.
+    bool told = false;
+    meanwhile([&] { close_when_told(told); });
+    right_click(message_with("Do you still have my head torch?"));
+    EXPECT_TRUE(told);
+}
+
+/// Hikers where no member may send photos.
+class RestrictFromReactionTest : public ReactionsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            world->chats.at(world->named("Weekend Hikers")).profile["default_banned_rights"] =
+                make("chatBannedRights", {{"send_photos", true}, {"until_date", INT32_MAX}});
+        }
+        log_in();
+    }
+};
+
+TEST_F(RestrictFromReactionTest, AnUntickedRightRestrictsAndWhatTheGroupForbidsStaysOut) {
+    open_hikers();
+    noor_fires_at_the_plan();
+    delete_noors_fire();
+    click("Partially restrict this user");
+    await_text("What can this user do?");
+    EXPECT_TRUE(shows("Fully ban this user"));
+    // Unticking a right ticks "Restrict user" too.
+    click("Change group info");
+    screenshot("reaction_member_restrict");
+    click("Delete");
+    await_request("channels.editBanned");
+    const Json rights = server.last_request("channels.editBanned")["banned_rights"];
+    EXPECT_TRUE(rights.value("change_info", false));
+    EXPECT_FALSE(rights.value("send_photos", false)) << "the group forbids it already";
+    EXPECT_FALSE(rights.value("send_plain", false));
+    await([&] { return !has_reacted(robins_message("The ridge wins."), peer("Noor Haddad")); });
+    await([&] {
+        const auto world = server.world();
+        const localdc::Chat& hikers = world->chats.at(world->named("Weekend Hikers"));
+        return hikers.members.at(world->named("Noor Haddad")).banned_rights.value("change_info", false);
+    });
+}
+
+/// Hikers with a public name: a report is about the reaction, and the service thanks for it.
+class PublicHikersTest : public ReactionsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            world->chats.at(world->named("Weekend Hikers")).profile["username"] = "weekendhikers";
+        }
+        log_in();
+    }
+};
+
+TEST_F(PublicHikersTest, AReportedReactionIsKeptAndThanked) {
+    const localdc::Id noor = peer("Noor Haddad");
+    open_hikers();
+    noor_fires_at_the_plan();
+    delete_noors_fire();
+    click("Report Spam");
+    click("Delete");
+    await([&] { return view_shows("Thank you! Your report will be reviewed by our team."); });
+    const localdc::Json reports = server.world()->find_chat(peer("Weekend Hikers"))->settings["reaction_reports"];
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0]["reaction_peer"], noor);
+    EXPECT_FALSE(has_reacted(robins_message("The ridge wins."), noor));
+    EXPECT_FALSE(server.world()->find_chat(peer("Weekend Hikers"))->settings.contains("spam_reports"));
 }
 
 } // namespace

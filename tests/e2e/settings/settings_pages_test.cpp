@@ -1,7 +1,10 @@
 // The Settings window's other pages: Chat Settings, its keyboard shortcuts, and the devices' names.
 
+#include "core/palette.h"
+#include "core/peer_colors.h"
 #include "e2e/people/people_test.h"
 #include "gui/app/preferences.h"
+#include "gui/windows/colors/color_preview.h"
 
 namespace {
 
@@ -66,6 +69,43 @@ TEST_F(SettingsPagesTest, BackLeadsFromTheShortcutsToChatSettingsAndThenToTheMai
     await([&] { return has_window("Chat Settings"); });
     click("Back");
     await([&] { return has_window("Settings") && shows("My Account"); });
+}
+
+class ChatSettingsColourTest : public SettingsPagesTest {
+protected:
+    void SetUp() override {
+        server.world()->users.at(localdc::first_account.id).profile["premium"] = true;
+        log_in();
+    }
+};
+
+TEST_F(ChatSettingsColourTest, TheNameColourRowFollowsANewColourWhileThePageIsShown) {
+    open_settings();
+    click("Chat Settings");
+    await([&] { return shows("Your Name Color"); });
+    const Rect row = locate("Your Name Color").box;
+    const Rect right_of_row{row.right(), row.y - 8, 400, row.height + 16};
+    const PeerColorSpec spec = peercolor_stripes(3);
+    const Rgb ink = spec.slot ? draw_color(*spec.slot) : spec.main;
+    ASSERT_EQ(count_pixels(right_of_row, ink), 0);
+
+    click("Your Name Color");
+    await([&] { return has_window("Color preview") && shows("APPLY STYLE"); });
+    click(locate_in(colorwin_part(PartKind::page_tabs), "Name").box.center());
+    await_text("Add icons to replies");
+    // The Name page's grid has seven swatches to a row, at a font of 13.
+    const Rect grid = box_of(colorwin_part(PartKind::name));
+    click(Point{grid.x + 17 + 3 * 49 + 18, grid.y + 13 + 18});
+    server.forget_requests();
+    click("APPLY STYLE");
+    EXPECT_EQ(request_of("account.updateColor")["color"]["color"], 3);
+    await([&] { return !has_window("Color preview"); });
+    await([&] { return count_pixels(right_of_row, ink) > 0; });
+    screenshots("chat_settings_name_color", [&] {
+        open_settings();
+        click("Chat Settings");
+        await([&] { return shows("Your Name Color"); });
+    });
 }
 
 } // namespace

@@ -37,7 +37,6 @@ const std::map<std::string, std::string_view> without_handler = {
     {"WEVT_READY", "the hand-shake, which the worker link takes before any feature sees an event"},
     {"WEVT_VIA_LINK_DONE", "nothing sends its command: Invite via Link sends the messages itself"},
     {"RID_GROUPTYPE_LINK_HINT", "it would open an outside page whose address nothing gives"},
-    {"WEVT_MEDIA_CALENDAR", "not built yet: the calendar's photo thumbnails"},
 };
 
 class HandlersTest : public ProgramTest {

@@ -2,6 +2,7 @@
 
 #include "core/catalog.h"
 #include "gui/draw/icons.h"
+#include "gui/draw/image_cache.h"
 #include "gui/draw/shapes.h"
 #include "gui/draw/text.h"
 #include "platform/system/locale.h"
@@ -14,6 +15,8 @@ namespace {
 constexpr int days_per_week = 7;
 constexpr int most_week_rows = 6;
 constexpr int months_per_year = 12;
+constexpr int picture_shade_alpha = 0x66;
+constexpr int outside_month_veil_alpha = 0x80;
 
 int weekday(DayNumber day) {
     return ((day + 4) % days_per_week + days_per_week) % days_per_week;
@@ -189,6 +192,17 @@ mui::EventResult Calendar::handle_event(const IntuiMessage& message) {
     return mui::EventResult::eat;
 }
 
+bool Calendar::draw_day_picture(RastPort& port, Rect circle, int radius, DayNumber day, bool inside_month) {
+    const uint32_t picture = m_pictures ? m_pictures(day, false) : 0;
+    if (picture == 0 || !img_draw_photo(port, circle, radius, picture))
+        return false;
+    // Darkened, so that the day's number stays readable in white.
+    draw_smooth_round_rect(port, circle, radius, Ink(rgb_black).translucent(picture_shade_alpha));
+    if (!inside_month)
+        draw_smooth_round_rect(port, circle, radius, Ink(Slot::panel_bg).translucent(outside_month_veil_alpha));
+    return true;
+}
+
 void Calendar::draw(mui::DrawKind) {
     RastPort& port = rast_port();
     const Rect area = box();
@@ -227,6 +241,9 @@ void Calendar::draw(mui::DrawKind) {
                            Slot::secondary);
     }
 
+    const PictureTarget pictures_for(*this);
+    if (m_pictures)
+        m_pictures(first_day_of(m_month), true);
     const DayNumber next_month = first_day_of(m_month + 1);
     const int radius = std::max((g.circle - 4) / 2, 1);
     DayNumber row_start = grid_start();
@@ -245,18 +262,27 @@ void Calendar::draw(mui::DrawKind) {
         for (int column = 0; column < days_per_week; ++column) {
             const DayNumber day = row_start + column;
             const Rect cell{g.x0 + column * g.column, top, g.column, g.row_height};
-            const bool inside =
-                day >= first_day_of(m_month) && day < next_month && day >= m_earliest && day <= m_latest;
+            const bool in_month = day >= first_day_of(m_month) && day < next_month;
+            const bool inside = in_month && day >= m_earliest && day <= m_latest;
             Slot ink = inside ? Slot::text : Slot::secondary;
+            const Point middle = cell.center();
+            const Rect circle{middle.x - radius, middle.y - radius, 2 * radius, 2 * radius};
+            const bool has_picture = draw_day_picture(port, circle, radius, day, in_month);
+            if (has_picture)
+                ink = Slot::selection_text;
             if (m_range_mode && m_range && day >= m_range->first && day <= m_range->last) {
                 ink = Slot::selection_text;
             } else if (!m_range_mode && day == m_highlighted) {
-                const Point center = cell.center();
-                draw_smooth_round_rect(port, {center.x - radius, center.y - radius, 2 * radius, 2 * radius}, radius,
-                                       Slot::accent_in);
+                draw_smooth_round_rect(port, circle, radius, Slot::accent_in);
                 ink = Slot::selection_text;
             }
-            draw_text_centered(port, cell, format_text("%ld", time_civil_from_days(day).day), ink);
+            const std::string number = format_text("%ld", time_civil_from_days(day).day);
+            if (has_picture) {
+                const FontScope bold(port, FSF_BOLD);
+                draw_text_centered(port, cell, number, ink);
+            } else {
+                draw_text_centered(port, cell, number, ink);
+            }
         }
     }
 }

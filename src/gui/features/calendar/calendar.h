@@ -5,6 +5,7 @@
 #include "core/time.h"
 #include "gui/draw/themed.h"
 
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -20,6 +21,10 @@ struct DayRange {
     int32_t days() const { return last - first + 1; }
 };
 
+/// The photo of a day (an image-cache photo id), or 0. `may_ask` lets the source ask for the pictures of the day's
+/// month.
+using DayPictures = std::function<uint32_t(DayNumber day, bool may_ask)>;
+
 class Calendar : public ThemedArea {
 public:
     static constexpr DayNumber unbounded_before = std::numeric_limits<int32_t>::min() + 1;
@@ -34,6 +39,8 @@ public:
     void set_range_mode(bool on);
     bool in_range_mode() const { return m_range_mode; }
     std::optional<DayRange> range() const { return m_range; }
+    /// Days with a photo show it in their circle.
+    void set_day_pictures(DayPictures pictures) { m_pictures = std::move(pictures); }
 
     /// The month as year * 12 + month - 1.
     static int32_t month_of(DayNumber day);
@@ -62,6 +69,8 @@ private:
     void show_month(int32_t month);
     void choose(DayNumber day, bool extend);
     void extend_range(DayNumber day);
+    /// True when the day's photo was drawn.
+    bool draw_day_picture(RastPort& port, Rect circle, int radius, DayNumber day, bool inside_month);
 
     int32_t m_month = 0;
     DayNumber m_earliest = unbounded_before;
@@ -75,4 +84,5 @@ private:
     DayNumber m_anchor = 0;
     std::optional<DayRange> m_range;
     int32_t m_range_changes = 0;
+    DayPictures m_pictures;
 };

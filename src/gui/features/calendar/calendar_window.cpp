@@ -6,6 +6,7 @@
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
+#include "gui/draw/image_cache.h"
 #include "gui/features/calendar/calendar.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/messages/messages.h"
@@ -14,10 +15,23 @@
 #include "gui/widgets/requesters/requesters.h"
 #include "platform/system/locale.h"
 #include "texts/people.h"
+#include "worker/protocol/message_lists.h"
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
 constexpr size_t longest_peer_name = 95;
+constexpr int32_t no_month = -1;
+
+/// The photos of one month, as the worker found them: one for each day that has any.
+struct CalendarMonth {
+    int32_t month = no_month; ///< year * 12 + month - 1
+    UnixTime key = 0;         ///< The start of its first day; the answer carries it back.
+    bool filled = false;
+    std::vector<std::pair<DayNumber, uint32_t>> days;
+};
 
 struct {
     mui::Window* window = nullptr;
@@ -25,11 +39,69 @@ struct {
     PanelButton* buttons = nullptr;
     CalendarMode mode = CalendarMode::jump;
     DialogIndex chat = no_dialog;
+    /// The months asked for since the window was opened; the oldest makes room for the next.
+    std::array<CalendarMonth, 8> months;
+    size_t next_month = 0;
 } state;
 
 UnixTime day_start(DayNumber day) {
     const int64_t local = static_cast<int64_t>(day) * seconds_per_day;
     return static_cast<UnixTime>(local - time_zone_offset(local));
+}
+
+void forget_months() {
+    state.months.fill({});
+    state.next_month = 0;
+}
+
+/// Asks for each month once while the window is open.
+void ask_for_month(int32_t month) {
+    if (state.chat == no_dialog || !gui_has_worker() || !img_kind_enabled(PictureKind::photo))
+        return;
+    CalendarMonth& entry = state.months[state.next_month];
+    state.next_month = (state.next_month + 1) % state.months.size();
+    entry = {.month = month, .key = day_start(Calendar::first_day_of(month))};
+    const UnixTime end = day_start(Calendar::first_day_of(month + 1));
+    gui_send_cmd(WCMD_MEDIA_CALENDAR, state.chat, static_cast<int32_t>(entry.key),
+                 format_text("%ld %ld", end, time_zone_offset(end)));
+}
+
+uint32_t day_picture(DayNumber day, bool may_ask) {
+    const int32_t month = Calendar::month_of(day);
+    const auto entry = std::ranges::find(state.months, month, &CalendarMonth::month);
+    if (entry == state.months.end()) {
+        if (may_ask)
+            ask_for_month(month);
+        return 0;
+    }
+    const auto found = std::ranges::find(entry->days, day, &std::pair<DayNumber, uint32_t>::first);
+    return found != entry->days.end() ? found->second : 0;
+}
+
+/// Pictures have come that the calendar missed.
+void calwin_redraw(const PictureRefresh& refresh) {
+    if (state.chat != no_dialog && refresh.concerns(state.calendar))
+        state.calendar->redraw();
+}
+
+void calwin_set_month(WorkerMsg& event) {
+    if (event.a != state.chat || state.chat == no_dialog || !state.calendar)
+        return;
+    const auto key = static_cast<UnixTime>(event.b);
+    const auto entry = std::ranges::find_if(state.months, [&](const CalendarMonth& month) {
+        return month.month != no_month && month.key == key && !month.filled;
+    });
+    if (entry == state.months.end())
+        return;
+    entry->filled = true;
+    entry->days.clear();
+    if (const MediaCalendar* calendar = event.rc == 0 ? event.data.get<MediaCalendar>() : nullptr) {
+        for (const MediaCalendar::Day& day : calendar->days) {
+            if (entry->days.size() < MediaCalendar::most_days && day.thumbnail_key != 0)
+                entry->days.emplace_back(time_local_day(day.date), day.thumbnail_key);
+        }
+    }
+    state.calendar->redraw();
 }
 
 void update_buttons() {
@@ -131,23 +203,26 @@ void open_for_current_chat() {
                 clearable ? CalendarMode::select_days : CalendarMode::jump);
 }
 
-void build_window() {
+void calwin_build() {
     state.window = add_dialog(
         {.title = Text::jump_to_date, .id = "CVCA"},
         mui::make<Calendar>(mui::keep(state.calendar), mui::when(MUIA_Calendar_Day, raises(RID_CALENDAR_RESULT)),
                             mui::when(MUIA_Calendar_RangeChanged, raises(RID_CALENDAR_RANGE_CHANGED))),
         button_row(state.buttons, {Text::button_close}, RID_CALENDAR_BUTTONS));
+    state.calendar->set_day_pictures(day_picture);
 }
 
 } // namespace
 
 void register_calendar(Registry& app) {
     app.owns(state);
-    app.on_build(Rank::dialog_window, build_window);
+    app.on_build(Rank::dialog_window, calwin_build);
     app.on_id(RID_CALENDAR_RESULT, jump_to_day);
     app.on_id(RID_CALENDAR_BUTTONS, calwin_result);
     app.on_id(RID_CALENDAR_RANGE_CHANGED, update_buttons);
     app.on_id(RID_MENU_JUMP_TO_DATE, open_for_current_chat);
+    app.on_event(WEVT_MEDIA_CALENDAR, calwin_set_month);
+    app.on_pictures(Rank::window_pictures, calwin_redraw);
     app.on_shutdown(Rank::close_windows, calwin_close);
 }
 
@@ -164,6 +239,7 @@ void calwin_open(DialogIndex chat, UnixTime initial, UnixTime earliest, UnixTime
     const DayNumber shown = time_local_day(initial != 0 ? initial : time_now());
     const DayNumber first = earliest != 0 ? time_local_day(earliest) : Calendar::unbounded_before;
     const DayNumber last = latest != 0 ? std::max(time_local_day(latest), shown) : Calendar::unbounded_after;
+    forget_months();
     state.calendar->reset(shown, first, last, OpenLocale().first_weekday == 0 ? 0 : 1);
     update_buttons();
     open_dialog(state.window);

@@ -9,6 +9,7 @@
 #include "gui/features/chat_picker/chat_picker.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/create_chat/parts.h"
+#include "gui/features/info_panel/info_panel.h"
 #include "gui/features/side_menu/side_menu.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
@@ -340,6 +341,7 @@ void register_create_chat(Registry& app) {
     app.owns(state);
     app.on(side_menu_new_group, open_new_group);
     app.on(open_add_members, gui_add_members_open);
+    app.on(info_add_members, [](const ChatListRow& chat) { gui_add_members_open(chat, {}); });
     app.on(side_menu_new_channel, open_new_channel);
     app.on(open_new_discussion_group, gui_discussion_new_group);
     app.on(new_group_requested, [] {

@@ -48,7 +48,7 @@ void empty_list() {
 }
 
 std::string_view header_title() {
-    if (!state.other_profile)
+    if (!state.other_profile || state.other_profile == ProfileKind::chat)
         return {};
     return cat_text(info_shows_own_profile() ? Text::my_profile : Text::user_info);
 }
@@ -66,7 +66,7 @@ void show_profile(DialogIndex chat, std::optional<ProfileKind> kind) {
     gui_close_peer_search();
     info_overlay_closer();
 
-    const bool can_go_back = kind == ProfileKind::user;
+    const bool can_go_back = kind == ProfileKind::user || kind == ProfileKind::chat;
     main_window().info_header->set(MUIA_ChatList_Title(header_title()), MUIA_ChatList_BackButton(can_go_back));
     list().set(MUIA_ChatList_BackButton(can_go_back), MUIA_ChatList_NoMediaCounts(info_shows_own_profile()),
                MUIA_ChatList_HighlightPeer(open_subchat_peer()));

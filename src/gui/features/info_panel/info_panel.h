@@ -14,7 +14,8 @@ void register_info_panel(Registry& app);
 /// Whose profile the panel has: the open chat's, unless the user has asked for somebody else's.
 DialogIndex gui_info_chat();
 
-enum class ProfileKind { user, own };
+/// `chat`: a group's, such as a forum's while its topics are shown.
+enum class ProfileKind { user, own, chat };
 
 /// Shows a profile in place of the open chat's, until the user goes back.
 void gui_info_show_profile(DialogIndex user, ProfileKind kind);

@@ -10,6 +10,7 @@
 #include "gui/features/shell/main_window.h"
 #include "texts/links.h"
 #include "worker/protocol/chat_row.h"
+#include "worker/protocol/topics.h"
 
 #include <algorithm>
 #include <charconv>
@@ -20,6 +21,16 @@ constexpr size_t longest_path = 191;
 constexpr size_t longest_username = 63;
 constexpr size_t shortest_username = 4;
 constexpr size_t longest_chat_id = 23;
+
+struct PendingComment {
+    std::string username;
+    int32_t post = 0;
+    int32_t comment = 0;
+};
+
+struct {
+    std::optional<PendingComment> pending; ///< Of a link to a channel that had to be looked up first.
+} state;
 
 /// First words of a path that are pages of the service, not usernames.
 constexpr std::string_view reserved_words[] = {
@@ -51,7 +62,9 @@ std::optional<ServiceLink> parse_app_link(std::string_view rest) {
         if (!domain)
             return std::nullopt;
         const auto post = gui_link_query_param(query, "post");
-        return ServiceLink{ServiceLink::Kind::username, *domain, post ? number_of(*post) : 0};
+        const auto comment = gui_link_query_param(query, "comment");
+        return ServiceLink{ServiceLink::Kind::username, *domain, post ? number_of(*post) : 0,
+                           comment ? number_of(*comment) : 0};
     }
     if (equals_ignoring_case(action, "join")) {
         const auto invite = gui_link_query_param(query, "invite");
@@ -69,7 +82,7 @@ std::optional<ServiceLink> parse_app_link(std::string_view rest) {
     return std::nullopt;
 }
 
-std::optional<ServiceLink> parse_web_path(std::string_view path) {
+std::optional<ServiceLink> parse_web_path(std::string_view path, std::string_view query) {
     if (path.starts_with('+')) {
         if (is_all_digits(path.substr(1)) || path.size() == 1)
             return std::nullopt; // a phone number
@@ -88,7 +101,8 @@ std::optional<ServiceLink> parse_web_path(std::string_view path) {
     if (name.size() > longest_username)
         return std::nullopt;
     const int32_t post = slash == std::string_view::npos ? 0 : number_of(path.substr(path.rfind('/') + 1));
-    return ServiceLink{ServiceLink::Kind::username, std::string(name), post};
+    const auto comment = post != 0 ? gui_link_query_param(query, "comment") : std::nullopt;
+    return ServiceLink{ServiceLink::Kind::username, std::string(name), post, comment ? number_of(*comment) : 0};
 }
 
 bool is_username(std::string_view name) {
@@ -142,16 +156,37 @@ bool open_private_post(std::string_view path) {
     return true;
 }
 
-bool open_username(std::string_view name, int32_t post) {
+/// The discussion of the channel's post, at the comment.
+void open_comment(const ChatListRow& channel, int32_t post, int32_t comment) {
+    gui_send_cmd(WCMD_DISCUSSION_MESSAGE, channel.id, post,
+                 format_text("%c%ld", static_cast<char>(DiscussionMode::comment), comment));
+}
+
+bool open_username(std::string_view name, int32_t post, int32_t comment) {
     if (!is_username(name))
         return false;
+    const bool is_comment = post > 0 && comment > 0;
     if (ChatListRow* row = gui_find_row_by_link("@" + std::string(name))) {
-        gui_chatlist_select_chat(row->id, post);
+        if (is_comment && row->has(RowFlag::broadcast))
+            open_comment(*row, post, comment);
+        else
+            gui_chatlist_select_chat(row->id, post);
         return true;
     }
+    // The comment's discussion opens once the channel is known and open.
+    state.pending = is_comment ? std::optional(PendingComment{std::string(name), post, comment}) : std::nullopt;
     gui_set_link_jump(post);
     gui_send_cmd1(WCMD_RESOLVE_USERNAME, 0, name);
     return true;
+}
+
+void open_pending_comment(DialogIndex chat) {
+    const ChatListRow* row = gui_chat_row(chat);
+    if (!state.pending || !row)
+        return;
+    const PendingComment pending = *std::exchange(state.pending, std::nullopt);
+    if (row->has(RowFlag::broadcast) && equals_ignoring_case(row->username.view(), pending.username))
+        open_comment(*row, pending.post, pending.comment);
 }
 
 bool gui_open_link(std::string_view link) {
@@ -167,7 +202,7 @@ bool gui_open_link(std::string_view link) {
     case ServiceLink::Kind::private_post:
         return open_private_post(found->value);
     case ServiceLink::Kind::username:
-        return open_username(found->value, found->post);
+        return open_username(found->value, found->post, found->comment);
     }
     return false;
 }
@@ -200,17 +235,22 @@ std::optional<ServiceLink> gui_parse_service_link(std::string_view link, std::sp
     for (const std::string& host : hosts) {
         if (rest.size() > host.size() && starts_with_ignoring_case(rest, host) && rest[host.size()] == '/') {
             std::string_view path = rest.substr(host.size() + 1);
+            const size_t query_start = path.find('?');
+            const std::string_view query =
+                query_start != std::string_view::npos ? path.substr(query_start + 1) : std::string_view{};
             path = path.substr(0, std::min(path.find_first_of("?#"), longest_path));
             while (path.ends_with('/'))
                 path.remove_suffix(1);
             if (path.empty())
                 return std::nullopt;
-            return parse_web_path(path);
+            return parse_web_path(path, query);
         }
     }
     return std::nullopt;
 }
 
 void register_service_links(Registry& app) {
+    app.owns(state);
     app.on(service_link_opener, gui_open_link);
+    app.on(chat_opened, open_pending_comment);
 }

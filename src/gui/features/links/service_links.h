@@ -19,8 +19,9 @@ std::optional<std::string> gui_link_query_param(std::string_view query, std::str
 struct ServiceLink {
     enum class Kind { invite, private_post, username };
     Kind kind = Kind::username;
-    std::string value; ///< The invite hash, the private post's path ("c/..."), or the username.
-    int32_t post = 0;  ///< Of a username link.
+    std::string value;   ///< The invite hash, the private post's path ("c/..."), or the username.
+    int32_t post = 0;    ///< Of a username link.
+    int32_t comment = 0; ///< A comment on that post, in its discussion.
 };
 
 /// Reads `link` against the service's link hosts. Nothing for a link that belongs to the browser.

@@ -155,6 +155,10 @@ void register_media(Registry& app) {
     app.on_exit(Rank::any, peercolor_reset);
 }
 
+void gui_forget_file_wish(DocumentKey file) {
+    take_wish(file);
+}
+
 void gui_show_photo(PictureKey photo) {
     if (const auto path = img_ready_path(PictureKind::photo, photo))
         show_file(*path);

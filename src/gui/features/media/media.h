@@ -20,6 +20,9 @@ enum class FileWish {
     open_again ///< It was there at once.
 };
 
+/// Forgets that the user clicked this file, so that it does not open when the worker says where it is.
+void gui_forget_file_wish(DocumentKey file);
+
 /// A message's file is on the disk.
 inline Hook<void(DocumentKey file, std::string_view path, FileWish wish)> file_downloaded;
 /// Pauses the player if it plays this file, and says whether it did.

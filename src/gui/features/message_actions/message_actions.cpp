@@ -57,4 +57,5 @@ void register_message_actions(Registry& app) {
     register_share_actions(app);
     register_message_events(app);
     register_stash_actions();
+    register_media_actions(app);
 }

@@ -45,14 +45,16 @@ LinkPlace gui_open_link_place() {
     const ChatListRow* open = gui_current_row();
     if (!open || !open->has(RowFlag::thread_view))
         return {.chat = open};
-    LinkPlace place{.chat = gui_chat_row(open->parent_dialog)};
+    const ChatListRow* parent = gui_chat_row(open->parent_dialog);
     if (open->has(RowFlag2::topic))
-        place.topic = open->thread_id;
-    else if (open->channel_post_id > 0)
-        place.post = open->channel_post_id;
-    else
-        place.thread = open->thread_id;
-    if (place.post > 0)
-        place.thread = open->thread_id;
-    return place;
+        return {.chat = parent, .topic = open->thread_id};
+    if (open->channel_post_id <= 0)
+        return {.chat = parent, .thread = open->thread_id};
+    // The comments of a channel's post are messages of its discussion group, whose row the thread's is. Opened from
+    // the channel, the thread belongs to it; opened from the group, to the group.
+    const bool from_channel = parent && parent->has(RowFlag::broadcast);
+    return {.chat = from_channel ? open : parent,
+            .thread = open->thread_id,
+            .post = open->channel_post_id,
+            .linked_channel = from_channel ? parent : nullptr};
 }

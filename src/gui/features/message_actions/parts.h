@@ -8,6 +8,7 @@ void register_poll_actions();
 void register_bot_buttons(Registry& app);
 void register_share_actions(Registry& app);
 void register_stash_actions();
+void register_media_actions(Registry& app);
 void register_message_events(Registry& app);
 
 /// The share button under a channel's post: to chosen chats, to Saved Messages, or by the strip of quick targets.

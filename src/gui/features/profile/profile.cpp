@@ -36,6 +36,11 @@ void register_profile(Registry& app) {
                                 .pick_from_list = gui_pick_from_list});
     profilewin_set_name_color_action(gui_open_colour_window);
     gui_settings_on_action(SettingsAction::my_account, [] { profilewin_open(gui_own_row()); });
+    // Chat Settings' "Your Name Color", once the account is known.
+    gui_settings_on_action(SettingsAction::name_color, [] {
+        if (gui_own_row())
+            gui_open_colour_window();
+    });
     app.on(side_menu_my_profile, [] { profilewin_open(gui_own_row()); });
     app.on(own_row_changed, [] {
         if (const ChatListRow* row = gui_own_row()) {

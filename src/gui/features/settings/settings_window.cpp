@@ -21,6 +21,7 @@
 #include "gui/widgets/popups/menu_item.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
+#include "gui/windows/colors/name_chip.h"
 #include "gui/windows/security/security_window.h"
 #include "integration/shortcuts/shortcuts.h"
 #include "texts/settings.h"
@@ -310,8 +311,18 @@ void gui_settings_goto_page(SettingsPage page) {
     gui_settings_page_fill();
 }
 
+/// The name colour's row: the account's name in its colours, at the right.
+int gui_preview_profile_colors(RastPort& port, Rect room, uint32_t key) {
+    const ChatListRow* own = gui_own_row();
+    if (!own || key == 0)
+        return room.right();
+    const std::string_view name = !own->short_name.empty() ? own->short_name.view() : own->title.view();
+    return peercolor_draw_name(port, room, key, name);
+}
+
 void build() {
     auto list = list_row(state.list, MUIA_ListPanel_ContextRequests(true),
+                         MUIA_ListPanel_RowCallback(gui_preview_profile_colors),
                          mui::when(MUIA_ListPanel_EventCount, raises(RID_SETTINGS_LIST)));
     auto keys = mui::make<KeyCapture>(mui::keep(state.keys),
                                       mui::when(MUIA_KeyCapture_Captured, raises(RID_SETTINGS_KEY_CAPTURED)));

@@ -6,6 +6,7 @@
 #include "gui/chat/list/chat_list.h"
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/chat/view/chat_view.h"
+#include "gui/features/admin_log/admin_log.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/compose/compose.h"
 #include "gui/features/contacts/contacts.h"
@@ -232,6 +233,11 @@ Outcome send_or_schedule(HotkeyAction action) {
 }
 
 Outcome search_messages() {
+    // The recent actions stand in place of the chat: their own search row is meant then.
+    if (gui_adminlog_is_shown() && app_handles(RID_ADMINLOG_SEARCH_TOGGLE)) {
+        app_return_id(RID_ADMINLOG_SEARCH_TOGGLE);
+        return Outcome::done;
+    }
     if (gui_current_chat() != no_dialog && app_handles(RID_MENU_SEARCH_IN_CHAT)) {
         app_return_id(RID_MENU_SEARCH_IN_CHAT);
         return Outcome::done;

@@ -9,6 +9,7 @@
 #include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/features/chats/chats.h"
+#include "gui/features/info_panel/info_panel.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/window_kit.h"
@@ -16,6 +17,8 @@
 #include "texts/kit.h"
 #include "texts/people.h"
 #include "worker/protocol/topics.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -130,7 +133,24 @@ void act_on_topic() {
     }
 }
 
-enum class HeaderChoice : int32_t { create_topic = 6, as_messages = 7, search = 8 };
+enum class HeaderChoice : int32_t {
+    group_info = 1,
+    manage = 2,
+    add_members = 3,
+    report = 4,
+    leave = 5,
+    create_topic = 6,
+    as_messages = 7,
+    search = 8,
+    join = 9,
+};
+
+/// What the info panel does for these, as if they were chosen there.
+constexpr std::pair<HeaderChoice, MemberAction> panel_actions[] = {
+    {HeaderChoice::manage, MemberAction::manage}, {HeaderChoice::add_members, MemberAction::add_members},
+    {HeaderChoice::report, MemberAction::report}, {HeaderChoice::leave, MemberAction::leave},
+    {HeaderChoice::join, MemberAction::join},
+};
 
 uint32_t used_colors() {
     uint32_t colors = 0;
@@ -146,13 +166,33 @@ void header_menu() {
     std::vector<PopupMenuItem> menu;
     if (forum->has(RowFlag2::can_manage_topics) || forum->has(RowFlag::creator)
         || !forum->own_banned_rights.has(BannedRight::manage_topics))
-        menu.push_back(
-            menu_item(cat_text(Text::create_topic), Icon::discussion, HeaderChoice::create_topic, PMF_SEPARATOR));
+        menu.push_back(menu_item(cat_text(Text::create_topic), Icon::discussion, HeaderChoice::create_topic));
+    // A line below "Create topic", when it is there.
+    menu.push_back(
+        menu_item(cat_text(Text::topics_view_group_info), Icon::info, HeaderChoice::group_info, PMF_SEPARATOR));
     if (main_window().topic_search_row && list().call(MUIM_ChatList_GetByIndex, 1))
         menu.push_back(menu_item(cat_text(Text::search_placeholder), Icon::search_menu, HeaderChoice::search));
     menu.push_back(menu_item(cat_text(Text::view_as_messages), Icon::view_as_messages, HeaderChoice::as_messages));
+    if (forum->has(RowFlag::admin))
+        menu.push_back(menu_item(cat_text(Text::manage_group), Icon::manage, HeaderChoice::manage));
+    if (forum->has(RowFlag::can_invite))
+        menu.push_back(menu_item(cat_text(Text::add_members), Icon::add_member, HeaderChoice::add_members));
+    if (!forum->has(RowFlag::creator))
+        menu.push_back(menu_item(cat_text(Text::info_report), Icon::report, HeaderChoice::report));
+    if (forum->has(RowFlag::left))
+        menu.push_back(menu_item(cat_text(Text::bar_join_group), Icon::button_join, HeaderChoice::join, PMF_SEPARATOR));
+    else
+        menu.push_back(
+            menu_item(cat_text(Text::leave_group), Icon::leave, HeaderChoice::leave, PMF_SEPARATOR | PMF_DANGER));
+    // The menu may outlast the row: the chat list can change while it is open.
+    const ChatListRow kept = *forum;
     const auto choice = static_cast<HeaderChoice>(PopupMenu_Open(*main_window().topic_header, menu));
-    if (choice == HeaderChoice::create_topic) {
+    const auto panel_action = std::ranges::find(panel_actions, choice, &std::pair<HeaderChoice, MemberAction>::first);
+    if (panel_action != std::end(panel_actions)) {
+        gui_info_action(panel_action->second, kept);
+    } else if (choice == HeaderChoice::group_info) {
+        gui_info_show_profile(kept.id, ProfileKind::chat);
+    } else if (choice == HeaderChoice::create_topic) {
         topicwin_open(state.forum, used_colors());
     } else if (choice == HeaderChoice::search) {
         gui_topics_search_start();

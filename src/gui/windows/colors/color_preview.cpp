@@ -607,14 +607,72 @@ Tabs tabs_layout(const RastPort& port, Rect box) {
     return tabs;
 }
 
+/// The tab track as pixels: a pill in the background colour with a soft shadow round it, reaching `reach` pixels out,
+/// and a faint line along its inner edge. The image is the track grown by `reach` on every side.
+ArgbImage track_pixels(Size track, int reach, Rgb background, bool dark) {
+    ArgbImage image(track.width + 2 * reach, track.height + 2 * reach, opaque(background));
+    const double radius = track.height / 2.0;
+    const double top = reach;
+    const double middle = reach + radius;
+    const double bottom = reach + track.height;
+    const double left_centre = reach + radius;
+    const double right_centre = reach + std::max(radius, track.width - radius);
+    const auto covered = [](double distance) { return std::clamp(0.5 - distance, 0.0, 1.0); };
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            // The distance from the pill's outline: negative inside.
+            const double px = x + 0.5;
+            const double py = y + 0.5;
+            const double along = std::clamp(px, left_centre, right_centre);
+            const double distance = std::hypot(px - along, py - middle) - radius;
+            const double inside = covered(distance);
+            Argb& pixel = image.at(x, y);
+            if (distance > -0.5 && distance < reach) {
+                const double out = std::max(distance, 0.0);
+                const double fall = (reach - out) / reach;
+                paint_mix(pixel, rgb_black, static_cast<int>(std::lround(46.0 * fall * fall * (1.0 - inside))));
+            }
+            // The line is the outline's innermost pixel: covered by the pill, not by the pill one pixel smaller.
+            const double line = inside - covered(distance + 1.0);
+            if (line <= 0.0)
+                continue;
+            if (!dark) {
+                paint_mix(pixel, rgb_black, static_cast<int>(std::lround(20.0 * line)));
+                continue;
+            }
+            const double alpha =
+                py < middle ? 40.0 * (middle - py) / (middle - top) : 20.0 * (py - middle) / (bottom - middle);
+            paint_mix(pixel, rgb_white, static_cast<int>(std::lround(std::clamp(alpha, 0.0, 40.0) * line)));
+        }
+    }
+    return image;
+}
+
+struct TrackCache {
+    ArgbImage pixels;
+    std::tuple<Size, int, Rgb, bool> inputs;
+} track_cache;
+
 } // namespace
 
 void ColorPreview::draw_tabs(RastPort& port, Rect box) {
     draw_fill_rect(port, box, pens()[Slot::panel_bg]);
     const Tabs tabs = tabs_layout(port, box);
     const bool dark = draw_theme_is_dark();
-    draw_smooth_round_rect(port, tabs.track.inset(-1), (tabs.track.height + 2) / 2, pens()[Slot::divider]);
-    draw_smooth_round_rect(port, tabs.track, tabs.track.height / 2, pens()[Slot::panel_bg]);
+    bool drawn = false;
+    if (port.is_true_color() && img_can_draw(port)) {
+        const int reach = v(8);
+        const auto inputs = std::tuple{tabs.track.size(), reach, draw_color(Slot::panel_bg), dark};
+        if (track_cache.pixels.empty() || track_cache.inputs != inputs) {
+            track_cache.pixels = track_pixels(tabs.track.size(), reach, draw_color(Slot::panel_bg), dark);
+            track_cache.inputs = inputs;
+        }
+        drawn = img_draw_pixels(port, track_cache.pixels, tabs.track.origin() - Point{reach, reach});
+    }
+    if (!drawn) {
+        draw_smooth_round_rect(port, tabs.track.inset(-1), (tabs.track.height + 2) / 2, pens()[Slot::divider]);
+        draw_smooth_round_rect(port, tabs.track, tabs.track.height / 2, pens()[Slot::panel_bg]);
+    }
     const bool on_profile = colorwin_state().page == ColorPage::profile;
     const Rect selected = (on_profile ? tabs.profile : tabs.name).inset(v(4));
     draw_smooth_round_rect(port, selected, selected.height / 2, Ink(dark ? 0x1D2A39 : 0xE3F1FA));

@@ -121,6 +121,9 @@ TEST(ServiceLinks, TheFormsOfTheServicesLinks) {
         {"https://t.example.evil/robin_h", std::nullopt},
         {"https://elsewhere.example/robin_h", std::nullopt},
         {"https://t.example/", std::nullopt},
+        {"https://t.example/fieldnotes/42?comment=7", ServiceLink{Kind::username, "fieldnotes", 42, 7}},
+        {"tg://resolve?domain=fieldnotes&post=3&comment=9#top", ServiceLink{Kind::username, "fieldnotes", 3, 9}},
+        {"https://t.example/fieldnotes?comment=7", ServiceLink{Kind::username, "fieldnotes", 0, 0}},
     };
     for (const Case& c : cases) {
         const auto found = gui_parse_service_link(c.link, hosts);
@@ -129,6 +132,7 @@ TEST(ServiceLinks, TheFormsOfTheServicesLinks) {
             EXPECT_EQ(found->kind, c.expected->kind) << c.link;
             EXPECT_EQ(found->value, c.expected->value) << c.link;
             EXPECT_EQ(found->post, c.expected->post) << c.link;
+            EXPECT_EQ(found->comment, c.expected->comment) << c.link;
         }
     }
 }

@@ -1,0 +1,75 @@
+// What the message menu does with a message's reaction, file and GIF.
+
+#include "core/text_encoding.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/features/compose/compose.h"
+#include "gui/features/media/media.h"
+#include "gui/features/message_actions/parts.h"
+#include "gui/features/shell/main_window.h"
+#include "gui/kit/external.h"
+#include "gui/windows/picker/picker.h"
+#include "platform/desktop/screen.h"
+#include "platform/system/paths.h"
+#include "worker/protocol/stickers.h"
+
+#include <algorithm>
+
+namespace {
+
+struct {
+    DocumentKey folder_wanted = 0; ///< The file whose folder is shown once the worker says where it is.
+} state;
+
+/// Any emoji of the picker, as a reaction to the message; choosing one's own again takes it back, as a chip does.
+void choose_reaction(const ActionTarget& target) {
+    if (txt_emoji_count() == 0)
+        return;
+    ChatView& view = *main_window().chat_view;
+    emojiwin_open(view, screen().pointer(), {.emoji = [&target](EmojiNumber emoji) {
+                      CVText reaction;
+                      txt_put_emoji(reaction, emoji);
+                      const bool is_mine =
+                          std::ranges::any_of(target.message.reactions, [&](const ReactionEntry& entry) {
+                              return entry.chosen && entry.emoji == reaction;
+                          });
+                      gui_send_reaction(target.chat, target.message.id, is_mine ? CVText{} : reaction);
+                      return true;
+                  }});
+}
+
+/// The file is on the disk already: the worker only says where.
+void show_in_folder(const ActionTarget& target) {
+    const DocumentKey file = target.message.doc_key;
+    if (file == 0 || !gui_has_worker())
+        return;
+    state.folder_wanted = file;
+    gui_forget_file_wish(file);
+    gui_send_cmd1(WCMD_DOWNLOAD_FILE, file);
+}
+
+void show_folder_of(DocumentKey file, std::string_view path, FileWish) {
+    if (file != state.folder_wanted)
+        return;
+    state.folder_wanted = 0;
+    if (!path.empty())
+        show_file(PathPart(path));
+}
+
+/// The worker answers with WEVT_GIF_SAVED, and on success the picker's saved GIFs follow.
+void save_gif(const ActionTarget& target) {
+    if (target.message.doc_key == 0 || !gui_has_worker())
+        return;
+    gui_send_cmd_block(WCMD_STICKER_SETS, to_underlying(StickerOp::save_gif), 0,
+                       attach(StickerRequest{.download_key = target.message.doc_key}));
+}
+
+} // namespace
+
+void register_media_actions(Registry& app) {
+    app.owns(state);
+    on_message_action(ChatViewAction::choose_reaction, choose_reaction);
+    on_message_action(ChatViewAction::show_in_folder, show_in_folder);
+    on_message_action(ChatViewAction::save_gif, save_gif);
+    app.on(file_downloaded, show_folder_of);
+}
