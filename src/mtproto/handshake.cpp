@@ -134,6 +134,13 @@ private:
         return ok;
     }
 
+    /// What only the service may read: the factors, both nonces, our new one and the data centre.
+    Bytes mtp_write_p_q_inner_data(const Bytes& p, const Bytes& q) const {
+        TlWriter inner(tl_id::p_q_inner_data_dc);
+        inner.bytes(m_pq).bytes(p).bytes(q).raw(m_nonce).raw(m_server_nonce).raw(m_new_nonce).i32(m_dc);
+        return to_bytes(inner.data());
+    }
+
     HandshakeResult mtp_write_req_dh_params() {
         const auto factors = factors_of(m_pq);
         if (!factors)
@@ -143,9 +150,7 @@ private:
         const Bytes p = magnitude_of(factors->p);
         const Bytes q = magnitude_of(factors->q);
 
-        TlWriter inner(tl_id::p_q_inner_data_dc);
-        inner.bytes(m_pq).bytes(p).bytes(q).raw(m_nonce).raw(m_server_nonce).raw(m_new_nonce).i32(m_dc);
-        const auto encrypted = crypto_rsa_pad(m_server_key, inner.data());
+        const auto encrypted = crypto_rsa_pad(m_server_key, mtp_write_p_q_inner_data(p, q));
         if (!encrypted)
             return fail(rsa_failed, "RSA_PAD encrypt failed\n");
         return round_trip(params_round,

@@ -64,11 +64,10 @@ Program::Program(const ProgramSetup& setup) : m_tool_types(read_tool_types(setup
     run_in_order(m_registry.m_start);
     create_application();
     run_in_order(m_registry.m_build);
-    run_in_order(m_registry.m_open);
-    if (m_ending)
-        return;
+    // The session comes up while the first window opens: its answers wait for the event loop.
     gui_worker_start(setup.worker);
     run_in_order(m_registry.m_worker_start);
+    run_in_order(m_registry.m_open);
 }
 
 Program::~Program() {

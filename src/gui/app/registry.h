@@ -51,10 +51,10 @@ public:
     void on_start(Rank rank, Step step) { m_start.emplace(rank, std::move(step)); }
     /// Make windows, closed, and give them to `app_add_window`.
     void on_build(Rank rank, Step step) { m_build.emplace(rank, std::move(step)); }
-    /// Every window exists.
-    void on_open(Rank rank, Step step) { m_open.emplace(rank, std::move(step)); }
-    /// `gui_has_worker` tells whether it did start.
+    /// Every window exists, and no window is open yet. `gui_has_worker` tells whether it did start.
     void on_worker_start(Rank rank, Step step) { m_worker_start.emplace(rank, std::move(step)); }
+    /// The first window opens; the worker is on its way meanwhile.
+    void on_open(Rank rank, Step step) { m_open.emplace(rank, std::move(step)); }
 
     /// After every input call, with or without a return id.
     void on_after_input(Rank rank, Step step) { m_after_input.emplace(rank, std::move(step)); }

@@ -140,8 +140,8 @@ const Way ways[] = {
          ASSERT_TRUE(jpeg_write_file("RAM:hills.jpg", ArgbImage(1800, 1200, 0xFF5A8A3C), 90));
          t.desktop().file_answers.push_back({host_path("RAM:hills.jpg")});
          t.from_settings({"My Account"});
-         t.appear("online");
-         const Rect status = t.locate("online").box;
+         t.wait_until([&t] { return t.has_window("Info") && t.shows_in(t.front_window_box(), "online"); }, "Info");
+         const Rect status = t.locate_in(t.front_window_box(), "online").box;
          t.meanwhile([&t] { t.click("Choose Photo..."); });
          t.click(Point{status.center().x, status.y - 80});
      }},

@@ -6,6 +6,9 @@ namespace {
 
 const Way ways[] = {
     {"about", "About Corvalen", [](EveryWindowTest& t) { t.from_menu_strip("About..."); }},
+    {"about_mui", "About MUI", [](EveryWindowTest& t) { t.from_menu_strip("About MUI..."); }},
+    {"mui_settings", "MUI Settings", [](EveryWindowTest& t) { t.from_menu_strip("MUI Settings..."); }},
+    {"my_profile", "Info", [](EveryWindowTest& t) { t.from_side_menu("My Profile"); }},
     {"help", "Help", [](EveryWindowTest& t) { t.from_menu_strip("Help"); }},
     {"program_settings", "Corvalen settings", [](EveryWindowTest& t) { t.from_menu_strip("Corvalen Settings..."); }},
     {"log", "Corvalen Log", [](EveryWindowTest& t) { t.from_menu_strip("Show Log"); }},

@@ -15,13 +15,14 @@ void edit(EveryWindowTest& t, std::initializer_list<std::string_view> rows) {
 void member_menu(EveryWindowTest& t, const std::string& member, const std::string& entry) {
     edit(t, {"Members"});
     t.wait_until([&t] { return t.has_window("Members"); }, "Members");
-    t.appear(member);
+    // The info panel lists the members too; the window's own list comes with the service's answer.
+    t.wait_until([&] { return t.shows_in(t.front_window_box(), member); }, member);
     t.pick_from_menu(t.locate_in(t.front_window_box(), member).box.center(), entry);
 }
 
 void link_menu(EveryWindowTest& t, const std::string& entry) {
     edit(t, {"Invite links"});
-    t.appear("Hikers only");
+    t.wait_until([&t] { return t.shows_in(t.front_window_box(), "Hikers only"); }, "Hikers only");
     t.pick_from_menu(t.locate_in(t.front_window_box(), "Hikers only").box.center(), entry);
 }
 

@@ -74,4 +74,36 @@ const Tab tabs[] = {
 INSTANTIATE_TEST_SUITE_P(Picker, PickerTabs, testing::ValuesIn(tabs),
                          [](const testing::TestParamInfo<Tab>& info) { return std::string(info.param.name); });
 
+/// The picker's list of pictures, as the colour window of a Premium account opens it for the profile's icons.
+class PictureList : public PickerTabs {
+protected:
+    void SetUp() override {
+        server.world()->users.at(robin).profile["premium"] = true;
+        log_in();
+    }
+};
+
+TEST_F(PictureList, OpensFromTheColourWindowInBothLooks) {
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "in the dark look" : "in the light look");
+        set_dark(dark);
+        from_settings({"My Account"});
+        wait_until([&] { return has_window("Info"); }, "Info");
+        click_when_shown("Your Name Color");
+        wait_until([&] { return has_window("Color preview"); }, "Color preview");
+        bool seen = false;
+        once([&] { return picker_is_open(); },
+             [&] {
+                 screenshot(std::string("picker_list") + (dark ? "_dark" : "_light"));
+                 seen = true;
+                 press_key(RAWKEY_ESC);
+             });
+        click_when_shown("Add icons to Profile");
+        wait_until([&] { return seen && !picker_is_open(); }, "the list of icons");
+        close_all_but_main();
+        ASSERT_THAT(window_titles(), testing::ElementsAre("Corvalen"));
+        click(point_in(main_window().chat_list, 5, 5));
+    }
+}
+
 } // namespace

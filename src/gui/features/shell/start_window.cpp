@@ -31,7 +31,7 @@ void build_start_window() {
 void open_first_window() {
     if (app_tool_types().opt_iconify)
         mui::application().set(MUIA_Application_Iconified, true);
-    else
+    else if (!main_window().win_main->is_open()) // without a worker it is open already
         open_dialog(state.win_start);
 
     if (gui_start_window_up())
