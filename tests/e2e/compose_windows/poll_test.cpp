@@ -5,6 +5,7 @@
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/editor/tick_box.h"
 #include "gui/widgets/scroll/scroll_pane.h"
+#include "platform/desktop/clipboard.h"
 #include "platform/host/keys.h"
 
 namespace {
@@ -33,6 +34,19 @@ protected:
         for (int count = 0; count < 12; ++count)
             press_key(RAWKEY_BACKSPACE);
         type(text);
+    }
+
+    std::string answer(int option) { return std::string(poll_state().field[first_option_field + option]->text()); }
+
+    bool shown(int option) { return poll_state().option_group[option]->get(MUIA_ShowMe); }
+
+    /// Finds a country by its name typed in small letters, and clicks it.
+    void pick_country(std::string_view name, std::string_view shown_as) {
+        click(poll_state().search);
+        for (int count = 0; count < 16; ++count)
+            press_key(RAWKEY_BACKSPACE);
+        type(name);
+        click(shown_as);
     }
 };
 
@@ -155,6 +169,102 @@ TEST_F(PollTest, CreateSaysWhatIsMissingAndTheSendMenuSchedules) {
               time_from_local(int64_t{time_days_from_civil(day)} * seconds_per_day + 7 * seconds_per_hour + 1800));
     EXPECT_EQ(request["media"]["poll"]["countries_iso2"], Json::array({"DE"}));
     EXPECT_FALSE(has_window("New poll"));
+}
+
+TEST_F(PollTest, PastedLinesBecomeAnswersAndAClosedGapTakesItsCorrectAnswersAlong) {
+    open_chat("Ridge Quiz", "Channel created");
+    open_poll_window();
+    PollState& poll = poll_state();
+    type("Which ridge first?\n\nAlpha\n");
+    clipboard_write_text("Bravo\nCharlie\n  \nDelta\nEcho\nFoxtrot");
+    press_shortcut('v', IEQUALIFIER_RCOMMAND);
+    EXPECT_THAT((std::vector{answer(0), answer(1), answer(2), answer(3), answer(4), answer(5), answer(6)}),
+                testing::ElementsAre("Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot", ""));
+    EXPECT_TRUE(shown(6));
+    EXPECT_FALSE(shown(7));
+    EXPECT_TRUE(shows("You can add 6 more options."));
+
+    click("Set Correct Answer");
+    click(poll.tick[1]);
+    click(poll.tick[4]);
+    // Emptying "Charlie" and one Backspace more closes the gap; the marks stay with Bravo and Echo.
+    click(poll.field[first_option_field + 2]);
+    for (int count = 0; count < 8; ++count)
+        press_key(RAWKEY_BACKSPACE);
+    EXPECT_THAT((std::vector{answer(0), answer(1), answer(2), answer(3), answer(4), answer(5)}),
+                testing::ElementsAre("Alpha", "Bravo", "Delta", "Echo", "Foxtrot", ""));
+    EXPECT_FALSE(shown(6));
+    EXPECT_EQ(poll.tick[3]->get(MUIA_TickBox_Kind), TickKind::check_on);
+    EXPECT_EQ(poll.tick[2]->get(MUIA_TickBox_Kind), TickKind::check_off);
+
+    wheel(poll.page, 20);
+    click("Allow Multiple Answers"); // one answer now: the lower mark stays
+    EXPECT_EQ(poll.tick[1]->get(MUIA_TickBox_Kind), TickKind::radio_on);
+    EXPECT_EQ(poll.tick[3]->get(MUIA_TickBox_Kind), TickKind::radio_off);
+
+    click("Limit Duration");
+    meanwhile([&] { click("For 3 days"); });
+    click("Poll ends");
+    await([&] { return shows("For 3 days"); });
+
+    click("Create");
+    await_request("messages.sendMedia");
+    const Json media = server.last_request("messages.sendMedia")["media"];
+    const Json& sent = media["poll"];
+    ASSERT_EQ(sent["answers"].size(), 5U);
+    EXPECT_EQ(sent["answers"][2]["text"]["text"], "Delta");
+    EXPECT_EQ(media["correct_answers"], Json::array({1}));
+    EXPECT_FALSE(sent.value("multiple_choice", false));
+    EXPECT_EQ(sent["close_period"], 3 * seconds_per_day);
+}
+
+TEST_F(PollTest, ATwelfthCountryIsTheLastAndTheDeadlineIsTypedByKeys) {
+    open_chat("Ridge Quiz", "Channel created");
+    open_poll_window();
+    PollState& poll = poll_state();
+    type("Where do you walk?\n\nHills\nCoast");
+    wheel(poll.page, 20);
+    click("Limit by Country");
+    await([&] { return has_window("Allowed Countries") && shows("Germany"); });
+    const std::pair<std::string_view, std::string_view> twelve[] = {
+        {"austria", "Austria"}, {"australia", "Australia"}, {"brazil", "Brazil"}, {"switz", "Switzerland"},
+        {"germ", "Germany"},    {"spain", "Spain"},         {"fran", "France"},   {"united k", "United Kingdom"},
+        {"indi", "India"},      {"ital", "Italy"},          {"japa", "Japan"},    {"niger", "Nigeria"},
+    };
+    for (const auto& [typed, name] : twelve)
+        pick_country(typed, name);
+    bool refused = false;
+    meanwhile([&] {
+        refused = shows("You can choose up to 12 countries.");
+        press_key(RAWKEY_RETURN);
+    });
+    pick_country("pola", "Poland");
+    EXPECT_TRUE(refused);
+    click("Save");
+    await([&] { return shows("12 countries"); });
+
+    click("Limit Duration");
+    wheel(poll.page, 20);
+    meanwhile([&] { click("Custom"); });
+    click("Poll ends");
+    await([&] { return has_window("Deadline"); });
+    const CivilDate day = time_civil_from_days(time_local_day(int64_t{time_now()} + 2 * seconds_per_day));
+    for (int count = 0; count < 12; ++count)
+        press_key(RAWKEY_BACKSPACE);
+    type(format_text("%ld.%ld.%ld\n", day.day, day.month, day.year)); // Return goes on to the time
+    for (int count = 0; count < 6; ++count)
+        press_key(RAWKEY_BACKSPACE);
+    type("18:40\n");
+    await([&] { return !has_window("Deadline"); });
+    EXPECT_TRUE(shows("at 18:40"));
+
+    click("Create");
+    await_request("messages.sendMedia");
+    const Json sent = server.last_request("messages.sendMedia")["media"]["poll"];
+    EXPECT_EQ(sent["countries_iso2"].size(), 12U);
+    EXPECT_EQ(std::ranges::count(sent["countries_iso2"], Json("PL")), 0);
+    EXPECT_EQ(sent["close_date"], time_from_local(int64_t{time_days_from_civil(day)} * seconds_per_day
+                                                  + 18 * seconds_per_hour + 40 * seconds_per_minute));
 }
 
 } // namespace

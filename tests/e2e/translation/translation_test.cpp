@@ -191,6 +191,37 @@ TEST_F(TranslationTest, TheDoNotTranslateListSurvivesARestartAndKeepsWhatIsNotOf
     EXPECT_TRUE(shows("3 languages"));
 }
 
+TEST_F(TranslationTest, ALanguageChosenInTheWindowIsAskedForAndKept) {
+    switch_translate_entry_on();
+    open_chat("Sam Okafor", "Hallo Freunde");
+    translate("Hallo Freunde");
+    await_text("Hello Friends, the Weather is today");
+    click("Language");
+    await([&] { return has_window("Language") && shows("Nederlands"); });
+    click("Nederlands");
+    await([&] { return !has_window("Language"); });
+    await_request("messages.translateText", 2);
+    EXPECT_EQ(server.requests("messages.translateText").back().body.value("to_lang", ""), "nl");
+    EXPECT_EQ(gui_prefs_get("translateto"), "nl");
+    await([&] { return shows_in(trwin_language_row(), "Dutch"); });
+}
+
+TEST_F(TranslationTest, TheLastDoNotTranslateLanguageStaysTicked) {
+    store_setting("translateskip", "de");
+    restart();
+    switch_translate_entry_on();
+    open_translation_settings();
+    click("Do Not Translate");
+    await([&] { return has_window("Do Not Translate") && shows("Deutsch"); });
+    click("Deutsch");
+    await_text("Please choose at least one language");
+    screenshot("do_not_translate_last_one");
+    click("Arabic");
+    click("Deutsch"); // another is ticked now, so this one may go
+    click("Save");
+    EXPECT_EQ(gui_prefs_get("translateskip"), "ar");
+}
+
 } // namespace
 
 namespace {

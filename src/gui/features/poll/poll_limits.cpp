@@ -213,7 +213,8 @@ void gui_poll_build_limits() {
                        framed(text_field(poll.clock, 6, MUIA_TextEdit_Placeholder(cat_text(Text::time_placeholder)))),
                        button_row(poll.deadline_buttons, {Text::poll_set_deadline, Text::button_cancel},
                                   RID_POLL_DEADLINE_BUTTONS));
-        poll.date->on(MUIA_String_Acknowledge, [] { poll.window->set(MUIA_Window_ActiveObject, poll.clock); });
+        poll.date->on(MUIA_String_Acknowledge,
+                      [] { poll.deadline_window->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(poll.clock)); });
         poll.clock->on(MUIA_String_Acknowledge, [] { poll.deadline_buttons->set(MUIA_PanelButton_Value, 0); });
     }
     if (!poll.countries_window) {
