@@ -185,9 +185,18 @@ TEST_F(WindowsTest, MenusAnswerCtrlWhereItMeansNothingElse) {
 }
 
 TEST_F(WindowsTest, TheInfoPanelGivesWayToTheChatFirst) {
+    // With no chat open the panel has nothing to show, and stands aside while keeping the choice.
+    const auto shows_info = [&] { return main_window().info_panel->is_shown(); };
+    EXPECT_FALSE(shows_info());
+    EXPECT_TRUE(main_window().menu_show_info->get(MUIA_Menuitem_Checked));
     click("Sam Okafor");
     await_text("Do you still have my head torch?");
-    const auto shows_info = [&] { return main_window().info_panel->is_shown(); };
+    ASSERT_TRUE(shows_info());
+    press_key(RAWKEY_ESC);
+    await_text("Select a chat to start messaging");
+    EXPECT_FALSE(shows_info());
+    click("Sam Okafor");
+    await_text("Do you still have my head torch?");
     ASSERT_TRUE(shows_info());
 
     // Narrowing, the chat keeps its width while the panel shrinks, and then the panel steps aside.

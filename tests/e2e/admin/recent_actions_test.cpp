@@ -67,8 +67,8 @@ protected:
         click(locate_in(main_window().info_list, "Manage").box.center());
         await_text("Group name");
         click("Recent actions");
-        click("Cancel");
         await([&] { return log_shows("two free seats"); });
+        EXPECT_TRUE(main_window().win_main->get(MUIA_Window_Activate)) << "the log comes before Edit group";
     }
 
     bool log_shows(std::string_view text) { return shows_in(main_window().chat_area_pages, text); }

@@ -167,7 +167,6 @@ TEST_F(ShortcutsTest, SearchInTheRecentActionsSearchesTheLog) {
     click(locate_in(main_window().info_list, "Manage").box.center());
     await_text("Group name");
     click("Recent actions");
-    click("Cancel");
     await_request("channels.getAdminLog");
     await_text("All actions");
     const size_t asked = server.requests("channels.getAdminLog").size();

@@ -2,6 +2,8 @@
 #include "e2e/chats/chats_test.h"
 #include "gui/features/messages/message_lists.h"
 #include "gui/features/open_chat/open_chat.h"
+#include "integration/audio/voice_player.h"
+#include "platform/system/clock.h"
 
 #include <filesystem>
 
@@ -33,6 +35,29 @@ protected:
         });
     }
 
+    /// The player keeps its pace by the program's clock, on a thread of its own. The clock runs on a tenth of a second
+    /// at a time, each time once the player has caught up with it, that is written the sound that plays next; so the
+    /// player never falls behind, however slowly its thread is given time.
+    void play_until_position(uint32_t wanted) {
+        await([&] { return milliseconds_written() > 0; });
+        const Duration began = GetUpTime(); // the player began no later
+        await([&] {
+            const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(GetUpTime() - began).count();
+            const int64_t chunk = static_cast<int64_t>(player_buffer_frames) * 1'000 / player_rate;
+            const bool caught_up = milliseconds_written() >= chunk * (elapsed / chunk + 2)
+                                   || voice().playback_state != PlaybackState::playing;
+            if (caught_up && voice().playback_position < wanted)
+                advance(100ms);
+            return voice().playback_position >= wanted;
+        });
+    }
+
+    int64_t milliseconds_written() const {
+        return std::filesystem::exists(m_pcm_path)
+                   ? static_cast<int64_t>(std::filesystem::file_size(m_pcm_path) / (player_rate / 1'000 * 2 * 2))
+                   : 0;
+    }
+
     size_t seconds_received() const {
         const size_t bytes = std::filesystem::exists(m_pcm_path) ? std::filesystem::file_size(m_pcm_path) : 0;
         return bytes / (48'000 * 2 * 2);
@@ -46,12 +71,9 @@ TEST_F(VoicePlaybackTest, AClickPlaysASecondPausesAndAThirdGoesOn) {
     std::filesystem::remove(m_pcm_path);
     click_play();
     play_until(PlaybackState::playing);
-    await([&] {
-        advance(100ms);
-        return voice().playback_position >= 1000;
-    });
+    play_until_position(1000);
     click_play();
-    play_until(PlaybackState::paused);
+    await([&] { return voice().playback_state == PlaybackState::paused; }); // a pause takes no time
     const uint32_t paused_at = voice().playback_position;
     EXPECT_GE(paused_at, 1000U);
     EXPECT_LT(paused_at, 7000U);

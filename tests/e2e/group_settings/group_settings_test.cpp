@@ -704,7 +704,6 @@ protected:
     void open_recent_actions() {
         open_edit_group();
         click("Recent actions");
-        click("Cancel");
         await_text("deleted 4 messages");
     }
 

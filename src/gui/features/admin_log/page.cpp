@@ -502,7 +502,8 @@ void gui_adminlog_open(DialogIndex chat) {
     main_window().chat_area_pages->set(MUIA_Group_ActivePage, state.page.page_index);
     gui_adminlog_reset_filter();
     gui_adminlog_view_timer(true);
-    main_window().win_main->set(MUIA_Window_ActiveObject, state.page.view);
+    // Opened from Edit group, whose window would otherwise stay over the page.
+    open_dialog(main_window().win_main, state.page.view);
 }
 
 void gui_adminlog_page_close() {

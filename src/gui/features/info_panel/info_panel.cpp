@@ -21,6 +21,7 @@ struct {
     std::optional<ProfileKind> other_profile; ///< Nothing for the open chat's own.
     bool shows_section = false;
     bool opened_for_profile = false; ///< The panel was hidden before, and closes with the profile.
+    bool wanted = true;              ///< The user's choice; the panel stands beside a chat or a profile only.
 } state;
 
 ChatList& list() {
@@ -28,13 +29,16 @@ ChatList& list() {
 }
 
 bool is_shown() {
-    return main_window().info_panel->get(MUIA_ShowMe);
+    return state.wanted;
 }
 
+/// With no chat open there is nothing to show, so the panel keeps the user's choice out of sight.
 void show_panel(bool shown) {
+    state.wanted = shown;
     const MainWindow& window = main_window();
-    show_object(window.info_divider, shown);
-    show_object(window.info_panel, shown);
+    const bool has_contents = state.chat != no_dialog;
+    show_object(window.info_divider, shown && has_contents);
+    show_object(window.info_panel, shown && has_contents);
     window.chat_header->set(MUIA_ChatList_InfoShown, shown);
     gui_set_menu_check(window.menu_show_info, shown);
 }
@@ -59,6 +63,7 @@ void show_profile(DialogIndex chat, std::optional<ProfileKind> kind) {
     state.chat = chat;
     state.other_profile = kind;
     state.opened_for_profile &= kind.has_value();
+    show_panel(state.wanted);
     gui_close_peer_search();
     info_overlay_closer();
 
