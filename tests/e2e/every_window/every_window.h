@@ -138,13 +138,22 @@ public:
 
     bool has_window(std::string_view title) { return std::ranges::count(window_titles(), title) > 0; }
 
-    /// Closes whatever the way opened: Esc first, as a user would, then the close gadget of what stays.
+    /// Closes whatever the way opened: Esc first, as a user would, then the close gadget of what stays, never the
+    /// main window's.
     void close_all_but_main() {
         for (int tries = 0; tries < 8 && window_titles().size() > 1; ++tries) {
-            if (tries < 4)
+            if (tries < 4) {
                 press_key(RAWKEY_ESC);
-            else
-                click_close_gadget();
+                continue;
+            }
+            for (host::HeadlessWindow* window : desktop().windows()) {
+                if (window->is_visible() && window->options().kind == host::WindowKind::normal
+                    && window->options().title != "Corvalen") {
+                    window->user_closes();
+                    break;
+                }
+            }
+            settle();
         }
     }
 

@@ -135,10 +135,8 @@ const Way ways[] = {
          // The page stays in the main window when its filter closes.
          const Rect list = t.box_of(main_window().chat_list);
          const Rect header{list.right(), 0, 1280 - list.right(), list.y + 40};
-         if (!t.shows_in(header, "All actions")) {
+         if (!t.shows_in(header, "All actions"))
              edit(t, {"Recent actions"});
-             t.close_all_but_main();
-         }
          t.wait_until([&] { return t.shows_in(header, "All actions"); }, "the recent actions");
          t.click(t.locate_in(header, "Settings").box.center());
      }},
