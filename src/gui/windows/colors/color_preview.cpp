@@ -11,6 +11,7 @@
 #include "gui/kit/formats.h"
 #include "gui/windows/colors/color_texts.h"
 #include "gui/windows/colors/level_badge.h"
+#include "gui/windows/colors/preview_layout.h"
 #include "gui/windows/colors/swatch.h"
 #include "platform/desktop/region.h"
 #include "platform/host/keys.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr int part_width = 364;
-constexpr int drag_threshold = 11;
 
 struct Scale {
     int h;
@@ -95,14 +95,6 @@ PeerColorSpec name_spec(uint8_t id) {
 }
 
 // Layouts
-
-std::vector<std::string_view> colorwin_wrap(const TextFont& font, std::string_view text, int width) {
-    const RastPort port = measuring_port(font);
-    std::vector<std::string_view> lines = draw_text_wrap(port, text, width);
-    if (lines.size() > 8)
-        lines.resize(8);
-    return lines;
-}
 
 int text_block_height(const TextFont& font, std::string_view text) {
     const Scale v{font.height()};
@@ -283,46 +275,6 @@ RowLayout row_layout(const TextFont& font, PartKind kind) {
     if (kind == PartKind::wallpaper && !colorwin_state().channel.group)
         layout.height += v(6);
     return layout;
-}
-
-// Gifts
-
-struct GiftGrid {
-    int strip_height = 0;
-    int card_width = 0;
-    int card_height = 0;
-    int gap = 0;
-    int margin = 0;
-    std::array<int, 3> columns{};
-};
-
-GiftGrid gift_grid(int h, int width, bool type_collection) {
-    const Scale v{h};
-    GiftGrid grid;
-    grid.strip_height = 2 * v(4) + h + 2 * v(2);
-    grid.margin = v(17);
-    grid.gap = v(10);
-    grid.card_width = (width - 2 * grid.margin - 2 * grid.gap) / 3;
-    grid.card_height = type_collection ? grid.card_width * 5 / 4 : grid.card_width + v(8);
-    grid.columns = {grid.margin, grid.margin + grid.card_width + grid.gap, width - grid.margin - grid.card_width};
-    return grid;
-}
-
-int tab_width(const RastPort& port, int tab, int h) {
-    const Scale v{h};
-    const ColorWinState& state = colorwin_state();
-    if (tab == 0)
-        return draw_text_width(port, cat_text(Text::colors_my_gifts)) + 2 * v(8);
-    const StarGiftEntry& entry = state.gift_types.gifts[static_cast<size_t>(tab - 1)];
-    return v(20) + draw_text_width(port, " ") + draw_text_width(port, entry.title.view()) + 2 * v(8);
-}
-
-int largest_tab_scroll(const RastPort& port, int width, int h, ColorPage page) {
-    const Scale v{h};
-    int content = 2 * v(20) - v(2);
-    for (const int tab : colorwin_gift_tabs(page))
-        content += tab_width(port, tab, h) + v(2);
-    return std::max(content - width, 0);
 }
 
 std::string upper(std::string_view text) {
@@ -1143,236 +1095,6 @@ bool ColorPreview::click_setting_row(Point at) {
     else if (m_kind == PartKind::emoji_pack && colorwin_host().emoji_pack)
         colorwin_host().emoji_pack(colorwin_state().channel.dialog);
     return true;
-}
-
-// The gift grid
-
-void ColorPreview::draw_gifts(RastPort& port, Rect box) {
-    ColorWinState& state = colorwin_state();
-    draw_fill_rect(port, box, pens()[Slot::panel_bg]);
-    const int h = port.text_height();
-    const size_t page = static_cast<size_t>(state.page);
-    const bool type_collection = state.collection[page] != 0;
-    const GiftGrid grid = gift_grid(h, box.width, type_collection);
-    const bool dark = draw_theme_is_dark();
-    // The tabs, kept inside the part
-    {
-        const ClipScope inside(port, Region(Rect{box.x, box.y, box.width, grid.strip_height}));
-        const FontScope bold(port, FSF_BOLD);
-        const int largest = largest_tab_scroll(port, box.width, h, state.page);
-        state.tab_scroll[page] = std::clamp(state.tab_scroll[page], 0, largest);
-        int x = box.x + v(20) - state.tab_scroll[page];
-        const std::vector<int> tabs = colorwin_gift_tabs(state.page);
-        for (const int tab : tabs) {
-            const int width = tab_width(port, tab, h);
-            const int64_t id = tab == 0 ? 0 : state.gift_types.gifts[static_cast<size_t>(tab - 1)].gift_id;
-            const bool chosen = id == state.collection[page];
-            const Rect pill{x, box.y + v(4), width, h + 2 * v(2)};
-            if (chosen)
-                draw_smooth_round_rect(port, pill, pill.height / 2, Ink(dark ? 0x24303D : 0xE5E5E5));
-            const Ink ink = chosen ? Ink(dark ? 0xE9E8E8 : 0x222222) : pens()[Slot::secondary];
-            int text_x = x + v(8);
-            if (tab != 0) {
-                const StarGiftEntry& entry = state.gift_types.gifts[static_cast<size_t>(tab - 1)];
-                img_draw_photo(port, {text_x, pill.y + (pill.height - v(20)) / 2, v(20), v(20)}, keep_transparency,
-                               entry.sticker_key);
-                text_x += v(20) + draw_text_width(port, " ");
-                draw_text(port, {text_x, centered_baseline(port, pill)}, entry.title.view(), ink);
-            } else {
-                draw_text(port, {text_x, centered_baseline(port, pill)}, cat_text(Text::colors_my_gifts), ink);
-            }
-            x += width + v(2);
-        }
-        // Where tabs go on beyond an end, they fade into the background there.
-        const int fade = v(40);
-        const int half = std::max(fade / 2, 1);
-        const int scroll = state.tab_scroll[page];
-        const std::array<int, 2> strengths{std::min(255, 255 * scroll / half),
-                                           std::min(255, 255 * (largest - scroll) / half)};
-        const Rgb back = draw_color(Slot::panel_bg);
-        for (int d = 0; d < fade && port.is_true_color(); ++d) {
-            const int reach = std::max(fade - 1, 1);
-            for (size_t end = 0; end < 2; ++end) {
-                const int alpha = strengths[end] * d * d / (reach * reach);
-                if (alpha <= 0)
-                    continue;
-                // d counts from the fade's inner side, so the edge column is the strongest.
-                const int column = end == 0 ? box.x + fade - 1 - d : box.right() - fade + d;
-                draw_fill_rect(port, {column, box.y, 1, grid.strip_height}, Ink(back).translucent(alpha));
-            }
-        }
-    }
-    const std::vector<const GiftRecord*> gifts = colorwin_visible_gifts(state.page);
-    const auto page_of = std::ranges::find(state.gift_pages, state.collection[page], &GiftPage::id);
-    if (gifts.empty()) {
-        if (page_of == state.gift_pages.end() || !page_of->done || type_collection)
-            return;
-        const int top = box.y + grid.strip_height + grid.margin;
-        icon_draw_centered(port, Icon::gift, {box.center().x, top + v(60)}, v(120) / 2, pens()[Slot::secondary]);
-        int baseline = top + v(120) + port.text_baseline();
-        for (const std::string_view line : colorwin_wrap(font(), cat_text(Text::colors_no_gifts), v(316))) {
-            draw_text_centered(port, {box.x, baseline - port.text_baseline(), box.width, h}, line,
-                               pens()[Slot::secondary]);
-            baseline += h;
-        }
-        const std::string_view browse = cat_text(Text::colors_browse_gifts);
-        const int width =
-            colorwin_icon_text(port, {}, browse, Icon::small_chevron_right, {}, pens()[Slot::link], false);
-        colorwin_icon_text(port, {box.x + (box.width - width) / 2, baseline}, browse, Icon::small_chevron_right, {},
-                           pens()[Slot::link], true);
-        return;
-    }
-    const Rect visible = visible_box();
-    RastPort small = port;
-    const TextFont& small_font = draw_font_size(font(), h * 10 / 13);
-    SetFont(small, small_font);
-    std::vector<ShownCard> before = std::move(state.cards);
-    state.cards.clear();
-    state.cards_through_pixels = port.is_true_color() && img_can_draw(port);
-    for (size_t index = 0; index < gifts.size(); ++index) {
-        const GiftRecord& gift = *gifts[index];
-        const int row = static_cast<int>(index) / 3;
-        const Rect card{box.x + grid.columns[index % 3],
-                        box.y + grid.strip_height + grid.margin + row * (grid.card_height + grid.gap), grid.card_width,
-                        grid.card_height};
-        if (card.bottom() < visible.y || card.y > visible.bottom())
-            continue;
-        const bool chosen = colorwin_is_chosen_gift(state.page, gift);
-        const Ink back = gift.has_backdrop ? Ink(gift.backdrop_edge) : pens()[Slot::field_bg];
-        draw_smooth_round_rect(port, card, v(12), back);
-        if (chosen) {
-            draw_smooth_round_rect(port, card.inset(v(2)), v(10), pens()[Slot::link]);
-            draw_smooth_round_rect(port, card.inset(v(4)), v(8), back);
-        }
-        const int picture = std::min(v(80), card.width - 2 * v(8));
-        img_draw_photo(port, {card.x + (card.width - picture) / 2, card.y + v(12), picture, picture}, keep_transparency,
-                       gift.model_key);
-        std::string label;
-        if (type_collection)
-            label = "#" + colorwin_group_digits(static_cast<uint64_t>(gift.number));
-        else if (colorwin_for_sale(gift))
-            label = cat_text(Text::colors_on_sale);
-        else
-            label = colorwin_issued_text(gift.total);
-        const bool grams = gift.resale_ton_only && gift.resale_ton > 0;
-        // A price in Grams is marked in the corner, inside the frame of a chosen card.
-        const int corner = chosen ? v(4) : 0;
-        if (grams)
-            icon_draw(port, Icon::gram_large, {card.x + corner + v(4), card.y + corner + v(4)}, h, Ink(rgb_white));
-        draw_text(small, {card.x + v(8) + (grams ? h + v(2) : 0), card.y + v(4) + small.text_baseline()}, label,
-                  gift.has_backdrop ? Ink(rgb_white) : pens()[Slot::secondary]);
-        if (colorwin_for_sale(gift)) {
-            const std::string price = grams ? colorwin_nano_text(static_cast<uint64_t>(gift.resale_ton))
-                                            : colorwin_stars_text(gift.resale_stars);
-            const int width = draw_text_width(small, price) + small.text_height() + 2 * v(8);
-            const Rect pill{card.x + (card.width - width) / 2, card.bottom() - v(8) - small.text_height() - 2 * v(3),
-                            width, small.text_height() + 2 * v(3)};
-            draw_smooth_round_rect(port, pill, pill.height / 2, Ink(0x000000).translucent(80));
-            icon_draw(small, grams ? Icon::gram : Icon::star, {pill.x + v(8), pill.y + v(3)}, small.text_height(),
-                      grams ? Ink(rgb_white) : Ink(0xFFD54F));
-            draw_text(small, {pill.x + v(8) + small.text_height(), pill.y + v(3) + small.text_baseline()}, price,
-                      Ink(rgb_white));
-            if (state.cards.size() < most_shown_cards) {
-                // A card that shows the same gift as before keeps its sparkles going.
-                ShownCard shown;
-                shown.card = card;
-                shown.label = pill;
-                shown.back = gift.has_backdrop ? gift.backdrop_edge : draw_color(Slot::field_bg);
-                shown.grams = grams;
-                shown.price = price;
-                shown.gift_id = gift.id;
-                const auto same = std::ranges::find(before, gift.id, &ShownCard::gift_id);
-                if (same != before.end())
-                    shown.sparkles = same->sparkles;
-                state.cards.push_back(std::move(shown));
-            }
-        }
-    }
-    // Near the end the next page is asked for, so that the grid loads while it scrolls.
-    const int rows = (static_cast<int>(gifts.size()) + 2) / 3;
-    const int end = box.y + grid.strip_height + grid.margin + rows * (grid.card_height + grid.gap);
-    if (end - visible.bottom() < visible.height)
-        colorwin_request_gifts(state.page);
-}
-
-bool ColorPreview::click_gifts(Point at) {
-    ColorWinState& state = colorwin_state();
-    const int h = font().height();
-    const size_t page = static_cast<size_t>(state.page);
-    const GiftGrid grid = gift_grid(h, inner_box().width, state.collection[page] != 0);
-    const int y = at.y - grid.strip_height - grid.margin;
-    const std::vector<const GiftRecord*> gifts = colorwin_visible_gifts(state.page);
-    if (gifts.empty()) {
-        const std::vector<int> tabs = colorwin_gift_tabs(state.page);
-        if (tabs.size() > 1 && at.y > grid.strip_height)
-            colorwin_select_collection(tabs[1]);
-        return true;
-    }
-    if (y < 0)
-        return true;
-    const int row = y / (grid.card_height + grid.gap);
-    if (y % (grid.card_height + grid.gap) >= grid.card_height)
-        return true;
-    int column = -1;
-    for (int index = 0; index < 3; ++index) {
-        if (at.x >= grid.columns[static_cast<size_t>(index)]
-            && at.x < grid.columns[static_cast<size_t>(index)] + grid.card_width)
-            column = index;
-    }
-    const size_t index = static_cast<size_t>(row * 3 + column);
-    if (column < 0 || index >= gifts.size())
-        return true;
-    colorwin_choose_gift(*gifts[index]);
-    return true;
-}
-
-mui::EventResult ColorPreview::handle_gift_drag(const IntuiMessage& message, Point at) {
-    ColorWinState& state = colorwin_state();
-    auto& drag = state.tab_drag;
-    const size_t page = static_cast<size_t>(state.page);
-    RastPort measure = measuring_port(font(), FSF_BOLD);
-    const int h = font().height();
-    const int width = inner_box().width;
-    if (message.is_button(SELECTDOWN)) {
-        drag = {.active = true, .moved = false, .start_x = at.x, .start_scroll = state.tab_scroll[page]};
-        return mui::EventResult::eat;
-    }
-    if (!drag.active)
-        return mui::EventResult::pass;
-    const int dx = at.x - drag.start_x;
-    if (!drag.moved && std::abs(dx) < drag_threshold && !message.is_button(SELECTUP))
-        return mui::EventResult::eat;
-    if (std::abs(dx) >= drag_threshold)
-        drag.moved = true;
-    if (drag.moved) {
-        const int scroll = std::clamp(drag.start_scroll - dx, 0, largest_tab_scroll(measure, width, h, state.page));
-        if (scroll != state.tab_scroll[page]) {
-            state.tab_scroll[page] = scroll;
-            redraw();
-        }
-    }
-    if (!message.is_button(SELECTUP))
-        return mui::EventResult::eat;
-    drag.active = false;
-    if (drag.moved)
-        return mui::EventResult::eat;
-    // A click: the tab under the pointer.
-    int x = v(20) - state.tab_scroll[page];
-    for (const int tab : colorwin_gift_tabs(state.page)) {
-        const int tab_w = tab_width(measure, tab, h);
-        if (at.x >= x && at.x < x + tab_w) {
-            colorwin_select_collection(tab);
-            const int margin = std::max(std::min(width / 8, (width - tab_w) / 2), 0);
-            if (at.x < margin || at.x > width - margin) {
-                state.tab_scroll[page] = std::clamp(state.tab_scroll[page] + at.x - width / 2, 0,
-                                                    largest_tab_scroll(measure, width, h, state.page));
-                redraw();
-            }
-            break;
-        }
-        x += tab_w + v(2);
-    }
-    return mui::EventResult::eat;
 }
 
 mui::EventResult ColorPreview::handle_event(const IntuiMessage& message) {
