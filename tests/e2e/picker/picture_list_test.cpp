@@ -2,7 +2,7 @@
 // group in sections, with a menu that says how long the status holds.
 
 #include "core/time.h"
-#include "e2e/people/people_test.h"
+#include "e2e/people/color_window_test.h"
 #include "gui/draw/image_cache.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/windows/colors/color_state.h"
@@ -13,26 +13,8 @@ namespace {
 
 using localdc::Json;
 
-class PictureListTest : public PeopleTest {
+class PictureListTest : public ColorWindowTest {
 protected:
-    void SetUp() override {
-        {
-            auto world = server.world();
-            world->users.at(localdc::first_account.id).profile["premium"] = true;
-        }
-        log_in();
-    }
-
-    void open_colors() {
-        meanwhile([&] { click("Settings"); });
-        click(point_in(main_window().folder_bar_side, 30, 20));
-        await([&] { return has_window("Settings"); });
-        click("My Account");
-        await([&] { return has_window("Info"); });
-        click("Your Name Color");
-        await([&] { return has_window("Color preview") && shows("APPLY STYLE"); });
-    }
-
     /// The group's look, which only its owner may change: Robin's "Weekend Hikers".
     void open_group_colors() {
         {

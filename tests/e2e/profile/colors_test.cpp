@@ -2,7 +2,7 @@
 
 #include "core/palette.h"
 #include "core/peer_colors.h"
-#include "e2e/people/people_test.h"
+#include "e2e/people/color_window_test.h"
 #include "gui/draw/image_cache.h"
 #include "gui/windows/colors/color_preview.h"
 
@@ -10,26 +10,8 @@ namespace {
 
 using localdc::Json;
 
-class ColorsTest : public PeopleTest {
+class ColorsTest : public ColorWindowTest {
 protected:
-    void SetUp() override {
-        {
-            auto world = server.world();
-            world->users.at(localdc::first_account.id).profile["premium"] = true;
-        }
-        log_in();
-    }
-
-    void open_colors() {
-        meanwhile([&] { click("Settings"); });
-        click(point_in(main_window().folder_bar_side, 30, 20));
-        await([&] { return has_window("Settings"); });
-        click("My Account");
-        await([&] { return has_window("Info"); });
-        click("Your Name Color");
-        await([&] { return has_window("Color preview") && shows("APPLY STYLE"); });
-    }
-
     /// The parts draw no text on their swatches, so these count from the rows below them, at a font of 13.
     Point profile_swatch(int column) {
         const Rect row = locate("Add icons to Profile").box;
