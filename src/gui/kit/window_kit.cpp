@@ -78,5 +78,6 @@ std::unique_ptr<PanelButton> closing_button_row(TextId label) {
 }
 
 std::unique_ptr<TextEdit> search_field(TextEdit*& field, int32_t size) {
-    return text_field(field, size, MUIA_TextEdit_Placeholder(cat_text(Text::search_placeholder)));
+    return text_field(field, size, MUIA_TextEdit_Placeholder(cat_text(Text::search_placeholder)),
+                      MUIA_TextEdit_PlaceholderWhileActive(true));
 }
