@@ -24,6 +24,7 @@
 #include "gui/windows/colors/name_chip.h"
 #include "gui/windows/security/security_window.h"
 #include "integration/shortcuts/shortcuts.h"
+#include "texts/kit.h"
 #include "texts/settings.h"
 #include "worker/protocol/privacy.h"
 
