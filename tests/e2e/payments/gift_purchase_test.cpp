@@ -334,12 +334,29 @@ TEST_F(PaymentTest, AMessageLongerThanTheServiceTakesCountsBelowZeroAndHoldsTheB
     // Exactly the price in the balance pays at once.
     click("Buy for");
     await_worn(robin, 80'001);
+    EXPECT_EQ(notice(), "Desk Lamp #12 is now yours.");
     EXPECT_EQ(stars_of(robin), 0);
     EXPECT_TRUE(server.requests("payments.getStarsTopupOptions").empty()) << "no Stars were offered";
     const Json invoice = server.last_request("payments.sendStarsForm")["invoice"];
     EXPECT_EQ(invoice["message"]["text"], std::string(255, 'a'));
     EXPECT_TRUE(invoice.value("show_name", false)) << "the name is shown once Hide My Name is off";
     EXPECT_FALSE(server.last_request("payments.getPaymentForm")["invoice"].value("ton", false));
+}
+
+TEST_F(PaymentTest, ClosingTheStarsWindowEndsThePurchase) {
+    set_stars(robin, 20);
+    open_gift(desk_lamp());
+    click("BUY FOR");
+    await_text("Do you want to buy");
+    click("Buy for");
+    await_text("330 Stars Needed");
+    click_close_gadget();
+    await([&] { return !has_window("Send a Gift"); });
+    EXPECT_FALSE(shows("330 Stars Needed"));
+    EXPECT_TRUE(has_window("Color preview"));
+    EXPECT_TRUE(server.requests("payments.sendStarsForm").empty());
+    EXPECT_EQ(stars_of(robin), 20);
+    EXPECT_EQ(notice(), "");
 }
 
 TEST_F(PaymentTest, WhileTheServiceIsAskedTheWindowsStayAndAnUnreadBalanceBuysNothing) {
