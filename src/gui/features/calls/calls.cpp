@@ -392,7 +392,7 @@ void gui_calls_window_open() {
 
 void build_window() {
     state.window = add_dialog(
-        {.title = Text::side_menu_calls, .id = "CVCL", .width = 25, .height = 70, .close_id = RID_CALLS_WINDOW_CLOSE},
+        {.title = Text::side_menu_calls, .id = "CVCL", .width = 25, .height = 60, .close_id = RID_CALLS_WINDOW_CLOSE},
         list_row(state.list, MUIA_ListPanel_ContextRequests(true),
                  mui::when(MUIA_ListPanel_EventCount, raises(RID_CALLS_ENTRY)),
                  mui::when(MUIA_ListPanel_NeedMore, true, raises(RID_CALLS_NEED_MORE))),

@@ -234,7 +234,7 @@ void build_window() {
                                MUIA_InputGroup_IconHook([] { app_return_id(RID_CONTACTS_FIELD_BUTTON); }),
                                search_field(state.search_field));
     state.window = add_dialog(
-        {.title = Text::contacts_title, .id = "CVCT", .width = 25, .height = 70, .close_id = RID_CONTACTS_CLOSE},
+        {.title = Text::contacts_title, .id = "CVCT", .width = 25, .height = 60, .close_id = RID_CONTACTS_CLOSE},
         std::move(search),
         chat_list_row(state.list, ChatListMode::contacts, MUIA_ChatList_MultiSelect(true),
                       mui::when(MUIA_ChatList_ActiveChat, raises(RID_CONTACTS_OPEN_CHAT)),
