@@ -305,6 +305,7 @@ void gui_picker_open(PickerOpening opening) {
     ensure_forward_window();
     gui_picker_finish();
     picker.mode = opening.mode;
+    picker.search_pending = false;
     picker.folder = opening.mode == PickerMode::forward ? opening.folder : FolderChoice::none;
     picker.forward.ids.clear();
     fill_list(*window().list, opening.rows);
