@@ -30,7 +30,7 @@ std::unique_ptr<InputGroup> name_field(TextEdit*& field, TextId placeholder, Ret
 
 void build_window() {
     state.window = add_dialog(
-        {.title = Text::info_edit_contact, .id = "CVEC", .width = 25, .close_id = RID_EDIT_CONTACT_CLOSE},
+        {.title = Text::info_edit_contact, .id = "CVCE", .width = 22, .close_id = RID_EDIT_CONTACT_CLOSE},
         tight_column(MUIA_Group_Spacing(4), name_field(state.first_name, Text::first_name, RID_EDIT_CONTACT_SAVE),
                      name_field(state.last_name, Text::last_name, RID_EDIT_CONTACT_SAVE)),
         button_row(state.buttons, {Text::button_save, Text::button_cancel}, RID_EDIT_CONTACT_BUTTONS));
