@@ -24,8 +24,8 @@ struct {
 enum class Button : int32_t { save = 0, cancel = 1 };
 
 std::unique_ptr<InputGroup> name_field(TextEdit*& field, TextId placeholder, ReturnId on_return) {
-    return search_group(text_field(field, name_size, MUIA_TextEdit_Placeholder(cat_text(placeholder)),
-                                   mui::when(MUIA_String_Acknowledge, raises(on_return))));
+    return labelled_group(placeholder, text_field(field, name_size, MUIA_TextEdit_Placeholder(cat_text(placeholder)),
+                                                  mui::when(MUIA_String_Acknowledge, raises(on_return))));
 }
 
 void build_window() {
