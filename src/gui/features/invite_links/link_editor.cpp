@@ -152,7 +152,8 @@ void gui_invitelink_editor_fill() {
         add_option(note_row(cat_text(Text::limit_by_users_explained)));
     }
     const bool unavailable = state.public_chat && !state.chat_approval;
-    ListFlags flags = (state.approval ? ListFlag::checked : 0u) | (unavailable ? ListFlag::disabled : 0u);
+    ListFlags flags =
+        SwitchFlag::plain | (state.approval ? ListFlag::checked : 0u) | (unavailable ? ListFlag::disabled : 0u);
     add_option({.kind = ListKind::toggle,
                 .flags = flags,
                 .text = cat_text(state.is_group ? Text::approve_members : Text::approve_subscribers)},
