@@ -1,5 +1,9 @@
+#include "core/service_settings.h"
 #include "e2e/people/people_test.h"
 #include "gui/widgets/list_panel/list_panel.h"
+#include "support/ui/qr_reader.h"
+
+#include <set>
 
 namespace {
 
@@ -107,6 +111,36 @@ TEST_F(InfoPanelTest, BlockingSwapsTheComposerForUnblock) {
     click("UNBLOCK");
     await_request("contacts.unblock");
     await([&] { return !shows("UNBLOCK") && info_shows("Block user"); });
+}
+
+TEST_F(InfoPanelTest, TheQrCodeOfTheUsernameIsCopiedAndShared) {
+    const auto open_qr = [&] {
+        const Rect username = locate_in(main_window().info_list, "@mayalind").box;
+        click(Point{box_of(main_window().info_list).right() - 24, username.center().y});
+        await([&] { return has_window("QR Code"); });
+    };
+    open_qr();
+    EXPECT_TRUE(shows("@MAYALIND")) << "the name on the card";
+    EXPECT_FALSE(shows("to join your group"));
+    screenshots("username_qr", open_qr);
+
+    click("Copy");
+    await_text("QR Code copied to clipboard.");
+    const std::string link = "https://" + service_settings().link_host() + "/mayalind";
+    EXPECT_EQ(scan_qr_picture(desktop().clipboard_picture()), link);
+
+    click("Share");
+    await([&] { return has_window("Share with..."); });
+    click(locate("Sam Okafor").box.center());
+    click("Send");
+    await_request("messages.sendMedia");
+    await([&] {
+        auto world = server.world();
+        const std::set<int32_t>& ids = world->history(robin, sam);
+        return !ids.empty() && world->message_at(robin, sam, *ids.rbegin()).content.value("message", "") == link;
+    });
+    click("Close");
+    await([&] { return !has_window("QR Code"); });
 }
 
 TEST_F(SharedMediaTest, PagesAsTheListIsScrolled) {
