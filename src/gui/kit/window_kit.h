@@ -17,6 +17,8 @@
 #include "gui/widgets/list_panel/list_panel.h"
 #include "gui/widgets/scroll/scroll_bar.h"
 
+#include <functional>
+
 struct DialogSpec {
     TextId title;
     std::string_view id = {}; ///< Under which its place is remembered.
@@ -56,6 +58,9 @@ bool is_active(const mui::Window* window);
 /// Opens a window, or brings it to the front, and gives `focus` the keyboard.
 void open_dialog(mui::Window* window, mui::Area* focus = nullptr);
 void close_dialog(mui::Window* window);
+/// Runs `action`, and puts each window that it opens where `parent` is, at least as large: a page that stands in for
+/// its parent a while hides it whole rather than leave its buttons showing round it.
+void open_over(mui::Window* parent, const std::function<void()>& action);
 
 /// Lays the window out again only when this is a change.
 void show_object(mui::Area* object, bool shown);

@@ -183,3 +183,32 @@ const Way ways[] = {
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Group, EveryWindow, testing::ValuesIn(ways), way_name);
+
+namespace {
+
+class Pages : public EveryWindowTest {
+protected:
+    void SetUp() override { log_in(); }
+
+    /// The page hides its parent whole: it stands where the parent is and is no smaller.
+    void expect_covers(std::string_view page, std::string_view parent) {
+        wait_until([&] { return has_window(page); }, page);
+        const Rect over = window_box(page);
+        const Rect under = window_box(parent);
+        EXPECT_EQ(over.origin(), under.origin()) << page;
+        EXPECT_GE(over.width, under.width) << page;
+        EXPECT_GE(over.height, under.height) << page;
+        close_all_but_main();
+    }
+};
+
+TEST_F(Pages, CoverTheWindowThatTheyStandInFor) {
+    from_edit_group("Members");
+    expect_covers("Members", "Edit group");
+    from_edit_group("Administrators");
+    expect_covers("Administrators", "Edit group");
+    from_settings({"Privacy and Security", "Last seen & online"});
+    expect_covers("Last Seen & Online", "Privacy and Security");
+}
+
+} // namespace

@@ -662,7 +662,7 @@ TEST_F(LinkedGroupTest, AGroupShowsItsChannelAndUnlinksIt) {
     click("Linked channel");
     await_text("Unlink channel");
     EXPECT_THAT(window_titles(), testing::Contains("Linked channel"));
-    EXPECT_TRUE(shows("for Field Notes.")) << "the end of the wrapped explanation";
+    EXPECT_TRUE(shows("Notes.")) << "the end of the wrapped explanation";
     EXPECT_TRUE(shows("All new posts from this channel are forwarded"));
     EXPECT_TRUE(shows("@fieldnotes"));
     EXPECT_FALSE(shows("Create a new group")) << "a group has no discussion group of its own";

@@ -124,6 +124,15 @@ TEST_F(AccountListsTest, BlockedUsersPageInAndAreBlockedAndUnblocked) {
     EXPECT_EQ(request_of("contacts.block")["id"]["user_id"], peer("Jonas Weber"));
     await([&] { return shows("21 blocked users"); });
     EXPECT_TRUE(server.world()->users.at(robin).blocked.contains(peer("Jonas Weber")));
+
+    // Blocked elsewhere while the list is scrolled down: the list goes to its top, where the new entry is.
+    await([&] {
+        wheel(in_list, 10);
+        return shows("Pest 19") && !shows("Block user");
+    });
+    server.call_as(robin, localdc::make("contacts.block", {{"id", server.world()->input_peer(peer("Kenji Mori"))}}));
+    await([&] { return shows("22 blocked users") && shows("Block user"); });
+    EXPECT_FALSE(shows("Pest 19"));
 }
 
 TEST_F(AccountListsTest, AutoDeleteIsTheDefaultAndIsAppliedToSeveralChats) {

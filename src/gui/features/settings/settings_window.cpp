@@ -24,6 +24,7 @@
 #include "gui/windows/colors/name_chip.h"
 #include "gui/windows/security/security_window.h"
 #include "integration/shortcuts/shortcuts.h"
+#include "texts/kit.h"
 #include "texts/settings.h"
 #include "worker/protocol/privacy.h"
 
@@ -623,12 +624,19 @@ void click_row() {
     if (context || !row)
         return;
     stop_recording();
-    if (carry_out(*row, index))
-        return;
-    if (const auto handler = state.handlers.find(row->action); handler != state.handlers.end())
-        handler->second();
+    const auto act = [&] {
+        if (carry_out(*row, index))
+            return;
+        if (const auto handler = state.handlers.find(row->action); handler != state.handlers.end())
+            handler->second();
+        else
+            not_available(index);
+    };
+    // The windows of "Privacy and Security" stand in for it while they are open.
+    if (state.page == SettingsPage::privacy)
+        open_over(state.window, act);
     else
-        not_available(index);
+        act();
 }
 
 void press_button() {

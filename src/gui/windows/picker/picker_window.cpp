@@ -135,8 +135,7 @@ public:
         m_scroll = m_list ? 0 : kept.offsets[to_underlying(m_tab)];
         if (m_tab != Tab::emoji)
             picker_forget_failures();
-        const Rect box =
-            m_list ? placed(at, {m_width, m_height}) : Rect{at.x - m_width, at.y - m_height, m_width, m_height};
+        const Rect box = placed(at, {m_width, m_height});
         m_window = m_context.open_window(box);
         gui_picker_port_handler();
         if (m_tab == Tab::emoji)

@@ -19,6 +19,7 @@
 #include "gui/windows/crop/photo_window.h"
 #include "gui/windows/profile/profile_rules.h"
 #include "platform/desktop/screen.h"
+#include "texts/kit.h"
 #include "texts/profile.h"
 #include "worker/protocol/account.h"
 #include "worker/protocol/chat_row.h"
