@@ -99,6 +99,9 @@ TEST_F(InviteLinksTest, CreatesEditsRevokesAndDeletesALimitedLink) {
     type("Hikers only");
     click("10");
     screenshot("new_link");
+    const Rect approval = locate("Approve New Members").box;
+    EXPECT_EQ(count_pixels({approval.right(), approval.y - 8, 400, approval.height + 16}, draw_color(Slot::danger)), 0)
+        << "a switch that is off looks off, not wrong";
     click("Create");
     await_request("messages.exportChatInvite");
     // The answer closes the editor, whose field also shows the title.
