@@ -30,6 +30,26 @@ TEST_F(TopicsTest, AForumOpensItsTopicsAndATopicOpensAsAChat) {
     EXPECT_FALSE(main_window().topic_panel->get(MUIA_ShowMe));
 }
 
+/// Reading a topic clears its count, and its row keeps the newest message and its date.
+TEST_F(TopicsTest, AReadTopicKeepsItsNewestMessage) {
+    click(row_of("Open Workshop"));
+    await([&] { return main_window().topic_panel->get(MUIA_ShowMe) && topics_show("It is always a"); });
+    click(locate_in(main_window().topic_list, "Electronics").box.center());
+    await([&] { return view_shows("It is always a capacitor."); });
+    await_request("messages.readDiscussion");
+    const auto electronics = [&] {
+        for (int32_t index = 0;; ++index) {
+            const ChatListRow* row = main_window().topic_list->call(MUIM_ChatList_GetByIndex, index);
+            if (!row || row->title.view() == "Electronics")
+                return row;
+        }
+    };
+    await([&] { return electronics() && electronics()->unread_count == 0; });
+    settle();
+    EXPECT_TRUE(topics_show("It is always a"));
+    EXPECT_FALSE(electronics()->preview.empty());
+}
+
 /// Switched on another device, the forum opens as one list of messages here too, and back as topics.
 TEST_F(TopicsTest, AViewChosenElsewhereDecidesHowTheForumOpens) {
     await([&] { return list_shows("Open Workshop"); });

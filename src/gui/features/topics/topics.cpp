@@ -55,7 +55,7 @@ void take_row(WorkerMsg& event) {
     ChatListRow* known = list().call(MUIM_ChatList_FindById, row->id);
     const auto cause = static_cast<TopicRowCause>(event.rc);
     if (!known) {
-        if (cause != TopicRowCause::setting)
+        if (cause == TopicRowCause::listed || cause == TopicRowCause::activity)
             list().call(MUIM_ChatList_AddChats, std::move(row));
         return;
     }
@@ -68,6 +68,9 @@ void take_row(WorkerMsg& event) {
         known->top_date = row->top_date;
         known->preview = row->preview;
         known->sender = row->sender;
+    } else if (cause == TopicRowCause::read) {
+        known->unread_count = row->unread_count;
+        known->unread_mentions = row->unread_mentions;
     } else {
         known->flags2.set(RowFlag2::topic_closed, row->has(RowFlag2::topic_closed));
         known->flags2.set(RowFlag2::topic_pinned, row->has(RowFlag2::topic_pinned));
