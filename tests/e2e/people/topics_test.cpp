@@ -13,6 +13,7 @@ protected:
 };
 
 TEST_F(TopicsTest, AForumOpensItsTopicsAndATopicOpensAsAChat) {
+    const Size window_size = main_window().win_main->box().size();
     click(row_of("Open Workshop"));
     await([&] { return main_window().topic_panel->get(MUIA_ShowMe) && topics_show("Woodwork"); });
     EXPECT_TRUE(topics_show("Electronics") && topics_show("Letterpress"));
@@ -28,6 +29,8 @@ TEST_F(TopicsTest, AForumOpensItsTopicsAndATopicOpensAsAChat) {
     click(point_in(main_window().topic_header, 16, 20));
     await([&] { return main_window().chats_group->get(MUIA_ShowMe); });
     EXPECT_FALSE(main_window().topic_panel->get(MUIA_ShowMe));
+    // The column is never empty on the way back, so the window keeps its size.
+    EXPECT_EQ(main_window().win_main->box().size(), window_size);
 }
 
 /// Reading a topic clears its count, and its row keeps the newest message and its date.

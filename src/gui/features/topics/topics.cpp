@@ -32,9 +32,12 @@ ChatList& list() {
     return *main_window().topic_list;
 }
 
+/// The one that comes is shown before the other goes: with the column empty for a moment, the window would shrink.
 void show_panel(bool shown) {
-    show_object(main_window().topic_panel, shown);
-    show_object(main_window().chats_group, !shown);
+    mui::Group* coming = shown ? main_window().topic_panel : main_window().chats_group;
+    mui::Group* going = shown ? main_window().chats_group : main_window().topic_panel;
+    show_object(coming, true);
+    show_object(going, false);
 }
 
 void request_page(bool next) {
