@@ -114,6 +114,25 @@ TEST_F(StashTest, RetypingALongTextSuggestsTheStash) {
     EXPECT_FALSE(retyping_hints("twenty characters,,,")) << "shown twice already";
 }
 
+/// Typing on takes the suggestion away, but not a notice that has replaced it.
+TEST_F(StashTest, TypingOnHidesOnlyTheSuggestion) {
+    open_sam();
+    const std::string text = "twenty characters!!!";
+    type(text);
+    erase(text.size());
+    type(text);
+    ASSERT_TRUE(view_shows("to stash this draft"));
+    type("?");
+    EXPECT_FALSE(view_shows("to stash this draft"));
+
+    erase(text.size() + 1);
+    type(text + "?");
+    ASSERT_TRUE(view_shows("to stash this draft"));
+    gui_chatview_notice("Link copied to clipboard"); // any other notice
+    type("!");
+    EXPECT_TRUE(view_shows("Link copied to clipboard"));
+}
+
 TEST_F(StashTest, OnceTheStashWasUsedItIsNoLongerSuggested) {
     open_sam();
     type("First draft");
