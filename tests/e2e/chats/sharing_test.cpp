@@ -2,6 +2,8 @@
 #include "core/service_settings.h"
 #include "e2e/chats/chats_test.h"
 #include "gui/features/chat_picker/chat_picker.h"
+#include "gui/features/chat_picker/picker_state.h"
+#include "gui/features/chats/chats.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "gui/widgets/editor/text_edit.h"
@@ -12,6 +14,8 @@ using localdc::Json;
 
 class SharingTest : public ChatsTest {
 protected:
+    explicit SharingTest(int chats = 0) : ChatsTest(chats) {}
+
     void open_sam() { open_chat("Sam Okafor", "Do you still have my head torch?"); }
 
     /// What `user` last has in the chat with `peer`, as the service keeps it.
@@ -171,3 +175,44 @@ TEST_F(SharingTest, ACommentsLinkOpensItInThePostsDiscussion) {
 }
 
 } // namespace
+
+/// More chats than one forward request may name.
+class ManyChatsSharingTest : public SharingTest {
+protected:
+    ManyChatsSharingTest() : SharingTest(130) {}
+
+    /// Clicks rows of the share list, scrolling down as needed, until `count` are chosen.
+    void choose_rows(size_t count) {
+        ChatList& list = *picker.share_window.list;
+        for (int32_t index = 0; chosen_rows(list).size() < count; ++index) {
+            const ChatListRow* row = list.call(MUIM_ChatList_GetByIndex, index);
+            ASSERT_NE(row, nullptr) << index << " rows, " << chosen_rows(list).size() << " chosen";
+            const std::string title = row->title.str();
+            for (int turns = 0; turns < 20 && !shows_in(&list, title); ++turns)
+                wheel(&list, 2);
+            ASSERT_TRUE(shows_in(&list, title)) << title;
+            click(locate_in(&list, title).box.center());
+        }
+    }
+};
+
+TEST_F(ManyChatsSharingTest, APostGoesToEveryChosenChatEvenPastOneRequestsLimit) {
+    constexpr size_t chosen = 104;
+    // The chat list loads its chats page by page as it is scrolled.
+    for (int turns = 0; turns < 100 && gui_chat_rows().size() <= chosen + 5; ++turns) {
+        wheel(main_window().chat_list, 20);
+        await_worker();
+    }
+    ASSERT_GT(gui_chat_rows().size(), chosen + 5);
+    for (int turns = 0; turns < 100 && !list_shows("Field Notes"); ++turns)
+        wheel(main_window().chat_list, -20);
+    open_chat("Field Notes", "above the fog");
+    click(share_button_of("3 comments"));
+    ASSERT_THAT(window_titles(), testing::Contains("Share with..."));
+    choose_rows(chosen);
+    click("Send");
+    await_request("messages.forwardMessages", chosen);
+    await([&] { return view_shows("Message forwarded to"); });
+    EXPECT_TRUE(view_shows(format_text("%zu chats", chosen)));
+    EXPECT_EQ(server.requests("messages.forwardMessages").size(), chosen);
+}
