@@ -4,6 +4,7 @@
 #include "gui/features/chat_picker/chat_picker.h"
 #include "gui/features/chat_picker/picker_state.h"
 #include "gui/features/chats/chats.h"
+#include "gui/features/messages/message_lists.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "gui/widgets/editor/text_edit.h"
@@ -122,6 +123,55 @@ TEST_F(SharingTest, AQrPictureGoesToThreeChatsWithTheComment) {
         EXPECT_EQ(newest_content(robin, chat)["message"], "https://t.me/+invitation") << name;
     }
     EXPECT_EQ(server.requests("messages.sendMessage").size(), 3U);
+    EXPECT_THAT(window_titles(), testing::Not(testing::Contains("Share with...")));
+}
+
+TEST_F(SharingTest, AnInviteLinkIsCopiedOrSentWithTheComment) {
+    gui_share_set_invite_link("");
+    gui_share_link_picker_open(ShareSource::invite_link);
+    EXPECT_THAT(window_titles(), testing::Not(testing::Contains("Share with..."))) << "no link, no window";
+
+    gui_share_set_invite_link("https://t.me/+trailcrew");
+    gui_share_link_picker_open(ShareSource::invite_link);
+    ASSERT_THAT(window_titles(), testing::Contains("Share with..."));
+    EXPECT_FALSE(shows("Comment")) << "only with a chat chosen";
+    click("Copy share link");
+    EXPECT_EQ(TextEdit_ClipReadText(200), "https://t.me/+trailcrew");
+    EXPECT_THAT(window_titles(), testing::Contains("Share with...")) << "copying keeps it open";
+
+    click(picker.share_window.search_field);
+    type("Fam");
+    EXPECT_FALSE(shows_in(picker.share_window.list, "Sam Okafor")) << "the search filters the chats";
+    EXPECT_TRUE(shows_in(picker.share_window.list, "Family"));
+    click_row("Family");
+    EXPECT_TRUE(shows("Send"));
+    click("Comment");
+    type("Join us");
+    click("Send");
+    await_request("messages.sendMessage");
+    await([&] {
+        return newest_content(robin, peer("Family")).value("message", "") == "https://t.me/+trailcrew\nJoin us";
+    });
+    EXPECT_THAT(window_titles(), testing::Not(testing::Contains("Share with...")));
+}
+
+/// Without a link to copy the window can only send, once a chat is chosen.
+TEST_F(SharingTest, AMessageWithoutALinkOffersOnlyCancelUntilAChatIsChosen) {
+    open_sam();
+    const int32_t message = gui_msglist_get(gui_current_chat())->records.back()->id;
+    gui_share_set_message(gui_current_chat(), std::span(&message, 1), "", false);
+    gui_share_link_picker_open(ShareSource::message_link);
+    ASSERT_THAT(window_titles(), testing::Contains("Share with..."));
+    EXPECT_TRUE(shows("Cancel"));
+    EXPECT_FALSE(shows("Copy share link"));
+    click_row("Maya Lindqvist");
+    EXPECT_TRUE(shows("Send"));
+    EXPECT_TRUE(shows("Comment"));
+    click_row("Maya Lindqvist"); // chosen no more
+    EXPECT_FALSE(shows("Send"));
+    EXPECT_FALSE(shows("Comment"));
+    EXPECT_TRUE(shows("Cancel"));
+    click("Cancel");
     EXPECT_THAT(window_titles(), testing::Not(testing::Contains("Share with...")));
 }
 
