@@ -117,6 +117,20 @@ const Way ways[] = {
      [](EveryWindowTest& t) {
          edit(t, {"Members", "Add members"});
      }},
+    // The picker's own way to the group's primary link.
+    {"invite_link", "Invite link",
+     [](EveryWindowTest& t) {
+         edit(t, {"Members", "Add members", "Invite via Link"});
+     },
+     nullptr,
+     [](localdc::World& world) {
+         world.chats.at(world.named("Weekend Hikers"))
+             .settings["invites"]
+             .push_back(localdc::make("chatInviteExported", {{"link", "https://t.me/+hikers"},
+                                                             {"admin_id", world.named("Robin Hale")},
+                                                             {"date", world.now()},
+                                                             {"permanent", true}}));
+     }},
     // A new group offers its link to those who let nobody add them.
     {"invite_via_link", "Invite via Link",
      [](EveryWindowTest& t) {
