@@ -87,6 +87,7 @@ TEST_F(PaymentTest, TheMessagesEmojiButtonWritesAnEmojiFromThePicker) {
             return meanwhile(pick);
         screenshot("gift_emoji_picker");
         const Rect search = locate("Search emoji").box;
+        EXPECT_GT(search.y, field.bottom()) << "the picker opens below the field";
         click(Point{search.x - 16, search.bottom() + 28});
         meanwhile([&] { press_key(RAWKEY_ESC); });
     };
@@ -239,6 +240,186 @@ TEST_F(PaymentTest, TheWindowsReadInTheDarkTheme) {
     EXPECT_FALSE(paywin_buying());
     EXPECT_EQ(paywin_state().form, nullptr);
     EXPECT_EQ(card_field(CardField::number)->get(MUIA_String_Contents), "");
+}
+
+TEST_F(PaymentTest, TheServicesRefusalsAreToldAndEndThePurchaseOnlyWhenTheyMust) {
+    set_stars(robin, 500);
+    const struct {
+        std::string_view method;
+        std::string_view error;
+        std::string_view told; ///< Empty when nothing is said.
+        bool ends;
+    } cases[] = {
+        {"payments.getPaymentForm", "STARGIFT_EXPORT_IN_PROGRESS", "", true},
+        {"payments.getPaymentForm", "NO_PAYMENT_NEEDED", "", false},
+        {"payments.getPaymentForm", "USER_DISALLOWED_STARGIFTS", "This user doesn't accept gifts.", true},
+        {"payments.sendStarsForm", "STARGIFT_ALREADY_BURNED", "This gift was burned in crafting.", false},
+        {"payments.sendStarsForm", "STARGIFT_MESSAGE_INVALID", "doesn't accept gifts with comments", false},
+        {"payments.sendStarsForm", "GIFT_SHOP_CLOSED", "GIFT_SHOP_CLOSED", false},
+    };
+    for (const auto& [method, error, told, ends] : cases) {
+        SCOPED_TRACE(error);
+        open_gift(desk_lamp());
+        type("For my desk");
+        click("BUY FOR");
+        await_text("Do you want to buy");
+        const size_t asked = requests_of(method);
+        const std::string before = notice();
+        server.fail_next(method, {400, std::string(error)});
+        click("Buy for");
+        await([&] { return requests_of(method) > asked && !giftwin_state().busy; });
+        if (!told.empty())
+            EXPECT_THAT(notice(), testing::HasSubstr(told));
+        else
+            EXPECT_EQ(notice(), before);
+        EXPECT_EQ(has_window("Send a Gift"), !ends);
+        EXPECT_TRUE(has_window("Color preview"));
+        EXPECT_FALSE(owns(robin, 80'001));
+        if (ends)
+            continue;
+        // The question stays, and may be answered again or put away.
+        EXPECT_TRUE(shows("Do you want to buy"));
+        click("Cancel");
+        EXPECT_FALSE(shows("Do you want to buy"));
+        click_close_gadget();
+        EXPECT_FALSE(has_window("Send a Gift"));
+    }
+    EXPECT_TRUE(server.requests("account.updateEmojiStatus").empty());
+    EXPECT_EQ(stars_of(robin), 500);
+}
+
+TEST_F(PaymentTest, AMessageLongerThanTheServiceTakesCountsBelowZeroAndHoldsTheBuyButton) {
+    set_stars(robin, 350);
+    open_gift(desk_lamp());
+    TextEdit* message = giftwin_state().message;
+
+    // An edit that keeps the preview's height paints the card again over what lay beneath it, just as a whole
+    // redraw does.
+    type("Hi");
+    const auto card_pixels = [&] {
+        const Rect box = box_of(giftwin_state().preview);
+        std::vector<Rgb> seen;
+        for (int y = box.y + 2; y < box.bottom(); y += box.height / 24)
+            for (int x = box.x + 2; x < box.right(); x += box.width / 16)
+                seen.push_back(pixel(Point{x, y}));
+        return seen;
+    };
+    const std::vector<Rgb> typed = card_pixels();
+    const int height = giftwin_state().preview_height;
+    type("!");
+    press_key(RAWKEY_BACKSPACE);
+    EXPECT_EQ(giftwin_state().preview_height, height);
+    EXPECT_EQ(card_pixels(), typed);
+    giftwin_redraw_preview();
+    EXPECT_EQ(card_pixels(), typed);
+    for (int i = 0; i < 2; ++i)
+        press_key(RAWKEY_BACKSPACE);
+
+    type(std::string(246, 'a'));
+    EXPECT_EQ(message->get(MUIA_TextEdit_StatusText), "");
+    type("a");
+    EXPECT_EQ(message->get(MUIA_TextEdit_StatusText), "8");
+    type(std::string(9, 'a'));
+    EXPECT_EQ(message->get(MUIA_TextEdit_StatusText), "-1");
+    screenshot("gift_message_too_long");
+    click("BUY FOR");
+    EXPECT_FALSE(shows("Do you want to buy"));
+    EXPECT_TRUE(message->is_active()) << "the keyboard is back in the message";
+
+    press_key(RAWKEY_BACKSPACE);
+    EXPECT_EQ(message->get(MUIA_TextEdit_StatusText), "0");
+    click("Hide My Name");
+    click("BUY FOR");
+    await_text("Do you want to buy");
+    // Exactly the price in the balance pays at once.
+    click("Buy for");
+    await_worn(robin, 80'001);
+    EXPECT_EQ(notice(), "Desk Lamp #12 is now yours.");
+    EXPECT_EQ(stars_of(robin), 0);
+    EXPECT_TRUE(server.requests("payments.getStarsTopupOptions").empty()) << "no Stars were offered";
+    const Json invoice = server.last_request("payments.sendStarsForm")["invoice"];
+    EXPECT_EQ(invoice["message"]["text"], std::string(255, 'a'));
+    EXPECT_TRUE(invoice.value("show_name", false)) << "the name is shown once Hide My Name is off";
+    EXPECT_FALSE(server.last_request("payments.getPaymentForm")["invoice"].value("ton", false));
+}
+
+TEST_F(PaymentTest, ClosingTheStarsWindowEndsThePurchase) {
+    set_stars(robin, 20);
+    open_gift(desk_lamp());
+    click("BUY FOR");
+    await_text("Do you want to buy");
+    click("Buy for");
+    await_text("330 Stars Needed");
+    click_close_gadget();
+    await([&] { return !has_window("Send a Gift"); });
+    EXPECT_FALSE(shows("330 Stars Needed"));
+    EXPECT_TRUE(has_window("Color preview"));
+    EXPECT_TRUE(server.requests("payments.sendStarsForm").empty());
+    EXPECT_EQ(stars_of(robin), 20);
+    EXPECT_EQ(notice(), "");
+}
+
+TEST_F(PaymentTest, WhileTheServiceIsAskedTheWindowsStayAndAnUnreadBalanceBuysNothing) {
+    set_stars(robin, 500);
+    open_gift(desk_lamp());
+    EXPECT_FALSE(server.requests().empty());
+    click("BUY FOR");
+    await_text("Do you want to buy");
+    server.mishandle_next("payments.getPaymentForm", localdc::Mishap::hold_answer);
+    click("Buy for");
+    await([&] { return requests_of("payments.getPaymentForm") == 1; });
+    ASSERT_TRUE(giftwin_state().busy);
+    click_close_gadget();
+    click("Cancel");
+    click("Pay in Grams");
+    EXPECT_FALSE(giftwin_state().in_grams) << "the currency stays while its form is asked for";
+    EXPECT_TRUE(shows("Do you want to buy"));
+    EXPECT_TRUE(has_window("Send a Gift"));
+
+    // The form comes, but the balance cannot be read: a shortfall would be a guess.
+    server.fail_next("payments.getStarsStatus", {500, "INTERNAL_SERVER_ERROR"});
+    server.release_answers();
+    await([&] { return notice() == "Your balance could not be read. Please try again."; });
+    EXPECT_FALSE(giftwin_state().busy);
+    EXPECT_FALSE(shows("Stars Needed"));
+    EXPECT_TRUE(server.requests("payments.sendStarsForm").empty());
+
+    click("Buy for");
+    await_worn(robin, 80'001);
+    EXPECT_EQ(stars_of(robin), 150);
+}
+
+TEST_F(PaymentTest, AGiftForSaleInBothCurrenciesIsPaidInTheOneChosen) {
+    {
+        auto world = server.world();
+        for (Json& gift : world->users.at(peer("Maya Lindqvist")).settings["gifts"]) {
+            if (gift["id"] == 80'002)
+                gift["resell_amount"].push_back(localdc::make("starsTonAmount", {{"amount", 1'500'000'000}}));
+        }
+        world->users.at(robin).settings["ton"] = 2'000'000'000;
+    }
+    open_gift(paper_crane());
+    click("BUY FOR");
+    await_text("Pay in Grams");
+    // The question and the button follow the choice.
+    const auto asks_in = [&](bool grams) {
+        const uint64_t price = grams ? 1'500'000'000 : 1'200;
+        return giftwin_state().in_grams == grams && giftwin_state().confirm_label.view() == gift_buy_label(grams, price)
+               && shows_in(giftwin_state().confirmation, grams ? "Grams" : "Stars")
+               && shows_in(giftwin_state().confirmation, grams ? gift_format_nano(price) : gift_format_int(price));
+    };
+    EXPECT_TRUE(asks_in(false));
+    click("Pay in Grams");
+    EXPECT_TRUE(asks_in(true));
+    screenshot("gift_confirm_grams_chosen");
+    click("Pay in Stars");
+    EXPECT_TRUE(asks_in(false));
+    click("Pay in Grams");
+    click("Buy for");
+    await_worn(robin, 80'002);
+    EXPECT_TRUE(server.last_request("payments.sendStarsForm")["invoice"].value("ton", false));
+    EXPECT_EQ(server.world()->users.at(robin).settings["ton"], 500'000'000);
+    EXPECT_EQ(stars_of(robin), 0) << "no Stars were spent";
 }
 
 TEST_F(SavedCardTest, ASavedCardPaysAfterTheCloudPasswordWithTheTemporaryOneAsItWasGiven) {

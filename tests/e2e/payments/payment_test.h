@@ -5,11 +5,13 @@
 #include "e2e/chats/chats_test.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/tabs/folder_tabs.h"
+#include "gui/chat/view/chat_view.h"
 #include "gui/draw/glyph_button.h"
 #include "gui/features/session/session.h"
 #include "gui/widgets/editor/input_group.h"
 #include "gui/windows/checkout/checkout_state.h"
 #include "gui/windows/colors/color_preview.h"
+#include "gui/windows/gifts/gift_card.h"
 #include "gui/windows/gifts/gift_state.h"
 #include "gui/windows/gifts/gift_texts.h"
 #include "localdc/codec/json.h"
@@ -155,6 +157,9 @@ protected:
                    && profile["emoji_status"].value("collectible_id", int64_t{0}) == gift;
         });
     }
+
+    /// What the message view tells the user, perhaps behind the windows.
+    std::string notice() { return std::string(main_window().chat_view->get(MUIA_ChatView_Notice)); }
 
     bool has_window(std::string_view title) { return std::ranges::count(window_titles(), title) > 0; }
 

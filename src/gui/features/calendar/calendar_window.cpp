@@ -216,7 +216,6 @@ void calwin_build() {
 
 void register_calendar(Registry& app) {
     app.owns(state);
-    app.on_build(Rank::dialog_window, calwin_build);
     app.on_id(RID_CALENDAR_RESULT, jump_to_day);
     app.on_id(RID_CALENDAR_BUTTONS, calwin_result);
     app.on_id(RID_CALENDAR_RANGE_CHANGED, update_buttons);
@@ -234,6 +233,8 @@ void calwin_close() {
 void calwin_open(DialogIndex chat, UnixTime initial, UnixTime earliest, UnixTime latest, CalendarMode mode) {
     if (chat == no_dialog)
         return;
+    if (!state.window)
+        calwin_build();
     state.chat = chat;
     state.mode = mode;
     const DayNumber shown = time_local_day(initial != 0 ? initial : time_now());
