@@ -146,15 +146,20 @@ TEST_F(BotKeyboardTest, APendingForwardOrEditStartsNoReply) {
     await([&] { return reply_target() == question; });
     press_key(RAWKEY_ESC); // drops the reply, and the keyboard with it
 
+    const size_t before = server.world()->history(robin, bot).size();
     type("Thanks\n");
     await_request("messages.sendMessage");
-    await([&] { return view_shows("Thanks"); });
+    // The bot answers with a keyboard of its own, which must come before the next one.
+    await([&] { return server.world()->history(robin, bot).size() == before + 2; });
+    await_worker();
     press_key(RAWKEY_UP);
     await([&] { return gui_compose_is_editing(); });
-    post(robin, forced_reply("And another?"));
+    const int32_t another = post(robin, forced_reply("And another?"));
     await([&] { return view_shows("And another?"); });
     await_worker();
     EXPECT_EQ(reply_target(), 0) << "not while editing";
+    press_key(RAWKEY_ESC); // ends the edit
+    EXPECT_EQ(reply_target(), another);
 }
 
 } // namespace
