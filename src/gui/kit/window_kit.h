@@ -110,6 +110,15 @@ std::unique_ptr<TextEdit> text_field(TextEdit*& field, int32_t size, Arguments&&
                                std::forward<Arguments>(arguments)...);
 }
 
+/// The box round a field of a small editor. Its label stands in the field while it is empty and at rest, and rises
+/// above it while the field has the keyboard or a text, so that a filled field still says what it holds.
+template <typename... Arguments>
+std::unique_ptr<InputGroup> labelled_group(TextId label, Arguments&&... arguments) {
+    return mui::make<InputGroup>(MUIA_InputGroup_Margin(16), MUIA_InputGroup_VMargin(14),
+                                 MUIA_InputGroup_FloatingLabel(true), MUIA_InputGroup_Label(cat_text(label)),
+                                 std::forward<Arguments>(arguments)...);
+}
+
 inline constexpr int32_t search_text_size = 64;
 
 /// An editor that says "Search" while it is empty, for a `search_group`.

@@ -113,9 +113,23 @@ const Way ways[] = {
          edit(t, {"Members", "Jonas Weber", "Send messages", "Custom"});
      }},
     {"member_tag", "Edit tag", [](EveryWindowTest& t) { member_menu(t, "Priya Raman", "Add member tag"); }},
-    {"add_members", "7 of 200000 members",
+    {"add_members", "7 of 200.000 members",
      [](EveryWindowTest& t) {
          edit(t, {"Members", "Add members"});
+     }},
+    // The picker's own way to the group's primary link.
+    {"invite_link", "Invite link",
+     [](EveryWindowTest& t) {
+         edit(t, {"Members", "Add members", "Invite via Link"});
+     },
+     nullptr,
+     [](localdc::World& world) {
+         world.chats.at(world.named("Weekend Hikers"))
+             .settings["invites"]
+             .push_back(localdc::make("chatInviteExported", {{"link", "https://t.me/+hikers"},
+                                                             {"admin_id", world.named("Robin Hale")},
+                                                             {"date", world.now()},
+                                                             {"permanent", true}}));
      }},
     // A new group offers its link to those who let nobody add them.
     {"invite_via_link", "Invite via Link",

@@ -135,6 +135,24 @@ TEST_F(AccountListsTest, BlockedUsersPageInAndAreBlockedAndUnblocked) {
     EXPECT_FALSE(shows("Pest 19"));
 }
 
+TEST_F(AccountListsTest, TheSuggestionsSwitchShowsWhatTheServiceHas) {
+    put_setting(robin, "top_peers_disabled", true);
+    log_in();
+    open_privacy();
+    await_request("contacts.getTopPeers");
+    await_worker();
+    settle();
+    const Point in_list = locate("Blocked users").box.center();
+    await([&] {
+        wheel(in_list, 5);
+        return shows("Suggest frequent contacts");
+    });
+    // Off at the service, so a click switches it on.
+    click("Suggest frequent contacts");
+    EXPECT_EQ(request_of("contacts.toggleTopPeers").value("enabled", false), true);
+    await([&] { return !server.world()->users.at(robin).settings.value("top_peers_disabled", true); });
+}
+
 TEST_F(AccountListsTest, AutoDeleteIsTheDefaultAndIsAppliedToSeveralChats) {
     log_in();
     open_privacy();

@@ -24,7 +24,7 @@ struct {
 enum class Button : int32_t { save = 0, cancel = 1 };
 
 std::unique_ptr<InputGroup> name_field(TextEdit*& field, TextId placeholder) {
-    return search_group(text_field(field, name_size, MUIA_TextEdit_Placeholder(cat_text(placeholder))));
+    return labelled_group(placeholder, text_field(field, name_size, MUIA_TextEdit_Placeholder(cat_text(placeholder))));
 }
 
 void build_window() {

@@ -645,13 +645,15 @@ void ColorPreview::draw_buttons(RastPort& port, Rect box) {
         const std::string label = upper(cat_text(wear ? Text::colors_wear : Text::colors_apply));
         const int label_width = draw_text_width(port, label);
         const bool lock = !state.channel_mode && !state.premium;
-        const int icon = lock ? port.text_height() + v(2) : 0;
+        // The lock stands on the baseline as high as the capitals, a blank's width before them.
+        const int lock_size = port.text_baseline();
+        const int icon = lock ? lock_size + v(6) : 0;
         const int x = button.x + (button.width - label_width - icon) / 2;
+        const int baseline = centered_baseline(port, button);
         if (lock)
-            icon_draw(port, Icon::premium_lock, {x, button.y + (button.height - port.text_height()) / 2},
-                      port.text_height(),
+            icon_draw(port, Icon::premium_lock, {x, baseline - lock_size - 1}, lock_size,
                       Ink(peercolor_blend(draw_color(Slot::selection_text), draw_color(Slot::selection_bg), 170)));
-        draw_text(port, {x + icon, centered_baseline(port, button)}, label, text);
+        draw_text(port, {x + icon, baseline}, label, text);
         return;
     }
     const GiftRecord& gift = page == 0 ? *state.choice.profile_gift : *state.choice.name_gift;

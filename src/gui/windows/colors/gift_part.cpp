@@ -115,7 +115,8 @@ void ColorPreview::draw_gifts(RastPort& port, Rect box) {
                     continue;
                 // d counts from the fade's inner side, so the edge column is the strongest.
                 const int column = end == 0 ? box.x + fade - 1 - d : box.right() - fade + d;
-                draw_fill_rect(port, {column, box.y, 1, grid.strip_height}, Ink(back).translucent(alpha));
+                // A plain fill would paint the column opaque and cut the tabs short of the edge; this one blends.
+                draw_smooth_round_rect(port, {column, box.y, 1, grid.strip_height}, 0, Ink(back).translucent(alpha));
             }
         }
     }
