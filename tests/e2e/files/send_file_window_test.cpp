@@ -98,6 +98,7 @@ TEST_F(SendFileWindowTest, TheSendMenuPutsTheCaptionAbovePictures) {
     // The entry turns round, and without a caption it is not offered.
     meanwhile([&] {
         EXPECT_TRUE(shows("Move Caption Down"));
+        screenshot("send_menu_caption");
         press_key(RAWKEY_ESC);
     });
     right_click(locate("Send").box.center());
