@@ -235,6 +235,31 @@ TEST_F(SharingTest, ACommentsLinkOpensItInThePostsDiscussion) {
     await([&] { return view_shows("Adding it to the list!"); });
 }
 
+/// The post at the head of its comments counts the channel post's views, not those of its copy in the group.
+TEST_F(SharingTest, TheHeadOfACommentThreadShowsThePostsViews) {
+    open_chat("Field Notes", "above the fog");
+    click(message_with("3 comments"));
+    await([&] { return view_shows("Adding it to the list!"); });
+    const auto post_views = [&] {
+        const auto world = server.world();
+        const localdc::Id channel = world->named("Field Notes");
+        for (const int32_t id : world->history(robin, channel)) {
+            const Json& content = world->message_at(robin, channel, id).content;
+            if (content.value("message", "").starts_with("Ten minutes"))
+                return content.value("views", 0);
+        }
+        return 0;
+    };
+    const auto head_views = [] {
+        const auto head = gui_msglist_find_if(
+            [](const CVChatMsg& record) { return record.thread_flags.has(ThreadFlag::thread_root); });
+        return head ? head->record()->views : -1;
+    };
+    await([&] { return head_views() > 2000 && head_views() == post_views(); });
+    EXPECT_TRUE(view_shows(std::to_string(head_views())));
+    screenshot("comments_head");
+}
+
 } // namespace
 
 /// More chats than one forward request may name.
