@@ -8,6 +8,7 @@
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "gui/widgets/editor/text_edit.h"
+#include "platform/host/keys.h"
 
 namespace {
 
@@ -67,6 +68,23 @@ TEST_F(SharingTest, SelectedMessagesAreForwardedThroughThePicker) {
     await([&] { return history_size(peer("Maya Lindqvist"), robin) == before + 2; });
     EXPECT_EQ(newest_content(peer("Maya Lindqvist"), robin)["message"], "I'll put it in the car right now");
     EXPECT_TRUE(newest_content(peer("Maya Lindqvist"), robin).contains("fwd_from"));
+}
+
+/// Return in the picker's search takes the only chat that it leaves, and nothing while none is left.
+TEST_F(SharingTest, ReturnInThePickersSearchTakesTheOnlyMatch) {
+    open_sam();
+    pick_from_menu(message_with("Guilty"), "Forward");
+    EXPECT_THAT(window_titles(), testing::Contains("Forward to..."));
+    type("Nobody by that name\n");
+    EXPECT_THAT(window_titles(), testing::Contains("Forward to..."));
+    for (size_t i = 0; i < std::string_view("Nobody by that name").size(); ++i)
+        press_key(RAWKEY_BACKSPACE);
+    type("Maya\n");
+    await([&] { return view_shows("cinnamon buns"); });
+    EXPECT_THAT(window_titles(), testing::Not(testing::Contains("Forward to...")));
+    type("\n");
+    await_request("messages.forwardMessages");
+    EXPECT_EQ(server.last_request("messages.forwardMessages")["id"].size(), 1U);
 }
 
 TEST_F(SharingTest, APostIsSharedWithSeveralChatsAtOnce) {

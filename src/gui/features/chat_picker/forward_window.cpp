@@ -35,6 +35,14 @@ PanelLabels default_buttons() {
     return {cat_text(Text::picker_add), cat_text(Text::selection_cancel)};
 }
 
+/// Return in the search takes the one chat that it leaves, as a click on it would; with more or none it does nothing.
+void choose_only_match() {
+    ChatList& list = *window().list;
+    const ChatListRow* only = list.call(MUIM_ChatList_GetShownRow, 0);
+    if (only && !list.call(MUIM_ChatList_GetShownRow, 1))
+        list.set(MUIA_ChatList_ActiveChat, only->id);
+}
+
 void build_forward_window() {
     auto& handles = window();
     auto field = search_field(handles.search_field);
@@ -54,6 +62,7 @@ void build_forward_window() {
     handles.search_field->set(MUIA_TextEdit_KeyTarget, handles.recipients);
     handles.search_field->forward(MUIA_String_Contents, *handles.list, MUIA_ChatList_Filter);
     handles.search_field->on(MUIA_String_Contents, raises(RID_PICKER_SEARCH));
+    handles.search_field->on(MUIA_String_Acknowledge, choose_only_match);
     handles.invite_row = handles.invite_panel->parent();
     show_object(handles.invite_row, false);
     handles.buttons->set(MUIA_PanelButton_DisabledMask, 1u);
