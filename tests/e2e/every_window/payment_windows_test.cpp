@@ -24,12 +24,15 @@ void gift_shop(EveryWindowTest& t) {
     t.click_when_shown("BUY FOR");
 }
 
-/// Each step once the window before it shows its text.
+/// Each step once the window before it shows its text and what is clicked, and the worker has done the rest: the Stars
+/// window shows what is missing at once and its packages when the service has named them.
 void buy(EveryWindowTest& t, std::initializer_list<std::pair<std::string_view, std::string_view>> steps) {
     gift_shop(t);
     t.wait_until([&t] { return t.has_window("Send a Gift"); }, "Send a Gift");
     for (const auto& [shown, clicked] : steps) {
         t.appear(shown);
+        t.appear(clicked);
+        t.await_worker();
         t.click(t.locate(clicked).box.center());
     }
 }
