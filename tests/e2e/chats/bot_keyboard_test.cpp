@@ -149,6 +149,7 @@ TEST_F(BotKeyboardTest, APendingForwardOrEditStartsNoReply) {
     type("Thanks\n");
     await_request("messages.sendMessage");
     await([&] { return view_shows("Thanks"); });
+    await([&] { return list_shows("Hello! Pick"); }); // the bot's answer, which would come after the next post
     press_key(RAWKEY_UP);
     await([&] { return gui_compose_is_editing(); });
     post(robin, forced_reply("And another?"));
