@@ -216,7 +216,6 @@ void calwin_build() {
 
 void register_calendar(Registry& app) {
     app.owns(state);
-    app.on_build(Rank::dialog_window, calwin_build);
     app.on_id(RID_CALENDAR_RESULT, jump_to_day);
     app.on_id(RID_CALENDAR_BUTTONS, calwin_result);
     app.on_id(RID_CALENDAR_RANGE_CHANGED, update_buttons);
@@ -239,6 +238,8 @@ void calwin_open(DialogIndex chat, UnixTime initial, UnixTime earliest, UnixTime
     const DayNumber shown = time_local_day(initial != 0 ? initial : time_now());
     const DayNumber first = earliest != 0 ? time_local_day(earliest) : Calendar::unbounded_before;
     const DayNumber last = latest != 0 ? std::max(time_local_day(latest), shown) : Calendar::unbounded_after;
+    if (!state.window)
+        calwin_build();
     forget_months();
     state.calendar->reset(shown, first, last, OpenLocale().first_weekday == 0 ? 0 : 1);
     update_buttons();

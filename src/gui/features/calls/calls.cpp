@@ -349,6 +349,8 @@ void use_row() {
     }
 }
 
+void build_window();
+
 void take_deleted(WorkerMsg& event) {
     if (!state.window)
         return;
@@ -363,6 +365,8 @@ void take_deleted(WorkerMsg& event) {
 
 /// The history starts anew; a deleted message takes its call with it only at the next opening.
 void gui_calls_window_open() {
+    if (!state.window)
+        build_window();
     ++state.token;
     state = {.window = state.window,
              .list = state.list,
@@ -387,7 +391,6 @@ void build_window() {
 
 void register_calls(Registry& app) {
     app.owns(state);
-    app.on_build(Rank::dialog_window, build_window);
     app.on(side_menu_calls, gui_calls_window_open);
     app.on_id(RID_CALLS_ENTRY, use_row);
     app.on_id(RID_CALLS_NEED_MORE, request_more);

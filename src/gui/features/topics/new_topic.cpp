@@ -206,7 +206,6 @@ void topicwin_refresh() {
 
 void register_new_topic(Registry& app) {
     app.owns(state);
-    app.on_build(Rank::dialog_window, topicwin_build);
     app.on_id(RID_NEW_TOPIC_ICON, choose_icon);
     app.on_id(RID_NEW_TOPIC_NAME, name_changed);
     app.on_id(RID_NEW_TOPIC_PREVIEW, recolor);
@@ -222,6 +221,8 @@ void register_new_topic(Registry& app) {
 void topicwin_open(DialogIndex forum, uint32_t used_colors) {
     if (forum == no_dialog)
         return;
+    if (!state.window)
+        topicwin_build();
     close_dialog(state.window);
     state.forum = forum;
     state.used_colors = used_colors;
