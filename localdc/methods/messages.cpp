@@ -123,6 +123,20 @@ Json delete_history(Call& call) {
     return call.affected(peer, "messages.affectedHistory");
 }
 
+/// Every call in the caller's private chats; the service answers in one go, so the offset is always 0.
+Json delete_phone_call_history(Call& call) {
+    std::vector<int32_t> ids;
+    for (const auto& [id, key] : call.me().box.messages) {
+        if (name_of(call.world.messages.at(key).content.value("action", Json())) == "messageActionPhoneCall")
+            ids.push_back(id);
+    }
+    delete_from_own_box(call, ids);
+    Json answer = call.affected(call.user, "messages.affectedFoundMessages");
+    answer["offset"] = 0;
+    answer["messages"] = ids;
+    return answer;
+}
+
 Json delete_participant_history(Call& call) {
     const Chat& channel = call.chat();
     call.require_right(channel, "delete_messages");
@@ -288,6 +302,7 @@ constexpr Method methods[] = {
     {"messages.deleteMessages", delete_messages},
     {"channels.deleteMessages", delete_channel_messages},
     {"messages.deleteHistory", delete_history},
+    {"messages.deletePhoneCallHistory", delete_phone_call_history},
     {"channels.deleteParticipantHistory", delete_participant_history},
     {"messages.updatePinnedMessage", update_pinned_message},
     {"messages.unpinAllMessages", unpin_all_messages},

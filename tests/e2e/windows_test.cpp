@@ -185,16 +185,20 @@ TEST_F(WindowsTest, MenusAnswerCtrlWhereItMeansNothingElse) {
 }
 
 TEST_F(WindowsTest, TheInfoPanelGivesWayToTheChatFirst) {
-    // With no chat open the panel has nothing to show, and stands aside while keeping the choice.
+    // With no chat open the panel and the header have nothing to show, and stand aside while keeping the choice.
     const auto shows_info = [&] { return main_window().info_panel->is_shown(); };
+    const auto shows_header = [&] { return main_window().chat_header->is_shown(); };
     EXPECT_FALSE(shows_info());
+    EXPECT_FALSE(shows_header());
     EXPECT_TRUE(main_window().menu_show_info->get(MUIA_Menuitem_Checked));
     click("Sam Okafor");
     await_text("Do you still have my head torch?");
     ASSERT_TRUE(shows_info());
+    EXPECT_TRUE(shows_header());
     press_key(RAWKEY_ESC);
     await_text("Select a chat to start messaging");
     EXPECT_FALSE(shows_info());
+    EXPECT_FALSE(shows_header());
     click("Sam Okafor");
     await_text("Do you still have my head torch?");
     ASSERT_TRUE(shows_info());

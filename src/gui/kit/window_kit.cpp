@@ -1,6 +1,10 @@
 #include "gui/kit/window_kit.h"
 
+#include "platform/desktop/mui/application.h"
 #include "texts/kit.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -47,6 +51,26 @@ void open_dialog(mui::Window* window, mui::Area* focus) {
         window->set(MUIA_Window_ActiveObject, focus);
 }
 
+void open_over(mui::Window* parent, const std::function<void()>& action) {
+    const auto open_windows = [] {
+        std::vector<mui::Window*> open;
+        std::ranges::copy_if(mui::application().windows(), std::back_inserter(open), is_open);
+        return open;
+    };
+    const std::vector<mui::Window*> before = open_windows();
+    action();
+    if (!is_open(parent))
+        return;
+    const Rect cover = parent->box();
+    for (mui::Window* window : open_windows()) {
+        if (window == parent || std::ranges::count(before, window) > 0)
+            continue;
+        const Rect box = window->box();
+        window->ChangeWindowBox(
+            Rect::at(cover.origin(), {std::max(box.width, cover.width), std::max(box.height, cover.height)}));
+    }
+}
+
 void close_dialog(mui::Window* window) {
     if (is_open(window))
         window->set(MUIA_Window_Open, false);
@@ -78,5 +102,6 @@ std::unique_ptr<PanelButton> closing_button_row(TextId label) {
 }
 
 std::unique_ptr<TextEdit> search_field(TextEdit*& field, int32_t size) {
-    return text_field(field, size, MUIA_TextEdit_Placeholder(cat_text(Text::search_placeholder)));
+    return text_field(field, size, MUIA_TextEdit_Placeholder(cat_text(Text::search_placeholder)),
+                      MUIA_TextEdit_PlaceholderWhileActive(true));
 }

@@ -17,6 +17,8 @@
 #include "gui/widgets/list_panel/list_panel.h"
 #include "gui/widgets/scroll/scroll_bar.h"
 
+#include <functional>
+
 struct DialogSpec {
     TextId title;
     std::string_view id = {}; ///< Under which its place is remembered.
@@ -56,6 +58,9 @@ bool is_active(const mui::Window* window);
 /// Opens a window, or brings it to the front, and gives `focus` the keyboard.
 void open_dialog(mui::Window* window, mui::Area* focus = nullptr);
 void close_dialog(mui::Window* window);
+/// Runs `action`, and puts each window that it opens where `parent` is, at least as large: a page that stands in for
+/// its parent a while hides it whole rather than leave its buttons showing round it.
+void open_over(mui::Window* parent, const std::function<void()>& action);
 
 /// Lays the window out again only when this is a change.
 void show_object(mui::Area* object, bool shown);
@@ -103,6 +108,15 @@ template <typename... Arguments>
 std::unique_ptr<TextEdit> text_field(TextEdit*& field, int32_t size, Arguments&&... arguments) {
     return mui::make<TextEdit>(mui::keep(field), MUIA_String_MaxLen(size), MUIA_CycleChain(true),
                                std::forward<Arguments>(arguments)...);
+}
+
+/// The box round a field of a small editor. Its label stands in the field while it is empty and at rest, and rises
+/// above it while the field has the keyboard or a text, so that a filled field still says what it holds.
+template <typename... Arguments>
+std::unique_ptr<InputGroup> labelled_group(TextId label, Arguments&&... arguments) {
+    return mui::make<InputGroup>(MUIA_InputGroup_Margin(16), MUIA_InputGroup_VMargin(14),
+                                 MUIA_InputGroup_FloatingLabel(true), MUIA_InputGroup_Label(cat_text(label)),
+                                 std::forward<Arguments>(arguments)...);
 }
 
 inline constexpr int32_t search_text_size = 64;

@@ -87,7 +87,7 @@ void wk_acct_set_emoji_status(WorkerMsg& command) {
     show(before.id, look, status);
 
     ApiStatus color_saved = api_account_update_color(main_connection(), request.color);
-    const bool color_unchanged = color_saved.error == "CHAT_NOT_MODIFIED";
+    const bool color_unchanged = color_saved.error == "CHAT_NOT_MODIFIED" || color_saved.error == "USER_NOT_MODIFIED";
     if (color_unchanged)
         color_saved.rc = API_OK;
     const bool sends_status =

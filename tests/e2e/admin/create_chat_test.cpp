@@ -75,6 +75,31 @@ TEST_F(CreateChatTest, CreatesAGroupAndOffersTheLinkToWhoCannotBeAdded) {
     EXPECT_TRUE(sent.value("message", "").starts_with("https://t.me/+")) << sent.dump();
 }
 
+/// The picker's search finds people beyond the contacts it offers, and a found one can be chosen like any other.
+TEST_F(CreateChatTest, TheMemberPickerFindsSomebodyWhoIsNoContact) {
+    const localdc::Id quinn =
+        server.world()
+            ->add_user(
+                {{"first_name", "Quinn"}, {"last_name", "Moss"}, {"username", "quinnmoss"}, {"phone", "15550199"}})
+            .id;
+    from_side_menu("New Group");
+    await([&] { return has_window("New Group"); });
+    type("Ridge Crew\n");
+    await([&] { return picker_is_open(); });
+    EXPECT_FALSE(shows("Quinn Moss")) << "only contacts are offered";
+    type("quinn");
+    await_request("contacts.search");
+    await([&] { return shows("Quinn Moss"); });
+    EXPECT_EQ(server.last_request("contacts.search")["q"], "quinn");
+    screenshot("member_picker_search");
+    click("Quinn Moss");
+    await([&] { return has_window("1 of "); });
+    click("Create");
+    await_request("messages.createChat");
+    await([&] { return chat_titled("Ridge Crew") != nullptr; });
+    EXPECT_TRUE(chat_titled("Ridge Crew")->members.contains(quinn));
+}
+
 TEST_F(CreateChatTest, CreatesAPublicChannelWithACheckedLinkThenAddsSubscribers) {
     from_side_menu("New Channel");
     await([&] { return has_window("New Channel"); });

@@ -1,7 +1,10 @@
 #include "e2e/admin/admin_test.h"
 #include "gui/features/invite_links/invite_links.h"
 #include "gui/features/members/members.h"
+#include "gui/widgets/editor/clipboard.h"
 #include "support/ui/qr_reader.h"
+
+#include <set>
 
 namespace {
 
@@ -56,6 +59,36 @@ protected:
     }
 
     bool has_window(std::string_view title) { return std::ranges::count(window_titles(), title) > 0; }
+
+    Rect window_box(std::string_view title) {
+        for (const host::HeadlessWindow* window : desktop().windows()) {
+            if (window->is_visible() && window->options().title == title)
+                return window->box();
+        }
+        throw std::runtime_error("no window " + std::string(title));
+    }
+
+    void click_in(std::string_view window, std::string_view text) {
+        const Rect box = window_box(window);
+        wait_until([&] { return shows_in(box, text); }, text);
+        click(locate_in(box, text).box.center());
+    }
+
+    /// "Invite via Link" of the picker that the add-member button beside the panel's member count opens.
+    void open_invite_link_from_add_members() {
+        const Rect count = locate_in(main_window().info_list, "7 MEMBERS").box;
+        click(Point{box_of(main_window().info_list).right() - 26, count.center().y});
+        await_text("Invite via Link");
+        click("Invite via Link");
+        await([&] { return has_window("Invite link"); });
+    }
+
+    /// What the service keeps as the last message from Robin to `peer`.
+    std::string last_text_to(localdc::Id peer) {
+        auto world = server.world();
+        const std::set<int32_t>& ids = world->history(robin, peer);
+        return ids.empty() ? std::string() : world->message_at(robin, peer, *ids.rbegin()).content.value("message", "");
+    }
 };
 
 TEST_F(InviteLinksTest, CreatesEditsRevokesAndDeletesALimitedLink) {
@@ -66,6 +99,9 @@ TEST_F(InviteLinksTest, CreatesEditsRevokesAndDeletesALimitedLink) {
     type("Hikers only");
     click("10");
     screenshot("new_link");
+    const Rect approval = locate("Approve New Members").box;
+    EXPECT_EQ(count_pixels({approval.right(), approval.y - 8, 400, approval.height + 16}, draw_color(Slot::danger)), 0)
+        << "a switch that is off looks off, not wrong";
     click("Create");
     await_request("messages.exportChatInvite");
     // The answer closes the editor, whose field also shows the title.
@@ -153,6 +189,55 @@ TEST_F(InviteLinksTest, LetsInOneWhoAskedToJoinAndFindsRequestsByName) {
         return world->chats.at(world->named("Weekend Hikers")).members.contains(world->named("Elena Petrova"));
     });
     await_text("No users found.");
+}
+
+TEST_F(InviteLinksTest, AddMembersShowsTheGroupsPrimaryLinkToCopyAndShare) {
+    sam_joins("https://t.me/+hikers");
+    open_chat("Weekend Hikers", "cake at the top");
+    open_invite_link_from_add_members();
+    const Rect window = window_box("Invite link");
+    wait_until([&] { return shows_in(window, "t.me/+hikers") && shows_in(window, "1 joined"); }, "the primary link");
+    screenshot("invite_link_from_add_members");
+    EXPECT_FALSE(shows_in(window, "Private Group")) << "the type is not changed here";
+    EXPECT_FALSE(shows_in(window, "Save"));
+
+    click_in("Invite link", "Copy Link");
+    EXPECT_EQ(TextEdit_ClipReadText(200), "https://t.me/+hikers");
+    EXPECT_TRUE(shows_in(window, "copied"));
+
+    click_in("Invite link", "Share Link");
+    await([&] { return has_window("Share with..."); });
+    click_in("Share with...", "Sam Okafor");
+    click_in("Share with...", "Send");
+    await([&] { return last_text_to(sam).find("https://t.me/+hikers") != std::string::npos; });
+
+    click_in("Invite link", "Close");
+    await([&] { return !has_window("Invite link"); });
+}
+
+TEST_F(InviteLinksTest, InviteLinkAndGroupTypeTakeTurnsAsOneWindow) {
+    open_chat("Weekend Hikers", "cake at the top");
+    click(locate_in(main_window().info_list, "Manage").box.center());
+    await([&] { return has_window("Edit group"); });
+    click_in("Edit group", "Group type");
+    await([&] { return has_window("Group type"); });
+
+    open_invite_link_from_add_members();
+    EXPECT_FALSE(has_window("Group type")) << "one of the two is open at a time";
+    await_text("t.me/+hikers");
+    click_in("Invite link", "Close");
+    click_in("7 of 200000 members", "Cancel");
+    // Edit group has gone behind the main window, which "Manage" brings it before again.
+    click(locate_in(main_window().info_list, "Manage").box.center());
+
+    click_in("Edit group", "Group type");
+    await([&] { return has_window("Group type"); });
+    const Rect group_type = window_box("Group type");
+    wait_until([&] { return shows_in(group_type, "Private Group"); }, "the type rows");
+    EXPECT_TRUE(shows_in(group_type, "Content protection"));
+    EXPECT_TRUE(shows_in(group_type, "Cancel")) << "its own buttons again";
+    click_in("Group type", "Cancel");
+    await([&] { return !has_window("Group type"); });
 }
 
 } // namespace

@@ -114,7 +114,7 @@ TEST_F(MembersTest, PromotesAMemberPickedInTheSecondWindow) {
 
 TEST_F(MembersTest, RemovesAPickedMemberAndListsWhoRemovedThem) {
     open_list(MemberListMode::removed);
-    await_text("Users removed from the group by admins can't rejoin via invite");
+    await_text("Users removed from the group by admins can't");
     click("Remove user");
     await_text("Priya Raman");
     meanwhile([&] {

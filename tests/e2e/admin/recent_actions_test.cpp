@@ -242,6 +242,70 @@ TEST_F(RecentActionsTest, TheMenuAndTheEditorInTheDark) {
 
 /// Robin's group deletes its messages after a day; the family's group, whose members may not change its settings,
 /// after a week.
+/// More new actions than one page holds: the look for them goes on below its first page, so none is left out.
+TEST_F(RecentActionsTest, ManyNewActionsComeInWhole) {
+    open_recent_actions();
+    {
+        auto world = server.world();
+        for (int i = 0; i < 120; ++i) {
+            localdc::log_action_of(*world, hikers(*world), robin, "ChangeTitle",
+                                   {{"prev_value", "Weekend Hikers"}, {"new_value", "Summit " + std::to_string(i)}});
+        }
+    }
+    server.forget_requests();
+    advance(6s);
+    await_request("channels.getAdminLog", 2);
+    const std::vector<localdc::Request> asked = server.requests("channels.getAdminLog");
+    // The four old actions, then the newest hundred of the new ones, then the twenty below them.
+    EXPECT_EQ(asked[0].body["min_id"], 4);
+    EXPECT_EQ(asked[1].body["min_id"], 4);
+    EXPECT_EQ(asked[1].body["max_id"], 25);
+    await([&] { return log_shows("Summit 119"); });
+    const Point in_view = in_log("Summit 119");
+    await([&] {
+        wheel(in_view, -3);
+        return log_shows("Summit 0");
+    });
+    EXPECT_TRUE(log_shows("Summit 1"));
+}
+
+/// A log longer than a page, whose older page the service refuses once Robin has lost the right to see it.
+class LongLogTest : public RecentActionsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            for (int i = 0; i < 110; ++i) {
+                localdc::log_action_of(*world, hikers(*world), robin, "ChangeTitle",
+                                       {{"prev_value", "Weekend Hikers"}, {"new_value", "Ridge " + std::to_string(i)}});
+            }
+        }
+        RecentActionsTest::SetUp();
+    }
+};
+
+TEST_F(LongLogTest, ARefusedPageSaysWhyAndIsNotAskedForAgain) {
+    open_recent_actions();
+    {
+        auto world = server.world();
+        localdc::Chat& group = hikers(*world);
+        group.creator = sam;
+        group.members.at(robin).admin_rights = make("chatAdminRights", {});
+    }
+    server.forget_requests();
+    const Point in_view = in_log("two free seats");
+    await([&] {
+        wheel(in_view, -10);
+        return !server.requests("channels.getAdminLog").empty();
+    });
+    await([&] { return log_shows("CHAT_ADMIN_REQUIRED"); });
+    screenshot("recent_actions_refused");
+    for (int turn = 0; turn < 10; ++turn)
+        wheel(in_view, -10);
+    settle();
+    EXPECT_EQ(server.requests("channels.getAdminLog").size(), 1u);
+}
+
 class AutoDeleteButtonTest : public AdminTest {
 protected:
     void SetUp() override {

@@ -47,6 +47,104 @@ TEST_F(CompletionTest, AnAtAfterALetterOffersNobody) {
     EXPECT_TRUE(main_window().mention_list->get(MUIA_ShowMe));
 }
 
+/// Where an "@" may start a mention, and how much may follow it.
+TEST_F(CompletionTest, AnAtStartsAMentionOnlyAfterABlankOrAtTheStart) {
+    open_chat("Family", "One o'clock");
+    await([&] { return shows_in(main_window().info_list, "Ruth Hale"); });
+    type("Hello");
+    press_key(RAWKEY_RETURN, IEQUALIFIER_LSHIFT);
+    type("@");
+    EXPECT_EQ(input(), "Hello\n@");
+    EXPECT_FALSE(main_window().mention_list->get(MUIA_ShowMe)) << "a line feed is no blank";
+    type(" @Ru");
+    EXPECT_TRUE(shows_in(main_window().mention_list, "Ruth Hale"));
+    press_key(RAWKEY_BACKSPACE);
+    press_key(RAWKEY_BACKSPACE);
+    press_key(RAWKEY_BACKSPACE);
+    type("ha");
+    EXPECT_TRUE(shows_in(main_window().mention_list, "Ruth Hale")) << "any word of the name";
+}
+
+/// A member whose one-word name is longer than a typed mention may be.
+class LongNameCompletionTest : public CompletionTest {
+protected:
+    static constexpr std::string_view long_name = "Maximilianalexandertheodorfitzgeraldo"; // 37 letters
+
+    void SetUp() override {
+        {
+            auto world = server.world();
+            const localdc::Id user = world->add_user({{"first_name", long_name}, {"phone", "15550177"}}).id;
+            world->add_member(world->chats.at(world->named("Weekend Hikers")), user, robin);
+        }
+        log_in();
+    }
+};
+
+TEST_F(LongNameCompletionTest, ThirtyTwoTypedCharactersStillSearchAndThirtyThreeDoNot) {
+    open_chat("Weekend Hikers", "cake at the top");
+    await([&] { return shows_in(main_window().info_list, "Maximilian"); });
+    type("@" + std::string(long_name.substr(0, 32)));
+    EXPECT_TRUE(shows_in(main_window().mention_list, "Maximilian"));
+    type(long_name.substr(32, 1));
+    EXPECT_FALSE(main_window().mention_list->get(MUIA_ShowMe));
+    press_key(RAWKEY_BACKSPACE);
+    EXPECT_TRUE(shows_in(main_window().mention_list, "Maximilian"));
+}
+
+/// A group with two bots: their commands are asked for once, and a picked one names its bot.
+class GroupBotsCompletionTest : public CompletionTest {
+protected:
+    void SetUp() override {
+        add_bots();
+        log_in();
+    }
+
+    void add_bots() {
+        auto world = server.world();
+        localdc::User& bot = world->add_user(
+            {{"first_name", "Trail Bot"}, {"username", "trail_bot"}, {"bot", true}, {"bot_info_version", 1}});
+        bot.full["bot_info"] = localdc::make("botInfo", {{"user_id", bot.id}, {"description", "Trails"}});
+        bot.full["bot_info"]["commands"].push_back(
+            localdc::make("botCommand", {{"command", "trails"}, {"description", "Trails near you"}}));
+        localdc::Chat& hikers = world->chats.at(world->named("Weekend Hikers"));
+        world->add_member(hikers, bot.id, robin);
+        world->add_member(hikers, world->named("Weather Bot"), robin);
+    }
+};
+
+TEST_F(GroupBotsCompletionTest, ACommandOfOneOfTwoBotsNamesItsBot) {
+    open_chat("Weekend Hikers", "cake at the top");
+    await_worker();
+    const size_t before = server.requests("channels.getFullChannel").size();
+    type("/");
+    await_worker();
+    EXPECT_EQ(server.requests("channels.getFullChannel").size(), before + 1);
+    type("t");
+    EXPECT_TRUE(shows_in(main_window().mention_list, "/trails"));
+    EXPECT_TRUE(shows_in(main_window().mention_list, "/today"));
+    type("r");
+    EXPECT_FALSE(shows_in(main_window().mention_list, "/today"));
+    await_worker();
+    EXPECT_EQ(server.requests("channels.getFullChannel").size(), before + 1) << "asked once";
+    press_key(RAWKEY_TAB);
+    EXPECT_EQ(input(), "/trails@trail_bot ");
+    EXPECT_FALSE(main_window().mention_list->get(MUIA_ShowMe));
+
+    // A blank ends the command word: what follows is plain text.
+    type("/");
+    EXPECT_FALSE(main_window().mention_list->get(MUIA_ShowMe));
+}
+
+TEST_F(CompletionTest, ASlashOffersNothingInAPersonsChat) {
+    open_chat("Sam Okafor", "Do you still have my head torch?");
+    await_worker();
+    const size_t before = server.requests("users.getFullUser").size();
+    type("/");
+    await_worker();
+    EXPECT_FALSE(main_window().mention_list->get(MUIA_ShowMe));
+    EXPECT_EQ(server.requests("users.getFullUser").size(), before) << "nothing is asked";
+}
+
 TEST_F(CompletionTest, ABotsCommandsAreAskedForOnce) {
     const size_t before = server.requests("users.getFullUser").size();
     open_chat("Weather Bot", "19");

@@ -11,7 +11,60 @@ protected:
         await([&] { return view_shows("Pinned message"); });
     }
     Point bar_button() { return point_in(main_window().chat_view, box_of(main_window().chat_view).width - 10, 20); }
+
+    /// Pins the message that begins with `text`, as another member would.
+    void pin(std::string_view text) {
+        auto world = server.world();
+        for (auto& [key, message] : world->messages) {
+            if (message.content.value("message", "").starts_with(text))
+                return world->set_pinned(message, true);
+        }
+        FAIL() << "no message begins with " << text;
+    }
 };
+
+TEST_F(PinnedTest, TheBarWalksBackThroughThePinnedMessagesAndTheListJumpsToOne) {
+    pin("I have two free seats");
+    pin("@robinhale could you bring");
+    open_hikers();
+    await([&] { return view_shows("Pinned message #3"); });
+    // Each click shows the message in the bar, and the bar goes on to the one pinned before it, round again at the end.
+    for (const char* next : {"Pinned message #2", "Pinned message #1", "Pinned message #3"}) {
+        click(locate_in(main_window().chat_view, "Pinned message #").box.center());
+        await([&] { return view_shows(next); });
+    }
+
+    click(bar_button());
+    EXPECT_THAT(window_titles(), testing::Contains("3 pinned messages"));
+    click("The ridge wins.");
+    EXPECT_THAT(window_titles(), testing::Not(testing::Contains("3 pinned messages")));
+    await([&] { return view_shows("Saturday, 7:40"); });
+}
+
+TEST_F(PinnedTest, WithoutTheRightToPinTheWindowOnlyHidesTheBarUntilANewerPin) {
+    pin("The larches have turned.");
+    pin("The north ridge is open again.");
+    open_chat("Field Notes", "above the fog");
+    await([&] { return view_shows("Pinned message #2"); });
+    click(bar_button());
+    EXPECT_THAT(window_titles(), testing::Contains("2 pinned messages"));
+    EXPECT_FALSE(shows("Unpin all"));
+    click("Don't show pinned messages");
+    EXPECT_THAT(window_titles(), testing::Not(testing::Contains("2 pinned messages")));
+    EXPECT_FALSE(view_shows("Pinned message"));
+    EXPECT_TRUE(server.requests("messages.updatePinnedMessage").empty());
+    EXPECT_TRUE(server.requests("messages.unpinAllMessages").empty());
+
+    // Hidden for this chat, also when it is opened again.
+    open_chat("Weekend Hikers", "cake at the top");
+    await([&] { return view_shows("Pinned message"); });
+    open_chat("Field Notes", "above the fog");
+    await_worker();
+    EXPECT_FALSE(view_shows("Pinned message"));
+
+    pin("Ten minutes before sunrise");
+    await([&] { return view_shows("Pinned message #3"); });
+}
 
 TEST_F(PinnedTest, TheBarsButtonUnpinsTheOnlyPinnedMessageAfterAsking) {
     open_hikers();

@@ -5,6 +5,8 @@
 #include "gui/features/compose/compose.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/widgets/editor/text_edit.h"
+#include "platform/desktop/mui/application.h"
+#include "platform/desktop/mui/window.h"
 #include "platform/host/keys.h"
 
 namespace {
@@ -100,6 +102,29 @@ INSTANTIATE_TEST_SUITE_P(Themes, ScheduleTest, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Dark" : "Light"; });
 
 using ScheduleEntryTest = ScheduleTest;
+
+TEST_F(ScheduleEntryTest, ATimeChosenAfterGoingToAnotherChatSendsNothingThere) {
+    open_chat("Sam Okafor", "Do you still have my head torch?");
+    schedule_from_input("Summit at dawn?", "Schedule message");
+    open_chat("Weekend Hikers", "cake at the top");
+    type("Cake?");
+    const int beeps = desktop().beeps;
+    mui::Window* entry = nullptr;
+    for (mui::Window* window : mui::application().windows()) {
+        if (window->is_open() && window->get(MUIA_Window_Title) == "Schedule message")
+            entry = window;
+    }
+    ASSERT_NE(entry, nullptr);
+    // The user brings it to the front again.
+    entry->set(MUIA_Window_Activate, true);
+    const Rect box = entry->box();
+    click(locate_in(Rect{box.x, box.y + box.height / 2, box.width, box.height / 2}, "Schedule").box.center());
+    await_worker();
+    EXPECT_TRUE(server.requests("messages.sendMessage").empty());
+    EXPECT_EQ(desktop().beeps, beeps + 1);
+    EXPECT_FALSE(has_window("Schedule message"));
+    EXPECT_EQ(main_window().message_field->text(), "Cake?");
+}
 
 TEST_F(ScheduleEntryTest, ARefusedTimeKeepsTheWindowAndAFailedChangeSaysWhy) {
     open_chat("Sam Okafor", "Do you still have my head torch?");

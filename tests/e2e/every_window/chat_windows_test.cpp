@@ -70,6 +70,14 @@ const Way ways[] = {
                                                              {"date", world.now()},
                                                              {"permanent", true}}));
      }},
+    // The button at the end of a username in the info panel.
+    {"username_qr", "QR Code",
+     [](EveryWindowTest& t) {
+         t.open_chat("Maya Lindqvist", "cinnamon buns");
+         t.wait_until([&t] { return t.shows_in(main_window().info_list, "@mayalind"); }, "the username");
+         const Rect username = t.locate_in(main_window().info_list, "@mayalind").box;
+         t.click(Point{t.box_of(main_window().info_list).right() - 24, username.center().y});
+     }},
     {"sender_filter", "Show messages from",
      [](EveryWindowTest& t) {
          t.open_hikers();

@@ -117,6 +117,20 @@ const Way ways[] = {
      [](EveryWindowTest& t) {
          edit(t, {"Members", "Add members"});
      }},
+    // The picker's own way to the group's primary link.
+    {"invite_link", "Invite link",
+     [](EveryWindowTest& t) {
+         edit(t, {"Members", "Add members", "Invite via Link"});
+     },
+     nullptr,
+     [](localdc::World& world) {
+         world.chats.at(world.named("Weekend Hikers"))
+             .settings["invites"]
+             .push_back(localdc::make("chatInviteExported", {{"link", "https://t.me/+hikers"},
+                                                             {"admin_id", world.named("Robin Hale")},
+                                                             {"date", world.now()},
+                                                             {"permanent", true}}));
+     }},
     // A new group offers its link to those who let nobody add them.
     {"invite_via_link", "Invite via Link",
      [](EveryWindowTest& t) {
@@ -169,3 +183,32 @@ const Way ways[] = {
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Group, EveryWindow, testing::ValuesIn(ways), way_name);
+
+namespace {
+
+class Pages : public EveryWindowTest {
+protected:
+    void SetUp() override { log_in(); }
+
+    /// The page hides its parent whole: it stands where the parent is and is no smaller.
+    void expect_covers(std::string_view page, std::string_view parent) {
+        wait_until([&] { return has_window(page); }, page);
+        const Rect over = window_box(page);
+        const Rect under = window_box(parent);
+        EXPECT_EQ(over.origin(), under.origin()) << page;
+        EXPECT_GE(over.width, under.width) << page;
+        EXPECT_GE(over.height, under.height) << page;
+        close_all_but_main();
+    }
+};
+
+TEST_F(Pages, CoverTheWindowThatTheyStandInFor) {
+    from_edit_group("Members");
+    expect_covers("Members", "Edit group");
+    from_edit_group("Administrators");
+    expect_covers("Administrators", "Edit group");
+    from_settings({"Privacy and Security", "Last seen & online"});
+    expect_covers("Last Seen & Online", "Privacy and Security");
+}
+
+} // namespace

@@ -353,6 +353,16 @@ TEST_F(NearLimitGroupTest, BecomesABroadcastGroupAfterTwoQuestions) {
     await_worker();
     EXPECT_TRUE(server.requests("channels.convertToGigagroup").empty()) << "cancelled at the first question";
 
+    // A refusal leaves the page as it was, without a word.
+    server.fail_next("channels.convertToGigagroup", {400, "CHAT_ADMIN_REQUIRED"});
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    click("Convert to Broadcast Group");
+    await_request("channels.convertToGigagroup");
+    await_worker();
+    EXPECT_THAT(window_titles(), testing::UnorderedElementsAre("Corvalen", "Edit group", "Permissions"));
+    EXPECT_FALSE(chat_profile(hikers()).value("gigagroup", false));
+
     meanwhile([&] { press_key(RAWKEY_RETURN); });
     meanwhile([&] {
         EXPECT_TRUE(shows("This action"));
@@ -360,10 +370,11 @@ TEST_F(NearLimitGroupTest, BecomesABroadcastGroupAfterTwoQuestions) {
         press_key(RAWKEY_RETURN);
     });
     click("Convert to Broadcast Group");
-    await_request("channels.convertToGigagroup");
+    await_request("channels.convertToGigagroup", 2);
     await_worker();
     EXPECT_TRUE(chat_profile(hikers()).value("gigagroup", false));
-    EXPECT_FALSE(shows("Convert to Broadcast Group")) << "the window closes once converted";
+    EXPECT_THAT(window_titles(), testing::ElementsAre("Corvalen")) << "Permissions and Edit group close";
+    EXPECT_TRUE(view_shows("Your group can now have more than 200,000 members."));
 }
 
 TEST_F(GroupSettingsTest, ReactionsOfAGroupCanBeLimited) {
@@ -651,7 +662,7 @@ TEST_F(LinkedGroupTest, AGroupShowsItsChannelAndUnlinksIt) {
     click("Linked channel");
     await_text("Unlink channel");
     EXPECT_THAT(window_titles(), testing::Contains("Linked channel"));
-    EXPECT_TRUE(shows("for Field Notes.")) << "the end of the wrapped explanation";
+    EXPECT_TRUE(shows("Notes.")) << "the end of the wrapped explanation";
     EXPECT_TRUE(shows("All new posts from this channel are forwarded"));
     EXPECT_TRUE(shows("@fieldnotes"));
     EXPECT_FALSE(shows("Create a new group")) << "a group has no discussion group of its own";

@@ -1,177 +1,6 @@
-#include "e2e/chats/chats_test.h"
-#include "gui/app/worker_link.h"
-#include "gui/chat/tabs/folder_tabs.h"
-#include "gui/draw/glyph_button.h"
-#include "gui/features/session/session.h"
-#include "gui/widgets/editor/input_group.h"
-#include "gui/windows/checkout/checkout_state.h"
-#include "gui/windows/colors/color_preview.h"
-#include "gui/windows/gifts/gift_state.h"
-#include "gui/windows/gifts/gift_texts.h"
-#include "localdc/codec/json.h"
-#include "localdc/methods/login.h"
-#include "localdc/mtproto/crypto.h"
-#include "platform/host/keys.h"
-#include "platform/system/files.h"
-#include "platform/system/paths.h"
-#include "support/https/https_server.h"
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include "e2e/payments/payment_test.h"
 
 namespace {
-
-using localdc::Json;
-
-constexpr std::string_view card_number = "4242424242424242";
-constexpr std::string_view security_code = "737";
-constexpr std::string_view granted_token =
-    R"({"id":"tok_local_1","object":"token","card":{"brand":"Visa","last4":"4242"}})";
-constexpr std::string_view wrong_code =
-    R"({"error":{"type":"card_error","code":"incorrect_cvc","message":"The code is wrong."}})";
-
-/// The seeded offers of the gift shop, as the worker's list has them.
-GiftRecord desk_lamp() {
-    return {.id = 80'001,
-            .gift_id = 70'001,
-            .number = 12,
-            .title = "Desk Lamp",
-            .model_name = "Brass Arm",
-            .pattern_name = "Moth",
-            .has_backdrop = true,
-            .backdrop_name = "Amber Dusk",
-            .backdrop_center = 0xC98A3B,
-            .backdrop_edge = 0x7A4A1C,
-            .backdrop_pattern = 0x7A4A1C,
-            .backdrop_text = 0xFFF1D6,
-            .resale_stars = 350};
-}
-
-GiftRecord paper_crane() {
-    return {.id = 80'002,
-            .gift_id = 70'002,
-            .number = 4,
-            .title = "Paper Crane",
-            .model_name = "Folded Teal",
-            .pattern_name = "Wave",
-            .has_backdrop = true,
-            .backdrop_name = "Harbour",
-            .backdrop_center = 0x3B8CA8,
-            .backdrop_edge = 0x1E4D63,
-            .backdrop_pattern = 0x1E4D63,
-            .backdrop_text = 0xE4F6FF,
-            .resale_stars = 1'200};
-}
-
-GiftRecord sea_glass() {
-    return {.id = 80'003,
-            .gift_id = 70'003,
-            .number = 88,
-            .title = "Sea Glass",
-            .model_name = "Frosted",
-            .pattern_name = "Shell",
-            .has_backdrop = true,
-            .backdrop_name = "Lagoon",
-            .backdrop_center = 0x4FB5A0,
-            .backdrop_edge = 0x22665A,
-            .backdrop_pattern = 0x22665A,
-            .backdrop_text = 0xE8FFF9,
-            .resale_ton_only = true,
-            .resale_ton = 2'500'000'000};
-}
-
-/// The program with a card processor of its own on loopback, and an opener that only writes down what it was given.
-class PaymentTest : public ChatsTest {
-protected:
-    PaymentTest() {
-        processor.make_trusted();
-        ServiceSettings settings = service_settings();
-        settings.stripe_host = processor.endpoint();
-        settings.opener = host_path("RAM:record-opener");
-        set_service_settings(settings);
-    }
-
-    void SetUp() override {
-        std::filesystem::create_directories(host_path("RAM:"));
-        const std::string script = "#!/bin/sh\nprintf '%s\\n' \"$1\" >>" + host_path("RAM:opened") + "\n";
-        ASSERT_TRUE(write_file("RAM:record-opener", Bytes(script.begin(), script.end())));
-        std::filesystem::permissions(host_path("RAM:record-opener"), std::filesystem::perms::owner_all);
-        // Only Premium accounts wear gifts.
-        server.world()->users.at(buyer).profile["premium"] = true;
-        log_in(buyer);
-    }
-    static std::string opened() {
-        std::ifstream file(host_path("RAM:opened"));
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
-    void set_stars(localdc::Id user, int64_t stars) { server.world()->users.at(user).settings["stars"] = stars; }
-    int64_t stars_of(localdc::Id user) { return server.world()->users.at(user).settings.value("stars", int64_t{0}); }
-
-    bool owns(localdc::Id user, int64_t gift) {
-        const Json gifts = server.world()->users.at(user).settings.value("gifts", Json::array());
-        return std::ranges::any_of(gifts, [&](const Json& owned) { return owned["id"] == gift; });
-    }
-
-    /// As the user finds a gift for sale: the colour window from the account's Info, the gift's tab, its card, and
-    /// the button that buys it first.
-    void open_gift(const GiftRecord& gift) {
-        if (!has_window("Color preview")) {
-            // The side menu opens from the folder bar, or without folders from the button above the chats.
-            meanwhile([&] { click("My Profile"); });
-            if (main_window().menu_button->get(MUIA_ShowMe))
-                click(main_window().menu_button);
-            else
-                click(point_in(main_window().folder_bar_side, 30, 20));
-            await([&] { return has_window("Info"); });
-            click("Your Name Color");
-            await([&] { return has_window("Color preview") && shows("My Gifts"); });
-        }
-        await([&] { return colorwin_state().gift_types_loaded; });
-        // The last tabs lie beyond the window's edge, until the strip is dragged along.
-        if (!shows_in(colorwin_part(PartKind::gifts), gift.title.view())) {
-            const Point strip = point_in(colorwin_part(PartKind::gifts), 300, 12);
-            drag(strip, strip - Point{200, 0});
-        }
-        click(locate_in(colorwin_part(PartKind::gifts), gift.title.view()).box.center());
-        const std::string number = "#" + std::to_string(gift.number);
-        await([&] { return shows_in(colorwin_part(PartKind::gifts), number); });
-        click(locate_in(colorwin_part(PartKind::gifts), number).box.center());
-        await([&] { return colorwin_state().choice.buy_first[0]; });
-        click(colorwin_part(PartKind::buttons));
-        await([&] { return has_window("Send a Gift"); });
-    }
-
-    /// The bought gift is worn at once.
-    void await_worn(localdc::Id user, int64_t gift) {
-        await([&] {
-            const Json profile = server.world()->users.at(user).profile;
-            return profile.contains("emoji_status")
-                   && profile["emoji_status"].value("collectible_id", int64_t{0}) == gift;
-        });
-    }
-
-    bool has_window(std::string_view title) { return std::ranges::count(window_titles(), title) > 0; }
-
-    InputGroup* card_group(CardField field) { return paywin_state().card.groups[static_cast<size_t>(field)]; }
-    TextEdit* card_field(CardField field) { return paywin_state().card.fields[static_cast<size_t>(field)]; }
-
-    /// Every request that reached the messaging service, in words.
-    std::string service_heard() {
-        std::string all;
-        for (const localdc::Request& request : server.requests())
-            all += localdc::describe(request.body) + "\n";
-        return all;
-    }
-
-    size_t requests_of(std::string_view method) { return server.requests(method).size(); }
-
-    HttpsServer processor;
-    localdc::Id buyer = robin;
-};
 
 TEST_F(PaymentTest, AGiftWithTooFewStarsIsBoughtThroughACardThatOnlyTheProcessorSees) {
     set_stars(robin, 20);
@@ -258,6 +87,7 @@ TEST_F(PaymentTest, TheMessagesEmojiButtonWritesAnEmojiFromThePicker) {
             return meanwhile(pick);
         screenshot("gift_emoji_picker");
         const Rect search = locate("Search emoji").box;
+        EXPECT_GT(search.y, field.bottom()) << "the picker opens below the field";
         click(Point{search.x - 16, search.bottom() + 28});
         meanwhile([&] { press_key(RAWKEY_ESC); });
     };
@@ -412,18 +242,185 @@ TEST_F(PaymentTest, TheWindowsReadInTheDarkTheme) {
     EXPECT_EQ(card_field(CardField::number)->get(MUIA_String_Contents), "");
 }
 
-/// Noor has a cloud password, and two cards that she saved before.
-class SavedCardTest : public PaymentTest {
-protected:
-    static constexpr localdc::Id noor = localdc::password_account.id;
-
-    SavedCardTest() {
-        buyer = noor;
-        auto world = server.world();
-        world->users.at(noor).settings["saved_cards"] = Json::array(
-            {Json{{"id", "card-7"}, {"title", "Visa *4242"}}, Json{{"id", "card-9"}, {"title", "*Master|Card *5555"}}});
+TEST_F(PaymentTest, TheServicesRefusalsAreToldAndEndThePurchaseOnlyWhenTheyMust) {
+    set_stars(robin, 500);
+    const struct {
+        std::string_view method;
+        std::string_view error;
+        std::string_view told; ///< Empty when nothing is said.
+        bool ends;
+    } cases[] = {
+        {"payments.getPaymentForm", "STARGIFT_EXPORT_IN_PROGRESS", "", true},
+        {"payments.getPaymentForm", "NO_PAYMENT_NEEDED", "", false},
+        {"payments.getPaymentForm", "USER_DISALLOWED_STARGIFTS", "This user doesn't accept gifts.", true},
+        {"payments.sendStarsForm", "STARGIFT_ALREADY_BURNED", "This gift was burned in crafting.", false},
+        {"payments.sendStarsForm", "STARGIFT_MESSAGE_INVALID", "doesn't accept gifts with comments", false},
+        {"payments.sendStarsForm", "GIFT_SHOP_CLOSED", "GIFT_SHOP_CLOSED", false},
+    };
+    for (const auto& [method, error, told, ends] : cases) {
+        SCOPED_TRACE(error);
+        open_gift(desk_lamp());
+        type("For my desk");
+        click("BUY FOR");
+        await_text("Do you want to buy");
+        const size_t asked = requests_of(method);
+        const std::string before = notice();
+        server.fail_next(method, {400, std::string(error)});
+        click("Buy for");
+        await([&] { return requests_of(method) > asked && !giftwin_state().busy; });
+        if (!told.empty())
+            EXPECT_THAT(notice(), testing::HasSubstr(told));
+        else
+            EXPECT_EQ(notice(), before);
+        EXPECT_EQ(has_window("Send a Gift"), !ends);
+        EXPECT_TRUE(has_window("Color preview"));
+        EXPECT_FALSE(owns(robin, 80'001));
+        if (ends)
+            continue;
+        // The question stays, and may be answered again or put away.
+        EXPECT_TRUE(shows("Do you want to buy"));
+        click("Cancel");
+        EXPECT_FALSE(shows("Do you want to buy"));
+        click_close_gadget();
+        EXPECT_FALSE(has_window("Send a Gift"));
     }
-};
+    EXPECT_TRUE(server.requests("account.updateEmojiStatus").empty());
+    EXPECT_EQ(stars_of(robin), 500);
+}
+
+TEST_F(PaymentTest, AMessageLongerThanTheServiceTakesCountsBelowZeroAndHoldsTheBuyButton) {
+    set_stars(robin, 350);
+    open_gift(desk_lamp());
+    TextEdit* message = giftwin_state().message;
+
+    // An edit that keeps the preview's height paints the card again over what lay beneath it, just as a whole
+    // redraw does.
+    type("Hi");
+    const auto card_pixels = [&] {
+        const Rect box = box_of(giftwin_state().preview);
+        std::vector<Rgb> seen;
+        for (int y = box.y + 2; y < box.bottom(); y += box.height / 24)
+            for (int x = box.x + 2; x < box.right(); x += box.width / 16)
+                seen.push_back(pixel(Point{x, y}));
+        return seen;
+    };
+    const std::vector<Rgb> typed = card_pixels();
+    const int height = giftwin_state().preview_height;
+    type("!");
+    press_key(RAWKEY_BACKSPACE);
+    EXPECT_EQ(giftwin_state().preview_height, height);
+    EXPECT_EQ(card_pixels(), typed);
+    giftwin_redraw_preview();
+    EXPECT_EQ(card_pixels(), typed);
+    for (int i = 0; i < 2; ++i)
+        press_key(RAWKEY_BACKSPACE);
+
+    type(std::string(246, 'a'));
+    EXPECT_EQ(message->get(MUIA_TextEdit_StatusText), "");
+    type("a");
+    EXPECT_EQ(message->get(MUIA_TextEdit_StatusText), "8");
+    type(std::string(9, 'a'));
+    EXPECT_EQ(message->get(MUIA_TextEdit_StatusText), "-1");
+    screenshot("gift_message_too_long");
+    click("BUY FOR");
+    EXPECT_FALSE(shows("Do you want to buy"));
+    EXPECT_TRUE(message->is_active()) << "the keyboard is back in the message";
+
+    press_key(RAWKEY_BACKSPACE);
+    EXPECT_EQ(message->get(MUIA_TextEdit_StatusText), "0");
+    click("Hide My Name");
+    click("BUY FOR");
+    await_text("Do you want to buy");
+    // Exactly the price in the balance pays at once.
+    click("Buy for");
+    await_worn(robin, 80'001);
+    EXPECT_EQ(notice(), "Desk Lamp #12 is now yours.");
+    EXPECT_EQ(stars_of(robin), 0);
+    EXPECT_TRUE(server.requests("payments.getStarsTopupOptions").empty()) << "no Stars were offered";
+    const Json invoice = server.last_request("payments.sendStarsForm")["invoice"];
+    EXPECT_EQ(invoice["message"]["text"], std::string(255, 'a'));
+    EXPECT_TRUE(invoice.value("show_name", false)) << "the name is shown once Hide My Name is off";
+    EXPECT_FALSE(server.last_request("payments.getPaymentForm")["invoice"].value("ton", false));
+}
+
+TEST_F(PaymentTest, ClosingTheStarsWindowEndsThePurchase) {
+    set_stars(robin, 20);
+    open_gift(desk_lamp());
+    click("BUY FOR");
+    await_text("Do you want to buy");
+    click("Buy for");
+    await_text("330 Stars Needed");
+    click_close_gadget();
+    await([&] { return !has_window("Send a Gift"); });
+    EXPECT_FALSE(shows("330 Stars Needed"));
+    EXPECT_TRUE(has_window("Color preview"));
+    EXPECT_TRUE(server.requests("payments.sendStarsForm").empty());
+    EXPECT_EQ(stars_of(robin), 20);
+    EXPECT_EQ(notice(), "");
+}
+
+TEST_F(PaymentTest, WhileTheServiceIsAskedTheWindowsStayAndAnUnreadBalanceBuysNothing) {
+    set_stars(robin, 500);
+    open_gift(desk_lamp());
+    EXPECT_FALSE(server.requests().empty());
+    click("BUY FOR");
+    await_text("Do you want to buy");
+    server.mishandle_next("payments.getPaymentForm", localdc::Mishap::hold_answer);
+    click("Buy for");
+    await([&] { return requests_of("payments.getPaymentForm") == 1; });
+    ASSERT_TRUE(giftwin_state().busy);
+    click_close_gadget();
+    click("Cancel");
+    click("Pay in Grams");
+    EXPECT_FALSE(giftwin_state().in_grams) << "the currency stays while its form is asked for";
+    EXPECT_TRUE(shows("Do you want to buy"));
+    EXPECT_TRUE(has_window("Send a Gift"));
+
+    // The form comes, but the balance cannot be read: a shortfall would be a guess.
+    server.fail_next("payments.getStarsStatus", {500, "INTERNAL_SERVER_ERROR"});
+    server.release_answers();
+    await([&] { return notice() == "Your balance could not be read. Please try again."; });
+    EXPECT_FALSE(giftwin_state().busy);
+    EXPECT_FALSE(shows("Stars Needed"));
+    EXPECT_TRUE(server.requests("payments.sendStarsForm").empty());
+
+    click("Buy for");
+    await_worn(robin, 80'001);
+    EXPECT_EQ(stars_of(robin), 150);
+}
+
+TEST_F(PaymentTest, AGiftForSaleInBothCurrenciesIsPaidInTheOneChosen) {
+    {
+        auto world = server.world();
+        for (Json& gift : world->users.at(peer("Maya Lindqvist")).settings["gifts"]) {
+            if (gift["id"] == 80'002)
+                gift["resell_amount"].push_back(localdc::make("starsTonAmount", {{"amount", 1'500'000'000}}));
+        }
+        world->users.at(robin).settings["ton"] = 2'000'000'000;
+    }
+    open_gift(paper_crane());
+    click("BUY FOR");
+    await_text("Pay in Grams");
+    // The question and the button follow the choice.
+    const auto asks_in = [&](bool grams) {
+        const uint64_t price = grams ? 1'500'000'000 : 1'200;
+        return giftwin_state().in_grams == grams && giftwin_state().confirm_label.view() == gift_buy_label(grams, price)
+               && shows_in(giftwin_state().confirmation, grams ? "Grams" : "Stars")
+               && shows_in(giftwin_state().confirmation, grams ? gift_format_nano(price) : gift_format_int(price));
+    };
+    EXPECT_TRUE(asks_in(false));
+    click("Pay in Grams");
+    EXPECT_TRUE(asks_in(true));
+    screenshot("gift_confirm_grams_chosen");
+    click("Pay in Stars");
+    EXPECT_TRUE(asks_in(false));
+    click("Pay in Grams");
+    click("Buy for");
+    await_worn(robin, 80'002);
+    EXPECT_TRUE(server.last_request("payments.sendStarsForm")["invoice"].value("ton", false));
+    EXPECT_EQ(server.world()->users.at(robin).settings["ton"], 500'000'000);
+    EXPECT_EQ(stars_of(robin), 0) << "no Stars were spent";
+}
 
 TEST_F(SavedCardTest, ASavedCardPaysAfterTheCloudPasswordWithTheTemporaryOneAsItWasGiven) {
     set_stars(noor, 250);

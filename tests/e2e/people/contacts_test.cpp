@@ -66,4 +66,28 @@ TEST_F(ContactsTest, SearchesTheServiceAfterThePause) {
     EXPECT_EQ(search.at("q"), "Guest");
 }
 
+TEST_F(ContactsTest, TypingDuringASearchSendsOneFollowUpWithTheLatestText) {
+    open_contacts();
+    server.mishandle_next("contacts.search", localdc::Mishap::hold_answer);
+    type("Gu");
+    advance(1s);
+    await_request("contacts.search");
+    // The pause passes twice while the first search is out.
+    type("es");
+    advance(1s);
+    type("t");
+    advance(1s);
+    settle();
+    EXPECT_EQ(server.requests("contacts.search").size(), 1U);
+    await_text("Loading...");
+
+    server.release_answers();
+    await([&] { return server.requests("contacts.search").size() == 2; });
+    EXPECT_EQ(server.requests("contacts.search").back().body.at("q"), "Guest");
+    await_text("No users found.");
+    advance(2s);
+    settle();
+    EXPECT_EQ(server.requests("contacts.search").size(), 2U);
+}
+
 } // namespace

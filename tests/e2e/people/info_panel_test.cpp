@@ -1,5 +1,13 @@
+#include "core/service_settings.h"
 #include "e2e/people/people_test.h"
 #include "gui/widgets/list_panel/list_panel.h"
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
+#include "support/ui/qr_reader.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
 
 namespace {
 
@@ -11,6 +19,7 @@ protected:
         log_in();
         open_chat("Maya Lindqvist", "cinnamon buns");
         await([&] { return info_shows("Early trains and long walks"); });
+        await_worker(); // the counts that come later move the rows below them
     }
 
     ListPanel& media_list() { return *main_window().media_panel; }
@@ -107,6 +116,89 @@ TEST_F(InfoPanelTest, BlockingSwapsTheComposerForUnblock) {
     click("UNBLOCK");
     await_request("contacts.unblock");
     await([&] { return !shows("UNBLOCK") && info_shows("Block user"); });
+}
+
+TEST_F(InfoPanelTest, TheQrCodeOfTheUsernameIsCopiedAndShared) {
+    const auto open_qr = [&] {
+        const Rect username = locate_in(main_window().info_list, "@mayalind").box;
+        click(Point{box_of(main_window().info_list).right() - 24, username.center().y});
+        await([&] { return has_window("QR Code"); });
+    };
+    open_qr();
+    EXPECT_TRUE(shows("@MAYALIND")) << "the name on the card";
+    EXPECT_FALSE(shows("to join your group"));
+    screenshots("username_qr", open_qr);
+
+    click("Copy");
+    await_text("QR Code copied to clipboard.");
+    const std::string link = "https://" + service_settings().link_host() + "/mayalind";
+    EXPECT_EQ(scan_qr_picture(desktop().clipboard_picture()), link);
+
+    click("Share");
+    await([&] { return has_window("Share with..."); });
+    click(locate("Sam Okafor").box.center());
+    click("Send");
+    await_request("messages.sendMedia");
+    await([&] {
+        auto world = server.world();
+        const std::set<int32_t>& ids = world->history(robin, sam);
+        return !ids.empty() && world->message_at(robin, sam, *ids.rbegin()).content.value("message", "") == link;
+    });
+    click("Close");
+    await([&] { return !has_window("QR Code"); });
+}
+
+/// Weather Bot with a help command and a privacy policy of its own, and an opener that writes down what it gets.
+class BotPanelTest : public PeopleTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            localdc::Json& info = world->users.at(world->named("Weather Bot")).full["bot_info"];
+            info["commands"].push_back(
+                localdc::make("botCommand", {{"command", "help"}, {"description", "How to ask"}}));
+            info["privacy_policy_url"] = "https://weather.example/privacy";
+        }
+        ServiceSettings settings = service_settings();
+        settings.opener = host_path("RAM:record-opener");
+        const std::string script = "#!/bin/sh\nprintf '[%s]\\n' \"$@\" >>" + host_path("RAM:opened") + "\n";
+        ASSERT_TRUE(write_file("RAM:record-opener", Bytes(script.begin(), script.end())));
+        std::filesystem::permissions(host_path("RAM:record-opener"), std::filesystem::perms::owner_all);
+        set_service_settings(settings);
+        log_in();
+        open_chat("Weather Bot", "a light wind");
+        await_worker();
+    }
+
+    static std::string opened() {
+        std::ifstream file(host_path("RAM:opened"));
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(BotPanelTest, OffersWhatTheBotHasAndActsOnIt) {
+    await([&] { return info_shows("Bot Help") && info_shows("Bot Privacy Policy") && info_shows("Add to Group"); });
+    screenshots("bot_panel");
+
+    click_in_info("Bot Help");
+    request_where("messages.sendMessage",
+                  [](const localdc::Json& sent) { return sent.value("message", "") == "/help"; });
+
+    click_in_info("Bot Privacy Policy");
+    wait_until([] { return opened() == "[https://weather.example/privacy]\n"; }, "the bot's own privacy page");
+
+    click_in_info("1 similar bot");
+    await([&] { return info_shows("Similar bots") && info_shows("GIF Search"); });
+    click_in_info("GIF Search");
+    await([&] { return shows_in(main_window().chat_header, "GIF Search"); });
+
+    open_chat("Weather Bot", "a light wind");
+    await([&] { return info_shows("Add to Group"); });
+    click_in_info("Add to Group");
+    await([&] { return has_window("Select a Group"); });
+    EXPECT_TRUE(shows("Weekend Hikers"));
 }
 
 TEST_F(SharedMediaTest, PagesAsTheListIsScrolled) {

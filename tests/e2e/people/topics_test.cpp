@@ -30,6 +30,33 @@ TEST_F(TopicsTest, AForumOpensItsTopicsAndATopicOpensAsAChat) {
     EXPECT_FALSE(main_window().topic_panel->get(MUIA_ShowMe));
 }
 
+/// Switched on another device, the forum opens as one list of messages here too, and back as topics.
+TEST_F(TopicsTest, AViewChosenElsewhereDecidesHowTheForumOpens) {
+    await([&] { return list_shows("Open Workshop"); });
+    const localdc::Id forum = server.world()->named("Open Workshop");
+    const auto as_messages = [&] {
+        const ChatListRow* row = nullptr;
+        for (const ChatListRow* each : gui_chat_rows())
+            row = each->title.view() == "Open Workshop" ? each : row;
+        return row && row->has(RowFlag2::forum_as_messages);
+    };
+    const auto switch_elsewhere = [&](bool enabled) {
+        server.call_as(robin, make("channels.toggleViewForumAsMessages",
+                                   {{"channel", server.world()->input_channel(forum)}, {"enabled", enabled}}));
+    };
+    switch_elsewhere(true);
+    await([&] { return as_messages(); });
+    click(row_of("Open Workshop"));
+    // Messages of two topics in one list.
+    await([&] {
+        return view_shows("Does anyone have long clamps I could borrow?")
+               && view_shows("The small press has new rollers.");
+    });
+
+    switch_elsewhere(false);
+    await([&] { return !as_messages(); });
+}
+
 /// A message in a topic reaches the forum's row: its topic boxes name that topic first, and it counts as unread.
 TEST_F(TopicsTest, ANewMessageInATopicLeadsTheForumsRow) {
     await([&] { return list_shows("Open Workshop"); });

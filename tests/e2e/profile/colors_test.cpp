@@ -152,6 +152,23 @@ TEST_F(ColorsTest, ANameColourAndItsPatternAreSentTogetherAndShowInTheProfile) {
     EXPECT_TRUE(server.requests("account.updateColor").empty());
 }
 
+TEST_F(ColorsTest, AGiftForSaleIsPricedAsTheGiftWindowWritesIt) {
+    open_colors();
+    await([&] { return colorwin_state().gift_types_loaded; });
+    const mui::Area* gifts = colorwin_part(PartKind::gifts);
+    if (!shows_in(gifts, "Paper Crane")) {
+        const Point strip = point_in(gifts, 300, 12);
+        drag(strip, strip - Point{200, 0});
+    }
+    click(locate_in(gifts, "Paper Crane").box.center());
+    await([&] { return shows_in(gifts, "#4"); });
+    EXPECT_TRUE(shows_in(gifts, "1,200")) << "the card's price";
+    click(locate_in(gifts, "#4").box.center());
+    await([&] { return colorwin_state().choice.buy_first[0]; });
+    EXPECT_TRUE(shows_in(colorwin_part(PartKind::buttons), "1,200"));
+    EXPECT_FALSE(shows_in(colorwin_part(PartKind::buttons), "1.200"));
+}
+
 /// Robin owns a collectible of the gift shop, which is no longer for sale.
 class WornGiftTest : public ColorsTest {
 protected:
@@ -314,6 +331,64 @@ TEST_F(WornGiftTest, TheChosenGiftSparklesBesideTheNameAndPricesSparkleInTheGrid
     EXPECT_TRUE(shows_in(colorwin_part(PartKind::gifts), "350")) << "the price is drawn again over them";
     click_close_gadget();
     EXPECT_FALSE(colorwin_state().animation.is_running());
+}
+
+TEST_F(ColorsTest, GiftTabsBeyondTheEdgeFadeOutThere) {
+    open_colors();
+    await([&] { return colorwin_state().gift_types_loaded; });
+    const mui::Area* gifts = colorwin_part(PartKind::gifts);
+    await([&] { return shows_in(gifts, "Paper Crane"); });
+    const Rect part = box_of(gifts);
+    constexpr int fade = 40;
+    constexpr int strip_height = 25;
+    const Rect right_end{part.right() - fade + 4, part.y, fade - 4, strip_height};
+    const Rgb back = pixel(Point{part.x + 2, part.y + 2});
+    const auto drawn_in = [&](Rect area) {
+        return std::ranges::count_if(pixels_of(*this, area), [&](Rgb colour) { return colour != back; });
+    };
+    EXPECT_GT(drawn_in(right_end), 0) << "the next tab shows through the fade, not cut before it";
+
+    // A click on the faded tab chooses it and brings it in; the strip fades on the left then.
+    click(right_end.center());
+    await([&] { return colorwin_state().collection[0] == 70'003; });
+    EXPECT_GT(colorwin_state().tab_scroll[0], 0);
+    await([&] { return shows_in(gifts, "Sea Glass"); });
+    EXPECT_GT(drawn_in({part.x, part.y, fade - 4, strip_height}), 0);
+}
+
+/// Without Premium the account may look at every choice, but Apply only says what it takes.
+class LockedColorsTest : public ColorsTest {
+protected:
+    void SetUp() override {
+        server.world()->users.at(localdc::first_account.id).profile["premium"] = false;
+        log_in();
+    }
+};
+
+TEST_F(LockedColorsTest, ApplyIsLockedAndExplainsPremium) {
+    open_colors();
+    screenshots("colors_locked", [&] { open_colors(); });
+
+    // The lock stands apart from the label.
+    const Rect label = locate_in(colorwin_part(PartKind::buttons), "APPLY STYLE").box;
+    const int height = label.height;
+    const Rect gap{label.x - 4, label.y, 4, height};
+    EXPECT_EQ(count_pixels(gap, draw_color(Slot::selection_bg)), gap.width * gap.height);
+    EXPECT_LT(count_pixels({label.x - 4 - height, label.y, height, height}, draw_color(Slot::selection_bg)),
+              height * height)
+        << "the lock is drawn before it";
+
+    click(profile_swatch(2));
+    server.forget_requests();
+    meanwhile([&] {
+        await([&] { return has_window("Name and Profile Colors"); });
+        EXPECT_TRUE(shows("Choose a color and logo"));
+        press_key(RAWKEY_RETURN);
+    });
+    click("APPLY STYLE");
+    settle();
+    EXPECT_TRUE(has_window("Color preview"));
+    EXPECT_TRUE(server.requests("account.updateColor").empty());
 }
 
 /// Robin's own group "Weekend Hikers", whose look its settings open; both custom emoji sets offer statuses.

@@ -57,6 +57,7 @@ TEST_F(ProfileWindowTest, EditsNamesAndBio) {
         click("Name");
         await([&] { return has_window("Edit your name"); });
     });
+    EXPECT_TRUE(shows("First name") && shows("Last name")) << "a filled field still says what it holds";
     // Unchanged names close the window without a request.
     server.forget_requests();
     click("Save");

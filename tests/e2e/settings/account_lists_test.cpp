@@ -124,6 +124,33 @@ TEST_F(AccountListsTest, BlockedUsersPageInAndAreBlockedAndUnblocked) {
     EXPECT_EQ(request_of("contacts.block")["id"]["user_id"], peer("Jonas Weber"));
     await([&] { return shows("21 blocked users"); });
     EXPECT_TRUE(server.world()->users.at(robin).blocked.contains(peer("Jonas Weber")));
+
+    // Blocked elsewhere while the list is scrolled down: the list goes to its top, where the new entry is.
+    await([&] {
+        wheel(in_list, 10);
+        return shows("Pest 19") && !shows("Block user");
+    });
+    server.call_as(robin, localdc::make("contacts.block", {{"id", server.world()->input_peer(peer("Kenji Mori"))}}));
+    await([&] { return shows("22 blocked users") && shows("Block user"); });
+    EXPECT_FALSE(shows("Pest 19"));
+}
+
+TEST_F(AccountListsTest, TheSuggestionsSwitchShowsWhatTheServiceHas) {
+    put_setting(robin, "top_peers_disabled", true);
+    log_in();
+    open_privacy();
+    await_request("contacts.getTopPeers");
+    await_worker();
+    settle();
+    const Point in_list = locate("Blocked users").box.center();
+    await([&] {
+        wheel(in_list, 5);
+        return shows("Suggest frequent contacts");
+    });
+    // Off at the service, so a click switches it on.
+    click("Suggest frequent contacts");
+    EXPECT_EQ(request_of("contacts.toggleTopPeers").value("enabled", false), true);
+    await([&] { return !server.world()->users.at(robin).settings.value("top_peers_disabled", true); });
 }
 
 TEST_F(AccountListsTest, AutoDeleteIsTheDefaultAndIsAppliedToSeveralChats) {

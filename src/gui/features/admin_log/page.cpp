@@ -6,6 +6,7 @@
 #include "gui/app/worker_link.h"
 #include "gui/chat/view/chat_view.h"
 #include "gui/draw/image_cache.h"
+#include "gui/features/admin_log/catch_up.h"
 #include "gui/features/admin_log/log_folding.h"
 #include "gui/features/admin_log/parts.h"
 #include "gui/features/chats/chats.h"
@@ -28,6 +29,8 @@ using mui::keep;
 namespace {
 
 constexpr size_t most_entries = 1500;
+/// As the worker asks; a full page of newer actions may have more below it.
+constexpr int64_t actions_per_page = 100;
 constexpr size_t most_admins = 64;
 /// Ids that the page gives its entries, so that the view can tell them apart; older ones count down from here.
 constexpr int32_t first_entry_id = 0x40000000;
@@ -66,6 +69,11 @@ struct {
     int32_t older_id = first_entry_id;
     int32_t newer_id = first_entry_id;
     int32_t new_entries = 0; ///< Arrived while the view was away from its end.
+    /// The pages of a look for newer actions that goes on below its first page, oldest page first, and what they hold.
+    std::vector<std::unique_ptr<CVChatMsg>> caught;
+    int64_t caught_lowest = 0;
+    int64_t caught_highest = 0;
+    int32_t caught_actions = 0;
 
     LogQuery query;
     bool search_shown = false;
@@ -121,13 +129,19 @@ void gui_adminlog_show_entries(ListChange change) {
     show_empty_text();
 }
 
-void ask_for_page(Direction direction) {
+/// Newer actions are asked for above the highest shown; `below` continues a look for them under its last page.
+void ask_for_page(Direction direction, int64_t below = 0) {
     if (state.loading || state.chat == no_dialog)
         return;
     const bool older = direction == Direction::older;
     if (older && (state.oldest_reached || state.entries.size() >= most_entries))
         return;
-    const std::string upper = older ? std::to_string(state.lowest_event) : "0";
+    if (!older && below == 0) {
+        state.caught.clear();
+        state.caught_lowest = state.caught_highest = 0;
+        state.caught_actions = 0;
+    }
+    const std::string upper = older ? std::to_string(state.lowest_event) : std::to_string(below);
     const std::string lower = older ? "0" : std::to_string(state.highest_event);
     state.loading = gui_send_cmd_text(WCMD_ADMIN_LOG, state.chat, tag_of(direction),
                                       gui_adminlog_query_text(upper, lower, state.query));
@@ -146,6 +160,7 @@ void gui_adminlog_reset_filter() {
     state.lowest_event = state.highest_event = 0;
     state.older_id = state.newer_id = first_entry_id;
     state.new_entries = 0;
+    state.caught.clear();
     state.grouping.reset();
     view().set(MUIA_ChatView_UnreadCount, 0);
     view().call(MUIM_ChatView_Clear);
@@ -173,6 +188,7 @@ struct PageReply {
     int64_t count = 0;
     int64_t lowest = 0;
     int64_t highest = 0;
+    int64_t built = 0; ///< Actions of the page made into entries.
 };
 
 PageReply gui_adminlog_parse_reply(std::string_view text) {
@@ -180,7 +196,34 @@ PageReply gui_adminlog_parse_reply(std::string_view text) {
     const auto number = [&](size_t index) {
         return index < numbers.size() ? parse_integer<int64_t>(numbers[index]).value_or(0) : 0;
     };
-    return {.count = number(0), .lowest = number(1), .highest = number(3)};
+    return {.count = number(0), .lowest = number(1), .highest = number(3), .built = number(4)};
+}
+
+std::vector<const CVChatMsg*> pointers_of(std::span<const std::unique_ptr<CVChatMsg>> entries) {
+    std::vector<const CVChatMsg*> pointers;
+    for (const auto& entry : entries)
+        pointers.push_back(entry.get());
+    return pointers;
+}
+
+/// The newer actions are all in: they join the log, as far as it has room, counted as new.
+void add_caught_up() {
+    std::vector<std::unique_ptr<CVChatMsg>> caught = std::exchange(state.caught, {});
+    state.highest_event = std::max(state.highest_event, state.caught_highest);
+    if (state.lowest_event == 0)
+        state.lowest_event = state.caught_lowest;
+    if (caught.size() > most_entries - std::min(state.entries.size(), most_entries))
+        caught.resize(most_entries - std::min(state.entries.size(), most_entries));
+    if (caught.empty())
+        return show_empty_text();
+    const int32_t actions = gui_adminlog_new_actions(entry_pointers(), pointers_of(caught), state.caught_actions);
+    for (auto& entry : caught)
+        entry->id = state.newer_id++;
+    std::ranges::move(caught, std::back_inserter(state.entries));
+    gui_adminlog_show_entries(ListChange::refreshed);
+    state.new_entries += actions;
+    view().set(MUIA_ChatView_UnreadCount, state.new_entries);
+    gui_adminlog_reset_pending();
 }
 
 void take_page_end(WorkerMsg& event) {
@@ -188,44 +231,50 @@ void take_page_end(WorkerMsg& event) {
         return;
     state.loading = false;
     std::vector<std::unique_ptr<CVChatMsg>> arriving = std::exchange(state.arriving, {});
+    const bool older = static_cast<Direction>(event.b & 1) == Direction::older;
     if (event.rc != 0) {
+        // Newer actions are asked for again from where they were; older ones are not, lest the same error repeat.
+        state.caught.clear();
+        if (older) {
+            state.oldest_reached = true;
+            if (!event.text.empty())
+                view().set(MUIA_ChatView_Notice, event.text.view());
+        }
         show_empty_text();
         return;
     }
     const PageReply reply = gui_adminlog_parse_reply(event.text.view());
-    const int64_t count = reply.count;
-    const int64_t lowest = reply.lowest;
-    const int64_t highest = reply.highest;
-    const bool older = static_cast<Direction>(event.b & 1) == Direction::older;
-    if (older && count == 0)
+    if (!older) {
+        // A page is oldest first, and each further page lies below the one before.
+        if (reply.count > 0)
+            state.caught_lowest = reply.lowest;
+        state.caught_highest = std::max(state.caught_highest, reply.highest);
+        state.caught_actions += static_cast<int32_t>(reply.built);
+        state.caught.insert(state.caught.begin(), std::make_move_iterator(arriving.begin()),
+                            std::make_move_iterator(arriving.end()));
+        const bool room = state.entries.size() + state.caught.size() < most_entries;
+        if (reply.count >= actions_per_page && reply.lowest > state.highest_event && room && gui_has_worker())
+            return ask_for_page(Direction::newer, reply.lowest);
+        return add_caught_up();
+    }
+    if (reply.count == 0)
         state.oldest_reached = true;
-    if (count > 0) {
-        state.lowest_event = state.lowest_event == 0 ? lowest : std::min(state.lowest_event, lowest);
-        state.highest_event = std::max(state.highest_event, highest);
+    if (reply.count > 0) {
+        state.lowest_event = state.lowest_event == 0 ? reply.lowest : std::min(state.lowest_event, reply.lowest);
+        state.highest_event = std::max(state.highest_event, reply.highest);
     }
     if (arriving.empty()) {
         show_empty_text();
         return;
     }
-    if (older) {
-        for (auto entry = arriving.rbegin(); entry != arriving.rend(); ++entry)
-            (*entry)->id = --state.older_id;
-        state.entries.insert(state.entries.begin(), std::make_move_iterator(arriving.begin()),
-                             std::make_move_iterator(arriving.end()));
-        const bool first_page = state.entries.size() == arriving.size();
-        gui_adminlog_show_entries(first_page ? ListChange::new_chat : ListChange::older_prepended);
-        if (first_page)
-            view().call(MUIM_ChatView_ScrollToEnd);
-    } else {
-        for (auto& entry : arriving)
-            entry->id = state.newer_id++;
-        const auto added = static_cast<int32_t>(arriving.size());
-        std::ranges::move(arriving, std::back_inserter(state.entries));
-        gui_adminlog_show_entries(ListChange::refreshed);
-        state.new_entries += added;
-        view().set(MUIA_ChatView_UnreadCount, state.new_entries);
-        gui_adminlog_reset_pending();
-    }
+    for (auto entry = arriving.rbegin(); entry != arriving.rend(); ++entry)
+        (*entry)->id = --state.older_id;
+    state.entries.insert(state.entries.begin(), std::make_move_iterator(arriving.begin()),
+                         std::make_move_iterator(arriving.end()));
+    const bool first_page = state.entries.size() == arriving.size();
+    gui_adminlog_show_entries(first_page ? ListChange::new_chat : ListChange::older_prepended);
+    if (first_page)
+        view().call(MUIM_ChatView_ScrollToEnd);
 }
 
 const CVChatMsg* loaded_entry(int32_t id) {

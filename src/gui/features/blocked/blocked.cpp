@@ -2,6 +2,7 @@
 
 #include "gui/features/blocked/blocked.h"
 
+#include "base/ascii.h"
 #include "base/format.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
@@ -24,6 +25,7 @@
 namespace {
 
 constexpr int32_t block_user_row = -2;
+constexpr size_t most_entries = 400;
 
 struct Entry {
     std::unique_ptr<ChatListRow> row;
@@ -34,7 +36,8 @@ struct {
     bool loaded = false;
     bool replacing = false; ///< The first page of a new list is on its way.
     bool pending = false;
-    int32_t total = 0; ///< As the service counts them; 0 or less when it did not say.
+    bool complete = false; ///< No further page is to be asked for.
+    int32_t total = 0;     ///< As the service counts them; 0 or less when it did not say.
     int32_t tag = 0;
     std::vector<Entry> entries;
     mui::Window* window = nullptr;
@@ -98,18 +101,26 @@ void gui_blocked_list_fill() {
     }
 }
 
-/// Refills where the list stands, so that a page that comes in while it is scrolled does not move it.
-void changed() {
+enum class Scroll { kept, to_top };
+
+/// Refills where the list stands, so that a page that comes in while it is scrolled does not move it; a new block
+/// shows at the top.
+void changed(Scroll scroll = Scroll::kept) {
     if (state.list) {
-        const int32_t scroll = state.list->get(MUIA_ListPanel_Scroll);
+        const int32_t position = state.list->get(MUIA_ListPanel_Scroll);
         gui_blocked_list_fill();
-        state.list->set(MUIA_ListPanel_Scroll, scroll);
+        state.list->set(MUIA_ListPanel_Scroll, scroll == Scroll::to_top ? 0 : position);
     }
     gui_settings_refresh_if_open();
 }
 
+bool is_listed(DialogIndex chat) {
+    return std::ranges::any_of(state.entries, [&](const Entry& entry) { return entry.row->id == chat; });
+}
+
 void gui_blocked_request_more() {
-    if (!state.loaded || state.pending || state.replacing || std::ssize(state.entries) >= state.total)
+    if (!state.loaded || state.pending || state.replacing || state.complete || std::ssize(state.entries) >= state.total
+        || state.entries.size() >= most_entries)
         return;
     state.pending = gui_send_cmd(WCMD_PEER_LIST_BLOCKED, static_cast<int32_t>(state.entries.size()), state.tag);
 }
@@ -160,8 +171,13 @@ void take_row(WorkerMsg& event) {
     std::unique_ptr<ChatListRow> row = event.data.take<ChatListRow>();
     if (event.b != state.tag || !row)
         return;
-    if (std::exchange(state.replacing, false))
+    if (std::exchange(state.replacing, false)) {
         state.entries.clear();
+        state.complete = false;
+    }
+    // A block made meanwhile moves the service's pages by one, so a page may bring one again.
+    if (is_listed(event.a) || state.entries.size() >= most_entries)
+        return;
     row->id = event.a;
     state.entries.push_back({std::move(row), std::string(event.text.view())});
 }
@@ -172,12 +188,16 @@ void take_end(WorkerMsg& event) {
     state.pending = false;
     if (event.rc != 0) {
         state.replacing = false;
+        state.complete = true;
         return;
     }
     if (std::exchange(state.replacing, false))
         state.entries.clear();
     state.loaded = true;
     state.total = event.a;
+    // The page's own count: an empty page ends the list, whatever the total says.
+    if (parse_integer(event.text.view()).value_or(0) <= 0)
+        state.complete = true;
     changed();
 }
 
@@ -185,7 +205,8 @@ void follow_block_change(WorkerMsg& event) {
     const bool blocked = Flags<BlockChange>::from_bits(event.b).has(BlockChange::blocked);
     const auto place =
         std::ranges::find_if(state.entries, [&](const Entry& entry) { return entry.row->id == event.a; });
-    if (blocked && place == state.entries.end() && state.loaded) {
+    if (blocked && place == state.entries.end() && state.loaded && !state.replacing
+        && state.entries.size() < most_entries) {
         const ChatListRow* row = event.data.get<ChatListRow>();
         if (!row)
             return;
@@ -201,7 +222,7 @@ void follow_block_change(WorkerMsg& event) {
     } else {
         return;
     }
-    changed();
+    changed(blocked ? Scroll::to_top : Scroll::kept);
 }
 
 } // namespace
@@ -238,6 +259,7 @@ int32_t gui_blocked_count() {
 void gui_blocked_request() {
     ++state.tag;
     state.replacing = true;
+    state.complete = false;
     state.pending = gui_send_cmd(WCMD_PEER_LIST_BLOCKED, 0, state.tag);
     if (!state.pending)
         state.replacing = false;

@@ -233,6 +233,8 @@ void calwin_close() {
 void calwin_open(DialogIndex chat, UnixTime initial, UnixTime earliest, UnixTime latest, CalendarMode mode) {
     if (chat == no_dialog)
         return;
+    if (!state.window)
+        calwin_build();
     state.chat = chat;
     state.mode = mode;
     const DayNumber shown = time_local_day(initial != 0 ? initial : time_now());

@@ -5,6 +5,7 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/features/chats/chats.h"
+#include "gui/features/messages/messages.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/features/side_menu/side_menu.h"
 #include "gui/kit/confirmations.h"
@@ -363,7 +364,22 @@ void take_deleted(WorkerMsg& event) {
     }
 }
 
-/// The history starts anew; a deleted message takes its call with it only at the next opening.
+/// A call is a message of its chat: deleted there or here, it leaves the history. Without a chat the id is one of the
+/// private chats, whose messages are numbered across them all.
+void forget_call(DialogIndex chat, int32_t message_id) {
+    bool changed = false;
+    for (CallEntry& entry : state.entries) {
+        if (chat == no_dialog || state.peers[entry.peer]->id == chat)
+            changed |= std::erase(entry.message_ids, message_id) > 0;
+    }
+    if (!changed)
+        return;
+    std::erase_if(state.entries, [](const CallEntry& entry) { return entry.message_ids.empty(); });
+    if (is_open(state.window))
+        gui_calls_list_fill();
+}
+
+/// The history starts anew.
 void gui_calls_window_open() {
     if (!state.window)
         build_window();
@@ -380,7 +396,7 @@ void gui_calls_window_open() {
 
 void build_window() {
     state.window = add_dialog(
-        {.title = Text::side_menu_calls, .id = "CVCL", .width = 25, .height = 70, .close_id = RID_CALLS_WINDOW_CLOSE},
+        {.title = Text::side_menu_calls, .id = "CVCL", .width = 25, .height = 60, .close_id = RID_CALLS_WINDOW_CLOSE},
         list_row(state.list, MUIA_ListPanel_ContextRequests(true),
                  mui::when(MUIA_ListPanel_EventCount, raises(RID_CALLS_ENTRY)),
                  mui::when(MUIA_ListPanel_NeedMore, true, raises(RID_CALLS_NEED_MORE))),
@@ -400,5 +416,6 @@ void register_calls(Registry& app) {
     app.on_event(WEVT_CALLS_DONE, take_page_end);
     app.on_event(WEVT_CALLS_DELETED, take_deleted);
     app.on_event(WEVT_CHANNEL_HASH, [](WorkerMsg&) { gui_calls_request_rows(); });
+    app.on(message_deleted, forget_call);
     app.on_shutdown(Rank::close_windows, close_window);
 }

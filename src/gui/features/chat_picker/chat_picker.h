@@ -87,7 +87,8 @@ struct PickerTarget {
     int32_t members = 0;
     FixedText<256> title;
     FixedText<256> photo_path;
-    int32_t ttl = -1; ///< The new group's auto-delete period; -1 for the account's.
+    int32_t ttl = -1;                 ///< The new group's auto-delete period; -1 for the account's.
+    std::vector<PeerKey> member_keys; ///< Mode 7: who is in the group already.
 };
 void gui_picker_set_target(const PickerTarget& target);
 

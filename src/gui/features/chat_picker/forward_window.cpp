@@ -7,6 +7,7 @@
 #include "gui/features/chat_picker/picker_state.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/compose/compose.h"
+#include "gui/features/contacts/contacts.h"
 #include "gui/features/messages/message_lists.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
@@ -23,6 +24,8 @@ PickerState picker;
 namespace {
 
 constexpr size_t longest_sender_list = 128;
+constexpr int32_t people_search_tag = 1; ///< The Contacts window's own searches carry 0.
+constexpr size_t most_found_people = 32;
 
 auto& window() {
     return picker.forward_window;
@@ -179,10 +182,58 @@ void window_closed() {
         gui_picker_finish();
 }
 
+bool adds_people() {
+    return picker.mode >= PickerMode::new_group;
+}
+
+/// Finds people beyond the offered rows; one search runs at a time, and its answer asks again for a newer text.
 void search_people() {
+    ChatList& list = *window().list;
+    list.call(MUIM_ChatList_SetSearchResults, std::span<const ChatListRow>{});
     const std::string_view text = window().search_field->text();
-    if (picker.mode >= PickerMode::new_group && !text.empty())
-        gui_send_cmd(WCMD_PEER_LIST_SEARCH, 0, 0, text);
+    if (!adds_people() || text.empty() || picker.search_pending)
+        return;
+    picker.search_pending = gui_send_cmd(WCMD_PEER_LIST_SEARCH, people_search_tag, 0, text);
+}
+
+/// A found person keeps the choice of the offered row with the same id; a member of the group is shown as one.
+ChatListRow found_person(const ChatListRow& found) {
+    ChatListRow row = found;
+    row.flags.clear(RowFlag::chosen);
+    row.flags2.clear(RowFlag2::not_pickable);
+    if (const ChatListRow* offered = window().list->call(MUIM_ChatList_FindById, found.id)) {
+        row.flags.set(RowFlag::chosen, offered->has(RowFlag::chosen));
+        row.flags.set(RowFlag::locked_choice, offered->has(RowFlag::locked_choice));
+    }
+    if (picker.mode == PickerMode::add_members && !row.has(RowFlag::locked_choice)
+        && std::ranges::find(picker.target.member_keys, row.peer_key) != picker.target.member_keys.end()) {
+        row.flags.set(RowFlag::chosen);
+        row.flags.set(RowFlag::locked_choice);
+    }
+    return row;
+}
+
+void take_found_people(WorkerMsg& event) {
+    if (!adds_people())
+        return;
+    picker.search_pending = false;
+    if (!window().search_field || !window().list)
+        return;
+    const std::string_view text = window().search_field->text();
+    if (text.empty())
+        return;
+    if (text != event.text.view())
+        return search_people();
+    const PeerSearchList* found = event.data.get<PeerSearchList>();
+    if (event.rc != 0 || !found)
+        return;
+    std::vector<ChatListRow> rows;
+    for (const ChatListRow& row : found->rows) {
+        if (rows.size() == most_found_people)
+            break;
+        rows.push_back(found_person(row));
+    }
+    window().list->call(MUIM_ChatList_SetSearchResults, std::span<const ChatListRow>(rows));
 }
 
 void join_selection_forward(DialogIndex source, std::span<const int32_t> ids) {
@@ -254,6 +305,7 @@ void gui_picker_open(PickerOpening opening) {
     ensure_forward_window();
     gui_picker_finish();
     picker.mode = opening.mode;
+    picker.search_pending = false;
     picker.folder = opening.mode == PickerMode::forward ? opening.folder : FolderChoice::none;
     picker.forward.ids.clear();
     fill_list(*window().list, opening.rows);
@@ -336,6 +388,7 @@ void register_chat_picker(Registry& app) {
     app.on_id(RID_PICKER_WINDOW, follow_window);
     app.on_id(RID_PICKER_CLOSED, window_closed);
     app.on_id(RID_PICKER_SEARCH, search_people);
+    app.on(picker_people_found, take_found_people);
     app.on_id(RID_PICKER_NOT_PICKABLE, not_pickable_clicked);
     register_share_window(app);
     register_contact_rows(app);

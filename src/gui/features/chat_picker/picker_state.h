@@ -57,6 +57,7 @@ struct PickerState {
     int32_t basic_group_limit = 200;
     int32_t supergroup_limit = 200000;
     bool creating = false;
+    bool search_pending = false;  ///< A people search of the member modes is on its way.
     PrivacyExceptions exceptions; ///< Of the rule being edited, in modes 1 and 2.
 
     ShareButtons share_buttons = ShareButtons::copy;

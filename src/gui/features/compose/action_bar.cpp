@@ -6,6 +6,7 @@
 #include "gui/app/worker_link.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/compose/compose_state.h"
+#include "gui/features/info_panel/info_panel.h"
 #include "gui/features/messages/message_lists.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
@@ -103,7 +104,8 @@ void press_action_bar() {
         gui_send_cmd_text(WCMD_SEND_MESSAGE, chat->id, 0, "/start");
         break;
     case BarAction::unblock:
-        gui_send_cmd(WCMD_PROFILE_ACTION, chat->id, ProfileAction::unblock);
+        // As the panel's "Restart bot": a bot unblocked so is then started again.
+        gui_info_action(MemberAction::toggle_block, *chat);
         break;
     case BarAction::join:
         gui_send_cmd(WCMD_PROFILE_ACTION, chat->id, ProfileAction::join);

@@ -39,6 +39,7 @@ struct {
     std::string search_text;
     int32_t search_token = 0;
     bool search_pending = false;
+    bool search_again = false; ///< The text was to be searched while a search was out.
     mui::Timer search_timer;
 } state;
 
@@ -73,11 +74,16 @@ void gui_contacts_selection_update() {
     state.window->set(MUIA_Window_Title, title);
 }
 
+/// One search at a time: a text that is to be searched meanwhile waits for the answer.
 void send_search() {
     state.search_timer.stop();
     const std::string text(trim(search_text()));
     if (text.empty())
         return;
+    if (state.search_pending) {
+        state.search_again = true;
+        return;
+    }
     state.search_pending = gui_send_cmd(WCMD_PEER_LIST_SEARCH, 0, 0, text);
     gui_filter_contacts();
 }
@@ -105,14 +111,15 @@ void take_search_results(WorkerMsg& event) {
     if (!is_open(state.window))
         return;
     const std::string_view text = trim(search_text());
-    if (text != event.text) {
-        // The user typed on meanwhile: the answer is for an older text.
+    if (!text.empty() && text == event.text) {
+        const PeerSearchList* found = event.data.get<PeerSearchList>();
+        if (event.rc == 0 && found && !found->rows.empty())
+            state.list->call(MUIM_ChatList_SetSearchResults, std::span<const ChatListRow>(found->rows));
+        state.search_again = false;
+    } else if (std::exchange(state.search_again, false)) {
+        // The user typed on meanwhile, and the pause has passed: the answer is for an older text.
         send_search();
-        return;
     }
-    const PeerSearchList* found = event.data.get<PeerSearchList>();
-    if (event.rc == 0 && found && !found->rows.empty())
-        state.list->call(MUIM_ChatList_SetSearchResults, std::span<const ChatListRow>(found->rows));
     gui_filter_contacts();
 }
 
@@ -230,7 +237,7 @@ void build_window() {
                                MUIA_InputGroup_IconHook([] { app_return_id(RID_CONTACTS_FIELD_BUTTON); }),
                                search_field(state.search_field));
     state.window = add_dialog(
-        {.title = Text::contacts_title, .id = "CVCT", .width = 25, .height = 70, .close_id = RID_CONTACTS_CLOSE},
+        {.title = Text::contacts_title, .id = "CVCT", .width = 25, .height = 60, .close_id = RID_CONTACTS_CLOSE},
         std::move(search),
         chat_list_row(state.list, ChatListMode::contacts, MUIA_ChatList_MultiSelect(true),
                       mui::when(MUIA_ChatList_ActiveChat, raises(RID_CONTACTS_OPEN_CHAT)),
@@ -272,6 +279,7 @@ void gui_contacts_window_open() {
     state.list->set(MUIA_ChatList_Filter, "");
     state.loaded = false;
     state.search_pending = false;
+    state.search_again = false;
     state.search_timer.stop();
     state.by_letter = false;
     state.list->set(MUIA_ChatList_LetterIndex, false);

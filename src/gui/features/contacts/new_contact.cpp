@@ -151,6 +151,9 @@ void build_window() {
         {.title = Text::new_contact_title, .id = "CVAC", .width = 25, .close_id = RID_NEWCONTACT_CLOSE},
         mui::pages(mui::keep(state.pages), std::move(form), list_row(state.note, MUIA_ListPanel_FitContent(true))),
         button_row(state.buttons, {Text::new_contact_create, Text::button_cancel}, RID_NEWCONTACT_BUTTONS));
+    // Return goes on from field to field; in the phone number it creates.
+    state.first_name->on(MUIA_String_Acknowledge, [] { state.window->set(MUIA_Window_ActiveObject, state.last_name); });
+    state.last_name->on(MUIA_String_Acknowledge, [] { state.window->set(MUIA_Window_ActiveObject, state.phone); });
 }
 
 } // namespace

@@ -316,7 +316,8 @@ void gui_add_members_open(const ChatListRow& chat, std::span<const PeerKey> memb
                            .is_basic_group = chat.kind == PeerKind::chat,
                            .is_channel = chat.has(RowFlag::broadcast),
                            .members = count,
-                           .title = chat.title.view()});
+                           .title = chat.title.view(),
+                           .member_keys = known});
     gui_picker_open({.mode = PickerMode::add_members,
                      .title = std::string(cat_text(Text::add_member_title)),
                      .buttons = {std::string(cat_text(Text::picker_add)), std::string(cat_text(Text::button_cancel))},

@@ -184,8 +184,9 @@ void reorder_files() {
     ListPanel& list = file_list();
     const int32_t from = list.get(MUIA_ListPanel_ReorderFrom);
     const int32_t to = list.get(MUIA_ListPanel_ReorderTo);
-    if (from >= 0 && to >= 0 && files.pending.move(static_cast<size_t>(from), static_cast<size_t>(to)))
-        gui_fill_send_file_list();
+    // The list has moved its row already; filling it again would end the drag, which may go on past more rows.
+    if (from >= 0 && to >= 0)
+        files.pending.move(static_cast<size_t>(from), static_cast<size_t>(to));
 }
 
 std::string caption_text() {

@@ -9,6 +9,7 @@
 #include "gui/features/chat_picker/chat_picker.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/info_panel/parts.h"
+#include "gui/features/message_actions/message_actions.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/confirmations.h"
@@ -97,8 +98,7 @@ void delete_or_leave(const ChatListRow& profile) {
 }
 
 void bot_privacy(const ChatListRow& bot) {
-    // The panel's bot information is that of the profile it shows.
-    const BotInfo* info = list().get(MUIA_ChatList_BotInfo);
+    const BotInfo* info = gui_bot_info(bot.id);
     if (info && !info->privacy_url.empty())
         open_url(info->privacy_url.view());
     else if (info && info->flags.has(BotFlag::has_privacy))
@@ -203,8 +203,7 @@ void act(MemberAction action, const ChatListRow& profile) {
     case MemberAction::bot_privacy:
         return bot_privacy(profile);
     case MemberAction::open_mini_app:
-        gui_send_cmd1(WCMD_BOT_MAIN_APP, profile.id);
-        return;
+        return gui_bot_app_request(profile.id);
     case MemberAction::mini_app_terms:
         open_url(mini_app_terms_page);
         return;

@@ -7,6 +7,7 @@
 #include "gui/features/chats/chats.h"
 #include "gui/features/info_panel/media_counts.h"
 #include "gui/features/info_panel/parts.h"
+#include "gui/features/message_actions/message_actions.h"
 #include "gui/features/messages/messages.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
@@ -154,6 +155,12 @@ void take_common_chats(WorkerMsg& event) {
     }
 }
 
+/// A bot's rows in the panel (its invitation, help, settings and privacy policy) follow what it offers.
+void take_bot_info(DialogIndex chat, const BotInfo& info) {
+    if (is_info_chat(chat))
+        list().set(MUIA_ChatList_BotInfo, &info);
+}
+
 void take_online_count(WorkerMsg& event) {
     if (is_info_chat(event.a))
         list().call(MUIM_ChatList_SetOnlineCount, event.b);
@@ -185,6 +192,7 @@ void register_info_contents(Registry& app) {
     app.on_event(WEVT_SAVED_DIALOGS_CHANGED, [](WorkerMsg&) { gui_saved_dialogs_request(); });
     app.on(shared_media_changed, gui_update_media_counts);
     app.on(chat_row_updated, follow_muting);
+    app.on(bot_info_arrived, take_bot_info);
 }
 
 void gui_saved_dialogs_request() {

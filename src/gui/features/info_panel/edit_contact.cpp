@@ -23,17 +23,19 @@ struct {
 
 enum class Button : int32_t { save = 0, cancel = 1 };
 
-std::unique_ptr<InputGroup> name_field(TextEdit*& field, TextId placeholder, ReturnId on_return) {
-    return search_group(text_field(field, name_size, MUIA_TextEdit_Placeholder(cat_text(placeholder)),
-                                   mui::when(MUIA_String_Acknowledge, raises(on_return))));
+std::unique_ptr<InputGroup> name_field(TextEdit*& field, TextId placeholder) {
+    return labelled_group(placeholder, text_field(field, name_size, MUIA_TextEdit_Placeholder(cat_text(placeholder))));
 }
 
 void build_window() {
-    state.window = add_dialog(
-        {.title = Text::info_edit_contact, .id = "CVEC", .width = 25, .close_id = RID_EDIT_CONTACT_CLOSE},
-        tight_column(MUIA_Group_Spacing(4), name_field(state.first_name, Text::first_name, RID_EDIT_CONTACT_SAVE),
-                     name_field(state.last_name, Text::last_name, RID_EDIT_CONTACT_SAVE)),
-        button_row(state.buttons, {Text::button_save, Text::button_cancel}, RID_EDIT_CONTACT_BUTTONS));
+    state.window =
+        add_dialog({.title = Text::info_edit_contact, .id = "CVCE", .width = 22, .close_id = RID_EDIT_CONTACT_CLOSE},
+                   tight_column(MUIA_Group_Spacing(4), name_field(state.first_name, Text::first_name),
+                                name_field(state.last_name, Text::last_name)),
+                   button_row(state.buttons, {Text::button_save, Text::button_cancel}, RID_EDIT_CONTACT_BUTTONS));
+    // Return in the first name goes on to the last name, which saves.
+    state.first_name->on(MUIA_String_Acknowledge, [] { state.window->set(MUIA_Window_ActiveObject, state.last_name); });
+    state.last_name->on(MUIA_String_Acknowledge, raises(RID_EDIT_CONTACT_SAVE));
 }
 
 void close_window() {

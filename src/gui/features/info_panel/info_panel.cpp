@@ -5,6 +5,7 @@
 #include "gui/features/chats/chats.h"
 #include "gui/features/info_panel/option_bytes.h"
 #include "gui/features/info_panel/parts.h"
+#include "gui/features/message_actions/message_actions.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/features/shell/shell.h"
@@ -192,6 +193,7 @@ void gui_info_reload() {
     state.shows_section = false;
     empty_list();
     list().set(MUIA_ChatList_SectionTitle, "");
+    list().set(MUIA_ChatList_BotInfo, gui_bot_info(state.chat)); // another profile's would show its rows here
     if (state.chat == no_dialog)
         return;
     const ChatListRow* row = gui_chat_row(state.chat);

@@ -7,6 +7,7 @@
 #include "gui/features/chats/chats.h"
 #include "gui/features/folders/folders.h"
 #include "gui/features/info_panel/parts.h"
+#include "gui/features/message_actions/message_actions.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/formats.h"
 #include "gui/widgets/popups/popup_menu.h"
@@ -63,7 +64,7 @@ void add_user_entries(std::vector<PopupMenuItem>& menu, const ChatListRow& profi
         menu.push_back(menu_item(cat_text(Text::info_share_contact), Icon::share, MoreChoice::share_contact));
     if (profile.has(RowFlag::contact) && !is_own)
         menu.push_back(menu_item(cat_text(Text::info_edit_contact), Icon::edit, MoreChoice::edit_contact));
-    const BotInfo* bot = main_window().info_list->get(MUIA_ChatList_BotInfo);
+    const BotInfo* bot = gui_bot_info(profile.id);
     if (profile.has(RowFlag::bot) && bot) {
         const bool groups = !bot->flags.has(BotFlag::no_groups);
         const bool channels = bot->flags.has(BotFlag::wants_channel_rights);

@@ -68,9 +68,10 @@ void build_windows() {
     auto field = text_field(state.limit_field, 7, MUIA_String_Accept("0123456789"),
                             MUIA_TextEdit_Placeholder(cat_text(Text::enter_custom_limit)));
     field->on(MUIA_String_Acknowledge, [] { state.limit_buttons->set(MUIA_PanelButton_Value, 0); });
-    state.limit_window = add_dialog(
-        {.title = Text::expire_after, .id = "CVIC"}, search_group(mui::keep(state.limit_group), std::move(field)),
-        button_row(state.limit_buttons, {Text::button_save, Text::button_cancel}, RID_LINK_LIMIT_BUTTONS));
+    state.limit_window =
+        add_dialog({.title = Text::expire_after, .id = "CVIC"},
+                   labelled_group(Text::enter_custom_limit, mui::keep(state.limit_group), std::move(field)),
+                   button_row(state.limit_buttons, {Text::button_save, Text::button_cancel}, RID_LINK_LIMIT_BUTTONS));
 }
 
 void add_option(const ListRow& row, Option option = Option::none, int32_t value = 0) {
@@ -151,7 +152,8 @@ void gui_invitelink_editor_fill() {
         add_option(note_row(cat_text(Text::limit_by_users_explained)));
     }
     const bool unavailable = state.public_chat && !state.chat_approval;
-    ListFlags flags = (state.approval ? ListFlag::checked : 0u) | (unavailable ? ListFlag::disabled : 0u);
+    ListFlags flags =
+        SwitchFlag::plain | (state.approval ? ListFlag::checked : 0u) | (unavailable ? ListFlag::disabled : 0u);
     add_option({.kind = ListKind::toggle,
                 .flags = flags,
                 .text = cat_text(state.is_group ? Text::approve_members : Text::approve_subscribers)},

@@ -1,11 +1,13 @@
 // "Invite links": the primary link of a group or channel, the account's other links, those of the other
 // administrators, and the revoked ones; the menu of a link, and its QR code.
 
+#include "core/service_settings.h"
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/draw/qr_view.h"
 #include "gui/features/chat_picker/chat_picker.h"
+#include "gui/features/info_panel/info_panel.h"
 #include "gui/features/invite_links/parts.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
@@ -18,6 +20,8 @@
 namespace {
 
 constexpr size_t most_joiner_keys = 39;
+constexpr size_t longest_qr_link = 79;
+constexpr size_t longest_qr_name = 95;
 
 enum class MenuChoice : int32_t { none = 0, copy = 1, share = 2, qr = 3, edit = 4, revoke = 5, remove = 6 };
 
@@ -374,23 +378,33 @@ void gui_invitelink_menu(mui::Window* over, ListPanel& list, const InviteLinkRow
     }
 }
 
-void gui_invite_qr_open(std::string_view link) {
-    if (link.empty())
-        return;
+/// `name` goes on the card under the code, `caption` below the card.
+void show_qr(std::string_view link, TextId title, std::string_view name, std::string_view caption) {
     build_qr_window();
-    state.qr_link = std::string(link.substr(0, 79));
+    state.qr_link = std::string(link.substr(0, longest_qr_link));
     close_dialog(state.qr_window);
-    state.qr_window->set(MUIA_Window_Title, cat_text(Text::invite_by_qr));
+    state.qr_window->set(MUIA_Window_Title, cat_text(title));
     state.qr_view->set(MUIA_QrView_Text, state.qr_link);
-    state.qr_view->set(MUIA_QrView_Title, std::string_view{});
-    state.qr_view->set(MUIA_QrView_Caption, cat_text(Text::qr_caption));
+    state.qr_view->set(MUIA_QrView_Title, name);
+    state.qr_view->set(MUIA_QrView_Caption, caption);
     open_dialog(state.qr_window);
+}
+
+/// The public link of a username, with the name on the card.
+void show_username_qr(const ChatListRow& chat) {
+    if (chat.username.empty())
+        return;
+    const std::string link = format_text("https://%s/%s", service_settings().link_host(), chat.username);
+    std::string name = format_text("@%s", chat.username);
+    name.resize(std::min(name.size(), longest_qr_name));
+    show_qr(link, Text::qr_code_title, name, {});
 }
 
 void register_invite_links(Registry& app) {
     app.owns(state);
     app.on(open_invite_links, open_links);
     app.on(open_invite_qr, gui_invite_qr_open);
+    app.on(info_show_qr_code, show_username_qr);
     app.on_id(RID_INVITE_LINKS_ENTRY, click_link_row);
     app.on_id(RID_INVITE_LINKS_DONE, press_done);
     app.on_id(RID_QR_BUTTONS, press_qr_button);
@@ -416,6 +430,11 @@ bool gui_invite_links_load(const ChatListRow& chat) {
     }
     links.chat = chat;
     return gui_invitelink_save(InviteLinkOp::list, {});
+}
+
+void gui_invite_qr_open(std::string_view link) {
+    if (!link.empty())
+        show_qr(link, Text::invite_by_qr, {}, cat_text(Text::qr_caption));
 }
 
 std::optional<PrimaryLinkLook> gui_invite_primary_look(DialogIndex chat) {

@@ -78,7 +78,7 @@ void build_window(int number) {
     record.window = add_dialog(
         {.title = Text::members_title,
          .id = number == first_members_window ? "CVMB" : "CVMA",
-         .width = 30,
+         .width = 25,
          .height = 60,
          .close_id = id(RID_MEMBERS_CLOSE)},
         search_group(search_field(record.search)),

@@ -119,8 +119,7 @@ void build_date_window() {
     if (state.date_window)
         return;
     const auto field_group = [](TextEdit*& field, TextId placeholder, int32_t size) {
-        return mui::make<InputGroup>(MUIA_InputGroup_Margin(10), MUIA_InputGroup_VMargin(8), MUIA_InputGroup_Inset(8),
-                                     text_field(field, size, MUIA_TextEdit_Placeholder(cat_text(placeholder))));
+        return labelled_group(placeholder, text_field(field, size, MUIA_TextEdit_Placeholder(cat_text(placeholder))));
     };
     state.date_window = add_dialog(
         {.title = Text::restricted_until, .id = "CVRU"}, field_group(state.date, Text::date_placeholder, 11),

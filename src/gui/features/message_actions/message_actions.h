@@ -32,6 +32,9 @@ void on_message_action(ChatViewAction action, std::function<void(const ActionTar
 /// date is too close to preset. Offered only when a feature has joined.
 inline Hook<void(DialogIndex saved_messages, DialogIndex chat, int32_t message, UnixTime at)> reminder_wanted;
 
+/// The service's answer on the frequent-contacts suggestions: switched off, or on.
+inline Hook<void(bool disabled)> top_peers_switched;
+
 // Bots
 
 /// Asks for the bot's main app; the answer offers its address for the browser.

@@ -130,6 +130,7 @@ void take_top_peers(WorkerMsg& event) {
     if (const auto* peers = event.data.get<TopPeers>(); peers && event.rc == 0) {
         state.top_peers = peers->dialogs;
         state.top_peers_disabled = peers->disabled;
+        top_peers_switched(peers->disabled);
     }
 }
 

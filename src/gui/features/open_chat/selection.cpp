@@ -1,4 +1,5 @@
-// The bar that takes the header's place while messages are selected.
+// The bar that takes the header's place while messages are selected. With no chat open neither shows, as there is
+// nothing for the header to name.
 
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
@@ -91,7 +92,7 @@ void update_bar() {
         labels.push_back(button.label);
     if (!labels.empty())
         main_window().selection_bar->set(MUIA_PanelButton_Labels, labels);
-    show_object(main_window().chat_header, labels.empty());
+    show_object(main_window().chat_header, labels.empty() && gui_current_chat() != no_dialog);
     show_object(main_window().selection_bar, !labels.empty());
 }
 
@@ -115,6 +116,7 @@ bool end_selection() {
 void listen_to_selection() {
     view().on(MUIA_ChatView_SelectionCount, raises(RID_SELECTION_CHANGED));
     main_window().selection_bar->on(MUIA_PanelButton_Value, raises(RID_SELECTION_ACTION));
+    update_bar();
 }
 
 } // namespace
@@ -125,6 +127,8 @@ void register_selection(Registry& app) {
     app.on_id(RID_SELECTION_CHANGED, update_bar);
     app.on_id(RID_SELECTION_ACTION, press_button);
     app.on_escape(Rank::escape_selection, end_selection);
+    app.on(chat_opened, [](DialogIndex) { update_bar(); });
+    app.on(chat_closed, update_bar);
 }
 
 SelectionRights gui_selection_check_own(DialogIndex chat, MessageIds ids) {

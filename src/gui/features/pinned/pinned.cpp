@@ -158,6 +158,11 @@ void gui_pinned_jump() {
     gui_update_pinned_bar();
 }
 
+void gui_pinned_jump_to(int32_t message_id) {
+    state.pinned.jumped_to = 0;
+    gui_jump_to_message(message_id);
+}
+
 void gui_pinned_close_bar() {
     if (!state.pinned.messages.empty())
         state.closed_at = {gui_current_chat(), state.pinned.messages.front().id};

@@ -20,6 +20,8 @@ void gui_pinned_more();
 
 /// Jumps to the message in the bar, which then shows the one before it.
 void gui_pinned_jump();
+/// Jumps to a pinned message chosen in the list; the bar then follows the view again.
+void gui_pinned_jump_to(int32_t message_id);
 /// Hides the bar of the open chat until another message is pinned there.
 void gui_pinned_close_bar();
 

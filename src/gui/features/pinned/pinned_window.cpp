@@ -109,7 +109,7 @@ void jump_to_entry() {
     if (!shows_open_chat() || index < 0 || index >= std::ssize(messages))
         return;
     close_dialog(state.window);
-    gui_jump_to_message(messages[static_cast<size_t>(index)].id);
+    gui_pinned_jump_to(messages[static_cast<size_t>(index)].id);
 }
 
 void press_window_button() {

@@ -137,11 +137,6 @@ void pollwin_set_country_list(WorkerMsg& event) {
         gui_poll_fill_settings();
 }
 
-std::unique_ptr<InputGroup> framed(std::unique_ptr<TextEdit> field) {
-    return mui::make<InputGroup>(MUIA_InputGroup_Margin(0), MUIA_InputGroup_VMargin(10), MUIA_InputGroup_Inset(8),
-                                 MUIA_Group_Spacing(8), std::move(field));
-}
-
 } // namespace
 
 std::optional<UnixTime> poll_deadline_from_text(std::string_view date, std::string_view clock, UnixTime now) {
@@ -207,12 +202,14 @@ std::string gui_poll_country_name(const CountryCode& code) {
 
 void gui_poll_build_limits() {
     if (!poll.deadline_window) {
-        poll.deadline_window =
-            add_dialog({.title = Text::poll_deadline, .id = "CVPD"},
-                       framed(text_field(poll.date, 11, MUIA_TextEdit_Placeholder(cat_text(Text::date_placeholder)))),
-                       framed(text_field(poll.clock, 6, MUIA_TextEdit_Placeholder(cat_text(Text::time_placeholder)))),
-                       button_row(poll.deadline_buttons, {Text::poll_set_deadline, Text::button_cancel},
-                                  RID_POLL_DEADLINE_BUTTONS));
+        poll.deadline_window = add_dialog(
+            {.title = Text::poll_deadline, .id = "CVPD"},
+            labelled_group(Text::date_placeholder,
+                           text_field(poll.date, 11, MUIA_TextEdit_Placeholder(cat_text(Text::date_placeholder)))),
+            labelled_group(Text::time_placeholder,
+                           text_field(poll.clock, 6, MUIA_TextEdit_Placeholder(cat_text(Text::time_placeholder)))),
+            button_row(poll.deadline_buttons, {Text::poll_set_deadline, Text::button_cancel},
+                       RID_POLL_DEADLINE_BUTTONS));
         poll.date->on(MUIA_String_Acknowledge,
                       [] { poll.deadline_window->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(poll.clock)); });
         poll.clock->on(MUIA_String_Acknowledge, [] { poll.deadline_buttons->set(MUIA_PanelButton_Value, 0); });

@@ -660,6 +660,10 @@ void pollwin_close() {
     poll.chat = no_dialog;
 }
 
+DialogIndex pollwin_current_chat() {
+    return is_open(poll.window) ? poll.chat : no_dialog;
+}
+
 void pollwin_open(DialogIndex chat, bool is_channel) {
     if (!poll.window) {
         pollwin_build();

@@ -6,6 +6,7 @@
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/requesters/requesters.h"
+#include "texts/kit.h"
 #include "texts/reactions.h"
 #include "worker/protocol/dialogs.h"
 

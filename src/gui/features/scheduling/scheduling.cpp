@@ -6,11 +6,15 @@
 #include "gui/features/calendar/calendar_window.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/compose/compose.h"
+#include "gui/features/files/files.h"
 #include "gui/features/message_actions/message_actions.h"
 #include "gui/features/open_chat/open_chat.h"
+#include "gui/features/poll/poll.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/popups/popup_menu.h"
+#include "gui/windows/location/location_window.h"
+#include "platform/desktop/screen.h"
 #include "texts/compose.h"
 
 namespace {
@@ -22,32 +26,56 @@ struct {
     DialogIndex saved_messages = no_dialog; ///< Of the latest reminder, for the link of its notice.
 } state;
 
-void send_scheduled(DialogIndex chat, SchedulePurpose purpose, UnixTime time) {
+/// Whether what the date was chosen for still waits to be sent into `chat`: the user may have gone to another chat,
+/// or closed or reopened the window, while the date was being chosen.
+bool still_for(DialogIndex chat, SchedulePurpose purpose) {
     switch (purpose) {
+    case SchedulePurpose::message:
+    case SchedulePurpose::stash:
+        return gui_is_current_chat(chat);
+    case SchedulePurpose::file:
+        return gui_sendfile_showing(chat);
+    case SchedulePurpose::location:
+        return locwin_current_chat() == chat;
+    case SchedulePurpose::poll:
     case SchedulePurpose::none:
-        return;
     case SchedulePurpose::reminder:
+        break;
+    }
+    return pollwin_current_chat() == chat;
+}
+
+ReturnId send_id_of(SchedulePurpose purpose) {
+    switch (purpose) {
+    case SchedulePurpose::stash:
+        return RID_STASH_SEND_SCHEDULED;
+    case SchedulePurpose::message:
+        return RID_SEND_MESSAGE;
+    case SchedulePurpose::file:
+        return RID_SENDFILE_SEND;
+    case SchedulePurpose::location:
+        return RID_LOCATION_SEND;
+    case SchedulePurpose::poll:
+    case SchedulePurpose::none:
+    case SchedulePurpose::reminder:
+        break;
+    }
+    return RID_POLL_SEND;
+}
+
+void send_scheduled(DialogIndex chat, SchedulePurpose purpose, UnixTime time) {
+    if (purpose == SchedulePurpose::none)
+        return;
+    if (purpose == SchedulePurpose::reminder) {
         if (state.reminder_source != no_dialog)
             gui_send_cmd(WCMD_SCHEDULED_FORWARD, state.reminder_source, state.reminder_message,
                          format_text("%ld %ld", chat, time));
         return;
-    case SchedulePurpose::stash:
-        gui_set_send_options({.schedule_date = time});
-        return app_return_id(RID_STASH_SEND_SCHEDULED);
-    case SchedulePurpose::message:
-        gui_set_send_options({.schedule_date = time});
-        return app_return_id(RID_SEND_MESSAGE);
-    case SchedulePurpose::file:
-        gui_set_send_options({.schedule_date = time});
-        return app_return_id(RID_SENDFILE_SEND);
-    case SchedulePurpose::location:
-        gui_set_send_options({.schedule_date = time});
-        return app_return_id(RID_LOCATION_SEND);
-    case SchedulePurpose::poll:
-        break;
     }
+    if (!still_for(chat, purpose))
+        return DisplayBeep();
     gui_set_send_options({.schedule_date = time});
-    app_return_id(RID_POLL_SEND);
+    app_return_id(send_id_of(purpose));
 }
 
 void set_reminder(DialogIndex saved_messages, DialogIndex chat, int32_t message, UnixTime at) {

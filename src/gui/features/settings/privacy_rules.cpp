@@ -17,6 +17,7 @@
 #include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/crop/photo_window.h"
 #include "gui/windows/profile/profile_window.h"
+#include "texts/kit.h"
 #include "texts/settings.h"
 #include "worker/protocol/account.h"
 #include "worker/protocol/chat_message.h"

@@ -7,6 +7,7 @@
 #include "gui/app/preferences.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
+#include "gui/features/message_actions/message_actions.h"
 #include "gui/features/session/session.h"
 #include "gui/features/settings/account_lists.h"
 #include "gui/features/settings/auto_delete.h"
@@ -24,6 +25,7 @@
 #include "gui/windows/colors/name_chip.h"
 #include "gui/windows/security/security_window.h"
 #include "integration/shortcuts/shortcuts.h"
+#include "texts/kit.h"
 #include "texts/settings.h"
 #include "worker/protocol/privacy.h"
 
@@ -623,12 +625,19 @@ void click_row() {
     if (context || !row)
         return;
     stop_recording();
-    if (carry_out(*row, index))
-        return;
-    if (const auto handler = state.handlers.find(row->action); handler != state.handlers.end())
-        handler->second();
+    const auto act = [&] {
+        if (carry_out(*row, index))
+            return;
+        if (const auto handler = state.handlers.find(row->action); handler != state.handlers.end())
+            handler->second();
+        else
+            not_available(index);
+    };
+    // The windows of "Privacy and Security" stand in for it while they are open.
+    if (state.page == SettingsPage::privacy)
+        open_over(state.window, act);
     else
-        not_available(index);
+        act();
 }
 
 void press_button() {
@@ -709,6 +718,8 @@ void gui_settings_privacy_open() {
     gui_send_cmd1(WCMD_GET_ACCOUNT_TTL, 0);
     secwin_request_state();
     gui_websites_request();
+    // Its answer says whether the suggestions are on.
+    gui_send_cmd(WCMD_TOP_PEERS);
 }
 
 void gui_settings_on_action(SettingsAction action, std::function<void()> handler) {
@@ -724,6 +735,10 @@ void register_settings_window(Registry& app) {
     app.owns(state);
     app.on(side_menu_settings, gui_settings_open);
     app.on(own_row_changed, gui_settings_refresh_if_open);
+    app.on(top_peers_switched, [](bool disabled) {
+        state.suggestions_off = disabled;
+        gui_settings_refresh_if_open();
+    });
     // The name colour's row draws the account's colours.
     app.on_pictures(Rank::window_pictures, [](const PictureRefresh& refresh) {
         if (refresh.list.everything || refresh.concerns(state.list))

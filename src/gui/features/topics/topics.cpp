@@ -248,6 +248,15 @@ void take_topic_previews(WorkerMsg& event) {
     gui_row_changed(*row);
 }
 
+/// Another device chose how the forum opens: as one list of messages, or as its topics.
+void take_forum_view(WorkerMsg& event) {
+    ChatListRow* row = gui_chat_row(event.a);
+    if (!row || !row->has(RowFlag2::forum))
+        return;
+    row->flags2.set(RowFlag2::forum_as_messages, event.b != 0);
+    gui_row_changed(*row);
+}
+
 } // namespace
 
 void register_topics(Registry& app) {
@@ -266,6 +275,7 @@ void register_topics(Registry& app) {
     register_topic_search(app);
     app.on_event(WEVT_TOPIC_CHANGED, take_topic_previews);
     app.on_event(WEVT_TOPICS_DONE, take_page_end);
+    app.on_event(WCMD_FORUM_AS_MESSAGES, take_forum_view);
     app.on_event(WEVT_TOPIC_DELETED, [](WorkerMsg& event) {
         if (event.a == state.forum)
             list().call(MUIM_ChatList_RemoveRow, event.b);

@@ -78,6 +78,7 @@ void TextEdit::dispatch_options(mui::Request& request) {
     request.field(MUIA_TextEdit_ReturnSends, m_return_sends);
     request.field(MUIA_TextEdit_FirstLinePaste, m_first_line_paste);
     request.field(MUIA_TextEdit_PicturePaste, m_picture_paste);
+    request.field(MUIA_TextEdit_PlaceholderWhileActive, m_placeholder_while_active);
     request.setter(MUIA_TextEdit_CodeFont, [this](mui::Area* object) { m_code_font_object = object; });
     request.setter(MUIA_TextEdit_KeyTarget, [this](mui::Area* target) { m_key_target = target; });
     request.setter(MUIA_TextEdit_MenuTexts, [this](bool wanted) { set_quietly(MUIA_ContextMenu, wanted); });

@@ -16,6 +16,8 @@ enum class NavKey : int32_t { none = 0, up = 1, down = 2, enter = 3, tab = 4, up
 
 /// Grey text for a field that is empty and not active.
 inline constexpr mui::Attribute<std::string_view> MUIA_TextEdit_Placeholder{0xC3560302};
+/// The placeholder stays while the field is active, as a search field's does.
+inline constexpr mui::Attribute<bool> MUIA_TextEdit_PlaceholderWhileActive{0xC3560345};
 /// Grey text at the right end of the field.
 inline constexpr mui::Attribute<std::string_view> MUIA_TextEdit_StatusText{0xC356030D};
 /// Counts the user's edits. Unlike `MUIA_String_Contents` it is not notified when the program sets a text.
@@ -165,6 +167,7 @@ private:
     bool m_return_sends = false;
     bool m_first_line_paste = false;
     bool m_picture_paste = false;
+    bool m_placeholder_while_active = false;
     bool m_keep_styles = false;
     bool m_created = false;
 

@@ -146,7 +146,7 @@ void TextEdit::draw_side_texts(RastPort& port, const EditLayout& layout) const {
         const int x = line.x + layout.width(shown_part(layout, 0));
         const std::string_view rest = m_ghost_text.view().substr(m_buffer.size());
         draw_text(port, {x, baseline}, draw_text_prefix(port, rest, line.right() - x), Slot::secondary);
-    } else if (m_buffer.empty() && !is_active()) {
+    } else if (m_buffer.empty() && (!is_active() || m_placeholder_while_active)) {
         draw_placeholder(port);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "core/catalog.h"
+#include "gui/windows/gifts/gift_texts.h"
 #include "texts/colors.h"
 
 namespace {
@@ -12,27 +13,12 @@ std::string count_text(int64_t count, TextId one, TextId many) {
 
 } // namespace
 
-std::string colorwin_group_digits(uint64_t value, char separator) {
-    const std::string digits = std::to_string(value);
-    std::string text;
-    for (size_t index = 0; index < digits.size(); ++index) {
-        if (index > 0 && (digits.size() - index) % 3 == 0)
-            text += separator;
-        text += digits[index];
-    }
-    return text;
+std::string colorwin_group_digits(uint64_t value) {
+    return gift_format_int(value);
 }
 
-std::string colorwin_nano_text(uint64_t amount, char separator) {
-    constexpr uint64_t billion = 1'000'000'000;
-    const std::string whole = colorwin_group_digits(amount / billion, separator);
-    const uint64_t rest = amount % billion;
-    if (rest == 0)
-        return whole;
-    std::string fraction = format_text("%09lu", static_cast<uint32_t>(rest));
-    while (!fraction.empty() && fraction.back() == '0')
-        fraction.pop_back();
-    return whole + "," + fraction;
+std::string colorwin_nano_text(uint64_t amount) {
+    return gift_format_nano(amount);
 }
 
 std::string colorwin_duration_text(int32_t seconds) {
@@ -62,20 +48,20 @@ std::string colorwin_duration_text(int32_t seconds) {
     return count_text((int64_t{seconds} + 15'768'000) / 31'536'000, Text::colors_one_year, Text::colors_n_years);
 }
 
-std::string colorwin_issued_text(int32_t total, char separator) {
+std::string colorwin_issued_text(int32_t total) {
     if (total == 1)
         return std::string(cat_text(Text::colors_unique));
     std::string count;
     if (total >= 10'000 || total % 1'000 == 0)
         count = total < 1'000'000 ? format_text("%ldK", total / 1'000) : format_text("%ldM", total / 1'000'000);
     else
-        count = colorwin_group_digits(static_cast<uint64_t>(total), separator);
+        count = colorwin_group_digits(static_cast<uint64_t>(total));
     return cat_format(Text::colors_one_of, count);
 }
 
-std::string colorwin_stars_text(int64_t stars, char separator) {
+std::string colorwin_stars_text(int64_t stars) {
     if (stars < 1'000'000)
-        return colorwin_group_digits(static_cast<uint64_t>(stars), separator);
+        return colorwin_group_digits(static_cast<uint64_t>(stars));
     if (stars < 100'000'000)
         return format_text("%luK", static_cast<uint32_t>(stars / 1'000));
     return format_text("%luM", static_cast<uint32_t>(stars / 1'000'000));

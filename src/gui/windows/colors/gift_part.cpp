@@ -7,6 +7,7 @@
 #include "gui/draw/avatar.h"
 #include "gui/draw/icons.h"
 #include "gui/draw/image_cache.h"
+#include "gui/draw/particles.h"
 #include "gui/draw/pixels.h"
 #include "gui/draw/shapes.h"
 #include "gui/draw/text.h"
@@ -114,7 +115,8 @@ void ColorPreview::draw_gifts(RastPort& port, Rect box) {
                     continue;
                 // d counts from the fade's inner side, so the edge column is the strongest.
                 const int column = end == 0 ? box.x + fade - 1 - d : box.right() - fade + d;
-                draw_fill_rect(port, {column, box.y, 1, grid.strip_height}, Ink(back).translucent(alpha));
+                // A plain fill would paint the column opaque and cut the tabs short of the edge; this one blends.
+                draw_smooth_round_rect(port, {column, box.y, 1, grid.strip_height}, 0, Ink(back).translucent(alpha));
             }
         }
     }
@@ -289,4 +291,38 @@ mui::EventResult ColorPreview::handle_gift_drag(const IntuiMessage& message, Poi
         x += tab_w + v(2);
     }
     return mui::EventResult::eat;
+}
+
+void ColorPreview::draw_sparkles(RastPort& port) {
+    ColorWinState& state = colorwin_state();
+    const Rect visible = visible_box();
+    RastPort small = port;
+    const int h = font().height();
+    SetFont(small, draw_font_size(font(), h * 10 / 13));
+    const FontScope bold(small, FSF_BOLD);
+    for (ShownCard& shown : state.cards) {
+        // Round the price, inside the card's frame and clear of its rounded corners.
+        const Rect inside = shown.card.inset(v(4));
+        const Rect field{shown.label.center().x - (shown.label.width / 2 + v(6)),
+                         shown.label.center().y - (shown.label.width / 2 + v(6)), shown.label.width + 2 * v(6),
+                         shown.label.width + 2 * v(6)};
+        // A band as high as the price and a little more, below the gift's picture.
+        const Rect band{inside.x + v(8), shown.label.y - v(6), inside.width - 2 * v(8), shown.label.height + 2 * v(6)};
+        const Rect area = field.intersected(band).intersected(inside).intersected(visible);
+        if (area.empty())
+            continue;
+        ArgbImage work(area.width, area.height);
+        for (Argb& pixel : work.pixels)
+            pixel = opaque(shown.back);
+        paint_particles(shown.sparkles, work, field.origin() - area.origin(), field.width, state.animation_clock,
+                        rgb_white, shown.grams ? 0x9AD8FF : 0xFFD54F);
+        if (!img_draw_pixels(port, work, area.origin()))
+            continue;
+        const Rect& pill = shown.label;
+        draw_smooth_round_rect(port, pill, pill.height / 2, Ink(0x000000).translucent(80));
+        icon_draw(small, shown.grams ? Icon::gram : Icon::star, {pill.x + v(8), pill.y + v(3)}, small.text_height(),
+                  shown.grams ? Ink(rgb_white) : Ink(0xFFD54F));
+        draw_text(small, {pill.x + v(8) + small.text_height(), pill.y + v(3) + small.text_baseline()}, shown.price,
+                  Ink(rgb_white));
+    }
 }

@@ -23,6 +23,11 @@ constexpr Rgb gram_blue = 0x0098EA;
 
 struct {
     const TextFont* preview_font = nullptr;
+    int preview_font_size = 0;
+    /// What the screen showed beneath the preview's card when it was last read, and where that card lay. A redraw
+    /// after an edit paints over it again, rather than drawing the wallpaper and reading the screen anew.
+    std::optional<ArgbImage> beneath;
+    Rect beneath_at{};
 } cards;
 
 GiftWinState& flow() {
@@ -199,8 +204,7 @@ GiftPreviewLayout giftcard_preview_layout(const TextFont& font) {
         layout.first_row_y = layout.title_y + h + q + k(2);
     }
     const int share = label_width + value_width;
-    layout.value_x =
-        k(12) + (share > 0 ? (layout.card_width - k(33)) * label_width / share : layout.card_width - k(33)) + k(9);
+    layout.value_x = k(12) + (share > 0 ? (layout.card_width - k(33)) * label_width / share : 0) + k(9);
 
     // The message bubble, with the avatar's place at its left.
     const std::string_view message = giftwin_message().empty() ? cat_text(Text::gift_your_message) : giftwin_message();
@@ -227,6 +231,7 @@ GiftPreviewLayout giftcard_preview_layout(const TextFont& font) {
 
 void giftcard_close_font() {
     cards.preview_font = nullptr;
+    cards.preview_font_size = 0;
 }
 
 void GiftCardArea::dispatch(mui::Request& request) {
@@ -290,7 +295,7 @@ void GiftCardArea::draw(mui::DrawKind kind) {
     const PictureTarget target(*this);
     switch (m_kind) {
     case Kind::preview:
-        return draw_preview(port, box);
+        return draw_preview(port, box, kind);
     case Kind::buy_button:
         return draw_buy_button(port, box);
     case Kind::confirmation:
@@ -406,28 +411,33 @@ void GiftCardArea::draw_shortfall(RastPort& port, Rect box) {
         shown, pens()[Slot::selection_text]);
 }
 
-void GiftCardArea::draw_preview(RastPort& port, Rect box) {
+void GiftCardArea::draw_preview(RastPort& port, Rect box, mui::DrawKind kind) {
     GiftWinState& state = flow();
     const GiftRecord& gift = state.gift;
     const int h = font().height();
     const GiftPreviewLayout layout = giftcard_preview_layout(font());
-    if (!img_wallpaper_draw(port, box))
-        draw_fill_rect(port, box, pens()[Slot::chat_bg]);
-
-    // The pill.
-    const Rect pill = layout.pill.translated(box.origin());
-    draw_smooth_round_rect(port, pill, pill.height / 2, pens()[Slot::service_bg]);
-    draw_amount_line(port, split(cat_text(Text::gift_you_bought), false), gift.resale_ton_only,
-                     giftwin_price_of(gift, gift.resale_ton_only), pill.center().x, pill.y + (pill.height - h) / 2, h,
-                     pens()[Slot::service_text]);
+    const Rect card{box.x + layout.card_at.x, box.y + layout.card_at.y, layout.card_width, layout.card_height};
+    // Only the card changes with the message; the wallpaper and the pill stay as they were drawn.
+    if (kind != MADF_DRAWUPDATE || !state.partial_redraw || !cards.beneath || cards.beneath_at != card) {
+        if (!img_wallpaper_draw(port, box))
+            draw_fill_rect(port, box, pens()[Slot::chat_bg]);
+        const Rect pill = layout.pill.translated(box.origin());
+        draw_smooth_round_rect(port, pill, pill.height / 2, pens()[Slot::service_bg]);
+        draw_amount_line(port, split(cat_text(Text::gift_you_bought), false), gift.resale_ton_only,
+                         giftwin_price_of(gift, gift.resale_ton_only), pill.center().x, pill.y + (pill.height - h) / 2,
+                         h, pens()[Slot::service_text]);
+        cards.beneath = img_read_pixels(port, card);
+        cards.beneath_at = card;
+    }
 
     // The card, painted over what lies beneath it.
-    const Rect card{box.x + layout.card_at.x, box.y + layout.card_at.y, layout.card_width, layout.card_height};
     const FontScale k{h};
     bool painted = false;
-    if (std::optional<ArgbImage> base = img_read_pixels(port, card)) {
-        if (!cards.preview_font)
+    if (const std::optional<ArgbImage>& base = cards.beneath) {
+        if (!cards.preview_font || cards.preview_font_size != k(11)) {
             cards.preview_font = &draw_font_size(font(), k(11));
+            cards.preview_font_size = k(11);
+        }
         const GiftCardLayout where{.font_height = h,
                                    .sticker_top = k(8) + k(9),
                                    .pill = layout.released_box,
@@ -467,13 +477,17 @@ void GiftCardArea::draw_preview(RastPort& port, Rect box) {
 
     const bool typed = !giftwin_message().empty();
     const Rect bubble = layout.bubble.translated(card.origin());
-    gift_draw_wrapped(port, typed ? giftwin_message() : cat_text(Text::gift_your_message),
-                      {.x = bubble.x + k(6),
-                       .y = card.y + layout.message_y,
-                       .width = std::max(layout.message_width, 1),
-                       .line_height = h,
-                       .baseline = font().baseline()},
-                      Ink(typed ? white : peercolor_blend(white, gift.backdrop_center, 179)), true);
+    {
+        // A word too long for the bubble is not broken, but it ends at the bubble's edge.
+        const ClipScope within_bubble(port, Region(bubble.inset(k(4), 0)));
+        gift_draw_wrapped(port, typed ? giftwin_message() : cat_text(Text::gift_your_message),
+                          {.x = bubble.x + k(6),
+                           .y = card.y + layout.message_y,
+                           .width = std::max(layout.message_width, 1),
+                           .line_height = h,
+                           .baseline = font().baseline()},
+                          Ink(typed ? white : peercolor_blend(white, gift.backdrop_center, 179)), true);
+    }
     const Rect avatar = layout.avatar.translated(card.origin());
     if (state.hide_name)
         icon_draw_centered(port, Icon::hidden_name, avatar.center(), h, Ink(white));

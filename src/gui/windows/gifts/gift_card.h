@@ -55,7 +55,7 @@ private:
     void draw_confirmation(RastPort& port, Rect box);
     void draw_price_change(RastPort& port, Rect box);
     void draw_shortfall(RastPort& port, Rect box);
-    void draw_preview(RastPort& port, Rect box);
+    void draw_preview(RastPort& port, Rect box, mui::DrawKind kind);
 
     GiftCardKind m_kind = GiftCardKind::preview;
 };

@@ -37,6 +37,12 @@ bool is_blank(char c) {
     return c == ' ';
 }
 
+/// '.' when the locale has none, unless the locale writes decimals with '.': "1.200" would read as 1.2 there.
+char group_separator() {
+    const char decimal = separator(&Locale::decimal_point, ',');
+    return separator(&Locale::group_separator, decimal == '.' ? ',' : '.');
+}
+
 } // namespace
 
 void gift_set_locale(const Locale* locale) {
@@ -45,7 +51,7 @@ void gift_set_locale(const Locale* locale) {
 
 std::string gift_format_int(uint64_t value, size_t size) {
     const std::string digits = std::to_string(value);
-    const char group = separator(&Locale::group_separator, '.');
+    const char group = group_separator();
     std::string text;
     for (size_t i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0)

@@ -3,6 +3,7 @@
 #include "gui/windows/gifts/gift_window.h"
 
 #include "core/catalog.h"
+#include "gui/app/app.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/kit/window_kit.h"
@@ -234,9 +235,12 @@ void emoji_button() {
 mui::Window* gift_window(TextId title, std::string_view id, std::unique_ptr<mui::Area> first,
                          std::unique_ptr<mui::Area> second = nullptr, std::unique_ptr<mui::Area> third = nullptr,
                          std::unique_ptr<mui::Area> fourth = nullptr) {
-    return add_dialog_around({.title = title, .id = id},
-                             tight_column(background(Slot::panel_bg), std::move(first), std::move(second),
-                                          std::move(third), std::move(fourth)));
+    // Made without the kit's own close handling: while the service is asked, a close request is ignored.
+    return app_add_window(mui::make<mui::Window>(MUIA_Window_Title(cat_text(title)), MUIA_Window_ID(id),
+                                                 MUIA_Window_Width(MUIV_Window_Width_Screen(0)),
+                                                 MUIA_Window_Height(MUIV_Window_Height_Screen(0)),
+                                                 tight_column(background(Slot::panel_bg), std::move(first),
+                                                              std::move(second), std::move(third), std::move(fourth))));
 }
 
 void giftwin_build() {
@@ -435,8 +439,9 @@ void register_gift_window(Registry& app, GiftWinHost host) {
     app.on(giftwin_emoji_wanted, [](mui::Area* anchor, std::function<bool(EmojiNumber emoji)> insert) {
         if (!anchor || !anchor->window())
             return;
+        // Below the field, its right edge with the field's.
         const Rect box = anchor->box().translated(anchor->window()->box().origin());
-        emojiwin_open(*anchor, {box.right(), box.y}, {.emoji = std::move(insert)});
+        emojiwin_open(*anchor, {box.right(), -box.bottom()}, {.emoji = std::move(insert)});
     });
     app.on_shutdown(Rank::close_windows, giftwin_close_all);
     app.on_pictures(Rank::window_pictures, [](const PictureRefresh& refresh) {

@@ -25,7 +25,8 @@ struct PickerCallbacks {
     std::function<bool(const DocHandle& document)> sticker = {};
 };
 
-/// Opens the picker with its bottom right corner at `corner` (screen coordinates), and returns when it has closed.
+/// Opens the picker with its bottom right corner at `corner` (screen coordinates), or with its top right corner at
+/// (x, -y) for a negative y, and returns when it has closed.
 void emojiwin_open(mui::Area& anchor, Point corner, const PickerCallbacks& callbacks);
 
 /// The sections of a picture list: where each begins (the first at 0) and its title, and the entries that the right

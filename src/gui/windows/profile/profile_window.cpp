@@ -19,6 +19,7 @@
 #include "gui/windows/crop/photo_window.h"
 #include "gui/windows/profile/profile_rules.h"
 #include "platform/desktop/screen.h"
+#include "texts/kit.h"
 #include "texts/profile.h"
 #include "worker/protocol/account.h"
 #include "worker/protocol/chat_row.h"
@@ -130,11 +131,6 @@ auto notes(Action action) {
     return [action] { note(action); };
 }
 
-std::unique_ptr<InputGroup> field_group(std::unique_ptr<TextEdit> field) {
-    return mui::make<InputGroup>(MUIA_InputGroup_Margin(10), MUIA_InputGroup_VMargin(8), MUIA_InputGroup_Inset(8),
-                                 std::move(field));
-}
-
 std::string field_text(TextEdit* field) {
     return std::string(field->get(MUIA_String_Contents));
 }
@@ -174,7 +170,8 @@ void build_names() {
     auto buttons = button_row(state.name_buttons, {Text::button_save, Text::button_cancel}, RID_PROFILE_ACTION);
     buttons->on(MUIA_PanelButton_Value, [] { state.pending.set(Action::name_buttons); });
     state.names = add_dialog({.title = Text::profile_edit_name, .id = "CVPN", .width = 22},
-                             field_group(std::move(first)), field_group(std::move(last)), std::move(buttons));
+                             labelled_group(Text::profile_first_name, std::move(first)),
+                             labelled_group(Text::profile_last_name, std::move(last)), std::move(buttons));
 }
 
 void build_username() {
@@ -185,7 +182,8 @@ void build_username() {
     auto buttons = button_row(state.username_buttons, {Text::button_save, Text::button_cancel}, RID_PROFILE_ACTION);
     buttons->on(MUIA_PanelButton_Value, [] { state.pending.set(Action::username_buttons); });
     state.username = add_dialog({.title = Text::profile_username, .id = "CVPU", .width = 25, .height = 35},
-                                field_group(std::move(field)), list_row(state.username_hint), std::move(buttons));
+                                labelled_group(Text::profile_username, std::move(field)), list_row(state.username_hint),
+                                std::move(buttons));
 }
 
 void build_birthday() {
@@ -195,8 +193,9 @@ void build_birthday() {
     auto buttons = button_row(state.birthday_buttons,
                               {Text::button_save, Text::photo_remove_button, Text::button_cancel}, RID_PROFILE_ACTION);
     buttons->on(MUIA_PanelButton_Value, [] { state.pending.set(Action::birthday_buttons); });
-    state.birthday = add_dialog({.title = Text::profile_your_birthday, .id = "CVPG", .width = 22},
-                                field_group(std::move(field)), std::move(buttons));
+    state.birthday =
+        add_dialog({.title = Text::profile_your_birthday, .id = "CVPG", .width = 22},
+                   labelled_group(Text::profile_birthday_placeholder, std::move(field)), std::move(buttons));
 }
 
 void profilewin_build() {

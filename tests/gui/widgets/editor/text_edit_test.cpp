@@ -251,4 +251,18 @@ TEST_F(TextEditTest, ASingleLineFollowsTheCursorAndShowsItsSideTexts) {
     EXPECT_TRUE(shows("+12"));
 }
 
+TEST_F(TextEditTest, APlaceholderGivesWayToTheCursorUnlessItIsASearchFields) {
+    for (const bool while_active : {false, true}) {
+        start(MUIA_TextEdit_Placeholder("Search"), MUIA_TextEdit_PlaceholderWhileActive(while_active));
+        ASSERT_TRUE(field->is_active());
+        EXPECT_EQ(shows("Search"), while_active);
+        type("x");
+        EXPECT_FALSE(shows("Search"));
+        press_key(RAWKEY_BACKSPACE);
+        EXPECT_EQ(shows("Search"), while_active);
+        click(point_in(field, 20, 100));
+        EXPECT_TRUE(shows("Search")) << "an empty field at rest";
+    }
+}
+
 } // namespace

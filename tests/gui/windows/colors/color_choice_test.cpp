@@ -3,6 +3,8 @@
 #include "core/catalog.h"
 #include "gui/windows/colors/color_choice.h"
 #include "gui/windows/colors/color_texts.h"
+#include "gui/windows/gifts/gift_texts.h"
+#include "platform/system/locale.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,21 @@ TEST(ColorTexts, NumbersAndPeriods) {
         {172'800, "2 days"},       {5'356'800, "2 months"}, {31'536'000 * 2, "2 years"}};
     for (const auto& [seconds, text] : periods)
         EXPECT_EQ(colorwin_duration_text(seconds), text) << seconds;
+}
+
+TEST(ColorTexts, PricesFollowTheLocaleAsTheGiftWindowsDo) {
+    Locale locale;
+    locale.decimal_point = ".";
+    gift_set_locale(&locale);
+    EXPECT_EQ(colorwin_group_digits(1'200), "1,200") << "no point between groups where decimals follow one";
+    EXPECT_EQ(colorwin_stars_text(1'200), gift_format_int(1'200));
+    EXPECT_EQ(colorwin_issued_text(2'500), "1 of 2,500");
+    EXPECT_EQ(colorwin_nano_text(1'234'500'000'000), "1,234.5");
+    locale.group_separator = " ";
+    locale.decimal_point = ",";
+    EXPECT_EQ(colorwin_group_digits(1'234'567), "1 234 567");
+    EXPECT_EQ(colorwin_nano_text(2'500'000'000), "2,5");
+    gift_set_locale(nullptr);
 }
 
 } // namespace

@@ -51,7 +51,11 @@ TEST_F(GiftTexts, TheLocaleGivesTheSeparators) {
     EXPECT_EQ(gift_format_int(1'234'567), "1,234,567");
     EXPECT_EQ(gift_format_nano(1'234'500'000'000), "1,234.5");
     locale.group_separator.clear();
+    EXPECT_EQ(gift_format_int(1'200), "1,200") << "not 1.200 where decimals follow a point";
+    EXPECT_EQ(gift_format_nano(1'234'500'000'000), "1,234.5");
     locale.decimal_point.clear();
+    EXPECT_EQ(gift_format_nano(1'234'500'000'000), "1.234,5");
+    locale.decimal_point = ",";
     EXPECT_EQ(gift_format_nano(1'234'500'000'000), "1.234,5");
 }
 

@@ -155,7 +155,7 @@ void gui_settings_on_row(SettingsRow row, std::function<void()> action) {
 void gui_chat_settings_click() {
     if (const auto row = state.rows.clicked()) {
         if (const auto action = state.actions.find(*row); action != state.actions.end())
-            action->second();
+            open_over(edit_group_window(), action->second);
     }
 }
 

@@ -1,6 +1,7 @@
 // "Group type": public or private, the public link with its check, who may send, join approval and content
 // protection. Its Save hands the choices to Edit group, whose own Save sends them. With no public link left to the
-// account, "Too Many Public Links" offers to revoke one of the others.
+// account, "Too Many Public Links" offers to revoke one of the others. "Invite link" is filled the same way for a
+// chat whose type is not to be changed, such as the group that "Add members" fills: it shows only the primary link.
 
 #include "base/ascii.h"
 #include "base/format.h"
@@ -8,6 +9,8 @@
 #include "core/service_settings.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
+#include "gui/features/chat_picker/chat_picker.h"
+#include "gui/features/chats/chats.h"
 #include "gui/features/group_settings/settings_page.h"
 #include "gui/features/invite_links/invite_links.h"
 #include "gui/kit/row_actions.h"
@@ -49,13 +52,22 @@ enum class Role {
     username
 };
 
-struct {
+/// "Group type" and "Invite link" are filled alike; the one that is current has the lists and the buttons.
+struct TypeWindow {
     mui::Window* window = nullptr;
     ListPanel* types = nullptr;
+    ListPanel* settings = nullptr; ///< Null in "Invite link", which has one list.
+    PanelButton* buttons = nullptr;
+};
+
+struct {
+    TypeWindow group_type;
+    TypeWindow invite_link;
+    TypeWindow* current = &group_type;
+    ChatListRow chat;       ///< Copied when the window opens.
+    bool read_only = false; ///< The chat's type is not to be changed here: only the link, and "Close".
     InputGroup* link_group = nullptr;
     TextEdit* link_field = nullptr;
-    ListPanel* settings = nullptr;
-    PanelButton* buttons = nullptr;
     RowActions<Role> type_rows;
     RowActions<Role> setting_rows;
     std::vector<UsernameList::Username> usernames; ///< In the order shown.
@@ -83,7 +95,11 @@ struct {
 } state;
 
 bool is_channel() {
-    return edit_state().is_broadcast();
+    return state.chat.kind == PeerKind::channel && state.chat.has(RowFlag::broadcast);
+}
+
+TypeWindow& current() {
+    return *state.current;
 }
 
 void build_window() {
@@ -93,14 +109,42 @@ void build_window() {
                                                  MUIA_TextEdit_PrefixText(service_settings().link_host() + "/"),
                                                  mui::when(MUIA_String_Contents, raises(RID_GROUPTYPE_LINK_CHANGED)),
                                                  mui::when(MUIA_String_Acknowledge, raises(RID_GROUPTYPE_LINK_ENTER))));
-    state.window =
+    TypeWindow& shown = state.group_type;
+    shown.window =
         add_dialog({.title = Text::group_type, .id = "CVPT", .width = 30, .height = 70},
-                   list_row(state.types, MUIA_ListPanel_FitContent(true), MUIA_ListPanel_ContextRequests(true),
+                   list_row(shown.types, MUIA_ListPanel_FitContent(true), MUIA_ListPanel_ContextRequests(true),
                             mui::when(MUIA_ListPanel_EventCount, raises(RID_GROUPTYPE_LIST))),
                    std::move(link),
-                   list_row(state.settings, MUIA_ListPanel_ContextRequests(true),
+                   list_row(shown.settings, MUIA_ListPanel_ContextRequests(true),
                             mui::when(MUIA_ListPanel_EventCount, raises(RID_GROUPTYPE_LIST2))),
-                   button_row(state.buttons, {Text::save_button, Text::cancel_button}, RID_GROUPTYPE_BUTTONS));
+                   button_row(shown.buttons, {Text::save_button, Text::cancel_button}, RID_GROUPTYPE_BUTTONS));
+}
+
+void build_invite_window() {
+    TypeWindow& shown = state.invite_link;
+    shown.window =
+        add_dialog({.title = Text::grouptype_invite_link, .id = "CVPI", .width = 30},
+                   list_row(shown.types, MUIA_ListPanel_FitContent(true), MUIA_ListPanel_ContextRequests(true),
+                            mui::when(MUIA_ListPanel_EventCount, raises(RID_GROUPTYPE_LIST))),
+                   button_row(shown.buttons, {Text::button_close}, RID_GROUPTYPE_BUTTONS));
+}
+
+/// Makes "Invite link" or "Group type" the current window; the other one closes.
+void gui_grouptype_switch(bool use_invite_link) {
+    TypeWindow& chosen = use_invite_link ? state.invite_link : state.group_type;
+    TypeWindow& other = use_invite_link ? state.group_type : state.invite_link;
+    if (state.current != &chosen && chosen.window && other.window)
+        close_dialog(other.window);
+    state.current = &chosen;
+}
+
+/// "Close" alone while read-only, else "Save" and "Cancel".
+void gui_grouptype_buttons() {
+    PanelButton* buttons = current().buttons;
+    if (state.read_only)
+        buttons->set(MUIA_PanelButton_Labels, PanelLabels{cat_text(Text::button_close)});
+    else
+        buttons->set(MUIA_PanelButton_Labels, PanelLabels{cat_text(Text::save_button), cat_text(Text::cancel_button)});
 }
 
 ListRow switch_row(TextId label, bool on) {
@@ -110,8 +154,9 @@ ListRow switch_row(TextId label, bool on) {
 
 /// A private chat is joined by its primary link, which can be copied, shared and followed to its joiners here.
 void add_primary_link(bool channel) {
-    const std::optional<PrimaryLinkLook> look = gui_invite_primary_look(edit_state().chat);
-    state.type_rows.add(spacer_row());
+    const std::optional<PrimaryLinkLook> look = gui_invite_primary_look(state.chat.id);
+    if (!state.read_only)
+        state.type_rows.add(spacer_row());
     state.type_rows.add(header_row(cat_text(Text::primary_link), HeaderFlag::no_line));
     const std::string link = look ? look->link : std::string();
     state.type_rows.add({.kind = ListKind::link_box, .flags = LinkBoxFlag::more_button, .text = link},
@@ -126,8 +171,14 @@ void add_primary_link(bool channel) {
 
 void gui_grouptype_page_fill() {
     const bool channel = is_channel();
+    TypeWindow& shown = current();
+    if (state.read_only) {
+        // The type is not to be changed here: only the link.
+        const ListRefill refill = state.type_rows.refill(*shown.types);
+        return add_primary_link(channel);
+    }
     {
-        const ListRefill refill = state.type_rows.refill(*state.types);
+        const ListRefill refill = state.type_rows.refill(*shown.types);
         state.type_rows.add({.kind = ListKind::radio,
                              .flags = state.is_public ? ListFlag::checked : 0,
                              .text = cat_text(channel ? Text::public_channel : Text::public_group),
@@ -142,7 +193,9 @@ void gui_grouptype_page_fill() {
             add_primary_link(channel);
     }
     show_object(state.link_group, state.is_public);
-    const ListRefill refill = state.setting_rows.refill(*state.settings);
+    if (!shown.settings)
+        return;
+    const ListRefill refill = state.setting_rows.refill(*shown.settings);
     state.first_username_row = -1;
     if (state.is_public)
         state.setting_rows.add(note_row(cat_text(Text::link_rules)));
@@ -167,7 +220,7 @@ void gui_grouptype_page_fill() {
         state.setting_rows.add(note_row(cat_text(Text::link_order_note)));
     }
     if (!channel || !state.is_public) {
-        if (!channel && edit_state().row.has(RowFlag2::has_linked_chat)) {
+        if (!channel && state.chat.has(RowFlag2::has_linked_chat)) {
             state.setting_rows.add(header_row(cat_text(Text::who_can_send), HeaderFlag::no_line));
             state.setting_rows.add(switch_row(Text::only_members, state.join_to_send), Role::join_to_send);
         }
@@ -203,7 +256,7 @@ bool valid_characters(std::string_view link) {
 void send_check(const std::string& name) {
     if (state.checking)
         return; // the answer starts the next check when the text has changed meanwhile
-    if (gui_send_cmd(WCMD_CHANNEL_SETUP, edit_state().chat, check_step, name))
+    if (gui_send_cmd(WCMD_CHANNEL_SETUP, state.chat.id, check_step, name))
         state.checking = name;
 }
 
@@ -234,16 +287,17 @@ std::string gui_usernames_active_text() {
 void username_menu(size_t index) {
     constexpr int32_t copy_choice = 1;
     const std::vector<PopupMenuItem> items{menu_item(cat_text(Text::link_menu_copy), Icon::copy, copy_choice)};
-    if (PopupMenu_Open(*state.settings, items) != copy_choice)
+    ListPanel& settings = *state.group_type.settings;
+    if (PopupMenu_Open(settings, items) != copy_choice)
         return;
     TextEdit_ClipWriteText(format_text("https://%s/%s", service_settings().link_host(), state.usernames[index].name));
-    state.settings->set(MUIA_ListPanel_InfoText, cat_text(Text::link_copied));
+    settings.set(MUIA_ListPanel_InfoText, cat_text(Text::link_copied));
 }
 
 void toggle_username(size_t index) {
     const UsernameList::Username& name = state.usernames[index];
     if (name.editable) {
-        state.window->set(MUIA_Window_ActiveObject, state.link_field);
+        state.group_type.window->set(MUIA_Window_ActiveObject, state.link_field);
         return;
     }
     if (state.username_op)
@@ -251,17 +305,20 @@ void toggle_username(size_t index) {
     const bool show = !name.active;
     const std::string buttons =
         format_text("%s|%s", cat_text(show ? Text::show_link : Text::hide_link), cat_text(Text::cancel_button));
-    if (Requester_Message(state.window, {}, app_title(), buttons, "%s",
+    if (Requester_Message(state.group_type.window, {}, app_title(), buttons, "%s",
                           cat_text(show ? Text::ask_show_link : Text::ask_hide_link))
         != 1)
         return;
     const std::string text = format_text("%ld\t%s\t%s", show ? 1 : 0, name.name, gui_usernames_active_text());
-    state.username_op = gui_send_cmd_text(WCMD_USERNAMES, edit_state().chat, username_ops_toggle, text);
+    state.username_op = gui_send_cmd_text(WCMD_USERNAMES, state.chat.id, username_ops_toggle, text);
 }
 
 void reorder() {
-    const int32_t from = state.settings->get(MUIA_ListPanel_ReorderFrom) - state.first_username_row;
-    const int32_t to = state.settings->get(MUIA_ListPanel_ReorderTo) - state.first_username_row;
+    ListPanel* settings = current().settings;
+    if (!settings)
+        return;
+    const int32_t from = settings->get(MUIA_ListPanel_ReorderFrom) - state.first_username_row;
+    const int32_t to = settings->get(MUIA_ListPanel_ReorderTo) - state.first_username_row;
     const auto count = static_cast<int32_t>(state.usernames.size());
     if (state.first_username_row < 0 || from == to || from < 0 || to < 0 || from >= count || to >= count)
         return;
@@ -273,7 +330,7 @@ void reorder() {
 }
 
 void ask_for_public_chats() {
-    gui_send_cmd(WCMD_USERNAMES, edit_state().chat, username_ops_list);
+    gui_send_cmd(WCMD_USERNAMES, state.chat.id, username_ops_list);
 }
 
 void open_public_links();
@@ -288,26 +345,29 @@ void choose_type(bool to_public) {
     state.is_public = to_public;
     gui_grouptype_page_fill();
     if (to_public) {
-        state.window->set(MUIA_Window_ActiveObject, state.link_field);
+        state.group_type.window->set(MUIA_Window_ActiveObject, state.link_field);
         gui_grouptype_link_check();
     }
 }
 
-void click(RowActions<Role>& rows) {
+void click(RowActions<Role>& rows, ListPanel* list) {
+    if (!list)
+        return;
     const auto role = rows.clicked();
     if (!role || state.saving)
         return;
+    mui::Window* over = current().window;
     switch (*role) {
     case Role::public_type:
         return choose_type(true);
     case Role::private_type:
         return choose_type(false);
     case Role::primary_link:
-        return gui_invite_primary_click(state.window, *state.types, PrimaryLinkPart::link);
+        return gui_invite_primary_click(over, *list, PrimaryLinkPart::link);
     case Role::link_buttons:
-        return gui_invite_primary_click(state.window, *state.types, PrimaryLinkPart::buttons);
+        return gui_invite_primary_click(over, *list, PrimaryLinkPart::buttons);
     case Role::joiners:
-        return gui_invite_primary_click(state.window, *state.types, PrimaryLinkPart::joiners);
+        return gui_invite_primary_click(over, *list, PrimaryLinkPart::joiners);
     case Role::join_to_send:
         state.join_to_send = !state.join_to_send;
         break;
@@ -318,10 +378,10 @@ void click(RowActions<Role>& rows) {
         state.no_forwards = !state.no_forwards;
         break;
     case Role::username: {
-        const int32_t index = state.settings->get(MUIA_ListPanel_EventEntry) - state.first_username_row;
+        const int32_t index = list->get(MUIA_ListPanel_EventEntry) - state.first_username_row;
         if (state.first_username_row < 0 || index < 0 || index >= std::ssize(state.usernames))
             return;
-        if (state.settings->get(MUIA_ListPanel_EventKind) == ListEvent::context)
+        if (list->get(MUIA_ListPanel_EventKind) == ListEvent::context)
             return username_menu(static_cast<size_t>(index));
         return toggle_username(static_cast<size_t>(index));
     }
@@ -334,7 +394,7 @@ void gui_grouptype_sync_settings();
 
 /// The approval that the choices allow: a public channel and a discussion group open to everybody never ask.
 bool gui_grouptype_join_request() {
-    const ChatListRow& row = edit_state().row;
+    const ChatListRow& row = state.chat;
     if (row.kind != PeerKind::channel)
         return false;
     if (row.has(RowFlag::broadcast))
@@ -346,7 +406,7 @@ bool gui_grouptype_join_request() {
 
 /// A changed join approval may hold for the chat's existing links too: asks when there are any.
 void gui_grouptype_confirm_links(const std::string& link) {
-    const int32_t total = gui_invite_links_total(edit_state().chat).value_or(0);
+    const int32_t total = gui_invite_links_total(state.chat.id).value_or(0);
     if (total <= 0)
         return gui_grouptype_apply(link, -1);
     const bool group = !is_channel();
@@ -359,8 +419,8 @@ void gui_grouptype_confirm_links(const std::string& link) {
         question = group ? (one ? Text::drop_approval_group_one : Text::drop_approval_group)
                          : (one ? Text::drop_approval_channel_one : Text::drop_approval_channel);
     const std::string buttons = format_text("%s|%s", cat_text(Text::apply), cat_text(Text::dont_apply));
-    const int answer =
-        Requester_Message(state.window, {}, cat_text(Text::apply_to_links_title), buttons, cat_text(question), total);
+    const int answer = Requester_Message(state.group_type.window, {}, cat_text(Text::apply_to_links_title), buttons,
+                                         cat_text(question), total);
     gui_grouptype_apply(link, answer == 1 ? 1 : 0);
 }
 
@@ -370,7 +430,7 @@ void gui_grouptype_save() {
     const std::string link = typed_link();
     if (state.is_public && (link.empty() || link != state.verified)) {
         state.link_group->set(MUIA_InputGroup_ErrorFrame, true);
-        state.window->set(MUIA_Window_ActiveObject, state.link_field);
+        state.group_type.window->set(MUIA_Window_ActiveObject, state.link_field);
         return;
     }
     const EditState& edit = edit_state();
@@ -380,7 +440,7 @@ void gui_grouptype_save() {
         return gui_grouptype_confirm_links(link);
     // The question waits for the links.
     state.saving = link;
-    state.window->set(MUIA_Window_Sleep, true);
+    state.group_type.window->set(MUIA_Window_Sleep, true);
     if (!state.links_pending)
         gui_grouptype_sync_settings();
 }
@@ -396,56 +456,66 @@ void gui_grouptype_apply(const std::string& link, int32_t apply_to_links) {
     edit.no_forwards.now = state.no_forwards;
     if (state.order_changed)
         edit.username_order = gui_usernames_active_text();
-    close_dialog(state.window);
+    close_dialog(state.group_type.window);
     gui_chat_settings_fill();
 }
 
-void gui_grouptype_buttons() {
+void press_button() {
+    TypeWindow& shown = current();
+    if (state.read_only)
+        return close_dialog(shown.window);
     // A press during a running check is ignored, as Return is: the window stays open with what was typed.
-    if (state.buttons->get(MUIA_PanelButton_Value) == 0) {
+    if (shown.buttons->get(MUIA_PanelButton_Value) == 0) {
         if (!state.checking)
             gui_grouptype_save();
         return;
     }
     if (!state.saving)
-        close_dialog(state.window);
+        close_dialog(shown.window);
 }
 
 /// The chat's own links, whose primary one the private type shows.
 void gui_grouptype_sync_settings() {
-    state.links_pending = gui_invite_links_load(edit_state().row);
+    state.links_pending = gui_invite_links_load(state.chat);
 }
 
 void take_links(DialogIndex chat) {
-    if (chat != edit_state().chat)
+    if (chat != state.chat.id)
         return;
     state.links_pending = false;
     if (const std::optional<std::string> link = std::exchange(state.saving, std::nullopt)) {
-        state.window->set(MUIA_Window_Sleep, false);
+        state.group_type.window->set(MUIA_Window_Sleep, false);
         return gui_grouptype_confirm_links(*link);
     }
-    if (is_open(state.window) && !state.is_public)
+    if (is_open(current().window) && (state.read_only || !state.is_public))
         gui_grouptype_page_fill();
 }
 
 void gui_grouptype_window_open() {
     const EditState& edit = edit_state();
-    if (!state.window)
+    if (!state.group_type.window)
         build_window();
+    gui_grouptype_switch(false);
+    if (std::exchange(state.read_only, false))
+        gui_grouptype_buttons();
+    state.chat = edit.row;
+    state.chat.id = edit.chat;
     state.is_public = !edit.username.now.empty();
     state.join_to_send = edit.join_to_send.now;
     state.join_request = edit.join_request.now;
     state.no_forwards = edit.no_forwards.now;
     state.may_go_public = true;
     state.saving.reset();
-    state.window->set(MUIA_Window_Sleep, false);
+    mui::Window* window = state.group_type.window;
+    window->set(MUIA_Window_Sleep, false);
     state.checking.reset();
     state.verified = edit.username.now;
     state.link_field->set_quietly(MUIA_String_Contents, edit.username.now);
     gui_set_link_check_status({}, false);
-    state.window->set(MUIA_Window_Title, cat_text(is_channel() ? Text::channel_type : Text::group_type));
+    window->set(MUIA_Window_Title, cat_text(is_channel() ? Text::channel_type : Text::group_type));
     gui_grouptype_page_fill();
-    open_dialog(state.window, state.is_public ? state.link_field : nullptr);
+    state.group_type.types->set(MUIA_ListPanel_Scroll, 0);
+    open_dialog(window, state.is_public ? state.link_field : nullptr);
     if (!state.is_public)
         send_check(std::string(probe_username));
     state.usernames.clear();
@@ -456,8 +526,33 @@ void gui_grouptype_window_open() {
     gui_grouptype_sync_settings();
 }
 
+/// "Invite link" for a group whose members are being chosen: its primary link, to copy or share.
+void gui_grouptype_invite_link_open(DialogIndex group) {
+    const ChatListRow* row = gui_chat_row(group);
+    if (!row)
+        return;
+    if (!state.invite_link.window)
+        build_invite_window();
+    gui_grouptype_switch(true);
+    state.chat = *row;
+    state.read_only = true;
+    state.saving.reset();
+    state.checking.reset();
+    state.verified.clear();
+    if (state.link_group)
+        gui_set_link_check_status({}, false);
+    TypeWindow& shown = state.invite_link;
+    shown.window->set(MUIA_Window_Sleep, false);
+    shown.window->set(MUIA_Window_Title, cat_text(Text::grouptype_invite_link));
+    gui_grouptype_buttons();
+    gui_grouptype_page_fill();
+    shown.types->set(MUIA_ListPanel_Scroll, 0);
+    open_dialog(shown.window, shown.types);
+    gui_grouptype_sync_settings();
+}
+
 void take_check(const WorkerMsg& event) {
-    if (event.a != edit_state().chat || event.b != check_step || !is_open(state.window))
+    if (event.a != state.chat.id || event.b != check_step || !is_open(state.group_type.window))
         return;
     const std::string checked = state.checking.value_or("");
     state.checking.reset();
@@ -476,7 +571,7 @@ void take_check(const WorkerMsg& event) {
         return;
     if (checked != typed_link())
         return gui_grouptype_link_check();
-    if (event.rc == 0 || checked == edit_state().row.username.view()) {
+    if (event.rc == 0 || checked == state.chat.username.view()) {
         state.verified = checked;
         return gui_set_link_check_status(Text::public_link_available, true);
     }
@@ -545,7 +640,7 @@ void revoke_clicked() {
                           cat_text(question), link, channel.title)
         != 1)
         return;
-    state.revoking = gui_send_cmd(WCMD_USERNAMES, edit_state().chat, username_ops_revoke, channel.id_text.view());
+    state.revoking = gui_send_cmd(WCMD_USERNAMES, state.chat.id, username_ops_revoke, channel.id_text.view());
     if (state.revoking)
         state.links_window->set(MUIA_Window_Sleep, true);
 }
@@ -564,7 +659,7 @@ void take_usernames(WorkerMsg& event) {
     if (event.b == username_ops_names) {
         state.username_op = false;
         auto list = event.data.take<UsernameList>();
-        if (list && list->dialog == edit_state().chat && is_open(state.window)) {
+        if (list && list->dialog == state.chat.id && is_open(state.group_type.window) && !state.read_only) {
             state.usernames = list->usernames;
             gui_grouptype_page_fill();
         }
@@ -583,15 +678,15 @@ void take_usernames(WorkerMsg& event) {
 
 void register_group_type_page(Registry& app) {
     app.owns(state);
-    app.on_id(RID_GROUPTYPE_LIST, [] { click(state.type_rows); });
-    app.on_id(RID_GROUPTYPE_LIST2, [] { click(state.setting_rows); });
+    app.on_id(RID_GROUPTYPE_LIST, [] { click(state.type_rows, current().types); });
+    app.on_id(RID_GROUPTYPE_LIST2, [] { click(state.setting_rows, current().settings); });
     app.on_id(RID_GROUPTYPE_LINK_CHANGED, gui_grouptype_link_check);
     app.on_id(RID_GROUPTYPE_REORDER, reorder);
     app.on_id(RID_GROUPTYPE_LINK_ENTER, [] {
         if (!state.checking)
             gui_grouptype_save();
     });
-    app.on_id(RID_GROUPTYPE_BUTTONS, gui_grouptype_buttons);
+    app.on_id(RID_GROUPTYPE_BUTTONS, press_button);
     app.on_id(RID_PUBLICLINKS_ENTRY, revoke_clicked);
     app.on_id(RID_PUBLICLINKS_CLOSE, [] {
         if (!state.revoking)
@@ -600,5 +695,6 @@ void register_group_type_page(Registry& app) {
     app.on_event(WEVT_USERNAMES, take_usernames);
     app.on(channel_setup_answered, take_check);
     app.on(invite_links_arrived, take_links);
+    app.on(invite_link_requested, gui_grouptype_invite_link_open);
     app.on_start(Rank::any, [] { gui_settings_on_row(SettingsRow::type, gui_grouptype_window_open); });
 }

@@ -8,6 +8,7 @@
 #include "gui/features/group_settings/settings_page.h"
 #include "gui/features/members/members.h"
 #include "gui/features/members/restriction_rows.h"
+#include "gui/features/open_chat/open_chat.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/requesters/requesters.h"
@@ -292,18 +293,17 @@ void save_or_cancel() {
         state.window->set(MUIA_Window_Sleep, true);
 }
 
+/// A refusal leaves the page as it was, its row still offered.
 void take_conversion(const WorkerMsg& event) {
     state.converting = false;
     state.window->set(MUIA_Window_Sleep, false);
-    if (event.rc != 0) {
-        Requester_Message(state.window, {}, cat_text(Text::broadcast_groups_title), cat_text(Text::ok_button),
-                          cat_text(Text::settings_not_saved), event.text.view());
+    if (event.rc != 0)
         return;
-    }
     EditState& edit = edit_state();
     edit.row.flags2.set(RowFlag2::gigagroup, true);
     close_dialog(state.window);
-    gui_chat_settings_fill();
+    close_dialog(edit_group_window());
+    gui_chatview_notice(cat_text(Text::permissions_now_broadcast));
 }
 
 void take_answer(const WorkerMsg& event) {

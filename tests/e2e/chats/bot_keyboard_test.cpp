@@ -1,0 +1,160 @@
+#include "e2e/chats/chats_test.h"
+#include "gui/draw/glyph_button.h"
+#include "gui/features/compose/compose.h"
+#include "gui/features/open_chat/open_chat.h"
+#include "gui/widgets/button_grid.h"
+#include "gui/widgets/editor/text_edit.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using localdc::Json;
+using localdc::make;
+
+/// The bot's keyboards arrive in Robin's chats; what the input offers follows them.
+class BotKeyboardTest : public ChatsTest {
+protected:
+    const localdc::Id bot = peer("Weather Bot");
+    const localdc::Id hikers = peer("Weekend Hikers");
+
+    static Json keyboard(std::string_view text, Json markup_fields) {
+        Json buttons = Json::array();
+        for (const char* label : {"Yes", "No"})
+            buttons.push_back(make("keyboardButton", {{"text", label}, {"type", make("buttonTypeDefault")}}));
+        markup_fields["rows"] = Json::array({make("keyboardButtonRow", {{"buttons", buttons}})});
+        Json content = make("message", {{"message", text}});
+        content["reply_markup"] = make("replyKeyboardMarkup", markup_fields);
+        return content;
+    }
+
+    static Json forced_reply(std::string_view text) {
+        Json content = make("message", {{"message", text}});
+        content["reply_markup"] = make("replyKeyboardForceReply", Json::object());
+        return content;
+    }
+
+    /// The bot's message in Robin's view of the chat, once the chat list shows it.
+    int32_t post(localdc::Id to, Json content) {
+        const std::string text = content["message"];
+        int32_t id = 0;
+        {
+            auto world = server.world();
+            const localdc::Message& message = world->post({.from = bot, .to = to, .content = std::move(content)});
+            id = world->id_of(message, robin);
+        }
+        await([&] { return list_shows(text.substr(0, text.find(' '))); }); // the preview may be cut
+        return id;
+    }
+
+    static bool panel_shown() { return main_window().bot_keyboard->is_shown(); }
+    static bool hide_shown() { return main_window().bot_keyboard_hide->is_shown(); }
+    static bool show_shown() { return main_window().bot_keyboard_show->is_shown(); }
+    static bool emoji_shown() { return main_window().emoji_button->is_shown(); }
+    static std::string input() { return std::string(main_window().message_field->text()); }
+    static int32_t reply_target() { return gui_reply_target(gui_current_chat()); }
+
+    void leave_and_come_back(std::string_view title, std::string_view text) {
+        open_chat("Sam Okafor", "Do you still have my head torch?");
+        open_chat(title, text);
+        await_worker();
+    }
+};
+
+TEST_F(BotKeyboardTest, AGroupsKeyboardRepliesToItsBotUntilPutAway) {
+    server.world()->add_member(server.world()->chats.at(hikers), bot, robin);
+    const int32_t asking = post(hikers, keyboard("Walk on Sunday?", {{"resize", true}}));
+    open_chat("Weekend Hikers", "Walk on Sunday?");
+    await([&] { return panel_shown(); });
+    EXPECT_TRUE(hide_shown());
+    EXPECT_FALSE(show_shown());
+    EXPECT_FALSE(emoji_shown()) << "the hide button takes its place";
+    EXPECT_EQ(reply_target(), asking) << "in a group only a reply tells the bot that it is meant";
+    screenshot("bot_keyboard_group");
+
+    click(locate_in(main_window().bot_keyboard, "Yes").box.center());
+    await_request("messages.sendMessage");
+    const Json sent = server.last_request("messages.sendMessage");
+    EXPECT_EQ(sent["message"], "Yes");
+    EXPECT_EQ(sent["reply_to"]["reply_to_msg_id"], asking);
+
+    click(main_window().bot_keyboard_hide);
+    EXPECT_FALSE(panel_shown());
+    EXPECT_TRUE(show_shown());
+    EXPECT_TRUE(emoji_shown());
+    EXPECT_EQ(reply_target(), 0);
+    leave_and_come_back("Weekend Hik", "Walk on Sunday?"); // the title is cut beside the time
+    EXPECT_FALSE(panel_shown()) << "put away for this keyboard";
+    EXPECT_TRUE(show_shown());
+    EXPECT_EQ(reply_target(), 0);
+
+    click(main_window().bot_keyboard_show);
+    EXPECT_TRUE(panel_shown());
+    EXPECT_EQ(reply_target(), asking);
+}
+
+TEST_F(BotKeyboardTest, APersistentKeyboardInABotsChatCannotBeHidden) {
+    post(robin, keyboard("Always here", {{"persistent", true}}));
+    open_chat("Weather Bot", "Always here");
+    await([&] { return panel_shown() && shows_in(main_window().bot_keyboard, "Yes"); });
+    EXPECT_FALSE(hide_shown());
+    EXPECT_TRUE(emoji_shown());
+    EXPECT_EQ(reply_target(), 0) << "the bot's own chat needs no reply";
+
+    // Without the flag it can be put away.
+    post(robin, keyboard("Now optional", Json::object()));
+    await([&] { return view_shows("Now optional"); });
+    EXPECT_TRUE(hide_shown());
+    EXPECT_FALSE(emoji_shown());
+}
+
+TEST_F(BotKeyboardTest, AForcedReplyThatWasDroppedIsNotStartedAgain) {
+    const int32_t question = post(robin, forced_reply("Which town?"));
+    open_chat("Weather Bot", "Which town?");
+    await([&] { return reply_target() == question; });
+    EXPECT_FALSE(panel_shown()) << "a forced reply has no buttons";
+    press_key(RAWKEY_ESC);
+    EXPECT_EQ(reply_target(), 0);
+    leave_and_come_back("Weather Bot", "Which town?");
+    EXPECT_EQ(reply_target(), 0) << "the keyboard counts as used";
+}
+
+TEST_F(BotKeyboardTest, AnAnsweredForcedReplyIsNotStartedAgain) {
+    const int32_t question = post(robin, forced_reply("Which valley?"));
+    open_chat("Weather Bot", "Which valley?");
+    await([&] { return reply_target() == question; });
+    type("Glen Coe\n");
+    await_request("messages.sendMessage");
+    EXPECT_EQ(server.last_request("messages.sendMessage")["reply_to"]["reply_to_msg_id"], question);
+    await_worker();
+    EXPECT_EQ(reply_target(), 0);
+    leave_and_come_back("Weather Bot", "Which valley?");
+    EXPECT_EQ(reply_target(), 0);
+}
+
+TEST_F(BotKeyboardTest, APendingForwardOrEditStartsNoReply) {
+    const int32_t question = post(robin, forced_reply("Send me a forecast"));
+    open_chat("Sam Okafor", "Do you still have my head torch?");
+    pick_from_menu(message_with("Do you still have my head torch?"), "Forward");
+    ASSERT_THAT(window_titles(), testing::Contains("Forward to..."));
+    type("Weather");
+    click(locate("Weather Bot").box.center());
+    await([&] { return view_shows("Send me a forecast"); });
+    await_worker();
+    EXPECT_EQ(reply_target(), 0) << "the forward goes first";
+    press_key(RAWKEY_ESC); // ends the forward
+    await([&] { return reply_target() == question; });
+    press_key(RAWKEY_ESC); // drops the reply, and the keyboard with it
+
+    type("Thanks\n");
+    await_request("messages.sendMessage");
+    await([&] { return view_shows("Thanks"); });
+    press_key(RAWKEY_UP);
+    await([&] { return gui_compose_is_editing(); });
+    post(robin, forced_reply("And another?"));
+    await([&] { return view_shows("And another?"); });
+    await_worker();
+    EXPECT_EQ(reply_target(), 0) << "not while editing";
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+// "Send a file" with several files: adding, removing and moving them before they go.
+
+#include "e2e/files/files_test.h"
+#include "gui/features/files/files_state.h"
+#include "gui/widgets/editor/text_edit.h"
+#include "gui/widgets/list_panel/list_panel.h"
+
+namespace {
+
+using localdc::Json;
+
+class SendFileWindowTest : public FilesTest {
+protected:
+    void attach(std::vector<std::string> names) {
+        std::vector<std::string> paths;
+        for (const std::string& name : names) {
+            write_text("RAM:" + name, name + "\n");
+            paths.push_back(host_path("RAM:" + name));
+        }
+        desktop().file_answers.push_back(paths);
+    }
+
+    Rect file_list() { return box_of(files_state().send_file_list); }
+    /// The cross at the right end of the file's row.
+    Point remove_control(std::string_view name) {
+        return {file_list().right() - 16, locate_in(file_list(), name).box.center().y};
+    }
+    int y_of(std::string_view name) { return locate_in(file_list(), name).box.y; }
+
+    static std::string file_name_of(const Json& request) {
+        for (const Json& attribute : request["media"]["attributes"]) {
+            if (attribute["_"] == "documentAttributeFilename")
+                return attribute["file_name"];
+        }
+        return "";
+    }
+};
+
+TEST_F(SendFileWindowTest, FilesAreAddedMovedAndRemovedAndTheCaptionGoesWithTheLast) {
+    open_sam();
+    attach({"a.txt", "b.txt"});
+    meanwhile([&] { click("File"); });
+    click(main_window().attach_button);
+    EXPECT_THAT(window_titles(), testing::Contains("Send 2 files"));
+
+    attach({"c.txt"});
+    click("Add");
+    EXPECT_THAT(window_titles(), testing::Contains("Send 3 files"));
+    EXPECT_LT(y_of("b.txt"), y_of("c.txt"));
+
+    // The last one moved to the top; the others keep their order, one place down.
+    drag(locate_in(file_list(), "c.txt").box.center(), locate_in(file_list(), "a.txt").box.center());
+    EXPECT_LT(y_of("c.txt"), y_of("a.txt"));
+    EXPECT_LT(y_of("a.txt"), y_of("b.txt"));
+    screenshot("send_three_files");
+
+    click(remove_control("b.txt"));
+    EXPECT_THAT(window_titles(), testing::Contains("Send 2 files"));
+    EXPECT_FALSE(shows_in(file_list(), "b.txt"));
+    EXPECT_TRUE(file_exists("RAM:b.txt"));
+
+    click(files_state().send_file_caption);
+    type("notes\n");
+    await_request("messages.sendMedia", 2);
+    const auto sent = server.requests("messages.sendMedia");
+    ASSERT_EQ(sent.size(), 2U);
+    EXPECT_EQ(file_name_of(sent[0].body), "c.txt");
+    EXPECT_EQ(sent[0].body.value("message", ""), "");
+    EXPECT_EQ(file_name_of(sent[1].body), "a.txt");
+    EXPECT_EQ(sent[1].body.value("message", ""), "notes");
+}
+
+TEST_F(SendFileWindowTest, RemovingTheLastFileClosesTheWindow) {
+    open_sam();
+    attach({"only.txt"});
+    meanwhile([&] { click("File"); });
+    click(main_window().attach_button);
+    EXPECT_THAT(window_titles(), testing::Contains("Send a file"));
+    click(remove_control("only.txt"));
+    EXPECT_THAT(window_titles(), testing::Not(testing::Contains("Send a file")));
+    EXPECT_TRUE(file_exists("RAM:only.txt"));
+    await_worker();
+    EXPECT_TRUE(server.requests("messages.sendMedia").empty());
+}
+
+} // namespace
