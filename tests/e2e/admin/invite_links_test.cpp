@@ -226,7 +226,7 @@ TEST_F(InviteLinksTest, InviteLinkAndGroupTypeTakeTurnsAsOneWindow) {
     EXPECT_FALSE(has_window("Group type")) << "one of the two is open at a time";
     await_text("t.me/+hikers");
     click_in("Invite link", "Close");
-    click_in("7 of 200000 members", "Cancel");
+    click_in("7 of 200.000 members", "Cancel");
     // Edit group has gone behind the main window, which "Manage" brings it before again.
     click(locate_in(main_window().info_list, "Manage").box.center());
 

@@ -11,9 +11,9 @@ class GroupPhotoTest : public PeopleTest {
 protected:
     void SetUp() override { log_in(); }
 
-    static std::string make_picture(std::string_view name) {
+    static std::string make_picture(std::string_view name, Rgb color = 0x2A7F3C) {
         const std::string path = format_text("RAM:%s", name);
-        EXPECT_TRUE(jpeg_write_file(path, ArgbImage(500, 400, opaque(0x2A7F3C)), 90));
+        EXPECT_TRUE(jpeg_write_file(path, ArgbImage(500, 400, opaque(color)), 90));
         return host_path(path);
     }
 
@@ -140,7 +140,7 @@ TEST_F(GroupPhotoTest, AChangedPhotoReachesTheChatListAndARefusedOneIsReported) 
         group.profile["default_banned_rights"]["change_info"] = true;
     }
     server.forget_requests();
-    desktop().file_answers.push_back({make_picture("ridge2.jpg")});
+    desktop().file_answers.push_back({make_picture("ridge2.jpg", 0x7F2A3C)});
     meanwhile([&] { click("Choose Photo..."); });
     click(photo);
     await([&] { return has_window("Crop Picture"); });
@@ -156,6 +156,8 @@ TEST_F(GroupPhotoTest, AChangedPhotoReachesTheChatListAndARefusedOneIsReported) 
     meanwhile(answer);
     click("Save");
     await([&] { return reported; });
+    // The field shows the photo that the group has, not the refused one.
+    await([&] { return near_green(pixel(photo)); });
 }
 
 } // namespace

@@ -40,6 +40,8 @@ void take_photo_set(WorkerMsg& event) {
         Requester_Message(main_window().win_main, {}, cat_text(Text::photo_title), cat_text(Text::ok_button), "%s",
                           shown.view());
     }
+    if (event.b >= 0)
+        chat_photo_answered(event.b);
     app_pictures_arrived(PictureScope::all_views);
 }
 
