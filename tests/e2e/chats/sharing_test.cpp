@@ -117,10 +117,21 @@ TEST_F(SharingTest, AQrPictureGoesToThreeChatsWithTheComment) {
     screenshot("share_qr");
     click("Send");
     await_request("messages.sendMedia", 3);
+    // Robin's newest picture in each chat: a chatty friend may have answered since.
+    const auto picture_caption = [&](localdc::Id chat) -> std::optional<std::string> {
+        auto world = server.world();
+        const std::set<int32_t>& ids = world->history(robin, chat);
+        for (auto id = ids.rbegin(); id != ids.rend(); ++id) {
+            const localdc::Message& message = world->message_at(robin, chat, *id);
+            if (message.from == robin && message.content.contains("media"))
+                return message.content.value("message", "");
+        }
+        return std::nullopt;
+    };
     for (const char* name : {"Sam Okafor", "Maya Lindqvist", "Family"}) {
         const localdc::Id chat = peer(name);
-        await([&] { return newest_content(robin, chat).contains("media"); });
-        EXPECT_EQ(newest_content(robin, chat)["message"], "https://t.me/+invitation") << name;
+        await([&] { return picture_caption(chat).has_value(); });
+        EXPECT_EQ(picture_caption(chat), "https://t.me/+invitation") << name;
     }
     EXPECT_EQ(server.requests("messages.sendMessage").size(), 3U);
     EXPECT_THAT(window_titles(), testing::Not(testing::Contains("Share with...")));
