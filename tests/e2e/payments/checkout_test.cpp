@@ -145,6 +145,95 @@ TEST_F(CheckoutTest, ACheckoutClosedWhileTheCardIsAtTheProcessorForgetsTheCard) 
     EXPECT_EQ(card_field(CardField::number)->get(MUIA_String_Contents), "");
 }
 
+TEST_F(CheckoutTest, TheCardIsWrittenAndCheckedAsItIsTypedAndReturnMovesOn) {
+    server.world()->users.at(robin).settings["processor_parameters"] =
+        R"({"publishable_key":"pk_test_local","need_cardholder_name":true})";
+    open_stars_window(desk_lamp(), 20);
+    await_text("500 Stars");
+    open_checkout("500 Stars");
+    click("Pay 11");
+    await_text("Card Number");
+    const auto shown = [&](CardField field) { return std::string(card_field(field)->get(MUIA_String_Contents)); };
+    const auto wrong = [&](CardField field) {
+        return static_cast<bool>(card_group(field)->get(MUIA_InputGroup_ErrorFrame));
+    };
+
+    type("4242424242424241");
+    EXPECT_TRUE(wrong(CardField::number)) << "the check digit is wrong";
+    press_key(RAWKEY_RETURN);
+    EXPECT_TRUE(card_field(CardField::number)->is_active());
+    press_key(RAWKEY_BACKSPACE);
+    type("2");
+    EXPECT_EQ(shown(CardField::number), "4242 4242 4242 4242");
+    EXPECT_FALSE(wrong(CardField::number));
+    press_key(RAWKEY_RETURN);
+    EXPECT_TRUE(card_field(CardField::expiry)->is_active());
+
+    // The slash comes by itself, and one Backspace takes it away with the digit before it.
+    type("4");
+    EXPECT_EQ(shown(CardField::expiry), "04/");
+    press_key(RAWKEY_BACKSPACE);
+    EXPECT_EQ(shown(CardField::expiry), "0");
+    press_key(RAWKEY_BACKSPACE);
+    type("13");
+    EXPECT_EQ(shown(CardField::expiry), "13");
+    EXPECT_TRUE(wrong(CardField::expiry));
+    press_key(RAWKEY_BACKSPACE);
+    press_key(RAWKEY_BACKSPACE);
+    type("0439");
+    EXPECT_EQ(shown(CardField::expiry), "04/39");
+    EXPECT_FALSE(wrong(CardField::expiry));
+    EXPECT_TRUE(card_field(CardField::cvc)->is_active());
+
+    // Three digits are a Visa card's whole code; Backspace in the empty name goes back to it.
+    type("73");
+    EXPECT_TRUE(card_field(CardField::cvc)->is_active());
+    type("7");
+    EXPECT_TRUE(card_field(CardField::holder)->is_active());
+    press_key(RAWKEY_BACKSPACE);
+    EXPECT_TRUE(card_field(CardField::cvc)->is_active());
+    click(card_field(CardField::holder));
+    press_key(RAWKEY_RETURN);
+    EXPECT_TRUE(wrong(CardField::holder)) << "the processor asks for the name";
+    type("ren\xE9 m\xFCller");
+    EXPECT_EQ(shown(CardField::holder), "REN\xC9 M\xDCLLER");
+    EXPECT_FALSE(wrong(CardField::holder));
+    screenshot("new_card_typed");
+
+    processor.answer(200, granted_token);
+    press_key(RAWKEY_RETURN);
+    await_text("visa *4242");
+    const std::vector<std::string> sent = processor.requests();
+    ASSERT_EQ(sent.size(), 1u);
+    for (const std::string_view field : {"card%5Bname%5D=REN%C3%89%20M%C3%9CLLER", "card%5Bexp_month%5D=4",
+                                         "card%5Bexp_year%5D=2039", "card%5Bcvc%5D=737"})
+        EXPECT_THAT(sent.back(), testing::HasSubstr(field));
+}
+
+TEST_F(CheckoutTest, ACardIsNotSavedWithoutACloudPassword) {
+    open_stars_window(desk_lamp(), 20);
+    await_text("500 Stars");
+    open_checkout("500 Stars");
+    type_card();
+    click("Save Information for future use");
+    processor.answer(200, granted_token);
+    bool told = false;
+    when_shown("Please turn on Two-Step Verification", [&] {
+        told = true;
+        screenshot("new_card_save_needs_password");
+        press_key(RAWKEY_RETURN);
+    });
+    click("DONE");
+    await_text("visa *4242");
+    EXPECT_TRUE(told);
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    click("Pay 11");
+    await_worn(robin, 80'001);
+    const Json credentials = server.last_request("payments.sendPaymentForm")["credentials"];
+    EXPECT_EQ(localdc::name_of(credentials), "inputPaymentCredentials");
+    EXPECT_FALSE(credentials.value("save", false));
+}
+
 TEST_F(CheckoutTest, AFailedPaymentSaysWhyAndTheCheckoutStaysOpen) {
     open_stars_window(desk_lamp(), 20);
     await_text("500 Stars");
