@@ -42,6 +42,12 @@ Json my_boosts(Call& call) {
     return call.view().with_peers(std::move(answer));
 }
 
+/// A public chat is boosted by its name, a private one by its number.
+std::string boost_url(const Chat& chat) {
+    const std::string username = chat.profile.value("username", "");
+    return username.empty() ? "https://t.me/boost?c=" + std::to_string(chat.id) : "https://t.me/" + username + "?boost";
+}
+
 Json get_boosts(Call& call) {
     const Chat& chat = call.chat();
     const int level = chat.profile.value("level", 0);
@@ -49,7 +55,7 @@ Json get_boosts(Call& call) {
                                                 {"current_level_boosts", level},
                                                 {"boosts", level},
                                                 {"next_level_boosts", level + 1},
-                                                {"boost_url", "https://t.me/boost?c=" + std::to_string(chat.id)}});
+                                                {"boost_url", boost_url(chat)}});
     std::vector<int32_t> mine;
     for (const Json& slot : slots_of(call)) {
         if (boosted_by(slot) == chat.id)

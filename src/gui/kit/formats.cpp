@@ -102,6 +102,19 @@ std::string gui_days_period_text(int32_t days) {
     return cat_format(months == 1 ? Text::period_one_month : Text::period_n_months, months);
 }
 
+std::string format_grouped_numbers(TextId text, std::initializer_list<int64_t> numbers) {
+    std::string_view rest = cat_text(text);
+    std::string result;
+    for (const int64_t number : numbers) {
+        const size_t place = rest.find("%ld");
+        if (place == std::string_view::npos)
+            break;
+        result.append(rest.substr(0, place)).append(format_grouped_number(number));
+        rest.remove_prefix(place + 3);
+    }
+    return result.append(rest);
+}
+
 BoostExpiryText gui_boost_expiry_text(UnixTime expires, UnixTime available, UnixTime now) {
     if (now >= available)
         return {.text = cat_format(Text::boost_expires_on, gui_format_short_date(expires))};

@@ -44,3 +44,5 @@ BoostExpiryText gui_boost_expiry_text(UnixTime expires, UnixTime available, Unix
 std::string format_grouped_number(int64_t number, size_t size = 32);
 /// The singular text for 1, else the plural, with its first "%ld" as the grouped number.
 std::string format_count_text(int64_t number, TextId singular, TextId plural);
+/// The text with each "%ld" in turn as the next of the numbers, grouped.
+std::string format_grouped_numbers(TextId text, std::initializer_list<int64_t> numbers);

@@ -21,6 +21,7 @@ enum class TopicRowCause : int32_t {
     listed = 0,
     activity = 1, ///< A new message or a read mark.
     setting = 2,  ///< Its pin, its state or its muting.
+    read = 3,     ///< A read mark: only its counters; the row keeps its newest message.
 };
 
 /// The text of WCMD_DISCUSSION_MESSAGE. The last two start from a forwarded copy of a comment.

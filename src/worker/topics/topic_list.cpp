@@ -138,7 +138,7 @@ void wk_forum_topic_changed(DialogIndex forum, int32_t topic_id, int32_t read_ma
         topic->unread_count = 0;
     if (topic->unread_count == 0)
         topic->unread_mentions_count = 0;
-    wk_forum_post_topic(forum, *topic, TopicRowCause::activity);
+    wk_forum_post_topic(forum, *topic, TopicRowCause::read);
 }
 
 void register_topic_list(WorkerRegistry& registry) {

@@ -91,6 +91,20 @@ protected:
     }
 };
 
+/// "Weekend Hikers" as the seed has it, without a permanent link.
+class NoPrimaryLinkTest : public AdminTest {
+protected:
+    void SetUp() override { log_in(); }
+};
+
+TEST_F(NoPrimaryLinkTest, OffersNoEmptyPrimaryLink) {
+    open_invite_links(row_titled("Weekend Hikers"));
+    await_text("Create a New Link");
+    // While the links load the place is kept; once they are there it goes.
+    await([&] { return !shows("Primary link"); });
+    EXPECT_FALSE(shows("Copy Link") || shows("Share Link")) << "nothing to copy or share";
+}
+
 TEST_F(InviteLinksTest, CreatesEditsRevokesAndDeletesALimitedLink) {
     open_links();
     screenshot("invite_links");
@@ -226,7 +240,7 @@ TEST_F(InviteLinksTest, InviteLinkAndGroupTypeTakeTurnsAsOneWindow) {
     EXPECT_FALSE(has_window("Group type")) << "one of the two is open at a time";
     await_text("t.me/+hikers");
     click_in("Invite link", "Close");
-    click_in("7 of 200000 members", "Cancel");
+    click_in("7 of 200.000 members", "Cancel");
     // Edit group has gone behind the main window, which "Manage" brings it before again.
     click(locate_in(main_window().info_list, "Manage").box.center());
 

@@ -1,5 +1,6 @@
 #include "core/time.h"
 #include "e2e/admin/admin_test.h"
+#include "gui/features/chat_picker/picker_state.h"
 #include "gui/features/members/members.h"
 
 #include <set>
@@ -167,6 +168,18 @@ TEST_F(MembersTest, AddsSomebodyWhoIsNoMemberYet) {
     await_text("Priya Raman");
     click("Add members");
     await_text("Invite via Link");
+    await_worker(); // the contacts have come
+    ChatList& offered = *picker.forward_window.list;
+    const auto offers = [&](std::string_view name) {
+        for (int32_t index = 0; const ChatListRow* row = offered.call(MUIM_ChatList_GetByIndex, index); ++index) {
+            if (row->title.view() == name)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(offers("Elena Petrova"));
+    for (const char* member : {"Priya Raman", "Maya Lindqvist", "Kenji Mori"})
+        EXPECT_FALSE(offers(member)) << member << " is in already";
     click("Elena Petrova");
     click("Add");
     await([&] { return member_of("Elena Petrova").has_value(); });

@@ -43,7 +43,8 @@ protected:
             const localdc::Message& message = world->post({.from = bot, .to = to, .content = std::move(content)});
             id = world->id_of(message, robin);
         }
-        await([&] { return list_shows(text.substr(0, text.find(' '))); }); // the preview may be cut
+        // In a group the preview names the bot and is cut after a few letters.
+        await([&] { return list_shows(text.substr(0, std::min<size_t>(4, text.find(' ')))); });
         return id;
     }
 
@@ -91,6 +92,22 @@ TEST_F(BotKeyboardTest, AGroupsKeyboardRepliesToItsBotUntilPutAway) {
     click(main_window().bot_keyboard_show);
     EXPECT_TRUE(panel_shown());
     EXPECT_EQ(reply_target(), asking);
+}
+
+TEST_F(BotKeyboardTest, AKeyboardForOneUseGoesAwayOnceAButtonIsPressed) {
+    server.world()->add_member(server.world()->chats.at(hikers), bot, robin);
+    post(hikers, keyboard("Coming along?", {{"single_use", true}}));
+    open_chat("Weekend Hikers", "Coming along?");
+    await([&] { return panel_shown(); });
+    click(locate_in(main_window().bot_keyboard, "No").box.center());
+    await_request("messages.sendMessage");
+    EXPECT_EQ(server.last_request("messages.sendMessage")["message"], "No");
+    await_worker();
+    EXPECT_FALSE(panel_shown());
+    EXPECT_TRUE(show_shown()) << "it can be brought back";
+    EXPECT_EQ(reply_target(), 0);
+    leave_and_come_back("Weekend Hik", "Coming along?");
+    EXPECT_FALSE(panel_shown());
 }
 
 TEST_F(BotKeyboardTest, APersistentKeyboardInABotsChatCannotBeHidden) {
@@ -146,15 +163,20 @@ TEST_F(BotKeyboardTest, APendingForwardOrEditStartsNoReply) {
     await([&] { return reply_target() == question; });
     press_key(RAWKEY_ESC); // drops the reply, and the keyboard with it
 
+    const size_t before = server.world()->history(robin, bot).size();
     type("Thanks\n");
     await_request("messages.sendMessage");
-    await([&] { return view_shows("Thanks"); });
+    // The bot answers with a keyboard of its own, which must come before the next one.
+    await([&] { return server.world()->history(robin, bot).size() == before + 2; });
+    await_worker();
     press_key(RAWKEY_UP);
     await([&] { return gui_compose_is_editing(); });
-    post(robin, forced_reply("And another?"));
+    const int32_t another = post(robin, forced_reply("And another?"));
     await([&] { return view_shows("And another?"); });
     await_worker();
     EXPECT_EQ(reply_target(), 0) << "not while editing";
+    press_key(RAWKEY_ESC); // ends the edit
+    EXPECT_EQ(reply_target(), another);
 }
 
 } // namespace

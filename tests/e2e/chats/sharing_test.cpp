@@ -2,6 +2,9 @@
 #include "core/service_settings.h"
 #include "e2e/chats/chats_test.h"
 #include "gui/features/chat_picker/chat_picker.h"
+#include "gui/features/chat_picker/picker_state.h"
+#include "gui/features/chats/chats.h"
+#include "gui/features/messages/message_lists.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "gui/widgets/editor/text_edit.h"
@@ -12,6 +15,8 @@ using localdc::Json;
 
 class SharingTest : public ChatsTest {
 protected:
+    explicit SharingTest(int chats = 0) : ChatsTest(chats) {}
+
     void open_sam() { open_chat("Sam Okafor", "Do you still have my head torch?"); }
 
     /// What `user` last has in the chat with `peer`, as the service keeps it.
@@ -112,12 +117,72 @@ TEST_F(SharingTest, AQrPictureGoesToThreeChatsWithTheComment) {
     screenshot("share_qr");
     click("Send");
     await_request("messages.sendMedia", 3);
+    // Robin's newest picture in each chat: a chatty friend may have answered since.
+    const auto picture_caption = [&](localdc::Id chat) -> std::optional<std::string> {
+        auto world = server.world();
+        const std::set<int32_t>& ids = world->history(robin, chat);
+        for (auto id = ids.rbegin(); id != ids.rend(); ++id) {
+            const localdc::Message& message = world->message_at(robin, chat, *id);
+            if (message.from == robin && message.content.contains("media"))
+                return message.content.value("message", "");
+        }
+        return std::nullopt;
+    };
     for (const char* name : {"Sam Okafor", "Maya Lindqvist", "Family"}) {
         const localdc::Id chat = peer(name);
-        await([&] { return newest_content(robin, chat).contains("media"); });
-        EXPECT_EQ(newest_content(robin, chat)["message"], "https://t.me/+invitation") << name;
+        await([&] { return picture_caption(chat).has_value(); });
+        EXPECT_EQ(picture_caption(chat), "https://t.me/+invitation") << name;
     }
     EXPECT_EQ(server.requests("messages.sendMessage").size(), 3U);
+    EXPECT_THAT(window_titles(), testing::Not(testing::Contains("Share with...")));
+}
+
+TEST_F(SharingTest, AnInviteLinkIsCopiedOrSentWithTheComment) {
+    gui_share_set_invite_link("");
+    gui_share_link_picker_open(ShareSource::invite_link);
+    EXPECT_THAT(window_titles(), testing::Not(testing::Contains("Share with..."))) << "no link, no window";
+
+    gui_share_set_invite_link("https://t.me/+trailcrew");
+    gui_share_link_picker_open(ShareSource::invite_link);
+    ASSERT_THAT(window_titles(), testing::Contains("Share with..."));
+    EXPECT_FALSE(shows("Comment")) << "only with a chat chosen";
+    click("Copy share link");
+    EXPECT_EQ(TextEdit_ClipReadText(200), "https://t.me/+trailcrew");
+    EXPECT_THAT(window_titles(), testing::Contains("Share with...")) << "copying keeps it open";
+
+    click(picker.share_window.search_field);
+    type("Fam");
+    EXPECT_FALSE(shows_in(picker.share_window.list, "Sam Okafor")) << "the search filters the chats";
+    EXPECT_TRUE(shows_in(picker.share_window.list, "Family"));
+    click_row("Family");
+    EXPECT_TRUE(shows("Send"));
+    click("Comment");
+    type("Join us");
+    click("Send");
+    await_request("messages.sendMessage");
+    await([&] {
+        return newest_content(robin, peer("Family")).value("message", "") == "https://t.me/+trailcrew\nJoin us";
+    });
+    EXPECT_THAT(window_titles(), testing::Not(testing::Contains("Share with...")));
+}
+
+/// Without a link to copy the window can only send, once a chat is chosen.
+TEST_F(SharingTest, AMessageWithoutALinkOffersOnlyCancelUntilAChatIsChosen) {
+    open_sam();
+    const int32_t message = gui_msglist_get(gui_current_chat())->records.back()->id;
+    gui_share_set_message(gui_current_chat(), std::span(&message, 1), "", false);
+    gui_share_link_picker_open(ShareSource::message_link);
+    ASSERT_THAT(window_titles(), testing::Contains("Share with..."));
+    EXPECT_TRUE(shows("Cancel"));
+    EXPECT_FALSE(shows("Copy share link"));
+    click_row("Maya Lindqvist");
+    EXPECT_TRUE(shows("Send"));
+    EXPECT_TRUE(shows("Comment"));
+    click_row("Maya Lindqvist"); // chosen no more
+    EXPECT_FALSE(shows("Send"));
+    EXPECT_FALSE(shows("Comment"));
+    EXPECT_TRUE(shows("Cancel"));
+    click("Cancel");
     EXPECT_THAT(window_titles(), testing::Not(testing::Contains("Share with...")));
 }
 
@@ -171,3 +236,44 @@ TEST_F(SharingTest, ACommentsLinkOpensItInThePostsDiscussion) {
 }
 
 } // namespace
+
+/// More chats than one forward request may name.
+class ManyChatsSharingTest : public SharingTest {
+protected:
+    ManyChatsSharingTest() : SharingTest(130) {}
+
+    /// Clicks rows of the share list, scrolling down as needed, until `count` are chosen.
+    void choose_rows(size_t count) {
+        ChatList& list = *picker.share_window.list;
+        for (int32_t index = 0; chosen_rows(list).size() < count; ++index) {
+            const ChatListRow* row = list.call(MUIM_ChatList_GetByIndex, index);
+            ASSERT_NE(row, nullptr) << index << " rows, " << chosen_rows(list).size() << " chosen";
+            const std::string title = row->title.str();
+            for (int turns = 0; turns < 20 && !shows_in(&list, title); ++turns)
+                wheel(&list, 2);
+            ASSERT_TRUE(shows_in(&list, title)) << title;
+            click(locate_in(&list, title).box.center());
+        }
+    }
+};
+
+TEST_F(ManyChatsSharingTest, APostGoesToEveryChosenChatEvenPastOneRequestsLimit) {
+    constexpr size_t chosen = 104;
+    // The chat list loads its chats page by page as it is scrolled.
+    for (int turns = 0; turns < 100 && gui_chat_rows().size() <= chosen + 5; ++turns) {
+        wheel(main_window().chat_list, 20);
+        await_worker();
+    }
+    ASSERT_GT(gui_chat_rows().size(), chosen + 5);
+    for (int turns = 0; turns < 100 && !list_shows("Field Notes"); ++turns)
+        wheel(main_window().chat_list, -20);
+    open_chat("Field Notes", "above the fog");
+    click(share_button_of("3 comments"));
+    ASSERT_THAT(window_titles(), testing::Contains("Share with..."));
+    choose_rows(chosen);
+    click("Send");
+    await_request("messages.forwardMessages", chosen);
+    await([&] { return view_shows("Message forwarded to"); });
+    EXPECT_TRUE(view_shows(format_text("%zu chats", chosen)));
+    EXPECT_EQ(server.requests("messages.forwardMessages").size(), chosen);
+}

@@ -2,6 +2,7 @@
 #include "gui/features/compose/compose.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/widgets/editor/text_edit.h"
+#include "platform/desktop/clipboard.h"
 
 #include <gmock/gmock.h>
 
@@ -112,6 +113,38 @@ TEST_F(StashTest, RetypingALongTextSuggestsTheStash) {
     EXPECT_FALSE(retyping_hints("twenty characters???", 121s)) << "too late";
     EXPECT_TRUE(retyping_hints("twenty characters...", 100s));
     EXPECT_FALSE(retyping_hints("twenty characters,,,")) << "shown twice already";
+}
+
+/// The length counts as the service does: an emoji beyond the basic plane is two units.
+TEST_F(StashTest, AnEmojiCountsTwiceTowardsALongText) {
+    open_sam();
+    const std::string text = "eighteen letters!!\U0001F600"; // 19 characters, 20 units
+    clipboard_write_text(text);
+    press_shortcut('v', IEQUALIFIER_RCOMMAND);
+    ASSERT_EQ(input().size(), 18U + 3U) << "the emoji is an escape of three bytes";
+    erase(input().size()); // more than enough
+    ASSERT_EQ(input(), "");
+    press_shortcut('v', IEQUALIFIER_RCOMMAND);
+    EXPECT_TRUE(view_shows("to stash this draft"));
+}
+
+/// Typing on takes the suggestion away, but not a notice that has replaced it.
+TEST_F(StashTest, TypingOnHidesOnlyTheSuggestion) {
+    open_sam();
+    const std::string text = "twenty characters!!!";
+    type(text);
+    erase(text.size());
+    type(text);
+    ASSERT_TRUE(view_shows("to stash this draft"));
+    type("?");
+    EXPECT_FALSE(view_shows("to stash this draft"));
+
+    erase(text.size() + 1);
+    type(text + "?");
+    ASSERT_TRUE(view_shows("to stash this draft"));
+    gui_chatview_notice("Link copied to clipboard"); // any other notice
+    type("!");
+    EXPECT_TRUE(view_shows("Link copied to clipboard"));
 }
 
 TEST_F(StashTest, OnceTheStashWasUsedItIsNoLongerSuggested) {

@@ -113,7 +113,7 @@ const Way ways[] = {
          edit(t, {"Members", "Jonas Weber", "Send messages", "Custom"});
      }},
     {"member_tag", "Edit tag", [](EveryWindowTest& t) { member_menu(t, "Priya Raman", "Add member tag"); }},
-    {"add_members", "7 of 200000 members",
+    {"add_members", "7 of 200.000 members",
      [](EveryWindowTest& t) {
          edit(t, {"Members", "Add members"});
      }},

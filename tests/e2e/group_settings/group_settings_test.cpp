@@ -883,10 +883,10 @@ TEST_F(ChannelSettingsTest, AutoTranslationBelowItsLevelShowsTheBoostLink) {
     click("Auto-translate messages");
     await_request("premium.getBoostsStatus");
     await_text("Autotranslation of Messages");
-    await_text("t.me/boost");
+    await_text("t.me/fieldnotes?boost");
     screenshot("boost_status");
     click("Copy Link");
-    EXPECT_THAT(clipboard_read_text(), testing::HasSubstr("boost?c="));
+    EXPECT_EQ(clipboard_read_text(), "https://t.me/fieldnotes?boost") << "a public channel's link has its name";
     await_text("Link copied to clipboard.");
     EXPECT_TRUE(server.requests("channels.toggleAutotranslation").empty()) << "a locked switch is not changed";
 }

@@ -13,6 +13,7 @@ protected:
 };
 
 TEST_F(TopicsTest, AForumOpensItsTopicsAndATopicOpensAsAChat) {
+    const Size window_size = main_window().win_main->box().size();
     click(row_of("Open Workshop"));
     await([&] { return main_window().topic_panel->get(MUIA_ShowMe) && topics_show("Woodwork"); });
     EXPECT_TRUE(topics_show("Electronics") && topics_show("Letterpress"));
@@ -28,6 +29,28 @@ TEST_F(TopicsTest, AForumOpensItsTopicsAndATopicOpensAsAChat) {
     click(point_in(main_window().topic_header, 16, 20));
     await([&] { return main_window().chats_group->get(MUIA_ShowMe); });
     EXPECT_FALSE(main_window().topic_panel->get(MUIA_ShowMe));
+    // The column is never empty on the way back, so the window keeps its size.
+    EXPECT_EQ(main_window().win_main->box().size(), window_size);
+}
+
+/// Reading a topic clears its count, and its row keeps the newest message and its date.
+TEST_F(TopicsTest, AReadTopicKeepsItsNewestMessage) {
+    click(row_of("Open Workshop"));
+    await([&] { return main_window().topic_panel->get(MUIA_ShowMe) && topics_show("It is always a"); });
+    click(locate_in(main_window().topic_list, "Electronics").box.center());
+    await([&] { return view_shows("It is always a capacitor."); });
+    await_request("messages.readDiscussion");
+    const auto electronics = [&] {
+        for (int32_t index = 0;; ++index) {
+            const ChatListRow* row = main_window().topic_list->call(MUIM_ChatList_GetByIndex, index);
+            if (!row || row->title.view() == "Electronics")
+                return row;
+        }
+    };
+    await([&] { return electronics() && electronics()->unread_count == 0; });
+    settle();
+    EXPECT_TRUE(topics_show("It is always a"));
+    EXPECT_FALSE(electronics()->preview.empty());
 }
 
 /// Switched on another device, the forum opens as one list of messages here too, and back as topics.

@@ -348,10 +348,11 @@ TEST_F(ColorsTest, GiftTabsBeyondTheEdgeFadeOutThere) {
     };
     EXPECT_GT(drawn_in(right_end), 0) << "the next tab shows through the fade, not cut before it";
 
-    // Dragged to its end, the strip fades on the left instead.
-    const Point strip = point_in(gifts, 300, 12);
-    drag(strip, strip - Point{300, 0});
-    await([&] { return colorwin_state().tab_scroll[0] > 0; });
+    // A click on the faded tab chooses it and brings it in; the strip fades on the left then.
+    click(right_end.center());
+    await([&] { return colorwin_state().collection[0] == 70'003; });
+    EXPECT_GT(colorwin_state().tab_scroll[0], 0);
+    await([&] { return shows_in(gifts, "Sea Glass"); });
     EXPECT_GT(drawn_in({part.x, part.y, fade - 4, strip_height}), 0);
 }
 

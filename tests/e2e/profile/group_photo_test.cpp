@@ -11,9 +11,9 @@ class GroupPhotoTest : public PeopleTest {
 protected:
     void SetUp() override { log_in(); }
 
-    static std::string make_picture(std::string_view name) {
+    static std::string make_picture(std::string_view name, Rgb color = 0x2A7F3C) {
         const std::string path = format_text("RAM:%s", name);
-        EXPECT_TRUE(jpeg_write_file(path, ArgbImage(500, 400, opaque(0x2A7F3C)), 90));
+        EXPECT_TRUE(jpeg_write_file(path, ArgbImage(500, 400, opaque(color)), 90));
         return host_path(path);
     }
 
@@ -101,6 +101,63 @@ TEST_F(GroupPhotoTest, EditGroupShowsThePickedPhotoAtOnce) {
     EXPECT_NE(pixel(photo), Rgb{0x2A7F3C});
     EXPECT_NE(pixel(photo), before & 0xFFFFFF) << "no photo";
     screenshot("edit_group_photo_removed");
+}
+
+/// The service's new photo of a chat replaces the old one in the chat list; a refused one says so.
+TEST_F(GroupPhotoTest, AChangedPhotoReachesTheChatListAndARefusedOneIsReported) {
+    const auto near_green = [](Rgb color) {
+        const auto close = [](uint32_t a, uint32_t b) { return (a > b ? a - b : b - a) < 12; };
+        return close(color >> 16 & 0xFF, 0x2A) && close(color >> 8 & 0xFF, 0x7F) && close(color & 0xFF, 0x3C);
+    };
+    const auto avatar = [&] {
+        return Point{point_in(main_window().chat_list, 23, 0).x, row_of("Weekend Hikers").y + 7};
+    };
+    open_chat("Weekend Hikers", "cake at the top");
+    EXPECT_FALSE(near_green(pixel(avatar())));
+    await([&] { return shows_in(main_window().info_list, "Manage"); });
+    click(locate_in(main_window().info_list, "Manage").box.center());
+    await_text("Group name");
+    const Rect label = locate("Group name").box;
+    const Point photo{label.x - 16 - 38, label.bottom() + 4};
+
+    desktop().file_answers.push_back({make_picture("ridge.jpg")});
+    meanwhile([&] { click("Choose Photo..."); });
+    click(photo);
+    await([&] { return has_window("Crop Picture"); });
+    click("Save");
+    await([&] { return !has_window("Crop Picture"); });
+    await_request("channels.editPhoto");
+    await([&] { return near_green(pixel(avatar())); });
+
+    // Robin may no longer change it.
+    {
+        auto world = server.world();
+        localdc::Chat& group = world->chats.at(world->named("Weekend Hikers"));
+        group.creator = sam;
+        group.members.at(robin).admin_rights = localdc::make("chatAdminRights", {});
+        if (!group.profile.contains("default_banned_rights"))
+            group.profile["default_banned_rights"] = localdc::make("chatBannedRights", {});
+        group.profile["default_banned_rights"]["change_info"] = true;
+    }
+    server.forget_requests();
+    desktop().file_answers.push_back({make_picture("ridge2.jpg", 0x7F2A3C)});
+    meanwhile([&] { click("Choose Photo..."); });
+    click(photo);
+    await([&] { return has_window("Crop Picture"); });
+    // The box comes in a loop of its own, after those of the crop window.
+    bool reported = false;
+    std::function<void()> answer = [&] {
+        if (!shows("The photo could not be changed."))
+            return meanwhile(answer);
+        screenshot("photo_refused");
+        reported = true;
+        press_key(RAWKEY_RETURN);
+    };
+    meanwhile(answer);
+    click("Save");
+    await([&] { return reported; });
+    // The field shows the photo that the group has, not the refused one.
+    await([&] { return near_green(pixel(photo)); });
 }
 
 } // namespace

@@ -111,6 +111,8 @@ TEST_F(TranslationTest, StylesLinksAndSpoilersSurviveTheTranslation) {
     const Rect area = box_of(translation);
     const FoundText morning = locate_in(translation, "Morning");
     const FoundText good = locate_in(translation, "Good");
+    EXPECT_LT(translation->window()->box().bottom() - area.bottom(), 6 * good.box.height)
+        << "the window is as high as its texts, with no empty room below them";
     EXPECT_TRUE(morning.bold);
     EXPECT_FALSE(good.bold);
     EXPECT_NE(locate_in(translation, "House").color, good.color) << "the link keeps its word";

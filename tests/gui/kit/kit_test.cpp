@@ -5,6 +5,7 @@
 #include "gui/kit/formats.h"
 #include "gui/kit/row_actions.h"
 #include "support/ui/ui_test.h"
+#include "texts/chat_picker.h"
 
 namespace {
 
@@ -37,6 +38,13 @@ TEST(Formats, SizesAndPeriodsChangeTheirUnitAtTheLimits) {
         {{0, ""}, {13, "1 week"}, {25, "3 weeks"}, {26, "1 month"}, {59, "1 month"}, {60, "2 months"}});
     expect_texts<int32_t>(gui_format_clock_duration, {{3599, "59:59"}, {3600, "1:00:00"}});
     expect_texts<int64_t>(ical_timestamp, {{0, "19700101T000000Z"}, {-1, "19691231T235959Z"}});
+}
+
+TEST(Formats, EachNumberOfATextIsGroupedInTurn) {
+    const std::string limit = format_grouped_number(200'000);
+    EXPECT_EQ(limit.size(), 7u) << "grouped: " << limit;
+    EXPECT_EQ(format_grouped_numbers(Text::picker_members_title, {7, 200'000}), "7 of " + limit + " members");
+    EXPECT_EQ(format_grouped_numbers(Text::picker_members_title, {7}), "7 of %ld members") << "too few numbers";
 }
 
 TEST(Formats, DatesAreToldFromToday) {

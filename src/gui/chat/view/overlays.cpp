@@ -139,7 +139,9 @@ void draw_link_account_pill(RastPort& port, const MessageLayout& layout, Point o
     const int tail = scale(link_pill_tail);
     const int radius = scale(10);
     const int room = link_account_pill_room(metrics);
-    const Rect pill{std::max(origin.x, std::min(name_x, line.right() - width)), line.y - room, width, room - tail};
+    // Above the bubble, so that it covers neither the sender's name nor the line that it points to.
+    const int bottom = std::min(line.y, origin.y + item->y);
+    const Rect pill{std::max(origin.x, std::min(name_x, line.right() - width)), bottom - room, width, room - tail};
 
     const Ink ink = port.is_true_color() ? Ink(rgb_black).translucent(link_pill_alpha) : Slot::service_bg;
     draw_smooth_round_rect(port, pill, radius, ink);

@@ -7,6 +7,8 @@
 #include "gui/features/contacts/contacts.h"
 #include "texts/chat_picker.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr size_t most_kept_rows = 1024;
@@ -25,13 +27,18 @@ void keep_row(WorkerMsg& event) {
         picker.kept_rows.push_back(std::move(row));
 }
 
-/// Those that the list has already, as the members of the group being filled, are left out.
+bool is_member(const ChatListRow& row) {
+    const std::vector<PeerKey>& members = picker.target.member_keys;
+    return picker.mode == PickerMode::add_members && std::ranges::find(members, row.peer_key) != members.end();
+}
+
+/// Those that the list has already, and the members of the group being filled, are left out.
 void add_kept_rows(WorkerMsg& event) {
     ChatList* list = picker.forward_window.list;
     if (!takes_contacts(static_cast<uint32_t>(event.b)) || !list)
         return;
     for (std::unique_ptr<ChatListRow>& row : picker.kept_rows) {
-        if (!list->call(MUIM_ChatList_FindById, row->id))
+        if (!list->call(MUIM_ChatList_FindById, row->id) && !is_member(*row))
             list->call(MUIM_ChatList_AddChats, std::move(row));
     }
     gui_picker_rows_free(nullptr);

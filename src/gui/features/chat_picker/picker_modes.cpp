@@ -269,10 +269,11 @@ void selection_changed() {
     gui_picker_tokens_sync(window().recipients, window().list);
     const auto chosen = static_cast<int32_t>(chosen_rows(*window().list).size());
     if (is_member_mode()) {
-        window().window->set(MUIA_Window_Title,
-                             cat_format(Text::picker_members_title,
-                                        chosen + (picker.mode == PickerMode::add_members ? picker.target.members : 0),
-                                        member_limit()));
+        window().window->set(
+            MUIA_Window_Title,
+            format_grouped_numbers(
+                Text::picker_members_title,
+                {chosen + (picker.mode == PickerMode::add_members ? picker.target.members : 0), member_limit()}));
         mark_pickable(limit_reached(chosen));
     } else if (picker.mode == PickerMode::forward) {
         window().buttons->set(MUIA_PanelButton_DisabledMask, chosen == 0 ? 1u : 0u);

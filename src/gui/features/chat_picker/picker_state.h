@@ -72,7 +72,9 @@ struct PickerState {
     } shared_message;
     uint32_t qr_files = 0;
 
-    std::optional<ForwardNotice> notice; ///< For the next WEVT_FORWARD_DONE.
+    std::optional<ForwardNotice> notice; ///< For the last WEVT_FORWARD_DONE of a forward.
+    int32_t forwards_pending = 0;        ///< Requests of a forward to many chats whose answer is to come.
+    int32_t forwards_failed = 0;
 
     // The worker's contacts for the member pickers; answers with another tag are late.
     std::vector<std::unique_ptr<ChatListRow>> kept_rows;

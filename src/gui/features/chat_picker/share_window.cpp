@@ -116,21 +116,24 @@ void send_comment(DialogIndex chat, std::string_view comment) {
         gui_send_cmd_text(WCMD_SEND_MESSAGE, chat, 0, comment);
 }
 
+/// More chats than one request may name go out in several; the notice waits for the last answer.
 bool forward_message(std::string_view comment) {
-    ForwardRequest request{.source = picker.shared_message.chat, .ids = picker.shared_message.ids};
-    std::vector<const ChatListRow*> targets = chosen_targets();
-    if (targets.size() > ForwardRequest::most_targets)
-        targets.resize(ForwardRequest::most_targets);
+    const std::vector<const ChatListRow*> targets = chosen_targets();
     if (targets.empty())
         return false;
-    for (const ChatListRow* row : targets) {
+    for (const ChatListRow* row : targets)
         send_comment(row->id, comment);
-        request.targets.push_back(row->id);
+    const auto ids = static_cast<int32_t>(picker.shared_message.ids.size());
+    picker.notice = gui_forward_done_text(targets.front(), targets.size() > 1 ? targets[1] : nullptr,
+                                          static_cast<int32_t>(targets.size()), ids);
+    picker.forwards_pending = 0;
+    picker.forwards_failed = 0;
+    for (size_t first = 0; first < targets.size(); first += ForwardRequest::most_targets) {
+        ForwardRequest request{.source = picker.shared_message.chat, .ids = picker.shared_message.ids};
+        for (size_t i = first; i < std::min(targets.size(), first + ForwardRequest::most_targets); ++i)
+            request.targets.push_back(targets[i]->id);
+        picker.forwards_pending += gui_send_cmd_block(WCMD_FORWARD_BLOCK, 0, 0, attach(std::move(request))) ? 1 : 0;
     }
-    picker.notice =
-        gui_forward_done_text(targets.front(), targets.size() > 1 ? targets[1] : nullptr,
-                              static_cast<int32_t>(targets.size()), static_cast<int32_t>(request.ids.size()));
-    gui_send_cmd_block(WCMD_FORWARD_BLOCK, 0, 0, attach(std::move(request)));
     return true;
 }
 
@@ -201,8 +204,14 @@ void press_button() {
 }
 
 void show_forward_notice(WorkerMsg& event) {
+    picker.forwards_failed += event.a;
+    if (picker.forwards_pending > 1) {
+        --picker.forwards_pending;
+        return;
+    }
+    picker.forwards_pending = 0;
     std::optional<ForwardNotice> notice = std::exchange(picker.notice, std::nullopt);
-    if (event.a == 0 && notice && !notice->text.empty())
+    if (std::exchange(picker.forwards_failed, 0) == 0 && notice && !notice->text.empty())
         gui_chatview_notice(notice->text);
 }
 
@@ -272,6 +281,7 @@ ForwardNotice gui_forward_done_text(const ChatListRow* first, const ChatListRow*
 
 void gui_forward_notice_prepare(ForwardNotice notice) {
     picker.notice = std::move(notice);
+    picker.forwards_pending = 0;
 }
 
 void register_share_window(Registry& app) {

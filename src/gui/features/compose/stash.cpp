@@ -53,6 +53,7 @@ struct {
     std::map<DialogIndex, DraftStash> stashes;
     DraftBaseline baseline;
     bool hint_shown = false;
+    std::string hint_text; ///< As the view shows it.
     int64_t hint_time = 0;
     /// What was typed while the stash went out; it comes back once the send has run.
     std::optional<DraftStash> kept_while_sending;
@@ -139,8 +140,10 @@ void draftstash_take_reply(DialogIndex chat, DraftStash& stash) {
 void gui_stash_hint_hide() {
     if (!std::exchange(state.hint_shown, false))
         return;
-    if (time_now() - state.hint_time <= hint_seconds)
-        main_window().chat_view->set(MUIA_ChatView_Notice, std::string_view{});
+    // Another notice may have taken its place meanwhile.
+    ChatView& view = *main_window().chat_view;
+    if (time_now() - state.hint_time <= hint_seconds && view.get(MUIA_ChatView_Notice) == state.hint_text)
+        view.set(MUIA_ChatView_Notice, std::string_view{});
 }
 
 void gui_stash_hint_dismiss() {
@@ -160,6 +163,7 @@ void gui_stash_hint_show() {
                               .action = gui_stash_hint_dismiss,
                               .milliseconds = hint_milliseconds});
     state.hint_shown = true;
+    state.hint_text = main_window().chat_view->get(MUIA_ChatView_Notice);
     state.hint_time = time_now();
     gui_prefs_store(hint_preference, std::to_string(shown + 1));
 }

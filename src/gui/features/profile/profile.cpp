@@ -1,15 +1,21 @@
 #include "gui/features/profile/profile.h"
 
+#include "base/fixed_text.h"
+#include "gui/app/app.h"
 #include "gui/app/registry.h"
+#include "gui/draw/image_cache.h"
 #include "gui/features/group_settings/group_settings.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/session/session.h"
 #include "gui/features/settings/settings.h"
+#include "gui/features/shell/main_window.h"
 #include "gui/features/side_menu/side_menu.h"
+#include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/colors/color_window.h"
 #include "gui/windows/crop/photo_window.h"
 #include "gui/windows/picker/picker.h"
 #include "gui/windows/profile/profile_window.h"
+#include "texts/photo.h"
 #include "worker/protocol/account.h"
 #include "worker/protocol/message.h"
 
@@ -20,9 +26,23 @@ void gui_open_colour_window() {
     colorwin_open(gui_own_row());
 }
 
+/// A photo was changed, here or elsewhere: the cached picture of its peer goes, so that the new one is fetched.
 void take_photo_set(WorkerMsg& event) {
+    if (event.a != 0 && event.rc == 0)
+        img_forget(PictureKind::avatar, static_cast<uint32_t>(event.a));
     if (event.b == to_underlying(PhotoTarget::profile))
         profilewin_set_photo_busy(false);
+    if (event.rc != 0) {
+        std::string text(cat_text(Text::photo_not_changed));
+        if (!event.text.empty())
+            text += "\n" + std::string(event.text.view());
+        const FixedText<160> shown(text);
+        Requester_Message(main_window().win_main, {}, cat_text(Text::photo_title), cat_text(Text::ok_button), "%s",
+                          shown.view());
+    }
+    if (event.b >= 0)
+        chat_photo_answered(event.b);
+    app_pictures_arrived(PictureScope::all_views);
 }
 
 } // namespace

@@ -32,9 +32,12 @@ ChatList& list() {
     return *main_window().topic_list;
 }
 
+/// The one that comes is shown before the other goes: with the column empty for a moment, the window would shrink.
 void show_panel(bool shown) {
-    show_object(main_window().topic_panel, shown);
-    show_object(main_window().chats_group, !shown);
+    mui::Group* coming = shown ? main_window().topic_panel : main_window().chats_group;
+    mui::Group* going = shown ? main_window().chats_group : main_window().topic_panel;
+    show_object(coming, true);
+    show_object(going, false);
 }
 
 void request_page(bool next) {
@@ -55,7 +58,7 @@ void take_row(WorkerMsg& event) {
     ChatListRow* known = list().call(MUIM_ChatList_FindById, row->id);
     const auto cause = static_cast<TopicRowCause>(event.rc);
     if (!known) {
-        if (cause != TopicRowCause::setting)
+        if (cause == TopicRowCause::listed || cause == TopicRowCause::activity)
             list().call(MUIM_ChatList_AddChats, std::move(row));
         return;
     }
@@ -68,6 +71,9 @@ void take_row(WorkerMsg& event) {
         known->top_date = row->top_date;
         known->preview = row->preview;
         known->sender = row->sender;
+    } else if (cause == TopicRowCause::read) {
+        known->unread_count = row->unread_count;
+        known->unread_mentions = row->unread_mentions;
     } else {
         known->flags2.set(RowFlag2::topic_closed, row->has(RowFlag2::topic_closed));
         known->flags2.set(RowFlag2::topic_pinned, row->has(RowFlag2::topic_pinned));

@@ -70,7 +70,8 @@ std::unique_ptr<RichText> rich_text(RichText*& handle) {
 }
 
 void build() {
-    auto pane = mui::make<ScrollPane>();
+    // The window is as high as the texts, up to half the screen, and scrolls beyond that.
+    auto pane = mui::make<ScrollPane>(MUIA_ScrollPane_FitPercent(50));
     pane->add(padded(rich_text(state.source), 8, 16));
     pane->add(mui::make<ListPanel>(mui::keep(state.language_row), MUIA_ListPanel_FitContent(true),
                                    mui::when(MUIA_ListPanel_EventCount, raises(RID_TRANSLATE_LANGUAGE_ROW))));
@@ -78,10 +79,10 @@ void build() {
     pane->add(mui::make<mui::Rectangle>(background(Slot::panel_bg)));
     auto bar = mui::make<ScrollBar>();
     pane->set(MUIA_ScrollPane_Scroller, static_cast<mui::Area*>(bar.get()));
-    state.window = add_dialog(
-        {.title = Text::translate_entry, .id = "CVTB", .width = 30, .height = 50, .close_id = RID_TRANSLATE_CLOSE},
-        tight_row(std::move(pane), std::move(bar)),
-        button_row(state.buttons, {Text::settings_language, Text::button_plain_ok}, RID_TRANSLATE_BUTTONS));
+    state.window =
+        add_dialog({.title = Text::translate_entry, .id = "CVTB", .close_id = RID_TRANSLATE_CLOSE},
+                   tight_row(std::move(pane), std::move(bar)),
+                   button_row(state.buttons, {Text::settings_language, Text::button_plain_ok}, RID_TRANSLATE_BUTTONS));
     state.source->set(MUIA_RichText_ExpandLabel, cat_text(Text::translate_show_more));
 }
 

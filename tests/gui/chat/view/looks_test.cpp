@@ -261,6 +261,19 @@ TEST_P(Looks, PreviewIsAsHighAsItsMessages) {
     EXPECT_FALSE(shows("March"));
 }
 
+TEST_P(Looks, ThePreviewsLinkPillStandsClearOfTheSender) {
+    CVChatMsg& message = add("This is how your messages look.");
+    message.fwd_name = "Charles";
+    message.fwd_mode = HeaderMode::forwarded;
+    view = show(mui::make<ChatView>(MUIA_ChatView_PreviewWidth(300), MUIA_ChatView_ShowNames(true),
+                                    MUIA_ChatView_LinkText("Link to account")));
+    hand_over();
+    // The pill with its padding and its tail stands above the bubble, clear of the name at the bubble's top.
+    const Rect name = locate("Ada Lovelace").box;
+    EXPECT_GE(name.y - locate("Link to account").box.bottom(), name.height);
+    EXPECT_TRUE(shows("Forwarded from Charles"));
+}
+
 INSTANTIATE_TEST_SUITE_P(, Looks,
                          testing::Values(Look{"light", Theme::light, 640}, Look{"light_narrow", Theme::light, 320},
                                          Look{"dark", Theme::dark, 640}, Look{"dark_narrow", Theme::dark, 320},

@@ -14,6 +14,7 @@
 #include "gui/features/info_panel/option_bytes.h"
 #include "gui/features/invite_links/invite_links.h"
 #include "gui/features/members/members.h"
+#include "gui/features/profile/profile.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/colors/color_window.h"
@@ -279,6 +280,11 @@ void register_edit_group(Registry& app) {
     app.on(chat_about_arrived, [](DialogIndex chat, std::string_view about) { state.abouts[chat] = about; });
     app.on(chat_title_arrived, [](DialogIndex chat, std::string_view title) { state.titles[chat] = title; });
     app.on(info_manage_chat, [](const ChatListRow& chat) { gui_edit_group_open(chat.id); });
+    // The field showed the picked photo until the service had it; now it shows the chat's own, new or kept.
+    app.on(chat_photo_answered, [](DialogIndex chat) {
+        if (is_open(state.window) && chat == state.edit.chat)
+            state.name_group->set(MUIA_InputGroup_Picture, state.edit.row.peer_key);
+    });
     app.on(join_request_decided, [](DialogIndex chat) {
         if (auto kept = state.summaries.find(chat); kept != state.summaries.end())
             kept->second.second.requests = std::max(0, kept->second.second.requests - 1);
