@@ -210,6 +210,30 @@ TEST_F(CheckoutTest, TheCardIsWrittenAndCheckedAsItIsTypedAndReturnMovesOn) {
         EXPECT_THAT(sent.back(), testing::HasSubstr(field));
 }
 
+TEST_F(CheckoutTest, ACardIsNotSavedWithoutACloudPassword) {
+    open_stars_window(desk_lamp(), 20);
+    await_text("500 Stars");
+    open_checkout("500 Stars");
+    type_card();
+    click("Save Information for future use");
+    processor.answer(200, granted_token);
+    bool told = false;
+    when_shown("Please turn on Two-Step Verification", [&] {
+        told = true;
+        screenshot("new_card_save_needs_password");
+        press_key(RAWKEY_RETURN);
+    });
+    click("DONE");
+    await_text("visa *4242");
+    EXPECT_TRUE(told);
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    click("Pay 11");
+    await_worn(robin, 80'001);
+    const Json credentials = server.last_request("payments.sendPaymentForm")["credentials"];
+    EXPECT_EQ(localdc::name_of(credentials), "inputPaymentCredentials");
+    EXPECT_FALSE(credentials.value("save", false));
+}
+
 TEST_F(CheckoutTest, AFailedPaymentSaysWhyAndTheCheckoutStaysOpen) {
     open_stars_window(desk_lamp(), 20);
     await_text("500 Stars");
