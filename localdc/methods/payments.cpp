@@ -1,6 +1,8 @@
 // Stars and collectible gifts. An account keeps "stars" and "gifts" in its settings; a gift with a "resell_amount" is
 // for sale. Cards that an account has saved are its "saved_cards", each an id and a title; the gifts whose slugs it
-// lists in "unconfirmed_purchases" it must first confirm on a page of its bank.
+// lists in "unconfirmed_purchases" it must first confirm on a page of its bank. What a Stars invoice holds besides its
+// price comes from the account's "stars_invoice": the "bot" that sells, a "description", the "terms_url", whether it is
+// "recurring", and the "verification_url" of a bank that must confirm the payment.
 
 #include "localdc/methods/call.h"
 #include "localdc/mtproto/crypto.h"
@@ -8,8 +10,14 @@
 namespace localdc {
 namespace {
 
-/// Stars for euro cents.
-constexpr std::pair<int64_t, int64_t> topup_prices[] = {{100, 229}, {250, 569}, {500, 1129}, {1000, 2259}};
+struct TopupPrice {
+    int64_t stars;
+    int64_t cents;
+    bool extended; ///< Listed only on request.
+};
+
+constexpr TopupPrice topup_prices[] = {
+    {100, 229, false}, {250, 569, false}, {500, 1129, false}, {750, 1699, true}, {1000, 2259, false}};
 constexpr std::string_view topup_currency = "EUR";
 
 Json balance_of(const User& user) {
@@ -121,9 +129,12 @@ Json get_stars_status(Call& call) {
 
 Json get_topup_options(Call&) {
     Json options = Json::array();
-    for (const auto& [stars, amount] : topup_prices)
-        options.push_back(
-            make("starsTopupOption", {{"stars", stars}, {"currency", topup_currency}, {"amount", amount}}));
+    for (const auto& [stars, amount, extended] : topup_prices) {
+        Json option = make("starsTopupOption", {{"stars", stars}, {"currency", topup_currency}, {"amount", amount}});
+        if (extended)
+            option["extended"] = true;
+        options.push_back(option);
+    }
     return options;
 }
 
@@ -141,7 +152,8 @@ void check_form(const Call& call, int64_t price) {
 std::pair<int64_t, int64_t> chosen_topup(const Call& call) {
     const Json purpose = call["invoice"].value("purpose", Json::object());
     const std::pair choice{purpose.value("stars", int64_t{0}), purpose.value("amount", int64_t{0})};
-    if (std::ranges::count(topup_prices, choice) == 0 || purpose.value("currency", "") != topup_currency)
+    const auto listed = [&](const TopupPrice& price) { return std::pair{price.stars, price.cents} == choice; };
+    if (std::ranges::none_of(topup_prices, listed) || purpose.value("currency", "") != topup_currency)
         refuse("PURPOSE_INVALID");
     return choice;
 }
@@ -158,11 +170,22 @@ Json get_payment_form(Call& call) {
     }
     const auto [stars, amount] = chosen_topup(call);
     const std::string title = std::to_string(stars) + " Stars";
+    const User& me = call.me();
+    const Json terms = me.settings.value("stars_invoice", Json::object());
+    Json invoice = invoice_over(topup_currency, title, amount);
+    if (terms.contains("terms_url"))
+        invoice["terms_url"] = terms["terms_url"];
+    if (terms.value("recurring", false))
+        invoice["recurring"] = true;
     Json form = make("payments.paymentForm", {{"form_id", amount},
                                               {"title", title},
-                                              {"invoice", invoice_over(topup_currency, title, amount)},
+                                              {"description", terms.value("description", "")},
+                                              {"invoice", invoice},
                                               {"native_provider", "stripe"}});
-    const User& me = call.me();
+    if (terms.contains("bot")) {
+        form["bot_id"] = terms["bot"];
+        form["users"] = Json::array({call.view().user(terms["bot"].get<Id>())});
+    }
     // An account may name what its card processor asks for besides the card, as "processor_parameters".
     form["native_params"] = make(
         "dataJSON", {{"data", me.settings.value("processor_parameters", R"({"publishable_key":"pk_test_local"})")}});
@@ -233,6 +256,9 @@ Json buy_stars(Call& call) {
     const auto [stars, amount] = chosen_topup(call);
     check_form(call, amount);
     check_credentials(call);
+    const Json terms = call.me().settings.value("stars_invoice", Json::object());
+    if (terms.contains("verification_url"))
+        return make("payments.paymentVerificationNeeded", {{"url", terms["verification_url"]}});
     add_stars(call.world, call.me(), stars);
     return paid(call);
 }

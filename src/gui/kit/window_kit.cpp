@@ -63,7 +63,8 @@ void open_over(mui::Window* parent, const std::function<void()>& action) {
         return;
     const Rect cover = parent->box();
     for (mui::Window* window : open_windows()) {
-        if (window == parent || std::ranges::count(before, window) > 0)
+        // A window of a fixed size, such as a question, keeps its size and its place.
+        if (window == parent || std::ranges::count(before, window) > 0 || !window->get(MUIA_Window_SizeGadget))
             continue;
         const Rect box = window->box();
         window->ChangeWindowBox(

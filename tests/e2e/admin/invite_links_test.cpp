@@ -91,6 +91,20 @@ protected:
     }
 };
 
+/// "Weekend Hikers" as the seed has it, without a permanent link.
+class NoPrimaryLinkTest : public AdminTest {
+protected:
+    void SetUp() override { log_in(); }
+};
+
+TEST_F(NoPrimaryLinkTest, OffersNoEmptyPrimaryLink) {
+    open_invite_links(row_titled("Weekend Hikers"));
+    await_text("Create a New Link");
+    // While the links load the place is kept; once they are there it goes.
+    await([&] { return !shows("Primary link"); });
+    EXPECT_FALSE(shows("Copy Link") || shows("Share Link")) << "nothing to copy or share";
+}
+
 TEST_F(InviteLinksTest, CreatesEditsRevokesAndDeletesALimitedLink) {
     open_links();
     screenshot("invite_links");

@@ -49,3 +49,44 @@ INSTANTIATE_TEST_SUITE_P(Blocked, ActionBarTest,
                          [](const auto& info) { return info.param.started ? "Bot" : "User"; });
 
 } // namespace
+
+namespace {
+
+class OtherBarsTest : public ChatsTest {
+protected:
+    /// Opens a chat by its @name in a message from Sam.
+    void follow(std::string_view name) {
+        server.world()->send_text(sam, robin, "Have a look at @" + std::string(name));
+        open_chat("Sam Okafor", "@" + std::string(name));
+        click(message_with("@" + std::string(name)));
+    }
+};
+
+TEST_F(OtherBarsTest, StartSendsExactlySlashStartToANewBot) {
+    server.world()->add_user(
+        {{"first_name", "Trail Bot"}, {"username", "trailbot"}, {"bot", true}, {"bot_info_version", 1}});
+    follow("trailbot");
+    await_text("START");
+    click("START");
+    await_request("messages.sendMessage");
+    EXPECT_EQ(server.last_request("messages.sendMessage")["message"], "/start");
+}
+
+TEST_F(OtherBarsTest, JoinChannelJoinsAChannelThatWeOnlyLookAt) {
+    follow("nightsky");
+    await_text("JOIN CHANNEL");
+    click("JOIN CHANNEL");
+    await_request("channels.joinChannel");
+}
+
+TEST_F(OtherBarsTest, AChannelMutedForEverIsUnmuted) {
+    server.world()->users.at(robin).dialogs.at(peer("Field Notes")).notify_settings["mute_until"] = 0x7FFFFFFF;
+    restart();
+    open_chat("Field Notes", "above the fog");
+    await_text("UNMUTE NOTIFICATIONS");
+    click("UNMUTE NOTIFICATIONS");
+    await_request("account.updateNotifySettings");
+    EXPECT_EQ(server.last_request("account.updateNotifySettings")["settings"].value("mute_until", -1), 0);
+}
+
+} // namespace

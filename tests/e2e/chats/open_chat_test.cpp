@@ -215,6 +215,24 @@ TEST_F(OpenChatTest, CopiesAndDeletesSelectedMessages) {
     EXPECT_EQ(server.world()->history(robin, sam).size(), 1U);
 }
 
+TEST_F(OpenChatTest, ReturnInTheListSearchOpensTheFirstChatShown) {
+    click(main_window().chat_search_field);
+    type("weath\n");
+    await([&] { return view_shows("a light wind from the west"); });
+    const ChatListRow* opened = gui_chat_row(gui_current_chat());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->title.view(), "Weather Bot");
+
+    // With nothing typed, Return opens nothing.
+    press_key(RAWKEY_ESC);
+    press_key(RAWKEY_ESC);
+    await([&] { return view_shows("Select a chat to start messaging"); });
+    click(main_window().chat_search_field);
+    type("\n");
+    settle();
+    EXPECT_EQ(gui_current_chat(), no_dialog);
+}
+
 TEST_F(OpenChatTest, AHitOfTheListSearchOpensItsChatAtTheMessage) {
     plant({{100, "An otter in the canal"}});
     click(main_window().chat_search_field);

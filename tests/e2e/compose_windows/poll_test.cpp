@@ -1,11 +1,16 @@
 #include "base/format.h"
 #include "core/time.h"
 #include "e2e/chats/chats_test.h"
+#include "gui/features/compose/compose.h"
+#include "gui/features/messages/message_lists.h"
+#include "gui/features/open_chat/open_chat.h"
 #include "gui/features/poll/parts.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/editor/tick_box.h"
 #include "gui/widgets/scroll/scroll_pane.h"
 #include "platform/desktop/clipboard.h"
+#include "platform/desktop/mui/application.h"
+#include "platform/desktop/mui/window.h"
 #include "platform/host/keys.h"
 
 namespace {
@@ -117,6 +122,32 @@ TEST_F(PollTest, AChannelQuizWithADeadlineAndCountriesReachesTheServiceIntact) {
 }
 
 /// Create refuses what the poll lacks and says why; the dark theme shows each window on the way.
+/// The poll goes to its own chat, and a reply begun meanwhile in another chat waits there.
+TEST_F(PollTest, APollLeavesAReplyInAnotherChatAlone) {
+    open_chat("Ridge Quiz", "Channel created");
+    open_poll_window();
+    type("Tea or coffee?\n\nTea\nCoffee");
+    open_chat("Sam Okafor", "Do you still have my head torch?");
+    const CVChatMsg& answered = *gui_msglist_get(gui_current_chat())->records.back();
+    gui_reply_start(gui_current_chat(), answered);
+    settle();
+    EXPECT_TRUE(shows("Reply to Sam"));
+
+    for (mui::Window* window : mui::application().windows()) {
+        if (window->is_open() && window->get(MUIA_Window_Title) == "New poll")
+            window->set(MUIA_Window_Activate, true);
+    }
+    click("Create");
+    await_request("messages.sendMedia");
+    const Json poll = server.last_request("messages.sendMedia");
+    EXPECT_EQ(poll["media"]["_"], "inputMediaPoll");
+    EXPECT_FALSE(poll.contains("reply_to"));
+    EXPECT_TRUE(shows("Reply to Sam"));
+    type("Yes\n");
+    await_request("messages.sendMessage");
+    EXPECT_EQ(server.last_request("messages.sendMessage")["reply_to"]["reply_to_msg_id"], answered.id);
+}
+
 TEST_F(PollTest, CreateSaysWhatIsMissingAndTheSendMenuSchedules) {
     choose_menu("Dark Theme");
     open_chat("Ridge Quiz", "Channel created");

@@ -84,3 +84,49 @@ TEST_F(SendFileWindowTest, RemovingTheLastFileClosesTheWindow) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SendFileWindowTest, TheSendMenuPutsTheCaptionAbovePictures) {
+    open_sam();
+    desktop().file_answers.push_back({make_photo("ridge.jpg")});
+    meanwhile([&] { click("Photo or video"); });
+    click(main_window().attach_button);
+    type("Above the photo");
+    meanwhile([&] { click("Move Caption Up"); });
+    right_click(locate("Send").box.center());
+    // The entry turns round, and without a caption it is not offered.
+    meanwhile([&] {
+        EXPECT_TRUE(shows("Move Caption Down"));
+        screenshot("send_menu_caption");
+        press_key(RAWKEY_ESC);
+    });
+    right_click(locate("Send").box.center());
+    click("Send");
+    await_request("messages.sendMedia");
+    const Json sent = server.last_request("messages.sendMedia");
+    EXPECT_EQ(sent.value("message", ""), "Above the photo");
+    EXPECT_TRUE(sent.value("invert_media", false));
+
+    desktop().file_answers.push_back({make_photo("lake.jpg")});
+    meanwhile([&] { click("Photo or video"); });
+    click(main_window().attach_button);
+    meanwhile([&] {
+        EXPECT_FALSE(shows("Move Caption"));
+        press_key(RAWKEY_ESC);
+    });
+    right_click(locate("Send").box.center());
+}
+
+TEST_F(SendFileWindowTest, TheSendMenuWaitsUntilTheOtherSideIsOnline) {
+    open_chat("Maya Lindqvist", "cinnamon buns");
+    attach({"list.txt"});
+    meanwhile([&] { click("File"); });
+    click(main_window().attach_button);
+    meanwhile([&] { click("Send when online"); });
+    right_click(locate("Send").box.center());
+    await_request("messages.sendMedia");
+    EXPECT_EQ(server.last_request("messages.sendMedia")["schedule_date"], 0x7FFFFFFE);
+}
+
+} // namespace

@@ -55,6 +55,32 @@ TEST_F(CalendarTest, ClearsExactlyTheChosenDays) {
     EXPECT_TRUE(cleared.value("revoke", false));
 }
 
+/// One day asks with its date; a "|" in the name does not split the buttons.
+TEST_F(CalendarTest, OneDayIsNamedByItsDateAndCanGoForTheUserOnly) {
+    server.world()->users.at(peer("Jonas Weber")).profile["first_name"] = "Jonas|Jo";
+    restart();
+    open_chat("Jonas|Jo Weber", "Better than I feared");
+    open_calendar();
+    click("Select days");
+    click(locate("9").box.center());
+    click(locate("9").box.center());
+    const CivilDate today = time_civil_from_days(time_local_day(time_now()));
+    // The question wraps after the day.
+    const std::string date = time_format_date("%B", time_days_from_civil({today.year, today.month, 9})) + " 9,";
+    const Point button = locate("Clear history").box.center();
+    meanwhile([&] {
+        EXPECT_TRUE(shows("delete all messages for " + date));
+        EXPECT_TRUE(shows("Delete for me and Jonas Jo Weber"));
+        mouse_up(button); // the button acts on the press
+        click("Delete for me only");
+    });
+    mouse_down(button);
+    const Json cleared = request_of("messages.deleteHistory");
+    EXPECT_EQ(cleared.at("min_date").get<int64_t>(), start_of(9) - 1);
+    EXPECT_EQ(cleared.at("max_date").get<int64_t>(), start_of(10));
+    EXPECT_FALSE(cleared.value("revoke", false));
+}
+
 } // namespace
 
 namespace {

@@ -53,6 +53,7 @@ protected:
 };
 
 TEST_F(InfoPanelTest, ShowsThePhoneTheBioAndTheSharedMedia) {
+    const Size window_size = main_window().win_main->box().size();
     EXPECT_TRUE(info_shows("+1 555 0110"));
     await([&] { return info_shows("photos") || info_shows("1 photo"); });
     screenshots("info_panel");
@@ -69,6 +70,8 @@ TEST_F(InfoPanelTest, ShowsThePhoneTheBioAndTheSharedMedia) {
     await([&] { return main_window().info_list_group->get(MUIA_ShowMe); });
     EXPECT_FALSE(main_window().media_group->get(MUIA_ShowMe));
     EXPECT_TRUE(info_shows("Early trains and long walks"));
+    // The panel is never empty on the way, so the window keeps its size.
+    EXPECT_EQ(main_window().win_main->box().size(), window_size);
 }
 
 TEST_F(InfoPanelTest, EditsSharesAndDeletesTheContact) {

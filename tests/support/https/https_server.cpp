@@ -5,6 +5,7 @@
 #include "base/verify.h"
 #include "platform/system/files.h"
 
+#include <condition_variable>
 #include <csignal>
 #include <mutex>
 #include <netinet/in.h>
@@ -70,6 +71,8 @@ struct HttpsServer::State {
     std::thread thread;
 
     mutable std::mutex mutex;
+    std::condition_variable released;
+    bool held = false;
     std::string answer;
     std::vector<std::string> requests;
 
@@ -103,8 +106,9 @@ struct HttpsServer::State {
                 return;
             request.append(piece, count);
         }
-        const std::lock_guard lock(mutex);
+        std::unique_lock lock(mutex);
         requests.push_back(request);
+        released.wait(lock, [&] { return !held; });
         SSL_write(session.get(), answer.data(), static_cast<int>(answer.size()));
         SSL_shutdown(session.get());
     }
@@ -121,6 +125,7 @@ HttpsServer::HttpsServer(std::string_view certified_name) : m_state(std::make_un
 }
 
 HttpsServer::~HttpsServer() {
+    release();
     shutdown(m_state->listener, SHUT_RDWR);
     m_state->thread.join();
     close(m_state->listener);
@@ -154,6 +159,19 @@ void HttpsServer::answer(int status, std::string_view body) {
 void HttpsServer::answer_raw(std::string text) {
     const std::lock_guard lock(m_state->mutex);
     m_state->answer = std::move(text);
+}
+
+void HttpsServer::hold() {
+    const std::lock_guard lock(m_state->mutex);
+    m_state->held = true;
+}
+
+void HttpsServer::release() {
+    {
+        const std::lock_guard lock(m_state->mutex);
+        m_state->held = false;
+    }
+    m_state->released.notify_all();
 }
 
 std::vector<std::string> HttpsServer::requests() const {

@@ -24,6 +24,10 @@ public:
     /// Answers with exactly this, head and all.
     void answer_raw(std::string text);
 
+    /// From now on a request is read and noted, and its answer waits for `release`.
+    void hold();
+    void release();
+
     /// Each with its head and body, oldest first.
     std::vector<std::string> requests() const;
 

@@ -72,9 +72,11 @@ void UiDriver::settle() {
 bool UiDriver::run_next_step() {
     if (m_steps.empty() || m_in_step)
         return false;
-    const std::function<void()> step = std::move(m_steps.front());
-    m_steps.pop_front();
     const ScopedValue in_step(m_in_step, true);
+    if (m_steps.front().ready && !m_steps.front().ready())
+        return false;
+    const std::function<void()> step = std::move(m_steps.front().run);
+    m_steps.pop_front();
     step();
     return true;
 }

@@ -31,7 +31,12 @@ public:
     ///
     ///     meanwhile([&] { click("Delete"); });
     ///     right_click("Hello");
-    void meanwhile(std::function<void()> step) { m_steps.push_back(std::move(step)); }
+    void meanwhile(std::function<void()> step) { m_steps.push_back({nullptr, std::move(step)}); }
+    /// As `meanwhile`, but the step, and those after it, wait until `ready` holds, such as for a requester that opens
+    /// once the worker has answered. The program sleeps as usual meanwhile, so its timers run.
+    void meanwhile_when(std::function<bool()> ready, std::function<void()> step) {
+        m_steps.push_back({std::move(ready), std::move(step)});
+    }
     /// The return ids that `settle` collected since the last call.
     std::vector<int32_t> take_return_ids() { return std::exchange(m_return_ids, {}); }
 
@@ -121,7 +126,11 @@ private:
     ManualClock m_clock;
     host::HeadlessHost m_host;
     Screen m_screen;
-    std::deque<std::function<void()>> m_steps;
+    struct Step {
+        std::function<bool()> ready;
+        std::function<void()> run;
+    };
+    std::deque<Step> m_steps;
     std::vector<int32_t> m_return_ids;
     std::optional<Duration> m_last_click;
     bool m_in_step = false;

@@ -53,6 +53,14 @@ void open_result() {
         gui_chatlist_select_chat(chat, list().get(MUIA_ChatList_ResultMessage));
 }
 
+/// Return opens the first chat that the filter shows, as a click on it would.
+void open_first_shown() {
+    if (gui_chatlist_search_text().empty())
+        return;
+    if (const ChatListRow* row = list().call(MUIM_ChatList_GetShownRow, 0))
+        list().set(MUIA_ChatList_ActiveChat, row->id);
+}
+
 bool empty_field() {
     if (gui_chatlist_search_text().empty())
         return false;
@@ -71,6 +79,7 @@ bool leave_field() {
 void listen_to_search() {
     field().forward(MUIA_String_Contents, list(), MUIA_ChatList_Filter);
     field().on(MUIA_String_Contents, raises(RID_CHATLIST_SEARCH_CHANGED));
+    field().on(MUIA_String_Acknowledge, open_first_shown);
     list().on(MUIA_ChatList_ResultPicked, raises(RID_SEARCH_RESULT_PICKED));
     list().on(MUIA_ChatList_NeedMoreResults, true, raises(RID_CHATLIST_SEARCH_MORE));
 }

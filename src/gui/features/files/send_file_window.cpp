@@ -23,6 +23,8 @@
 #include "texts/files.h"
 #include "worker/protocol/sending.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int32_t caption_size = longest_caption + 1;
@@ -152,9 +154,22 @@ void press_button() {
 /// The Send button's menu: without sound, or later. Files of the welcome message are never sent to a chat, so they
 /// have no such menu.
 void offer_send_options() {
-    const PendingFiles& pending = files.pending;
-    if (is_open(files.win_send_file) && !pending.for_welcome && !pending.files.empty() && pending.chat != no_dialog)
-        gui_offer_send_options(*files.send_file_buttons, pending.chat, SchedulePurpose::file, RID_SENDFILE_SEND);
+    PendingFiles& pending = files.pending;
+    if (!is_open(files.win_send_file) || pending.for_welcome || pending.files.empty() || pending.chat == no_dialog)
+        return;
+    // A caption can stand above pictures, not above files.
+    std::optional<SendMenuEntry> caption_entry;
+    const bool has_picture = !pending.as_file && std::ranges::any_of(pending.files, [](const PendingFile& file) {
+        return gui_is_picture_name(file.path);
+    });
+    if (has_picture && !files.send_file_caption->text().empty()) {
+        caption_entry = pending.caption_above
+                            ? SendMenuEntry{std::string(cat_text(Text::files_caption_down)), Icon::caption_down}
+                            : SendMenuEntry{std::string(cat_text(Text::files_caption_up)), Icon::caption_up};
+    }
+    if (gui_offer_send_options(*files.send_file_buttons, pending.chat, SchedulePurpose::file, RID_SENDFILE_SEND,
+                               caption_entry))
+        pending.caption_above = !pending.caption_above;
 }
 
 void add_files() {

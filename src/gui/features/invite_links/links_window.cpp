@@ -280,18 +280,21 @@ void gui_invitelinks_list_fill() {
                  .text2 = count},
                 LinksRow::admin_heading);
     }
-    add_row(header_row(cat_text(Text::primary_link)), LinksRow::none);
+    // A chat without a permanent link has no primary link to show, copy or share.
     const std::string primary = loaded ? without_scheme(loaded->permanent.link.view()) : std::string();
-    add_row({.kind = ListKind::link_box, .flags = LinkBoxFlag::more_button, .text = primary}, LinksRow::primary);
-    const std::string buttons = format_text("%s\t%s", cat_text(Text::copy_link), cat_text(Text::share_link));
-    add_row({.kind = ListKind::buttons, .value = Icon::copy, .text = buttons}, LinksRow::primary_buttons);
-    std::string joined, keys;
-    if (loaded && loaded->joined_total > 0) {
-        joined = format_count_text(loaded->joined_total, Text::n_joined_one, Text::n_joined);
-        keys = joiner_keys(*loaded);
+    if (!loaded || !primary.empty()) {
+        add_row(header_row(cat_text(Text::primary_link)), LinksRow::none);
+        add_row({.kind = ListKind::link_box, .flags = LinkBoxFlag::more_button, .text = primary}, LinksRow::primary);
+        const std::string buttons = format_text("%s\t%s", cat_text(Text::copy_link), cat_text(Text::share_link));
+        add_row({.kind = ListKind::buttons, .value = Icon::copy, .text = buttons}, LinksRow::primary_buttons);
+        std::string joined, keys;
+        if (loaded && loaded->joined_total > 0) {
+            joined = format_count_text(loaded->joined_total, Text::n_joined_one, Text::n_joined);
+            keys = joiner_keys(*loaded);
+        }
+        add_row({.kind = ListKind::avatar_pill, .text = joined, .text2 = keys}, LinksRow::joiners);
+        add_row(spacer_row(), LinksRow::none);
     }
-    add_row({.kind = ListKind::avatar_pill, .text = joined, .text2 = keys}, LinksRow::joiners);
-    add_row(spacer_row(), LinksRow::none);
 
     const bool has_links = loaded && !loaded->links.empty();
     if (links.shows_admin()) {

@@ -117,24 +117,32 @@ void connect_button() {
 
 } // namespace
 
-void gui_offer_send_options(mui::Area& owner, DialogIndex chat, SchedulePurpose purpose, ReturnId send) {
-    enum Choice { silently = 1, later };
+bool gui_offer_send_options(mui::Area& owner, DialogIndex chat, SchedulePurpose purpose, ReturnId send,
+                            const std::optional<SendMenuEntry>& extra) {
+    enum Choice { silently = 1, later, once_online, further };
     const ChatListRow* row = gui_chat_row(chat);
     if (!row)
-        return;
+        return false;
     const bool own_chat = row->has(RowFlag::saved_messages);
+    const bool shows_status = row->status_kind == UserStatusKind::online || row->status_kind == UserStatusKind::offline;
     std::vector<PopupMenuItem> items;
     if (!own_chat)
         items.push_back(menu_item(cat_text(Text::send_without_sound), Icon::mute, silently));
     items.push_back(
         menu_item(cat_text(own_chat ? Text::set_a_reminder : Text::schedule_message), Icon::schedule, later));
+    if (!own_chat && row->is_user() && !row->has(RowFlag::bot) && shows_status)
+        items.push_back(menu_item(cat_text(Text::send_when_online), Icon::send_when_online, once_online));
+    if (extra)
+        items.push_back(menu_item(extra->text, extra->icon, further));
     const int32_t choice = PopupMenu_Open(owner, items);
-    if (choice == silently) {
-        gui_set_send_options({.silent = true});
+    if (choice == silently || choice == once_online) {
+        gui_set_send_options(
+            {.silent = choice == silently, .schedule_date = choice == once_online ? schedule_when_online : 0});
         app_return_id(send);
     } else if (choice == later) {
         schedwin_open_entry(chat, own_chat, purpose);
     }
+    return choice == further;
 }
 
 void register_scheduling(Registry& app) {

@@ -3,6 +3,7 @@
 // Sending later: the send menus, the stash and a date in a message open the scheduling window, and what it chose is
 // sent here. The compose bar's button shows the open chat's scheduled messages.
 
+#include "artwork/icon_names.h"
 #include "gui/app/return_ids.h"
 #include "gui/windows/schedule/schedule_window.h"
 
@@ -14,5 +15,13 @@ class Registry;
 
 void register_scheduling(Registry& app);
 
-/// The menu of a window's send button: without sound, which raises `send`, or later, which asks for the time first.
-void gui_offer_send_options(mui::Area& owner, DialogIndex chat, SchedulePurpose purpose, ReturnId send);
+/// A further entry of a window's send menu, which the window carries out itself.
+struct SendMenuEntry {
+    std::string text;
+    Icon icon;
+};
+
+/// The menu of a window's send button: without sound or when the other side is online, which raise `send`, or
+/// later, which asks for the time first. True when `extra` was chosen.
+bool gui_offer_send_options(mui::Area& owner, DialogIndex chat, SchedulePurpose purpose, ReturnId send,
+                            const std::optional<SendMenuEntry>& extra = std::nullopt);

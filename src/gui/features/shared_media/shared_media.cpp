@@ -152,10 +152,13 @@ void open_row() {
     gui_chatlist_select_chat(state.chat, target.message_id);
 }
 
+/// The one that comes is shown before the other goes: with nothing in the panel for a moment, the window would shrink.
 void show_panels(bool media) {
     const MainWindow& window = main_window();
-    show_object(window.media_group, media);
-    show_object(window.info_list_group, !media);
+    mui::Group* coming = media ? window.media_group : window.info_list_group;
+    mui::Group* going = media ? window.info_list_group : window.media_group;
+    show_object(coming, true);
+    show_object(going, false);
 }
 
 bool close_panel() {

@@ -67,6 +67,8 @@ void clear_field(Field which) {
     const std::string zeros(text_of(which).size(), '\0');
     field(which)->set_quietly(MUIA_String_Contents, std::string_view(zeros));
     field(which)->set_quietly(MUIA_String_Contents, std::string_view());
+    if (which == Field::expiry)
+        card.expiry_shown = "";
 }
 
 /// A true top-level flag of the processor's parameters.
@@ -114,8 +116,14 @@ void number_changed() {
 }
 
 void expiry_changed() {
-    const std::string digits = card_digits(text_of(Field::expiry), 15);
+    const std::string_view typed = text_of(Field::expiry);
+    std::string digits = card_digits(typed, 15);
+    // Rubbing out the slash that came by itself takes the month's last digit along, or the slash would be back at once.
+    const std::string_view shown = card.expiry_shown.view();
+    if (!digits.empty() && shown.size() == typed.size() + 1 && shown.back() == '/' && shown.starts_with(typed))
+        digits.pop_back();
     replace_text(Field::expiry, card_format_expiry(digits));
+    card.expiry_shown = text_of(Field::expiry);
     const CardCheck check = expiry_check();
     mark(Field::expiry, check == CardCheck::wrong);
     if (check == CardCheck::sound)

@@ -42,6 +42,7 @@ struct CardFormObjects {
     bool need_holder = false;
     bool need_country = false;
     bool need_postcode = false;
+    FixedText<8> expiry_shown; ///< What the expiry field showed after its last change.
 };
 
 struct PayWinState {

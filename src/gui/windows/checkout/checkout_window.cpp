@@ -259,6 +259,8 @@ void paywin_checkout_close_ask() {
 void paywin_checkout_close() {
     state.checkout_open = false;
     state.busy = false;
+    // A card still with the processor belongs to this checkout: its answer is dropped, not taken for the next one.
+    state.tokenising = false;
     paywin_card_close();
     if (state.checkout_window) {
         state.checkout_window->set(MUIA_Window_Sleep, false);

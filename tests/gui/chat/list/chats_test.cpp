@@ -234,6 +234,22 @@ TEST_F(Chats, AnUnreadTopicOfAForumHasItsOwnClick) {
     EXPECT_EQ(list->get(MUIA_ChatList_ActiveChat), 1);
 }
 
+TEST_F(Chats, AForumsLinesStandApartWithinItsRow) {
+    open_chats({group(1, "Forum")
+                    .with(RowFlag2::forum)
+                    .says("Hi there")
+                    .set(&Row::topic_previews, "\3"
+                                               "7,ab:Plans")});
+    const Rect title = locate("Forum").box;
+    const Rect topic = locate("Plans").box;
+    const Rect message = locate("Hi there").box;
+    // The topics' highlight fills the room between the lines; a third of a line keeps them from touching.
+    const int room = list->font().height() / 3;
+    EXPECT_GE(topic.y - title.bottom(), room);
+    EXPECT_GE(message.y - topic.bottom(), room);
+    EXPECT_TRUE(shows("Plans") && shows("Hi there")) << "all three lines are whole";
+}
+
 TEST_F(Chats, TheScopeCardReportsItsParts) {
     const SearchScopeRecord card{
         .label = "Search in", .scope = "This Group", .sender_format = "From: %s", .sender_name = "Ann"};

@@ -64,6 +64,17 @@ private:
     bool m_pin = false;
 };
 
+/// Line `index` of the row's `count` lines. The three lines of a forum's row spread over its height, so that the
+/// topics and their highlight stand clear of the title above and of the row's end below.
+TextLine row_line(const RowCanvas& canvas, int index, int count) {
+    const ListMetrics& metrics = canvas.metrics();
+    const int margin = std::max(metrics.pad - 2, 0);
+    const int pitch = count > 1 ? (canvas.area.height - 2 * margin - metrics.font_height) / (count - 1) : 0;
+    if (count < 3 || pitch < metrics.font_height + metrics.line_gap())
+        return canvas.line(index, count);
+    return {canvas.port, canvas.text_left(), canvas.text_right(), canvas.area.y + margin + index * pitch};
+}
+
 int line_count(const RowCanvas& canvas) {
     const bool has_room = canvas.metrics().forum_extra > 0 && has_topic_line(canvas.row);
     return has_room && !canvas.row.topic_previews.empty() ? 3 : 2;
@@ -133,7 +144,7 @@ void draw_title(const RowCanvas& canvas, TextLine& line) {
 }
 
 void draw_forum_lines(const RowCanvas& canvas, const std::optional<TopicHighlight>& highlight, TextLine& topics) {
-    TextLine message = canvas.line(2, 3);
+    TextLine message = row_line(canvas, 2, 3);
     if (highlight)
         message.right = highlight->message_end;
     write_topics(topics, canvas.row.topic_previews, canvas.colors);
@@ -147,11 +158,11 @@ std::optional<TopicHighlight> topic_highlight_of(const RowCanvas& canvas) {
         return std::nullopt;
     std::string_view previews = canvas.row.topic_previews;
     const std::optional<TopicPreview> first = ChatList_NextTopic(previews);
-    TextLine topics = canvas.line(1, 3);
+    TextLine topics = row_line(canvas, 1, 3);
     topics.right -= RowCounters(canvas).width();
     if (!first || !first->unread || topics.room() <= 0)
         return std::nullopt;
-    return topic_highlight(topics, topic_width(canvas.port, *first), canvas.line(2, 3),
+    return topic_highlight(topics, topic_width(canvas.port, *first), row_line(canvas, 2, 3),
                            RowPreview(canvas.row).width(canvas.port));
 }
 
@@ -162,11 +173,11 @@ void draw_chat_texts(const RowCanvas& canvas) {
     if (highlight)
         draw_topic_highlight(canvas.port, *highlight);
 
-    TextLine first = canvas.line(0, lines);
+    TextLine first = row_line(canvas, 0, lines);
     draw_date_and_state(canvas, first);
     draw_title(canvas, first);
 
-    TextLine second = canvas.line(1, lines);
+    TextLine second = row_line(canvas, 1, lines);
     const RowCounters counters(canvas);
     if (counters.width() <= second.room()) {
         counters.draw(second);

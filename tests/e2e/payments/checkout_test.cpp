@@ -1,0 +1,398 @@
+#include "e2e/payments/payment_test.h"
+#include "gui/chat/view/chat_view.h"
+#include "gui/kit/window_kit.h"
+
+namespace {
+
+/// Buying Stars for a gift: the Stars window, the checkout and what the service and the processor answer.
+class CheckoutTest : public PaymentTest {
+protected:
+    /// Up to the Stars window, with `stars` on the account.
+    void open_stars_window(const GiftRecord& gift, int64_t stars) {
+        set_stars(buyer, stars);
+        open_gift(gift);
+        click("BUY FOR");
+        await_text("Do you want to buy");
+        click("Buy for");
+        await_text("Needed");
+    }
+
+    void open_checkout(std::string_view package) {
+        click(package);
+        await([&] { return has_window("Checkout (Test)"); });
+        await_text("Payment Method");
+    }
+
+    /// From a checkout without a card, up to the DONE that sends it to the processor.
+    void type_card() {
+        click("Pay 11");
+        await_text("Card Number");
+        type(card_number);
+        click(card_field(CardField::expiry));
+        type("1239");
+        type(security_code);
+    }
+
+    void enter_card() {
+        type_card();
+        processor.answer(200, granted_token);
+        click("DONE");
+        await_text("visa *4242");
+    }
+
+    /// A step for a requester that opens once the text shows, perhaps only after the worker has answered.
+    void when_shown(std::string_view text, std::function<void()> step) {
+        meanwhile_when([this, text = std::string(text)] { return shows(text); }, std::move(step));
+    }
+
+    void set_invoice(const Json& invoice) { server.world()->users.at(buyer).settings["stars_invoice"] = invoice; }
+
+    void await_notice(std::string_view text) {
+        wait_until([&] { return main_window().chat_view->get(MUIA_ChatView_Notice) == text; }, text);
+    }
+
+    bool stars_window_open() { return is_open(paywin_windows().stars); }
+};
+
+TEST_F(CheckoutTest, ThePackagesCoverWhatIsMissingAndMoreAreShownOnRequest) {
+    // The largest package is below the 1,180 missing, so every one but the extended one is offered.
+    open_stars_window(paper_crane(), 20);
+    await_text(paywin_group_digits(1'180) + " Stars Needed");
+    await_text("100 Stars");
+    EXPECT_TRUE(shows("250 Stars"));
+    EXPECT_TRUE(shows(paywin_group_digits(1'000) + " Stars"));
+    EXPECT_FALSE(shows("750 Stars"));
+    click("Terms and Conditions");
+    wait_until([&] { return !opened().empty(); }, "the opener");
+    EXPECT_EQ(opened(), "https://telegram.org/tos/stars\n");
+
+    click("More Options");
+    await_text("750 Stars");
+    EXPECT_FALSE(shows("More Options"));
+    screenshot("stars_more_options");
+
+    // Close ends the purchase, and the gift is not bought.
+    click("Close");
+    EXPECT_FALSE(stars_window_open());
+    EXPECT_FALSE(paywin_buying());
+    EXPECT_TRUE(server.requests("payments.sendStarsForm").empty());
+
+    // One Star short, with a balance above a thousand.
+    open_stars_window(paper_crane(), 1'199);
+    await_text("1 Star Needed");
+    EXPECT_TRUE(shows("1.1K"));
+    await_text("100 Stars");
+    EXPECT_FALSE(shows("750 Stars"));
+}
+
+TEST_F(CheckoutTest, TheCheckoutShowsWhileItsFormLoadsAndWhenTheFormIsRefused) {
+    open_stars_window(desk_lamp(), 20);
+    await_text("500 Stars");
+    server.mishandle_next("payments.getPaymentForm", localdc::Mishap::hold_answer);
+    click("500 Stars");
+    await_request("payments.getPaymentForm");
+    EXPECT_TRUE(has_window("Checkout")) << "a test invoice says so once its form has come";
+    EXPECT_TRUE(shows("Loading..."));
+    EXPECT_FALSE(paywin_state().pay_button->get(MUIA_ShowMe)) << "nothing to pay yet";
+    server.release_answers();
+    await_text("Payment Method");
+    EXPECT_TRUE(paywin_state().pay_button->get(MUIA_ShowMe));
+    click("Cancel");
+    EXPECT_FALSE(has_window("Checkout (Test)")) << "no card was entered, so nothing is asked";
+    EXPECT_TRUE(stars_window_open());
+
+    server.fail_next("payments.getPaymentForm", {400, "INVOICE_ALREADY_PAID"});
+    click("500 Stars");
+    await_text("You have already paid for this item.");
+    EXPECT_FALSE(paywin_state().pay_button->get(MUIA_ShowMe));
+    screenshot("checkout_refused");
+    click_close_gadget();
+
+    server.fail_next("payments.getPaymentForm", {400, "STARS_INVOICE_INVALID"});
+    click("500 Stars");
+    await_text("Error: STARS_INVOICE_INVALID");
+    EXPECT_FALSE(paywin_state().pay_button->get(MUIA_ShowMe));
+}
+
+TEST_F(CheckoutTest, ACheckoutClosedWhileTheCardIsAtTheProcessorForgetsTheCard) {
+    open_stars_window(desk_lamp(), 20);
+    await_text("500 Stars");
+    open_checkout("500 Stars");
+    type_card();
+    processor.hold();
+    processor.answer(200, granted_token);
+    click("DONE");
+    wait_until([&] { return processor.requests().size() == 1; }, "the card at the processor");
+
+    bool asked = false;
+    meanwhile([&] {
+        asked = shows("Are you sure you want to close this payment form?");
+        press_key(RAWKEY_RETURN);
+    });
+    click("Cancel");
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(has_window("Checkout (Test)"));
+    EXPECT_FALSE(has_window("New Card (Test)"));
+    processor.release();
+    await_worker();
+    EXPECT_TRUE(paywin_state().credentials.empty()) << "the late token belongs to the closed checkout";
+
+    // The next checkout starts without a card, so paying asks for one.
+    open_checkout("500 Stars");
+    EXPECT_FALSE(shows("visa *4242"));
+    click("Pay 11");
+    await_text("Card Number");
+    EXPECT_EQ(card_field(CardField::number)->get(MUIA_String_Contents), "");
+}
+
+TEST_F(CheckoutTest, TheCardIsWrittenAndCheckedAsItIsTypedAndReturnMovesOn) {
+    server.world()->users.at(robin).settings["processor_parameters"] =
+        R"({"publishable_key":"pk_test_local","need_cardholder_name":true})";
+    open_stars_window(desk_lamp(), 20);
+    await_text("500 Stars");
+    open_checkout("500 Stars");
+    click("Pay 11");
+    await_text("Card Number");
+    const auto shown = [&](CardField field) { return std::string(card_field(field)->get(MUIA_String_Contents)); };
+    const auto wrong = [&](CardField field) {
+        return static_cast<bool>(card_group(field)->get(MUIA_InputGroup_ErrorFrame));
+    };
+
+    type("4242424242424241");
+    EXPECT_TRUE(wrong(CardField::number)) << "the check digit is wrong";
+    press_key(RAWKEY_RETURN);
+    EXPECT_TRUE(card_field(CardField::number)->is_active());
+    press_key(RAWKEY_BACKSPACE);
+    type("2");
+    EXPECT_EQ(shown(CardField::number), "4242 4242 4242 4242");
+    EXPECT_FALSE(wrong(CardField::number));
+    press_key(RAWKEY_RETURN);
+    EXPECT_TRUE(card_field(CardField::expiry)->is_active());
+
+    // The slash comes by itself, and one Backspace takes it away with the digit before it.
+    type("4");
+    EXPECT_EQ(shown(CardField::expiry), "04/");
+    press_key(RAWKEY_BACKSPACE);
+    EXPECT_EQ(shown(CardField::expiry), "0");
+    press_key(RAWKEY_BACKSPACE);
+    type("13");
+    EXPECT_EQ(shown(CardField::expiry), "13");
+    EXPECT_TRUE(wrong(CardField::expiry));
+    press_key(RAWKEY_BACKSPACE);
+    press_key(RAWKEY_BACKSPACE);
+    type("0439");
+    EXPECT_EQ(shown(CardField::expiry), "04/39");
+    EXPECT_FALSE(wrong(CardField::expiry));
+    EXPECT_TRUE(card_field(CardField::cvc)->is_active());
+
+    // Three digits are a Visa card's whole code; Backspace in the empty name goes back to it.
+    type("73");
+    EXPECT_TRUE(card_field(CardField::cvc)->is_active());
+    type("7");
+    EXPECT_TRUE(card_field(CardField::holder)->is_active());
+    press_key(RAWKEY_BACKSPACE);
+    EXPECT_TRUE(card_field(CardField::cvc)->is_active());
+    click(card_field(CardField::holder));
+    press_key(RAWKEY_RETURN);
+    EXPECT_TRUE(wrong(CardField::holder)) << "the processor asks for the name";
+    type("ren\xE9 m\xFCller");
+    EXPECT_EQ(shown(CardField::holder), "REN\xC9 M\xDCLLER");
+    EXPECT_FALSE(wrong(CardField::holder));
+    screenshot("new_card_typed");
+
+    processor.answer(200, granted_token);
+    press_key(RAWKEY_RETURN);
+    await_text("visa *4242");
+    const std::vector<std::string> sent = processor.requests();
+    ASSERT_EQ(sent.size(), 1u);
+    for (const std::string_view field : {"card%5Bname%5D=REN%C3%89%20M%C3%9CLLER", "card%5Bexp_month%5D=4",
+                                         "card%5Bexp_year%5D=2039", "card%5Bcvc%5D=737"})
+        EXPECT_THAT(sent.back(), testing::HasSubstr(field));
+}
+
+TEST_F(CheckoutTest, ACardIsNotSavedWithoutACloudPassword) {
+    open_stars_window(desk_lamp(), 20);
+    await_text("500 Stars");
+    open_checkout("500 Stars");
+    type_card();
+    click("Save Information for future use");
+    processor.answer(200, granted_token);
+    bool told = false;
+    when_shown("Please turn on Two-Step Verification", [&] {
+        told = true;
+        screenshot("new_card_save_needs_password");
+        press_key(RAWKEY_RETURN);
+    });
+    click("DONE");
+    await_text("visa *4242");
+    EXPECT_TRUE(told);
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    click("Pay 11");
+    await_worn(robin, 80'001);
+    const Json credentials = server.last_request("payments.sendPaymentForm")["credentials"];
+    EXPECT_EQ(localdc::name_of(credentials), "inputPaymentCredentials");
+    EXPECT_FALSE(credentials.value("save", false));
+}
+
+TEST_F(CheckoutTest, AFailedPaymentSaysWhyAndTheCheckoutStaysOpen) {
+    open_stars_window(desk_lamp(), 20);
+    await_text("500 Stars");
+    open_checkout("500 Stars");
+    enter_card();
+    const struct {
+        std::string_view error;
+        std::string_view shown;
+    } cases[] = {
+        {"PAYMENT_FAILED", "Payment failed. Your card has not been billed."},
+        {"BOT_PRECHECKOUT_FAILED", "The bot couldn't process your payment. Your card has not been billed."},
+        {"BOT_PRECHECKOUT_TIMEOUT", "The bot didn't respond in time. Your card has not been billed."},
+        {"PAYMENT_CREDENTIALS_INVALID", "Error: PAYMENT_CREDENTIALS_INVALID. Your card has not been billed."},
+        {"INVOICE_ALREADY_PAID", "You have already paid for this item."},
+        {"STARS_PAYMENT_REQUIRED", "Error: STARS_PAYMENT_REQUIRED"},
+    };
+    meanwhile([&] { press_key(RAWKEY_RETURN); }); // the warning, asked once
+    for (const auto& [error, shown] : cases) {
+        server.fail_next("payments.sendPaymentForm", {400, std::string(error)});
+        click("Pay 11");
+        await_notice(shown);
+        EXPECT_TRUE(has_window("Checkout (Test)")) << error;
+        EXPECT_FALSE(paywin_state().busy) << error;
+    }
+    EXPECT_EQ(stars_of(robin), 20);
+
+    click("Pay 11");
+    await_worn(robin, 80'001);
+    EXPECT_EQ(stars_of(robin), 20 + 500 - 350);
+    EXPECT_EQ(requests_of("payments.sendPaymentForm"), std::size(cases) + 1);
+}
+
+TEST_F(CheckoutTest, TheBanksPageOpensOnlyOverHttps) {
+    set_invoice({{"verification_url", "https://bank.localhost/confirm/topup"}});
+    open_stars_window(desk_lamp(), 20);
+    await_text("500 Stars");
+    open_checkout("500 Stars");
+    enter_card();
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    click("Pay 11");
+    wait_until([&] { return !opened().empty(); }, "the opener");
+    EXPECT_EQ(opened(), "https://bank.localhost/confirm/topup\n");
+    EXPECT_FALSE(has_window("Checkout (Test)"));
+    EXPECT_TRUE(stars_window_open()) << "the Stars come once the bank has confirmed";
+
+    set_invoice({{"verification_url", "http://bank.localhost/confirm/topup"}});
+    open_checkout("500 Stars");
+    enter_card();
+    click("Pay 11");
+    await_notice("The payment page has an address that cannot be opened safely.");
+    await_worker();
+    EXPECT_EQ(opened(), "https://bank.localhost/confirm/topup\n");
+    EXPECT_FALSE(has_window("Checkout (Test)"));
+}
+
+TEST_F(CheckoutTest, TheTermsAreAgreedToBeforeTheWarningAndTheWarningBeforePaying) {
+    set_invoice({{"bot", peer("Weather Bot")},
+                 {"description", "Stars for gifts and services"},
+                 {"terms_url", "https://shop.localhost/terms"},
+                 {"recurring", true}});
+    open_stars_window(desk_lamp(), 20);
+    await_text("500 Stars");
+    open_checkout("500 Stars");
+    EXPECT_TRUE(shows("Weather Bot"));
+    EXPECT_TRUE(shows("Stars for gifts and services"));
+    screenshot("checkout_with_bot");
+    enter_card();
+
+    // Accept without the tick asks again; the warning names the bot and the processor, and Cancel stops.
+    int terms_asked = 0;
+    bool warned = false;
+    const std::string_view terms = "Subscribe and accept Terms of Service of Weather Bot?";
+    when_shown(terms, [&] {
+        ++terms_asked;
+        screenshot("checkout_terms");
+        // The pay button acts while it is pressed, so the question opens before the button is let go.
+        mouse_up(locate("Pay 11").box.center());
+        click("Accept");
+    });
+    when_shown(terms, [&] {
+        ++terms_asked;
+        click("I agree to Terms of Service");
+    });
+    when_shown(terms, [&] { click("Accept"); });
+    when_shown("Neither Telegram, nor Weather Bot will have access", [&] {
+        warned = true;
+        press_key(RAWKEY_ESC);
+    });
+    click("Pay 11");
+    EXPECT_EQ(terms_asked, 2);
+    EXPECT_TRUE(warned);
+    await_worker();
+    EXPECT_EQ(requests_of("payments.sendPaymentForm"), 0u);
+
+    // The terms stay agreed to; the warning, not accepted, is asked again.
+    warned = false;
+    when_shown("Neither Telegram, nor Weather Bot will have access", [&] {
+        warned = !shows(terms);
+        press_key(RAWKEY_RETURN);
+    });
+    click("Pay 11");
+    EXPECT_TRUE(warned);
+    await_worn(robin, 80'001);
+    EXPECT_EQ(requests_of("payments.sendPaymentForm"), 1u);
+}
+
+TEST_F(CheckoutTest, ABalanceThatGrowsElsewhereEndsThePurchase) {
+    open_stars_window(desk_lamp(), 20);
+    await_text("330 Stars Needed");
+    {
+        auto world = server.world();
+        world->users.at(robin).settings["stars"] = 400;
+        world->notify(
+            robin, localdc::make("updateStarsBalance", {{"balance", localdc::make("starsAmount", {{"amount", 400}})}}));
+    }
+    await_worn(robin, 80'001);
+    EXPECT_FALSE(stars_window_open());
+    EXPECT_EQ(stars_of(robin), 50);
+    EXPECT_TRUE(server.requests("payments.sendPaymentForm").empty());
+}
+
+class SavedCardCheckoutTest : public SavedCardTest {
+protected:
+    void when_shown(std::string_view text, std::function<void()> step) {
+        meanwhile_when([this, text = std::string(text)] { return shows(text); }, std::move(step));
+    }
+};
+
+TEST_F(SavedCardCheckoutTest, TheCloudPasswordIsAskedAgainWhenWrongOrWhenItsTemporaryOneIsRefused) {
+    set_stars(noor, 250);
+    open_gift(desk_lamp());
+    click("BUY FOR");
+    await_text("Do you want to buy");
+    click("Buy for");
+    await_text("250 Stars");
+    click("250 Stars");
+    await_text("Visa *4242");
+    server.fail_next("payments.sendPaymentForm", {400, "TMP_PASSWORD_INVALID"});
+
+    std::vector<bool> wrong_line;
+    const auto answer = [&](std::string_view password) {
+        return [&, password] {
+            wrong_line.push_back(shows("Wrong cloud password"));
+            type(password);
+            press_key(RAWKEY_RETURN);
+        };
+    };
+    meanwhile([&] { press_key(RAWKEY_RETURN); }); // the warning
+    when_shown("You saved the payment method", answer("not the password"));
+    when_shown("Wrong cloud password", answer(localdc::cloud_password));
+    // Refused at the payment, the temporary password is forgotten and the prompt comes back without an error line.
+    when_shown("You saved the payment method", answer(localdc::cloud_password));
+    click("Pay 5");
+    await_worn(noor, 80'001);
+    EXPECT_EQ(wrong_line, (std::vector{false, true, false}));
+    EXPECT_EQ(requests_of("payments.sendPaymentForm"), 2u);
+    EXPECT_EQ(localdc::to_hex(
+                  server.last_request("payments.sendPaymentForm")["credentials"]["tmp_password"].get<std::string>()),
+              server.world()->users.at(noor).settings.value("tmp_password", "-"));
+}
+
+} // namespace
