@@ -204,6 +204,47 @@ TEST_F(BotPanelTest, OffersWhatTheBotHasAndActsOnIt) {
     EXPECT_TRUE(shows("Weekend Hikers"));
 }
 
+TEST_F(BotPanelTest, ReportAsksWhyAndARestartedBotIsStartedAgain) {
+    await([&] { return info_shows("Report"); });
+    meanwhile([&] {
+        EXPECT_TRUE(shows("Why do you want to report Weather Bot?"));
+        press_key(RAWKEY_ESC);
+    });
+    click_in_info("Report");
+    await_worker();
+    EXPECT_TRUE(server.requests("account.reportPeer").empty()) << "Cancel sends nothing";
+
+    // The panel acts on the press, so the box opens with the button still down.
+    meanwhile([&] {
+        mouse_up(locate("Other").box.center());
+        click("Other");
+    });
+    bool thanked = false;
+    // The service's answer brings a word of thanks, in a box of its own, once it is drawn.
+    std::function<void()> thank = [&] {
+        if (!shows("will be reviewed"))
+            return meanwhile(thank);
+        thanked = true;
+        press_key(RAWKEY_RETURN);
+    };
+    meanwhile(thank);
+    click_in_info("Report");
+    EXPECT_EQ(request_of("account.reportPeer").at("reason").value("_", ""), "inputReportReasonOther");
+    await([&] { return thanked; });
+
+    click_in_info("Stop and block bot");
+    await_request("contacts.block");
+
+    server.forget_requests();
+    // The three dots at the top of the panel.
+    const Rect panel = box_of(main_window().info_list);
+    meanwhile([&] { click("Restart bot"); });
+    click(Point{panel.right() - 44, panel.y + 25});
+    await_request("contacts.unblock");
+    request_where("messages.sendMessage",
+                  [](const localdc::Json& sent) { return sent.value("message", "") == "/start"; });
+}
+
 TEST_F(SharedMediaTest, PagesAsTheListIsScrolled) {
     await([&] { return info_shows("41 photos"); });
     click_in_info("41 photos");
