@@ -102,6 +102,9 @@ TEST_F(InfoPanelTest, EditsSharesAndDeletesTheContact) {
     const localdc::Json sent = request_of("messages.sendMedia");
     EXPECT_EQ(localdc::name_of(sent.at("media")), "inputMediaContact");
     EXPECT_EQ(sent.at("media").at("phone_number"), "15550110");
+    // Sharing opens the chat it went to, whose panel fills and moves its rows as the answers come.
+    await([&] { return shows_in(main_window().chat_header, "Sam Okafor") && info_shows("Delete contact"); });
+    await_worker();
 
     server.forget_requests();
     meanwhile([this] { press_key(RAWKEY_RETURN); });
