@@ -41,27 +41,39 @@ std::vector<Id> pinned_in(const User& user, int32_t folder) {
     return pinned;
 }
 
-/// Without a folder argument this is the main list, as it is with folder 0.
+/// Without a folder argument this is the main list, as it is with folder 0. Only the page asked for is put in
+/// order, so that the first page costs no more than one walk over the account's dialogs.
 Json get_dialogs(Call& call) {
     const User& me = call.me();
     const int32_t folder = call.number("folder_id");
     const std::vector<Id> pinned = pinned_in(me, folder);
-    std::set<Rank, std::greater<>> others;
+    std::vector<Rank> others;
+    others.reserve(me.dialogs.size());
     for (const auto& [peer, dialog] : me.dialogs) {
+        if (dialog.folder != folder)
+            continue;
         const std::set<int32_t>& ids = call.world.history(call.user, peer);
-        if (dialog.folder == folder && !ids.empty() && std::ranges::count(pinned, peer) == 0)
-            others.emplace(call.world.message_at(call.user, peer, *ids.rbegin()).date, *ids.rbegin(), peer);
+        if (!ids.empty() && std::ranges::count(pinned, peer) == 0)
+            others.emplace_back(call.world.message_at(call.user, peer, *ids.rbegin()).date, *ids.rbegin(), peer);
     }
+    const size_t total = pinned.size() + others.size();
 
     const Id offset_peer = name_of(call["offset_peer"]) == "inputPeerEmpty" ? 0 : call.resolve(call["offset_peer"]);
     const bool from_top = call.number("offset_date") == 0 || std::ranges::count(pinned, offset_peer) != 0;
     std::vector<Id> peers = from_top && !call.has("exclude_pinned") ? pinned : std::vector<Id>();
     const Rank offset{call.number("offset_date"), call.number("offset_id"), offset_peer};
-    for (auto rank = from_top ? others.begin() : others.upper_bound(offset); rank != others.end(); ++rank)
+    const auto candidates_end =
+        from_top ? others.end()
+                 : std::ranges::partition(others, [&](const Rank& rank) { return rank < offset; }).begin();
+    const size_t page = std::min({max_page_size, static_cast<size_t>(call.number("limit"))});
+    const auto last = others.begin()
+                      + static_cast<ptrdiff_t>(std::min(page - std::min(page, peers.size()),
+                                                        static_cast<size_t>(candidates_end - others.begin())));
+    std::partial_sort(others.begin(), last, candidates_end, std::greater<>());
+    for (auto rank = others.begin(); rank != last; ++rank)
         peers.push_back(std::get<2>(*rank));
-    peers.resize(std::min({peers.size(), max_page_size, static_cast<size_t>(call.number("limit"))}));
+    peers.resize(std::min(peers.size(), page));
 
-    const size_t total = pinned.size() + others.size();
     return with_dialogs(
         call, peers.size() == total ? make("messages.dialogs") : make("messages.dialogsSlice", {{"count", total}}),
         peers);

@@ -171,6 +171,53 @@ TEST_F(SeededTest, PagesThroughEveryDialogOnceAndOpensEach) {
     EXPECT_EQ(history(me, named("Jonas Weber"))["count"], 1500);
 }
 
+TEST_F(SeededTest, EveryPageSizeWalksTheSameListPinnedFirst) {
+    server.call_as(
+        me, make("messages.toggleDialogPin",
+                 {{"peer", make("inputDialogPeer", {{"peer", peer(named("Elena Petrova"))}})}, {"pinned", true}}));
+    const std::vector<Id> pinned = {named("Elena Petrova"), named("Maya Lindqvist"), named("Weekend Hikers")};
+    const auto peers_of = [](const Json& page) {
+        std::vector<Id> peers;
+        for (const Json& entry : page["dialogs"])
+            peers.push_back(entry["peer"].back());
+        return peers;
+    };
+
+    const Json whole = server.call_as(me, make("messages.getDialogs", {{"limit", 100}}));
+    EXPECT_EQ(whole["_"], "messages.dialogs");
+    const std::vector<Id> order = peers_of(whole);
+    ASSERT_EQ(order.size(), 45u);
+    EXPECT_EQ(std::vector(order.begin(), order.begin() + 3), pinned);
+    for (size_t i = 4; i < order.size(); ++i) {
+        const Json& newer = whole["messages"][i - 1];
+        const Json& older = whole["messages"][i];
+        EXPECT_GE(std::tuple(newer["date"].get<int>(), newer["id"].get<int>()),
+                  std::tuple(older["date"].get<int>(), older["id"].get<int>()));
+    }
+
+    for (const int limit : {3, 4, 7, 20, 42}) {
+        std::vector<Id> walked;
+        Json request = make("messages.getDialogs", {{"limit", limit}});
+        for (Json page = server.call_as(me, request); !page["dialogs"].empty() && walked.size() <= order.size();
+             page = server.call_as(me, request)) {
+            EXPECT_EQ(page["_"], "messages.dialogsSlice") << limit;
+            EXPECT_EQ(page["count"], 45) << limit;
+            EXPECT_LE(page["dialogs"].size(), static_cast<size_t>(limit));
+            std::ranges::copy(peers_of(page), std::back_inserter(walked));
+            request.update({{"exclude_pinned", true},
+                            {"offset_peer", peer(walked.back())},
+                            {"offset_id", page["messages"].back()["id"]},
+                            {"offset_date", page["messages"].back()["date"]}});
+        }
+        EXPECT_EQ(walked, order) << limit;
+    }
+    EXPECT_EQ(peers_of(server.call_as(me, make("messages.getDialogs", {{"limit", 2}}))),
+              std::vector(pinned.begin(), pinned.begin() + 2));
+    EXPECT_EQ(peers_of(server.call_as(me, make("messages.getDialogs", {{"limit", 5}, {"exclude_pinned", true}}))),
+              std::vector(order.begin() + 3, order.begin() + 8));
+    EXPECT_EQ(server.call_as(me, make("messages.getDialogs", {{"limit", 0}}))["dialogs"].size(), 0u);
+}
+
 TEST_F(SeededTest, FindsMessagesByTextAndKind) {
     const auto count = [&](std::string_view chat, std::string_view filter) {
         return in_chat(me, named(chat), "messages.search", {{"filter", make(filter)}, {"limit", 50}})["messages"]
