@@ -2,6 +2,7 @@
 #include "core/version.h"
 #include "gui/app/program.h"
 #include "gui/features/features.h"
+#include "platform/desktop/font.h"
 #include "platform/desktop/screen.h"
 #include "platform/host/qt/qt_host.h"
 #include "platform/system/environment.h"
@@ -61,6 +62,7 @@ Ending run_on_desktop(const Arguments& arguments) {
 int main(int count, char** words) {
     forbid_core_dumps();
     reuse_large_blocks();
+    ReadFontsAhead(); // while the desktop connection comes up
     Arguments arguments(words + (count > 0), words + count);
     const std::string program = GetProgramName(); // asked now, as an upgrade may replace the file while we run
     const Ending ending = run_on_desktop(arguments);

@@ -62,10 +62,11 @@ Program::Program(const ProgramSetup& setup) : m_tool_types(read_tool_types(setup
 
     start_foundations();
     run_in_order(m_registry.m_start);
+    // The session comes up while the windows are made and the first one opens: its answers wait for the event loop.
+    gui_worker_start(setup.worker);
+    run_in_order(m_registry.m_worker_up);
     create_application();
     run_in_order(m_registry.m_build);
-    // The session comes up while the first window opens: its answers wait for the event loop.
-    gui_worker_start(setup.worker);
     run_in_order(m_registry.m_worker_start);
     run_in_order(m_registry.m_open);
 }

@@ -22,7 +22,6 @@ enum class Rank {
     open_log_window,
 
     // The worker has started
-    worker_settings,
     session_start,
 
     // After each input

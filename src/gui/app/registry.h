@@ -49,6 +49,9 @@ public:
 
     /// The settings are loaded; there is no window yet.
     void on_start(Rank rank, Step step) { m_start.emplace(rank, std::move(step)); }
+    /// The worker has started, or failed to (`gui_has_worker`), and there is no window yet: commands may be sent, and
+    /// their answers wait until the loop runs, but nothing may be shown.
+    void on_worker_up(Rank rank, Step step) { m_worker_up.emplace(rank, std::move(step)); }
     /// Make windows, closed, and give them to `app_add_window`.
     void on_build(Rank rank, Step step) { m_build.emplace(rank, std::move(step)); }
     /// Every window exists, and no window is open yet. `gui_has_worker` tells whether it did start.
@@ -106,7 +109,7 @@ private:
 
     std::map<int32_t, Step> m_ids;
     std::map<WorkerCode, EventHandler> m_events;
-    Ranked<Step> m_start, m_build, m_open, m_worker_start;
+    Ranked<Step> m_start, m_worker_up, m_build, m_open, m_worker_start;
     Ranked<Step> m_after_input, m_tick, m_batch_begin, m_batch_end;
     Ranked<Step> m_shutdown, m_exit;
     Ranked<std::function<bool()>> m_escape;

@@ -4,11 +4,15 @@
 #include "picture/scale.h"
 
 #include <algorithm>
+#include <future>
 #include <map>
 
 namespace {
 
 std::map<Artwork, ArgbImage> last_rendered;
+
+/// Rendered ahead, for `artwork_pixels`.
+std::map<Artwork, std::future<ArgbImage>> coming;
 
 } // namespace
 
@@ -23,13 +27,26 @@ ArgbImage artwork_render(Artwork artwork, int width, int height) {
 
 const ArgbImage& artwork_pixels(Artwork artwork, int width, int height) {
     ArgbImage& image = last_rendered[artwork];
+    if (const auto rendering = coming.find(artwork); rendering != coming.end()) {
+        ArgbImage ready = rendering->second.get();
+        if (ready.width == width && ready.height == height)
+            image = std::move(ready);
+        coming.erase(rendering);
+    }
     if (image.width != width || image.height != height)
         image = artwork_render(artwork, width, height);
     return image;
 }
 
 void artwork_free_cache() {
+    coming.clear(); // each waits for its thread
     last_rendered.clear();
+}
+
+void artwork_render_ahead(Artwork artwork, int width, int height) {
+    if (width <= 0 || height <= 0 || coming.contains(artwork))
+        return;
+    coming[artwork] = std::async(std::launch::async, artwork_render, artwork, width, height);
 }
 
 AlphaSprite artwork_sprite(Artwork artwork) {

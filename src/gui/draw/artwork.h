@@ -55,6 +55,8 @@ ArgbImage artwork_render(Artwork artwork, int width, int height);
 const ArgbImage& artwork_pixels(Artwork artwork, int width, int height);
 
 void artwork_free_cache();
+/// Begins to render the picture on another thread, for the next `artwork_pixels` that asks for it at this size.
+void artwork_render_ahead(Artwork artwork, int width, int height);
 
 inline constexpr int sprite_size = 32;
 using AlphaSprite = std::array<uint8_t, sprite_size * sprite_size>;

@@ -11,10 +11,21 @@ Size logo_size() {
     return {desktop_scaled(logo_width), desktop_scaled(logo_height)};
 }
 
+namespace {
+
+Artwork themed_logo() {
+    return draw_theme_is_dark() ? Artwork::logo_on_dark : Artwork::logo;
+}
+
+} // namespace
+
+void logo_render_ahead() {
+    artwork_render_ahead(themed_logo(), logo_size().width, logo_size().height);
+}
+
 bool logo_draw(RastPort& port, Point at) {
     const Size size = logo_size();
-    const Artwork logo = draw_theme_is_dark() ? Artwork::logo_on_dark : Artwork::logo;
-    return img_draw_pixels(port, artwork_pixels(logo, size.width, size.height), at);
+    return img_draw_pixels(port, artwork_pixels(themed_logo(), size.width, size.height), at);
 }
 
 void logo_draw_band(RastPort& port, Rect band, int top_margin) {

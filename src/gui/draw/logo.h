@@ -7,6 +7,9 @@ struct RastPort;
 /// 314 by 90 pixels on an unscaled desktop.
 Size logo_size();
 
+/// Begins to render the logo for the theme on another thread, so that the first `logo_draw` finds it ready.
+void logo_render_ahead();
+
 /// Draws the emblem with the program's name, in colours that suit the theme. False when the port takes no pictures.
 bool logo_draw(RastPort& port, Point at);
 

@@ -5,13 +5,16 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SIZES_H
 #include FT_SYNTHESIS_H
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <future>
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -75,18 +78,28 @@ private:
     std::map<std::pair<std::string, int>, TextFont> m_fonts;
 };
 
-FontCache& font_cache() {
+/// Whoever comes first sets it up; see `ReadFontsAhead`.
+FontCache& any_font_cache() {
     static FontCache cache;
     return cache;
+}
+
+std::future<void> reading_ahead;
+
+/// The GUI thread's way in: it waits for the reading ahead, which is then over for good.
+FontCache& font_cache() {
+    if (reading_ahead.valid())
+        reading_ahead.get();
+    return any_font_cache();
 }
 
 bool is_control(uint8_t character) {
     return character < 0x20 || (character >= 0x7F && character < 0xA0);
 }
 
-Glyph render_glyph(FT_Face face, int em_size, uint8_t character, FontStyle style) {
+/// The face must be at the wanted size already, with its size object active.
+Glyph render_glyph(FT_Face face, uint8_t character, FontStyle style) {
     // Full hinting gives advances that were designed to be whole pixels.
-    FT_Set_Pixel_Sizes(face, 0, em_size);
     if (FT_Load_Char(face, is_control(character) ? ' ' : character, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL) != 0)
         return {};
     const FT_GlyphSlot slot = face->glyph;
@@ -113,9 +126,34 @@ Glyph render_glyph(FT_Face face, int em_size, uint8_t character, FontStyle style
 } // namespace
 
 /// The glyphs of one of regular, bold, italic and bold italic, rendered when first needed.
+/// Each has a size object of its own: setting a face's size anew reruns the font's hinting setup, which costs far more
+/// than the glyph itself, so the sizes of one face that take turns are kept apart instead.
 struct TextFont::Variant {
     FT_Face face = nullptr;
+    FT_Size size = nullptr;
     std::array<std::optional<Glyph>, 256> glyphs;
+
+    Variant() = default;
+    Variant(const Variant&) = delete;
+    Variant& operator=(const Variant&) = delete;
+    ~Variant() {
+        if (size)
+            FT_Done_Size(size);
+    }
+
+    /// False when the face cannot take the size.
+    bool activate(int em_size) {
+        if (size)
+            return FT_Activate_Size(size) == 0;
+        if (FT_New_Size(face, &size) != 0) {
+            size = nullptr;
+            return false;
+        }
+        if (FT_Activate_Size(size) == 0 && FT_Set_Pixel_Sizes(face, 0, em_size) == 0)
+            return true;
+        FT_Done_Size(std::exchange(size, nullptr));
+        return false;
+    }
 };
 
 TextFont::TextFont(std::string_view family, int height) : m_family(family), m_height(height) {
@@ -140,7 +178,7 @@ const Glyph& TextFont::glyph(char character, FontStyle style) const {
     Variant& styled = variant(style);
     std::optional<Glyph>& glyph = styled.glyphs[static_cast<uint8_t>(character)];
     if (!glyph)
-        glyph = render_glyph(styled.face, m_em_size, character, style);
+        glyph = styled.activate(m_em_size) ? render_glyph(styled.face, character, style) : Glyph{};
     return *glyph;
 }
 
@@ -164,4 +202,15 @@ int TextFont::fit(std::string_view text, int width, FontStyle style) const {
 
 const TextFont& OpenDiskFont(std::string_view family, int height) {
     return font_cache().font(family, std::max(height, 1));
+}
+
+void ReadFontsAhead() {
+    if (reading_ahead.valid())
+        return;
+    reading_ahead = std::async(std::launch::async, [] {
+        FcInit();
+        FontCache& cache = any_font_cache();
+        for (const FontStyle style : {FS_NORMAL, FSF_BOLD})
+            cache.face(std::string(default_font_family), style);
+    });
 }

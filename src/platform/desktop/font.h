@@ -57,3 +57,7 @@ inline constexpr std::string_view fixed_font_family = "DejaVu Sans Mono";
 
 /// The installed font that matches `family` best, at any height from 1 up. Nothing has to be closed.
 const TextFont& OpenDiskFont(std::string_view family, int height);
+
+/// Begins to read the system's font configuration and to open the default family on another thread, so that the first
+/// `OpenDiskFont` finds them ready. Call it once, early, on the GUI thread.
+void ReadFontsAhead();

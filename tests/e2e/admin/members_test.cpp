@@ -2,6 +2,7 @@
 #include "e2e/admin/admin_test.h"
 #include "gui/features/chat_picker/picker_state.h"
 #include "gui/features/members/members.h"
+#include "platform/system/charset.h"
 
 #include <set>
 
@@ -20,6 +21,23 @@ protected:
     }
 
     bool has_window(std::string_view title) { return std::ranges::count(window_titles(), title) > 0; }
+
+    /// The frontmost window of that title; the chat list behind it may name the same people.
+    Rect window_box(std::string_view title) {
+        Rect box{};
+        for (const host::HeadlessWindow* window : desktop().windows()) {
+            if (window->is_visible() && latin1_from_utf8(window->options().title) == title)
+                box = window->box();
+        }
+        return box;
+    }
+
+    /// Where the window lists `text`, once it does and the worker has sent the rest of the list.
+    Point listed_in(std::string_view title, std::string_view text) {
+        await([&] { return shows_in(window_box(title), text); });
+        await_worker();
+        return locate_in(window_box(title), text).box.center();
+    }
 
     void clear_field(int length) {
         for (int count = 0; count < length; ++count)
@@ -43,8 +61,7 @@ TEST_F(MembersTest, AntiSpamWaitsForALargeEnoughGroup) {
 
 TEST_F(MembersTest, RestrictsAMemberUntilATypedDate) {
     open_list(MemberListMode::recent);
-    await_text("Jonas Weber");
-    click("Jonas Weber");
+    click(listed_in("Members", "Jonas Weber"));
     await_text("What can this member do?");
     click("Send messages");
     click("Send media");
@@ -90,8 +107,7 @@ TEST_F(MembersTest, PromotesAMemberPickedInTheSecondWindow) {
     EXPECT_TRUE(shows("Robin Hale"));
     click("Add Administrator");
     await([&] { return has_window("Add Administrator"); });
-    await_text("Kenji Mori");
-    click("Kenji Mori");
+    click(listed_in("Add Administrator", "Kenji Mori"));
     await_text("What can this admin do?");
     EXPECT_FALSE(has_window("Add Administrator"));
     click("Ban users");
@@ -202,8 +218,7 @@ protected:
 
 TEST_F(AdministratorTest, GivesOnlyRightsItHasAndCannotTickTheOthers) {
     open_members(row_titled("Field Notes Chat"), MemberListMode::recent);
-    await_text("Kenji Mori");
-    pick_from_menu(locate("Kenji Mori").box.center(), "Promote to admin");
+    pick_from_menu(listed_in("Members", "Kenji Mori"), "Promote to admin");
     await_text("What can this admin do?");
     click("Delete messages");
     EXPECT_TRUE(shows("You cannot change this permission."));
@@ -240,9 +255,9 @@ TEST_F(PlainMemberTest, OffersNothingToAddAndNoRightsToEdit) {
     EXPECT_TRUE(shows("Close"));
     click("Close");
     open_members(row_titled("Field Notes Chat"), MemberListMode::recent);
-    await_text("Kenji Mori");
+    const Point kenji = listed_in("Members", "Kenji Mori");
     EXPECT_FALSE(shows("Add members"));
-    click("Kenji Mori");
+    click(kenji);
     EXPECT_FALSE(shows("What can this admin do?"));
     EXPECT_FALSE(shows("What can this member do?"));
 }

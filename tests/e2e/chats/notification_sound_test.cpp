@@ -4,6 +4,7 @@
 #include "gui/features/settings/settings.h"
 #include "integration/audio/notification_sound.h"
 #include "localdc/seed/assets.h"
+#include "platform/system/environment.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
 
@@ -44,9 +45,8 @@ protected:
         await([&] { return sams_unread() > unread; });
     }
 
-    /// One for each test, as they run side by side.
-    std::string m_pcm_path =
-        testing::TempDir() + "/" + testing::UnitTest::GetInstance()->current_test_info()->name() + ".pcm";
+    /// In the test's own fresh home: tests run side by side, and so may the same test of another build.
+    std::string m_pcm_path = GetVar("CORVALEN_HOME").value() + "/sound.pcm";
     host::FileSoundOutput* m_output = nullptr;
 };
 

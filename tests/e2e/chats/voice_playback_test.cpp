@@ -4,6 +4,7 @@
 #include "gui/features/open_chat/open_chat.h"
 #include "integration/audio/voice_player.h"
 #include "platform/system/clock.h"
+#include "platform/system/environment.h"
 
 #include <filesystem>
 
@@ -63,8 +64,8 @@ protected:
         return bytes / (48'000 * 2 * 2);
     }
 
-    std::string m_pcm_path =
-        testing::TempDir() + "/" + testing::UnitTest::GetInstance()->current_test_info()->name() + ".pcm";
+    /// In the test's own fresh home: the same test of another build may run at the same time.
+    std::string m_pcm_path = GetVar("CORVALEN_HOME").value() + "/voice.pcm";
 };
 
 TEST_F(VoicePlaybackTest, AClickPlaysASecondPausesAndAThirdGoesOn) {

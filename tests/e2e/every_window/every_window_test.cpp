@@ -4,6 +4,15 @@
 
 namespace {
 
+/// Names a new channel and creates it, which opens its type and link.
+void name_a_channel(EveryWindowTest& t) {
+    t.from_side_menu("New Channel");
+    t.wait_until([&t] { return t.has_window("New Channel"); }, "New Channel");
+    t.type("Ridge Reports");
+    t.click("Create");
+    t.appear("Public Channel");
+}
+
 const Way ways[] = {
     {"about", "About Corvalen", [](EveryWindowTest& t) { t.from_menu_strip("About..."); }},
     {"about_mui", "About MUI", [](EveryWindowTest& t) { t.from_menu_strip("About MUI..."); }},
@@ -15,6 +24,16 @@ const Way ways[] = {
     {"my_account", "Info", [](EveryWindowTest& t) { t.from_settings({"My Account"}); }},
     {"new_group", "New Group", [](EveryWindowTest& t) { t.from_side_menu("New Group"); }},
     {"new_channel", "New Channel", [](EveryWindowTest& t) { t.from_side_menu("New Channel"); }},
+    // Creating a channel: its type and link next, then its first subscribers.
+    {"new_channel_type", "New Channel", [](EveryWindowTest& t) { name_a_channel(t); }},
+    {"new_channel_subscribers", "0 of 200 members",
+     [](EveryWindowTest& t) {
+         static int pass = 0; // a link once taken stays taken
+         name_a_channel(t);
+         t.type("ridgereports" + std::to_string(++pass));
+         t.appear("This link is available.");
+         t.click("Save");
+     }},
     {"my_groups", "Groups", [](EveryWindowTest& t) { t.from_side_submenu("New Group", "My Groups"); }},
     {"my_channels", "Channels", [](EveryWindowTest& t) { t.from_side_submenu("New Channel", "My Channels"); }},
     {"contacts", "Contacts", [](EveryWindowTest& t) { t.from_side_menu("Contacts"); }},

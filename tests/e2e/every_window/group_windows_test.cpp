@@ -67,6 +67,28 @@ const Way ways[] = {
      [](EveryWindowTest& t) {
          edit(t, {"Appearance", "What are boosts?"});
      }},
+    // Robin's boosts all go to other chats already, so boosting asks which to move.
+    {"reassign_boost", "Reassign boost",
+     [](EveryWindowTest& t) {
+         edit(t, {"Appearance", "What are boosts?"});
+         t.appear("Level 1 Unlocks:");
+         t.click_when_shown("Boost Group");
+     },
+     nullptr,
+     [](localdc::World& world) {
+         localdc::Json slots = localdc::Json::array();
+         int32_t number = 0;
+         for (const std::string_view chat : {"Field Notes", "Open Workshop"}) {
+             const localdc::Id id = world.named(chat);
+             slots.push_back({{"slot", ++number},
+                              {"peer", id},
+                              {"date", world.now() - 86'400 * 3},
+                              {"expires", world.now() + 86'400 * 300},
+                              {"cooldown_until", world.now()}});
+             world.chats.at(id).profile["level"] = 1;
+         }
+         world.users.at(world.named("Robin Hale")).settings["boost_slots"] = slots;
+     }},
     {"sticker_set", "Group sticker set", [](EveryWindowTest& t) { edit(t, {"Choose sticker set"}); }},
     {"group_reactions", "Reactions", [](EveryWindowTest& t) { edit(t, {"Reactions"}); }},
     {"welcome", "Welcome message", [](EveryWindowTest& t) { edit(t, {"Welcome message"}); }},

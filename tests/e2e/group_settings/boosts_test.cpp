@@ -1,8 +1,11 @@
 #include "e2e/chats/chats_test.h"
 
+#include <chrono>
+
 namespace {
 
 using localdc::Json;
+using namespace std::chrono_literals;
 
 /// Robin runs "Weekend Hikers", which nobody boosts yet; Robin's boosts go to other chats.
 class BoostsTest : public ChatsTest {
@@ -42,13 +45,19 @@ protected:
         return 0;
     }
 
-    /// A step for the message box that a worker's answer opens: it waits for the box to show `text` first.
-    void once_shown(std::string text, std::function<void()> action) {
-        meanwhile([this, text, action] {
-            if (shows(text))
+    /// A step for the message box that a worker's answer opens: it waits for the box to show `text` first. A box that
+    /// never shows it fails the test and is cancelled, rather than waited for without end.
+    void once_shown(std::string text, std::function<void()> action,
+                    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + 30s) {
+        meanwhile([this, text, action, deadline] {
+            if (shows(text)) {
                 action();
-            else
-                once_shown(text, action);
+            } else if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "\"" << text << "\" never showed; the screen shows:\n" << screen_text();
+                press_key(RAWKEY_ESC);
+            } else {
+                once_shown(text, action, deadline);
+            }
         });
     }
 

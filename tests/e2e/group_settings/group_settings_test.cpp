@@ -353,12 +353,20 @@ TEST_F(NearLimitGroupTest, BecomesABroadcastGroupAfterTwoQuestions) {
     await_worker();
     EXPECT_TRUE(server.requests("channels.convertToGigagroup").empty()) << "cancelled at the first question";
 
-    // A refusal leaves the page as it was, without a word.
+    // A refusal says why and leaves the page as it was.
     server.fail_next("channels.convertToGigagroup", {400, "CHAT_ADMIN_REQUIRED"});
     meanwhile([&] { press_key(RAWKEY_RETURN); });
     meanwhile([&] { press_key(RAWKEY_RETURN); });
+    bool refusal_shown = false;
+    meanwhile([&] {
+        refusal_shown = true;
+        EXPECT_TRUE(shows("The settings could not be saved:"));
+        EXPECT_TRUE(shows("CHAT_ADMIN_REQUIRED"));
+        press_key(RAWKEY_RETURN);
+    });
     click("Convert to Broadcast Group");
     await_request("channels.convertToGigagroup");
+    await([&] { return refusal_shown; });
     await_worker();
     EXPECT_THAT(window_titles(), testing::UnorderedElementsAre("Corvalen", "Edit group", "Permissions"));
     EXPECT_FALSE(chat_profile(hikers()).value("gigagroup", false));

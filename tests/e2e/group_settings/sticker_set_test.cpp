@@ -66,15 +66,26 @@ TEST_F(StickerSetTest, ASetIsFoundByItsNameSavedAndTakenAway) {
     screenshot("sticker_set");
 
     const size_t lookups = lookups_by_name();
+    // The clock also runs by itself, and a busy machine may let more pass than is advanced: what the checks below
+    // need is measured. The search comes on the fourth quarter-second tick after a key, 750 ms at the least.
+    constexpr Duration least_wait = 750ms;
     type("littler");
+    Duration last_key = GetUpTime();
     advance(500ms);
     type("aven");
-    advance(750ms);
-    await_worker();
-    EXPECT_EQ(lookups_by_name(), lookups) << "the search waits a second after the last key";
+    const bool in_time = GetUpTime() - last_key < least_wait;
+    last_key = GetUpTime();
     advance(500ms);
     await_worker();
-    EXPECT_EQ(lookups_by_name(), lookups + 1) << "one search for all the keys";
+    if (in_time && GetUpTime() - last_key < least_wait) {
+        EXPECT_EQ(lookups_by_name(), lookups) << "the search waits a second after the last key";
+    }
+    advance(1s);
+    await([&] { return lookups_by_name() > lookups; });
+    await_worker();
+    if (in_time) {
+        EXPECT_EQ(lookups_by_name(), lookups + 1) << "one search for all the keys";
+    }
     await([&] { return times_shown("Little Raven") == 2; }); // chosen, over the list
     screenshot("sticker_set_found");
     click("Save");

@@ -101,6 +101,9 @@ TEST_F(InfoPanelTest, EditsSharesAndDeletesTheContact) {
     const localdc::Json sent = request_of("messages.sendMedia");
     EXPECT_EQ(localdc::name_of(sent.at("media")), "inputMediaContact");
     EXPECT_EQ(sent.at("media").at("phone_number"), "15550110");
+    // Sharing opens the chat it went to, whose panel fills and moves its rows as the answers come.
+    await([&] { return shows_in(main_window().chat_header, "Sam Okafor") && info_shows("Delete contact"); });
+    await_worker();
 
     server.forget_requests();
     meanwhile([this] { press_key(RAWKEY_RETURN); });
@@ -202,6 +205,47 @@ TEST_F(BotPanelTest, OffersWhatTheBotHasAndActsOnIt) {
     click_in_info("Add to Group");
     await([&] { return has_window("Select a Group"); });
     EXPECT_TRUE(shows("Weekend Hikers"));
+}
+
+TEST_F(BotPanelTest, ReportAsksWhyAndARestartedBotIsStartedAgain) {
+    await([&] { return info_shows("Report"); });
+    meanwhile([&] {
+        EXPECT_TRUE(shows("Why do you want to report Weather Bot?"));
+        press_key(RAWKEY_ESC);
+    });
+    click_in_info("Report");
+    await_worker();
+    EXPECT_TRUE(server.requests("account.reportPeer").empty()) << "Cancel sends nothing";
+
+    // The panel acts on the press, so the box opens with the button still down.
+    meanwhile([&] {
+        mouse_up(locate("Other").box.center());
+        click("Other");
+    });
+    bool thanked = false;
+    // The service's answer brings a word of thanks, in a box of its own, once it is drawn.
+    std::function<void()> thank = [&] {
+        if (!shows("will be reviewed"))
+            return meanwhile(thank);
+        thanked = true;
+        press_key(RAWKEY_RETURN);
+    };
+    meanwhile(thank);
+    click_in_info("Report");
+    EXPECT_EQ(request_of("account.reportPeer").at("reason").value("_", ""), "inputReportReasonOther");
+    await([&] { return thanked; });
+
+    click_in_info("Stop and block bot");
+    await_request("contacts.block");
+
+    server.forget_requests();
+    // The three dots at the top of the panel.
+    const Rect panel = box_of(main_window().info_list);
+    meanwhile([&] { click("Restart bot"); });
+    click(Point{panel.right() - 44, panel.y + 25});
+    await_request("contacts.unblock");
+    request_where("messages.sendMessage",
+                  [](const localdc::Json& sent) { return sent.value("message", "") == "/start"; });
 }
 
 TEST_F(SharedMediaTest, PagesAsTheListIsScrolled) {

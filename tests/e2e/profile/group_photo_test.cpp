@@ -88,11 +88,13 @@ TEST_F(GroupPhotoTest, EditGroupShowsThePickedPhotoAtOnce) {
     click(photo);
     await([&] { return has_window("Crop Picture"); });
     server.forget_requests();
+    server.mishandle_next("channels.editPhoto", localdc::Mishap::hold_answer); // the service has it only then
     click("Save");
     await([&] { return !has_window("Crop Picture"); });
     EXPECT_EQ(pixel(photo), Rgb{0x2A7F3C}) << "before the service has it";
     screenshot("edit_group_photo_picked");
     await_request("channels.editPhoto");
+    server.release_answers();
 
     meanwhile([&] { click("Remove Photo"); });
     meanwhile([&] { click("Remove"); });

@@ -87,6 +87,18 @@ TEST(Artwork, EveryPictureUnpacksPremultiplied) {
     }
 }
 
+TEST(Artwork, APictureRenderedAheadIsTheOneAskedForAtThatSize) {
+    artwork_free_cache();
+    artwork_render_ahead(Artwork::gift, 30, 30);
+    EXPECT_EQ(artwork_pixels(Artwork::gift, 30, 30).pixels, artwork_render(Artwork::gift, 30, 30).pixels);
+
+    artwork_render_ahead(Artwork::mailbox, 30, 30);
+    const ArgbImage& other_size = artwork_pixels(Artwork::mailbox, 20, 10);
+    EXPECT_EQ(other_size.pixels, artwork_render(Artwork::mailbox, 20, 10).pixels);
+    artwork_render_ahead(Artwork::monkey, 16, 16); // left unused: freeing waits for it
+    artwork_free_cache();
+}
+
 TEST(Artwork, TheDefaultWallpaperIsWhereTheProgramLooks) {
     EXPECT_TRUE(img_picture_load(default_wallpaper_path, 2048));
 }

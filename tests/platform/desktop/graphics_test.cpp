@@ -111,6 +111,19 @@ TEST_F(Graphics, TextHasTheHeightAskedForAndAdditiveWidths) {
     EXPECT_EQ(screen().fixed_font().width("iii"), screen().fixed_font().width("WWW"));
 }
 
+TEST_F(Graphics, GlyphsKeepTheirHeightWhenSizesOfOneFaceTakeTurns) {
+    const TextFont& small = OpenDiskFont(default_font_family, 31);
+    const TextFont& large = OpenDiskFont(default_font_family, 47);
+    const auto capital = [](const TextFont& font, char letter) { return font.glyph(letter, FS_NORMAL).ink.height; };
+    const int small_capital = capital(small, 'H');
+    const int large_capital = capital(large, 'H');
+    EXPECT_GT(large_capital, small_capital);
+    // Each comes right after the other size drew.
+    EXPECT_EQ(capital(small, 'I'), small_capital);
+    EXPECT_EQ(capital(large, 'I'), large_capital);
+    EXPECT_EQ(capital(small, 'E'), small_capital);
+}
+
 TEST_F(Graphics, RecordedTextFollowsBlitsAndDisappearsUnderPaint) {
     Canvas buffer({100, 20});
     SetFont(buffer.port, screen().font());

@@ -40,6 +40,19 @@ MessageLayout::MessageLayout(const LayoutContext& context, const CVChatMsg* head
         add_service_line(*header);
 }
 
+void MessageLayout::reserve_for(std::span<const CVChatMsg* const> messages) {
+    // At most an item for each message, and a separator for each day.
+    size_t count = m_items.size() + messages.size();
+    if (m_context.show_days) {
+        std::optional<DayNumber> last_day = m_last_day;
+        for (const CVChatMsg* message : messages) {
+            const DayNumber day = time_local_day(message->date);
+            count += std::exchange(last_day, day) != day;
+        }
+    }
+    m_items.reserve(count);
+}
+
 int MessageLayout::append(const CVChatMsg& message) {
     const int old_bottom = m_bottom;
     const DayNumber day = time_local_day(message.date);

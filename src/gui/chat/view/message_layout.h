@@ -8,6 +8,8 @@ public:
     /// `header` may be null. The first item starts a gap below `top`.
     MessageLayout(const LayoutContext& context, const CVChatMsg* header, int top);
 
+    /// Makes room for appending these at once, so that the column is not copied as it grows.
+    void reserve_for(std::span<const CVChatMsg* const> messages);
     /// Returns the y from which on the content looks different.
     int append(const CVChatMsg& message);
 

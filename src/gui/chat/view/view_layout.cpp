@@ -20,6 +20,7 @@ void ChatViewData::lay_out(int width) {
     const bool is_preview = preview_width != 0;
     const int top = is_preview && !txt_link_account.empty() ? link_account_pill_room(*metrics) : 0;
     layout.emplace(LayoutContext{*metrics, width, show_names, !is_preview}, header_msg, top);
+    layout->reserve_for(msgs);
     for (const CVChatMsg* message : msgs)
         layout->append(*message);
     layout_is_stale = false;

@@ -240,6 +240,8 @@ void calwin_open(DialogIndex chat, UnixTime initial, UnixTime earliest, UnixTime
     const DayNumber shown = time_local_day(initial != 0 ? initial : time_now());
     const DayNumber first = earliest != 0 ? time_local_day(earliest) : Calendar::unbounded_before;
     const DayNumber last = latest != 0 ? std::max(time_local_day(latest), shown) : Calendar::unbounded_after;
+    if (!state.window)
+        calwin_build();
     forget_months();
     state.calendar->reset(shown, first, last, OpenLocale().first_weekday == 0 ? 0 : 1);
     update_buttons();

@@ -350,6 +350,8 @@ void use_row() {
     }
 }
 
+void build_window();
+
 void take_deleted(WorkerMsg& event) {
     if (!state.window)
         return;
@@ -379,6 +381,8 @@ void forget_call(DialogIndex chat, int32_t message_id) {
 
 /// The history starts anew.
 void gui_calls_window_open() {
+    if (!state.window)
+        build_window();
     ++state.token;
     state = {.window = state.window,
              .list = state.list,
@@ -403,7 +407,6 @@ void build_window() {
 
 void register_calls(Registry& app) {
     app.owns(state);
-    app.on_build(Rank::dialog_window, build_window);
     app.on(side_menu_calls, gui_calls_window_open);
     app.on_id(RID_CALLS_ENTRY, use_row);
     app.on_id(RID_CALLS_NEED_MORE, request_more);

@@ -52,6 +52,8 @@ std::string_view search_text() {
 }
 
 void gui_filter_contacts() {
+    if (!state.list)
+        return; // not opened yet
     TextId empty = Text::picker_no_contacts;
     if (search_text().empty())
         empty = state.loaded ? Text::picker_no_contacts : Text::list_loading;
@@ -215,7 +217,8 @@ void take_deleted(WorkerMsg& event) {
     if (event.rc != 0 || !deleted)
         return;
     for (const DialogIndex chat : deleted->dialogs) {
-        state.list->call(MUIM_ChatList_RemoveRow, chat);
+        if (state.list)
+            state.list->call(MUIM_ChatList_RemoveRow, chat);
         if (ChatListRow* row = gui_chat_row(chat)) {
             row->flags.set(RowFlag::contact, false);
             chat_row_updated(chat);
@@ -247,7 +250,6 @@ void build_window() {
 
 void register_contacts(Registry& app) {
     app.owns(state);
-    app.on_build(Rank::dialog_window, build_window);
     app.on(side_menu_contacts, gui_contacts_window_open);
     app.on_id(RID_CONTACTS_OPEN_CHAT, open_chosen_chat);
     app.on_id(RID_CONTACTS_SELECTION, gui_contacts_selection_update);
@@ -268,6 +270,8 @@ void register_contacts(Registry& app) {
 }
 
 void gui_contacts_window_open() {
+    if (!state.window)
+        build_window();
     state.list->call(MUIM_ChatList_Clear);
     state.list->set(MUIA_ChatList_SelectionChanged, 0);
     state.search_field->set_quietly(MUIA_String_Contents, "");

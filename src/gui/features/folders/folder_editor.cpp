@@ -272,7 +272,6 @@ void build_window() {
 
 void register_folder_editor(Registry& app) {
     app.owns(state);
-    app.on_build(Rank::dialog_window, build_window);
     app.on_id(RID_FOLDER_EDIT_ROW, use_row);
     app.on_id(RID_FOLDER_EDIT_BUTTONS, press_button);
     app.on(edit_folder, [](int32_t index) { gui_open_folder_editor(index); });
@@ -291,6 +290,8 @@ void gui_open_folder_editor(std::optional<int32_t> index) {
     state.opening_icon = folder ? folder_icon_index(*folder) : no_icon;
     const std::string name = folder ? txt_to_shortcodes(folder->title.view()).text : std::string();
 
+    if (!state.window)
+        build_window();
     state.window->set(MUIA_Window_Title, cat_text(folder ? Text::edit_folder : Text::new_folder));
     state.name_field->set(MUIA_String_Contents, name);
     state.icon_row->set_quietly(MUIA_FolderTabs_Tabs, state.opening_icon);

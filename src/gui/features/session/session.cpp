@@ -22,22 +22,25 @@ constexpr int32_t progress_connecting = 10;
 constexpr int32_t progress_done = 100;
 
 struct {
+    bool session_asked_for = false;
     bool connected = false;
     bool reported_online = false;
     UnixTime connect_time = 0;
     std::unique_ptr<ChatListRow> own_row;
 } state;
 
-void send_worker_settings() {
-    gui_log(gui_has_worker() ? "Worker gestartet" : "Worker-Start fehlgeschlagen");
+/// As soon as the worker runs, before any window is made: the connection comes up meanwhile.
+void ask_for_session() {
     gui_send_cmd(WCMD_PING);
     gui_send_cmd1(WCMD_SET_DOWNLOAD_DIR, 0, gui_prefs_get("downloads"));
     if (const std::string_view name = gui_prefs_get("devicename"); !name.empty())
         gui_send_cmd1(WCMD_SET_DEVICE_NAME, 0, name);
+    state.session_asked_for = gui_send_cmd(WCMD_SESSION_START);
 }
 
 void start_session() {
-    if (gui_send_cmd(WCMD_SESSION_START))
+    gui_log(gui_has_worker() ? "Worker gestartet" : "Worker-Start fehlgeschlagen");
+    if (state.session_asked_for)
         gui_splash_status(progress_connecting, Text::connecting);
     else
         show_main_window();
@@ -138,7 +141,7 @@ const ChatListRow* gui_own_row() {
 
 void register_session(Registry& app) {
     app.owns(state);
-    app.on_worker_start(Rank::worker_settings, send_worker_settings);
+    app.on_worker_up(Rank::session_start, ask_for_session);
     app.on_worker_start(Rank::session_start, start_session);
     app.on_event(WEVT_CONNECTED, take_connect_result);
     app.on_event(WEVT_CONNECTION, take_connection_state);

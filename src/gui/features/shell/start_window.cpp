@@ -1,4 +1,5 @@
 #include "gui/app/gui_timer.h"
+#include "gui/draw/logo.h"
 #include "gui/draw/splash_logo.h"
 #include "gui/features/shell/parts.h"
 #include "gui/features/shell/shell.h"
@@ -78,6 +79,7 @@ bool show_main_window() {
 
 void register_start_window(Registry& app) {
     app.owns(state);
+    app.on_start(Rank::any, logo_render_ahead); // the theme is known by then
     app.on_build(Rank::start_window, build_start_window);
     app.on_open(Rank::first_window, open_first_window);
     app.on_tick(Rank::any, stop_waiting);

@@ -181,12 +181,12 @@ void take_failure(WorkerMsg& event) {
 } // namespace
 
 void topicwin_build() {
-    auto name =
-        search_group(text_field(state.name_field, name_size, MUIA_TextEdit_Placeholder(cat_text(Text::topic_name)),
-                                mui::when(MUIA_String_Contents, raises(RID_NEW_TOPIC_NAME)),
-                                mui::when(MUIA_String_Acknowledge, raises(RID_NEW_TOPIC_CREATE))),
-                     MUIA_InputGroup_AvatarSize(26), MUIA_InputGroup_AvatarKind(topic_avatar(topic_colors[0])),
-                     MUIA_InputGroup_PhotoHook(FieldHook([] { app_return_id(RID_NEW_TOPIC_PREVIEW); })));
+    auto name = labelled_group(
+        Text::topic_name,
+        text_field(state.name_field, name_size, mui::when(MUIA_String_Contents, raises(RID_NEW_TOPIC_NAME)),
+                   mui::when(MUIA_String_Acknowledge, raises(RID_NEW_TOPIC_CREATE))),
+        MUIA_InputGroup_AvatarSize(26), MUIA_InputGroup_AvatarKind(topic_avatar(topic_colors[0])),
+        MUIA_InputGroup_PhotoHook(FieldHook([] { app_return_id(RID_NEW_TOPIC_PREVIEW); })));
     state.name_group = name.get();
     state.window =
         add_dialog({.title = Text::new_topic, .id = "CVTN", .width = 28, .height = 60, .close_id = RID_NEW_TOPIC_CLOSE},

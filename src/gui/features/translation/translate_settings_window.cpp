@@ -61,7 +61,7 @@ void fill() {
 
 void build() {
     state.window =
-        add_dialog({.title = Text::translate_settings_title, .id = "CVTS", .width = 25, .height = 40},
+        add_dialog({.title = Text::translate_settings_title, .id = "CVTR", .width = 25, .height = 40},
                    list_row(state.list, mui::when(MUIA_ListPanel_EventCount, raises(RID_TRANSLATE_SETTINGS_ROW))),
                    closing_button_row(Text::button_close));
 }

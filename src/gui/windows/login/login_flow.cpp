@@ -66,7 +66,7 @@ void submit_phone() {
         return loginwin_activate_field(loginwin.fields.phone);
     }
     loginwin.phone_to_send = format_text("+%s%s", code, phone);
-    loginwin.phone_display = format_text("+%s %s", code, loginwin_read_field(loginwin.fields.phone));
+    loginwin.phone_display = loginwin_format_phone(loginwin.phone_to_send);
     loginwin_set_status({});
     loginwin_send_code();
 }

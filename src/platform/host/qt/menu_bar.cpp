@@ -3,11 +3,61 @@
 #include "platform/host/qt/conversions.h"
 
 #include <QActionGroup>
+#include <QApplication>
+#include <QIconEngine>
 #include <QMenuBar>
+#include <QPointer>
+#include <QProxyStyle>
+
+#include <optional>
 
 namespace host {
 
 namespace {
+
+/// Draws with an icon that it makes only when it is first needed.
+class DeferredIcon : public QIconEngine {
+public:
+    explicit DeferredIcon(std::function<QIcon()> make) : m_make(std::move(make)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return icon().availableSizes(mode, state);
+    }
+    QIconEngine* clone() const override { return new DeferredIcon(*this); }
+
+private:
+    const QIcon& icon() {
+        if (!m_icon)
+            m_icon = m_make();
+        return *m_icon;
+    }
+
+    std::function<QIcon()> m_make;
+    std::optional<QIcon> m_icon;
+};
+
+/// A menu bar asks for the icon of its overflow button as it is made, and reading that picture loads every image
+/// plugin there is, which costs more than the rest of the bar. The button shows only when the menus do not fit, so the
+/// picture is read when it is first drawn. Everything else is the usual style's.
+class MenuBarStyle : public QProxyStyle {
+public:
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override {
+        if (which != SP_ToolBarHorizontalExtensionButton)
+            return QProxyStyle::standardIcon(which, option, widget);
+        return QIcon(new DeferredIcon([style = QPointer<QStyle>(baseStyle()), which, widget = QPointer(widget)] {
+            return style ? style->standardIcon(which, nullptr, widget) : QIcon();
+        }));
+    }
+};
 
 QPalette palette_of(const MenuColors& colors) {
     const QColor background = QColor::fromRgb(colors.background);
@@ -47,6 +97,10 @@ void add_item(QMenu& menu, const MenuEntry& item, const std::function<void(int)>
 }
 
 } // namespace
+
+void use_menu_bar_style() {
+    QApplication::setStyle(new MenuBarStyle);
+}
 
 void fill_menu_bar(QMenuBar& bar, std::span<const MenuEntry> menus, const MenuColors& colors,
                    const std::function<void(int)>& picked) {

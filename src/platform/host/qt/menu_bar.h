@@ -6,6 +6,9 @@ class QMenuBar;
 
 namespace host {
 
+/// The application's style, which puts off reading the pictures that menu bars ask for until they are shown.
+void use_menu_bar_style();
+
 /// Replaces the bar's menus. `picked` gets the id of an item that the user chooses.
 void fill_menu_bar(QMenuBar& bar, std::span<const MenuEntry> menus, const MenuColors& colors,
                    const std::function<void(int)>& picked);

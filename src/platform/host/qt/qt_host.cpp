@@ -2,6 +2,7 @@
 
 #include "platform/host/qt/conversions.h"
 #include "platform/host/qt/dbus_notifier.h"
+#include "platform/host/qt/menu_bar.h"
 #include "platform/host/qt/qt_window.h"
 #include "platform/system/environment.h"
 #include "platform/system/paths.h"
@@ -164,6 +165,7 @@ QtHost::QtHost(std::string_view program_name, double scale_factor) : m_program_n
     QFont font = QApplication::font();
     font.setPixelSize(unscaled_menu_font_pixels * m_scale_percent / 100);
     QApplication::setFont(font);
+    use_menu_bar_style();
 }
 
 ScreenInfo QtHost::screen_info() const {

@@ -293,12 +293,15 @@ void save_or_cancel() {
         state.window->set(MUIA_Window_Sleep, true);
 }
 
-/// A refusal leaves the page as it was, its row still offered.
+/// A refusal says why and leaves the page as it was, its row still offered.
 void take_conversion(const WorkerMsg& event) {
     state.converting = false;
     state.window->set(MUIA_Window_Sleep, false);
-    if (event.rc != 0)
+    if (event.rc != 0) {
+        Requester_Message(state.window, {}, cat_text(Text::broadcast_groups_title), cat_text(Text::ok_button),
+                          cat_text(Text::settings_not_saved), event.text.view());
         return;
+    }
     EditState& edit = edit_state();
     edit.row.flags2.set(RowFlag2::gigagroup, true);
     close_dialog(state.window);

@@ -1,0 +1,93 @@
+// The pages of logging in, which a first start shows in the main window: each reached by clicks and keys from the
+// welcome page, against the service, in the light and the dark look.
+
+#include "e2e/every_window/every_window.h"
+
+namespace {
+
+struct Page {
+    const char* name;  ///< Of the screenshots.
+    const char* shown; ///< A text that only this page shows.
+    void (*open)(EveryWindowTest&);
+};
+
+void to_phone(EveryWindowTest& t) {
+    t.click("Start Messaging");
+    t.appear("Log in using phone number");
+    t.click("Log in using phone number");
+    t.appear("Your Phone Number");
+}
+
+/// The number is national: the country is the USA unless the user's locale names another.
+void to_code(EveryWindowTest& t, std::string_view national_number) {
+    to_phone(t);
+    t.type(std::string(national_number) + '\n');
+    t.wait_until([&t] { return !t.shows("Your Phone Number"); }, "the code page");
+}
+
+void to_password(EveryWindowTest& t) {
+    to_code(t, "5550102");
+    t.type(std::string(localdc::login_code));
+    t.appear("Cloud password check");
+}
+
+void to_email_code(EveryWindowTest& t) {
+    to_password(t);
+    t.click("Forgot password?");
+    t.appear("Unable to access your email?");
+}
+
+const Page pages[] = {
+    {"login_welcome", "Start Messaging", [](EveryWindowTest&) {}},
+    {"login_qr", "Scan From Mobile Telegram", [](EveryWindowTest& t) { t.click("Start Messaging"); }},
+    {"login_phone", "Your Phone Number", to_phone},
+    {"login_countries", "Afghanistan",
+     [](EveryWindowTest& t) {
+         to_phone(t);
+         t.click("USA");
+     }},
+    {"login_code", "+1 555 0100", [](EveryWindowTest& t) { to_code(t, "5550100"); }},
+    {"login_password", "Please enter your cloud password.", to_password},
+    {"login_email_code", "Please enter the code from the email", to_email_code},
+    {"login_new_password", "Re-enter new password",
+     [](EveryWindowTest& t) {
+         to_email_code(t);
+         t.type(std::string(localdc::email_code) + '\n');
+     }},
+    {"login_signup", "Please enter your name and",
+     [](EveryWindowTest& t) {
+         to_code(t, "5550177");
+         t.type(std::string(localdc::login_code));
+     }},
+};
+
+/// A first start: a profile without a session, so the main window shows the login's welcome page.
+class LoginPage : public EveryWindowTest, public testing::WithParamInterface<Page> {
+protected:
+    void SetUp() override {
+        start();
+        appear("Start Messaging");
+    }
+};
+
+TEST_P(LoginPage, ShowsInBothLooksOnAFirstStart) {
+    const Page& page = GetParam();
+    page.open(*this);
+    appear(page.shown);
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(std::string(page.name) + (dark ? " in the dark look" : " in the light look"));
+        set_dark(dark);
+        await_worker();
+        ASSERT_TRUE(shows(page.shown)) << "the look's change left the page";
+        EXPECT_THAT(window_titles(), testing::ElementsAre("Corvalen")) << "the pages are the main window's own";
+        screenshot(std::string(page.name) + (dark ? "_dark" : "_light"));
+    }
+}
+
+std::string page_name(const testing::TestParamInfo<Page>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Login, LoginPage, testing::ValuesIn(pages), page_name);
+
+} // namespace
