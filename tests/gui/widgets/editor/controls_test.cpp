@@ -165,6 +165,10 @@ TEST_F(ControlsTest, ABarActsOnlyWhenPressedAndReleasedOverOnePart) {
 TEST_F(ControlsTest, ATickBoxReportsClicksAndDrags) {
     auto* box = show_on_page(mui::make<TickBox>(MUIA_TickBox_Kind(TickKind::check_off)));
     const auto positions = record(box, MUIA_TickBox_Pressed);
+    // A click counts on the release over the box, and one let go beside it is taken back.
+    mouse_down(box);
+    EXPECT_EQ(box->get(MUIA_TickBox_Clicked), 0);
+    mouse_up(point_in(box, 60, 5));
     click(box);
     box->set(MUIA_TickBox_Kind, TickKind::drag_handle);
     drag(point_in(box, 5, 5), point_in(box, 5, 80));
