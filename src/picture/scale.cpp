@@ -51,6 +51,28 @@ ArgbImage img_downscale_box(const ArgbImage& source, int width, int height) {
     return img_scale_box(source, {0, 0, source.width, source.height}, width, height);
 }
 
+std::vector<uint8_t> img_scale_area(std::span<const uint8_t> source, int source_width, int source_height, int width,
+                                    int height) {
+    const auto all_columns = area_weights(source_width, width);
+    std::vector<uint8_t> result;
+    result.reserve(static_cast<size_t>(width) * height);
+    for (const auto& rows : area_weights(source_height, height)) {
+        for (const auto& columns : all_columns) {
+            uint64_t sum = 0;
+            uint64_t total_weight = 0;
+            for (const WeightedPixel row : rows) {
+                const uint8_t* line = source.data() + static_cast<size_t>(row.index) * source_width;
+                for (const WeightedPixel column : columns) {
+                    sum += row.weight * column.weight * line[column.index];
+                    total_weight += row.weight * column.weight;
+                }
+            }
+            result.push_back(static_cast<uint8_t>((sum + total_weight / 2) / total_weight));
+        }
+    }
+    return result;
+}
+
 ArgbImage img_scale_area(const ArgbImage& source, int width, int height) {
     const auto all_columns = area_weights(source.width, width);
     ArgbImage result(width, height);

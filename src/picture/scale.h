@@ -2,6 +2,9 @@
 
 #include "platform/picture_file/argb_image.h"
 
+#include <span>
+#include <vector>
+
 /// A part of a picture.
 struct Crop {
     int left = 0;
@@ -25,3 +28,6 @@ ArgbImage img_scale_smooth(const ArgbImage& source, Crop part, int width, int he
 /// A premultiplied picture in another size, smaller or larger, with partly covered pixels weighted by their share.
 /// Smoother and slower than the box filter.
 ArgbImage img_scale_area(const ArgbImage& source, int width, int height);
+/// The same for a picture of one channel, such as a coverage mask, row by row: a quarter of the work.
+std::vector<uint8_t> img_scale_area(std::span<const uint8_t> source, int source_width, int source_height, int width,
+                                    int height);

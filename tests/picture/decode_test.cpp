@@ -139,6 +139,23 @@ TEST(Scale, AreaWeightsPartlyCoveredPixels) {
     EXPECT_THAT(img_scale_area(source, 6, 1).pixels, ElementsAre(0, 0, white, white, 0, 0));
 }
 
+TEST(Scale, OneChannelIsAveragedAsTheAlphaOfAPicture) {
+    constexpr int width = 7;
+    constexpr int height = 5;
+    std::vector<uint8_t> coverage(width * height);
+    ArgbImage picture(width, height);
+    for (int index = 0; index < width * height; ++index) {
+        coverage[index] = static_cast<uint8_t>(index * 97 % 256);
+        picture.pixels[index] = with_alpha(0, coverage[index]);
+    }
+    for (const auto& [to_width, to_height] : {std::pair{3, 2}, {1, 1}, {10, 9}, {7, 5}, {2, 11}}) {
+        std::vector<uint8_t> alphas;
+        for (const Argb pixel : img_scale_area(picture, to_width, to_height).pixels)
+            alphas.push_back(static_cast<uint8_t>(alpha_of(pixel)));
+        EXPECT_EQ(img_scale_area(coverage, width, height, to_width, to_height), alphas) << to_width << "x" << to_height;
+    }
+}
+
 TEST(Probe, ReadsSizesFromHeaders) {
     const auto probe = [](ByteView file) {
         write_file("picture", file);

@@ -36,10 +36,10 @@ int scaled_side(int native_side, int size) {
 
 ArgbImage icon_scale(Icon icon, int width, int height) {
     const PackedPixels packed = packed_icon(icon).coverage;
-    ArgbImage stored(packed.width, packed.height);
-    std::ranges::transform(unpack_pixels(packed, 1), stored.pixels.begin(),
-                           [](int alpha) { return with_alpha(rgb_black, alpha); });
-    return img_scale_area(stored, width, height);
+    ArgbImage scaled(width, height);
+    std::ranges::transform(img_scale_area(unpack_pixels(packed, 1), packed.width, packed.height, width, height),
+                           scaled.pixels.begin(), [](int alpha) { return with_alpha(rgb_black, alpha); });
+    return scaled;
 }
 
 /// Null when there is nothing to draw.

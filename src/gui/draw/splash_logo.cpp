@@ -5,6 +5,7 @@
 #include "gui/draw/text.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -19,12 +20,23 @@ constexpr int text_columns = 28;
 } // namespace
 
 void SplashLogo::dispatch(mui::Request& request) {
-    request.watched(MUIA_SplashLogo_Text, m_text, [this] { redraw(MADF_DRAWUPDATE); });
+    request.watched(MUIA_SplashLogo_Text, m_text, [this] { redraw_progress(); });
     request.watched(MUIA_SplashLogo_Percent, m_percent, [this] {
         m_percent = std::clamp(m_percent, 0, 100);
-        redraw(MADF_DRAWUPDATE);
+        redraw_progress();
     });
     ThemedArea::dispatch(request);
+}
+
+/// Rows come by the hundred at start, each with a new count: what changes in one go is drawn once, in the next input
+/// call.
+void SplashLogo::redraw_progress() {
+    if (std::exchange(m_progress_pending, true))
+        return;
+    push([this] {
+        m_progress_pending = false;
+        redraw(MADF_DRAWUPDATE);
+    });
 }
 
 void SplashLogo::ask_min_max(mui::MinMax& size) {

@@ -21,7 +21,9 @@ protected:
 
 private:
     void draw_progress(RastPort& port, Rect area) const;
+    void redraw_progress();
 
     FixedText<80> m_text;
     int32_t m_percent = 0;
+    bool m_progress_pending = false;
 };

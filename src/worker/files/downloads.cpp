@@ -1,6 +1,7 @@
 #include "worker/files/downloads.h"
 
 #include "api/downloads.h"
+#include "core/text_encoding.h"
 #include "platform/system/paths.h"
 #include "worker/files/download_folder.h"
 #include "worker/files/locations.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr size_t most_documents = 64;
 constexpr size_t most_queued = 8;
+constexpr size_t most_sent_files = 16;
 constexpr int most_retries = 3;
 constexpr uint32_t document_key_salt = 0x444F4321; // "DOC!"
 constexpr std::string_view voice_folder = "voice";
@@ -51,12 +53,19 @@ struct RunningDownload {
     uint8_t percent = 0;
 };
 
+struct SentFile {
+    std::string name; ///< UTF-8, as it went up.
+    uint64_t size = 0;
+    std::string path;
+};
+
 /// A download has its own copy of its entry, so the ring may move on meanwhile.
 struct DownloadsState {
     DocumentRing ring;
     std::deque<DocumentRingEntry> queue;
     std::optional<RunningDownload> running;
     std::string chosen_folder;
+    std::deque<SentFile> sent_files; ///< Oldest first.
 };
 
 thread_local DownloadsState state;
@@ -189,6 +198,30 @@ void forget_account() {
 
 } // namespace
 
+void worker_note_sent_file(std::string_view path) {
+    const auto file = Examine(path);
+    if (!file || file->is_folder)
+        return;
+    if (state.sent_files.size() >= most_sent_files)
+        state.sent_files.pop_front();
+    state.sent_files.push_back({txt_to_utf8(FilePart(path)), file->size, std::string(path)});
+}
+
+namespace {
+
+/// Takes the sent file that the user's own message carries, if it is one of those noted.
+void record_sent_file(const TlMessage& message, uint64_t size) {
+    const auto sent = std::ranges::find_if(state.sent_files, [&](const SentFile& file) {
+        return file.size == size && file.name == message.doc_file_name;
+    });
+    if (sent == state.sent_files.end())
+        return;
+    worker_record_download(message.doc_id, size, sent->path);
+    state.sent_files.erase(sent);
+}
+
+} // namespace
+
 void wk_file_note_document(CVChatMsg& record, const TlMessage& message) {
     const DocumentRingEntry document{
         .key = fold_id(static_cast<int64_t>(message.doc_id), document_key_salt),
@@ -205,6 +238,8 @@ void wk_file_note_document(CVChatMsg& record, const TlMessage& message) {
     else
         state.ring.append(document);
 
+    if (message.out && !state.sent_files.empty())
+        record_sent_file(message, document.size);
     record.doc_key = document.key;
     record.doc_progress = is_running(document.key) ? state.running->percent : 0;
     if (is_under_way(document.key))

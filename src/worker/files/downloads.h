@@ -6,6 +6,7 @@
 #include "worker/protocol/keys.h"
 
 #include <optional>
+#include <string_view>
 
 struct CVChatMsg;
 class WorkerRegistry;
@@ -13,6 +14,10 @@ class WorkerRegistry;
 /// Keeps the file of a message that `has_document` for WCMD_DOWNLOAD_FILE, and gives the record its `doc_key`,
 /// `doc_state` and `doc_progress`.
 void wk_file_note_document(CVChatMsg& record, const TlMessage& message);
+
+/// A file that the user sent from where it lies. When the service's message for it comes, with the same name and
+/// size, that file is recorded as the message's document, so the sender's own file counts as on disk.
+void worker_note_sent_file(std::string_view path);
 
 /// The id, access hash and file reference of a file that is still kept.
 std::optional<TlDocumentRef> wk_file_find_document(DocumentKey key);

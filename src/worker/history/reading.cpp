@@ -66,11 +66,25 @@ void tg_get_views(WorkerMsg& command) {
     const auto peer = request_peer(command.a);
     if (!list || list->ids.empty() || !peer)
         return;
-    const auto views = api_messages_get_messages_views(main_connection(), *peer, list->ids, true);
+    std::vector<int32_t> ids = list->ids;
+    // The copy of a channel post at the head of its comments counts the post's views.
+    const auto copy =
+        std::ranges::find_if(ids, [&](int32_t id) { return worker_thread_discussed_post(command.a, id).has_value(); });
+    if (copy != ids.end()) {
+        const MessageAddress post = *worker_thread_discussed_post(command.a, *copy);
+        const auto counted =
+            api_messages_get_messages_views(main_connection(), wk_peer_input_chat(post.peer), {&post.id, 1}, true);
+        if (counted.ok() && !counted.value.empty() && counted.value.front().views >= 0)
+            worker_post_event(WEVT_VIEWS, {.a = command.a, .b = *copy, .rc = counted.value.front().views});
+        ids.erase(copy);
+        if (ids.empty())
+            return;
+    }
+    const auto views = api_messages_get_messages_views(main_connection(), *peer, ids, true);
     if (!views.ok())
         return worker_report("tg_get_views rc=%d", views.rc);
     for (size_t index = 0; index < views.value.size(); ++index)
-        post_views(command.a, list->ids[index], views.value[index]);
+        post_views(command.a, ids[index], views.value[index]);
 }
 
 void read_mention(DialogIndex dialog, const RawInputPeer& peer, int32_t message_id, int32_t unread_before) {

@@ -139,6 +139,18 @@ void wk_hist_counters(DialogIndex dialog, Flags<CounterChange> change, int32_t r
         post(channel, row->channel_post_id);
 }
 
+std::optional<MessageAddress> worker_thread_discussed_post(DialogIndex dialog, int32_t message_id) {
+    const DialogEntry* row = worker_dialog(dialog);
+    if (!row || row->channel_post_id == 0)
+        return std::nullopt;
+    for (KeptMessage& starter : starters_of(dialog)) {
+        const TlMessage& message = starter.message();
+        if (message.id == message_id && message.fwd_saved_msg_id == row->channel_post_id)
+            return MessageAddress{message.fwd_saved_peer, message.fwd_saved_msg_id};
+    }
+    return std::nullopt;
+}
+
 void worker_remember_discussion(const TlMessage& message) {
     state.discussions.put({{message.peer, message.id}, {message.fwd_saved_peer, message.fwd_saved_msg_id}});
 }

@@ -30,6 +30,9 @@ struct MessageAddress {
     bool operator==(const MessageAddress&) const = default;
 };
 
+/// The channel post that the row's thread discusses, when the message is the copy of it among the thread's starters.
+std::optional<MessageAddress> worker_thread_discussed_post(DialogIndex dialog, int32_t message_id);
+
 /// Keeps where a forward was saved from, for the last 64 of them.
 void worker_remember_discussion(const TlMessage& message);
 std::optional<MessageAddress> worker_find_discussion(PeerRef peer, int32_t message_id);

@@ -3,6 +3,7 @@
 #include "core/text_encoding.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
+#include "worker/files/downloads.h"
 #include "worker/files/uploads.h"
 #include "worker/lists/message_lists.h"
 #include "worker/outbox/outbox.h"
@@ -260,6 +261,8 @@ void wk_outbox_files_done(const OutboxEntry& entry) {
     for (const OutboxFile& file : entry.files) {
         if (delete_after || file.path.starts_with(clipboard_file_start))
             DeleteFile(file.path);
+        else
+            worker_note_sent_file(file.path);
     }
 }
 

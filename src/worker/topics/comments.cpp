@@ -57,14 +57,35 @@ int32_t opening_position(DialogIndex thread) {
     return entry.thread_value > 0 ? worker_thread_last_id(thread) : 0;
 }
 
+/// The copy of a post at the head of its comments shows the post's own views and forwards, not the copy's.
+void show_post_figures(std::vector<TlMessage>& starters) {
+    const auto copy = std::ranges::find_if(starters, [](const TlMessage& one) {
+        return one.fwd_saved_msg_id != 0 && one.fwd_saved_peer.kind == PeerKind::channel;
+    });
+    if (copy == starters.end())
+        return;
+    const int32_t post_id = copy->fwd_saved_msg_id;
+    const auto found =
+        api_messages_get_messages(main_connection(), wk_peer_input_chat(copy->fwd_saved_peer), {&post_id, 1});
+    if (!found.ok() || found.value.empty() || found.value.front().id != post_id)
+        return;
+    const TlMessage& post = found.value.front();
+    copy->has_views = post.has_views;
+    copy->views = post.views;
+    copy->has_forwards = post.has_forwards;
+    copy->forwards = post.forwards;
+}
+
 void open_thread(DialogIndex parent, const RawInputPeer& peer, int32_t root_id, std::optional<int32_t> shown_message) {
     api_set_reply_to(0);
     const auto info = api_messages_get_discussion_message(main_connection(), peer, root_id);
     if (worker_report_failure("getDiscussionMessage", info))
         return wk_chat_post_thread_failure(parent, info.error);
-    const std::vector<TlMessage>& starters = main_connection().history;
+    // A copy: the next request replaces the connection's list.
+    std::vector<TlMessage> starters = main_connection().history;
     if (starters.empty() || starters.front().peer.kind != PeerKind::channel)
         return wk_chat_post_thread_failure(parent);
+    show_post_figures(starters);
 
     const DialogIndex thread = store_thread(parent, info.value, starters);
     auto row = wk_dlg_row(thread);

@@ -182,8 +182,15 @@ TEST_F(MembersTest, GivesAMemberATagThatThePreviewShows) {
 TEST_F(MembersTest, AddsSomebodyWhoIsNoMemberYet) {
     open_list(MemberListMode::recent);
     await_text("Priya Raman");
+    const Rect members = window_box("Members");
     click("Add members");
     await_text("Invite via Link");
+    // The picker opens over the list, at least its size.
+    const Rect adding = picker.forward_window.window->box();
+    EXPECT_EQ(adding.origin(), members.origin());
+    EXPECT_GE(adding.width, members.width);
+    EXPECT_GE(adding.height, members.height);
+    screenshot("add_members_over_members");
     await_worker(); // the contacts have come
     ChatList& offered = *picker.forward_window.list;
     const auto offers = [&](std::string_view name) {

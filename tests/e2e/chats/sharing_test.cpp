@@ -8,6 +8,7 @@
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "gui/widgets/editor/text_edit.h"
+#include "platform/host/keys.h"
 
 namespace {
 
@@ -67,6 +68,23 @@ TEST_F(SharingTest, SelectedMessagesAreForwardedThroughThePicker) {
     await([&] { return history_size(peer("Maya Lindqvist"), robin) == before + 2; });
     EXPECT_EQ(newest_content(peer("Maya Lindqvist"), robin)["message"], "I'll put it in the car right now");
     EXPECT_TRUE(newest_content(peer("Maya Lindqvist"), robin).contains("fwd_from"));
+}
+
+/// Return in the picker's search takes the only chat that it leaves, and nothing while none is left.
+TEST_F(SharingTest, ReturnInThePickersSearchTakesTheOnlyMatch) {
+    open_sam();
+    pick_from_menu(message_with("Guilty"), "Forward");
+    EXPECT_THAT(window_titles(), testing::Contains("Forward to..."));
+    type("Nobody by that name\n");
+    EXPECT_THAT(window_titles(), testing::Contains("Forward to..."));
+    for (size_t i = 0; i < std::string_view("Nobody by that name").size(); ++i)
+        press_key(RAWKEY_BACKSPACE);
+    type("Maya\n");
+    await([&] { return view_shows("cinnamon buns"); });
+    EXPECT_THAT(window_titles(), testing::Not(testing::Contains("Forward to...")));
+    type("\n");
+    await_request("messages.forwardMessages");
+    EXPECT_EQ(server.last_request("messages.forwardMessages")["id"].size(), 1U);
 }
 
 TEST_F(SharingTest, APostIsSharedWithSeveralChatsAtOnce) {
@@ -233,6 +251,31 @@ TEST_F(SharingTest, ACommentsLinkOpensItInThePostsDiscussion) {
     });
     EXPECT_EQ(server.last_request("messages.getDiscussionMessage").value("msg_id", 0), post);
     await([&] { return view_shows("Adding it to the list!"); });
+}
+
+/// The post at the head of its comments counts the channel post's views, not those of its copy in the group.
+TEST_F(SharingTest, TheHeadOfACommentThreadShowsThePostsViews) {
+    open_chat("Field Notes", "above the fog");
+    click(message_with("3 comments"));
+    await([&] { return view_shows("Adding it to the list!"); });
+    const auto post_views = [&] {
+        const auto world = server.world();
+        const localdc::Id channel = world->named("Field Notes");
+        for (const int32_t id : world->history(robin, channel)) {
+            const Json& content = world->message_at(robin, channel, id).content;
+            if (content.value("message", "").starts_with("Ten minutes"))
+                return content.value("views", 0);
+        }
+        return 0;
+    };
+    const auto head_views = [] {
+        const auto head = gui_msglist_find_if(
+            [](const CVChatMsg& record) { return record.thread_flags.has(ThreadFlag::thread_root); });
+        return head ? head->record()->views : -1;
+    };
+    await([&] { return head_views() > 2000 && head_views() == post_views(); });
+    EXPECT_TRUE(view_shows(std::to_string(head_views())));
+    screenshot("comments_head");
 }
 
 } // namespace

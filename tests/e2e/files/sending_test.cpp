@@ -1,5 +1,6 @@
 #include "core/time.h"
 #include "e2e/files/files_test.h"
+#include "gui/features/messages/message_lists.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "platform/desktop/clipboard.h"
 #include "platform/host/keys.h"
@@ -39,6 +40,15 @@ TEST_F(FilesTest, APhotoAndAFileFromTheAttachMenu) {
     await_request("messages.sendMedia", 2);
     await([&] { return sams_view(1).back()["media"]["_"] == "messageMediaDocument"; });
     EXPECT_TRUE(file_exists("RAM:list.txt"));
+
+    // The sender's own file is on disk: its bubble opens it rather than offering a download.
+    const auto sent_file = [] {
+        return gui_msglist_find_if([](const CVChatMsg& record) {
+            return record.id > 0 && record.doc_key != 0 && record.media_text.view() == "list.txt";
+        });
+    };
+    await([&] { return sent_file() && sent_file()->record()->doc_state == DownloadState::complete; });
+    screenshot("sent_file");
 }
 
 TEST_F(FilesTest, TwentyThreeDroppedPhotosGoAsThreeAlbumsWithOneCaption) {

@@ -210,6 +210,20 @@ TEST_F(CheckoutTest, TheCardIsWrittenAndCheckedAsItIsTypedAndReturnMovesOn) {
         EXPECT_THAT(sent.back(), testing::HasSubstr(field));
 }
 
+TEST_F(CheckoutTest, ANumberTheProcessorRefusesIsMarkedAndTakesTheKeyboard) {
+    open_stars_window(desk_lamp(), 20);
+    await_text("500 Stars");
+    open_checkout("500 Stars");
+    type_card();
+    processor.answer(402, R"({"error":{"type":"card_error","code":"incorrect_number","message":"Wrong."}})");
+    click("DONE");
+    wait_until([&] { return paywin_state().card.groups[0]->get(MUIA_InputGroup_ErrorFrame); }, "the number marked");
+    advance(1s);
+    settle();
+    screenshot("card-number-refused");
+    EXPECT_TRUE(card_field(CardField::number)->is_active());
+}
+
 TEST_F(CheckoutTest, ACardIsNotSavedWithoutACloudPassword) {
     open_stars_window(desk_lamp(), 20);
     await_text("500 Stars");

@@ -112,6 +112,31 @@ TEST_F(FoldersTest, CreatesRenamesReordersAndDeletesAFolder) {
     await([&] { return !shows_in(main_window().folder_bar_side, "Trails"); });
 }
 
+/// The first folder goes no higher, past "All chats", and the last no lower.
+TEST_F(FoldersTest, TheArrowsAtEitherEndOfTheListDoNothing) {
+    open_folders_window();
+    const int up_x = locate("Close").box.right() - 41;
+    const int down_x = locate("Close").box.right() - 13;
+    server.forget_requests();
+    click(Point{up_x, over_chat_view("People").y});
+    click(Point{down_x, over_chat_view("Outdoors").y});
+    click(Point{down_x, over_chat_view("People").y});
+    await_request("messages.updateDialogFiltersOrder");
+    const auto requests = server.requests("messages.updateDialogFiltersOrder");
+    ASSERT_EQ(requests.size(), 1U) << "only the move that the list can make";
+    const std::vector<int32_t> order = requests.front().body["order"];
+    const auto id_of = [](std::string_view title) {
+        for (const ChatFolder& folder : gui_folders().folders) {
+            if (folder.title.view() == title)
+                return folder.id;
+        }
+        return -1;
+    };
+    EXPECT_THAT(order, testing::ElementsAre(0, id_of("Groups"), id_of("People"), id_of("Outdoors")))
+        << "All chats stays first; People after Groups";
+    await([&] { return over_chat_view("Groups").y < over_chat_view("People").y; });
+}
+
 TEST_F(FoldersTest, SendsExactlyTheListsThatWereEdited) {
     click(locate_in(main_window().folder_bar_side, "Outdoors").box.center());
     await([&] { return list_shows("Weather Bot"); });

@@ -1,5 +1,6 @@
 #include "core/service_settings.h"
 #include "e2e/people/people_test.h"
+#include "gui/features/chat_picker/picker_state.h"
 #include "gui/widgets/list_panel/list_panel.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
@@ -205,6 +206,90 @@ TEST_F(BotPanelTest, OffersWhatTheBotHasAndActsOnIt) {
     click_in_info("Add to Group");
     await([&] { return has_window("Select a Group"); });
     EXPECT_TRUE(shows("Weekend Hikers"));
+}
+
+/// Robin runs a channel of her own, may not invite to "Family", and keeps "Flat 4B" in the archive.
+class AddBotTest : public PeopleTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            world->add_chat(localdc::ChatKind::channel, robin, "Ridge Log");
+            world->chats.at(world->named("Family")).profile["default_banned_rights"] =
+                localdc::make("chatBannedRights", {{"invite_users", true}});
+        }
+        prepare();
+        log_in();
+        open_chat("Weather Bot", "a light wind");
+        await_worker();
+    }
+
+    virtual void prepare() {}
+
+    /// The titles "Select a Group" offers, in order.
+    std::vector<std::string> offered(std::string_view entry) {
+        await([&] { return info_shows(entry); });
+        click_in_info(entry);
+        await([&] { return has_window("Select a Group"); });
+        std::vector<std::string> titles;
+        ChatList& list = *picker.forward_window.list;
+        for (int32_t index = 0; const ChatListRow* row = list.call(MUIM_ChatList_GetByIndex, index); ++index) {
+            EXPECT_FALSE(row->has(RowFlag::chosen)) << row->title.view();
+            titles.emplace_back(row->title.view());
+        }
+        return titles;
+    }
+};
+
+TEST_F(AddBotTest, OffersTheGroupsOneMayAddToWithTheArchivedOnesLast) {
+    const std::vector<std::string> titles = offered("Add to Group");
+    for (const char* title : {"Weekend Hikers", "Open Workshop", "Ridge Log"})
+        EXPECT_NE(std::ranges::find(titles, title), titles.end()) << title;
+    for (const char* title : {"Family", "Field Notes", "Maya Lindqvist", "Weather Bot"})
+        EXPECT_EQ(std::ranges::find(titles, title), titles.end()) << title;
+    ASSERT_FALSE(titles.empty());
+    EXPECT_EQ(titles.back(), "Flat 4B");
+    screenshots("add_bot_to_group", [&] { offered("Add to Group"); });
+
+    meanwhile([&] {
+        EXPECT_TRUE(has_window("Add to Group"));
+        EXPECT_TRUE(shows("Add the bot to"));
+        press_key(RAWKEY_RETURN);
+    });
+    click(locate_in(picker.forward_window.list, "Weekend Hikers").box.center());
+    await([&] {
+        auto world = server.world();
+        return world->chats.at(world->named("Weekend Hikers")).members.contains(world->named("Weather Bot"));
+    });
+    EXPECT_FALSE(has_window("Select a Group"));
+}
+
+/// Weather Bot may not join groups, but asks to run channels.
+class ChannelBotTest : public AddBotTest {
+protected:
+    void prepare() override {
+        auto world = server.world();
+        localdc::User& bot = world->users.at(world->named("Weather Bot"));
+        bot.profile["bot_nochats"] = true;
+        bot.full["bot_broadcast_admin_rights"] = localdc::make("chatAdminRights", {{"post_messages", true}});
+    }
+};
+
+TEST_F(ChannelBotTest, OffersOnlyWhereOneAppointsAdministratorsAndAChannelOpensTheRights) {
+    const std::vector<std::string> titles = offered("Add to Channel");
+    EXPECT_EQ(titles, (std::vector<std::string>{"Weekend Hikers", "Ridge Log"}));
+    const auto choose = [&] {
+        click(locate_in(picker.forward_window.list, "Ridge Log").box.center());
+        await_text("What can this admin do?");
+    };
+    choose();
+    EXPECT_FALSE(has_window("Select a Group"));
+    screenshots("add_bot_to_channel", [&] {
+        if (!shows("What can this admin do?")) {
+            offered("Add to Channel");
+            choose();
+        }
+    });
 }
 
 TEST_F(BotPanelTest, ReportAsksWhyAndARestartedBotIsStartedAgain) {

@@ -33,6 +33,26 @@ TEST_F(TopicsTest, AForumOpensItsTopicsAndATopicOpensAsAChat) {
     EXPECT_EQ(main_window().win_main->box().size(), window_size);
 }
 
+/// Once the forum is left, no topic stays highlighted while another chat is shown.
+TEST_F(TopicsTest, LeavingTheForumDropsTheTopicsHighlight) {
+    click(row_of("Open Workshop"));
+    await([&] { return topics_show("Woodwork"); });
+    click(locate_in(main_window().topic_list, "Woodwork").box.center());
+    await([&] { return view_shows("Does anyone have long clamps I could borrow?"); });
+    EXPECT_GT(main_window().topic_list->get(MUIA_ChatList_ActiveChat), 0);
+
+    click(point_in(main_window().topic_header, 16, 20));
+    await([&] { return main_window().chats_group->get(MUIA_ShowMe); });
+    EXPECT_EQ(main_window().topic_list->get(MUIA_ChatList_ActiveChat), no_active_chat);
+    click(row_of("Sam Okafor"));
+    await([&] { return view_shows("Do you still have my head torch?"); });
+    click(row_of("Open Workshop"));
+    await([&] { return topics_show("Woodwork"); });
+    EXPECT_EQ(main_window().topic_list->get(MUIA_ChatList_ActiveChat), no_active_chat);
+    EXPECT_TRUE(view_shows("Do you still have my head torch?"));
+    screenshot("forum_again");
+}
+
 /// Reading a topic clears its count, and its row keeps the newest message and its date.
 TEST_F(TopicsTest, AReadTopicKeepsItsNewestMessage) {
     click(row_of("Open Workshop"));

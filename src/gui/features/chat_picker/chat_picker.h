@@ -108,10 +108,9 @@ inline Hook<void(DialogIndex chat)> picker_limit_reached;
 inline Hook<void(DialogIndex chat)> invite_link_requested;
 void gui_picker_invite_row(DialogIndex group);
 
-/// The admin-rights editor of a bot that is added to a channel.
-inline Hook<void(const ChatListRow& chat, const ChatListRow& bot, uint32_t rights)> bot_admin_rights_wanted;
-/// A bot's "Add to Group": the next click adds it to that group.
-void gui_picker_add_bot(DialogIndex bot);
+/// A bot's "Add to Group": offers the groups it may be added to and the channels the account administers, archived
+/// ones last; the next click adds it to the chosen one.
+void gui_picker_add_bot(DialogIndex bot, bool joins_groups);
 /// "Share contact": the next click sends the contact to that chat.
 void gui_picker_share_contact(DialogIndex contact);
 

@@ -8,6 +8,7 @@
 #include "gui/features/chats/chats.h"
 #include "gui/features/compose/compose.h"
 #include "gui/features/contacts/contacts.h"
+#include "gui/features/members/members.h"
 #include "gui/features/messages/message_lists.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
@@ -35,6 +36,14 @@ PanelLabels default_buttons() {
     return {cat_text(Text::picker_add), cat_text(Text::selection_cancel)};
 }
 
+/// Return in the search takes the one chat that it leaves, as a click on it would; with more or none it does nothing.
+void choose_only_match() {
+    ChatList& list = *window().list;
+    const ChatListRow* only = list.call(MUIM_ChatList_GetShownRow, 0);
+    if (only && !list.call(MUIM_ChatList_GetShownRow, 1))
+        list.set(MUIA_ChatList_ActiveChat, only->id);
+}
+
 void build_forward_window() {
     auto& handles = window();
     auto field = search_field(handles.search_field);
@@ -54,6 +63,7 @@ void build_forward_window() {
     handles.search_field->set(MUIA_TextEdit_KeyTarget, handles.recipients);
     handles.search_field->forward(MUIA_String_Contents, *handles.list, MUIA_ChatList_Filter);
     handles.search_field->on(MUIA_String_Contents, raises(RID_PICKER_SEARCH));
+    handles.search_field->on(MUIA_String_Acknowledge, choose_only_match);
     handles.invite_row = handles.invite_panel->parent();
     show_object(handles.invite_row, false);
     handles.buttons->set(MUIA_PanelButton_DisabledMask, 1u);
@@ -124,12 +134,12 @@ void add_bot_to(DialogIndex group) {
     const ChatListRow* bot_row = gui_chat_row(bot);
     if (!chat || !bot_row || !gui_has_worker())
         return;
-    if (chat->kind == PeerKind::channel && chat->has(RowFlag::can_add_admins) && chat->has(RowFlag::broadcast)
-        && bot_admin_rights_wanted) {
+    // A broadcast channel takes a bot only as an administrator, so the bot goes there through the rights editor.
+    if (chat->kind == PeerKind::channel && chat->has(RowFlag::can_add_admins) && chat->has(RowFlag::broadcast)) {
         ChatListRow bot_copy = *bot_row;
         bot_copy.flags.clear(RowFlag::chosen);
         bot_copy.flags.clear(RowFlag::locked_choice);
-        return bot_admin_rights_wanted(*chat, bot_copy, 0);
+        return open_member_rights(RightsMode::administrator, *chat, bot_copy);
     }
     if (Requester_Message(main_window().win_main, {}, cat_text(Text::picker_add_to_group),
                           cat_text(Text::picker_add_buttons), cat_text(Text::picker_add_bot_question),
@@ -241,6 +251,27 @@ void join_selection_forward(DialogIndex source, std::span<const int32_t> ids) {
     gui_forward_picker_open(source, ids);
 }
 
+/// The chats a bot may be added to, archived ones after the others.
+std::vector<ChatListRow> bot_targets(const std::vector<ChatListRow*>& chats, bool joins_groups) {
+    const auto takes = [joins_groups](const ChatListRow& row) {
+        if (row.is_user() || row.flags.has_any({RowFlag::thread_view, RowFlag::direct_messages}))
+            return false;
+        if (row.kind == PeerKind::channel && row.has(RowFlag::can_add_admins))
+            return true;
+        return joins_groups && row.flags.has_any({RowFlag::can_add_admins, RowFlag::can_invite});
+    };
+    std::vector<ChatListRow> rows;
+    for (const bool archived : {false, true}) {
+        for (const ChatListRow* row : chats) {
+            if (row->has(RowFlag::archived) == archived && takes(*row))
+                rows.push_back(*row);
+        }
+    }
+    for (ChatListRow& row : rows)
+        row.flags.clear(RowFlag::chosen);
+    return rows;
+}
+
 } // namespace
 
 std::vector<ChatListRow*> chosen_rows(ChatList& list) {
@@ -324,18 +355,14 @@ void gui_picker_open(PickerOpening opening) {
         selection_changed();
 }
 
-void gui_picker_add_bot(DialogIndex bot) {
+void gui_picker_add_bot(DialogIndex bot, bool joins_groups) {
     ensure_forward_window();
     gui_picker_finish();
     picker.forward.ids.clear();
     picker.pending_contact = no_dialog;
     picker.pending_bot = bot;
-    std::vector<ChatListRow> groups;
-    for (const ChatListRow* row : gui_chat_rows()) {
-        if (row->is_group() || (row->kind == PeerKind::channel && row->has(RowFlag::can_add_admins)))
-            groups.push_back(*row);
-    }
-    fill_list(*window().list, groups);
+    window().list->set_quietly(MUIA_ChatList_SelectionChanged, 0);
+    fill_list(*window().list, bot_targets(gui_chat_rows(), joins_groups));
     open_forward_window(cat_text(Text::picker_select_group), false, false);
 }
 

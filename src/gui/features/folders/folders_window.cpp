@@ -58,11 +58,13 @@ void gui_fill_folder_list() {
     list.set(MUIA_ListPanel_Quiet, false);
 }
 
-/// Swaps the folder with the next real one in that direction; the archive and Saved Messages are no part of the order.
+/// Swaps the folder with the next one of the list in that direction; the archive and Saved Messages are no part of the
+/// order, and "All chats", which the list does not show, keeps its place. The first folder goes no higher and the last
+/// no lower.
 void move_folder(int32_t index, int step) {
     const std::vector<ChatFolder>& folders = gui_folders().folders;
     int32_t neighbour = index + step;
-    while (neighbour >= 0 && neighbour < std::ssize(folders) && is_pseudo_folder(folders[neighbour]))
+    while (neighbour >= 0 && neighbour < std::ssize(folders) && !is_custom_folder(folders[neighbour]))
         neighbour += step;
     if (neighbour < 0 || neighbour >= std::ssize(folders))
         return;

@@ -194,8 +194,10 @@ void act(MemberAction action, const ChatListRow& profile) {
         if (!profile.username.empty())
             info_show_qr_code(profile);
         return;
-    case MemberAction::add_bot_to_chat:
-        return gui_picker_add_bot(profile.id);
+    case MemberAction::add_bot_to_chat: {
+        const BotInfo* info = gui_bot_info(profile.id);
+        return gui_picker_add_bot(profile.id, !info || !info->flags.has(BotFlag::no_groups));
+    }
     case MemberAction::bot_help:
         return send_to_bot(profile, "/help");
     case MemberAction::bot_settings:

@@ -288,7 +288,8 @@ void press_button(int number) {
             for (int32_t index = 0; const ChatListRow* row = record.list->call(MUIM_ChatList_GetByIndex, index);
                  ++index)
                 members.push_back(row->peer_key);
-            open_add_members(record.chat_row, members);
+            // The picker stands in for the list a while: it covers it whole.
+            open_over(record.window, [&] { open_add_members(record.chat_row, members); });
             return;
         }
         state.windows[second_members_window].picker_mode = record.kind;

@@ -308,6 +308,8 @@ void gui_topics_panel_show(DialogIndex forum) {
 }
 
 void gui_topics_panel_hide() {
+    // A topic of a forum that was left stays highlighted no longer, nor when the forum is opened again.
+    list().set_quietly(MUIA_ChatList_ActiveChat, no_active_chat);
     if (state.forum == no_dialog)
         return show_panel(false);
     gui_topics_search_reset();

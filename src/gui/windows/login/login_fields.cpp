@@ -19,7 +19,9 @@ constexpr int32_t name_size = 64;
 constexpr int32_t password_size = 128;
 
 void loginwin_update_phone_placeholder() {
-    std::string pattern(loginwin.country ? loginwin.country->pattern : "");
+    // A country may have several layouts of its numbers; the first is its usual one.
+    const std::string_view layouts = loginwin.country ? loginwin.country->pattern : "";
+    std::string pattern(layouts.substr(0, layouts.find('|')));
     std::ranges::replace(pattern, 'X', '-');
     loginwin.fields.phone->set(MUIA_TextEdit_Placeholder,
                                pattern.empty() ? cat_text(Text::login_phone_number) : pattern);
@@ -94,9 +96,10 @@ auto activates(TextEdit*& field) {
 template <typename Entered, typename... Arguments>
 std::unique_ptr<TextEdit> loginwin_new_field(TextEdit*& field, int32_t size, Entered entered,
                                              Arguments&&... arguments) {
+    // An empty field keeps saying what it wants while the user types into it.
     return text_field(field, size, MUIA_InputGroup_Style(FieldStyle::plain), MUIA_ShowMe(false),
-                      mui::when(MUIA_String_Acknowledge, entered), mui::when(MUIA_TextEdit_Changed, forget_status),
-                      std::forward<Arguments>(arguments)...);
+                      MUIA_TextEdit_PlaceholderWhileActive(true), mui::when(MUIA_String_Acknowledge, entered),
+                      mui::when(MUIA_TextEdit_Changed, forget_status), std::forward<Arguments>(arguments)...);
 }
 
 auto placeholder(TextId text) {

@@ -261,7 +261,7 @@ private:
 
     void button(TextId label) {
         const Rect box = m_layout.main_button();
-        draw_fill_round_rect(m_port, box, scaled(corner_radius), Slot::link);
+        draw_fill_round_rect(m_port, box, scaled(corner_radius), Slot::selection_bg);
         const FontScope bold(m_port, FSF_BOLD);
         draw_text_centered(m_port, box, draw_text_prefix(m_port, cat_text(label), box.width), Slot::selection_text);
     }

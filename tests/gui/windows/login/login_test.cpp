@@ -111,6 +111,24 @@ TEST_F(Login, TheCountryFollowsItsCodeAndSurplusDigitsMoveOn) {
     EXPECT_TRUE(shows("This phone number is banned."));
 }
 
+TEST_F(Login, AnEmptyFieldSaysWhatItWantsWhileTyping) {
+    go_to_phone_page();
+    // The active phone field shows the country's usual layout, not every layout it knows.
+    EXPECT_TRUE(shows("--- --- ----")) << screen_text();
+    EXPECT_FALSE(shows("|")) << screen_text();
+
+    loginwin_password_needed("", false, {});
+    settle();
+    EXPECT_TRUE(shows("Your cloud password")) << screen_text();
+    type("x");
+    EXPECT_FALSE(shows("Your cloud password")) << screen_text();
+
+    loginwin_signup_result(SignupPrompt::terms_to_accept, 16, "", "");
+    settle();
+    EXPECT_TRUE(shows("First name")) << screen_text();
+    EXPECT_TRUE(shows("Last name")) << screen_text();
+}
+
 TEST_F(Login, TheCountryListSearchesAndChooses) {
     go_to_phone_page();
     click("USA");
