@@ -80,7 +80,7 @@ void build() {
     auto bar = mui::make<ScrollBar>();
     pane->set(MUIA_ScrollPane_Scroller, static_cast<mui::Area*>(bar.get()));
     state.window =
-        add_dialog({.title = Text::translate_entry, .id = "CVTW", .close_id = RID_TRANSLATE_CLOSE},
+        add_dialog({.title = Text::translate_entry, .id = "CVTB", .close_id = RID_TRANSLATE_CLOSE},
                    tight_row(std::move(pane), std::move(bar)),
                    button_row(state.buttons, {Text::settings_language, Text::button_plain_ok}, RID_TRANSLATE_BUTTONS));
     state.source->set(MUIA_RichText_ExpandLabel, cat_text(Text::translate_show_more));

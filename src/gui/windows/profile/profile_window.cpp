@@ -157,7 +157,7 @@ void build_info() {
                          mui::when(MUIA_ListPanel_EventCount, notes(Action::row)));
     auto buttons = button_row(state.info_buttons, {Text::button_save, Text::button_close}, RID_PROFILE_ACTION);
     buttons->on(MUIA_PanelButton_Value, [] { state.pending.set(Action::info_buttons); });
-    state.info = add_dialog({.title = Text::profile_info_title, .id = "CVPF", .width = 30, .height = 70},
+    state.info = add_dialog({.title = Text::profile_info_title, .id = "CVPI", .width = 30, .height = 70},
                             std::move(header), std::move(bio_group), std::move(rows), std::move(buttons));
 }
 
