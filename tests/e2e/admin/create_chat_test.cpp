@@ -1,3 +1,4 @@
+#include "core/service_settings.h"
 #include "e2e/admin/admin_test.h"
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/features/create_chat/create_chat.h"
@@ -110,6 +111,7 @@ TEST_F(CreateChatTest, CreatesAPublicChannelWithACheckedLinkThenAddsSubscribers)
     const localdc::Chat* channel = chat_titled("Ridge Reports");
     ASSERT_NE(channel, nullptr);
     EXPECT_EQ(channel->kind, localdc::ChatKind::channel);
+    EXPECT_TRUE(shows(service_settings().link_host() + "/")) << "the empty link field shows what the name follows";
 
     type("fieldnotes");
     await_request("channels.checkUsername");

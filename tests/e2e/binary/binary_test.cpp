@@ -52,8 +52,8 @@ protected:
 TEST_F(RealProgram, LogsInSendsAMessageAndQuits) {
     constexpr size_t most_of_a_button = 10'000;
     ChildProgram program(CORVALEN_PROGRAM);
-    ASSERT_TRUE(
-        eventually_true([&] { return desktop.count_pixels(whole_screen, draw_color(Slot::link)) > most_of_a_button; }));
+    ASSERT_TRUE(eventually_true(
+        [&] { return desktop.count_pixels(whole_screen, draw_color(Slot::selection_bg)) > most_of_a_button; }));
     XServer::focus_window("Corvalen");
     XServer::type("\n\n5550100\n");
     ASSERT_TRUE(await_request("auth.sendCode"));

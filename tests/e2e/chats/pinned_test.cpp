@@ -95,10 +95,9 @@ TEST_F(PinnedTest, WithTwoPinnedTheWindowListsThemAndUnpinsAll) {
     const Point button = locate("Unpin all 2 messages").box.center();
     meanwhile([&] {
         EXPECT_TRUE(shows("Do you want to unpin all 2 messages in this chat?"));
-        mouse_up(button); // the row answers the press
         click("Unpin");
     });
-    mouse_down(button);
+    click(button);
     await_request("messages.unpinAllMessages");
     EXPECT_THAT(window_titles(), testing::Not(testing::Contains("2 pinned messages")));
 }

@@ -1,4 +1,6 @@
 #include "e2e/chats/chats_test.h"
+#include "gui/features/group_settings/boosts/boost_window.h"
+#include "platform/desktop/mui/application.h"
 
 #include <chrono>
 
@@ -88,6 +90,12 @@ TEST_F(BoostsTest, TickedSlotsMoveAndTheCountsFollow) {
     await_text("To boost Weekend Hikers, reassign a previous");
     EXPECT_TRUE(shows("available in 1:5")) << "the slot that cools down counts down";
     EXPECT_FALSE(shows("Reassign")) << "nothing is ticked yet, so there is only Cancel";
+    const std::vector<mui::Window*> windows = mui::application().windows();
+    const auto reassign = std::ranges::find_if(windows, [](mui::Window* window) {
+        return window->is_open() && window->get(MUIA_Window_Title) == std::string_view("Reassign boost");
+    });
+    ASSERT_NE(reassign, windows.end());
+    EXPECT_TRUE((*reassign)->box().contains(gui_boost_window()->box())) << "the boost window's button would show";
 
     click("Night Sky");
     EXPECT_TRUE(shows("Wait until the boost is available")) << "a cooling slot cannot be ticked";

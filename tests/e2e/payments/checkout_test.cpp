@@ -323,8 +323,6 @@ TEST_F(CheckoutTest, TheTermsAreAgreedToBeforeTheWarningAndTheWarningBeforePayin
     when_shown(terms, [&] {
         ++terms_asked;
         screenshot("checkout_terms");
-        // The pay button acts while it is pressed, so the question opens before the button is let go.
-        mouse_up(locate("Pay 11").box.center());
         click("Accept");
     });
     when_shown(terms, [&] {

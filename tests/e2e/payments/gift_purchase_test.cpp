@@ -127,6 +127,9 @@ TEST_F(PaymentTest, AProcessorThatAsksForTheCountryAndZipCodeGetsThemFromThePick
     // Done with the country missing opens the picker; the search narrows it, and a click chooses.
     click("DONE");
     await([&] { return has_window("Select Country"); });
+    // The picker covers the card form whole, so none of the form shows round its edges.
+    EXPECT_TRUE(paywin_state().country_window->box().contains(paywin_state().card_window->box()));
+    EXPECT_TRUE(shows_in(paywin_state().country_search, "Search")) << "the focused empty field says what it is for";
     type("Germ");
     await_text("Germany");
     EXPECT_FALSE(shows("France"));
@@ -157,8 +160,10 @@ TEST_F(PaymentTest, AChangedPriceAsksAgainAndADoubleClickBuysOnce) {
     }
     click("BUY FOR");
     await_text("Do you want to buy");
+    EXPECT_FALSE(shows("Pay in Grams")) << "a gift priced in Stars alone has no currency to choose";
     double_click("Buy for");
     await([&] { return has_window("Price change!"); });
+    EXPECT_TRUE(giftwin_state().change_window->box().contains(giftwin_state().confirm_window->box()));
     EXPECT_TRUE(shows(gift_format_int(1'300)));
     screenshot("gift_price_change");
     EXPECT_EQ(requests_of("payments.getPaymentForm"), 1u);
@@ -361,6 +366,16 @@ TEST_F(PaymentTest, ClosingTheStarsWindowEndsThePurchase) {
 
 TEST_F(PaymentTest, WhileTheServiceIsAskedTheWindowsStayAndAnUnreadBalanceBuysNothing) {
     set_stars(robin, 500);
+    {
+        // Sold in Grams too, so that there is a currency to switch to.
+        auto world = server.world();
+        for (auto& [id, user] : world->users) {
+            for (Json& gift : user.settings["gifts"]) {
+                if (gift["id"] == 80'001)
+                    gift["resell_amount"].push_back(localdc::make("starsTonAmount", {{"amount", 1'000'000'000}}));
+            }
+        }
+    }
     open_gift(desk_lamp());
     EXPECT_FALSE(server.requests().empty());
     click("BUY FOR");

@@ -71,10 +71,9 @@ TEST_F(CalendarTest, OneDayIsNamedByItsDateAndCanGoForTheUserOnly) {
     meanwhile([&] {
         EXPECT_TRUE(shows("delete all messages for " + date));
         EXPECT_TRUE(shows("Delete for me and Jonas Jo Weber"));
-        mouse_up(button); // the button acts on the press
         click("Delete for me only");
     });
-    mouse_down(button);
+    click(button);
     const Json cleared = request_of("messages.deleteHistory");
     EXPECT_EQ(cleared.at("min_date").get<int64_t>(), start_of(9) - 1);
     EXPECT_EQ(cleared.at("max_date").get<int64_t>(), start_of(10));

@@ -21,12 +21,6 @@ protected:
         await([&] { return shows("Everybody"); });
     }
 
-    /// In a requester that a button opened as it went down: lets go of that button, then clicks.
-    void release_and_click(std::string_view label) {
-        mouse_up(label);
-        click(label);
-    }
-
     /// Ticks the chats in the picker titled by the list, and takes them with "Save", which stands left of "Cancel".
     void choose(std::string_view list, std::initializer_list<std::string_view> chats) {
         await([&] { return has_window(list); });
@@ -65,7 +59,7 @@ TEST_F(SettingsWindowTest, ARuleWithExceptionsIsSummarisedAndSaved) {
     // Without Premium, the account is told once what hiding the last seen time costs.
     meanwhile([&] {
         EXPECT_TRUE(has_window("Last Seen & Online") && shows("Approximate times will be shown instead"));
-        release_and_click("Continue");
+        click("Continue");
     });
     click("Save");
     const Json saved = request_of("account.setPrivacy");
@@ -99,11 +93,11 @@ TEST_F(SettingsWindowTest, HideReadTimeIsOfferedWhileTheRuleHidesAndIsSaved) {
     click("Hide read time");
     server.forget_requests();
     // "Cancel" in the warning keeps the editor open, and sends nothing.
-    meanwhile([&] { release_and_click("Cancel"); });
+    meanwhile([&] { click("Cancel"); });
     click("Save");
     EXPECT_TRUE(has_window("Last Seen & Online") && shows("Save"));
     EXPECT_TRUE(server.requests("account.setPrivacy").empty());
-    meanwhile([&] { release_and_click("Continue"); });
+    meanwhile([&] { click("Continue"); });
     click("Save");
     const Json saved = request_of("account.setGlobalPrivacySettings");
     EXPECT_TRUE(saved["settings"].value("hide_read_marks", false));

@@ -3,6 +3,7 @@
 #include "gui/chat/common/report_counter.h"
 #include "gui/chat/tabs/tab_painter.h"
 #include "gui/draw/draw_buffer.h"
+#include "platform/desktop/mui/window.h"
 
 #include <algorithm>
 
@@ -20,7 +21,12 @@ struct FolderTabs::State : TabSet {
         int start_scroll;
     };
 
+    /// The buttons of the column: they act when the mouse button comes up again over the one pressed.
+    enum class Button { none, edit, settings };
+
     std::optional<ThumbDrag> drag;
+    Button held = Button::none;
+    mui::NotifyId on_activation = mui::NotifyId::none;
     std::optional<int> changed_tab; ///< During a redraw of that tab alone.
     DrawBuffer buffer;
     int32_t edit_clicks = 0;
@@ -109,8 +115,24 @@ void FolderTabs::ask_min_max(mui::MinMax& size) {
     tab_layout().add_size_to(size);
 }
 
+void FolderTabs::setup() {
+    ThemedArea::setup();
+    // A window that loses the pointer may never hear the release.
+    m_state->on_activation = window()->on(MUIA_Window_Activate, false, [self = mui::Weak<FolderTabs>(this)] {
+        if (self)
+            self->m_state->held = State::Button::none;
+    });
+}
+
+void FolderTabs::cleanup() {
+    m_state->held = State::Button::none;
+    window()->off(std::exchange(m_state->on_activation, mui::NotifyId::none));
+    ThemedArea::cleanup();
+}
+
 void FolderTabs::hide() {
     end_drag();
+    m_state->held = State::Button::none;
     draw_buffer_free(m_state->buffer);
 }
 
@@ -135,7 +157,12 @@ void FolderTabs::draw(mui::DrawKind kind) {
 mui::EventResult FolderTabs::handle_event(const IntuiMessage& message) {
     if (m_state->drag)
         return drag_thumb(message);
-    if (!visible_box().intersected(inner_box()).contains(message.mouse))
+    const bool is_inside = visible_box().intersected(inner_box()).contains(message.mouse);
+    if (message.is_button(SELECTUP) && m_state->held != State::Button::none)
+        return release(message.mouse, is_inside) ? mui::EventResult::eat : mui::EventResult::pass;
+    if (message.is_button(SELECTDOWN) || message.is_button(MENUDOWN))
+        m_state->held = State::Button::none;
+    if (!is_inside)
         return mui::EventResult::pass;
     if (message.is_button(SELECTDOWN))
         press(message.mouse);
@@ -155,7 +182,7 @@ void FolderTabs::press(Point mouse) {
     const std::optional<int> entry = layout.entry_at(point);
 
     if (layout.settings_area().contains(point)) {
-        raise_counter(*this, MUIA_FolderTabs_SettingsClicked);
+        state.held = State::Button::settings;
     } else if (layout.menu_area().contains(point)) {
         raise_counter(*this, MUIA_FolderTabs_MenuClicked);
     } else if (grip.contains(point)) {
@@ -163,10 +190,29 @@ void FolderTabs::press(Point mouse) {
         listen(usual_events | IDCMP_MOUSEMOVE);
         redraw();
     } else if (entry == state.count()) {
-        raise_counter(*this, MUIA_FolderTabs_EditClicked);
+        state.held = State::Button::edit;
     } else if (entry && *entry != state.selected) {
         set(MUIA_FolderTabs_Tabs, *entry);
     }
+}
+
+bool FolderTabs::release(Point mouse, bool is_inside) {
+    State& state = *m_state;
+    const State::Button held = std::exchange(state.held, State::Button::none);
+    // A sleeping window takes no clicks; it hears the release only so that nothing stays held.
+    if (!is_inside || window()->is_asleep())
+        return false;
+    const TabLayout layout = tab_layout();
+    const Point point = mouse - inner_box().origin();
+    const bool is_on_settings = layout.settings_area().contains(point);
+    if (held == State::Button::settings && is_on_settings)
+        raise_counter(*this, MUIA_FolderTabs_SettingsClicked);
+    else if (held == State::Button::edit && !is_on_settings && !layout.menu_area().contains(point)
+             && layout.entry_at(point) == state.count())
+        raise_counter(*this, MUIA_FolderTabs_EditClicked);
+    else
+        return false;
+    return true;
 }
 
 mui::EventResult FolderTabs::drag_thumb(const IntuiMessage& message) {

@@ -55,6 +55,8 @@ public:
     void dispatch(mui::Request& request) override;
 
 protected:
+    void setup() override;
+    void cleanup() override;
     void ask_min_max(mui::MinMax& size) override;
     void hide() override;
     void draw(mui::DrawKind kind) override;
@@ -70,6 +72,7 @@ private:
     void reveal_selection();
     void scroll_to(int offset);
     void press(Point mouse);
+    bool release(Point mouse, bool is_inside);
     mui::EventResult drag_thumb(const IntuiMessage& message);
     void end_drag();
 

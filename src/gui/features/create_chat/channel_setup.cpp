@@ -43,7 +43,7 @@ void build_window() {
     if (state.window)
         return;
     auto field =
-        text_field(state.link, longest_username + 1, MUIA_TextEdit_Placeholder(service_settings().link_host() + "/"));
+        text_field(state.link, longest_username + 1, MUIA_TextEdit_PrefixText(service_settings().link_host() + "/"));
     field->on(MUIA_String_Contents, raises(RID_CHANNELTYPE_LINK_CHANGED));
     field->on(MUIA_String_Acknowledge, [] { state.buttons->set(MUIA_PanelButton_Value, 0); });
     state.window =

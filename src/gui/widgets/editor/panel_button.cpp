@@ -4,6 +4,7 @@
 #include "gui/draw/image_cache.h"
 #include "gui/draw/shapes.h"
 #include "gui/draw/text.h"
+#include "platform/desktop/mui/window.h"
 
 #include <algorithm>
 
@@ -187,24 +188,71 @@ Rect PanelButton::trailing_icon_box() const {
 
 // Input
 
+void PanelButton::setup() {
+    ThemedArea::setup();
+    // A window that loses the pointer may never hear the release.
+    m_on_activation = window()->on(MUIA_Window_Activate, false, [self = mui::Weak<PanelButton>(this)] {
+        if (self)
+            self->drop_press();
+    });
+}
+
+void PanelButton::cleanup() {
+    m_press.reset();
+    window()->off(std::exchange(m_on_activation, mui::NotifyId::none));
+    ThemedArea::cleanup();
+}
+
+void PanelButton::hide() {
+    m_press.reset();
+    ThemedArea::hide();
+}
+
 mui::EventResult PanelButton::handle_event(const IntuiMessage& message) {
-    if (!message.is_button(SELECTDOWN) || !box().contains(message.mouse))
+    if (message.is_button(SELECTDOWN) || message.is_button(MENUDOWN)) {
+        drop_press();
+        if (!message.is_button(SELECTDOWN) || !box().contains(message.mouse))
+            return mui::EventResult::pass;
+        m_press = part_at(message.mouse);
+        if (m_press && m_press->segment)
+            redraw();
+        return mui::EventResult::eat;
+    }
+    if (!message.is_button(SELECTUP) || !m_press)
         return mui::EventResult::pass;
-    click(message.mouse);
+    const Part pressed = *m_press;
+    drop_press();
+    // A sleeping window takes no clicks; it hears the release only so that nothing stays held.
+    if (window()->is_asleep() || !box().contains(message.mouse) || part_at(message.mouse) != pressed)
+        return mui::EventResult::pass;
+    act(pressed);
     return mui::EventResult::eat;
 }
 
-void PanelButton::click(Point mouse) {
+std::optional<PanelButton::Part> PanelButton::part_at(Point mouse) const {
     if (has_segments()) {
-        if (const std::optional<size_t> index = segment_at(mouse))
-            set(MUIA_PanelButton_Value, static_cast<int32_t>(*index));
-    } else if (m_kind != PanelKind::field) {
-        const bool is_on_icon = mouse.x >= trailing_icon_box().x && mouse.x < trailing_icon_box().right();
-        announce(is_on_icon ? MUIA_PanelButton_IconClicked : MUIA_PanelButton_Clicked, true);
-    } else if (!m_inactive) {
-        const int icon_end = inner_box().x + icon_width(Icon::discuss, font().height()) + 2 * scaled(edge_margin);
-        announce(m_alt_icon && mouse.x < icon_end ? MUIA_PanelButton_IconClicked : MUIA_PanelButton_Clicked, true);
+        const std::optional<size_t> index = segment_at(mouse);
+        return index ? std::optional<Part>({.segment = index}) : std::nullopt;
     }
+    if (m_kind != PanelKind::field)
+        return Part{.is_icon = mouse.x >= trailing_icon_box().x && mouse.x < trailing_icon_box().right()};
+    if (m_inactive)
+        return std::nullopt;
+    const int icon_end = inner_box().x + icon_width(Icon::discuss, font().height()) + 2 * scaled(edge_margin);
+    return Part{.is_icon = m_alt_icon && mouse.x < icon_end};
+}
+
+void PanelButton::drop_press() {
+    const std::optional<Part> dropped = std::exchange(m_press, std::nullopt);
+    if (dropped && dropped->segment)
+        redraw();
+}
+
+void PanelButton::act(Part part) {
+    if (part.segment)
+        set(MUIA_PanelButton_Value, static_cast<int32_t>(*part.segment));
+    else
+        announce(part.is_icon ? MUIA_PanelButton_IconClicked : MUIA_PanelButton_Clicked, true);
 }
 
 void PanelButton::context_menu_build(Point mouse) {
@@ -290,7 +338,9 @@ void PanelButton::draw_buttons(RastPort& port) const {
     const int radius = font().height() / 4 + scaled(2);
     const std::vector<Rect> boxes = segment_boxes();
     for (size_t index = 0; index < boxes.size(); ++index) {
-        draw_fill_round_rect(port, boxes[index], radius, is_wide_button() ? Slot::accent_in : Slot::field_bg);
+        const bool is_held = m_press && m_press->segment == index;
+        const Slot fill = is_wide_button() ? Slot::accent_in : is_held ? Slot::divider : Slot::field_bg;
+        draw_fill_round_rect(port, boxes[index], radius, fill);
         PanelButton_DrawLabel(port, boxes[index], m_labels[index], button_text_slot(index));
     }
 }

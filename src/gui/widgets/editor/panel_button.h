@@ -62,11 +62,21 @@ public:
 protected:
     void ask_min_max(mui::MinMax& size) override;
     void draw(mui::DrawKind kind) override;
+    void setup() override;
+    void cleanup() override;
+    void hide() override;
     mui::EventResult handle_event(const IntuiMessage& message) override;
     void context_menu_build(Point mouse) override;
 
 private:
     using Label = FixedText<40>;
+
+    /// What a press went down on: a segment, or a bar's or a field's icon or body.
+    struct Part {
+        std::optional<size_t> segment;
+        bool is_icon = false;
+        bool operator==(const Part&) const = default;
+    };
 
     bool has_segments() const { return m_kind == PanelKind::chips || m_kind == PanelKind::buttons; }
     bool is_wide_button() const { return m_kind == PanelKind::buttons && m_wide && m_labels.size() == 1; }
@@ -78,7 +88,9 @@ private:
     std::vector<Rect> segment_boxes() const;
     std::optional<size_t> segment_at(Point point) const;
     Rect trailing_icon_box() const;
-    void click(Point mouse);
+    std::optional<Part> part_at(Point mouse) const;
+    void drop_press();
+    void act(Part part);
 
     void draw_bar(RastPort& port);
     int draw_bar_icon(RastPort& port) const;
@@ -98,6 +110,9 @@ private:
     int32_t m_left_count = 0;
     int32_t m_context_clicks = 0;
     std::optional<size_t> m_context_segment;
+    /// A click counts when the button comes up again over the part that it went down on.
+    std::optional<Part> m_press;
+    mui::NotifyId m_on_activation = mui::NotifyId::none;
     bool m_alt_icon = false;
     bool m_inactive = false;
     bool m_wide = false;

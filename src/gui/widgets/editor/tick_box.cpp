@@ -3,6 +3,7 @@
 #include "gui/draw/icons.h"
 #include "gui/draw/shapes.h"
 #include "gui/widgets/editor/choice_marks.h"
+#include "platform/desktop/mui/window.h"
 
 namespace {
 
@@ -28,9 +29,25 @@ void TickBox::dispatch(mui::Request& request) {
     ThemedArea::dispatch(request);
 }
 
+void TickBox::setup() {
+    ThemedArea::setup();
+    // A window that loses the pointer may never hear the release.
+    m_on_activation = window()->on(MUIA_Window_Activate, false, [self = mui::Weak<TickBox>(this)] {
+        if (self)
+            self->m_held = false;
+    });
+}
+
 void TickBox::cleanup() {
     set_dragging(false);
+    m_held = false;
+    window()->off(std::exchange(m_on_activation, mui::NotifyId::none));
     ThemedArea::cleanup();
+}
+
+void TickBox::hide() {
+    m_held = false;
+    ThemedArea::hide();
 }
 
 void TickBox::ask_min_max(mui::MinMax& size) {
@@ -68,7 +85,8 @@ void TickBox::draw_round_button(RastPort& port) const {
 }
 
 mui::EventResult TickBox::handle_event(const IntuiMessage& message) {
-    const bool is_pressed = message.is_button(SELECTDOWN) && draw_point_in_object(*this, message.mouse);
+    const bool is_inside = draw_point_in_object(*this, message.mouse);
+    const bool is_pressed = message.is_button(SELECTDOWN) && is_inside;
     if (m_dragging && message.is_button(SELECTUP)) {
         set_dragging(false);
         set(MUIA_TickBox_Pressed, tick_box_released);
@@ -76,8 +94,17 @@ mui::EventResult TickBox::handle_event(const IntuiMessage& message) {
         set_dragging(true);
         set(MUIA_TickBox_Pressed, message.mouse.y);
     } else if (is_pressed && m_kind != TickKind::none) {
+        // A click counts when the button comes up again over the box.
+        m_held = true;
+    } else if (m_held && message.is_button(SELECTUP)) {
+        m_held = false;
+        // A sleeping window takes no clicks; it hears the release only so that nothing stays held.
+        if (!is_inside || window()->is_asleep())
+            return mui::EventResult::pass;
         set(MUIA_TickBox_Clicked, m_clicks + 1);
     } else {
+        if (message.is_button(SELECTDOWN) || message.is_button(MENUDOWN))
+            m_held = false;
         return mui::EventResult::pass;
     }
     return mui::EventResult::eat;

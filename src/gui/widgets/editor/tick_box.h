@@ -28,7 +28,9 @@ public:
     void dispatch(mui::Request& request) override;
 
 protected:
+    void setup() override;
     void cleanup() override;
+    void hide() override;
     void ask_min_max(mui::MinMax& size) override;
     void draw(mui::DrawKind kind) override;
     mui::EventResult handle_event(const IntuiMessage& message) override;
@@ -40,5 +42,7 @@ private:
     TickKind m_kind = TickKind::none;
     int32_t m_clicks = 0;
     int32_t m_drag_y = tick_box_released;
+    mui::NotifyId m_on_activation = mui::NotifyId::none;
     bool m_dragging = false;
+    bool m_held = false;
 };

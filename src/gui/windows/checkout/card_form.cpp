@@ -361,12 +361,13 @@ void build_country_window() {
         state.country_order[i] = static_cast<uint16_t>(i);
     std::ranges::sort(state.country_order,
                       [&](uint16_t a, uint16_t b) { return loginwin_country_compare(table[a], table[b]) < 0; });
-    state.country_window = add_dialog({.title = Text::pay_select_country, .width = 25, .height = 50},
-                                      search_group(text_field(state.country_search, most_search + 1,
-                                                              MUIA_TextEdit_Placeholder(cat_text(Text::pay_search)),
-                                                              mui::when(MUIA_String_Contents, fill_countries))),
-                                      list_row(state.country_list, mui::when(MUIA_ListPanel_EventCount, take_country)),
-                                      closing_button_row(Text::pay_close));
+    state.country_window =
+        add_dialog({.title = Text::pay_select_country, .width = 25, .height = 50},
+                   search_group(text_field(
+                       state.country_search, most_search + 1, MUIA_TextEdit_Placeholder(cat_text(Text::pay_search)),
+                       MUIA_TextEdit_PlaceholderWhileActive(true), mui::when(MUIA_String_Contents, fill_countries))),
+                   list_row(state.country_list, mui::when(MUIA_ListPanel_EventCount, take_country)),
+                   closing_button_row(Text::pay_close));
 }
 
 std::unique_ptr<InputGroup> labelled_field(Field which) {
@@ -453,7 +454,7 @@ void paywin_country_open() {
     state.country_search->set_quietly(MUIA_String_Contents, std::string_view());
     fill_countries();
     state.country_window->set(MUIA_Window_RefWindow, state.card_window);
-    open_dialog(state.country_window, state.country_search);
+    open_over(state.card_window, [] { open_dialog(state.country_window, state.country_search); });
 }
 
 void paywin_card_answer(const WorkerMsg& event) {

@@ -248,6 +248,9 @@ int GiftCardArea::top_part_height() const {
                               {.width = scaled(320) - 2 * scaled(24), .line_height = h}, Slot::text, false);
         return lines * h + 2 * scaled(12);
     }
+    // Priced in Stars alone, there is nothing to choose.
+    if (!giftwin_currency_choice(flow().gift))
+        return 0;
     return h + 2 * scaled(2) + 2 * scaled(12);
 }
 
@@ -340,7 +343,7 @@ void GiftCardArea::draw_confirmation(RastPort& port, Rect box) {
                            .line_height = h,
                            .baseline = font().baseline()},
                           pens()[Slot::secondary], true);
-    } else {
+    } else if (giftwin_currency_choice(state.gift)) {
         const bool dark = draw_theme_is_dark();
         for (const bool grams : {false, true}) {
             const Rect segment = switch_segment(grams).translated(box.origin());
@@ -510,7 +513,7 @@ mui::EventResult GiftCardArea::handle_event(const IntuiMessage& message) {
     }
     case Kind::confirmation: {
         const GiftWinState& state = flow();
-        if (state.gift.resale_ton_only || state.busy)
+        if (!giftwin_currency_choice(state.gift) || state.busy)
             return mui::EventResult::pass;
         for (const bool grams : {false, true}) {
             if (switch_segment(grams).contains(at)) {

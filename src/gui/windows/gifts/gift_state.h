@@ -59,6 +59,8 @@ struct GiftWinState {
 GiftWinState& giftwin_state();
 
 uint64_t giftwin_price_of(const GiftRecord& gift, bool grams);
+/// The buyer may pay in Grams instead of Stars: the gift has a Grams price and the seller takes Stars too.
+bool giftwin_currency_choice(const GiftRecord& gift);
 /// The gift's name: title, " #" and its number.
 std::string giftwin_name();
 std::string_view giftwin_message();

@@ -147,7 +147,7 @@ void form_answer(const WorkerMsg& event) {
     state.new_price = state.price;
     write_label(state.change_label, state.change_bar, state.new_price);
     giftwin_relayout(state.price_change);
-    open_dialog(state.change_window);
+    open_over(state.confirm_window, [] { open_dialog(state.change_window); });
 }
 
 void purchase_answer(const WorkerMsg& event) {
@@ -302,6 +302,10 @@ uint64_t giftwin_price_of(const GiftRecord& gift, bool grams) {
                  : static_cast<uint64_t>(static_cast<uint32_t>(gift.resale_stars));
 }
 
+bool giftwin_currency_choice(const GiftRecord& gift) {
+    return !gift.resale_ton_only && gift.resale_ton > 0;
+}
+
 std::string giftwin_name() {
     return format_text("%s #%s", state.gift.title.view(),
                        gift_format_int(static_cast<uint64_t>(std::max(state.gift.number, 0)), 16));
@@ -368,7 +372,7 @@ void giftwin_buy_pressed() {
 }
 
 void giftwin_currency_chosen(bool grams) {
-    if (state.gift.resale_ton_only || state.busy || grams == state.in_grams)
+    if (!giftwin_currency_choice(state.gift) || state.busy || grams == state.in_grams)
         return;
     state.in_grams = grams;
     write_label(state.confirm_label, state.confirm_bar, giftwin_price_of(state.gift, grams));

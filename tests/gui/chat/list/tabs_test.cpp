@@ -50,6 +50,12 @@ TEST_F(Tabs, TheColumnReportsItsEntries) {
         right_click(entry);
     }
     click(point_in(tabs, 36, 20));
+    // Edit and Settings act on the release over the one pressed.
+    mouse_down("Edit");
+    EXPECT_EQ(tabs->get(MUIA_FolderTabs_EditClicked), 1);
+    mouse_up("Settings");
+    mouse_down("Settings");
+    mouse_up("Tab 0.");
     for (const auto attribute : {MUIA_FolderTabs_Tabs, MUIA_FolderTabs_EditClicked, MUIA_FolderTabs_SettingsClicked,
                                  MUIA_FolderTabs_MenuClicked, MUIA_FolderTabs_MenuChoice, MUIA_FolderTabs_MenuTab})
         EXPECT_EQ(tabs->get(attribute), 1) << std::hex << attribute.id;

@@ -5,6 +5,8 @@
 #include "gui/widgets/scroll/scroll_pane.h"
 #include "widget_test.h"
 
+#include <functional>
+
 namespace {
 
 using ControlsTest = WidgetTest;
@@ -111,9 +113,62 @@ TEST_F(ControlsTest, ABarTellsItsIconFromItsBody) {
     EXPECT_EQ(clicks, "body icon ");
 }
 
+TEST_F(ControlsTest, AButtonActsOnTheReleaseOverWhatWasPressed) {
+    auto* row = show_on_page(make_button_row({"Add", "Send", "Cancel"}));
+    const auto values = record(row, MUIA_PanelButton_Value);
+    const Point outside = point_in(row, 10, box_of(row).height + 100);
+    mouse_down("Send");
+    EXPECT_TRUE(values->empty());
+    const FoundText send = locate("Send");
+    EXPECT_EQ(pixel(Point{send.box.x - 4, send.box.center().y}), draw_color(Slot::divider));
+    mouse_up("Send");
+    EXPECT_NE(pixel(Point{send.box.x - 4, send.box.center().y}), draw_color(Slot::divider));
+    EXPECT_THAT(*values, ElementsAre(1));
+
+    const std::function<void()> lost_presses[] = {
+        [&] { mouse_up("Cancel"); },
+        [&] { mouse_up(outside); },
+        [&] {
+            row->window()->set(MUIA_Window_Activate, false);
+            mouse_up("Send");
+        },
+        [&] {
+            right_click("Add");
+            mouse_up("Send");
+        },
+    };
+    for (const auto& lose : lost_presses) {
+        mouse_down("Send");
+        lose();
+    }
+    // A press elsewhere ends the held one, and the release over the second button is its own.
+    mouse_down("Send");
+    mouse_down("Cancel");
+    mouse_up("Cancel");
+    EXPECT_THAT(*values, ElementsAre(1, 2));
+}
+
+TEST_F(ControlsTest, ABarActsOnlyWhenPressedAndReleasedOverOnePart) {
+    std::string clicks;
+    auto* bar = show_on_page(mui::make<PanelButton>(
+        MUIA_PanelButton_Text("Edit\nmessage"), mui::when(MUIA_PanelButton_Clicked, [&] { clicks += "body "; }),
+        mui::when(MUIA_PanelButton_IconClicked, [&] { clicks += "icon "; })));
+    const Point icon = point_in(bar, bar->box().width - 20, 10);
+    const Point body = locate("Edit message").box.center();
+    for (const auto& [from, to] : {std::pair{body, icon}, {icon, body}, {icon, icon}, {body, body}}) {
+        mouse_down(from);
+        mouse_up(to);
+    }
+    EXPECT_EQ(clicks, "icon body ");
+}
+
 TEST_F(ControlsTest, ATickBoxReportsClicksAndDrags) {
     auto* box = show_on_page(mui::make<TickBox>(MUIA_TickBox_Kind(TickKind::check_off)));
     const auto positions = record(box, MUIA_TickBox_Pressed);
+    // A click counts on the release over the box, and one let go beside it is taken back.
+    mouse_down(box);
+    EXPECT_EQ(box->get(MUIA_TickBox_Clicked), 0);
+    mouse_up(point_in(box, 60, 5));
     click(box);
     box->set(MUIA_TickBox_Kind, TickKind::drag_handle);
     drag(point_in(box, 5, 5), point_in(box, 5, 80));

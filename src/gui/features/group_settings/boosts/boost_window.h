@@ -9,10 +9,15 @@
 #include <string_view>
 
 class Registry;
+namespace mui {
+class Window;
+}
 
 /// The text with each "**" pair around a run turned into the marks of bold type.
 std::string gui_bold_pairs_to_mui(std::string_view text);
 
+/// The boost window, or nullptr before it is first shown.
+mui::Window* gui_boost_window();
 /// A passing line over the boost window's list while it is open, else in the message view.
 void gui_boost_notice_set(std::string_view text);
 /// A message box over the boost window while it is open, else over Edit group. Returns what Requester_Message does.

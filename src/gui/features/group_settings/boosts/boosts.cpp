@@ -307,6 +307,10 @@ void gui_boost_notice_set(std::string_view text) {
         gui_chatview_show_notice({.text = text});
 }
 
+mui::Window* gui_boost_window() {
+    return state.window;
+}
+
 int gui_boost_message(TextId title, std::string_view text, std::string_view buttons) {
     mui::Window* over = is_open(state.window) ? state.window : edit_group_window();
     return Requester_Message(over, {}, cat_text(title), buttons.empty() ? cat_text(Text::ok_button) : buttons, "%s",

@@ -185,7 +185,7 @@ void show_slots(std::unique_ptr<BoostSlotList> record) {
     std::ranges::stable_sort(state.order, {}, key);
     gui_boost_update_buttons();
     fill_list();
-    open_dialog(state.window, state.list);
+    open_over(gui_boost_window(), [] { open_dialog(state.window, state.list); });
 }
 
 void one_slot(std::unique_ptr<BoostSlotList> record, bool channel) {
