@@ -174,6 +174,26 @@ TEST_F(PaymentTest, AChangedPriceAsksAgainAndADoubleClickBuysOnce) {
     EXPECT_EQ(stars_of(robin), 700);
 }
 
+TEST_F(PaymentTest, ADoubleClickWhileTheServiceIsSlowStillAsksAboutThePrice) {
+    set_stars(robin, 2'000);
+    open_gift(paper_crane());
+    {
+        auto world = server.world();
+        for (Json& gift : world->users.at(peer("Maya Lindqvist")).settings["gifts"]) {
+            if (gift["id"] == 80'002)
+                gift["resell_amount"][0]["amount"] = 1'300;
+        }
+    }
+    click("BUY FOR");
+    await_text("Do you want to buy");
+    server.mishandle_next("payments.getPaymentForm", localdc::Mishap::hold_answer);
+    double_click("Buy for");
+    await([&] { return requests_of("payments.getPaymentForm") == 1; });
+    server.release_answers();
+    await([&] { return has_window("Price change!"); });
+    EXPECT_EQ(requests_of("payments.getPaymentForm"), 1u);
+}
+
 TEST_F(PaymentTest, AGramsOnlyGiftShowsWhatIsMissing) {
     open_gift(sea_glass());
     click("BUY FOR");
