@@ -46,6 +46,8 @@ Ending run_on_desktop(const Arguments& arguments) {
         debug_print("Corvalen needs a graphical session: DISPLAY is not set.\n");
         return Ending::failure;
     }
+    // Only now: opening the host changes the environment, which fontconfig reads on the other thread.
+    ReadFontsAhead();
     load_service_settings();
 
     Screen screen(*desktop);
@@ -62,7 +64,6 @@ Ending run_on_desktop(const Arguments& arguments) {
 int main(int count, char** words) {
     forbid_core_dumps();
     reuse_large_blocks();
-    ReadFontsAhead(); // while the desktop connection comes up
     Arguments arguments(words + (count > 0), words + count);
     const std::string program = GetProgramName(); // asked now, as an upgrade may replace the file while we run
     const Ending ending = run_on_desktop(arguments);
