@@ -940,6 +940,48 @@ TEST_F(LinkOrderTest, AFurtherNameIsShownAfterAsking) {
     EXPECT_TRUE(names[1].value("active", false));
 }
 
+/// "Weekend Hikers" with a second active name, so that the two can change places.
+class TwoActiveNamesTest : public GroupSettingsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            group = group_named(*world, "Weekend Hikers");
+            localdc::Json& profile = world->chats.at(group).profile;
+            profile["username"] = "hikers";
+            profile["usernames"] =
+                localdc::Json::array({make("username", {{"username", "hikers"}, {"editable", true}, {"active", true}}),
+                                      make("username", {{"username", "walkers"}}),
+                                      make("username", {{"username", "trekkers"}, {"active", true}})});
+        }
+        GroupSettingsTest::SetUp();
+    }
+
+    localdc::Id group = 0;
+};
+
+TEST_F(TwoActiveNamesTest, DraggingANameByItsHandleSavesTheNewOrder) {
+    open_edit_group();
+    click("Group type");
+    await_text("@trekkers");
+    screenshot("link_order_two_active");
+    // The handle sits at the right of the row, where the list ends.
+    const Rect window = desktop().active_window()->box();
+    const int handle_x = window.x + window.width - 40;
+    drag(Point{handle_x, locate("@trekkers").box.center().y}, Point{handle_x, locate("@hikers").box.center().y});
+    EXPECT_FALSE(shows("Do you want to hide this link")) << "the handle moves the name and asks nothing";
+    EXPECT_LT(locate("@trekkers").box.y, locate("@hikers").box.y);
+    click(locate("Save").box.center());
+    await_text("Group name");
+    click(locate("Save").box.center());
+    await_request("channels.reorderUsernames");
+    await_worker();
+    const localdc::Json names = chat_profile(group)["usernames"];
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[0].value("username", ""), "trekkers");
+    EXPECT_EQ(names[1].value("username", ""), "hikers");
+}
+
 TEST_F(LinkOrderTest, ARightClickCopiesANamesLink) {
     open_edit_group();
     click("Group type");
