@@ -812,6 +812,30 @@ TEST_F(RecentActionsTest, ThePagesInTheDark) {
     screenshot("history_dark");
 }
 
+/// The recent actions of "Weekend Hikers" say that "Field Notes" became its channel.
+class LinkedChatLogTest : public GroupSettingsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            const localdc::Id channel = group_named(*world, "Field Notes");
+            localdc::log_action_of(*world, world->chats.at(group_named(*world, "Weekend Hikers")), robin,
+                                   "ChangeLinkedChat", {{"prev_value", 0}, {"new_value", channel}});
+        }
+        GroupSettingsTest::SetUp();
+    }
+};
+
+TEST_F(LinkedChatLogTest, TheNamedChatOpensFromItsLink) {
+    open_edit_group();
+    click("Recent actions");
+    await_text("changed the linked channel to");
+    const Rect words = locate("changed the linked channel to").box;
+    click(Point{words.x + words.width + 20, words.y + words.height / 2}); // on the name that follows
+    await([&] { return !gui_adminlog_is_shown(); });
+    await([&] { return view_shows("above the fog"); });
+}
+
 TEST_F(RecentActionsTest, TheBackArrowLeadsBackToTheChat) {
     open_recent_actions();
     click(point_in(main_window().chat_area_pages, 12, 20));
