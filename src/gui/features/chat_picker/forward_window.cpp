@@ -251,12 +251,13 @@ void join_selection_forward(DialogIndex source, std::span<const int32_t> ids) {
     gui_forward_picker_open(source, ids);
 }
 
-/// The chats a bot may be added to, archived ones after the others.
+/// The chats a bot may be added to, archived ones after the others. Only a broadcast channel takes a bot that may not
+/// join groups, as its administrator; a supergroup refuses it like any other group.
 std::vector<ChatListRow> bot_targets(const std::vector<ChatListRow*>& chats, bool joins_groups) {
     const auto takes = [joins_groups](const ChatListRow& row) {
         if (row.is_user() || row.flags.has_any({RowFlag::thread_view, RowFlag::direct_messages}))
             return false;
-        if (row.kind == PeerKind::channel && row.has(RowFlag::can_add_admins))
+        if (row.kind == PeerKind::channel && row.has(RowFlag::broadcast) && row.has(RowFlag::can_add_admins))
             return true;
         return joins_groups && row.flags.has_any({RowFlag::can_add_admins, RowFlag::can_invite});
     };

@@ -85,6 +85,13 @@ const Sample samples[] = {
      147,
      {200, 60},
      entry},
+    // An arrow at an end of the order takes no clicks; the other one still does.
+    {{two_buttons, Icon::folder_work, 0, TwoButtonsFlag::no_up, "First", "3 chats"}, 40, {-50, 20}, {}},
+    {{two_buttons, Icon::folder_work, 0, TwoButtonsFlag::no_up, "First", "3 chats"},
+     40,
+     {-20, 20},
+     ListEvent::down_button},
+    {{two_buttons, Icon::folder_work, 0, TwoButtonsFlag::no_down, "Last", "1 chat"}, 40, {-20, 20}, {}},
 };
 
 class ListPanelTest : public UiTest, public DrawingState {
