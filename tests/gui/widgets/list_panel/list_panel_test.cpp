@@ -171,6 +171,19 @@ TEST_F(ListPanelTest, EachKindHasItsHeightItsLookAndItsEvent) {
     }
 }
 
+TEST_F(ListPanelTest, CheckBoxesBesideIconsAreAsLargeAsTheOthers) {
+    show_rows({{check, -1, 0, ListFlag::checked, "Report spam"},
+               {icon_check, Icon::type_groups, 0, ListFlag::checked | ListFlag::color(1), "Groups"}});
+    const auto ticked_pixels = [this](int32_t index, bool right_half) {
+        const Rect row = Rect::at(in_row(index, {}), panel->entry_box(index).size());
+        const Rect half{right_half ? row.center().x : row.x, row.y, row.width / 2, row.height};
+        return count_pixels(half, draw_color(Slot::link));
+    };
+    const int plain = ticked_pixels(0, false);
+    EXPECT_GT(plain, 100);
+    EXPECT_EQ(ticked_pixels(1, true), plain);
+}
+
 TEST_F(ListPanelTest, GalleryInTheLightTheme) {
     show_gallery("list_panel_light");
 }
