@@ -16,7 +16,9 @@ class TitleRoom final : public mui::Area {
 protected:
     void ask_min_max(mui::MinMax& size) override {
         const std::string_view title = window()->get(MUIA_Window_Title);
-        const int needed = title.empty() ? 0 : font().width(title, FSF_BOLD) + frame_room * font().height();
+        // Frames often write their titles larger than the windows' own font: a quarter more is left for that.
+        const int title_width = font().width(title, FSF_BOLD) * 5 / 4;
+        const int needed = title.empty() ? 0 : title_width + frame_room * font().height();
         const int width = std::min(needed, screen().work_area().width);
         size.width.add(width, width, MUI_MAXMAX);
     }
