@@ -333,7 +333,6 @@ enum ReturnId : int32_t {
     RID_TRANSLATE_CHOOSER_BUTTONS = 7706,
     RID_TRANSLATE_CHOOSER_CLOSE = 7707,
     RID_TRANSLATE_INFO_BUTTON = 7708,
-    RID_TRANSLATE_SETTINGS_ROW = 7709,
 
     // The sender filter of the in-chat search
     RID_CHAT_SEARCH_SENDER = 7720,

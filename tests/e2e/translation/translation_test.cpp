@@ -95,6 +95,21 @@ TEST_F(TranslationTest, AGermanMessageOffersTranslateOnceSwitchedOnAndAnEnglishO
     EXPECT_FALSE(menu_offers_translate("The weather is lovely"));
 }
 
+TEST_F(TranslationTest, SettingsLanguagePageShowsAndSavesTheStoredSwitches) {
+    store_setting("translatebutton", "1");
+    store_setting("translateskip", "en,hi");
+    restart();
+    open_translation_settings();
+    EXPECT_TRUE(shows("2 languages")) << "the page reads the stored list\n" << screen_text();
+
+    click("Show Translate Button");
+    await([&] { return gui_prefs_get("translatebutton") == "0"; });
+    // Without Premium, the list goes with the Translate entry.
+    await([&] { return !shows("Do Not Translate"); });
+    click("Back");
+    await([&] { return has_window("Settings") && shows("Language"); });
+}
+
 TEST_F(TranslationTest, StylesLinksAndSpoilersSurviveTheTranslation) {
     switch_translate_entry_on();
     open_chat("Sam Okafor", "Guten Morgen");

@@ -529,9 +529,6 @@ bool carry_out(const SettingsRowAction& row, int32_t index) {
         app_return_id(RID_FOLDER_EDIT_TAB);
         return true;
     case SettingsAction::language:
-        // The translation feature may have a window of its own for it.
-        if (state.handlers.contains(SettingsAction::language))
-            return false;
         gui_settings_goto_page(SettingsPage::language);
         return true;
     case SettingsAction::shortcuts:

@@ -10,12 +10,9 @@ void register_translate_window(Registry& app);
 void register_language_chooser(Registry& app);
 void register_translate_info(Registry& app);
 void register_chat_translation(Registry& app);
-void register_translate_settings_window(Registry& app);
 
 /// A link clicked in a translation window: the host opens it.
 void tr_open_link(std::string_view link);
 void tr_flood_stop();
 void trwin_open_info();
 void trwin_close_info();
-/// Refills the translation settings while they are open.
-void gui_translate_settings_refill();

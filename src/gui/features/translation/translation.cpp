@@ -9,6 +9,7 @@
 #include "gui/features/settings/settings.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/features/translation/chat_translation.h"
+#include "gui/features/translation/language_chooser.h"
 #include "gui/features/translation/parts.h"
 #include "gui/features/translation/translate_settings.h"
 #include "gui/features/translation/translate_window.h"
@@ -18,7 +19,6 @@ namespace {
 
 void gui_translate_settings_changed() {
     gui_settings_refresh_if_open();
-    gui_translate_settings_refill();
     gui_translate_refresh();
 }
 
@@ -65,7 +65,13 @@ void register_translation(Registry& app) {
     register_language_chooser(app);
     register_translate_info(app);
     register_chat_translation(app);
-    register_translate_settings_window(app);
+    app.on(settings_translate_button_on, tr_show_button);
+    app.on(settings_translate_chats_on, tr_translate_chats);
+    app.on(settings_skip_languages_summary, tr_skip_summary);
+    gui_settings_on_action(SettingsAction::translate_button, [] { tr_set_show_button(!tr_show_button()); });
+    // The Settings window answers an account without Premium itself.
+    gui_settings_on_action(SettingsAction::translate_chats, [] { tr_set_translate_chats(!tr_translate_chats()); });
+    gui_settings_on_action(SettingsAction::skip_languages, [] { tr_open_skip_chooser(); });
     app.on_start(Rank::any, lend_host);
     app.on_exit(Rank::any, [] { tr_set_context({}); });
     app.on_build(Rank::main_window_parts, connect_view);

@@ -13,9 +13,6 @@ struct CVChatMsg;
 
 void register_translation(Registry& app);
 
-/// Opens the settings of translation: the Translate entry, whole chats and the "Do Not Translate" list.
-void gui_translate_settings_open();
-
 // The chat translation, for tests and for the translation bar.
 
 /// What one chat shows: the language it is read in, the one it was found to be in, and the bar's state.
