@@ -50,6 +50,7 @@ struct ContactCard {
     };
 
     int row_height = 0;
+    std::string phone; ///< Grouped as numbers are everywhere else.
     std::vector<Button> buttons;
 };
 

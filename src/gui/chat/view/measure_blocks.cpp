@@ -1,10 +1,14 @@
 // The meta line, files, contacts and link previews.
 
+#include "base/ascii.h"
 #include "base/latin1.h"
+#include "core/phone_numbers.h"
 #include "gui/chat/common/meta_texts.h"
 #include "gui/chat/common/number_formats.h"
 #include "gui/chat/view/measure.h"
 #include "texts/chat_view.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -12,6 +16,24 @@ constexpr int widest_signed_meta = 144; ///< For a font of 13.
 constexpr int smallest_preview_picture = 16;
 constexpr std::string_view ellipsis = "...";
 constexpr std::string_view add_contact_prefix = "tg://add?id=";
+
+std::string digits_of(std::string_view phone) {
+    std::string digits;
+    std::ranges::copy_if(phone, std::back_inserter(digits), is_digit);
+    return digits;
+}
+
+/// The shared number grouped as the program groups numbers elsewhere. One with anything but digits, blanks and a
+/// leading "+", or without a known calling code, stays as it came.
+std::string grouped_phone(std::string_view phone) {
+    const std::string digits = digits_of(phone);
+    const size_t blanks = static_cast<size_t>(std::ranges::count(phone, ' '));
+    const size_t plus = phone.starts_with('+') ? 1 : 0;
+    if (digits.empty() || digits.size() + blanks + plus != phone.size() || loginwin_dial_code_of_phone(digits).empty())
+        return std::string(phone);
+    std::string grouped = loginwin_format_phone(digits);
+    return digits_of(grouped) == digits ? grouped : std::string(phone);
+}
 
 /// "today at 09:05", for a message that is shown with another date than that of its place in the chat.
 std::string dated_time(UnixTime time) {
@@ -127,8 +149,9 @@ void measure_contact(BubbleStack& stack, LayoutItem& item) {
     ContactCard& card = item.contact.emplace();
     card.buttons = contact_buttons(message);
     card.row_height = std::max(2 * metrics.font_h + metrics.scale(3), metrics.contact_avatar);
+    card.phone = grouped_phone(message.description);
 
-    const int text_width = std::max(metrics.bold_width(message.title), metrics.text_width(message.description));
+    const int text_width = std::max(metrics.bold_width(message.title), metrics.text_width(card.phone));
     int width = 2 * metrics.block_indent + metrics.contact_avatar + text_width + metrics.reply_thumb_pad;
     for (const ContactCard::Button& button : card.buttons) {
         const int button_width = metrics.bold_width(button.label) + 2 * metrics.contact_btn_pad;

@@ -249,7 +249,7 @@ void ItemPainter::draw_contact() {
     const Rect name{x, avatar.y + (contact.row_height - pitch - m_metrics.font_h) / 2,
                     card.right() - m_metrics.reply_thumb_pad - x, m_metrics.font_h};
     draw_label(name, m_message.title, colours.name_ink(), FSF_BOLD);
-    draw_label(name.translated({0, pitch}), m_message.description, Slot::text);
+    draw_label(name.translated({0, pitch}), contact.phone, Slot::text);
 
     for (size_t i = 0; i < contact.buttons.size(); ++i) {
         draw_label_centered(placed(m_item.contact_button_box(m_metrics, i)), contact.buttons[i].label,

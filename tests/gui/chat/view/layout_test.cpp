@@ -134,6 +134,31 @@ TEST_F(Layout, DatesInTextsFollowTheirFlags) {
     EXPECT_FALSE(meta_parse_pair("12"));
 }
 
+TEST_F(Layout, AContactCardGroupsItsNumberAsTheRestOfTheProgramDoes) {
+    const std::pair<std::string_view, std::string_view> numbers[] = {
+        {"+15550115", "+1 555 0115"},
+        {"+442079460000", "+44 2079 460000"},
+        {"+44 20 79460000", "+44 2079 460000"},
+        {"+9990001", "+9990001"},           // no known calling code
+        {"+1 (555) 0115", "+1 (555) 0115"}, // not only digits
+        {"", ""},
+    };
+    for (const auto& [shared, shown] : numbers) {
+        CVChatMsg& contact = add("");
+        contact.special_kind = SpecialKind::contact;
+        contact.title = "Mary";
+        contact.description = std::string(shared);
+    }
+    std::vector<std::string> shown;
+    for (const LayoutItem& item : lay_out())
+        if (item.contact)
+            shown.push_back(item.contact->phone);
+    std::vector<std::string> expected;
+    for (const auto& number : numbers)
+        expected.emplace_back(number.second);
+    EXPECT_EQ(shown, expected);
+}
+
 TEST_F(Layout, TheDateTooltipWarnsOfImportsFirst) {
     CVChatMsg& message = add("");
     message.extra_flags = ExtraFlag::imported;
