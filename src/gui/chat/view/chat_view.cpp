@@ -104,6 +104,7 @@ void dispatch_reports(ChatViewData& view, mui::Request& request) {
     request.getter(MUIA_ChatView_CornerPoint, [&view] { return corner_point(view); });
     request.getter(MUIA_ChatView_MenuPosition, [&view] { return stash_menu_position(view); });
     request.getter(MUIA_ChatView_PopupPos, [&view] { return view.popup_pos; });
+    request.getter(MUIA_ChatView_ActionBox, [&view] { return view.bubble_on_screen(view.action_subject.msg_id); });
 
     const ViewMarks& marks = view.marks;
     request.getter(MUIA_ChatView_SelectionCount, [&marks] { return marks.selected_ids.size(); });

@@ -208,6 +208,8 @@ inline constexpr mui::Attribute<int32_t> MUIA_ChatView_SelEnd{0xC356003F};
 inline constexpr mui::Attribute<Point> MUIA_ChatView_CornerPoint{0xC356003A};
 inline constexpr mui::Attribute<Point> MUIA_ChatView_MenuPosition{0xC3560043};
 inline constexpr mui::Attribute<Point> MUIA_ChatView_PopupPos{0xC3560098};
+/// The bubble of the message that the last action names, as far as the view shows it; empty when out of sight.
+inline constexpr mui::Attribute<Rect> MUIA_ChatView_ActionBox{0xC3560099};
 
 // Methods
 

@@ -64,6 +64,8 @@ struct ChatViewData {
     Point content_origin() const;
     Point to_screen(Point point) const;
     std::optional<ItemHit> hit_at(Point point) const;
+    /// The visible part of the bubble that shows the message, on the screen; empty when it is out of sight.
+    Rect bubble_on_screen(int32_t id);
     /// The run under a point, unless a spoiler hides it.
     const StyleRun* visible_run(const ItemHit& hit) const;
 

@@ -79,6 +79,18 @@ std::optional<ItemHit> ChatViewData::hit_at(Point point) const {
     return message_area().contains(point) ? ItemHit::at(*layout, point - content_origin()) : std::nullopt;
 }
 
+Rect ChatViewData::bubble_on_screen(int32_t id) {
+    if (!object.is_shown() || id == 0)
+        return {};
+    ensure_layout();
+    const LayoutItem* item = layout->find(id);
+    if (!item)
+        return {};
+    const Point origin = content_origin() + Point{layout->context().bubble_left(*item), item->y};
+    const Rect seen = Rect::at(origin, {item->width, item->body_height}).intersected(message_area());
+    return seen.empty() ? Rect{} : Rect::at(to_screen(seen.origin()), seen.size());
+}
+
 const StyleRun* ChatViewData::visible_run(const ItemHit& hit) const {
     const StyleRun* run = hit.hit_text_run();
     return run && run->style.has(RunStyle::spoiler) && !marks.is_revealed(hit.message().id) ? nullptr : run;

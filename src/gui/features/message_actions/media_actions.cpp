@@ -26,16 +26,20 @@ void choose_reaction(const ActionTarget& target) {
     if (txt_emoji_count() == 0)
         return;
     ChatView& view = *main_window().chat_view;
-    emojiwin_open(view, screen().pointer(), {.emoji = [&target](EmojiNumber emoji) {
-                      CVText reaction;
-                      txt_put_emoji(reaction, emoji);
-                      const bool is_mine =
-                          std::ranges::any_of(target.message.reactions, [&](const ReactionEntry& entry) {
-                              return entry.chosen && entry.emoji == reaction;
-                          });
-                      gui_send_reaction(target.chat, target.message.id, is_mine ? CVText{} : reaction);
-                      return true;
-                  }});
+    const PickerCallbacks react{.emoji = [&target](EmojiNumber emoji) {
+        CVText reaction;
+        txt_put_emoji(reaction, emoji);
+        const bool is_mine = std::ranges::any_of(target.message.reactions, [&](const ReactionEntry& entry) {
+            return entry.chosen && entry.emoji == reaction;
+        });
+        gui_send_reaction(target.chat, target.message.id, is_mine ? CVText{} : reaction);
+        return true;
+    }};
+    // Beside the message it reacts to; at the pointer when the message has gone out of sight meanwhile.
+    if (const Rect message = view.get(MUIA_ChatView_ActionBox); !message.empty())
+        emojiwin_open_beside(view, message, react);
+    else
+        emojiwin_open(view, {-1, 0}, react);
 }
 
 /// The file is on the disk already: the worker only says where.

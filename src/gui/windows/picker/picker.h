@@ -6,6 +6,7 @@
 
 #include "core/emoji.h"
 #include "gui/app/hook.h"
+#include "platform/desktop/geometry.h"
 #include "worker/protocol/stickers.h"
 
 #include <functional>
@@ -25,9 +26,15 @@ struct PickerCallbacks {
     std::function<bool(const DocHandle& document)> sticker = {};
 };
 
-/// Opens the picker with its bottom right corner at `corner` (screen coordinates), or with its top right corner at
-/// (x, -y) for a negative y, and returns when it has closed.
+/// Opens the picker at the pointer for a negative x, else with its bottom right corner at `corner` (screen
+/// coordinates), or with its top right corner at (x, -y) for a negative y, and returns when it has closed.
 void emojiwin_open(mui::Area& anchor, Point corner, const PickerCallbacks& callbacks);
+
+/// Opens the picker beside `subject` (screen coordinates), on whichever side of it has more room in the anchor's
+/// window, with its top at the subject's top unless that would take it below the window; returns when it has closed.
+void emojiwin_open_beside(mui::Area& anchor, Rect subject, const PickerCallbacks& callbacks);
+/// Where that opens a picker of `size`, before it is moved onto the screen.
+Rect picker_box_beside(Rect subject, Size size, Rect window);
 
 /// The sections of a picture list: where each begins (the first at 0) and its title, and the entries that the right
 /// button offers on a picture. At most 48 sections and 8 entries are taken; starts that stop ascending end the list.

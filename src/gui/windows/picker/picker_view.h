@@ -75,6 +75,9 @@ public:
 
     /// `at` is the bottom right corner, or in a picture list the place as `emojiwin_open_list` takes it.
     void run(Point at);
+    /// The same, in a box of its size.
+    void run_in(Rect box);
+    Size size() const { return {m_width, m_height}; }
 
 private:
     // The loop

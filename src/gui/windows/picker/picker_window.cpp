@@ -57,13 +57,16 @@ PickerPopup::PickerPopup(mui::Area& anchor, const PickerCallbacks& callbacks, co
 }
 
 void PickerPopup::run(Point at) {
+    run_in(placed(at, size()));
+}
+
+void PickerPopup::run_in(Rect box) {
     if (picker_kept.emoji_group >= txt_emoji_group_count())
         picker_kept.emoji_group = 0;
     m_tab = m_full ? picker_kept.tab : PickerTab::emoji;
     m_scroll = m_list ? 0 : picker_kept.offsets[to_underlying(m_tab)];
     if (m_tab != PickerTab::emoji)
         picker_forget_failures();
-    const Rect box = placed(at, {m_width, m_height});
     m_window = m_context.open_window(box);
     gui_picker_port_handler();
     if (m_tab == PickerTab::emoji)
@@ -533,6 +536,23 @@ void PickerPopup::draw_scroll_bar(RastPort& port) {
     const int bar = std::clamp(track * content_height() / (maximum + content_height()), 20, track);
     const int top = content_top() + 3 + (track - bar) * m_scroll / maximum;
     draw_smooth_round_rect(port, {m_grid_width + 4, top, 4, bar}, 2, Slot::scroll_thumb);
+}
+
+Rect picker_box_beside(Rect subject, Size size, Rect window) {
+    constexpr int gap = 4;
+    const bool right = window.right() - subject.right() >= subject.x - window.x;
+    const int x = right ? subject.right() + gap : subject.x - gap - size.width;
+    const int y = std::max(window.y, std::min(subject.y, window.bottom() - size.height));
+    return {x, y, size.width, size.height};
+}
+
+void emojiwin_open_beside(mui::Area& anchor, Rect subject, const PickerCallbacks& callbacks) {
+    emojiwin_set_sections(nullptr);
+    if (!callbacks.emoji || !anchor.window())
+        return;
+    picker_kept.menu_choice = -1;
+    PickerPopup picker(anchor, callbacks);
+    picker.run_in(picker_box_beside(subject, picker.size(), anchor.window()->box()));
 }
 
 void emojiwin_open(mui::Area& anchor, Point corner, const PickerCallbacks& callbacks) {

@@ -73,6 +73,20 @@ TEST_F(Clicks, OnLinksGiveTheirTargets) {
                                    "http://example.org/page", "tg://user?id=7"));
 }
 
+TEST_F(Clicks, AMenuActionTellsWhereItsMessageIsShown) {
+    add("Mine, at the right", MessageFlag::outgoing);
+    open_scrolled();
+    menu_of(locate("Mine, at the right").box.center(), "React ...");
+    EXPECT_EQ(take_action().action, Action::choose_reaction);
+    const Rect bubble = view->get(MUIA_ChatView_ActionBox);
+    EXPECT_TRUE(bubble.contains(locate("Mine, at the right").box)) << "the bubble around its text";
+    EXPECT_TRUE(box_of(view).contains(bubble));
+
+    wheel(view, -40); // out of sight
+    settle();
+    EXPECT_TRUE(view->get(MUIA_ChatView_ActionBox).empty());
+}
+
 TEST_F(Clicks, OnThePartsOfAMessageAnnounceTheirActions) {
     CVChatMsg& post = add("Post of DATE\nx = 1;");
     mark(post, "DATE", EntityKind::date, format_text("%u:16", noon));

@@ -1,9 +1,10 @@
-// Message links, QR pictures, forward notices and search scopes: worked examples.
+// Message links, QR pictures, forward notices, search scopes and where the reaction picker opens: worked examples.
 
 #include "gui/features/chat_picker/chat_picker.h"
 #include "gui/features/chat_picker/qr_picture.h"
 #include "gui/features/chat_search/search_scope.h"
 #include "gui/features/message_actions/message_link.h"
+#include "gui/windows/picker/picker.h"
 #include "picture/qr_encoder.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,27 @@ TEST(SearchScope, ModesFallBackWhereTheyMakeNoSense) {
     EXPECT_EQ(from.card->sender_format.view(), "From: %s");
     EXPECT_EQ(from.card->sender_name.view(), "Sam");
     EXPECT_EQ(search_scope_for("x", SearchMode::this_chat, nullptr, nullptr).card->chat_key, 0U);
+}
+
+TEST(ReactionPicker, OpensBesideTheMessageOnTheSideWithMoreRoomAndStaysInTheWindow) {
+    const Rect window{100, 50, 1000, 700};
+    const Size picker{300, 320};
+    struct Case {
+        const char* what;
+        Rect message;
+        Rect placed;
+    };
+    const Case cases[] = {
+        {"incoming, at the left: to its right", {420, 200, 250, 60}, {674, 200, 300, 320}},
+        {"outgoing, at the right: to its left", {800, 200, 250, 60}, {496, 200, 300, 320}},
+        {"near the bottom: lifted into the window", {420, 660, 250, 60}, {674, 430, 300, 320}},
+        {"cut off above: not above the window", {800, 10, 250, 60}, {496, 50, 300, 320}},
+    };
+    for (const Case& c : cases) {
+        const Rect box = picker_box_beside(c.message, picker, window);
+        EXPECT_EQ(box, c.placed) << c.what;
+        EXPECT_FALSE(box.intersects(c.message)) << c.what;
+    }
 }
 
 } // namespace
