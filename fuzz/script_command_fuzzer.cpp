@@ -130,6 +130,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rexx_cancel_pending();
     VERIFY(rexx_pending_count() == 0, "Nothing waits after the program quits");
 
+    // The line as another program's answer, which a script of ours waits for.
+    if (const std::optional<PortReply> reply = port_decode_reply(line)) {
+        VERIFY(port_encode_reply(*reply) == line, "An answer reads as another than was sent");
+    }
+
     // A value in quotes comes back as it was written, whatever it holds.
     const auto values = read_args("TEXT/A", quoted(line));
     VERIFY(values && values->size() == 1 && (*values)[0].text == line, "A quoted value reads back whole");

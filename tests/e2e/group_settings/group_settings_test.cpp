@@ -63,6 +63,17 @@ TEST_F(GroupSettingsTest, EditGroupSendsOnlyWhatChanged) {
     EXPECT_FALSE(shows("Group name")) << "the window closes once saved";
 }
 
+TEST_F(GroupSettingsTest, TheInfoPanelFollowsASavedDescription) {
+    open_edit_group();
+    click("One walk a week, whatever the weather.");
+    press_shortcut('a', IEQUALIFIER_CONTROL);
+    type("Two walks a week.");
+    click("Save");
+    await_request("messages.editChatAbout");
+    await([&] { return shows_in(main_window().info_list, "Two walks a week."); });
+    EXPECT_FALSE(shows_in(main_window().info_list, "One walk a week, whatever the weather."));
+}
+
 /// The first button of that kind below `object`.
 const GlyphButton* glyph_in(const mui::Area* object) {
     if (const auto* button = dynamic_cast<const GlyphButton*>(object))
