@@ -415,7 +415,6 @@ void show_share_done(ShareSource source) {
 void register_invite_links(Registry& app) {
     app.owns(state);
     app.on(open_invite_links, open_links);
-    app.on(open_invite_qr, gui_invite_qr_open);
     app.on(info_show_qr_code, show_username_qr);
     app.on(share_sent, show_share_done);
     app.on_id(RID_INVITE_LINKS_ENTRY, click_link_row);
