@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <thread>
 
 namespace host {
@@ -250,7 +251,7 @@ std::vector<std::string> QtHost::choose_files(const FileDialog& dialog) {
 
 } // namespace
 
-std::unique_ptr<Host> open_qt_host(std::string_view program_name) {
+std::unique_ptr<Host> open_qt_host(std::string_view program_name, std::span<const std::function<void()>> beside) {
     if (!GetVar("DISPLAY"))
         return nullptr;
     const double scale_factor = requested_scale_factor();
@@ -265,7 +266,12 @@ std::unique_ptr<Host> open_qt_host(std::string_view program_name) {
         {"QT_SCALE_FACTOR", ""},
         {"QT_SCREEN_SCALE_FACTORS", ""},
     };
+    std::vector<std::future<void>> running;
+    for (const std::function<void()>& work : beside)
+        running.push_back(std::async(std::launch::async, work));
     auto host = std::make_unique<QtHost>(program_name, scale_factor);
+    for (std::future<void>& work : running)
+        work.get(); // before the variables are set back
     // Qt's word comes first; the exit handler is for other ways out of the process.
     static const bool registered = std::atexit(end_abruptly) == 0;
     qt_message_handler = qInstallMessageHandler(watch_messages);
