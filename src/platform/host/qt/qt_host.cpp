@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QMimeData>
 #include <QPainter>
 #include <QScreen>
@@ -149,6 +150,7 @@ private:
     std::atomic<bool> m_woken = false;
     std::unique_ptr<Notifier> m_notifier;
     bool m_notifier_looked_for = false;
+    bool m_menu_font_loaded = false;
     std::unique_ptr<SoundOutput> m_sound;
     std::vector<QtWindow*> m_popups;
     int m_scale_percent = 100;
@@ -209,6 +211,12 @@ void QtHost::sleep(std::optional<Duration> timeout) {
     // The dispatcher's own note of a wake is gone if anything has served events since.
     if (m_woken.exchange(false))
         return serve();
+    // Qt reads its font database and loads a font when a menu bar first measures itself, which takes a while. The
+    // first time that the program waits, for the connection at the start, nothing else is to be done.
+    if (!std::exchange(m_menu_font_loaded, true)) {
+        QFontMetrics(QApplication::font("QMenuBar")).size(Qt::TextShowMnemonic, to_qt(m_program_name));
+        return serve();
+    }
     if (timeout)
         m_timeout.start(std::chrono::ceil<std::chrono::milliseconds>(std::min<Duration>(*timeout, 24h)));
     process_events(QEventLoop::WaitForMoreEvents);
