@@ -21,10 +21,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     prefs_get_int(*store, "width", 0);
     prefs_get_bool(*store, "sound", false);
     prefs_set(*store, "fuzzed", "yes");
+    // Any value that is taken comes back as it was given, and adds no setting of its own.
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::string_view value = input.substr(0, input.find('\n'));
+    const bool taken = prefs_set(*store, "given", value);
+    const size_t settings = store->nodes.size();
     prefs_save(*store);
 
     auto again = prefs_open("fuzz", "fuzz.prefs");
     prefs_load(*again);
     VERIFY(prefs_get(*again, "fuzzed") == "yes", "A saved setting is read back");
+    VERIFY(!taken || prefs_get(*again, "given") == value, "A saved value is read back as it was given");
+    VERIFY(again->nodes.size() <= settings, "Saving made settings of a value");
     return 0;
 }

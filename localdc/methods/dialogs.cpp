@@ -64,7 +64,7 @@ Json get_dialogs(Call& call) {
     const Rank offset{call.number("offset_date"), call.number("offset_id"), offset_peer};
     const auto candidates_end =
         from_top ? others.end()
-                 : std::ranges::partition(others, [&](const Rank& rank) { return rank < offset; }).begin();
+                 : std::partition(others.begin(), others.end(), [&](const Rank& rank) { return rank < offset; });
     const size_t page = std::min({max_page_size, static_cast<size_t>(call.number("limit"))});
     const auto last = others.begin()
                       + static_cast<ptrdiff_t>(std::min(page - std::min(page, peers.size()),

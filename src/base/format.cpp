@@ -34,7 +34,11 @@ public:
     std::optional<Conversion> read(std::string_view& format) {
         Conversion conversion;
         const std::optional<size_t> position = read_position(format);
-        conversion.flags = read_run(format, "-+ #0");
+        // Each flag once: {fmt} takes a run of zeros before the width for a number that is too big.
+        for (const char flag : read_run(format, "-+ #0")) {
+            if (!is_one_of(flag, conversion.flags))
+                conversion.flags += flag;
+        }
         conversion.width = std::clamp(read_number(format), -widest_field, widest_field);
         if (format.starts_with('.')) {
             format.remove_prefix(1);
@@ -100,7 +104,12 @@ std::string write_number(const Conversion& conversion, char letter, Number numbe
         format += std::to_string(conversion.width);
     if (conversion.precision)
         format += "." + std::to_string(std::clamp(*conversion.precision, 0, widest_field));
-    return fmt::sprintf(format + letter, number);
+    try {
+        return fmt::sprintf(format + letter, number);
+    } catch (const fmt::format_error&) {
+        // What {fmt} refuses of a translation is written in the number's natural form.
+        return fmt::sprintf(std::string("%") + letter, number);
+    }
 }
 
 std::string write_integer(const Conversion& conversion, const FormatArgument& argument) {

@@ -22,6 +22,8 @@ TEST(Format, SurvivesATranslationThatDoesNotMatch) {
     EXPECT_EQ(format_text("%s %ld %s %n 5%", 12, "text"), "12 text %s %n 5%");
     EXPECT_EQ(format_text("%0$s %9$s", "a"), "%0$s %9$s");
     EXPECT_LE(format_text("%2000000000d", 1).size(), 4096u);
+    // A flag written many times counts once; before, the run of zeros aborted the program.
+    EXPECT_EQ(format_text("[%00000000000005d|%--+-+3d|%   #  #x]", 42, 7, 255), "[00042|+7 | 0xff]");
 }
 
 TEST(FixedText, NeverSplitsACharacter) {

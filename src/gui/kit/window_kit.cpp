@@ -1,12 +1,62 @@
 #include "gui/kit/window_kit.h"
 
 #include "platform/desktop/mui/application.h"
+#include "platform/desktop/screen.h"
 #include "texts/kit.h"
 
 #include <algorithm>
 #include <iterator>
 
 namespace {
+
+struct Dialog {
+    mui::Weak<mui::Window> window;
+    bool covers_opener = false;
+};
+
+/// The windows made by `add_dialog_around`, until they go with their application.
+std::vector<Dialog>& dialogs() {
+    static std::vector<Dialog> made;
+    return made;
+}
+
+const Dialog* dialog_of(const mui::Window* window) {
+    const auto found =
+        std::ranges::find_if(dialogs(), [window](const Dialog& dialog) { return dialog.window.get() == window; });
+    return found == dialogs().end() ? nullptr : &*found;
+}
+
+/// The dialog that has the keyboard, which a window opened now was opened from; null unless it can be resized: a small
+/// fixed editor does not move a larger window to its place.
+mui::Window* active_dialog() {
+    for (mui::Window* window : mui::application().windows()) {
+        if (is_active(window) && dialog_of(window) && window->get(MUIA_Window_SizeGadget))
+            return window;
+    }
+    return nullptr;
+}
+
+/// Puts `window` where `parent` is, at least as large, and within the screen.
+void cover(const mui::Window& parent, mui::Window& window) {
+    // A window of a fixed size, such as a question, keeps its size and its place.
+    if (!window.get(MUIA_Window_SizeGadget))
+        return;
+    const Rect cover = parent.box();
+    const Rect box = window.box();
+    const Rect work_area = screen().work_area();
+    Rect wanted = Rect::at(cover.origin(), {std::max(box.width, cover.width), std::max(box.height, cover.height)});
+    wanted.x = std::max(work_area.x, std::min(wanted.x, work_area.right() - wanted.width));
+    wanted.y = std::max(work_area.y, std::min(wanted.y, work_area.bottom() - wanted.height));
+    if (wanted == box)
+        return;
+    window.ChangeWindowBox(wanted);
+    // One that cannot grow so far stands in the middle of what it was to cover.
+    const Rect got = window.box();
+    const Point middle = cover.center() - Rect::at({}, got.size()).center();
+    const Point origin{got.width < cover.width ? middle.x : got.x, got.height < cover.height ? middle.y : got.y};
+    if (origin != got.origin())
+        window.ChangeWindowBox(Rect::at(origin, got.size()));
+}
 
 std::unique_ptr<PanelButton> plain_buttons(std::initializer_list<TextId> labels) {
     std::vector<std::string> texts;
@@ -25,6 +75,8 @@ mui::Window* add_dialog_around(const DialogSpec& spec, std::unique_ptr<mui::Area
         mui::make<mui::Window>(MUIA_Window_Title(cat_text(spec.title)), MUIA_Window_ID(id),
                                MUIA_Window_Width(MUIV_Window_Width_Screen(spec.width)),
                                MUIA_Window_Height(MUIV_Window_Height_Screen(spec.height)), std::move(root)));
+    std::erase_if(dialogs(), [](const Dialog& dialog) { return !dialog.window; });
+    dialogs().push_back({.window = window, .covers_opener = spec.covers_opener});
     if (spec.close_id && app_handles(*spec.close_id))
         window->on(MUIA_Window_CloseRequest, raises(*spec.close_id));
     else
@@ -45,7 +97,11 @@ void open_dialog(mui::Window* window, mui::Area* focus) {
         window->call(MUIM_Window_ToFront);
         window->set(MUIA_Window_Activate, true);
     } else {
+        const Dialog* dialog = dialog_of(window);
+        mui::Window* opener = dialog && dialog->covers_opener ? active_dialog() : nullptr;
         window->set(MUIA_Window_Open, true);
+        if (opener && opener != window && is_open(opener) && is_open(window))
+            cover(*opener, *window);
     }
     if (focus)
         window->set(MUIA_Window_ActiveObject, focus);
@@ -61,14 +117,9 @@ void open_over(mui::Window* parent, const std::function<void()>& action) {
     action();
     if (!is_open(parent))
         return;
-    const Rect cover = parent->box();
     for (mui::Window* window : open_windows()) {
-        // A window of a fixed size, such as a question, keeps its size and its place.
-        if (window == parent || std::ranges::count(before, window) > 0 || !window->get(MUIA_Window_SizeGadget))
-            continue;
-        const Rect box = window->box();
-        window->ChangeWindowBox(
-            Rect::at(cover.origin(), {std::max(box.width, cover.width), std::max(box.height, cover.height)}));
+        if (window != parent && std::ranges::count(before, window) == 0)
+            cover(*parent, *window);
     }
 }
 

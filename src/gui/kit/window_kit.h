@@ -25,6 +25,9 @@ struct DialogSpec {
     int width = 0;            ///< In percent of the screen; 0 for what the contents ask.
     int height = 0;
     std::optional<ReturnId> close_id = {}; ///< What the close gadget and Esc raise; without one they close the window.
+    /// Opened from another dialog, such as a list of people to pick from a page, it stands in for that dialog a while:
+    /// it covers it, at least as large, rather than leave its buttons showing round it.
+    bool covers_opener = false;
 };
 
 /// Gives the application a closed window round `root`.

@@ -28,8 +28,13 @@ Token next_token(std::string_view text) {
         return {Token::Kind::style_change, text.substr(0, style_change_size)};
     case link_mark:
         return {Token::Kind::head, through(text.find(link_text_mark))};
-    case mention_mark:
-        return {Token::Kind::head, through(std::min(text.find(mention_text_mark), text.find(mention_end_mark) - 1))};
+    case mention_mark: {
+        // As the markup is read: the mark, the user's id, and the mark before the name if it follows. The name is
+        // text, also where no mark ends the head.
+        const size_t id_end = std::min(text.find_first_not_of("0123456789", 1), text.size());
+        return {Token::Kind::head,
+                text.substr(0, id_end + (text.substr(id_end).starts_with(mention_text_mark) ? 1 : 0))};
+    }
     case link_end_mark:
     case mention_end_mark:
         return {Token::Kind::end, text.substr(0, 1)};
@@ -83,15 +88,22 @@ struct Piece {
     OutgoingText message;
 };
 
-/// Marks that are out of place become text, so the result is measured again.
+/// Marks that are out of place become text, so the result is measured again. Where the measure still takes too many
+/// of them for marks, the piece is halved between characters until it fits; it keeps at least one.
 Piece first_piece(std::string_view text, const Carry& carry) {
-    for (size_t budget = longest_message;;) {
-        const size_t size = piece_size(text, budget);
+    size_t budget = longest_message;
+    for (size_t size = piece_size(text, budget);;) {
         OutgoingText message = wk_text_markup_to_entities(CVText(carry.head).append(text, 0, size), carry.styles);
         const size_t units = utf16_length_of_utf8(message.text);
-        if (units <= longest_message || budget == smallest_budget)
+        const size_t first_character = txt_next_unit(text).size;
+        if (units <= longest_message || size <= first_character)
             return {size, std::move(message)};
-        budget -= std::min(units - longest_message + retry_margin, budget - smallest_budget);
+        if (budget > smallest_budget) {
+            budget -= std::min(units - longest_message + retry_margin, budget - smallest_budget);
+            size = piece_size(text, budget);
+        } else {
+            size = std::max(cut_text(text.substr(0, size), size / 2).size(), first_character);
+        }
     }
 }
 

@@ -101,6 +101,34 @@ TEST_F(CreateChatTest, TheMemberPickerFindsSomebodyWhoIsNoContact) {
     EXPECT_TRUE(chat_titled("Ridge Crew")->members.contains(quinn));
 }
 
+/// One who cannot be added gets the link even though the account has never had a chat with him.
+TEST_F(CreateChatTest, TheInviteLinkReachesSomebodyWithoutAChat) {
+    localdc::Id quinn = 0;
+    {
+        auto world = server.world();
+        localdc::User& user = world->add_user(
+            {{"first_name", "Quinn"}, {"last_name", "Moss"}, {"username", "quinnmoss"}, {"phone", "15550199"}});
+        user.settings["refuses_invitations"] = true;
+        quinn = user.id;
+    }
+    from_side_menu("New Group");
+    await([&] { return has_window("New Group"); });
+    type("Ridge Crew\n");
+    await([&] { return picker_is_open(); });
+    type("quinn");
+    await([&] { return shows("Quinn Moss"); });
+    click("Quinn Moss");
+    click("Create");
+    await([&] { return has_window("Invite via Link"); });
+    click("Send Invite Link");
+    await_request("messages.sendMessage");
+    const localdc::Json sent = server.last_request("messages.sendMessage");
+    EXPECT_EQ(sent["peer"].value("user_id", localdc::Id{}), quinn) << sent.dump();
+    EXPECT_TRUE(sent.value("message", "").starts_with("https://t.me/+")) << sent.dump();
+    await_text("Link shared with Quinn Moss.");
+    EXPECT_FALSE(has_window("Invite via Link"));
+}
+
 TEST_F(CreateChatTest, CreatesAPublicChannelWithACheckedLinkThenAddsSubscribers) {
     from_side_menu("New Channel");
     await([&] { return has_window("New Channel"); });

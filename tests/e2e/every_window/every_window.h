@@ -138,6 +138,12 @@ public:
 
     bool has_window(std::string_view title) { return std::ranges::count(window_titles(), title) > 0; }
 
+    /// Whether a window of that title has the keyboard, so that the user can type and press keys in it at once.
+    bool has_keyboard(std::string_view title) {
+        const host::HeadlessWindow* active = desktop().active_window();
+        return active && latin1_from_utf8(active->options().title) == title;
+    }
+
     /// Closes whatever the way opened: Esc first, as a user would, then the close gadget of what stays, never the
     /// main window's.
     void close_all_but_main() {
@@ -185,6 +191,11 @@ public:
             advance(1s); // for pictures that come after the window
             await_worker();
             screenshot(std::string(way.name) + (dark ? "_dark" : "_light"));
+            EXPECT_TRUE(has_keyboard(way.title)) << way.name << ": the window that opened does not have the keyboard";
+            const auto open_before = std::ranges::count(window_titles(), way.title);
+            press_key(RAWKEY_ESC);
+            EXPECT_LT(std::ranges::count(window_titles(), way.title), open_before)
+                << way.name << ": Esc does not close the window";
             close_all_but_main();
             ASSERT_THAT(window_titles(), testing::ElementsAre("Corvalen")) << way.name << " cannot be closed";
             click(point_in(main_window().chat_list, 5, 5)); // the main window has the keyboard again

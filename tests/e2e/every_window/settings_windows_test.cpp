@@ -115,3 +115,33 @@ const Way ways[] = {
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Settings, EveryWindow, testing::ValuesIn(ways), way_name);
+
+namespace {
+
+/// A list opened from a page covers it rather than leave its buttons showing round it; a small editor of a fixed size
+/// stays in the middle, and a window opened from the main window keeps a size of its own.
+TEST_F(EveryWindowTest, AWindowOpenedFromAnotherCoversItUnlessItsSizeIsFixed) {
+    log_in();
+    privacy(*this, {"Blocked users"});
+    wait_until([&] { return has_window("Blocked users"); }, "Blocked users");
+    const Rect blocked = window_box("Blocked users");
+    click_when_shown("Block user");
+    wait_until([&] { return has_window("Select user to block"); }, "the picker");
+    EXPECT_TRUE(window_box("Select user to block").contains(blocked)) << "the picker leaves the page round it showing";
+    close_all_but_main();
+
+    info(*this, "Name");
+    wait_until([&] { return has_window("Edit your name"); }, "Edit your name");
+    const Rect info_box = window_box("Info");
+    const Rect editor = window_box("Edit your name");
+    EXPECT_LT(editor.height, info_box.height);
+    EXPECT_TRUE(info_box.contains(editor));
+    close_all_but_main();
+
+    click(point_in(main_window().chat_list, 5, 5));
+    from_side_menu("Contacts");
+    wait_until([&] { return has_window("Contacts"); }, "Contacts");
+    EXPECT_LT(window_box("Contacts").width, window_box("Corvalen").width);
+}
+
+} // namespace

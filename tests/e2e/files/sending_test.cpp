@@ -40,6 +40,9 @@ TEST_F(FilesTest, APhotoAndAFileFromTheAttachMenu) {
     await_request("messages.sendMedia", 2);
     await([&] { return sams_view(1).back()["media"]["_"] == "messageMediaDocument"; });
     EXPECT_TRUE(file_exists("RAM:list.txt"));
+    // The keyboard is back in the message field once the window has gone.
+    type("thanks");
+    EXPECT_EQ(main_window().message_field->text(), "thanks");
 
     // The sender's own file is on disk: its bubble opens it rather than offering a download.
     const auto sent_file = [] {

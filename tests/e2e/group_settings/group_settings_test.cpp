@@ -63,6 +63,17 @@ TEST_F(GroupSettingsTest, EditGroupSendsOnlyWhatChanged) {
     EXPECT_FALSE(shows("Group name")) << "the window closes once saved";
 }
 
+TEST_F(GroupSettingsTest, TheInfoPanelFollowsASavedDescription) {
+    open_edit_group();
+    click("One walk a week, whatever the weather.");
+    press_shortcut('a', IEQUALIFIER_CONTROL);
+    type("Two walks a week.");
+    click("Save");
+    await_request("messages.editChatAbout");
+    await([&] { return shows_in(main_window().info_list, "Two walks a week."); });
+    EXPECT_FALSE(shows_in(main_window().info_list, "One walk a week, whatever the weather."));
+}
+
 /// The first button of that kind below `object`.
 const GlyphButton* glyph_in(const mui::Area* object) {
     if (const auto* button = dynamic_cast<const GlyphButton*>(object))
@@ -812,6 +823,30 @@ TEST_F(RecentActionsTest, ThePagesInTheDark) {
     screenshot("history_dark");
 }
 
+/// The recent actions of "Weekend Hikers" say that "Field Notes" became its channel.
+class LinkedChatLogTest : public GroupSettingsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            const localdc::Id channel = group_named(*world, "Field Notes");
+            localdc::log_action_of(*world, world->chats.at(group_named(*world, "Weekend Hikers")), robin,
+                                   "ChangeLinkedChat", {{"prev_value", 0}, {"new_value", channel}});
+        }
+        GroupSettingsTest::SetUp();
+    }
+};
+
+TEST_F(LinkedChatLogTest, TheNamedChatOpensFromItsLink) {
+    open_edit_group();
+    click("Recent actions");
+    await_text("changed the linked channel to");
+    const Rect words = locate("changed the linked channel to").box;
+    click(Point{words.x + words.width + 20, words.y + words.height / 2}); // on the name that follows
+    await([&] { return !gui_adminlog_is_shown(); });
+    await([&] { return view_shows("above the fog"); });
+}
+
 TEST_F(RecentActionsTest, TheBackArrowLeadsBackToTheChat) {
     open_recent_actions();
     click(point_in(main_window().chat_area_pages, 12, 20));
@@ -938,6 +973,48 @@ TEST_F(LinkOrderTest, AFurtherNameIsShownAfterAsking) {
     const localdc::Json names = server.world()->chats.at(group).profile["usernames"];
     ASSERT_EQ(names.size(), 2u);
     EXPECT_TRUE(names[1].value("active", false));
+}
+
+/// "Weekend Hikers" with a second active name, so that the two can change places.
+class TwoActiveNamesTest : public GroupSettingsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            group = group_named(*world, "Weekend Hikers");
+            localdc::Json& profile = world->chats.at(group).profile;
+            profile["username"] = "hikers";
+            profile["usernames"] =
+                localdc::Json::array({make("username", {{"username", "hikers"}, {"editable", true}, {"active", true}}),
+                                      make("username", {{"username", "walkers"}}),
+                                      make("username", {{"username", "trekkers"}, {"active", true}})});
+        }
+        GroupSettingsTest::SetUp();
+    }
+
+    localdc::Id group = 0;
+};
+
+TEST_F(TwoActiveNamesTest, DraggingANameByItsHandleSavesTheNewOrder) {
+    open_edit_group();
+    click("Group type");
+    await_text("@trekkers");
+    screenshot("link_order_two_active");
+    // The handle sits at the right of the row, where the list ends.
+    const Rect window = desktop().active_window()->box();
+    const int handle_x = window.x + window.width - 40;
+    drag(Point{handle_x, locate("@trekkers").box.center().y}, Point{handle_x, locate("@hikers").box.center().y});
+    EXPECT_FALSE(shows("Do you want to hide this link")) << "the handle moves the name and asks nothing";
+    EXPECT_LT(locate("@trekkers").box.y, locate("@hikers").box.y);
+    click(locate("Save").box.center());
+    await_text("Group name");
+    click(locate("Save").box.center());
+    await_request("channels.reorderUsernames");
+    await_worker();
+    const localdc::Json names = chat_profile(group)["usernames"];
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[0].value("username", ""), "trekkers");
+    EXPECT_EQ(names[1].value("username", ""), "hikers");
 }
 
 TEST_F(LinkOrderTest, ARightClickCopiesANamesLink) {

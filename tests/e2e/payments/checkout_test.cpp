@@ -27,6 +27,10 @@ protected:
     void type_card() {
         click("Pay 11");
         await_text("Card Number");
+        type_card_fields();
+    }
+
+    void type_card_fields() {
         type(card_number);
         click(card_field(CardField::expiry));
         type("1239");
@@ -124,6 +128,8 @@ TEST_F(CheckoutTest, ACheckoutClosedWhileTheCardIsAtTheProcessorForgetsTheCard) 
     click("DONE");
     wait_until([&] { return processor.requests().size() == 1; }, "the card at the processor");
 
+    // New Card covers the checkout, which the user brings forward from the task bar.
+    open_dialog(paywin_windows().checkout);
     bool asked = false;
     meanwhile([&] {
         asked = shows("Are you sure you want to close this payment form?");
@@ -143,6 +149,51 @@ TEST_F(CheckoutTest, ACheckoutClosedWhileTheCardIsAtTheProcessorForgetsTheCard) 
     click("Pay 11");
     await_text("Card Number");
     EXPECT_EQ(card_field(CardField::number)->get(MUIA_String_Contents), "");
+}
+
+TEST_F(CheckoutTest, NewCardCoversTheCheckoutAndCanBeLeftWhileTheCardIsAtTheProcessor) {
+    open_stars_window(desk_lamp(), 20);
+    await_text("500 Stars");
+    open_checkout("500 Stars");
+    const Rect checkout = paywin_windows().checkout->box();
+    type_card();
+    const Rect card = paywin_windows().new_card->box();
+    EXPECT_EQ(card.origin(), checkout.origin());
+    EXPECT_GE(card.width, checkout.width);
+    EXPECT_GE(card.height, checkout.height);
+
+    processor.hold();
+    processor.answer(200, granted_token);
+    // Each way out leaves a card on its way to the processor, the second one behind the first, and the checkout is
+    // there to use at once.
+    const std::function<void()> ways_out[] = {[&] { click_close_gadget(); }, [&] { click("CANCEL"); }};
+    for (bool first = true; const auto& leave : ways_out) {
+        click("DONE");
+        if (std::exchange(first, false)) {
+            wait_until([&] { return processor.requests().size() == 1; }, "the card at the processor");
+            screenshot("new_card_at_processor");
+        }
+        EXPECT_TRUE(card_group(CardField::number)->get(MUIA_Disabled)) << "the card cannot change meanwhile";
+        click("DONE");
+        leave();
+        EXPECT_FALSE(has_window("New Card (Test)"));
+        EXPECT_TRUE(is_active(paywin_windows().checkout));
+        EXPECT_FALSE(paywin_windows().checkout->get(MUIA_Window_Sleep));
+        EXPECT_FALSE(shows("visa *4242"));
+
+        click("Pay 11");
+        await_text("Card Number");
+        EXPECT_EQ(card_field(CardField::number)->get(MUIA_String_Contents), "");
+        EXPECT_FALSE(card_group(CardField::number)->get(MUIA_Disabled));
+        type_card_fields();
+    }
+
+    // The third card goes while the tokens of the first two are still on their way back.
+    click("DONE");
+    processor.release();
+    await_text("visa *4242");
+    EXPECT_FALSE(has_window("New Card (Test)")) << "the third card's own token closed it";
+    EXPECT_EQ(processor.requests().size(), 3U) << "each card was sent once";
 }
 
 TEST_F(CheckoutTest, TheCardIsWrittenAndCheckedAsItIsTypedAndReturnMovesOn) {

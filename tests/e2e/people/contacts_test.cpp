@@ -57,6 +57,16 @@ TEST_F(ContactsTest, ChoosesARangeAndDeletesIt) {
     EXPECT_TRUE(has_window("Contacts"));
 }
 
+TEST_F(ContactsTest, ReturnInTheSearchOpensTheOnlyMatch) {
+    open_contacts();
+    type("a\n");
+    EXPECT_TRUE(has_window("Contacts")) << "several match";
+    press_shortcut('a', IEQUALIFIER_CONTROL);
+    type("sam\n");
+    await([&] { return !has_window("Contacts"); });
+    EXPECT_TRUE(shows_in(main_window().chat_header, "Sam Okafor"));
+}
+
 TEST_F(ContactsTest, SearchesTheServiceAfterThePause) {
     open_contacts();
     type("Guest");

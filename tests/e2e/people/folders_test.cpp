@@ -112,11 +112,24 @@ TEST_F(FoldersTest, CreatesRenamesReordersAndDeletesAFolder) {
     await([&] { return !shows_in(main_window().folder_bar_side, "Trails"); });
 }
 
-/// The first folder goes no higher, past "All chats", and the last no lower.
+/// The first folder goes no higher, past "All chats", and the last no lower; those two arrows are greyed.
 TEST_F(FoldersTest, TheArrowsAtEitherEndOfTheListDoNothing) {
     open_folders_window();
     const int up_x = locate("Close").box.right() - 41;
     const int down_x = locate("Close").box.right() - 13;
+    const auto inks = [&](int x, std::string_view folder) {
+        const Rect arrow{x - 8, over_chat_view(folder).y - 8, 16, 16};
+        return std::pair(count_pixels(arrow, draw_color(Slot::secondary)) > 0,
+                         count_pixels(arrow, draw_color(Slot::divider)) > 0);
+    };
+    const std::pair usable(true, false);
+    const std::pair greyed(false, true);
+    EXPECT_EQ(inks(up_x, "People"), greyed);
+    EXPECT_EQ(inks(down_x, "People"), usable);
+    EXPECT_EQ(inks(up_x, "Groups"), usable);
+    EXPECT_EQ(inks(down_x, "Groups"), usable);
+    EXPECT_EQ(inks(up_x, "Outdoors"), usable);
+    EXPECT_EQ(inks(down_x, "Outdoors"), greyed);
     server.forget_requests();
     click(Point{up_x, over_chat_view("People").y});
     click(Point{down_x, over_chat_view("Outdoors").y});
@@ -135,6 +148,8 @@ TEST_F(FoldersTest, TheArrowsAtEitherEndOfTheListDoNothing) {
     EXPECT_THAT(order, testing::ElementsAre(0, id_of("Groups"), id_of("People"), id_of("Outdoors")))
         << "All chats stays first; People after Groups";
     await([&] { return over_chat_view("Groups").y < over_chat_view("People").y; });
+    EXPECT_EQ(inks(up_x, "Groups"), greyed) << "the new first folder";
+    EXPECT_EQ(inks(up_x, "People"), usable);
 }
 
 TEST_F(FoldersTest, SendsExactlyTheListsThatWereEdited) {

@@ -253,7 +253,7 @@ TEST_F(AddBotTest, OffersTheGroupsOneMayAddToWithTheArchivedOnesLast) {
 
     meanwhile([&] {
         EXPECT_TRUE(has_window("Add to Group"));
-        EXPECT_TRUE(shows("Add the bot to"));
+        EXPECT_TRUE(shows("Add the bot to «Weekend Hikers»?"));
         press_key(RAWKEY_RETURN);
     });
     click(locate_in(picker.forward_window.list, "Weekend Hikers").box.center());
@@ -264,7 +264,7 @@ TEST_F(AddBotTest, OffersTheGroupsOneMayAddToWithTheArchivedOnesLast) {
     EXPECT_FALSE(has_window("Select a Group"));
 }
 
-/// Weather Bot may not join groups, but asks to run channels.
+/// Weather Bot may not join groups, supergroups included, but asks to run channels.
 class ChannelBotTest : public AddBotTest {
 protected:
     void prepare() override {
@@ -275,9 +275,10 @@ protected:
     }
 };
 
-TEST_F(ChannelBotTest, OffersOnlyWhereOneAppointsAdministratorsAndAChannelOpensTheRights) {
+TEST_F(ChannelBotTest, OffersOnlyChannelsWhereOneAppointsAdministratorsAndAChannelOpensTheRights) {
+    // Robin may appoint administrators in Weekend Hikers too, but a supergroup would refuse the bot.
     const std::vector<std::string> titles = offered("Add to Channel");
-    EXPECT_EQ(titles, (std::vector<std::string>{"Weekend Hikers", "Ridge Log"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Ridge Log"}));
     const auto choose = [&] {
         click(locate_in(picker.forward_window.list, "Ridge Log").box.center());
         await_text("What can this admin do?");

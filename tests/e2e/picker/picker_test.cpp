@@ -158,7 +158,15 @@ TEST_F(PickerTest, AFoundEmojiIsInsertedAndSent) {
 TEST_F(PickerTest, AStickerOfAnInstalledSetIsSentAndTheTabIsKept) {
     open_sam();
     then([&] { click(tab(1)); });
-    when([&] { return picker_data().installed != nullptr; }, [&] { click(bottom_slot(2)); });
+    // The current section's icon stands out from its pill: white strokes on the accent.
+    bool recent_icon_shows = false;
+    when([&] { return picker_data().installed != nullptr; },
+         [&] {
+             for (int y = -5; y <= 5; ++y)
+                 for (int x = -5; x <= 5; ++x)
+                     recent_icon_shows |= (pixel(bottom_slot(0) + Point{x, y}) & 0xF0F0F0) == 0xF0F0F0;
+             click(bottom_slot(2));
+         });
     when([&] { return picker_set_stickers(0) != nullptr; }, [&] { screenshot("picker_stickers"); });
     then([&] { click(sticker_cell(0)); });
     open_picker();
@@ -169,6 +177,7 @@ TEST_F(PickerTest, AStickerOfAnInstalledSetIsSentAndTheTabIsKept) {
     when([&] { return picker_is_open() && shows("Search sticker sets"); }, [&] { close_picker(); });
     open_picker();
     EXPECT_EQ(server.requests("messages.getStickerSet").size(), 1U) << "the stickers were kept";
+    EXPECT_TRUE(recent_icon_shows);
 }
 
 TEST_F(PickerTest, ASetIsFoundAndInstalledAfterAFailedTry) {

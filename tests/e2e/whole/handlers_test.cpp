@@ -35,7 +35,6 @@ const std::map<std::string, std::string_view> without_handler = {
     {"RID_UPDATE_CHECKED", no_update_check},
     {"RID_UNICONIFIED", "it switched off a layer back-fill that windows here do not have"},
     {"WEVT_READY", "the hand-shake, which the worker link takes before any feature sees an event"},
-    {"WEVT_VIA_LINK_DONE", "nothing sends its command: Invite via Link sends the messages itself"},
     {"RID_GROUPTYPE_LINK_HINT", "it would open an outside page whose address nothing gives"},
 };
 

@@ -143,6 +143,25 @@ TEST_F(Graphics, RecordedTextFollowsBlitsAndDisappearsUnderPaint) {
     EXPECT_EQ(ScreenText(window.bitmap.surface()).all(), "world");
 }
 
+TEST_F(Graphics, RecordedTextIsFoundByItsUtf8SpellingAsByItsLatin1One) {
+    Canvas canvas({300, 20});
+    SetFont(canvas.port, screen().font());
+    Move(canvas.port, 0, 12);
+    DrawText(canvas.port, "Add the bot to \xABSt\xE4"
+                          "dtle\xBB?");
+    const ScreenText text(canvas.bitmap.surface());
+    for (const std::string_view wanted : {"Add the bot to «Städtle»?",
+                                          "Add the bot to \xABSt\xE4"
+                                          "dtle\xBB?",
+                                          "«Städtle»", "\xABSt", "ä"}) {
+        const std::optional<FoundText> found = text.find(wanted);
+        ASSERT_TRUE(found) << wanted;
+        EXPECT_EQ(text.count(wanted), 1) << wanted;
+    }
+    EXPECT_EQ(text.find("«Städtle»")->box.x, screen().font().width("Add the bot to "));
+    EXPECT_FALSE(text.find("»Städtle«"));
+}
+
 struct PaletteGraphics : UiTest {
     PaletteGraphics() : UiTest({.depth = 8}) {}
 };

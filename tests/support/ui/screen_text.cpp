@@ -1,8 +1,40 @@
 #include "support/ui/screen_text.h"
 
+#include "platform/system/charset.h"
+
 #include <algorithm>
 #include <numeric>
 #include <tuple>
+
+namespace {
+
+/// Whether the text is well-formed UTF-8 with at least one character beyond ASCII.
+bool is_wide_utf8(std::string_view text) {
+    bool wide = false;
+    for (size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const size_t length = lead < 0x80                   ? 1
+                              : lead >= 0xC2 && lead < 0xE0 ? 2
+                              : lead >= 0xE0 && lead < 0xF0 ? 3
+                              : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                            : 0;
+        if (length == 0 || at + length > text.size())
+            return false;
+        for (size_t next = at + 1; next < at + length; ++next) {
+            if ((static_cast<unsigned char>(text[next]) & 0xC0) != 0x80)
+                return false;
+        }
+        wide = wide || length > 1;
+        at += length;
+    }
+    return wide;
+}
+
+} // namespace
+
+std::string ScreenText::spelling(std::string_view text) {
+    return is_wide_utf8(text) ? latin1_from_utf8(text) : std::string(text);
+}
 
 ScreenText::ScreenText(const host::Surface& picture, Rect area) {
     const std::vector<host::DrawnText>& runs = picture.texts;
@@ -46,7 +78,8 @@ std::string ScreenText::all() const {
     return lines;
 }
 
-std::optional<FoundText> ScreenText::find(std::string_view text) const {
+std::optional<FoundText> ScreenText::find(std::string_view wanted) const {
+    const std::string text = spelling(wanted);
     std::optional<FoundText> best;
     std::pair<bool, size_t> best_rank;
     for (const Phrase& phrase : m_phrases) {
@@ -64,7 +97,8 @@ std::optional<FoundText> ScreenText::find(std::string_view text) const {
     return best;
 }
 
-int ScreenText::count(std::string_view text) const {
+int ScreenText::count(std::string_view wanted) const {
+    const std::string text = spelling(wanted);
     const std::string lines = all();
     int found = 0;
     for (size_t at = lines.find(text); at != std::string::npos; at = lines.find(text, at + 1))

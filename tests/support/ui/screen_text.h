@@ -3,6 +3,7 @@
 #include "platform/host/surface.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 /// Where and how a text appears on the screen.
@@ -12,9 +13,13 @@ struct FoundText {
     bool bold = false;
 };
 
-/// The text on a picture, read as a person would: runs that follow each other closely on one line are one phrase.
+/// The text on a picture, read as a person would: runs that follow each other closely on one line are one phrase. The
+/// program draws Latin-1; a text to look for may be Latin-1 too, or UTF-8 as a test's source spells it.
 class ScreenText {
 public:
+    /// The Latin-1 spelling of a text to look for.
+    static std::string spelling(std::string_view text);
+
     explicit ScreenText(const host::Surface& picture) : ScreenText(picture, picture.bounds()) {}
     /// Reads only what is in `area`.
     ScreenText(const host::Surface& picture, Rect area);

@@ -249,7 +249,8 @@ host::Surface UiDriver::picture() {
 
 static FoundText expect_text(const ScreenText& seen, std::string_view text) {
     const std::optional<FoundText> found = seen.find(text);
-    EXPECT_TRUE(found) << '"' << utf8_from_latin1(text) << "\" is not on the screen, which shows:\n"
+    EXPECT_TRUE(found) << '"' << utf8_from_latin1(ScreenText::spelling(text))
+                       << "\" is not on the screen, which shows:\n"
                        << utf8_from_latin1(seen.all());
     return found.value_or(FoundText{});
 }

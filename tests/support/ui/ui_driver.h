@@ -13,7 +13,8 @@ struct UiOptions {
 };
 
 /// A user at a headless screen. Every action lets the program settle before it returns. Points are screen coordinates
-/// and texts are Latin-1. It makes the screen and the clock, but no application: most tests want `UiTest`.
+/// and texts are Latin-1; a text looked for on the screen may also be UTF-8. It makes the screen and the clock, but no
+/// application: most tests want `UiTest`.
 class UiDriver {
 public:
     explicit UiDriver(UiOptions options = {});

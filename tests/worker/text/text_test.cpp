@@ -3,9 +3,11 @@
 #include "tl/message_record.h"
 #include "worker/text/formats.h"
 #include "worker/text/markup.h"
+#include "worker/text/splitting.h"
 #include "worker/text/summaries.h"
 #include "worker/text/templates.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -131,6 +133,23 @@ TEST(Reactions, AreSpelledWithoutSelectorsAndKeepTheirJoiners) {
     };
     for (const auto& [received, spelled] : cases)
         EXPECT_EQ(worker_strip_vs16(txt_from_utf8(received)), spelled) << received;
+}
+
+TEST(Splitting, MarksOutOfPlaceNeverMakeAMessageTooLong) {
+    // A mention that no mark ends, and a link inside a mention's name: the measure took all that follows for marks, and
+    // one message of all 5,000 letters was sent, which the service refuses.
+    const std::string letters(5000, 'n');
+    const std::string cases[] = {"\001" + letters, "\0017\2\5https://example.org" + letters, "\001\5:" + letters};
+    for (const std::string& markup : cases) {
+        const std::vector<OutgoingText> messages = wk_text_split_message(markup);
+        std::string all;
+        for (const OutgoingText& message : messages) {
+            EXPECT_LE(utf16_length_of_utf8(message.text), longest_message) << markup.substr(0, 8);
+            all += message.text;
+        }
+        EXPECT_GE(messages.size(), 2U) << markup.substr(0, 8);
+        EXPECT_EQ(std::ranges::count(all, 'n'), std::ranges::count(markup, 'n')) << markup.substr(0, 8);
+    }
 }
 
 } // namespace

@@ -323,6 +323,27 @@ void act_on_entry() {
     }
 }
 
+constexpr std::string_view chat_link_prefix = "tg://chat?id=";
+
+/// A group or channel that an action names is opened from the chat list, or by the worker when the list lacks it.
+void open_chat_link(std::string_view id_text) {
+    const std::vector<ChatListRow*> rows = gui_chat_rows();
+    const auto found = std::ranges::find_if(rows, [&](const ChatListRow* row) {
+        return !row->is_user() && !row->has(RowFlag::thread_view) && row->id_text == id_text;
+    });
+    if (found != rows.end())
+        gui_select_chat((*found)->id);
+    else
+        gui_send_cmd_text(WCMD_OPEN_CHAT_BY_ID, 0, 0, id_text);
+}
+
+void open_link() {
+    const std::string link(view().get(MUIA_ChatView_ClickedLink));
+    if (link.starts_with(chat_link_prefix))
+        return open_chat_link(std::string_view(link).substr(chat_link_prefix.size()));
+    gui_open_address(link);
+}
+
 void gui_adminlog_show_search() {
     if (!state.search_shown) {
         state.search_shown = true;
@@ -482,7 +503,7 @@ void register_admin_log(Registry& app) {
     app.on_id(RID_ADMINLOG_OPEN_MEDIA, open_media);
     app.on_id(RID_ADMINLOG_SEARCH_TOGGLE, gui_adminlog_show_search);
     app.on_id(RID_ADMINLOG_HEADER_ACTION, gui_adminlog_page_close);
-    app.on_id(RID_ADMINLOG_LINK, [] { gui_open_address(std::string(view().get(MUIA_ChatView_ClickedLink))); });
+    app.on_id(RID_ADMINLOG_LINK, open_link);
     app.on_id(RID_ADMINLOG_SEARCH_CLOSE, [] { gui_adminlog_search_cancel(); });
     app.on_id(RID_ADMINLOG_AT_END, gui_adminlog_reset_pending);
     app.on_id(RID_ADMINLOG_ENTRY_ACTION, act_on_entry);

@@ -47,19 +47,19 @@ void choose_only_match() {
 void build_forward_window() {
     auto& handles = window();
     auto field = search_field(handles.search_field);
-    handles.window =
-        add_dialog({.title = Text::picker_forward_title, .id = "CVFW", .width = 25, .height = 60},
-                   mui::make<InputGroup>(
-                       mui::keep(handles.recipients), MUIA_InputGroup_Tokens(true), MUIA_Group_Spacing(4),
-                       MUIA_InputGroup_Margin(10), MUIA_InputGroup_VMargin(8), MUIA_InputGroup_Inset(8),
-                       mui::when(MUIA_InputGroup_RemovedToken, raises(RID_PICKER_TOKEN_REMOVED)), std::move(field)),
-                   list_row(handles.invite_panel, MUIA_ListPanel_FitContent(true),
-                            mui::when(MUIA_ListPanel_EventCount, raises(RID_PICKER_INVITE_LINK))),
-                   chat_list_row(handles.list, ChatListMode::picker,
-                                 mui::when(MUIA_ChatList_ActiveChat, raises(RID_PICKER_CHOSEN)),
-                                 mui::when(MUIA_ChatList_SelectionChanged, raises(RID_PICKER_SELECTION)),
-                                 mui::when(MUIA_ChatList_NotPickable, raises(RID_PICKER_NOT_PICKABLE))),
-                   button_row(handles.buttons, {Text::picker_add, Text::selection_cancel}, RID_PICKER_BUTTON));
+    handles.window = add_dialog(
+        {.title = Text::picker_forward_title, .id = "CVFW", .width = 25, .height = 60, .covers_opener = true},
+        mui::make<InputGroup>(mui::keep(handles.recipients), MUIA_InputGroup_Tokens(true), MUIA_Group_Spacing(4),
+                              MUIA_InputGroup_Margin(10), MUIA_InputGroup_VMargin(8), MUIA_InputGroup_Inset(8),
+                              mui::when(MUIA_InputGroup_RemovedToken, raises(RID_PICKER_TOKEN_REMOVED)),
+                              std::move(field)),
+        list_row(handles.invite_panel, MUIA_ListPanel_FitContent(true),
+                 mui::when(MUIA_ListPanel_EventCount, raises(RID_PICKER_INVITE_LINK))),
+        chat_list_row(handles.list, ChatListMode::picker,
+                      mui::when(MUIA_ChatList_ActiveChat, raises(RID_PICKER_CHOSEN)),
+                      mui::when(MUIA_ChatList_SelectionChanged, raises(RID_PICKER_SELECTION)),
+                      mui::when(MUIA_ChatList_NotPickable, raises(RID_PICKER_NOT_PICKABLE))),
+        button_row(handles.buttons, {Text::picker_add, Text::selection_cancel}, RID_PICKER_BUTTON));
     handles.search_field->set(MUIA_TextEdit_KeyTarget, handles.recipients);
     handles.search_field->forward(MUIA_String_Contents, *handles.list, MUIA_ChatList_Filter);
     handles.search_field->on(MUIA_String_Contents, raises(RID_PICKER_SEARCH));
@@ -251,12 +251,13 @@ void join_selection_forward(DialogIndex source, std::span<const int32_t> ids) {
     gui_forward_picker_open(source, ids);
 }
 
-/// The chats a bot may be added to, archived ones after the others.
+/// The chats a bot may be added to, archived ones after the others. Only a broadcast channel takes a bot that may not
+/// join groups, as its administrator; a supergroup refuses it like any other group.
 std::vector<ChatListRow> bot_targets(const std::vector<ChatListRow*>& chats, bool joins_groups) {
     const auto takes = [joins_groups](const ChatListRow& row) {
         if (row.is_user() || row.flags.has_any({RowFlag::thread_view, RowFlag::direct_messages}))
             return false;
-        if (row.kind == PeerKind::channel && row.has(RowFlag::can_add_admins))
+        if (row.kind == PeerKind::channel && row.has(RowFlag::broadcast) && row.has(RowFlag::can_add_admins))
             return true;
         return joins_groups && row.flags.has_any({RowFlag::can_add_admins, RowFlag::can_invite});
     };

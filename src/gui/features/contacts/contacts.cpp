@@ -194,6 +194,14 @@ void open_chosen_chat() {
     gui_chatlist_select_chat(chat);
 }
 
+/// Return in the search opens the one contact that it leaves, as a click on it would; with more or none it does
+/// nothing.
+void open_only_match() {
+    const ChatListRow* only = state.list->call(MUIM_ChatList_GetShownRow, 0);
+    if (only && !state.list->call(MUIM_ChatList_GetShownRow, 1))
+        state.list->set(MUIA_ChatList_ActiveChat, only->id);
+}
+
 void take_row(WorkerMsg& event) {
     if (event.b != state.token || !is_open(state.window)) {
         contact_row_arrived(event);
@@ -244,6 +252,7 @@ void build_window() {
                       mui::when(MUIA_ChatList_SelectionChanged, raises(RID_CONTACTS_SELECTION))),
         button_row(state.buttons, {Text::contact_add_contact, Text::button_close}, RID_CONTACTS_BUTTONS));
     state.search_field->on(MUIA_String_Contents, raises(RID_CONTACTS_SEARCH_CHANGED));
+    state.search_field->on(MUIA_String_Acknowledge, open_only_match);
 }
 
 } // namespace

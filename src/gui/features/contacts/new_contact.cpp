@@ -132,7 +132,9 @@ void take_answer(WorkerMsg& event) {
 }
 
 std::unique_ptr<InputGroup> field(TextEdit*& edit, int32_t size, TextId placeholder, auto... extra) {
-    return search_group(text_field(edit, size, MUIA_TextEdit_Placeholder(cat_text(placeholder)), extra...));
+    // The label rises above the field while it has the keyboard, so that the first field still says what it wants.
+    return labelled_group(placeholder,
+                          text_field(edit, size, MUIA_TextEdit_Placeholder(cat_text(placeholder)), extra...));
 }
 
 std::unique_ptr<InputGroup> kept(InputGroup*& handle, std::unique_ptr<InputGroup> group) {

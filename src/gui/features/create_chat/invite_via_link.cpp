@@ -1,17 +1,20 @@
 // "Invite via Link": the users whom the service would not let the account add, ticked to get the chat's invite link
 // as a message; and the notice when a channel has as many subscribers as may be added by hand.
 
+#include "base/ascii.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/features/chat_picker/chat_picker.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/create_chat/parts.h"
+#include "gui/features/open_chat/open_chat.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/create_chat.h"
 #include "worker/protocol/message.h"
 #include "worker/protocol/published.h"
+#include "worker/protocol/sending.h"
 
 #include <algorithm>
 
@@ -28,7 +31,8 @@ struct {
     DialogIndex chat = no_dialog;
     std::vector<std::unique_ptr<ChatListRow>> users; ///< Those still arriving, then those shown.
     std::vector<bool> ticked;
-    bool link_wanted = false; ///< The link has been asked for, to be sent to the ticked users.
+    bool sending = false;   ///< The ticked users' link is on its way; a second press waits for the answer.
+    std::string first_name; ///< Of the first ticked user, for the notice when only one got the link.
 
     DialogIndex last_asked = no_dialog; ///< For the channel add-limit notice.
 } state;
@@ -92,19 +96,6 @@ void tick_user() {
     gui_invite_update_buttons();
 }
 
-void send_link(std::string_view link) {
-    for (size_t index = 0; index < state.users.size(); ++index) {
-        if (!state.ticked[index])
-            continue;
-        for (const ChatListRow* row : gui_chat_rows()) {
-            if (row->peer_key == state.users[index]->peer_key) {
-                gui_send_cmd_text(WCMD_SEND_MESSAGE, row->id, 0, link);
-                break;
-            }
-        }
-    }
-}
-
 /// Closes the window and lets its users go.
 void gui_invite_via_link_free() {
     close_dialog(state.window);
@@ -112,17 +103,37 @@ void gui_invite_via_link_free() {
     state.ticked.clear();
 }
 
+/// The worker finds the chat's link and sends it to each ticked user by id, whether or not the list has a chat with
+/// them.
 void press_button() {
-    if (!state.window)
+    if (!state.window || state.sending)
         return;
     const bool sends = can_send_link() && ticked_count() > 0 && state.buttons->get(MUIA_PanelButton_Value) == 0;
-    if (sends)
-        state.link_wanted = gui_send_cmd(WCMD_CHANNEL_SETUP, state.chat, to_underlying(ChannelSetupStep::primary_link),
-                                         std::string_view{});
-    // The ticked users wait for the link.
-    if (!state.link_wanted)
+    if (!sends)
         return gui_invite_via_link_free();
-    close_dialog(state.window);
+    ViaLinkRequest request{.dialog = state.chat};
+    std::string first_name;
+    for (size_t index = 0; index < state.users.size() && request.user_ids.size() < ViaLinkRequest::most_users;
+         ++index) {
+        const std::optional<int64_t> id = parse_integer<int64_t>(state.users[index]->id_text.view());
+        if (!state.ticked[index] || !id)
+            continue;
+        if (request.user_ids.empty())
+            first_name = state.users[index]->title.view();
+        request.user_ids.push_back(*id);
+    }
+    state.sending = gui_send_cmd_block(WCMD_VIA_LINK, 0, 0, attach(std::move(request)));
+    if (state.sending)
+        state.first_name = std::move(first_name);
+}
+
+void take_sent(const WorkerMsg& event) {
+    state.sending = false;
+    gui_invite_via_link_free();
+    if (event.rc != 0 || event.b <= 0)
+        return;
+    gui_chatview_notice(event.b == 1 ? cat_format(Text::via_link_shared_one, state.first_name)
+                                     : cat_format(Text::via_link_shared_many, static_cast<int32_t>(event.b)));
 }
 
 /// For the channel whose subscribers cannot all be added by hand.
@@ -143,33 +154,16 @@ void gui_channel_add_limit_notice(DialogIndex channel) {
 } // namespace
 
 void gui_via_link_setup_answered(const WorkerMsg& event) {
-    const auto step = ChannelSetupStep{event.b};
-    if (step != ChannelSetupStep::primary_link && step != ChannelSetupStep::new_link)
+    if (state.last_asked != event.a || ChannelSetupStep{event.b} != ChannelSetupStep::primary_link)
         return;
-    if (state.link_wanted && event.a == state.chat) {
-        if (event.rc == 0 && !event.text.empty()) {
-            state.link_wanted = false;
-            send_link(event.text.view());
-            gui_invite_via_link_free();
-        } else if (step == ChannelSetupStep::primary_link) { // A new chat may have no link yet.
-            state.link_wanted = gui_send_cmd(WCMD_CHANNEL_SETUP, state.chat, to_underlying(ChannelSetupStep::new_link),
-                                             std::string_view{});
-        } else {
-            state.link_wanted = false;
-            gui_invite_via_link_free();
-        }
-        return;
-    }
-    if (state.last_asked == event.a && step == ChannelSetupStep::primary_link) {
-        if (event.rc != 0 || event.text.empty())
-            return gui_channel_add_limit_notice(event.a);
-        state.last_asked = no_dialog;
-        const std::string text = cat_format(Text::channel_add_limit, worker_chat_size_max())
-                                 + format_text("\n\n%c%s%c", note_link_end, event.text.view(), note_link_end);
-        if (Requester_Message(nullptr, {}, cat_text(Text::program_name), cat_text(Text::button_ok), "%s", text)
-            == requester_link_clicked)
-            TextEdit_ClipWriteText(event.text.view());
-    }
+    if (event.rc != 0 || event.text.empty())
+        return gui_channel_add_limit_notice(event.a);
+    state.last_asked = no_dialog;
+    const std::string text = cat_format(Text::channel_add_limit, worker_chat_size_max())
+                             + format_text("\n\n%c%s%c", note_link_end, event.text.view(), note_link_end);
+    if (Requester_Message(nullptr, {}, cat_text(Text::program_name), cat_text(Text::button_ok), "%s", text)
+        == requester_link_clicked)
+        TextEdit_ClipWriteText(event.text.view());
 }
 
 void gui_via_link_add(DialogIndex chat, std::unique_ptr<ChatListRow> user) {
@@ -186,7 +180,6 @@ void gui_via_link_open(DialogIndex chat) {
         return;
     build_window();
     state.ticked.assign(state.users.size(), true);
-    state.link_wanted = false;
     fill_list();
     gui_invite_update_buttons();
     open_dialog(state.window, state.list);
@@ -196,11 +189,7 @@ void register_invite_via_link(Registry& app) {
     app.owns(state);
     app.on_id(RID_VIA_LINK_ENTRY, tick_user);
     app.on_id(RID_VIA_LINK_BUTTONS, press_button);
-    app.on_id(RID_VIA_LINK_CLOSE, [] {
-        if (!state.link_wanted)
-            gui_invite_via_link_free();
-        else
-            close_dialog(state.window);
-    });
+    app.on_id(RID_VIA_LINK_CLOSE, gui_invite_via_link_free);
+    app.on_event(WEVT_VIA_LINK_DONE, take_sent);
     app.on(picker_limit_reached, gui_channel_add_limit_notice);
 }

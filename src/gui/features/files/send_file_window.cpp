@@ -11,6 +11,7 @@
 #include "gui/features/files/files_state.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/scheduling/scheduling.h"
+#include "gui/features/session/session.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/editor/clipboard.h"
@@ -323,6 +324,9 @@ void choose_attachment() {
     if (attach_location_requested)
         entries.push_back(menu_item(cat_text(Text::location), Icon::location, AttachChoice::location));
     const auto choice = static_cast<AttachChoice>(PopupMenu_Open(button, entries));
+    // The button took the keyboard from the input; it goes back there, also for when the windows chosen here close.
+    if (!gui_is_locked())
+        main_window().win_main->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(main_window().message_field));
     if (choice == AttachChoice::poll)
         return attach_poll_requested(gui_current_chat());
     if (choice == AttachChoice::location)

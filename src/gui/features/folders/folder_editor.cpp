@@ -255,7 +255,8 @@ void press_button() {
 
 void build_window() {
     auto name =
-        search_group(text_field(state.name_field, name_size, MUIA_TextEdit_Placeholder(cat_text(Text::folder_name))));
+        search_group(text_field(state.name_field, name_size, MUIA_TextEdit_Placeholder(cat_text(Text::folder_name)),
+                                MUIA_TextEdit_PlaceholderWhileActive(true)));
     auto icons = mui::make<FolderTabs>(mui::keep(state.icon_row), MUIA_FolderTabs_Columns(icons_in_a_row));
     state.window = add_dialog({.title = Text::edit_folder, .id = "CVFE", .width = 28, .height = 70}, std::move(name),
                               std::move(icons),

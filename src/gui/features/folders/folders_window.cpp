@@ -9,6 +9,8 @@
 #include "gui/kit/window_kit.h"
 #include "texts/people.h"
 
+#include <algorithm>
+
 namespace {
 
 struct {
@@ -46,14 +48,23 @@ void gui_fill_folder_list() {
         }
     };
     add({.kind = ListKind::action, .value = Icon::plus, .text = cat_text(Text::new_folder)}, not_a_folder);
-    for (int32_t index = 0; const ChatFolder& folder : gui_folders().folders) {
-        if (is_custom_folder(folder)) {
-            const std::string count = count_text(folder);
-            const int32_t own = folder_icon_index(folder);
-            const Icon icon = icon_after(Icon::folder_cat, own >= 0 ? own : to_underlying(FolderIcon::folder));
-            add({.kind = ListKind::two_buttons, .value = icon, .text = folder.title.view(), .text2 = count}, index);
-        }
-        ++index;
+    const std::vector<ChatFolder>& folders = gui_folders().folders;
+    const auto first = std::ranges::find_if(folders, is_custom_folder);
+    const auto last = std::ranges::find_if(folders.rbegin(), folders.rend(), is_custom_folder);
+    for (auto folder = first; folder != folders.end(); ++folder) {
+        if (!is_custom_folder(*folder))
+            continue;
+        const std::string count = count_text(*folder);
+        const int32_t own = folder_icon_index(*folder);
+        const Icon icon = icon_after(Icon::folder_cat, own >= 0 ? own : to_underlying(FolderIcon::folder));
+        // The ends of the order go no further, so their outer arrows are greyed.
+        ListFlags ends = 0;
+        if (folder == first)
+            ends |= TwoButtonsFlag::no_up;
+        if (folder == last.base() - 1)
+            ends |= TwoButtonsFlag::no_down;
+        add({.kind = ListKind::two_buttons, .value = icon, .flags = ends, .text = folder->title.view(), .text2 = count},
+            static_cast<int32_t>(folder - folders.begin()));
     }
     list.set(MUIA_ListPanel_Quiet, false);
 }

@@ -95,6 +95,7 @@ void report_success(DialogIndex chat, ProfileAction action) {
     case ProfileAction::restrict_member:
     case ProfileAction::set_rank:
     case ProfileAction::join:
+    case ProfileAction::edit_chat: // its name, description and link are shown here
         if (profile_of(chat))
             gui_info_reload();
         break;

@@ -62,12 +62,16 @@ struct {
 void build_window() {
     if (state.window)
         return;
-    state.window = add_dialog(
-        {.title = Text::invite_link_title, .id = "CVID", .width = 28, .height = 60, .close_id = RID_LINK_DETAILS_DONE},
-        list_row(state.list, MUIA_ListPanel_ContextRequests(true),
-                 mui::when(MUIA_ListPanel_EventCount, raises(RID_LINK_DETAILS_ENTRY)),
-                 mui::when(MUIA_ListPanel_NeedMore, true, raises(RID_LINK_DETAILS_MORE))),
-        button_row(state.buttons, {Text::button_done}, RID_LINK_DETAILS_DONE));
+    state.window = add_dialog({.title = Text::invite_link_title,
+                               .id = "CVID",
+                               .width = 28,
+                               .height = 60,
+                               .close_id = RID_LINK_DETAILS_DONE,
+                               .covers_opener = true},
+                              list_row(state.list, MUIA_ListPanel_ContextRequests(true),
+                                       mui::when(MUIA_ListPanel_EventCount, raises(RID_LINK_DETAILS_ENTRY)),
+                                       mui::when(MUIA_ListPanel_NeedMore, true, raises(RID_LINK_DETAILS_MORE))),
+                              button_row(state.buttons, {Text::button_done}, RID_LINK_DETAILS_DONE));
 }
 
 void add_row(const ListRow& row, DetailsRow kind = DetailsRow::none, size_t index = 0) {

@@ -58,12 +58,11 @@ void build_windows() {
         return;
     auto hint = mui::make<ListPanel>(MUIA_ListPanel_FitContent(true));
     hint->call(MUIM_ListPanel_AddEntry, note_row(cat_text(Text::link_name_hint)));
-    state.window = add_dialog(
-        {.title = Text::new_link, .id = "CVIE", .width = 28, .height = 75},
-        list_row(state.options, mui::when(MUIA_ListPanel_EventCount, raises(RID_LINK_EDIT_OPTION))),
-        mui::make<InputGroup>(MUIA_InputGroup_Margin(10), MUIA_InputGroup_VMargin(4),
-                              MUIA_InputGroup_Label(cat_text(Text::link_name_label)), text_field(state.name, 33)),
-        std::move(hint), button_row(state.buttons, {Text::button_create, Text::button_cancel}, RID_LINK_EDIT_BUTTONS));
+    state.window =
+        add_dialog({.title = Text::new_link, .id = "CVIE", .width = 28, .height = 75},
+                   list_row(state.options, mui::when(MUIA_ListPanel_EventCount, raises(RID_LINK_EDIT_OPTION))),
+                   labelled_group(Text::link_name_label, text_field(state.name, 33)), std::move(hint),
+                   button_row(state.buttons, {Text::button_create, Text::button_cancel}, RID_LINK_EDIT_BUTTONS));
 
     auto field = text_field(state.limit_field, 7, MUIA_String_Accept("0123456789"),
                             MUIA_TextEdit_Placeholder(cat_text(Text::enter_custom_limit)));

@@ -106,7 +106,7 @@ void build_editor() {
     if (state.window)
         return;
     state.window = add_dialog(
-        {.title = Text::user_permissions, .id = "CVRT", .width = 25, .height = 45},
+        {.title = Text::user_permissions, .id = "CVRT", .width = 25, .height = 45, .covers_opener = true},
         list_row(state.list, mui::when(MUIA_ListPanel_EventCount, raises(RID_USER_RIGHTS_ENTRY))),
         mui::make<InputGroup>(mui::keep(state.title_group), MUIA_InputGroup_Margin(10), MUIA_InputGroup_VMargin(8),
                               MUIA_InputGroup_Inset(8),

@@ -221,7 +221,8 @@ void gui_poll_build_limits() {
                 fill_countries();
         });
         poll.countries_window = add_dialog(
-            {.title = Text::poll_countries, .id = "CVPC", .width = 25, .height = 60}, search_group(std::move(search)),
+            {.title = Text::poll_countries, .id = "CVPC", .width = 25, .height = 60, .covers_opener = true},
+            search_group(std::move(search)),
             list_row(poll.country_list, mui::when(MUIA_ListPanel_EventCount, raises(RID_POLL_COUNTRY))),
             button_row(poll.country_buttons, {Text::button_save, Text::button_cancel}, RID_POLL_COUNTRY_BUTTONS));
     }

@@ -60,10 +60,10 @@ void fill() {
 }
 
 void build() {
-    state.window =
-        add_dialog({.title = Text::translate_settings_title, .id = "CVTR", .width = 25, .height = 40},
-                   list_row(state.list, mui::when(MUIA_ListPanel_EventCount, raises(RID_TRANSLATE_SETTINGS_ROW))),
-                   closing_button_row(Text::button_close));
+    state.window = add_dialog(
+        {.title = Text::translate_settings_title, .id = "CVTR", .width = 25, .height = 40, .covers_opener = true},
+        list_row(state.list, mui::when(MUIA_ListPanel_EventCount, raises(RID_TRANSLATE_SETTINGS_ROW))),
+        closing_button_row(Text::button_close));
 }
 
 void click_row() {

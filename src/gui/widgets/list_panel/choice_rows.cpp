@@ -47,7 +47,8 @@ OptionalHit hit_group_header(bool folds) {
 void paint_icon_check(const Row& row, RowPainter& paint) {
     paint.icon_on_shape(row.icon_box(), row.metrics.icon_size / 4, avatar_slot(row.entry.color_index()), row.icon(),
                         Slot::on_accent);
-    const int size = 2 * row.line / 3;
+    // As large as the other check boxes of the lists, which a small one beside a large icon would not read as.
+    const int size = row.scale(check_box_size);
     paint.check_box(centered_in(row.button_box(), {size, size}), row.has(ListFlag::checked));
     paint.text(left_of(row.beside_icon(), row.button_box().x), {row.entry.text});
 }

@@ -115,6 +115,12 @@ struct ActionFlag {
     static constexpr ListFlags has_switch = 0x800'0000; ///< For a setting.
 };
 
+struct TwoButtonsFlag {
+    /// The button is drawn greyed and takes no clicks, for a row that cannot move that way.
+    static constexpr ListFlags no_up = 0x1;
+    static constexpr ListFlags no_down = 0x2;
+};
+
 struct SwitchFlag {
     static constexpr ListFlags plain = 0x20; ///< Grey when off, without a tick or a cross.
     static constexpr ListFlags two_lines = 0x4000;

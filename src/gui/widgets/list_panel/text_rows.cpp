@@ -134,14 +134,18 @@ Rect up_button(const Row& row) {
 void paint_two_buttons(const Row& row, RowPainter& paint) {
     icon_draw_centered(paint.port, row.icon(), row.icon_box().center(), 2 * row.line / 3, Slot::secondary);
     paint.lines(left_of(row.beside_icon(), up_button(row).x), {{row.entry.text}, {row.entry.text2, Slot::secondary}});
-    paint.icon(up_button(row), Icon::chevron_up);
-    paint.icon(row.button_box(), Icon::chevron_down);
+    const auto slot = [&row](ListFlags off) { return row.has(off) ? Slot::divider : Slot::secondary; };
+    paint.icon(up_button(row), Icon::chevron_up, slot(TwoButtonsFlag::no_up));
+    paint.icon(row.button_box(), Icon::chevron_down, slot(TwoButtonsFlag::no_down));
 }
 
 OptionalHit hit_two_buttons(const Row& row, Point point) {
     if (point.x < up_button(row).x)
         return RowHit{};
-    return RowHit{point.x < row.button_box().x ? ListEvent::up_button : ListEvent::down_button};
+    const bool up = point.x < row.button_box().x;
+    if (row.has(up ? TwoButtonsFlag::no_up : TwoButtonsFlag::no_down))
+        return std::nullopt;
+    return RowHit{up ? ListEvent::up_button : ListEvent::down_button};
 }
 
 // Key and value

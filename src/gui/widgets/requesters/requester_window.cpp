@@ -2,11 +2,31 @@
 
 #include "platform/desktop/mui/application.h"
 
+#include "platform/desktop/screen.h"
+
 namespace {
 
 bool is_requester_code(int32_t id) {
     return id >= RequesterCode_Close && id <= RequesterCode_Body;
 }
+
+/// No height, and the width that the window's title needs beside the buttons of its frame, as far as the screen
+/// allows: the window manager draws the title, and cuts it off where the window ends.
+class TitleRoom final : public mui::Area {
+protected:
+    void ask_min_max(mui::MinMax& size) override {
+        const std::string_view title = window()->get(MUIA_Window_Title);
+        // Frames often write their titles larger than the windows' own font: a quarter more is left for that.
+        const int title_width = font().width(title, FSF_BOLD) * 5 / 4;
+        const int needed = title.empty() ? 0 : title_width + frame_room * font().height();
+        const int width = std::min(needed, screen().work_area().width);
+        size.width.add(width, width, MUI_MAXMAX);
+    }
+
+private:
+    /// In lines of the font: the close, minimise and maximise buttons, the frame's edges and the gaps at the title.
+    static constexpr int frame_room = 7;
+};
 
 } // namespace
 
@@ -19,9 +39,10 @@ RequesterWindow::RequesterWindow(mui::Window* over, std::string_view title, std:
             m_sleepers.emplace_back(other);
         }
     }
-    m_window = mui::application().add(mui::make<mui::Window>(
-        MUIA_Window_Title(title), MUIA_Window_RefWindow(over), MUIA_Window_SizeGadget(false),
-        requester_column(MUIA_Background(draw_pen_spec(Slot::panel_bg)), std::move(contents), std::move(buttons))));
+    m_window = mui::application().add(
+        mui::make<mui::Window>(MUIA_Window_Title(title), MUIA_Window_RefWindow(over), MUIA_Window_SizeGadget(false),
+                               requester_column(MUIA_Background(draw_pen_spec(Slot::panel_bg)), mui::make<TitleRoom>(),
+                                                std::move(contents), std::move(buttons))));
     end_on(*m_window, MUIA_Window_CloseRequest, RequesterCode_Close);
     end_on(*m_buttons, MUIA_PanelButton_Value, RequesterCode_Button);
 }

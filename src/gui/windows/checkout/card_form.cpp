@@ -213,6 +213,26 @@ void went_back(Field which) {
     }
 }
 
+/// While the card is at the processor the form cannot be changed or sent again, but it can be cancelled.
+void set_waiting(bool waiting) {
+    for (InputGroup* box : card.groups)
+        box->set(MUIA_Disabled, waiting);
+    card.billing->set(MUIA_Disabled, waiting);
+    card.country_row->set(MUIA_Disabled, waiting);
+    card.save_row->set(MUIA_Disabled, waiting);
+    card.buttons->set(MUIA_PanelButton_DisabledMask, waiting ? 1U << static_cast<int32_t>(CardButton::done) : 0U);
+}
+
+/// Forgets the card at the processor, if there is one: its token is for nobody.
+void drop_card_at_processor() {
+    if (!state.tokenising)
+        return;
+    state.tokenising = false;
+    ++state.cards_dropped;
+    if (state.card_window)
+        set_waiting(false);
+}
+
 void field_changed(Field which) {
     switch (which) {
     case Field::number:
@@ -280,28 +300,28 @@ void paywin_card_submit() {
     const ListPanelEntry* save = card.save_row->call(MUIM_ListPanel_GetEntry, 0);
     state.save_ticked = save && save->has(ListFlag::checked);
 
-    state.card_window->set(MUIA_Window_Sleep, true);
+    set_waiting(true);
     state.tokenising = true;
     if (!gui_send_cmd_block(WCMD_SEND_PAYMENT, Step::tokenize, 0, attach(std::move(request)))) {
-        state.card_window->set(MUIA_Window_Sleep, false);
+        set_waiting(false);
         state.tokenising = false;
     }
 }
 
 namespace {
 
-void close_request() {
-    if (!state.tokenising)
-        paywin_card_close();
+/// Cancel and the close gadget always work, even while the card is at the processor, and go back to the checkout.
+void cancel_card() {
+    paywin_card_close();
+    if (state.checkout_open)
+        open_dialog(state.checkout_window);
 }
 
 void press_card_button() {
-    if (state.tokenising)
-        return;
     if (static_cast<CardButton>(card.buttons->get(MUIA_PanelButton_Value)) == CardButton::done)
         paywin_card_submit();
     else
-        paywin_card_close();
+        cancel_card();
 }
 
 void toggle_save() {
@@ -399,9 +419,11 @@ void paywin_build_card_window() {
                      labelled_field(Field::postcode),
                      mui::make<ListPanel>(mui::keep(card.save_row), MUIA_ListPanel_FitContent(true),
                                           mui::when(MUIA_ListPanel_EventCount, toggle_save)),
+                     // Room to grow over the checkout, with the buttons at the bottom as there.
+                     mui::make<mui::Rectangle>(),
                      make_button_row({cat_text(Text::pay_done), cat_text(Text::pay_card_cancel)},
                                      mui::keep(card.buttons), mui::when(MUIA_PanelButton_Value, press_card_button))));
-    state.card_window->on(MUIA_Window_CloseRequest, close_request);
+    state.card_window->on(MUIA_Window_CloseRequest, cancel_card);
     build_country_window();
 }
 
@@ -430,16 +452,17 @@ void paywin_card_form() {
     card.save_row->call(
         MUIM_ListPanel_AddEntry,
         ListRow{.kind = ListKind::toggle, .flags = SwitchFlag::plain, .text = cat_text(Text::pay_save_info)});
-    state.tokenising = false;
-    state.card_window->set(MUIA_Window_Sleep, false);
+    drop_card_at_processor();
     const FixedText<64> title(
         format_text("%s%s", cat_text(Text::pay_new_card), processor.test ? cat_text(Text::pay_test_suffix) : ""));
     state.card_window->set(MUIA_Window_Title, title.view());
     state.card_window->set(MUIA_Window_RefWindow, state.checkout_window);
-    open_dialog(state.card_window, field(Field::number));
+    // The card stands in for the checkout a while, so it hides the checkout's buttons rather than leave them showing.
+    open_over(state.checkout_window, [] { open_dialog(state.card_window, field(Field::number)); });
 }
 
 void paywin_card_close() {
+    drop_card_at_processor();
     if (!state.card_window)
         return;
     for (size_t i = 0; i < card_field_count; ++i)
@@ -458,10 +481,14 @@ void paywin_country_open() {
 }
 
 void paywin_card_answer(const WorkerMsg& event) {
+    if (state.cards_dropped > 0) {
+        --state.cards_dropped;
+        return;
+    }
     if (!state.tokenising)
         return;
     state.tokenising = false;
-    state.card_window->set(MUIA_Window_Sleep, false);
+    set_waiting(false);
     const std::string_view text = event.text.view();
     if (event.rc == 0) {
         const size_t line_end = text.find('\n');
@@ -478,12 +505,18 @@ void paywin_card_answer(const WorkerMsg& event) {
         }
         return;
     }
+    // The notice brings the checkout forward, but the card that it is about stays in front of it, to be mended.
+    const auto notice = [](std::string_view shown) {
+        paywin_show_error(shown);
+        if (is_open(state.card_window))
+            open_dialog(state.card_window);
+    };
     const auto is = [&](std::initializer_list<std::string_view> names) { return std::ranges::count(names, text) != 0; };
     const bool smart_glocal = event.b == static_cast<int32_t>(CardTokenSource::smart_glocal)
                               || (event.b == static_cast<int32_t>(CardTokenSource::transport) && state.form
                                   && state.form->processor.name == "smartglocal");
     if (smart_glocal)
-        return paywin_show_error(FixedText<128>(cat_format(Text::pay_smartglocal_error, text)).view());
+        return notice(FixedText<128>(cat_format(Text::pay_smartglocal_error, text)).view());
     if (is({"InvalidNumber", "IncorrectNumber"}))
         return mark_and_activate(Field::number);
     if (is({"InvalidCVC", "IncorrectCVC"}))
@@ -491,8 +524,8 @@ void paywin_card_answer(const WorkerMsg& event) {
     if (is({"InvalidExpiryMonth", "InvalidExpiryYear", "ExpiredCard"}))
         return mark_and_activate(Field::expiry);
     if (text == "CardDeclined")
-        return paywin_show_error(cat_text(Text::pay_card_declined));
+        return notice(cat_text(Text::pay_card_declined));
     if (text == "ProcessingError")
-        return paywin_show_error(cat_text(Text::pay_processing_error));
-    paywin_show_error(FixedText<128>(cat_format(Text::pay_stripe_error, text)).view());
+        return notice(cat_text(Text::pay_processing_error));
+    notice(FixedText<128>(cat_format(Text::pay_stripe_error, text)).view());
 }

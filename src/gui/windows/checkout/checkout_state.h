@@ -83,6 +83,9 @@ struct PayWinState {
     FixedText<64> pay_label{"-"};
     bool busy = false;
     bool tokenising = false;
+    /// Cards still at the processor whose tokens nobody waits for any more: the New Card window or the checkout was
+    /// closed meanwhile. The worker answers in the order it was asked, so the next answers are theirs.
+    int32_t cards_dropped = 0;
     bool terms_accepted = false;
     bool save_ticked = false;
     std::vector<int64_t> trusted_bots; ///< Whose warning was accepted, at most 8.

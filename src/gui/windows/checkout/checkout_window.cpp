@@ -259,8 +259,8 @@ void paywin_checkout_close_ask() {
 void paywin_checkout_close() {
     state.checkout_open = false;
     state.busy = false;
-    // A card still with the processor belongs to this checkout: its answer is dropped, not taken for the next one.
-    state.tokenising = false;
+    // A card still with the processor belongs to this checkout: closing its form drops the answer, which is not taken
+    // for the next checkout.
     paywin_card_close();
     if (state.checkout_window) {
         state.checkout_window->set(MUIA_Window_Sleep, false);

@@ -63,9 +63,22 @@ void country_code_changed() {
     loginwin_set_status({});
 }
 
+/// A number typed or pasted whole, "+" first, begins with its calling code: that part moves to the code field.
+void take_international_number(TextEdit* phone) {
+    const LoginFields& fields = loginwin.fields;
+    const std::string digits = loginwin_digits_of(phone);
+    const size_t code_part = std::min(digits.size(), longest_dial_code);
+    // The code field hands back what is not its own to the front of the number.
+    loginwin_set_field_text(phone, digits.substr(code_part));
+    loginwin_set_field_text(fields.country_code, '+' + digits.substr(0, code_part));
+    loginwin_activate_field(phone->text().empty() ? fields.country_code : phone);
+}
+
 void phone_changed() {
     TextEdit* phone = loginwin.fields.phone;
     std::string kept(phone->text());
+    if (kept.starts_with('+'))
+        return take_international_number(phone);
     if (std::erase_if(kept, [](char c) { return !is_digit(c) && c != ' '; }) > 0) {
         const int32_t cursor = std::min<int32_t>(phone->get(MUIA_String_BufferPos), std::ssize(kept));
         loginwin_set_field_text(phone, kept);

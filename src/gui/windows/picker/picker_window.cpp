@@ -505,7 +505,8 @@ void PickerPopup::draw_bottom_bar(RastPort& port) {
         const bool current = section == picker_kept.sticker_section;
         if (current)
             draw_smooth_round_rect(port, centered_in(part, {m_pitch, m_pitch}), m_pitch / 5, Slot::selection_bg);
-        const Ink ink = current ? Slot::accent_in : Slot::secondary;
+        // The current one's pill is of the accent's colour: its icon is drawn on it as selected text is.
+        const Ink ink = current ? Slot::selection_text : Slot::secondary;
         if (section == picker_recent_section) {
             icon_draw_centered(port, Icon::recent, part.center(), m_fh, ink);
         } else if (section == picker_favourites_section) {

@@ -46,6 +46,28 @@ TEST_F(RequestersTest, TheMessageBoxNumbersItsButtons) {
     }
 }
 
+TEST_F(RequestersTest, TheMessageBoxIsAsWideAsItsTitleNeedsWithinTheScreen) {
+    const auto width_for = [this](const std::string& title) {
+        int width = 0;
+        meanwhile([&] {
+            for (const host::HeadlessWindow* window : desktop().windows()) {
+                if (window->options().title == title)
+                    width = window->box().width;
+            }
+            type("\n");
+        });
+        Requester_Message(nullptr, {}, title, "OK", "Gone.");
+        return width;
+    };
+    const int plain = width_for("");
+    const std::string long_title = "Leave the group and delete it for all of its members?";
+    const int titled = width_for(long_title);
+    EXPECT_GT(titled, plain);
+    EXPECT_GT(titled, screen().font().width(long_title, FSF_BOLD) + 3 * screen().font().height())
+        << "room for the frame's buttons too";
+    EXPECT_EQ(width_for(std::string(300, 'W')), screen().work_area().width);
+}
+
 TEST_F(RequestersTest, TheMessageBoxShowsNamesAndCheckBoxes) {
     RequesterCheck checks[] = {{"Also for Bob", false}, {"Block him", true}, {"Report spam", true}};
     meanwhile([&] {

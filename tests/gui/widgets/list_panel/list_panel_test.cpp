@@ -85,6 +85,13 @@ const Sample samples[] = {
      147,
      {200, 60},
      entry},
+    // An arrow at an end of the order takes no clicks; the other one still does.
+    {{two_buttons, Icon::folder_work, 0, TwoButtonsFlag::no_up, "First", "3 chats"}, 40, {-50, 20}, {}},
+    {{two_buttons, Icon::folder_work, 0, TwoButtonsFlag::no_up, "First", "3 chats"},
+     40,
+     {-20, 20},
+     ListEvent::down_button},
+    {{two_buttons, Icon::folder_work, 0, TwoButtonsFlag::no_down, "Last", "1 chat"}, 40, {-20, 20}, {}},
 };
 
 class ListPanelTest : public UiTest, public DrawingState {
@@ -162,6 +169,19 @@ TEST_F(ListPanelTest, EachKindHasItsHeightItsLookAndItsEvent) {
         click(in_row(1, sample.press));
         EXPECT_EQ(take_reports(), (sample.event ? std::vector<Report>{{1, *sample.event}} : std::vector<Report>{}));
     }
+}
+
+TEST_F(ListPanelTest, CheckBoxesBesideIconsAreAsLargeAsTheOthers) {
+    show_rows({{check, -1, 0, ListFlag::checked, "Report spam"},
+               {icon_check, Icon::type_groups, 0, ListFlag::checked | ListFlag::color(1), "Groups"}});
+    const auto ticked_pixels = [this](int32_t index, bool right_half) {
+        const Rect row = Rect::at(in_row(index, {}), panel->entry_box(index).size());
+        const Rect half{right_half ? row.center().x : row.x, row.y, row.width / 2, row.height};
+        return count_pixels(half, draw_color(Slot::link));
+    };
+    const int plain = ticked_pixels(0, false);
+    EXPECT_GT(plain, 100);
+    EXPECT_EQ(ticked_pixels(1, true), plain);
 }
 
 TEST_F(ListPanelTest, GalleryInTheLightTheme) {

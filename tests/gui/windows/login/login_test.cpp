@@ -111,6 +111,15 @@ TEST_F(Login, TheCountryFollowsItsCodeAndSurplusDigitsMoveOn) {
     EXPECT_TRUE(shows("This phone number is banned."));
 }
 
+TEST_F(Login, ANumberTypedWithItsPlusKeepsItsCallingCodeOnce) {
+    go_to_phone_page();
+    type("+4915123");
+    EXPECT_TRUE(shows("Germany")) << screen_text();
+    EXPECT_TRUE(shows("15123")) << screen_text();
+    type("\n");
+    EXPECT_THAT(commands(), ElementsAre(Command{WCMD_SEND_CODE, "+4915123"}));
+}
+
 TEST_F(Login, AnEmptyFieldSaysWhatItWantsWhileTyping) {
     go_to_phone_page();
     // The active phone field shows the country's usual layout, not every layout it knows.

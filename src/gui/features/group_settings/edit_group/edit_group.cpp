@@ -186,6 +186,8 @@ void save() {
         return;
     }
     std::string text = format_text("%ld\t%s\t%s\t%s", static_cast<int32_t>(mask), name, about, edit.username.now);
+    if (!edit.username_order.empty())
+        text += username_order_mark + edit.username_order;
     if (edit.discussion)
         text +=
             discussion_mark + format_text("%s %ld", edit.discussion->id_text, edit.discussion->uncover_history ? 1 : 0);

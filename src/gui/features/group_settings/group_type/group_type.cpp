@@ -116,7 +116,8 @@ void build_window() {
                             mui::when(MUIA_ListPanel_EventCount, raises(RID_GROUPTYPE_LIST))),
                    std::move(link),
                    list_row(shown.settings, MUIA_ListPanel_ContextRequests(true),
-                            mui::when(MUIA_ListPanel_EventCount, raises(RID_GROUPTYPE_LIST2))),
+                            mui::when(MUIA_ListPanel_EventCount, raises(RID_GROUPTYPE_LIST2)),
+                            mui::when(MUIA_ListPanel_ReorderCount, raises(RID_GROUPTYPE_REORDER))),
                    button_row(shown.buttons, {Text::save_button, Text::cancel_button}, RID_GROUPTYPE_BUTTONS));
 }
 
@@ -381,8 +382,12 @@ void click(RowActions<Role>& rows, ListPanel* list) {
         const int32_t index = list->get(MUIA_ListPanel_EventEntry) - state.first_username_row;
         if (state.first_username_row < 0 || index < 0 || index >= std::ssize(state.usernames))
             return;
-        if (list->get(MUIA_ListPanel_EventKind) == ListEvent::context)
+        const auto kind = list->get(MUIA_ListPanel_EventKind);
+        if (kind == ListEvent::context)
             return username_menu(static_cast<size_t>(index));
+        // A press on the drag handle starts a move of the name, not a question about it.
+        if (kind == ListEvent::button)
+            return;
         return toggle_username(static_cast<size_t>(index));
     }
     }
