@@ -70,18 +70,13 @@ TEST_F(ShellTest, TheSideMenuShowsTheOwnPhotoOnceItHasCome) {
                 colours.insert(pixel(corner + Point{x, y}));
         return colours.size() > 6;
     };
+    // The menu's own loop runs until Escape, which is pressed once the photo is drawn there.
     bool photo = false;
-    int wakings = 0;
-    std::function<void()> look = [&] {
-        photo = shows_photo();
-        if (photo || ++wakings > 40) {
-            screenshot("side_menu_photo");
-            press_key(RAWKEY_ESC);
-        } else {
-            meanwhile(look);
-        }
-    };
-    meanwhile(look);
+    meanwhile_when([&] { return photo = shows_photo(); },
+                   [&] {
+                       screenshot("side_menu_photo");
+                       press_key(RAWKEY_ESC);
+                   });
     click(point_in(main_window().folder_bar_side, 30, 20));
     EXPECT_TRUE(photo) << "the initials stayed";
 }

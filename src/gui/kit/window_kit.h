@@ -68,11 +68,11 @@ void open_over(mui::Window* parent, const std::function<void()>& action);
 /// Lays the window out again only when this is a change.
 void show_object(mui::Area* object, bool shown);
 
-/// A `ListPanel` with its scroll bar.
+/// A `ListPanel` with its scroll bar, which Tab stops at so that the cursor keys can move among its rows.
 template <typename... Arguments>
 std::unique_ptr<mui::Group> list_row(ListPanel*& list, Arguments&&... arguments) {
     auto bar = mui::make<ScrollBar>();
-    auto panel = mui::make<ListPanel>(mui::keep(list), MUIA_ListPanel_Scroller(bar.get()),
+    auto panel = mui::make<ListPanel>(mui::keep(list), MUIA_ListPanel_Scroller(bar.get()), MUIA_CycleChain(true),
                                       std::forward<Arguments>(arguments)...);
     return tight_row(std::move(panel), std::move(bar));
 }

@@ -100,8 +100,8 @@ TEST_F(RecentActionsTest, TheFilterNarrowsTheLogByKindAndByAdministrator) {
     click(locate("Save").box.center());
     await_request("channels.getAdminLog", 2);
     EXPECT_FALSE(server.last_request("channels.getAdminLog")["events_filter"].value("info", false));
-    await([&] { return !log_shows("Trail Friends"); });
-    EXPECT_TRUE(log_shows("two free seats")) << "the service leaves out the renaming only";
+    // The log is emptied at once and filled when the page comes: the renaming alone stays out.
+    await([&] { return !log_shows("Trail Friends") && log_shows("two free seats"); });
     await_text("Selected actions");
 
     click("Settings");

@@ -24,6 +24,17 @@ TEST_F(MessageActionsTest, TheMenuOffersOnlyWhatIsCarriedOut) {
     EXPECT_TRUE(shows("Reply to Sam"));
 }
 
+TEST_F(MessageActionsTest, AChannelThatOneCannotWriteToOffersNoReply) {
+    open_chat("Field Notes", "above the fog");
+    meanwhile([&] {
+        EXPECT_TRUE(shows("Forward"));
+        EXPECT_FALSE(shows("Reply")) << screen_text();
+        press_key(RAWKEY_ESC);
+    });
+    right_click(message_with("above the fog"));
+    EXPECT_FALSE(shows("Reply to Field Notes"));
+}
+
 TEST_F(MessageActionsTest, PinsAndDeletesAfterAsking) {
     open_sam();
     pick_and_confirm("Guilty", "Pin", [&] { click("Only for me"); });

@@ -86,6 +86,27 @@ TEST_F(OpenChatTest, PagesBackUntilTheListIsFull) {
     EXPECT_EQ(gui_current_row()->unread_count, 1) << "the user is far from the end";
 }
 
+TEST_F(OpenChatTest, WhatTheUserReadsStaysWhileNewMessagesPushOutTheOldest) {
+    plant({{530, "Far back"}});
+    open_jonas();
+    await([&] {
+        wheel(main_window().chat_view, -200);
+        return messages().is_full();
+    });
+    // Down from the top, so that those that go are out of sight.
+    await([&] {
+        wheel(main_window().chat_view, 1);
+        return view_shows("Far back");
+    });
+    const Point before = message_with("Far back");
+    for (const std::string_view text : {"One", "Two", "Three"}) {
+        server.world()->send_text(peer("Jonas Weber"), robin, text);
+        await([&] { return messages().records.back()->text == text; });
+        EXPECT_EQ(message_with("Far back"), before) << text;
+    }
+    EXPECT_EQ(messages().records.size(), ChatMsgList::most_records);
+}
+
 TEST_F(OpenChatTest, FollowsTypingMessagesEditsAndDeletions) {
     open_sam();
     await([&] { return service_knows_read(sam); });

@@ -30,6 +30,8 @@ protected:
         });
     }
 
+    bool has_window(std::string_view title) { return std::ranges::count(window_titles(), title) > 0; }
+
     /// How often the service has the text among Robin's messages to Sam.
     size_t times_at_the_service(std::string_view text) {
         const auto world = server.world();
@@ -51,10 +53,12 @@ TEST_F(OutboxTest, AMessageWrittenOfflineIsShownSendingThenSent) {
     EXPECT_TRUE(view_shows("Written in a tunnel"));
     screenshot("sending");
     EXPECT_EQ(times_at_the_service("Written in a tunnel"), 0U);
+    await([&] { return has_window("Connecting to Telegram ..."); });
 
     server.faults()->refuse_connections = false;
     clock().advance(30s); // the back-off ends
     await_state("Written in a tunnel", SendState::sent);
+    await([&] { return has_window("Corvalen") && !has_window("Connecting to Telegram ..."); });
     await_worker();
     EXPECT_EQ(times_at_the_service("Written in a tunnel"), 1U);
     EXPECT_FALSE(shown("Written in a tunnel")->id < 0);

@@ -173,8 +173,11 @@ TEST_F(ShortcutsTest, SearchInTheRecentActionsSearchesTheLog) {
 
     press_shortcut('f', ctrl);
     type("seats");
-    await([&] { return server.requests("channels.getAdminLog").size() > asked; });
-    EXPECT_EQ(server.last_request("channels.getAdminLog").value("q", ""), "seats");
+    // The clock runs while the word is typed, so a slow machine may also search for a part of it first.
+    await([&] {
+        return server.requests("channels.getAdminLog").size() > asked
+               && server.last_request("channels.getAdminLog").value("q", "") == "seats";
+    });
 }
 
 } // namespace

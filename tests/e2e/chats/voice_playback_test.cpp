@@ -89,4 +89,11 @@ TEST_F(VoicePlaybackTest, AClickPlaysASecondPausesAndAThirdGoesOn) {
     EXPECT_LE(seconds_received(), 8U);
 }
 
+TEST_F(VoicePlaybackTest, WithoutASoundDeviceTheClickSaysSo) {
+    desktop().pcm_stream_path.clear();
+    click_play();
+    await([&] { return view_shows("The voice message could not be played."); });
+    EXPECT_EQ(voice().playback_state, PlaybackState::stopped);
+}
+
 } // namespace

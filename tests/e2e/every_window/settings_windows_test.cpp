@@ -145,3 +145,18 @@ TEST_F(EveryWindowTest, AWindowOpenedFromAnotherCoversItUnlessItsSizeIsFixed) {
 }
 
 } // namespace
+
+namespace {
+
+/// A list that has the keyboard when its window opens answers the cursor keys and Return at once.
+TEST_F(EveryWindowTest, TheKeysReachARowOfAListAndReturnOpensIt) {
+    log_in();
+    privacy(*this, {"Blocked users"});
+    wait_until([&] { return has_window("Blocked users") && shows_in(window_box("Blocked users"), "Block user"); },
+               "Blocked users");
+    press_key(RAWKEY_DOWN);
+    press_key(RAWKEY_RETURN);
+    wait_until([&] { return has_window("Select user to block"); }, "the picker, by the keyboard");
+}
+
+} // namespace

@@ -161,7 +161,11 @@ TEST_F(PaymentTest, AChangedPriceAsksAgainAndADoubleClickBuysOnce) {
     click("BUY FOR");
     await_text("Do you want to buy");
     EXPECT_FALSE(shows("Pay in Grams")) << "a gift priced in Stars alone has no currency to choose";
+    // The form's answer waits until both clicks are in: once the question opens, a click is the user's answer to it.
+    server.mishandle_next("payments.getPaymentForm", localdc::Mishap::hold_answer);
     double_click("Buy for");
+    await([&] { return requests_of("payments.getPaymentForm") == 1; });
+    server.release_answers();
     await([&] { return has_window("Price change!"); });
     EXPECT_TRUE(giftwin_state().change_window->box().contains(giftwin_state().confirm_window->box()));
     EXPECT_TRUE(shows(gift_format_int(1'300)));

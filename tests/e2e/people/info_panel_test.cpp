@@ -75,6 +75,21 @@ TEST_F(InfoPanelTest, ShowsThePhoneTheBioAndTheSharedMedia) {
     EXPECT_EQ(main_window().win_main->box().size(), window_size);
 }
 
+TEST_F(InfoPanelTest, AProfileOpenedOfflineComesOnceTheConnectionIsBack) {
+    open_chat("Sam Okafor", "Do you still have my head torch?");
+    open_chat("Maya Lindqvist", "cinnamon buns");
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    await_worker();
+    open_chat("Sam Okafor", "Do you still have my head torch?");
+    await_worker();
+    EXPECT_FALSE(info_shows("+1 555 0101"));
+
+    server.faults()->refuse_connections = false;
+    clock().advance(30s); // the back-off ends
+    await([&] { return info_shows("+1 555 0101"); });
+}
+
 TEST_F(InfoPanelTest, EditsSharesAndDeletesTheContact) {
     const auto edit = [&] {
         click_in_info("Edit contact");

@@ -117,6 +117,7 @@ void dispatch_reports(ChatViewData& view, mui::Request& request) {
 void dispatch_methods(ChatViewData& view, mui::Request& request) {
     request.method(MUIM_ChatView_SetMessages, std::bind_front(&ChatViewData::set_messages, &view));
     request.method(MUIM_ChatView_AddMessage, std::bind_front(&ChatViewData::add_message, &view));
+    request.method(MUIM_ChatView_DropOldest, std::bind_front(&ChatViewData::drop_oldest, &view));
     request.method(MUIM_ChatView_Clear, [&view] { view.clear(); });
     request.method(MUIM_ChatView_ScrollToEnd, [&view] { view.scroll_to(INT32_MAX); });
     request.method(MUIM_ChatView_UpdateRedraw, [&view] { view.invalidate_all(); });

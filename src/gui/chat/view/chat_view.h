@@ -213,6 +213,9 @@ inline constexpr mui::Attribute<Point> MUIA_ChatView_PopupPos{0xC3560098};
 
 inline constexpr mui::Method<void(std::vector<const CVChatMsg*>, ListChange)> MUIM_ChatView_SetMessages{0xC3560081};
 inline constexpr mui::Method<void(const CVChatMsg*)> MUIM_ChatView_AddMessage{0xC3560082};
+/// Lets go of the first message, which must stay alive until this returns, and keeps what is on the screen where it
+/// is. False when the view does not begin with it, and is to be given the list anew.
+inline constexpr mui::Method<bool(const CVChatMsg*)> MUIM_ChatView_DropOldest{0xC35600A1};
 inline constexpr mui::Method<void()> MUIM_ChatView_Clear{0xC3560083};
 inline constexpr mui::Method<void()> MUIM_ChatView_ScrollToEnd{0xC3560084};
 /// After a change that takes no room: a picture has arrived, or a download or a playback has moved on.

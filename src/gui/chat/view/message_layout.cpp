@@ -32,6 +32,16 @@ bool continues_files(const LayoutItem& last, const CVChatMsg& message) {
     return last.kb_height == 0 && were_sent_together(*last.msg, message) && last.file && has_file_row(message);
 }
 
+/// How an item looks depends only on the item above it, and appending it changes that one only when it shares its
+/// bubble, or ends its run (which is not measured).
+bool can_follow_anew(const LayoutItem& item) {
+    return item.kind == ItemKind::day_separator || !item.joined_above;
+}
+
+bool shows_the_same(const LayoutItem& a, const LayoutItem& b) {
+    return a.kind == b.kind && a.msg == b.msg && a.members == b.members;
+}
+
 } // namespace
 
 MessageLayout::MessageLayout(const LayoutContext& context, const CVChatMsg* header, int top)
@@ -70,6 +80,48 @@ int MessageLayout::append(const CVChatMsg& message) {
         return std::min(add_bubble(message), old_bottom);
     add_service_line(message);
     return old_bottom;
+}
+
+std::optional<int> MessageLayout::drop_oldest(const CVChatMsg& oldest) {
+    if (m_has_header)
+        return std::nullopt;
+    std::vector<const CVChatMsg*> kept;
+    for (size_t cut = 1; cut <= m_items.size(); ++cut) {
+        for (const CVChatMsg* member : m_items[cut - 1].members) {
+            if (member != &oldest)
+                kept.push_back(member);
+        }
+        const bool is_last = cut == m_items.size();
+        if (kept.empty() && is_last)
+            return std::nullopt;
+        if (kept.empty() || (!is_last && !can_follow_anew(m_items[cut])))
+            continue;
+        MessageLayout front(m_context, nullptr, m_items.front().y - m_context.metrics.item_gap);
+        front.reserve_for(kept);
+        for (const CVChatMsg* message : kept)
+            front.append(*message);
+        // What follows was appended to the item above it: that must still be the same one.
+        if (!is_last && !shows_the_same(front.m_items.back(), m_items[cut - 1]))
+            continue;
+        if (!is_last && m_items[cut].is_message() && !m_items[cut].starts_run)
+            front.m_items.back().ends_run = false;
+
+        const int shift = front.m_bottom - m_items[cut - 1].bottom();
+        std::vector<LayoutItem> items = std::move(front.m_items);
+        items.reserve(items.size() + m_items.size() - cut);
+        m_expiry_time = front.m_expiry_time;
+        for (LayoutItem& item : std::span(m_items).subspan(cut)) {
+            item.y += shift;
+            const UnixTime expiry = item.text.expiry_time();
+            if (expiry != 0 && (m_expiry_time == 0 || expiry < m_expiry_time))
+                m_expiry_time = expiry;
+            items.push_back(std::move(item));
+        }
+        m_items = std::move(items);
+        m_bottom += shift;
+        return -shift;
+    }
+    return std::nullopt;
 }
 
 LayoutItem& MessageLayout::add_item(const CVChatMsg& message, int gap) {

@@ -12,6 +12,10 @@ public:
     void reserve_for(std::span<const CVChatMsg* const> messages);
     /// Returns the y from which on the content looks different.
     int append(const CVChatMsg& message);
+    /// Takes out the first message as if the column had been laid out without it, measuring again only the items
+    /// before the first one that does not depend on it. Returns how far the rest moved up; nothing when it must be
+    /// laid out anew (it has a header, or holds nothing else).
+    std::optional<int> drop_oldest(const CVChatMsg& oldest);
 
     /// While there are few messages, keeps the header in the middle of a view this high. True when items moved.
     bool pad_for_header(int visible_height);

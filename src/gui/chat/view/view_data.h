@@ -42,6 +42,7 @@ struct ChatViewData {
     // view_messages.cpp
     void set_messages(std::vector<const CVChatMsg*> messages, ListChange change);
     void add_message(const CVChatMsg* message);
+    bool drop_oldest(const CVChatMsg* oldest);
     void clear();
     int32_t neighbour_id(int32_t id, int step) const;
     bool is_editable(const CVChatMsg& message) const;

@@ -61,6 +61,31 @@ void ChatViewData::add_message(const CVChatMsg* message) {
     update_scroll_range();
 }
 
+bool ChatViewData::drop_oldest(const CVChatMsg* oldest) {
+    if (!oldest || msgs.empty() || msgs.front() != oldest)
+        return false;
+    msgs.erase(msgs.begin());
+    visible_to = 0;
+    marks.hover = {};
+    if (has_newer)
+        at_end = false;
+    const bool is_laid_out = object.is_shown() && layout && !layout_is_stale && preview_width == 0;
+    if (const std::optional<int> moved = is_laid_out ? layout->drop_oldest(*oldest) : std::nullopt) {
+        if (!at_end)
+            scroll_top = std::max(0, scroll_top - *moved);
+        invalidate_all();
+        set_expiry_timer();
+        update_scroll_range();
+    } else {
+        invalidate_layout();
+        if (object.is_shown())
+            ensure_layout();
+    }
+    if (std::erase(marks.selected_ids, oldest->id) != 0)
+        announce_selection();
+    return true;
+}
+
 void ChatViewData::clear() {
     end_hover();
     header_msg = nullptr;

@@ -34,7 +34,7 @@ void build_share_window() {
     auto comment = text_field(handles.comment_field, longest_comment + 1,
                               MUIA_TextEdit_Placeholder(cat_text(Text::share_comment)));
     handles.window =
-        add_dialog({.title = Text::picker_share_title, .id = "CVSB", .width = 25, .height = 60},
+        add_dialog({.title = Text::picker_share_title, .id = "CVSB", .width = 25, .height = 60, .covers_opener = true},
                    mui::make<InputGroup>(
                        mui::keep(handles.recipients), MUIA_InputGroup_Tokens(true), MUIA_Group_Spacing(4),
                        MUIA_InputGroup_Margin(10), MUIA_InputGroup_VMargin(8), MUIA_InputGroup_Inset(8),

@@ -113,8 +113,9 @@ void build_send_file_window() {
         keys->on(MUIA_KeyCapture_Triggered, raises(RID_SENDFILE_STASH));
     auto caption =
         text_field(files.send_file_caption, caption_size, MUIA_TextEdit_Placeholder(cat_text(Text::add_a_caption)),
-                   MUIA_TextEdit_Rich(true), MUIA_TextEdit_CodeFont(main_window().mono_font_text),
-                   MUIA_TextEdit_MenuTexts(true), mui::when(MUIA_String_Acknowledge, raises(RID_SENDFILE_SEND)));
+                   MUIA_TextEdit_PlaceholderWhileActive(true), MUIA_TextEdit_Rich(true),
+                   MUIA_TextEdit_CodeFont(main_window().mono_font_text), MUIA_TextEdit_MenuTexts(true),
+                   mui::when(MUIA_String_Acknowledge, raises(RID_SENDFILE_SEND)));
     if (app_handles(RID_CAPTION_CREATE_LINK))
         caption->on(MUIA_TextEdit_LinkRequest, raises(RID_CAPTION_CREATE_LINK));
     files.win_send_file = add_dialog(

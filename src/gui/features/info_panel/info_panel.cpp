@@ -7,6 +7,7 @@
 #include "gui/features/info_panel/parts.h"
 #include "gui/features/message_actions/message_actions.h"
 #include "gui/features/open_chat/open_chat.h"
+#include "gui/features/session/session.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/features/shell/shell.h"
 #include "gui/kit/window_kit.h"
@@ -160,6 +161,11 @@ void register_info_panel(Registry& app) {
     app.on_escape(Rank::escape_info_search, close_search);
     app.on(chat_opened, [](DialogIndex) { show_open_chat(); });
     app.on(chat_closed, show_open_chat);
+    // A profile asked for while the connection was down never came; it is asked for again once it is back.
+    app.on(connection_changed, [](bool connected) {
+        if (connected && state.chat != no_dialog && !list().call(MUIM_ChatList_GetProfile))
+            gui_info_reload();
+    });
     register_info_contents(app);
     register_info_actions(app);
     register_option_bytes(app);

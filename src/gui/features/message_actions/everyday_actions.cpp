@@ -34,7 +34,14 @@ std::string selected_text(const CVChatMsg& message) {
     return message.text.substr(range.start, range.end - range.start);
 }
 
+/// Where a button (such as "Mute notifications") stands instead of the input, nothing can be written to reply.
+bool input_is_shown() {
+    return main_window().compose_pages->get(MUIA_Group_ActivePage) == 0;
+}
+
 void reply(const ActionTarget& target) {
+    if (!input_is_shown())
+        return;
     if (txt_utf16_length(selected_text(target.message)) <= longest_quote_units)
         return gui_reply_start(target.chat, target.message, selection_in(target.message));
     Requester_Message(main_window().win_main, {}, cat_text(Text::quote_too_long_title), cat_text(Text::button_ok), "%s",
@@ -94,7 +101,7 @@ void press_post_button(const ActionTarget& target) {
 } // namespace
 
 void register_everyday_actions() {
-    on_message_action(ChatViewAction::reply, reply);
+    on_message_action(ChatViewAction::reply, reply, input_is_shown);
     on_message_action(ChatViewAction::edit, edit);
     on_message_action(ChatViewAction::remove, remove_message);
     on_message_action(ChatViewAction::copy_text, copy_text);

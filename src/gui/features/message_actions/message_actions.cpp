@@ -7,21 +7,27 @@
 
 namespace {
 
-std::map<ChatViewAction, std::function<void()>> handlers;
+struct Handler {
+    std::function<void()> run;
+    std::function<bool()> offered; ///< Empty when always.
+};
+
+std::map<ChatViewAction, Handler> handlers;
 
 ChatView& view() {
     return *main_window().chat_view;
 }
 
 bool has_handler(ChatViewAction action) {
-    return handlers.contains(action);
+    const auto handler = handlers.find(action);
+    return handler != handlers.end() && (!handler->second.offered || handler->second.offered());
 }
 
 void carry_out_action() {
     const auto handler = handlers.find(view().get(MUIA_ChatView_Action));
     view().set_quietly(MUIA_ChatView_Action, ChatViewAction::none);
     if (handler != handlers.end())
-        handler->second();
+        handler->second.run();
 }
 
 void connect_view() {
@@ -31,18 +37,22 @@ void connect_view() {
 
 } // namespace
 
-void on_view_action(ChatViewAction action, std::function<void()> handler) {
-    const bool is_first = handlers.emplace(action, std::move(handler)).second;
+void on_view_action(ChatViewAction action, std::function<void()> handler, std::function<bool()> offered) {
+    const bool is_first = handlers.emplace(action, Handler{std::move(handler), std::move(offered)}).second;
     VERIFY(is_first, "Two features handle the same message action");
 }
 
-void on_message_action(ChatViewAction action, std::function<void(const ActionTarget&)> handler) {
-    on_view_action(action, [handler = std::move(handler)] {
-        const DialogIndex chat = gui_current_chat();
-        const int32_t id = view().get(MUIA_ChatView_ActionMsgId);
-        if (const CVChatMsg* message = chat != no_dialog ? gui_msglist_lookup(chat, id) : nullptr)
-            handler({chat, *message, view().get(MUIA_ChatView_ActionArg)});
-    });
+void on_message_action(ChatViewAction action, std::function<void(const ActionTarget&)> handler,
+                       std::function<bool()> offered) {
+    on_view_action(
+        action,
+        [handler = std::move(handler)] {
+            const DialogIndex chat = gui_current_chat();
+            const int32_t id = view().get(MUIA_ChatView_ActionMsgId);
+            if (const CVChatMsg* message = chat != no_dialog ? gui_msglist_lookup(chat, id) : nullptr)
+                handler({chat, *message, view().get(MUIA_ChatView_ActionArg)});
+        },
+        std::move(offered));
 }
 
 void register_message_actions(Registry& app) {

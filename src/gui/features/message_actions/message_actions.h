@@ -24,9 +24,10 @@ struct ActionTarget {
     int32_t argument; ///< The view's `MUIA_ChatView_ActionArg`.
 };
 
-/// While registering. An action has one handler.
-void on_view_action(ChatViewAction action, std::function<void()> handler);
-void on_message_action(ChatViewAction action, std::function<void(const ActionTarget&)> handler);
+/// While registering. An action has one handler; with `offered`, the menu offers it only while that holds.
+void on_view_action(ChatViewAction action, std::function<void()> handler, std::function<bool()> offered = {});
+void on_message_action(ChatViewAction action, std::function<void(const ActionTarget&)> handler,
+                       std::function<bool()> offered = {});
 
 /// "Set a Reminder" of a date in a message: a scheduled forward of `message` into Saved Messages. `at` is 0 when the
 /// date is too close to preset. Offered only when a feature has joined.

@@ -88,7 +88,7 @@ void store_new_message(DialogIndex chat, ChatMsgList& list, MessageRecord record
     ChatView& view = *main_window().chat_view;
     if (header_changed)
         view.call(MUIM_ChatView_Relayout);
-    if (dropped)
+    if (dropped && !view.call(MUIM_ChatView_DropOldest, dropped.get()))
         gui_chatview_refresh(chat, ListChange::refreshed);
     else
         view.call(MUIM_ChatView_AddMessage, &message);

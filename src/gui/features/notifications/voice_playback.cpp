@@ -10,6 +10,7 @@
 #include "gui/features/shell/shell.h"
 #include "integration/audio/voice_player.h"
 #include "platform/desktop/screen.h"
+#include "texts/chats.h"
 #include "worker/protocol/message.h"
 #include "worker/protocol/sending.h"
 
@@ -63,8 +64,12 @@ void follow_progress(WorkerMsg& event) {
 void playback_ended(WorkerMsg& event) {
     const auto file = static_cast<DocumentKey>(event.a);
     const auto end = static_cast<PlayerEnd>(event.b);
-    if (end == PlayerEnd::unreadable)
+    if (end == PlayerEnd::unreadable) {
         gui_log("Die Sprachnachricht lässt sich nicht abspielen");
+        // Without a sound device, or with a damaged file, the click would otherwise seem to do nothing.
+        if (file == state.playing)
+            gui_chatview_notice(cat_text(Text::voice_playback_failed));
+    }
     if (file != state.playing)
         return show_playback(file, PlaybackState::stopped, 0); // replaced by another
     state.playing = 0;

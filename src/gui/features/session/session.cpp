@@ -5,6 +5,7 @@
 #include "gui/app/preferences.h"
 #include "gui/app/worker_link.h"
 #include "gui/features/session/parts.h"
+#include "gui/features/shell/main_window.h"
 #include "gui/features/shell/shell.h"
 #include "gui/kit/confirmations.h"
 #include "platform/desktop/screen.h"
@@ -111,8 +112,12 @@ void leave_start_window_when_loaded() {
 
 void take_connection_state(WorkerMsg& event) {
     const bool connected = event.a != 0;
-    if (std::exchange(state.connected, connected) != connected)
-        connection_changed(connected);
+    if (std::exchange(state.connected, connected) == connected)
+        return;
+    // While the connection is down, the main window's title says so: what is written meanwhile waits.
+    if (mui::Window* window = main_window().win_main)
+        window->set(MUIA_Window_Title, cat_text(connected ? Text::program_name : Text::connecting));
+    connection_changed(connected);
 }
 
 void take_own_row(WorkerMsg& event) {

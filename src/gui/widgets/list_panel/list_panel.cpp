@@ -100,6 +100,7 @@ void ListPanel::cleanup() {
     m_info_text.clear();
     m_flashed = no_entry;
     m_hovered = no_entry;
+    m_key_row = no_entry;
     end_drag();
     ThemedArea::cleanup();
 }
@@ -117,6 +118,7 @@ int32_t ListPanel::add(const ListRow& added) {
 void ListPanel::clear() {
     m_scroll = 0;
     m_hovered = no_entry;
+    m_key_row = no_entry;
     end_drag();
     drop_entries();
 }
@@ -324,7 +326,7 @@ void ListPanel::draw(mui::DrawKind kind) {
     for (const int32_t index : entries_in(port.clip_bounds())) {
         const Row placed = row(index);
         const RowKind& placed_kind = row_kind(placed.entry.kind);
-        if (index == m_hovered && placed_kind.hovers)
+        if ((index == m_hovered && placed_kind.hovers) || index == m_key_row)
             draw_fill_rect(port, placed.box, Slot::field_bg);
         placed_kind.paint(placed, painter);
         if (index == m_flashed)

@@ -101,6 +101,7 @@ protected:
     void show() override;
     void draw(mui::DrawKind kind) override;
     mui::EventResult handle_event(const IntuiMessage& message) override;
+    void go_inactive() override;
     void context_menu_build(Point mouse) override;
 
 private:
@@ -144,6 +145,9 @@ private:
     void end_drag();
     void update_hover(Point mouse);
     void press(Point mouse);
+    bool is_key_row(int32_t index) const;
+    bool handle_key(const IntuiMessage& message);
+    void move_key_row(int32_t index);
     bool move_slider(int32_t index, int x);
     void drag_slider(int x);
     void drag_entry(Point mouse);
@@ -162,6 +166,8 @@ private:
     int m_flash_time = 0;
     int32_t m_flashed = no_entry;
     int32_t m_hovered = no_entry;
+    /// The row that the cursor keys have reached while the panel has the keyboard; Return or Space clicks it.
+    int32_t m_key_row = no_entry;
     int32_t m_dragged = no_entry;
     int32_t m_slider = no_entry;
     uint32_t m_slider_id = 0; ///< Finds the slider again when the list is refilled during the drag.

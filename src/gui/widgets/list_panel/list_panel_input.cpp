@@ -17,7 +17,7 @@ int32_t ListPanel::entry_at(Point mouse) const {
 
 void ListPanel::listen_as_needed() {
     const bool follows_pointer = m_hover || m_dragged != no_entry || m_slider != no_entry;
-    listen(IDCMP_MOUSEBUTTONS | (m_fit_content ? 0 : IDCMP_RAWKEY) | (follows_pointer ? IDCMP_MOUSEMOVE : 0));
+    listen(IDCMP_MOUSEBUTTONS | IDCMP_RAWKEY | (follows_pointer ? IDCMP_MOUSEMOVE : 0));
 }
 
 void ListPanel::end_drag() {
@@ -38,15 +38,87 @@ mui::EventResult ListPanel::handle_event(const IntuiMessage& message) {
         drag_entry(message.mouse);
     } else if (message.is_button(SELECTUP) && is_dragging) {
         end_drag();
-    } else if (message.wheel() != 0 && is_inside) {
+    } else if (message.wheel() != 0 && is_inside && !m_fit_content) { // one that fits its rows leaves the wheel alone
         scroll_to(m_scroll + message.wheel() * rows_per_notch * m_rows.metrics().row_height);
         update_hover(message.mouse);
     } else if (message.is_button(SELECTDOWN) && is_inside) {
         press(message.mouse);
-    } else {
+    } else if (!message.is_key_down() || !is_active() || !handle_key(message)) {
         return mui::EventResult::pass;
     }
     return mui::EventResult::eat;
+}
+
+// The keyboard
+
+void ListPanel::go_inactive() {
+    redraw_entry(std::exchange(m_key_row, no_entry));
+}
+
+/// A row that a click acts on and that is not disabled or folded away.
+bool ListPanel::is_key_row(int32_t index) const {
+    const ListPanelEntry* found = entry(index);
+    if (!found || found->has(ListFlag::disabled))
+        return false;
+    const Row placed = row(index);
+    return placed.box.height > 0 && row_kind(found->kind).hit(placed, placed.box.center()).has_value();
+}
+
+/// Cursor keys move among the rows, Home and End go to the first and the last, Page Up and Down by a page; Return and
+/// Space click the row that they reached. Keys that do nothing here go on to the window.
+bool ListPanel::handle_key(const IntuiMessage& message) {
+    if (message.holds(IEQUALIFIER_CONTROL | IEQUALIFIER_ALT | IEQUALIFIER_COMMAND) || count() == 0)
+        return false;
+    if (message.is_key(RAWKEY_RETURN) || message.is_key(RAWKEY_ENTER) || message.is_key(RAWKEY_SPACE)) {
+        if (!is_key_row(m_key_row))
+            return false;
+        press(row(m_key_row).box.center());
+        return true;
+    }
+    const auto first_from = [this](int32_t index, int step) {
+        for (; index >= 0 && index < count(); index += step) {
+            if (is_key_row(index))
+                return index;
+        }
+        return no_entry;
+    };
+    const bool has_row = m_key_row != no_entry;
+    int32_t target = no_entry;
+    if (message.is_key(RAWKEY_DOWN)) {
+        target = first_from(has_row ? m_key_row + 1 : 0, 1);
+    } else if (message.is_key(RAWKEY_UP)) {
+        target = first_from(has_row ? m_key_row - 1 : count() - 1, -1);
+    } else if (message.is_key(RAWKEY_HOME)) {
+        target = first_from(0, 1);
+    } else if (message.is_key(RAWKEY_END)) {
+        target = first_from(count() - 1, -1);
+    } else if (message.is_key(RAWKEY_PAGE_DOWN) || message.is_key(RAWKEY_PAGE_UP)) {
+        const int step = message.is_key(RAWKEY_PAGE_DOWN) ? 1 : -1;
+        const int page = std::max(inner_box().height / std::max(m_rows.metrics().row_height, 1), 1);
+        const int32_t landing = std::clamp((has_row ? m_key_row : 0) + step * page, 0, count() - 1);
+        target = first_from(landing, step);
+        if (target == no_entry)
+            target = first_from(landing, -step);
+    } else {
+        return false;
+    }
+    // At an end the row stays where it is.
+    if (target != no_entry)
+        move_key_row(target);
+    return true;
+}
+
+void ListPanel::move_key_row(int32_t index) {
+    redraw_entry(std::exchange(m_key_row, index));
+    if (index == no_entry)
+        return;
+    const Rect reached = m_rows.row(index).box;
+    const int top = end_margin() + reached.y;
+    if (top < m_scroll)
+        scroll_to(top);
+    else if (top + reached.height > m_scroll + inner_box().height)
+        scroll_to(top + reached.height - inner_box().height);
+    redraw_entry(index);
 }
 
 void ListPanel::context_menu_build(Point mouse) {

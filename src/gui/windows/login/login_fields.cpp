@@ -132,6 +132,7 @@ void add_country_list(mui::Group& page) {
     LoginFields& fields = loginwin.fields;
     fields.search_group = page.add(
         search_group(MUIA_ShowMe(false), text_field(fields.search, search_size, placeholder(Text::login_search),
+                                                    MUIA_TextEdit_PlaceholderWhileActive(true),
                                                     mui::when(MUIA_TextEdit_Changed, loginwin_fill_country_list),
                                                     mui::when(MUIA_String_Acknowledge, [] { choose_country_at(0); }))));
     const auto clicked = [] { choose_country_at(loginwin.fields.countries->get(MUIA_ListPanel_EventEntry)); };

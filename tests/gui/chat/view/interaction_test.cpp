@@ -350,6 +350,31 @@ TEST_F(Scrolling, PrependingHistoryMovesNothing) {
     EXPECT_EQ(locate("Filler 105").box, before);
 }
 
+TEST_F(Scrolling, TheOldestMakingRoomForANewOneMovesNothing) {
+    add_filler(40);
+    open_view();
+    wheel(view, -10);
+    const Rect before = locate("Filler 125").box;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(view->call(MUIM_ChatView_DropOldest, &chat.front()));
+        chat.pop_front();
+        view->call(MUIM_ChatView_AddMessage, &add("Unseen"));
+        settle();
+        EXPECT_EQ(locate("Filler 125").box, before);
+    }
+    EXPECT_TRUE(equals_full_paint());
+
+    // At the end it stays there; a view that does not begin with the message is to be given the list anew.
+    view->call(MUIM_ChatView_ScrollToEnd);
+    EXPECT_TRUE(view->call(MUIM_ChatView_DropOldest, &chat.front()));
+    chat.pop_front();
+    view->call(MUIM_ChatView_AddMessage, &add("Seen"));
+    settle();
+    EXPECT_TRUE(shows("Seen"));
+    EXPECT_TRUE(view->get(MUIA_ChatView_AtEnd));
+    EXPECT_FALSE(view->call(MUIM_ChatView_DropOldest, &chat.back()));
+}
+
 TEST_F(Scrolling, FollowsNewMessagesOnlyFromTheEnd) {
     add_filler(60);
     open_view();

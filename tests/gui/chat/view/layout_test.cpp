@@ -145,4 +145,111 @@ TEST_F(Layout, TheDateTooltipWarnsOfImportsFirst) {
               "Original: Monday, March 4, 2024 12:00:00\nAuthor: Ada\nYou paid 1 Star.");
 }
 
+/// Where each item lies and what it shows, to compare two layouts.
+std::vector<std::string> summary(std::span<const LayoutItem> items) {
+    std::vector<std::string> lines;
+    for (const LayoutItem& item : items) {
+        std::string members;
+        for (const CVChatMsg* member : item.members)
+            members += format_text(" %d", member->id);
+        lines.push_back(format_text("%d of %d:%s at %d, %dx%d+%d, run %d%d, joined %d%d, %zu tiles", item.kind,
+                                    item.msg->id, members.c_str(), item.y, item.width, item.body_height, item.kb_height,
+                                    item.starts_run, item.ends_run, item.joined_above, item.joined_below,
+                                    item.tiles.size()));
+        lines.back() += " " + item.name;
+    }
+    return lines;
+}
+
+TEST_F(Layout, TheOldestGoesAsIfItHadNeverBeenThere) {
+    const std::vector<std::pair<const char*, std::function<void()>>> chats = {
+        {"a run that it began",
+         [&] {
+             add("first");
+             add("second");
+             add("third", MessageFlag::outgoing);
+         }},
+        {"alone in its run",
+         [&] {
+             add("mine", MessageFlag::outgoing);
+             add("a");
+             add("b");
+         }},
+        {"alone on its day",
+         [&] {
+             add("before").date = noon - 2 * seconds_per_day;
+             add("a");
+             add("b");
+         }},
+        {"the first of its day",
+         [&] {
+             add("early").date = noon - 60;
+             add("a");
+             add("b", MessageFlag::outgoing);
+         }},
+        {"in an album",
+         [&] {
+             for (int i = 0; i < 12; ++i)
+                 add_photo({400, 300}, i == 0 ? "Caption" : "").album_key = 1;
+             add("after");
+         }},
+        {"among files sent together",
+         [&] {
+             add_file("a").album_key = 1;
+             add_file("A much longer name").album_key = 1;
+             add_file("b").album_key = 1;
+             add("after");
+         }},
+        {"a service line",
+         [&] {
+             add("Ada joined", MessageFlag::service);
+             add("a");
+             add("b");
+         }},
+        {"a long chat", [&] { add_filler(40); }},
+    };
+    for (const bool show_days : {false, true}) {
+        const LayoutContext context{metrics, 600, true, show_days};
+        for (const auto& [name, fill] : chats) {
+            chat.clear();
+            fill();
+            MessageLayout layout(context, nullptr, 0);
+            for (const CVChatMsg& message : chat)
+                layout.append(message);
+            const int height = layout.content_height();
+            MessageLayout without(context, nullptr, 0);
+            for (auto message = chat.begin() + 1; message != chat.end(); ++message)
+                without.append(*message);
+
+            const std::optional<int> moved = layout.drop_oldest(chat.front());
+            ASSERT_TRUE(moved) << name;
+            EXPECT_EQ(summary(layout.items()), summary(without.items())) << name << " " << show_days;
+            EXPECT_EQ(layout.content_height(), without.content_height()) << name;
+            EXPECT_EQ(*moved, height - without.content_height()) << name;
+            // The next one goes as well, and the column takes further messages as before.
+            ASSERT_TRUE(layout.drop_oldest(chat[1])) << name;
+            add("later");
+            layout.append(chat.back());
+            MessageLayout fresh(context, nullptr, 0);
+            for (auto message = chat.begin() + 2; message != chat.end(); ++message)
+                fresh.append(*message);
+            EXPECT_EQ(summary(layout.items()), summary(fresh.items())) << name << " " << show_days;
+        }
+    }
+}
+
+TEST_F(Layout, WithAHeaderOrNothingLeftTheOldestAsksForANewLayout) {
+    add("only");
+    MessageLayout alone(LayoutContext{metrics, 600, true, true}, nullptr, 0);
+    alone.append(chat.front());
+    EXPECT_FALSE(alone.drop_oldest(chat.front()));
+
+    const CVChatMsg& header = add("A bot that helps", MessageFlag::service);
+    add("a");
+    MessageLayout headed(LayoutContext{metrics, 600, true, true}, &header, 0);
+    headed.append(chat.front());
+    headed.append(chat.back());
+    EXPECT_FALSE(headed.drop_oldest(chat.front()));
+}
+
 } // namespace

@@ -211,6 +211,41 @@ TEST_F(ListPanelTest, HoldsTwoThousandEntriesAndSaysWhenItHasNone) {
     EXPECT_THAT(reports, IsEmpty());
 }
 
+TEST_F(ListPanelTest, TheKeysMoveAmongTheRowsThatAClickActsOnWhileThePanelHasTheKeyboard) {
+    std::vector<ListRow> rows = {{header, -1, 0, HeaderFlag::title, "People"}};
+    for (const ListRow& person : people(30))
+        rows.push_back(person);
+    rows.push_back({toggle, -1, 0, ListFlag::disabled, "Add members"});
+    show_rows(rows);
+    const auto key_then_return = [this](uint16_t key) {
+        press_key(key);
+        press_key(RAWKEY_RETURN);
+        const std::vector<Report> got = take_reports();
+        EXPECT_EQ(got.size(), 1u);
+        return got.empty() ? -1 : got.front().first;
+    };
+    press_key(RAWKEY_DOWN);
+    press_key(RAWKEY_RETURN);
+    EXPECT_THAT(take_reports(), IsEmpty()) << "the panel does not have the keyboard";
+
+    panel->window()->set(MUIA_Window_ActiveObject, panel);
+    press_key(RAWKEY_RETURN);
+    EXPECT_THAT(take_reports(), IsEmpty()) << "no row reached yet";
+    EXPECT_EQ(key_then_return(RAWKEY_DOWN), 1) << "past the title";
+    EXPECT_EQ(key_then_return(RAWKEY_UP), 1) << "the title cannot be reached";
+    EXPECT_EQ(key_then_return(RAWKEY_DOWN), 2);
+    EXPECT_EQ(key_then_return(RAWKEY_END), 30) << "past the disabled row";
+    EXPECT_TRUE(panel->box().contains(panel->entry_box(30))) << "scrolled to the row";
+    EXPECT_EQ(key_then_return(RAWKEY_HOME), 1);
+    const int32_t page = key_then_return(RAWKEY_PAGE_DOWN);
+    EXPECT_GT(page, 5);
+    EXPECT_TRUE(panel->box().contains(panel->entry_box(page)));
+    EXPECT_EQ(key_then_return(RAWKEY_PAGE_UP), 1);
+    press_key(RAWKEY_DOWN);
+    press_key(RAWKEY_SPACE);
+    EXPECT_THAT(take_reports(), ElementsAre(testing::Field(&Report::first, 2)));
+}
+
 TEST_F(ListPanelTest, GroupsFoldAndSelectAll) {
     constexpr ListFlags child = ListFlag::group_child;
     show_rows({{toggle, -1, 0, ListFlag::group_header, "Media"},
