@@ -51,11 +51,12 @@ Wallpaper read_wallpaper(std::string_view path) {
     return {std::move(*picture), average};
 }
 
+/// The scaled pixels become the bitmap's, which saves a copy of a few megabytes.
 BitMap scale_to_cover(const ArgbImage& picture, Size size) {
     const Crop crop = img_cover_crop(picture.width, picture.height, size.width, size.height);
-    BitMap bitmap(size);
-    RastPort port{.bitmap = &bitmap};
-    WritePixelArray(port, bitmap.bounds(), img_scale_smooth(picture, crop, size.width, size.height).pixels);
+    BitMap bitmap;
+    bitmap.surface().size = size;
+    bitmap.surface().pixels = img_scale_smooth(picture, crop, size.width, size.height).pixels; // opaque already
     return bitmap;
 }
 
