@@ -36,6 +36,10 @@ mui::Window* active_dialog() {
     return nullptr;
 }
 
+bool fits_in(const mui::Window& window, const mui::Window& parent) {
+    return window.box().width <= parent.box().width && window.box().height <= parent.box().height;
+}
+
 /// Puts `window` where `parent` is, at least as large, and within the screen.
 void cover(const mui::Window& parent, mui::Window& window) {
     // A window of a fixed size, such as a question, keeps its size and its place.
@@ -100,7 +104,8 @@ void open_dialog(mui::Window* window, mui::Area* focus) {
         const Dialog* dialog = dialog_of(window);
         mui::Window* opener = dialog && dialog->covers_opener ? active_dialog() : nullptr;
         window->set(MUIA_Window_Open, true);
-        if (opener && opener != window && is_open(opener) && is_open(window))
+        // Over a smaller window, such as a small editor, it keeps its own place rather than spill out below it.
+        if (opener && opener != window && is_open(opener) && is_open(window) && fits_in(*window, *opener))
             cover(*opener, *window);
     }
     if (focus)

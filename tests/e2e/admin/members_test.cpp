@@ -129,6 +129,17 @@ TEST_F(MembersTest, PromotesAMemberPickedInTheSecondWindow) {
     await([&] { return times_shown("Promoted by Robin Hale") >= 1; });
 }
 
+TEST_F(MembersTest, TheInfoPanelsMemberMenuPromotes) {
+    open_chat("Weekend Hikers", "cake at the top");
+    await([&] { return shows_in(main_window().info_list, "Kenji Mori"); });
+    await_worker(); // the rows below the counts settle
+    pick_from_menu(locate_in(main_window().info_list, "Kenji Mori").box.center(), "Promote to admin");
+    await_text("What can this admin do?");
+    click("Save");
+    await_request("channels.editAdmin");
+    await([&] { return !member_of("Kenji Mori")->admin_rights.is_null(); });
+}
+
 TEST_F(MembersTest, RemovesAPickedMemberAndListsWhoRemovedThem) {
     open_list(MemberListMode::removed);
     await_text("Users removed from the group by admins can't");

@@ -41,6 +41,8 @@ TEST_F(CompletionTest, AMemberWithoutAUsernameIsMentionedByName) {
 
 TEST_F(CompletionTest, AnAtAfterALetterOffersNobody) {
     open_chat("Family", "One o'clock");
+    // The list offers the members, so they are known first: an empty list would stay hidden anyway.
+    await([&] { return shows_in(main_window().info_list, "Ruth Hale"); });
     type("mail@");
     EXPECT_FALSE(main_window().mention_list->get(MUIA_ShowMe));
     type(" @");

@@ -142,6 +142,16 @@ TEST_F(EveryWindowTest, AWindowOpenedFromAnotherCoversItUnlessItsSizeIsFixed) {
     from_side_menu("Contacts");
     wait_until([&] { return has_window("Contacts"); }, "Contacts");
     EXPECT_LT(window_box("Contacts").width, window_box("Corvalen").width);
+    close_all_but_main();
+
+    // Over the small Translate window the list of languages keeps its own place.
+    click(point_in(main_window().chat_list, 5, 5));
+    show_translate_entry(*this);
+    translate_sams_message(*this);
+    wait_until([&] { return has_window("Translate"); }, "Translate");
+    click_when_shown("Language");
+    wait_until([&] { return has_window("Language"); }, "the languages");
+    EXPECT_LE(window_box("Language").bottom(), window_box("Corvalen").bottom()) << "the list spills out below";
 }
 
 } // namespace

@@ -208,12 +208,7 @@ class RowsTest : public SettingsWindowTest {
 protected:
     /// Within a requester's loop: runs `then` once `text` is shown, looking again each time the program would sleep.
     void once_shown(std::string text, std::function<void()> then) {
-        meanwhile([this, text, then] {
-            if (shows(text))
-                return then();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            once_shown(text, then);
-        });
+        meanwhile_when([this, text] { return shows(text); }, std::move(then));
     }
 
     /// Scrolls the Settings list down from a row in sight until the other row is in sight too.

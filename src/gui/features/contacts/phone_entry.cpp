@@ -49,6 +49,13 @@ std::string ghost_of(const std::string& digits, const std::vector<size_t>& group
 } // namespace
 
 PhoneEntry gui_new_contact_phone_format(std::string_view typed, size_t cursor) {
+    // A "+" after digits, as when a whole number is typed or pasted after the calling code already there, starts the
+    // number anew rather than adding its calling code to the other.
+    const size_t last_plus = typed.rfind('+');
+    if (last_plus != std::string_view::npos && !digits_of(typed.substr(0, last_plus)).empty()) {
+        cursor = cursor > last_plus ? cursor - last_plus : 0;
+        typed.remove_prefix(last_plus);
+    }
     const std::string digits = digits_of(typed);
     std::vector<size_t> groups = loginwin_phone_groups(digits);
     if (groups.size() > most_groups)

@@ -1,11 +1,17 @@
 #include "gui/features/members/members.h"
 
 #include "gui/app/registry.h"
+#include "gui/features/info_panel/info_panel.h"
 #include "gui/features/members/parts.h"
+#include "gui/features/shell/main_window.h"
 
 void register_members(Registry& app) {
     register_member_windows(app);
     register_rights_editor(app);
     register_member_tag(app);
     register_join_requests(app);
+    // The member menu of the info panel does what the same choice does in the Members window.
+    app.on(info_member_action, [](MemberAction action, const ChatListRow& chat, const ChatListRow& member) {
+        gui_member_admin_action(main_window().win_main, action, chat, member);
+    });
 }

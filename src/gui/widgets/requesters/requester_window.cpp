@@ -84,7 +84,15 @@ RequesterCode RequesterWindow::run(SignalMask poll_signals, const std::function<
             return static_cast<RequesterCode>(id);
         if (id != 0)
             m_held_ids.push_back(id);
-        if (signals != 0 && m_window->is_open() && (Wait(signals | poll_signals) & poll_signals) && poll)
+        if (signals == 0 || !m_window->is_open())
+            continue;
+        const SignalMask received = Wait(signals | poll_signals | SIGBREAKF_CTRL_C);
+        if (received & SIGBREAKF_CTRL_C) {
+            // The program is asked to end: the question goes unanswered, and the request is left for the main loop.
+            Signal(FindTask(), SIGBREAKF_CTRL_C);
+            return RequesterCode_Close;
+        }
+        if ((received & poll_signals) && poll)
             poll();
     }
     return RequesterCode_Close;

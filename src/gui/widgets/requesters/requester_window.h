@@ -35,8 +35,8 @@ public:
     }
     void end_on_return() { end_on(window(), MUIA_Window_InputEvent, RequesterCode_Return); }
 
-    /// Opens the window and serves the application until the user answers. `poll` runs at the start and after each
-    /// of `poll_signals`.
+    /// Opens the window and serves the application until the user answers, or the program is asked to end (Ctrl-C,
+    /// which is then signalled again for the main loop). `poll` runs at the start and after each of `poll_signals`.
     RequesterCode run(SignalMask poll_signals = 0, const std::function<void()>& poll = {});
 
     /// Whether a run ended by Return or by the button of this index.

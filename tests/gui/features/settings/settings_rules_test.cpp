@@ -111,4 +111,12 @@ TEST(NewContactPhone, DigitsAreGroupedAsTheyAreTyped) {
     EXPECT_EQ(gui_new_contact_phone_format("+0", 2).ghost, "");
 }
 
+TEST(NewContactPhone, APlusAfterTheCallingCodeStartsTheNumberAnew) {
+    const PhoneEntry typed = gui_new_contact_phone_format("+1 +4930123456", 14);
+    EXPECT_EQ(typed.text.substr(0, 4), "+49 ");
+    EXPECT_EQ(typed.cursor, typed.text.size());
+    EXPECT_EQ(gui_new_contact_phone_format("+1 +", 4).text, "+");
+    EXPECT_EQ(gui_new_contact_phone_format("+1 +", 4).cursor, 1U);
+}
+
 } // namespace

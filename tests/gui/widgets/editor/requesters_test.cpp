@@ -46,6 +46,19 @@ TEST_F(RequestersTest, TheMessageBoxNumbersItsButtons) {
     }
 }
 
+TEST_F(RequestersTest, ARequestToEndTheProgramClosesTheQuestionAndIsKeptForTheProgram) {
+    meanwhile([] { Signal(FindTask(), SIGBREAKF_CTRL_C); });
+    user({"Violence"});
+    const auto ask = [] { return Requester_Message(nullptr, {}, "Report", "*_Spam|_Violence|_Cancel", "Why?"); };
+    const int unanswered = ask();
+    EXPECT_EQ(unanswered, 0);
+    EXPECT_TRUE(SetSignal(0, SIGBREAKF_CTRL_C) & SIGBREAKF_CTRL_C);
+    // Once the program has taken it, questions wait for their answer again.
+    if (unanswered == 0) {
+        EXPECT_EQ(ask(), 2);
+    }
+}
+
 TEST_F(RequestersTest, TheMessageBoxIsAsWideAsItsTitleNeedsWithinTheScreen) {
     const auto width_for = [this](const std::string& title) {
         int width = 0;
