@@ -83,10 +83,6 @@ std::span<const int16_t> notify_sound_samples() {
     return state.loaded.empty() ? std::span<const int16_t>(builtin_tone()) : std::span<const int16_t>(state.loaded);
 }
 
-int notify_sound_rate() {
-    return state.rate;
-}
-
 bool notify_play_sound() {
     host::SoundOutput* output = screen().host().sound_output();
     if (!output || output->is_playing())

@@ -18,7 +18,6 @@ void notify_stop_sound();
 
 /// The samples that `notify_play_sound` plays, and their rate in Hz.
 std::span<const int16_t> notify_sound_samples();
-int notify_sound_rate();
 
 /// Stops the sound and returns to the built-in tone.
 void notify_sound_cleanup();

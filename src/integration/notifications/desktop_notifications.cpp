@@ -105,10 +105,6 @@ void notify_set_app(std::string_view own_port, std::string_view program_path) {
         state.icon = host_path(picture);
 }
 
-std::string_view notify_own_port() {
-    return state.own_port;
-}
-
 bool notify_send(std::string_view port, std::string_view command) {
     const std::unique_ptr<PortClient> client = port.empty() ? nullptr : PortClient::connect(port);
     // No answer is awaited: the command is on its way once it is written.

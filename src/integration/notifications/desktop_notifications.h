@@ -36,8 +36,6 @@ std::string notify_service_text(std::string_view text);
 /// Who shows the notifications: the program's own port, for commands that come back (empty for none), and the
 /// program's path, whose picture with ".png" the service shows beside them.
 void notify_set_app(std::string_view own_port, std::string_view program_path);
-/// The port that `notify_set_app` named.
-std::string_view notify_own_port();
 
 /// Sends a command to another program's port, without waiting for its answer. False when there is no such port.
 bool notify_send(std::string_view port, std::string_view command);

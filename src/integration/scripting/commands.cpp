@@ -641,12 +641,3 @@ size_t rexx_pending_count() {
     return static_cast<size_t>(
         std::ranges::count_if(state.pending, [](const PendingSlot& s) { return s.kind != SlotKind::free; }));
 }
-
-std::vector<std::string_view> rexx_command_names() {
-    std::vector<std::string_view> names;
-    for (const CommandRow& row : commands) {
-        if (!row.hidden)
-            names.push_back(row.name);
-    }
-    return names;
-}

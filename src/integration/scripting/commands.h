@@ -35,6 +35,3 @@ int rexx_strcasecmp(std::string_view a, std::string_view b);
 /// Answers every waiting command with RC 20 "quitting".
 void rexx_cancel_pending();
 size_t rexx_pending_count();
-
-/// The names of the commands that HELP lists, in order.
-std::vector<std::string_view> rexx_command_names();

@@ -31,10 +31,6 @@ std::string argument_text(std::string_view text) {
 
 } // namespace
 
-std::string_view rexx_event_name(RexxEvent event) {
-    return event_names[static_cast<size_t>(event)];
-}
-
 std::vector<std::string> rexx_command_words(std::string_view command) {
     std::vector<std::string> words;
     std::string word;

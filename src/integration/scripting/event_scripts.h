@@ -13,8 +13,6 @@
 inline constexpr std::string_view rexx_base_name = "CORVALEN";
 
 enum class RexxEvent : int32_t { start = 0, quit = 1, connect = 2, disconnect = 3, new_message = 4 };
-/// The preference key of each event's script.
-std::string_view rexx_event_name(RexxEvent event);
 
 /// Keeps the hooks and opens the port; false when there is none.
 bool rexx_init(RexxHostHooks hooks);

@@ -141,10 +141,6 @@ void rexx_free_own_msg() {
         --state.outstanding;
 }
 
-uint32_t rexx_outstanding() {
-    return state.outstanding;
-}
-
 bool rexx_send_sync(std::string_view port_name, std::string_view command, int32_t timeout_s) {
     if (port_name.empty() || command.empty())
         return false;

@@ -61,8 +61,6 @@ void rexx_set_var(RexxMsg& msg, std::string name, std::string value);
 bool rexx_send_command(std::string_view script, const std::vector<std::string>& arguments);
 /// Counts off a script of our own that has ended.
 void rexx_free_own_msg();
-/// Scripts of our own that still run.
-uint32_t rexx_outstanding();
 
 /// Sends a command to another program's port and waits for its answer, for at most `timeout_s` seconds (0: without
 /// limit). False when the port does not exist or did not answer in time.

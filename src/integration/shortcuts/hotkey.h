@@ -46,9 +46,5 @@ std::optional<Hotkey> hotkey_from_event(const IntuiMessage& message);
 /// The printable character that the message's key types with these qualifiers, or 0.
 char hotkey_map_char(const IntuiMessage& message, uint16_t qualifier);
 
-inline bool hotkey_same_key(Hotkey a, Hotkey b) {
-    return a == b;
-}
-
 /// "Ctrl+Alt+Home"; empty for no key.
 std::string hotkey_key_text(Hotkey key);

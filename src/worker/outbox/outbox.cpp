@@ -495,11 +495,6 @@ bool wk_outbox_add_files(DialogIndex dialog, std::span<const std::string> paths,
     return true;
 }
 
-bool wk_outbox_waiting() {
-    return std::ranges::any_of(state.entries,
-                               [](const OutboxEntry& entry) { return entry.state == SendState::sending; });
-}
-
 void register_outbox(WorkerRegistry& registry) {
     registry.on_command(WCMD_SEND_MESSAGE, send_message);
     registry.on_command(WCMD_OUTBOX_RETRY, retry);

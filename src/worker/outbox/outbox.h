@@ -67,7 +67,4 @@ void wk_outbox_add_text(DialogIndex dialog, std::string_view markup, int32_t rep
 bool wk_outbox_add_files(DialogIndex dialog, std::span<const std::string> paths, std::string_view caption,
                          int32_t reply_id, uint32_t file_flags);
 
-/// Whether messages wait to be sent; failed ones do not count.
-bool wk_outbox_waiting();
-
 void register_outbox(WorkerRegistry& registry);

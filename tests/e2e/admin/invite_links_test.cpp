@@ -179,6 +179,21 @@ TEST_F(InviteLinksTest, CopiesTheQrCodeOfTheLinkAsAPicture) {
     EXPECT_EQ(decoded, "https://t.me/+hikers");
 }
 
+TEST_F(InviteLinksTest, SharesTheQrCodeAsAPhotoAndSaysItWent) {
+    open_links();
+    await_text("t.me/+hikers");
+    pick_from_menu(locate("t.me/+hikers").box.center(), "Get QR Code");
+    await_text("Everyone on Telegram");
+    click_in("Invite by QR Code", "Share");
+    await([&] { return has_window("Share with..."); });
+    click_in("Share with...", "Sam Okafor");
+    click_in("Share with...", "Send");
+    await([&] { return !has_window("Share with..."); });
+    await_text("Done!");
+    await_request("messages.sendMedia");
+    EXPECT_EQ(server.last_request("messages.sendMedia").value("message", ""), "https://t.me/+hikers");
+}
+
 TEST_F(InviteLinksTest, LetsInOneWhoAskedToJoinAndFindsRequestsByName) {
     {
         auto world = server.world();

@@ -59,6 +59,21 @@ TEST_F(MembersTest, AntiSpamWaitsForALargeEnoughGroup) {
     EXPECT_FALSE(shows("Hide Members")) << "a small group's members cannot be hidden";
 }
 
+TEST_F(MembersTest, TheInfoPanelsMemberMenuOpensTheEditors) {
+    open_chat("Weekend Hikers", "cake at the top");
+    await([&] { return shows_in(main_window().info_list, "Jonas Weber"); });
+    await_worker();
+    pick_from_menu(locate_in(main_window().info_list, "Jonas Weber").box.center(), "Promote to admin");
+    await_text("What can this admin do?");
+    click(locate("Cancel").box.center());
+    await_no_text("What can this admin do?");
+
+    meanwhile([&] { click("Remove from group"); });
+    meanwhile([&] { press_key(RAWKEY_RETURN); }); // the question before the removal
+    right_click(locate_in(main_window().info_list, "Jonas Weber").box.center());
+    await([&] { return !member_of("Jonas Weber"); });
+}
+
 TEST_F(MembersTest, RestrictsAMemberUntilATypedDate) {
     open_list(MemberListMode::recent);
     click(listed_in("Members", "Jonas Weber"));

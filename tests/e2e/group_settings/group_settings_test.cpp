@@ -947,11 +947,14 @@ protected:
             group = group_named(*world, "Weekend Hikers");
             localdc::Json& profile = world->chats.at(group).profile;
             profile["username"] = "hikers";
-            profile["usernames"] =
-                localdc::Json::array({make("username", {{"username", "hikers"}, {"editable", true}, {"active", true}}),
-                                      make("username", {{"username", "walkers"}})});
+            profile["usernames"] = usernames();
         }
         GroupSettingsTest::SetUp();
+    }
+
+    virtual localdc::Json usernames() const {
+        return localdc::Json::array({make("username", {{"username", "hikers"}, {"editable", true}, {"active", true}}),
+                                     make("username", {{"username", "walkers"}})});
     }
 
     localdc::Id group = 0;
@@ -975,24 +978,14 @@ TEST_F(LinkOrderTest, AFurtherNameIsShownAfterAsking) {
     EXPECT_TRUE(names[1].value("active", false));
 }
 
-/// "Weekend Hikers" with a second active name, so that the two can change places.
-class TwoActiveNamesTest : public GroupSettingsTest {
+/// A second active name, so that the two can change places.
+class TwoActiveNamesTest : public LinkOrderTest {
 protected:
-    void SetUp() override {
-        {
-            auto world = server.world();
-            group = group_named(*world, "Weekend Hikers");
-            localdc::Json& profile = world->chats.at(group).profile;
-            profile["username"] = "hikers";
-            profile["usernames"] =
-                localdc::Json::array({make("username", {{"username", "hikers"}, {"editable", true}, {"active", true}}),
-                                      make("username", {{"username", "walkers"}}),
-                                      make("username", {{"username", "trekkers"}, {"active", true}})});
-        }
-        GroupSettingsTest::SetUp();
+    localdc::Json usernames() const override {
+        localdc::Json names = LinkOrderTest::usernames();
+        names.push_back(make("username", {{"username", "trekkers"}, {"active", true}}));
+        return names;
     }
-
-    localdc::Id group = 0;
 };
 
 TEST_F(TwoActiveNamesTest, DraggingANameByItsHandleSavesTheNewOrder) {

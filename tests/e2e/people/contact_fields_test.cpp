@@ -46,4 +46,35 @@ TEST_F(ContactFieldsTest, EditContactSavesOnlyFromTheLastName) {
     EXPECT_FALSE(has_window("Edit contact"));
 }
 
+/// Sam passes on the card of somebody whom Robin does not have as a contact.
+class SharedContactTest : public PeopleTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            quinn = world->add_user({{"first_name", "Quinn"}, {"last_name", "Moss"}, {"phone", "15550199"}}).id;
+            world->send_media(sam, robin,
+                              localdc::make("messageMediaContact", {{"phone_number", "15550199"},
+                                                                    {"first_name", "Quinn"},
+                                                                    {"last_name", "Moss"},
+                                                                    {"vcard", ""},
+                                                                    {"user_id", quinn}}));
+        }
+        log_in();
+    }
+
+    localdc::Id quinn = 0;
+};
+
+TEST_F(SharedContactTest, AddContactOnTheCardAsksForTheNamesAndSavesThem) {
+    open_chat("Sam Okafor", "Quinn Moss");
+    click("ADD CONTACT");
+    await([&] { return has_window("Add to contacts"); });
+    type("\n\n");
+    const localdc::Json added = request_of("contacts.addContact");
+    EXPECT_EQ(added.at("first_name"), "Quinn");
+    EXPECT_EQ(added.at("last_name"), "Moss");
+    EXPECT_EQ(added.at("id").value("user_id", localdc::Id{}), quinn);
+}
+
 } // namespace

@@ -338,6 +338,7 @@ TEST_F(BotPanelTest, ReportAsksWhyAndARestartedBotIsStartedAgain) {
 
     click_in_info("Stop and block bot");
     await_request("contacts.block");
+    await([&] { return info_shows("Restart bot"); }); // the more menu follows the panel's word on the block
 
     server.forget_requests();
     // The three dots at the top of the panel.

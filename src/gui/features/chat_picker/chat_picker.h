@@ -95,9 +95,6 @@ void gui_picker_set_target(const PickerTarget& target);
 /// The account's auto-delete period, which mode 4 applies; -1 for none.
 void gui_picker_set_account_ttl(int32_t seconds);
 
-/// The groups limits of the service.
-void gui_picker_set_limits(int32_t basic_group, int32_t supergroup);
-
 /// Mode 5 has sent its request; the windows sleep until `gui_picker_group_created`.
 inline Hook<void()> new_group_requested;
 void gui_picker_group_created();

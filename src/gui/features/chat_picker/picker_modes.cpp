@@ -10,6 +10,7 @@
 #include "platform/desktop/screen.h"
 #include "texts/chat_picker.h"
 #include "texts/program.h"
+#include "worker/protocol/published.h"
 
 #include <algorithm>
 #include <charconv>
@@ -50,10 +51,11 @@ bool is_member_mode() {
            || picker.mode == PickerMode::add_members;
 }
 
+/// The service's limits, as its configuration last gave them.
 int32_t member_limit() {
-    if (picker.mode == PickerMode::add_members)
-        return picker.target.is_channel ? picker.basic_group_limit : picker.supergroup_limit;
-    return picker.basic_group_limit;
+    if (picker.mode == PickerMode::add_members && !picker.target.is_channel)
+        return worker_megagroup_size_max();
+    return worker_chat_size_max();
 }
 
 bool limit_reached(int32_t chosen) {
@@ -325,11 +327,6 @@ void gui_picker_set_target(const PickerTarget& target) {
 
 void gui_picker_set_account_ttl(int32_t seconds) {
     picker.account_ttl = seconds;
-}
-
-void gui_picker_set_limits(int32_t basic_group, int32_t supergroup) {
-    picker.basic_group_limit = basic_group;
-    picker.supergroup_limit = supergroup;
 }
 
 void gui_picker_group_created() {

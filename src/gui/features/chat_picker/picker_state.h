@@ -54,8 +54,6 @@ struct PickerState {
     DialogIndex invite_group = no_dialog;
     PickerTarget target;
     int32_t account_ttl = -1;
-    int32_t basic_group_limit = 200;
-    int32_t supergroup_limit = 200000;
     bool creating = false;
     bool search_pending = false;  ///< A people search of the member modes is on its way.
     PrivacyExceptions exceptions; ///< Of the rule being edited, in modes 1 and 2.

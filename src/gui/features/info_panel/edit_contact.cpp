@@ -4,6 +4,7 @@
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
+#include "gui/features/chats/chats.h"
 #include "gui/features/info_panel/parts.h"
 #include "gui/kit/window_kit.h"
 #include "texts/people.h"
@@ -66,6 +67,17 @@ void press_button() {
         close_window();
 }
 
+/// The "Add contact" of a shared contact: the worker has found the person, with the names the card gave.
+void open_with_names(DialogIndex user, std::string_view first_name, std::string_view last_name) {
+    state.contact = user;
+    if (!state.window)
+        build_window();
+    state.window->set(MUIA_Window_Title, cat_text(Text::info_add_to_contacts));
+    state.first_name->set(MUIA_String_Contents, txt_to_shortcodes(first_name).text);
+    state.last_name->set(MUIA_String_Contents, txt_to_shortcodes(last_name).text);
+    open_dialog(state.window, state.first_name);
+}
+
 } // namespace
 
 void register_edit_contact(Registry& app) {
@@ -73,6 +85,7 @@ void register_edit_contact(Registry& app) {
     app.on_id(RID_EDIT_CONTACT_SAVE, save);
     app.on_id(RID_EDIT_CONTACT_BUTTONS, press_button);
     app.on_id(RID_EDIT_CONTACT_CLOSE, close_window);
+    app.on(contact_names_resolved, open_with_names);
     app.on_shutdown(Rank::close_windows, [] { close_dialog(state.window); });
 }
 

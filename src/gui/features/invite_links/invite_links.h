@@ -23,9 +23,6 @@ inline Hook<void(const ChatListRow& chat)> open_invite_links;
 /// Every answer to an operation on links (the first WEVT_CHAT_SETTINGS of each), such as a join request accepted.
 inline Hook<void(const WorkerMsg& event)> invite_link_answered;
 
-/// Shows a link as a QR code that can be copied or shared.
-inline Hook<void(std::string_view link)> open_invite_qr;
-
 /// Loads the account's own links of the chat without showing them, for another window that shows its primary link.
 /// False when nothing could be asked.
 bool gui_invite_links_load(const ChatListRow& chat);

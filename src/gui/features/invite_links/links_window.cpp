@@ -14,6 +14,7 @@
 #include "gui/widgets/editor/clipboard.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
+#include "texts/chat_picker.h"
 #include "texts/invite_links.h"
 #include "worker/protocol/message.h"
 
@@ -403,11 +404,19 @@ void show_username_qr(const ChatListRow& chat) {
     show_qr(link, Text::qr_code_title, name, {});
 }
 
+/// The window that a share began in says that it went.
+void show_share_done(ShareSource source) {
+    if (source == ShareSource::qr_link && state.qr_view)
+        state.qr_view->set(MUIA_QrView_Status, cat_text(Text::share_done));
+    else if (source == ShareSource::invite_link && state.links.list)
+        state.links.list->set(MUIA_ListPanel_InfoText, cat_text(Text::share_done));
+}
+
 void register_invite_links(Registry& app) {
     app.owns(state);
     app.on(open_invite_links, open_links);
-    app.on(open_invite_qr, gui_invite_qr_open);
     app.on(info_show_qr_code, show_username_qr);
+    app.on(share_sent, show_share_done);
     app.on_id(RID_INVITE_LINKS_ENTRY, click_link_row);
     app.on_id(RID_INVITE_LINKS_DONE, press_done);
     app.on_id(RID_QR_BUTTONS, press_qr_button);

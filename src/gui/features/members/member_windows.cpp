@@ -452,10 +452,6 @@ void gui_members_search_changed(int number) {
 
 } // namespace
 
-MemberWindow& member_window(int number) {
-    return state.windows[number];
-}
-
 int32_t gui_next_member_tag() {
     return ++state.last_tag;
 }

@@ -45,7 +45,6 @@ struct MemberWindow {
 inline constexpr int first_members_window = 0;
 inline constexpr int second_members_window = 1;
 
-MemberWindow& member_window(int number);
 void gui_member_window_open(int number, MemberListMode kind, const ChatListRow& chat);
 void gui_members_request(MemberWindow& record, bool restart);
 /// Loads the open lists of the chat again, after one of its members has changed.

@@ -137,10 +137,6 @@ bool gui_has_connected() {
     return state.connect_time != 0;
 }
 
-UnixTime gui_connect_time() {
-    return state.connect_time;
-}
-
 const ChatListRow* gui_own_row() {
     return state.own_row.get();
 }

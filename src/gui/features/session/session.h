@@ -15,8 +15,6 @@ void register_session(Registry& app);
 bool gui_is_connected();
 /// Whether a session has come up in this run.
 bool gui_has_connected();
-/// The service's time when the latest session came up; 0 before the first, and 1 when the time was not known.
-UnixTime gui_connect_time();
 
 /// The account as a user; null until the worker has sent it, and valid until `own_row_changed`.
 const ChatListRow* gui_own_row();

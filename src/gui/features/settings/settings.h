@@ -79,9 +79,6 @@ enum class SettingsAction {
     sessions,
     privacy_rule,
     account_ttl,
-    translate_button,
-    translate_chats,
-    skip_languages,
     shortcuts,
     archive_settings,
     shortcut,
@@ -106,11 +103,6 @@ void gui_settings_chat_page_redraw();
 void gui_settings_on_action(SettingsAction action, std::function<void()> handler);
 /// Null before it is first opened.
 mui::Window* gui_settings_window();
-
-/// The switches of the "Language" page, as the translation feature has them.
-inline Hook<bool()> settings_translate_button_on;
-inline Hook<bool()> settings_translate_chats_on;
-inline Hook<std::string()> settings_skip_languages_summary;
 
 /// The account's default auto-delete period in seconds; -1 until the service has said it.
 int32_t gui_default_ttl();

@@ -15,7 +15,7 @@ class Area;
 #include <string>
 #include <vector>
 
-enum class SettingsPage { main, privacy, language, chat, shortcuts };
+enum class SettingsPage { main, privacy, chat, shortcuts };
 
 struct SettingsRowAction {
     SettingsAction action = SettingsAction::none;

@@ -230,22 +230,6 @@ void fill_privacy_page() {
         SettingsAction::account_ttl);
 }
 
-void fill_language_page() {
-    const bool premium = is_premium();
-    const bool button = settings_translate_button_on();
-    const bool chats = settings_translate_chats_on();
-    add_toggle(Text::translate_show_button, SettingsAction::translate_button, toggle_flags(button));
-    add_toggle(Text::translate_entire_chats, SettingsAction::translate_chats,
-               premium ? toggle_flags(chats) : SwitchFlag::plain | ListFlag::disabled);
-    if (button || (premium && chats)) {
-        add({.kind = ListKind::key_value,
-             .text = cat_text(Text::translate_do_not_translate),
-             .text2 = settings_skip_languages_summary()},
-            SettingsAction::skip_languages);
-    }
-    state.rows.add(note_row(cat_text(Text::translate_settings_note)));
-}
-
 void fill_chat_page() {
     add_caption(Text::settings_theme_settings);
     const ChatListRow* own = gui_own_row();
@@ -302,7 +286,6 @@ void gui_settings_goto_page(SettingsPage page) {
     state.page = page;
     const bool main = page == SettingsPage::main;
     const TextId title = page == SettingsPage::privacy     ? Text::settings_privacy_security
-                         : page == SettingsPage::language  ? Text::settings_language
                          : page == SettingsPage::chat      ? Text::settings_chat_settings
                          : page == SettingsPage::shortcuts ? Text::settings_keyboard_shortcuts
                                                            : Text::settings_title;
@@ -528,12 +511,6 @@ bool carry_out(const SettingsRowAction& row, int32_t index) {
         // The folder bar's "Edit Folders" opens the same window.
         app_return_id(RID_FOLDER_EDIT_TAB);
         return true;
-    case SettingsAction::language:
-        // The translation feature may have a window of its own for it.
-        if (state.handlers.contains(SettingsAction::language))
-            return false;
-        gui_settings_goto_page(SettingsPage::language);
-        return true;
     case SettingsAction::shortcuts:
         gui_settings_goto_page(SettingsPage::shortcuts);
         return true;
@@ -592,13 +569,6 @@ bool carry_out(const SettingsRowAction& row, int32_t index) {
     case SettingsAction::extension_whitelist:
         edit_extension_whitelist();
         return true;
-    case SettingsAction::translate_chats:
-        if (!is_premium()) {
-            Requester_Message(state.window, {}, cat_text(Text::translate_realtime_title), cat_text(Text::done_button),
-                              "%s", cat_text(Text::translate_realtime_premium));
-            return true;
-        }
-        return false;
     case SettingsAction::log_out:
         close_dialog(state.window);
         app_return_id(RID_LOG_OUT);
@@ -670,8 +640,6 @@ void gui_settings_page_fill() {
     switch (state.page) {
     case SettingsPage::privacy:
         return fill_privacy_page();
-    case SettingsPage::language:
-        return fill_language_page();
     case SettingsPage::chat:
         return fill_chat_page();
     case SettingsPage::shortcuts:

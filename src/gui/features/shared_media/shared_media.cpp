@@ -218,7 +218,3 @@ void gui_media_panel_hide() {
     panel().call(MUIM_ListPanel_Clear);
     show_panels(false);
 }
-
-bool gui_media_panel_shown() {
-    return state.shown.has_value();
-}

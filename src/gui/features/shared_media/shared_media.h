@@ -13,4 +13,3 @@ void register_shared_media(Registry& app);
 void gui_media_panel_show(MediaTab tab, DialogIndex chat);
 /// Nothing when it is not shown.
 void gui_media_panel_hide();
-bool gui_media_panel_shown();

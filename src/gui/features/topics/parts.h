@@ -25,4 +25,3 @@ void gui_topics_open_topic(int32_t topic, int32_t message_id = 0);
 void gui_topics_search_start();
 /// Ends the search and gives the list its topics back.
 void gui_topics_search_reset();
-bool gui_topics_search_visible();

@@ -286,7 +286,3 @@ void gui_topics_search_reset() {
     list().set(MUIA_ChatList_Filter, "");
     list().call(MUIM_ChatList_AddSearchResults, nullptr, ResultPage::first);
 }
-
-bool gui_topics_search_visible() {
-    return search().active;
-}

@@ -318,18 +318,6 @@ int gui_translate_threshold(int candidates, bool walk_was_cut) {
     return candidates <= 10 ? 6 : candidates * 6 / 10;
 }
 
-const ChatTranslationState* gui_translation_state(DialogIndex chat) {
-    return find(chat);
-}
-
-bool gui_message_shows_translation(DialogIndex chat, const CVChatMsg& message) {
-    const ChatTranslation* translation = find(chat);
-    if (!translation)
-        return false;
-    const auto entry = std::ranges::find(translation->entries, message.id, &TranslationEntry::id);
-    return entry != translation->entries.end() && shows(message, *entry);
-}
-
 bool gui_translate_bar_update(DialogIndex chat, bool ask) {
     ChatTranslation* translation = make(chat);
     if (!translation) {

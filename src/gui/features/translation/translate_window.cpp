@@ -269,14 +269,6 @@ const RichText* trwin_translation_text() {
     return state.translation;
 }
 
-uint32_t trwin_request_number() {
-    return state.counter;
-}
-
-LanguageNumber trwin_target() {
-    return state.target;
-}
-
 void register_translate_window(Registry& app) {
     app.owns(state);
     app.on_id(RID_TRANSLATE_LANGUAGE_ROW, press_language_row);

@@ -35,7 +35,5 @@ bool trwin_is_open();
 /// The target language's row, whose button copies the translation.
 const ListPanel* trwin_language_row();
 const RichText* trwin_translation_text();
-uint32_t trwin_request_number();
-LanguageNumber trwin_target();
 /// The next request number after `counter`: the window's bit set, and never the bit alone.
 uint32_t tr_next_request_number(uint32_t counter);

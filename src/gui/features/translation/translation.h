@@ -26,11 +26,6 @@ struct ChatTranslationState {
     int8_t bar_state = 0;                ///< 0 not asked, -1 asked, 1 offered, 2 not offered.
 };
 
-/// Null before the chat was first looked at.
-const ChatTranslationState* gui_translation_state(DialogIndex chat);
-/// The message is shown translated.
-bool gui_message_shows_translation(DialogIndex chat, const CVChatMsg& message);
-
 /// Whether a message can take part in finding a chat's language and in its translation.
 bool gui_translate_candidate(const CVChatMsg& message, bool include_outgoing);
 /// How many of `candidates` messages must be in one known language for the chat to count as written in it; 0 when

@@ -8,6 +8,9 @@
 #include "gui/windows/colors/color_state.h"
 
 #include <optional>
+#include <vector>
+
+struct GiftGrid;
 
 inline constexpr mui::Attribute<PartKind> MUIA_ColorPreview_Kind{0xC3560C01};
 
@@ -33,6 +36,10 @@ private:
     void draw_profile(RastPort& port, Rect box);
     void draw_header(RastPort& port, Rect box);
     void draw_gifts(RastPort& port, Rect box);
+    void draw_gift_tabs(RastPort& port, Rect box, const GiftGrid& grid);
+    void draw_no_gifts(RastPort& port, Rect box, const GiftGrid& grid);
+    void draw_gift_card(RastPort& port, RastPort& small, Rect card, const GiftRecord& gift,
+                        std::vector<ShownCard>& before);
     void draw_setting_row(RastPort& port, Rect box);
     void draw_header_animation(RastPort& port);
     void draw_sparkles(RastPort& port);

@@ -133,6 +133,9 @@ void colorwin_done();
 void colorwin_gift_done(bool bought);
 void colorwin_pick_pattern(ColorPage target);
 void colorwin_pick_status();
+/// The lists that the choosers offer, asked for once.
+void colorwin_request_background_emojis();
+void colorwin_request_channel_statuses();
 /// The link under a group's header.
 void colorwin_what_are_boosts();
 /// Moves the animations on by one period.

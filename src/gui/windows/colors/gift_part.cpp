@@ -64,6 +64,133 @@ GiftGrid gift_grid(int h, int width, bool type_collection) {
 
 // The gift grid
 
+/// The strip of collections above the grid, scrolled sideways and kept inside the part.
+void ColorPreview::draw_gift_tabs(RastPort& port, Rect box, const GiftGrid& grid) {
+    ColorWinState& state = colorwin_state();
+    const int h = port.text_height();
+    const size_t page = static_cast<size_t>(state.page);
+    const bool dark = draw_theme_is_dark();
+    const ClipScope inside(port, Region(Rect{box.x, box.y, box.width, grid.strip_height}));
+    const FontScope bold(port, FSF_BOLD);
+    const int largest = largest_tab_scroll(port, box.width, h, state.page);
+    state.tab_scroll[page] = std::clamp(state.tab_scroll[page], 0, largest);
+    int x = box.x + v(20) - state.tab_scroll[page];
+    const std::vector<int> tabs = colorwin_gift_tabs(state.page);
+    for (const int tab : tabs) {
+        const int width = tab_width(port, tab, h);
+        const int64_t id = tab == 0 ? 0 : state.gift_types.gifts[static_cast<size_t>(tab - 1)].gift_id;
+        const bool chosen = id == state.collection[page];
+        const Rect pill{x, box.y + v(4), width, h + 2 * v(2)};
+        if (chosen)
+            draw_smooth_round_rect(port, pill, pill.height / 2, Ink(dark ? 0x24303D : 0xE5E5E5));
+        const Ink ink = chosen ? Ink(dark ? 0xE9E8E8 : 0x222222) : pens()[Slot::secondary];
+        int text_x = x + v(8);
+        if (tab != 0) {
+            const StarGiftEntry& entry = state.gift_types.gifts[static_cast<size_t>(tab - 1)];
+            img_draw_photo(port, {text_x, pill.y + (pill.height - v(20)) / 2, v(20), v(20)}, keep_transparency,
+                           entry.sticker_key);
+            text_x += v(20) + draw_text_width(port, " ");
+            draw_text(port, {text_x, centered_baseline(port, pill)}, entry.title.view(), ink);
+        } else {
+            draw_text(port, {text_x, centered_baseline(port, pill)}, cat_text(Text::colors_my_gifts), ink);
+        }
+        x += width + v(2);
+    }
+    // Where tabs go on beyond an end, they fade into the background there.
+    const int fade = v(40);
+    const int half = std::max(fade / 2, 1);
+    const int scroll = state.tab_scroll[page];
+    const std::array<int, 2> strengths{std::min(255, 255 * scroll / half),
+                                       std::min(255, 255 * (largest - scroll) / half)};
+    const Rgb back = draw_color(Slot::panel_bg);
+    for (int d = 0; d < fade && port.is_true_color(); ++d) {
+        const int reach = std::max(fade - 1, 1);
+        for (size_t end = 0; end < 2; ++end) {
+            const int alpha = strengths[end] * d * d / (reach * reach);
+            if (alpha <= 0)
+                continue;
+            // d counts from the fade's inner side, so the edge column is the strongest.
+            const int column = end == 0 ? box.x + fade - 1 - d : box.right() - fade + d;
+            // A plain fill would paint the column opaque and cut the tabs short of the edge; this one blends.
+            draw_smooth_round_rect(port, {column, box.y, 1, grid.strip_height}, 0, Ink(back).translucent(alpha));
+        }
+    }
+}
+
+/// An empty collection of the account's own: a picture, a line and the way to the gift shop.
+void ColorPreview::draw_no_gifts(RastPort& port, Rect box, const GiftGrid& grid) {
+    const int h = port.text_height();
+    const int top = box.y + grid.strip_height + grid.margin;
+    icon_draw_centered(port, Icon::gift, {box.center().x, top + v(60)}, v(120) / 2, pens()[Slot::secondary]);
+    int baseline = top + v(120) + port.text_baseline();
+    for (const std::string_view line : colorwin_wrap(font(), cat_text(Text::colors_no_gifts), v(316))) {
+        draw_text_centered(port, {box.x, baseline - port.text_baseline(), box.width, h}, line, pens()[Slot::secondary]);
+        baseline += h;
+    }
+    const std::string_view browse = cat_text(Text::colors_browse_gifts);
+    const int width = colorwin_icon_text(port, {}, browse, Icon::small_chevron_right, {}, pens()[Slot::link], false);
+    colorwin_icon_text(port, {box.x + (box.width - width) / 2, baseline}, browse, Icon::small_chevron_right, {},
+                       pens()[Slot::link], true);
+}
+
+/// One card of the grid; a card with a price is remembered for its sparkles, which go on where it showed `before`.
+void ColorPreview::draw_gift_card(RastPort& port, RastPort& small, Rect card, const GiftRecord& gift,
+                                  std::vector<ShownCard>& before) {
+    ColorWinState& state = colorwin_state();
+    const int h = port.text_height();
+    const bool type_collection = state.collection[static_cast<size_t>(state.page)] != 0;
+    const bool chosen = colorwin_is_chosen_gift(state.page, gift);
+    const Ink back = gift.has_backdrop ? Ink(gift.backdrop_edge) : pens()[Slot::field_bg];
+    draw_smooth_round_rect(port, card, v(12), back);
+    if (chosen) {
+        draw_smooth_round_rect(port, card.inset(v(2)), v(10), pens()[Slot::link]);
+        draw_smooth_round_rect(port, card.inset(v(4)), v(8), back);
+    }
+    const int picture = std::min(v(80), card.width - 2 * v(8));
+    img_draw_photo(port, {card.x + (card.width - picture) / 2, card.y + v(12), picture, picture}, keep_transparency,
+                   gift.model_key);
+    std::string label;
+    if (type_collection)
+        label = "#" + colorwin_group_digits(static_cast<uint64_t>(gift.number));
+    else if (colorwin_for_sale(gift))
+        label = cat_text(Text::colors_on_sale);
+    else
+        label = colorwin_issued_text(gift.total);
+    const bool grams = gift.resale_ton_only && gift.resale_ton > 0;
+    // A price in Grams is marked in the corner, inside the frame of a chosen card.
+    const int corner = chosen ? v(4) : 0;
+    if (grams)
+        icon_draw(port, Icon::gram_large, {card.x + corner + v(4), card.y + corner + v(4)}, h, Ink(rgb_white));
+    draw_text(small, {card.x + v(8) + (grams ? h + v(2) : 0), card.y + v(4) + small.text_baseline()}, label,
+              gift.has_backdrop ? Ink(rgb_white) : pens()[Slot::secondary]);
+    if (colorwin_for_sale(gift)) {
+        const std::string price =
+            grams ? colorwin_nano_text(static_cast<uint64_t>(gift.resale_ton)) : colorwin_stars_text(gift.resale_stars);
+        const int width = draw_text_width(small, price) + small.text_height() + 2 * v(8);
+        const Rect pill{card.x + (card.width - width) / 2, card.bottom() - v(8) - small.text_height() - 2 * v(3), width,
+                        small.text_height() + 2 * v(3)};
+        draw_smooth_round_rect(port, pill, pill.height / 2, Ink(0x000000).translucent(80));
+        icon_draw(small, grams ? Icon::gram : Icon::star, {pill.x + v(8), pill.y + v(3)}, small.text_height(),
+                  grams ? Ink(rgb_white) : Ink(0xFFD54F));
+        draw_text(small, {pill.x + v(8) + small.text_height(), pill.y + v(3) + small.text_baseline()}, price,
+                  Ink(rgb_white));
+        if (state.cards.size() < most_shown_cards) {
+            // A card that shows the same gift as before keeps its sparkles going.
+            ShownCard shown;
+            shown.card = card;
+            shown.label = pill;
+            shown.back = gift.has_backdrop ? gift.backdrop_edge : draw_color(Slot::field_bg);
+            shown.grams = grams;
+            shown.price = price;
+            shown.gift_id = gift.id;
+            const auto same = std::ranges::find(before, gift.id, &ShownCard::gift_id);
+            if (same != before.end())
+                shown.sparkles = same->sparkles;
+            state.cards.push_back(std::move(shown));
+        }
+    }
+}
+
 void ColorPreview::draw_gifts(RastPort& port, Rect box) {
     ColorWinState& state = colorwin_state();
     draw_fill_rect(port, box, pens()[Slot::panel_bg]);
@@ -71,73 +198,12 @@ void ColorPreview::draw_gifts(RastPort& port, Rect box) {
     const size_t page = static_cast<size_t>(state.page);
     const bool type_collection = state.collection[page] != 0;
     const GiftGrid grid = gift_grid(h, box.width, type_collection);
-    const bool dark = draw_theme_is_dark();
-    // The tabs, kept inside the part
-    {
-        const ClipScope inside(port, Region(Rect{box.x, box.y, box.width, grid.strip_height}));
-        const FontScope bold(port, FSF_BOLD);
-        const int largest = largest_tab_scroll(port, box.width, h, state.page);
-        state.tab_scroll[page] = std::clamp(state.tab_scroll[page], 0, largest);
-        int x = box.x + v(20) - state.tab_scroll[page];
-        const std::vector<int> tabs = colorwin_gift_tabs(state.page);
-        for (const int tab : tabs) {
-            const int width = tab_width(port, tab, h);
-            const int64_t id = tab == 0 ? 0 : state.gift_types.gifts[static_cast<size_t>(tab - 1)].gift_id;
-            const bool chosen = id == state.collection[page];
-            const Rect pill{x, box.y + v(4), width, h + 2 * v(2)};
-            if (chosen)
-                draw_smooth_round_rect(port, pill, pill.height / 2, Ink(dark ? 0x24303D : 0xE5E5E5));
-            const Ink ink = chosen ? Ink(dark ? 0xE9E8E8 : 0x222222) : pens()[Slot::secondary];
-            int text_x = x + v(8);
-            if (tab != 0) {
-                const StarGiftEntry& entry = state.gift_types.gifts[static_cast<size_t>(tab - 1)];
-                img_draw_photo(port, {text_x, pill.y + (pill.height - v(20)) / 2, v(20), v(20)}, keep_transparency,
-                               entry.sticker_key);
-                text_x += v(20) + draw_text_width(port, " ");
-                draw_text(port, {text_x, centered_baseline(port, pill)}, entry.title.view(), ink);
-            } else {
-                draw_text(port, {text_x, centered_baseline(port, pill)}, cat_text(Text::colors_my_gifts), ink);
-            }
-            x += width + v(2);
-        }
-        // Where tabs go on beyond an end, they fade into the background there.
-        const int fade = v(40);
-        const int half = std::max(fade / 2, 1);
-        const int scroll = state.tab_scroll[page];
-        const std::array<int, 2> strengths{std::min(255, 255 * scroll / half),
-                                           std::min(255, 255 * (largest - scroll) / half)};
-        const Rgb back = draw_color(Slot::panel_bg);
-        for (int d = 0; d < fade && port.is_true_color(); ++d) {
-            const int reach = std::max(fade - 1, 1);
-            for (size_t end = 0; end < 2; ++end) {
-                const int alpha = strengths[end] * d * d / (reach * reach);
-                if (alpha <= 0)
-                    continue;
-                // d counts from the fade's inner side, so the edge column is the strongest.
-                const int column = end == 0 ? box.x + fade - 1 - d : box.right() - fade + d;
-                // A plain fill would paint the column opaque and cut the tabs short of the edge; this one blends.
-                draw_smooth_round_rect(port, {column, box.y, 1, grid.strip_height}, 0, Ink(back).translucent(alpha));
-            }
-        }
-    }
+    draw_gift_tabs(port, box, grid);
     const std::vector<const GiftRecord*> gifts = colorwin_visible_gifts(state.page);
     const auto page_of = std::ranges::find(state.gift_pages, state.collection[page], &GiftPage::id);
     if (gifts.empty()) {
-        if (page_of == state.gift_pages.end() || !page_of->done || type_collection)
-            return;
-        const int top = box.y + grid.strip_height + grid.margin;
-        icon_draw_centered(port, Icon::gift, {box.center().x, top + v(60)}, v(120) / 2, pens()[Slot::secondary]);
-        int baseline = top + v(120) + port.text_baseline();
-        for (const std::string_view line : colorwin_wrap(font(), cat_text(Text::colors_no_gifts), v(316))) {
-            draw_text_centered(port, {box.x, baseline - port.text_baseline(), box.width, h}, line,
-                               pens()[Slot::secondary]);
-            baseline += h;
-        }
-        const std::string_view browse = cat_text(Text::colors_browse_gifts);
-        const int width =
-            colorwin_icon_text(port, {}, browse, Icon::small_chevron_right, {}, pens()[Slot::link], false);
-        colorwin_icon_text(port, {box.x + (box.width - width) / 2, baseline}, browse, Icon::small_chevron_right, {},
-                           pens()[Slot::link], true);
+        if (page_of != state.gift_pages.end() && page_of->done && !type_collection)
+            draw_no_gifts(port, box, grid);
         return;
     }
     const Rect visible = visible_box();
@@ -155,56 +221,7 @@ void ColorPreview::draw_gifts(RastPort& port, Rect box) {
                         grid.card_height};
         if (card.bottom() < visible.y || card.y > visible.bottom())
             continue;
-        const bool chosen = colorwin_is_chosen_gift(state.page, gift);
-        const Ink back = gift.has_backdrop ? Ink(gift.backdrop_edge) : pens()[Slot::field_bg];
-        draw_smooth_round_rect(port, card, v(12), back);
-        if (chosen) {
-            draw_smooth_round_rect(port, card.inset(v(2)), v(10), pens()[Slot::link]);
-            draw_smooth_round_rect(port, card.inset(v(4)), v(8), back);
-        }
-        const int picture = std::min(v(80), card.width - 2 * v(8));
-        img_draw_photo(port, {card.x + (card.width - picture) / 2, card.y + v(12), picture, picture}, keep_transparency,
-                       gift.model_key);
-        std::string label;
-        if (type_collection)
-            label = "#" + colorwin_group_digits(static_cast<uint64_t>(gift.number));
-        else if (colorwin_for_sale(gift))
-            label = cat_text(Text::colors_on_sale);
-        else
-            label = colorwin_issued_text(gift.total);
-        const bool grams = gift.resale_ton_only && gift.resale_ton > 0;
-        // A price in Grams is marked in the corner, inside the frame of a chosen card.
-        const int corner = chosen ? v(4) : 0;
-        if (grams)
-            icon_draw(port, Icon::gram_large, {card.x + corner + v(4), card.y + corner + v(4)}, h, Ink(rgb_white));
-        draw_text(small, {card.x + v(8) + (grams ? h + v(2) : 0), card.y + v(4) + small.text_baseline()}, label,
-                  gift.has_backdrop ? Ink(rgb_white) : pens()[Slot::secondary]);
-        if (colorwin_for_sale(gift)) {
-            const std::string price = grams ? colorwin_nano_text(static_cast<uint64_t>(gift.resale_ton))
-                                            : colorwin_stars_text(gift.resale_stars);
-            const int width = draw_text_width(small, price) + small.text_height() + 2 * v(8);
-            const Rect pill{card.x + (card.width - width) / 2, card.bottom() - v(8) - small.text_height() - 2 * v(3),
-                            width, small.text_height() + 2 * v(3)};
-            draw_smooth_round_rect(port, pill, pill.height / 2, Ink(0x000000).translucent(80));
-            icon_draw(small, grams ? Icon::gram : Icon::star, {pill.x + v(8), pill.y + v(3)}, small.text_height(),
-                      grams ? Ink(rgb_white) : Ink(0xFFD54F));
-            draw_text(small, {pill.x + v(8) + small.text_height(), pill.y + v(3) + small.text_baseline()}, price,
-                      Ink(rgb_white));
-            if (state.cards.size() < most_shown_cards) {
-                // A card that shows the same gift as before keeps its sparkles going.
-                ShownCard shown;
-                shown.card = card;
-                shown.label = pill;
-                shown.back = gift.has_backdrop ? gift.backdrop_edge : draw_color(Slot::field_bg);
-                shown.grams = grams;
-                shown.price = price;
-                shown.gift_id = gift.id;
-                const auto same = std::ranges::find(before, gift.id, &ShownCard::gift_id);
-                if (same != before.end())
-                    shown.sparkles = same->sparkles;
-                state.cards.push_back(std::move(shown));
-            }
-        }
+        draw_gift_card(port, small, card, gift, before);
     }
     // Near the end the next page is asked for, so that the grid loads while it scrolls.
     const int rows = (static_cast<int>(gifts.size()) + 2) / 3;

@@ -183,10 +183,6 @@ void photowin_close() {
     state.saved = nullptr;
 }
 
-mui::Window* photowin_window() {
-    return state.window;
-}
-
 void register_photo_window(Registry& app) {
     app.owns(state);
     app.on_id(RID_PHOTO_SAVE, photowin_save);

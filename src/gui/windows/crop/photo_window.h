@@ -56,7 +56,4 @@ bool photowin_choose(mui::Window* parent, TextId hint, PhotoKind kind, PhotoSave
 /// Closes the crop window and drops the picture.
 void photowin_close();
 
-/// The crop window, while it exists.
-mui::Window* photowin_window();
-
 void register_photo_window(Registry& app);

@@ -135,10 +135,6 @@ void secwin_set_autolock(int32_t seconds) {
         secwin.autolock = seconds;
 }
 
-int32_t secwin_autolock() {
-    return secwin.autolock;
-}
-
 std::string_view secwin_passcode_summary() {
     return cat_text(secwin.passcode_on ? Text::security_on : Text::security_off);
 }

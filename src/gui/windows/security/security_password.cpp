@@ -471,18 +471,6 @@ std::string secwin_login_email_summary(size_t size) {
     return shown;
 }
 
-std::optional<SecretText> secwin_ask_cloud_password(mui::Window* over) {
-    const std::string& hint = secwin.password.hint;
-    std::string message(cat_text(Text::security_password_about));
-    if (!hint.empty())
-        message += "\n\n" + cat_format(Text::security_hint_line, hint);
-    return Requester_SecretInput(over, {.title = cat_text(Text::security_your_password),
-                                        .message = message,
-                                        .size = 101,
-                                        .confirm = cat_text(Text::security_submit_password),
-                                        .cancel = cat_text(Text::button_cancel)});
-}
-
 void register_security_window(Registry& app) {
     app.owns(secwin_state());
     app.on_id(RID_SECURITY_CLOSE, secwin_close_request);

@@ -49,7 +49,6 @@ std::string secwin_login_email_summary(size_t size = 140);
 void secwin_set_passcode_on(bool on);
 /// Periods of 0 and below are ignored.
 void secwin_set_autolock(int32_t seconds);
-int32_t secwin_autolock();
 /// "On" or "Off".
 std::string_view secwin_passcode_summary();
 
@@ -66,10 +65,6 @@ void passcode_note_try(bool succeeded);
 
 /// The period as a user reads it, such as "1h 30m".
 std::string secwin_period_text(int32_t seconds);
-
-/// Asks for the account's cloud password over another window, showing its hint when one is known. None when the
-/// user cancels. The caller proves it to the service; a wrong one is the caller's to report.
-std::optional<SecretText> secwin_ask_cloud_password(mui::Window* over);
 
 /// When the program ends.
 void secwin_forget();

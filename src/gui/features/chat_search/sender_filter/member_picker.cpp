@@ -124,10 +124,6 @@ bool memberwin_search_outstanding() {
     return state.in_flight;
 }
 
-int32_t memberwin_sequence() {
-    return state.sequence;
-}
-
 void register_member_picker(Registry& app) {
     app.owns(state);
     app.on_id(RID_SENDER_FILTER_TEXT, search);

@@ -31,4 +31,3 @@ inline Hook<void(const PickedMember&)> member_picked;
 class ChatList;
 const ChatList* memberwin_list();
 bool memberwin_search_outstanding();
-int32_t memberwin_sequence();
