@@ -1,0 +1,113 @@
+// The worker's answers: the profile's texts, what was saved, and the channels that the account may show.
+
+#include "gui/windows/profile/parts.h"
+
+#include "core/text_encoding.h"
+#include "texts/profile.h"
+#include "worker/protocol/account.h"
+#include "worker/protocol/message.h"
+
+namespace profilewin_parts {
+
+namespace {
+
+constexpr int32_t username_taken_rc = 201;
+
+void show_username_status(TextId status) {
+    state.username_status = status;
+    fill_username_hint();
+}
+
+} // namespace
+
+void take_rows(const WorkerMsg& event) {
+    if (event.rc != 0)
+        return;
+    Profile& profile = state.profile;
+    profile.channel_value = event.b;
+    std::string_view rest = event.text.view().substr(0, 511);
+    std::string_view parts[4];
+    for (std::string_view& part : parts) {
+        const size_t tab = rest.find('\t');
+        part = rest.substr(0, tab);
+        rest = tab == std::string_view::npos ? std::string_view() : rest.substr(tab + 1);
+    }
+    profile.birthday = profile_unpack_birthday(event.a);
+    profile.first_name = parts[0];
+    profile.last_name = parts[1];
+    profile.channel_title = parts[3];
+    const bool editing = profile.loaded && state.bio && field_text(state.bio) != state.shown_bio;
+    profile.bio = parts[2];
+    if (!editing) {
+        profile.loaded = true;
+        if (!state.busy.bio && state.bio) {
+            state.shown_bio = txt_to_shortcodes(profile.bio, TextFlag::multi_line).text;
+            state.bio->set_quietly(MUIA_String_Contents, state.shown_bio);
+            fill_bio_counter();
+        }
+    }
+    if (is_open(state.info))
+        fill_rows();
+    if (is_open(state.birthday))
+        refill_birthday_buttons();
+}
+
+void take_saved(const WorkerMsg& event) {
+    const auto field = static_cast<ProfileField>(event.a);
+    const std::string_view error = event.text.view();
+    const bool saved = event.rc == 0 || error.find("NOT_MODIFIED") != std::string_view::npos;
+    if (field == ProfileField::username_check) {
+        state.busy.username_check = false;
+        if (!is_open(state.username))
+            return;
+        if (field_text(state.username_field) != state.tested_username)
+            return check_username();
+        show_username_status(event.rc == 0                   ? Text::profile_username_available
+                             : event.rc == username_taken_rc ? Text::profile_username_taken
+                                                             : profile_username_error(error));
+        return;
+    }
+    switch (field) {
+    case ProfileField::name:
+        state.busy.names = false;
+        if (saved)
+            return close_dialog(state.names);
+        return show_save_error(state.names, error);
+    case ProfileField::bio:
+        state.busy.bio = false;
+        if (saved) {
+            state.shown_bio = field_text(state.bio);
+            return close_dialog(state.info);
+        }
+        return show_save_error(state.info, error);
+    case ProfileField::username:
+        state.busy.username = false;
+        if (saved)
+            return close_dialog(state.username);
+        if (const TextId status = profile_username_error(error); status != no_status)
+            return show_username_status(status);
+        return show_save_error(state.username, error);
+    case ProfileField::birthday:
+        state.busy.birthday = false;
+        if (saved)
+            return close_dialog(state.birthday);
+        return show_save_error(state.birthday, error);
+    case ProfileField::personal_channel:
+        state.busy.channel = false;
+        if (!saved)
+            show_save_error(state.info, error);
+        return;
+    default:
+        return;
+    }
+}
+
+void take_account_info(const WorkerMsg& event) {
+    state.account_info_rc = event.rc;
+    state.account_info = event.text.view().substr(0, 511);
+    state.busy.account_info = false;
+    if (is_open(state.info))
+        note(Action::account_info);
+}
+
+} // namespace profilewin_parts
