@@ -1,5 +1,6 @@
 #include "core/service_settings.h"
 #include "core/version.h"
+#include "crypto/library.h"
 #include "gui/app/program.h"
 #include "gui/features/features.h"
 #include "platform/desktop/font.h"
@@ -41,13 +42,14 @@ void load_service_settings() {
 }
 
 Ending run_on_desktop(const Arguments& arguments) {
-    const std::unique_ptr<host::Host> desktop = host::open_qt_host(corvalen_name);
+    // The start window waits for the fonts and the connection for the cryptographic library, each of which takes about
+    // as long to set up as Qt takes to start.
+    const std::function<void()> set_up_meanwhile[] = {ReadFonts, crypto_prepare};
+    const std::unique_ptr<host::Host> desktop = host::open_qt_host(corvalen_name, set_up_meanwhile);
     if (!desktop) {
         debug_print("Corvalen needs a graphical session: DISPLAY is not set.\n");
         return Ending::failure;
     }
-    // Only now: opening the host changes the environment, which fontconfig reads on the other thread.
-    ReadFontsAhead();
     load_service_settings();
 
     Screen screen(*desktop);

@@ -26,6 +26,11 @@ bool crypto_open() {
     return OPENSSL_init_crypto(0, nullptr) == 1 && RAND_status() == 1;
 }
 
+void crypto_prepare() {
+    if (crypto_open())
+        OPENSSL_thread_stop(); // what this thread holds; what it set up for all stays
+}
+
 void crypto_close() {
     OPENSSL_thread_stop();
 }

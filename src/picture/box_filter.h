@@ -5,6 +5,7 @@
 #include "picture/scale.h"
 
 #include <algorithm>
+#include <functional>
 
 /// The source columns or rows that one target column or row stands for.
 struct PixelRange {
@@ -20,6 +21,10 @@ inline std::vector<PixelRange> box_ranges(int start, int length, int count) {
         ranges.push_back({edge(index), std::max(edge(index + 1), edge(index) + 1)});
     return ranges;
 }
+
+/// Calls `fill(first, end)` for consecutive bands of `rows` rows of `width` pixels. A large picture is filled on
+/// several threads at once, a band on each; `fill` must be safe for that.
+void fill_in_bands(int rows, int width, const std::function<void(int first, int end)>& fill);
 
 class ChannelSums {
 public:
@@ -51,17 +56,21 @@ private:
 template <typename PixelAt>
 ArgbImage box_filter(PixelAt pixel_at, Crop part, int width, int height) {
     const std::vector<PixelRange> all_columns = box_ranges(part.left, part.width, width);
+    const std::vector<PixelRange> all_rows = box_ranges(part.top, part.height, height);
     ArgbImage result(width, height);
-    Argb* target = result.pixels.data();
-    for (const PixelRange rows : box_ranges(part.top, part.height, height)) {
-        for (const PixelRange columns : all_columns) {
-            ChannelSums sums;
-            for (int y = rows.first; y < rows.end; ++y) {
-                for (int x = columns.first; x < columns.end; ++x)
-                    sums.add(pixel_at(x, y));
+    fill_in_bands(height, width, [&](int first, int end) {
+        Argb* target = result.pixels.data() + static_cast<size_t>(first) * width;
+        for (int row = first; row < end; ++row) {
+            const PixelRange rows = all_rows[static_cast<size_t>(row)];
+            for (const PixelRange columns : all_columns) {
+                ChannelSums sums;
+                for (int y = rows.first; y < rows.end; ++y) {
+                    for (int x = columns.first; x < columns.end; ++x)
+                        sums.add(pixel_at(x, y));
+                }
+                *target++ = sums.truncated_mean();
             }
-            *target++ = sums.truncated_mean();
         }
-    }
+    });
     return result;
 }

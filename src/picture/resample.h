@@ -41,16 +41,20 @@ inline Argb mix_pixels(Argb first, Argb second, uint32_t second_share) {
 template <typename PixelAt>
 ArgbImage bilinear_filter(PixelAt pixel_at, Crop part, int width, int height) {
     const std::vector<PixelPair> all_columns = pixel_pairs(part.left, part.width, width);
+    const std::vector<PixelPair> all_rows = pixel_pairs(part.top, part.height, height);
     ArgbImage result(width, height);
-    Argb* target = result.pixels.data();
-    for (const PixelPair rows : pixel_pairs(part.top, part.height, height)) {
-        for (const PixelPair columns : all_columns) {
-            const auto in_row = [&](int y) {
-                return mix_pixels(pixel_at(columns.first, y), pixel_at(columns.second, y), columns.second_share);
-            };
-            *target++ = mix_pixels(in_row(rows.first), in_row(rows.second), rows.second_share);
+    fill_in_bands(height, width, [&](int first, int end) {
+        Argb* target = result.pixels.data() + static_cast<size_t>(first) * width;
+        for (int row = first; row < end; ++row) {
+            const PixelPair rows = all_rows[static_cast<size_t>(row)];
+            for (const PixelPair columns : all_columns) {
+                const auto in_row = [&](int y) {
+                    return mix_pixels(pixel_at(columns.first, y), pixel_at(columns.second, y), columns.second_share);
+                };
+                *target++ = mix_pixels(in_row(rows.first), in_row(rows.second), rows.second_share);
+            }
         }
-    }
+    });
     return result;
 }
 

@@ -2,6 +2,8 @@
 
 #include "picture/resample.h"
 
+#include <future>
+
 namespace {
 
 constexpr int64_t subpixels = 256;
@@ -27,6 +29,23 @@ std::vector<std::vector<WeightedPixel>> area_weights(int source_length, int targ
 }
 
 } // namespace
+
+void fill_in_bands(int rows, int width, const std::function<void(int first, int end)>& fill) {
+    // Below this a thread would cost about as much as it saves.
+    constexpr int64_t pixels_per_band = 128 * 1024;
+    constexpr int64_t most_bands = 4;
+    if (rows <= 0)
+        return;
+    const int64_t bands =
+        std::clamp<int64_t>(int64_t{rows} * width / pixels_per_band, 1, std::min<int64_t>(rows, most_bands));
+    const auto edge = [&](int64_t band) { return static_cast<int>(band * rows / bands); };
+    std::vector<std::future<void>> others;
+    for (int64_t band = 1; band < bands; ++band)
+        others.push_back(std::async(std::launch::async, fill, edge(band), edge(band + 1)));
+    fill(0, edge(1));
+    for (std::future<void>& band : others)
+        band.get();
+}
 
 Crop img_cover_crop(int picture_width, int picture_height, int target_width, int target_height) {
     int64_t width = picture_width;

@@ -156,6 +156,33 @@ TEST(Scale, OneChannelIsAveragedAsTheAlphaOfAPicture) {
     }
 }
 
+TEST(Scale, LargePicturesKeepEveryRowInPlace) {
+    // Large enough to be scaled in bands on several threads. Every row has a colour of its own.
+    const auto striped = [](int width, int height, int rows_per_colour) {
+        ArgbImage picture(width, height);
+        for (int y = 0; y < height; ++y)
+            std::fill_n(picture.pixels.begin() + y * width, width, 0xFF000000 | static_cast<Argb>(y / rows_per_colour));
+        return picture;
+    };
+    struct Case {
+        ArgbImage source;
+        int width, height;
+    };
+    const Case cases[] = {
+        {striped(1, 1000, 1), 600, 1000},   // interpolated: wider at the same height
+        {striped(600, 2000, 2), 300, 1000}, // averaged: each target row stands for two of one colour
+    };
+    for (const Case& scaling : cases) {
+        const ArgbImage scaled = img_scale_smooth(scaling.source, {0, 0, scaling.source.width, scaling.source.height},
+                                                  scaling.width, scaling.height);
+        int misplaced = 0;
+        for (int y = 0; y < scaling.height; ++y)
+            misplaced += static_cast<int>(std::ranges::count_if(
+                scaled.row(y), [&](Argb pixel) { return pixel != (0xFF000000 | static_cast<Argb>(y)); }));
+        EXPECT_EQ(misplaced, 0) << scaling.width << "x" << scaling.height;
+    }
+}
+
 TEST(Probe, ReadsSizesFromHeaders) {
     const auto probe = [](ByteView file) {
         write_file("picture", file);

@@ -24,6 +24,8 @@ struct {
     BitMap scaled;
     std::string coming_path;
     std::future<Wallpaper> coming;
+    Size coming_scaled_size;
+    std::future<BitMap> coming_scaled; ///< Reads `loaded`: waited for before that changes.
 } state;
 
 Rgb average_color(const ArgbImage& picture) {
@@ -49,11 +51,12 @@ Wallpaper read_wallpaper(std::string_view path) {
     return {std::move(*picture), average};
 }
 
+/// The scaled pixels become the bitmap's, which saves a copy of a few megabytes.
 BitMap scale_to_cover(const ArgbImage& picture, Size size) {
     const Crop crop = img_cover_crop(picture.width, picture.height, size.width, size.height);
-    BitMap bitmap(size);
-    RastPort port{.bitmap = &bitmap};
-    WritePixelArray(port, bitmap.bounds(), img_scale_smooth(picture, crop, size.width, size.height).pixels);
+    BitMap bitmap;
+    bitmap.surface().size = size;
+    bitmap.surface().pixels = img_scale_smooth(picture, crop, size.width, size.height).pixels; // opaque already
     return bitmap;
 }
 
@@ -64,6 +67,16 @@ void img_wallpaper_read_ahead(std::string_view path) {
         return;
     state.coming_path = path;
     state.coming = std::async(std::launch::async, read_wallpaper, state.coming_path);
+}
+
+void img_wallpaper_scale_ahead(Size size) {
+    if (!img_wallpaper_loaded() || size.empty()
+        || std::max(size.width, size.height) > desktop_scaled(largest_drawn_side))
+        return;
+    if (state.scaled.size() == size || (state.coming_scaled.valid() && state.coming_scaled_size == size))
+        return;
+    state.coming_scaled_size = size;
+    state.coming_scaled = std::async(std::launch::async, scale_to_cover, std::cref(state.loaded.picture), size);
 }
 
 bool img_wallpaper_load(std::string_view path) {
@@ -88,13 +101,18 @@ bool img_wallpaper_draw(RastPort& port, Rect area) {
         return false;
     if (area.empty() || std::max(area.width, area.height) > desktop_scaled(largest_drawn_side))
         return false;
-    if (state.scaled.size() != area.size())
-        state.scaled = scale_to_cover(state.loaded.picture, area.size());
+    if (state.scaled.size() != area.size()) {
+        std::future<BitMap> coming = std::move(state.coming_scaled);
+        state.scaled = coming.valid() && state.coming_scaled_size == area.size()
+                           ? coming.get()
+                           : scale_to_cover(state.loaded.picture, area.size());
+    }
     BltBitMapRastPort(state.scaled, state.scaled.bounds(), port, area.origin());
     return true;
 }
 
 void img_wallpaper_free_scaled() {
+    state.coming_scaled = {};
     state.scaled = {};
 }
 

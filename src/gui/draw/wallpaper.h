@@ -18,6 +18,10 @@ bool img_wallpaper_loaded();
 /// The average colour of the last picture that was loaded.
 Rgb img_wallpaper_average();
 
+/// Begins to scale the picture on another thread for an area of this size, which a `img_wallpaper_draw` soon after
+/// finds ready.
+void img_wallpaper_scale_ahead(Size size);
+
 /// Covers `area` with the picture, which is scaled once for each new size. False when there is none, and on a palette
 /// screen. To repaint a part of it, draw all of it with clipping.
 bool img_wallpaper_draw(RastPort& port, Rect area);

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <future>
 #include <map>
 #include <optional>
 #include <utility>
@@ -78,19 +77,10 @@ private:
     std::map<std::pair<std::string, int>, TextFont> m_fonts;
 };
 
-/// Whoever comes first sets it up; see `ReadFontsAhead`.
-FontCache& any_font_cache() {
+/// Whoever comes first sets it up; see `ReadFonts`.
+FontCache& font_cache() {
     static FontCache cache;
     return cache;
-}
-
-std::future<void> reading_ahead;
-
-/// The GUI thread's way in: it waits for the reading ahead, which is then over for good.
-FontCache& font_cache() {
-    if (reading_ahead.valid())
-        reading_ahead.get();
-    return any_font_cache();
 }
 
 bool is_control(uint8_t character) {
@@ -204,13 +194,8 @@ const TextFont& OpenDiskFont(std::string_view family, int height) {
     return font_cache().font(family, std::max(height, 1));
 }
 
-void ReadFontsAhead() {
-    if (reading_ahead.valid())
-        return;
-    reading_ahead = std::async(std::launch::async, [] {
-        FcInit();
-        FontCache& cache = any_font_cache();
-        for (const FontStyle style : {FS_NORMAL, FSF_BOLD})
-            cache.face(std::string(default_font_family), style);
-    });
+void ReadFonts() {
+    FcInit();
+    for (const FontStyle style : {FS_NORMAL, FSF_BOLD})
+        font_cache().face(std::string(default_font_family), style);
 }

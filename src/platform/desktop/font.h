@@ -58,6 +58,7 @@ inline constexpr std::string_view fixed_font_family = "DejaVu Sans Mono";
 /// The installed font that matches `family` best, at any height from 1 up. Nothing has to be closed.
 const TextFont& OpenDiskFont(std::string_view family, int height);
 
-/// Begins to read the system's font configuration and to open the default family on another thread, so that the first
-/// `OpenDiskFont` finds them ready. Call it once, early, on the GUI thread.
-void ReadFontsAhead();
+/// Reads the system's font configuration and opens the default family, so that the first `OpenDiskFont` finds them
+/// ready. On any thread, before any font is opened: it may run beside the GUI's start, but the GUI opens fonts only
+/// once it has ended.
+void ReadFonts();

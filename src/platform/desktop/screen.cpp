@@ -41,6 +41,11 @@ bool Screen::has_active_window() const {
     return std::any_of(m_windows.begin(), m_windows.end(), [](const RawWindow* window) { return window->is_active(); });
 }
 
+bool Screen::has_window_to_show() const {
+    return std::any_of(m_windows.begin(), m_windows.end(),
+                       [](const RawWindow* window) { return !window->m_on_screen; });
+}
+
 void Screen::serve() {
     present();
     m_host.serve();

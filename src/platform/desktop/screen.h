@@ -37,6 +37,8 @@ public:
 
     /// Shows what was drawn and collects input now. Only work that goes on without a `Wait` needs this.
     void serve();
+    /// Whether a window has opened that has not appeared yet.
+    bool has_window_to_show() const;
 
     host::Host& host() { return m_host; }
 

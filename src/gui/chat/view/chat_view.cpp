@@ -1,6 +1,7 @@
 #include "gui/chat/view/chat_view.h"
 
 #include "gui/chat/view/view_data.h"
+#include "gui/draw/wallpaper.h"
 
 namespace {
 
@@ -179,6 +180,7 @@ void ChatView::ask_min_max(mui::MinMax& size) {
 }
 
 void ChatView::show() {
+    img_wallpaper_scale_ahead(m_data->message_area().size()); // while the rest of the window is drawn
     m_data->ensure_layout();
     m_data->set_expiry_timer();
 }

@@ -117,3 +117,37 @@ std::optional<UnixTime> poll_deadline_from_text(std::string_view date, std::stri
 
 /// Whether `name` holds `part`, with the capitals of Latin-1 as small letters.
 bool poll_name_contains(std::string_view name, std::string_view part);
+
+/// The steps that the files of the "New poll" window take and call among themselves.
+namespace pollwin_parts {
+
+extern PollState poll;
+
+// The question and answer fields
+std::string_view text_of(int field);
+void refresh_counter(int field);
+bool option_filled(int option);
+void focus_field(int field);
+void refresh_ticks();
+void refresh_hint();
+void show_options(int32_t count);
+void clear_field(int field);
+void show_quiz_parts();
+void field_changed(int field);
+void field_acknowledged(int field);
+void backspace_in_empty(int field);
+void paste_lines(int at, std::string_view rest);
+void click_tick(int option);
+void drag_tick(int option, int32_t y);
+
+// Building
+void pick_emoji();
+void pollwin_build();
+
+// The settings
+void click_setting();
+
+// Sending
+bool pollwin_send();
+
+} // namespace pollwin_parts

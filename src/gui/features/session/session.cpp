@@ -68,9 +68,10 @@ std::string settings_advice() {
 
 void session_came_up() {
     state.connect_time = std::max(worker_server_time(), UnixTime{1});
+    // First what the start window waits for: the main window opens once the chat lists are in.
+    session_started(true);
     gui_send_cmd(WCMD_REFRESH_SELF);
     gui_send_cmd(WCMD_TOP_PEERS);
-    session_started(true);
     gui_report_online_status(OnlineReport::for_new_session);
 }
 

@@ -76,7 +76,6 @@ void register_look(Registry& app) {
     app.owns(state);
     app.on_start(Rank::theme, [] { draw_set_theme(stored_theme()); });
     app.on_start(Rank::chat_background, [] { img_wallpaper_read_ahead(wanted_background()); });
-    app.on_worker_start(Rank::last, gui_apply_background); // the main window has not opened yet
     app.on_start(Rank::any, gui_apply_picture_settings);
     app.on_start(Rank::any, [] { hotkey_parse(gui_prefs_get("shortcuts")); });
     app.on_id(RID_MENU_DARK_THEME, follow_dark_theme_item);

@@ -67,6 +67,8 @@ bool show_main_window() {
     mui::Window* window = main_window().win_main;
     if (window->is_open())
         return true;
+    // Read on another thread since the start; only the main window shows it.
+    gui_apply_background();
     gui_timer_abort();
     window->set(MUIA_Window_Open, true);
     close_dialog(state.win_start);

@@ -169,8 +169,9 @@ bool Application::finish_drawing() {
     return did_any;
 }
 
+/// A window that has just opened appears at once, not only after the events that came meanwhile.
 void Application::serve_host_now_and_then() {
-    if (GetUpTime() - m_loop->last_served < longest_unserved_time)
+    if (GetUpTime() - m_loop->last_served < longest_unserved_time && !screen().has_window_to_show())
         return;
     screen().serve();
     m_loop->last_served = GetUpTime();

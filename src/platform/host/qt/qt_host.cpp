@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QMimeData>
 #include <QPainter>
 #include <QScreen>
@@ -23,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <thread>
 
 namespace host {
@@ -148,6 +150,7 @@ private:
     std::atomic<bool> m_woken = false;
     std::unique_ptr<Notifier> m_notifier;
     bool m_notifier_looked_for = false;
+    bool m_menu_font_loaded = false;
     std::unique_ptr<SoundOutput> m_sound;
     std::vector<QtWindow*> m_popups;
     int m_scale_percent = 100;
@@ -208,6 +211,12 @@ void QtHost::sleep(std::optional<Duration> timeout) {
     // The dispatcher's own note of a wake is gone if anything has served events since.
     if (m_woken.exchange(false))
         return serve();
+    // Qt reads its font database and loads a font when a menu bar first measures itself, which takes a while. The
+    // first time that the program waits, for the connection at the start, nothing else is to be done.
+    if (!std::exchange(m_menu_font_loaded, true)) {
+        QFontMetrics(QApplication::font("QMenuBar")).size(Qt::TextShowMnemonic, to_qt(m_program_name));
+        return serve();
+    }
     if (timeout)
         m_timeout.start(std::chrono::ceil<std::chrono::milliseconds>(std::min<Duration>(*timeout, 24h)));
     process_events(QEventLoop::WaitForMoreEvents);
@@ -250,7 +259,7 @@ std::vector<std::string> QtHost::choose_files(const FileDialog& dialog) {
 
 } // namespace
 
-std::unique_ptr<Host> open_qt_host(std::string_view program_name) {
+std::unique_ptr<Host> open_qt_host(std::string_view program_name, std::span<const std::function<void()>> beside) {
     if (!GetVar("DISPLAY"))
         return nullptr;
     const double scale_factor = requested_scale_factor();
@@ -265,7 +274,12 @@ std::unique_ptr<Host> open_qt_host(std::string_view program_name) {
         {"QT_SCALE_FACTOR", ""},
         {"QT_SCREEN_SCALE_FACTORS", ""},
     };
+    std::vector<std::future<void>> running;
+    for (const std::function<void()>& work : beside)
+        running.push_back(std::async(std::launch::async, work));
     auto host = std::make_unique<QtHost>(program_name, scale_factor);
+    for (std::future<void>& work : running)
+        work.get(); // before the variables are set back
     // Qt's word comes first; the exit handler is for other ways out of the process.
     static const bool registered = std::atexit(end_abruptly) == 0;
     qt_message_handler = qInstallMessageHandler(watch_messages);

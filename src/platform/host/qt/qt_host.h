@@ -3,12 +3,15 @@
 #include "platform/host/host.h"
 
 #include <functional>
+#include <span>
 
 namespace host {
 
 /// The user's desktop, through Qt on X11 or XWayland; null when the session has no display. Call it once, on the main
 /// thread, before any other thread starts. `program_name` is what the desktop files the windows under.
-std::unique_ptr<Host> open_qt_host(std::string_view program_name);
+/// Qt takes a while to start. Each of `beside` runs meanwhile on a thread of its own, and all have ended when this
+/// returns; they may read the environment, which is set for Qt's start before they begin and set back after they end.
+std::unique_ptr<Host> open_qt_host(std::string_view program_name, std::span<const std::function<void()>> beside = {});
 
 /// Qt ends the process by itself when the X server goes away. While the host is open, `handler` then runs on the main
 /// thread, and the process ends at once with status 0, without the destructors that other threads may still use.

@@ -1,0 +1,112 @@
+// Sending the poll: what the fields and settings hold becomes a request for the worker.
+
+#include "base/ascii.h"
+#include "gui/app/worker_link.h"
+#include "gui/features/compose/compose.h"
+#include "gui/features/poll/parts.h"
+#include "gui/widgets/requesters/requesters.h"
+#include "texts/poll.h"
+
+namespace pollwin_parts {
+
+namespace {
+
+std::string trimmed(std::string_view text, size_t size) {
+    text = trim(text);
+    return std::string(text.substr(0, size - 1));
+}
+
+void refuse(TextId message) {
+    Requester_Message(poll.window, {}, cat_text(Text::poll_title), cat_text(Text::button_ok), "%s", cat_text(message));
+}
+
+} // namespace
+
+bool pollwin_send() {
+    if (!poll.window || poll.chat == no_dialog)
+        return false;
+    auto request = std::make_unique<PollRequest>();
+    request->question = trim(trimmed(text_of(question_field), 260));
+    uint32_t mask = 0;
+    for (int option = 0; option < poll.visible_options; ++option) {
+        if (!option_filled(option) || request->answers.size() >= PollRequest::most_answers)
+            continue;
+        if (poll.quiz && ((poll.correct_mask >> option) & 1))
+            mask |= uint32_t{1} << request->answers.size();
+        request->answers.emplace_back(trim(trimmed(text_of(first_option_field + option), 104)));
+    }
+    if (request->question.view().empty()) {
+        refuse(Text::poll_no_question);
+        focus_field(question_field);
+        return false;
+    }
+    if (request->answers.size() < 2) {
+        refuse(Text::poll_two_options);
+        for (int option = 0; option < poll.visible_options; ++option) {
+            if (!option_filled(option)) {
+                focus_field(first_option_field + option);
+                break;
+            }
+        }
+        return false;
+    }
+    if (poll.quiz && mask == 0) {
+        refuse(Text::poll_no_correct);
+        return false;
+    }
+    const UnixTime now = time_now();
+    if (poll.limit_duration && poll.deadline != 0 && int64_t{poll.deadline} <= int64_t{now}) {
+        refuse(Text::poll_deadline_passed);
+        pollwin_open_deadline();
+        return false;
+    }
+    if (poll.is_channel && poll.limit_by_country && poll.country_count == 0) {
+        refuse(Text::poll_no_country);
+        pollwin_open_countries();
+        return false;
+    }
+    Flags<NewPollFlag> flags;
+    const auto flag_if = [&](bool wanted, NewPollFlag flag) {
+        if (wanted)
+            flags.set(flag);
+    };
+    flag_if(poll.public_voters && !poll.is_channel, NewPollFlag::public_voters);
+    flag_if(poll.multiple_answers, NewPollFlag::multiple_choice);
+    flag_if(poll.quiz, NewPollFlag::quiz);
+    flag_if(poll.allow_adding && !poll.is_channel && !poll.quiz, NewPollFlag::open_answers);
+    flag_if(poll.quiz || !poll.allow_revoting, NewPollFlag::revoting_disabled);
+    flag_if(poll.shuffle, NewPollFlag::shuffle_answers);
+    if (poll.is_channel) {
+        flag_if(poll.subscribers_only, NewPollFlag::subscribers_only);
+        if (poll.limit_by_country) {
+            for (size_t index = 0; index < poll.country_count; ++index)
+                request->countries.emplace_back(poll.countries[index]);
+        }
+    }
+    if (poll.limit_duration) {
+        flag_if(poll.hide_results, NewPollFlag::hide_results);
+        if (poll.deadline != 0) {
+            request->close_date = poll.deadline;
+            request->close_period = static_cast<int32_t>(int64_t{poll.deadline} - int64_t{now});
+        } else {
+            request->close_period = poll.duration;
+            request->close_date = static_cast<UnixTime>(int64_t{now} + poll.duration);
+        }
+    }
+    request->flags = flags;
+    request->correct_answers = mask;
+    if (poll.quiz)
+        request->explanation = trim(trimmed(text_of(explanation_field), 208));
+    request->text = trim(trimmed(text_of(description_field), 1024));
+    const DialogIndex chat = poll.chat;
+    const int32_t reply_to = gui_reply_target(chat);
+    gui_send_options_flush();
+    if (!gui_send_cmd_block(WCMD_SEND_POLL, chat, reply_to, attach(std::move(*request))))
+        return false;
+    if (reply_to != 0)
+        gui_reply_clear();
+    pollwin_close();
+    return true;
+}
+
+} // namespace pollwin_parts
