@@ -1,0 +1,79 @@
+// The public link typed into "Group type", checked with the worker as it changes.
+
+#include "base/ascii.h"
+#include "gui/app/worker_link.h"
+#include "gui/features/group_settings/group_type/parts.h"
+#include "texts/group_settings.h"
+
+#include <algorithm>
+
+namespace grouptype_parts {
+
+void gui_set_link_check_status(TextId text, bool good) {
+    state.link_group->set(MUIA_InputGroup_HintText(text == TextId{} ? "" : cat_text(text)),
+                          MUIA_InputGroup_HintOk(good),
+                          MUIA_InputGroup_ErrorFrame(text != TextId{} && !good && text != Text::checking_name));
+}
+
+std::string typed_link() {
+    return std::string(trim(std::string_view(state.link_field->get(MUIA_String_Contents))).substr(0, longest_link));
+}
+
+namespace {
+
+bool valid_characters(std::string_view link) {
+    return std::ranges::all_of(link, [](char c) { return is_alnum(c) || c == '_'; });
+}
+
+} // namespace
+
+void send_check(const std::string& name) {
+    if (state.checking)
+        return; // the answer starts the next check when the text has changed meanwhile
+    if (gui_send_cmd(WCMD_CHANNEL_SETUP, state.chat.id, check_step, name))
+        state.checking = name;
+}
+
+void gui_grouptype_link_check() {
+    const std::string link = typed_link();
+    state.verified.clear();
+    if (link.empty())
+        return gui_set_link_check_status({}, false);
+    if (!valid_characters(link))
+        return gui_set_link_check_status(Text::link_bad_characters, false);
+    if (link.size() < shortest_link)
+        return gui_set_link_check_status(Text::link_too_short, false);
+    gui_set_link_check_status(Text::checking_name, false);
+    send_check(link);
+}
+
+void take_check(const WorkerMsg& event) {
+    if (event.a != state.chat.id || event.b != check_step || !is_open(state.group_type.window))
+        return;
+    const std::string checked = state.checking.value_or("");
+    state.checking.reset();
+    if (event.rc != 0 && contains(event.text.view(), "CHANNELS_ADMIN_PUBLIC_TOO_MUCH")) {
+        state.may_go_public = false;
+        if (state.is_public) {
+            state.is_public = false;
+            gui_grouptype_page_fill();
+            open_public_links();
+        }
+        return;
+    }
+    if (checked == probe_username)
+        return;
+    if (!state.is_public)
+        return;
+    if (checked != typed_link())
+        return gui_grouptype_link_check();
+    if (event.rc == 0 || checked == state.chat.username.view()) {
+        state.verified = checked;
+        return gui_set_link_check_status(Text::public_link_available, true);
+    }
+    if (contains(event.text.view(), "USERNAME_INVALID"))
+        return gui_set_link_check_status(Text::public_link_invalid, false);
+    gui_set_link_check_status(Text::public_link_occupied, false);
+}
+
+} // namespace grouptype_parts

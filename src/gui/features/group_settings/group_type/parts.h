@@ -1,0 +1,132 @@
+#pragma once
+
+// What the files of "Group type" and "Too Many Public Links" share.
+
+#include "gui/kit/row_actions.h"
+#include "gui/kit/window_kit.h"
+#include "worker/protocol/administration.h"
+#include "worker/protocol/chat_row.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct WorkerMsg;
+
+namespace grouptype_parts {
+
+using mui::keep;
+
+inline constexpr size_t longest_link = 39;
+inline constexpr size_t shortest_link = 5;
+/// A valid name that nobody holds: checking it tells whether the account may make one more chat public.
+inline constexpr std::string_view probe_username = "corvalenprobe";
+inline constexpr int32_t check_step = 6;
+inline constexpr int32_t username_ops_list = static_cast<int32_t>(UsernameOp::public_channels);
+inline constexpr int32_t username_ops_revoke = static_cast<int32_t>(UsernameOp::revoke);
+
+inline constexpr int32_t username_ops_names = static_cast<int32_t>(UsernameOp::list);
+inline constexpr int32_t username_ops_toggle = static_cast<int32_t>(UsernameOp::toggle);
+
+enum class Role {
+    public_type,
+    private_type,
+    primary_link,
+    link_buttons,
+    joiners,
+    join_to_send,
+    join_request,
+    protection,
+    username
+};
+
+struct TypeWindow {
+    mui::Window* window = nullptr;
+    ListPanel* types = nullptr;
+    ListPanel* settings = nullptr; ///< Null in "Invite link", which has one list.
+    PanelButton* buttons = nullptr;
+};
+
+struct GroupTypeState {
+    TypeWindow group_type;
+    TypeWindow invite_link;
+    TypeWindow* current = &group_type;
+    ChatListRow chat;       ///< Copied when the window opens.
+    bool read_only = false; ///< The chat's type is not to be changed here: only the link, and "Close".
+    InputGroup* link_group = nullptr;
+    TextEdit* link_field = nullptr;
+    RowActions<Role> type_rows;
+    RowActions<Role> setting_rows;
+    std::vector<UsernameList::Username> usernames; ///< In the order shown.
+    int32_t first_username_row = -1;
+    bool order_changed = false;
+    bool username_op = false; ///< A hide or show waits for its answer.
+
+    bool is_public = false;
+    bool join_to_send = false;
+    bool join_request = false;
+    bool no_forwards = false;
+    bool may_go_public = true;
+    bool links_pending = false;          ///< The chat's own links have been asked for.
+    std::optional<std::string> saving;   ///< The link of a save that waits for the links, to ask about them.
+    std::optional<std::string> checking; ///< The name that the worker checks now.
+    std::string verified;                ///< The last name found free.
+
+    // Too Many Public Links
+    mui::Window* links_window = nullptr;
+    ListPanel* links_list = nullptr;
+    PanelButton* links_buttons = nullptr;
+    RowActions<size_t> link_rows;
+    std::unique_ptr<UsernameList> public_chats;
+    bool revoking = false;
+};
+
+extern GroupTypeState state;
+
+bool is_channel();
+TypeWindow& current();
+
+// Building and filling
+void build_window();
+void build_invite_window();
+void gui_grouptype_switch(bool use_invite_link);
+void gui_grouptype_buttons();
+void gui_grouptype_page_fill();
+
+// The link check
+void gui_set_link_check_status(TextId text, bool good);
+std::string typed_link();
+void send_check(const std::string& name);
+void gui_grouptype_link_check();
+void take_check(const WorkerMsg& event);
+
+// The usernames
+std::string gui_usernames_active_text();
+void username_menu(size_t index);
+void toggle_username(size_t index);
+void reorder();
+
+// The choices
+void ask_for_public_chats();
+void choose_type(bool to_public);
+void click(RowActions<Role>& rows, ListPanel* list);
+
+// Saving
+void gui_grouptype_confirm_links(const std::string& link);
+void gui_grouptype_save();
+void gui_grouptype_apply(const std::string& link, int32_t apply_to_links);
+void press_button();
+void gui_grouptype_sync_settings();
+
+// Opening
+void take_links(DialogIndex chat);
+void gui_grouptype_window_open();
+void gui_grouptype_invite_link_open(DialogIndex group);
+
+// Too Many Public Links
+void open_public_links();
+void revoke_clicked();
+void take_usernames(WorkerMsg& event);
+
+} // namespace grouptype_parts

@@ -1,0 +1,71 @@
+// The chat's other usernames: shown or hidden, and put in a new order by dragging.
+
+#include "core/service_settings.h"
+#include "gui/app/worker_link.h"
+#include "gui/features/group_settings/group_type/parts.h"
+#include "gui/widgets/editor/clipboard.h"
+#include "gui/widgets/popups/popup_menu.h"
+#include "gui/widgets/requesters/requesters.h"
+#include "texts/group_settings.h"
+#include "texts/invite_links.h"
+
+#include <algorithm>
+
+namespace grouptype_parts {
+
+std::string gui_usernames_active_text() {
+    std::string lines;
+    for (const UsernameList::Username& name : state.usernames) {
+        if (name.active)
+            lines += std::string(name.name.view()) + "\n";
+    }
+    return lines;
+}
+
+/// A right click offers the name's link to copy.
+void username_menu(size_t index) {
+    constexpr int32_t copy_choice = 1;
+    const std::vector<PopupMenuItem> items{menu_item(cat_text(Text::link_menu_copy), Icon::copy, copy_choice)};
+    ListPanel& settings = *state.group_type.settings;
+    if (PopupMenu_Open(settings, items) != copy_choice)
+        return;
+    TextEdit_ClipWriteText(format_text("https://%s/%s", service_settings().link_host(), state.usernames[index].name));
+    settings.set(MUIA_ListPanel_InfoText, cat_text(Text::link_copied));
+}
+
+void toggle_username(size_t index) {
+    const UsernameList::Username& name = state.usernames[index];
+    if (name.editable) {
+        state.group_type.window->set(MUIA_Window_ActiveObject, state.link_field);
+        return;
+    }
+    if (state.username_op)
+        return;
+    const bool show = !name.active;
+    const std::string buttons =
+        format_text("%s|%s", cat_text(show ? Text::show_link : Text::hide_link), cat_text(Text::cancel_button));
+    if (Requester_Message(state.group_type.window, {}, app_title(), buttons, "%s",
+                          cat_text(show ? Text::ask_show_link : Text::ask_hide_link))
+        != 1)
+        return;
+    const std::string text = format_text("%ld\t%s\t%s", show ? 1 : 0, name.name, gui_usernames_active_text());
+    state.username_op = gui_send_cmd_text(WCMD_USERNAMES, state.chat.id, username_ops_toggle, text);
+}
+
+void reorder() {
+    ListPanel* settings = current().settings;
+    if (!settings)
+        return;
+    const int32_t from = settings->get(MUIA_ListPanel_ReorderFrom) - state.first_username_row;
+    const int32_t to = settings->get(MUIA_ListPanel_ReorderTo) - state.first_username_row;
+    const auto count = static_cast<int32_t>(state.usernames.size());
+    if (state.first_username_row < 0 || from == to || from < 0 || to < 0 || from >= count || to >= count)
+        return;
+    const UsernameList::Username moved = state.usernames[from];
+    state.usernames.erase(state.usernames.begin() + from);
+    state.usernames.insert(state.usernames.begin() + to, moved);
+    state.order_changed = true;
+    gui_grouptype_page_fill();
+}
+
+} // namespace grouptype_parts
