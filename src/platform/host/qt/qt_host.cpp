@@ -217,9 +217,6 @@ void QtHost::sleep(std::optional<Duration> timeout) {
             std::this_thread::sleep_for(step);
         return;
     }
-    // The dispatcher's own note of a wake is gone if anything has served events since.
-    if (m_woken.exchange(false))
-        return serve();
     // What is left of loading the menu font is this thread's own. Once the first window shows, the program waits for
     // the connection, and nothing else is to be done.
     if (!m_menu_font_loaded && shows_a_window()) {
@@ -227,6 +224,9 @@ void QtHost::sleep(std::optional<Duration> timeout) {
         QFontMetrics(QApplication::font("QMenuBar")).size(Qt::TextShowMnemonic, to_qt(m_program_name));
         return serve();
     }
+    // The dispatcher's own note of a wake is gone if anything has served events since.
+    if (m_woken.exchange(false))
+        return serve();
     if (timeout)
         m_timeout.start(std::chrono::ceil<std::chrono::milliseconds>(std::min<Duration>(*timeout, 24h)));
     process_events(QEventLoop::WaitForMoreEvents);
