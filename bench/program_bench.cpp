@@ -38,8 +38,9 @@ public:
     }
 
     void print() {
-        const double empty_start = start_seconds(EMPTY_WINDOW_PROGRAM, &Measurements::shows_window);
-        const double start_with_500 = start_seconds(CORVALEN_PROGRAM, &Measurements::shows_chats);
+        const auto [empty_start, start_with_500] =
+            best_starts({.path = EMPTY_WINDOW_PROGRAM, .is_painted = &Measurements::shows_window},
+                        {.path = CORVALEN_PROGRAM, .is_painted = &Measurements::shows_chats});
         print_figure("start_vs_empty_window", start_with_500 / empty_start);
 
         const double empty_memory = empty_window_kilobytes();
@@ -53,19 +54,22 @@ public:
             print_figure("idle_wakeups_per_s", idle_wakeups_per_second(program));
         }
         await_bare_screen();
-        print_many_chats(start_with_500);
+        print_many_chats();
     }
 
-    /// Last, in a profile of its own, as the first start was: the start must not grow with the number of chats.
-    void print_many_chats(double start_with_500) {
-        const ScratchProfile profile;
+    /// Last, in a profile of its own whose first start is among the runs: the start must not grow with the
+    /// number of chats.
+    void print_many_chats() {
+        const ScratchProfile many_chats_profile;
         store_key_close();
         localdc::Server many{{.population = localdc::Population::seeded, .chats = 5000}};
         use_local_service(many);
         store_session(many, localdc::first_account.id);
         store_key_close();
-        print_figure("start_5000_chats_vs_500",
-                     start_seconds(CORVALEN_PROGRAM, &Measurements::shows_chats) / start_with_500);
+        const auto [start_with_500, start_with_5000] = best_starts(
+            {.profile = &m_profile, .path = CORVALEN_PROGRAM, .is_painted = &Measurements::shows_chats},
+            {.profile = &many_chats_profile, .path = CORVALEN_PROGRAM, .is_painted = &Measurements::shows_chats});
+        print_figure("start_5000_chats_vs_500", start_with_5000 / start_with_500);
     }
 
 private:
@@ -83,18 +87,34 @@ private:
         await([&] { return m_desktop.count_pixels(chat_rows, bare_screen) == row_pixels; });
     }
 
-    double start_seconds(const std::string& path, bool (Measurements::*is_painted)() const) {
-        double best = 1e9;
+    struct Start {
+        const ScratchProfile* profile = nullptr; // the one in use when none is named
+        std::string path;
+        bool (Measurements::*is_painted)() const;
+    };
+
+    /// The best of `runs` starts of each, taken in turns so that both meet the same load on the machine.
+    std::pair<double, double> best_starts(const Start& first, const Start& second) {
+        double best_first = 1e9;
+        double best_second = 1e9;
         for (int run = 0; run < runs; ++run) {
-            std::optional<ChildProgram> program;
-            best = std::min(best, seconds_of([&] {
-                                program.emplace(path);
-                                await([&] { return (this->*is_painted)(); });
-                            }));
-            program.reset();
-            await_bare_screen();
+            best_first = std::min(best_first, start_seconds(first));
+            best_second = std::min(best_second, start_seconds(second));
         }
-        return best;
+        return {best_first, best_second};
+    }
+
+    double start_seconds(const Start& start) {
+        if (start.profile)
+            start.profile->use();
+        std::optional<ChildProgram> program;
+        const double seconds = seconds_of([&] {
+            program.emplace(start.path);
+            await([&] { return (this->*start.is_painted)(); });
+        });
+        program.reset();
+        await_bare_screen();
+        return seconds;
     }
 
     double empty_window_kilobytes() {
@@ -147,6 +167,7 @@ private:
         return static_cast<double>(program.context_switches() - before) / static_cast<double>(idle_time / 1s);
     }
 
+    const ScratchProfile m_profile;
     XServer m_desktop{screen_size};
     localdc::Server m_server{{.population = localdc::Population::seeded, .chats = 500}};
 };
@@ -154,6 +175,5 @@ private:
 } // namespace
 
 int main() {
-    const ScratchProfile profile;
     Measurements().print();
 }

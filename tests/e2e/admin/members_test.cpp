@@ -234,6 +234,36 @@ TEST_F(MembersTest, AddsSomebodyWhoIsNoMemberYet) {
     await([&] { return member_of("Elena Petrova").has_value(); });
 }
 
+/// Space ticks the row under the picker's cursor; the group's link then opens over the whole picker.
+TEST_F(MembersTest, AddsByKeysAndTheInviteLinkCoversThePicker) {
+    open_list(MemberListMode::recent);
+    await_text("Priya Raman");
+    click("Add members");
+    await_text("Invite via Link");
+    await_worker();
+    type("Elena");
+    press_key(RAWKEY_DOWN);
+    press_key(RAWKEY_SPACE);
+    const ChatListRow* elena = picker.forward_window.list->call(MUIM_ChatList_GetShownRow, 0);
+    ASSERT_TRUE(elena);
+    EXPECT_EQ(elena->title.view(), "Elena Petrova");
+    EXPECT_TRUE(elena->has(RowFlag::chosen));
+    screenshot("add_members_cursor");
+
+    const Rect adding = picker.forward_window.window->box();
+    click("Invite via Link");
+    await([&] { return has_window("Invite link"); });
+    const Rect link = window_box("Invite link");
+    EXPECT_EQ(link.origin(), adding.origin());
+    EXPECT_GE(link.width, adding.width);
+    EXPECT_GE(link.height, adding.height) << "no button of the picker shows below it";
+    screenshot("invite_link_over_add_members");
+    press_key(RAWKEY_ESC);
+    EXPECT_FALSE(has_window("Invite link"));
+    click("Add");
+    await([&] { return member_of("Elena Petrova").has_value(); });
+}
+
 /// Robin administers a group of Priya's with only some rights.
 class AdministratorTest : public MembersTest {
 protected:

@@ -179,6 +179,9 @@ TEST_F(OpenChatTest, SearchesTheChatAndJumpsBetweenHits) {
     press_key(RAWKEY_ESC);
     EXPECT_FALSE(main_window().msg_search_group->get(MUIA_ShowMe));
     EXPECT_NE(gui_current_chat(), no_dialog);
+    // The keyboard goes back to the message field with the bar that had it.
+    type("after the search");
+    EXPECT_EQ(std::string(main_window().message_field->text()), "after the search");
 }
 
 TEST_F(OpenChatTest, EscapeClosesOneThingAtATime) {

@@ -87,6 +87,21 @@ TEST_F(SharingTest, ReturnInThePickersSearchTakesTheOnlyMatch) {
     EXPECT_EQ(server.last_request("messages.forwardMessages")["id"].size(), 1U);
 }
 
+/// The keys move a cursor of the picker's own; only Return takes the chat under it.
+TEST_F(SharingTest, ThePickersKeysMoveACursorAndReturnTakesItsChat) {
+    open_sam();
+    pick_from_menu(message_with("Guilty"), "Forward");
+    type("a");
+    const std::string second(picker.forward_window.list->call(MUIM_ChatList_GetShownRow, 1)->title.view());
+    press_key(RAWKEY_DOWN); // from the search into the list
+    press_key(RAWKEY_DOWN);
+    EXPECT_THAT(window_titles(), testing::Contains("Forward to...")) << "moving takes no chat";
+    screenshot("forward_picker_cursor");
+    type("\n");
+    EXPECT_THAT(window_titles(), testing::Not(testing::Contains("Forward to...")));
+    EXPECT_TRUE(shows_in(main_window().chat_header, second));
+}
+
 TEST_F(SharingTest, APostIsSharedWithSeveralChatsAtOnce) {
     open_chat("Field Notes", "above the fog");
     const Point share = share_button_of("3 comments");

@@ -60,6 +60,22 @@ TEST_F(SenderFilterTest, APickedMemberNarrowsTheSearchToTheirMessages) {
     await_text("From: Jonas Weber  1 of " + std::to_string(with_cake));
 }
 
+TEST_F(SenderFilterTest, TheCursorKeysReachAMemberAndReturnPicksThem) {
+    open_picker();
+    await_worker();
+    press_key(RAWKEY_DOWN); // from the search into the list
+    press_key(RAWKEY_DOWN);
+    EXPECT_TRUE(has_window("Show messages from")) << "moving picks nobody";
+    const ChatListRow* second = const_cast<ChatList*>(memberwin_list())->call(MUIM_ChatList_GetShownRow, 1);
+    ASSERT_TRUE(second);
+    const localdc::Id member = server.world()->named(second->title.view());
+    press_key(RAWKEY_RETURN);
+    EXPECT_FALSE(has_window("Show messages from"));
+    const localdc::Json search =
+        request_where("messages.search", [](const localdc::Json& body) { return body.contains("from_id"); });
+    EXPECT_EQ(search["from_id"].value("user_id", localdc::Id{0}), member);
+}
+
 TEST_F(SenderFilterTest, TypingDuringASearchSendsOneFollowUpWithTheLatestName) {
     open_picker();
     server.forget_requests();

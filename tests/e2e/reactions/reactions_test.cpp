@@ -199,13 +199,14 @@ TEST_F(ReactionsTest, AChipShowsThoseWhoChoseItAndTheListFiltersByIt) {
     screenshot("reactions_filtered");
 }
 
-/// "React ..." offers every emoji; the chosen one is the account's reaction, and choosing it again takes it back.
+/// "React ..." offers the standard reactions in their order; the chosen one is the account's reaction, and choosing it
+/// again takes it back.
 class ReactionPickerTest : public ReactionsTest {
 protected:
-    // Without stickers the picker has no tabs: its search line is at the top.
+    // A list of emoji has no tabs, no search line and no group bar: its grid starts at the top.
     static constexpr int pitch = 34;
-    static constexpr int search_middle = 18;
-    static constexpr int grid_top = 37 + 1;
+    static constexpr int grid_top = 1;
+    static constexpr int heart_eyes = 22; ///< Where 😍 stands among the standard reactions.
 
     Rect picker_box() {
         for (const host::HeadlessWindow* window : desktop().windows()) {
@@ -215,23 +216,22 @@ protected:
         return {};
     }
 
-    /// In the picker's loop: finds the emoji by its name and chooses the first one found.
-    void choose_in_picker(std::string name) {
-        meanwhile([this, name] {
+    /// In the picker's loop: chooses the emoji at that place of the grid.
+    void choose_in_picker(int position) {
+        meanwhile([this, position] {
             if (picker_box().width == 0)
-                return choose_in_picker(name);
-            click(picker_box().origin() + Point{picker_box().width / 2, search_middle});
-            type(name);
-            meanwhile([this] {
-                screenshot("reaction_picker");
-                click(picker_box().origin() + Point{1 + pitch / 2, grid_top + pitch / 2});
-            });
+                return choose_in_picker(position);
+            screenshot("reaction_picker");
+            // Seven rows of ten, and nothing under them.
+            EXPECT_EQ(picker_box().height, 7 * pitch + 2);
+            const Point cell{1 + position % 10 * pitch + pitch / 2, grid_top + position / 10 * pitch + pitch / 2};
+            click(picker_box().origin() + cell);
         });
     }
 
-    void react_through_picker(std::string_view message, std::string name) {
+    void react_through_picker(std::string_view message, int position) {
         meanwhile([this] { click("React ..."); });
-        choose_in_picker(std::move(name));
+        choose_in_picker(position);
         right_click(message_with(message));
     }
 
@@ -252,9 +252,9 @@ protected:
     }
 };
 
-TEST_F(ReactionPickerTest, ChoosesAnyEmojiAndTakesItBack) {
+TEST_F(ReactionPickerTest, ChoosesAStandardReactionAndTakesItBack) {
     open_hikers();
-    react_through_picker("There had better be cake", "heart_eyes");
+    react_through_picker("There had better be cake", heart_eyes);
     await([&] { return robins_reaction("There had better be cake") == "😍"; });
     EXPECT_EQ(server.last_request("messages.sendReaction")["reaction"][0]["emoticon"], "😍");
     // The view knows it as Robin's, so that the next choice of it takes it back.
@@ -266,10 +266,14 @@ TEST_F(ReactionPickerTest, ChoosesAnyEmojiAndTakesItBack) {
         return false;
     });
 
-    react_through_picker("There had better be cake", "heart_eyes");
+    react_through_picker("There had better be cake", heart_eyes);
     await([&] { return robins_reaction("There had better be cake").empty(); });
     EXPECT_FALSE(server.last_request("messages.sendReaction").contains("reaction")
                  && !server.last_request("messages.sendReaction")["reaction"].empty());
+
+    // The first is the thumbs up, which every chat takes.
+    react_through_picker("There had better be cake", 0);
+    await([&] { return robins_reaction("There had better be cake") == "👍"; });
 }
 
 TEST_F(ReactionsTest, AnAdministratorDeletesOneReactionFromTheChipPopup) {

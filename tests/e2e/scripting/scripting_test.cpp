@@ -112,6 +112,12 @@ exit 0
 
 TEST_F(ScriptingTest, AScriptListsReadsAndSends) {
     EXPECT_EQ(gui_rexx_port_name(), "CORVALEN.1");
+    // The settings name it too, for the user to address scripts to.
+    choose_menu("Corvalen Settings...");
+    await([&] { return std::ranges::count(window_titles(), "Corvalen settings") > 0; });
+    wheel("Appearance", 10);
+    EXPECT_TRUE(shows("CORVALEN.1"));
+    press_key(RAWKEY_ESC);
     // A second program gets the next name.
     const auto second = PublicPort::open("CORVALEN", PortNaming::numbered);
     ASSERT_TRUE(second);

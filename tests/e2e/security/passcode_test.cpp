@@ -4,6 +4,8 @@
 #include "gui/draw/glyph_button.h"
 #include "gui/features/session/session.h"
 #include "gui/features/shell/main_window.h"
+#include "gui/widgets/editor/text_edit.h"
+#include "gui/windows/security/security_state.h"
 #include "support/program/program_test.h"
 
 using testing::ElementsAre;
@@ -118,6 +120,33 @@ TEST_F(PasscodeTest, LoggingOutAtTheStartLockEndsAtTheLoginPage) {
     meanwhile([&] { press_key(RAWKEY_RETURN); });
     click("Log out");
     wait_until([] { return !gui_is_locked() && main_window_page() == RootPage::login; }, "the login page");
+}
+
+// The status line makes the page taller than its window, so the picture gives up room and everything moves up: the
+// fields move with what is drawn around them.
+TEST_F(PasscodeTest, AMismatchMovesTheFieldsWithTheirLabels) {
+    log_in();
+    open_passcode_window();
+    type("1234");
+    press_key(RAWKEY_RETURN);
+    type("1235");
+    press_key(RAWKEY_RETURN);
+    EXPECT_TRUE(shows("Passcodes are different"));
+    screenshot("passcodes_differ");
+    const std::array<TextEdit*, security_field_count>& fields = secwin_state().fields;
+    const Rect first = box_of(fields[0]);
+    const Rect second = box_of(fields[1]);
+    EXPECT_LT(locate("Enter a passcode").box.bottom(), first.y);
+    EXPECT_LT(first.bottom(), locate("Re-enter new passcode").box.y);
+    EXPECT_LT(locate("Re-enter new passcode").box.bottom(), second.y);
+    EXPECT_LE(second.bottom(), locate("Passcodes are different").box.y);
+
+    // Where a fresh layout puts them.
+    const Size size = fields[0]->window()->box().size();
+    resize_window({size.width, size.height + 200});
+    resize_window(size);
+    EXPECT_EQ(box_of(fields[0]), first);
+    EXPECT_EQ(box_of(fields[1]), second);
 }
 
 TEST_F(PasscodeTest, ItIsAskedForBeforeItIsChangedOrRemoved) {

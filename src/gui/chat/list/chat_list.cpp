@@ -2,6 +2,7 @@
 
 #include "gui/chat/list/control/chooser.h"
 #include "gui/chat/list/control/input.h"
+#include "gui/chat/list/control/key_cursor.h"
 #include "gui/chat/list/control/menus.h"
 #include "gui/chat/list/control/profile_updates.h"
 #include "gui/chat/list/control/reports.h"
@@ -32,7 +33,8 @@ struct ChatList::Parts {
     RowUpdates rows{context};
     ProfileUpdates profile{context};
     RowChooser chooser{context};
-    ListInput input{context, chooser, index_bar};
+    KeyCursor cursor{context, chooser};
+    ListInput input{context, chooser, cursor, index_bar};
     ListMenus menus{context, chooser, index_bar};
 
     DrawBuffer buffer;
@@ -94,6 +96,7 @@ void ChatList::dispatch(mui::Request& request) {
     parts.rows.dispatch(request);
     parts.profile.dispatch(request);
     parts.chooser.dispatch(request);
+    parts.cursor.dispatch(request);
     parts.menus.dispatch(request);
     ThemedArea::dispatch(request);
 }
@@ -104,11 +107,17 @@ void ChatList::created() {
     else if (m_parts->has_title)
         m_parts->list.header.style = HeaderStyle::title;
     set_quietly(MUIA_ContextMenu, true);
+    // Tab stops at a picker, whose cursor keys are its own.
+    if (m_parts->list.has_key_cursor())
+        set_quietly(MUIA_CycleChain, true);
     listen_for_input();
 }
 
 void ChatList::listen_for_input() {
-    listen(IDCMP_MOUSEBUTTONS | IDCMP_RAWKEY | (m_parts->input.wants_moves() ? IDCMP_MOUSEMOVE : 0));
+    // A picker hears keys before the editors, so that typing in it can go on to its search field.
+    constexpr int ahead_of_editors = 2;
+    listen(IDCMP_MOUSEBUTTONS | IDCMP_RAWKEY | (m_parts->input.wants_moves() ? IDCMP_MOUSEMOVE : 0),
+           m_parts->list.has_key_cursor() ? ahead_of_editors : 0);
 }
 
 void ChatList::setup() {
@@ -122,6 +131,7 @@ void ChatList::cleanup() {
     m_parts->rows.stop_timers();
     m_parts->index_bar.stop();
     m_parts->input.cancel();
+    m_parts->cursor.forget();
     m_parts->list.font = nullptr;
     ThemedArea::cleanup();
 }
@@ -143,6 +153,14 @@ void ChatList::ask_min_max(mui::MinMax& size) {
 void ChatList::show() {
     m_parts->list.size = inner_box().size();
     m_parts->view.invalidate();
+}
+
+void ChatList::go_active() {
+    m_parts->cursor.keyboard_changed(true);
+}
+
+void ChatList::go_inactive() {
+    m_parts->cursor.keyboard_changed(false);
 }
 
 void ChatList::hide() {

@@ -22,6 +22,8 @@ protected:
     void ask_min_max(mui::MinMax& size) override;
     void show() override;
     void hide() override;
+    void go_active() override;
+    void go_inactive() override;
     void draw(mui::DrawKind kind) override;
     mui::EventResult handle_event(const IntuiMessage& message) override;
     void context_menu_build(Point mouse) override;

@@ -17,8 +17,9 @@
 struct BotInfo;
 
 namespace mui {
+class Area;
 class Object;
-}
+} // namespace mui
 
 enum class ChatListMode : int32_t {
     chats = 0,      ///< Pinned chats first, the archive, folders, search results; or a forum's topics.
@@ -202,6 +203,8 @@ inline constexpr mui::Attribute<int32_t> MUIA_ChatList_NotPickable{0xC3560137};
 inline constexpr mui::Attribute<int32_t> MUIA_ChatList_NotPickableChat{0xC3560138};
 /// Sorts contacts by name, under their initials, rather than by presence.
 inline constexpr mui::Attribute<bool> MUIA_ChatList_LetterIndex{0xC3560135};
+/// The search field above a picker. Its Down gives the list the keyboard, and what is typed in the list goes to it.
+inline constexpr mui::Attribute<mui::Area*> MUIA_ChatList_SearchField{0xC35601B3};
 
 // The row store. A row keeps its address until it is removed, and may be changed in place: call
 // `MUIM_ChatList_UpdateChat` then. A look-up that finds nothing gives null; a change to an unknown id does nothing.

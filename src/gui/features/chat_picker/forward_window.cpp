@@ -63,6 +63,7 @@ void build_forward_window() {
     handles.search_field->set(MUIA_TextEdit_KeyTarget, handles.recipients);
     handles.search_field->forward(MUIA_String_Contents, *handles.list, MUIA_ChatList_Filter);
     handles.search_field->on(MUIA_String_Contents, raises(RID_PICKER_SEARCH));
+    handles.list->set(MUIA_ChatList_SearchField, handles.search_field);
     handles.search_field->on(MUIA_String_Acknowledge, choose_only_match);
     handles.invite_row = handles.invite_panel->parent();
     show_object(handles.invite_row, false);
@@ -409,9 +410,10 @@ void register_chat_picker(Registry& app) {
     app.on_id(RID_PICKER_CHOSEN, take_click);
     app.on_id(RID_PICKER_SELECTION, selection_changed);
     app.on_id(RID_PICKER_BUTTON, press_picker_button);
+    // The link's window stands in for the picker while it is open, rather than leave the picker's buttons showing.
     app.on_id(RID_PICKER_INVITE_LINK, [] {
         if (picker.invite_group != no_dialog)
-            invite_link_requested(picker.invite_group);
+            open_over(window().window, [] { invite_link_requested(picker.invite_group); });
     });
     app.on_id(RID_PICKER_TOKEN_REMOVED, remove_token);
     app.on_id(RID_PICKER_WINDOW, follow_window);

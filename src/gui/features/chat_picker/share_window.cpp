@@ -45,6 +45,7 @@ void build_share_window() {
                    button_row(handles.buttons, {Text::share_copy_link, Text::selection_cancel}, RID_SHARE_BUTTON));
     handles.search_field->set(MUIA_TextEdit_KeyTarget, handles.recipients);
     handles.search_field->forward(MUIA_String_Contents, *handles.list, MUIA_ChatList_Filter);
+    handles.list->set(MUIA_ChatList_SearchField, handles.search_field);
     handles.window->on(MUIA_Window_Open, raises(RID_SHARE_WINDOW));
 }
 

@@ -222,6 +222,11 @@ void gui_chat_search_for(std::string_view text) {
 void gui_chat_search_close() {
     if (!state.bar_shown)
         return;
+    // Typing goes on in the message field rather than nowhere, as the bar that had the keyboard goes.
+    const MainWindow& window = main_window();
+    const bool had_keyboard = window.win_main->active_object() == &field();
     show_bar(false);
     field().set(MUIA_String_Contents, "");
+    if (had_keyboard && window.compose_pages->get(MUIA_Group_ActivePage) == 0)
+        window.win_main->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(window.message_field));
 }

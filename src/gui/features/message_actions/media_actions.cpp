@@ -14,6 +14,7 @@
 #include "worker/protocol/stickers.h"
 
 #include <algorithm>
+#include <ranges>
 
 namespace {
 
@@ -21,20 +22,44 @@ struct {
     DocumentKey folder_wanted = 0; ///< The file whose folder is shown once the worker says where it is.
 } state;
 
-/// Any emoji of the picker, as a reaction to the message; choosing one's own again takes it back, as a chip does.
+/// The reactions that the service offers everywhere, in its order, between blanks.
+constexpr std::string_view standard_reactions =
+    "👍 👎 ❤ 🔥 🥰 👏 😁 🤔 🤯 😱 🤬 😢 🎉 🤩 🤮 💩 🙏 👌 🕊 "
+    "🤡 🥱 🥴 😍 🐳 ❤‍🔥 🌚 🌭 💯 🤣 ⚡ 🍌 🏆 💔 🤨 😐 🍓 🍾 💋 "
+    "🖕 😈 😴 😭 🤓 👻 👨‍💻 👀 🎃 🙈 😇 😨 🤝 ✍ 🤗 🫡 🎅 🎄 ☃ "
+    "💅 🤪 🗿 🆒 💘 🙉 🦄 😘 💊 🙊 😎 👾 🤷‍♂ 🤷 🤷‍♀ 😡";
+
+/// Those of them that the emoji table knows, each as one emoji; made on first use.
+std::span<const EmojiNumber> reaction_choices() {
+    static std::vector<EmojiNumber> choices;
+    if (!choices.empty())
+        return choices;
+    for (const auto word : std::views::split(standard_reactions, ' ')) {
+        const CVText text = txt_from_utf8(std::string_view(word.begin(), word.end()), {}, 16);
+        const TextUnit unit = text.empty() ? TextUnit{} : txt_next_unit(text);
+        if (unit.is_emoji() && unit.size == text.size())
+            choices.push_back(unit.emoji);
+    }
+    return choices;
+}
+
+/// A reaction to the message from the standard ones; choosing one's own again takes it back, as a chip does.
 void choose_reaction(const ActionTarget& target) {
-    if (txt_emoji_count() == 0)
+    if (txt_emoji_count() == 0 || reaction_choices().empty())
         return;
     ChatView& view = *main_window().chat_view;
-    const PickerCallbacks react{.emoji = [&target](EmojiNumber emoji) {
-        CVText reaction;
-        txt_put_emoji(reaction, emoji);
-        const bool is_mine = std::ranges::any_of(target.message.reactions, [&](const ReactionEntry& entry) {
-            return entry.chosen && entry.emoji == reaction;
-        });
-        gui_send_reaction(target.chat, target.message.id, is_mine ? CVText{} : reaction);
-        return true;
-    }};
+    const PickerCallbacks react{
+        .emoji =
+            [&target](EmojiNumber emoji) {
+                CVText reaction;
+                txt_put_emoji(reaction, emoji);
+                const bool is_mine = std::ranges::any_of(target.message.reactions, [&](const ReactionEntry& entry) {
+                    return entry.chosen && entry.emoji == reaction;
+                });
+                gui_send_reaction(target.chat, target.message.id, is_mine ? CVText{} : reaction);
+                return true;
+            },
+        .only = reaction_choices()};
     // Beside the message it reacts to; at the pointer when the message has gone out of sight meanwhile.
     if (const Rect message = view.get(MUIA_ChatView_ActionBox); !message.empty())
         emojiwin_open_beside(view, message, react);

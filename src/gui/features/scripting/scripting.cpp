@@ -10,6 +10,7 @@
 #include "gui/features/files/files.h"
 #include "gui/features/messages/messages.h"
 #include "gui/features/session/session.h"
+#include "gui/features/settings/settings.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/features/shell/shell.h"
 #include "gui/kit/formats.h"
@@ -208,6 +209,7 @@ void register_scripting(Registry& app) {
     app.on_signal(rexx_signal_mask, rexx_handle_port);
     app.on_id(RID_REXX_OPEN_CHAT, open_asked_chat);
     app.on_event(WEVT_SCRIPT_REPLY, script_reply);
+    app.on(scripting_port_name, [] { return rexx_port_name(); });
     app.on(message_received, new_message);
     app.on(script_upload_ended, [](DialogIndex chat, bool sent) { rexx_upload_done(chat, sent); });
     app.on(connection_changed, [](bool connected) {

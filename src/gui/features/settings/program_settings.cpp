@@ -361,7 +361,7 @@ std::string gui_settings_row_value(int32_t row) {
     case custom_sound:
         return std::string(file_part_or(copy.custom_sound, Text::settings_default_sound));
     case arexx_port: {
-        const std::string port = rexx_port_name();
+        const std::string port = scripting_port_name();
         return port.empty() ? std::string(cat_text(Text::settings_none)) : port;
     }
     default:

@@ -134,4 +134,4 @@ void gui_websites_request();
 /// Called when the notification sound's output or file has changed, for the player to load it again.
 inline Hook<void(int32_t output, std::string_view file)> notification_sound_chosen;
 /// The name of the scripting port; empty without one.
-inline Hook<std::string()> rexx_port_name;
+inline Hook<std::string()> scripting_port_name;

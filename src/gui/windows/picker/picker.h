@@ -24,6 +24,8 @@ struct PickerCallbacks {
     std::function<bool(EmojiNumber emoji)> emoji;
     /// With one, the picker has tabs for stickers and GIFs. True closes it.
     std::function<bool(const DocHandle& document)> sticker = {};
+    /// With some, the picker offers only these, in their order: no tabs, no search and no groups.
+    std::span<const EmojiNumber> only = {};
 };
 
 /// Opens the picker at the pointer for a negative x, else with its bottom right corner at `corner` (screen

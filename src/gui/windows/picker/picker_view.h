@@ -97,7 +97,9 @@ private:
 
     // Geometry
     int content_top() const { return m_tabs + m_search_height + 1; }
-    bool has_bottom_bar() const { return m_list ? has_sections() : m_tab != PickerTab::gifs; }
+    bool has_bottom_bar() const { return m_list ? has_sections() : !is_emoji_list() && m_tab != PickerTab::gifs; }
+    /// Only the caller's emoji.
+    bool is_emoji_list() const { return !m_callbacks.only.empty(); }
     bool has_sections() const { return m_list && !m_list->starts.empty(); }
     int section_end(size_t section) const;
     int content_height() const { return m_height - m_tabs - m_search_height - 2 - (has_bottom_bar() ? m_bottom : 0); }

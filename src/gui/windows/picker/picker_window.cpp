@@ -33,17 +33,19 @@ Rect placed(Point at, Size size) {
 } // namespace
 
 PickerPopup::PickerPopup(mui::Area& anchor, const PickerCallbacks& callbacks, const PickerList* list)
-    : m_context(anchor), m_anchor(anchor), m_callbacks(callbacks), m_full(callbacks.sticker != nullptr), m_list(list) {
+    : m_context(anchor), m_anchor(anchor), m_callbacks(callbacks),
+      m_full(callbacks.sticker != nullptr && callbacks.only.empty()), m_list(list) {
     const int fh = m_context.font().height();
     m_fh = fh;
     m_glyph = std::clamp(2 * fh, 16, 32);
     m_pitch = m_glyph + m_glyph / 3;
     m_bottom = m_pitch + 2;
     m_tabs = m_full ? 2 * (fh + 2) : 0;
-    m_search_height = m_list ? 0 : fh + fh / 2 + 18;
+    const bool bare = m_list || is_emoji_list();
+    m_search_height = bare ? 0 : fh + fh / 2 + 18;
     m_grid_width = picker_columns * m_pitch;
     m_width = m_grid_width + 12;
-    m_height = picker_visible_rows * m_pitch + m_tabs + m_search_height + 2 + (m_list ? 0 : m_bottom);
+    m_height = picker_visible_rows * m_pitch + m_tabs + m_search_height + 2 + (bare ? 0 : m_bottom);
     if (m_list && has_sections()) {
         // Each section's rows, under a header from the second on.
         m_header = 2 * fh;
@@ -64,7 +66,8 @@ void PickerPopup::run_in(Rect box) {
     if (picker_kept.emoji_group >= txt_emoji_group_count())
         picker_kept.emoji_group = 0;
     m_tab = m_full ? picker_kept.tab : PickerTab::emoji;
-    m_scroll = m_list ? 0 : picker_kept.offsets[to_underlying(m_tab)];
+    const bool keeps_place = !m_list && !is_emoji_list();
+    m_scroll = keeps_place ? picker_kept.offsets[to_underlying(m_tab)] : 0;
     if (m_tab != PickerTab::emoji)
         picker_forget_failures();
     m_window = m_context.open_window(box);
@@ -73,7 +76,7 @@ void PickerPopup::run_in(Rect box) {
         m_scroll = std::min(m_scroll, scroll_max());
     draw();
     loop();
-    if (!m_list)
+    if (keeps_place)
         picker_kept.offsets[to_underlying(m_tab)] = m_scroll;
     if (m_full)
         picker_kept.tab = m_tab;
@@ -250,6 +253,8 @@ int PickerPopup::section_end(size_t section) const {
 size_t PickerPopup::emoji_count() const {
     if (m_list)
         return m_list->pictures.size();
+    if (is_emoji_list())
+        return m_callbacks.only.size();
     if (!m_emoji_search.empty())
         return m_found_emoji.size();
     const EmojiRange range = txt_emoji_group_range(picker_kept.emoji_group);
@@ -257,6 +262,8 @@ size_t PickerPopup::emoji_count() const {
 }
 
 EmojiNumber PickerPopup::emoji_at(size_t position) const {
+    if (is_emoji_list())
+        return m_callbacks.only[position];
     return m_emoji_search.empty()
                ? static_cast<EmojiNumber>(txt_emoji_group_range(picker_kept.emoji_group).first + position)
                : m_found_emoji[position];
@@ -410,7 +417,7 @@ void PickerPopup::draw() {
         draw_emoji_grid(port, content);
     else
         draw_cells(port, content);
-    if (!m_list)
+    if (m_search_height > 0)
         draw_search_field(port);
     if (m_full)
         draw_tab_bar(port);

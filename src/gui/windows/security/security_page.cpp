@@ -111,8 +111,20 @@ private:
         size.height.add(u()(420), u()(560), MUI_MAXMAX);
     }
 
+public:
+    /// Redraws the page, or lays it out again when what it shows now (a status line, a countdown) moves the fields.
+    void refresh() {
+        if (!is_shown())
+            return;
+        if (secwin_layout_for(inner_box().size()).fields != m_field_boxes)
+            return relayout();
+        redraw();
+    }
+
+private:
     void layout(Size inner) override {
         const SecurityLayout places = secwin_layout_for(inner);
+        m_field_boxes = places.fields;
         for (size_t field = 0; field < secwin.fields.size(); ++field) {
             const Rect box = places.fields[field];
             if (!secwin_field_visible(field) || box.width == 0)
@@ -415,9 +427,15 @@ private:
         }
         return false;
     }
+
+    std::array<Rect, security_field_count> m_field_boxes{};
 };
 
 } // namespace
+
+void secwin_refresh_page(mui::Group& page) {
+    static_cast<SecurityPage&>(page).refresh();
+}
 
 std::unique_ptr<mui::Group> secwin_make_page() {
     return mui::make<SecurityPage>();

@@ -189,3 +189,5 @@ std::string secwin_period_text(int32_t seconds);
 // security_page.cpp
 
 std::unique_ptr<mui::Group> secwin_make_page();
+/// Redraws the page that `secwin_make_page` made, laying it out again where the fields moved.
+void secwin_refresh_page(mui::Group& page);

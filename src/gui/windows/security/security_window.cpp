@@ -380,7 +380,7 @@ void secwin_set_status(std::optional<TextId> text) {
 
 void secwin_redraw() {
     if (shows_page())
-        secwin.page->redraw();
+        secwin_refresh_page(*secwin.page);
 }
 
 void secwin_sleep(bool asleep) {

@@ -1,6 +1,7 @@
 #include "gui/chat/list/control/input.h"
 
 #include "gui/chat/list/control/chooser.h"
+#include "gui/chat/list/control/key_cursor.h"
 #include "gui/chat/list/control/panel_clicks.h"
 #include "gui/chat/list/control/reports.h"
 #include "gui/chat/list/paint/chat_row.h"
@@ -62,6 +63,8 @@ bool ListInput::handle_key(const IntuiMessage& message) {
         track_hover(m_pointer);
         return true;
     }
+    if (m_list.has_key_cursor())
+        return m_cursor.handle_key(message);
     const int direction = message.is_key(RAWKEY_DOWN) - message.is_key(RAWKEY_UP);
     const bool is_plain = !message.holds(IEQUALIFIER_CONTROL | IEQUALIFIER_ALT | IEQUALIFIER_COMMAND);
     // While a field is being edited, the cursor keys are its own.
@@ -174,6 +177,8 @@ void ListInput::press_chat(int index, Point point) {
         return raise_counter(m_object, MUIA_ChatList_ShowTopics);
     }
     start_drag(row, point.y);
+    if (m_list.has_key_cursor())
+        m_cursor.place(index);
     m_chooser.choose(index);
 }
 

@@ -5,13 +5,14 @@
 #include <variant>
 
 class IndexBar;
+class KeyCursor;
 class RowChooser;
 
 /// Turns the pointer and the keys into scrolling, choosing, dragging and reports.
 class ListInput : private ListContext {
 public:
-    ListInput(ListContext context, RowChooser& chooser, IndexBar& index_bar)
-        : ListContext(context), m_chooser(chooser), m_index_bar(index_bar) {}
+    ListInput(ListContext context, RowChooser& chooser, KeyCursor& cursor, IndexBar& index_bar)
+        : ListContext(context), m_chooser(chooser), m_cursor(cursor), m_index_bar(index_bar) {}
 
     mui::EventResult handle(const IntuiMessage& message);
     bool wants_moves() const;
@@ -58,6 +59,7 @@ private:
     void extend_range(RangeSelection& range, Point point);
 
     RowChooser& m_chooser;
+    KeyCursor& m_cursor;
     IndexBar& m_index_bar;
     std::variant<std::monostate, IndexDrag, PinDrag, RangeSelection> m_gesture;
     Point m_pointer;

@@ -31,6 +31,11 @@ bool ListState::is_selected(int index) const {
     return marks_active_chat && !selected_result && row.id == active_chat;
 }
 
+bool ListState::is_under_cursor(int index) const {
+    const ChatListRow* row = shown.row(index);
+    return has_keyboard && row && cursor_row == row->id;
+}
+
 Rect ListState::row_box(int index) const {
     const ShownRows::Entry& entry = shown.entries[index];
     return {0, rows_top() + entry.top, size.width - index_bar_width(), entry.height};

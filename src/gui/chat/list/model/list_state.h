@@ -75,6 +75,9 @@ struct ListState {
     int32_t selected_count = 0;
     PeerKey highlight_peer = 0;
     std::optional<RowHover> hover;
+    /// The id of the row that the keyboard's cursor stands on, apart from what is chosen; see `KeyCursor`.
+    std::optional<int32_t> cursor_row;
+    bool has_keyboard = false; ///< The cursor is drawn only then.
 
     // The layout, which `ListViewport` keeps. Positions are relative to the inner box.
     const TextFont* font = nullptr; ///< Null unless set up.
@@ -104,6 +107,9 @@ struct ListState {
     /// A row that a contact list lets the user choose.
     bool is_own_contact(const ChatListRow& row) const { return row.has(RowFlag::contact) && !is_found_chat(row); }
     bool is_selected(int index) const;
+    /// Pickers have a keyboard cursor of their own.
+    bool has_key_cursor() const { return mode == ChatListMode::picker; }
+    bool is_under_cursor(int index) const;
 
     int index_bar_width() const { return has_index_bar() ? metrics.scaled(22) : 0; }
     int content_height() const { return head_height + shown.height; }

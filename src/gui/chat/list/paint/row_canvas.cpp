@@ -5,7 +5,7 @@ namespace {
 Slot background_of(const ListState& list, int index, bool is_hovered) {
     if (list.is_selected(index))
         return list.mode == ChatListMode::short_list ? Slot::field_bg : Slot::selection_bg;
-    if (is_hovered)
+    if (is_hovered || list.is_under_cursor(index))
         return Slot::field_bg;
     const bool is_marked = list.shown.row(index)->has(RowFlag::chosen) && list.mode != ChatListMode::contacts;
     return is_marked ? Slot::message_selected : Slot::panel_bg;

@@ -35,6 +35,7 @@ void memberwin_build() {
                                             mui::when(MUIA_ChatList_ActiveChat, raises(RID_SENDER_FILTER_CHOSEN))),
                               button_row(state.cancel, {Text::button_cancel}, RID_SENDER_FILTER_CLOSE));
     state.search->on(MUIA_String_Contents, raises(RID_SENDER_FILTER_TEXT));
+    state.members->set(MUIA_ChatList_SearchField, state.search);
 }
 
 void search() {

@@ -35,6 +35,8 @@ void build_invite_window() {
         add_dialog({.title = Text::grouptype_invite_link, .id = "CVPI", .width = 30},
                    list_row(shown.types, MUIA_ListPanel_FitContent(true), MUIA_ListPanel_ContextRequests(true),
                             mui::when(MUIA_ListPanel_EventCount, raises(RID_GROUPTYPE_LIST))),
+                   // It is as tall as its link asks, but may grow to cover the picker that it was opened from.
+                   mui::make<mui::Rectangle>(background(Slot::panel_bg)),
                    button_row(shown.buttons, {Text::button_close}, RID_GROUPTYPE_BUTTONS));
 }
 
