@@ -41,7 +41,8 @@ enum class UpdateEventKind : int32_t {
     history_ttl = 26,     ///< `peer`, `flag_b` the period
     welcome_changed = 27, ///< `peer`
     saved_pinned_changed = 28,
-    blocked = 29, ///< `peer`, `flag_a` blocked
+    blocked = 29,     ///< `peer`, `flag_a` blocked
+    topic_draft = 30, ///< `peer` the forum, `value` the topic, `date`, `text`
 };
 
 /// One change on its way from the service to the worker. An event with a message repeats its peer in `peer`.

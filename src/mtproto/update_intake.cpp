@@ -97,6 +97,12 @@ void add_dialog_events(Events& events, const TlUpdate& update) {
     if (update.draft_for_chat)
         events.push_back(
             {.kind = draft, .peer = update.draft_peer, .date = update.draft_date, .text = update.draft_text});
+    else if (update.draft_topic != 0)
+        events.push_back({.kind = topic_draft,
+                          .peer = update.draft_peer,
+                          .value = update.draft_topic,
+                          .date = update.draft_date,
+                          .text = update.draft_text});
     if (update.has_unread_flag)
         events.push_back({.kind = unread_mark, .peer = update.unread_flag_peer, .flag_a = update.unread_flag});
     if (update.has_forum_view)

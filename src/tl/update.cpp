@@ -197,6 +197,8 @@ void read_unread_mark(TlObject& source, TlUpdate& update) {
 void read_draft(TlObject& source, TlUpdate& update) {
     update.draft_for_chat = concerns_whole_chat(source);
     update.draft_peer = read_peer(source);
+    if (!source.has(TlField::saved_peer_id))
+        update.draft_topic = source.i32(TlField::top_msg_id);
     TlDraft draft = source.read(TlField::draft, tl_decode_draft, draft_capacity);
     update.draft_text = std::move(draft.text);
     update.draft_date = draft.date;
@@ -383,7 +385,8 @@ bool tl_update_has_content(const TlUpdate& update) {
            || update.has_read_contents || update.reactions_changed || update.poll_changed || update.views_changed
            || update.typing_valid || update.has_user_status || update.chat_changed || update.filters_changed
            || update.has_pinned_dialogs || !update.folder_peers.empty() || update.has_notify || update.has_unread_flag
-           || update.has_forum_view || update.has_pinned_messages || update.draft_for_chat || update.scheduled_changed
-           || update.welcome_changed || update.user_changed || update.aux_present || update.has_peer_setting
-           || update.has_stars_balance || update.has_blocked || update.has_history_ttl || update.saved_pinned_changed;
+           || update.has_forum_view || update.has_pinned_messages || update.draft_for_chat || update.draft_topic != 0
+           || update.scheduled_changed || update.welcome_changed || update.user_changed || update.aux_present
+           || update.has_peer_setting || update.has_stars_balance || update.has_blocked || update.has_history_ttl
+           || update.saved_pinned_changed;
 }

@@ -93,6 +93,7 @@ struct TlUpdate {
     PeerEntry pinned_messages_peer;
 
     bool draft_for_chat = false; ///< of the chat itself, not of a thread
+    int32_t draft_topic = 0;     ///< the forum topic whose own draft this is, else 0
     PeerEntry draft_peer;
     int32_t draft_date = 0;
     std::string draft_text; ///< StyledText of at most 4,095 bytes

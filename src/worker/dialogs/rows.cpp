@@ -14,9 +14,6 @@
 
 namespace {
 
-/// A stored draft of this many bytes has probably been cut.
-constexpr size_t cut_draft_size = 120;
-
 constexpr std::pair<bool TlChat::*, RowFlag> chat_flags[] = {
     {&TlChat::is_broadcast, RowFlag::broadcast},
     {&TlChat::can_delete, RowFlag::can_delete_others},
@@ -213,13 +210,18 @@ void wk_dlg_post_row(DialogIndex dialog) {
         post_row(WEVT_DIALOG_ROW, dialog);
 }
 
+bool wk_dlg_draft_is_cut(std::string_view draft_text) {
+    constexpr size_t cut_draft_size = 120;
+    return draft_text.size() >= cut_draft_size;
+}
+
 void wk_dlg_post_rows(DialogIndex first) {
     bool has_cut_draft = false;
     for (DialogIndex dialog = first; dialog < worker_dialog_count(); ++dialog) {
         const DialogEntry& entry = *worker_dialog(dialog);
         if (!is_listed(entry))
             continue;
-        has_cut_draft = has_cut_draft || entry.draft_text.size() >= cut_draft_size;
+        has_cut_draft = has_cut_draft || wk_dlg_draft_is_cut(entry.draft_text);
         post_row(WEVT_CHAT_LIST_ROW, dialog);
     }
     if (has_cut_draft && !api_messages_get_all_drafts(main_connection()).ok())

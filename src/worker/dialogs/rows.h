@@ -18,6 +18,8 @@ void wk_dlg_post_row(DialogIndex dialog);
 
 /// Posts the shown rows from `first` on, as WEVT_CHAT_LIST_ROW.
 void wk_dlg_post_rows(DialogIndex first);
+/// A stored draft this long has probably been cut: the service holds it whole.
+bool wk_dlg_draft_is_cut(std::string_view draft_text);
 
 /// Asks the service about the chat, and posts its fresh row or WEVT_DIALOG_GONE.
 void wk_dlg_refresh(DialogIndex dialog);

@@ -69,6 +69,7 @@ enum class RowFlag2 : uint32_t {
     has_location = 0x8000000,
     deleted = 0x10000000,    ///< A deleted account.
     own_result = 0x20000000, ///< One of the account's own chats found by a search.
+    draft_cut = 0x40000000,  ///< The draft is only the start of a longer one, which the service keeps.
 };
 
 enum class Badge : uint8_t { none = 0, verified = 1, scam = 2, fake = 3 };

@@ -2,6 +2,7 @@
 
 #include "api/forum_topics.h"
 #include "api/history.h"
+#include "api/sending.h"
 #include "base/ascii.h"
 #include "mtproto/send_options.h"
 #include "worker/dialogs/rows.h"
@@ -68,7 +69,11 @@ void wk_forum_enter_topic(DialogIndex forum, TopicPosition position) {
         copy_topic_state(*worker_dialog(sub_row), *topic);
     if (position.message_id <= 0)
         position.message_id = topic && topic->unread_count > 0 ? std::max(topic->read_inbox_max_id, 0) : 0;
+    const bool draft_cut = topic && wk_dlg_draft_is_cut(topic->draft_text);
     wk_forum_open_topic(sub_row, topic, position.message_id);
+    // The record keeps only the start of the draft; the service's drafts come as updates, this topic's among them.
+    if (draft_cut && !api_messages_get_all_drafts(main_connection()).ok())
+        worker_report("warn: getAllDrafts fehlgeschlagen");
 }
 
 /// Asks the service which topic the message is in. Without an answer the guess stands.

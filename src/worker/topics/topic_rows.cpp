@@ -32,6 +32,7 @@ void set_topic_draft(ChatListRow& row, const ForumTopicRecord& topic) {
         return;
     row.draft = txt_from_utf8(topic.draft_text, {TextFlag::multi_line, TextFlag::keep_formatting});
     row.draft_date = static_cast<UnixTime>(topic.draft_date);
+    row.flags2.set(RowFlag2::draft_cut, wk_dlg_draft_is_cut(topic.draft_text));
 }
 
 } // namespace

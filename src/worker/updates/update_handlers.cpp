@@ -343,6 +343,23 @@ void peer_setting(const Update& update) {
         worker_registry().on_topic_setting_changed.run(update.dialog, *topic);
 }
 
+/// The topic's record keeps the start of its draft, like a chat's row; a topic opened as a chat gets it whole.
+void topic_draft(const Update& update) {
+    if (wk_topic_table().forum == update.dialog) {
+        if (ForumTopicRecord* topic = wk_topic_table().find(update.value)) {
+            topic->draft_text = cut_utf8(update.text, decltype(ChatListRow::draft)::capacity);
+            topic->draft_date = update.date;
+        }
+    }
+    const DialogIndex sub_row = worker_dialog_index_topic(update.peer, update.value);
+    if (DialogEntry* entry = worker_dialog(sub_row)) {
+        entry->draft_text = cut_utf8(update.text, decltype(ChatListRow::draft)::capacity);
+        entry->draft_date = update.date;
+        const CVText text = txt_from_utf8(update.text, {TextFlag::multi_line, TextFlag::keep_formatting});
+        worker_post_event(WEVT_DRAFT, {.a = sub_row, .b = update.date, .long_text = text});
+    }
+}
+
 /// Without what it needs, an update is dropped.
 enum class Needs { nothing, row, row_if_channel };
 
@@ -383,6 +400,7 @@ constexpr Handler handlers[] = {
     {UpdateEventKind::welcome_changed, Needs::row, welcome_changed},
     {UpdateEventKind::saved_pinned_changed, Needs::nothing, saved_pinned_changed},
     {UpdateEventKind::blocked, Needs::nothing, blocked},
+    {UpdateEventKind::topic_draft, Needs::row, topic_draft},
 };
 
 bool has_what_it_needs(const Update& update, Needs needs) {

@@ -199,6 +199,78 @@ TEST_F(TopicsTest, ATopicsDraftIsItsOwn) {
     EXPECT_EQ(world->users.at(robin).dialogs.at(forum).draft.value("message", ""), "A note for the whole group");
 }
 
+/// A topic's record keeps only the start of a long draft: the field gets it whole, and only the whole one is saved.
+class LongTopicDraftTest : public TopicsTest {
+protected:
+    void SetUp() override {
+        TopicsTest::SetUp();
+        await([&] { return list_shows("Open Workshop"); });
+        forum = peer("Open Workshop");
+        for (const auto& [id, topic] : server.world()->find_chat(forum)->topics)
+            letterpress = topic["title"] == "Letterpress" ? id : letterpress;
+        ASSERT_NE(letterpress, 0);
+        while (long_draft.size() < 500)
+            long_draft += "Order ink number " + std::to_string(long_draft.size()) + ". ";
+        Json request = make("messages.saveDraft",
+                            {{"peer", server.world()->input_peer(forum)},
+                             {"message", long_draft},
+                             {"reply_to", make("inputReplyToMessage",
+                                               {{"reply_to_msg_id", letterpress}, {"top_msg_id", letterpress}})}});
+        server.call_as(robin, request);
+        click(row_of("Open Workshop"));
+        await([&] { return topics_show("Order ink number 0."); });
+    }
+
+    std::string input() const { return std::string(main_window().message_field->text()); }
+    void open_topic(std::string_view title, std::string_view message) {
+        click(locate_in(main_window().topic_list, title).box.center());
+        await([&] { return view_shows(message); });
+    }
+    std::string saved_draft() {
+        const auto world = server.world();
+        return world->users.at(robin).dialogs.at(forum).threads.at(letterpress).draft.value("message", "");
+    }
+
+    localdc::Id forum = 0;
+    int32_t letterpress = 0;
+    std::string long_draft;
+};
+
+TEST_F(LongTopicDraftTest, OpensWholeAndIsSavedWhole) {
+    ASSERT_GE(long_draft.size(), 500U);
+    open_topic("Letterpress", "The small press has new rollers.");
+    await([&] { return input() == long_draft; });
+    type(" And glue.");
+    open_topic("Woodwork", "Does anyone have long clamps I could borrow?");
+    const Json saved = request_where("messages.saveDraft", [](const Json& body) { return body.contains("reply_to"); });
+    EXPECT_EQ(saved.value("message", ""), long_draft + " And glue.");
+    EXPECT_EQ(saved["reply_to"].value("top_msg_id", 0), letterpress);
+    EXPECT_EQ(saved_draft(), long_draft + " And glue.");
+
+    open_topic("Letterpress", "The small press has new rollers.");
+    EXPECT_EQ(input(), long_draft + " And glue.");
+}
+
+/// Without the whole draft, what is typed on its start stays here, and the service keeps the whole one.
+TEST_F(LongTopicDraftTest, ItsStartIsNeverSavedOverIt) {
+    server.fail_next("messages.getAllDrafts", {500, "INTERNAL"});
+    open_topic("Letterpress", "The small press has new rollers.");
+    await_request("messages.getAllDrafts");
+    settle();
+    const std::string start = input();
+    ASSERT_FALSE(start.empty());
+    EXPECT_LT(start.size(), long_draft.size());
+    EXPECT_TRUE(long_draft.starts_with(start));
+    type("!");
+    open_topic("Woodwork", "Does anyone have long clamps I could borrow?");
+    settle();
+    EXPECT_TRUE(server.requests("messages.saveDraft").empty());
+    EXPECT_EQ(saved_draft(), long_draft);
+
+    open_topic("Letterpress", "The small press has new rollers.");
+    await([&] { return input() == long_draft; });
+}
+
 } // namespace
 
 namespace {

@@ -9,12 +9,17 @@
 #include "worker/protocol/chat_row.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
 /// Whole drafts with their marks; a chat's row has only the start of one. An empty entry is a draft that ended here:
 /// a row that comes later with the older draft does not bring it back.
 std::unordered_map<DialogIndex, std::string> draft_store;
+
+/// Chats whose field began with only the start of a draft, until the whole one arrives. What is typed there stays
+/// here: saved, the start would take the place of the service's whole draft.
+std::unordered_set<DialogIndex> drafts_held_back;
 
 void draftstore_set(DialogIndex chat, std::string_view text) {
     draft_store[chat] = text;
@@ -37,7 +42,8 @@ void gui_save_draft() {
     const std::string_view rich = plain.empty() ? plain : input_line().get(MUIA_TextEdit_RichText);
     draftstore_set(chat, rich);
     set_row_draft(chat, plain, time_now());
-    gui_send_cmd_text(WCMD_SAVE_DRAFT, chat, 0, rich);
+    if (!drafts_held_back.contains(chat))
+        gui_send_cmd_text(WCMD_SAVE_DRAFT, chat, 0, rich);
 }
 
 namespace {
@@ -45,6 +51,8 @@ namespace {
 void gui_restore_draft(DialogIndex chat) {
     const auto stored = draft_store.find(chat);
     const ChatListRow* row = gui_chat_row(chat);
+    if (stored == draft_store.end() && row && row->has(RowFlag2::draft_cut))
+        drafts_held_back.insert(chat);
     input_line().set(MUIA_TextEdit_RichText, stored != draft_store.end() ? stored->second
                                              : row                       ? row->draft.view()
                                                                          : "");
@@ -52,9 +60,11 @@ void gui_restore_draft(DialogIndex chat) {
 }
 
 void draft_arrived(const WorkerMsg& event) {
+    // The whole draft takes the place of its start, even where that was changed meanwhile.
+    const bool was_held_back = drafts_held_back.erase(event.a) != 0;
     draftstore_set(event.a, event.long_text());
     set_row_draft(event.a, event.long_text(), event.b);
-    if (gui_is_current_chat(event.a) && !composing.draft_changed && !composing.edit)
+    if (gui_is_current_chat(event.a) && (!composing.draft_changed || was_held_back) && !composing.edit)
         gui_restore_draft(event.a);
 }
 
@@ -79,6 +89,7 @@ void save_last_draft() {
 } // namespace
 
 void clear_input_line() {
+    drafts_held_back.erase(gui_current_chat());
     draftstore_set(gui_current_chat(), {});
     set_row_draft(gui_current_chat(), {}, 0);
     composing.mentions.clear();
@@ -88,11 +99,13 @@ void clear_input_line() {
 
 void register_drafts(Registry& app) {
     app.owns(draft_store);
+    app.owns(drafts_held_back);
     app.on(chat_leaving, leave_chat);
     app.on(chat_opened, [](DialogIndex) { focus_input_line(); });
     app.on(chat_closed, [] { leave_chat(no_dialog, no_dialog); });
     app.on(chat_removed, [](DialogIndex chat) {
         draft_store.erase(chat);
+        drafts_held_back.erase(chat);
         composing.replies_elsewhere.erase(chat);
     });
     app.on(main_window_deactivated, gui_save_draft);
