@@ -12,6 +12,7 @@
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/draw/glyph_button.h"
 #include "gui/features/chats/chats.h"
+#include "gui/widgets/editor/text_edit.h"
 #include "platform/desktop/mui/application.h"
 #include "platform/desktop/mui/window.h"
 #include "platform/system/charset.h"
@@ -170,6 +171,59 @@ public:
         settle();
     }
 
+    /// Where the keyboard was: a window, and in the main window the object that had it.
+    struct Place {
+        const host::HeadlessWindow* window = nullptr;
+        const mui::Area* main_object = nullptr;
+    };
+
+    /// Where the keyboard goes back to from the window that has it now: the window that had it before, and in the
+    /// main window the field or the list that had it last.
+    Place opener() const { return {m_before, m_main_object}; }
+
+    bool is_main(const host::HeadlessWindow* window) const {
+        return window && window->options().title == main_window().win_main->get(MUIA_Window_Title);
+    }
+
+    bool is_shown(const host::HeadlessWindow* window) {
+        return std::ranges::any_of(desktop().windows(), [window](const host::HeadlessWindow* shown) {
+            return shown == window && shown->is_visible();
+        });
+    }
+
+    /// For a failure's message.
+    std::string name_of(const mui::Area* object) const {
+        const MainWindow& main = main_window();
+        const std::pair<const mui::Area*, const char*> known[] = {
+            {main.message_field, "the message field"},
+            {main.chat_list, "the chat list"},
+            {main.topic_list, "the topic list"},
+            {main.info_list, "the info panel's list"},
+            {nullptr, "nothing"},
+        };
+        for (const auto& [place, name] : known) {
+            if (object == place)
+                return name;
+        }
+        return std::string("another object, a ") + typeid(*object).name();
+    }
+
+    /// After `way` closed: the window it was opened from has the keyboard again, and in the main window the field or
+    /// the list that had it.
+    void expect_keyboard_back(const Way& way, const Place& before) {
+        if (!is_shown(before.window))
+            return; // its opener went when it opened, as a page that gives way to the next
+        const host::HeadlessWindow* active = desktop().active_window();
+        EXPECT_EQ(active, before.window) << way.name << ": the keyboard goes to \""
+                                         << (active ? active->options().title : std::string("no window"))
+                                         << "\", not back to \"" << before.window->options().title << '"';
+        if (is_main(before.window) && before.main_object && before.main_object->is_shown() && active == before.window) {
+            const mui::Area* now = main_window().win_main->get(MUIA_Window_ActiveObject);
+            EXPECT_EQ(now, before.main_object) << way.name << ": in the main window " << name_of(now)
+                                               << " has the keyboard, not " << name_of(before.main_object);
+        }
+    }
+
     /// Opens the window in each look, saves NAME_light.png and NAME_dark.png, and closes it again.
     void reach(const Way& way) {
         if (way.prepare) {
@@ -193,14 +247,48 @@ public:
             screenshot(std::string(way.name) + (dark ? "_dark" : "_light"));
             EXPECT_TRUE(has_keyboard(way.title)) << way.name << ": the window that opened does not have the keyboard";
             const auto open_before = std::ranges::count(window_titles(), way.title);
+            const Place before = opener();
+            const std::vector<host::HeadlessWindow*> windows_before = desktop().windows();
             press_key(RAWKEY_ESC);
             EXPECT_LT(std::ranges::count(window_titles(), way.title), open_before)
                 << way.name << ": Esc does not close the window";
+            // A step of a series may go on to the next one, which then has the keyboard.
+            const bool goes_on = std::ranges::any_of(desktop().windows(), [&](const host::HeadlessWindow* window) {
+                return std::ranges::count(windows_before, window) == 0;
+            });
+            if (std::ranges::count(window_titles(), way.title) < open_before && !goes_on)
+                expect_keyboard_back(way, before);
             close_all_but_main();
             ASSERT_THAT(window_titles(), testing::ElementsAre("Corvalen")) << way.name << " cannot be closed";
             click(point_in(main_window().chat_list, 5, 5)); // the main window has the keyboard again
         }
     }
+
+protected:
+    /// Follows the keyboard from window to window, and within the main window from field to list.
+    bool run_pass() override {
+        const bool did_something = ChatsTest::run_pass();
+        const host::HeadlessWindow* active = desktop().active_window();
+        if (active && active != m_now) {
+            m_before = m_now;
+            m_now = active;
+        }
+        // A button that was clicked holds the keyboard only by the way; what it goes back to is a field or a list.
+        const mui::Area* object = main_window().win_main->get(MUIA_Window_ActiveObject);
+        const MainWindow& main = main_window();
+        for (const mui::Area* place :
+             {static_cast<const mui::Area*>(main.message_field), static_cast<const mui::Area*>(main.chat_list),
+              static_cast<const mui::Area*>(main.topic_list), static_cast<const mui::Area*>(main.info_list)}) {
+            if (object == place)
+                m_main_object = object;
+        }
+        return did_something;
+    }
+
+private:
+    const host::HeadlessWindow* m_now = nullptr;
+    const host::HeadlessWindow* m_before = nullptr;
+    const mui::Area* m_main_object = nullptr; ///< The main window's field or list that last had the keyboard.
 };
 
 class EveryWindow : public EveryWindowTest, public testing::WithParamInterface<Way> {

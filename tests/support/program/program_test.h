@@ -64,8 +64,10 @@ protected:
 
     localdc::TestServer server;
 
-private:
+protected:
     bool run_pass() override;
+
+private:
     void run_worker(const WorkerStartup& startup);
 
     std::unique_ptr<Program> m_program;

@@ -117,6 +117,9 @@ void Window::open() {
         return m_raw->to_front();
     VERIFY(m_root, "A window needs a root object to open");
     Application& owner = application();
+    const auto opener =
+        std::ranges::find_if(owner.m_open_windows, [](const Window* window) { return window->m_raw->is_active(); });
+    m_opener = opener == owner.m_open_windows.end() ? nullptr : *opener;
     owner.layout_store().restore_weights(*m_root);
     m_raw = std::make_unique<RawWindow>(WindowSpec{
         .kind = WindowKind::normal,
@@ -162,7 +165,11 @@ void Window::close() {
     m_arranging = m_needs_layout = m_needs_drawing = false;
 
     std::erase(application().m_open_windows, this);
+    const bool had_keyboard = m_raw->is_active();
     m_raw.reset();
+    // The keyboard goes back where it was before this window opened, not to whichever window the desktop picks.
+    if (had_keyboard && m_opener && m_opener->is_open())
+        m_opener->m_raw->host_window().activate();
 }
 
 Size Window::fitting_size(Size wanted) const {

@@ -120,6 +120,8 @@ private:
     std::unique_ptr<WindowInput> m_input;
     Weak<Area> m_active_object;
     Weak<Window> m_reference;
+    /// The window that had the keyboard when this one opened, which gets it back when this one closes with it.
+    Weak<Window> m_opener;
     std::string m_title;
     std::string m_id;
     WindowLength m_width;
