@@ -66,6 +66,12 @@ TEST_F(Updates, OfThreadsAndSubChatsLeaveTheChatAlone) {
     const std::string mark = "'unread':true, 'peer':{'_':'dialogPeer', " + in_chat + "}";
     EXPECT_TRUE(update("DraftMessage", in_chat).draft_for_chat);
     EXPECT_FALSE(update("DraftMessage", "'top_msg_id':3").draft_for_chat);
+    // A topic's own draft is kept for the topic; one of a saved sub-chat is nobody's here.
+    const TlUpdate topic_draft =
+        update("DraftMessage", "'top_msg_id':3, 'draft':{'_':'draftMessage', 'message':'Ink'}");
+    EXPECT_EQ(std::tie(topic_draft.draft_topic, topic_draft.draft_text), std::tuple(3, "Ink"));
+    EXPECT_TRUE(tl_update_has_content(topic_draft));
+    EXPECT_FALSE(tl_update_has_content(update("DraftMessage", sub_chat)));
     EXPECT_TRUE(update("DialogUnreadMark", mark).unread_flag);
     EXPECT_FALSE(update("DialogUnreadMark", mark + "," + sub_chat).has_unread_flag);
     EXPECT_FALSE(update("ChannelReadMessagesContents", "'messages':[1]," + sub_chat).has_read_contents);
