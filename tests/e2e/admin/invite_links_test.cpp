@@ -1,4 +1,5 @@
 #include "e2e/admin/admin_test.h"
+#include "gui/chat/tabs/folder_tabs.h"
 #include "gui/features/invite_links/invite_links.h"
 #include "gui/features/members/members.h"
 #include "gui/widgets/editor/clipboard.h"
@@ -320,6 +321,36 @@ TEST_F(InviteLinksTest, InviteLinkAndGroupTypeTakeTurnsAsOneWindow) {
     EXPECT_TRUE(shows_in(group_type, "Cancel")) << "its own buttons again";
     click_in("Group type", "Cancel");
     await([&] { return !has_window("Group type"); });
+}
+
+/// "Invite link" and the profile's "Info" are remembered under one id, but each opens at its own size.
+TEST_F(InviteLinksTest, InviteLinkAndTheProfileInfoOpenAtTheirOwnSizes) {
+    const auto open_info = [&] {
+        meanwhile([&] { click("My Profile"); });
+        click(point_in(main_window().folder_bar_side, 30, 20));
+        await([&] { return has_window("Info") && shows("@robinhale"); });
+        return window_box("Info").size();
+    };
+    const auto close = [&](std::string_view title) {
+        ASSERT_TRUE(has_window(title));
+        press_key(RAWKEY_ESC);
+        await([&] { return !has_window(title); });
+    };
+    const auto open_link = [&] {
+        open_invite_link_from_add_members();
+        await_text("t.me/+hikers");
+        return window_box("Invite link").size();
+    };
+    const Size info = open_info();
+    close("Info");
+    open_chat("Weekend Hikers", "cake at the top");
+    const Size link = open_link();
+    ASSERT_NE(link, info) << "the two are made at different sizes";
+    close("Invite link");
+    close("7 of 200.000 members");
+    EXPECT_EQ(open_info(), info);
+    close("Info");
+    EXPECT_EQ(open_link(), link);
 }
 
 } // namespace
