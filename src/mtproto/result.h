@@ -2,6 +2,7 @@
 
 #include "core/service_results.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -16,7 +17,8 @@ struct ApiStatus {
     bool ok() const { return rc == API_OK; }
 
     ApiResult rc;
-    std::string error; ///< The service's error text, in the call's form; else empty or a decoder's complaint.
+    std::string error;      ///< The service's error text, in the call's form; else empty or a decoder's complaint.
+    int32_t error_code = 0; ///< The service's error code, such as 400, 420 or 500; 0 when it did not refuse.
 };
 
 /// How a service call ended, and what it brought. A function returns a value, a status or a bare result code.

@@ -174,9 +174,11 @@ ApiStatus RpcAnswer::status(ErrorForm form) const {
     const auto refusal = error();
     if (!refusal)
         return failed() ? API_ERR_TRANSPORT : API_OK;
-    if (form == ErrorForm::none)
-        return API_ERR_RPC;
-    return {API_ERR_RPC, form == ErrorForm::name ? std::string(refusal->message) : rpc_error_text(bytes)};
+    ApiStatus refused(API_ERR_RPC);
+    if (form != ErrorForm::none)
+        refused.error = form == ErrorForm::name ? std::string(refusal->message) : rpc_error_text(bytes);
+    refused.error_code = refusal->code;
+    return refused;
 }
 
 ApiStatus RpcAnswer::expect(uint32_t expected, ApiResult otherwise, ErrorForm form) const {

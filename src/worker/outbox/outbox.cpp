@@ -202,7 +202,10 @@ Outcome outcome_of(const ApiStatus& status) {
     if (status.rc == API_ERR_TRANSPORT)
         return Outcome::no_answer;
     worker_report("Ausgang: Datei abgelehnt rc=%d %s", status.rc, status.error);
-    return status.rc == API_ERR_RPC && status.error.starts_with("FLOOD_WAIT") ? Outcome::later : Outcome::refused;
+    // A busy or failing service has refused nothing: the file goes again, with the same random id, so that a send
+    // that it did perform is not doubled, and a picture is not turned into a file.
+    const bool busy = status.error.starts_with("FLOOD_WAIT") || mendable(status.error_code);
+    return status.rc == API_ERR_RPC && busy ? Outcome::later : Outcome::refused;
 }
 
 Outcome send_files(const OutboxEntry& entry, DialogIndex dialog, const RawInputPeer& peer) {

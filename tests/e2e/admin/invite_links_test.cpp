@@ -353,4 +353,27 @@ TEST_F(InviteLinksTest, InviteLinkAndTheProfileInfoOpenAtTheirOwnSizes) {
     EXPECT_EQ(open_link(), link);
 }
 
+TEST_F(InviteLinksTest, EditGroupCountsALinkMadeFromIt) {
+    open_chat("Weekend Hikers", "cake at the top");
+    click(locate_in(main_window().info_list, "Manage").box.center());
+    await([&] { return has_window("Edit group"); });
+    const auto count_shown = [&](std::string_view count) {
+        const Rect window = window_box("Edit group");
+        if (!shows_in(window, "Invite links"))
+            return false;
+        const Rect row = locate_in(window, "Invite links").box;
+        return shows_in(Rect{window.x, row.y, window.width, row.height}, count);
+    };
+    await([&] { return count_shown("1"); });
+
+    click_in("Edit group", "Invite links");
+    await_text("Create a New Link");
+    click("Create a New Link");
+    await_text("Limit by number of users");
+    click("Create");
+    await([&] { return !has_window("New Link"); });
+    click_in("Invite links", "Done");
+    await([&] { return count_shown("2"); });
+}
+
 } // namespace

@@ -278,6 +278,33 @@ TEST_F(Outbox, APhotoAndAnAlbumSentWhileTheServiceRefusesConnectionsArriveOnceWh
     EXPECT_TRUE(file_exists(photo));
 }
 
+/// A service that fails for a moment has refused nothing: the picture goes again as the same photo, and arrives once.
+TEST_F(Outbox, APictureWhoseSendTheServiceFailedGoesAgainAsThePhoto) {
+    for (const std::string_view failing : {"upload.saveFilePart", "messages.sendMedia"}) {
+        SCOPED_TRACE(failing);
+        server.forget_requests();
+        server.fail_next(failing, {500, "INTERNAL"});
+        const std::string caption = "After " + std::string(failing);
+        const int32_t id = send_pictures_now({write_picture("RAM:Photo.jpg")}, caption);
+        tick();
+        await_sent(id);
+        EXPECT_EQ(await_transfer().b, transfer_done);
+
+        const auto requests = server.requests("messages.sendMedia");
+        ASSERT_FALSE(requests.empty());
+        EXPECT_EQ(requests.front().body["random_id"], requests.back().body["random_id"]);
+        EXPECT_EQ(requests.back().body["media"]["_"], "inputMediaUploadedPhoto");
+        const auto world = server.world();
+        const localdc::Message& last = world->message_at(robin, sam, *world->history(robin, sam).rbegin());
+        EXPECT_EQ(last.content.value("message", ""), caption);
+        EXPECT_EQ(last.content["media"]["_"], "messageMediaPhoto");
+        size_t copies = 0;
+        for (const int32_t message : world->history(robin, sam))
+            copies += world->message_at(robin, sam, message).content.value("message", "") == caption;
+        EXPECT_EQ(copies, 1U);
+    }
+}
+
 TEST_F(Outbox, AFileWhoseAnswerNeverCameIsSentOnceAfterARestart) {
     server.mishandle_next("messages.sendMedia", Mishap::hold_answer);
     const int32_t id = send_pictures_now({write_picture("T:Corvalen-Ablage-7.jpg")}, "Before the crash");

@@ -31,6 +31,8 @@ inline Hook<void(DialogIndex chat)> invite_links_arrived;
 
 /// How many links of the chat exist, the account's own and the other administrators', once they are loaded.
 std::optional<int32_t> gui_invite_links_total(DialogIndex chat);
+/// How many of the account's own links of the chat are active, as the service counts them, once they are loaded.
+std::optional<int32_t> gui_invite_links_own_active(DialogIndex chat);
 
 /// How the primary link of a chat looks in a list, once its links are loaded.
 struct PrimaryLinkLook {

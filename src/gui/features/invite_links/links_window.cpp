@@ -504,6 +504,13 @@ void gui_invite_primary_click(mui::Window* over, ListPanel& list, PrimaryLinkPar
     }
 }
 
+std::optional<int32_t> gui_invite_links_own_active(DialogIndex chat) {
+    const InviteLinksState& links = state.links;
+    if (links.chat.id != chat || links.shows_admin() || !links.links)
+        return std::nullopt;
+    return links.links->active_total;
+}
+
 std::optional<int32_t> gui_invite_links_total(DialogIndex chat) {
     const InviteLinksState& links = state.links;
     if (links.chat.id != chat || links.shows_admin() || !links.links)
