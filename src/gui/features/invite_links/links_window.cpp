@@ -445,7 +445,7 @@ void register_invite_links(Registry& app) {
     register_link_details(app);
 }
 
-bool gui_invite_links_load(const ChatListRow& chat) {
+bool gui_invite_links_load(const ChatListRow& chat, bool shows_primary) {
     InviteLinksState& links = state.links;
     if (links.chat.id != chat.id) {
         gui_close_link_details();
@@ -461,7 +461,7 @@ bool gui_invite_links_load(const ChatListRow& chat) {
         links.read_only = false;
     }
     links.chat = chat;
-    links.shows_primary = true;
+    links.shows_primary = shows_primary;
     return gui_invitelink_save(InviteLinkOp::list, {});
 }
 
