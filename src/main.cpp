@@ -1,6 +1,7 @@
 #include "core/service_settings.h"
 #include "core/version.h"
 #include "crypto/library.h"
+#include "crypto/rsa.h"
 #include "gui/app/program.h"
 #include "gui/features/features.h"
 #include "platform/desktop/font.h"
@@ -11,16 +12,18 @@
 #include "platform/system/programs.h"
 #include "worker/worker_main.h"
 
+#include <future>
 #include <malloc.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 
 namespace {
 
+constexpr size_t largest_block = 8 << 20;
+
 /// Pictures and bitmaps of a few megabytes come and go, on several threads. By default each gets fresh pages from the
 /// system, and touching those takes longer than painting them.
 void reuse_large_blocks() {
-    constexpr int largest_block = 8 << 20;
     mallopt(M_ARENA_MAX, 1);
     mallopt(M_MMAP_THRESHOLD, largest_block);
     mallopt(M_TRIM_THRESHOLD, largest_block);
@@ -41,21 +44,45 @@ void load_service_settings() {
     set_service_settings(std::move(file.settings));
 }
 
+/// The connection waits for the library and for the service's key, which the settings give.
+void set_up_cryptography() {
+    crypto_prepare();
+    if (!service_settings().rsa_key_pem.empty())
+        crypto_load_rsa_key_ahead(service_settings().rsa_key_pem);
+    crypto_close(); // what this thread holds
+}
+
+/// The first touch of a page that the heap takes from the system costs a fault, and the start's windows take
+/// megabytes. Touched on another thread while the program waits, the pages are ready when the heap grows into them.
+/// Only as many as the heap keeps once they are free again: a larger free top would go back to the system.
+void touch_heap_ahead() {
+    constexpr size_t page = 4096;
+    constexpr size_t kept_free = largest_block - (1 << 20);
+    const size_t bytes = kept_free - std::min(kept_free, mallinfo2().keepcost);
+    if (auto* block = static_cast<volatile char*>(malloc(bytes))) {
+        for (size_t at = 0; at < bytes; at += page)
+            block[at] = 0;
+        free(const_cast<char*>(block));
+    }
+}
+
 Ending run_on_desktop(const Arguments& arguments) {
+    load_service_settings();
     // The start window waits for the fonts and the connection for the cryptographic library, each of which takes about
-    // as long to set up as Qt takes to start.
-    const std::function<void()> set_up_meanwhile[] = {ReadFonts, crypto_prepare};
+    // as long to set up as Qt takes to start, as Qt and the start window take their heap.
+    const std::function<void()> set_up_meanwhile[] = {ReadFonts, set_up_cryptography, touch_heap_ahead};
     const std::unique_ptr<host::Host> desktop = host::open_qt_host(corvalen_name, set_up_meanwhile);
     if (!desktop) {
         debug_print("Corvalen needs a graphical session: DISPLAY is not set.\n");
         return Ending::failure;
     }
-    load_service_settings();
 
     Screen screen(*desktop);
     const BreakForwarder breaks;
     Program program({.arguments = arguments, .register_features = register_features, .worker = worker_main});
     host::qt_host_on_abrupt_exit([&program] { program.save_and_stop(); });
+    // The start window waits for the connection; the main window's bitmaps come next.
+    const std::future<void> heap_touched = std::async(std::launch::async, touch_heap_ahead);
     const Ending ending = program.run();
     host::qt_host_on_abrupt_exit({});
     return ending;

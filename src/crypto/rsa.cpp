@@ -4,9 +4,11 @@
 #include "crypto/sha256.h"
 
 #include <algorithm>
+#include <mutex>
 #include <openssl/core_names.h>
 #include <openssl/decoder.h>
 #include <openssl/evp.h>
+#include <utility>
 
 namespace {
 
@@ -39,9 +41,7 @@ SecretArray<256> pad_block(ByteView padded_data, const IgeKey& temporary) {
     return block;
 }
 
-} // namespace
-
-std::optional<RsaKey> crypto_load_rsa_key(std::string_view pem) {
+std::optional<RsaKey> decode_rsa_key(std::string_view pem) {
     EVP_PKEY* decoded = nullptr;
     const std::unique_ptr<OSSL_DECODER_CTX, decltype(&OSSL_DECODER_CTX_free)> decoder(
         OSSL_DECODER_CTX_new_for_pkey(&decoded, "PEM", nullptr, "RSA", EVP_PKEY_PUBLIC_KEY, nullptr, nullptr),
@@ -56,6 +56,35 @@ std::optional<RsaKey> crypto_load_rsa_key(std::string_view pem) {
     if (key.modulus.size() != sizeof(Number2048) || key.exponent.empty())
         return std::nullopt;
     return key;
+}
+
+/// A key read ahead, until it is taken.
+struct ReadAhead {
+    std::mutex lock;
+    std::string pem;
+    std::optional<RsaKey> key;
+};
+
+ReadAhead read_ahead;
+
+} // namespace
+
+std::optional<RsaKey> crypto_load_rsa_key(std::string_view pem) {
+    {
+        const std::scoped_lock locked(read_ahead.lock);
+        if (!read_ahead.pem.empty() && read_ahead.pem == pem) {
+            read_ahead.pem.clear();
+            return std::exchange(read_ahead.key, std::nullopt);
+        }
+    }
+    return decode_rsa_key(pem);
+}
+
+void crypto_load_rsa_key_ahead(std::string_view pem) {
+    std::optional<RsaKey> key = decode_rsa_key(pem);
+    const std::scoped_lock locked(read_ahead.lock);
+    read_ahead.pem = pem;
+    read_ahead.key = std::move(key);
 }
 
 std::optional<Number2048> crypto_rsa_raw_encrypt(const RsaKey& key, const Number2048& block) {

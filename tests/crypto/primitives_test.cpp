@@ -173,6 +173,29 @@ TEST(RsaPad, OpensWithThePrivateKey) {
     EXPECT_FALSE(crypto_load_rsa_key("not a key"));
 }
 
+TEST(RsaKey, ReadAheadServesTheSameTextOnce) {
+    const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> pair(EVP_RSA_gen(2048), EVP_PKEY_free);
+    const std::unique_ptr<BIO, decltype(&BIO_free)> pem(BIO_new(BIO_s_mem()), BIO_free);
+    PEM_write_bio_RSAPublicKey(pem.get(), EVP_PKEY_get0_RSA(pair.get()));
+    char* data = nullptr;
+    const long size = BIO_get_mem_data(pem.get(), &data);
+    const std::string text(data, static_cast<size_t>(size));
+    const auto key = crypto_load_rsa_key(text);
+    ASSERT_TRUE(key);
+    const auto same_key = [&](const std::optional<RsaKey>& read) {
+        return read && read->modulus == key->modulus && read->exponent == key->exponent;
+    };
+
+    crypto_load_rsa_key_ahead(text);
+    EXPECT_FALSE(crypto_load_rsa_key("not a key")); // another text is read for itself
+    EXPECT_TRUE(same_key(crypto_load_rsa_key(text)));
+    EXPECT_TRUE(same_key(crypto_load_rsa_key(text))); // once taken, read again
+
+    crypto_load_rsa_key_ahead("not a key");
+    EXPECT_TRUE(same_key(crypto_load_rsa_key(text)));
+    EXPECT_FALSE(crypto_load_rsa_key("not a key"));
+}
+
 TEST(DhGroup, AGeneratorFitsExactlyWhenItIsASquare) {
     const BigNumber p(safe_prime());
     for (int32_t g = 2; g <= 7; ++g)

@@ -136,6 +136,8 @@ public:
 
     std::vector<std::string> choose_files(const FileDialog& dialog) override;
 
+    void load_menu_font_ahead();
+
 private:
     static void process_events(QEventLoop::ProcessEventsFlags flags);
 
@@ -151,10 +153,17 @@ private:
     std::unique_ptr<Notifier> m_notifier;
     bool m_notifier_looked_for = false;
     bool m_menu_font_loaded = false;
+    std::future<void> m_menu_font_ahead; ///< Ends before the application.
     std::unique_ptr<SoundOutput> m_sound;
     std::vector<QtWindow*> m_popups;
     int m_scale_percent = 100;
 };
+
+/// Once one does, the program has come to its first wait.
+bool shows_a_window() {
+    const QWidgetList widgets = QApplication::topLevelWidgets();
+    return std::ranges::any_of(widgets, [](const QWidget* widget) { return widget->isVisible(); });
+}
 
 QtHost::QtHost(std::string_view program_name, double scale_factor) : m_program_name(program_name) {
     // Qt has adopted the user's locale for the whole process, but numbers in files and on the wire keep their point.
@@ -208,19 +217,29 @@ void QtHost::sleep(std::optional<Duration> timeout) {
             std::this_thread::sleep_for(step);
         return;
     }
-    // The dispatcher's own note of a wake is gone if anything has served events since.
-    if (m_woken.exchange(false))
-        return serve();
-    // Qt reads its font database and loads a font when a menu bar first measures itself, which takes a while. The
-    // first time that the program waits, for the connection at the start, nothing else is to be done.
-    if (!std::exchange(m_menu_font_loaded, true)) {
+    // What is left of loading the menu font is this thread's own. Once the first window shows, the program waits for
+    // the connection, and nothing else is to be done.
+    if (!m_menu_font_loaded && shows_a_window()) {
+        m_menu_font_loaded = true;
         QFontMetrics(QApplication::font("QMenuBar")).size(Qt::TextShowMnemonic, to_qt(m_program_name));
         return serve();
     }
+    // The dispatcher's own note of a wake is gone if anything has served events since.
+    if (m_woken.exchange(false))
+        return serve();
     if (timeout)
         m_timeout.start(std::chrono::ceil<std::chrono::milliseconds>(std::min<Duration>(*timeout, 24h)));
     process_events(QEventLoop::WaitForMoreEvents);
     m_timeout.stop();
+}
+
+/// Qt reads its font database and loads a font when a menu bar first measures itself, which takes a while. The
+/// database is shared by all threads, and guarded; each thread keeps fonts of its own.
+void QtHost::load_menu_font_ahead() {
+    m_menu_font_ahead =
+        std::async(std::launch::async, [font = QApplication::font("QMenuBar"), name = to_qt(m_program_name)] {
+            QFontMetrics(font).size(Qt::TextShowMnemonic, name);
+        });
 }
 
 void QtHost::wake() {
@@ -257,13 +276,8 @@ std::vector<std::string> QtHost::choose_files(const FileDialog& dialog) {
     return paths;
 }
 
-} // namespace
-
-std::unique_ptr<Host> open_qt_host(std::string_view program_name, std::span<const std::function<void()>> beside) {
-    if (!GetVar("DISPLAY"))
-        return nullptr;
-    const double scale_factor = requested_scale_factor();
-    paths_name_desktop_runtime_folder();
+std::unique_ptr<QtHost> open_with_qt_variables(std::string_view program_name, double scale_factor,
+                                               std::span<const std::function<void()>> beside) {
     const TemporaryVariable variables[] = {
         // Popups need one coordinate space, which Wayland does not give.
         {"QT_QPA_PLATFORM", "xcb"},
@@ -280,6 +294,19 @@ std::unique_ptr<Host> open_qt_host(std::string_view program_name, std::span<cons
     auto host = std::make_unique<QtHost>(program_name, scale_factor);
     for (std::future<void>& work : running)
         work.get(); // before the variables are set back
+    return host;
+}
+
+} // namespace
+
+std::unique_ptr<Host> open_qt_host(std::string_view program_name, std::span<const std::function<void()>> beside) {
+    if (!GetVar("DISPLAY"))
+        return nullptr;
+    const double scale_factor = requested_scale_factor();
+    paths_name_desktop_runtime_folder();
+    std::unique_ptr<QtHost> host = open_with_qt_variables(program_name, scale_factor, beside);
+    // The fonts' library reads the environment too, which is the user's again.
+    host->load_menu_font_ahead();
     // Qt's word comes first; the exit handler is for other ways out of the process.
     static const bool registered = std::atexit(end_abruptly) == 0;
     qt_message_handler = qInstallMessageHandler(watch_messages);
