@@ -1,5 +1,7 @@
 #include "worker/protocol/client.h"
 
+#include <cstdio>
+
 namespace {
 
 constexpr size_t worker_stack_size = 65536;
@@ -81,8 +83,10 @@ void worker_stop(const PortRef& gui_port, const PortRef& worker_port) {
     for (SignalMask signals = 0; !(signals & ended);) {
         reply_events_unread(gui_port);
         signals = Wait(port_signal(gui_port) | ended, quit_patience);
-        if (!signals)
+        if (!signals) {
+            std::fputs("Corvalen: der Worker schweigt - sein Warten wird abgebrochen\n", stderr);
             Signal(running_worker->process->task(), SIGBREAKF_CTRL_C);
+        }
     }
     running_worker.reset();
     reply_events_unread(gui_port);

@@ -56,7 +56,7 @@ void wk_forum_open_topic(DialogIndex sub_row, const ForumTopicRecord* topic, int
     auto row = topic ? wk_forum_topic_row(entry.parent_index, *topic, nullptr) : wk_dlg_row(entry.parent_index);
     row->topic_id = entry.topic_id;
     row->flags2.set(RowFlag2::topic);
-    wk_chat_post_thread(sub_row, std::move(row), shown_message);
+    wk_chat_post_thread(sub_row, std::move(row), shown_message, topic);
 }
 
 void wk_forum_enter_topic(DialogIndex forum, TopicPosition position) {

@@ -27,6 +27,13 @@ void clear_list_state(ChatListRow& row) {
     row.draft_date = 0;
 }
 
+void set_topic_draft(ChatListRow& row, const ForumTopicRecord& topic) {
+    if (topic.draft_text.empty())
+        return;
+    row.draft = txt_from_utf8(topic.draft_text, {TextFlag::multi_line, TextFlag::keep_formatting});
+    row.draft_date = static_cast<UnixTime>(topic.draft_date);
+}
+
 } // namespace
 
 ForumTopicRecord* wk_forum_find_topic(DialogIndex forum, int32_t topic_id) {
@@ -54,10 +61,7 @@ std::unique_ptr<ChatListRow> wk_forum_topic_row(DialogIndex forum, const ForumTo
     row->read_outbox_max_id = topic.read_outbox_max_id;
     if (topic.mute_until != 0)
         row->mute_until = static_cast<UnixTime>(topic.mute_until);
-    if (!topic.draft_text.empty()) {
-        row->draft = txt_from_utf8(topic.draft_text, {TextFlag::multi_line, TextFlag::keep_formatting});
-        row->draft_date = static_cast<UnixTime>(topic.draft_date);
-    }
+    set_topic_draft(*row, topic);
     if (!newest) {
         row->top_date = static_cast<UnixTime>(topic.date);
         row->top_message_id = topic.top_message;
@@ -70,9 +74,12 @@ void wk_forum_post_topic(DialogIndex forum, const ForumTopicRecord& topic, Topic
     worker_post_event(WEVT_TOPIC_ROW, {.a = forum, .rc = cause, .data = wk_forum_topic_row(forum, topic, newest)});
 }
 
-void wk_chat_post_thread(DialogIndex sub_row, std::unique_ptr<ChatListRow> row, int32_t shown_message) {
+void wk_chat_post_thread(DialogIndex sub_row, std::unique_ptr<ChatListRow> row, int32_t shown_message,
+                         const ForumTopicRecord* topic) {
     const DialogEntry& entry = *worker_dialog(sub_row);
     clear_list_state(*row);
+    if (topic)
+        set_topic_draft(*row, *topic);
     row->id = sub_row;
     row->kind = PeerKind::channel;
     row->flags.set(RowFlag::thread_view);

@@ -18,6 +18,8 @@ std::unique_ptr<ChatListRow> wk_forum_topic_row(DialogIndex forum, const ForumTo
 void wk_forum_post_topic(DialogIndex forum, const ForumTopicRecord& topic, TopicRowCause cause,
                          const TlMessage* newest = nullptr);
 
-/// Makes `row` that of a sub-row opened as a chat, and posts WEVT_OPEN_THREAD. Message 0 is the usual position.
-void wk_chat_post_thread(DialogIndex sub_row, std::unique_ptr<ChatListRow> row, int32_t shown_message);
+/// Makes `row` that of a sub-row opened as a chat, and posts WEVT_OPEN_THREAD. Message 0 is the usual position. The
+/// parent's draft is not the thread's: the row keeps only the draft of the `topic` given.
+void wk_chat_post_thread(DialogIndex sub_row, std::unique_ptr<ChatListRow> row, int32_t shown_message,
+                         const ForumTopicRecord* topic = nullptr);
 void wk_chat_post_thread_failure(DialogIndex parent, std::string_view error = {});

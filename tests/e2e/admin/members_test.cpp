@@ -234,6 +234,39 @@ TEST_F(MembersTest, AddsSomebodyWhoIsNoMemberYet) {
     await([&] { return member_of("Elena Petrova").has_value(); });
 }
 
+/// The panel's add-member icon opens the same picker as the Members window: who is in already is neither offered
+/// nor counted again.
+TEST_F(MembersTest, TheInfoPanelsAddIconKnowsTheMembers) {
+    open_chat("Weekend Hikers", "cake at the top");
+    await([&] { return shows_in(main_window().info_list, "Jonas Weber"); });
+    await_worker();
+    const int32_t members = main_window().info_list->call(MUIM_ChatList_GetProfile)->member_count;
+    ASSERT_GT(members, 1);
+    const FoundText heading = locate_in(main_window().info_list, format_text("%ld MEMBERS", members));
+    click(Point{box_of(main_window().info_list).right() - 26, heading.box.center().y});
+    await_text("Invite via Link");
+    await_worker(); // the contacts have come
+    ChatList& offered = *picker.forward_window.list;
+    std::vector<std::string> names;
+    for (int32_t index = 0; const ChatListRow* row = offered.call(MUIM_ChatList_GetByIndex, index); ++index)
+        names.emplace_back(row->title.view());
+    EXPECT_THAT(names, testing::Contains("Elena Petrova"));
+    for (const char* member : {"Priya Raman", "Maya Lindqvist", "Kenji Mori", "Jonas Weber"})
+        EXPECT_THAT(names, testing::Not(testing::Contains(member))) << member << " is in already";
+    // The title counts the members and the chosen.
+    const auto counts = [&](int32_t count) {
+        return std::ranges::any_of(window_titles(), [&](const std::string& title) {
+            return title.starts_with(format_text("%ld of ", count)) && title.ends_with(" members");
+        });
+    };
+    EXPECT_TRUE(counts(members));
+    click("Elena Petrova");
+    EXPECT_TRUE(counts(members + 1));
+    screenshot("add_members_from_the_info_panel");
+    click("Add");
+    await([&] { return member_of("Elena Petrova").has_value(); });
+}
+
 /// Space ticks the row under the picker's cursor; the group's link then opens over the whole picker.
 TEST_F(MembersTest, AddsByKeysAndTheInviteLinkCoversThePicker) {
     open_list(MemberListMode::recent);

@@ -245,6 +245,10 @@ TEST_F(RecentActionsTest, TheMenuAndTheEditorInTheDark) {
 /// More new actions than one page holds: the look for them goes on below its first page, so none is left out.
 TEST_F(RecentActionsTest, ManyNewActionsComeInWhole) {
     open_recent_actions();
+    // The view asks for older actions whenever it is at its top, as it may be before the look for new ones: that page
+    // has come back before the clock moves, and the look for new ones goes out then.
+    wheel(in_log("two free seats"), -3);
+    await_worker();
     {
         auto world = server.world();
         for (int i = 0; i < 120; ++i) {
@@ -254,12 +258,19 @@ TEST_F(RecentActionsTest, ManyNewActionsComeInWhole) {
     }
     server.forget_requests();
     advance(6s);
-    await_request("channels.getAdminLog", 2);
-    const std::vector<localdc::Request> asked = server.requests("channels.getAdminLog");
-    // The four old actions, then the newest hundred of the new ones, then the twenty below them.
-    EXPECT_EQ(asked[0].body["min_id"], 4);
-    EXPECT_EQ(asked[1].body["min_id"], 4);
-    EXPECT_EQ(asked[1].body["max_id"], 25);
+    // Above the four old actions: the newest hundred of the new ones, then the twenty below them.
+    const auto asked_above_old = [&] {
+        std::vector<localdc::Json> asked;
+        for (const localdc::Request& request : server.requests("channels.getAdminLog")) {
+            if (request.body.value("min_id", 0) == 4)
+                asked.push_back(request.body);
+        }
+        return asked;
+    };
+    await([&] { return asked_above_old().size() >= 2; });
+    const std::vector<localdc::Json> asked = asked_above_old();
+    EXPECT_EQ(asked[0].value("max_id", -1), 0);
+    EXPECT_EQ(asked[1].value("max_id", -1), 25);
     await([&] { return log_shows("Summit 119"); });
     const Point in_view = in_log("Summit 119");
     await([&] {

@@ -1,5 +1,6 @@
 // The program as it is shipped, on a real X server, operated from outside.
 
+#include "base/format.h"
 #include "core/palette.h"
 #include "crypto/master_key.h"
 #include "localdc/world/world.h"
@@ -8,7 +9,13 @@
 #include "support/desktop/x_server.h"
 #include "support/service/service_test.h"
 
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -94,16 +101,21 @@ protected:
     std::unique_ptr<XServer> desktop = std::make_unique<XServer>(whole_screen.size());
 };
 
-TEST_F(LostDisplay, TheProgramEndsWithinTwoSeconds) {
+/// It ends because it saw the display go, and its worker ends on the word to quit: nothing is left to run out.
+TEST_F(LostDisplay, TheProgramEndsAtOnce) {
     store_session(server, localdc::first_account.id);
     store_key_close();
-    ChildProgram program(CORVALEN_PROGRAM);
+    const std::string errors = format_text("%s/lost_display_%d.txt", testing::TempDir(), getpid());
+    ChildProgram program(CORVALEN_PROGRAM, errors);
     ASSERT_TRUE(eventually_true([&] { return !server.requests("updates.getState").empty(); }));
 
     desktop.reset();
-    const auto gone = std::chrono::steady_clock::now();
     EXPECT_EQ(program.await_exit(), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - gone, 2s);
+    std::stringstream said;
+    said << std::ifstream(errors).rdbuf();
+    std::filesystem::remove(errors);
+    EXPECT_THAT(said.str(), testing::HasSubstr("die Anzeige ist fort"));
+    EXPECT_THAT(said.str(), testing::Not(testing::HasSubstr("Worker schweigt")));
 }
 
 /// The same under a window manager, which frames the windows and places them as it likes.

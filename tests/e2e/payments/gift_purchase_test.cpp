@@ -198,6 +198,34 @@ TEST_F(PaymentTest, ADoubleClickWhileTheServiceIsSlowStillAsksAboutThePrice) {
     EXPECT_EQ(requests_of("payments.getPaymentForm"), 1u);
 }
 
+/// The answer comes between the two clicks of a double click: the second lands on the question before it can have been
+/// read, and does not answer it. A click of its own does.
+TEST_F(PaymentTest, TheRestOfADoubleClickDoesNotAnswerThePriceChange) {
+    set_stars(robin, 2'000);
+    open_gift(paper_crane());
+    {
+        auto world = server.world();
+        for (Json& gift : world->users.at(peer("Maya Lindqvist")).settings["gifts"]) {
+            if (gift["id"] == 80'002)
+                gift["resell_amount"][0]["amount"] = 1'300;
+        }
+    }
+    click("BUY FOR");
+    await_text("Do you want to buy");
+    click("Buy for");
+    await([&] { return has_window("Price change!"); });
+    hover("Buy for");
+    click_again();
+    settle();
+    EXPECT_TRUE(has_window("Price change!"));
+    EXPECT_EQ(requests_of("payments.sendStarsForm"), 0u);
+
+    click("Buy for");
+    await_worn(robin, 80'002);
+    EXPECT_EQ(requests_of("payments.sendStarsForm"), 1u);
+    EXPECT_EQ(stars_of(robin), 700);
+}
+
 TEST_F(PaymentTest, AGramsOnlyGiftShowsWhatIsMissing) {
     open_gift(sea_glass());
     click("BUY FOR");

@@ -75,6 +75,36 @@ TEST_F(InfoPanelTest, ShowsThePhoneTheBioAndTheSharedMedia) {
     EXPECT_EQ(main_window().win_main->box().size(), window_size);
 }
 
+TEST_F(InfoPanelTest, APhotoOfTheSharedMediaOpensInTheViewer) {
+    ServiceSettings settings = service_settings();
+    settings.opener = host_path("RAM:record-opener");
+    const std::string script = "#!/bin/sh\nprintf '[%s]\\n' \"$@\" >>" + host_path("RAM:opened") + "\n";
+    ASSERT_TRUE(write_file("RAM:record-opener", Bytes(script.begin(), script.end())));
+    std::filesystem::permissions(host_path("RAM:record-opener"), std::filesystem::perms::owner_all);
+    set_service_settings(settings);
+    const auto opened = [] {
+        std::ifstream file(host_path("RAM:opened"));
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    };
+
+    await([&] { return info_shows("1 photo"); });
+    click_in_info("1 photo");
+    const auto tile = [&] {
+        for (int32_t index = 0; index < media_list().count(); ++index) {
+            if (media_list().entry(index)->kind == ListKind::tile)
+                return index;
+        }
+        return -1;
+    };
+    await([&] { return main_window().media_group->get(MUIA_ShowMe) && tile() >= 0; });
+    click(media_list().entry_box(tile()).translated(main_window().win_main->box().origin()).center());
+    await([&] { return !opened().empty(); });
+    EXPECT_THAT(opened(), testing::StartsWith("[/")) << "a file of the picture cache";
+    EXPECT_TRUE(main_window().media_group->get(MUIA_ShowMe)) << "the list stays for the next one";
+}
+
 TEST_F(InfoPanelTest, AProfileOpenedOfflineComesOnceTheConnectionIsBack) {
     open_chat("Sam Okafor", "Do you still have my head torch?");
     open_chat("Maya Lindqvist", "cinnamon buns");

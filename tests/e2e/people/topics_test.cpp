@@ -1,6 +1,7 @@
 #include "e2e/people/people_test.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/info_panel/info_panel.h"
+#include "gui/widgets/editor/text_edit.h"
 
 namespace {
 
@@ -137,6 +138,65 @@ TEST_F(TopicsTest, ANewMessageInATopicLeadsTheForumsRow) {
     EXPECT_GE(row->unread_count, unread_before);
     await([&] { return shows_in(main_window().chat_list, "Letterpress"); });
     screenshot("forum_row_topic_changed");
+}
+
+/// A topic keeps a draft of its own beside the forum's, shown in the field and in the list of topics, and a draft
+/// that its message took along does not come back.
+TEST_F(TopicsTest, ATopicsDraftIsItsOwn) {
+    await([&] { return list_shows("Open Workshop"); });
+    const localdc::Id forum = peer("Open Workshop");
+    int32_t letterpress = 0;
+    for (const auto& [id, topic] : server.world()->find_chat(forum)->topics)
+        letterpress = topic["title"] == "Letterpress" ? id : letterpress;
+    ASSERT_NE(letterpress, 0);
+    const auto save_elsewhere = [&](std::string_view text, int32_t topic) {
+        Json request = make("messages.saveDraft", {{"peer", server.world()->input_peer(forum)}, {"message", text}});
+        if (topic != 0)
+            request["reply_to"] = make("inputReplyToMessage", {{"reply_to_msg_id", topic}, {"top_msg_id", topic}});
+        server.call_as(robin, request);
+    };
+    const auto forum_draft = [&] {
+        for (const ChatListRow* row : gui_chat_rows()) {
+            if (row->title.view() == "Open Workshop" && !row->has(RowFlag2::topic))
+                return std::string(row->draft.view());
+        }
+        return std::string();
+    };
+    const auto input = [] { return std::string(main_window().message_field->text()); };
+    const auto open_topic = [&](std::string_view title, std::string_view message) {
+        click(locate_in(main_window().topic_list, title).box.center());
+        await([&] { return view_shows(message); });
+    };
+    save_elsewhere("A note for the whole group", 0);
+    save_elsewhere("Order more ink", letterpress);
+    await([&] { return forum_draft() == "A note for the whole group"; });
+
+    click(row_of("Open Workshop"));
+    await([&] { return topics_show("Order more ink"); });
+    open_topic("Letterpress", "The small press has new rollers.");
+    EXPECT_EQ(input(), "Order more ink");
+    type(", black and red");
+    open_topic("Woodwork", "Does anyone have long clamps I could borrow?");
+    EXPECT_EQ(input(), "");
+    const Json saved = request_where("messages.saveDraft", [](const Json& body) {
+        return body.value("message", "") == "Order more ink, black and red";
+    });
+    EXPECT_EQ(saved["reply_to"].value("top_msg_id", 0), letterpress);
+    EXPECT_TRUE(topics_show("ink, black"));
+    screenshots("topic_draft");
+
+    open_topic("Letterpress", "The small press has new rollers.");
+    EXPECT_EQ(input(), "Order more ink, black and red");
+    type("\n");
+    await([&] { return view_shows("black and red"); });
+    EXPECT_EQ(input(), "");
+    open_topic("Woodwork", "Does anyone have long clamps I could borrow?");
+    open_topic("Letterpress", "black and red");
+    EXPECT_EQ(input(), "");
+
+    EXPECT_EQ(forum_draft(), "A note for the whole group");
+    const auto world = server.world();
+    EXPECT_EQ(world->users.at(robin).dialogs.at(forum).draft.value("message", ""), "A note for the whole group");
 }
 
 } // namespace

@@ -169,6 +169,23 @@ TEST_F(ColorsTest, AGiftForSaleIsPricedAsTheGiftWindowWritesIt) {
     EXPECT_FALSE(shows_in(colorwin_part(PartKind::buttons), "1.200"));
 }
 
+// Choosing a gift adds "Reset Profile Color" above the gifts: the pane scrolls with it, so that the card stays under
+// the pointer rather than slipping below the buttons.
+TEST_F(ColorsTest, AChosenGiftStaysWhereItWasClicked) {
+    open_colors();
+    await([&] { return colorwin_state().gift_types_loaded; });
+    const mui::Area* gifts = colorwin_part(PartKind::gifts);
+    click(locate_in(gifts, "Desk Lamp").box.center());
+    await([&] { return shows_in(gifts, "#12"); });
+    // A window low enough that the cards lie at the bottom of a scrolled pane.
+    resize_window({gifts->window()->box().width, 560});
+    wheel(locate_in(gifts, "Desk Lamp").box.center(), 20);
+    const Rect card = locate_in(gifts, "#12").box;
+    click(card.center());
+    await([&] { return colorwin_state().choice.profile_gift.has_value(); });
+    EXPECT_EQ(locate_in(gifts, "#12").box, card);
+}
+
 /// Robin owns a collectible of the gift shop, which is no longer for sale.
 class WornGiftTest : public ColorsTest {
 protected:

@@ -101,6 +101,37 @@ TEST_F(ProfileWindowTest, ABioTooLongIsRefused) {
     EXPECT_TRUE(server.requests("account.updateProfile").empty());
 }
 
+// Opened while the connection is down, the window cannot have the bio yet: what is typed there is not dropped by Save,
+// and the profile comes once the connection is back.
+TEST_F(ProfileWindowTest, OpenedOfflineItFillsInOnceTheConnectionIsBack) {
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    await_worker();
+    meanwhile([&] { click("Settings"); });
+    click(point_in(main_window().folder_bar_side, 30, 20));
+    await([&] { return has_window("Settings"); });
+    click("My Account");
+    await([&] { return has_window("Info") && shows("@robinhale"); });
+    EXPECT_FALSE(shows("Out of office, up a hill"));
+
+    click("Bio");
+    type("Back by six");
+    const int beeps = desktop().beeps;
+    click("Save");
+    settle();
+    EXPECT_EQ(desktop().beeps, beeps + 1);
+    EXPECT_TRUE(has_window("Info")) << "Save keeps what it cannot send yet";
+
+    server.faults()->refuse_connections = false;
+    clock().advance(30s); // the back-off ends
+    await([&] { return shows("Add"); });
+    EXPECT_TRUE(shows("Back by six")) << "the late profile does not overwrite what was typed";
+    server.forget_requests();
+    click("Save");
+    EXPECT_EQ(request_of("account.updateProfile")["about"], "Back by six");
+    await([&] { return !has_window("Info"); });
+}
+
 TEST_F(ProfileWindowTest, ChecksTheUsernameWhileTypingAndSavesIt) {
     open_info();
     click("Username");

@@ -6,6 +6,7 @@
 #include "support/desktop/x_server.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
@@ -27,9 +28,15 @@ int64_t sum_of(const std::filesystem::path& status, std::string_view key) {
 
 } // namespace
 
-ChildProgram::ChildProgram(const std::string& path) {
+ChildProgram::ChildProgram(const std::string& path, const std::string& error_file) {
     char* const arguments[] = {const_cast<char*>(path.c_str()), nullptr};
-    const int error = posix_spawn(&m_process, path.c_str(), nullptr, nullptr, arguments, environ);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!error_file.empty())
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+    const int error = posix_spawn(&m_process, path.c_str(), &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
     VERIFY(error == 0, "The program did not start");
 }
 

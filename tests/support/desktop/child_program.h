@@ -7,7 +7,8 @@
 /// A program that runs beside this one, and is killed if it outlives the object.
 class ChildProgram {
 public:
-    explicit ChildProgram(const std::string& path);
+    /// What it writes to its standard error goes to `error_file` when one is named.
+    explicit ChildProgram(const std::string& path, const std::string& error_file = {});
     ChildProgram(const ChildProgram&) = delete;
     ChildProgram& operator=(const ChildProgram&) = delete;
     ~ChildProgram();

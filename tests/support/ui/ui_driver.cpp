@@ -140,6 +140,10 @@ void UiDriver::click(const Target& target, uint16_t qualifier) {
 
 void UiDriver::double_click(const Target& target) {
     click(target);
+    click_again();
+}
+
+void UiDriver::click_again() {
     button(SELECTDOWN);
     button(SELECTUP);
 }

@@ -64,6 +64,8 @@ public:
     /// First lets enough time pass that it makes no double click with the click before.
     void click(const Target& target, uint16_t qualifier = 0);
     void double_click(const Target& target);
+    /// Presses and releases where the pointer is, so soon after the last click that the two make a double click.
+    void click_again();
     void right_click(const Target& target);
     void mouse_down(const Target& target, uint16_t qualifier = 0);
     void mouse_up(const Target& target, uint16_t qualifier = 0);

@@ -4,6 +4,7 @@
 #include "gui/features/compose/compose_state.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
+#include "gui/features/topics/topics.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "worker/protocol/chat_row.h"
 
@@ -11,14 +12,18 @@
 
 namespace {
 
-/// Whole drafts with their marks; a chat's row has only the start of one.
+/// Whole drafts with their marks; a chat's row has only the start of one. An empty entry is a draft that ended here:
+/// a row that comes later with the older draft does not bring it back.
 std::unordered_map<DialogIndex, std::string> draft_store;
 
 void draftstore_set(DialogIndex chat, std::string_view text) {
-    if (text.empty())
-        draft_store.erase(chat);
-    else
-        draft_store[chat] = text;
+    draft_store[chat] = text;
+}
+
+/// A topic's draft shows in the forum's list of topics as well.
+void set_row_draft(DialogIndex chat, std::string_view draft, UnixTime date) {
+    gui_row_set_draft(chat, draft, date);
+    gui_topics_set_draft(chat, draft, date);
 }
 
 } // namespace
@@ -31,7 +36,7 @@ void gui_save_draft() {
     const std::string_view plain = input_line().text();
     const std::string_view rich = plain.empty() ? plain : input_line().get(MUIA_TextEdit_RichText);
     draftstore_set(chat, rich);
-    gui_row_set_draft(chat, plain, time_now());
+    set_row_draft(chat, plain, time_now());
     gui_send_cmd_text(WCMD_SAVE_DRAFT, chat, 0, rich);
 }
 
@@ -48,7 +53,7 @@ void gui_restore_draft(DialogIndex chat) {
 
 void draft_arrived(const WorkerMsg& event) {
     draftstore_set(event.a, event.long_text());
-    gui_row_set_draft(event.a, event.long_text(), event.b);
+    set_row_draft(event.a, event.long_text(), event.b);
     if (gui_is_current_chat(event.a) && !composing.draft_changed && !composing.edit)
         gui_restore_draft(event.a);
 }
@@ -75,7 +80,7 @@ void save_last_draft() {
 
 void clear_input_line() {
     draftstore_set(gui_current_chat(), {});
-    gui_row_set_draft(gui_current_chat(), {}, 0);
+    set_row_draft(gui_current_chat(), {}, 0);
     composing.mentions.clear();
     composing.draft_changed = false;
     input_line().set(MUIA_String_Contents, "");
@@ -87,7 +92,7 @@ void register_drafts(Registry& app) {
     app.on(chat_opened, [](DialogIndex) { focus_input_line(); });
     app.on(chat_closed, [] { leave_chat(no_dialog, no_dialog); });
     app.on(chat_removed, [](DialogIndex chat) {
-        draftstore_set(chat, {});
+        draft_store.erase(chat);
         composing.replies_elsewhere.erase(chat);
     });
     app.on(main_window_deactivated, gui_save_draft);

@@ -29,7 +29,8 @@ void show_as_last_message(ChatListRow& row, const CVChatMsg& message) {
 
 void count_new_message(ChatListRow& row, CVChatMsg& message) {
     const bool mentions_us = message.flags.has(MessageFlag::unread_mention);
-    if (message.is_outgoing())
+    // A message of one of a forum's topics leaves the forum's own draft.
+    if (message.is_outgoing() && !row.has(RowFlag2::forum))
         row.draft.clear();
     if (!is_following(row.id)) {
         row.unread_count += !message.is_outgoing() && !row.has(RowFlag2::forum);

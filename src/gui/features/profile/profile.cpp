@@ -62,6 +62,10 @@ void register_profile(Registry& app) {
             gui_open_colour_window();
     });
     app.on(side_menu_my_profile, [] { profilewin_open(gui_own_row()); });
+    app.on(connection_changed, [](bool connected) {
+        if (connected)
+            profilewin_reconnected();
+    });
     app.on(own_row_changed, [] {
         if (const ChatListRow* row = gui_own_row()) {
             profilewin_set_self(*row);

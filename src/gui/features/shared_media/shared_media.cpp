@@ -8,6 +8,7 @@
 #include "gui/chat/list/chat_list.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/info_panel/info_panel.h"
+#include "gui/features/media/media.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/external.h"
@@ -29,6 +30,7 @@ constexpr size_t most_rows = 2000;
 struct RowTarget {
     int32_t message_id = 0; ///< 0 opens nothing.
     std::string link;
+    PictureKey photo = 0; ///< Shown in the viewer rather than found in the chat.
 };
 
 struct {
@@ -86,6 +88,8 @@ void add_item(const MediaListItem& item) {
     case MediaTab::photos:
     case MediaTab::videos:
     case MediaTab::gifs: {
+        if (*state.shown == MediaTab::photos)
+            target.photo = item.photo_key;
         const std::string label = item.duration > 0 ? format_minutes(item.duration) : std::string();
         gui_media_list_add(
             {.kind = ListKind::tile, .data = item.photo_key ? item.photo_key : item.thumbnail_key, .text = label},
@@ -149,6 +153,8 @@ void open_row() {
         gui_open_address(contains(target.link, "://") ? target.link : "https://" + target.link);
         return;
     }
+    if (target.photo != 0)
+        return gui_show_photo(target.photo);
     gui_chatlist_select_chat(state.chat, target.message_id);
 }
 

@@ -321,6 +321,18 @@ DialogIndex gui_topics_forum() {
     return state.forum;
 }
 
+void gui_topics_set_draft(DialogIndex thread, std::string_view draft, UnixTime date) {
+    const ChatListRow* opened = gui_chat_row(thread);
+    if (!opened || !opened->has(RowFlag2::topic) || opened->parent_dialog != state.forum || state.forum == no_dialog)
+        return;
+    ChatListRow* row = list().call(MUIM_ChatList_FindById, opened->topic_id);
+    if (!row)
+        return;
+    row->draft = draft;
+    row->draft_date = draft.empty() ? 0 : date;
+    list().call(MUIM_ChatList_UpdateChat, row->id);
+}
+
 void gui_topics_open_topic(int32_t topic, int32_t message_id) {
     if (state.forum == no_dialog || topic <= 0)
         return;

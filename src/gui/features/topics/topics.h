@@ -13,3 +13,5 @@ void gui_topics_panel_show(DialogIndex forum);
 void gui_topics_panel_hide();
 /// `no_dialog` while the panel is hidden.
 DialogIndex gui_topics_forum();
+/// When `thread` is a topic of the forum shown, its row in the list shows the draft.
+void gui_topics_set_draft(DialogIndex thread, std::string_view draft, UnixTime date);

@@ -22,6 +22,7 @@ class Window;
 } // namespace mui
 class ChatView;
 class ColorPreview;
+class ScrollPane;
 
 /// The parts of the window, from the top.
 enum class PartKind : int32_t {
@@ -68,6 +69,7 @@ struct ColorWinState {
     ChatView* preview = nullptr;
     mui::Group* name_group = nullptr;
     mui::Group* inner = nullptr;
+    ScrollPane* pane = nullptr;
 
     bool open = false;
     bool channel_mode = false;

@@ -2,6 +2,7 @@
 
 #include "gui/windows/colors/color_window.h"
 
+#include "base/scope_exit.h"
 #include "core/peer_colors.h"
 #include "core/time.h"
 #include "gui/app/registry.h"
@@ -86,8 +87,8 @@ void colorwin_build() {
                               std::move(name_group), std::move(parts[static_cast<size_t>(PartKind::wallpaper)]),
                               std::move(parts[static_cast<size_t>(PartKind::emoji_status)]),
                               std::move(parts[static_cast<size_t>(PartKind::emoji_pack)]));
-    auto pane = mui::make<ScrollPane>(std::move(parts[static_cast<size_t>(PartKind::page_tabs)]), std::move(inner),
-                                      std::move(parts[static_cast<size_t>(PartKind::gifts)]));
+    auto pane = mui::make<ScrollPane>(mui::keep(state.pane), std::move(parts[static_cast<size_t>(PartKind::page_tabs)]),
+                                      std::move(inner), std::move(parts[static_cast<size_t>(PartKind::gifts)]));
     state.window =
         add_dialog({.title = Text::colors_title, .id = "CVPC", .width = 30, .height = 80},
                    with_scroll_bar(std::move(pane)), std::move(parts[static_cast<size_t>(PartKind::buttons)]));
@@ -368,6 +369,14 @@ bool colorwin_is_chosen_gift(ColorPage page, const GiftRecord& gift) {
 }
 
 void colorwin_choose_gift(const GiftRecord& gift) {
+    // The preview above may grow or shrink with the choice: the gift stays where it was clicked.
+    const ColorPreview* gifts = colorwin_part(PartKind::gifts);
+    const int gifts_y = gifts ? gifts->box().y : 0;
+    const ScopeExit keep_in_place([gifts, gifts_y] {
+        if (gifts && state.pane && gifts->box().y != gifts_y)
+            state.pane->set(MUIA_ScrollPane_Top,
+                            static_cast<int32_t>(state.pane->get(MUIA_Virtgroup_Top)) + gifts->box().y - gifts_y);
+    });
     ColorChoice& choice = state.choice;
     const bool buy = !gift.mine && colorwin_for_sale(gift);
     if (state.page == ColorPage::name) {

@@ -524,7 +524,7 @@ mui::EventResult GiftCardArea::handle_event(const IntuiMessage& message) {
         return mui::EventResult::pass;
     }
     case Kind::shortfall:
-        if (!add_funds_button().contains(at))
+        if (!add_funds_button().contains(at) || giftwin_answer_unseen())
             return mui::EventResult::pass;
         if (flow().host.open_url)
             flow().host.open_url(cat_text(Text::gift_topup_address));

@@ -2,6 +2,7 @@
 
 #include "base/fixed_text.h"
 #include "gui/windows/gifts/gift_window.h"
+#include "platform/system/clock.h"
 
 #include <optional>
 
@@ -50,6 +51,8 @@ struct GiftWinState {
     std::function<void(bool)> done;
     /// Rises with each opening, so that a Stars purchase of an earlier one is dropped.
     uint32_t flow = 0;
+    /// The user's latest input when the service's answer opened a window over the question.
+    Duration asked_at{};
 
     // The preview's picture
     int preview_height = 0;
@@ -57,6 +60,11 @@ struct GiftWinState {
 };
 
 GiftWinState& giftwin_state();
+/// Opens a window that the service's answer brings up while the user may still be clicking.
+void giftwin_open_answer(mui::Window* window);
+/// Whether the latest input is the rest of the double click that asked the service: what the window that its answer
+/// opened shows has not been seen yet.
+bool giftwin_answer_unseen();
 
 uint64_t giftwin_price_of(const GiftRecord& gift, bool grams);
 /// The buyer may pay in Grams instead of Stars: the gift has a Grams price and the seller takes Stars too.

@@ -12,6 +12,8 @@
 #include "gui/windows/gifts/gift_state.h"
 #include "gui/windows/gifts/gift_texts.h"
 #include "gui/windows/picker/picker.h"
+#include "platform/desktop/input.h"
+#include "platform/desktop/mui/application.h"
 #include "texts/gifts.h"
 #include "worker/protocol/message.h"
 #include "worker/protocol/payments.h"
@@ -107,7 +109,7 @@ void pay() {
         return send_request(Step::pay);
     if (state.in_grams) {
         giftwin_relayout(state.shortfall);
-        return open_dialog(state.shortfall_window);
+        return giftwin_open_answer(state.shortfall_window);
     }
     const uint32_t flow = state.flow;
     paywin_buy_stars(state.price, state.allow_stars_when_blocked, false, [flow](StarsResult result) {
@@ -147,7 +149,7 @@ void form_answer(const WorkerMsg& event) {
     state.new_price = state.price;
     write_label(state.change_label, state.change_bar, state.new_price);
     giftwin_relayout(state.price_change);
-    open_over(state.confirm_window, [] { open_dialog(state.change_window); });
+    open_over(state.confirm_window, [] { giftwin_open_answer(state.change_window); });
 }
 
 void purchase_answer(const WorkerMsg& event) {
@@ -214,6 +216,8 @@ void confirm_pressed() {
 }
 
 void change_pressed() {
+    if (giftwin_answer_unseen())
+        return;
     close_dialog(state.change_window);
     if (static_cast<Segment>(state.change_bar->get(MUIA_PanelButton_Value)) != Segment::buy)
         return end_flow(false);
@@ -295,6 +299,18 @@ void giftwin_build() {
 
 GiftWinState& giftwin_state() {
     return state;
+}
+
+void giftwin_open_answer(mui::Window* window) {
+    state.asked_at = mui::last_input_time();
+    open_dialog(window);
+}
+
+bool giftwin_answer_unseen() {
+    const auto milliseconds = [](Duration uptime) {
+        return InputTime{std::chrono::duration_cast<std::chrono::milliseconds>(uptime).count()};
+    };
+    return DoubleClick(milliseconds(state.asked_at), milliseconds(mui::last_input_time()));
 }
 
 uint64_t giftwin_price_of(const GiftRecord& gift, bool grams) {

@@ -36,10 +36,11 @@ void take_rows(const WorkerMsg& event) {
     profile.first_name = parts[0];
     profile.last_name = parts[1];
     profile.channel_title = parts[3];
-    const bool editing = profile.loaded && state.bio && field_text(state.bio) != state.shown_bio;
+    // What the user typed meanwhile, even before the profile first came, stays in the field.
+    const bool editing = state.bio && field_text(state.bio) != state.shown_bio;
     profile.bio = parts[2];
+    profile.loaded = true;
     if (!editing) {
-        profile.loaded = true;
         if (!state.busy.bio && state.bio) {
             state.shown_bio = txt_to_shortcodes(profile.bio, TextFlag::multi_line).text;
             state.bio->set_quietly(MUIA_String_Contents, state.shown_bio);

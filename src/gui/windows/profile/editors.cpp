@@ -58,6 +58,12 @@ void save_bio() {
     if (state.busy.bio)
         return;
     const std::string bio = field_text(state.bio);
+    // A bio typed before the profile came cannot be compared with it yet; closing would lose it.
+    if (!state.profile.loaded && bio != state.shown_bio) {
+        DisplayBeep();
+        activate(state.bio);
+        return;
+    }
     if (!state.profile.loaded || bio == state.shown_bio)
         return close_dialog(state.info);
     if (profile_bio_room(bio) < 0) {

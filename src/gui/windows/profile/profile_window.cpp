@@ -112,6 +112,11 @@ void profilewin_refresh() {
     profilewin_redraw_rows();
 }
 
+void profilewin_reconnected() {
+    if (is_open(state.info) && !state.profile.loaded)
+        gui_send_cmd(WCMD_PROFILE_ROWS, 0, 0);
+}
+
 void profilewin_close() {
     for (mui::Window* window : {state.birthday, state.username, state.names, state.info}) {
         if (window)

@@ -29,6 +29,8 @@ void profilewin_set_photo_busy(bool busy);
 /// The name-colour row follows the account's look.
 void profilewin_redraw_rows();
 void profilewin_refresh();
+/// The connection is back: a profile that it did not bring while it was down is asked for again.
+void profilewin_reconnected();
 void profilewin_close();
 
 /// What "Your Name Color" opens.

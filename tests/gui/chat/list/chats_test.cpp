@@ -42,6 +42,23 @@ TEST_F(Chats, StandNewestFirstBelowThePinnedOnes) {
     EXPECT_FALSE(shows("CHATS"));
 }
 
+TEST_F(Chats, AChatWhoseLastMessageWentSinksToItsPlace) {
+    open_chats({user(9, "Pinned").with(RowFlag::pinned).aged(100), user(1, "A").aged(10), user(2, "B").aged(20),
+                user(3, "C").aged(30)});
+    const auto last_message_deleted = [&](int32_t id, int32_t age) {
+        list->call(MUIM_ChatList_FindById, id)->top_date = time_now() - age;
+        list->call(MUIM_ChatList_UpdateChat, id);
+    };
+    last_message_deleted(1, 25);
+    EXPECT_THAT(shown_names(), ElementsAre("Pinned", "B", "A", "C"));
+    last_message_deleted(2, 40);
+    EXPECT_THAT(shown_names(), ElementsAre("Pinned", "A", "C", "B"));
+    // A pinned chat keeps its place, and a date as old as the next one's moves nothing.
+    last_message_deleted(9, 500);
+    last_message_deleted(3, 40);
+    EXPECT_THAT(shown_names(), ElementsAre("Pinned", "A", "C", "B"));
+}
+
 TEST_F(Chats, OneBehindAPinnedArchivedChatRisesToo) {
     open_chats({user(1, "A"), user(2, "Kept").with({RowFlag::pinned, RowFlag::archived}), user(3, "B")});
     receive_message_in(3);

@@ -164,6 +164,7 @@ void ListInput::press_panel_row(int index, Point point) {
 
 void ListInput::press_contact(int index, uint16_t qualifier) {
     const ChatListRow& row = *m_list.shown.row(index);
+    m_cursor.place(index);
     if (m_list.selected_count == 0 && (qualifier & IEQUALIFIER_CONTROL) == 0)
         m_chooser.choose(index);
     else if (m_list.is_own_contact(row))

@@ -109,7 +109,7 @@ void RowUpdates::add(std::unique_ptr<ChatListRow> row) {
     if (m_list.mode == ChatListMode::contacts)
         m_list.store.insert_contact(std::move(row), contact_order());
     else if (m_list.mode == ChatListMode::chats)
-        m_list.store.raise_if_newer(m_list.store.append(std::move(row)));
+        m_list.store.replace_by_date(m_list.store.append(std::move(row)));
     else
         m_list.store.append(std::move(row));
     m_view.invalidate();
@@ -117,7 +117,7 @@ void RowUpdates::add(std::unique_ptr<ChatListRow> row) {
 
 void RowUpdates::update(int32_t id) {
     if (const ChatListRow* chat = find_chat(id))
-        m_list.store.raise_if_newer(*chat);
+        m_list.store.replace_by_date(*chat);
     m_view.invalidate();
 }
 

@@ -87,11 +87,14 @@ void RowStore::move_to_top(const ChatListRow& row) {
     move_element(position_of(row), m_rows.begin());
 }
 
-void RowStore::raise_if_newer(const ChatListRow& row) {
+void RowStore::replace_by_date(const ChatListRow& row) {
     if (row.has(RowFlag::pinned))
         return;
-    const auto before = std::find_if(std::make_reverse_iterator(position_of(row)), m_rows.rend(), is_unpinned);
-    if (before != m_rows.rend() && (*before)->top_date < row.top_date)
+    const auto place = position_of(row);
+    const auto before = std::find_if(std::make_reverse_iterator(place), m_rows.rend(), is_unpinned);
+    const auto after = std::find_if(place + 1, m_rows.end(), is_unpinned);
+    if ((before != m_rows.rend() && (*before)->top_date < row.top_date)
+        || (after != m_rows.end() && (*after)->top_date > row.top_date))
         place_by_date(row);
 }
 

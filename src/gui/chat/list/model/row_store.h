@@ -30,8 +30,9 @@ public:
 
     // Chats: pinned ones stay where they are put, and the others stand newest first.
 
-    /// Moves an unpinned row up when it is newer than the unpinned row before it.
-    void raise_if_newer(const ChatListRow& row);
+    /// Moves an unpinned row up when it is newer than the unpinned row before it, and down when it is older than the
+    /// one after it: its last message may have been deleted.
+    void replace_by_date(const ChatListRow& row);
     /// Puts the row before the first unpinned one that is not newer.
     void place_by_date(const ChatListRow& row);
     void move_to_top(const ChatListRow& row);

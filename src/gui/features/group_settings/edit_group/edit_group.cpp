@@ -287,6 +287,19 @@ void register_edit_group(Registry& app) {
         if (is_open(state.window) && chat == state.edit.chat)
             state.name_group->set(MUIA_InputGroup_Picture, state.edit.row.peer_key);
     });
+    // A link made, revoked or deleted in "Invite links" counts at once in the row that opened it.
+    app.on(invite_links_arrived, [](DialogIndex chat) {
+        const std::optional<int32_t> active = gui_invite_links_own_active(chat);
+        if (!active)
+            return;
+        if (auto kept = state.summaries.find(chat); kept != state.summaries.end())
+            kept->second.second.invites = *active;
+        if (chat != state.edit.chat || !state.edit.summary || state.edit.summary->invites == *active)
+            return;
+        state.edit.summary->invites = *active;
+        if (is_open(state.window))
+            gui_chat_settings_fill();
+    });
     app.on(join_request_decided, [](DialogIndex chat) {
         if (auto kept = state.summaries.find(chat); kept != state.summaries.end())
             kept->second.second.requests = std::max(0, kept->second.second.requests - 1);

@@ -75,7 +75,12 @@ void add_primary_link(bool channel) {
     state.type_rows.add({.kind = ListKind::link_box, .flags = LinkBoxFlag::more_button, .text = link},
                         Role::primary_link);
     const std::string buttons = format_text("%s\t%s", cat_text(Text::copy_link), cat_text(Text::share_link));
-    state.type_rows.add({.kind = ListKind::buttons, .value = Icon::copy, .text = buttons}, Role::link_buttons);
+    // Nothing to copy or share while the chat has no link yet.
+    state.type_rows.add({.kind = ListKind::buttons,
+                         .value = Icon::copy,
+                         .flags = link.empty() ? ListFlag::disabled : 0,
+                         .text = buttons},
+                        Role::link_buttons);
     const std::string joined = look ? look->joined : std::string();
     const std::string keys = look ? look->keys : std::string();
     state.type_rows.add({.kind = ListKind::avatar_pill, .text = joined, .text2 = keys}, Role::joiners);
