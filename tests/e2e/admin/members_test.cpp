@@ -120,6 +120,31 @@ TEST_F(MembersTest, TheInfoPanelsMemberMenuOpensTheEditors) {
     await([&] { return !member_of("Jonas Weber"); });
 }
 
+/// The member windows answer the keys as the pickers do: Down from the search enters the list, Return acts as a click.
+TEST_F(MembersTest, TheKeysReachAMemberAndReturnOpensTheEditor) {
+    open_list(MemberListMode::recent);
+    listed_in("Members", "Jonas Weber");
+    type("Jonas");
+    await([&] { return !shows_in(window_box("Members"), "Kenji Mori"); });
+    await_worker();
+    press_key(RAWKEY_DOWN);
+    press_key(RAWKEY_UP); // the cursor stays on the only row
+    screenshot("members_cursor");
+    press_key(RAWKEY_RETURN);
+    await_text("What can this member do?");
+    press_key(RAWKEY_ESC);
+    await_no_text("What can this member do?");
+
+    // Typing in the list goes on to the search.
+    click(listed_in("Members", "Jonas Weber"));
+    await_text("What can this member do?");
+    press_key(RAWKEY_ESC);
+    await_no_text("What can this member do?");
+    clear_field(5);
+    type("Priya");
+    await([&] { return shows_in(window_box("Members"), "Priya Raman") && !shows_in(window_box("Members"), "Jonas"); });
+}
+
 TEST_F(MembersTest, RestrictsAMemberUntilATypedDate) {
     open_list(MemberListMode::recent);
     click(listed_in("Members", "Jonas Weber"));

@@ -144,6 +144,7 @@ void ListInput::press_head(Point point) {
 
 void ListInput::press_member(int index) {
     track_hover(m_pointer);
+    m_cursor.place(index);
     MemberAction action = MemberAction::member_clicked;
     if (is_on_tag(index, m_pointer))
         action = MemberAction::edit_tag;

@@ -2,6 +2,7 @@
 
 #include "base/ascii.h"
 #include "gui/chat/list/control/chooser.h"
+#include "gui/chat/list/control/reports.h"
 #include "platform/desktop/mui/window.h"
 
 namespace {
@@ -52,6 +53,8 @@ bool KeyCursor::handle_key(const IntuiMessage& message) {
 /// As a click would: among the contacts, once some are chosen, it adds the row to them or takes it away.
 void KeyCursor::take(int index) {
     ChatListRow* row = m_list.shown.row(index);
+    if (m_list.is_member_list())
+        return report_row_action(m_object, *row, MemberAction::member_clicked);
     if (m_list.mode != ChatListMode::contacts || m_list.selected_count == 0)
         return m_chooser.choose(index);
     if (ChatListRow* stored = m_list.is_own_contact(*row) ? m_list.store.find(row->id) : nullptr) {

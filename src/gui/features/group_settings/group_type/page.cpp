@@ -68,8 +68,8 @@ ListRow switch_row(TextId label, bool on) {
 /// A private chat is joined by its primary link, which can be copied, shared and followed to its joiners here.
 void add_primary_link(bool channel) {
     const std::optional<PrimaryLinkLook> look = gui_invite_primary_look(state.chat.id);
-    if (!state.read_only)
-        state.type_rows.add(spacer_row());
+    // Below the type choice, or at the top of "Invite link", where the caption would touch the frame.
+    state.type_rows.add(spacer_row());
     state.type_rows.add(header_row(cat_text(Text::primary_link), HeaderFlag::no_line));
     const std::string link = look ? look->link : std::string();
     state.type_rows.add({.kind = ListKind::link_box, .flags = LinkBoxFlag::more_button, .text = link},
