@@ -74,6 +74,31 @@ TEST_F(MembersTest, TheInfoPanelsMemberMenuOpensTheEditors) {
     await([&] { return !member_of("Jonas Weber"); });
 }
 
+/// The member windows answer the keys as the pickers do: Down from the search enters the list, Return acts as a click.
+TEST_F(MembersTest, TheKeysReachAMemberAndReturnOpensTheEditor) {
+    open_list(MemberListMode::recent);
+    listed_in("Members", "Jonas Weber");
+    type("Jonas");
+    await([&] { return !shows_in(window_box("Members"), "Kenji Mori"); });
+    await_worker();
+    press_key(RAWKEY_DOWN);
+    press_key(RAWKEY_UP); // the cursor stays on the only row
+    screenshot("members_cursor");
+    press_key(RAWKEY_RETURN);
+    await_text("What can this member do?");
+    press_key(RAWKEY_ESC);
+    await_no_text("What can this member do?");
+
+    // Typing in the list goes on to the search.
+    click(listed_in("Members", "Jonas Weber"));
+    await_text("What can this member do?");
+    press_key(RAWKEY_ESC);
+    await_no_text("What can this member do?");
+    clear_field(5);
+    type("Priya");
+    await([&] { return shows_in(window_box("Members"), "Priya Raman") && !shows_in(window_box("Members"), "Jonas"); });
+}
+
 TEST_F(MembersTest, RestrictsAMemberUntilATypedDate) {
     open_list(MemberListMode::recent);
     click(listed_in("Members", "Jonas Weber"));
@@ -230,6 +255,39 @@ TEST_F(MembersTest, AddsSomebodyWhoIsNoMemberYet) {
     for (const char* member : {"Priya Raman", "Maya Lindqvist", "Kenji Mori"})
         EXPECT_FALSE(offers(member)) << member << " is in already";
     click("Elena Petrova");
+    click("Add");
+    await([&] { return member_of("Elena Petrova").has_value(); });
+}
+
+/// The panel's add-member icon opens the same picker as the Members window: who is in already is neither offered
+/// nor counted again.
+TEST_F(MembersTest, TheInfoPanelsAddIconKnowsTheMembers) {
+    open_chat("Weekend Hikers", "cake at the top");
+    await([&] { return shows_in(main_window().info_list, "Jonas Weber"); });
+    await_worker();
+    const int32_t members = main_window().info_list->call(MUIM_ChatList_GetProfile)->member_count;
+    ASSERT_GT(members, 1);
+    const FoundText heading = locate_in(main_window().info_list, format_text("%ld MEMBERS", members));
+    click(Point{box_of(main_window().info_list).right() - 26, heading.box.center().y});
+    await_text("Invite via Link");
+    await_worker(); // the contacts have come
+    ChatList& offered = *picker.forward_window.list;
+    std::vector<std::string> names;
+    for (int32_t index = 0; const ChatListRow* row = offered.call(MUIM_ChatList_GetByIndex, index); ++index)
+        names.emplace_back(row->title.view());
+    EXPECT_THAT(names, testing::Contains("Elena Petrova"));
+    for (const char* member : {"Priya Raman", "Maya Lindqvist", "Kenji Mori", "Jonas Weber"})
+        EXPECT_THAT(names, testing::Not(testing::Contains(member))) << member << " is in already";
+    // The title counts the members and the chosen.
+    const auto counts = [&](int32_t count) {
+        return std::ranges::any_of(window_titles(), [&](const std::string& title) {
+            return title.starts_with(format_text("%ld of ", count)) && title.ends_with(" members");
+        });
+    };
+    EXPECT_TRUE(counts(members));
+    click("Elena Petrova");
+    EXPECT_TRUE(counts(members + 1));
+    screenshot("add_members_from_the_info_panel");
     click("Add");
     await([&] { return member_of("Elena Petrova").has_value(); });
 }

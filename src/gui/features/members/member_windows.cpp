@@ -89,6 +89,8 @@ void build_window(int number) {
         chat_list_row(record.list, ChatListMode::info_panel, MUIA_ChatList_MemberListKind(MemberListKind::members)),
         button_row(record.buttons, {Text::button_close}, id(RID_MEMBERS_BUTTONS)));
     record.search->on(MUIA_String_Contents, raises(id(RID_MEMBERS_SEARCH)));
+    // Down in the field brings the keyboard to the list; typing in the list goes on to the field.
+    record.list->set(MUIA_ChatList_SearchField, record.search);
     record.list->on(MUIA_ChatList_MemberAction, raises(id(RID_MEMBERS_ACTION)));
     record.list->on(MUIA_ChatList_NeedMore, true, raises(id(RID_MEMBERS_NEED_MORE)));
 }
