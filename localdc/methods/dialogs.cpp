@@ -41,6 +41,18 @@ std::vector<Id> pinned_in(const User& user, int32_t folder) {
     return pinned;
 }
 
+/// Where the dialog with `peer` stands by its top message; nothing without one. The walk over all of an account's
+/// dialogs takes its time in these lookups, so each is made once.
+std::optional<Rank> rank_of(const World& world, const User& me, Id peer) {
+    const Chat* chat = world.find_chat(peer);
+    const Box& box = chat && chat->has_box() ? chat->box : me.box;
+    const auto history = box.histories.find(peer);
+    if (history == box.histories.end() || history->second.empty())
+        return std::nullopt;
+    const int32_t top = *history->second.rbegin();
+    return Rank{world.messages.at(box.messages.at(top)).date, top, peer};
+}
+
 /// Without a folder argument this is the main list, as it is with folder 0. Only the page asked for is put in
 /// order, so that the first page costs no more than one walk over the account's dialogs.
 Json get_dialogs(Call& call) {
@@ -50,11 +62,10 @@ Json get_dialogs(Call& call) {
     std::vector<Rank> others;
     others.reserve(me.dialogs.size());
     for (const auto& [peer, dialog] : me.dialogs) {
-        if (dialog.folder != folder)
+        if (dialog.folder != folder || std::ranges::count(pinned, peer) != 0)
             continue;
-        const std::set<int32_t>& ids = call.world.history(call.user, peer);
-        if (!ids.empty() && std::ranges::count(pinned, peer) == 0)
-            others.emplace_back(call.world.message_at(call.user, peer, *ids.rbegin()).date, *ids.rbegin(), peer);
+        if (const std::optional<Rank> rank = rank_of(call.world, me, peer))
+            others.push_back(*rank);
     }
     const size_t total = pinned.size() + others.size();
 

@@ -31,13 +31,13 @@ std::vector<std::vector<WeightedPixel>> area_weights(int source_length, int targ
 } // namespace
 
 void fill_in_bands(int rows, int width, const std::function<void(int first, int end)>& fill) {
-    // Below this a thread would cost about as much as it saves.
+    // Each band is at most this large, as far as the threads go: a larger one takes longer than another thread costs.
     constexpr int64_t pixels_per_band = 128 * 1024;
     constexpr int64_t most_bands = 4;
     if (rows <= 0)
         return;
-    const int64_t bands =
-        std::clamp<int64_t>(int64_t{rows} * width / pixels_per_band, 1, std::min<int64_t>(rows, most_bands));
+    const int64_t bands = std::clamp<int64_t>((int64_t{rows} * width + pixels_per_band - 1) / pixels_per_band, 1,
+                                              std::min<int64_t>(rows, most_bands));
     const auto edge = [&](int64_t band) { return static_cast<int>(band * rows / bands); };
     std::vector<std::future<void>> others;
     for (int64_t band = 1; band < bands; ++band)

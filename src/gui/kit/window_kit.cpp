@@ -12,6 +12,11 @@ namespace {
 struct Dialog {
     mui::Weak<mui::Window> window;
     bool covers_opener = false;
+    std::string id;
+    int width = 0; ///< In percent of the screen, as its spec gives them.
+    int height = 0;
+    /// The size it had when it was closed last, while the place that its id names is another window's too.
+    std::optional<Size> own_size;
 };
 
 /// The windows made by `add_dialog_around`, until they go with their application.
@@ -20,10 +25,33 @@ std::vector<Dialog>& dialogs() {
     return made;
 }
 
-const Dialog* dialog_of(const mui::Window* window) {
+Dialog* dialog_of(const mui::Window* window) {
     const auto found =
         std::ranges::find_if(dialogs(), [window](const Dialog& dialog) { return dialog.window.get() == window; });
     return found == dialogs().end() ? nullptr : &*found;
+}
+
+/// Whether another kind of window is remembered under the same id, so that the place kept is the other's as often.
+bool shares_place(const Dialog& dialog) {
+    return std::ranges::any_of(
+        dialogs(), [&](const Dialog& other) { return &other != &dialog && other.window && other.id == dialog.id; });
+}
+
+/// Two windows of one id share their place, but each opens at its own size: the one it had last, at first the one
+/// it is made with.
+void give_own_size(const Dialog& dialog, mui::Window& window) {
+    const Rect box = window.box();
+    const Rect work_area = screen().work_area();
+    const Size made{dialog.width > 0 ? work_area.width * dialog.width / 100 : box.width,
+                    dialog.height > 0 ? work_area.height * dialog.height / 100 : window.root()->min_max().height.def};
+    const Size wanted = dialog.own_size.value_or(made);
+    if (wanted == box.size())
+        return;
+    Rect sized =
+        Rect::at(box.origin(), {std::min(wanted.width, work_area.width), std::min(wanted.height, work_area.height)});
+    sized.x = std::max(work_area.x, std::min(sized.x, work_area.right() - sized.width));
+    sized.y = std::max(work_area.y, std::min(sized.y, work_area.bottom() - sized.height));
+    window.ChangeWindowBox(sized);
 }
 
 /// The dialog that has the keyboard, which a window opened now was opened from; null unless it can be resized: a small
@@ -62,6 +90,23 @@ void cover(const mui::Window& parent, mui::Window& window) {
         window.ChangeWindowBox(Rect::at(origin, got.size()));
 }
 
+/// Puts `window`, which is larger than `parent` one way, round it: no edge of `parent` shows beside it. It keeps its
+/// own place as far as that allows, and stays within the screen.
+void surround(const mui::Window& parent, mui::Window& window) {
+    if (!window.get(MUIA_Window_SizeGadget))
+        return;
+    const Rect around = parent.box();
+    const Rect box = window.box();
+    const Rect work_area = screen().work_area();
+    Rect wanted{0, 0, std::max(box.width, around.width), std::max(box.height, around.height)};
+    wanted.x = std::clamp(box.x, around.right() - wanted.width, around.x);
+    wanted.y = std::clamp(box.y, around.bottom() - wanted.height, around.y);
+    wanted.x = std::max(work_area.x, std::min(wanted.x, work_area.right() - wanted.width));
+    wanted.y = std::max(work_area.y, std::min(wanted.y, work_area.bottom() - wanted.height));
+    if (wanted != box)
+        window.ChangeWindowBox(wanted);
+}
+
 std::unique_ptr<PanelButton> plain_buttons(std::initializer_list<TextId> labels) {
     std::vector<std::string> texts;
     for (const TextId label : labels)
@@ -80,7 +125,8 @@ mui::Window* add_dialog_around(const DialogSpec& spec, std::unique_ptr<mui::Area
                                MUIA_Window_Width(MUIV_Window_Width_Screen(spec.width)),
                                MUIA_Window_Height(MUIV_Window_Height_Screen(spec.height)), std::move(root)));
     std::erase_if(dialogs(), [](const Dialog& dialog) { return !dialog.window; });
-    dialogs().push_back({.window = window, .covers_opener = spec.covers_opener});
+    dialogs().push_back(
+        {.window = window, .covers_opener = spec.covers_opener, .id = id, .width = spec.width, .height = spec.height});
     if (spec.close_id && app_handles(*spec.close_id))
         window->on(MUIA_Window_CloseRequest, raises(*spec.close_id));
     else
@@ -104,9 +150,15 @@ void open_dialog(mui::Window* window, mui::Area* focus) {
         const Dialog* dialog = dialog_of(window);
         mui::Window* opener = dialog && dialog->covers_opener ? active_dialog() : nullptr;
         window->set(MUIA_Window_Open, true);
+        if (dialog && is_open(window) && window->get(MUIA_Window_SizeGadget) && shares_place(*dialog))
+            give_own_size(*dialog, *window);
         // Over a smaller window, such as a small editor, it keeps its own place rather than spill out below it.
-        if (opener && opener != window && is_open(opener) && is_open(window) && fits_in(*window, *opener))
-            cover(*opener, *window);
+        if (opener && opener != window && is_open(opener) && is_open(window)) {
+            if (fits_in(*window, *opener))
+                cover(*opener, *window);
+            else
+                surround(*opener, *window);
+        }
     }
     if (focus)
         window->set(MUIA_Window_ActiveObject, focus);
@@ -129,8 +181,11 @@ void open_over(mui::Window* parent, const std::function<void()>& action) {
 }
 
 void close_dialog(mui::Window* window) {
-    if (is_open(window))
-        window->set(MUIA_Window_Open, false);
+    if (!is_open(window))
+        return;
+    if (Dialog* dialog = dialog_of(window))
+        dialog->own_size = window->box().size();
+    window->set(MUIA_Window_Open, false);
 }
 
 void show_object(mui::Area* object, bool shown) {

@@ -146,6 +146,8 @@ constexpr Volume volumes[] = {
     {"T:", [] { return runtime_folder() + "/t"; }},
     {"RAM:", [] { return runtime_folder() + "/ram"; }},
     {"PROGDIR:", program_folder},
+    // Where scripts are kept, and where the script choosers open.
+    {"REXX:", [] { return data_folder() + "/rexx"; }},
     {"", data_folder},
 };
 

@@ -68,6 +68,8 @@ struct DownloadsState {
     std::deque<SentFile> sent_files; ///< Oldest first.
 };
 
+constexpr std::string_view default_download_folder = "Downloads";
+
 thread_local DownloadsState state;
 
 void post_progress(DocumentKey key, int32_t progress, std::string_view path = {}) {
@@ -262,7 +264,12 @@ std::optional<TlDocumentRef> wk_file_find_document(DocumentKey key) {
 void register_downloads(WorkerRegistry& registry) {
     registry.on_command(WCMD_DOWNLOAD_FILE, [](WorkerMsg& command) { worker_download_request(command.a); });
     registry.on_command(WCMD_CANCEL_DOWNLOAD, [](WorkerMsg& command) { worker_remove_partials(command.a); });
-    registry.on_command(WCMD_SET_DOWNLOAD_DIR, [](WorkerMsg& command) { state.chosen_folder = command.text.str(); });
+    registry.on_command(WCMD_SET_DOWNLOAD_DIR, [](WorkerMsg& command) {
+        // "Downloads" is what the settings store when no folder was chosen: the desktop's download folder, as before
+        // anything was stored, and not a folder of that name beside the program's data.
+        const std::string_view folder = command.text.view();
+        state.chosen_folder = folder == default_download_folder ? std::string() : std::string(folder);
+    });
     registry.downloads = {[] { return state.running || !state.queue.empty(); }, worker_download_slice, cancel_all};
     registry.on_quit.add(drop_silently);
     registry.on_logged_out.add(forget_account);

@@ -1,4 +1,5 @@
 #include "e2e/admin/admin_test.h"
+#include "gui/chat/tabs/folder_tabs.h"
 #include "gui/features/invite_links/invite_links.h"
 #include "gui/features/members/members.h"
 #include "gui/widgets/editor/clipboard.h"
@@ -92,10 +93,63 @@ protected:
 };
 
 /// "Weekend Hikers" as the seed has it, without a permanent link.
-class NoPrimaryLinkTest : public AdminTest {
+class NoPrimaryLinkTest : public InviteLinksTest {
 protected:
     void SetUp() override { log_in(); }
+
+    /// Robin's permanent link of the group at the service, or nothing.
+    std::string permanent_link() {
+        auto world = server.world();
+        const localdc::Chat& group = world->chats.at(world->named("Weekend Hikers"));
+        for (const localdc::Json& invite : group.settings.value("invites", localdc::Json::array())) {
+            if (invite.value("permanent", false) && !invite.value("revoked", false) && invite["admin_id"] == robin)
+                return invite.value("link", "");
+        }
+        return {};
+    }
+
+    void reopen_invite_link() {
+        click_in("Invite link", "Close");
+        await([&] { return !has_window("Invite link"); });
+        click("Invite via Link");
+        await([&] { return has_window("Invite link"); });
+        await_worker();
+    }
 };
+
+/// A group without a primary link gets one from the service once "Invite link" shows it; it is asked for once.
+TEST_F(NoPrimaryLinkTest, InviteLinkAsksForTheMissingPrimaryLinkOnce) {
+    open_chat("Weekend Hikers", "cake at the top");
+    open_invite_link_from_add_members();
+    await([&] { return !permanent_link().empty(); });
+    const std::string link = permanent_link();
+    ASSERT_TRUE(link.starts_with("https://"));
+    const Rect window = window_box("Invite link");
+    wait_until([&] { return shows_in(window, link.substr(8)); }, "the new primary link");
+    click_in("Invite link", "Copy Link");
+    EXPECT_EQ(TextEdit_ClipReadText(200), link);
+    reopen_invite_link();
+    EXPECT_TRUE(shows_in(window_box("Invite link"), link.substr(8)));
+    EXPECT_EQ(server.requests("messages.exportChatInvite").size(), 1U);
+}
+
+/// When the service makes none, the link box stays empty and its buttons are off; nobody asks again.
+TEST_F(NoPrimaryLinkTest, WithoutAPrimaryLinkCopyAndShareAreOff) {
+    server.fail_next("messages.exportChatInvite", {400, "CHAT_ADMIN_REQUIRED"});
+    TextEdit_ClipWriteText("before");
+    open_chat("Weekend Hikers", "cake at the top");
+    open_invite_link_from_add_members();
+    await_request("messages.exportChatInvite");
+    await_worker();
+    screenshot("invite_link_without_a_link");
+    click_in("Invite link", "Copy Link");
+    click_in("Invite link", "Share Link");
+    EXPECT_FALSE(has_window("Share with..."));
+    EXPECT_EQ(TextEdit_ClipReadText(200), "before");
+    reopen_invite_link();
+    EXPECT_EQ(server.requests("messages.exportChatInvite").size(), 1U);
+    EXPECT_TRUE(permanent_link().empty());
+}
 
 TEST_F(NoPrimaryLinkTest, OffersNoEmptyPrimaryLink) {
     open_invite_links(row_titled("Weekend Hikers"));
@@ -267,6 +321,36 @@ TEST_F(InviteLinksTest, InviteLinkAndGroupTypeTakeTurnsAsOneWindow) {
     EXPECT_TRUE(shows_in(group_type, "Cancel")) << "its own buttons again";
     click_in("Group type", "Cancel");
     await([&] { return !has_window("Group type"); });
+}
+
+/// "Invite link" and the profile's "Info" are remembered under one id, but each opens at its own size.
+TEST_F(InviteLinksTest, InviteLinkAndTheProfileInfoOpenAtTheirOwnSizes) {
+    const auto open_info = [&] {
+        meanwhile([&] { click("My Profile"); });
+        click(point_in(main_window().folder_bar_side, 30, 20));
+        await([&] { return has_window("Info") && shows("@robinhale"); });
+        return window_box("Info").size();
+    };
+    const auto close = [&](std::string_view title) {
+        ASSERT_TRUE(has_window(title));
+        press_key(RAWKEY_ESC);
+        await([&] { return !has_window(title); });
+    };
+    const auto open_link = [&] {
+        open_invite_link_from_add_members();
+        await_text("t.me/+hikers");
+        return window_box("Invite link").size();
+    };
+    const Size info = open_info();
+    close("Info");
+    open_chat("Weekend Hikers", "cake at the top");
+    const Size link = open_link();
+    ASSERT_NE(link, info) << "the two are made at different sizes";
+    close("Invite link");
+    close("7 of 200.000 members");
+    EXPECT_EQ(open_info(), info);
+    close("Info");
+    EXPECT_EQ(open_link(), link);
 }
 
 TEST_F(InviteLinksTest, EditGroupCountsALinkMadeFromIt) {

@@ -45,6 +45,52 @@ protected:
     }
 };
 
+TEST_F(MembersTest, TheWindowsOfAGroupThatIsGoneClose) {
+    const struct {
+        std::string_view title;
+        std::function<localdc::Json(localdc::Id group)> change; ///< What Sam, its owner, does to the group.
+    } cases[] = {
+        {"Deleted group",
+         [&](localdc::Id group) {
+             return localdc::make("channels.deleteChannel", {{"channel", server.world()->input_channel(group)}});
+         }},
+        {"Robin banned",
+         [&](localdc::Id group) {
+             const auto world = server.world();
+             return localdc::make("channels.editBanned",
+                                  {{"channel", world->input_channel(group)},
+                                   {"participant", world->input_peer(robin)},
+                                   {"banned_rights", localdc::make("chatBannedRights", {{"view_messages", true}})}});
+         }},
+    };
+    for (const auto& [title, change] : cases) {
+        SCOPED_TRACE(title);
+        localdc::Id group = 0;
+        {
+            auto world = server.world();
+            localdc::Chat& chat =
+                world->add_chat(localdc::ChatKind::supergroup, sam, title, {robin, world->named("Maya Lindqvist")});
+            chat.members.at(robin).admin_rights =
+                localdc::make("chatAdminRights", {{"change_info", true}, {"ban_users", true}, {"invite_users", true}});
+            world->announce(chat);
+            world->send_text(sam, chat.id, "Welcome to " + std::string(title));
+            group = chat.id;
+        }
+        await([&] { return shows(title); });
+        open_chat(title, "Welcome to " + std::string(title));
+        await([&] { return shows_in(main_window().info_list, "Manage"); });
+        click(locate_in(main_window().info_list, "Manage").box.center());
+        await([&] { return has_window("Edit group"); });
+        click(listed_in("Edit group", "Members"));
+        click(listed_in("Members", "Maya Lindqvist"));
+        await([&] { return has_window("User permissions"); });
+
+        server.call_as(sam, change(group));
+        await([&] { return window_titles() == std::vector<std::string>{"Corvalen"}; });
+        EXPECT_FALSE(shows(title));
+    }
+}
+
 TEST_F(MembersTest, AntiSpamWaitsForALargeEnoughGroup) {
     open_list(MemberListMode::admins);
     await_text("Aggressive Anti-Spam");
@@ -72,6 +118,31 @@ TEST_F(MembersTest, TheInfoPanelsMemberMenuOpensTheEditors) {
     meanwhile([&] { press_key(RAWKEY_RETURN); }); // the question before the removal
     right_click(locate_in(main_window().info_list, "Jonas Weber").box.center());
     await([&] { return !member_of("Jonas Weber"); });
+}
+
+/// The member windows answer the keys as the pickers do: Down from the search enters the list, Return acts as a click.
+TEST_F(MembersTest, TheKeysReachAMemberAndReturnOpensTheEditor) {
+    open_list(MemberListMode::recent);
+    listed_in("Members", "Jonas Weber");
+    type("Jonas");
+    await([&] { return !shows_in(window_box("Members"), "Kenji Mori"); });
+    await_worker();
+    press_key(RAWKEY_DOWN);
+    press_key(RAWKEY_UP); // the cursor stays on the only row
+    screenshot("members_cursor");
+    press_key(RAWKEY_RETURN);
+    await_text("What can this member do?");
+    press_key(RAWKEY_ESC);
+    await_no_text("What can this member do?");
+
+    // Typing in the list goes on to the search.
+    click(listed_in("Members", "Jonas Weber"));
+    await_text("What can this member do?");
+    press_key(RAWKEY_ESC);
+    await_no_text("What can this member do?");
+    clear_field(5);
+    type("Priya");
+    await([&] { return shows_in(window_box("Members"), "Priya Raman") && !shows_in(window_box("Members"), "Jonas"); });
 }
 
 TEST_F(MembersTest, RestrictsAMemberUntilATypedDate) {
@@ -230,6 +301,39 @@ TEST_F(MembersTest, AddsSomebodyWhoIsNoMemberYet) {
     for (const char* member : {"Priya Raman", "Maya Lindqvist", "Kenji Mori"})
         EXPECT_FALSE(offers(member)) << member << " is in already";
     click("Elena Petrova");
+    click("Add");
+    await([&] { return member_of("Elena Petrova").has_value(); });
+}
+
+/// The panel's add-member icon opens the same picker as the Members window: who is in already is neither offered
+/// nor counted again.
+TEST_F(MembersTest, TheInfoPanelsAddIconKnowsTheMembers) {
+    open_chat("Weekend Hikers", "cake at the top");
+    await([&] { return shows_in(main_window().info_list, "Jonas Weber"); });
+    await_worker();
+    const int32_t members = main_window().info_list->call(MUIM_ChatList_GetProfile)->member_count;
+    ASSERT_GT(members, 1);
+    const FoundText heading = locate_in(main_window().info_list, format_text("%ld MEMBERS", members));
+    click(Point{box_of(main_window().info_list).right() - 26, heading.box.center().y});
+    await_text("Invite via Link");
+    await_worker(); // the contacts have come
+    ChatList& offered = *picker.forward_window.list;
+    std::vector<std::string> names;
+    for (int32_t index = 0; const ChatListRow* row = offered.call(MUIM_ChatList_GetByIndex, index); ++index)
+        names.emplace_back(row->title.view());
+    EXPECT_THAT(names, testing::Contains("Elena Petrova"));
+    for (const char* member : {"Priya Raman", "Maya Lindqvist", "Kenji Mori", "Jonas Weber"})
+        EXPECT_THAT(names, testing::Not(testing::Contains(member))) << member << " is in already";
+    // The title counts the members and the chosen.
+    const auto counts = [&](int32_t count) {
+        return std::ranges::any_of(window_titles(), [&](const std::string& title) {
+            return title.starts_with(format_text("%ld of ", count)) && title.ends_with(" members");
+        });
+    };
+    EXPECT_TRUE(counts(members));
+    click("Elena Petrova");
+    EXPECT_TRUE(counts(members + 1));
+    screenshot("add_members_from_the_info_panel");
     click("Add");
     await([&] { return member_of("Elena Petrova").has_value(); });
 }

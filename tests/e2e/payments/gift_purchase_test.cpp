@@ -345,6 +345,32 @@ TEST_F(PaymentTest, TheServicesRefusalsAreToldAndEndThePurchaseOnlyWhenTheyMust)
     EXPECT_EQ(stars_of(robin), 500);
 }
 
+TEST_F(PaymentTest, AFormThatCameNotIsToldAndAPurchaseWhoseAnswerWasLostIsNotOfferedAgain) {
+    set_stars(robin, 2'000);
+    open_gift(paper_crane());
+    click("BUY FOR");
+    await_text("Do you want to buy");
+
+    // Nothing was bought: the question stays, and may be answered again.
+    server.mishandle_next("payments.getPaymentForm", localdc::Mishap::drop_before);
+    click("Buy for");
+    await([&] { return notice() == "Telegram could not be reached. Please try again."; });
+    EXPECT_FALSE(giftwin_state().busy);
+    EXPECT_TRUE(shows("Do you want to buy"));
+    EXPECT_TRUE(server.requests("payments.sendStarsForm").empty());
+
+    // The service sold it, but the answer was lost: a second try could buy it twice.
+    server.mishandle_next("payments.sendStarsForm", localdc::Mishap::drop_after);
+    click("Buy for");
+    await(
+        [&] { return notice() == "No answer came for the purchase. Please look at your gifts before you buy again."; });
+    EXPECT_FALSE(has_window("Send a Gift"));
+    EXPECT_TRUE(has_window("Color preview"));
+    EXPECT_EQ(requests_of("payments.sendStarsForm"), 1u);
+    EXPECT_TRUE(owns(robin, 80'002));
+    EXPECT_EQ(stars_of(robin), 800);
+}
+
 TEST_F(PaymentTest, AMessageLongerThanTheServiceTakesCountsBelowZeroAndHoldsTheBuyButton) {
     set_stars(robin, 350);
     open_gift(desk_lamp());

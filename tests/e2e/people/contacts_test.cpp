@@ -67,6 +67,60 @@ TEST_F(ContactsTest, ReturnInTheSearchOpensTheOnlyMatch) {
     EXPECT_TRUE(shows_in(main_window().chat_header, "Sam Okafor"));
 }
 
+/// Down from the search field enters the list, the keys move its cursor, Return opens that contact's chat, and what
+/// is typed in the list goes on to the search.
+TEST_F(ContactsTest, TheKeysMoveACursorAndReturnOpensItsChat) {
+    open_contacts();
+    // By presence, as the window lists them first.
+    std::vector<std::string> order = {"Maya Lindqvist", "Elena Petrova", "Jonas Weber",
+                                      "Kenji Mori",     "Priya Raman",   "Sam Okafor"};
+    std::ranges::sort(order, {}, [&](const std::string& name) { return y_of(name); });
+    // The row under the cursor has the field colour right of its name.
+    const auto under_cursor = [&] {
+        std::vector<std::string> names;
+        for (const std::string& name : order) {
+            if (!shows_in(main_window().chat_view, name))
+                continue;
+            const Rect text = locate_in(main_window().chat_view, name).box;
+            if (pixel(Point{text.right() + 6, text.center().y}) == draw_color(Slot::field_bg))
+                names.push_back(name);
+        }
+        return names;
+    };
+    EXPECT_THAT(under_cursor(), testing::IsEmpty()) << "the search field has the keyboard";
+    press_key(RAWKEY_DOWN);
+    EXPECT_THAT(under_cursor(), testing::ElementsAre(order[0]));
+    press_key(RAWKEY_END);
+    EXPECT_THAT(under_cursor(), testing::Not(testing::Contains(order[0])));
+    press_key(RAWKEY_HOME);
+    press_key(RAWKEY_DOWN);
+    EXPECT_THAT(under_cursor(), testing::ElementsAre(order[1]));
+    EXPECT_TRUE(has_window("Contacts")) << "moving opens nothing";
+    press_key(RAWKEY_RETURN);
+    await([&] { return !has_window("Contacts"); });
+    await([&] { return shows_in(main_window().chat_header, order[1]); });
+
+    open_contacts();
+    press_key(RAWKEY_DOWN);
+    type("sam");
+    EXPECT_THAT(under_cursor(), testing::IsEmpty()) << "the search field has the keyboard again";
+    await([&] { return !shows_in(main_window().chat_view, "Maya Lindqvist"); });
+    press_key(RAWKEY_DOWN);
+    press_key(RAWKEY_RETURN);
+    await([&] { return !has_window("Contacts"); });
+    await([&] { return shows_in(main_window().chat_header, "Sam Okafor"); });
+    screenshots("contacts_cursor", [&] {
+        open_contacts();
+        press_key(RAWKEY_DOWN);
+    });
+
+    // A click opens as Return does, and chooses nothing.
+    open_contacts();
+    click(over_chat_view("Kenji Mori"));
+    await([&] { return !has_window("Contacts"); });
+    await([&] { return shows_in(main_window().chat_header, "Kenji Mori"); });
+}
+
 TEST_F(ContactsTest, SearchesTheServiceAfterThePause) {
     open_contacts();
     type("Guest");

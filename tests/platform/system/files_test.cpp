@@ -16,6 +16,8 @@ TEST(Paths, VolumesLieInThePrivateProfile) {
     EXPECT_EQ(host_path("ENVARC:a/b"), home + "/config/a/b");
     EXPECT_EQ(host_path("t:Größe"_l1), home + "/run/t/Größe");
     EXPECT_EQ(host_path("avatars/x:y"), home + "/data/avatars/x:y");
+    EXPECT_EQ(host_path("REXX:start.rexx"), home + "/data/rexx/start.rexx");
+    EXPECT_EQ(FilePart("REXX:"), "") << "a drawer, for the script chooser to open";
 
     ASSERT_TRUE(CreateDir("avatars") && write_file("avatars/1", {}));
     EXPECT_EQ(fs::status(home + "/data").permissions(), fs::perms::owner_all);

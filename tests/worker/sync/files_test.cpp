@@ -105,6 +105,15 @@ TEST_F(Files, AFileOfTheSameNameIsNeitherReplacedNorMistakenForIt) {
     EXPECT_EQ(server.requests("upload.getFile").size(), 1U);
 }
 
+// The settings store "Downloads" when the user has chosen no folder; a chosen folder is taken as it is.
+TEST_F(Files, TheSettingsDefaultFolderIsTheDesktopsDownloadFolder) {
+    send(WCMD_SET_DOWNLOAD_DIR, 0, 0, "Downloads");
+    EXPECT_EQ(PathPart(download(sam_sends("map.pdf", "map"))), downloads_folder());
+    send(WCMD_SET_DOWNLOAD_DIR, 0, 0, "RAM:Chosen");
+    ASSERT_TRUE(CreateDir("RAM:Chosen"));
+    EXPECT_EQ(PathPart(download(sam_sends("plan.pdf", "plan"))), "RAM:Chosen");
+}
+
 TEST_F(Files, OneThatEndsEarlyHasFailed) {
     EXPECT_EQ(download(sam_sends("short.bin", "half", localdc::default_dc, 4)), "");
     EXPECT_TRUE(list_folder(downloads_folder()).empty());

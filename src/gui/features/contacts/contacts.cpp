@@ -247,12 +247,15 @@ void build_window() {
     state.window = add_dialog(
         {.title = Text::contacts_title, .id = "CVCT", .width = 25, .height = 60, .close_id = RID_CONTACTS_CLOSE},
         std::move(search),
-        chat_list_row(state.list, ChatListMode::contacts, MUIA_ChatList_MultiSelect(true),
+        // Not a multiple-choice list: a click opens the contact's chat; Ctrl, or a choice begun, chooses.
+        chat_list_row(state.list, ChatListMode::contacts,
                       mui::when(MUIA_ChatList_ActiveChat, raises(RID_CONTACTS_OPEN_CHAT)),
                       mui::when(MUIA_ChatList_SelectionChanged, raises(RID_CONTACTS_SELECTION))),
         button_row(state.buttons, {Text::contact_add_contact, Text::button_close}, RID_CONTACTS_BUTTONS));
     state.search_field->on(MUIA_String_Contents, raises(RID_CONTACTS_SEARCH_CHANGED));
     state.search_field->on(MUIA_String_Acknowledge, open_only_match);
+    // Down in the field brings the keyboard to the list; typing in the list goes on to the field.
+    state.list->set(MUIA_ChatList_SearchField, state.search_field);
 }
 
 } // namespace

@@ -342,7 +342,7 @@ void register_create_chat(Registry& app) {
     app.owns(state);
     app.on(side_menu_new_group, open_new_group);
     app.on(open_add_members, gui_add_members_open);
-    app.on(info_add_members, [](const ChatListRow& chat) { gui_add_members_open(chat, {}); });
+    app.on(info_add_members, gui_add_members_open);
     app.on(side_menu_new_channel, open_new_channel);
     app.on(open_new_discussion_group, gui_discussion_new_group);
     app.on(new_group_requested, [] {

@@ -119,6 +119,23 @@ void save_subchat_order(const ChatListRow& profile) {
     gui_send_cmd_data(WCMD_REORDER_SUBCHATS, profile.id, 0, {}, attach(std::move(pinned)));
 }
 
+/// The members the panel lists below this group's profile, as far as the picker keeps them.
+std::vector<PeerKey> listed_members(const ChatListRow& group) {
+    std::vector<PeerKey> members;
+    const ChatListRow* shown = list().call(MUIM_ChatList_GetProfile);
+    if (state.section != InfoSection::none || !shown || shown->id != group.id)
+        return members;
+    constexpr size_t most_members = 200;
+    for (int32_t index = 0; members.size() < most_members; ++index) {
+        const ChatListRow* row = list().call(MUIM_ChatList_GetByIndex, index);
+        if (!row)
+            break;
+        if (row->is_user() && !row->has(RowFlag2::saved_subchat))
+            members.push_back(row->peer_key);
+    }
+    return members;
+}
+
 /// A click on a row of "Groups in common" or "Similar bots".
 void open_section_row() {
     const ChatListRow* row = list().get(MUIA_ChatList_ActionRow);
@@ -187,7 +204,7 @@ void act(MemberAction action, const ChatListRow& profile) {
     case MemberAction::toggle_block:
         return toggle_block(profile);
     case MemberAction::add_members:
-        return info_add_members(profile);
+        return info_add_members(profile, listed_members(profile));
     case MemberAction::report:
         return report(profile);
     case MemberAction::qr_code:

@@ -6,6 +6,8 @@
 #include "gui/chat/list/actions.h"
 #include "worker/protocol/chat_row.h"
 
+#include <span>
+
 class Registry;
 struct WorkerMsg;
 
@@ -45,7 +47,8 @@ void gui_info_action(MemberAction action, const ChatListRow& profile);
 // The panel's actions that other features carry out; while nobody has joined, they do nothing.
 inline Hook<void(MemberAction action, const ChatListRow& profile, const ChatListRow& member)> info_member_action;
 inline Hook<void(const ChatListRow& chat)> info_manage_chat;
-inline Hook<void(const ChatListRow& chat)> info_add_members;
+/// `members`: those the panel lists, who are in the group already.
+inline Hook<void(const ChatListRow& chat, std::span<const PeerKey> members)> info_add_members;
 inline Hook<void(const ChatListRow& chat)> info_show_qr_code;
 inline Hook<void(const ChatListRow& chat)> info_auto_delete;
 inline Hook<void()> info_edit_own_profile;

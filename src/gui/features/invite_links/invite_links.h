@@ -24,8 +24,8 @@ inline Hook<void(const ChatListRow& chat)> open_invite_links;
 inline Hook<void(const WorkerMsg& event)> invite_link_answered;
 
 /// Loads the account's own links of the chat without showing them, for another window that shows its primary link.
-/// False when nothing could be asked.
-bool gui_invite_links_load(const ChatListRow& chat);
+/// When it `shows_primary` and the chat has none yet, one is asked for. False when nothing could be asked.
+bool gui_invite_links_load(const ChatListRow& chat, bool shows_primary);
 /// The links of a chat have arrived, or could not be had, whether or not "Invite links" is open.
 inline Hook<void(DialogIndex chat)> invite_links_arrived;
 

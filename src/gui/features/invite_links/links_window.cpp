@@ -89,6 +89,22 @@ std::string command_text(std::string_view own) {
     return format_text("%s %d %s", admin, lists_admins, own);
 }
 
+/// A chat without a primary link yet, such as a new group, gets one from the service when somebody who may invite
+/// opens a window that shows it ("Invite link", a private type): a link without any terms is the primary one while
+/// there is none. It is asked for once per chat, so that an answer without a primary link is not followed by asking
+/// again and again.
+void ask_for_missing_primary() {
+    InviteLinksState& links = state.links;
+    const ChatListRow& chat = links.chat;
+    if (!links.shows_primary || links.shows_admin() || !links.links || !links.links->permanent.link.empty()
+        || links.asked_primary == chat.id)
+        return;
+    if (!chat.has(RowFlag::creator) && !chat.admin_rights.has(AdminRight::invite_users))
+        return;
+    links.asked_primary = chat.id;
+    links.primary_pending = gui_invitelink_save(InviteLinkOp::create, "0 0 0 0\t\t");
+}
+
 void take_links(WorkerMsg& event) {
     InviteLinksState& links = state.links;
     if (event.a != links.chat.id && !event.data) {
@@ -102,7 +118,9 @@ void take_links(WorkerMsg& event) {
         const auto operation = static_cast<InviteLinkOp>(event.b);
         if (operation == InviteLinkOp::list && event.rc != 0 && !links.shows_admin())
             invite_links_arrived(links.chat.id);
-        if (operation == InviteLinkOp::create || operation == InviteLinkOp::edit)
+        // The primary link asked for above is no answer to the editor; the reload that follows shows it.
+        const bool was_primary = operation == InviteLinkOp::create && std::exchange(links.primary_pending, false);
+        if (!was_primary && (operation == InviteLinkOp::create || operation == InviteLinkOp::edit))
             gui_invitelink_editor_answered(event.rc == 0);
         gui_link_details_answered(event);
         invite_link_answered(event);
@@ -115,6 +133,7 @@ void take_links(WorkerMsg& event) {
         gui_invitelinks_list_fill();
     if (!links.shows_admin())
         invite_links_arrived(links.chat.id);
+    ask_for_missing_primary();
 }
 
 /// The recent joiners as the avatar pill takes them.
@@ -245,6 +264,7 @@ void open_links(const ChatListRow& chat) {
     links.own_links_aside.reset();
     links.shown_admin = {};
     links.read_only = false;
+    links.shows_primary = false;
     gui_invitelinks_list_fill();
     open_dialog(links.window, links.list);
     gui_invitelink_save(InviteLinkOp::list, {});
@@ -425,7 +445,7 @@ void register_invite_links(Registry& app) {
     register_link_details(app);
 }
 
-bool gui_invite_links_load(const ChatListRow& chat) {
+bool gui_invite_links_load(const ChatListRow& chat, bool shows_primary) {
     InviteLinksState& links = state.links;
     if (links.chat.id != chat.id) {
         gui_close_link_details();
@@ -441,6 +461,7 @@ bool gui_invite_links_load(const ChatListRow& chat) {
         links.read_only = false;
     }
     links.chat = chat;
+    links.shows_primary = shows_primary;
     return gui_invitelink_save(InviteLinkOp::list, {});
 }
 

@@ -41,6 +41,9 @@ struct InviteLinksState {
     std::unique_ptr<InviteLinkList> own_links_aside;
     InviteLinkList::Admin shown_admin; ///< Empty id text: the account's own links.
     bool read_only = false;
+    bool shows_primary = false;            ///< A window that always shows the primary link has loaded them.
+    DialogIndex asked_primary = no_dialog; ///< The chat for which a missing primary link was asked for last.
+    bool primary_pending = false;          ///< That answer has not come yet.
     std::vector<LinksRowRole> roles;
 
     mui::Window* window = nullptr;

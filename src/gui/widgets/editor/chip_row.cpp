@@ -12,7 +12,7 @@ namespace {
 
 constexpr int chip_gap = 8;
 constexpr int chip_height = 32;
-constexpr int widest_chip = 128;
+constexpr int widest_chip = 128; ///< Where the row is narrow; in a wider one a chip may take two thirds of it.
 constexpr int before_name = 6;
 constexpr int after_name = 12;
 constexpr int vertical_margin = 6;
@@ -68,6 +68,8 @@ int ChipRow::arrange(const TextFont& font, int width) {
     const int height = scale(chip_height);
     const int gap = scale(chip_gap);
     const int usable = std::max(width - 2 * gap, height);
+    // A name is cut only when it would crowd the row: the usual first and last name fits whole.
+    const int widest = std::max(scale(widest_chip), usable * 2 / 3);
 
     Point next{empty() ? scale(search_icon_room) : 0, 0};
     const auto make_room_for = [&](int needed) {
@@ -77,7 +79,7 @@ int ChipRow::arrange(const TextFont& font, int width) {
     for (InputGroupToken& token : m_tokens) {
         const int name_width = draw_text_width(measuring_port(font), token.name);
         const int wanted = height + scale(before_name) + name_width + scale(after_name);
-        const int chip_width = std::min({wanted, scale(widest_chip), usable});
+        const int chip_width = std::min({wanted, widest, usable});
         make_room_for(chip_width);
         token.box = Rect::at(next, {chip_width, height});
         next.x += chip_width + gap;

@@ -208,17 +208,20 @@ std::vector<Rect> wide_buttons(const Row& row) {
 }
 
 void paint_buttons(const Row& row, RowPainter& paint) {
+    const bool off = row.has(ListFlag::disabled);
     int number = 0;
     for (const Rect button : wide_buttons(row)) {
-        draw_smooth_round_rect(paint.port, button, row.scale(6), Slot::selection_bg);
+        draw_smooth_round_rect(paint.port, button, row.scale(6), off ? Slot::field_bg : Slot::selection_bg);
         const Label label{row.icon() == Icon::none ? Icon::none : icon_after(row.icon(), number),
-                          {tab_field(row.entry.text, number), Slot::selection_text, FSF_BOLD}};
+                          {tab_field(row.entry.text, number), off ? Slot::secondary : Slot::selection_text, FSF_BOLD}};
         label.paint_centred(row, paint, button.inset(row.pad, 0));
         ++number;
     }
 }
 
 OptionalHit hit_buttons(const Row& row, Point point) {
+    if (row.has(ListFlag::disabled))
+        return std::nullopt;
     return hit_item(wide_buttons(row), point);
 }
 

@@ -82,7 +82,7 @@ using ListFlags = uint32_t;
 struct ListFlag {
     /// Of check boxes, switches and radio buttons.
     static constexpr ListFlags checked = 0x1;
-    /// Of switches and check boxes.
+    /// Of switches, check boxes and wide buttons, which are then greyed and take no clicks.
     static constexpr ListFlags disabled = 0x2;
     static constexpr ListFlags group_header = 0x4;
     static constexpr ListFlags expanded = 0x8;

@@ -1,5 +1,6 @@
 #include "base/ascii.h"
 #include "gui/widgets/editor/input_group.h"
+#include "gui/widgets/requesters/button_set.h"
 #include "gui/widgets/requesters/requester_text.h"
 #include "gui/widgets/requesters/requester_window.h"
 #include "gui/widgets/requesters/requesters.h"
@@ -63,7 +64,7 @@ std::optional<int32_t> Requester_Duration(mui::Window* over, std::string_view ti
     RequesterWindow requester(
         over, title,
         requester_column(MUIA_InnerTop(9), MUIA_InnerBottom(14), std::move(preset_list), std::move(custom_row)),
-        make_button_row({button}));
+        make_button_row({Requester_ParseButtons(button).labels.front()}));
 
     const auto choose_custom = [&] {
         preset->set(MUIA_RequesterText_Selected, no_option);

@@ -3,6 +3,7 @@
 #include "gui/windows/gifts/gift_window.h"
 
 #include "core/catalog.h"
+#include "core/service_results.h"
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
@@ -129,6 +130,11 @@ void pay() {
 }
 
 void form_answer(const WorkerMsg& event) {
+    if (event.rc == API_ERR_TRANSPORT) {
+        notice(cat_text(Text::gift_not_reached));
+        state.busy = false;
+        return;
+    }
     if (event.rc != 0) {
         if (gift_error_text(event.text.view(), Outcome::stay) == Outcome::end)
             return end_flow(false);
@@ -162,6 +168,11 @@ void purchase_answer(const WorkerMsg& event) {
         open_verification(event.text.view());
         state.busy = false;
         return;
+    }
+    if (event.rc == API_ERR_TRANSPORT) {
+        // The service may have sold it already, and a second try could buy it twice.
+        notice(cat_text(Text::gift_purchase_unanswered));
+        return end_flow(false);
     }
     if (gift_error_text(event.text.view(), Outcome::stay) == Outcome::end)
         return end_flow(false);

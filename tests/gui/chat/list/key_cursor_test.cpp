@@ -13,10 +13,10 @@ class PickerKeys : public ListTest {
 protected:
     static std::string name_of(int id) { return format_text("Person %02d", id); }
 
-    void open_picker(int count, bool multiple) {
+    void open_picker(int count, bool multiple, ChatListMode mode = ChatListMode::picker) {
         rows = count;
         show(mui::vgroup(mui::make<TextEdit>(mui::keep(field), MUIA_CycleChain(true)),
-                         mui::make<CountingList>(mui::keep(list), MUIA_ChatList_Mode(ChatListMode::picker),
+                         mui::make<CountingList>(mui::keep(list), MUIA_ChatList_Mode(mode),
                                                  MUIA_ChatList_MultiSelect(multiple))),
              size);
         list->set(MUIA_ChatList_SearchField, field);
@@ -30,7 +30,7 @@ protected:
         list->call(MUIM_ChatList_Clear);
         for (int step = 0; step < rows; ++step) {
             const int id = backwards ? rows - step : step + 1;
-            list->call(MUIM_ChatList_AddChats, user(id, name_of(id)));
+            list->call(MUIM_ChatList_AddChats, user(id, name_of(id)).with(RowFlag::contact));
         }
         settle();
     }
@@ -113,6 +113,29 @@ TEST_F(PickerKeys, SpaceTicksTheCursorFollowsItsRowAndTypingSearches) {
 
     press_key(RAWKEY_BACKSPACE);
     EXPECT_EQ(field->text(), "0");
+}
+
+/// Among the contacts Return opens, as a click does; once some are chosen it chooses, as a click does then.
+TEST_F(PickerKeys, TheContactsOpenOrChooseAsAClickWould) {
+    open_picker(5, false, ChatListMode::contacts);
+    auto& opened = record(MUIA_ChatList_ActiveChat);
+    auto& counts = record(MUIA_ChatList_SelectionChanged);
+    press_key(RAWKEY_DOWN);
+    press_key(RAWKEY_DOWN);
+    press_key(RAWKEY_RETURN);
+    EXPECT_THAT(opened, ElementsAre(2));
+    EXPECT_THAT(counts, IsEmpty());
+
+    click(name_of(4), IEQUALIFIER_CONTROL);
+    EXPECT_THAT(under_cursor(), ElementsAre("Person 04"));
+    press_key(RAWKEY_UP);
+    press_key(RAWKEY_SPACE);
+    press_key(RAWKEY_END);
+    press_key(RAWKEY_RETURN);
+    EXPECT_THAT(opened, ElementsAre(2)) << "nothing more opens while contacts are chosen";
+    EXPECT_THAT(counts, ElementsAre(1, 2, 3));
+    for (const int id : {3, 4, 5})
+        EXPECT_TRUE(list->call(MUIM_ChatList_FindById, id)->has(RowFlag::chosen)) << id;
 }
 
 } // namespace

@@ -54,6 +54,22 @@ TEST_F(ControlsTest, ChipsWrapAndAreRemovedByMouseAndKeys) {
     EXPECT_EQ(group->box().height, 44);
 }
 
+/// A chip is as wide as its name needs, within two thirds of a wide row and within the row of a narrow one.
+TEST_F(ControlsTest, ChipsShowNamesWholeWhereThereIsRoom) {
+    const std::string_view long_name = "Maximiliane Alexandra von Hohenberg-Lindqvist";
+    for (const int width : {320, 480}) {
+        auto* group = show_on_page(recipients({"Elena Petrova", "Priya Raman"}), width);
+        EXPECT_TRUE(shows("Elena Petrova")) << width;
+        EXPECT_TRUE(shows("Priya Raman")) << width;
+        EXPECT_EQ(locate("Priya Raman").box.y, locate("Elena Petrova").box.y) << "both fit in one row at " << width;
+        group->call(MUIM_InputGroup_AddToken, 3, 3, long_name);
+        EXPECT_FALSE(shows(long_name)) << width;
+        EXPECT_LE(locate("Maximiliane").box.right(), box_of(group).x + width * 2 / 3 + 8) << width;
+    }
+    auto* narrow = show_on_page(recipients({"Elena Petrova"}), 120);
+    EXPECT_LE(locate("Elena").box.right(), box_of(narrow).right()) << "within a narrow row";
+}
+
 TEST_F(ControlsTest, AFloatingLabelRisesAndAnEditEndsTheError) {
     auto* group = show_on_page(labelled_field("Name", "", MUIA_InputGroup_FloatingLabel(true)));
     const int rest = locate("Name").box.y;

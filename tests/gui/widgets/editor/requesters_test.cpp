@@ -177,6 +177,11 @@ TEST_F(RequestersTest, ADurationIsAPresetOrHoursAndMinutes) {
     }
     EXPECT_EQ(Requester_Duration(nullptr, "Lock", presets, 7500, "Done"), 5400);
     EXPECT_EQ(desktop().beeps, 3);
+
+    // The button's label is written as every requester's, with its key marked.
+    meanwhile([&] { EXPECT_TRUE(shows("OK") && !shows("_OK")); });
+    user({"OK"});
+    EXPECT_EQ(Requester_Duration(nullptr, "Lock", presets, 60, "_OK"), std::nullopt);
 }
 
 TEST_F(RequestersTest, TheDrumTurnsByClickKeyAndDrag) {

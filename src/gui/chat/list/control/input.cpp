@@ -144,6 +144,7 @@ void ListInput::press_head(Point point) {
 
 void ListInput::press_member(int index) {
     track_hover(m_pointer);
+    m_cursor.place(index);
     MemberAction action = MemberAction::member_clicked;
     if (is_on_tag(index, m_pointer))
         action = MemberAction::edit_tag;
@@ -164,6 +165,7 @@ void ListInput::press_panel_row(int index, Point point) {
 
 void ListInput::press_contact(int index, uint16_t qualifier) {
     const ChatListRow& row = *m_list.shown.row(index);
+    m_cursor.place(index);
     if (m_list.selected_count == 0 && (qualifier & IEQUALIFIER_CONTROL) == 0)
         m_chooser.choose(index);
     else if (m_list.is_own_contact(row))

@@ -2,6 +2,7 @@
 
 #include "base/ascii.h"
 #include "gui/chat/list/control/chooser.h"
+#include "gui/chat/list/control/reports.h"
 #include "platform/desktop/mui/window.h"
 
 namespace {
@@ -40,13 +41,26 @@ bool KeyCursor::handle_key(const IntuiMessage& message) {
     if (message.is_key(RAWKEY_RETURN) || message.is_key(RAWKEY_ENTER) || message.is_key(RAWKEY_SPACE)) {
         const std::optional<int> current = index();
         if (current)
-            m_chooser.choose(*current);
+            take(*current);
         return current.has_value();
     }
     // The field, active now, takes the key next: the list hears keys before the editors do.
     if (m_search_field && is_typing(message))
         m_object.window()->set(MUIA_Window_ActiveObject, m_search_field.get());
     return false;
+}
+
+/// As a click would: among the contacts, once some are chosen, it adds the row to them or takes it away.
+void KeyCursor::take(int index) {
+    ChatListRow* row = m_list.shown.row(index);
+    if (m_list.is_member_list())
+        return report_row_action(m_object, *row, MemberAction::member_clicked);
+    if (m_list.mode != ChatListMode::contacts || m_list.selected_count == 0)
+        return m_chooser.choose(index);
+    if (ChatListRow* stored = m_list.is_own_contact(*row) ? m_list.store.find(row->id) : nullptr) {
+        m_chooser.toggle_mark(*stored);
+        m_view.repaint_row(index);
+    }
 }
 
 /// At an end the cursor stays where it is. Without a cursor Down starts at the top and Up at the bottom.

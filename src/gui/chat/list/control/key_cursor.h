@@ -4,8 +4,9 @@
 
 class RowChooser;
 
-/// The keyboard's cursor in a picker: a row of its own that the keys move, apart from the chosen ones, drawn while the
-/// list has the keyboard. It follows its row by id, so a refill or a search that keeps the row keeps the cursor on it.
+/// The keyboard's cursor in a picker or the contacts: a row of its own that the keys move, apart from the chosen ones,
+/// drawn while the list has the keyboard. It follows its row by id, so a refill or a search that keeps the row keeps
+/// the cursor on it.
 class KeyCursor : private ListContext {
 public:
     KeyCursor(ListContext context, RowChooser& chooser) : ListContext(context), m_chooser(chooser) {}
@@ -26,6 +27,7 @@ private:
     std::optional<int> index() const;
     bool moves(const IntuiMessage& message);
     void move_to(int index);
+    void take(int index);
     void take_keyboard();
 
     RowChooser& m_chooser;

@@ -107,8 +107,10 @@ struct ListState {
     /// A row that a contact list lets the user choose.
     bool is_own_contact(const ChatListRow& row) const { return row.has(RowFlag::contact) && !is_found_chat(row); }
     bool is_selected(int index) const;
-    /// Pickers have a keyboard cursor of their own.
-    bool has_key_cursor() const { return mode == ChatListMode::picker; }
+    /// Pickers, the contacts and the member windows have a keyboard cursor of their own.
+    bool has_key_cursor() const {
+        return mode == ChatListMode::picker || mode == ChatListMode::contacts || is_member_list();
+    }
     bool is_under_cursor(int index) const;
 
     int index_bar_width() const { return has_index_bar() ? metrics.scaled(22) : 0; }

@@ -68,14 +68,19 @@ ListRow switch_row(TextId label, bool on) {
 /// A private chat is joined by its primary link, which can be copied, shared and followed to its joiners here.
 void add_primary_link(bool channel) {
     const std::optional<PrimaryLinkLook> look = gui_invite_primary_look(state.chat.id);
-    if (!state.read_only)
-        state.type_rows.add(spacer_row());
+    // Below the type choice, or at the top of "Invite link", where the caption would touch the frame.
+    state.type_rows.add(spacer_row());
     state.type_rows.add(header_row(cat_text(Text::primary_link), HeaderFlag::no_line));
     const std::string link = look ? look->link : std::string();
     state.type_rows.add({.kind = ListKind::link_box, .flags = LinkBoxFlag::more_button, .text = link},
                         Role::primary_link);
     const std::string buttons = format_text("%s\t%s", cat_text(Text::copy_link), cat_text(Text::share_link));
-    state.type_rows.add({.kind = ListKind::buttons, .value = Icon::copy, .text = buttons}, Role::link_buttons);
+    // Nothing to copy or share while the chat has no link yet.
+    state.type_rows.add({.kind = ListKind::buttons,
+                         .value = Icon::copy,
+                         .flags = link.empty() ? ListFlag::disabled : 0,
+                         .text = buttons},
+                        Role::link_buttons);
     const std::string joined = look ? look->joined : std::string();
     const std::string keys = look ? look->keys : std::string();
     state.type_rows.add({.kind = ListKind::avatar_pill, .text = joined, .text2 = keys}, Role::joiners);

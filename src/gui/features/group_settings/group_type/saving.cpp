@@ -97,7 +97,7 @@ void press_button() {
 
 /// The chat's own links, whose primary one the private type shows.
 void gui_grouptype_sync_settings() {
-    state.links_pending = gui_invite_links_load(state.chat);
+    state.links_pending = gui_invite_links_load(state.chat, state.read_only || !state.is_public);
 }
 
 } // namespace grouptype_parts
