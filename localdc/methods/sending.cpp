@@ -79,7 +79,16 @@ void clear_draft(Call& call, const Message& message) {
     if (!call.has("clear_draft") || dialog == call.me().dialogs.end())
         return;
     const auto thread = dialog->second.threads.find(message.thread);
-    (thread == dialog->second.threads.end() ? dialog->second.draft : thread->second.draft) = nullptr;
+    Json& draft = thread == dialog->second.threads.end() ? dialog->second.draft : thread->second.draft;
+    if (draft.is_null())
+        return;
+    draft = nullptr;
+    // The account's other sessions learn that the draft is gone; the sending one knows.
+    call.world.notify(call.user,
+                      make("updateDraftMessage",
+                           {{"peer", call.world.peer(message.to)},
+                            {"top_msg_id", thread != dialog->second.threads.end() ? Json(message.thread) : Json()},
+                            {"draft", make("draftMessageEmpty")}}));
 }
 
 int32_t schedule(Call& call, Message message) {
