@@ -83,12 +83,15 @@ void clear_draft(Call& call, const Message& message) {
     if (draft.is_null())
         return;
     draft = nullptr;
-    // The account's other sessions learn that the draft is gone; the sending one knows.
-    call.world.notify(call.user,
-                      make("updateDraftMessage",
-                           {{"peer", call.world.peer(message.to)},
-                            {"top_msg_id", thread != dialog->second.threads.end() ? Json(message.thread) : Json()},
-                            {"draft", make("draftMessageEmpty")}}));
+    // The account's other devices learn that the draft is gone; the one that sent knows, in all its sessions.
+    const Json cleared = make("updateDraftMessage",
+                              {{"peer", call.world.peer(message.to)},
+                               {"top_msg_id", thread != dialog->second.threads.end() ? Json(message.thread) : Json()},
+                               {"draft", make("draftMessageEmpty")}});
+    for (const auto& [key_id, login] : call.world.logins) {
+        if (login.user == call.user && key_id != call.request.key_id && login.dc == call.me().home_dc)
+            call.world.notify_key(key_id, cleared);
+    }
 }
 
 int32_t schedule(Call& call, Message message) {
