@@ -90,6 +90,23 @@ void cover(const mui::Window& parent, mui::Window& window) {
         window.ChangeWindowBox(Rect::at(origin, got.size()));
 }
 
+/// Puts `window`, which is larger than `parent` one way, round it: no edge of `parent` shows beside it. It keeps its
+/// own place as far as that allows, and stays within the screen.
+void surround(const mui::Window& parent, mui::Window& window) {
+    if (!window.get(MUIA_Window_SizeGadget))
+        return;
+    const Rect around = parent.box();
+    const Rect box = window.box();
+    const Rect work_area = screen().work_area();
+    Rect wanted{0, 0, std::max(box.width, around.width), std::max(box.height, around.height)};
+    wanted.x = std::clamp(box.x, around.right() - wanted.width, around.x);
+    wanted.y = std::clamp(box.y, around.bottom() - wanted.height, around.y);
+    wanted.x = std::max(work_area.x, std::min(wanted.x, work_area.right() - wanted.width));
+    wanted.y = std::max(work_area.y, std::min(wanted.y, work_area.bottom() - wanted.height));
+    if (wanted != box)
+        window.ChangeWindowBox(wanted);
+}
+
 std::unique_ptr<PanelButton> plain_buttons(std::initializer_list<TextId> labels) {
     std::vector<std::string> texts;
     for (const TextId label : labels)
@@ -136,8 +153,12 @@ void open_dialog(mui::Window* window, mui::Area* focus) {
         if (dialog && is_open(window) && window->get(MUIA_Window_SizeGadget) && shares_place(*dialog))
             give_own_size(*dialog, *window);
         // Over a smaller window, such as a small editor, it keeps its own place rather than spill out below it.
-        if (opener && opener != window && is_open(opener) && is_open(window) && fits_in(*window, *opener))
-            cover(*opener, *window);
+        if (opener && opener != window && is_open(opener) && is_open(window)) {
+            if (fits_in(*window, *opener))
+                cover(*opener, *window);
+            else
+                surround(*opener, *window);
+        }
     }
     if (focus)
         window->set(MUIA_Window_ActiveObject, focus);

@@ -77,6 +77,29 @@ TEST_F(CreateChatTest, CreatesAGroupAndOffersTheLinkToWhoCannotBeAdded) {
 }
 
 /// The picker's search finds people beyond the contacts it offers, and a found one can be chosen like any other.
+/// The member picker is taller than "New Group" and narrower: it stands round it, so that no edge of it shows.
+TEST_F(CreateChatTest, TheMemberPickerStandsRoundNewGroup) {
+    from_side_menu("New Group");
+    await([&] { return has_window("New Group"); });
+    type("Trail Crew");
+    const auto box_of_window = [&](const auto& is_it) {
+        for (const host::HeadlessWindow* window : desktop().windows()) {
+            if (window->is_visible() && is_it(window->options().title))
+                return window->box();
+        }
+        throw std::runtime_error("no such window");
+    };
+    const Rect group = box_of_window([](const std::string& title) { return title == "New Group"; });
+    press_key(RAWKEY_RETURN);
+    await([&] { return picker_is_open(); });
+    const Rect picker = box_of_window([](const std::string& title) { return title.ends_with(" members"); });
+    EXPECT_LE(picker.x, group.x);
+    EXPECT_LE(picker.y, group.y);
+    EXPECT_GE(picker.right(), group.right());
+    EXPECT_GE(picker.bottom(), group.bottom());
+    screenshot("members_round_new_group");
+}
+
 TEST_F(CreateChatTest, TheMemberPickerFindsSomebodyWhoIsNoContact) {
     const localdc::Id quinn =
         server.world()

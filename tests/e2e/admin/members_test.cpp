@@ -45,6 +45,52 @@ protected:
     }
 };
 
+TEST_F(MembersTest, TheWindowsOfAGroupThatIsGoneClose) {
+    const struct {
+        std::string_view title;
+        std::function<localdc::Json(localdc::Id group)> change; ///< What Sam, its owner, does to the group.
+    } cases[] = {
+        {"Deleted group",
+         [&](localdc::Id group) {
+             return localdc::make("channels.deleteChannel", {{"channel", server.world()->input_channel(group)}});
+         }},
+        {"Robin banned",
+         [&](localdc::Id group) {
+             const auto world = server.world();
+             return localdc::make("channels.editBanned",
+                                  {{"channel", world->input_channel(group)},
+                                   {"participant", world->input_peer(robin)},
+                                   {"banned_rights", localdc::make("chatBannedRights", {{"view_messages", true}})}});
+         }},
+    };
+    for (const auto& [title, change] : cases) {
+        SCOPED_TRACE(title);
+        localdc::Id group = 0;
+        {
+            auto world = server.world();
+            localdc::Chat& chat =
+                world->add_chat(localdc::ChatKind::supergroup, sam, title, {robin, world->named("Maya Lindqvist")});
+            chat.members.at(robin).admin_rights =
+                localdc::make("chatAdminRights", {{"change_info", true}, {"ban_users", true}, {"invite_users", true}});
+            world->announce(chat);
+            world->send_text(sam, chat.id, "Welcome to " + std::string(title));
+            group = chat.id;
+        }
+        await([&] { return shows(title); });
+        open_chat(title, "Welcome to " + std::string(title));
+        await([&] { return shows_in(main_window().info_list, "Manage"); });
+        click(locate_in(main_window().info_list, "Manage").box.center());
+        await([&] { return has_window("Edit group"); });
+        click(listed_in("Edit group", "Members"));
+        click(listed_in("Members", "Maya Lindqvist"));
+        await([&] { return has_window("User permissions"); });
+
+        server.call_as(sam, change(group));
+        await([&] { return window_titles() == std::vector<std::string>{"Corvalen"}; });
+        EXPECT_FALSE(shows(title));
+    }
+}
+
 TEST_F(MembersTest, AntiSpamWaitsForALargeEnoughGroup) {
     open_list(MemberListMode::admins);
     await_text("Aggressive Anti-Spam");

@@ -1,8 +1,10 @@
 #include "platform/desktop/mui/balance.h"
 #include "platform/desktop/mui/list.h"
+#include "platform/desktop/mui/menu.h"
 #include "platform/desktop/mui/share_room.h"
 #include "platform/desktop/mui/timer.h"
 #include "platform/desktop/probe.h"
+#include "platform/desktop/screen.h"
 #include "platform/system/files.h"
 #include "support/ui/ui_test.h"
 
@@ -142,6 +144,23 @@ TEST_F(Objects, WindowsFollowTheLimitsOfTheirContents) {
     left->redraw();
     settle();
     EXPECT_EQ(window->box().size(), Size(300, 80));
+}
+
+TEST_F(Objects, AWindowOpensOverTheProgramsOwnOrTheOneItServes) {
+    Probe* inner = nullptr;
+    mui::Window* program = open(mui::make<mui::Window>(mui::make<mui::Menustrip>(), probe(left)));
+    program->ChangeWindowBox(Rect(10, 20, 200, 100));
+    const auto dialog = [&](auto... attributes) {
+        return open(mui::make<mui::Window>(attributes..., probe(inner, MUIA_FixWidth(40), MUIA_FixHeight(20))));
+    };
+    EXPECT_EQ(dialog()->box().center(), program->box().center());
+
+    mui::Window* served = dialog();
+    served->ChangeWindowBox(Rect(300, 200, 100, 60));
+    EXPECT_EQ(dialog(MUIA_Window_RefWindow(served))->box().center(), served->box().center());
+
+    application().remove(*program);
+    EXPECT_EQ(dialog()->box().center(), screen().work_area().center()) << "without the program's own, the screen's";
 }
 
 TEST_F(Objects, ScrolledChildrenAreShiftedAndClipped) {

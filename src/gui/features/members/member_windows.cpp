@@ -5,6 +5,7 @@
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
+#include "gui/features/chats/chats.h"
 #include "gui/features/create_chat/create_chat.h"
 #include "gui/features/group_settings/group_settings.h"
 #include "gui/features/members/parts.h"
@@ -548,6 +549,13 @@ void register_member_windows(Registry& app) {
     });
     app.on(chat_summary_arrived, [](DialogIndex chat, int32_t abilities, const ChatMemberSummary& summary) {
         state.facts[chat] = {abilities, summary.hidden_members_min, summary.antispam_min};
+    });
+    // The lists of a chat that was deleted, or that the user was removed from, would only show what is gone.
+    app.on(chat_removed, [](DialogIndex chat) {
+        for (MemberWindow& record : state.windows) {
+            if (record.window && record.chat == chat && is_open(record.window))
+                close_dialog(record.window);
+        }
     });
     app.on_event(WEVT_MEMBER_ROW, gui_member_row_event);
     app.on_event(WEVT_MEMBERS_DONE, gui_members_page_done);

@@ -4,6 +4,7 @@
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
+#include "gui/features/chats/chats.h"
 #include "gui/features/members/parts.h"
 #include "gui/features/members/restriction_rows.h"
 #include "gui/features/members/until_date.h"
@@ -508,4 +509,11 @@ void register_rights_editor(Registry& app) {
     app.on_id(RID_USER_RIGHTS_BUTTONS, press_rights_button);
     app.on_id(RID_RESTRICTED_UNTIL_BUTTONS, press_date_button);
     app.on_event(WEVT_PROFILE_ACTION_DONE, answer_arrived);
+    app.on(chat_removed, [](DialogIndex chat) {
+        if (!is_open(state.window) || state.chat.id != chat)
+            return;
+        close_dialog(state.window);
+        if (is_open(state.date_window))
+            close_dialog(state.date_window);
+    });
 }

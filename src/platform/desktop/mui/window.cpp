@@ -180,8 +180,18 @@ Rect Window::opening_box() const {
     const Size size =
         fitting_size({std::min(first_length(m_width, work_area.width, contents.width.def), work_area.width),
                       std::min(first_length(m_height, work_area.height, contents.height.def), work_area.height)});
-    const Point center = (m_reference && m_reference->is_open() ? m_reference->box() : work_area).center();
+    const Window* over = m_reference && m_reference->is_open() ? m_reference.get() : program_window();
+    const Point center = (over ? over->box() : work_area).center();
     return kept_on_screen(Rect::at(center - Rect::at({}, size).center(), size));
+}
+
+const Window* Window::program_window() const {
+    // On a screen wider than the program, a window of its own opens over it rather than somewhere beside it.
+    for (const Window* window : application().m_open_windows) {
+        if (window != this && window->m_menu_strip)
+            return window;
+    }
+    return nullptr;
 }
 
 void Window::save_layout() {

@@ -98,6 +98,8 @@ private:
     void open();
     void close();
     Rect opening_box() const;
+    /// The open window with menus, which is the program's own, other than this one.
+    const Window* program_window() const;
     Size fitting_size(Size wanted) const;
     void save_layout();
 

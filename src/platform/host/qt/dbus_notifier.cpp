@@ -15,7 +15,6 @@ namespace {
 const QString service_name = QStringLiteral("org.freedesktop.Notifications");
 const QString service_path = QStringLiteral("/org/freedesktop/Notifications");
 const QString click_action = QStringLiteral("default");
-constexpr int call_timeout_ms = 3000;
 
 /// Services that read the body as markup get its special characters escaped, so that it shows as it stands.
 QString body_for(const QString& body, bool reads_markup) {
@@ -26,9 +25,9 @@ class DbusNotifier final : public QObject, public Notifier {
     Q_OBJECT
 
 public:
-    DbusNotifier(QDBusConnection bus, std::string_view program_name, bool reads_markup)
+    DbusNotifier(QDBusConnection bus, std::string_view program_name, bool reads_markup, int call_timeout_ms)
         : m_bus(std::move(bus)), m_program_name(QString::fromUtf8(program_name.data(), program_name.size())),
-          m_reads_markup(reads_markup) {
+          m_reads_markup(reads_markup), m_call_timeout_ms(call_timeout_ms) {
         m_bus.connect(service_name, service_path, service_name, QStringLiteral("ActionInvoked"), this,
                       SLOT(action_invoked(uint, QString)));
     }
@@ -46,7 +45,7 @@ public:
              << QString::fromStdString(notification.title)
              << body_for(QString::fromStdString(notification.body), m_reads_markup)
              << QStringList{click_action, m_program_name} << hints << int32_t{-1};
-        const QDBusReply<uint32_t> reply = m_bus.call(call, QDBus::Block, call_timeout_ms);
+        const QDBusReply<uint32_t> reply = m_bus.call(call, QDBus::Block, m_call_timeout_ms);
         if (!reply.isValid() || reply.value() == 0)
             return std::nullopt;
         return reply.value();
@@ -69,11 +68,12 @@ private:
     QDBusConnection m_bus;
     QString m_program_name;
     bool m_reads_markup;
+    int m_call_timeout_ms;
 };
 
 } // namespace
 
-std::unique_ptr<Notifier> open_dbus_notifier(std::string_view program_name) {
+std::unique_ptr<Notifier> open_dbus_notifier(std::string_view program_name, int call_timeout_ms) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(service_name).value())
         return nullptr;
@@ -82,8 +82,8 @@ std::unique_ptr<Notifier> open_dbus_notifier(std::string_view program_name) {
     const QDBusReply<QStringList> capabilities = bus.call(call, QDBus::Block, call_timeout_ms);
     if (!capabilities.isValid())
         return nullptr;
-    return std::make_unique<DbusNotifier>(bus, program_name,
-                                          capabilities.value().contains(QStringLiteral("body-markup")));
+    return std::make_unique<DbusNotifier>(
+        bus, program_name, capabilities.value().contains(QStringLiteral("body-markup")), call_timeout_ms);
 }
 
 } // namespace host

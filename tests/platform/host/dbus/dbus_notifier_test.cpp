@@ -69,7 +69,8 @@ protected:
 };
 
 TEST_F(DbusNotifierTest, ShowsTheTextsAsDataAndReportsClicks) {
-    const std::unique_ptr<host::Notifier> notifier = host::open_dbus_notifier("Corvalen");
+    // The service's answers are awaited as long as anything here: on a busy machine they may take seconds.
+    const std::unique_ptr<host::Notifier> notifier = host::open_dbus_notifier("Corvalen", patience_ms);
     ASSERT_TRUE(notifier);
     std::vector<uint32_t> clicked;
     notifier->clicked = [&](uint32_t id) { clicked.push_back(id); };

@@ -3,12 +3,14 @@
 //     fake_notification_service LOG
 //
 // Besides the service's own methods it has InvokeAction(id, action), which sends ActionInvoked as a click would.
-// It says "ready" on its output once it has the service's name.
+// It says "ready" on its output once it has the service's name, which it waits for while another holds it.
 
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusReply>
 #include <QDBusVirtualObject>
 #include <QFile>
 #include <QStringList>
@@ -16,6 +18,7 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -83,9 +86,26 @@ int main(int argc, char** argv) {
         return 2;
     QDBusConnection bus = QDBusConnection::sessionBus();
     Service object(QString::fromLocal8Bit(argv[1]));
-    if (!bus.isConnected() || !bus.registerVirtualObject(path, &object) || !bus.registerService(service))
+    if (!bus.isConnected() || !bus.interface() || !bus.registerVirtualObject(path, &object))
         return 1;
-    std::puts("ready");
-    std::fflush(stdout);
+    bool told = false;
+    const auto ready = [&] {
+        if (std::exchange(told, true))
+            return;
+        std::puts("ready");
+        std::fflush(stdout);
+    };
+    // The service of the test before may still hold the name until the bus sees it gone: wait in the queue for it.
+    QObject::connect(bus.interface(), &QDBusConnectionInterface::serviceRegistered, &application,
+                     [&](const QString& name) {
+                         if (name == service)
+                             ready();
+                     });
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> asked = bus.interface()->registerService(
+        service, QDBusConnectionInterface::QueueService, QDBusConnectionInterface::DontAllowReplacement);
+    if (!asked.isValid() || asked.value() == QDBusConnectionInterface::ServiceNotRegistered)
+        return 1;
+    if (asked.value() == QDBusConnectionInterface::ServiceRegistered)
+        ready();
     return application.exec();
 }

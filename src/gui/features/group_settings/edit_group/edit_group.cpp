@@ -282,6 +282,11 @@ void register_edit_group(Registry& app) {
     app.on(chat_about_arrived, [](DialogIndex chat, std::string_view about) { state.abouts[chat] = about; });
     app.on(chat_title_arrived, [](DialogIndex chat, std::string_view title) { state.titles[chat] = title; });
     app.on(info_manage_chat, [](const ChatListRow& chat) { gui_edit_group_open(chat.id); });
+    // A chat that was deleted, or that the user was removed from, has nothing left to edit.
+    app.on(chat_removed, [](DialogIndex chat) {
+        if (is_open(state.window) && chat == state.edit.chat)
+            close_dialog(state.window);
+    });
     // The field showed the picked photo until the service had it; now it shows the chat's own, new or kept.
     app.on(chat_photo_answered, [](DialogIndex chat) {
         if (is_open(state.window) && chat == state.edit.chat)
