@@ -64,8 +64,8 @@ TEST(LocalServiceProgram, NamesItsStandInsAndTheClientFindsPlacesAndGetsCardToke
         const ServiceSettings& settings = file.settings;
         for (int dc = 1; dc <= data_centre_count; ++dc)
             EXPECT_EQ(settings.data_centre(dc)->host, "127.0.0.1");
-        for (const Endpoint& web : {settings.place_host, settings.stripe_host, settings.smartglocal_host,
-                                    settings.smartglocal_test_host})
+        for (const Endpoint& web :
+             {settings.place_host, settings.stripe_host, settings.smartglocal_host, settings.smartglocal_test_host})
             EXPECT_EQ(web.host, "localhost");
         set_service_settings(settings);
 
