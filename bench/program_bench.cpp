@@ -162,9 +162,9 @@ private:
 
     static double idle_wakeups_per_second(const ChildProgram& program) {
         std::this_thread::sleep_for(5s); // for tooltips and fading dates to end
-        const int64_t before = program.context_switches();
+        const int64_t before = program.wakeups();
         std::this_thread::sleep_for(idle_time);
-        return static_cast<double>(program.context_switches() - before) / static_cast<double>(idle_time / 1s);
+        return static_cast<double>(program.wakeups() - before) / static_cast<double>(idle_time / 1s);
     }
 
     const ScratchProfile m_profile;

@@ -5,6 +5,16 @@
 #include "platform/system/charset.h"
 #include "platform/system/paths.h"
 
+namespace {
+
+host::MenuColors (*requester_colors)() = nullptr;
+
+} // namespace
+
+void set_file_requester_colors(host::MenuColors (*colors)()) {
+    requester_colors = colors;
+}
+
 std::vector<std::string> AslRequest(const FileRequest& request) {
     screen().serve();
     std::vector<std::string> paths = screen().host().choose_files({
@@ -15,6 +25,7 @@ std::vector<std::string> AslRequest(const FileRequest& request) {
         .multiple = request.multi_select,
         .drawers_only = request.drawers_only,
         .parent = request.window ? &request.window->host_window() : nullptr,
+        .colors = requester_colors ? std::optional(requester_colors()) : std::nullopt,
     });
     for (std::string& path : paths)
         path = program_path(path);

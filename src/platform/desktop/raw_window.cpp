@@ -106,6 +106,8 @@ RawWindow::RawWindow(WindowSpec spec)
 
 RawWindow::~RawWindow() {
     std::erase(screen().m_windows, this);
+    if (screen().m_flashing == this)
+        screen().m_flashing = nullptr;
     m_host_window.reset();
     if (m_spec.port)
         m_spec.port->forget(*this);
@@ -137,6 +139,9 @@ void RawWindow::take_box(Rect box) {
     BltBitMap(m_bitmap, m_bitmap.bounds(), resized, {});
     m_bitmap = std::move(resized);
     m_layer.damage = m_bitmap.bounds();
+    // The host may show the flash before the next presenting; it must have the new size.
+    if (m_flash)
+        draw_flash();
     post(IDCMP_NEWSIZE, {});
 }
 
@@ -216,9 +221,31 @@ void RawWindow::copy_pixels_beneath() {
     m_bitmap.surface().texts.clear();
 }
 
+void RawWindow::set_flashing(bool on) {
+    if (on == m_flash.has_value())
+        return;
+    if (on)
+        m_flash.emplace();
+    else
+        m_flash.reset();
+    m_layer.damage = m_bitmap.bounds();
+}
+
+void RawWindow::draw_flash() {
+    const host::Surface& pixels = m_bitmap.surface();
+    m_flash->size = pixels.size;
+    m_flash->texts = pixels.texts;
+    m_flash->pixels.resize(pixels.pixels.size());
+    // The top byte (a pen on a palette screen) stays; the host shows only the colour.
+    std::transform(pixels.pixels.begin(), pixels.pixels.end(), m_flash->pixels.begin(),
+                   [](uint32_t pixel) { return pixel ^ 0x00FFFFFF; });
+}
+
 void RawWindow::present() {
     if (m_spec.finish_drawing)
         m_spec.finish_drawing();
+    if (m_flash && !m_layer.damage.empty())
+        draw_flash();
     const Region damage = std::exchange(m_layer.damage, {});
     // A window appears only now, with its first picture, so that it never shows undrawn.
     if (!std::exchange(m_on_screen, true))

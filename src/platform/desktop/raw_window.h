@@ -86,13 +86,16 @@ public:
 private:
     friend class Screen;
 
-    const host::Surface& surface() const override { return m_bitmap.surface(); }
+    const host::Surface& surface() const override { return m_flash ? *m_flash : m_bitmap.surface(); }
     void receive(const host::Event& event) override;
     void receive_input(const host::Event& event);
     void take_box(Rect box);
     void post(IdcmpFlags kind, const host::Event& event);
     void copy_pixels_beneath();
     void present();
+    /// While on, the host is shown the window's pixels with their colours inverted; the pixels themselves stay.
+    void set_flashing(bool on);
+    void draw_flash();
 
     WindowSpec m_spec;
     BitMap m_bitmap;
@@ -101,4 +104,5 @@ private:
     bool m_active = false;
     bool m_on_screen = false;
     std::unique_ptr<host::Window> m_host_window;
+    std::optional<host::Surface> m_flash;
 };

@@ -2,14 +2,17 @@
 
 #include "base/verify.h"
 #include "platform/desktop/raw_window.h"
+#include "platform/system/timer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 constexpr int unscaled_font_height = 13;
 constexpr int palette_pens = 256;
 constexpr int true_color_pens = 1024;
+constexpr Duration flash_time = 120ms;
 
 Screen* the_screen = nullptr;
 
@@ -25,6 +28,7 @@ Screen::Screen(host::Host& host)
 
 Screen::~Screen() {
     VERIFY(m_windows.empty(), "Every window must be closed before the screen");
+    m_flash_timer.reset();
     set_wait_hook(nullptr);
     the_screen = nullptr;
 }
@@ -57,6 +61,7 @@ void Screen::sleep(std::optional<Duration> timeout) {
 }
 
 void Screen::present() {
+    end_flash_when_due();
     // By index: a window's last-minute drawing may open or close others.
     for (size_t index = 0; index < m_windows.size(); ++index)
         m_windows[index]->present();
@@ -66,6 +71,33 @@ RawWindow* Screen::top_popup() const {
     const auto popup = std::find_if(m_windows.rbegin(), m_windows.rend(),
                                     [](const RawWindow* window) { return window->kind() == WindowKind::popup; });
     return popup == m_windows.rend() ? nullptr : *popup;
+}
+
+void Screen::flash() {
+    // Beeps that come while a flash is on belong to it.
+    if (m_flash_timer && m_flash_timer->in_use())
+        return;
+    const auto is_normal = [](const RawWindow* window) { return window->kind() == WindowKind::normal; };
+    auto window = std::find_if(m_windows.rbegin(), m_windows.rend(),
+                               [&](const RawWindow* window) { return is_normal(window) && window->is_active(); });
+    if (window == m_windows.rend())
+        window = std::find_if(m_windows.rbegin(), m_windows.rend(), is_normal);
+    if (window == m_windows.rend())
+        return;
+    m_flashing = *window;
+    m_flashing->set_flashing(true);
+    if (!m_flash_timer)
+        m_flash_timer = std::make_unique<TimerRequest>();
+    SendIO(*m_flash_timer, flash_time);
+}
+
+void Screen::end_flash_when_due() {
+    if (!m_flash_timer || !m_flash_timer->in_use() || !CheckIO(*m_flash_timer))
+        return;
+    WaitIO(*m_flash_timer);
+    // A window that closed meanwhile has taken itself off.
+    if (RawWindow* window = std::exchange(m_flashing, nullptr))
+        window->set_flashing(false);
 }
 
 Screen& screen() {
@@ -79,4 +111,5 @@ bool screen_exists() {
 
 void DisplayBeep() {
     screen().host().beep();
+    screen().flash();
 }

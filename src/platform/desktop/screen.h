@@ -5,6 +5,7 @@
 #include "platform/host/host.h"
 
 class RawWindow;
+class TimerRequest;
 
 /// The desktop as the program sees it. There is one, made on the GUI thread before anything is drawn; while it exists,
 /// `Wait` on that thread shows what was drawn and collects input.
@@ -41,6 +42,8 @@ public:
     bool has_window_to_show() const;
 
     host::Host& host() { return m_host; }
+    /// Draws the active window inverted for a moment; see `DisplayBeep`.
+    void flash();
 
 private:
     friend class RawWindow;
@@ -50,17 +53,20 @@ private:
     void wake() override { m_host.wake(); }
     void present();
     RawWindow* top_popup() const;
+    void end_flash_when_due();
 
     host::Host& m_host;
     host::ScreenInfo m_info;
     ColorMap m_color_map;
     std::vector<RawWindow*> m_windows; ///< Back to front.
     uint16_t m_qualifier = 0;          ///< As of the latest input.
+    RawWindow* m_flashing = nullptr;   ///< Drawn inverted until `m_flash_timer` comes back.
+    std::unique_ptr<TimerRequest> m_flash_timer;
 };
 
 /// The screen, which must exist.
 Screen& screen();
 bool screen_exists();
 
-/// Tells the user that an input was refused.
+/// Tells the user that an input was refused: the desktop's bell, and the active window drawn inverted for a moment.
 void DisplayBeep();

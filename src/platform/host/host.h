@@ -126,6 +126,7 @@ struct FileDialog {
     bool multiple = false;
     bool drawers_only = false; ///< Chooses a folder in place of files.
     Window* parent = nullptr;
+    std::optional<MenuColors> colors; ///< The program's look; none keeps the desktop's.
 };
 
 /// What a desktop notification shows. The texts are shown as they stand: never read as markup or commands.

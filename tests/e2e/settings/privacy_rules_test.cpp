@@ -231,6 +231,30 @@ TEST_F(PrivacyRulesTest, WhatOnlyPremiumAccountsMayChooseSaysSo) {
     await([&] { return has_window("Your birthday"); });
 }
 
+TEST_F(PrivacyRulesTest, EveryRuleAsksItsQuestionInOneWholeLine) {
+    // A heading is one line, cut with ".." where the window is too narrow.
+    const std::tuple<std::string_view, std::string_view, std::string_view> rules[] = {
+        {"Phone number", "Phone number privacy", "Who can see my phone number"},
+        {"Last seen & online", "Last Seen & Online", "Who can see my last seen time"},
+        {"Profile photos", "Profile Photos", "Who can see my profile photos"},
+        {"Forwarded messages", "Forwarded Messages", "Who can link back to me in forwards"},
+        {"Calls", "Calls", "Who can call me"},
+        {"Voice messages", "Voice Messages", "Who can send me voice messages"},
+        {"Date of Birth", "Date of birth privacy", "Who can see my date of birth"},
+        {"Gifts", "Gifts", "Who can see the gifts on my profile"},
+        {"Bio", "Bio", "Who can see my bio"},
+        {"Saved Music", "Saved Music", "Who can see my saved music"},
+        {"Groups & channels", "Groups & Channels", "Who can add me to groups and channels"},
+    };
+    for (const auto& [row, title, question] : rules) {
+        open_rule(row, title);
+        await([&] { return shows("Everybody"); });
+        EXPECT_TRUE(shows(question)) << row;
+        click("Done");
+        await([&] { return !has_window(title); });
+    }
+}
+
 TEST_F(PrivacyRulesTest, ForwardedMessagesShowASampleThatSaysWhetherItLinksBack) {
     open_rule("Forwarded messages", "Forwarded Messages");
     await([&] { return shows("This is how your messages look"); });

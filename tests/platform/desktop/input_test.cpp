@@ -179,6 +179,38 @@ TEST_F(Input, APopupStartsWithThePixelsBeneathAndTakesAllInput) {
     left->set(MUIA_Background, nullptr);
 }
 
+TEST_F(Input, ABeepFlashesTheActiveWindowOnceAndAClosingWindowEndsIt) {
+    const mui::PenSpec blue{0x0000FF};
+    left->set(MUIA_Background, &blue);
+    const Point inside = point_in(left, 5, 5);
+    EXPECT_EQ(pixel(inside), blue.color);
+
+    DisplayBeep();
+    DisplayBeep();
+    EXPECT_EQ(desktop().beeps, 2);
+    EXPECT_EQ(pixel(inside), 0xFFFF00U);
+    advance(80ms);
+    DisplayBeep(); // still the same flash: it does not last longer
+    EXPECT_EQ(pixel(inside), 0xFFFF00U);
+    advance(60ms);
+    EXPECT_EQ(pixel(inside), blue.color);
+    // What was drawn during the flash shows as drawn.
+    const mui::PenSpec red{0xFF0000};
+    DisplayBeep();
+    left->set(MUIA_Background, &red);
+    EXPECT_EQ(pixel(inside), 0x00FFFFU);
+    advance(150ms);
+    EXPECT_EQ(pixel(inside), red.color);
+
+    DisplayBeep();
+    press_key(RAWKEY_ESC);
+    EXPECT_FALSE(window->is_open());
+    advance(150ms);
+    DisplayBeep(); // with no window to flash
+    EXPECT_EQ(desktop().beeps, 6);
+    left->set(MUIA_Background, nullptr);
+}
+
 TEST_F(Input, AHandlerCanRunAModalLoop) {
     left->set(MUIA_InputMode, MUIV_InputMode_RelVerify);
     left->on(MUIA_Pressed, false, [&] {

@@ -15,15 +15,14 @@
 
 namespace {
 
-/// Of all lines in one of the kernel's status files whose key ends in `key`.
-int64_t sum_of(const std::filesystem::path& status, std::string_view key) {
+/// The value of `key` in one of the kernel's status files.
+int64_t value_of(const std::filesystem::path& status, std::string_view key) {
     std::ifstream file(status);
-    int64_t sum = 0;
     for (std::string line; std::getline(file, line);) {
-        if (const size_t start = line.find(key); start != line.npos)
-            sum += leading_integer(line.substr(start + key.size()));
+        if (line.starts_with(key))
+            return leading_integer(line.substr(key.size()));
     }
-    return sum;
+    return 0;
 }
 
 } // namespace
@@ -56,12 +55,12 @@ std::optional<int> ChildProgram::await_exit() {
 }
 
 int64_t ChildProgram::peak_resident_kilobytes() const {
-    return sum_of(format_text("/proc/%d/status", m_process), "VmHWM:");
+    return value_of(format_text("/proc/%d/status", m_process), "VmHWM:");
 }
 
-int64_t ChildProgram::context_switches() const {
-    int64_t switches = 0;
+int64_t ChildProgram::wakeups() const {
+    int64_t sleeps = 0;
     for (const auto& thread : std::filesystem::directory_iterator(format_text("/proc/%d/task", m_process)))
-        switches += sum_of(thread.path() / "status", "ctxt_switches:");
-    return switches;
+        sleeps += value_of(thread.path() / "status", "voluntary_ctxt_switches:");
+    return sleeps;
 }

@@ -18,8 +18,9 @@ public:
 
     int64_t peak_resident_kilobytes() const;
 
-    /// How often one of its threads has gone to sleep, or been made to.
-    int64_t context_switches() const;
+    /// How often one of its threads has gone to sleep, and so woke again. A thread that the kernel set aside for
+    /// another is not counted: that is the machine's load, not the program's doing.
+    int64_t wakeups() const;
 
 private:
     int m_process = 0;

@@ -59,19 +59,6 @@ public:
     }
 };
 
-QPalette palette_of(const MenuColors& colors) {
-    const QColor background = QColor::fromRgb(colors.background);
-    QPalette palette(background, background);
-    palette.setColor(QPalette::Base, background);
-    palette.setColor(QPalette::Highlight, QColor::fromRgb(colors.highlight));
-    palette.setColor(QPalette::Mid, QColor::fromRgb(colors.divider));
-    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::HighlightedText}) {
-        palette.setColor(role, QColor::fromRgb(colors.text));
-        palette.setColor(QPalette::Disabled, role, QColor::fromRgb(colors.disabled_text));
-    }
-    return palette;
-}
-
 /// After a tab Qt shows a shortcut without listening for it, and a single "&" would make a mnemonic.
 QString label_of(const MenuEntry& entry) {
     const QString label = to_qt(entry.label).replace('&', "&&");
@@ -97,6 +84,19 @@ void add_item(QMenu& menu, const MenuEntry& item, const std::function<void(int)>
 }
 
 } // namespace
+
+QPalette palette_of(const MenuColors& colors) {
+    const QColor background = QColor::fromRgb(colors.background);
+    QPalette palette(background, background);
+    palette.setColor(QPalette::Base, background);
+    palette.setColor(QPalette::Highlight, QColor::fromRgb(colors.highlight));
+    palette.setColor(QPalette::Mid, QColor::fromRgb(colors.divider));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::HighlightedText}) {
+        palette.setColor(role, QColor::fromRgb(colors.text));
+        palette.setColor(QPalette::Disabled, role, QColor::fromRgb(colors.disabled_text));
+    }
+    return palette;
+}
 
 void use_menu_bar_style() {
     QApplication::setStyle(new MenuBarStyle);

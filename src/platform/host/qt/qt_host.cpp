@@ -267,6 +267,8 @@ std::vector<std::string> QtHost::choose_files(const FileDialog& dialog) {
                         : dialog.multiple   ? QFileDialog::ExistingFiles
                                             : QFileDialog::ExistingFile);
     chooser.setOption(QFileDialog::ShowDirsOnly, dialog.drawers_only);
+    if (dialog.colors)
+        chooser.setPalette(palette_of(*dialog.colors));
     chooser.selectFile(to_qt(dialog.file));
     std::vector<std::string> paths;
     if (chooser.exec() == QDialog::Accepted) {

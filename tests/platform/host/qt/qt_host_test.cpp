@@ -1,7 +1,9 @@
 // A real window on an X server of the test's own, operated from outside as a user would.
 
 #include "platform/desktop/clipboard.h"
+#include "platform/desktop/file_requester.h"
 #include "platform/desktop/mui/application.h"
+#include "platform/desktop/mui/look.h"
 #include "platform/desktop/mui/menu_strip_builder.h"
 #include "platform/desktop/probe.h"
 #include "platform/desktop/raw_window.h"
@@ -95,6 +97,7 @@ protected:
     void shows_a_popup();
     void shares_the_clipboard();
     void sleeps_when_idle();
+    void chooses_files_in_the_programs_colours();
 
     GermanDesktop m_server;
     std::unique_ptr<host::Host> m_host = host::open_qt_host("test");
@@ -194,6 +197,45 @@ void RealDesktop::shares_the_clipboard() {
     EXPECT_TRUE(std::string(png.begin(), png.end()).starts_with("\x89PNG"));
 }
 
+void RealDesktop::chooses_files_in_the_programs_colours() {
+    constexpr std::string_view title = "Choose a file";
+    const auto background_of_chooser = [&](const char* look) {
+        std::optional<Rgb> seen;
+        const SignalBit ended;
+        const auto user = CreateNewProc("user", 0, [&] {
+            std::optional<Point> origin;
+            EXPECT_TRUE(eventually_true([&] { return (origin = m_server.window_origin(title)).has_value(); }));
+            // Its first picture may still be on the way.
+            const Rect corner = Rect::at(origin.value_or(Point{}) + Point{2, 2}, {1, 1});
+            eventually_true([&] { return m_server.pixels(corner)[0] == mui::color_of(mui::ColorRole::window); });
+            seen = m_server.pixels(corner)[0];
+            if (const std::optional<std::string> folder = GetVar("CORVALEN_SCREENSHOTS"))
+                run_program({"import", "-window", "root", *folder + "/file_chooser_" + look + ".png"});
+            XServer::press("Escape");
+            ended.raise();
+        });
+        EXPECT_TRUE(AslRequest({.title = std::string(title), .window = m_window->raw()}).empty());
+        Wait(ended.mask());
+        return seen;
+    };
+    mui::set_color_hook(nullptr);
+    EXPECT_EQ(background_of_chooser("light"), mui::color_of(mui::ColorRole::window));
+    mui::set_color_hook([](mui::ColorRole role) -> Rgb {
+        switch (role) {
+        case mui::ColorRole::window:
+            return 0x1E2329;
+        case mui::ColorRole::text:
+            return 0xE6E9EC;
+        case mui::ColorRole::highlight:
+            return 0x2B5278;
+        default:
+            return 0x6C7883;
+        }
+    });
+    EXPECT_EQ(background_of_chooser("dark"), Rgb{0x1E2329});
+    mui::set_color_hook(nullptr);
+}
+
 void RealDesktop::sleeps_when_idle() {
     const auto times_asleep = [] {
         rusage usage{};
@@ -215,6 +257,7 @@ TEST_F(RealDesktop, AWindowWorksFromOutside) {
     ASSERT_NO_FATAL_FAILURE(shows_its_menu());
     shows_a_popup();
     shares_the_clipboard();
+    chooses_files_in_the_programs_colours();
     sleeps_when_idle();
 }
 
