@@ -15,7 +15,7 @@ constexpr const char* usage = "usage: localdc --dir DIR [--chats N] [--verbose]\
                               "  --verbose   names every call on standard error\n";
 
 std::optional<localdc::ServerOptions> parse(std::span<char*> arguments) {
-    localdc::ServerOptions options{.population = localdc::Population::seeded};
+    localdc::ServerOptions options{.population = localdc::Population::tryout, .web_stand_ins = true};
     bool verbose = false;
     for (size_t index = 1; index < arguments.size(); ++index) {
         const std::string_view name = arguments[index];

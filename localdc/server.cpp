@@ -6,6 +6,7 @@
 #include "localdc/methods/login.h"
 #include "localdc/seed/seed.h"
 #include "localdc/store.h"
+#include "localdc/web/stand_ins.h"
 
 #include <condition_variable>
 #include <filesystem>
@@ -53,6 +54,7 @@ struct Server::Parts {
     }
 
     const ServerOptions options;
+    const std::unique_ptr<WebStandIns> web = options.web_stand_ins ? std::make_unique<WebStandIns>() : nullptr;
     std::recursive_mutex mutex; // guards all that follows; handlers run under it and may call back
     std::condition_variable_any progress;
     Faults faults;
@@ -88,6 +90,8 @@ Server::Parts::Parts(ServerOptions given)
         add_accounts(world);
         if (options.population == Population::seeded)
             seed_world(world);
+        else if (options.population == Population::tryout)
+            seed_tryout(world);
     }
     // What was confirmed after the last save, in the order in which it happened.
     for (const Json& change : journal.kept_changes()) {
@@ -100,7 +104,7 @@ Server::Parts::Parts(ServerOptions given)
         if (change.contains("user"))
             world.logins[key.id()] = made_login(change["user"].get<Id>(), key.dc, world.now());
     }
-    if (options.population == Population::seeded)
+    if (options.population != Population::accounts)
         add_filler_chats(world, options.chats);
     save();
 }
@@ -196,12 +200,25 @@ std::string Server::service_conf(std::string_view public_key_path) const {
     std::string text = "api_id=" + std::to_string(api_id) + "\napi_hash=" + std::string(api_hash) + "\n";
     for (int dc = 1; dc <= dc_count; ++dc)
         text += "dc" + std::to_string(dc) + "=127.0.0.1:" + std::to_string(port(dc)) + "\n";
-    return text + "rsa_key=" + std::string(public_key_path) + "\n";
+    text += "rsa_key=" + std::string(public_key_path) + "\n";
+    if (const WebStandIns* web = m_parts->web.get()) {
+        const std::string host = "localhost:" + std::to_string(web->port());
+        for (const char* key : {"place_host", "stripe_host", "smartglocal_host", "smartglocal_test_host"})
+            text += std::string(key) + "=" + host + "\n";
+        text += "ca_file=" + (std::filesystem::path(public_key_path).parent_path() / "authority.pem").string() + "\n";
+    }
+    return text;
+}
+
+std::vector<std::string> Server::web_requests() const {
+    return m_parts->web ? m_parts->web->requests() : std::vector<std::string>{};
 }
 
 void Server::write_client_files(const std::string& directory) const {
     const std::filesystem::path folder = std::filesystem::absolute(directory);
     write_file(folder / "public.pem", public_key_pem());
+    if (m_parts->web)
+        write_file(folder / "authority.pem", m_parts->web->authority_pem());
     write_file(folder / "service.conf", service_conf((folder / "public.pem").string()));
 }
 

@@ -16,6 +16,7 @@ class World;
 enum class Population {
     accounts, ///< the three accounts of accounts.h and nothing else
     seeded,   ///< the believable world
+    tryout,   ///< the believable world, with the first account ready to buy and wear gifts
 };
 
 struct ServerOptions {
@@ -29,6 +30,9 @@ struct ServerOptions {
     /// Called for each call, violation and deviation ("note: "). When set, they are not also kept for `requests`,
     /// `take_violations` and `take_deviations`.
     std::function<void(std::string_view line)> log = {};
+    /// Serves the web services that the client asks besides the messaging service, on loopback (web/stand_ins.h),
+    /// and names them in `service_conf`.
+    bool web_stand_ins = false;
 };
 
 /// An authorisation key that the server knows.
@@ -72,7 +76,10 @@ public:
     uint64_t public_key_fingerprint() const;
     /// The client's service settings, naming `public_key_path` as the key file.
     std::string service_conf(std::string_view public_key_path) const;
-    /// Writes `service.conf` and `public.pem` into the directory, making it if need be.
+    /// The first line of every request that the web stand-ins had; empty without them.
+    std::vector<std::string> web_requests() const;
+    /// Writes `service.conf` and `public.pem` (with the stand-ins, `authority.pem`) into the directory, making it if
+    /// need be.
     void write_client_files(const std::string& directory) const;
     /// A key as if from a key exchange and `initConnection`, logged in as `user` unless that is 0.
     AuthKey make_auth_key(Id user = 0, int dc = default_dc);

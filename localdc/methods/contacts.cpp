@@ -1,6 +1,7 @@
 // Other people: look-ups, the contact list, blocking and the search by name.
 
 #include "localdc/methods/call.h"
+#include "localdc/seed/seed.h"
 #include "localdc/world/text.h"
 
 namespace localdc {
@@ -51,7 +52,7 @@ Json get_bot_recommendations(Call& call) {
     const Id bot = call.other_user("bot").id;
     Json answer = make("users.users");
     for (const auto& [id, user] : call.world.users) {
-        if (id != bot && has(user.profile, "bot"))
+        if (id != bot && has(user.profile, "bot") && user.profile.value("username", "") != payments_bot_username)
             answer["users"].push_back(call.view().user(id));
     }
     return answer;

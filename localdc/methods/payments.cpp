@@ -6,6 +6,7 @@
 
 #include "localdc/methods/call.h"
 #include "localdc/mtproto/crypto.h"
+#include "localdc/seed/seed.h"
 
 namespace localdc {
 namespace {
@@ -182,9 +183,11 @@ Json get_payment_form(Call& call) {
                                               {"description", terms.value("description", "")},
                                               {"invoice", invoice},
                                               {"native_provider", "stripe"}});
-    if (terms.contains("bot")) {
-        form["bot_id"] = terms["bot"];
-        form["users"] = Json::array({call.view().user(terms["bot"].get<Id>())});
+    // The bot that sells: the invoice's own, else the one that sells Stars.
+    const Id bot = terms.contains("bot") ? terms["bot"].get<Id>() : call.world.find_username(payments_bot_username);
+    if (bot != 0) {
+        form["bot_id"] = bot;
+        form["users"] = Json::array({call.view().user(bot)});
     }
     // An account may name what its card processor asks for besides the card, as "processor_parameters".
     form["native_params"] = make(

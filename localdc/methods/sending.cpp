@@ -79,7 +79,19 @@ void clear_draft(Call& call, const Message& message) {
     if (!call.has("clear_draft") || dialog == call.me().dialogs.end())
         return;
     const auto thread = dialog->second.threads.find(message.thread);
-    (thread == dialog->second.threads.end() ? dialog->second.draft : thread->second.draft) = nullptr;
+    Json& draft = thread == dialog->second.threads.end() ? dialog->second.draft : thread->second.draft;
+    if (draft.is_null())
+        return;
+    draft = nullptr;
+    // The account's other devices learn that the draft is gone; the one that sent knows, in all its sessions.
+    const Json cleared = make("updateDraftMessage",
+                              {{"peer", call.world.peer(message.to)},
+                               {"top_msg_id", thread != dialog->second.threads.end() ? Json(message.thread) : Json()},
+                               {"draft", make("draftMessageEmpty")}});
+    for (const auto& [key_id, login] : call.world.logins) {
+        if (login.user == call.user && key_id != call.request.key_id && login.dc == call.me().home_dc)
+            call.world.notify_key(key_id, cleared);
+    }
 }
 
 int32_t schedule(Call& call, Message message) {

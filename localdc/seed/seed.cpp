@@ -175,6 +175,15 @@ void arrange_chat_list(World& world, const Cast& cast) {
     add_folder(me, "Outdoors", {{"include_peers", outdoors}});
 }
 
+void add_payments_bot(World& world) {
+    User& bot = world.add_user({{"first_name", "Stars Shop"},
+                                {"username", payments_bot_username},
+                                {"bot", true},
+                                {"bot_nochats", true},
+                                {"bot_info_version", 1}});
+    bot.full["about"] = "Sells Stars for gifts and for bots";
+}
+
 } // namespace
 
 void seed_world(World& world) {
@@ -191,6 +200,16 @@ void seed_world(World& world) {
     arrange_chat_list(world, cast);
     add_gif_bot(world);
     add_gift_shop(world, cast.maya, cast.stickers);
+    add_payments_bot(world);
+}
+
+void seed_tryout(World& world) {
+    seed_world(world);
+    User& me = world.users.at(first_account.id);
+    me.profile["premium"] = true;
+    me.settings["stars"] = 50;
+    me.settings["stars_invoice"] = {{"bot", world.find_username(payments_bot_username)},
+                                    {"description", "Stars to buy gifts with, and to spend in bots."}};
 }
 
 } // namespace localdc

@@ -4,6 +4,9 @@
 
 namespace localdc {
 
+/// The bot that sells Stars: every Stars invoice names it.
+inline constexpr std::string_view payments_bot_username = "stars_shop_bot";
+
 /// Adds the three accounts of accounts.h.
 void add_accounts(World& world);
 
@@ -23,7 +26,12 @@ void add_accounts(World& world);
 /// | "Night Sky" | a public channel that we have not joined |
 ///
 /// The bot "@gif", which the configuration names for GIF searches, finds four seeded loops by their file names.
+/// "Stars Shop" (`payments_bot_username`) sells Stars.
 void seed_world(World& world);
+
+/// For a first look at everything: the first account has Premium, so that it can wear the gifts it buys, and a few
+/// Stars to start with.
+void seed_tryout(World& world);
 
 /// Adds people with a short chat each until the first account's main list has `total` chats.
 void add_filler_chats(World& world, int total);

@@ -42,6 +42,8 @@ public:
             complain(key, "must be host or host:port");
     }
 
+    bool has(std::string_view key) const { return !value(key).empty(); }
+
     void read_list(std::string_view key, std::vector<std::string>& list) const {
         std::vector<std::string> items;
         for (const std::string_view item : split(value(key), ',')) {
@@ -90,6 +92,30 @@ private:
     std::vector<std::string>& m_problems;
     PrefsStore m_store;
 };
+
+bool is_loopback(std::string_view host) {
+    const bool is_address = std::ranges::all_of(host, [](char c) { return is_digit(c) || c == '.'; });
+    return host == "localhost" || host == "::1" || (is_address && host.starts_with("127."));
+}
+
+/// A local service comes with its own stand-ins for the web services, if any: what the file leaves out must not fall
+/// back on a public host.
+void keep_local(ServiceSettings& settings, const SettingsReader& reader) {
+    if (!std::ranges::all_of(settings.data_centres, [](const Endpoint& dc) { return is_loopback(dc.host); }))
+        return;
+    const std::pair<std::string_view, Endpoint*> web_services[] = {
+        {"place_host", &settings.place_host},
+        {"stripe_host", &settings.stripe_host},
+        {"smartglocal_host", &settings.smartglocal_host},
+        {"smartglocal_test_host", &settings.smartglocal_test_host},
+    };
+    for (const auto& [key, endpoint] : web_services) {
+        if (!reader.has(key))
+            *endpoint = Endpoint{.host = {}, .port = 0}; // an empty host is never asked
+    }
+    if (!reader.has("smartglocal_domain"))
+        settings.smartglocal_domain = ".localhost";
+}
 
 ServiceSettings& settings_in_force() {
     static ServiceSettings settings = default_service_settings();
@@ -147,6 +173,7 @@ ServiceSettingsFile read_service_settings(std::string_view path) {
     reader.read_endpoint("smartglocal_test_host", settings.smartglocal_test_host);
     reader.read_text("smartglocal_domain", settings.smartglocal_domain);
     reader.read_text("opener", settings.opener);
+    keep_local(settings, reader);
 
     // A mistyped address must not send the program to the default one.
     if (!file.problems.empty())

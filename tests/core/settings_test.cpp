@@ -1,3 +1,4 @@
+#include "base/format.h"
 #include "base/latin1.h"
 #include "core/interface_cache.h"
 #include "core/opener.h"
@@ -84,6 +85,30 @@ TEST(ServiceSettings, NothingConnectsWithoutASoundApplication) {
         const ServiceSettingsFile file = read_service_settings();
         EXPECT_EQ(file.problems.size(), 1U) << fault;
         EXPECT_FALSE(file.settings.data_centre(2)) << fault;
+    }
+}
+
+TEST(ServiceSettings, ALocalServiceAsksNoPublicHostForWhatTheFileLeavesOut) {
+    std::string local = "api_id=7\napi_hash=h\n";
+    for (int dc = 1; dc <= data_centre_count; ++dc)
+        local += format_text("dc%d=127.0.0.1:%d\n", dc, 8000 + dc);
+    put_file(service_settings_path, local);
+    ServiceSettings settings = read_service_settings().settings;
+    for (const Endpoint& web :
+         {settings.place_host, settings.stripe_host, settings.smartglocal_host, settings.smartglocal_test_host})
+        EXPECT_EQ(web.host, "");
+    EXPECT_EQ(settings.smartglocal_domain, ".localhost");
+
+    put_file(service_settings_path, local + "place_host=localhost:9001\nstripe_host=localhost:9002\n");
+    settings = read_service_settings().settings;
+    EXPECT_EQ(settings.place_host, (Endpoint{"localhost", 9001}));
+    EXPECT_EQ(settings.stripe_host, (Endpoint{"localhost", 9002}));
+    EXPECT_EQ(settings.smartglocal_host.host, "");
+
+    // One data centre elsewhere, or a name that only begins like a loopback address, is not a local service.
+    for (const char* elsewhere : {"dc3=149.154.175.100\n", "dc3=127.0.0.1.example.org:443\n"}) {
+        put_file(service_settings_path, local + elsewhere);
+        EXPECT_EQ(read_service_settings().settings.place_host, default_service_settings().place_host) << elsewhere;
     }
 }
 

@@ -79,6 +79,46 @@ TEST_F(WorldTest, TwoAccountsTalkEachWithItsOwnIds) {
     EXPECT_TRUE(ids_of(history(me, sam)).empty());
 }
 
+TEST_F(WorldTest, ADraftClearedBySendingOrSchedulingIsClearedInTheOtherSessions) {
+    Client desk(server, me);
+    Client laptop(server, me);
+    laptop.call(make("updates.getState"));
+    const auto draft_in = [&](Client& client) {
+        for (Json pushed = client.receive(); !pushed.is_null(); pushed = client.receive()) {
+            const Json updates =
+                pushed.contains("update") ? Json::array({pushed["update"]}) : pushed.value("updates", Json::array());
+            for (const Json& update : updates) {
+                if (name_of(update) == "updateDraftMessage")
+                    return update;
+            }
+        }
+        return Json();
+    };
+    const Json save = make("messages.saveDraft", {{"peer", peer(sam)}, {"message", "half a thought"}});
+    desk.call(save);
+    EXPECT_EQ(draft_in(laptop)["draft"]["message"], "half a thought");
+
+    const int32_t later = server.world()->now() + 3600;
+    const Json sends[] = {
+        make("messages.sendMessage", {{"peer", peer(sam)}, {"message", "now"}, {"clear_draft", true}}),
+        make("messages.sendMessage",
+             {{"peer", peer(sam)}, {"message", "later"}, {"clear_draft", true}, {"schedule_date", later}}),
+    };
+    for (const Json& send : sends) {
+        desk.call(save);
+        ASSERT_FALSE(draft_in(laptop).is_null());
+        desk.call(send);
+        const Json cleared = draft_in(laptop);
+        EXPECT_EQ(name_of(cleared["draft"]), "draftMessageEmpty") << send["message"];
+        EXPECT_EQ(cleared["peer"]["user_id"], sam);
+        EXPECT_TRUE(dialog(me, sam)["draft"].is_null() || name_of(dialog(me, sam)["draft"]) == "draftMessageEmpty");
+    }
+    // Without a draft there is nothing to tell.
+    desk.call(make("messages.sendMessage", {{"peer", peer(sam)}, {"message", "again"}, {"clear_draft", true}}));
+    desk.call(save);
+    EXPECT_EQ(draft_in(laptop)["draft"]["message"], "half a thought");
+}
+
 TEST_F(WorldTest, HistoryPagesByOffsets) {
     for (int number = 1; number <= 10; ++number)
         server.world()->send_text(sam, me, "text").date = 1000 * number;

@@ -20,7 +20,11 @@ TEST_F(DarkAdminTest, TheAdministrationWindowsReadInTheDarkTheme) {
     screenshot("dark_user_permissions");
     click("Cancel");
 
+    const DialogIndex hikers = row_titled("Weekend Hikers").id;
     open_invite_links(row_titled("Weekend Hikers"));
+    // The place of the primary link is kept while the links load and goes once they are there, without one:
+    // "Create a New Link" moves up then.
+    await([&] { return gui_invite_links_total(hikers).has_value(); });
     await_text("Create a New Link");
     click("Create a New Link");
     await_text("Limit by number of users");
