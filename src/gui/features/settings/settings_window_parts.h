@@ -2,8 +2,8 @@
 
 // What the files of the Settings window share: its objects and state, and the steps that they call among themselves.
 
-#include "gui/features/settings/settings_state.h"
 #include "core/catalog.h"
+#include "gui/features/settings/settings_state.h"
 #include "gui/kit/row_actions.h"
 
 #include <functional>
