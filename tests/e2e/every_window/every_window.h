@@ -29,6 +29,8 @@ struct Way {
     void (*prepare)(EveryWindowTest&) = nullptr;
     /// Adds to Robin's seeded world before the program starts, for a window that needs something it lacks.
     void (*seed)(localdc::World&) = nullptr;
+    /// Esc on it goes on to the next step of its series, which then has the keyboard.
+    bool esc_goes_on = false;
 };
 
 class EveryWindowTest : public ChatsTest {
@@ -185,6 +187,15 @@ public:
         return window && window->options().title == main_window().win_main->get(MUIA_Window_Title);
     }
 
+    std::vector<host::HeadlessWindow*> shown_windows() {
+        std::vector<host::HeadlessWindow*> shown;
+        for (host::HeadlessWindow* window : desktop().windows()) {
+            if (window->is_visible())
+                shown.push_back(window);
+        }
+        return shown;
+    }
+
     bool is_shown(const host::HeadlessWindow* window) {
         return std::ranges::any_of(desktop().windows(), [window](const host::HeadlessWindow* shown) {
             return shown == window && shown->is_visible();
@@ -248,15 +259,16 @@ public:
             EXPECT_TRUE(has_keyboard(way.title)) << way.name << ": the window that opened does not have the keyboard";
             const auto open_before = std::ranges::count(window_titles(), way.title);
             const Place before = opener();
-            const std::vector<host::HeadlessWindow*> windows_before = desktop().windows();
+            const std::vector<host::HeadlessWindow*> shown_before = shown_windows();
             press_key(RAWKEY_ESC);
             EXPECT_LT(std::ranges::count(window_titles(), way.title), open_before)
                 << way.name << ": Esc does not close the window";
-            // A step of a series may go on to the next one, which then has the keyboard.
-            const bool goes_on = std::ranges::any_of(desktop().windows(), [&](const host::HeadlessWindow* window) {
-                return std::ranges::count(windows_before, window) == 0;
+            // A step of a series may go on to the next one, which then has the keyboard. That one may have been
+            // built already, hidden, by an earlier pass.
+            const bool goes_on = std::ranges::any_of(shown_windows(), [&](const host::HeadlessWindow* window) {
+                return std::ranges::count(shown_before, window) == 0;
             });
-            if (std::ranges::count(window_titles(), way.title) < open_before && !goes_on)
+            if (std::ranges::count(window_titles(), way.title) < open_before && !goes_on && !way.esc_goes_on)
                 expect_keyboard_back(way, before);
             close_all_but_main();
             ASSERT_THAT(window_titles(), testing::ElementsAre("Corvalen")) << way.name << " cannot be closed";

@@ -25,7 +25,7 @@ const Way ways[] = {
     {"new_group", "New Group", [](EveryWindowTest& t) { t.from_side_menu("New Group"); }},
     {"new_channel", "New Channel", [](EveryWindowTest& t) { t.from_side_menu("New Channel"); }},
     // Creating a channel: its type and link next, then its first subscribers.
-    {"new_channel_type", "New Channel", [](EveryWindowTest& t) { name_a_channel(t); }},
+    {"new_channel_type", "New Channel", [](EveryWindowTest& t) { name_a_channel(t); }, nullptr, nullptr, true},
     {"new_channel_subscribers", "0 of 200 members",
      [](EveryWindowTest& t) {
          static int pass = 0; // a link once taken stays taken
