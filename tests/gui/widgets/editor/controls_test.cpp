@@ -102,6 +102,14 @@ TEST_F(ControlsTest, TheHintLinkIconAndPictureTakeClicks) {
     EXPECT_EQ(clicks, "hint picture icon ");
 }
 
+TEST_F(ControlsTest, ThePictureOfALongNameHasTheInitialsOfItsFirstAndLastWords) {
+    const std::string title = "A Very Long Group Name For The Mountain Hiking And Climbing Society Of Northern Europe";
+    show_on_page(
+        labelled_field("Group name", title, MUIA_InputGroup_AvatarSize(48), MUIA_InputGroup_AvatarName(title)));
+    EXPECT_TRUE(shows("AE"));
+    EXPECT_FALSE(shows("AS"));
+}
+
 TEST_F(ControlsTest, ButtonsReportClicksAndRightClicks) {
     auto* row = show_on_page(make_button_row({"Add", "Off", "Send", "Cancel", "Fifth"}, MUIA_PanelButton_LeftCount(1),
                                              MUIA_PanelButton_DisabledMask(2), MUIA_PanelButton_ContextClicks(3)));
