@@ -5,6 +5,7 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/kit/window_kit.h"
+#include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/checkout/checkout_area.h"
 #include "gui/windows/checkout/checkout_state.h"
 #include "platform/system/locale.h"
@@ -353,9 +354,14 @@ void paywin_relayout(mui::Area* object) {
 }
 
 void paywin_show_error(std::string_view text) {
-    if (is_open(state.checkout_window))
-        open_dialog(state.checkout_window);
-    notice(text);
+    if (!is_open(state.checkout_window))
+        return notice(text);
+    // The chat view's notice would lie hidden under the payment windows, so the error is told over the one in front:
+    // the card form while it is open, for its fields to be mended at once.
+    mui::Window* front = is_open(state.card_window) ? state.card_window : state.checkout_window;
+    open_dialog(front);
+    if (!text.empty())
+        Requester_Run(front, {}, "", "", text, {});
 }
 
 std::string paywin_group_digits(uint64_t value) {
