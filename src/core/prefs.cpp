@@ -155,10 +155,6 @@ bool prefs_set_int(PrefsStore& store, std::string_view key, int32_t value) {
     return prefs_set(store, key, std::to_string(value));
 }
 
-bool prefs_set_bool(PrefsStore& store, std::string_view key, bool value) {
-    return prefs_set(store, key, value ? "1" : "0");
-}
-
 bool prefs_remove(PrefsStore& store, std::string_view key) {
     const PrefsNode* node = find_setting(store, key);
     if (!node)

@@ -49,7 +49,6 @@ bool prefs_get_bool(const PrefsStore& store, std::string_view key, bool fallback
 /// False, and no change, for a key or value that a file could not hold.
 bool prefs_set(PrefsStore& store, std::string_view key, std::string_view value);
 bool prefs_set_int(PrefsStore& store, std::string_view key, int32_t value);
-bool prefs_set_bool(PrefsStore& store, std::string_view key, bool value);
 
 bool prefs_remove(PrefsStore& store, std::string_view key);
 bool prefs_has(const PrefsStore& store, std::string_view key);

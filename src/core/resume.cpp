@@ -61,11 +61,6 @@ bool resume_finish(std::optional<PartialFile>& partial, std::string_view target)
     return true;
 }
 
-void resume_abort(std::optional<PartialFile>& partial, std::string_view target) {
-    resume_close(partial);
-    resume_delete_partial(target);
-}
-
 void resume_close(std::optional<PartialFile>& partial) {
     partial.reset();
 }

@@ -25,9 +25,6 @@ std::optional<PartialFile> resume_begin(std::string_view target, const std::opti
 /// Closes the partial file and makes it the target.
 bool resume_finish(std::optional<PartialFile>& partial, std::string_view target);
 
-/// Closes and deletes it.
-void resume_abort(std::optional<PartialFile>& partial, std::string_view target);
-
 /// Closes it and leaves it for a later `resume_begin`.
 void resume_close(std::optional<PartialFile>& partial);
 

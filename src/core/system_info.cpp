@@ -58,10 +58,6 @@ const std::string& sys_user_agent(std::string_view product, std::string_view ver
     return agent;
 }
 
-int sys_run_quiet(const Arguments& arguments) {
-    return run_program(arguments).value_or(-1);
-}
-
 std::string sys_strip_shortcut(std::string_view label) {
     std::string plain;
     for (size_t i = 0; i < label.size(); ++i) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/system/programs.h"
-
 #include <string>
 #include <string_view>
 
@@ -19,9 +17,6 @@ const std::string& sys_device_model();
 /// Built by the first call; later ones give the same text whatever they pass.
 const std::string& sys_user_agent(std::string_view product = {}, std::string_view version = {},
                                   std::string_view build = {});
-
-/// Runs a program with no input or output and returns its exit status, or -1 when it could not be started.
-int sys_run_quiet(const Arguments& arguments);
 
 /// A label without its shortcut mark: "_" is dropped, "__" becomes "_".
 std::string sys_strip_shortcut(std::string_view label);
