@@ -44,10 +44,6 @@ std::string gui_format_date_at_time(UnixTime time) {
     return cat_format(Text::date_at_time, date, time_format_hm(time));
 }
 
-std::string gui_format_date_time(UnixTime time) {
-    return format_text("%s %s", ChatList_DateText(time_local_day(time)), time_format_hm(time));
-}
-
 std::string gui_format_short_date(UnixTime time) {
     return meta_format_day(cat_text(Text::month_and_day_template), time_local_day(time));
 }

@@ -13,8 +13,6 @@ std::string gui_last_seen_text(const ChatListRow& user);
 
 /// "March 5, 2024 at 09:05"
 std::string gui_format_date_at_time(UnixTime time);
-/// The locale's short date, and the time.
-std::string gui_format_date_time(UnixTime time);
 /// "Mar 5"
 std::string gui_format_short_date(UnixTime time);
 /// "requested to join yesterday at 09:05"

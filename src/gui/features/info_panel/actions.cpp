@@ -277,10 +277,6 @@ void gui_info_action(MemberAction action, const ChatListRow& profile) {
     list().set(MUIA_ChatList_MemberAction, action);
 }
 
-InfoSection info_section() {
-    return info_shows_section() ? state.section : InfoSection::none;
-}
-
 void send_contact_names(DialogIndex contact, std::string_view first_name, std::string_view last_name) {
     gui_send_cmd_text(WCMD_PROFILE_ACTION, contact, ProfileAction::edit_contact,
                       format_text("%s\t%s", first_name, last_name));

@@ -14,7 +14,6 @@ bool info_shows_section();
 bool info_shows_own_profile();
 
 enum class InfoSection { none, common_groups, similar_bots };
-InfoSection info_section();
 
 void gui_info_more_menu(const ChatListRow& profile);
 

@@ -345,10 +345,6 @@ void reactwin_remove_person(std::string_view id_text) {
     list().set(MUIA_ListPanel_Quiet, false);
 }
 
-bool reactwin_list_open() {
-    return state.list_open;
-}
-
 /// Also forgets the readers prepared for a list that never opened.
 void reactwin_close() {
     reactwin_close_list();

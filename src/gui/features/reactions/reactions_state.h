@@ -166,7 +166,6 @@ bool reactwin_open_list();
 void reactwin_list_click();
 void reactwin_load_more();
 void reactwin_close_list();
-bool reactwin_list_open();
 void reactwin_close();
 /// After a successful deletion: the person's rows go.
 void reactwin_remove_person(std::string_view id_text);

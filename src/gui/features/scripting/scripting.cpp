@@ -2,7 +2,6 @@
 
 #include "base/format.h"
 #include "core/version.h"
-#include "gui/app/preferences.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
@@ -13,13 +12,10 @@
 #include "gui/features/settings/settings.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/features/shell/shell.h"
-#include "gui/kit/formats.h"
-#include "gui/windows/security/security_window.h"
 #include "integration/notifications/desktop_notifications.h"
 #include "integration/scripting/commands.h"
 #include "integration/scripting/event_scripts.h"
 #include "platform/desktop/mui/application.h"
-#include "platform/system/locale.h"
 #include "worker/protocol/message.h"
 #include "worker/protocol/sending.h"
 
@@ -175,32 +171,6 @@ std::string connection_status_name() {
 
 std::string gui_rexx_port_name() {
     return rexx_port_name();
-}
-
-const Locale* gui_get_locale() {
-    return &OpenLocale();
-}
-
-char gui_locale_group_separator() {
-    const std::string& separator = OpenLocale().group_separator;
-    return separator.empty() ? '.' : separator.front();
-}
-
-char gui_locale_decimal_point() {
-    const std::string& point = OpenLocale().decimal_point;
-    return point.empty() ? ',' : point.front();
-}
-
-void gui_autolock_set(int32_t period) {
-    if (period < 1)
-        return;
-    secwin_set_autolock(period);
-    gui_prefs_store("autolock", format_text("%ld", period));
-}
-
-std::string gui_period_text(int32_t seconds) {
-    constexpr int32_t day = 86400;
-    return seconds >= day && seconds % day == 0 ? gui_days_period_text(seconds / day) : gui_ttl_short_text(seconds);
 }
 
 void register_scripting(Registry& app) {
