@@ -31,21 +31,13 @@ std::string_view trimmed_start(std::string_view text) {
 
 } // namespace
 
-bool rexx_open_port(std::string_view name, bool plain_first) {
+bool rexx_port_open(std::string_view name) {
     if (state.port)
         return true;
     if (name.empty() || name.size() > PublicPort::longest_base)
         return false;
-    state.port = PublicPort::open(name, plain_first ? PortNaming::plain_first : PortNaming::numbered);
+    state.port = PublicPort::open(name, PortNaming::numbered);
     return state.port != nullptr;
-}
-
-bool rexx_port_open_mode(std::string_view name, bool plain_first) {
-    return rexx_open_port(name, plain_first);
-}
-
-bool rexx_port_open(std::string_view name) {
-    return rexx_open_port(name, false);
 }
 
 void rexx_port_close() {
@@ -139,17 +131,6 @@ bool rexx_send_command(std::string_view script, const std::vector<std::string>& 
 void rexx_free_own_msg() {
     if (state.outstanding > 0)
         --state.outstanding;
-}
-
-bool rexx_send_sync(std::string_view port_name, std::string_view command, int32_t timeout_s) {
-    if (port_name.empty() || command.empty())
-        return false;
-    const std::unique_ptr<PortClient> client = PortClient::connect(port_name);
-    if (!client)
-        return false;
-    const std::optional<Duration> timeout =
-        timeout_s > 0 ? std::optional(Duration(std::chrono::seconds(timeout_s))) : std::nullopt;
-    return client->call(command, timeout).has_value();
 }
 
 void rexx_set_result(std::optional<std::string_view> text) {

@@ -32,9 +32,6 @@ struct RexxMsg {
 /// Opens the port as "NAME.1", or the first free number after that; true at once when a port is open. False for a
 /// missing name or one longer than 16 characters.
 bool rexx_port_open(std::string_view name);
-/// The same with the naming chosen by the caller: with `plain_first` the bare name is tried before "NAME.2".
-bool rexx_port_open_mode(std::string_view name, bool plain_first);
-bool rexx_open_port(std::string_view name, bool plain_first);
 
 /// Unpublishes the port, waits for the scripts of its own that still run, answers the other commands with RC 20, and
 /// closes it.
@@ -61,10 +58,6 @@ void rexx_set_var(RexxMsg& msg, std::string name, std::string value);
 bool rexx_send_command(std::string_view script, const std::vector<std::string>& arguments);
 /// Counts off a script of our own that has ended.
 void rexx_free_own_msg();
-
-/// Sends a command to another program's port and waits for its answer, for at most `timeout_s` seconds (0: without
-/// limit). False when the port does not exist or did not answer in time.
-bool rexx_send_sync(std::string_view port_name, std::string_view command, int32_t timeout_s);
 
 /// The program that runs scripts: "corvalen-rexx" beside the program, else on the search path.
 std::string rexx_runner_path();
