@@ -51,43 +51,9 @@ void tl_enc_code_settings(TlWriter& writer, uint32_t flags) {
     writer.u32(tl_id::code_settings).u32(flags);
 }
 
-std::optional<uint32_t> tl_dec_code_settings(TlReader& reader) {
-    reader.expect(tl_id::code_settings);
-    return if_read(reader, reader.u32());
-}
-
-void tl_enc_bool_false(TlWriter& writer) {
-    writer.boolean(false);
-}
-
-bool tl_dec_bool_false(TlReader& reader) {
-    return reader.expect(tl_id::bool_false);
-}
-
-void tl_enc_bool_true(TlWriter& writer) {
-    writer.boolean(true);
-}
-
-bool tl_dec_bool_true(TlReader& reader) {
-    return reader.expect(tl_id::bool_true);
-}
-
-void tl_enc_pong(TlWriter& writer, const Pong& pong) {
-    writer.u32(tl_id::pong).u64(pong.msg_id).u64(pong.ping_id);
-}
-
 std::optional<Pong> tl_dec_pong(TlReader& reader) {
     reader.expect(tl_id::pong);
     return if_read(reader, Pong{.msg_id = reader.u64(), .ping_id = reader.u64()});
-}
-
-void tl_enc_rpc_error(TlWriter& writer, const RpcError& error) {
-    writer.u32(tl_id::rpc_error).i32(error.code).string(error.message);
-}
-
-std::optional<RpcError> tl_dec_rpc_error(TlReader& reader) {
-    reader.expect(tl_id::rpc_error);
-    return if_read(reader, RpcError{.code = reader.i32(), .message = reader.string()});
 }
 
 void tl_enc_dc_option(TlWriter& writer, const DcOption& option) {

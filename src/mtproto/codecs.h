@@ -86,19 +86,8 @@ void tl_enc_auth_sign_in(TlWriter& writer, const AuthSignIn& call);
 void tl_enc_ping(TlWriter& writer, uint64_t ping_id);
 
 void tl_enc_code_settings(TlWriter& writer, uint32_t flags);
-std::optional<uint32_t> tl_dec_code_settings(TlReader& reader);
 
-void tl_enc_bool_false(TlWriter& writer);
-bool tl_dec_bool_false(TlReader& reader);
-
-void tl_enc_bool_true(TlWriter& writer);
-bool tl_dec_bool_true(TlReader& reader);
-
-void tl_enc_pong(TlWriter& writer, const Pong& pong);
 std::optional<Pong> tl_dec_pong(TlReader& reader);
-
-void tl_enc_rpc_error(TlWriter& writer, const RpcError& error);
-std::optional<RpcError> tl_dec_rpc_error(TlReader& reader);
 
 void tl_enc_dc_option(TlWriter& writer, const DcOption& option);
 std::optional<DcOption> tl_dec_dc_option(TlReader& reader);
