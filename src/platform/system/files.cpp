@@ -136,10 +136,6 @@ std::optional<uint64_t> File::size() const {
     return succeeded(fstat(m_descriptor, &status)) ? std::optional<uint64_t>(status.st_size) : std::nullopt;
 }
 
-bool File::set_size(uint64_t size) {
-    return succeeded(ftruncate(m_descriptor, static_cast<off_t>(size)));
-}
-
 bool File::sync() {
     return succeeded(fsync(m_descriptor));
 }

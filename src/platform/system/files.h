@@ -36,7 +36,6 @@ public:
 
     bool seek(uint64_t position);
     std::optional<uint64_t> size() const;
-    bool set_size(uint64_t size);
 
     /// Returns once the contents are on the disk.
     bool sync();
