@@ -97,11 +97,6 @@ bool worker_send_cmd(const PortRef& worker_port, const PortRef& reply_port, Work
     return worker_send_cmd_data(worker_port, reply_port, code, a, b, text, {});
 }
 
-bool worker_send_cmd1(const PortRef& worker_port, const PortRef& reply_port, WorkerCode code, WorkerArg a,
-                      std::string_view text) {
-    return worker_send_cmd(worker_port, reply_port, code, a, 0, text);
-}
-
 bool worker_send_cmd_text(const PortRef& worker_port, const PortRef& reply_port, WorkerCode code, WorkerArg a,
                           WorkerArg b, std::string_view text) {
     auto command = new_command(reply_port, code, a, b);

@@ -26,9 +26,6 @@ void worker_stop(const PortRef& gui_port, const PortRef& worker_port);
 bool worker_send_cmd(const PortRef& worker_port, const PortRef& reply_port, WorkerCode code, WorkerArg a = {},
                      WorkerArg b = {}, std::string_view text = {});
 
-bool worker_send_cmd1(const PortRef& worker_port, const PortRef& reply_port, WorkerCode code, WorkerArg a,
-                      std::string_view text = {});
-
 /// For a long text, which may have any length.
 bool worker_send_cmd_text(const PortRef& worker_port, const PortRef& reply_port, WorkerCode code, WorkerArg a,
                           WorkerArg b, std::string_view text);
