@@ -8,7 +8,6 @@
 #include "gui/draw/image_cache.h"
 #include "gui/draw/shapes.h"
 #include "gui/draw/text.h"
-#include "gui/windows/colors/color_texts.h"
 #include "gui/windows/colors/level_badge.h"
 #include "gui/windows/colors/preview_layout.h"
 #include "gui/windows/colors/swatch.h"
