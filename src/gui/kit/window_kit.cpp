@@ -13,7 +13,7 @@ struct Dialog {
     mui::Weak<mui::Window> window;
     bool covers_opener = false;
     std::string id;
-    int width = 0; ///< In percent of the screen, as its spec gives them.
+    int width = 0; ///< In percent of the screen, as its `DialogSpec` gives them.
     int height = 0;
     /// The size it had when it was closed last, while the place that its id names is another window's too.
     std::optional<Size> own_size;
