@@ -86,6 +86,24 @@ TEST_F(OpenChatTest, PagesBackUntilTheListIsFull) {
     EXPECT_EQ(gui_current_row()->unread_count, 1) << "the user is far from the end";
 }
 
+TEST_F(OpenChatTest, PageKeysTurnTheHistoryWhileTheFieldKeepsTheKeyboard) {
+    plant({{1300, "Two hundred messages ago"}});
+    open_jonas();
+    type("Half a thought");
+    await([&] {
+        press_key(RAWKEY_PAGE_UP);
+        return view_shows("Two hundred messages ago");
+    });
+    EXPECT_EQ(main_window().message_field->text(), "Half a thought");
+    EXPECT_FALSE(main_window().chat_view->get(MUIA_ChatView_AtEnd));
+    await([&] {
+        press_key(RAWKEY_PAGE_DOWN);
+        return main_window().chat_view->get(MUIA_ChatView_AtEnd);
+    });
+    type("!");
+    EXPECT_EQ(main_window().message_field->text(), "Half a thought!");
+}
+
 TEST_F(OpenChatTest, WhatTheUserReadsStaysWhileNewMessagesPushOutTheOldest) {
     plant({{530, "Far back"}});
     open_jonas();

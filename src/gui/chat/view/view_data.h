@@ -104,6 +104,7 @@ struct ChatViewData {
     void extend_text_selection(Point point);
     void update_hover(const std::optional<ItemHit>& hit);
     void turn_wheel(int notches);
+    bool turn_page(const IntuiMessage& event);
     bool click(const IntuiMessage& event);
     bool click_overlays(Point point);
     bool click_floating_button(Point point);

@@ -22,8 +22,10 @@ std::string first_link_of(const MessageText& text) {
 } // namespace
 
 bool ChatViewData::handle_event(const IntuiMessage& event) {
-    if (preview_width != 0 || (event.kind == IDCMP_RAWKEY && event.wheel() == 0))
+    if (preview_width != 0)
         return false;
+    if (event.kind == IDCMP_RAWKEY && event.wheel() == 0)
+        return turn_page(event);
     ensure_layout();
     if (event.is_move())
         return move_pointer(event.mouse);
@@ -88,6 +90,22 @@ void ChatViewData::turn_wheel(int notches) {
         if (delta < 0)
             announce_need_older();
     });
+}
+
+/// Page Up and Page Down that nothing before took (the message field leaves them) turn a page of the history.
+bool ChatViewData::turn_page(const IntuiMessage& event) {
+    const bool upwards = event.is_key(RAWKEY_PAGE_UP);
+    constexpr uint16_t qualifiers = IEQUALIFIER_SHIFT | IEQUALIFIER_CONTROL | IEQUALIFIER_ALT | IEQUALIFIER_COMMAND;
+    if ((!upwards && !event.is_key(RAWKEY_PAGE_DOWN)) || event.holds(qualifiers) || !object.is_shown())
+        return false;
+    end_hover();
+    ensure_layout();
+    // A line of the last page stays in sight, so that the reader keeps their place.
+    const int page = std::max(message_area().height - 2 * metrics->font_h, metrics->font_h);
+    scroll_to(scroll_top + (upwards ? -page : page));
+    if (upwards)
+        announce_need_older();
+    return true;
 }
 
 bool ChatViewData::click(const IntuiMessage& event) {

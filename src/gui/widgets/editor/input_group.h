@@ -155,7 +155,7 @@ private:
     int32_t m_avatar_size = 0;
     uint32_t m_picture = 0;
     AvatarKind m_avatar_kind = AvatarKind::peer;
-    FixedText<64> m_avatar_name;
+    std::string m_avatar_name; ///< Whole, for a long title has its initials in its last word.
     FieldHook m_avatar_hook;
     int32_t m_avatar_clicks = 0;
 

@@ -31,7 +31,12 @@ void InputGroup::layout_chips(Size inner) {
     if (!editor())
         return;
     const auto [width, height] = editor()->min_max();
-    const Rect room = m_chips.field_box();
+    Rect room = m_chips.field_box();
+    if (m_chips.empty()) {
+        // The search box's rounded end keeps the margin of its start, and the text stays inside it.
+        const int box_height = height.min + 2 * (desktop_scaled(m_vertical_margin) / 2);
+        room.width = std::min(room.width, inner.width - margin() - box_height / 2 - room.x);
+    }
     MUI_Layout(*editor(),
                {room.x, room.y + (room.height - height.min) / 2, std::max(room.width, width.min), height.min});
 }

@@ -419,6 +419,33 @@ TEST_F(Scrolling, TheWheelCountsOnlyInsideTheView) {
     EXPECT_EQ(locate("Filler 150").box.y, y + 2 * 3 * 13);
 }
 
+TEST_F(Scrolling, PageKeysTurnAPageAndKeepALineInSight) {
+    add_filler(60);
+    open_view();
+    const Rect newest = locate("Filler 160").box;
+    press_key(RAWKEY_PAGE_UP, IEQUALIFIER_CONTROL);
+    EXPECT_EQ(locate("Filler 160").box, newest) << "a shortcut's key, not the view's";
+
+    const int32_t top_before = view->get(MUIA_ChatView_VisibleFrom);
+    press_key(RAWKEY_PAGE_UP);
+    settle();
+    EXPECT_FALSE(view->get(MUIA_ChatView_AtEnd));
+    EXPECT_FALSE(shows("Filler 160"));
+    // The old top is still in sight, at the bottom.
+    EXPECT_GE(view->get(MUIA_ChatView_VisibleTo), top_before);
+    EXPECT_LE(view->get(MUIA_ChatView_VisibleTo), top_before + 2);
+    press_key(RAWKEY_PAGE_DOWN);
+    settle();
+    EXPECT_EQ(locate("Filler 160").box, newest);
+    EXPECT_TRUE(view->get(MUIA_ChatView_AtEnd));
+
+    for (int page = 0; page < 20; ++page)
+        press_key(RAWKEY_PAGE_UP);
+    settle();
+    EXPECT_TRUE(shows("Filler 101"));
+    EXPECT_TRUE(view->get(MUIA_ChatView_NeedOlder));
+}
+
 TEST_F(Scrolling, AReplyLeadsToItsMessageWhichBlinks) {
     add_filler(60);
     CVChatMsg& reply = add("Answer");

@@ -57,6 +57,24 @@ TEST_F(ControlsTest, ChipsWrapAndAreRemovedByMouseAndKeys) {
     EXPECT_EQ(group->box().height, 44);
 }
 
+TEST_F(ControlsTest, AnEmptyChipRowsSearchBoxKeepsItsMarginOnBothSides) {
+    auto group = recipients({});
+    group->set(MUIA_InputGroup_Margin, 10);
+    group->set(MUIA_InputGroup_VMargin, 8);
+    auto* shown = show_on_page(std::move(group), 300);
+    const Rect box = box_of(shown);
+    const int middle = box.center().y;
+    const auto is_box = [&](int x) { return pixel(Point{x, middle}) == draw_color(Slot::field_bg); };
+    int left = box.x;
+    while (left < box.right() && !is_box(left))
+        ++left;
+    int right = box.right();
+    while (right > left && !is_box(right))
+        --right;
+    EXPECT_GE(left - box.x, 8);
+    EXPECT_NEAR(box.right() - right, left - box.x, 1);
+}
+
 /// A chip is as wide as its name needs, within two thirds of a wide row and within the row of a narrow one.
 TEST_F(ControlsTest, ChipsShowNamesWholeWhereThereIsRoom) {
     const std::string_view long_name = "Maximiliane Alexandra von Hohenberg-Lindqvist";
@@ -144,6 +162,14 @@ TEST_F(ControlsTest, TheHintLinkIconAndPictureTakeClicks) {
     click(point_in(group, 28, group->box().height / 2));
     click(point_in(group, group->box().width - 28, group->box().height / 2));
     EXPECT_EQ(clicks, "hint picture icon ");
+}
+
+TEST_F(ControlsTest, ThePictureOfALongNameHasTheInitialsOfItsFirstAndLastWords) {
+    const std::string title = "A Very Long Group Name For The Mountain Hiking And Climbing Society Of Northern Europe";
+    show_on_page(
+        labelled_field("Group name", title, MUIA_InputGroup_AvatarSize(48), MUIA_InputGroup_AvatarName(title)));
+    EXPECT_TRUE(shows("AE"));
+    EXPECT_FALSE(shows("AS"));
 }
 
 TEST_F(ControlsTest, ButtonsReportClicksAndRightClicks) {
