@@ -1,112 +1,19 @@
 #include "localdc/web/stand_ins.h"
 
+#include "localdc/web/loopback_https.h"
+
 #include <chrono>
-#include <csignal>
 #include <mutex>
-#include <netinet/in.h>
-#include <openssl/pem.h>
-#include <openssl/ssl.h>
-#include <openssl/x509v3.h>
-#include <stdexcept>
-#include <sys/socket.h>
-#include <thread>
-#include <unistd.h>
 
 namespace localdc {
-namespace {
-
-template <typename T, auto release>
-using Owned = std::unique_ptr<T, std::integral_constant<decltype(release), release>>;
-
-constexpr size_t request_size_max = 65'536;
-constexpr timeval patience{.tv_sec = 10, .tv_usec = 0};
-
-struct Identity {
-    Owned<EVP_PKEY, EVP_PKEY_free> key{EVP_EC_gen("P-256")};
-    Owned<X509, X509_free> certificate{X509_new()};
-};
-
-/// Without an issuer the certificate is an authority's, signed by itself.
-Identity make_identity(const std::string& name, const Identity* issuer) {
-    constexpr long ten_years = 10L * 365 * 24 * 60 * 60;
-    Identity identity;
-    X509* certificate = identity.certificate.get();
-    X509_set_version(certificate, X509_VERSION_3);
-    ASN1_INTEGER_set(X509_get_serialNumber(certificate), issuer ? 2 : 1);
-    X509_gmtime_adj(X509_getm_notBefore(certificate), -24 * 60 * 60);
-    X509_gmtime_adj(X509_getm_notAfter(certificate), ten_years);
-    X509_set_pubkey(certificate, identity.key.get());
-    X509_NAME_add_entry_by_txt(X509_get_subject_name(certificate), "CN", MBSTRING_ASC,
-                               reinterpret_cast<const unsigned char*>(name.c_str()), -1, -1, 0);
-    const Owned<X509_EXTENSION, X509_EXTENSION_free> extension(
-        issuer ? X509V3_EXT_conf_nid(nullptr, nullptr, NID_subject_alt_name, ("DNS:" + name + ",IP:127.0.0.1").c_str())
-               : X509V3_EXT_conf_nid(nullptr, nullptr, NID_basic_constraints, "critical,CA:TRUE"));
-    X509_add_ext(certificate, extension.get(), -1);
-    const Identity& signer = issuer ? *issuer : identity;
-    X509_set_issuer_name(certificate, X509_get_subject_name(signer.certificate.get()));
-    if (X509_sign(certificate, signer.key.get(), EVP_sha256()) <= 0)
-        throw std::runtime_error("the stand-ins' certificate cannot be signed");
-    return identity;
-}
-
-bool is_whole_request(std::string_view text) {
-    constexpr std::string_view head_end = "\r\n\r\n";
-    const size_t head_size = text.find(head_end);
-    if (head_size == text.npos)
-        return false;
-    std::string head(text.substr(0, head_size));
-    for (char& c : head)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    const size_t length_at = head.find("content-length:");
-    const size_t body_size = length_at == head.npos ? 0 : std::strtoul(head.c_str() + length_at + 15, nullptr, 10);
-    return text.size() >= head_size + head_end.size() + body_size;
-}
-
-} // namespace
 
 struct WebStandIns::State {
-    Identity authority = make_identity("Local service authority", nullptr);
-    Owned<SSL_CTX, SSL_CTX_free> context{SSL_CTX_new(TLS_server_method())};
-    int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    uint16_t port = 0;
-    std::thread thread;
-
     mutable std::mutex mutex;
     std::vector<std::string> requests;
+    LoopbackHttps server{{.authority = "Local service authority", .name = "localhost", .loopback_address = true},
+                         [this](const std::string& request) { return answer(request); }};
 
-    void listen_on_free_port() {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        auto* generic = reinterpret_cast<sockaddr*>(&address);
-        socklen_t size = sizeof address;
-        if (bind(listener, generic, size) != 0 || listen(listener, 8) != 0
-            || getsockname(listener, generic, &size) != 0)
-            throw std::runtime_error("the stand-ins cannot listen");
-        port = ntohs(address.sin_port);
-    }
-
-    void run() {
-        for (int client; (client = accept(listener, nullptr, nullptr)) >= 0; close(client)) {
-            setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
-            setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
-            serve(client);
-        }
-    }
-
-    void serve(int client) {
-        const Owned<SSL, SSL_free> session(SSL_new(context.get()));
-        SSL_set_fd(session.get(), client);
-        if (SSL_accept(session.get()) != 1)
-            return;
-        std::string request;
-        while (!is_whole_request(request)) {
-            char piece[4096];
-            const int count = SSL_read(session.get(), piece, sizeof piece);
-            if (count <= 0 || request.size() + count > request_size_max)
-                return;
-            request.append(piece, count);
-        }
+    std::string answer(const std::string& request) {
         {
             const std::lock_guard lock(mutex);
             requests.push_back(request.substr(0, request.find("\r\n")));
@@ -114,39 +21,22 @@ struct WebStandIns::State {
         const auto now =
             std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
         const WebAnswer answer = web_answer(request, now.count());
-        const std::string text = "HTTP/1.1 " + std::to_string(answer.status) + " Answer\r\nContent-Type: "
-                                 + "application/json\r\nContent-Length: " + std::to_string(answer.body.size())
-                                 + "\r\nConnection: close\r\n\r\n" + answer.body;
-        SSL_write(session.get(), text.data(), static_cast<int>(text.size()));
-        SSL_shutdown(session.get());
+        return "HTTP/1.1 " + std::to_string(answer.status) + " Answer\r\nContent-Type: "
+               + "application/json\r\nContent-Length: " + std::to_string(answer.body.size())
+               + "\r\nConnection: close\r\n\r\n" + answer.body;
     }
 };
 
-WebStandIns::WebStandIns() : m_state(std::make_unique<State>()) {
-    std::signal(SIGPIPE, SIG_IGN); // A client that gives up hangs up while we write.
-    const Identity identity = make_identity("localhost", &m_state->authority);
-    SSL_CTX_use_certificate(m_state->context.get(), identity.certificate.get());
-    SSL_CTX_use_PrivateKey(m_state->context.get(), identity.key.get());
-    m_state->listen_on_free_port();
-    m_state->thread = std::thread([this] { m_state->run(); });
-}
+WebStandIns::WebStandIns() : m_state(std::make_unique<State>()) {}
 
-WebStandIns::~WebStandIns() {
-    shutdown(m_state->listener, SHUT_RDWR);
-    m_state->thread.join();
-    close(m_state->listener);
-}
+WebStandIns::~WebStandIns() = default;
 
 uint16_t WebStandIns::port() const {
-    return m_state->port;
+    return m_state->server.port();
 }
 
 std::string WebStandIns::authority_pem() const {
-    const Owned<BIO, BIO_free> pem(BIO_new(BIO_s_mem()));
-    PEM_write_bio_X509(pem.get(), m_state->authority.certificate.get());
-    char* text = nullptr;
-    const long size = BIO_get_mem_data(pem.get(), &text);
-    return {text, static_cast<size_t>(size)};
+    return m_state->server.authority_pem();
 }
 
 std::vector<std::string> WebStandIns::requests() const {

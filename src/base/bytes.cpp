@@ -1,6 +1,5 @@
 #include "base/bytes.h"
 
-#include "base/ascii.h"
 #include "base/verify.h"
 
 #include <algorithm>
@@ -33,10 +32,11 @@ std::optional<Bytes> from_hex(std::string_view digits) {
         return std::nullopt;
     Bytes bytes;
     for (; !digits.empty(); digits.remove_prefix(2)) {
-        const auto byte = parse_integer<uint8_t>(digits.substr(0, 2), 16);
-        if (!byte)
+        const std::optional<uint8_t> high = hex_digit(digits[0]);
+        const std::optional<uint8_t> low = hex_digit(digits[1]);
+        if (!high || !low)
             return std::nullopt;
-        bytes.push_back(*byte);
+        bytes.push_back(static_cast<uint8_t>(*high << 4 | *low));
     }
     return bytes;
 }

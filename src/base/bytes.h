@@ -35,6 +35,17 @@ bool equal_bytes(ByteView a, ByteView b);
 /// Lower-case digits, two per byte.
 std::string to_hex(ByteView bytes);
 
+/// The value of one hexadecimal digit of either case; nothing for another character.
+constexpr std::optional<uint8_t> hex_digit(char c) {
+    if (c >= '0' && c <= '9')
+        return static_cast<uint8_t>(c - '0');
+    if (c >= 'a' && c <= 'f')
+        return static_cast<uint8_t>(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F')
+        return static_cast<uint8_t>(c - 'A' + 10);
+    return std::nullopt;
+}
+
 /// Reads digits of either case; nothing for an odd count or another character.
 std::optional<Bytes> from_hex(std::string_view digits);
 

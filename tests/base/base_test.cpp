@@ -52,6 +52,14 @@ TEST(Bytes, ReaderKeepsByteOrderAndFailsForGood) {
     EXPECT_FALSE(from_hex("0g"));
 }
 
+TEST(Bytes, HexDigitsAreOfEitherCaseAndNothingElse) {
+    EXPECT_EQ(from_hex("09afAF"), Bytes({0x09, 0xAF, 0xAF}));
+    EXPECT_EQ(from_hex(""), Bytes());
+    // The neighbours of each range of digits.
+    for (const std::string_view wrong : {"/0", "0:", "@0", "0G", "`0", "0g", " 1", "abc"})
+        EXPECT_FALSE(from_hex(wrong)) << wrong;
+}
+
 TEST(Secret, WipesAStringBeyondItsLength) {
     std::string text = "a password that lives on the heap";
     const ByteView memory = bytes_of(text);

@@ -211,17 +211,16 @@ Outcome outcome_of(const ApiStatus& status) {
 Outcome send_files(const OutboxEntry& entry, DialogIndex dialog, const RawInputPeer& peer) {
     const ApiStatus status = wk_send_outbox_files(entry, dialog, peer);
     const Outcome outcome = outcome_of(status);
-    const auto flags = Flags<SendFileFlag>::from_bits(entry.file_flags);
-    if (outcome != Outcome::refused || status.rc != API_ERR_RPC || entry.is_album() || flags.has(SendFileFlag::as_file))
+    if (outcome != Outcome::refused || status.rc != API_ERR_RPC || !wk_outbox_went_as_photo(entry))
         return outcome;
-    // A picture that the service refuses goes as a file. That is another message, with its own random id, which is
+    // A photo that the service refuses goes as a file. That is another message, with its own random id, which is
     // kept before it goes so that no later try sends the picture again.
     const std::optional<uint64_t> random_id = cv_random_id();
     OutboxEntry* kept = find(entry.id);
     if (!random_id || !kept)
         return outcome;
     OutboxEntry as_file = entry;
-    as_file.file_flags = (flags | SendFileFlag::as_file).bits();
+    as_file.file_flags = (entry.flags() | SendFileFlag::as_file).bits();
     as_file.random_id = as_file.files.front().random_id = *random_id;
     wk_move_outbox_upload(entry.random_id, *random_id);
     *kept = as_file;

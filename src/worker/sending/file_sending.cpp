@@ -243,6 +243,13 @@ ApiStatus wk_send_outbox_files(const OutboxEntry& entry, DialogIndex dialog, con
     return status;
 }
 
+bool wk_outbox_went_as_photo(const OutboxEntry& entry) {
+    if (entry.is_album() || entry.files.empty() || entry.flags().has(SendFileFlag::as_file))
+        return false;
+    const auto kept = kept_files.find(entry.files.front().random_id);
+    return kept != kept_files.end() && kept->second.kind == UploadedMediaKind::photo;
+}
+
 void wk_forget_outbox_uploads() {
     kept_files.clear();
     kept_items.clear();

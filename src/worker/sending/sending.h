@@ -44,6 +44,9 @@ bool wk_send_prepare(DialogIndex dialog);
 /// upload that went through is kept and used again while the worker runs, so that only the send is repeated. A file
 /// that cannot be read gives `API_ERR_BAD_ARG`.
 ApiStatus wk_send_outbox_files(const OutboxEntry& entry, DialogIndex dialog, const RawInputPeer& peer);
+/// Whether the last send of a waiting message's single file asked for a photo: only then can a refusal be of the
+/// picture as a photo, so that it may go again as a file. A document or a GIF that is refused stays refused.
+bool wk_outbox_went_as_photo(const OutboxEntry& entry);
 /// Forgets the uploads, which the service no longer has, for instance after a restart.
 void wk_forget_outbox_uploads();
 /// Lets a file's upload serve its message under a new random id.

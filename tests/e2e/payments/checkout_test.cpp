@@ -51,10 +51,6 @@ protected:
 
     void set_invoice(const Json& invoice) { server.world()->users.at(buyer).settings["stars_invoice"] = invoice; }
 
-    void await_notice(std::string_view text) {
-        wait_until([&] { return main_window().chat_view->get(MUIA_ChatView_Notice) == text; }, text);
-    }
-
     bool stars_window_open() { return is_open(paywin_windows().stars); }
 };
 
@@ -275,6 +271,32 @@ TEST_F(CheckoutTest, ANumberTheProcessorRefusesIsMarkedAndTakesTheKeyboard) {
     EXPECT_TRUE(card_field(CardField::number)->is_active());
 }
 
+TEST_F(CheckoutTest, ADeclinedCardIsToldOverTheCardFormWhichStaysToBeMended) {
+    open_stars_window(desk_lamp(), 20);
+    await_text("500 Stars");
+    open_checkout("500 Stars");
+    type_card();
+    processor.answer(402, R"({"error":{"type":"card_error","code":"card_declined","message":"Declined."}})");
+    // Under the payment windows the chat view's notice would not be seen.
+    std::optional<std::string> behind;
+    when_shown("Your card was declined.", [&] {
+        const auto& windows = desktop().windows(); // back to front
+        behind = windows.size() < 2 ? "" : windows[windows.size() - 2]->options().title;
+        screenshot("card_declined");
+        press_key(RAWKEY_RETURN);
+    });
+    click("DONE");
+    await([&] { return behind.has_value(); });
+    EXPECT_EQ(*behind, "New Card (Test)");
+    EXPECT_EQ(notice(), "");
+    EXPECT_TRUE(has_window("New Card (Test)") && has_window("Checkout (Test)"));
+    EXPECT_FALSE(paywin_state().tokenising);
+
+    processor.answer(200, granted_token);
+    click("DONE");
+    await_text("visa *4242");
+}
+
 TEST_F(CheckoutTest, ACardIsNotSavedWithoutACloudPassword) {
     open_stars_window(desk_lamp(), 20);
     await_text("500 Stars");
@@ -318,8 +340,14 @@ TEST_F(CheckoutTest, AFailedPaymentSaysWhyAndTheCheckoutStaysOpen) {
     meanwhile([&] { press_key(RAWKEY_RETURN); }); // the warning, asked once
     for (const auto& [error, shown] : cases) {
         server.fail_next("payments.sendPaymentForm", {400, std::string(error)});
+        bool told = false;
+        // The requester may wrap the text, so its start is looked for.
+        when_shown(shown.substr(0, 12), [&] {
+            told = true;
+            press_key(RAWKEY_RETURN);
+        });
         click("Pay 11");
-        await_notice(shown);
+        await([&] { return told; });
         EXPECT_TRUE(has_window("Checkout (Test)")) << error;
         EXPECT_FALSE(paywin_state().busy) << error;
     }
@@ -347,8 +375,13 @@ TEST_F(CheckoutTest, TheBanksPageOpensOnlyOverHttps) {
     set_invoice({{"verification_url", "http://bank.localhost/confirm/topup"}});
     open_checkout("500 Stars");
     enter_card();
+    bool told = false;
+    when_shown("The payment page has an address", [&] {
+        told = true;
+        press_key(RAWKEY_RETURN);
+    });
     click("Pay 11");
-    await_notice("The payment page has an address that cannot be opened safely.");
+    await([&] { return told; });
     await_worker();
     EXPECT_EQ(opened(), "https://bank.localhost/confirm/topup\n");
     EXPECT_FALSE(has_window("Checkout (Test)"));

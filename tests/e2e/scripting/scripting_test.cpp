@@ -30,6 +30,11 @@ protected:
     int run_script(std::string_view source, std::vector<std::string> arguments) {
         const std::string script = host_path("T:test.rexx");
         std::ofstream(script) << source;
+        return run_named(script, std::move(arguments));
+    }
+
+    /// Runs the script that the runner finds by that name.
+    int run_named(const std::string& script, std::vector<std::string> arguments) {
         Arguments words{rexx_runner_path(), "PORT=" + gui_rexx_port_name(), script};
         words.insert(words.end(), arguments.begin(), arguments.end());
         std::atomic<bool> done = false;
@@ -143,6 +148,27 @@ TEST_F(ScriptingTest, AScriptListsReadsAndSends) {
     EXPECT_THAT(report, testing::HasSubstr("unknown 10 unknown command\n"));
     EXPECT_THAT(report, testing::HasSubstr("cleared 0 <>\n"));
     EXPECT_EQ(times_at_the_service("Hello from a script"), 1U);
+}
+
+constexpr std::string_view status_script = R"(/* Says how the program is. */
+parse arg out
+'STATUS'
+call lineout out, 'status' rc result
+call lineout out
+)";
+
+TEST_F(ScriptingTest, TheRunnerFindsABareNameInTheFolderOfScripts) {
+    // Where the script choosers of the settings open.
+    std::ofstream(host_path("REXX:status.rexx")) << status_script;
+    const std::string out = host_path("T:status.txt");
+    for (const std::string name : {"status.rexx", "status"}) {
+        DeleteFile("T:status.txt");
+        EXPECT_EQ(run_named(name, {out}), 0) << name;
+        EXPECT_EQ(contents_of(out), "status 0 ONLINE\n") << name;
+    }
+    // A path is taken as it stands, and a name that is nowhere is told.
+    EXPECT_EQ(run_named("./status.rexx", {out}), 20);
+    EXPECT_EQ(run_named("nothing", {out}), 20);
 }
 
 constexpr std::string_view locked_script = R"(/* What a locked program still answers. */

@@ -38,7 +38,7 @@ protected:
 TEST_F(ProgramSettingsTest, UseLastsForTheRunAndSaveBeyondIt) {
     log_in();
     open_settings();
-    EXPECT_TRUE(shows("Appearance") && shows("Light") && shows("8 MB") && shows("AHI"));
+    EXPECT_TRUE(shows("Appearance") && shows("Light") && shows("8 MB") && shows("AHI") && shows("Downloads"));
     screenshots("program_settings", [&] { open_settings(); });
 
     click("Show link previews");
@@ -119,6 +119,15 @@ TEST_F(ProgramSettingsTest, FoldersFilesAndScripts) {
     EXPECT_TRUE(gui_prefs_get("rx_start").empty());
     // An empty download folder is stored as the default one.
     EXPECT_EQ(gui_prefs_get("downloads"), "Downloads");
+
+    // That is the desktop's download folder, which reads as before anything was stored, and its chooser opens there.
+    open_settings();
+    EXPECT_TRUE(shows("Downloads"));
+    const size_t dialogs = desktop().file_dialogs.size();
+    click("Download folder");
+    ASSERT_EQ(desktop().file_dialogs.size(), dialogs + 1);
+    EXPECT_EQ(desktop().file_dialogs.back().folder, host_path(downloads_folder()));
+    EXPECT_EQ(gui_settings_copy().download_folder, "Downloads");
 }
 
 } // namespace

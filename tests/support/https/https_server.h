@@ -4,7 +4,7 @@
 
 #include <memory>
 
-/// A web server on a free port of 127.0.0.1, under a certificate authority made for the occasion. It serves one
+/// The local service's loopback web server, under a certificate authority made for the occasion. It serves one
 /// connection after the other on a thread of its own, and gives every request the same answer.
 class HttpsServer {
 public:

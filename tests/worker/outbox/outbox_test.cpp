@@ -305,6 +305,35 @@ TEST_F(Outbox, APictureWhoseSendTheServiceFailedGoesAgainAsThePhoto) {
     }
 }
 
+/// Only a photo refused as a photo goes again, as a file; a refused document or GIF fails at once, asked for once.
+TEST_F(Outbox, ARefusedDocumentFailsWithoutGoingAgainAsAFile) {
+    const std::pair<std::string, std::string_view> files[] = {{"RAM:notes.txt", "Bring water"},
+                                                              {"RAM:Wave.gif", "GIF89a"}};
+    for (const auto& [path, bytes] : files) {
+        SCOPED_TRACE(path);
+        server.forget_requests();
+        ASSERT_TRUE(write_file(path, bytes_of(bytes)));
+        server.fail_next("messages.sendMedia", {400, "MEDIA_INVALID"});
+        const int32_t id = send_pictures_now({path}, "Refused");
+        const CVChatMsg failed = await_shown();
+        EXPECT_EQ(std::pair(failed.id, failed.send_state), std::pair(id, SendState::failed));
+        EXPECT_EQ(await_transfer().b, transfer_failed);
+        settle();
+        EXPECT_EQ(server.requests("messages.sendMedia").size(), 1U);
+        EXPECT_THAT(media_at_the_service(), testing::IsEmpty());
+    }
+
+    server.forget_requests();
+    server.fail_next("messages.sendMedia", {400, "PHOTO_INVALID_DIMENSIONS"});
+    const int32_t photo = send_pictures_now({write_picture("RAM:Photo.jpg")}, "As a file");
+    await_sent(photo);
+    const auto requests = server.requests("messages.sendMedia");
+    ASSERT_EQ(requests.size(), 2U);
+    EXPECT_EQ(requests[0].body["media"]["_"], "inputMediaUploadedPhoto");
+    EXPECT_EQ(requests[1].body["media"]["_"], "inputMediaUploadedDocument");
+    EXPECT_THAT(media_at_the_service(), ElementsAre(std::pair(std::string("As a file"), int64_t{0})));
+}
+
 TEST_F(Outbox, AFileWhoseAnswerNeverCameIsSentOnceAfterARestart) {
     server.mishandle_next("messages.sendMedia", Mishap::hold_answer);
     const int32_t id = send_pictures_now({write_picture("T:Corvalen-Ablage-7.jpg")}, "Before the crash");

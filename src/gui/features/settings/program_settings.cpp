@@ -154,10 +154,16 @@ bool choose_file(std::string& path, TextId title, std::string_view start = {}) {
     return taken;
 }
 
+/// "Downloads" is what is stored for the desktop's download folder, not a folder of that name.
+bool is_default_download_folder(std::string_view folder) {
+    return folder.empty() || folder == default_download_folder;
+}
+
 void choose_download_folder() {
     const std::vector<std::string> chosen = AslRequest({
         .title = std::string(cat_text(Text::settings_select_download_folder)),
-        .initial_drawer = state.copy.download_folder,
+        .initial_drawer =
+            is_default_download_folder(state.copy.download_folder) ? downloads_folder() : state.copy.download_folder,
         .drawers_only = true,
         .window = state.window->get(MUIA_Window_Window),
     });
@@ -351,7 +357,8 @@ std::string gui_settings_row_value(int32_t row) {
     case photo_size_row:
         return std::string(cat_text(copy.photo_hd ? Text::settings_photo_hd : Text::settings_photo_standard));
     case download_folder:
-        return copy.download_folder.empty() ? std::string(cat_text(Text::settings_none)) : copy.download_folder;
+        // Nothing stored is the same folder as the "Downloads" that Save stores for it, and reads the same.
+        return copy.download_folder.empty() ? std::string(default_download_folder) : copy.download_folder;
     case cache:
         return copy.cache_megabytes == 0 ? std::string(cat_text(Text::settings_cache_no_limit))
                                          : format_text(cat_text(Text::settings_cache_megabytes), copy.cache_megabytes);

@@ -1,9 +1,11 @@
 // A purchase of Stars from its start to its end: the status, the Stars window with its packages, and every answer of
 // the worker about paying.
 
+#include "base/bytes.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/kit/window_kit.h"
+#include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/checkout/checkout_area.h"
 #include "gui/windows/checkout/checkout_state.h"
 #include "platform/system/locale.h"
@@ -352,9 +354,14 @@ void paywin_relayout(mui::Area* object) {
 }
 
 void paywin_show_error(std::string_view text) {
-    if (is_open(state.checkout_window))
-        open_dialog(state.checkout_window);
-    notice(text);
+    if (!is_open(state.checkout_window))
+        return notice(text);
+    // The chat view's notice would lie hidden under the payment windows, so the error is told over the one in front:
+    // the card form while it is open, for its fields to be mended at once.
+    mui::Window* front = is_open(state.card_window) ? state.card_window : state.checkout_window;
+    open_dialog(front);
+    if (!text.empty())
+        Requester_Run(front, {}, "", "", text, {});
 }
 
 std::string paywin_group_digits(uint64_t value) {
@@ -382,22 +389,13 @@ std::string paywin_compact_number(uint64_t value) {
 }
 
 SecretBytes paywin_decode_hex(std::string_view text, size_t most) {
-    const auto nibble = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
     SecretBytes bytes;
     for (size_t i = 0; i + 1 < text.size() && bytes.size() < most; i += 2) {
-        const int high = nibble(text[i]);
-        const int low = nibble(text[i + 1]);
-        if (high < 0 || low < 0)
+        const std::optional<uint8_t> high = hex_digit(text[i]);
+        const std::optional<uint8_t> low = hex_digit(text[i + 1]);
+        if (!high || !low)
             break;
-        bytes.push_back(static_cast<uint8_t>(high << 4 | low));
+        bytes.push_back(static_cast<uint8_t>(*high << 4 | *low));
     }
     return bytes;
 }

@@ -2,12 +2,15 @@
 //
 //     corvalen-rexx [PORT=CORVALEN.2] script.rexx [argument ...]
 //
+// A bare name is also looked for in REXX:, the program's folder of scripts, and may leave out ".rexx".
+//
 // The port's name is the script's first command environment, so that a bare command line such as 'CHATS STEM c.'
 // goes to the program and never to the shell. Each argument reaches the script as an argument of its own (ARG(1),
 // ARG(2), ...), unchanged. The program's answer sets RC, and through the variable pool RESULT, CORVERROR and stems.
 
 #define INCL_RXSUBCOM
 #define INCL_RXSHV
+#include "platform/system/paths.h"
 #include "platform/system/public_port.h"
 
 #include <rexxsaa.h>
@@ -16,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +73,27 @@ APIRET APIENTRY forward_command(PRXSTRING command, PUSHORT flags, PRXSTRING resu
     return 0;
 }
 
+std::optional<std::string> full_path(const std::string& path) {
+    char* found = realpath(path.c_str(), nullptr);
+    if (!found)
+        return std::nullopt;
+    std::string full(found);
+    std::free(found);
+    return full;
+}
+
+/// A path as given, else a bare name in REXX:, where the program's script choosers open, with or without ".rexx".
+std::optional<std::string> find_script(std::string_view given) {
+    if (auto found = full_path(std::string(given)))
+        return found;
+    if (given.empty() || given.find('/') != std::string_view::npos)
+        return std::nullopt;
+    const std::string in_folder = host_path("REXX:" + std::string(given));
+    if (auto found = full_path(in_folder))
+        return found;
+    return given.ends_with(".rexx") ? std::nullopt : full_path(in_folder + ".rexx");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -80,13 +105,11 @@ int main(int argc, char** argv) {
         return no_host_rc;
     }
     // The interpreter finds a script only by its full path.
-    char* found = realpath(argv[first++], nullptr);
-    if (!found) {
+    const std::optional<std::string> script = find_script(argv[first++]);
+    if (!script) {
         std::fprintf(stderr, "corvalen-rexx: Skript nicht gefunden: %s\n", argv[first - 1]);
         return no_host_rc;
     }
-    const std::string script(found);
-    std::free(found);
     std::vector<RXSTRING> arguments;
     for (int i = first; i < argc; ++i) {
         RXSTRING argument;
@@ -98,7 +121,7 @@ int main(int argc, char** argv) {
     RexxRegisterSubcomExe(runner.port_name.c_str(), reinterpret_cast<RexxSubcomHandler*>(forward_command), nullptr);
     short script_rc = 0;
     RXSTRING result{};
-    const APIRET started = RexxStart(static_cast<LONG>(arguments.size()), arguments.data(), script.c_str(), nullptr,
+    const APIRET started = RexxStart(static_cast<LONG>(arguments.size()), arguments.data(), script->c_str(), nullptr,
                                      runner.port_name.c_str(), RXSUBROUTINE, nullptr, &script_rc, &result);
     if (result.strptr)
         RexxFreeMemory(result.strptr);
