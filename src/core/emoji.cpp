@@ -35,18 +35,24 @@ struct Header {
     size_t table_size() const { return (group_count + 2 * count) * sizeof(EmojiNumber) + records_size; }
 };
 
+/// Its code points and name are in the table's `code_points` and `names`, one emoji's after the other's: a few
+/// thousand small blocks would take longer to make than the rest of the table takes to read.
 struct Record {
     uint32_t glyph_offset;
     uint16_t glyph_size;
     uint8_t group;
-    std::u32string code_points;
-    std::string name;
+    uint8_t code_point_count;
+    uint32_t code_points_at;
+    uint32_t name_at;
+    uint8_t name_size;
 };
 
 struct EmojiTable {
     std::optional<File> file; ///< stays open for the glyphs
     size_t side = 0;
     std::vector<Record> records;
+    std::u32string code_points;
+    std::string names;
     std::vector<EmojiRange> groups;
     std::vector<EmojiNumber> by_code_point;
     std::vector<EmojiNumber> by_name;
@@ -67,15 +73,20 @@ std::optional<Header> read_header(File& file) {
     return in_range ? std::optional(header) : std::nullopt;
 }
 
-std::optional<Record> read_record(ByteReader& reader) {
-    Record record{reader.be<uint32_t>(), reader.be<uint16_t>(), reader.be<uint8_t>()};
-    record.code_points.resize(reader.be<uint8_t>());
-    for (char32_t& code_point : record.code_points) {
+/// Adds the record's code points and name to the table's.
+std::optional<Record> read_record(ByteReader& reader, EmojiTable& table) {
+    Record record{reader.be<uint32_t>(), reader.be<uint16_t>(), reader.be<uint8_t>(), reader.be<uint8_t>()};
+    if (record.code_point_count == 0 || record.code_point_count > most_code_points)
+        return std::nullopt;
+    record.code_points_at = static_cast<uint32_t>(table.code_points.size());
+    for (size_t count = 0; count < record.code_point_count; ++count) {
         const char32_t plane = reader.be<uint8_t>();
-        code_point = plane << 16 | reader.be<uint16_t>();
+        table.code_points.push_back(plane << 16 | reader.be<uint16_t>());
     }
-    record.name = text_of(reader.take(reader.be<uint8_t>()));
-    if (!reader.ok() || record.code_points.empty() || record.code_points.size() > most_code_points)
+    record.name_size = reader.be<uint8_t>();
+    record.name_at = static_cast<uint32_t>(table.names.size());
+    table.names += text_of(reader.take(record.name_size));
+    if (!reader.ok())
         return std::nullopt;
     return record;
 }
@@ -111,12 +122,15 @@ std::optional<EmojiTable> read_table(File file) {
     if (group_starts.size() != header->group_count || read.by_code_point.size() != header->count)
         return std::nullopt;
 
+    // A record holds three bytes per code point and one per letter of its name.
     read.records.reserve(header->count);
+    read.code_points.reserve(header->records_size / 3);
+    read.names.reserve(header->records_size);
     while (read.records.size() < header->count) {
-        std::optional<Record> record = read_record(records);
+        const std::optional<Record> record = read_record(records, read);
         if (!record)
             return std::nullopt;
-        read.records.push_back(std::move(*record));
+        read.records.push_back(*record);
     }
     for (const EmojiNumber first : group_starts)
         read.groups.push_back(find_group(read.records, read.groups.size(), first));
@@ -160,11 +174,17 @@ EmojiRange txt_emoji_group_range(size_t group) {
 }
 
 std::string_view txt_emoji_name(EmojiNumber emoji) {
-    return emoji < txt_emoji_count() ? table.records[emoji].name : std::string_view{};
+    if (emoji >= txt_emoji_count())
+        return {};
+    const Record& record = table.records[emoji];
+    return std::string_view(table.names).substr(record.name_at, record.name_size);
 }
 
 std::u32string_view txt_emoji_code_points(EmojiNumber emoji) {
-    return emoji < txt_emoji_count() ? table.records[emoji].code_points : std::u32string_view{};
+    if (emoji >= txt_emoji_count())
+        return {};
+    const Record& record = table.records[emoji];
+    return std::u32string_view(table.code_points).substr(record.code_points_at, record.code_point_count);
 }
 
 std::optional<EmojiNumber> txt_emoji_find_name(std::string_view name) {
@@ -173,7 +193,9 @@ std::optional<EmojiNumber> txt_emoji_find_name(std::string_view name) {
 }
 
 std::span<const EmojiNumber> txt_emoji_starting_with(char32_t code_point) {
-    const auto first_code_point = [](EmojiNumber emoji) { return table.records[emoji].code_points.front(); };
+    const auto first_code_point = [](EmojiNumber emoji) {
+        return table.code_points[table.records[emoji].code_points_at];
+    };
     return {std::ranges::lower_bound(table.by_code_point, code_point, {}, first_code_point),
             std::ranges::upper_bound(table.by_code_point, code_point, {}, first_code_point)};
 }

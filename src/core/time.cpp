@@ -105,3 +105,14 @@ std::string time_format_hm(int64_t time) {
 std::string time_format_date(std::string_view format, DayNumber day) {
     return FormatDate(OpenLocale(), format, {.days = day - DateStamp::epoch_day});
 }
+
+std::string time_without_leading_zeros(std::string_view date) {
+    std::string text;
+    for (size_t i = 0; i < date.size(); ++i) {
+        const bool starts_word = i == 0 || date[i - 1] == ' ';
+        if (date[i] == '0' && starts_word && i + 1 < date.size() && date[i + 1] >= '1' && date[i + 1] <= '9')
+            continue;
+        text += date[i];
+    }
+    return text;
+}

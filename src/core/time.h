@@ -63,3 +63,6 @@ std::string time_format_hm(int64_t time);
 
 /// By a template of `FormatDate`, in the user's locale.
 std::string time_format_date(std::string_view format, DayNumber day);
+
+/// Without the 0 that starts a word before another digit: "December 05, 2026" reads "December 5, 2026".
+std::string time_without_leading_zeros(std::string_view date);

@@ -1,8 +1,7 @@
 #include "crypto/aes_ige.h"
 
 #include "base/verify.h"
-
-#include <openssl/evp.h>
+#include "platform/system/openssl.h"
 
 #include <atomic>
 
@@ -27,7 +26,7 @@ AesState& aes_state() {
 /// One block through OpenSSL's cipher; IGE's chaining is done around it here.
 void openssl_block(const AesKeySchedule& schedule, const uint8_t* in, uint8_t* out) {
     int written = 0;
-    VERIFY(EVP_CipherUpdate(schedule.context(), out, &written, in, static_cast<int>(aes_block_size)) == 1
+    VERIFY(libcrypto().EVP_CipherUpdate(schedule.context(), out, &written, in, static_cast<int>(aes_block_size)) == 1
                && written == static_cast<int>(aes_block_size),
            "OpenSSL's AES takes every block");
 }
@@ -163,16 +162,19 @@ AesKeySchedule::AesKeySchedule(const AesKey& key, CipherDirection direction)
         return;
     }
 #endif
-    m_context = EVP_CIPHER_CTX_new();
+    m_context = libcrypto().EVP_CIPHER_CTX_new();
     const int encrypting = direction == CipherDirection::encrypt ? 1 : 0;
-    VERIFY(m_context && EVP_CipherInit_ex(m_context, EVP_aes_256_ecb(), nullptr, key.data(), nullptr, encrypting) == 1
-               && EVP_CIPHER_CTX_set_padding(m_context, 0) == 1,
+    VERIFY(m_context
+               && libcrypto().EVP_CipherInit_ex(m_context, libcrypto().EVP_aes_256_ecb(), nullptr, key.data(), nullptr,
+                                                encrypting)
+                      == 1
+               && libcrypto().EVP_CIPHER_CTX_set_padding(m_context, 0) == 1,
            "OpenSSL has AES-256");
 }
 
 AesKeySchedule::~AesKeySchedule() {
     wipe(m_round_keys);
-    EVP_CIPHER_CTX_free(m_context);
+    libcrypto().EVP_CIPHER_CTX_free(m_context);
 }
 
 AesKeySchedule crypto_aes_key_enc(const AesKey& key) {

@@ -1,21 +1,21 @@
 #include "crypto/library.h"
 
 #include "base/verify.h"
+#include "platform/system/openssl.h"
 
 #include <climits>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 
 namespace {
 
 template <typename Digest>
 Digest hash(const EVP_MD* algorithm, std::initializer_list<ByteView> pieces) {
-    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    bool done = context && EVP_DigestInit_ex(context.get(), algorithm, nullptr);
+    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(libcrypto().EVP_MD_CTX_new(),
+                                                                          libcrypto().EVP_MD_CTX_free);
+    bool done = context && libcrypto().EVP_DigestInit_ex(context.get(), algorithm, nullptr);
     for (const ByteView piece : pieces)
-        done = done && EVP_DigestUpdate(context.get(), piece.data(), piece.size());
+        done = done && libcrypto().EVP_DigestUpdate(context.get(), piece.data(), piece.size());
     Digest digest{};
-    done = done && EVP_DigestFinal_ex(context.get(), digest.data(), nullptr);
+    done = done && libcrypto().EVP_DigestFinal_ex(context.get(), digest.data(), nullptr);
     VERIFY(done, "The cryptographic library cannot hash");
     return digest;
 }
@@ -23,20 +23,20 @@ Digest hash(const EVP_MD* algorithm, std::initializer_list<ByteView> pieces) {
 } // namespace
 
 bool crypto_open() {
-    return OPENSSL_init_crypto(0, nullptr) == 1 && RAND_status() == 1;
+    return libcrypto().OPENSSL_init_crypto(0, nullptr) == 1 && libcrypto().RAND_status() == 1;
 }
 
 void crypto_prepare() {
     if (crypto_open())
-        OPENSSL_thread_stop(); // what this thread holds; what it set up for all stays
+        libcrypto().OPENSSL_thread_stop(); // what this thread holds; what it set up for all stays
 }
 
 void crypto_close() {
-    OPENSSL_thread_stop();
+    libcrypto().OPENSSL_thread_stop();
 }
 
 bool cv_random(ByteSpan bytes) {
-    return RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) == 1;
+    return libcrypto().RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) == 1;
 }
 
 std::optional<uint64_t> cv_random_id() {
@@ -47,32 +47,33 @@ std::optional<uint64_t> cv_random_id() {
 }
 
 Sha1Digest crypto_sha1(std::initializer_list<ByteView> pieces) {
-    return hash<Sha1Digest>(EVP_sha1(), pieces);
+    return hash<Sha1Digest>(libcrypto().EVP_sha1(), pieces);
 }
 
 Sha512Digest crypto_sha512(std::initializer_list<ByteView> pieces) {
-    return hash<Sha512Digest>(EVP_sha512(), pieces);
+    return hash<Sha512Digest>(libcrypto().EVP_sha512(), pieces);
 }
 
 std::optional<Sha512Digest> crypto_pbkdf2_sha512(ByteView password, ByteView salt, uint32_t iterations) {
     Sha512Digest key;
     if (iterations > INT_MAX
-        || !PKCS5_PBKDF2_HMAC(text_of(password).data(), static_cast<int>(password.size()), salt.data(),
-                              static_cast<int>(salt.size()), static_cast<int>(iterations), EVP_sha512(),
-                              static_cast<int>(key.size()), key.data()))
+        || !libcrypto().PKCS5_PBKDF2_HMAC(text_of(password).data(), static_cast<int>(password.size()), salt.data(),
+                                          static_cast<int>(salt.size()), static_cast<int>(iterations),
+                                          libcrypto().EVP_sha512(), static_cast<int>(key.size()), key.data()))
         return std::nullopt;
     return key;
 }
 
 bool crypto_aes256_cipher(ByteSpan output, ByteView input, ByteView key, ByteView iv, CipherDirection direction) {
     VERIFY(key.size() == 32 && iv.size() == 16 && output.size() >= input.size(), "A buffer does not fit AES-256-CBC");
-    const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(),
-                                                                                  EVP_CIPHER_CTX_free);
+    const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(libcrypto().EVP_CIPHER_CTX_new(),
+                                                                                  libcrypto().EVP_CIPHER_CTX_free);
     const int length = static_cast<int>(input.size());
     int written = 0;
     return context
-           && EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data(),
-                                direction == CipherDirection::encrypt)
-           && EVP_CIPHER_CTX_set_padding(context.get(), 0)
-           && EVP_CipherUpdate(context.get(), output.data(), &written, input.data(), length) && written == length;
+           && libcrypto().EVP_CipherInit_ex(context.get(), libcrypto().EVP_aes_256_cbc(), nullptr, key.data(),
+                                            iv.data(), direction == CipherDirection::encrypt)
+           && libcrypto().EVP_CIPHER_CTX_set_padding(context.get(), 0)
+           && libcrypto().EVP_CipherUpdate(context.get(), output.data(), &written, input.data(), length)
+           && written == length;
 }

@@ -10,8 +10,8 @@ using Sha512Digest = SecretArray<64>;
 /// Makes sure that the library works. Each process that uses it may call this, any number of times.
 [[nodiscard]] bool crypto_open();
 
-/// Sets the library up for the whole process, which takes a while, on a thread that ends soon after: a `crypto_open`
-/// that follows finds it done.
+/// Opens the library and sets it up for the whole process, which takes a while, on a thread that ends soon after: a
+/// `crypto_open` that follows finds it done.
 void crypto_prepare();
 
 /// Releases what the library keeps for the calling process.

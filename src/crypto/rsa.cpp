@@ -2,12 +2,10 @@
 
 #include "crypto/aes_ige.h"
 #include "crypto/sha256.h"
+#include "platform/system/openssl.h"
 
 #include <algorithm>
 #include <mutex>
-#include <openssl/core_names.h>
-#include <openssl/decoder.h>
-#include <openssl/evp.h>
 #include <utility>
 
 namespace {
@@ -19,11 +17,11 @@ constexpr int pad_attempts = 32;
 
 Bytes key_number(const EVP_PKEY* key, const char* name) {
     BIGNUM* found = nullptr;
-    if (!EVP_PKEY_get_bn_param(key, name, &found))
+    if (!libcrypto().EVP_PKEY_get_bn_param(key, name, &found))
         return {};
-    const std::unique_ptr<BIGNUM, decltype(&BN_free)> number(found, BN_free);
-    Bytes bytes(BN_num_bytes(number.get()));
-    BN_bn2bin(number.get(), bytes.data());
+    const std::unique_ptr<BIGNUM, decltype(&BN_free)> number(found, libcrypto().BN_free);
+    Bytes bytes((libcrypto().BN_num_bits(number.get()) + 7) / 8);
+    libcrypto().BN_bn2bin(number.get(), bytes.data());
     return bytes;
 }
 
@@ -44,14 +42,15 @@ SecretArray<256> pad_block(ByteView padded_data, const IgeKey& temporary) {
 std::optional<RsaKey> decode_rsa_key(std::string_view pem) {
     EVP_PKEY* decoded = nullptr;
     const std::unique_ptr<OSSL_DECODER_CTX, decltype(&OSSL_DECODER_CTX_free)> decoder(
-        OSSL_DECODER_CTX_new_for_pkey(&decoded, "PEM", nullptr, "RSA", EVP_PKEY_PUBLIC_KEY, nullptr, nullptr),
-        OSSL_DECODER_CTX_free);
+        libcrypto().OSSL_DECODER_CTX_new_for_pkey(&decoded, "PEM", nullptr, "RSA", EVP_PKEY_PUBLIC_KEY, nullptr,
+                                                  nullptr),
+        libcrypto().OSSL_DECODER_CTX_free);
     const uint8_t* data = bytes_of(pem).data();
     size_t size = pem.size();
-    if (!decoder || !OSSL_DECODER_from_data(decoder.get(), &data, &size))
+    if (!decoder || !libcrypto().OSSL_DECODER_from_data(decoder.get(), &data, &size))
         return std::nullopt;
 
-    const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> owner(decoded, EVP_PKEY_free);
+    const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> owner(decoded, libcrypto().EVP_PKEY_free);
     RsaKey key{key_number(decoded, OSSL_PKEY_PARAM_RSA_N), key_number(decoded, OSSL_PKEY_PARAM_RSA_E)};
     if (key.modulus.size() != sizeof(Number2048) || key.exponent.empty())
         return std::nullopt;

@@ -60,8 +60,12 @@ ArgbImage bilinear_filter(PixelAt pixel_at, Crop part, int width, int height) {
 
 /// Averages when the part shrinks by a third or more. Short of that most boxes would be a single pixel, which makes
 /// stairs of every edge, so it interpolates.
+inline bool resample_averages(Crop part, int width, int height) {
+    return 2 * part.width >= 3 * width || 2 * part.height >= 3 * height;
+}
+
 template <typename PixelAt>
 ArgbImage resample(PixelAt pixel_at, Crop part, int width, int height) {
-    const bool shrinks = 2 * part.width >= 3 * width || 2 * part.height >= 3 * height;
-    return shrinks ? box_filter(pixel_at, part, width, height) : bilinear_filter(pixel_at, part, width, height);
+    return resample_averages(part, width, height) ? box_filter(pixel_at, part, width, height)
+                                                  : bilinear_filter(pixel_at, part, width, height);
 }

@@ -4,6 +4,10 @@
 
 #include <future>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int64_t subpixels = 256;
@@ -26,6 +30,122 @@ std::vector<std::vector<WeightedPixel>> area_weights(int source_length, int targ
         }
     }
     return weights;
+}
+
+/// One row of source pixels mixed between the column pairs of the target, as `mix_pixels` mixes them.
+class RowMixer {
+public:
+    explicit RowMixer(const std::vector<PixelPair>& columns) : m_columns(columns) {
+#if defined(__SSE2__)
+        // The weights as 16-bit lanes, four to a pixel, so that two pixels take one load.
+        for (const PixelPair pair : columns) {
+            m_second_shares.insert(m_second_shares.end(), 4, static_cast<uint16_t>(pair.second_share));
+            m_first_shares.insert(m_first_shares.end(), 4, static_cast<uint16_t>(PixelPair::whole - pair.second_share));
+        }
+#endif
+    }
+
+    void mix(const Argb* source_row, Argb* target) const {
+        const size_t count = m_columns.size();
+        size_t x = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        for (; x + 4 <= count; x += 4) {
+            const PixelPair* pairs = &m_columns[x];
+            const __m128i firsts = _mm_set_epi32(
+                static_cast<int>(source_row[pairs[3].first]), static_cast<int>(source_row[pairs[2].first]),
+                static_cast<int>(source_row[pairs[1].first]), static_cast<int>(source_row[pairs[0].first]));
+            const __m128i seconds = _mm_set_epi32(
+                static_cast<int>(source_row[pairs[3].second]), static_cast<int>(source_row[pairs[2].second]),
+                static_cast<int>(source_row[pairs[1].second]), static_cast<int>(source_row[pairs[0].second]));
+            const auto shares = [&](const std::vector<uint16_t>& of, size_t pixel) {
+                return _mm_loadu_si128(reinterpret_cast<const __m128i*>(of.data() + 4 * pixel));
+            };
+            const __m128i low = mix_lanes(_mm_unpacklo_epi8(firsts, zero), _mm_unpacklo_epi8(seconds, zero),
+                                          shares(m_first_shares, x), shares(m_second_shares, x));
+            const __m128i high = mix_lanes(_mm_unpackhi_epi8(firsts, zero), _mm_unpackhi_epi8(seconds, zero),
+                                           shares(m_first_shares, x + 2), shares(m_second_shares, x + 2));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(target + x), _mm_packus_epi16(low, high));
+        }
+#endif
+        for (; x < count; ++x) {
+            const PixelPair pair = m_columns[x];
+            target[x] = mix_pixels(source_row[pair.first], source_row[pair.second], pair.second_share);
+        }
+    }
+
+#if defined(__SSE2__)
+    /// Eight channels of 16 bits: (first * first_share + second * second_share + half) / whole, which never
+    /// exceeds 16 bits as the shares add up to `whole`.
+    static __m128i mix_lanes(__m128i first, __m128i second, __m128i first_share, __m128i second_share) {
+        const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(first, first_share), _mm_mullo_epi16(second, second_share));
+        return _mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(PixelPair::whole / 2)), 8);
+    }
+#endif
+
+private:
+    const std::vector<PixelPair>& m_columns;
+#if defined(__SSE2__)
+    std::vector<uint16_t> m_first_shares;
+    std::vector<uint16_t> m_second_shares;
+#endif
+};
+
+/// Two mixed rows into one, all pixels with the same share, made opaque: the channels mix apart, so an alpha set
+/// afterwards is what opaque pixels would have given.
+void mix_rows_opaque(const Argb* first, const Argb* second, int second_share, Argb* target, size_t count) {
+    constexpr Argb opaque_alpha = 0xFF000000;
+    size_t x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(opaque_alpha));
+    const __m128i first_shares = _mm_set1_epi16(static_cast<int16_t>(PixelPair::whole - second_share));
+    const __m128i second_shares = _mm_set1_epi16(static_cast<int16_t>(second_share));
+    for (; x + 4 <= count; x += 4) {
+        const __m128i firsts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + x));
+        const __m128i seconds = _mm_loadu_si128(reinterpret_cast<const __m128i*>(second + x));
+        const __m128i low = RowMixer::mix_lanes(_mm_unpacklo_epi8(firsts, zero), _mm_unpacklo_epi8(seconds, zero),
+                                                first_shares, second_shares);
+        const __m128i high = RowMixer::mix_lanes(_mm_unpackhi_epi8(firsts, zero), _mm_unpackhi_epi8(seconds, zero),
+                                                 first_shares, second_shares);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + x), _mm_or_si128(_mm_packus_epi16(low, high), alpha));
+    }
+#endif
+    for (; x < count; ++x)
+        target[x] = mix_pixels(first[x], second[x], static_cast<uint32_t>(second_share)) | opaque_alpha;
+}
+
+/// What `bilinear_filter` gives for an opaque copy of `source`, the same to the bit. Each source row is mixed
+/// between the column pairs once for all the target rows of a band that need it.
+ArgbImage interpolate_opaque(const ArgbImage& source, Crop part, int width, int height) {
+    const std::vector<PixelPair> all_columns = pixel_pairs(part.left, part.width, width);
+    const std::vector<PixelPair> all_rows = pixel_pairs(part.top, part.height, height);
+    const RowMixer row_mixer(all_columns);
+    ArgbImage result(width, height);
+    fill_in_bands(height, width, [&](int first, int end) {
+        // The two source rows mixed last, and which they are.
+        std::vector<Argb> mixed[2] = {std::vector<Argb>(width), std::vector<Argb>(width)};
+        int mixed_row[2] = {-1, -1};
+        const auto slot_of = [&](int source_row, int keep) {
+            for (int slot : {0, 1}) {
+                if (mixed_row[slot] == source_row)
+                    return slot;
+            }
+            const int slot = keep == 0 ? 1 : 0;
+            row_mixer.mix(&source.pixels[source.index_of(0, source_row)], mixed[slot].data());
+            mixed_row[slot] = source_row;
+            return slot;
+        };
+        for (int row = first; row < end; ++row) {
+            const PixelPair rows = all_rows[static_cast<size_t>(row)];
+            const int second_kept = mixed_row[0] == rows.second ? 0 : mixed_row[1] == rows.second ? 1 : -1;
+            const int upper = slot_of(rows.first, second_kept);
+            const int lower = slot_of(rows.second, upper);
+            mix_rows_opaque(mixed[upper].data(), mixed[lower].data(), rows.second_share,
+                            &result.pixels[result.index_of(0, row)], static_cast<size_t>(width));
+        }
+    });
+    return result;
 }
 
 } // namespace
@@ -63,7 +183,9 @@ ArgbImage img_scale_box(const ArgbImage& source, Crop part, int width, int heigh
 }
 
 ArgbImage img_scale_smooth(const ArgbImage& source, Crop part, int width, int height) {
-    return resample([&](int x, int y) { return opaque(source.at(x, y)); }, part, width, height);
+    if (resample_averages(part, width, height))
+        return img_scale_box(source, part, width, height);
+    return interpolate_opaque(source, part, width, height);
 }
 
 ArgbImage img_downscale_box(const ArgbImage& source, int width, int height) {

@@ -170,12 +170,12 @@ void register_worker_commands(WorkerRegistry& registry) {
 }
 
 void worker_main(const WorkerStartup& startup) {
-    register_worker_commands(worker_registry());
-
     state.command_port = CreateMsgPort();
     worker_open_events(startup.gui_port, state.command_port);
     worker_idle_setup();
+    // The GUI waits for this; the commands that it sends meanwhile wait in the port.
     worker_post_event(WEVT_READY);
+    register_worker_commands(worker_registry());
 
     while (state.running)
         run_round();

@@ -66,4 +66,13 @@ TEST_F(Time, DatesAndTimesOfDay) {
     time_set_service_offset(std::nullopt);
 }
 
+TEST_F(Time, ALeadingZeroGoesOnlyAtTheStartOfAWord) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"December 05, 2026", "December 5, 2026"}, {"05 May", "5 May"}, {"May 10, 2027", "May 10, 2027"},
+        {"00:05 05.06.", "00:05 5.06."},           {"0", "0"},          {"", ""},
+    };
+    for (const auto& [date, shown] : cases)
+        EXPECT_EQ(time_without_leading_zeros(date), shown) << date;
+}
+
 } // namespace

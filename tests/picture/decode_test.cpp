@@ -2,9 +2,12 @@
 
 #include "picture/prepare_photo.h"
 #include "picture/probe.h"
+#include "picture/resample.h"
 #include "picture/scale.h"
 #include "platform/system/files.h"
 #include "sample_pictures.h"
+
+#include <random>
 
 using testing::ElementsAre;
 
@@ -180,6 +183,37 @@ TEST(Scale, LargePicturesKeepEveryRowInPlace) {
             misplaced += static_cast<int>(std::ranges::count_if(
                 scaled.row(y), [&](Argb pixel) { return pixel != (0xFF000000 | static_cast<Argb>(y)); }));
         EXPECT_EQ(misplaced, 0) << scaling.width << "x" << scaling.height;
+    }
+}
+
+TEST(Scale, InterpolationMatchesThePlainFilterToTheBit) {
+    // Noise in all four channels, alpha too, so that every channel of every mix is checked.
+    std::mt19937 random(7);
+    ArgbImage noise(203, 157);
+    for (Argb& pixel : noise.pixels)
+        pixel = static_cast<Argb>(random());
+    struct Case {
+        Crop part;
+        int width, height;
+    };
+    const Case cases[] = {
+        {{0, 0, 203, 157}, 331, 245},  // enlarged, odd sizes
+        {{0, 0, 203, 157}, 150, 120},  // shrunk by less than a third
+        {{17, 9, 101, 77}, 613, 389},  // a part, much enlarged: source rows serve several target rows
+        {{50, 40, 2, 2}, 3, 3},        // narrower than one run of pixels
+        {{200, 150, 3, 7}, 5, 11},     // at the far edges, where pairs repeat the last column and row
+        {{0, 0, 203, 157}, 1000, 700}, // in bands on several threads
+    };
+    for (const Case& scaling : cases) {
+        const ArgbImage plain = bilinear_filter([&](int x, int y) { return opaque(noise.at(x, y)); }, scaling.part,
+                                                scaling.width, scaling.height);
+        const ArgbImage fast = img_scale_smooth(noise, scaling.part, scaling.width, scaling.height);
+        ASSERT_EQ(fast.width, scaling.width);
+        ASSERT_EQ(fast.height, scaling.height);
+        size_t differing = 0;
+        for (size_t index = 0; index < plain.pixels.size(); ++index)
+            differing += plain.pixels[index] != fast.pixels[index];
+        EXPECT_EQ(differing, 0u) << scaling.width << "x" << scaling.height;
     }
 }
 

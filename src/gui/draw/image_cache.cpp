@@ -9,6 +9,7 @@
 #include "picture/pixel_cache.h"
 #include "platform/desktop/rast_port.h"
 #include "platform/system/clock.h"
+#include "platform/system/files.h"
 
 #include <algorithm>
 #include <array>
@@ -144,11 +145,21 @@ Variant* request_variant(PictureKind kind, uint32_t id, Size size, PictureShape 
     if (!is_drawable_side(size.width) || !is_drawable_side(size.height))
         return nullptr;
 
-    const auto [found, is_new] = cache.entries.try_emplace(key_of(kind, id));
+    auto [found, is_new] = cache.entries.try_emplace(key_of(kind, id));
     Entry& entry = found->second;
-    if (entry.status == Entry::Status::ready)
-        return img_load_variant(entry,
-                                {size.width, size.height, shape.keeps_alpha() ? PictureShape::own_alpha() : shape});
+    if (entry.status == Entry::Status::ready) {
+        Variant* variant =
+            img_load_variant(entry, {size.width, size.height, shape.keeps_alpha() ? PictureShape::own_alpha() : shape});
+        // A file that went (the avatars are purged when a passcode is first set, and the caches are trimmed to their
+        // size) is fetched again; one that is there but unreadable stays failed.
+        if (variant || entry.status != Entry::Status::failed || file_exists(entry.path))
+            return variant;
+        for (Variant& kept : entry.variants)
+            img_free_variant(kept);
+        entry.status = Entry::Status::waiting;
+        entry.path.clear();
+        is_new = true;
+    }
     if (entry.status == Entry::Status::waiting)
         entry.waiting.add(cache.draw_target);
     if (is_new && cache.fetch)

@@ -28,18 +28,21 @@ struct {
     std::future<BitMap> coming_scaled; ///< Reads `loaded`: waited for before that changes.
 } state;
 
+/// The mean of each channel's row means, all three in one pass over the pixels.
 Rgb average_color(const ArgbImage& picture) {
-    const auto average = [&](int (*channel_of)(Rgb)) {
-        int total = 0;
-        for (int y = 0; y < picture.height; ++y) {
-            int row_total = 0;
-            for (const Argb pixel : picture.row(y))
-                row_total += channel_of(pixel);
-            total += row_total / picture.width;
+    int red = 0, green = 0, blue = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        int row_red = 0, row_green = 0, row_blue = 0;
+        for (const Argb pixel : picture.row(y)) {
+            row_red += red_of(pixel);
+            row_green += green_of(pixel);
+            row_blue += blue_of(pixel);
         }
-        return total / picture.height;
-    };
-    return make_rgb(average(red_of), average(green_of), average(blue_of));
+        red += row_red / picture.width;
+        green += row_green / picture.width;
+        blue += row_blue / picture.width;
+    }
+    return make_rgb(red / picture.height, green / picture.height, blue / picture.height);
 }
 
 /// Runs on any thread.

@@ -16,10 +16,10 @@ template <typename Action>
 class RowActions {
 public:
     /// Empties the list, which stays quiet for as long as the result lives.
-    ListRefill refill(ListPanel& list) {
+    ListRefill refill(ListPanel& list, ListRefill::Scroll scroll = ListRefill::Scroll::to_top) {
         m_list = &list;
         m_actions.clear();
-        return ListRefill(list);
+        return ListRefill(list, scroll);
     }
 
     /// Returns the row's index, or -1 when the list is full.

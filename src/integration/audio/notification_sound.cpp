@@ -1,9 +1,8 @@
 #include "integration/audio/notification_sound.h"
 
+#include "integration/audio/opus_library.h"
 #include "platform/desktop/screen.h"
 #include "platform/system/paths.h"
-
-#include <opusfile.h>
 
 #include <cmath>
 #include <numbers>
@@ -44,14 +43,15 @@ struct {
 
 /// The left channel of the file, or nothing when it is no Ogg Opus sound.
 std::vector<int16_t> decode(const std::string& path) {
+    const OpusLibrary* opus = opus_library();
     int error = 0;
-    OggOpusFile* file = op_open_file(path.c_str(), &error);
+    OggOpusFile* file = opus ? opus->op_open_file(path.c_str(), &error) : nullptr;
     if (!file)
         return {};
     std::vector<int16_t> left;
     std::vector<opus_int16> stereo(2 * 5760);
     while (left.size() < longest_sound) {
-        const int frames = op_read_stereo(file, stereo.data(), static_cast<int>(stereo.size()));
+        const int frames = opus->op_read_stereo(file, stereo.data(), static_cast<int>(stereo.size()));
         if (frames == OP_HOLE)
             continue; // a recoverable gap in the stream
         if (frames <= 0)
@@ -59,7 +59,7 @@ std::vector<int16_t> decode(const std::string& path) {
         for (int i = 0; i < frames && left.size() < longest_sound; ++i)
             left.push_back(stereo[2 * static_cast<size_t>(i)]);
     }
-    op_free(file);
+    opus->op_free(file);
     return left;
 }
 

@@ -1,13 +1,12 @@
 #include "integration/audio/voice_player.h"
 
 #include "base/fixed_text.h"
+#include "integration/audio/opus_library.h"
 #include "platform/system/clock.h"
 #include "platform/system/paths.h"
 #include "platform/system/task.h"
 #include "worker/protocol/message.h"
 #include "worker/protocol/sending.h"
-
-#include <opusfile.h>
 
 #include <array>
 #include <vector>
@@ -56,8 +55,9 @@ void post_end(int32_t audio_id, PlayerEnd end) {
 class Playback {
 public:
     /// `stop_meant` says whether a stop that came was sent for this playback, and not for one before it.
-    Playback(int32_t audio_id, host::PcmStream& stream, OggOpusFile& file, std::function<bool()> stop_meant)
-        : m_audio_id(audio_id), m_stream(stream), m_file(file), m_stop_meant(std::move(stop_meant)) {}
+    Playback(int32_t audio_id, host::PcmStream& stream, const OpusLibrary& opus, OggOpusFile& file,
+             std::function<bool()> stop_meant)
+        : m_audio_id(audio_id), m_stream(stream), m_opus(opus), m_file(file), m_stop_meant(std::move(stop_meant)) {}
 
     /// How it ended, and the control signals that ended it.
     struct Outcome {
@@ -67,7 +67,7 @@ public:
 
     Outcome run(int32_t start_ms) {
         if (start_ms > 0)
-            op_pcm_seek(&m_file, static_cast<ogg_int64_t>(start_ms) * samples_per_ms);
+            m_opus.op_pcm_seek(&m_file, static_cast<ogg_int64_t>(start_ms) * samples_per_ms);
         m_samples_played = static_cast<int64_t>(std::max(start_ms, 0)) * samples_per_ms;
         if (m_stop_meant())
             return {PlayerEnd::stopped, stop_signal};
@@ -116,8 +116,8 @@ private:
     std::optional<size_t> fill(std::vector<int16_t>& buffer) {
         size_t frames = 0;
         while (frames < player_buffer_frames) {
-            const int read = op_read_stereo(&m_file, buffer.data() + frames * player_channels,
-                                            static_cast<int>((player_buffer_frames - frames) * player_channels));
+            const int read = m_opus.op_read_stereo(&m_file, buffer.data() + frames * player_channels,
+                                                   static_cast<int>((player_buffer_frames - frames) * player_channels));
             if (read == OP_HOLE)
                 continue;
             if (read < 0)
@@ -158,6 +158,7 @@ private:
 
     int32_t m_audio_id;
     host::PcmStream& m_stream;
+    const OpusLibrary& m_opus;
     OggOpusFile& m_file;
     std::function<bool()> m_stop_meant;
     std::array<std::vector<int16_t>, 2> m_buffers{std::vector<int16_t>(player_buffer_frames * player_channels),
@@ -181,17 +182,18 @@ SignalMask play_request() {
     };
 
     std::unique_ptr<host::PcmStream> stream = state.opener ? state.opener(player_rate, player_channels) : nullptr;
+    const OpusLibrary* opus = opus_library();
     int error = 0;
-    OggOpusFile* file = stream ? op_open_file(host_path(request.path).c_str(), &error) : nullptr;
+    OggOpusFile* file = stream && opus ? opus->op_open_file(host_path(request.path).c_str(), &error) : nullptr;
     if (!file) {
         post_end(request.audio_id, PlayerEnd::unreadable);
         return 0;
     }
-    Playback playback(request.audio_id, *stream, *file, stop_meant_for_it);
+    Playback playback(request.audio_id, *stream, *opus, *file, stop_meant_for_it);
     const Playback::Outcome outcome = playback.run(request.start_ms);
     if (outcome.end == PlayerEnd::stopped)
         stream->drop();
-    op_free(file);
+    opus->op_free(file);
     stream.reset();
     post_end(request.audio_id, outcome.end);
     return outcome.signals;

@@ -133,10 +133,13 @@ void RawWindow::take_box(Rect box) {
     if (m_spec.box.size() == m_bitmap.size())
         return;
     BitMap resized(m_spec.box.size(), m_bitmap.depth());
-    // The host may show the new part before it is drawn; the corner's colour flickers least.
-    std::vector<uint32_t>& pixels = resized.surface().pixels;
-    std::fill(pixels.begin(), pixels.end(), m_bitmap.surface().pixels.back());
-    BltBitMap(m_bitmap, m_bitmap.bounds(), resized, {});
+    // The host may show the new part before it is drawn; the corner's colour flickers least. A normal window that has
+    // not appeared yet is drawn whole before it does, and a popup keeps what lay beneath it.
+    if (m_on_screen || kind() != WindowKind::normal) {
+        std::vector<uint32_t>& pixels = resized.surface().pixels;
+        std::fill(pixels.begin(), pixels.end(), m_bitmap.surface().pixels.back());
+        BltBitMap(m_bitmap, m_bitmap.bounds(), resized, {});
+    }
     m_bitmap = std::move(resized);
     m_layer.damage = m_bitmap.bounds();
     // The host may show the flash before the next presenting; it must have the new size.

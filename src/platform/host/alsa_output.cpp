@@ -1,5 +1,7 @@
 #include "platform/host/sound_output.h"
 
+#include "platform/system/shared_object.h"
+
 #include <alsa/asoundlib.h>
 
 #include <atomic>
@@ -12,6 +14,44 @@ namespace {
 
 constexpr unsigned latency_us = 100'000;
 constexpr size_t frames_per_write = 1024;
+
+#define ALSA_FUNCTION(name) decltype(&::name) name = object.find<decltype(::name)>(#name)
+
+/// The sound library, opened when the program first makes a sound.
+struct Alsa {
+    SharedObject object{"libasound.so.2"};
+    ALSA_FUNCTION(snd_pcm_open);
+    ALSA_FUNCTION(snd_pcm_set_params);
+    ALSA_FUNCTION(snd_pcm_writei);
+    ALSA_FUNCTION(snd_pcm_recover);
+    ALSA_FUNCTION(snd_pcm_prepare);
+    ALSA_FUNCTION(snd_pcm_drop);
+    ALSA_FUNCTION(snd_pcm_drain);
+    ALSA_FUNCTION(snd_pcm_close);
+};
+
+#undef ALSA_FUNCTION
+
+/// Null when the library is not there: the program is silent then.
+const Alsa* alsa() {
+    static Alsa library;
+    return library.object.complete() ? &library : nullptr;
+}
+
+/// A stream on the default device; null when there is none.
+snd_pcm_t* open_pcm(int rate, int channels, unsigned latency) {
+    const Alsa* library = alsa();
+    snd_pcm_t* pcm = nullptr;
+    if (!library || library->snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0)
+        return nullptr;
+    if (library->snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED,
+                                    static_cast<unsigned>(channels), static_cast<unsigned>(rate), 1, latency)
+        < 0) {
+        library->snd_pcm_close(pcm);
+        return nullptr;
+    }
+    return pcm;
+}
 
 class AlsaOutput final : public SoundOutput {
 public:
@@ -26,15 +66,9 @@ public:
             return false;
         if (m_thread.joinable())
             m_thread.join();
-        snd_pcm_t* pcm = nullptr;
-        if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0)
+        snd_pcm_t* pcm = open_pcm(rate, 1, latency_us);
+        if (!pcm)
             return false;
-        if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, static_cast<unsigned>(rate),
-                               1, latency_us)
-            < 0) {
-            snd_pcm_close(pcm);
-            return false;
-        }
         m_stop = false;
         m_playing = true;
         m_thread = std::thread([this, pcm, samples = std::move(samples)] { write_all(pcm, samples); });
@@ -48,20 +82,21 @@ public:
 private:
     /// On the sound's own thread, which owns `pcm`.
     void write_all(snd_pcm_t* pcm, std::span<const int16_t> samples) {
+        const Alsa& library = *alsa();
         while (!samples.empty() && !m_stop) {
             const size_t count = std::min(samples.size(), frames_per_write);
-            snd_pcm_sframes_t written = snd_pcm_writei(pcm, samples.data(), count);
+            snd_pcm_sframes_t written = library.snd_pcm_writei(pcm, samples.data(), count);
             if (written < 0)
-                written = snd_pcm_recover(pcm, static_cast<int>(written), 1);
+                written = library.snd_pcm_recover(pcm, static_cast<int>(written), 1);
             if (written < 0)
                 break;
             samples = samples.subspan(static_cast<size_t>(written));
         }
         if (m_stop)
-            snd_pcm_drop(pcm);
+            library.snd_pcm_drop(pcm);
         else
-            snd_pcm_drain(pcm);
-        snd_pcm_close(pcm);
+            library.snd_pcm_drain(pcm);
+        library.snd_pcm_close(pcm);
         m_playing = false;
     }
 
@@ -75,10 +110,11 @@ constexpr unsigned stream_latency_us = 500'000;
 
 class AlsaStream final : public PcmStream {
 public:
-    AlsaStream(snd_pcm_t* pcm, int channels) : m_pcm(pcm), m_channels(channels) {}
+    AlsaStream(const Alsa& library, snd_pcm_t* pcm, int channels)
+        : m_library(library), m_pcm(pcm), m_channels(channels) {}
     ~AlsaStream() override {
-        snd_pcm_drain(m_pcm);
-        snd_pcm_close(m_pcm);
+        m_library.snd_pcm_drain(m_pcm);
+        m_library.snd_pcm_close(m_pcm);
     }
 
     bool write(std::span<const int16_t> frames) override {
@@ -86,9 +122,9 @@ public:
             const auto count = static_cast<snd_pcm_uframes_t>(frames.size() / m_channels);
             if (count == 0)
                 return true;
-            snd_pcm_sframes_t written = snd_pcm_writei(m_pcm, frames.data(), count);
+            snd_pcm_sframes_t written = m_library.snd_pcm_writei(m_pcm, frames.data(), count);
             if (written < 0)
-                written = snd_pcm_recover(m_pcm, static_cast<int>(written), 1);
+                written = m_library.snd_pcm_recover(m_pcm, static_cast<int>(written), 1);
             if (written < 0)
                 return false;
             frames = frames.subspan(static_cast<size_t>(written) * m_channels);
@@ -97,11 +133,12 @@ public:
     }
 
     void drop() override {
-        snd_pcm_drop(m_pcm);
-        snd_pcm_prepare(m_pcm);
+        m_library.snd_pcm_drop(m_pcm);
+        m_library.snd_pcm_prepare(m_pcm);
     }
 
 private:
+    const Alsa& m_library;
     snd_pcm_t* m_pcm;
     size_t m_channels;
 };
@@ -109,16 +146,8 @@ private:
 } // namespace
 
 std::unique_ptr<PcmStream> open_alsa_stream(int rate, int channels) {
-    snd_pcm_t* pcm = nullptr;
-    if (rate <= 0 || channels <= 0 || snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0)
-        return nullptr;
-    if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, static_cast<unsigned>(channels),
-                           static_cast<unsigned>(rate), 1, stream_latency_us)
-        < 0) {
-        snd_pcm_close(pcm);
-        return nullptr;
-    }
-    return std::make_unique<AlsaStream>(pcm, channels);
+    snd_pcm_t* pcm = rate > 0 && channels > 0 ? open_pcm(rate, channels, stream_latency_us) : nullptr;
+    return pcm ? std::make_unique<AlsaStream>(*alsa(), pcm, channels) : nullptr;
 }
 
 std::unique_ptr<SoundOutput> open_alsa_output() {

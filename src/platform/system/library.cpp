@@ -2,27 +2,36 @@
 
 #include "platform/system/charset.h"
 #include "platform/system/environment.h"
-
-#include <openssl/crypto.h>
+#include "platform/system/openssl.h"
 
 namespace {
 
-/// Sockets and OpenSSL are linked in and called directly, so their interfaces only say that they are there.
+/// Sockets and OpenSSL are called directly, so their interfaces only say that they are there.
 std::unique_ptr<Interface> make_plain_interface() {
     return std::make_unique<Interface>();
 }
 
+struct Known {
+    std::string_view name;
+    unsigned version;
+    std::string (*id_string)(); ///< asked only of the library that is opened: OpenSSL's would load OpenSSL
+    std::unique_ptr<Interface> (*make_interface)();
+};
+
+constexpr Known known_libraries[] = {
+    {"bsdsocket.library", 4, [] { return host_system_name() + " sockets"; }, make_plain_interface},
+    {"amisslmaster.library", 5, [] { return std::string(libcrypto().OpenSSL_version(OPENSSL_VERSION)); },
+     make_plain_interface},
+    {"codesets.library", 6, [] { return std::string("iconv"); }, make_codesets_interface},
+};
+
 } // namespace
 
 LibraryBase OpenLibrary(std::string_view name, unsigned version) {
-    const Library libraries[] = {
-        {"bsdsocket.library", 4, 0, host_system_name() + " sockets", make_plain_interface},
-        {"amisslmaster.library", 5, 0, OpenSSL_version(OPENSSL_VERSION), make_plain_interface},
-        {"codesets.library", 6, 0, "iconv", make_codesets_interface},
-    };
-    for (const Library& library : libraries) {
+    for (const Known& library : known_libraries) {
         if (library.name == name && library.version >= version)
-            return std::make_unique<Library>(library);
+            return std::make_unique<Library>(
+                Library{library.name, library.version, 0, library.id_string(), library.make_interface});
     }
     return nullptr;
 }

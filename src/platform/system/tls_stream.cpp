@@ -1,10 +1,7 @@
 #include "platform/system/tls_stream.h"
 
+#include "platform/system/openssl.h"
 #include "platform/system/paths.h"
-
-#include <openssl/err.h>
-#include <openssl/ssl.h>
-#include <openssl/x509v3.h>
 
 #include <array>
 
@@ -15,16 +12,19 @@ constexpr size_t record_size = 16384;
 
 bool trust(SSL_CTX* context, std::string_view ca_file) {
     if (ca_file.empty())
-        return SSL_CTX_set_default_verify_paths(context) == 1;
-    return SSL_CTX_load_verify_file(context, host_path(ca_file).c_str()) == 1;
+        return libssl().SSL_CTX_set_default_verify_paths(context) == 1;
+    return libssl().SSL_CTX_load_verify_file(context, host_path(ca_file).c_str()) == 1;
 }
 
 bool expect_host(SSL* session, const std::string& host) {
-    if (X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(session), host.c_str()) == 1)
+    if (libcrypto().X509_VERIFY_PARAM_set1_ip_asc(libssl().SSL_get0_param(session), host.c_str()) == 1)
         return true;
-    SSL_set_hostflags(session, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
-    return !host.empty() && SSL_set_tlsext_host_name(session, host.c_str()) == 1
-           && SSL_set1_host(session, host.c_str()) == 1;
+    libssl().SSL_set_hostflags(session, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+    return !host.empty()
+           && libssl().SSL_ctrl(session, SSL_CTRL_SET_TLSEXT_HOSTNAME, TLSEXT_NAMETYPE_host_name,
+                                const_cast<char*>(host.c_str()))
+                  == 1
+           && libssl().SSL_set1_host(session, host.c_str()) == 1;
 }
 
 } // namespace
@@ -34,8 +34,8 @@ struct TlsStream::State {
     Socket socket;
     Timeout timeout;
     Duration deadline = Duration::max();
-    std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context{nullptr, SSL_CTX_free};
-    std::unique_ptr<SSL, decltype(&SSL_free)> session{nullptr, SSL_free};
+    std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context{nullptr, libssl().SSL_CTX_free};
+    std::unique_ptr<SSL, decltype(&SSL_free)> session{nullptr, libssl().SSL_free};
     bool peer_closed = false;
     std::string error_text;
 
@@ -48,7 +48,9 @@ struct TlsStream::State {
 
     bool flush() {
         std::array<uint8_t, record_size> buffer;
-        for (size_t count = 0; BIO_read_ex(SSL_get_wbio(session.get()), buffer.data(), buffer.size(), &count) == 1;) {
+        for (size_t count = 0;
+             libcrypto().BIO_read_ex(libssl().SSL_get_wbio(session.get()), buffer.data(), buffer.size(), &count)
+             == 1;) {
             if (!socket.send(std::span(buffer).first(count), patience()))
                 return false;
         }
@@ -59,22 +61,24 @@ struct TlsStream::State {
         std::array<uint8_t, record_size> buffer;
         const std::optional<size_t> count = GetUpTime() < deadline ? socket.receive(buffer, patience()) : std::nullopt;
         peer_closed = count == 0U;
-        return count > 0U && BIO_write(SSL_get_rbio(session.get()), buffer.data(), static_cast<int>(*count)) > 0;
+        return count > 0U
+               && libcrypto().BIO_write(libssl().SSL_get_rbio(session.get()), buffer.data(), static_cast<int>(*count))
+                      > 0;
     }
 
     /// Repeats an OpenSSL call, feeding it from the socket, until it succeeds or fails for good.
     template <typename Call>
     bool drive(Call call) {
         while (session) {
-            ERR_clear_error();
-            const int error = SSL_get_error(session.get(), call(session.get()));
+            libcrypto().ERR_clear_error();
+            const int error = libssl().SSL_get_error(session.get(), call(session.get()));
             const bool flushed = flush();
             if (error == SSL_ERROR_NONE && flushed)
                 return true;
             if (error != SSL_ERROR_WANT_READ || !flushed || !fill())
                 break;
         }
-        const char* reason = ERR_reason_error_string(ERR_peek_last_error());
+        const char* reason = libcrypto().ERR_reason_error_string(libcrypto().ERR_peek_last_error());
         error_text = reason ? reason : "the connection ended";
         return false;
     }
@@ -86,9 +90,9 @@ TlsStream::TlsStream(Socket socket, Timeout timeout) : m_state(std::make_unique<
 }
 
 TlsStream::~TlsStream() {
-    if (m_state->session && SSL_is_init_finished(m_state->session.get())) {
+    if (m_state->session && libssl().SSL_is_init_finished(m_state->session.get())) {
         m_state->timeout = 0s;
-        SSL_shutdown(m_state->session.get());
+        libssl().SSL_shutdown(m_state->session.get());
         m_state->flush();
     }
 }
@@ -98,46 +102,49 @@ void TlsStream::set_deadline(Duration up_time) {
 }
 
 TlsStream::Outcome TlsStream::handshake(std::string_view host, std::string_view ca_file) {
-    m_state->context.reset(SSL_CTX_new(TLS_client_method()));
+    m_state->context.reset(libssl().SSL_CTX_new(libssl().TLS_client_method()));
     SSL_CTX* context = m_state->context.get();
     if (!context)
         return Outcome::handshake_failed;
     if (!trust(context, ca_file))
         return Outcome::no_authorities;
-    SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION);
-    SSL_CTX_set_ciphersuites(context, tls13_suites);
-    SSL_CTX_set_verify(context, SSL_VERIFY_PEER, nullptr);
+    libssl().SSL_CTX_ctrl(context, SSL_CTRL_SET_MIN_PROTO_VERSION, TLS1_2_VERSION, nullptr);
+    libssl().SSL_CTX_set_ciphersuites(context, tls13_suites);
+    libssl().SSL_CTX_set_verify(context, SSL_VERIFY_PEER, nullptr);
 
-    m_state->session.reset(SSL_new(context));
+    m_state->session.reset(libssl().SSL_new(context));
     SSL* session = m_state->session.get();
     if (!session || !expect_host(session, std::string(host)))
         return Outcome::handshake_failed;
-    SSL_set_bio(session, BIO_new(BIO_s_mem()), BIO_new(BIO_s_mem()));
-    if (m_state->drive(SSL_connect))
+    libssl().SSL_set_bio(session, libcrypto().BIO_new(libcrypto().BIO_s_mem()),
+                         libcrypto().BIO_new(libcrypto().BIO_s_mem()));
+    if (m_state->drive(libssl().SSL_connect))
         return Outcome::connected;
 
-    const long verdict = SSL_get_verify_result(session);
+    const long verdict = libssl().SSL_get_verify_result(session);
     if (verdict == X509_V_OK)
         return Outcome::handshake_failed;
-    m_state->error_text = X509_verify_cert_error_string(verdict);
+    m_state->error_text = libcrypto().X509_verify_cert_error_string(verdict);
     return Outcome::certificate_refused;
 }
 
 bool TlsStream::send(ByteView bytes) {
     size_t count = 0;
-    return bytes.empty()
-           || m_state->drive([&](SSL* session) { return SSL_write_ex(session, bytes.data(), bytes.size(), &count); });
+    return bytes.empty() || m_state->drive([&](SSL* session) {
+        return libssl().SSL_write_ex(session, bytes.data(), bytes.size(), &count);
+    });
 }
 
 std::optional<size_t> TlsStream::receive(ByteSpan buffer) {
     size_t count = 0;
-    if (m_state->drive([&](SSL* session) { return SSL_read_ex(session, buffer.data(), buffer.size(), &count); }))
+    if (m_state->drive(
+            [&](SSL* session) { return libssl().SSL_read_ex(session, buffer.data(), buffer.size(), &count); }))
         return count;
     return m_state->peer_closed || closed_cleanly() ? std::optional<size_t>(0) : std::nullopt;
 }
 
 bool TlsStream::closed_cleanly() const {
-    return m_state->session && (SSL_get_shutdown(m_state->session.get()) & SSL_RECEIVED_SHUTDOWN) != 0;
+    return m_state->session && (libssl().SSL_get_shutdown(m_state->session.get()) & SSL_RECEIVED_SHUTDOWN) != 0;
 }
 
 const std::string& TlsStream::error_text() const {

@@ -231,6 +231,31 @@ TEST_F(LargeGroupTest, MemberSwitchesReachTheService) {
     EXPECT_FALSE(server.last_request("channels.toggleParticipantsHidden").value("enabled", false));
 }
 
+TEST_F(GroupSettingsTest, EditGroupStaysWhereItWasScrolledWhenAnAdministratorIsAdded) {
+    open_edit_group();
+    await([&] {
+        wheel(locate("Group type").box.center(), 3);
+        return shows("Delete group");
+    });
+    const int members_y = locate("Members").box.y;
+    const auto has_window = [this](std::string_view title) { return std::ranges::count(window_titles(), title) > 0; };
+    click("Administrators");
+    await_text("Aggressive Anti-Spam");
+    click("Add Administrator");
+    await([&] { return has_window("Add Administrator"); });
+    await_worker();
+    click("Kenji Mori"); // the picker's, in front of the chat list's
+    await_text("What can this admin do?");
+    click(locate("Save").box.center());
+    await_request("channels.editAdmin");
+    await_text("Promoted by Robin Hale");
+    click("Close");
+    await([&] { return shows("Group name") && !shows("Promoted by Robin Hale"); });
+    await_worker();
+    EXPECT_EQ(locate("Members").box.y, members_y);
+    EXPECT_TRUE(shows("Delete group"));
+}
+
 TEST_F(GroupSettingsTest, HistoryForNewMembersIsSavedWithTheGroup) {
     open_edit_group();
     click("Chat history for new members");

@@ -311,7 +311,7 @@ TEST_F(PaymentTest, TheServicesRefusalsAreToldAndEndThePurchaseOnlyWhenTheyMust)
         {"payments.getPaymentForm", "NO_PAYMENT_NEEDED", "", false},
         {"payments.getPaymentForm", "USER_DISALLOWED_STARGIFTS", "This user doesn't accept gifts.", true},
         {"payments.sendStarsForm", "STARGIFT_ALREADY_BURNED", "This gift was burned in crafting.", false},
-        {"payments.sendStarsForm", "STARGIFT_MESSAGE_INVALID", "doesn't accept gifts with comments", false},
+        {"payments.sendStarsForm", "STARGIFT_MESSAGE_INVALID", "This user doesn't accept gifts with comments", false},
         {"payments.sendStarsForm", "GIFT_SHOP_CLOSED", "GIFT_SHOP_CLOSED", false},
     };
     for (const auto& [method, error, told, ends] : cases) {
@@ -323,12 +323,14 @@ TEST_F(PaymentTest, TheServicesRefusalsAreToldAndEndThePurchaseOnlyWhenTheyMust)
         const size_t asked = requests_of(method);
         const std::string before = notice();
         server.fail_next(method, {400, std::string(error)});
+        // Told over the question, where it is seen, and not in the chat view beneath the windows.
+        bool was_told = false;
+        if (!told.empty())
+            tell_awaited(told, was_told);
         click("Buy for");
         await([&] { return requests_of(method) > asked && !giftwin_state().busy; });
-        if (!told.empty())
-            EXPECT_THAT(notice(), testing::HasSubstr(told));
-        else
-            EXPECT_EQ(notice(), before);
+        EXPECT_EQ(was_told, !told.empty());
+        EXPECT_EQ(notice(), before);
         EXPECT_EQ(has_window("Send a Gift"), !ends);
         EXPECT_TRUE(has_window("Color preview"));
         EXPECT_FALSE(owns(robin, 80'001));
@@ -353,17 +355,20 @@ TEST_F(PaymentTest, AFormThatCameNotIsToldAndAPurchaseWhoseAnswerWasLostIsNotOff
 
     // Nothing was bought: the question stays, and may be answered again.
     server.mishandle_next("payments.getPaymentForm", localdc::Mishap::drop_before);
+    bool told = false;
+    tell_awaited("Telegram could not be reached.", told);
     click("Buy for");
-    await([&] { return notice() == "Telegram could not be reached. Please try again."; });
+    await([&] { return told; });
     EXPECT_FALSE(giftwin_state().busy);
     EXPECT_TRUE(shows("Do you want to buy"));
     EXPECT_TRUE(server.requests("payments.sendStarsForm").empty());
 
     // The service sold it, but the answer was lost: a second try could buy it twice.
     server.mishandle_next("payments.sendStarsForm", localdc::Mishap::drop_after);
+    told = false;
+    tell_awaited("No answer came for the purchase.", told);
     click("Buy for");
-    await(
-        [&] { return notice() == "No answer came for the purchase. Please look at your gifts before you buy again."; });
+    await([&] { return told && !has_window("Send a Gift"); });
     EXPECT_FALSE(has_window("Send a Gift"));
     EXPECT_TRUE(has_window("Color preview"));
     EXPECT_EQ(requests_of("payments.sendStarsForm"), 1u);
@@ -471,8 +476,10 @@ TEST_F(PaymentTest, WhileTheServiceIsAskedTheWindowsStayAndAnUnreadBalanceBuysNo
 
     // The form comes, but the balance cannot be read: a shortfall would be a guess.
     server.fail_next("payments.getStarsStatus", {500, "INTERNAL_SERVER_ERROR"});
+    bool told = false;
+    tell_awaited("Your balance could not be read.", told);
     server.release_answers();
-    await([&] { return notice() == "Your balance could not be read. Please try again."; });
+    await([&] { return told; });
     EXPECT_FALSE(giftwin_state().busy);
     EXPECT_FALSE(shows("Stars Needed"));
     EXPECT_TRUE(server.requests("payments.sendStarsForm").empty());

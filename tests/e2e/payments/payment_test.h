@@ -161,6 +161,15 @@ protected:
     /// What the message view tells the user, perhaps behind the windows.
     std::string notice() { return std::string(main_window().chat_view->get(MUIA_ChatView_Notice)); }
 
+    /// Answers the message box that opens once the text shows, and says so in `told`. The box may wrap a long text.
+    void tell_awaited(std::string_view text, bool& told) {
+        meanwhile_when([this, start = std::string(text.substr(0, 30))] { return shows(start); },
+                       [this, &told] {
+                           told = true;
+                           press_key(RAWKEY_RETURN);
+                       });
+    }
+
     bool has_window(std::string_view title) { return std::ranges::count(window_titles(), title) > 0; }
 
     InputGroup* card_group(CardField field) { return paywin_state().card.groups[static_cast<size_t>(field)]; }

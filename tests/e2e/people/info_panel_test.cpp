@@ -75,6 +75,20 @@ TEST_F(InfoPanelTest, ShowsThePhoneTheBioAndTheSharedMedia) {
     EXPECT_EQ(main_window().win_main->box().size(), window_size);
 }
 
+TEST_F(InfoPanelTest, ALinkWithoutAPageTitleIsNamedByItsHost) {
+    type("Look at https://www.Example.org/trains/timetable?line=4\n");
+    await([&] { return info_shows("1 link"); });
+    click_in_info("1 link");
+    await([&] { return main_window().media_group->get(MUIA_ShowMe) && info_shows("Example.org"); });
+    // The host starts the title line, above the message and its address.
+    const FoundText title = locate_in(main_window().info_panel, "Example.org");
+    const FoundText details = locate_in(main_window().info_panel, "Look at");
+    EXPECT_EQ(title.box.x, details.box.x);
+    EXPECT_LT(title.box.y, details.box.y);
+    EXPECT_TRUE(info_shows("E"));
+    screenshots("shared_links");
+}
+
 TEST_F(InfoPanelTest, APhotoOfTheSharedMediaOpensInTheViewer) {
     ServiceSettings settings = service_settings();
     settings.opener = host_path("RAM:record-opener");

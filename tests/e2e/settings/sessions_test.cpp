@@ -1,6 +1,8 @@
 // "Active sessions": ending one session, and all the others.
 
+#include "core/system_info.h"
 #include "e2e/people/people_test.h"
+#include "gui/app/preferences.h"
 
 namespace {
 
@@ -57,6 +59,14 @@ TEST_F(SessionsTest, EndsOneSessionAndThenAllOthers) {
     await_request("auth.resetAuthorizations");
     await([&] { return !shows("Office Laptop"); });
     EXPECT_FALSE(shows("Terminate all other sessions"));
+}
+
+TEST_F(SessionsTest, RenamingStartsFromTheNameThatThisDeviceGoesBy) {
+    open_sessions();
+    EXPECT_TRUE(shows(sys_device_model()));
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    click("Rename");
+    EXPECT_EQ(gui_prefs_get("devicename"), sys_device_model());
 }
 
 } // namespace

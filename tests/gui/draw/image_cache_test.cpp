@@ -106,6 +106,24 @@ TEST_F(ImageCache, FailedPictureIsNotRequestedAgainUntilForgotten) {
     EXPECT_EQ(requests.size(), 2U);
 }
 
+TEST_F(ImageCache, APictureWhoseFileWentIsFetchedAgain) {
+    // As when the avatars are purged because a passcode was set: what is in memory still draws, another size asks.
+    const std::string path = deliver(avatar, peer, orange);
+    ASSERT_TRUE(draw_avatar());
+    ASSERT_TRUE(DeleteFile(path));
+    DeleteFile(std::string(avatar_pixel_file));
+    EXPECT_TRUE(draw_avatar());
+    const auto draw_larger = [&] { return img_draw_avatar(sheet.port, {0, 0}, 60, peer); };
+    EXPECT_FALSE(draw_larger());
+    EXPECT_FALSE(draw_larger());
+    EXPECT_THAT(requests, ElementsAre(Request{avatar, peer})) << "asked once again, not at every drawing";
+    EXPECT_EQ(img_ready_path(avatar, peer), std::nullopt);
+
+    EXPECT_EQ(deliver(avatar, peer, orange), path);
+    EXPECT_TRUE(draw_larger());
+    EXPECT_TRUE(looks_like(sheet.at(30, 30), orange));
+}
+
 TEST_F(ImageCache, ArrivalRedrawsThoseWhoWaitedAndStillExist) {
     mui::Rectangle view;
     auto closed_view = std::make_unique<mui::Rectangle>();

@@ -119,17 +119,8 @@ void update_buttons() {
     }
 }
 
-/// "December 05, 2026" becomes "December 5, 2026".
 std::string day_text(DayNumber day) {
-    const std::string date = time_format_date(cat_text(Text::day_year_template), day);
-    std::string text;
-    for (size_t i = 0; i < date.size(); ++i) {
-        const bool starts_word = i == 0 || date[i - 1] == ' ';
-        if (date[i] == '0' && starts_word && i + 1 < date.size() && date[i + 1] >= '1' && date[i + 1] <= '9')
-            continue;
-        text += date[i];
-    }
-    return text;
+    return time_without_leading_zeros(time_format_date(cat_text(Text::day_year_template), day));
 }
 
 /// The names in a requester's buttons cannot hold its separators and marks.

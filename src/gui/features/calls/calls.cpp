@@ -83,18 +83,6 @@ std::string lower(std::string_view text) {
     return lowered;
 }
 
-/// "December 05, 2026" becomes "December 5, 2026".
-std::string drop_leading_zeros(std::string_view date) {
-    std::string text;
-    for (size_t i = 0; i < date.size(); ++i) {
-        const bool starts_word = i == 0 || date[i - 1] == ' ';
-        if (date[i] == '0' && starts_word && i + 1 < date.size() && date[i + 1] >= '1' && date[i + 1] <= '9')
-            continue;
-        text += date[i];
-    }
-    return text;
-}
-
 std::string chat_kind_text(const ChatListRow& chat) {
     const bool is_public = !chat.username.empty();
     const TextId text = chat.has(RowFlag::broadcast) ? (is_public ? Text::public_channel : Text::private_channel)
@@ -112,7 +100,8 @@ std::string call_time_text(const CallEntry& entry) {
         text = cat_format(Text::call_yesterday_at, clock);
     else
         text = cat_format(Text::call_date_at_time,
-                          drop_leading_zeros(time_format_date(cat_text(Text::day_year_template), entry.day)), clock);
+                          time_without_leading_zeros(time_format_date(cat_text(Text::day_year_template), entry.day)),
+                          clock);
     const auto count = static_cast<int32_t>(entry.message_ids.size());
     return count > 1 ? cat_format(Text::repeated_call, count, text) : text;
 }

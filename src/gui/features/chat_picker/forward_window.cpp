@@ -174,16 +174,11 @@ void take_click() {
 }
 
 void remove_token() {
-    const int32_t chat = window().recipients->get(MUIA_InputGroup_RemovedToken);
-    if (ChatListRow* row = chat != 0 ? window().list->call(MUIM_ChatList_FindById, chat) : nullptr)
-        window().list->call(MUIM_ChatList_Deselect, row);
+    gui_picker_token_removed(window().recipients, window().list);
 }
 
 void follow_window() {
-    if (is_open(window().window))
-        gui_picker_tokens_sync(window().recipients, window().list);
-    else
-        gui_picker_tokens_clear(window().recipients);
+    gui_picker_tokens_follow(window().window, window().recipients, window().list);
 }
 
 void window_closed() {
@@ -299,6 +294,19 @@ void gui_picker_tokens_clear(InputGroup* field) {
         return;
     field->call(MUIM_InputGroup_BeginTokens);
     field->call(MUIM_InputGroup_EndTokens);
+}
+
+void gui_picker_token_removed(InputGroup* field, ChatList* list) {
+    const int32_t chat = field->get(MUIA_InputGroup_RemovedToken);
+    if (ChatListRow* row = chat != 0 ? list->call(MUIM_ChatList_FindById, chat) : nullptr)
+        list->call(MUIM_ChatList_Deselect, row);
+}
+
+void gui_picker_tokens_follow(const mui::Window* window, InputGroup* field, ChatList* list) {
+    if (is_open(window))
+        gui_picker_tokens_sync(field, list);
+    else
+        gui_picker_tokens_clear(field);
 }
 
 void fill_list(ChatList& list, std::span<const ChatListRow> rows) {

@@ -1,5 +1,6 @@
 // What "Add" does in each mode of "Forward to...", and the limits that the choice is held to.
 
+#include "base/ascii.h"
 #include "core/text_encoding.h"
 #include "gui/app/worker_link.h"
 #include "gui/features/chat_picker/picker_state.h"
@@ -13,7 +14,6 @@
 #include "worker/protocol/published.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace {
 
@@ -170,22 +170,14 @@ void apply_folder_choice() {
     folder_chats_chosen(choice, peers);
 }
 
-std::optional<int64_t> id_of(const ChatListRow& row) {
-    int64_t id = 0;
-    const std::string_view text = row.id_text.view();
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
-    if (error != std::errc{} || end != text.data() + text.size())
-        return std::nullopt;
-    return id;
-}
-
 /// The entries of the other side stay; this side is rebuilt from the choice. Past the limit nothing is changed.
 void apply_exceptions() {
     const bool disallow = picker.mode == PickerMode::disallow_exceptions;
     const std::vector<ChatListRow*> rows = chosen_rows(*window().list);
     const auto is_chosen = [&](const PrivacyException& entry) {
-        return std::ranges::any_of(
-            rows, [&](const ChatListRow* row) { return row->kind == entry.kind && id_of(*row) == entry.id; });
+        return std::ranges::any_of(rows, [&](const ChatListRow* row) {
+            return row->kind == entry.kind && parse_integer<int64_t>(row->id_text.view()) == entry.id;
+        });
     };
     const PrivacyExceptions& before = picker.exceptions;
     PrivacyExceptions after{.flags = before.flags};
@@ -205,7 +197,7 @@ void apply_exceptions() {
             after.flags = chosen ? after.flags | mini_apps : after.flags & ~mini_apps;
             continue;
         }
-        const std::optional<int64_t> id = id_of(*row);
+        const std::optional<int64_t> id = parse_integer<int64_t>(row->id_text.view());
         if (!chosen || !id)
             continue;
         if (after.entries.size() >= PrivacyExceptions::most_entries) {
@@ -306,7 +298,8 @@ void gui_picker_edit_exceptions(PickerMode side, const PrivacyExceptions& except
     const bool disallow = side == PickerMode::disallow_exceptions;
     for (ChatListRow& row : rows) {
         const bool chosen = std::ranges::any_of(exceptions.entries, [&](const PrivacyException& entry) {
-            return entry.disallow == disallow && entry.kind == row.kind && id_of(row) == entry.id;
+            return entry.disallow == disallow && entry.kind == row.kind
+                   && parse_integer<int64_t>(row.id_text.view()) == entry.id;
         });
         const uint8_t mini_apps = disallow ? PrivacyExceptions::disallow_mini_apps : PrivacyExceptions::allow_mini_apps;
         const bool flag_row =

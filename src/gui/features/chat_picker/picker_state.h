@@ -89,6 +89,10 @@ std::vector<ChatListRow*> chosen_rows(ChatList& list);
 /// The recipient chips of a window follow its list's chosen rows.
 void gui_picker_tokens_sync(InputGroup* field, ChatList* list);
 void gui_picker_tokens_clear(InputGroup* field);
+/// The chip that the user took away deselects its row.
+void gui_picker_token_removed(InputGroup* field, ChatList* list);
+/// The chips follow the list while the window is open, and go when it closes.
+void gui_picker_tokens_follow(const mui::Window* window, InputGroup* field, ChatList* list);
 
 // contact_rows.cpp
 /// Drops the kept contacts and makes every answer asked for before late. Empties the list's empty text.

@@ -73,16 +73,11 @@ void share_selection_changed() {
 }
 
 void remove_token() {
-    const int32_t chat = window().recipients->get(MUIA_InputGroup_RemovedToken);
-    if (ChatListRow* row = chat != 0 ? window().list->call(MUIM_ChatList_FindById, chat) : nullptr)
-        window().list->call(MUIM_ChatList_Deselect, row);
+    gui_picker_token_removed(window().recipients, window().list);
 }
 
 void follow_window() {
-    if (is_open(window().window))
-        gui_picker_tokens_sync(window().recipients, window().list);
-    else
-        gui_picker_tokens_clear(window().recipients);
+    gui_picker_tokens_follow(window().window, window().recipients, window().list);
 }
 
 std::string without_emphasis(std::string_view text) {

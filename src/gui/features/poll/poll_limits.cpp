@@ -173,16 +173,7 @@ std::string gui_poll_end_text() {
         const CivilDate civil = time_civil_from_days(day);
         date = format_text("%ld.%ld.%ld", civil.day, civil.month, civil.year);
     } else {
-        // "May 05, 2027" reads "May 5, 2027".
-        std::string cut;
-        for (size_t index = 0; index < date.size(); ++index) {
-            const bool starts_word = index == 0 || date[index - 1] == ' ';
-            if (date[index] == '0' && starts_word && index + 1 < date.size() && date[index + 1] >= '1'
-                && date[index + 1] <= '9')
-                continue;
-            cut += date[index];
-        }
-        date = std::move(cut);
+        date = time_without_leading_zeros(date);
     }
     std::string text = cat_format(Text::date_at_time, date, time_format_hm(poll.deadline));
     if (text.size() > 95)

@@ -1,5 +1,6 @@
 // The exceptions of a privacy rule are chosen in the chat picker.
 
+#include "base/ascii.h"
 #include "gui/app/registry.h"
 #include "gui/features/chat_picker/chat_picker.h"
 #include "gui/features/chats/chats.h"
@@ -7,18 +8,8 @@
 #include "texts/settings.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace {
-
-std::optional<int64_t> id_of(const ChatListRow& row) {
-    int64_t id = 0;
-    const std::string_view text = row.id_text.view();
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
-    if (error != std::errc{} || end != text.data() + text.size())
-        return std::nullopt;
-    return id;
-}
 
 void take(const PrivacyExceptions& chosen) {
     std::vector<RuleException> exceptions;
@@ -88,8 +79,9 @@ void gui_open_privacy_exceptions(PrivacyKey key, bool never, uint8_t flags,
     for (const RuleException& exception : exceptions) {
         if (exception.never != never)
             continue;
-        const bool listed = std::ranges::any_of(
-            rows, [&](const ChatListRow& row) { return row.kind == exception.kind && id_of(row) == exception.id; });
+        const bool listed = std::ranges::any_of(rows, [&](const ChatListRow& row) {
+            return row.kind == exception.kind && parse_integer<int64_t>(row.id_text.view()) == exception.id;
+        });
         if (listed)
             continue;
         ChatListRow row;

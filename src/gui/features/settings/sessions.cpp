@@ -1,6 +1,7 @@
 // "Active sessions": this device, the others, ending them, and the period after which unused ones end.
 
 #include "base/ascii.h"
+#include "core/system_info.h"
 #include "core/text_encoding.h"
 #include "gui/app/preferences.h"
 #include "gui/app/registry.h"
@@ -229,7 +230,8 @@ void gui_session_terminate_ask(int32_t index) {
 
 void rename_device() {
     const std::string_view stored = gui_prefs_get(device_name_key);
-    const std::string current = stored.empty() ? std::string("Amiga") : std::string(stored);
+    // Without a name of its own the device goes by this computer's model, as the list shows it.
+    const std::string current = stored.empty() ? sys_device_model() : std::string(stored);
     const std::optional<std::string> name =
         Requester_TextInput(state.window, {.title = cat_text(Text::sessions_rename_title),
                                            .message = cat_text(Text::sessions_rename_text),

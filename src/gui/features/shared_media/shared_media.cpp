@@ -33,6 +33,16 @@ struct RowTarget {
     PictureKey photo = 0; ///< Shown in the viewer rather than found in the chat.
 };
 
+/// A link without a page title is named by its host: from after "://" up to the first "/", without "www.".
+std::string_view host_of(std::string_view link) {
+    if (const size_t scheme = link.find("://"); scheme != std::string_view::npos)
+        link.remove_prefix(scheme + 3);
+    link = link.substr(0, link.find('/'));
+    if (link.size() > 4 && to_lower(link.substr(0, 4)) == "www.")
+        link.remove_prefix(4);
+    return link;
+}
+
 struct {
     std::optional<MediaTab> shown;
     DialogIndex chat = no_dialog;
@@ -101,7 +111,7 @@ void add_item(const MediaListItem& item) {
         const std::string details = format_text("%s|%s", item.text.view(), item.link.view());
         gui_media_list_add({.kind = ListKind::link,
                             .data = item.photo_key,
-                            .text = item.title.empty() ? item.link : item.title,
+                            .text = item.title.empty() ? std::string(host_of(item.link.view())) : item.title.str(),
                             .text2 = details},
                            std::move(target));
         break;

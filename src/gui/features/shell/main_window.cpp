@@ -26,8 +26,13 @@ mui::WindowLength first_length(int wanted, int screen_length) {
     return {.pixels = wanted};
 }
 
+/// Unpacking and scaling it took a good part of building the main window.
+void render_icon_ahead() {
+    artwork_render_ahead(Artwork::program_icon, icon_size, icon_size);
+}
+
 void build_main_window() {
-    const ArgbImage icon = artwork_render(Artwork::program_icon, icon_size, icon_size);
+    const ArgbImage& icon = artwork_pixels(Artwork::program_icon, icon_size, icon_size);
     mui::application().set_icon({icon_size, icon_size}, icon.pixels);
 
     MainWindow& handles = state.handles;
@@ -83,6 +88,7 @@ void gui_reopen_main_window() {
 
 void register_main_window(Registry& app) {
     app.owns(state);
+    app.on_start(Rank::any, render_icon_ahead);
     app.on_build(Rank::main_window, build_main_window);
     app.on_shutdown(Rank::close_main_window, [] { close_dialog(state.handles.win_main); });
 }

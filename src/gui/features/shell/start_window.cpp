@@ -5,6 +5,7 @@
 #include "gui/features/shell/shell.h"
 #include "gui/kit/window_kit.h"
 #include "platform/desktop/mui/application.h"
+#include "platform/desktop/screen.h"
 #include "platform/system/environment.h"
 #include "texts/program.h"
 #include "texts/shell.h"
@@ -20,6 +21,7 @@ struct {
     mui::Window* win_start = nullptr;
     SplashLogo* start_logo = nullptr;
     int32_t start_progress = 0;
+    bool replaced = false; ///< The main window is open, and the start window stays behind it until it shows.
 } state;
 
 void build_start_window() {
@@ -46,10 +48,18 @@ void stop_waiting() {
         show_main_window();
 }
 
+/// Closing the start window takes a while, which the main window's appearing would wait for.
+void close_when_replaced() {
+    if (state.replaced && !screen().has_window_to_show()) {
+        state.replaced = false;
+        close_dialog(state.win_start);
+    }
+}
+
 } // namespace
 
 bool gui_start_window_up() {
-    return is_open(state.win_start);
+    return is_open(state.win_start) && !state.replaced;
 }
 
 mui::Window* gui_front_window() {
@@ -71,7 +81,9 @@ bool show_main_window() {
     gui_apply_background();
     gui_timer_abort();
     window->set(MUIA_Window_Open, true);
-    close_dialog(state.win_start);
+    state.replaced = window->is_open() && is_open(state.win_start);
+    if (!state.replaced)
+        close_dialog(state.win_start);
     if (!window->is_open()) {
         debug_print(format_text("%s\n", cat_text(Text::main_window_not_opened)));
         app_end(Ending::failure);
@@ -85,4 +97,5 @@ void register_start_window(Registry& app) {
     app.on_build(Rank::start_window, build_start_window);
     app.on_open(Rank::first_window, open_first_window);
     app.on_tick(Rank::any, stop_waiting);
+    app.on_after_input(Rank::any, close_when_replaced);
 }

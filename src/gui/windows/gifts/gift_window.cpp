@@ -8,6 +8,7 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/kit/window_kit.h"
+#include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/checkout/checkout.h"
 #include "gui/windows/gifts/gift_card.h"
 #include "gui/windows/gifts/gift_state.h"
@@ -37,6 +38,18 @@ void notice(std::string_view text) {
         state.host.notice(text);
 }
 
+/// What went wrong while the purchase's windows are open is told over the one in front, since the chat view's notice
+/// would lie hidden beneath them.
+void tell(std::string_view text) {
+    mui::Window* front = is_open(state.confirm_window) ? state.confirm_window
+                         : is_open(state.send_window)  ? state.send_window
+                                                       : nullptr;
+    if (!front)
+        return notice(text);
+    if (!text.empty())
+        Requester_Run(front, {}, "", "", text, {});
+}
+
 void end_flow(bool bought) {
     std::function<void(bool)> done = std::move(state.done);
     giftwin_close_all();
@@ -63,10 +76,10 @@ Outcome gift_error_text(std::string_view name, Outcome outcome) {
         if (error.name != name)
             continue;
         if (error.shown)
-            notice(cat_text(*error.shown));
+            tell(cat_text(*error.shown));
         return error.outcome.value_or(outcome);
     }
-    notice(name);
+    tell(name);
     return outcome;
 }
 
@@ -96,13 +109,13 @@ void open_verification(std::string_view url) {
     if (url.empty() || !state.host.open_url)
         return;
     if (!paywin_is_https_address(url))
-        return notice(cat_text(Text::gift_verification_unsafe));
+        return tell(cat_text(Text::gift_verification_unsafe));
     state.host.open_url(url);
 }
 
 void pay() {
     if (state.balance_unknown) {
-        notice(cat_text(Text::gift_balance_unknown));
+        tell(cat_text(Text::gift_balance_unknown));
         state.busy = false;
         return;
     }
@@ -131,7 +144,7 @@ void pay() {
 
 void form_answer(const WorkerMsg& event) {
     if (event.rc == API_ERR_TRANSPORT) {
-        notice(cat_text(Text::gift_not_reached));
+        tell(cat_text(Text::gift_not_reached));
         state.busy = false;
         return;
     }
@@ -171,7 +184,7 @@ void purchase_answer(const WorkerMsg& event) {
     }
     if (event.rc == API_ERR_TRANSPORT) {
         // The service may have sold it already, and a second try could buy it twice.
-        notice(cat_text(Text::gift_purchase_unanswered));
+        tell(cat_text(Text::gift_purchase_unanswered));
         return end_flow(false);
     }
     if (gift_error_text(event.text.view(), Outcome::stay) == Outcome::end)

@@ -21,19 +21,6 @@ char lower(char character) {
     return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
 }
 
-/// Drops each "0" that begins a number and is followed by a digit 1-9: "March 05" becomes "March 5".
-std::string without_leading_zeros(std::string text) {
-    std::string result;
-    for (size_t index = 0; index < text.size(); ++index) {
-        const bool starts_number = index == 0 || text[index - 1] == ' ';
-        const bool drop = starts_number && text[index] == '0' && index + 1 < text.size() && text[index + 1] >= '1'
-                          && text[index + 1] <= '9';
-        if (!drop)
-            result += text[index];
-    }
-    return result;
-}
-
 } // namespace
 
 TextId profile_username_syntax(std::string_view username) {
@@ -112,7 +99,7 @@ std::string profile_birthday_text(const Birthday& birthday) {
     std::string text =
         time_format_date(cat_text(birthday.year != 0 ? Text::day_year_template : Text::day_template), day);
     if (!text.empty())
-        return without_leading_zeros(std::move(text));
+        return time_without_leading_zeros(text);
     if (birthday.year != 0)
         return format_text("%ld.%ld.%ld", birthday.day, birthday.month, birthday.year);
     return format_text("%ld.%ld.", birthday.day, birthday.month);

@@ -4,10 +4,16 @@
 #include "platform/host/qt/conversions.h"
 #include "platform/host/qt/keyboard.h"
 
+#include <QBackingStore>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
 #include <QtEvents>
+
+#include <algorithm>
+#include <atomic>
+#include <future>
+#include <vector>
 
 namespace host {
 
@@ -22,6 +28,26 @@ std::vector<std::string> local_paths(const QMimeData& data) {
             paths.push_back(url.toLocalFile().toStdString());
     }
     return paths;
+}
+
+/// The kernel gives a page of a new buffer on its first touch, which costs more than painting it; on several threads
+/// the pages come in at once. Each byte is touched with an atomic addition of zero, which leaves it as it is.
+void touch_pages(uchar* first, size_t bytes) {
+    constexpr size_t page = 4096;
+    constexpr size_t most_threads = 4;
+    constexpr size_t least_per_thread = 256 * page;
+    const size_t threads = std::clamp<size_t>(bytes / least_per_thread, 1, most_threads);
+    const size_t share = (bytes / threads + page - 1) / page * page;
+    const auto touch = [=](size_t from) {
+        for (size_t at = from; at < std::min(bytes, from + share); at += page)
+            std::atomic_ref<uchar>(first[at]).fetch_add(0, std::memory_order_relaxed);
+    };
+    std::vector<std::future<void>> others;
+    for (size_t thread = 1; thread < threads; ++thread)
+        others.push_back(std::async(std::launch::async, touch, thread * share));
+    touch(0);
+    for (std::future<void>& other : others)
+        other.get();
 }
 
 } // namespace
@@ -75,11 +101,25 @@ void Canvas::refresh(Rect area) {
 }
 
 void Canvas::paintEvent(QPaintEvent* event) {
+    touch_new_buffer();
     const QImage pixels = to_qt(m_client.surface());
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& area : event->region())
         painter.drawImage(area.topLeft(), pixels, area.translated(0, -m_menu_height));
+}
+
+/// Qt paints into a buffer of the window's size, which is new at the window's first paint and after it grows.
+void Canvas::touch_new_buffer() {
+    QPaintDevice* device = backingStore() ? backingStore()->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return;
+    QImage& buffer = *static_cast<QImage*>(device);
+    // Not `bits()`, which would make a copy of a buffer that another image shares.
+    uchar* first = const_cast<uchar*>(buffer.constBits());
+    if (!first || std::exchange(m_touched_buffer, first) == first)
+        return;
+    touch_pages(first, static_cast<size_t>(buffer.sizeInBytes()));
 }
 
 QVariant Canvas::inputMethodQuery(Qt::InputMethodQuery query) const {

@@ -26,6 +26,7 @@ public:
 private:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void touch_new_buffer();
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
     bool handle_input(QEvent& event);
@@ -44,6 +45,7 @@ private:
     Point m_pointer;
     int m_wheel_angle = 0; ///< Turned, but short of a notch.
     bool m_placing = false;
+    const uchar* m_touched_buffer = nullptr;
 };
 
 } // namespace host

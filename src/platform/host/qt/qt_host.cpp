@@ -13,10 +13,14 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <atomic>
@@ -139,7 +143,7 @@ public:
     void load_menu_font_ahead();
 
 private:
-    static void process_events(QEventLoop::ProcessEventsFlags flags);
+    void process_events(QEventLoop::ProcessEventsFlags flags);
 
     // Qt keeps referring to its command line.
     std::string m_program_name;
@@ -148,6 +152,7 @@ private:
     QApplication m_application{m_argument_count, m_arguments};
 
     QAbstractEventDispatcher* m_dispatcher = QAbstractEventDispatcher::instance();
+    xcb_connection_t* m_x_connection = nullptr;
     QTimer m_timeout;
     std::atomic<bool> m_woken = false;
     std::unique_ptr<Notifier> m_notifier;
@@ -169,6 +174,8 @@ QtHost::QtHost(std::string_view program_name, double scale_factor) : m_program_n
     // Qt has adopted the user's locale for the whole process, but numbers in files and on the wire keep their point.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setQuitOnLastWindowClosed(false);
+    if (const auto* x_application = m_application.nativeInterface<QNativeInterface::QX11Application>())
+        m_x_connection = x_application->connection();
     m_timeout.setSingleShot(true);
     m_timeout.setTimerType(Qt::PreciseTimer);
 
@@ -207,6 +214,9 @@ void QtHost::process_events(QEventLoop::ProcessEventsFlags flags) {
     QApplication::processEvents(flags);
     // Qt does this by itself only inside an event loop of its own.
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Qt sends what it has painted when it next waits, and the program may have more to do first.
+    if (m_x_connection)
+        xcb_flush(m_x_connection);
 }
 
 void QtHost::sleep(std::optional<Duration> timeout) {

@@ -20,6 +20,7 @@ constexpr uint32_t topics_right = 0x40000;
 struct {
     RowActions<SettingsRow> rows;
     std::map<SettingsRow, std::function<void()>> actions;
+    DialogIndex filled_chat = no_dialog;
 } state;
 
 constexpr ListFlags setting = ActionFlag::setting;
@@ -161,7 +162,10 @@ void gui_chat_settings_click() {
 
 void gui_chat_settings_fill_list(ListPanel& list) {
     const EditState& edit = edit_state();
-    const ListRefill refill = state.rows.refill(list);
+    // Filled again while open, after a change made in one of its windows, it stays where the user left it.
+    const bool again = is_open(edit_group_window()) && state.filled_chat == edit.chat;
+    state.filled_chat = edit.chat;
+    const ListRefill refill = state.rows.refill(list, again ? ListRefill::Scroll::keep : ListRefill::Scroll::to_top);
     const bool linked = edit.discussion ? edit.discussion->id_text != "0" : edit.summary && edit.summary->has_linked;
     const bool channel_kind = edit.row.kind == PeerKind::channel;
     add_spacer();
