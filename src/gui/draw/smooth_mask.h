@@ -8,3 +8,5 @@ Rect pixels_under(Rect half_pixel_box);
 
 /// Samples a shape sixteen times per pixel. Its box must start at 0 or 1 in both directions.
 CoverageMask render_smooth_mask(const SmoothShape& shape);
+/// The same, a sample at a time, which a sector needs: the others count the samples of each row at once.
+CoverageMask render_smooth_mask_sampled(const SmoothShape& shape);

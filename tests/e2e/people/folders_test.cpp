@@ -1,5 +1,7 @@
 #include "e2e/people/people_test.h"
 #include "gui/chat/tabs/folder_tabs.h"
+#include "gui/draw/image_cache.h"
+#include "gui/features/chats/chats.h"
 #include "gui/features/folders/folders.h"
 
 namespace {
@@ -113,6 +115,19 @@ TEST_F(FoldersTest, CreatesRenamesReordersAndDeletesAFolder) {
 }
 
 /// The first folder goes no higher, past "All chats", and the last no lower; those two arrows are greyed.
+TEST_F(FoldersTest, TheEditorShowsAPictureThatArrivesWhileItIsOpen) {
+    const auto rows = gui_chat_rows();
+    const auto bot = std::ranges::find(rows, std::string_view("Weather Bot"),
+                                       [](const ChatListRow* row) { return row->title.view(); });
+    ASSERT_NE(bot, rows.end());
+    const uint32_t picture = (*bot)->peer_key;
+    await([&] { return img_ready_path(PictureKind::avatar, picture).has_value(); });
+    img_forget(PictureKind::avatar, picture); // to be fetched again, once the editor has drawn the row without it
+
+    open_editor("Outdoors");
+    await([&] { return shows("Weather Bot") && !shows("WB"); });
+}
+
 TEST_F(FoldersTest, TheArrowsAtEitherEndOfTheListDoNothing) {
     open_folders_window();
     const int up_x = locate("Close").box.right() - 41;

@@ -7,6 +7,7 @@
 #include "gui/draw/pens.h"
 #include "gui/draw/pixels.h"
 #include "gui/draw/shapes.h"
+#include "gui/draw/smooth_mask.h"
 #include "gui/draw/text.h"
 #include "gui/draw/wallpaper.h"
 
@@ -97,6 +98,33 @@ TEST_F(Drawing, ProgressRingFillsClockwiseFromTheTop) {
     draw_progress_ring(port, {0, 0}, 40, 4, 360, white);
     EXPECT_EQ(sheet.painted(), (Rect{0, 0, 40, 40}));
     EXPECT_FALSE(draw_progress_ring(port, {0, 0}, 161, 4, 90, white));
+}
+
+TEST(SmoothMask, RowsCountedAtOnceMatchEverySample) {
+    // Boxes in half pixels from 0 or 1, with corners up to wider than the box and rings up to thicker than it.
+    int differing_shapes = 0;
+    int shapes = 0;
+    for (int width = 1; width <= 23; width += 2) {
+        for (int height : {1, 2, 9, 20}) {
+            for (int radius : {0, 1, 3, 6, 12}) {
+                for (int thickness : {0, 1, 2, 5, 11}) {
+                    for (int origin : {0, 1}) {
+                        const SmoothShape shape{
+                            .box = {origin, 1 - origin, width, height}, .radius = radius, .thickness = thickness};
+                        const CoverageMask fast = render_smooth_mask(shape);
+                        const CoverageMask sampled = render_smooth_mask_sampled(shape);
+                        ++shapes;
+                        differing_shapes += fast.width != sampled.width || fast.height != sampled.height
+                                            || fast.coverage != sampled.coverage;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(differing_shapes, 0) << "of " << shapes;
+    const SmoothShape circle{.box = {0, 0, 40, 40}, .radius = 20};
+    EXPECT_EQ(render_smooth_mask(circle).at(10, 10), 255);
+    EXPECT_EQ(render_smooth_mask(circle).at(0, 0), 0);
 }
 
 TEST_F(Drawing, PillCentresItsTextAndLeavesOutALongOne) {

@@ -11,6 +11,7 @@
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/external.h"
+#include "gui/widgets/list_panel/list_panel.h"
 #include "worker/protocol/sending.h"
 
 namespace {
@@ -71,6 +72,15 @@ void redraw_lists(const PictureRefresh& refresh) {
     for (ChatList* list : {window.chat_list, window.info_list, window.chat_header, window.topic_list}) {
         if (refresh.concerns(list))
             list->call(MUIM_ChatList_Redraw);
+    }
+}
+
+/// Any window's list that drew a picture it did not have yet shows it once it is there, whether or not its
+/// window listens for pictures itself.
+void redraw_window_lists(const PictureRefresh& refresh) {
+    for (mui::Area* object : refresh.list.objects) {
+        if (auto* list = dynamic_cast<ListPanel*>(object))
+            list->call(MUIM_ListPanel_RedrawPictures);
     }
 }
 
@@ -152,6 +162,7 @@ void register_media(Registry& app) {
     app.on_event(WEVT_DOWNLOAD_DONE, follow_download);
     app.on_pictures(Rank::chat_list_pictures, redraw_lists);
     app.on_pictures(Rank::chat_view_pictures, redraw_view);
+    app.on_pictures(Rank::window_pictures, redraw_window_lists);
     app.on_exit(Rank::any, peercolor_reset);
 }
 

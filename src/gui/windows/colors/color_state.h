@@ -23,6 +23,7 @@ class Window;
 class ChatView;
 class ColorPreview;
 class ScrollPane;
+struct WorkerMsg;
 
 /// The parts of the window, from the top.
 enum class PartKind : int32_t {
@@ -152,3 +153,5 @@ bool colorwin_is_chosen_gift(ColorPage page, const GiftRecord& gift);
 /// Its owner offers it, in Stars or only in Grams.
 bool colorwin_for_sale(const GiftRecord& gift);
 void colorwin_choose_gift(const GiftRecord& gift);
+/// The answer to WCMD_STAR_GIFTS: the catalogue of kinds, or a page of one collection.
+void colorwin_take_gifts(WorkerMsg& event);

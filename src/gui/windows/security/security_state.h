@@ -132,6 +132,14 @@ void secwin_submit();
 void secwin_close_and_wipe();
 /// The close gadget or Esc; refused while a request is out.
 void secwin_close_request();
+void secwin_update_timer();
+void secwin_restart_idle_timeout();
+void secwin_redraw();
+void secwin_tick();
+void secwin_note_activity();
+
+// security_fields.cpp: the fields, the status line and the questions
+
 void secwin_wipe_field(size_t field);
 void secwin_set_field(size_t field, std::string_view text);
 void secwin_activate_field(size_t field);
@@ -141,9 +149,6 @@ void secwin_set_status(std::optional<TextId> text);
 void secwin_set_status_text(std::string_view text);
 bool secwin_field_visible(size_t field);
 bool secwin_second_field_shown();
-void secwin_update_timer();
-void secwin_restart_idle_timeout();
-void secwin_redraw();
 void secwin_sleep(bool asleep);
 bool secwin_confirm(TextId text, TextId first, TextId second, bool warning);
 void secwin_info(std::string_view text);
@@ -151,8 +156,6 @@ void secwin_info(std::string_view text);
 std::string_view secwin_field_text(size_t field);
 /// The digits of the code field, at most 31.
 SecretText secwin_code_digits();
-void secwin_tick();
-void secwin_note_activity();
 
 // security_password.cpp: the cloud password and the login e-mail
 

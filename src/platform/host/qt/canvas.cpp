@@ -10,10 +10,8 @@
 #include <QPainter>
 #include <QtEvents>
 
-#include <algorithm>
-#include <atomic>
-#include <future>
-#include <vector>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace host {
 
@@ -30,24 +28,15 @@ std::vector<std::string> local_paths(const QMimeData& data) {
     return paths;
 }
 
-/// The kernel gives a page of a new buffer on its first touch, which costs more than painting it; on several threads
-/// the pages come in at once. Each byte is touched with an atomic addition of zero, which leaves it as it is.
-void touch_pages(uchar* first, size_t bytes) {
-    constexpr size_t page = 4096;
-    constexpr size_t most_threads = 4;
-    constexpr size_t least_per_thread = 256 * page;
-    const size_t threads = std::clamp<size_t>(bytes / least_per_thread, 1, most_threads);
-    const size_t share = (bytes / threads + page - 1) / page * page;
-    const auto touch = [=](size_t from) {
-        for (size_t at = from; at < std::min(bytes, from + share); at += page)
-            std::atomic_ref<uchar>(first[at]).fetch_add(0, std::memory_order_relaxed);
-    };
-    std::vector<std::future<void>> others;
-    for (size_t thread = 1; thread < threads; ++thread)
-        others.push_back(std::async(std::launch::async, touch, thread * share));
-    touch(0);
-    for (std::future<void>& other : others)
-        other.get();
+/// The kernel gives each page of a new buffer at its first touch, which costs more than painting it. Asked for all
+/// of them at once, it is done in a fraction of the time, and what the buffer holds stays as it is.
+void make_pages_ready(const uchar* first, size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t start = reinterpret_cast<uintptr_t>(first) / page * page;
+    const uintptr_t end = reinterpret_cast<uintptr_t>(first) + bytes;
+    madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE); // else the painting takes them
+#endif
 }
 
 } // namespace
@@ -114,12 +103,10 @@ void Canvas::touch_new_buffer() {
     QPaintDevice* device = backingStore() ? backingStore()->paintDevice() : nullptr;
     if (!device || device->devType() != QInternal::Image)
         return;
-    QImage& buffer = *static_cast<QImage*>(device);
-    // Not `bits()`, which would make a copy of a buffer that another image shares.
-    uchar* first = const_cast<uchar*>(buffer.constBits());
-    if (!first || std::exchange(m_touched_buffer, first) == first)
-        return;
-    touch_pages(first, static_cast<size_t>(buffer.sizeInBytes()));
+    const QImage& buffer = *static_cast<const QImage*>(device);
+    const uchar* first = buffer.constBits();
+    if (first && std::exchange(m_touched_buffer, first) != first)
+        make_pages_ready(first, static_cast<size_t>(buffer.sizeInBytes()));
 }
 
 QVariant Canvas::inputMethodQuery(Qt::InputMethodQuery query) const {
