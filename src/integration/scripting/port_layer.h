@@ -58,6 +58,9 @@ void rexx_set_var(RexxMsg& msg, std::string name, std::string value);
 bool rexx_send_command(std::string_view script, const std::vector<std::string>& arguments);
 /// Counts off a script of our own that has ended.
 void rexx_free_own_msg();
+/// Hears of each script started by `rexx_send_command` that ended with an error, by its path and exit status, since
+/// nobody else would: an event script runs unseen.
+void rexx_on_script_failed(std::function<void(std::string_view script, int status)> report);
 
 /// The program that runs scripts: "corvalen-rexx" beside the program, else on the search path.
 std::string rexx_runner_path();
