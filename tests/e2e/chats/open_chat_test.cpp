@@ -275,6 +275,38 @@ TEST_F(OpenChatTest, ReturnInTheListSearchOpensTheFirstChatShown) {
     EXPECT_EQ(gui_current_chat(), no_dialog);
 }
 
+/// Down from the list search brings the keys to what it found, as in a picker: the cursor keys go over the chats and
+/// the hits, Return opens one, and typing goes back to the field.
+TEST_F(OpenChatTest, DownFromTheListSearchReachesWhatItFound) {
+    plant({{100, "The weather turned at noon"}});
+    click(main_window().chat_search_field);
+    type("weat");
+    await([&] { return list_shows("Found 1 message"); });
+    const auto opened = [&] {
+        const ChatListRow* row = gui_chat_row(gui_current_chat());
+        return row ? row->title.str() : std::string();
+    };
+
+    press_key(RAWKEY_DOWN);
+    EXPECT_EQ(main_window().win_main->active_object(), main_window().chat_list);
+    screenshot("list_search_cursor");
+    type("h");
+    EXPECT_EQ(main_window().win_main->active_object(), main_window().chat_search_field);
+    EXPECT_EQ(main_window().chat_search_field->get(MUIA_String_Contents), "weath");
+    EXPECT_EQ(gui_current_chat(), no_dialog) << "the cursor opens nothing until Return";
+
+    for (const uint16_t key : {RAWKEY_DOWN, RAWKEY_DOWN, RAWKEY_UP, RAWKEY_RETURN})
+        press_key(key);
+    await([&] { return view_shows("a light wind from the west"); });
+    EXPECT_EQ(opened(), "Weather Bot");
+
+    click(main_window().chat_search_field);
+    for (const uint16_t key : {RAWKEY_DOWN, RAWKEY_DOWN, RAWKEY_DOWN, RAWKEY_RETURN})
+        press_key(key);
+    await([&] { return view_shows("The weather turned at noon"); });
+    EXPECT_EQ(opened(), "Jonas Weber");
+}
+
 TEST_F(OpenChatTest, AHitOfTheListSearchOpensItsChatAtTheMessage) {
     plant({{100, "An otter in the canal"}});
     click(main_window().chat_search_field);

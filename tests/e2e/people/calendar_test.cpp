@@ -33,6 +33,62 @@ TEST_F(CalendarTest, JumpsToADayWithMessages) {
     await([&] { return !has_window("Jump to date"); });
 }
 
+/// The cursor keys move the marked day, the page keys a month, within the chat's days; Return jumps, Esc closes.
+TEST_F(CalendarTest, TheKeysMoveTheDayAndReturnJumps) {
+    open_chat("Jonas Weber", "Better than I feared");
+    const DayNumber latest = [&] {
+        auto world = server.world();
+        const localdc::Id jonas = world->named("Jonas Weber");
+        return time_local_day(world->find_message(robin, jonas, *world->history(robin, jonas).rbegin())->date);
+    }();
+    const auto start_of_day = [](DayNumber day) {
+        const int64_t local = static_cast<int64_t>(day) * 86400;
+        return local - time_zone_offset(local);
+    };
+
+    open_calendar();
+    press_key(RAWKEY_ESC);
+    await([&] { return !has_window("Jump to date"); });
+
+    // Ten days back, as Right cannot go past the last message, then a month back and forth again.
+    open_calendar();
+    server.forget_requests();
+    for (const uint16_t key :
+         {RAWKEY_RIGHT, RAWKEY_UP, RAWKEY_LEFT, RAWKEY_LEFT, RAWKEY_LEFT, RAWKEY_PAGE_UP, RAWKEY_PAGE_DOWN})
+        press_key(key);
+    EXPECT_TRUE(has_window("Jump to date"));
+    const CivilDate wanted = time_civil_from_days(latest - 10);
+    const CivilDate before =
+        wanted.month == 1 ? CivilDate{wanted.year - 1, 12, 1} : CivilDate{wanted.year, wanted.month - 1, 1};
+    const DayNumber month_before = time_days_from_civil(before);
+    const int days_before = time_civil_from_days(time_days_from_civil({wanted.year, wanted.month, 1}) - 1).day;
+    // A page back keeps the day of the month, or the last day of a shorter month; forward again the day that keeps.
+    const DayNumber back = month_before + std::min(wanted.day, days_before) - 1;
+    CivilDate forward = time_civil_from_days(back);
+    forward = {wanted.year, wanted.month, forward.day};
+    const DayNumber expected = std::min(time_days_from_civil(forward), latest);
+    press_key(RAWKEY_RETURN);
+    const Json history =
+        request_where("messages.getHistory", [](const Json& request) { return request.value("offset_date", 0) != 0; });
+    EXPECT_EQ(history.at("offset_date").get<int64_t>(), start_of_day(expected) - 1);
+    await([&] { return !has_window("Jump to date"); });
+}
+
+/// In range mode Return marks days as a click does, and with Shift it reaches to the day that the keys have come to.
+TEST_F(CalendarTest, TheKeysChooseARangeOfDays) {
+    open_chat("Jonas Weber", "Better than I feared");
+    open_calendar();
+    click("Select days");
+    press_key(RAWKEY_LEFT);
+    press_key(RAWKEY_RETURN);
+    await([&] { return shows("1 day"); });
+    press_key(RAWKEY_LEFT);
+    press_key(RAWKEY_LEFT);
+    press_key(RAWKEY_RETURN, IEQUALIFIER_LSHIFT);
+    await([&] { return shows("3 days"); });
+    screenshot("clear_days_by_keys");
+}
+
 TEST_F(CalendarTest, ClearsExactlyTheChosenDays) {
     open_chat("Jonas Weber", "Better than I feared");
     open_calendar();

@@ -114,10 +114,12 @@ void ChatList::created() {
 }
 
 void ChatList::listen_for_input() {
-    // A picker hears keys before the editors, so that typing in it can go on to its search field.
+    // A picker, and the chat list below its search field, hear keys before the editors, so that typing in them can go
+    // on to the search field.
     constexpr int ahead_of_editors = 2;
+    const bool is_ahead = m_parts->list.has_key_cursor() || m_parts->list.mode == ChatListMode::chats;
     listen(IDCMP_MOUSEBUTTONS | IDCMP_RAWKEY | (m_parts->input.wants_moves() ? IDCMP_MOUSEMOVE : 0),
-           m_parts->list.has_key_cursor() ? ahead_of_editors : 0);
+           is_ahead ? ahead_of_editors : 0);
 }
 
 void ChatList::setup() {

@@ -203,7 +203,8 @@ inline constexpr mui::Attribute<int32_t> MUIA_ChatList_NotPickable{0xC3560137};
 inline constexpr mui::Attribute<int32_t> MUIA_ChatList_NotPickableChat{0xC3560138};
 /// Sorts contacts by name, under their initials, rather than by presence.
 inline constexpr mui::Attribute<bool> MUIA_ChatList_LetterIndex{0xC3560135};
-/// The search field above a picker. Its Down gives the list the keyboard, and what is typed in the list goes to it.
+/// The search field above a picker or the chat list. Its Down gives the list the keyboard, and what is typed in the
+/// list goes to it. In the chat list Down from the field chooses the first chat that it shows.
 inline constexpr mui::Attribute<mui::Area*> MUIA_ChatList_SearchField{0xC35601B3};
 
 // The row store. A row keeps its address until it is removed, and may be changed in place: call

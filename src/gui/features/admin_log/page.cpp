@@ -524,6 +524,11 @@ void register_admin_log(Registry& app) {
         return true;
     });
     app.on(chat_opened, [](DialogIndex) { forget_chat(); });
+    // The log of a chat that was deleted, or that the user was removed from, can no longer be asked for.
+    app.on(chat_removed, [](DialogIndex chat) {
+        if (chat == state.chat)
+            forget_chat();
+    });
     register_member_rows(app, take_admin, admins_done);
     register_log_filter(app);
     register_user_menu(app);

@@ -53,6 +53,7 @@ void Calendar::reset(DayNumber shown, DayNumber earliest, DayNumber latest, int 
     m_range_mode = false;
     m_dragging = false;
     m_completing = false;
+    m_keyed = false;
     m_range.reset();
     redraw();
 }
@@ -146,9 +147,49 @@ void Calendar::choose(DayNumber day, bool extend) {
     m_dragging = true;
 }
 
+void Calendar::move_mark(DayNumber day) {
+    m_highlighted = std::clamp(day, m_earliest, m_latest);
+    m_month = month_of(m_highlighted);
+    m_keyed = true;
+    redraw();
+}
+
+bool Calendar::handle_key(const IntuiMessage& message) {
+    if (message.holds(IEQUALIFIER_CONTROL | IEQUALIFIER_ALT | IEQUALIFIER_COMMAND))
+        return false;
+    const struct {
+        uint16_t key;
+        int days;
+    } steps[] = {{RAWKEY_LEFT, -1}, {RAWKEY_RIGHT, 1}, {RAWKEY_UP, -days_per_week}, {RAWKEY_DOWN, days_per_week}};
+    for (const auto& [key, days] : steps) {
+        if (message.is_key(key)) {
+            move_mark(m_highlighted + days);
+            return true;
+        }
+    }
+    const int months = message.is_key(RAWKEY_PAGE_DOWN) - message.is_key(RAWKEY_PAGE_UP);
+    if (months != 0) {
+        // The same day of the other month, or its last day when it is shorter.
+        const int32_t month = month_of(m_highlighted) + months;
+        const int day_in_month = time_civil_from_days(m_highlighted).day;
+        move_mark(std::min(first_day_of(month) + day_in_month - 1, first_day_of(month + 1) - 1));
+        return true;
+    }
+    if (message.is_key(RAWKEY_RETURN) || message.is_key(RAWKEY_ENTER)) {
+        m_keyed = true;
+        choose(m_highlighted, message.holds(IEQUALIFIER_LSHIFT | IEQUALIFIER_RSHIFT));
+        m_dragging = false;
+        redraw();
+        return true;
+    }
+    return false;
+}
+
 mui::EventResult Calendar::handle_event(const IntuiMessage& message) {
     if (!is_shown())
         return mui::EventResult::pass;
+    if (message.is_key_down() && message.wheel() == 0)
+        return handle_key(message) ? mui::EventResult::eat : mui::EventResult::pass;
     if (message.is_move()) {
         if (m_dragging && m_range_mode && m_range) {
             if (const std::optional<DayNumber> day = day_at(message.mouse)) {
@@ -275,6 +316,12 @@ void Calendar::draw(mui::DrawKind) {
             } else if (!m_range_mode && day == m_highlighted) {
                 draw_smooth_round_rect(port, circle, radius, Slot::accent_in);
                 ink = Slot::selection_text;
+            }
+            // In range mode the day that the keys have reached is ringed, also over the range's bar.
+            if (m_range_mode && m_keyed && day == m_highlighted) {
+                const Rect ring{circle.x - 2, circle.y - 2, circle.width + 4, circle.height + 4};
+                if (!draw_progress_ring(port, ring.origin(), ring.width, 2, 360, Slot::text))
+                    draw_frame(port, ring, Slot::text, 2);
             }
             const std::string number = format_text("%ld", time_civil_from_days(day).day);
             if (has_picture) {

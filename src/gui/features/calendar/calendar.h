@@ -68,6 +68,9 @@ private:
     bool may_go_on() const;
     void show_month(int32_t month);
     void choose(DayNumber day, bool extend);
+    /// The cursor keys move the marked day, the page keys a month; Return chooses it, as a click would.
+    bool handle_key(const IntuiMessage& message);
+    void move_mark(DayNumber day);
     void extend_range(DayNumber day);
     /// True when the day's photo was drawn.
     bool draw_day_picture(RastPort& port, Rect circle, int radius, DayNumber day, bool inside_month);
@@ -81,6 +84,7 @@ private:
     bool m_range_mode = false;
     bool m_dragging = false;
     bool m_completing = false; ///< The next click ends the range that the last one began.
+    bool m_keyed = false;      ///< The keys have moved the marked day, which range mode then rings.
     DayNumber m_anchor = 0;
     std::optional<DayRange> m_range;
     int32_t m_range_changes = 0;

@@ -77,6 +77,7 @@ bool leave_field() {
 }
 
 void listen_to_search() {
+    list().set(MUIA_ChatList_SearchField, &field());
     field().forward(MUIA_String_Contents, list(), MUIA_ChatList_Filter);
     field().on(MUIA_String_Contents, raises(RID_CHATLIST_SEARCH_CHANGED));
     field().on(MUIA_String_Acknowledge, open_first_shown);

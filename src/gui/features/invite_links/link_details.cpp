@@ -360,4 +360,8 @@ void register_link_details(Registry& app) {
     app.on_id(RID_LINK_DETAILS_MORE, [] { ask_for_people(!state.requests.at_end); });
     app.on(member_row_arrived, [](WorkerMsg& event) { take_person(event); });
     app.on(member_page_done, end_page);
+    app.on(chat_removed, [](DialogIndex chat) {
+        if (chat == links_state().chat.id)
+            gui_close_link_details();
+    });
 }

@@ -3,6 +3,7 @@
 
 #include "base/ascii.h"
 #include "gui/app/registry.h"
+#include "gui/features/chats/chats.h"
 #include "gui/features/invite_links/parts.h"
 #include "gui/features/members/members.h"
 #include "gui/kit/formats.h"
@@ -277,4 +278,10 @@ void register_link_editor(Registry& app) {
     app.on_id(RID_LINK_EDIT_OPTION, click_option);
     app.on_id(RID_LINK_EDIT_BUTTONS, press_editor_button);
     app.on_id(RID_LINK_LIMIT_BUTTONS, press_limit_button);
+    app.on(chat_removed, [](DialogIndex chat) {
+        if (chat != links_state().chat.id)
+            return;
+        close_dialog(state.limit_window);
+        close_dialog(state.window);
+    });
 }

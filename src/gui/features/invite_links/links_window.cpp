@@ -7,6 +7,7 @@
 #include "gui/app/worker_link.h"
 #include "gui/draw/qr_view.h"
 #include "gui/features/chat_picker/chat_picker.h"
+#include "gui/features/chats/chats.h"
 #include "gui/features/info_panel/info_panel.h"
 #include "gui/features/invite_links/parts.h"
 #include "gui/kit/formats.h"
@@ -32,6 +33,7 @@ struct {
     QrView* qr_view = nullptr;
     PanelButton* qr_buttons = nullptr;
     std::string qr_link;
+    DialogIndex qr_chat = no_dialog; ///< Whose link the QR code is.
 } state;
 
 void build_window() {
@@ -422,6 +424,7 @@ void show_username_qr(const ChatListRow& chat) {
     std::string name = format_text("@%s", chat.username);
     name.resize(std::min(name.size(), longest_qr_name));
     show_qr(link, Text::qr_code_title, name, {});
+    state.qr_chat = chat.id;
 }
 
 /// The window that a share began in says that it went.
@@ -441,6 +444,13 @@ void register_invite_links(Registry& app) {
     app.on_id(RID_INVITE_LINKS_DONE, press_done);
     app.on_id(RID_QR_BUTTONS, press_qr_button);
     app.on_event(WEVT_CHAT_SETTINGS, take_links);
+    // The links of a chat that was deleted, or that the user was removed from, lead nowhere.
+    app.on(chat_removed, [](DialogIndex chat) {
+        if (chat == state.qr_chat)
+            close_dialog(state.qr_window);
+        if (chat == state.links.chat.id)
+            close_dialog(state.links.window);
+    });
     register_link_editor(app);
     register_link_details(app);
 }
@@ -466,8 +476,10 @@ bool gui_invite_links_load(const ChatListRow& chat, bool shows_primary) {
 }
 
 void gui_invite_qr_open(std::string_view link) {
-    if (!link.empty())
-        show_qr(link, Text::invite_by_qr, {}, cat_text(Text::qr_caption));
+    if (link.empty())
+        return;
+    show_qr(link, Text::invite_by_qr, {}, cat_text(Text::qr_caption));
+    state.qr_chat = state.links.chat.id;
 }
 
 std::optional<PrimaryLinkLook> gui_invite_primary_look(DialogIndex chat) {

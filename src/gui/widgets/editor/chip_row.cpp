@@ -87,9 +87,16 @@ int ChipRow::arrange(const TextFont& font, int width) {
     make_room_for(scale(narrowest_field));
     m_field = Rect::at(next, {usable - next.x, height});
 
-    // When the rows are too many, the first ones scroll away: the last is where the user types.
-    const int content_height = m_field.bottom() + 2 * scale(vertical_margin);
-    const int group_height = std::min(content_height, scale(highest_group));
+    // When the rows are too many, the first ones scroll away: the last is where the user types. The group then shows
+    // as many whole rows as its highest height holds, so that no row is left cut at its top edge.
+    const int margins = 2 * scale(vertical_margin);
+    const int row_step = height + gap;
+    const int content_height = m_field.bottom() + margins;
+    int group_height = content_height;
+    if (content_height > scale(highest_group)) {
+        const int rows_shown = std::max((scale(highest_group) - margins + gap) / row_step, 1);
+        group_height = rows_shown * row_step - gap + margins;
+    }
     const Point origin{gap, scale(vertical_margin) - (content_height - group_height)};
     for (InputGroupToken& token : m_tokens)
         token.box = token.box.translated(origin);

@@ -3,9 +3,11 @@
 #include "gui/widgets/scroll/balance_bar.h"
 #include "gui/widgets/scroll/scroll_bar.h"
 #include "gui/widgets/scroll/scroll_pane.h"
+#include "platform/desktop/mui/text.h"
 #include "widget_test.h"
 
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -33,9 +35,10 @@ std::unique_ptr<InputGroup> recipients(std::initializer_list<const char*> names)
 }
 
 TEST_F(ControlsTest, ChipsWrapAndAreRemovedByMouseAndKeys) {
-    auto* group = show_on_page(recipients({"Alice", "Bob", "Carol", "Dave"}), 220);
+    // Two rows, the field behind the last chip: a third would scroll the first away.
+    auto* group = show_on_page(recipients({"Alice", "Bob", "Carol", "Dave"}), 280);
     const auto removed = record(group, MUIA_InputGroup_RemovedToken);
-    EXPECT_GT(locate("Carol").box.y, locate("Alice").box.y);
+    EXPECT_GT(locate("Dave").box.y, locate("Alice").box.y);
     EXPECT_FALSE(shows("Search"));
 
     click(locate("Bob").box.origin() + Point{-20, 5});
@@ -86,6 +89,47 @@ TEST_F(ControlsTest, ChipsShowNamesWholeWhereThereIsRoom) {
     }
     auto* narrow = show_on_page(recipients({"Elena Petrova"}), 120);
     EXPECT_LE(locate("Elena").box.right(), box_of(narrow).right()) << "within a narrow row";
+}
+
+/// Rows that no longer fit scroll away whole: the field shows whole rows, the last one with the typing, and no chip is
+/// drawn above it, over the title.
+TEST_F(ControlsTest, ChipRowsThatOverflowScrollByWholeRows) {
+    auto field = recipients({});
+    InputGroup* group = field.get();
+    show(mui::vgroup(mui::make<mui::Text>(MUIA_Text_Contents("Forward to")), std::move(field),
+                     mui::make<mui::Rectangle>()),
+         {250, 300});
+    const std::vector<std::string> names = {"Hiker 1", "Hiker 2", "Hiker 3", "Hiker 4",
+                                            "Hiker 5", "Hiker 6", "Hiker 7", "Hiker 8"};
+    constexpr int row_step = 40; // a chip and the gap below it
+    for (size_t added = 0; added < names.size(); ++added) {
+        const auto id = static_cast<int32_t>(added + 1);
+        group->call(MUIM_InputGroup_AddToken, id, id, names[added]);
+        SCOPED_TRACE(names[added]);
+        const Rect field_box = box_of(group);
+        EXPECT_LE(field_box.height, 104);
+        EXPECT_EQ((field_box.height - 12 + 8) % row_step, 0) << "whole rows";
+        EXPECT_TRUE(shows("Forward to"));
+        std::set<int> rows;
+        bool hidden_before = true;
+        for (size_t index = 0; index <= added; ++index) {
+            const bool shown = shows_in(field_box, names[index]);
+            EXPECT_TRUE(shown || hidden_before) << names[index] << ": only the first rows scroll away";
+            hidden_before = hidden_before && !shown;
+            if (!shows(names[index]))
+                continue;
+            const Rect text = locate(names[index]).box;
+            EXPECT_GE(text.y, field_box.y) << names[index] << " is drawn above the field";
+            EXPECT_LE(text.bottom(), field_box.bottom()) << names[index];
+            rows.insert(text.y);
+        }
+        EXPECT_TRUE(shows_in(field_box, names[added])) << "the newest chip, on the last row";
+        EXPECT_LE(rows.size(), 2u);
+        if (rows.size() == 2) {
+            EXPECT_EQ(*rows.rbegin() - *rows.begin(), row_step);
+        }
+    }
+    EXPECT_FALSE(shows(names.front())) << "the rows overflowed";
 }
 
 TEST_F(ControlsTest, AFloatingLabelRisesAndAnEditEndsTheError) {

@@ -51,6 +51,7 @@ mui::EventResult ListInput::handle(const IntuiMessage& message) {
         used = release();
     } else if (message.is_button(SELECTDOWN)) {
         used = m_has_key_focus = is_inside;
+        m_came_from_field = false;
         if (is_inside)
             press(m_pointer, message.qualifier);
     }
@@ -65,11 +66,19 @@ bool ListInput::handle_key(const IntuiMessage& message) {
     }
     if (m_list.has_key_cursor())
         return m_cursor.handle_key(message);
+    if (m_list.mode != ChatListMode::chats || m_list.shown.count() == 0)
+        return false;
+    // Down in the search field gives the list the keyboard with a cursor, as a picker has it: the keys move it over
+    // what the search found, and Return opens its row.
+    if (m_cursor.leaves_search_field(message) || (m_came_from_field && m_object.is_active())) {
+        m_came_from_field = true;
+        return m_cursor.handle_key(message);
+    }
     const int direction = message.is_key(RAWKEY_DOWN) - message.is_key(RAWKEY_UP);
     const bool is_plain = !message.holds(IEQUALIFIER_CONTROL | IEQUALIFIER_ALT | IEQUALIFIER_COMMAND);
     // While a field is being edited, the cursor keys are its own.
     const bool has_keys = m_has_key_focus && !m_object.window()->active_object();
-    if (direction == 0 || !is_plain || !has_keys || m_list.mode != ChatListMode::chats || m_list.shown.count() == 0)
+    if (direction == 0 || !is_plain || !has_keys)
         return false;
     m_chooser.move_cursor(direction);
     return true;

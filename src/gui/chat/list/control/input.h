@@ -63,5 +63,6 @@ private:
     IndexBar& m_index_bar;
     std::variant<std::monostate, IndexDrag, PinDrag, RangeSelection> m_gesture;
     Point m_pointer;
-    bool m_has_key_focus = false; ///< The latest click was inside the list.
+    bool m_has_key_focus = false;   ///< The latest click was inside the list.
+    bool m_came_from_field = false; ///< The chat list took the keys from its search field, since the last click.
 };

@@ -29,8 +29,7 @@ bool KeyCursor::handle_key(const IntuiMessage& message) {
         return false;
     m_view.update_layout();
     if (!m_object.is_active()) {
-        const bool leaves_field = m_search_field && m_search_field->is_active() && message.is_key(RAWKEY_DOWN);
-        if (!leaves_field || m_list.shown.count() == 0)
+        if (!leaves_search_field(message) || m_list.shown.count() == 0)
             return false;
         take_keyboard();
         move_to(0);
@@ -48,6 +47,11 @@ bool KeyCursor::handle_key(const IntuiMessage& message) {
     if (m_search_field && is_typing(message))
         m_object.window()->set(MUIA_Window_ActiveObject, m_search_field.get());
     return false;
+}
+
+bool KeyCursor::leaves_search_field(const IntuiMessage& message) const {
+    return m_search_field && m_search_field->is_active() && message.is_key(RAWKEY_DOWN)
+           && !message.holds(IEQUALIFIER_CONTROL | IEQUALIFIER_ALT | IEQUALIFIER_COMMAND);
 }
 
 /// As a click would: among the contacts, once some are chosen, it adds the row to them or takes it away.

@@ -19,6 +19,9 @@ public:
     /// A click puts the cursor on the clicked row, and gives the list the keyboard.
     void place(int index);
 
+    /// Down in the search field, which the list takes from it.
+    bool leaves_search_field(const IntuiMessage& message) const;
+
     void keyboard_changed(bool has_keyboard);
     /// The list is closed: the next opening starts afresh.
     void forget();

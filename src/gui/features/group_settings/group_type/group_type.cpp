@@ -5,6 +5,7 @@
 
 #include "gui/app/registry.h"
 #include "gui/features/chat_picker/chat_picker.h"
+#include "gui/features/chats/chats.h"
 #include "gui/features/group_settings/group_type/parts.h"
 #include "gui/features/group_settings/settings_page.h"
 #include "gui/features/invite_links/invite_links.h"
@@ -45,5 +46,12 @@ void register_group_type_page(Registry& app) {
     app.on(channel_setup_answered, take_check);
     app.on(invite_links_arrived, take_links);
     app.on(invite_link_requested, gui_grouptype_invite_link_open);
+    // Neither the type nor the link of a group that was deleted, or that the user was removed from, can be changed.
+    app.on(chat_removed, [](DialogIndex chat) {
+        if (chat != state.chat.id)
+            return;
+        for (mui::Window* window : {state.links_window, state.group_type.window, state.invite_link.window})
+            close_dialog(window);
+    });
     app.on_start(Rank::any, [] { gui_settings_on_row(SettingsRow::type, gui_grouptype_window_open); });
 }

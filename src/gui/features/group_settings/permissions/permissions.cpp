@@ -4,6 +4,7 @@
 #include "core/catalog.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
+#include "gui/features/chats/chats.h"
 #include "gui/features/group_settings/boosts/boost_window.h"
 #include "gui/features/group_settings/settings_page.h"
 #include "gui/features/members/members.h"
@@ -48,6 +49,7 @@ struct {
     int32_t booster_count = 0;
     int32_t opening_slow_mode = 0; ///< Seconds, as the window opened.
     int32_t opening_boosts = -1;   ///< -1 while the service has not said.
+    DialogIndex chat = no_dialog;  ///< Whose permissions the window shows.
     bool saving = false;
     bool converting = false;
 } state;
@@ -179,6 +181,7 @@ void open_page() {
     const EditState& edit = edit_state();
     if (!state.window)
         build_window();
+    state.chat = edit.chat;
     state.banned = edit.row.default_banned_rights.bits();
     state.slow_mode_index = slow_mode_index_of(edit.summary ? edit.summary->slow_mode : 0);
     state.booster_count =
@@ -336,5 +339,10 @@ void register_permissions_page(Registry& app) {
     app.on_id(RID_PERMISSIONS_ENTRY, click);
     app.on_id(RID_PERMISSIONS_BUTTONS, save_or_cancel);
     app.on(profile_action_done, take_answer);
+    // A group that was deleted, or that the user was removed from, has no permissions left to set.
+    app.on(chat_removed, [](DialogIndex chat) {
+        if (chat == state.chat && is_open(state.window))
+            close_dialog(state.window);
+    });
     app.on_start(Rank::any, [] { gui_settings_on_row(SettingsRow::permissions, open_page); });
 }

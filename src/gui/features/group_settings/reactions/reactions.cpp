@@ -7,6 +7,7 @@
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
+#include "gui/features/chats/chats.h"
 #include "gui/features/group_settings/settings_page.h"
 #include "gui/features/members/members.h"
 #include "gui/features/open_chat/open_chat.h"
@@ -50,6 +51,7 @@ struct {
     bool paid = false;
     int32_t maximum = default_most_reactions; ///< Different reactions on one post.
     int32_t most = default_most_reactions;    ///< The highest maximum the service allows.
+    DialogIndex chat = no_dialog;             ///< Whose reactions the window shows.
     bool saving = false;
 } state;
 
@@ -138,6 +140,7 @@ void open_page() {
     const EditState& edit = edit_state();
     if (!state.window)
         build_window();
+    state.chat = edit.chat;
     state.group = !edit.is_broadcast();
     state.chosen.assign(state.available.size(), false);
     state.custom_allowed = false;
@@ -285,5 +288,10 @@ void register_reactions_page(Registry& app) {
     app.on_id(RID_REACTIONS_BUTTONS, save_or_cancel);
     app.on_event(WEVT_AVAILABLE_REACTIONS, take_available);
     app.on(profile_action_done, take_answer);
+    // A group that was deleted, or that the user was removed from, has no reactions left to choose.
+    app.on(chat_removed, [](DialogIndex chat) {
+        if (chat == state.chat && is_open(state.window))
+            close_dialog(state.window);
+    });
     app.on_start(Rank::any, [] { gui_settings_on_row(SettingsRow::reactions, open_page); });
 }

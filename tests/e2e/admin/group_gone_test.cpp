@@ -1,0 +1,147 @@
+#include "e2e/admin/admin_test.h"
+#include "gui/features/admin_log/admin_log.h"
+#include "gui/features/chat_picker/chat_picker.h"
+#include "platform/system/charset.h"
+
+namespace {
+
+/// Every administration window of a group goes when the group does: deleted by its owner, or the user banned from it.
+class GroupGoneTest : public AdminTest {
+protected:
+    bool has_window(std::string_view title) { return std::ranges::count(window_titles(), title) > 0; }
+
+    /// The frontmost window of that title.
+    Rect window_box(std::string_view title) {
+        Rect box{};
+        for (const host::HeadlessWindow* window : desktop().windows()) {
+            if (window->is_visible() && latin1_from_utf8(window->options().title) == title)
+                box = window->box();
+        }
+        return box;
+    }
+
+    void click_in(std::string_view window, std::string_view text) {
+        await([&] { return shows_in(window_box(window), text); });
+        await_worker();
+        click(locate_in(window_box(window), text).box.center());
+    }
+
+    void open_edit_group() {
+        await([&] { return shows_in(main_window().info_list, "Manage"); });
+        click(locate_in(main_window().info_list, "Manage").box.center());
+        await([&] { return has_window("Edit group"); });
+    }
+
+    /// A row of Edit group, and the window that it opens.
+    void open_page(std::string_view row, std::string_view title) {
+        open_edit_group();
+        click_in("Edit group", row);
+        await([&] { return has_window(title); });
+    }
+
+    void open_links() {
+        open_page("Invite links", "Invite links");
+        await([&] { return shows_in(window_box("Invite links"), "Create a New Link"); });
+    }
+};
+
+TEST_F(GroupGoneTest, EveryAdministrationWindowCloses) {
+    enum class Change { deleted, banned };
+    const struct {
+        std::string_view title;
+        bool owned = false; ///< Robin owns the group, and so may not be banned from it.
+        std::function<void(std::string_view group)> open;
+    } windows[] = {
+        {"Permissions", false, [&](std::string_view) { open_page("Permissions", "Permissions"); }},
+        {"Reactions", false, [&](std::string_view) { open_page("Reactions", "Reactions"); }},
+        {"Group type", true, [&](std::string_view) { open_page("Group type", "Group type"); }},
+        {"Invite link", false,
+         [&](std::string_view group) {
+             invite_link_requested(row_titled(group).id);
+             await([&] { return has_window("Invite link"); });
+         }},
+        {"Invite links", false, [&](std::string_view) { open_links(); }},
+        {"New Link", false,
+         [&](std::string_view) {
+             open_links();
+             click_in("Invite links", "Create a New Link");
+             await([&] { return has_window("New Link"); });
+         }},
+        {"Expire after", false,
+         [&](std::string_view) {
+             open_links();
+             click_in("Invite links", "Create a New Link");
+             click_in("New Link", "Custom");
+             await([&] { return has_window("Expire after"); });
+         }},
+        {"Invite link details", false,
+         [&](std::string_view) {
+             open_links();
+             click_in("Invite links", "Trail crew");
+             await([&] { return shows_in(window_box("Invite link"), "Link created by"); });
+         }},
+        {"Invite by QR Code", false,
+         [&](std::string_view) {
+             open_links();
+             await([&] { return shows_in(window_box("Invite links"), "Trail crew"); });
+             pick_from_menu(locate_in(window_box("Invite links"), "Trail crew").box.center(), "Get QR Code");
+             await([&] { return has_window("Invite by QR Code"); });
+         }},
+        {"Recent actions", false,
+         [&](std::string_view) {
+             open_edit_group();
+             click_in("Edit group", "Recent actions");
+             await([&] { return gui_adminlog_is_shown(); });
+         }},
+    };
+    int number = 0;
+    for (const auto& window : windows) {
+        for (const Change change : {Change::deleted, Change::banned}) {
+            if (change == Change::banned && window.owned)
+                continue; // an owner cannot be banned
+            const std::string title = "Group " + std::to_string(++number);
+            SCOPED_TRACE(std::string(window.title) + (change == Change::deleted ? ", deleted" : ", banned"));
+            const localdc::Id owner = window.owned ? robin : sam;
+            localdc::Id group = 0;
+            {
+                auto world = server.world();
+                const localdc::Id other = window.owned ? sam : robin;
+                localdc::Chat& chat = world->add_chat(localdc::ChatKind::supergroup, owner, title,
+                                                      {other, world->named("Maya Lindqvist")});
+                if (!window.owned)
+                    chat.members.at(robin).admin_rights = localdc::make("chatAdminRights", {{"change_info", true},
+                                                                                            {"ban_users", true},
+                                                                                            {"invite_users", true},
+                                                                                            {"delete_messages", true}});
+                chat.settings["invites"].push_back(localdc::make("chatInviteExported", {{"link", "https://t.me/+crew"},
+                                                                                        {"title", "Trail crew"},
+                                                                                        {"admin_id", robin},
+                                                                                        {"date", world->now()}}));
+                world->announce(chat);
+                world->send_text(owner, chat.id, "Welcome to " + title);
+                group = chat.id;
+            }
+            await([&] { return list_shows(title); });
+            open_chat(title, "Welcome to " + title);
+            window.open(title);
+            ASSERT_GT(window_titles().size(), 1u);
+
+            localdc::Json request;
+            {
+                const auto world = server.world();
+                request = change == Change::deleted
+                              ? localdc::make("channels.deleteChannel", {{"channel", world->input_channel(group)}})
+                              : localdc::make(
+                                  "channels.editBanned",
+                                  {{"channel", world->input_channel(group)},
+                                   {"participant", world->input_peer(robin)},
+                                   {"banned_rights", localdc::make("chatBannedRights", {{"view_messages", true}})}});
+            }
+            server.call_as(change == Change::deleted ? owner : sam, request);
+            await([&] { return window_titles() == std::vector<std::string>{"Corvalen"} && !gui_adminlog_is_shown(); });
+            EXPECT_FALSE(list_shows(title));
+        }
+    }
+}
+
+} // namespace
