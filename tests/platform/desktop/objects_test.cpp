@@ -168,13 +168,13 @@ TEST_F(Objects, ScrolledChildrenAreShiftedAndClipped) {
     mui::Virtgroup* pane = nullptr;
     show(mui::vgroup(MUIA_Group_Spacing(0), probe(header, MUIA_FixHeight(20), MUIA_Probe_Name("header")),
                      mui::make<mui::Virtgroup>(mui::keep(pane), MUIA_Group_Spacing(0),
-                                               probe(left, MUIA_FixHeight(150), MUIA_Probe_Name("top")),
-                                               probe(right, MUIA_FixHeight(150), MUIA_Probe_Name("bottom")))),
+                                               probe(left, MUIA_FixHeight(400), MUIA_Probe_Name("top")),
+                                               probe(right, MUIA_FixHeight(400), MUIA_Probe_Name("bottom")))),
          {100, 140});
     EXPECT_EQ(screen_text(), "header\ntop");
-    pane->set(MUIA_Virtgroup_Top, 110);
+    pane->set(MUIA_Virtgroup_Top, 360);
     EXPECT_EQ(screen_text(), "header\nbottom");
-    EXPECT_EQ(left->box(), Rect(0, -110, 100, 150));
+    EXPECT_EQ(left->box(), Rect(0, -340, 100, 400));
 
     left->listen(IDCMP_MOUSEBUTTONS);
     left->on_event = [](const IntuiMessage& message) {

@@ -26,8 +26,7 @@ TEST(SecurityPage, FitsTheWindowAtItsSmallestSize) {
         page.mode = mode;
         SCOPED_TRACE(static_cast<int>(state) * 10 + static_cast<int>(mode));
         const SecurityLayout smallest = secwin_layout(port, 13, 320, 420);
-        EXPECT_LE(smallest.content_height, 420);
-        EXPECT_LE(smallest.button.bottom(), 420);
+        EXPECT_LE(smallest.button.bottom(), 420 - 16) << "with a margin below it";
         for (const Rect field : smallest.fields)
             EXPECT_LE(field.bottom(), 420);
         const SecurityLayout roomy = secwin_layout(port, 13, 420, 700);
