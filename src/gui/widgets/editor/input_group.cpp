@@ -141,7 +141,7 @@ void InputGroup::ask_min_max(mui::MinMax& size) {
     }
     // The label over the field is not cut short: the field is at least as wide as the label in bold.
     if (!m_label.empty()) {
-        const int label = draw_text_width(measuring_port(font(), FSF_BOLD), m_label) + 2 - right_part();
+        const int label = draw_text_width(measuring_port(font(), FSF_BOLD), m_label) + 2;
         size.width.add(std::max(0, label - least), std::max(0, label - usual), 0);
     }
 
