@@ -47,9 +47,15 @@ private:
 
 /// A menu bar asks for the icon of its overflow button as it is made, and reading that picture loads every image
 /// plugin there is, which costs more than the rest of the bar. The button shows only when the menus do not fit, so the
-/// picture is read when it is first drawn. Everything else is the usual style's.
+/// picture is read when it is first drawn.
+///
+/// Everything else is drawn as the toolkit's own style draws it, whatever style the desktop names: that one paints the
+/// bar, its menus and the file dialog in the colours the program gives them, light or dark, where a desktop's style may
+/// keep its own light ones.
 class MenuBarStyle : public QProxyStyle {
 public:
+    MenuBarStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override {
         if (which != SP_ToolBarHorizontalExtensionButton)
             return QProxyStyle::standardIcon(which, option, widget);
@@ -111,8 +117,16 @@ void fill_menu_bar(QMenuBar& bar, std::span<const MenuEntry> menus, const MenuCo
         menu->setEnabled(entry.enabled);
         menu->setPalette(bar.palette());
         menu->setFont(bar.font());
-        for (const MenuEntry& item : entry.items)
-            add_item(*menu, item, picked);
+        // The bar needs only its titles to appear. A menu's items are made just before it first opens (by the pointer
+        // or the keyboard), which Qt waits for before it measures the menu. Their shortcuts are the program's own, so
+        // they act from the first key press without them.
+        QObject::connect(
+            menu, &QMenu::aboutToShow, menu,
+            [menu, items = entry.items, picked] {
+                for (const MenuEntry& item : items)
+                    add_item(*menu, item, picked);
+            },
+            Qt::SingleShotConnection);
     }
 }
 
