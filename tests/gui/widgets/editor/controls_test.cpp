@@ -307,6 +307,28 @@ TEST_F(ControlsTest, ATickBoxReportsClicksAndDrags) {
     EXPECT_THAT((std::vector{positions->front(), positions->rbegin()[1], positions->back()}), ElementsAre(5, 80, -1));
 }
 
+TEST_F(ControlsTest, TabStopsAtATickBoxThatCanBeClickedAndSpaceClicksIt) {
+    TickBox* handle = nullptr;
+    TickBox* mark = nullptr;
+    TextEdit* field = nullptr;
+    show(mui::vgroup(mui::make<TickBox>(mui::keep(handle), MUIA_TickBox_Kind(TickKind::drag_handle)),
+                     mui::make<TickBox>(mui::keep(mark), MUIA_TickBox_Kind(TickKind::radio_off)),
+                     mui::make<TextEdit>(mui::keep(field), MUIA_CycleChain(true)), mui::make<mui::Rectangle>()),
+         {300, 300});
+    mui::Window& window = *field->window();
+    window.set(MUIA_Window_ActiveObject, field);
+    press_key(RAWKEY_TAB); // round past the drag handle
+    EXPECT_EQ(window.get(MUIA_Window_ActiveObject), mark);
+    EXPECT_EQ(pixel(box_of(mark).origin()), draw_color(Slot::accent_in));
+    press_key(RAWKEY_SPACE);
+    press_key(RAWKEY_RETURN);
+    EXPECT_EQ(mark->get(MUIA_TickBox_Clicked), 2);
+    EXPECT_EQ(handle->get(MUIA_TickBox_Clicked), 0);
+    press_key(RAWKEY_TAB);
+    EXPECT_EQ(window.get(MUIA_Window_ActiveObject), field);
+    EXPECT_NE(pixel(box_of(mark).origin()), draw_color(Slot::accent_in));
+}
+
 TEST_F(ControlsTest, APaneAndItsBarFollowEachOther) {
     auto owned = mui::make<ScrollPane>(MUIA_Group_Spacing(0), MUIA_ScrollPane_FitPercent(50));
     ScrollPane* pane = owned.get();
