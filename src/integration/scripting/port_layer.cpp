@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -17,6 +18,8 @@ struct {
     std::unique_ptr<PublicPort> port;
     uint32_t outstanding = 0;
     std::optional<std::string> result;
+    std::map<int64_t, std::string> started; ///< The scripts of our own that run, by the id of their start.
+    std::function<void(std::string_view script, int status)> report_failure;
 } state;
 
 bool is_blank(char c) {
@@ -27,6 +30,17 @@ std::string_view trimmed_start(std::string_view text) {
     while (!text.empty() && is_blank(text.front()))
         text.remove_prefix(1);
     return text;
+}
+
+void own_script_ended(const ProgramEnded& ended, bool report = true) {
+    rexx_free_own_msg();
+    const auto found = state.started.find(ended.id);
+    if (found == state.started.end())
+        return;
+    const std::string script = std::move(found->second);
+    state.started.erase(found);
+    if (report && ended.status != 0 && state.report_failure)
+        state.report_failure(script, ended.status);
 }
 
 } // namespace
@@ -54,8 +68,8 @@ void rexx_port_close() {
         const PortRef& port = state.port->port();
         const auto take_all = [&] {
             while (std::unique_ptr<Message> message = GetMsg(port)) {
-                if (dynamic_cast<ProgramEnded*>(message.get()))
-                    rexx_free_own_msg();
+                if (const auto* ended = dynamic_cast<ProgramEnded*>(message.get()))
+                    own_script_ended(*ended, false); // the program is closing
                 else if (auto* command = dynamic_cast<PortCommand*>(message.get()))
                     port_reply(*command, {.rc = rexx_closing_rc});
             }
@@ -82,8 +96,8 @@ void rexx_port_drain(const RexxHandler& handler) {
     if (!state.port || !handler)
         return;
     while (std::unique_ptr<Message> message = GetMsg(state.port->port())) {
-        if (dynamic_cast<ProgramEnded*>(message.get())) {
-            rexx_free_own_msg();
+        if (const auto* ended = dynamic_cast<ProgramEnded*>(message.get())) {
+            own_script_ended(*ended);
             continue;
         }
         if (!dynamic_cast<PortCommand*>(message.get()))
@@ -130,10 +144,16 @@ bool rexx_send_command(std::string_view script, const std::vector<std::string>& 
         return false;
     Arguments words{rexx_runner_path(), "PORT=" + state.port->name(), host_path(script)};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    if (!state.port->start_reported(words))
+    const std::optional<int64_t> started = state.port->start_reported(words);
+    if (!started)
         return false;
     ++state.outstanding;
+    state.started[*started] = std::string(script);
     return true;
+}
+
+void rexx_on_script_failed(std::function<void(std::string_view script, int status)> report) {
+    state.report_failure = std::move(report);
 }
 
 void rexx_free_own_msg() {

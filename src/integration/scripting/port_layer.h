@@ -61,6 +61,9 @@ void rexx_set_var(RexxMsg& msg, std::string name, std::string value);
 bool rexx_send_command(std::string_view script, const std::vector<std::string>& arguments);
 /// Counts off a script of our own that has ended.
 void rexx_free_own_msg();
+/// Hears of each script started by `rexx_send_command` that ended with an error, by its path and exit status, since
+/// nobody else would: an event script runs unseen.
+void rexx_on_script_failed(std::function<void(std::string_view script, int status)> report);
 
 /// Sends a command to another program's port and waits for its answer, for at most `timeout_s` seconds (0: without
 /// limit). False when the port does not exist or did not answer in time.

@@ -207,6 +207,13 @@ TEST_F(ScriptingTest, ALockedProgramRefusesAllButTheHarmless) {
     EXPECT_EQ(times_at_the_service("secret"), 0U);
 }
 
+TEST_F(ScriptingTest, AnEventScriptThatFailsIsToldInTheLog) {
+    std::ofstream(host_path("T:broken.rexx")) << "/* a mistake */\nx = 1 +\n";
+    gui_prefs_set("rx_newmsg", program_path(host_path("T:broken.rexx")), PrefsScope::use);
+    server.world()->send_text(sam, robin, "Anyone there?");
+    await([&] { return log_text().find("broken.rexx endete mit Fehler") != std::string::npos; });
+}
+
 constexpr std::string_view new_message_script = R"(/* Keeps what it was given, one argument a line. */
 parse arg out
 do i = 2 to arg()

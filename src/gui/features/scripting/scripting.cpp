@@ -18,6 +18,7 @@
 #include "integration/notifications/desktop_notifications.h"
 #include "integration/scripting/commands.h"
 #include "integration/scripting/event_scripts.h"
+#include "integration/scripting/port_layer.h"
 #include "platform/desktop/mui/application.h"
 #include "platform/system/locale.h"
 #include "worker/protocol/message.h"
@@ -143,6 +144,9 @@ void start_port() {
         return;
     }
     gui_log(format_text("Skript-Port %s", rexx_port_name()));
+    rexx_on_script_failed([](std::string_view script, int status) {
+        gui_log(format_text("Skript %s endete mit Fehler %ld", script, status));
+    });
     rexx_run_event(static_cast<int32_t>(RexxEvent::start));
 }
 

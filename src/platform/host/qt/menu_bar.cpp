@@ -111,8 +111,16 @@ void fill_menu_bar(QMenuBar& bar, std::span<const MenuEntry> menus, const MenuCo
         menu->setEnabled(entry.enabled);
         menu->setPalette(bar.palette());
         menu->setFont(bar.font());
-        for (const MenuEntry& item : entry.items)
-            add_item(*menu, item, picked);
+        // The bar needs only its titles to appear. A menu's items are made just before it first opens (by the pointer
+        // or the keyboard), which Qt waits for before it measures the menu. Their shortcuts are the program's own, so
+        // they act from the first key press without them.
+        QObject::connect(
+            menu, &QMenu::aboutToShow, menu,
+            [menu, items = entry.items, picked] {
+                for (const MenuEntry& item : items)
+                    add_item(*menu, item, picked);
+            },
+            Qt::SingleShotConnection);
     }
 }
 

@@ -140,15 +140,16 @@ void RealDesktop::shows_its_menu() {
     int quits = 0;
     m_menu.about->on(MUIA_Menuitem_Trigger, [&] { ++abouts; });
     m_menu.quit->on(MUIA_Menuitem_Trigger, [&] { ++quits; });
+    // A shortcut acts before its menu has ever been opened, when the menu holds no items yet.
+    run_beside({"xdotool", "key", "super+q", "x"});
+    EXPECT_TRUE(eventually([&] { return m_typed.ends_with('x'); }));
+    EXPECT_EQ(quits, 1);
+
     const Point first_item = inside(40, 10);
     click_at(inside(20, -10));
     ASSERT_TRUE(eventually([&] { return color_at(first_item) != window_blue.color; }));
     click_at(first_item);
     EXPECT_TRUE(eventually([&] { return abouts > 0; }));
-
-    run_beside({"xdotool", "key", "super+q", "x"});
-    EXPECT_TRUE(eventually([&] { return m_typed.ends_with('x'); }));
-    EXPECT_EQ(quits, 1);
     EXPECT_EQ(m_clicks, 2) << "the menu's clicks are not the program's";
 }
 
