@@ -210,6 +210,10 @@ void seed_tryout(World& world) {
     me.settings["stars"] = 50;
     me.settings["stars_invoice"] = {{"bot", world.find_username(payments_bot_username)},
                                     {"description", "Stars to buy gifts with, and to spend in bots."}};
+    // Messages in the user's own language are not offered for translation: these are in another one.
+    const Id jonas = world.named("Jonas Weber");
+    world.send_text(jonas, first_account.id, "Guten Morgen! Das Wetter ist heute sehr schön.");
+    world.send_text(jonas, first_account.id, "Wir gehen wandern, mit Kuchen. Danke!");
 }
 
 } // namespace localdc

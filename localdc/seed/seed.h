@@ -30,7 +30,7 @@ void add_accounts(World& world);
 void seed_world(World& world);
 
 /// For a first look at everything: the first account has Premium, so that it can wear the gifts it buys, and a few
-/// Stars to start with.
+/// Stars to start with; Jonas's last two messages are in German, for the Translate entry.
 void seed_tryout(World& world);
 
 /// Adds people with a short chat each until the first account's main list has `total` chats.

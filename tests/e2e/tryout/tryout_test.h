@@ -20,7 +20,8 @@ class TryoutTest : public ProgramTest {
 protected:
     static constexpr localdc::Id robin = localdc::first_account.id;
 
-    TryoutTest() : ProgramTest({.population = localdc::Population::tryout, .web_stand_ins = true}) {}
+    explicit TryoutTest(UiOptions screen = {})
+        : ProgramTest({.population = localdc::Population::tryout, .web_stand_ins = true}, screen) {}
 
     void SetUp() override { log_in(); }
 

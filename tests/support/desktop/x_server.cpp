@@ -165,6 +165,17 @@ std::optional<Point> XServer::window_origin(std::string_view title) const {
     return place ? std::optional(Point{place->dst_x, place->dst_y}) : std::nullopt;
 }
 
+std::optional<Rect> XServer::window_box(std::string_view title) const {
+    const std::optional<Point> origin = window_origin(title);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    const std::optional<xcb_window_t> window = find_window(m_connection, root, title);
+    if (!origin || !window)
+        return std::nullopt;
+    const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometry(
+        xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, *window), nullptr), free);
+    return geometry ? std::optional(Rect::at(*origin, {geometry->width, geometry->height})) : std::nullopt;
+}
+
 void XServer::type(const std::string& text) {
     std::string keys = text;
     std::ranges::replace(keys, '\n', '\r');

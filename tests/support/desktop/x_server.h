@@ -27,6 +27,8 @@ public:
     bool is_managed() const;
     /// Where the inside of a shown window with this title begins on the screen, below any frame.
     std::optional<Point> window_origin(std::string_view title) const;
+    /// The inside of a shown window with this title, on the screen.
+    std::optional<Rect> window_box(std::string_view title) const;
     /// The buttons that a shown window asks its frame for, or nothing when it asks for none in particular.
     struct FrameButtons {
         bool minimize = false;

@@ -49,6 +49,7 @@ void gui_apply_theme(Theme theme) {
     draw_set_theme(theme);
     gui_set_menu_check(main_window().menu_dark_theme, draw_theme_index() == Theme::dark);
     gui_apply_background();
+    mui::application().restyle_menus();
     for (const mui::Window* window : mui::application().windows()) {
         if (window != main_window().win_main)
             window->root()->redraw();

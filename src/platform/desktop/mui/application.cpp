@@ -204,6 +204,11 @@ void Application::set_sleep(bool asleep) {
         window->update_menus();
 }
 
+void Application::restyle_menus() {
+    for (Window* window : m_open_windows)
+        window->update_menus();
+}
+
 void Application::save() {
     for (Window* window : m_open_windows)
         window->save_layout();

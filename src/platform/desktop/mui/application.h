@@ -49,6 +49,8 @@ public:
 
     /// The icon of every window; `pixels` are premultiplied 0xAARRGGBB.
     void set_icon(Size size, std::span<const uint32_t> pixels);
+    /// The look's colours have changed: every open window's menu bar takes them.
+    void restyle_menus();
 
     /// Makes the input call's caller come back for work that turned up after that call. Harmless without an
     /// application.

@@ -47,9 +47,15 @@ private:
 
 /// A menu bar asks for the icon of its overflow button as it is made, and reading that picture loads every image
 /// plugin there is, which costs more than the rest of the bar. The button shows only when the menus do not fit, so the
-/// picture is read when it is first drawn. Everything else is the usual style's.
+/// picture is read when it is first drawn.
+///
+/// Everything else is drawn as the toolkit's own style draws it, whatever style the desktop names: that one paints the
+/// bar, its menus and the file dialog in the colours the program gives them, light or dark, where a desktop's style may
+/// keep its own light ones.
 class MenuBarStyle : public QProxyStyle {
 public:
+    MenuBarStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override {
         if (which != SP_ToolBarHorizontalExtensionButton)
             return QProxyStyle::standardIcon(which, option, widget);

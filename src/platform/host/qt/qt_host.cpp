@@ -2,6 +2,7 @@
 
 #include "platform/host/qt/conversions.h"
 #include "platform/host/qt/dbus_notifier.h"
+#include "platform/host/qt/file_chooser.h"
 #include "platform/host/qt/menu_bar.h"
 #include "platform/host/qt/qt_window.h"
 #include "platform/system/environment.h"
@@ -270,8 +271,8 @@ std::vector<uint8_t> QtHost::clipboard_picture() {
 }
 
 std::vector<std::string> QtHost::choose_files(const FileDialog& dialog) {
-    QFileDialog chooser(dialog.parent ? &static_cast<QtWindow*>(dialog.parent)->widget() : nullptr, to_qt(dialog.title),
-                        dialog.folder.empty() ? QDir::homePath() : to_qt(dialog.folder),
+    QWidget* opener = dialog.parent ? &static_cast<QtWindow*>(dialog.parent)->widget() : nullptr;
+    QFileDialog chooser(opener, to_qt(dialog.title), dialog.folder.empty() ? QDir::homePath() : to_qt(dialog.folder),
                         name_filter(dialog.extensions));
     chooser.setFileMode(dialog.drawers_only ? QFileDialog::Directory
                         : dialog.multiple   ? QFileDialog::ExistingFiles
@@ -280,6 +281,7 @@ std::vector<std::string> QtHost::choose_files(const FileDialog& dialog) {
     if (dialog.colors)
         chooser.setPalette(palette_of(*dialog.colors));
     chooser.selectFile(to_qt(dialog.file));
+    give_first_size(chooser, opener);
     std::vector<std::string> paths;
     if (chooser.exec() == QDialog::Accepted) {
         for (const QString& path : chooser.selectedFiles())

@@ -94,6 +94,7 @@ protected:
     void opens_and_resizes();
     void takes_keys_and_clicks();
     void shows_its_menu();
+    void colours_its_menu_bar();
     void shows_a_popup();
     void shares_the_clipboard();
     void sleeps_when_idle();
@@ -153,6 +154,36 @@ void RealDesktop::shows_its_menu() {
     EXPECT_EQ(m_clicks, 2) << "the menu's clicks are not the program's";
 }
 
+/// The dark look of a window whose program follows the desktop's dark mode.
+Rgb dark_color(mui::ColorRole role) {
+    switch (role) {
+    case mui::ColorRole::window:
+        return 0x1E2329;
+    case mui::ColorRole::text:
+        return 0xE6E9EC;
+    case mui::ColorRole::highlight:
+        return 0x2B5278;
+    default:
+        return 0x6C7883;
+    }
+}
+
+void RealDesktop::colours_its_menu_bar() {
+    // Past the titles, where only the bar's own background shows.
+    const Point bar = inside(m_contents->box().width - 10, -4);
+    const auto bar_turns = [&](const char* look, Rgb color) {
+        m_application.restyle_menus();
+        const bool turned = screen_turns(bar, color);
+        if (const std::optional<std::string> folder = GetVar("CORVALEN_SCREENSHOTS"))
+            run_program({"import", "-window", "root", *folder + "/menu_bar_" + look + ".png"});
+        return turned;
+    };
+    mui::set_color_hook(dark_color);
+    EXPECT_TRUE(bar_turns("dark", 0x1E2329)) << std::hex << color_at(bar);
+    mui::set_color_hook(nullptr);
+    EXPECT_TRUE(bar_turns("light", mui::color_of(mui::ColorRole::window))) << std::hex << color_at(bar);
+}
+
 void RealDesktop::shows_a_popup() {
     WindowPort port;
     const auto receives = [&](IdcmpFlags kind, uint16_t code) {
@@ -200,8 +231,11 @@ void RealDesktop::shares_the_clipboard() {
 
 void RealDesktop::chooses_files_in_the_programs_colours() {
     constexpr std::string_view title = "Choose a file";
+    const Rect screen{0, 0, 1024, 768};
+    const Rect opener = Rect::at(inside(0, 0), m_contents->box().size());
     const auto background_of_chooser = [&](const char* look) {
         std::optional<Rgb> seen;
+        std::optional<Rect> box;
         const SignalBit ended;
         const auto user = CreateNewProc("user", 0, [&] {
             std::optional<Point> origin;
@@ -210,6 +244,7 @@ void RealDesktop::chooses_files_in_the_programs_colours() {
             const Rect corner = Rect::at(origin.value_or(Point{}) + Point{2, 2}, {1, 1});
             eventually_true([&] { return m_server.pixels(corner)[0] == mui::color_of(mui::ColorRole::window); });
             seen = m_server.pixels(corner)[0];
+            box = m_server.window_box(title);
             if (const std::optional<std::string> folder = GetVar("CORVALEN_SCREENSHOTS"))
                 run_program({"import", "-window", "root", *folder + "/file_chooser_" + look + ".png"});
             XServer::press("Escape");
@@ -217,22 +252,15 @@ void RealDesktop::chooses_files_in_the_programs_colours() {
         });
         EXPECT_TRUE(AslRequest({.title = std::string(title), .window = m_window->raw()}).empty());
         Wait(ended.mask());
+        // Room for the name, size, type and date columns of a list, within the screen and over its opener.
+        EXPECT_TRUE(box && box->width >= 720 && box->height >= 400) << look;
+        EXPECT_TRUE(box && screen.contains(*box)) << look;
+        EXPECT_TRUE(box && std::abs(box->center().x - opener.center().x) <= 2) << look;
         return seen;
     };
     mui::set_color_hook(nullptr);
     EXPECT_EQ(background_of_chooser("light"), mui::color_of(mui::ColorRole::window));
-    mui::set_color_hook([](mui::ColorRole role) -> Rgb {
-        switch (role) {
-        case mui::ColorRole::window:
-            return 0x1E2329;
-        case mui::ColorRole::text:
-            return 0xE6E9EC;
-        case mui::ColorRole::highlight:
-            return 0x2B5278;
-        default:
-            return 0x6C7883;
-        }
-    });
+    mui::set_color_hook(dark_color);
     EXPECT_EQ(background_of_chooser("dark"), Rgb{0x1E2329});
     mui::set_color_hook(nullptr);
 }
@@ -256,6 +284,7 @@ TEST_F(RealDesktop, AWindowWorksFromOutside) {
     ASSERT_NO_FATAL_FAILURE(opens_and_resizes());
     ASSERT_NO_FATAL_FAILURE(takes_keys_and_clicks());
     ASSERT_NO_FATAL_FAILURE(shows_its_menu());
+    colours_its_menu_bar();
     shows_a_popup();
     shares_the_clipboard();
     chooses_files_in_the_programs_colours();
