@@ -15,7 +15,11 @@
 #include "gui/widgets/editor/text_edit.h"
 #include "platform/desktop/mui/application.h"
 #include "platform/desktop/mui/window.h"
+#include "platform/host/headless/png_writer.h"
 #include "platform/system/charset.h"
+#include "platform/system/environment.h"
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
 
 #include <algorithm>
 
@@ -235,6 +239,50 @@ public:
         }
     }
 
+    /// The largest size a window is looked at in: a wide desktop.
+    static constexpr Size wide_desktop{1920, 1080};
+
+    /// Saves the pixels of that window alone as NAME.png when pictures are asked for.
+    void window_picture(const host::HeadlessWindow& window, std::string_view name) {
+        const std::optional<std::string> folder = GetVar("CORVALEN_SCREENSHOTS");
+        if (!folder)
+            return;
+        CreateDir(program_path(*folder));
+        const std::string path = AddPart(program_path(*folder), std::string(name) + ".png");
+        EXPECT_TRUE(write_file(path, host::encode_png(window.pixels(), Rect::at({}, window.box().size())))) << path;
+    }
+
+    /// Drags the window's frame to `size`, as far as its limits allow, and returns the size it took.
+    Size drag_to(host::HeadlessWindow& window, Size size) {
+        window.user_moves(Rect::at(window.box().origin(), size));
+        settle();
+        await_worker();
+        return window.box().size();
+    }
+
+    /// Shrinks the frontmost window of that title as far as it goes and grows it to a wide desktop's size or as far as
+    /// it goes, saving NAME_smallest.png and NAME_largest.png, and gives it its size back. Whatever the size, the
+    /// window's content stays within it.
+    void picture_sizes(const Way& way) {
+        host::HeadlessWindow* window = nullptr;
+        for (host::HeadlessWindow* shown : shown_windows()) {
+            if (latin1_from_utf8(shown->options().title) == way.title)
+                window = shown;
+        }
+        ASSERT_NE(window, nullptr) << way.name;
+        const Rect given = window->box();
+        // The frame stops at the window's limits.
+        const Size smallest = drag_to(*window, {1, 1});
+        window_picture(*window, std::string(way.name) + "_smallest");
+        const Size largest = drag_to(*window, wide_desktop);
+        window_picture(*window, std::string(way.name) + "_largest");
+        EXPECT_LE(smallest.width, desktop().screen_info().size.width) << way.name << ": wider than the screen";
+        EXPECT_LE(smallest.height, desktop().screen_info().size.height) << way.name << ": taller than the screen";
+        EXPECT_GE(largest.width, smallest.width) << way.name;
+        window->user_moves(given);
+        settle();
+    }
+
     /// Opens the window in each look, saves NAME_light.png and NAME_dark.png, and closes it again.
     void reach(const Way& way) {
         if (way.prepare) {
@@ -256,6 +304,8 @@ public:
             advance(1s); // for pictures that come after the window
             await_worker();
             screenshot(std::string(way.name) + (dark ? "_dark" : "_light"));
+            if (!dark && GetVar("CORVALEN_SCREENSHOTS"))
+                picture_sizes(way);
             EXPECT_TRUE(has_keyboard(way.title)) << way.name << ": the window that opened does not have the keyboard";
             const auto open_before = std::ranges::count(window_titles(), way.title);
             const Place before = opener();

@@ -109,3 +109,46 @@ TEST_P(EveryWindow, OpensFromTheMainWindowInBothLooks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, EveryWindow, testing::ValuesIn(ways), way_name);
+
+/// The main window with a chat open, at the smallest size the program supports and on a wide desktop, with the info
+/// panel shown and hidden: the chat, its field and its send button stay within the window, side by side with the list.
+TEST_F(EveryWindowTest, MainWindowAtTheSmallAndTheWideSize) {
+    open_sam();
+    host::HeadlessWindow* window = nullptr;
+    for (host::HeadlessWindow* shown : shown_windows()) {
+        if (is_main(shown))
+            window = shown;
+    }
+    ASSERT_NE(window, nullptr);
+    const MainWindow& main = main_window();
+    int narrow_view[2] = {}; // the chat's width at 800 px, without and with the info panel
+    for (const Size size : {Size{800, 600}, wide_desktop}) {
+        const Size taken = drag_to(*window, size);
+        EXPECT_EQ(taken, size) << "the main window does not take " << size.width << 'x' << size.height;
+        for (const bool info : {true, false}) {
+            if (main.info_panel->get(MUIA_ShowMe) != info)
+                click(main.chat_header);
+            ASSERT_EQ(static_cast<bool>(main.info_panel->get(MUIA_ShowMe)), info);
+            const std::string name = "main_" + std::to_string(size.width) + (info ? "_info" : "_no_info");
+            SCOPED_TRACE(name);
+            const Rect inside = Rect::at({}, taken);
+            for (const mui::Area* part :
+                 {static_cast<const mui::Area*>(main.chat_list), static_cast<const mui::Area*>(main.chat_view),
+                  static_cast<const mui::Area*>(main.message_field), static_cast<const mui::Area*>(main.send_button)}) {
+                const Rect box = part->box();
+                EXPECT_FALSE(box.empty());
+                EXPECT_TRUE(inside.contains(box)) << typeid(*part).name() << " reaches out of the window";
+            }
+            EXPECT_LE(main.chat_list->box().right(), main.chat_view->box().x);
+            if (info) {
+                EXPECT_LE(main.chat_view->box().right(), main.info_panel->box().x);
+            }
+            // What the window gains goes to the chat.
+            if (size.width == 800)
+                narrow_view[info] = main.chat_view->box().width;
+            else
+                EXPECT_GE(main.chat_view->box().width, 2 * narrow_view[info]);
+            window_picture(*window, name);
+        }
+    }
+}

@@ -168,13 +168,13 @@ TEST_F(Objects, ScrolledChildrenAreShiftedAndClipped) {
     mui::Virtgroup* pane = nullptr;
     show(mui::vgroup(MUIA_Group_Spacing(0), probe(header, MUIA_FixHeight(20), MUIA_Probe_Name("header")),
                      mui::make<mui::Virtgroup>(mui::keep(pane), MUIA_Group_Spacing(0),
-                                               probe(left, MUIA_FixHeight(100), MUIA_Probe_Name("top")),
-                                               probe(right, MUIA_FixHeight(100), MUIA_Probe_Name("bottom")))),
-         {100, 100});
+                                               probe(left, MUIA_FixHeight(400), MUIA_Probe_Name("top")),
+                                               probe(right, MUIA_FixHeight(400), MUIA_Probe_Name("bottom")))),
+         {100, 140});
     EXPECT_EQ(screen_text(), "header\ntop");
-    pane->set(MUIA_Virtgroup_Top, 60);
+    pane->set(MUIA_Virtgroup_Top, 360);
     EXPECT_EQ(screen_text(), "header\nbottom");
-    EXPECT_EQ(left->box(), Rect(0, -40, 100, 100));
+    EXPECT_EQ(left->box(), Rect(0, -340, 100, 400));
 
     left->listen(IDCMP_MOUSEBUTTONS);
     left->on_event = [](const IntuiMessage& message) {
@@ -184,7 +184,16 @@ TEST_F(Objects, ScrolledChildrenAreShiftedAndClipped) {
     click("header");
 
     pane->set(MUIA_Virtgroup_Top, 999);
-    EXPECT_EQ(pane->get(MUIA_Virtgroup_Top), pane->get(MUIA_Virtgroup_Height) - 80);
+    EXPECT_EQ(pane->get(MUIA_Virtgroup_Top), pane->get(MUIA_Virtgroup_Height) - 120);
+}
+
+/// Shrunk as far as it goes, a scrolled group still shows several lines of its page.
+TEST_F(Objects, AScrolledGroupKeepsRoomForSeveralLines) {
+    mui::Virtgroup* pane = nullptr;
+    show(mui::make<mui::Virtgroup>(mui::keep(pane), probe(left, MUIA_FixHeight(400), MUIA_Probe_Name("page"))),
+         {100, 10});
+    EXPECT_GE(pane->box().height, 8 * pane->font().height());
+    EXPECT_LT(pane->box().height, 400);
 }
 
 TEST_F(Objects, PlacesAndDraggedDividersAreSaved) {
@@ -214,7 +223,7 @@ TEST_F(Objects, PlacesAndDraggedDividersAreSaved) {
 
 TEST_F(Objects, TheListFollowsItsEndUntilScrolledAway) {
     mui::List* list = nullptr;
-    show(mui::make<mui::Listview>(mui::make<mui::List>(mui::keep(list), MUIA_Frame(MUIV_Frame_ReadList))), {300, 90});
+    show(mui::make<mui::Listview>(mui::make<mui::List>(mui::keep(list), MUIA_Frame(MUIV_Frame_ReadList))), {300, 130});
     for (int line = 0; line < 30; ++line)
         list->call(MUIM_List_InsertSingle, "The quick brown fox, line " + std::to_string(line));
     EXPECT_TRUE(shows("line 29"));

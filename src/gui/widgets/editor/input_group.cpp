@@ -1,5 +1,6 @@
 #include "gui/widgets/editor/input_group.h"
 
+#include "gui/draw/text.h"
 #include "platform/desktop/mui/window.h"
 
 #include <algorithm>
@@ -131,8 +132,18 @@ void InputGroup::ask_min_max(mui::MinMax& size) {
     if (m_token_mode)
         return measure_chips(size);
     size.width.add_stretching(width_beside_children());
-    for (const mui::Area* child : visible_children())
+    int least = 0; // of the children
+    int usual = 0;
+    for (const mui::Area* child : visible_children()) {
         size.width.add(child->min_max().width.min, child->min_max().width.def, 0);
+        least += child->min_max().width.min;
+        usual += child->min_max().width.def;
+    }
+    // The label over the field is not cut short: the field is at least as wide as the label in bold.
+    if (!m_label.empty()) {
+        const int label = draw_text_width(measuring_port(font(), FSF_BOLD), m_label) + 2;
+        size.width.add(std::max(0, label - least), std::max(0, label - usual), 0);
+    }
 
     const int margins = 2 * desktop_scaled(m_vertical_margin);
     const int least_height = m_min_lines > 0 ? m_min_lines * font().height() + 1 : 0;

@@ -174,8 +174,13 @@ SecurityLayout secwin_layout(const RastPort& port, int font_height, int width, i
     lay_out_page(first, port, u, picture);
     if (first.content_height <= height)
         return first;
-    // A page that does not fit gives up some of its picture first.
-    lay_out_page(places, port, u, std::max(u(36), picture + height - first.content_height));
+    // A page that does not fit gives up some of its picture first, and all of it when a small one would still push
+    // the button out of the window.
+    SecurityLayout smaller = places;
+    lay_out_page(smaller, port, u, std::max(u(36), picture + height - first.content_height));
+    if (smaller.content_height <= height)
+        return smaller;
+    lay_out_page(places, port, u, 0);
     return places;
 }
 

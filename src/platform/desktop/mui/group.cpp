@@ -9,8 +9,8 @@ namespace mui {
 
 namespace {
 
-/// Room for this many lines keeps a scrolled group usable.
-constexpr int least_scrolled_lines = 3;
+/// Room for this many lines keeps a scrolled group usable, also in a window shrunk as far as it goes.
+constexpr int least_scrolled_lines = 8;
 
 /// What fits both of two objects that lie side by side across a direction.
 Extent overlaid(Extent a, Extent b) {

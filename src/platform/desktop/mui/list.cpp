@@ -16,8 +16,9 @@ constexpr int line_gap = 4;
 constexpr int track_width = 10;
 constexpr int thumb_margin = 3;
 constexpr int least_thumb_height = 20;
-constexpr Extent width_limits{120, 640, MUI_MAXMAX};
-constexpr Extent height_limits{60, 320, MUI_MAXMAX};
+/// At its smallest a list still shows a short line whole and several lines of it.
+constexpr Extent width_limits{240, 640, MUI_MAXMAX};
+constexpr Extent height_limits{120, 320, MUI_MAXMAX};
 
 void add_scaled(Extent& extent, Extent limits) {
     extent.add(screen().scaled(limits.min), screen().scaled(limits.def), limits.max);

@@ -164,6 +164,13 @@ TEST_F(ControlsTest, TheHintLinkIconAndPictureTakeClicks) {
     EXPECT_EQ(clicks, "hint picture icon ");
 }
 
+/// However narrow its window is made, a field is as wide as its label, so that the label is never cut in a word.
+TEST_F(ControlsTest, AFieldKeepsRoomForItsWholeLabel) {
+    auto* group = show_on_page(labelled_field("Date (DD.MM.YYYY)", "30.12.2026", MUIA_InputGroup_AvatarSize(48)), 40);
+    EXPECT_TRUE(shows_in(group, "Date (DD.MM.YYYY)"));
+    EXPECT_GE(box_of(group).width, 48 + locate("Date (DD.MM.YYYY)").box.width);
+}
+
 TEST_F(ControlsTest, ThePictureOfALongNameHasTheInitialsOfItsFirstAndLastWords) {
     const std::string title = "A Very Long Group Name For The Mountain Hiking And Climbing Society Of Northern Europe";
     show_on_page(

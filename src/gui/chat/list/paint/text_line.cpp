@@ -17,7 +17,8 @@ Point icon_origin(const TextLine& line, Icon icon, int x) {
 int ChatList_DrawTextClipped(RastPort& port, Point at, std::string_view text, int width, Ink ink) {
     if (text.empty() || width <= 0)
         return 0;
-    if (draw_text_width(port, text) <= width)
+    // Measured only as far as the room: a preview may run on for pages, and each glyph is loaded when first measured.
+    if (draw_text_fit(port, text, width) == text.size())
         return draw_text(port, at, text, ink) - at.x;
     const int room = width - draw_text_width(port, ellipsis);
     if (room < 0)
