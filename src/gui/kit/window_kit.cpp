@@ -107,11 +107,33 @@ void surround(const mui::Window& parent, mui::Window& window) {
         window.ChangeWindowBox(wanted);
 }
 
+/// The labels of a first button that is the window's obvious action, which Return presses.
+constexpr TextId default_actions[] = {
+    Text::ok_button,
+    Text::kit_default_add,
+    Text::kit_default_save,
+    Text::kit_default_close,
+    Text::kit_default_send,
+    Text::kit_default_set_deadline,
+    Text::kit_default_create,
+    Text::kit_default_schedule,
+    Text::kit_default_next,
+    Text::kit_default_understood,
+    Text::kit_default_plain_ok,
+    Text::kit_default_create_contact,
+    Text::kit_default_done,
+    Text::kit_default_done_button,
+    Text::kit_default_create_link,
+};
+
 std::unique_ptr<PanelButton> plain_buttons(std::initializer_list<TextId> labels) {
     std::vector<std::string> texts;
     for (const TextId label : labels)
         texts.push_back(gui_catalog_plain_label(label));
-    return make_button_row(PanelLabels(texts.begin(), texts.end()));
+    auto row = make_button_row(PanelLabels(texts.begin(), texts.end()));
+    if (labels.size() > 0 && std::ranges::count(default_actions, *labels.begin()) > 0)
+        row->set(MUIA_PanelButton_Default, 0);
+    return row;
 }
 
 } // namespace

@@ -74,7 +74,7 @@ Icon leading_icon(PanelKind kind) {
 
 PanelButton::PanelButton() {
     paint_own_background();
-    listen(IDCMP_MOUSEBUTTONS, event_priority);
+    listen(IDCMP_MOUSEBUTTONS | IDCMP_RAWKEY, event_priority);
 }
 
 void PanelButton::dispatch(mui::Request& request) {
@@ -97,6 +97,7 @@ void PanelButton::dispatch(mui::Request& request) {
     request.watched(MUIA_PanelButton_Inactive, m_inactive, update);
     request.watched(MUIA_PanelButton_Wide, m_wide, update);
     request.field(MUIA_PanelButton_Value, m_value);
+    request.field(MUIA_PanelButton_Default, m_default);
     request.setter(MUIA_PanelButton_Labels, [this](const PanelLabels& labels) { set_labels(labels); });
     request.getter(MUIA_PanelButton_ContextClicks, [this] { return m_context_clicks; });
     request.setter(MUIA_PanelButton_ContextClicks, [this](int32_t number) {
@@ -195,11 +196,17 @@ void PanelButton::setup() {
         if (self)
             self->drop_press();
     });
+    m_on_return = window()->on(MUIA_Window_InputEvent, [self = mui::Weak<PanelButton>(this)] {
+        if (self)
+            self->press_default();
+    });
 }
 
 void PanelButton::cleanup() {
     m_press.reset();
+    m_focus.reset();
     window()->off(std::exchange(m_on_activation, mui::NotifyId::none));
+    window()->off(std::exchange(m_on_return, mui::NotifyId::none));
     ThemedArea::cleanup();
 }
 
@@ -209,6 +216,8 @@ void PanelButton::hide() {
 }
 
 mui::EventResult PanelButton::handle_event(const IntuiMessage& message) {
+    if (message.kind == IDCMP_RAWKEY)
+        return handle_key(message) ? mui::EventResult::eat : mui::EventResult::pass;
     if (message.is_button(SELECTDOWN) || message.is_button(MENUDOWN)) {
         drop_press();
         if (!message.is_button(SELECTDOWN) || !box().contains(message.mouse))
@@ -253,6 +262,66 @@ void PanelButton::act(Part part) {
         set(MUIA_PanelButton_Value, static_cast<int32_t>(*part.segment));
     else
         announce(part.is_icon ? MUIA_PanelButton_IconClicked : MUIA_PanelButton_Clicked, true);
+}
+
+// Keys
+
+bool PanelButton::handle_key(const IntuiMessage& message) {
+    if (!message.is_key_down())
+        return false;
+    if (message.is_key(RAWKEY_TAB))
+        m_backwards = message.holds(IEQUALIFIER_SHIFT);
+    if (!is_active() || !m_focus || message.holds(IEQUALIFIER_CONTROL | IEQUALIFIER_ALT | IEQUALIFIER_COMMAND))
+        return false;
+    const auto move = [this](int direction) {
+        const std::optional<size_t> next = next_enabled(direction);
+        if (next)
+            m_focus = next;
+        redraw();
+        return next.has_value();
+    };
+    // Tab goes from button to button, and on to the window's next object from the last one.
+    if (message.is_key(RAWKEY_TAB))
+        return move(message.holds(IEQUALIFIER_SHIFT) ? -1 : 1);
+    if (message.is_key(RAWKEY_LEFT) || message.is_key(RAWKEY_RIGHT)) {
+        move(message.is_key(RAWKEY_LEFT) ? -1 : 1);
+        return true;
+    }
+    const bool presses = message.is_key(RAWKEY_SPACE) || message.is_key(RAWKEY_RETURN) || message.is_key(RAWKEY_ENTER);
+    if (!presses || message.holds(IEQUALIFIER_REPEAT) || window()->is_asleep())
+        return presses;
+    if (!is_disabled_segment(*m_focus))
+        act({.segment = m_focus});
+    return true;
+}
+
+std::optional<size_t> PanelButton::next_enabled(int direction) const {
+    const auto count = static_cast<ptrdiff_t>(m_labels.size());
+    ptrdiff_t index = m_focus ? static_cast<ptrdiff_t>(*m_focus) + direction : direction > 0 ? 0 : count - 1;
+    for (; index >= 0 && index < count; index += direction) {
+        if (!is_disabled_segment(index))
+            return static_cast<size_t>(index);
+    }
+    return std::nullopt;
+}
+
+void PanelButton::go_active() {
+    m_focus.reset();
+    if (m_kind == PanelKind::buttons)
+        m_focus = next_enabled(m_backwards ? -1 : 1);
+    redraw();
+}
+
+void PanelButton::go_inactive() {
+    m_focus.reset();
+    redraw();
+}
+
+void PanelButton::press_default() {
+    const bool can_press = m_default >= 0 && static_cast<size_t>(m_default) < m_labels.size()
+                           && !is_disabled_segment(m_default) && is_shown() && !is_disabled() && !window()->is_asleep();
+    if (can_press)
+        act({.segment = static_cast<size_t>(m_default)});
 }
 
 void PanelButton::context_menu_build(Point mouse) {
@@ -340,7 +409,16 @@ void PanelButton::draw_buttons(RastPort& port) const {
     for (size_t index = 0; index < boxes.size(); ++index) {
         const bool is_held = m_press && m_press->segment == index;
         const Slot fill = is_wide_button() ? Slot::accent_in : is_held ? Slot::divider : Slot::field_bg;
-        draw_fill_round_rect(port, boxes[index], radius, fill);
+        if (m_focus == index && !is_wide_button()) {
+            // The button that the keyboard is on has a ring in the accent colour.
+            draw_fill_round_rect(port, boxes[index], radius, Slot::accent_in);
+            draw_fill_round_rect(port, boxes[index].inset(scaled(2)), std::max(radius - scaled(2), 1), fill);
+        } else if (m_focus == index) {
+            draw_fill_round_rect(port, boxes[index], radius, fill);
+            draw_frame(port, boxes[index].inset(scaled(3)), Slot::selection_text);
+        } else {
+            draw_fill_round_rect(port, boxes[index], radius, fill);
+        }
         PanelButton_DrawLabel(port, boxes[index], m_labels[index], button_text_slot(index));
     }
 }

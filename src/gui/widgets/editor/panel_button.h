@@ -50,6 +50,8 @@ inline constexpr mui::Attribute<uint32_t> MUIA_PanelButton_WarningMask{0xC356032
 inline constexpr mui::Attribute<bool> MUIA_PanelButton_Inactive{0xC3560355};
 /// A single button is as wide as the row, in the accent colour.
 inline constexpr mui::Attribute<bool> MUIA_PanelButton_Wide{0xC3560358};
+/// The button that Return presses when what has the keyboard does not take it itself; -1 for none.
+inline constexpr mui::Attribute<int32_t> MUIA_PanelButton_Default{0xC35603A0};
 
 /// The strips above and below a window's contents: bars, chips, rows of push buttons and one-line fields.
 class PanelButton : public ThemedArea {
@@ -67,6 +69,8 @@ protected:
     void hide() override;
     mui::EventResult handle_event(const IntuiMessage& message) override;
     void context_menu_build(Point mouse) override;
+    void go_active() override;
+    void go_inactive() override;
 
 private:
     using Label = FixedText<40>;
@@ -91,6 +95,10 @@ private:
     std::optional<Part> part_at(Point mouse) const;
     void drop_press();
     void act(Part part);
+    bool handle_key(const IntuiMessage& message);
+    /// The enabled button next to the focused one in that direction, or the first or last one without focus.
+    std::optional<size_t> next_enabled(int direction) const;
+    void press_default();
 
     void draw_bar(RastPort& port);
     int draw_bar_icon(RastPort& port) const;
@@ -112,15 +120,21 @@ private:
     std::optional<size_t> m_context_segment;
     /// A click counts when the button comes up again over the part that it went down on.
     std::optional<Part> m_press;
+    /// The button that the keyboard is on while the row has it.
+    std::optional<size_t> m_focus;
+    int32_t m_default = -1;
+    /// Whether the last Tab that the window heard went backwards, which decides the end that the focus starts from.
+    bool m_backwards = false;
     mui::NotifyId m_on_activation = mui::NotifyId::none;
+    mui::NotifyId m_on_return = mui::NotifyId::none;
     bool m_alt_icon = false;
     bool m_inactive = false;
     bool m_wide = false;
 };
 
-/// A row of push buttons; the further arguments are those of `mui::make`.
+/// A row of push buttons, which Tab stops at, button by button; the further arguments are those of `mui::make`.
 template <typename... Arguments>
 std::unique_ptr<PanelButton> make_button_row(PanelLabels labels, Arguments&&... arguments) {
     return mui::make<PanelButton>(MUIA_PanelButton_Kind(PanelKind::buttons), MUIA_PanelButton_Labels(std::move(labels)),
-                                  std::forward<Arguments>(arguments)...);
+                                  MUIA_CycleChain(true), std::forward<Arguments>(arguments)...);
 }

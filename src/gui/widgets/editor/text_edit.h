@@ -127,7 +127,8 @@ private:
     bool handle_character(const IntuiMessage& message);
     void erase_backward(const IntuiMessage& message);
     void erase_forward(const IntuiMessage& message);
-    void press_return(const IntuiMessage& message);
+    /// False for a one-line field that nobody hears acknowledged, so that the window's default button takes it.
+    bool press_return(const IntuiMessage& message);
     void move_sideways(const IntuiMessage& message);
     void move_to_edge(const IntuiMessage& message);
     bool move_vertically(const IntuiMessage& message);

@@ -93,8 +93,7 @@ bool TextEdit::handle_editing_key(const IntuiMessage& message) {
         return true;
     case RAWKEY_RETURN:
     case RAWKEY_ENTER:
-        press_return(message);
-        return true;
+        return press_return(message);
     case RAWKEY_LEFT:
     case RAWKEY_RIGHT:
         move_sideways(message);
@@ -137,11 +136,15 @@ void TextEdit::erase_forward(const IntuiMessage& message) {
         erase({cursor, m_buffer.next(cursor)});
 }
 
-void TextEdit::press_return(const IntuiMessage& message) {
-    if (!is_multi_line() || (m_return_sends && !message.holds(IEQUALIFIER_SHIFT)))
-        announce(MUIA_String_Acknowledge, text());
-    else
+bool TextEdit::press_return(const IntuiMessage& message) {
+    if (is_multi_line() && !(m_return_sends && !message.holds(IEQUALIFIER_SHIFT))) {
         insert("\n");
+        return true;
+    }
+    if (!is_multi_line() && !has_notification(MUIA_String_Acknowledge))
+        return false;
+    announce(MUIA_String_Acknowledge, text());
+    return true;
 }
 
 void TextEdit::move_sideways(const IntuiMessage& message) {

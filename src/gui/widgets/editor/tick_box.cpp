@@ -23,7 +23,10 @@ TickBox::TickBox() {
 }
 
 void TickBox::dispatch(mui::Request& request) {
-    request.watched(MUIA_TickBox_Kind, m_kind, [this] { redraw(); });
+    request.watched(MUIA_TickBox_Kind, m_kind, [this] {
+        set_quietly(MUIA_CycleChain, is_clickable());
+        redraw();
+    });
     request.field(MUIA_TickBox_Clicked, m_clicks);
     request.field(MUIA_TickBox_Pressed, m_drag_y);
     ThemedArea::dispatch(request);
@@ -68,14 +71,18 @@ void TickBox::draw(mui::DrawKind) {
     case TickKind::drag_handle:
         return icon_draw_centered(port, Icon::drag_handle, inner_box().center(), font().height(), Slot::secondary);
     case TickKind::round_button:
-        return draw_round_button(port);
+        draw_round_button(port);
+        break;
     case TickKind::radio_off:
     case TickKind::radio_on:
-        return draw_radio_mark(port, mark);
+        draw_radio_mark(port, mark);
+        break;
     case TickKind::check_off:
     case TickKind::check_on:
-        return draw_check_mark(port, mark, scaled(check_radius));
+        draw_check_mark(port, mark, scaled(check_radius));
     }
+    if (is_active() && is_clickable())
+        draw_frame(port, inner_box(), Slot::accent_in, scaled(1));
 }
 
 void TickBox::draw_round_button(RastPort& port) const {
@@ -84,7 +91,19 @@ void TickBox::draw_round_button(RastPort& port) const {
     icon_draw_centered(port, Icon::tick_box_mark, disc.center(), scaled(button_icon_size), Slot::selection_text);
 }
 
+bool TickBox::handle_key(const IntuiMessage& message) {
+    const bool clicks = message.is_key(RAWKEY_SPACE) || message.is_key(RAWKEY_RETURN) || message.is_key(RAWKEY_ENTER);
+    if (!clicks || !message.is_key_down() || !is_active() || !is_clickable()
+        || message.holds(IEQUALIFIER_CONTROL | IEQUALIFIER_ALT | IEQUALIFIER_COMMAND))
+        return false;
+    if (!message.holds(IEQUALIFIER_REPEAT) && !window()->is_asleep())
+        set(MUIA_TickBox_Clicked, m_clicks + 1);
+    return true;
+}
+
 mui::EventResult TickBox::handle_event(const IntuiMessage& message) {
+    if (message.kind == IDCMP_RAWKEY)
+        return handle_key(message) ? mui::EventResult::eat : mui::EventResult::pass;
     const bool is_inside = draw_point_in_object(*this, message.mouse);
     const bool is_pressed = message.is_button(SELECTDOWN) && is_inside;
     if (m_dragging && message.is_button(SELECTUP)) {
@@ -112,5 +131,5 @@ mui::EventResult TickBox::handle_event(const IntuiMessage& message) {
 
 void TickBox::set_dragging(bool dragging) {
     m_dragging = dragging;
-    listen(dragging ? IDCMP_MOUSEBUTTONS | IDCMP_MOUSEMOVE : IDCMP_MOUSEBUTTONS, event_priority);
+    listen(IDCMP_MOUSEBUTTONS | IDCMP_RAWKEY | (dragging ? IDCMP_MOUSEMOVE : 0), event_priority);
 }

@@ -21,7 +21,8 @@ inline constexpr mui::Attribute<int32_t> MUIA_TickBox_Clicked{0xC3560326};
 /// The pointer's y in the window, when the drag handle is pressed and at every move while it is held.
 inline constexpr mui::Attribute<int32_t> MUIA_TickBox_Pressed{0xC3560327};
 
-/// A small square control. It only reports: its owner decides what it shows.
+/// A small square control. It only reports: its owner decides what it shows. Tab stops at a mark or a button, which
+/// Space or Return then clicks.
 class TickBox : public ThemedArea {
 public:
     TickBox();
@@ -34,8 +35,12 @@ protected:
     void ask_min_max(mui::MinMax& size) override;
     void draw(mui::DrawKind kind) override;
     mui::EventResult handle_event(const IntuiMessage& message) override;
+    void go_active() override { redraw(); }
+    void go_inactive() override { redraw(); }
 
 private:
+    bool is_clickable() const { return m_kind != TickKind::none && m_kind != TickKind::drag_handle; }
+    bool handle_key(const IntuiMessage& message);
     void draw_round_button(RastPort& port) const;
     void set_dragging(bool dragging);
 

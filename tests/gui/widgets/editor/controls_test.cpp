@@ -194,6 +194,50 @@ TEST_F(ControlsTest, ButtonsReportClicksAndRightClicks) {
     EXPECT_EQ(row->get(MUIA_PanelButton_ContextClicks), 1);
 }
 
+TEST_F(ControlsTest, TheKeyboardGoesFromButtonToButtonAndPressesThem) {
+    TextEdit* field = nullptr;
+    PanelButton* row = nullptr;
+    show(mui::vgroup(mui::make<TextEdit>(mui::keep(field), MUIA_CycleChain(true)),
+                     make_button_row({"Save", "Off", "Send", "Cancel"}, mui::keep(row),
+                                     MUIA_PanelButton_DisabledMask(2), MUIA_PanelButton_Default(0)),
+                     mui::make<mui::Rectangle>()),
+         {400, 300});
+    const auto values = record(row, MUIA_PanelButton_Value);
+    const auto focus_is_on = [&](const char* label) {
+        const FoundText text = locate(label);
+        // The ring runs along the button's left edge, a little before its label.
+        for (int x = text.box.x - 1; x > text.box.x - 16; --x) {
+            if (pixel(Point{x, text.box.center().y}) == draw_color(Slot::accent_in))
+                return true;
+        }
+        return false;
+    };
+    field->window()->set(MUIA_Window_ActiveObject, field);
+    press_key(RAWKEY_RETURN); // the field takes no Return of its own: the default button does
+    EXPECT_THAT(*values, ElementsAre(0));
+    EXPECT_FALSE(focus_is_on("Save"));
+
+    press_key(RAWKEY_TAB);
+    EXPECT_TRUE(focus_is_on("Save"));
+    press_key(RAWKEY_TAB); // past the greyed button
+    EXPECT_TRUE(focus_is_on("Send"));
+    EXPECT_FALSE(focus_is_on("Save"));
+    press_key(RAWKEY_SPACE);
+    press_key(RAWKEY_RIGHT);
+    press_key(RAWKEY_RETURN); // the focused button, not the default one
+    press_key(RAWKEY_RIGHT);  // stays on the last one
+    EXPECT_TRUE(focus_is_on("Cancel"));
+    press_key(RAWKEY_TAB); // on round to the field
+    EXPECT_EQ(field->window()->get(MUIA_Window_ActiveObject), field);
+    EXPECT_FALSE(focus_is_on("Cancel"));
+    press_key(RAWKEY_TAB, shift); // backwards into the row at its last button
+    EXPECT_TRUE(focus_is_on("Cancel"));
+    press_key(RAWKEY_LEFT);
+    press_key(RAWKEY_LEFT);
+    press_key(RAWKEY_SPACE);
+    EXPECT_THAT(*values, ElementsAre(0, 2, 3, 0));
+}
+
 TEST_F(ControlsTest, ABarTellsItsIconFromItsBody) {
     std::string clicks;
     auto* bar = show_on_page(mui::make<PanelButton>(
@@ -268,6 +312,28 @@ TEST_F(ControlsTest, ATickBoxReportsClicksAndDrags) {
     EXPECT_EQ(box->get(MUIA_TickBox_Clicked), 1);
     ASSERT_GE(positions->size(), 3u);
     EXPECT_THAT((std::vector{positions->front(), positions->rbegin()[1], positions->back()}), ElementsAre(5, 80, -1));
+}
+
+TEST_F(ControlsTest, TabStopsAtATickBoxThatCanBeClickedAndSpaceClicksIt) {
+    TickBox* handle = nullptr;
+    TickBox* mark = nullptr;
+    TextEdit* field = nullptr;
+    show(mui::vgroup(mui::make<TickBox>(mui::keep(handle), MUIA_TickBox_Kind(TickKind::drag_handle)),
+                     mui::make<TickBox>(mui::keep(mark), MUIA_TickBox_Kind(TickKind::radio_off)),
+                     mui::make<TextEdit>(mui::keep(field), MUIA_CycleChain(true)), mui::make<mui::Rectangle>()),
+         {300, 300});
+    mui::Window& window = *field->window();
+    window.set(MUIA_Window_ActiveObject, field);
+    press_key(RAWKEY_TAB); // round past the drag handle
+    EXPECT_EQ(window.get(MUIA_Window_ActiveObject), mark);
+    EXPECT_EQ(pixel(box_of(mark).origin()), draw_color(Slot::accent_in));
+    press_key(RAWKEY_SPACE);
+    press_key(RAWKEY_RETURN);
+    EXPECT_EQ(mark->get(MUIA_TickBox_Clicked), 2);
+    EXPECT_EQ(handle->get(MUIA_TickBox_Clicked), 0);
+    press_key(RAWKEY_TAB);
+    EXPECT_EQ(window.get(MUIA_Window_ActiveObject), field);
+    EXPECT_NE(pixel(box_of(mark).origin()), draw_color(Slot::accent_in));
 }
 
 TEST_F(ControlsTest, APaneAndItsBarFollowEachOther) {
