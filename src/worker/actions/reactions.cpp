@@ -22,10 +22,9 @@ constexpr std::pair<std::string_view, ReadDatesState> read_date_refusals[] = {
 
 void send_reaction(WorkerMsg& command) {
     const auto peer = request_peer(command.a);
-    if (!peer)
-        return;
     const ApiStatus status =
-        api_messages_send_reaction(main_connection(), *peer, command.b, worker_strip_vs16(command.text));
+        peer ? api_messages_send_reaction(main_connection(), *peer, command.b, worker_strip_vs16(command.text))
+             : ApiStatus(worker_unusable_result());
     if (status.ok())
         return;
     worker_report("Reaktion fehlgeschlagen: %s", error_or_no_answer(status));

@@ -77,8 +77,10 @@ void wk_dlg_delete_calls(WorkerMsg& command) {
 
 void wk_dlg_delete_messages(DialogIndex dialog, std::span<const int32_t> ids, bool revoke) {
     const auto peer = request_peer(dialog);
-    if (!peer)
+    if (!peer) {
+        worker_report("Löschen fehlgeschlagen: %s"_l1, error_or_no_answer(worker_unusable_result()));
         return;
+    }
     const auto deleted = ids.first(delete_in_batches(*peer, ids, revoke));
     for (const int32_t id : deleted)
         worker_post_event(WEVT_MSG_DELETED, {.a = dialog, .rc = id});

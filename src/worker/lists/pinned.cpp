@@ -18,9 +18,8 @@ ApiStatus change_pins(const RawInputPeer& peer, int32_t message_id, std::string_
 
 void pin_message(WorkerMsg& command) {
     const auto peer = request_peer(command.a);
-    if (!peer)
-        return;
-    if (const ApiStatus status = change_pins(*peer, command.b, command.text); !status.ok())
+    if (const ApiStatus status = peer ? change_pins(*peer, command.b, command.text) : worker_unusable_result();
+        !status.ok())
         return worker_post_event(WEVT_PIN_FAILED, {.a = command.a, .text = error_or_no_answer(status)});
     wk_hist_search_filter(command.a, 0);
 }

@@ -66,7 +66,13 @@ int32_t wk_send_forward(DialogIndex source, std::span<const int32_t> ids, Dialog
     // The target comes last, so that the thread context is its.
     const auto from = request_peer(source);
     const auto to = request_peer(target);
-    return from && to && !ids.empty() ? forward(*from, ids, *to) : nothing_forwarded;
+    if (ids.empty())
+        return nothing_forwarded;
+    if (!from || !to) {
+        worker_report("Weiterleiten fehlgeschlagen: %s", error_or_no_answer(worker_unusable_result()));
+        return nothing_forwarded;
+    }
+    return forward(*from, ids, *to);
 }
 
 void register_forwarding(WorkerRegistry& registry) {

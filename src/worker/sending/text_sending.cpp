@@ -11,13 +11,18 @@
 
 namespace {
 
-void edit_message(WorkerMsg& command) {
+ApiStatus edit(const WorkerMsg& command) {
     const auto peer = request_peer(command.a);
     if (!peer)
-        return;
+        return worker_unusable_result();
     const OutgoingText text = wk_text_markup_to_entities(command_text(command));
     const EntityScope entities(text);
-    const ApiStatus status = api_messages_edit_message(main_connection(), *peer, command.b, text.text);
+    return api_messages_edit_message(main_connection(), *peer, command.b, text.text);
+}
+
+/// An edit made while not connected is told as failed too: it is not kept for later.
+void edit_message(WorkerMsg& command) {
+    const ApiStatus status = edit(command);
     if (!status.ok() && !contains(status.error, "MESSAGE_NOT_MODIFIED"))
         worker_report("Bearbeiten fehlgeschlagen: %s", error_or_no_answer(status));
 }

@@ -1,3 +1,4 @@
+#include "base/latin1.h"
 #include "localdc/seed/assets.h"
 #include "messages_test.h"
 #include "platform/system/files.h"
@@ -5,6 +6,8 @@
 #include "worker/protocol/reactions.h"
 #include "worker/protocol/sending.h"
 #include "worker/protocol/stickers.h"
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -147,6 +150,37 @@ TEST_F(Exchange, EditsAndDeletionsGoBothWays) {
     EXPECT_THAT(seen[0].entities, ElementsAre(ChatMsgEntity{0, 5, EntityKind::bold}));
     EXPECT_EQ(seen[0].reply_text, "Deleted message");
     EXPECT_TRUE(seen[0].reply_placeholder);
+}
+
+TEST_F(Exchange, WhatIsDoneWhileOfflineIsToldAsFailedAndNotSentLater) {
+    send(WCMD_SEND_MESSAGE, chat, 1, "Mine");
+    const int32_t own = await_message().id;
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    EXPECT_EQ(await(WEVT_CONNECTION).a, 0);
+    server.forget_requests();
+
+    send(WCMD_EDIT_MESSAGE, chat, own, "Changed");
+    send(WCMD_DELETE_MESSAGES, chat, own, "1");
+    send(WCMD_FORWARD, chat, 1, std::to_string(chat));
+    send(WCMD_PIN_MESSAGE, chat, 1, "");
+    EXPECT_EQ(await(WEVT_PIN_FAILED).text, "keine Antwort");
+    send(WCMD_SEND_REACTION, chat, 1, txt_from_utf8("❤"));
+    EXPECT_EQ(await(WEVT_REACTION_FAILED).a, chat);
+    settle();
+    for (const std::string_view told :
+         {"Bearbeiten fehlgeschlagen: keine Antwort"sv, "Löschen fehlgeschlagen: keine Antwort"_l1,
+          "Weiterleiten fehlgeschlagen: keine Antwort"sv, "Reaktion fehlgeschlagen: keine Antwort"sv})
+        EXPECT_THAT(status_log(), HasSubstr(told));
+
+    server.faults()->refuse_connections = false;
+    tick();
+    EXPECT_EQ(await(WEVT_CONNECTION).a, 1);
+    settle();
+    for (const char* method : {"messages.editMessage", "messages.deleteMessages", "messages.forwardMessages",
+                               "messages.updatePinnedMessage", "messages.sendReaction"})
+        EXPECT_THAT(server.requests(method), testing::IsEmpty()) << method;
+    EXPECT_EQ(history_seen_by_sam().back().text, "Mine");
 }
 
 TEST_F(Exchange, AForwardNamesItsAuthorAndInSavedMessagesComesFromThem) {

@@ -130,6 +130,16 @@ TEST_F(Panels, ScheduledMessagesAreListedByDateThenId) {
     ASSERT_EQ(list.messages.size(), 3U);
     EXPECT_EQ(list.messages[0].text.str() + list.messages[1].text.str(), "SoonToo");
 
+    // While the connection is down a change is told as failed, and is not made later.
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    EXPECT_EQ(await(WEVT_CONNECTION).a, 0);
+    send(WCMD_SCHEDULED_DELETE, chat, list.messages[0].id, "d");
+    EXPECT_EQ(await(WEVT_SCHEDULED_LIST).text, "keine Antwort");
+    server.faults()->refuse_connections = false;
+    tick();
+    EXPECT_EQ(await(WEVT_CONNECTION).a, 1);
+
     send(WCMD_SCHEDULED_DELETE, chat, list.messages[2].id, "n");
     EXPECT_EQ(await_message().text, "Late");
     EXPECT_EQ(await(WEVT_SCHEDULED_LIST).record<ScheduledList>().messages.size(), 2U);
