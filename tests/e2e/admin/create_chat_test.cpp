@@ -44,12 +44,27 @@ TEST_F(CreateChatTest, CreatesAGroupAndOffersTheLinkToWhoCannotBeAdded) {
     click("Next");
     EXPECT_TRUE(has_window("New Group")) << "a group needs a name";
     type("Trail Crew");
+    const auto auto_delete_button = [&] {
+        click(Point{locate("Cancel").box.right() - 14, locate("Trail Crew").box.center().y});
+    };
+    // The button offers the period in a menu of its own; only that entry leads to the choice.
+    meanwhile([&] { press_key(RAWKEY_ESC); });
+    auto_delete_button();
+    EXPECT_FALSE(has_window("Auto-Delete Messages"));
+    meanwhile([&] { click("Auto-Delete"); });
     meanwhile([&] {
         screenshot("auto_delete");
         click("1 day");
         click("Save");
     });
-    click(Point{locate("Cancel").box.right() - 14, locate("Trail Crew").box.center().y});
+    auto_delete_button();
+    // Chosen once, the menu shows the period, and Cancel in the choice keeps it.
+    meanwhile([&] {
+        EXPECT_TRUE(shows("1d"));
+        click("Auto-Delete");
+    });
+    meanwhile([&] { click("Cancel"); });
+    auto_delete_button();
     screenshot("new_group");
     press_key(RAWKEY_RETURN);
     await([&] { return picker_is_open(); });
