@@ -198,6 +198,47 @@ TEST_F(CreateChatTest, CreatesAPublicChannelWithACheckedLinkThenAddsSubscribers)
     await([&] { return chat_titled("Ridge Reports")->members.contains(peer("Maya Lindqvist")); });
 }
 
+/// With "Night Sky" public, Robin may make no further chat public until it gives up its link.
+TEST_F(CreateChatTest, ANewChannelWithoutAFreePublicLinkOffersToRevokeOne) {
+    {
+        auto world = server.world();
+        localdc::Chat& sky = world->chats.at(world->named("Night Sky"));
+        sky.creator = robin;
+        if (!sky.members.contains(robin))
+            world->add_member(sky, robin, robin);
+        world->users.at(robin).full["public_link_limit"] = 1;
+    }
+    from_side_menu("New Channel");
+    await([&] { return has_window("New Channel"); });
+    type("Ridge Reports");
+    click("Create");
+    await_text("Public Channel");
+    type("ridge");
+    await_request("channels.checkUsername");
+    await_worker();
+    screenshot("channel_setup_no_public_link");
+    EXPECT_FALSE(shows("This link is already taken.")) << "the name is free: the account has no link left";
+    EXPECT_TRUE(shows("Invite link")) << "the channel is private for now";
+
+    click("Public Channel");
+    await([&] { return has_window("Too Many Public Links"); });
+    await_text("Night Sky");
+    meanwhile([&] {
+        EXPECT_TRUE(shows("will become private"));
+        press_key(RAWKEY_RETURN);
+    });
+    click(locate("Revoke").box.center());
+    await_request("channels.updateUsername");
+    await_worker();
+    EXPECT_FALSE(has_window("Too Many Public Links"));
+    EXPECT_FALSE(server.world()->chats.at(peer("Night Sky")).profile.contains("username"));
+
+    await_text("This link is available.");
+    click("Save");
+    await([&] { return picker_is_open(); });
+    EXPECT_EQ(chat_titled("Ridge Reports")->profile.value("username", ""), "ridge");
+}
+
 TEST_F(CreateChatTest, TheChannelLinkIsCheckedHereBeforeTheServiceIsAsked) {
     from_side_menu("New Channel");
     await([&] { return has_window("New Channel"); });
