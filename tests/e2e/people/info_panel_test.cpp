@@ -326,6 +326,26 @@ TEST_F(AddBotTest, OffersTheGroupsOneMayAddToWithTheArchivedOnesLast) {
     EXPECT_FALSE(has_window("Select a Group"));
 }
 
+TEST_F(AddBotTest, ABotAlreadyInTheGroupIsToldSo) {
+    {
+        auto world = server.world();
+        world->add_member(world->chats.at(world->named("Weekend Hikers")), world->named("Weather Bot"), robin);
+    }
+    offered("Add to Group");
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    bool told = false;
+    std::function<void()> answer = [&] {
+        if (!shows("The bot is already a member of the group."))
+            return meanwhile(answer);
+        told = true;
+        press_key(RAWKEY_RETURN);
+    };
+    meanwhile(answer);
+    click(locate_in(picker.forward_window.list, "Weekend Hikers").box.center());
+    await_request("channels.inviteToChannel");
+    await([&] { return told; });
+}
+
 /// Weather Bot may not join groups, supergroups included, but asks to run channels.
 class ChannelBotTest : public AddBotTest {
 protected:

@@ -145,8 +145,11 @@ void add_bot_to(DialogIndex group) {
     if (Requester_Message(main_window().win_main, {}, cat_text(Text::picker_add_to_group),
                           cat_text(Text::picker_add_buttons), cat_text(Text::picker_add_bot_question),
                           txt_to_plain(chat->title))
-        == 1)
+        == 1) {
+        // What the service may refuse is explained by what was added: here a bot.
+        gui_share_keep_chat(*bot_row, 0);
         send_add_members(group, std::to_string(bot));
+    }
 }
 
 void share_contact_with(DialogIndex chat) {
