@@ -46,12 +46,27 @@ TEST_F(CreateChatTest, CreatesAGroupAndOffersTheLinkToWhoCannotBeAdded) {
     click("Next");
     EXPECT_TRUE(has_window("New Group")) << "a group needs a name";
     type("Trail Crew");
+    const auto auto_delete_button = [&] {
+        click(Point{locate("Cancel").box.right() - 14, locate("Trail Crew").box.center().y});
+    };
+    // The button offers the period in a menu of its own; only that entry leads to the choice.
+    meanwhile([&] { press_key(RAWKEY_ESC); });
+    auto_delete_button();
+    EXPECT_FALSE(has_window("Auto-Delete Messages"));
+    meanwhile([&] { click("Auto-Delete"); });
     meanwhile([&] {
         screenshot("auto_delete");
         click("1 day");
         click("Save");
     });
-    click(Point{locate("Cancel").box.right() - 14, locate("Trail Crew").box.center().y});
+    auto_delete_button();
+    // Chosen once, the menu shows the period, and Cancel in the choice keeps it.
+    meanwhile([&] {
+        EXPECT_TRUE(shows("1d"));
+        click("Auto-Delete");
+    });
+    meanwhile([&] { click("Cancel"); });
+    auto_delete_button();
     screenshot("new_group");
     press_key(RAWKEY_RETURN);
     await([&] { return picker_is_open(); });
@@ -183,6 +198,47 @@ TEST_F(CreateChatTest, CreatesAPublicChannelWithACheckedLinkThenAddsSubscribers)
     click("Add");
     await_request("channels.inviteToChannel");
     await([&] { return chat_titled("Ridge Reports")->members.contains(peer("Maya Lindqvist")); });
+}
+
+/// With "Night Sky" public, Robin may make no further chat public until it gives up its link.
+TEST_F(CreateChatTest, ANewChannelWithoutAFreePublicLinkOffersToRevokeOne) {
+    {
+        auto world = server.world();
+        localdc::Chat& sky = world->chats.at(world->named("Night Sky"));
+        sky.creator = robin;
+        if (!sky.members.contains(robin))
+            world->add_member(sky, robin, robin);
+        world->users.at(robin).full["public_link_limit"] = 1;
+    }
+    from_side_menu("New Channel");
+    await([&] { return has_window("New Channel"); });
+    type("Ridge Reports");
+    click("Create");
+    await_text("Public Channel");
+    type("ridge");
+    await_request("channels.checkUsername");
+    await_worker();
+    screenshot("channel_setup_no_public_link");
+    EXPECT_FALSE(shows("This link is already taken.")) << "the name is free: the account has no link left";
+    EXPECT_TRUE(shows("Invite link")) << "the channel is private for now";
+
+    click("Public Channel");
+    await([&] { return has_window("Too Many Public Links"); });
+    await_text("Night Sky");
+    meanwhile([&] {
+        EXPECT_TRUE(shows("will become private"));
+        press_key(RAWKEY_RETURN);
+    });
+    click(locate("Revoke").box.center());
+    await_request("channels.updateUsername");
+    await_worker();
+    EXPECT_FALSE(has_window("Too Many Public Links"));
+    EXPECT_FALSE(server.world()->chats.at(peer("Night Sky")).profile.contains("username"));
+
+    await_text("This link is available.");
+    click("Save");
+    await([&] { return picker_is_open(); });
+    EXPECT_EQ(chat_titled("Ridge Reports")->profile.value("username", ""), "ridge");
 }
 
 TEST_F(CreateChatTest, TheChannelLinkIsCheckedHereBeforeTheServiceIsAsked) {
