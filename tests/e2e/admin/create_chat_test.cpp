@@ -4,6 +4,7 @@
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/features/chat_picker/picker_state.h"
 #include "gui/features/create_chat/create_chat.h"
+#include "gui/features/group_settings/group_settings.h"
 
 namespace {
 
@@ -46,12 +47,27 @@ TEST_F(CreateChatTest, CreatesAGroupAndOffersTheLinkToWhoCannotBeAdded) {
     click("Next");
     EXPECT_TRUE(has_window("New Group")) << "a group needs a name";
     type("Trail Crew");
+    const auto auto_delete_button = [&] {
+        click(Point{locate("Cancel").box.right() - 14, locate("Trail Crew").box.center().y});
+    };
+    // The button offers the period in a menu of its own; only that entry leads to the choice.
+    meanwhile([&] { press_key(RAWKEY_ESC); });
+    auto_delete_button();
+    EXPECT_FALSE(has_window("Auto-Delete Messages"));
+    meanwhile([&] { click("Auto-Delete"); });
     meanwhile([&] {
         screenshot("auto_delete");
         click("1 day");
         click("Save");
     });
-    click(Point{locate("Cancel").box.right() - 14, locate("Trail Crew").box.center().y});
+    auto_delete_button();
+    // Chosen once, the menu shows the period, and Cancel in the choice keeps it.
+    meanwhile([&] {
+        EXPECT_TRUE(shows("1d"));
+        click("Auto-Delete");
+    });
+    meanwhile([&] { click("Cancel"); });
+    auto_delete_button();
     screenshot("new_group");
     press_key(RAWKEY_RETURN);
     await([&] { return picker_is_open(); });
@@ -249,6 +265,47 @@ TEST_F(CreateChatTest, CreatesAPublicChannelWithACheckedLinkThenAddsSubscribers)
     await([&] { return chat_titled("Ridge Reports")->members.contains(peer("Maya Lindqvist")); });
 }
 
+/// With "Night Sky" public, Robin may make no further chat public until it gives up its link.
+TEST_F(CreateChatTest, ANewChannelWithoutAFreePublicLinkOffersToRevokeOne) {
+    {
+        auto world = server.world();
+        localdc::Chat& sky = world->chats.at(world->named("Night Sky"));
+        sky.creator = robin;
+        if (!sky.members.contains(robin))
+            world->add_member(sky, robin, robin);
+        world->users.at(robin).full["public_link_limit"] = 1;
+    }
+    from_side_menu("New Channel");
+    await([&] { return has_window("New Channel"); });
+    type("Ridge Reports");
+    click("Create");
+    await_text("Public Channel");
+    type("ridge");
+    await_request("channels.checkUsername");
+    await_worker();
+    screenshot("channel_setup_no_public_link");
+    EXPECT_FALSE(shows("This link is already taken.")) << "the name is free: the account has no link left";
+    EXPECT_TRUE(shows("Invite link")) << "the channel is private for now";
+
+    click("Public Channel");
+    await([&] { return has_window("Too Many Public Links"); });
+    await_text("Night Sky");
+    meanwhile([&] {
+        EXPECT_TRUE(shows("will become private"));
+        press_key(RAWKEY_RETURN);
+    });
+    click(locate("Revoke").box.center());
+    await_request("channels.updateUsername");
+    await_worker();
+    EXPECT_FALSE(has_window("Too Many Public Links"));
+    EXPECT_FALSE(server.world()->chats.at(peer("Night Sky")).profile.contains("username"));
+
+    await_text("This link is available.");
+    click("Save");
+    await([&] { return picker_is_open(); });
+    EXPECT_EQ(chat_titled("Ridge Reports")->profile.value("username", ""), "ridge");
+}
+
 TEST_F(CreateChatTest, TheChannelLinkIsCheckedHereBeforeTheServiceIsAsked) {
     from_side_menu("New Channel");
     await([&] { return has_window("New Channel"); });
@@ -295,6 +352,54 @@ TEST_F(CreateChatTest, ARefusedSubscriberIsExplained) {
     click("Add");
     await([&] { return told; });
     EXPECT_FALSE(chat_titled("Ridge Reports")->members.contains(peer("Maya Lindqvist")));
+}
+
+/// Robin keeps Weather Bot among his contacts.
+class ChannelBotContactTest : public CreateChatTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            world->users.at(robin).contacts[world->named("Weather Bot")] = {{"first_name", "Weather Bot"}};
+        }
+        CreateChatTest::SetUp();
+    }
+};
+
+TEST_F(ChannelBotContactTest, ABotRefusedAsSubscriberIsMadeAnAdministrator) {
+    from_side_menu("New Channel");
+    await([&] { return has_window("New Channel"); });
+    type("Ridge Reports");
+    click("Create");
+    await_text("Public Channel");
+    type("ridgereports");
+    await_text("This link is available.");
+    click("Save");
+    await([&] { return picker_is_open(); });
+    await([&] { return shows_in(picker.forward_window.list, "Weather Bot"); });
+
+    click(locate_in(picker.forward_window.list, "Weather Bot").box.center());
+    bool offered = false;
+    std::function<void()> answer = [&] {
+        if (!shows("Bots can only be added to channels as admins.") || !shows("Make admin"))
+            return meanwhile(answer);
+        offered = true;
+        screenshot("bot_admin_only");
+        click("Make admin");
+    };
+    meanwhile(answer);
+    click("Add");
+    await([&] { return offered; });
+    await_text("What can this admin do?");
+    EXPECT_TRUE(has_window("Promote to admin"));
+    EXPECT_FALSE(chat_titled("Ridge Reports")->members.contains(peer("Weather Bot"))) << "refused as a subscriber";
+    click("Save");
+    await_request("channels.editAdmin");
+    await([&] {
+        const localdc::Chat* channel = chat_titled("Ridge Reports");
+        const auto bot = channel->members.find(peer("Weather Bot"));
+        return bot != channel->members.end() && !bot->second.admin_rights.is_null();
+    });
 }
 
 } // namespace
@@ -350,6 +455,41 @@ TEST_F(CommunityTest, MakesACommunityForAGroupAndAddsAnotherChatToIt) {
     await_request("communities.togglePeerLink");
     EXPECT_TRUE(server.last_request("communities.togglePeerLink").value("visible", false));
     await([&] { return communities_at_service()[0]["chats"].size() == 2; });
+}
+
+TEST_F(CommunityTest, AChannelLeavesItsCommunityFromEditChannel) {
+    open_community_choice(row_titled("Ridge Reports"));
+    await_text("Create Community");
+    click("Create Community");
+    await([&] { return has_window("New Community"); });
+    type("Valley Walkers");
+    meanwhile([&] { click("Create"); });
+    press_key(RAWKEY_RETURN);
+    await_request("communities.create");
+    await([&] { return row_titled("Ridge Reports").has(RowFlag2::in_community); });
+
+    gui_edit_group_open(row_titled("Ridge Reports").id);
+    await_text("Channel type");
+    wheel(locate("Channel type").box.center(), 10);
+    await_text("Remove Channel from Community");
+    EXPECT_FALSE(shows("Add Channel to a Community"));
+    screenshot("in_community");
+    bool asked = false;
+    meanwhile([&] {
+        asked = shows("Remove Ridge Reports from the community?");
+        press_key(RAWKEY_ESC);
+    });
+    click("Remove Channel from Community");
+    EXPECT_TRUE(asked);
+    await_worker();
+    EXPECT_TRUE(server.requests("communities.togglePeerLink").empty()) << "cancelled";
+
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    click("Remove Channel from Community");
+    await_request("communities.togglePeerLink");
+    EXPECT_TRUE(server.last_request("communities.togglePeerLink").value("deleted", false));
+    await_text("Add Channel to a Community");
+    EXPECT_FALSE(server.world()->chats.at(peer("Ridge Reports")).profile.contains("linked_community_id"));
 }
 
 } // namespace

@@ -364,6 +364,86 @@ TEST_F(GroupSettingsTest, PermissionsSavedUnchangedLeaveSlowModeAlone) {
     EXPECT_TRUE(server.requests("channels.setBoostsToUnblockRestrictions").empty());
 }
 
+TEST_F(GroupSettingsTest, PermissionsKeepLinksWithText) {
+    const localdc::Id group = hikers();
+    open_edit_group();
+    click("Permissions");
+    await_text("Slow mode");
+    click("Send messages");
+    click(locate("Save").box.center());
+    await_request("messages.editChatDefaultBannedRights");
+    await_worker();
+    const localdc::Json banned = chat_profile(group)["default_banned_rights"];
+    EXPECT_TRUE(banned.value("send_plain", false));
+    EXPECT_TRUE(banned.value("embed_links", false)) << "no links without text";
+}
+
+/// "Weekend Hikers" made public, a discussion group, or run by someone else for an administrator who may not pin.
+struct LockedRightCase {
+    const char* name;
+    void (*change)(localdc::Chat& group, localdc::World& world);
+    const char* row;
+    const char* why;
+};
+
+class LockedPermissionTest : public GroupSettingsTest, public testing::WithParamInterface<LockedRightCase> {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            GetParam().change(world->chats.at(group_named(*world, "Weekend Hikers")), *world);
+        }
+        GroupSettingsTest::SetUp();
+    }
+};
+
+TEST_P(LockedPermissionTest, ALockedRowSaysWhyAndStaysAsItWas) {
+    const localdc::Id group = hikers();
+    open_edit_group();
+    click("Permissions");
+    await_text("Slow mode");
+    click(GetParam().row);
+    await_text(GetParam().why);
+    screenshot(std::string("permissions_locked_") + GetParam().name);
+    click(locate("Save").box.center());
+    await_request("messages.editChatDefaultBannedRights");
+    await_worker();
+    const localdc::Json banned = chat_profile(group)["default_banned_rights"];
+    EXPECT_FALSE(banned.value("pin_messages", false)) << "the click changed nothing";
+    EXPECT_FALSE(banned.value("change_info", false));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LockedPermissionTest,
+    testing::Values(LockedRightCase{"public",
+                                    [](localdc::Chat& group, localdc::World&) {
+                                        group.profile["username"] = "weekendhikers";
+                                    },
+                                    "Pin messages", "This permission is not available in public groups."},
+                    LockedRightCase{"discussion",
+                                    [](localdc::Chat& group, localdc::World& world) {
+                                        for (auto& [id, chat] : world.chats) {
+                                            if (chat.kind == localdc::ChatKind::channel) {
+                                                group.full["linked_chat_id"] = id;
+                                                chat.full["linked_chat_id"] = group.id;
+                                                return;
+                                            }
+                                        }
+                                        throw std::runtime_error("no channel");
+                                    },
+                                    "Change group info", "This permission is not available in discussion groups."},
+                    LockedRightCase{"not_own_right",
+                                    [](localdc::Chat& group, localdc::World& world) {
+                                        group.creator = world.named("Maya Lindqvist");
+                                        group.members[localdc::first_account.id].admin_rights =
+                                            make("chatAdminRights", {{"change_info", true},
+                                                                     {"ban_users", true},
+                                                                     {"invite_users", true},
+                                                                     {"delete_messages", true}});
+                                    },
+                                    "Pin messages", "You cannot change this permission."}),
+    [](const testing::TestParamInfo<LockedRightCase>& info) { return std::string(info.param.name); });
+
 /// "Weekend Hikers" within a thousand members of the limit of a supergroup.
 class NearLimitGroupTest : public GroupSettingsTest {
 protected:

@@ -48,6 +48,9 @@ void gui_picker_open(PickerOpening opening);
 void gui_picker_finish();
 PickerMode gui_picker_mode();
 
+/// The first chat that the last add or invite went to, while that send is the latest; null before any.
+const ChatListRow* gui_picker_kept_first();
+
 // What the other pickers hand back. Each is called once "Add" (or a click) has made the choice.
 
 /// The folder editor: the peers chosen for its included or excluded list.

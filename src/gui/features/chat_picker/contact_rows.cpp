@@ -100,6 +100,10 @@ void gui_share_keep_chat(const ChatListRow& row, int32_t index) {
     picker.kept_count = index + 1;
 }
 
+const ChatListRow* gui_picker_kept_first() {
+    return picker.kept_count > 0 && picker.kept_first ? &*picker.kept_first : nullptr;
+}
+
 void register_contact_rows(Registry& app) {
     // The Contacts window takes the events, and passes on those of other requests.
     app.on(contact_row_arrived, keep_row);
