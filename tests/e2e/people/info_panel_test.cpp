@@ -267,13 +267,16 @@ TEST_F(BotPanelTest, OffersWhatTheBotHasAndActsOnIt) {
     EXPECT_TRUE(shows("Weekend Hikers"));
 }
 
-/// Robin runs a channel of her own, may not invite to "Family", and keeps "Flat 4B" in the archive.
+/// Robin runs a channel of her own, may not invite to "Family", keeps "Flat 4B" in the archive, and may invite to
+/// "Field Notes" but appoints nobody there.
 class AddBotTest : public PeopleTest {
 protected:
     void SetUp() override {
         {
             auto world = server.world();
             world->add_chat(localdc::ChatKind::channel, robin, "Ridge Log");
+            world->chats.at(world->named("Field Notes")).members.at(robin).admin_rights =
+                localdc::make("chatAdminRights", {{"invite_users", true}, {"post_messages", true}});
             world->chats.at(world->named("Family")).profile["default_banned_rights"] =
                 localdc::make("chatBannedRights", {{"invite_users", true}});
         }

@@ -256,8 +256,9 @@ std::vector<ChatListRow> bot_targets(const std::vector<ChatListRow*>& chats, boo
     const auto takes = [joins_groups](const ChatListRow& row) {
         if (row.is_user() || row.flags.has_any({RowFlag::thread_view, RowFlag::direct_messages}))
             return false;
-        if (row.kind == PeerKind::channel && row.has(RowFlag::broadcast) && row.has(RowFlag::can_add_admins))
-            return true;
+        // A broadcast channel takes a bot only as an administrator, whatever else one may do there.
+        if (row.kind == PeerKind::channel && row.has(RowFlag::broadcast))
+            return row.has(RowFlag::can_add_admins);
         return joins_groups && row.flags.has_any({RowFlag::can_add_admins, RowFlag::can_invite});
     };
     std::vector<ChatListRow> rows;

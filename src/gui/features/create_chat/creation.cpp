@@ -10,9 +10,12 @@
 #include "gui/features/chats/chats.h"
 #include "gui/features/create_chat/parts.h"
 #include "gui/features/info_panel/info_panel.h"
+#include "gui/features/settings/settings.h"
 #include "gui/features/side_menu/side_menu.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
+#include "gui/widgets/popups/menu_item.h"
+#include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/crop/photo_window.h"
 #include "platform/desktop/screen.h"
@@ -95,7 +98,13 @@ std::string period_name(int32_t seconds) {
 void choose_auto_delete() {
     if (state.creating != Creating::nothing || !state.group_window)
         return;
-    const int32_t current = std::max(state.group_ttl, 0);
+    // Until one is chosen, the group gets the account's own period.
+    const int32_t current = state.group_ttl >= 0 ? state.group_ttl : std::max(gui_default_ttl(), 0);
+    PopupMenuItem entry = menu_item(cat_text(Text::auto_delete), Icon::timer_on, 1);
+    if (current > 0)
+        entry.rich = PopupMenuRichItem{.right_text = gui_ttl_short_text(current)};
+    if (PopupMenu_Open(*state.group_name_group, std::span(&entry, 1)) != 1)
+        return;
     std::vector<std::string> names;
     for (const int32_t period : auto_delete_periods)
         names.push_back(period_name(period));
