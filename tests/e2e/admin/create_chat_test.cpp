@@ -1,3 +1,4 @@
+#include "base/format.h"
 #include "core/service_settings.h"
 #include "e2e/admin/admin_test.h"
 #include "gui/chat/tabs/folder_tabs.h"
@@ -139,6 +140,70 @@ TEST_F(CreateChatTest, TheMemberPickerFindsSomebodyWhoIsNoContact) {
     await_request("messages.createChat");
     await([&] { return chat_titled("Ridge Crew") != nullptr; });
     EXPECT_TRUE(chat_titled("Ridge Crew")->members.contains(quinn));
+}
+
+class MemberPickerOrderTest : public CreateChatTest {
+protected:
+    void add_contacts(const std::vector<std::pair<std::string, std::string>>& names) {
+        const auto world = server.world();
+        for (const auto& [first, last] : names) {
+            const localdc::Id id = world->add_user({{"first_name", first}, {"last_name", last}}).id;
+            world->users.at(robin).contacts[id] = nullptr;
+        }
+    }
+
+    /// What the New Group picker offers, in its order, once the contacts have come.
+    std::vector<std::string> offered() {
+        from_side_menu("New Group");
+        await([&] { return has_window("New Group"); });
+        type("Trail Crew\n");
+        await([&] { return picker_is_open(); });
+        await_worker();
+        std::vector<std::string> names;
+        ChatList& list = *picker.forward_window.list;
+        for (int32_t index = 0; const ChatListRow* row = list.call(MUIM_ChatList_GetByIndex, index); ++index)
+            names.emplace_back(row->title.view());
+        return names;
+    }
+};
+
+/// The service gives the contacts in no order of names; the picker sorts them, letters without their case and, for
+/// the rest, by their bytes, so that an accented letter comes after z. Who have the same name stay as they came.
+TEST_F(MemberPickerOrderTest, OffersTheContactsByName) {
+    add_contacts({{"\u00d6rjan", "Berg"},
+                  {"ada", "Lane"},
+                  {"Zed", "Young"},
+                  {"\u00e1lvaro", "D\u00edaz"},
+                  {"Ada", "Kerr"},
+                  {"Bo", "Stone"},
+                  {"ADA", "LANE"}});
+    const std::vector<std::string> names = offered();
+    const auto place = [&](std::string_view name) { return std::ranges::find(names, name) - names.begin(); };
+    const std::vector<std::string> expected = {"Ada Kerr",
+                                               "ada Lane",
+                                               "ADA LANE",
+                                               "Bo Stone",
+                                               "Zed Young",
+                                               "\xe1lvaro D\xed"
+                                               "az",
+                                               "\xd6rjan Berg"};
+    for (size_t i = 0; i + 1 < expected.size(); ++i)
+        EXPECT_LT(place(expected[i]), place(expected[i + 1])) << expected[i] << " before " << expected[i + 1];
+    EXPECT_LT(place(expected.back()), std::ssize(names));
+    // Between them the seeded contacts that the picker did not have already from the recent chats.
+    EXPECT_LT(place("Bo Stone"), place("Priya Raman")) << testing::PrintToString(names);
+    EXPECT_LT(place("Priya Raman"), place("Zed Young"));
+}
+
+/// More contacts than the picker keeps to sort still reach it: those beyond come at once, as they arrive.
+TEST_F(MemberPickerOrderTest, OffersEveryContactOfALongList) {
+    std::vector<std::pair<std::string, std::string>> many;
+    for (int i = 0; i < 1030; ++i)
+        many.emplace_back("Hiker", format_text("%04ld", 1030 - i));
+    add_contacts(many);
+    const std::vector<std::string> names = offered();
+    EXPECT_EQ(std::ranges::count_if(names, [](const std::string& name) { return name.starts_with("Hiker "); }), 1030);
+    EXPECT_TRUE(std::ranges::find(names, "Hiker 0001") != names.end());
 }
 
 /// One who cannot be added gets the link even though the account has never had a chat with him.
