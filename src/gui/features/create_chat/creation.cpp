@@ -234,8 +234,9 @@ void gui_discussion_new_group(const ChatListRow& channel, std::function<void(Dia
 void close_new_group() {
     if (state.creating == Creating::group || !state.group_window)
         return;
+    // The members were being picked for this group: the picker goes with it.
     if (gui_picker_mode() == PickerMode::new_group)
-        gui_picker_finish();
+        gui_picker_close();
     close_dialog(state.group_window);
 }
 
