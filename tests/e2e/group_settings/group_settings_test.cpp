@@ -754,6 +754,11 @@ TEST_F(ChannelSettingsTest, DirectMessagesOfAPublicChannelGiveTheirLink) {
     click("Copy Link");
     EXPECT_EQ(clipboard_read_text(), "https://t.me/fieldnotes?direct");
     await_text("Link copied to clipboard.");
+    meanwhile([&] { click("Get QR Code"); });
+    right_click("t.me/fieldnotes?direct");
+    await([&] { return std::ranges::count(window_titles(), "Invite by QR Code") > 0; });
+    press_key(RAWKEY_ESC);
+    await([&] { return std::ranges::count(window_titles(), "Invite by QR Code") == 0; });
     click("Share Link");
     await([&] { return std::ranges::count(window_titles(), "Share with...") > 0; });
 }
