@@ -63,6 +63,7 @@ TEST_F(CreateChatTest, CreatesAGroupAndOffersTheLinkToWhoCannotBeAdded) {
     auto_delete_button();
     // Chosen once, the menu shows the period, and Cancel in the choice keeps it.
     meanwhile([&] {
+        screenshot("auto_delete_menu");
         EXPECT_TRUE(shows("1d"));
         click("Auto-Delete");
     });
