@@ -21,7 +21,8 @@ namespace {
 
 constexpr size_t most_rows = 1032;
 constexpr size_t most_people = 500;
-constexpr int32_t page_size = 50;
+constexpr int32_t first_page_size = 20;
+constexpr int32_t page_size = 100;
 
 enum class DetailsRow : uint8_t {
     none = 0,
@@ -90,8 +91,9 @@ void ask_for_people(bool requested) {
     if (people.tag == 0)
         people.tag = gui_next_member_tag();
     const ChatListRow* last = people.rows.empty() ? nullptr : people.rows.back().get();
-    const std::string text = format_text("%d %ld %s %ld\t%s\t", requested ? 1 : 0, last ? last->member_date : 0,
-                                         last ? last->id_text.view() : "0", page_size, state.link.link.view());
+    const std::string text =
+        format_text("%d %ld %s %ld\t%s", requested ? 1 : 0, last ? last->member_date : 0,
+                    last ? last->id_text.view() : "0", last ? page_size : first_page_size, state.link.link.view());
     people.loading = gui_send_cmd_text(WCMD_MEMBER_INFO, links_state().chat.id, people.tag, text);
 }
 
@@ -264,9 +266,30 @@ void gui_invitelink_details_open(const InviteLinkRow& link) {
     ask_for_people(false);
 }
 
+/// The window's title: the link's own name, else what kind of link it is.
+std::string_view details_title(const InviteLinkRow& link, UnixTime now) {
+    if (!link.title.empty())
+        return link.title.view();
+    if (link.flags.has(InviteLinkRow::Flag::revoked))
+        return cat_text(Text::invite_link_title);
+    const bool expired = link.expiry_date != 0 && now >= link.expiry_date;
+    const bool used_up = link.usage_limit > 0 && link.usage >= link.usage_limit;
+    if (expired || used_up)
+        return cat_text(Text::invite_link_expired_title);
+    if (link.flags.has(InviteLinkRow::Flag::permanent))
+        return cat_text(Text::invite_link_permanent_title);
+    return cat_text(Text::invite_link_title);
+}
+
+void gui_invitelink_title_update() {
+    if (state.window)
+        state.window->set(MUIA_Window_Title, details_title(state.link, time_now()));
+}
+
 void gui_invitelink_details_fill() {
     const InviteLinkRow& link = state.link;
     const UnixTime now = time_now();
+    gui_invitelink_title_update();
     const bool revoked = link.flags.has(InviteLinkRow::Flag::revoked);
     const bool expired = link.expiry_date != 0 && now >= link.expiry_date;
     const bool used_up = link.usage_limit > 0 && link.usage >= link.usage_limit;
