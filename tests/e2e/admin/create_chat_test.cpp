@@ -94,6 +94,23 @@ TEST_F(CreateChatTest, CreatesAGroupAndOffersTheLinkToWhoCannotBeAdded) {
     EXPECT_TRUE(sent.value("message", "").starts_with("https://t.me/+")) << sent.dump();
 }
 
+/// The account deletes its messages after a week: a new group does too, unless it is given another period.
+TEST_F(CreateChatTest, ANewGroupTakesTheAccountsPeriodAndAnOpenWindowKeepsItsName) {
+    server.world()->users.at(localdc::first_account.id).settings["history_ttl"] = 604'800;
+    from_side_menu("New Group");
+    await([&] { return has_window("New Group"); });
+    await_request("messages.getDefaultHistoryTTL");
+    type("Trail Crew");
+    from_side_menu("New Group");
+    EXPECT_TRUE(shows("Trail Crew")) << "an open window only comes forward";
+    press_key(RAWKEY_RETURN);
+    await([&] { return picker_is_open(); });
+    click("Maya Lindqvist");
+    click("Create");
+    await_request("messages.createChat");
+    EXPECT_EQ(server.last_request("messages.createChat").value("ttl_period", 0), 604'800);
+}
+
 /// The picker's search finds people beyond the contacts it offers, and a found one can be chosen like any other.
 /// The member picker is taller than "New Group" and narrower: it stands round it, so that no edge of it shows.
 TEST_F(CreateChatTest, TheMemberPickerStandsRoundNewGroup) {

@@ -1,3 +1,4 @@
+#include "core/service_settings.h"
 #include "e2e/chats/chats_test.h"
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/draw/glyph_button.h"
@@ -5,6 +6,11 @@
 #include "gui/features/group_settings/settings_page.h"
 #include "localdc/methods/administration.h"
 #include "platform/desktop/clipboard.h"
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -743,6 +749,30 @@ TEST_F(ChannelSettingsTest, DirectMessagesAreSavedWithTheirPrice) {
     EXPECT_GT(profile.value("send_paid_messages_stars", 0), 0);
 }
 
+TEST_F(ChannelSettingsTest, DirectMessagesOfAPublicChannelGiveTheirLink) {
+    open_chat("Field Notes", "above the fog");
+    await([&] { return shows_in(main_window().info_list, "Manage"); });
+    click(locate_in(main_window().info_list, "Manage").box.center());
+    await_text("Channel name");
+    click("Direct messages");
+    await_text("Allow Channel Messages");
+    EXPECT_FALSE(shows("Link to direct messages")) << "while nobody may write";
+    click("Allow Channel Messages");
+    await_text("Link to direct messages");
+    EXPECT_TRUE(shows("t.me/fieldnotes?direct"));
+    screenshot("direct_messages_link");
+    click("Copy Link");
+    EXPECT_EQ(clipboard_read_text(), "https://t.me/fieldnotes?direct");
+    await_text("Link copied to clipboard.");
+    meanwhile([&] { click("Get QR Code"); });
+    right_click("t.me/fieldnotes?direct");
+    await([&] { return std::ranges::count(window_titles(), "Invite by QR Code") > 0; });
+    press_key(RAWKEY_ESC);
+    await([&] { return std::ranges::count(window_titles(), "Invite by QR Code") == 0; });
+    click("Share Link");
+    await([&] { return std::ranges::count(window_titles(), "Share with...") > 0; });
+}
+
 TEST_F(ChannelSettingsTest, ChannelReactionsHaveAMaximumAndPaidReactions) {
     open_chat("Field Notes", "above the fog");
     await([&] { return shows_in(main_window().info_list, "Manage"); });
@@ -772,6 +802,59 @@ TEST_F(ChannelSettingsTest, ChannelReactionsHaveAMaximumAndPaidReactions) {
     click("Enable Reactions");
     await([&] { return !shows("Maximum number of reactions"); });
     EXPECT_FALSE(shows("Enable Paid Reactions")) << "without reactions there is nothing to limit or pay for";
+}
+
+/// Field Notes allows a thumbs-up and one custom emoji; addresses are recorded, not opened.
+class ChannelReactionsTest : public ChannelSettingsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            world->chats.at(group_named(*world, "Field Notes")).full["available_reactions"] =
+                make("chatReactionsSome",
+                     {{"reactions", localdc::Json::array({make("reactionEmoji", {{"emoticon", "👍"}}),
+                                                          make("reactionCustomEmoji", {{"document_id", 5001}})})}});
+        }
+        ServiceSettings settings = service_settings();
+        settings.opener = host_path("RAM:record-opener");
+        const std::string script = "#!/bin/sh\nprintf '[%s]\\n' \"$@\" >>" + host_path("RAM:opened") + "\n";
+        ASSERT_TRUE(write_file("RAM:record-opener", Bytes(script.begin(), script.end())));
+        std::filesystem::permissions(host_path("RAM:record-opener"), std::filesystem::perms::owner_all);
+        set_service_settings(settings);
+        ChannelSettingsTest::SetUp();
+    }
+
+    static std::string opened() {
+        std::ifstream file(host_path("RAM:opened"));
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(ChannelReactionsTest, SavingKeepsTheCustomEmojiAndPaidReactionsExplainThemselves) {
+    open_chat("Field Notes", "above the fog");
+    await([&] { return shows_in(main_window().info_list, "Manage"); });
+    click(locate_in(main_window().info_list, "Manage").box.center());
+    await_text("Channel name");
+    click("Reactions");
+    await_text("Enable Paid Reactions");
+    wheel(locate("Enable Paid Reactions").box.center(), 5);
+    await_text("Learn more >");
+    click("Learn more >");
+    wait_until([] { return opened() == "[https://telegram.org/tos/stars]\n"; }, "the page about Stars");
+
+    click("Enable Paid Reactions");
+    click(locate("Save").box.center());
+    await_request("messages.setChatAvailableReactions");
+    const localdc::Json sent = server.last_request("messages.setChatAvailableReactions");
+    EXPECT_TRUE(sent.value("paid_enabled", false));
+    const localdc::Json reactions = sent["available_reactions"].value("reactions", localdc::Json::array());
+    const auto has = [&](const localdc::Json& reaction) {
+        return std::ranges::find(reactions, reaction) != reactions.end();
+    };
+    EXPECT_TRUE(has(make("reactionEmoji", {{"emoticon", "👍"}}))) << sent.dump();
+    EXPECT_TRUE(has(make("reactionCustomEmoji", {{"document_id", 5001}}))) << "not shown, and kept: " << sent.dump();
 }
 
 /// "Weekend Hikers" is the discussion group of "Field Notes".

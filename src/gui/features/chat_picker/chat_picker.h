@@ -97,6 +97,8 @@ void gui_picker_set_target(const PickerTarget& target);
 
 /// The account's auto-delete period, which mode 4 applies; -1 for none.
 void gui_picker_set_account_ttl(int32_t seconds);
+/// Mode 4 has set `period` in `count` chats; the window that opened it says so.
+inline Hook<void(int32_t period, int32_t count)> auto_delete_applied;
 
 /// Mode 5 has sent its request; the windows sleep until `gui_picker_group_created`.
 inline Hook<void()> new_group_requested;
