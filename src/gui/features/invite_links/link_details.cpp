@@ -84,7 +84,7 @@ void add_row(const ListRow& row, DetailsRow kind = DetailsRow::none, size_t inde
 }
 
 /// Asks for the next page of people who asked to join, or who joined.
-void ask_for_people(bool requested) {
+void gui_link_joiners_more(bool requested) {
     PeopleList& people = requested ? state.requests : state.joiners;
     if (people.loading || people.at_end || links_state().chat.id < 0)
         return;
@@ -124,7 +124,7 @@ void end_page(const WorkerMsg& event) {
         const int32_t entries = leading_integer(event.text.view());
         people->at_end = event.rc != 0 || entries < 1;
         if (people == &state.requests && people->at_end)
-            ask_for_people(false);
+            gui_link_joiners_more(false);
         if (is_open(state.window))
             gui_invitelink_details_fill();
     }
@@ -262,8 +262,8 @@ void gui_invitelink_details_open(const InviteLinkRow& link) {
     gui_invitelink_details_fill();
     state.list->set(MUIA_ListPanel_Scroll, 0);
     open_dialog(state.window, state.list);
-    ask_for_people(true);
-    ask_for_people(false);
+    gui_link_joiners_more(true);
+    gui_link_joiners_more(false);
 }
 
 /// The window's title: the link's own name, else what kind of link it is.
@@ -380,7 +380,7 @@ void register_link_details(Registry& app) {
         gui_close_link_details();
         gui_invite_links_clear();
     });
-    app.on_id(RID_LINK_DETAILS_MORE, [] { ask_for_people(!state.requests.at_end); });
+    app.on_id(RID_LINK_DETAILS_MORE, [] { gui_link_joiners_more(!state.requests.at_end); });
     app.on(member_row_arrived, [](WorkerMsg& event) { take_person(event); });
     app.on(member_page_done, end_page);
     app.on(chat_removed, [](DialogIndex chat) {

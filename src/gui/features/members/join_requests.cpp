@@ -88,7 +88,7 @@ bool request_after(const std::vector<std::unique_ptr<ChatListRow>>& rows, int32_
                              format_text("1 %ld %s %ld\t", offset_date, offset_id, size));
 }
 
-void request_page() {
+void gui_requests_more() {
     if (state.loading || state.at_end || state.chat.id < 0)
         return;
     if (state.tag == 0)
@@ -96,7 +96,7 @@ void request_page() {
     state.loading = request_after(state.requests, state.tag, "");
 }
 
-void request_search_page() {
+void gui_requests_more_search() {
     if (state.searching || state.search_at_end || state.search_text.empty() || state.chat.id < 0)
         return;
     state.searching = request_after(state.found, state.search_tag, state.search_text);
@@ -113,16 +113,16 @@ void search_changed() {
         state.found.clear();
         state.search_at_end = false;
         state.search_tag = gui_next_member_tag();
-        request_search_page();
+        gui_requests_more_search();
     }
     gui_join_requests_fill();
 }
 
 void need_more() {
     if (!state.search_text.empty())
-        request_search_page();
+        gui_requests_more_search();
     else
-        request_page();
+        gui_requests_more();
 }
 
 void answer(const ChatListRow& user, bool accept) {
@@ -246,7 +246,7 @@ void register_join_requests(Registry& app) {
         state.found.clear();
         state.answering.clear();
         state.search->set_quietly(MUIA_String_Contents, "");
-        request_page();
+        gui_requests_more();
         gui_join_requests_fill();
         open_dialog(state.window, state.search);
     });
@@ -260,7 +260,7 @@ void register_join_requests(Registry& app) {
     app.on_id(RID_REQUESTS_LIST, click_request);
     app.on_id(RID_REQUESTS_NEED_MORE, need_more);
     app.on_id(RID_REQUESTS_LIST_KEY, [] {
-        request_search_page();
+        gui_requests_more_search();
         gui_join_requests_fill();
     });
     app.on(member_row_arrived, [](WorkerMsg& event) {

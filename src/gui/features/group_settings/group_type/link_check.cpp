@@ -27,7 +27,7 @@ bool valid_characters(std::string_view link) {
 
 } // namespace
 
-void send_check(const std::string& name) {
+void gui_check_public_link(const std::string& name) {
     if (state.checking)
         return; // the answer starts the next check when the text has changed meanwhile
     const int32_t step = name == probe_username ? probe_step : check_step;
@@ -45,7 +45,7 @@ void gui_grouptype_link_check() {
     if (link.size() < shortest_link)
         return gui_set_link_check_status(Text::link_too_short, false);
     gui_set_link_check_status(Text::checking_name, false);
-    send_check(link);
+    gui_check_public_link(link);
 }
 
 void take_check(const WorkerMsg& event) {

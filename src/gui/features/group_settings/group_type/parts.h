@@ -100,7 +100,7 @@ void gui_grouptype_page_fill();
 // The link check
 void gui_set_link_check_status(TextId text, bool good);
 std::string typed_link();
-void send_check(const std::string& name);
+void gui_check_public_link(const std::string& name);
 void gui_grouptype_link_check();
 void take_check(const WorkerMsg& event);
 
