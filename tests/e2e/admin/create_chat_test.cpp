@@ -63,6 +63,7 @@ TEST_F(CreateChatTest, CreatesAGroupAndOffersTheLinkToWhoCannotBeAdded) {
     auto_delete_button();
     // Chosen once, the menu shows the period, and Cancel in the choice keeps it.
     meanwhile([&] {
+        screenshot("auto_delete_menu");
         EXPECT_TRUE(shows("1d"));
         click("Auto-Delete");
     });
@@ -92,6 +93,40 @@ TEST_F(CreateChatTest, CreatesAGroupAndOffersTheLinkToWhoCannotBeAdded) {
     await_request("messages.sendMessage");
     const localdc::Json sent = server.last_request("messages.sendMessage");
     EXPECT_TRUE(sent.value("message", "").starts_with("https://t.me/+")) << sent.dump();
+}
+
+/// The account deletes its messages after a week: a new group does too, unless it is given another period.
+TEST_F(CreateChatTest, ANewGroupTakesTheAccountsPeriodAndAnOpenWindowKeepsItsName) {
+    server.world()->users.at(localdc::first_account.id).settings["history_ttl"] = 604'800;
+    from_side_menu("New Group");
+    await([&] { return has_window("New Group"); });
+    await_request("messages.getDefaultHistoryTTL");
+    type("Trail Crew");
+    from_side_menu("New Group");
+    EXPECT_TRUE(shows("Trail Crew")) << "an open window only comes forward";
+    press_key(RAWKEY_RETURN);
+    await([&] { return picker_is_open(); });
+    click("Maya Lindqvist");
+    click("Create");
+    await_request("messages.createChat");
+    EXPECT_EQ(server.last_request("messages.createChat").value("ttl_period", 0), 604'800);
+}
+
+/// New Group closed by the window manager while its members are picked takes the picker along.
+TEST_F(CreateChatTest, ClosingNewGroupClosesItsMemberPicker) {
+    from_side_menu("New Group");
+    await([&] { return has_window("New Group"); });
+    type("Trail Crew");
+    press_key(RAWKEY_RETURN);
+    await([&] { return picker_is_open(); });
+    for (host::HeadlessWindow* window : desktop().windows()) {
+        if (window->is_visible() && window->options().title == "New Group")
+            window->user_closes();
+    }
+    settle();
+    EXPECT_FALSE(has_window("New Group"));
+    EXPECT_FALSE(picker_is_open());
+    EXPECT_TRUE(server.requests("messages.createChat").empty());
 }
 
 /// The picker's search finds people beyond the contacts it offers, and a found one can be chosen like any other.

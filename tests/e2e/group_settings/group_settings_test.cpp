@@ -755,6 +755,11 @@ TEST_F(ChannelSettingsTest, DirectMessagesOfAPublicChannelGiveTheirLink) {
     click("Copy Link");
     EXPECT_EQ(clipboard_read_text(), "https://t.me/fieldnotes?direct");
     await_text("Link copied to clipboard.");
+    meanwhile([&] { click("Get QR Code"); });
+    right_click("t.me/fieldnotes?direct");
+    await([&] { return std::ranges::count(window_titles(), "Invite by QR Code") > 0; });
+    press_key(RAWKEY_ESC);
+    await([&] { return std::ranges::count(window_titles(), "Invite by QR Code") == 0; });
     click("Share Link");
     await([&] { return std::ranges::count(window_titles(), "Share with...") > 0; });
 }
@@ -1120,6 +1125,8 @@ TEST_F(ChannelSettingsTest, ADiscussionGroupIsLinkedAfterItsWarnings) {
 namespace {
 
 TEST_F(ChannelSettingsTest, ANewGroupBecomesTheDiscussionOnceCreated) {
+    // Like any new group, it takes the account's auto-delete period.
+    server.world()->users.at(robin).settings["history_ttl"] = 604'800;
     open_chat("Field Notes", "above the fog");
     await([&] { return shows_in(main_window().info_list, "Manage"); });
     click(locate_in(main_window().info_list, "Manage").box.center());
@@ -1130,8 +1137,11 @@ TEST_F(ChannelSettingsTest, ANewGroupBecomesTheDiscussionOnceCreated) {
     await_text("Group name");
     EXPECT_TRUE(shows("Field Notes Chat")) << "the name is suggested from the channel's";
     screenshot("discussion_new_group");
+    await_request("messages.getDefaultHistoryTTL");
+    await_worker();
     click(locate("Create").box.center());
     await_request("channels.createChannel");
+    EXPECT_EQ(server.last_request("channels.createChannel").value("ttl_period", 0), 604'800);
     await_no_text("Group name");
     await_worker();
     EXPECT_TRUE(server.requests("channels.setDiscussionGroup").empty()) << "not before the channel is saved";

@@ -183,6 +183,8 @@ TEST_F(AccountListsTest, AutoDeleteIsTheDefaultAndIsAppliedToSeveralChats) {
     click(over_chat_view("Sam Okafor"));
     click(over_chat_view("Maya Lindqvist"));
     click("Apply");
+    EXPECT_TRUE(shows("Self-destruct timer for 1 month has been enabled in 2"))
+        << "said over the list that offered them";
     await([&] { return server.requests("messages.setHistoryTTL").size() == 2; });
     for (const localdc::Request& request : server.requests("messages.setHistoryTTL"))
         EXPECT_EQ(request.body["period"], 2'678'400);

@@ -174,16 +174,20 @@ std::optional<std::string> read_title(InputGroup& group, TextEdit& field) {
     return title;
 }
 
+/// An open window only comes forward, with what was typed in it.
 void open_new_group() {
     build_group_window();
     if (state.creating == Creating::group)
         return open_dialog(state.group_window);
-    state.group_name->set_quietly(MUIA_String_Contents, "");
-    state.group_name_group->set(MUIA_InputGroup_ErrorFrame, false);
-    state.group_ttl = -1;
-    state.group_photo.clear();
-    state.group_name_group->set(MUIA_InputGroup_Picture, 0u);
-    state.group_name_group->set(MUIA_InputGroup_RightIcon, Icon::auto_delete);
+    if (!is_open(state.group_window)) {
+        state.group_name->set_quietly(MUIA_String_Contents, "");
+        state.group_name_group->set(MUIA_InputGroup_ErrorFrame, false);
+        state.group_ttl = -1;
+        state.group_photo.clear();
+        state.group_name_group->set(MUIA_InputGroup_Picture, 0u);
+        state.group_name_group->set(MUIA_InputGroup_RightIcon, Icon::auto_delete);
+        gui_send_cmd1(WCMD_GET_HISTORY_TTL, 0); // the period that a new group gets unless another is chosen
+    }
     open_dialog(state.group_window, state.group_name);
 }
 
@@ -200,12 +204,17 @@ void reset_channel_window(bool discussion, std::string_view name) {
     state.channel_name_group->set(MUIA_InputGroup_Picture, 0u);
 }
 
+/// An open window only comes forward, unless it was making a discussion group: then it becomes the channel's again.
 void open_new_channel() {
     build_channel_window();
     if (state.creating == Creating::channel)
         return open_dialog(state.channel_window);
-    state.discussion_created = nullptr;
-    reset_channel_window(false, "");
+    if (state.discussion_created) {
+        state.discussion_created = nullptr;
+        close_dialog(state.channel_window);
+    }
+    if (!is_open(state.channel_window))
+        reset_channel_window(false, "");
     open_dialog(state.channel_window, state.channel_name);
 }
 
@@ -219,14 +228,16 @@ void gui_discussion_new_group(const ChatListRow& channel, std::function<void(Dia
         name.resize(longest_suggestion);
     state.discussion_created = std::move(created);
     reset_channel_window(true, name);
+    gui_send_cmd1(WCMD_GET_HISTORY_TTL, 0); // the period that the group gets
     open_dialog(state.channel_window, state.channel_name);
 }
 
 void close_new_group() {
     if (state.creating == Creating::group || !state.group_window)
         return;
+    // The members were being picked for this group: the picker goes with it.
     if (gui_picker_mode() == PickerMode::new_group)
-        gui_picker_finish();
+        gui_picker_close();
     close_dialog(state.group_window);
 }
 
@@ -267,6 +278,9 @@ void create_channel() {
     }
     const NewChatKind kind = state.discussion_created ? NewChatKind::supergroup : NewChatKind::channel;
     CreateChatRequest request{.title = *title, .kind = kind, .description = about};
+    // A group gets the account's own auto-delete period, as one made in "New Group" does.
+    if (kind == NewChatKind::supergroup)
+        request.ttl = std::max(gui_default_ttl(), 0);
     if (!gui_send_cmd_block(WCMD_CREATE_CHAT, 0, 0, attach(std::move(request))))
         return;
     state.creating = Creating::channel;

@@ -369,5 +369,15 @@ void register_auto_delete(Registry& app) {
         if (chat == gui_current_chat())
             gui_ttl_notice_show(*row);
     });
+    // The list that offered the chats tells in how many the period now holds.
+    app.on(auto_delete_applied, [](int32_t period, int32_t count) {
+        if (!is_open(state.window))
+            return;
+        const std::string text =
+            period == 0 ? cat_format(count == 1 ? Text::picker_ttl_disabled_one : Text::picker_ttl_disabled_many, count)
+                        : cat_format(count == 1 ? Text::picker_ttl_enabled_one : Text::picker_ttl_enabled_many,
+                                     gui_ttl_long_text(period), count);
+        state.list->set(MUIA_ListPanel_InfoText, text);
+    });
     app.on(info_auto_delete, [](const ChatListRow& chat) { gui_chat_ttl_dialog(main_window().win_main, chat); });
 }
