@@ -88,8 +88,10 @@ bool show_on_desktop(const MessageNotification& notification) {
            == NotifyResult::shown;
 }
 
-/// A click on a notification opens its chat, unless the program is locked: then the lock page stays all there is.
+/// A click on a notification brings the program to the front and opens its chat, unless the program is locked: then
+/// the lock page is all there is to see.
 void notification_clicked(std::string_view group) {
+    gui_raise_main_window();
     if (gui_is_locked())
         return;
     for (const DialogIndex chat : state.notified_chats) {
