@@ -228,14 +228,16 @@ void gui_discussion_new_group(const ChatListRow& channel, std::function<void(Dia
         name.resize(longest_suggestion);
     state.discussion_created = std::move(created);
     reset_channel_window(true, name);
+    gui_send_cmd1(WCMD_GET_HISTORY_TTL, 0); // the period that the group gets
     open_dialog(state.channel_window, state.channel_name);
 }
 
 void close_new_group() {
     if (state.creating == Creating::group || !state.group_window)
         return;
+    // The members were being picked for this group: the picker goes with it.
     if (gui_picker_mode() == PickerMode::new_group)
-        gui_picker_finish();
+        gui_picker_close();
     close_dialog(state.group_window);
 }
 
@@ -276,6 +278,9 @@ void create_channel() {
     }
     const NewChatKind kind = state.discussion_created ? NewChatKind::supergroup : NewChatKind::channel;
     CreateChatRequest request{.title = *title, .kind = kind, .description = about};
+    // A group gets the account's own auto-delete period, as one made in "New Group" does.
+    if (kind == NewChatKind::supergroup)
+        request.ttl = std::max(gui_default_ttl(), 0);
     if (!gui_send_cmd_block(WCMD_CREATE_CHAT, 0, 0, attach(std::move(request))))
         return;
     state.creating = Creating::channel;
