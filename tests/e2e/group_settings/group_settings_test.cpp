@@ -161,9 +161,12 @@ TEST_F(MemberRequestsTest, TheSearchAsksTheService) {
     click("Member requests");
     await_text("Add to Group");
     const int listed = times_shown("Elena Petrova"); // Her own chat is in the chat list too.
+    EXPECT_EQ(server.requests("messages.getChatInviteImporters").front().body.value("limit", 0), 16)
+        << "a short first page";
     type("zz");
     await_text("No users found.");
     EXPECT_EQ(server.last_request("messages.getChatInviteImporters").value("q", ""), "zz");
+    EXPECT_EQ(server.last_request("messages.getChatInviteImporters").value("limit", 0), 200);
     press_key(RAWKEY_BACKSPACE);
     press_key(RAWKEY_BACKSPACE);
     type("pet");
@@ -591,6 +594,8 @@ TEST_F(PublicLinkTest, GoingPublicChecksTheNameAndSendsItOnlyWithTheGroup) {
     click("Group type");
     await_text("Private Group");
     await_request("channels.checkUsername");
+    EXPECT_EQ(server.last_request("channels.checkUsername").value("username", ""), ".bad.")
+        << "a name no one can hold asks only whether one more public group may be had";
     await_worker();
     click("Public Group");
     await_text("Your public communities");
@@ -657,6 +662,11 @@ TEST_F(PrimaryLinkTest, APrivateGroupShowsItsPrimaryLinkToCopy) {
     click("Copy Link");
     EXPECT_EQ(clipboard_read_text(), "https://t.me/+hikers");
     await_text("Invite link copied to clipboard.");
+    click("2 joined");
+    await([&] { return std::ranges::count(window_titles(), "Permanent link") == 1; });
+    await_text("Noor Haddad");
+    press_key(RAWKEY_ESC);
+    await([&] { return std::ranges::count(window_titles(), "Permanent link") == 0; });
 
     click("Public Group");
     await_text("Minimum length");
