@@ -49,7 +49,7 @@ void build() {
                    button_row(state.buttons, {Text::pinned_dont_show, Text::pinned_close}, RID_PINNED_WINDOW_BUTTON));
 }
 
-void add_rows(size_t first) {
+void gui_pinned_list_append(size_t first) {
     const std::span<const PinnedMessage> messages = gui_pinned_messages();
     for (size_t i = first; i < messages.size(); ++i) {
         const PinnedMessage& message = messages[i];
@@ -81,7 +81,7 @@ void gui_pinned_window_fill(bool with_unpin_rights) {
     gui_pinned_header();
     state.list->set(MUIA_ListPanel_Quiet, true);
     state.list->call(MUIM_ListPanel_Clear);
-    add_rows(0);
+    gui_pinned_list_append(0);
     state.list->set(MUIA_ListPanel_Quiet, false);
     open_dialog(state.window, state.list);
 }
@@ -136,7 +136,7 @@ void follow_pages(size_t first_new) {
         return close_dialog(state.window);
     if (first_new == 0)
         state.list->call(MUIM_ListPanel_Clear);
-    add_rows(first_new);
+    gui_pinned_list_append(first_new);
     gui_pinned_header();
 }
 
