@@ -8,6 +8,7 @@
 #include "gui/features/pinned/pinned.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/confirmations.h"
+#include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/pinned.h"
@@ -54,9 +55,14 @@ void gui_pinned_list_append(size_t first) {
     for (size_t i = first; i < messages.size(); ++i) {
         const PinnedMessage& message = messages[i];
         const std::string_view text = message.text.empty() ? cat_text(Text::pinned_no_text) : message.text.view();
-        state.list->call(
-            MUIM_ListPanel_AddEntry,
-            ListRow{.kind = ListKind::avatar, .data = message.sender, .text = message.name.view(), .text2 = text});
+        // Who wrote it and when, over what it says; a picture of the message stands beside it.
+        const std::string heading = format_text("%s\t%s", message.name.view(), gui_session_date_text(message.date));
+        state.list->call(MUIM_ListPanel_AddEntry, ListRow{.kind = ListKind::avatar,
+                                                          .value = static_cast<int32_t>(message.thumbnail_key),
+                                                          .data = message.sender,
+                                                          .flags = message.thumbnail_key != 0 ? AvatarFlag::photo : 0,
+                                                          .text = heading,
+                                                          .text2 = text});
     }
 }
 
