@@ -4,6 +4,7 @@
 #include "gui/draw/glyph_button.h"
 #include "gui/features/admin_log/admin_log.h"
 #include "gui/features/group_settings/settings_page.h"
+#include "localdc/accounts.h"
 #include "localdc/methods/administration.h"
 #include "platform/desktop/clipboard.h"
 #include "platform/system/files.h"
@@ -160,9 +161,12 @@ TEST_F(MemberRequestsTest, TheSearchAsksTheService) {
     click("Member requests");
     await_text("Add to Group");
     const int listed = times_shown("Elena Petrova"); // Her own chat is in the chat list too.
+    EXPECT_EQ(server.requests("messages.getChatInviteImporters").front().body.value("limit", 0), 16)
+        << "a short first page";
     type("zz");
     await_text("No users found.");
     EXPECT_EQ(server.last_request("messages.getChatInviteImporters").value("q", ""), "zz");
+    EXPECT_EQ(server.last_request("messages.getChatInviteImporters").value("limit", 0), 200);
     press_key(RAWKEY_BACKSPACE);
     press_key(RAWKEY_BACKSPACE);
     type("pet");
@@ -590,6 +594,8 @@ TEST_F(PublicLinkTest, GoingPublicChecksTheNameAndSendsItOnlyWithTheGroup) {
     click("Group type");
     await_text("Private Group");
     await_request("channels.checkUsername");
+    EXPECT_EQ(server.last_request("channels.checkUsername").value("username", ""), ".bad.")
+        << "a name no one can hold asks only whether one more public group may be had";
     await_worker();
     click("Public Group");
     await_text("Your public communities");
@@ -656,6 +662,11 @@ TEST_F(PrimaryLinkTest, APrivateGroupShowsItsPrimaryLinkToCopy) {
     click("Copy Link");
     EXPECT_EQ(clipboard_read_text(), "https://t.me/+hikers");
     await_text("Invite link copied to clipboard.");
+    click("2 joined");
+    await([&] { return std::ranges::count(window_titles(), "Permanent link") == 1; });
+    await_text("Noor Haddad");
+    press_key(RAWKEY_ESC);
+    await([&] { return std::ranges::count(window_titles(), "Permanent link") == 0; });
 
     click("Public Group");
     await_text("Minimum length");
@@ -845,6 +856,51 @@ TEST_F(ChannelReactionsTest, SavingKeepsTheCustomEmojiAndPaidReactionsExplainThe
     };
     EXPECT_TRUE(has(make("reactionEmoji", {{"emoticon", "👍"}}))) << sent.dump();
     EXPECT_TRUE(has(make("reactionCustomEmoji", {{"document_id", 5001}}))) << "not shown, and kept: " << sent.dump();
+}
+
+/// The service's anti-spam account deleted one of Jonas's messages in "Weekend Hikers".
+class AntiSpamLogTest : public GroupSettingsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            world->add_user({{"first_name", "Anti-Spam"}}, localdc::antispam_account_id);
+            localdc::Chat& chat = world->chats.at(group_named(*world, "Weekend Hikers"));
+            for (const int32_t id : world->history(robin, chat.id)) {
+                const localdc::Message* message = world->find_message(robin, chat.id, id);
+                if (message->content.value("_", "") == "message" && message->from == world->named("Jonas Weber")
+                    && !message->content.value("message", "").empty()) {
+                    deleted = *message;
+                    deleted_id = id;
+                    break;
+                }
+            }
+            localdc::log_deletion(*world, chat, localdc::antispam_account_id, deleted);
+        }
+        GroupSettingsTest::SetUp();
+    }
+
+    localdc::Message deleted;
+    int32_t deleted_id = 0;
+};
+
+TEST_F(AntiSpamLogTest, ADeletionOfTheAntiSpamAccountIsReportedAsAMistake) {
+    const std::string text = deleted.content.value("message", "");
+    ASSERT_FALSE(text.empty());
+    open_edit_group();
+    click("Recent actions");
+    const std::string start = text.substr(0, 12);
+    await_text(start);
+    bool offered = false;
+    meanwhile([&] {
+        offered = shows("Report False Positive");
+        screenshot("false_positive_menu");
+        click("Report False Positive");
+    });
+    right_click(start);
+    EXPECT_TRUE(offered);
+    await_request("channels.reportAntiSpamFalsePositive");
+    EXPECT_EQ(server.last_request("channels.reportAntiSpamFalsePositive").value("msg_id", 0), deleted_id);
 }
 
 /// "Weekend Hikers" is the discussion group of "Field Notes".
