@@ -308,6 +308,14 @@ TEST_F(TwoStepTest, TheLoginEmailIsChangedThroughItsCode) {
     type("123456");
     await_worker();
     EXPECT_TRUE(shows("You have entered an invalid code."));
+    // A seventh digit has no cell: the refused code is not sent again.
+    type("7");
+    await_worker();
+    EXPECT_TRUE(shows("You have entered an invalid code."));
+    EXPECT_EQ(std::ranges::count_if(
+                  server.requests(),
+                  [](const localdc::Request& request) { return request.body["_"] == "account.verifyEmail"; }),
+              1);
     for (int digit = 0; digit < 6; ++digit)
         press_key(RAWKEY_BACKSPACE);
     type(localdc::email_code);

@@ -404,8 +404,10 @@ private:
         const std::optional<char> digit = digit_of(message.code);
         if (!digit || message.holds(IEQUALIFIER_SHIFT))
             return false;
-        if (static_cast<int32_t>(secwin.digits.size()) < secwin.cell_count)
-            secwin.digits.push_back(*digit);
+        // A digit beyond the cells changes nothing, and sends nothing again.
+        if (static_cast<int32_t>(secwin.digits.size()) >= secwin.cell_count)
+            return true;
+        secwin.digits.push_back(*digit);
         secwin.field_error[code_cells_flag] = false;
         secwin_redraw();
         if (static_cast<int32_t>(secwin.digits.size()) == secwin.cell_count && secwin.pending == 0) {
