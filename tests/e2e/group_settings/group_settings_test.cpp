@@ -3,6 +3,8 @@
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/draw/glyph_button.h"
 #include "gui/features/admin_log/admin_log.h"
+#include "gui/features/chats/chats.h"
+#include "gui/features/group_settings/group_settings.h"
 #include "gui/features/group_settings/settings_page.h"
 #include "localdc/accounts.h"
 #include "localdc/methods/administration.h"
@@ -554,6 +556,37 @@ TEST_F(GroupSettingsTest, WelcomeMessagesAreWrittenAndDeleted) {
     await_request("ephemeral.deleteWelcomeMessage");
     await_text("Create a Welcome Message");
     EXPECT_EQ(welcome_count(), 0u);
+}
+
+TEST_F(GroupSettingsTest, TheWelcomeRowShowsTheFirstWordsOfTheMessage) {
+    open_edit_group();
+    await_request("ephemeral.getWelcomeMessages");
+    click("Welcome message");
+    await_text("Create a Welcome Message");
+    type("Glad you are here!\n");
+    await_request("ephemeral.sendMessage");
+    await_text("Glad you are here!");
+    click("Close");
+    await([&] { return !shows("Create a Welcome Message") && shows("Glad you are here!"); });
+    EXPECT_NEAR(locate("Glad you are here!").box.center().y, locate("Welcome message").box.center().y, 4)
+        << "the value of its row";
+}
+
+TEST_F(GroupSettingsTest, ThePagesOfAChatCloseWhenEditGroupOpensForAnother) {
+    const auto has_window = [&](std::string_view title) { return std::ranges::count(window_titles(), title) > 0; };
+    open_edit_group();
+    click("Reactions");
+    await([&] { return has_window("Reactions"); });
+    DialogIndex family = no_dialog;
+    for (const ChatListRow* row : gui_chat_rows()) {
+        if (row->title.view() == "Family")
+            family = row->id;
+    }
+    ASSERT_NE(family, no_dialog);
+    gui_edit_group_open(family);
+    await_worker();
+    EXPECT_FALSE(has_window("Reactions")) << "its Save would go to the other chat";
+    EXPECT_TRUE(has_window("Edit group"));
 }
 
 TEST_F(GroupSettingsTest, MyGroupsListsOwnGroupsAndMyChannelsSaysWhenThereAreNone) {
