@@ -106,3 +106,44 @@ TEST_F(LoggingIn, ANewAccountGetsThePhotoCroppedOnTheSignUpPage) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LoggingIn, AnAccountInUseElsewhereIsResetOnlyAWeekAfterItWasAsked) {
+    server.world()->logins[0x0D15C0] = {.user = localdc::password_account.id}; // still signed in on another device
+    enter_phone("5550102");
+    type(localdc::login_code);
+    await_text("Cloud password check");
+    click("Forgot password?");
+    await_text("n***@example.org");
+
+    meanwhile([this] { mouse_up(Point{}); });
+    meanwhile([this] { click("OK"); }); // the mail cannot be reached
+    mouse_down("Unable to access your email?");
+    await_text("RESET YOUR ACCOUNT");
+    const auto reset = [this](std::function<void()> when_told) {
+        meanwhile([this] { mouse_up(Point{}); });
+        meanwhile([this] { click("Reset"); });
+        meanwhile_when([this] { return shows("reset your account in:"); }, std::move(when_told));
+        mouse_down("RESET YOUR ACCOUNT");
+        await_request("account.deleteAccount");
+        await_worker();
+    };
+    bool told = false;
+    reset([&] {
+        told = shows("7 days 0 hours 0 minutes") && shows("+1 5550102");
+        click("OK");
+    });
+    EXPECT_TRUE(told) << screen_text();
+    EXPECT_FALSE(server.world()->users.at(localdc::password_account.id).profile.value("deleted", false));
+
+    // A week later the account goes, and the number may sign up anew.
+    server.world()->users.at(localdc::password_account.id).settings["deletion_due"] = 0;
+    meanwhile([this] { mouse_up(Point{}); });
+    meanwhile([this] { click("Reset"); });
+    mouse_down("RESET YOUR ACCOUNT");
+    await_text("Your Info");
+    EXPECT_TRUE(server.world()->users.at(localdc::password_account.id).profile.value("deleted", false));
+}
+
+} // namespace
