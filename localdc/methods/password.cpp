@@ -308,6 +308,9 @@ void wait_while_in_use(Call& call, User& user) {
 Json delete_account(Call& call) {
     User& user = account_of(call);
     wait_while_in_use(call, user);
+    // The number may sign up again, though not over and over.
+    user.settings["deleted_phone"] = digits_of(user.profile.value("phone", ""));
+    user.settings["deleted_at"] = call.world.now();
     user.profile = {{"deleted", true}};
     user.photo = 0;
     end_logins(call.world, [&](uint64_t, const Login& login) {

@@ -147,3 +147,41 @@ TEST_F(LoggingIn, AnAccountInUseElsewhereIsResetOnlyAWeekAfterItWasAsked) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LoggingIn, ABannedNumberIsTurnedAway) {
+    server.world()->users.at(localdc::second_account.id).settings["banned"] = true;
+    click("Log in using phone number");
+    type("5550101\n");
+    await_text("This phone number is banned.");
+    EXPECT_TRUE(shows("Your Phone Number"));
+}
+
+TEST_F(LoggingIn, ANumberWhoseAccountsWereDeletedTooOftenWaitsBeforeSigningUp) {
+    {
+        auto world = server.world();
+        for (int deleted = 0; deleted < 3; ++deleted) {
+            localdc::User& gone = world->add_user({{"deleted", true}});
+            gone.settings["deleted_phone"] = "15550177";
+            gone.settings["deleted_at"] = world->now() - 3600;
+        }
+    }
+    enter_phone("5550177");
+    type(localdc::login_code);
+    await_text("Your Info");
+    bool told = false;
+    meanwhile_when([this] { return shows("deleted and re-created your account"); },
+                   [&] {
+                       told = true;
+                       click("OK");
+                   });
+    type("Ada\nByron\n");
+    await_request("auth.signUp");
+    await_worker();
+    EXPECT_TRUE(told) << screen_text();
+    EXPECT_TRUE(shows("Your Info"));
+    EXPECT_FALSE(server.world()->find_user_by_phone("15550177"));
+}
+
+} // namespace
