@@ -142,9 +142,9 @@ const QuickReply* message_with(int32_t id) {
 }
 
 bool ask_delete(TextId question) {
-    return Requester_Message(state.window, {}, cat_text(Text::welcome_message), cat_text(Text::buttons_delete_message),
-                             "%s", cat_text(question))
-           == 1;
+    const std::string buttons =
+        format_text("%s|%s", cat_text(Text::welcome_delete_button), cat_text(Text::compose_cancel));
+    return Requester_Message(state.window, {}, cat_text(Text::welcome_message), buttons, "%s", cat_text(question)) == 1;
 }
 
 void send() {
