@@ -399,6 +399,11 @@ PickerMode gui_picker_mode() {
     return picker.mode;
 }
 
+void gui_picker_notice(std::string_view text) {
+    if (window().list)
+        window().list->set(MUIA_ChatList_Notice, text);
+}
+
 void gui_picker_invite_row(DialogIndex group) {
     picker.invite_group = group;
     ListPanel* panel = window().invite_panel;

@@ -230,6 +230,10 @@ void gui_channel_setup_answered(DialogIndex channel, ChannelSetupStep step, int3
     }
 }
 
+std::string gui_channel_known_link(DialogIndex channel) {
+    return channel != no_dialog && state.link_chat == channel ? state.invite_link : std::string();
+}
+
 void gui_newchannel_members_open(DialogIndex channel) {
     if (state.window) {
         close_dialog(state.window);
