@@ -41,6 +41,34 @@ TEST_F(PinnedTest, TheBarWalksBackThroughThePinnedMessagesAndTheListJumpsToOne) 
     await([&] { return view_shows("Saturday, 7:40"); });
 }
 
+/// The window follows pins made elsewhere, and goes once only the message of the bar is left.
+TEST_F(PinnedTest, TheWindowClosesWhenUnpinningElsewhereLeavesOne) {
+    pin("I have two free seats");
+    pin("@robinhale could you bring");
+    open_hikers();
+    await([&] { return view_shows("Pinned message #3"); });
+    click(bar_button());
+    EXPECT_THAT(window_titles(), testing::Contains("3 pinned messages"));
+
+    auto unpin = [&](std::string_view text) {
+        auto world = server.world();
+        for (auto& [key, message] : world->messages) {
+            if (message.content.value("message", "").starts_with(text))
+                return world->set_pinned(message, false);
+        }
+    };
+    unpin("I have two free seats");
+    const auto titled = [&](const char* title) { return std::ranges::count(window_titles(), title) == 1; };
+    await([&] { return titled("2 pinned messages"); });
+    unpin("@robinhale could you bring");
+    const auto pinned_window_open = [&] {
+        return std::ranges::any_of(window_titles(),
+                                   [](const std::string& title) { return title.find("pinned message") != title.npos; });
+    };
+    await([&] { return !pinned_window_open(); });
+    EXPECT_TRUE(view_shows("Pinned message")) << "the bar stays, with the one that is left";
+}
+
 TEST_F(PinnedTest, WithoutTheRightToPinTheWindowOnlyHidesTheBarUntilANewerPin) {
     pin("The larches have turned.");
     pin("The north ridge is open again.");

@@ -1,3 +1,4 @@
+#include "core/service_settings.h"
 #include "e2e/chats/chats_test.h"
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/draw/glyph_button.h"
@@ -5,6 +6,11 @@
 #include "gui/features/group_settings/settings_page.h"
 #include "localdc/methods/administration.h"
 #include "platform/desktop/clipboard.h"
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -364,6 +370,86 @@ TEST_F(GroupSettingsTest, PermissionsSavedUnchangedLeaveSlowModeAlone) {
     EXPECT_TRUE(server.requests("channels.setBoostsToUnblockRestrictions").empty());
 }
 
+TEST_F(GroupSettingsTest, PermissionsKeepLinksWithText) {
+    const localdc::Id group = hikers();
+    open_edit_group();
+    click("Permissions");
+    await_text("Slow mode");
+    click("Send messages");
+    click(locate("Save").box.center());
+    await_request("messages.editChatDefaultBannedRights");
+    await_worker();
+    const localdc::Json banned = chat_profile(group)["default_banned_rights"];
+    EXPECT_TRUE(banned.value("send_plain", false));
+    EXPECT_TRUE(banned.value("embed_links", false)) << "no links without text";
+}
+
+/// "Weekend Hikers" made public, a discussion group, or run by someone else for an administrator who may not pin.
+struct LockedRightCase {
+    const char* name;
+    void (*change)(localdc::Chat& group, localdc::World& world);
+    const char* row;
+    const char* why;
+};
+
+class LockedPermissionTest : public GroupSettingsTest, public testing::WithParamInterface<LockedRightCase> {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            GetParam().change(world->chats.at(group_named(*world, "Weekend Hikers")), *world);
+        }
+        GroupSettingsTest::SetUp();
+    }
+};
+
+TEST_P(LockedPermissionTest, ALockedRowSaysWhyAndStaysAsItWas) {
+    const localdc::Id group = hikers();
+    open_edit_group();
+    click("Permissions");
+    await_text("Slow mode");
+    click(GetParam().row);
+    await_text(GetParam().why);
+    screenshot(std::string("permissions_locked_") + GetParam().name);
+    click(locate("Save").box.center());
+    await_request("messages.editChatDefaultBannedRights");
+    await_worker();
+    const localdc::Json banned = chat_profile(group)["default_banned_rights"];
+    EXPECT_FALSE(banned.value("pin_messages", false)) << "the click changed nothing";
+    EXPECT_FALSE(banned.value("change_info", false));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LockedPermissionTest,
+    testing::Values(LockedRightCase{"public",
+                                    [](localdc::Chat& group, localdc::World&) {
+                                        group.profile["username"] = "weekendhikers";
+                                    },
+                                    "Pin messages", "This permission is not available in public groups."},
+                    LockedRightCase{"discussion",
+                                    [](localdc::Chat& group, localdc::World& world) {
+                                        for (auto& [id, chat] : world.chats) {
+                                            if (chat.kind == localdc::ChatKind::channel) {
+                                                group.full["linked_chat_id"] = id;
+                                                chat.full["linked_chat_id"] = group.id;
+                                                return;
+                                            }
+                                        }
+                                        throw std::runtime_error("no channel");
+                                    },
+                                    "Change group info", "This permission is not available in discussion groups."},
+                    LockedRightCase{"not_own_right",
+                                    [](localdc::Chat& group, localdc::World& world) {
+                                        group.creator = world.named("Maya Lindqvist");
+                                        group.members[localdc::first_account.id].admin_rights =
+                                            make("chatAdminRights", {{"change_info", true},
+                                                                     {"ban_users", true},
+                                                                     {"invite_users", true},
+                                                                     {"delete_messages", true}});
+                                    },
+                                    "Pin messages", "You cannot change this permission."}),
+    [](const testing::TestParamInfo<LockedRightCase>& info) { return std::string(info.param.name); });
+
 /// "Weekend Hikers" within a thousand members of the limit of a supergroup.
 class NearLimitGroupTest : public GroupSettingsTest {
 protected:
@@ -689,6 +775,25 @@ TEST_F(ChannelSettingsTest, DirectMessagesAreSavedWithTheirPrice) {
     EXPECT_GT(profile.value("send_paid_messages_stars", 0), 0);
 }
 
+TEST_F(ChannelSettingsTest, DirectMessagesOfAPublicChannelGiveTheirLink) {
+    open_chat("Field Notes", "above the fog");
+    await([&] { return shows_in(main_window().info_list, "Manage"); });
+    click(locate_in(main_window().info_list, "Manage").box.center());
+    await_text("Channel name");
+    click("Direct messages");
+    await_text("Allow Channel Messages");
+    EXPECT_FALSE(shows("Link to direct messages")) << "while nobody may write";
+    click("Allow Channel Messages");
+    await_text("Link to direct messages");
+    EXPECT_TRUE(shows("t.me/fieldnotes?direct"));
+    screenshot("direct_messages_link");
+    click("Copy Link");
+    EXPECT_EQ(clipboard_read_text(), "https://t.me/fieldnotes?direct");
+    await_text("Link copied to clipboard.");
+    click("Share Link");
+    await([&] { return std::ranges::count(window_titles(), "Share with...") > 0; });
+}
+
 TEST_F(ChannelSettingsTest, ChannelReactionsHaveAMaximumAndPaidReactions) {
     open_chat("Field Notes", "above the fog");
     await([&] { return shows_in(main_window().info_list, "Manage"); });
@@ -718,6 +823,59 @@ TEST_F(ChannelSettingsTest, ChannelReactionsHaveAMaximumAndPaidReactions) {
     click("Enable Reactions");
     await([&] { return !shows("Maximum number of reactions"); });
     EXPECT_FALSE(shows("Enable Paid Reactions")) << "without reactions there is nothing to limit or pay for";
+}
+
+/// Field Notes allows a thumbs-up and one custom emoji; addresses are recorded, not opened.
+class ChannelReactionsTest : public ChannelSettingsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            world->chats.at(group_named(*world, "Field Notes")).full["available_reactions"] =
+                make("chatReactionsSome",
+                     {{"reactions", localdc::Json::array({make("reactionEmoji", {{"emoticon", "👍"}}),
+                                                          make("reactionCustomEmoji", {{"document_id", 5001}})})}});
+        }
+        ServiceSettings settings = service_settings();
+        settings.opener = host_path("RAM:record-opener");
+        const std::string script = "#!/bin/sh\nprintf '[%s]\\n' \"$@\" >>" + host_path("RAM:opened") + "\n";
+        ASSERT_TRUE(write_file("RAM:record-opener", Bytes(script.begin(), script.end())));
+        std::filesystem::permissions(host_path("RAM:record-opener"), std::filesystem::perms::owner_all);
+        set_service_settings(settings);
+        ChannelSettingsTest::SetUp();
+    }
+
+    static std::string opened() {
+        std::ifstream file(host_path("RAM:opened"));
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(ChannelReactionsTest, SavingKeepsTheCustomEmojiAndPaidReactionsExplainThemselves) {
+    open_chat("Field Notes", "above the fog");
+    await([&] { return shows_in(main_window().info_list, "Manage"); });
+    click(locate_in(main_window().info_list, "Manage").box.center());
+    await_text("Channel name");
+    click("Reactions");
+    await_text("Enable Paid Reactions");
+    wheel(locate("Enable Paid Reactions").box.center(), 5);
+    await_text("Learn more >");
+    click("Learn more >");
+    wait_until([] { return opened() == "[https://telegram.org/tos/stars]\n"; }, "the page about Stars");
+
+    click("Enable Paid Reactions");
+    click(locate("Save").box.center());
+    await_request("messages.setChatAvailableReactions");
+    const localdc::Json sent = server.last_request("messages.setChatAvailableReactions");
+    EXPECT_TRUE(sent.value("paid_enabled", false));
+    const localdc::Json reactions = sent["available_reactions"].value("reactions", localdc::Json::array());
+    const auto has = [&](const localdc::Json& reaction) {
+        return std::ranges::find(reactions, reaction) != reactions.end();
+    };
+    EXPECT_TRUE(has(make("reactionEmoji", {{"emoticon", "👍"}}))) << sent.dump();
+    EXPECT_TRUE(has(make("reactionCustomEmoji", {{"document_id", 5001}}))) << "not shown, and kept: " << sent.dump();
 }
 
 /// "Weekend Hikers" is the discussion group of "Field Notes".

@@ -48,6 +48,9 @@ void gui_picker_open(PickerOpening opening);
 void gui_picker_finish();
 PickerMode gui_picker_mode();
 
+/// The first chat that the last add or invite went to, while that send is the latest; null before any.
+const ChatListRow* gui_picker_kept_first();
+
 // What the other pickers hand back. Each is called once "Add" (or a click) has made the choice.
 
 /// The folder editor: the peers chosen for its included or excluded list.
@@ -94,6 +97,8 @@ void gui_picker_set_target(const PickerTarget& target);
 
 /// The account's auto-delete period, which mode 4 applies; -1 for none.
 void gui_picker_set_account_ttl(int32_t seconds);
+/// Mode 4 has set `period` in `count` chats; the window that opened it says so.
+inline Hook<void(int32_t period, int32_t count)> auto_delete_applied;
 
 /// Mode 5 has sent its request; the windows sleep until `gui_picker_group_created`.
 inline Hook<void()> new_group_requested;

@@ -145,8 +145,11 @@ void add_bot_to(DialogIndex group) {
     if (Requester_Message(main_window().win_main, {}, cat_text(Text::picker_add_to_group),
                           cat_text(Text::picker_add_buttons), cat_text(Text::picker_add_bot_question),
                           txt_to_plain(chat->title))
-        == 1)
+        == 1) {
+        // What the service may refuse is explained by what was added: here a bot.
+        gui_share_keep_chat(*bot_row, 0);
         send_add_members(group, std::to_string(bot));
+    }
 }
 
 void share_contact_with(DialogIndex chat) {
@@ -253,8 +256,9 @@ std::vector<ChatListRow> bot_targets(const std::vector<ChatListRow*>& chats, boo
     const auto takes = [joins_groups](const ChatListRow& row) {
         if (row.is_user() || row.flags.has_any({RowFlag::thread_view, RowFlag::direct_messages}))
             return false;
-        if (row.kind == PeerKind::channel && row.has(RowFlag::broadcast) && row.has(RowFlag::can_add_admins))
-            return true;
+        // A broadcast channel takes a bot only as an administrator, whatever else one may do there.
+        if (row.kind == PeerKind::channel && row.has(RowFlag::broadcast))
+            return row.has(RowFlag::can_add_admins);
         return joins_groups && row.flags.has_any({RowFlag::can_add_admins, RowFlag::can_invite});
     };
     std::vector<ChatListRow> rows;

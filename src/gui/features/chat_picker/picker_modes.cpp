@@ -92,11 +92,7 @@ void apply_auto_delete() {
     }
     if (count == 0)
         return;
-    const std::string text =
-        period == 0 ? cat_format(count == 1 ? Text::picker_ttl_disabled_one : Text::picker_ttl_disabled_many, count)
-                    : cat_format(count == 1 ? Text::picker_ttl_enabled_one : Text::picker_ttl_enabled_many,
-                                 gui_ttl_short_text(period), count);
-    window().list->set(MUIA_ChatList_Notice, text);
+    auto_delete_applied(period, count);
     close_picker();
 }
 

@@ -277,6 +277,11 @@ void register_contacts(Registry& app) {
     app.on_event(WEVT_CONTACTS_DONE, take_end);
     app.on_event(WEVT_PEER_LIST_SEARCH, take_search_results);
     app.on_event(WEVT_CONTACTS_DELETED, take_deleted);
+    // The list keeps those who are online at the top.
+    app.on(user_status_changed, [](int32_t user, UserStatusKind kind, UnixTime time) {
+        if (state.list)
+            state.list->call(MUIM_ChatList_SetUserStatus, user, kind, time);
+    });
     app.on_shutdown(Rank::close_windows, close_window);
     register_new_contact(app);
 }

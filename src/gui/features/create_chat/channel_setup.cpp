@@ -37,6 +37,7 @@ struct {
     std::string invite_link;
     bool link_requested = false;
     std::optional<std::string> checking; ///< The name whose check the service has not answered yet.
+    bool links_exhausted = false;        ///< The account may make no further chat public.
 } state;
 
 void build_window() {
@@ -129,6 +130,14 @@ void choose_type() {
     if (entry != 0 && entry != 1)
         return;
     const bool is_public = entry == to_underlying(TypeRow::is_public);
+    // With every public link taken, one of the account's public chats has to give up its own first.
+    if (is_public && state.links_exhausted) {
+        state.is_public = true;
+        gui_fill_channel_type();
+        if (gui_has_worker())
+            gui_public_links_window_open(state.channel);
+        return;
+    }
     if (is_public == state.is_public)
         return;
     state.is_public = is_public;
@@ -188,6 +197,7 @@ void gui_channel_setup_open(DialogIndex channel) {
     state.busy = false;
     state.link_requested = false;
     state.checking.reset();
+    state.links_exhausted = false;
     state.link->set_quietly(MUIA_String_Contents, "");
     state.link_group->set(MUIA_InputGroup_ErrorFrame, false);
     state.link_group->set(MUIA_InputGroup_HintText, std::string_view{});
@@ -212,6 +222,14 @@ void gui_channel_setup_answered(DialogIndex channel, ChannelSetupStep step, int3
     if (step == ChannelSetupStep::check_username) {
         const std::string checked = state.checking.value_or("");
         state.checking.reset();
+        if (rc != 0 && contains(text, "CHANNELS_ADMIN_PUBLIC_TOO_MUCH")) {
+            state.links_exhausted = true;
+            state.is_public = false;
+            state.link_group->set(MUIA_InputGroup_HintText, std::string_view{});
+            gui_fill_channel_type();
+            state.window->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(state.types));
+            return;
+        }
         if (checked != trim(state.link->get(MUIA_String_Contents)).substr(0, longest_typed_link))
             return gui_channel_link_check();
         state.link_group->set(MUIA_InputGroup_HintOk, rc == 0);
@@ -253,6 +271,15 @@ void gui_newchannel_members_open(DialogIndex channel) {
 void register_channel_setup(Registry& app) {
     app.owns(state);
     app.on_id(RID_CHANNELTYPE_TYPE, choose_type);
+    app.on(public_link_freed, [](DialogIndex chat) {
+        if (chat != state.channel || !state.window)
+            return;
+        state.links_exhausted = false;
+        if (!state.is_public)
+            return;
+        state.window->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(state.link));
+        gui_channel_link_check();
+    });
     app.on_id(RID_CHANNELTYPE_LINK, click_invite_link);
     app.on_id(RID_CHANNELTYPE_LINK_CHANGED, gui_channel_link_check);
     app.on_id(RID_CHANNELTYPE_BUTTONS, press_button);

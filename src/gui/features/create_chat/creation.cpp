@@ -10,9 +10,12 @@
 #include "gui/features/chats/chats.h"
 #include "gui/features/create_chat/parts.h"
 #include "gui/features/info_panel/info_panel.h"
+#include "gui/features/settings/settings.h"
 #include "gui/features/side_menu/side_menu.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
+#include "gui/widgets/popups/menu_item.h"
+#include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/crop/photo_window.h"
 #include "platform/desktop/screen.h"
@@ -95,7 +98,13 @@ std::string period_name(int32_t seconds) {
 void choose_auto_delete() {
     if (state.creating != Creating::nothing || !state.group_window)
         return;
-    const int32_t current = std::max(state.group_ttl, 0);
+    // Until one is chosen, the group gets the account's own period.
+    const int32_t current = state.group_ttl >= 0 ? state.group_ttl : std::max(gui_default_ttl(), 0);
+    PopupMenuItem entry = menu_item(cat_text(Text::auto_delete), Icon::timer_on, 1);
+    if (current > 0)
+        entry.rich = PopupMenuRichItem{.right_text = gui_ttl_short_text(current)};
+    if (PopupMenu_Open(*state.group_name_group, std::span(&entry, 1)) != 1)
+        return;
     std::vector<std::string> names;
     for (const int32_t period : auto_delete_periods)
         names.push_back(period_name(period));
@@ -165,16 +174,20 @@ std::optional<std::string> read_title(InputGroup& group, TextEdit& field) {
     return title;
 }
 
+/// An open window only comes forward, with what was typed in it.
 void open_new_group() {
     build_group_window();
     if (state.creating == Creating::group)
         return open_dialog(state.group_window);
-    state.group_name->set_quietly(MUIA_String_Contents, "");
-    state.group_name_group->set(MUIA_InputGroup_ErrorFrame, false);
-    state.group_ttl = -1;
-    state.group_photo.clear();
-    state.group_name_group->set(MUIA_InputGroup_Picture, 0u);
-    state.group_name_group->set(MUIA_InputGroup_RightIcon, Icon::auto_delete);
+    if (!is_open(state.group_window)) {
+        state.group_name->set_quietly(MUIA_String_Contents, "");
+        state.group_name_group->set(MUIA_InputGroup_ErrorFrame, false);
+        state.group_ttl = -1;
+        state.group_photo.clear();
+        state.group_name_group->set(MUIA_InputGroup_Picture, 0u);
+        state.group_name_group->set(MUIA_InputGroup_RightIcon, Icon::auto_delete);
+        gui_send_cmd1(WCMD_GET_HISTORY_TTL, 0); // the period that a new group gets unless another is chosen
+    }
     open_dialog(state.group_window, state.group_name);
 }
 
@@ -191,12 +204,17 @@ void reset_channel_window(bool discussion, std::string_view name) {
     state.channel_name_group->set(MUIA_InputGroup_Picture, 0u);
 }
 
+/// An open window only comes forward, unless it was making a discussion group: then it becomes the channel's again.
 void open_new_channel() {
     build_channel_window();
     if (state.creating == Creating::channel)
         return open_dialog(state.channel_window);
-    state.discussion_created = nullptr;
-    reset_channel_window(false, "");
+    if (state.discussion_created) {
+        state.discussion_created = nullptr;
+        close_dialog(state.channel_window);
+    }
+    if (!is_open(state.channel_window))
+        reset_channel_window(false, "");
     open_dialog(state.channel_window, state.channel_name);
 }
 

@@ -27,3 +27,7 @@ inline Hook<void(DialogIndex chat, int32_t abilities, const ChatMemberSummary& s
 inline Hook<void(const AvailableReactions& reactions)> available_reactions_arrived;
 /// Every WEVT_CHANNEL_SETUP, after New Channel has seen it; its step tells which window it answers.
 inline Hook<void(const WorkerMsg& event)> channel_setup_answered;
+/// "Too Many Public Links": the account's public chats, one of which may give up its link for `chat`.
+void gui_public_links_window_open(DialogIndex chat);
+/// A public chat gave up its link in "Too Many Public Links" so that `chat` may have one.
+inline Hook<void(DialogIndex chat)> public_link_freed;

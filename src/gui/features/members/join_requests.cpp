@@ -6,6 +6,7 @@
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
+#include "gui/features/chats/chats.h"
 #include "gui/features/invite_links/invite_links.h"
 #include "gui/features/members/parts.h"
 #include "gui/kit/formats.h"
@@ -239,6 +240,11 @@ void register_join_requests(Registry& app) {
         open_dialog(state.window, state.search);
     });
     app.on(invite_link_answered, gui_join_requests_answered);
+    // The requests of a chat that was deleted, or that the user was removed from, can no longer be answered.
+    app.on(chat_removed, [](DialogIndex chat) {
+        if (state.window && state.chat.id == chat && is_open(state.window))
+            close_dialog(state.window);
+    });
     app.on_id(RID_REQUESTS_SEARCH, search_changed);
     app.on_id(RID_REQUESTS_LIST, click_request);
     app.on_id(RID_REQUESTS_NEED_MORE, need_more);

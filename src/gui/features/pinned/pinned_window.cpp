@@ -131,6 +131,9 @@ void press_window_button() {
 void follow_pages(size_t first_new) {
     if (!is_open(state.window) || !shows_open_chat())
         return;
+    // Unpinned elsewhere down to one, which the bar shows: there is nothing left to choose from.
+    if (pinned_count() <= 1)
+        return close_dialog(state.window);
     if (first_new == 0)
         state.list->call(MUIM_ListPanel_Clear);
     add_rows(first_new);

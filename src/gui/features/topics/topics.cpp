@@ -5,6 +5,7 @@
 
 #include "base/ascii.h"
 #include "core/text_encoding.h"
+#include "gui/app/app.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
@@ -263,6 +264,21 @@ void take_forum_view(WorkerMsg& event) {
     gui_row_changed(*row);
 }
 
+/// A group whose topics were shown opens as a plain chat once it has none; an open group that becomes a forum shows
+/// its topics beside it.
+void follow_forum_change(DialogIndex chat) {
+    const ChatListRow* row = gui_chat_row(chat);
+    if (!row)
+        return;
+    if (!row->has(RowFlag2::forum) && chat == state.forum) {
+        gui_topics_panel_hide();
+        main_window().chat_list->set_quietly(MUIA_ChatList_ActiveChat, chat);
+        app_return_id(RID_CHAT_SELECTED);
+    } else if (row->has(RowFlag2::forum) && gui_is_current_chat(chat)) {
+        gui_topics_panel_show(chat);
+    }
+}
+
 } // namespace
 
 void register_topics(Registry& app) {
@@ -289,6 +305,12 @@ void register_topics(Registry& app) {
     app.on(chat_removed, [](DialogIndex chat) {
         if (chat == state.forum)
             gui_topics_panel_hide();
+    });
+    app.on(chat_forum_changed, follow_forum_change);
+    // A topic opened from elsewhere, as by a link, is the one marked in the list.
+    app.on(thread_opened, [](const ChatListRow& thread) {
+        if (thread.has(RowFlag2::topic) && thread.topic_id > 0 && thread.parent_dialog == state.forum)
+            list().set_quietly(MUIA_ChatList_ActiveChat, thread.topic_id);
     });
 }
 

@@ -128,7 +128,14 @@ void add_community_block(const EditState& edit) {
         const std::string_view title = edit.summary && !edit.summary->channel_title.empty()
                                            ? std::string_view(edit.summary->channel_title.view())
                                            : "...";
-        state.rows.add({.kind = ListKind::action, .text = title}, SettingsRow::community);
+        state.rows.add({.kind = ListKind::person,
+                        .data = edit.summary ? edit.summary->channel_key : 0,
+                        .text = title,
+                        .text2 = cat_text(Text::community_title)},
+                       SettingsRow::community);
+        add(SettingsRow::leave_community,
+            edit.is_broadcast() ? Text::remove_channel_from_community : Text::remove_group_from_community, {},
+            ActionFlag::danger);
         add_spacer();
         return;
     }

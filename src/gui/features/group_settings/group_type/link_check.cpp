@@ -57,7 +57,7 @@ void take_check(const WorkerMsg& event) {
         if (state.is_public) {
             state.is_public = false;
             gui_grouptype_page_fill();
-            open_public_links();
+            open_public_links(state.chat.id);
         }
         return;
     }

@@ -80,6 +80,7 @@ struct GroupTypeState {
     RowActions<size_t> link_rows;
     std::unique_ptr<UsernameList> public_chats;
     bool revoking = false;
+    DialogIndex links_chat = no_dialog; ///< The chat that wants a public link, for which one is to be revoked.
 };
 
 extern GroupTypeState state;
@@ -126,7 +127,7 @@ void gui_grouptype_window_open();
 void gui_grouptype_invite_link_open(DialogIndex group);
 
 // Too Many Public Links
-void open_public_links();
+void open_public_links(DialogIndex chat);
 void revoke_clicked();
 void take_usernames(WorkerMsg& event);
 

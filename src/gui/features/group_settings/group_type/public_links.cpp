@@ -2,6 +2,7 @@
 
 #include "core/service_settings.h"
 #include "gui/app/worker_link.h"
+#include "gui/features/group_settings/group_settings.h"
 #include "gui/features/group_settings/group_type/parts.h"
 #include "gui/features/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
@@ -56,9 +57,10 @@ void gui_public_links_fill() {
 
 } // namespace
 
-void open_public_links() {
+void open_public_links(DialogIndex chat) {
     if (!state.links_window)
         build_links_window();
+    state.links_chat = chat;
     state.public_chats.reset();
     state.revoking = false;
     gui_public_links_fill();
@@ -78,7 +80,7 @@ void revoke_clicked() {
                           cat_text(question), link, channel.title)
         != 1)
         return;
-    state.revoking = gui_send_cmd(WCMD_USERNAMES, state.chat.id, username_ops_revoke, channel.id_text.view());
+    state.revoking = gui_send_cmd(WCMD_USERNAMES, state.links_chat, username_ops_revoke, channel.id_text.view());
     if (state.revoking)
         state.links_window->set(MUIA_Window_Sleep, true);
 }
@@ -89,8 +91,10 @@ void take_usernames(WorkerMsg& event) {
         if (state.links_window)
             state.links_window->set(MUIA_Window_Sleep, false);
         if (event.rc == 0) {
-            state.may_go_public = true;
+            if (state.links_chat == state.chat.id)
+                state.may_go_public = true;
             close_dialog(state.links_window);
+            public_link_freed(state.links_chat);
         }
         return;
     }

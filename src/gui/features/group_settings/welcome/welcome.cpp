@@ -143,7 +143,7 @@ const QuickReply* message_with(int32_t id) {
 
 bool ask_delete(TextId question) {
     const std::string buttons =
-        format_text("%s|%s", cat_text(Text::welcome_delete_button), cat_text(Text::compose_cancel));
+        format_text("%s|%s", cat_text(Text::welcome_delete_button), cat_text(Text::welcome_cancel_button));
     return Requester_Message(state.window, {}, cat_text(Text::welcome_message), buttons, "%s", cat_text(question)) == 1;
 }
 
