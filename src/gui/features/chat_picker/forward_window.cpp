@@ -438,6 +438,7 @@ void register_chat_picker(Registry& app) {
     app.on_id(RID_PICKER_SEARCH, search_people);
     app.on(picker_people_found, take_found_people);
     app.on_id(RID_PICKER_NOT_PICKABLE, not_pickable_clicked);
+    app.on(chat_removed, picker_target_removed);
     register_share_window(app);
     register_contact_rows(app);
 }

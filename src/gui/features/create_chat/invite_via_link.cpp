@@ -226,4 +226,8 @@ void register_invite_via_link(Registry& app) {
     app.on_id(RID_VIA_LINK_CLOSE, gui_invite_via_link_free);
     app.on_event(WEVT_VIA_LINK_DONE, take_sent);
     app.on(picker_limit_reached, gui_channel_add_limit_notice);
+    app.on(chat_removed, [](DialogIndex chat) {
+        if (chat == state.chat && !state.sending)
+            gui_invite_via_link_free();
+    });
 }

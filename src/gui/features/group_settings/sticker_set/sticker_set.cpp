@@ -8,6 +8,7 @@
 #include "core/service_settings.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
+#include "gui/features/chats/chats.h"
 #include "gui/features/group_settings/settings_page.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/requesters/requesters.h"
@@ -358,5 +359,9 @@ void register_sticker_set_page(Registry& app) {
     app.on_event(WCMD_GET_STICKER_SET, take_cover);
     app.on_start(Rank::any, [] {
         gui_settings_on_row(SettingsRow::sticker_set, [] { gui_group_set_window_open(edit_state().chat, false); });
+    });
+    app.on(chat_removed, [](DialogIndex chat) {
+        if (chat == state.chat && is_open(state.window))
+            gui_close_sticker_set_window();
     });
 }
