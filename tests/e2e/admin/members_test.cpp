@@ -408,6 +408,13 @@ protected:
         click(std::string(second->title.view()));
     }
 
+    /// The notice may come while the click that called for it still holds the button down.
+    void click_in_notice(std::string_view text) {
+        const Point at = locate(text).box.center();
+        mouse_up(at);
+        click(at);
+    }
+
     bool with_link = true;
 };
 
@@ -417,7 +424,7 @@ TEST_F(ChannelAddLimitTest, AClickPastTheLimitOffersTheLinkToCopy) {
                    [&] {
                        offered = true;
                        screenshot("channel_add_limit");
-                       click("https://t.me/+notes");
+                       click_in_notice("https://t.me/+notes");
                    });
     click_past_the_limit();
     await([&] { return offered; });
@@ -441,7 +448,7 @@ TEST_F(ChannelWithoutLinkTest, TheNoticeMakesALinkOnce) {
     meanwhile_when([&] { return shows("Create an invite link"); },
                    [&] {
                        offered = true;
-                       click("Create an invite link");
+                       click_in_notice("Create an invite link");
                    });
     meanwhile_when([&] { return shows("personally.") && !shows("Create an invite link"); },
                    [&] {
