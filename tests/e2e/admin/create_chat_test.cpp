@@ -63,6 +63,7 @@ TEST_F(CreateChatTest, CreatesAGroupAndOffersTheLinkToWhoCannotBeAdded) {
     auto_delete_button();
     // Chosen once, the menu shows the period, and Cancel in the choice keeps it.
     meanwhile([&] {
+        screenshot("auto_delete_menu");
         EXPECT_TRUE(shows("1d"));
         click("Auto-Delete");
     });
@@ -109,6 +110,23 @@ TEST_F(CreateChatTest, ANewGroupTakesTheAccountsPeriodAndAnOpenWindowKeepsItsNam
     click("Create");
     await_request("messages.createChat");
     EXPECT_EQ(server.last_request("messages.createChat").value("ttl_period", 0), 604'800);
+}
+
+/// New Group closed by the window manager while its members are picked takes the picker along.
+TEST_F(CreateChatTest, ClosingNewGroupClosesItsMemberPicker) {
+    from_side_menu("New Group");
+    await([&] { return has_window("New Group"); });
+    type("Trail Crew");
+    press_key(RAWKEY_RETURN);
+    await([&] { return picker_is_open(); });
+    for (host::HeadlessWindow* window : desktop().windows()) {
+        if (window->is_visible() && window->options().title == "New Group")
+            window->user_closes();
+    }
+    settle();
+    EXPECT_FALSE(has_window("New Group"));
+    EXPECT_FALSE(picker_is_open());
+    EXPECT_TRUE(server.requests("messages.createChat").empty());
 }
 
 /// The picker's search finds people beyond the contacts it offers, and a found one can be chosen like any other.

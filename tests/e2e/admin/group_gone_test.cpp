@@ -80,7 +80,7 @@ TEST_F(GroupGoneTest, EveryAdministrationWindowCloses) {
          [&](std::string_view) {
              open_links();
              click_in("Invite links", "Trail crew");
-             await([&] { return shows_in(window_box("Invite link"), "Link created by"); });
+             await([&] { return has_window("Trail crew") && shows_in(window_box("Trail crew"), "Link created by"); });
          }},
         {"Invite by QR Code", false,
          [&](std::string_view) {

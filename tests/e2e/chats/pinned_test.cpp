@@ -1,4 +1,6 @@
 #include "e2e/chats/chats_test.h"
+#include "gui/features/pinned/pinned.h"
+#include "gui/kit/formats.h"
 
 namespace {
 
@@ -119,6 +121,11 @@ TEST_F(PinnedTest, WithTwoPinnedTheWindowListsThemAndUnpinsAll) {
     // The title counts them, and where the user may unpin the button unpins them all.
     EXPECT_THAT(window_titles(), testing::Contains("2 pinned messages"));
     EXPECT_FALSE(shows("Don't show pinned messages"));
+    // Each row says when its message was written.
+    const Rect window = desktop().active_window()->box();
+    ASSERT_EQ(gui_pinned_messages().size(), 2u);
+    for (const PinnedMessage& message : gui_pinned_messages())
+        EXPECT_TRUE(shows_in(window, gui_session_date_text(message.date))) << gui_session_date_text(message.date);
     screenshot("pinned_window");
     const Point button = locate("Unpin all 2 messages").box.center();
     meanwhile([&] {

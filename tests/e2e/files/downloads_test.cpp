@@ -151,6 +151,7 @@ TEST_F(DownloadsTest, MusicPlaysInTheViewAndWhatThePlayerCannotReadIsOpenedAsAFi
         advance(100ms);
         return message_of("tune.ogg").playback_state == PlaybackState::playing;
     });
+    screenshot("music_playing");
     click(message_with("tune.ogg"));
     await([&] { return message_of("tune.ogg").playback_state == PlaybackState::paused; });
     EXPECT_TRUE(std::filesystem::exists(pcm_path));

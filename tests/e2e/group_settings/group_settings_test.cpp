@@ -3,7 +3,10 @@
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/draw/glyph_button.h"
 #include "gui/features/admin_log/admin_log.h"
+#include "gui/features/chats/chats.h"
+#include "gui/features/group_settings/group_settings.h"
 #include "gui/features/group_settings/settings_page.h"
+#include "localdc/accounts.h"
 #include "localdc/methods/administration.h"
 #include "platform/desktop/clipboard.h"
 #include "platform/system/files.h"
@@ -160,9 +163,12 @@ TEST_F(MemberRequestsTest, TheSearchAsksTheService) {
     click("Member requests");
     await_text("Add to Group");
     const int listed = times_shown("Elena Petrova"); // Her own chat is in the chat list too.
+    EXPECT_EQ(server.requests("messages.getChatInviteImporters").front().body.value("limit", 0), 16)
+        << "a short first page";
     type("zz");
     await_text("No users found.");
     EXPECT_EQ(server.last_request("messages.getChatInviteImporters").value("q", ""), "zz");
+    EXPECT_EQ(server.last_request("messages.getChatInviteImporters").value("limit", 0), 200);
     press_key(RAWKEY_BACKSPACE);
     press_key(RAWKEY_BACKSPACE);
     type("pet");
@@ -552,6 +558,37 @@ TEST_F(GroupSettingsTest, WelcomeMessagesAreWrittenAndDeleted) {
     EXPECT_EQ(welcome_count(), 0u);
 }
 
+TEST_F(GroupSettingsTest, TheWelcomeRowShowsTheFirstWordsOfTheMessage) {
+    open_edit_group();
+    await_request("ephemeral.getWelcomeMessages");
+    click("Welcome message");
+    await_text("Create a Welcome Message");
+    type("Glad you are here!\n");
+    await_request("ephemeral.sendMessage");
+    await_text("Glad you are here!");
+    click("Close");
+    await([&] { return !shows("Create a Welcome Message") && shows("Glad you are here!"); });
+    EXPECT_NEAR(locate("Glad you are here!").box.center().y, locate("Welcome message").box.center().y, 4)
+        << "the value of its row";
+}
+
+TEST_F(GroupSettingsTest, ThePagesOfAChatCloseWhenEditGroupOpensForAnother) {
+    const auto has_window = [&](std::string_view title) { return std::ranges::count(window_titles(), title) > 0; };
+    open_edit_group();
+    click("Reactions");
+    await([&] { return has_window("Reactions"); });
+    DialogIndex family = no_dialog;
+    for (const ChatListRow* row : gui_chat_rows()) {
+        if (row->title.view() == "Family")
+            family = row->id;
+    }
+    ASSERT_NE(family, no_dialog);
+    gui_edit_group_open(family);
+    await_worker();
+    EXPECT_FALSE(has_window("Reactions")) << "its Save would go to the other chat";
+    EXPECT_TRUE(has_window("Edit group"));
+}
+
 TEST_F(GroupSettingsTest, MyGroupsListsOwnGroupsAndMyChannelsSaysWhenThereAreNone) {
     from_side_menu("New Channel", "My Channels");
     await_text("Nothing here yet.");
@@ -590,6 +627,8 @@ TEST_F(PublicLinkTest, GoingPublicChecksTheNameAndSendsItOnlyWithTheGroup) {
     click("Group type");
     await_text("Private Group");
     await_request("channels.checkUsername");
+    EXPECT_EQ(server.last_request("channels.checkUsername").value("username", ""), ".bad.")
+        << "a name no one can hold asks only whether one more public group may be had";
     await_worker();
     click("Public Group");
     await_text("Your public communities");
@@ -692,6 +731,11 @@ TEST_F(PrimaryLinkTest, APrivateGroupShowsItsPrimaryLinkToCopy) {
     click("Copy Link");
     EXPECT_EQ(clipboard_read_text(), "https://t.me/+hikers");
     await_text("Invite link copied to clipboard.");
+    click("2 joined");
+    await([&] { return std::ranges::count(window_titles(), "Permanent link") == 1; });
+    await_text("Noor Haddad");
+    press_key(RAWKEY_ESC);
+    await([&] { return std::ranges::count(window_titles(), "Permanent link") == 0; });
 
     click("Public Group");
     await_text("Minimum length");
@@ -790,6 +834,11 @@ TEST_F(ChannelSettingsTest, DirectMessagesOfAPublicChannelGiveTheirLink) {
     click("Copy Link");
     EXPECT_EQ(clipboard_read_text(), "https://t.me/fieldnotes?direct");
     await_text("Link copied to clipboard.");
+    meanwhile([&] { click("Get QR Code"); });
+    right_click("t.me/fieldnotes?direct");
+    await([&] { return std::ranges::count(window_titles(), "Invite by QR Code") > 0; });
+    press_key(RAWKEY_ESC);
+    await([&] { return std::ranges::count(window_titles(), "Invite by QR Code") == 0; });
     click("Share Link");
     await([&] { return std::ranges::count(window_titles(), "Share with...") > 0; });
 }
@@ -876,6 +925,51 @@ TEST_F(ChannelReactionsTest, SavingKeepsTheCustomEmojiAndPaidReactionsExplainThe
     };
     EXPECT_TRUE(has(make("reactionEmoji", {{"emoticon", "👍"}}))) << sent.dump();
     EXPECT_TRUE(has(make("reactionCustomEmoji", {{"document_id", 5001}}))) << "not shown, and kept: " << sent.dump();
+}
+
+/// The service's anti-spam account deleted one of Jonas's messages in "Weekend Hikers".
+class AntiSpamLogTest : public GroupSettingsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            world->add_user({{"first_name", "Anti-Spam"}}, localdc::antispam_account_id);
+            localdc::Chat& chat = world->chats.at(group_named(*world, "Weekend Hikers"));
+            for (const int32_t id : world->history(robin, chat.id)) {
+                const localdc::Message* message = world->find_message(robin, chat.id, id);
+                if (message->content.value("_", "") == "message" && message->from == world->named("Jonas Weber")
+                    && !message->content.value("message", "").empty()) {
+                    deleted = *message;
+                    deleted_id = id;
+                    break;
+                }
+            }
+            localdc::log_deletion(*world, chat, localdc::antispam_account_id, deleted);
+        }
+        GroupSettingsTest::SetUp();
+    }
+
+    localdc::Message deleted;
+    int32_t deleted_id = 0;
+};
+
+TEST_F(AntiSpamLogTest, ADeletionOfTheAntiSpamAccountIsReportedAsAMistake) {
+    const std::string text = deleted.content.value("message", "");
+    ASSERT_FALSE(text.empty());
+    open_edit_group();
+    click("Recent actions");
+    const std::string start = text.substr(0, 12);
+    await_text(start);
+    bool offered = false;
+    meanwhile([&] {
+        offered = shows("Report False Positive");
+        screenshot("false_positive_menu");
+        click("Report False Positive");
+    });
+    right_click(start);
+    EXPECT_TRUE(offered);
+    await_request("channels.reportAntiSpamFalsePositive");
+    EXPECT_EQ(server.last_request("channels.reportAntiSpamFalsePositive").value("msg_id", 0), deleted_id);
 }
 
 /// "Weekend Hikers" is the discussion group of "Field Notes".
@@ -1110,6 +1204,8 @@ TEST_F(ChannelSettingsTest, ADiscussionGroupIsLinkedAfterItsWarnings) {
 namespace {
 
 TEST_F(ChannelSettingsTest, ANewGroupBecomesTheDiscussionOnceCreated) {
+    // Like any new group, it takes the account's auto-delete period.
+    server.world()->users.at(robin).settings["history_ttl"] = 604'800;
     open_chat("Field Notes", "above the fog");
     await([&] { return shows_in(main_window().info_list, "Manage"); });
     click(locate_in(main_window().info_list, "Manage").box.center());
@@ -1120,8 +1216,11 @@ TEST_F(ChannelSettingsTest, ANewGroupBecomesTheDiscussionOnceCreated) {
     await_text("Group name");
     EXPECT_TRUE(shows("Field Notes Chat")) << "the name is suggested from the channel's";
     screenshot("discussion_new_group");
+    await_request("messages.getDefaultHistoryTTL");
+    await_worker();
     click(locate("Create").box.center());
     await_request("channels.createChannel");
+    EXPECT_EQ(server.last_request("channels.createChannel").value("ttl_period", 0), 604'800);
     await_no_text("Group name");
     await_worker();
     EXPECT_TRUE(server.requests("channels.setDiscussionGroup").empty()) << "not before the channel is saved";

@@ -20,6 +20,8 @@ TEST_F(TopicsTest, AForumOpensItsTopicsAndATopicOpensAsAChat) {
     EXPECT_TRUE(topics_show("Electronics") && topics_show("Letterpress"));
     EXPECT_FALSE(main_window().chats_group->get(MUIA_ShowMe));
     await_request("messages.getForumTopics");
+    const size_t members = server.world()->chats.at(peer("Open Workshop")).members.size();
+    await([&] { return shows_in(main_window().topic_header, std::to_string(members) + " members"); });
     screenshots("topics_panel");
 
     click(locate_in(main_window().topic_list, "Woodwork").box.center());

@@ -1,5 +1,6 @@
 // The account's lists under "Privacy and Security": connected websites, blocked users and auto-delete.
 
+#include "core/phone_numbers.h"
 #include "e2e/people/people_test.h"
 #include "gui/features/contacts/phone_entry.h"
 #include "gui/features/settings/settings.h"
@@ -113,9 +114,15 @@ TEST_F(AccountListsTest, BlockedUsersPageInAndAreBlockedAndUnblocked) {
     for (int turn = 0; turn < 12; ++turn)
         wheel(in_list, -10);
 
+    // A number is shown grouped, and one who left none says so.
+    const std::string maya_phone = loginwin_format_phone("+15550110");
+    EXPECT_NE(maya_phone, "+15550110");
+    EXPECT_TRUE(shows(maya_phone));
+    EXPECT_TRUE(shows("unknown phone number"));
+
     click(Point{locate("Unblock user").box.center().x, locate("Maya Lindqvist").box.center().y});
     await_request("contacts.unblock");
-    await([&] { return shows("20 blocked users") && !shows("+15550110"); });
+    await([&] { return shows("20 blocked users") && !shows(maya_phone); });
 
     // Blocking: one already blocked is offered as such.
     click("Block user");

@@ -46,6 +46,8 @@ void gui_picker_open(PickerOpening opening);
 
 /// Ends the current mode, as closing the window does.
 void gui_picker_finish();
+/// Closes the picker, which ends its mode.
+void gui_picker_close();
 PickerMode gui_picker_mode();
 
 /// The first chat that the last add or invite went to, while that send is the latest; null before any.

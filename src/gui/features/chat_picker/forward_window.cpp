@@ -197,7 +197,7 @@ bool adds_people() {
 }
 
 /// Finds people beyond the offered rows; one search runs at a time, and its answer asks again for a newer text.
-void search_people() {
+void gui_share_search() {
     ChatList& list = *window().list;
     list.call(MUIM_ChatList_SetSearchResults, std::span<const ChatListRow>{});
     const std::string_view text = window().search_field->text();
@@ -233,7 +233,7 @@ void take_found_people(WorkerMsg& event) {
     if (text.empty())
         return;
     if (text != event.text.view())
-        return search_people();
+        return gui_share_search();
     const PeerSearchList* found = event.data.get<PeerSearchList>();
     if (event.rc != 0 || !found)
         return;
@@ -435,7 +435,7 @@ void register_chat_picker(Registry& app) {
     app.on_id(RID_PICKER_TOKEN_REMOVED, remove_token);
     app.on_id(RID_PICKER_WINDOW, follow_window);
     app.on_id(RID_PICKER_CLOSED, window_closed);
-    app.on_id(RID_PICKER_SEARCH, search_people);
+    app.on_id(RID_PICKER_SEARCH, gui_share_search);
     app.on(picker_people_found, take_found_people);
     app.on_id(RID_PICKER_NOT_PICKABLE, not_pickable_clicked);
     app.on(chat_removed, picker_target_removed);

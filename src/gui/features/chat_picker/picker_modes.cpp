@@ -35,6 +35,15 @@ void close_picker() {
     gui_picker_finish();
 }
 
+} // namespace
+
+void gui_picker_close() {
+    if (window().window)
+        close_picker();
+}
+
+namespace {
+
 void mark_pickable(bool limit_reached) {
     ChatList& list = *window().list;
     for (int32_t index = 0; ChatListRow* row = list.call(MUIM_ChatList_GetByIndex, index); ++index) {

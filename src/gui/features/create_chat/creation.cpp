@@ -158,7 +158,7 @@ void build_channel_window() {
 }
 
 /// Without blanks around it; nothing when it is empty or too long, which the field then shows.
-std::optional<std::string> read_title(InputGroup& group, TextEdit& field) {
+std::optional<std::string> gui_newgroup_read_title(InputGroup& group, TextEdit& field) {
     const std::string title(trim(field.get(MUIA_String_Contents)));
     if (title.empty()) {
         group.set(MUIA_InputGroup_ErrorFrame, true);
@@ -167,6 +167,7 @@ std::optional<std::string> read_title(InputGroup& group, TextEdit& field) {
     }
     if (txt_utf16_length(title) > longest_title) {
         DisplayBeep();
+        group.set(MUIA_InputGroup_ErrorFrame, false); // a frame says the field is empty; it is too full
         field.window()->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(&field));
         return std::nullopt;
     }
@@ -228,14 +229,16 @@ void gui_discussion_new_group(const ChatListRow& channel, std::function<void(Dia
         name.resize(longest_suggestion);
     state.discussion_created = std::move(created);
     reset_channel_window(true, name);
+    gui_send_cmd1(WCMD_GET_HISTORY_TTL, 0); // the period that the group gets
     open_dialog(state.channel_window, state.channel_name);
 }
 
 void close_new_group() {
     if (state.creating == Creating::group || !state.group_window)
         return;
+    // The members were being picked for this group: the picker goes with it.
     if (gui_picker_mode() == PickerMode::new_group)
-        gui_picker_finish();
+        gui_picker_close();
     close_dialog(state.group_window);
 }
 
@@ -243,7 +246,7 @@ void close_new_group() {
 void choose_members() {
     if (state.creating != Creating::nothing || !state.group_window)
         return;
-    const std::optional<std::string> title = read_title(*state.group_name_group, *state.group_name);
+    const std::optional<std::string> title = gui_newgroup_read_title(*state.group_name_group, *state.group_name);
     if (!title)
         return;
     gui_picker_set_target({.title = *title, .ttl = state.group_ttl});
@@ -265,7 +268,7 @@ void press_group_button() {
 void create_channel() {
     if (state.creating != Creating::nothing || !state.channel_window || !gui_has_worker())
         return;
-    const std::optional<std::string> title = read_title(*state.channel_name_group, *state.channel_name);
+    const std::optional<std::string> title = gui_newgroup_read_title(*state.channel_name_group, *state.channel_name);
     if (!title)
         return;
     const std::string about(trim(state.channel_about->get(MUIA_String_Contents)));
@@ -276,6 +279,9 @@ void create_channel() {
     }
     const NewChatKind kind = state.discussion_created ? NewChatKind::supergroup : NewChatKind::channel;
     CreateChatRequest request{.title = *title, .kind = kind, .description = about};
+    // A group gets the account's own auto-delete period, as one made in "New Group" does.
+    if (kind == NewChatKind::supergroup)
+        request.ttl = std::max(gui_default_ttl(), 0);
     if (!gui_send_cmd_block(WCMD_CREATE_CHAT, 0, 0, attach(std::move(request))))
         return;
     state.creating = Creating::channel;

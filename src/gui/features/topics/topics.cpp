@@ -41,6 +41,15 @@ void show_panel(bool shown) {
     show_object(going, false);
 }
 
+/// The forum's name, and under it how many are in it.
+void show_header(const ChatListRow& forum) {
+    const int32_t members = forum.member_count;
+    const std::string counted = members <= 0   ? std::string()
+                                : members == 1 ? std::string(cat_text(Text::one_member))
+                                               : cat_format(Text::n_members, members);
+    main_window().topic_header->set(MUIA_ChatList_Title(forum.title.view()), MUIA_ChatList_Subtitle(counted));
+}
+
 void request_page(bool next) {
     if (state.forum == no_dialog || state.loading || (next && !state.more))
         return;
@@ -285,6 +294,14 @@ void register_topics(Registry& app) {
     app.owns(state);
     app.on_build(Rank::main_window_parts, connect_panel);
     app.on(forum_selected, gui_topics_panel_show);
+    app.on(chat_profile_arrived, [](DialogIndex chat, const ChatListRow& profile) {
+        const ChatListRow* row = chat == state.forum ? gui_chat_row(chat) : nullptr;
+        if (row && profile.member_count >= 0) {
+            ChatListRow counted = *row;
+            counted.member_count = profile.member_count;
+            show_header(counted);
+        }
+    });
     app.on_id(RID_TOPIC_CHOSEN, choose_topic);
     app.on_id(RID_TOPICS_BACK, gui_topics_panel_hide);
     app.on_id(RID_TOPICS_MENU, header_menu);
@@ -323,9 +340,11 @@ void gui_topics_panel_show(DialogIndex forum) {
         state = {.forum = forum};
         list().call(MUIM_ChatList_Clear);
         main_window().topic_header->call(MUIM_ChatList_SetProfile, std::make_unique<ChatListRow>(*row));
-        main_window().topic_header->set(MUIA_ChatList_Title, row->title.view());
-        request_page(false);
+        // The forum's information and members, so that its row counts them as they are now.
+        gui_send_cmd1(WCMD_CHAT_INFO, forum);
     }
+    show_header(*row);
+    request_page(false);
     show_panel(true);
 }
 

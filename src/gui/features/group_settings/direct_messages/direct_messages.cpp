@@ -7,11 +7,14 @@
 #include "gui/features/chat_picker/chat_picker.h"
 #include "gui/features/group_settings/direct_messages/price_steps.h"
 #include "gui/features/group_settings/settings_page.h"
+#include "gui/features/invite_links/invite_links.h"
 #include "gui/kit/list_pictures.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/editor/clipboard.h"
+#include "gui/widgets/popups/popup_menu.h"
 #include "texts/group_settings.h"
+#include "texts/invite_links.h"
 
 #include <algorithm>
 
@@ -41,6 +44,7 @@ void build_window() {
     state.window =
         add_dialog({.title = Text::direct_messages, .id = "CVDM", .width = 30, .height = 65},
                    list_row(state.list, MUIA_ListPanel_PictureCallback(gui_picture_hook(Artwork::direct_messages)),
+                            MUIA_ListPanel_ContextRequests(true),
                             mui::when(MUIA_ListPanel_EventCount, raises(RID_DIRECT_MESSAGES_ENTRY))),
                    button_row(state.buttons, {Text::save_button, Text::cancel_button}, RID_DIRECT_MESSAGES_BUTTONS));
 }
@@ -80,7 +84,7 @@ void gui_channel_messages_page_fill() {
     if (state.link.empty())
         return;
     state.rows.add(header_row(cat_text(Text::direct_messages_link), HeaderFlag::no_line));
-    state.rows.add({.kind = ListKind::link_box, .text = state.link}, Tag::link);
+    state.rows.add({.kind = ListKind::link_box, .flags = LinkBoxFlag::more_button, .text = state.link}, Tag::link);
     const std::string buttons = format_text("%s\t%s", cat_text(Text::copy_link), cat_text(Text::share_link));
     state.rows.add({.kind = ListKind::buttons, .value = Icon::copy, .text = buttons}, Tag::link_buttons);
     state.rows.add(spacer_row());
@@ -116,8 +120,17 @@ void click() {
     const auto tag = state.rows.at(index);
     if (!tag)
         return;
-    if (*tag == Tag::link)
-        return copy_link();
+    if (*tag == Tag::link) {
+        const ListEvent kind = state.list->get(MUIA_ListPanel_EventKind);
+        if (kind != ListEvent::button && kind != ListEvent::context)
+            return copy_link();
+        const PopupMenuItem entries[] = {menu_item(cat_text(Text::link_menu_qr), Icon::qr_code, 1)};
+        if (PopupMenu_Open(*state.list, entries) == 1)
+            gui_invite_qr_open(format_text("https://%s", state.link));
+        return;
+    }
+    if (state.list->get(MUIA_ListPanel_EventKind) == ListEvent::context)
+        return; // only the link has a menu
     if (*tag == Tag::link_buttons) {
         if (state.list->get(MUIA_ListPanel_EventKind) != list_item_event(1))
             return copy_link();
@@ -152,6 +165,10 @@ void save_or_cancel() {
 
 void register_direct_messages_page(Registry& app) {
     app.owns(state);
+    app.on(settings_chat_changed, [](DialogIndex) {
+        if (is_open(state.window))
+            close_dialog(state.window);
+    });
     app.on_id(RID_DIRECT_MESSAGES_ENTRY, click);
     app.on_id(RID_DIRECT_MESSAGES_BUTTONS, save_or_cancel);
     app.on_start(Rank::any, [] { gui_settings_on_row(SettingsRow::direct_messages, open_page); });

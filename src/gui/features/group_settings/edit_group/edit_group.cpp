@@ -359,6 +359,8 @@ void gui_edit_group_open(DialogIndex chat) {
     if (!state.window)
         build_window();
     EditState& edit = state.edit;
+    if (edit.chat != chat)
+        settings_chat_changed(chat);
     edit = {};
     edit.chat = chat;
     edit.row = row_with_profile(*row);
@@ -394,4 +396,7 @@ void gui_edit_group_open(DialogIndex chat) {
     state.about_field->set(MUIA_String_Contents, edit.about);
     gui_chat_settings_fill();
     open_dialog(state.window, state.name_field);
+    // For the first words of the welcome message in its row.
+    if (edit.has_right(AdminRight::manage_welcome))
+        gui_send_cmd1(WCMD_QUICK_REPLIES, chat);
 }
