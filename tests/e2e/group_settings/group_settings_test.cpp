@@ -988,6 +988,16 @@ protected:
     }
 };
 
+TEST_F(LinkedGroupTest, TheRowNamesTheLinkedChannel) {
+    open_edit_group();
+    const Rect row = locate("Linked channel").box;
+    const int window_right = locate("Cancel").box.right() + 20;
+    // The value stands at the right of its row.
+    await([&] {
+        return shows_in(Rect{row.right(), row.y - 2, window_right - row.right(), row.height + 4}, "Field Notes");
+    });
+}
+
 TEST_F(LinkedGroupTest, AGroupShowsItsChannelAndUnlinksIt) {
     const localdc::Id group = hikers();
     open_edit_group();
