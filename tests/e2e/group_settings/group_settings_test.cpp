@@ -3,6 +3,8 @@
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/draw/glyph_button.h"
 #include "gui/features/admin_log/admin_log.h"
+#include "gui/features/chats/chats.h"
+#include "gui/features/group_settings/group_settings.h"
 #include "gui/features/group_settings/settings_page.h"
 #include "localdc/accounts.h"
 #include "localdc/methods/administration.h"
@@ -556,6 +558,37 @@ TEST_F(GroupSettingsTest, WelcomeMessagesAreWrittenAndDeleted) {
     EXPECT_EQ(welcome_count(), 0u);
 }
 
+TEST_F(GroupSettingsTest, TheWelcomeRowShowsTheFirstWordsOfTheMessage) {
+    open_edit_group();
+    await_request("ephemeral.getWelcomeMessages");
+    click("Welcome message");
+    await_text("Create a Welcome Message");
+    type("Glad you are here!\n");
+    await_request("ephemeral.sendMessage");
+    await_text("Glad you are here!");
+    click("Close");
+    await([&] { return !shows("Create a Welcome Message") && shows("Glad you are here!"); });
+    EXPECT_NEAR(locate("Glad you are here!").box.center().y, locate("Welcome message").box.center().y, 4)
+        << "the value of its row";
+}
+
+TEST_F(GroupSettingsTest, ThePagesOfAChatCloseWhenEditGroupOpensForAnother) {
+    const auto has_window = [&](std::string_view title) { return std::ranges::count(window_titles(), title) > 0; };
+    open_edit_group();
+    click("Reactions");
+    await([&] { return has_window("Reactions"); });
+    DialogIndex family = no_dialog;
+    for (const ChatListRow* row : gui_chat_rows()) {
+        if (row->title.view() == "Family")
+            family = row->id;
+    }
+    ASSERT_NE(family, no_dialog);
+    gui_edit_group_open(family);
+    await_worker();
+    EXPECT_FALSE(has_window("Reactions")) << "its Save would go to the other chat";
+    EXPECT_TRUE(has_window("Edit group"));
+}
+
 TEST_F(GroupSettingsTest, MyGroupsListsOwnGroupsAndMyChannelsSaysWhenThereAreNone) {
     from_side_menu("New Channel", "My Channels");
     await_text("Nothing here yet.");
@@ -918,6 +951,16 @@ protected:
         GroupSettingsTest::SetUp();
     }
 };
+
+TEST_F(LinkedGroupTest, TheRowNamesTheLinkedChannel) {
+    open_edit_group();
+    const Rect row = locate("Linked channel").box;
+    const int window_right = locate("Cancel").box.right() + 20;
+    // The value stands at the right of its row.
+    await([&] {
+        return shows_in(Rect{row.right(), row.y - 2, window_right - row.right(), row.height + 4}, "Field Notes");
+    });
+}
 
 TEST_F(LinkedGroupTest, AGroupShowsItsChannelAndUnlinksIt) {
     const localdc::Id group = hikers();

@@ -21,6 +21,8 @@ void gui_boost_chat_open(DialogIndex chat);
 /// Opens "Group sticker set" for a supergroup, or with `emoji` "Group emoji set".
 void gui_group_set_window_open(DialogIndex chat, bool emoji);
 
+/// "Edit group" opened for another chat than before: the pages and windows that served the one before close.
+inline Hook<void(DialogIndex chat)> settings_chat_changed;
 /// The counters and settings of a chat, as WEVT_CHAT_INFO_MEMBERS brings them; `abilities` are `ChatAbility` bits.
 inline Hook<void(DialogIndex chat, int32_t abilities, const ChatMemberSummary& summary)> chat_summary_arrived;
 /// The reactions that the service offers, once a run. Others join here rather than take the event themselves.

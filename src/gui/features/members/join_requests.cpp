@@ -7,6 +7,7 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/features/chats/chats.h"
+#include "gui/features/group_settings/group_settings.h"
 #include "gui/features/invite_links/invite_links.h"
 #include "gui/features/members/parts.h"
 #include "gui/kit/formats.h"
@@ -233,6 +234,10 @@ void gui_join_requests_answered(const WorkerMsg& event) {
 
 void register_join_requests(Registry& app) {
     app.owns(state);
+    app.on(settings_chat_changed, [](DialogIndex chat) {
+        if (is_open(state.window) && state.chat.id != chat)
+            close_dialog(state.window);
+    });
     app.on(open_join_requests, [](const ChatListRow& chat) {
         build_window();
         state.chat = chat;

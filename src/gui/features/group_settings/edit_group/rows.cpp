@@ -65,6 +65,10 @@ std::string history_text(const EditState& edit) {
     return std::string(cat_text(edit.history_hidden.now ? Text::history_hidden : Text::history_visible));
 }
 
+std::string_view welcome_text(std::string_view start) {
+    return start.empty() ? cat_text(Text::setting_off) : start;
+}
+
 void add(SettingsRow row, TextId label, std::string_view value = {}, ListFlags flags = setting) {
     state.rows.add({.kind = ListKind::action, .flags = flags, .text = cat_text(label), .text2 = value}, row);
 }
@@ -100,7 +104,8 @@ bool add_first_group(const EditState& edit, bool linked) {
         added(SettingsRow::discussion, Text::discussion,
               linked ? std::string_view(edit.discussion_title) : cat_text(Text::add_a_group));
     else if (edit.is_supergroup() && edit.row.has(RowFlag2::has_linked_chat))
-        added(SettingsRow::discussion, linked ? Text::linked_channel : Text::restore_linked_channel);
+        added(SettingsRow::discussion, linked ? Text::linked_channel : Text::restore_linked_channel,
+              linked ? std::string_view(edit.discussion_title) : std::string_view());
     if (edit.is_broadcast() && edit.may_change_info())
         added(SettingsRow::direct_messages, Text::direct_messages,
               price_text(edit.pending_price.value_or(edit.summary ? edit.summary->dm_price : -1)));
@@ -191,7 +196,9 @@ void gui_chat_settings_fill_list(ListPanel& list) {
         add(SettingsRow::reactions, Text::reactions, edit.summary ? reactions_text(*edit.summary) : "");
     if (edit.has_right(AdminRight::manage_welcome) && !(edit.is_broadcast() && edit.row.has(RowFlag::left)))
         add(SettingsRow::welcome, Text::welcome_message,
-            edit.summary && edit.summary->has_welcome ? "" : cat_text(Text::setting_off));
+            edit.welcome_start                          ? welcome_text(*edit.welcome_start)
+            : edit.summary && edit.summary->has_welcome ? ""
+                                                        : cat_text(Text::setting_off));
     if (edit.has_right(AdminRight::ban_users) && !edit.is_broadcast() && !edit.row.has(RowFlag2::gigagroup)
         && !(edit.is_basic_group() && edit.row.has(RowFlag::left)))
         add(SettingsRow::permissions, Text::permissions, permissions_text(edit));

@@ -403,6 +403,10 @@ void take_answer(const WorkerMsg& event) {
 
 void register_permissions_page(Registry& app) {
     app.owns(state);
+    app.on(settings_chat_changed, [](DialogIndex chat) {
+        if (is_open(state.window) && state.chat != chat)
+            close_dialog(state.window);
+    });
     app.on_id(RID_PERMISSIONS_ENTRY, click);
     app.on_id(RID_PERMISSIONS_BUTTONS, save_or_cancel);
     app.on(profile_action_done, take_answer);

@@ -297,6 +297,10 @@ void take_available(WorkerMsg& event) {
 
 void register_reactions_page(Registry& app) {
     app.owns(state);
+    app.on(settings_chat_changed, [](DialogIndex chat) {
+        if (is_open(state.window) && state.chat != chat)
+            close_dialog(state.window);
+    });
     app.on_id(RID_REACTIONS_LIST, click);
     app.on_id(RID_REACTIONS_BUTTONS, save_or_cancel);
     app.on_event(WEVT_AVAILABLE_REACTIONS, take_available);
