@@ -297,6 +297,48 @@ TEST_F(CheckoutTest, ADeclinedCardIsToldOverTheCardFormWhichStaysToBeMended) {
     await_text("visa *4242");
 }
 
+TEST_F(CheckoutTest, WhatTheProcessorSaysIsToldOverTheCardFormOrMarksItsField) {
+    open_stars_window(desk_lamp(), 20);
+    await_text("500 Stars");
+    open_checkout("500 Stars");
+    type_card();
+    const struct {
+        int status;
+        std::string_view body;
+        std::string_view told; ///< Empty when a field is marked instead.
+    } cases[] = {
+        {402, R"({"error":{"type":"card_error","code":"processing_error","message":"Try again."}})",
+         "Sorry, a processing error occurred."},
+        {402, R"({"error":{"type":"card_error","code":"card_velocity_exceeded","message":"Too many."}})",
+         "Stripe Error: card_velocity_exceeded"},
+        {500, R"({"error":{"type":"api_error","message":"Something broke."}})", "Stripe Error: GenericError"},
+        {502, "<html>Bad gateway</html>", "Stripe Error: RequestError502"},
+        {402, R"({"error":{"type":"card_error","code":"invalid_expiry_year","message":"Year."}})", ""},
+    };
+    for (const auto& [status, body, told] : cases) {
+        SCOPED_TRACE(body);
+        processor.answer(status, std::string(body));
+        bool was_told = false;
+        if (!told.empty())
+            when_shown(told, [&] {
+                was_told = true;
+                press_key(RAWKEY_RETURN);
+            });
+        click("DONE");
+        await([&] {
+            return !paywin_state().tokenising && (told.empty() || was_told)
+                   && (!told.empty() || card_group(CardField::expiry)->get(MUIA_InputGroup_ErrorFrame));
+        });
+        EXPECT_TRUE(has_window("New Card (Test)"));
+        EXPECT_EQ(notice(), "");
+    }
+    // Only the year was refused: the other fields stay as they are, and the expiry takes the keyboard.
+    EXPECT_TRUE(card_field(CardField::expiry)->is_active());
+    EXPECT_FALSE(card_group(CardField::number)->get(MUIA_InputGroup_ErrorFrame));
+    EXPECT_FALSE(card_group(CardField::cvc)->get(MUIA_InputGroup_ErrorFrame));
+    EXPECT_EQ(processor.requests().size(), std::size(cases));
+}
+
 TEST_F(CheckoutTest, ACardIsNotSavedWithoutACloudPassword) {
     open_stars_window(desk_lamp(), 20);
     await_text("500 Stars");
