@@ -29,6 +29,9 @@ inline constexpr Account first_account{1001, "+15550100", "Robin", "Hale", "robi
 inline constexpr Account second_account{1002, "+15550101", "Sam", "Okafor", "samokafor"};
 inline constexpr Account password_account{1003, "+15550102", "Noor", "Haddad", "noorhaddad"};
 
+/// The service's anti-spam account, which the app configuration names: the recent actions mark what it deleted.
+inline constexpr Id antispam_account_id = 1090;
+
 inline constexpr std::string_view login_code = "22222";
 inline constexpr std::string_view cloud_password = "corvalen"; ///< of `password_account`
 inline constexpr std::string_view email_code = "333333";       ///< every code that would be sent by e-mail

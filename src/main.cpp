@@ -1,3 +1,5 @@
+#include "base/format.h"
+#include "core/catalog.h"
 #include "core/service_settings.h"
 #include "core/version.h"
 #include "crypto/library.h"
@@ -10,6 +12,7 @@
 #include "platform/system/environment.h"
 #include "platform/system/paths.h"
 #include "platform/system/programs.h"
+#include "texts/program.h"
 #include "worker/worker_main.h"
 
 #include <future>
@@ -73,6 +76,7 @@ Ending run_on_desktop(const Arguments& arguments) {
     const std::function<void()> set_up_meanwhile[] = {ReadFonts, set_up_cryptography, touch_heap_ahead};
     const std::unique_ptr<host::Host> desktop = host::open_qt_host(corvalen_name, set_up_meanwhile);
     if (!desktop) {
+        debug_print(format_text("%s\n", cat_text(Text::application_not_created)));
         debug_print("Corvalen needs a graphical session: DISPLAY is not set.\n");
         return Ending::failure;
     }

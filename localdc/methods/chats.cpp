@@ -4,6 +4,8 @@
 #include "localdc/methods/media.h"
 #include "localdc/world/text.h"
 
+#include <algorithm>
+
 namespace localdc {
 namespace {
 
@@ -255,6 +257,11 @@ Json invite_users(Call& call) {
     Chat& chat = call.chat();
     call.require_right(chat, "invite_users");
     std::vector<Id> users = call.has("users") ? users_of(call) : std::vector{call.other_user("user_id").id};
+    // A channel's bots are its administrators: it takes none as a subscriber.
+    if (chat.kind == ChatKind::channel && std::ranges::any_of(users, [&](Id user) {
+            return !chat.members.contains(user) && has(call.world.users.at(user).profile, "bot");
+        }))
+        refuse("USER_BOT");
     const Json missing = take_unwilling(call, users);
     if (!users.empty())
         add_members(call, chat, users);

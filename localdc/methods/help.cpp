@@ -1,5 +1,6 @@
 // The service's configuration and its fixed lists.
 
+#include "localdc/accounts.h"
 #include "localdc/methods/call.h"
 
 namespace localdc {
@@ -92,6 +93,9 @@ Json get_app_config(Call& call) {
     // Premium and Stars may be bought here, which a client takes as forbidden unless it is told.
     values.push_back(make("jsonObjectValue",
                           {{"key", "premium_purchase_blocked"}, {"value", make("jsonBool", {{"value", false}})}}));
+    values.push_back(
+        make("jsonObjectValue", {{"key", "telegram_antispam_user_id"},
+                                 {"value", make("jsonString", {{"value", std::to_string(antispam_account_id)}})}}));
     return make("help.appConfig", {{"hash", list_hash}, {"config", make("jsonObject", {{"value", values}})}});
 }
 

@@ -12,6 +12,9 @@ constexpr int32_t reset_delay = 7 * 24 * 3600;
 constexpr int32_t reset_retry_delay = 24 * 3600;
 constexpr int32_t max_tmp_password_period = 24 * 3600;
 constexpr size_t client_salt_size = 32;
+/// Wrong passwords in a row before the settings are not checked for a while.
+constexpr int wrong_passwords_allowed = 5;
+constexpr int32_t wrong_password_wait = 60;
 
 Json new_algorithm() {
     return make(srp_algorithm,
@@ -143,9 +146,31 @@ Json check_password(Call& call) {
     return authorize(call, user.id);
 }
 
+/// A proof for the account's settings; after a few wrong ones in a row the account has to wait before the next.
+void check_settings_proof(Call& call, Password& password) {
+    Json& pending = call.login().pending;
+    const int32_t until = pending.value("password_wait_until", 0);
+    if (call.world.now() < until)
+        refuse("FLOOD_WAIT_" + std::to_string(until - call.world.now()), 420);
+    try {
+        check_proof(call, password);
+    } catch (const RpcError& error) {
+        if (error.message == "PASSWORD_HASH_INVALID") {
+            const int wrong = pending.value("wrong_passwords", 0) + 1;
+            pending["wrong_passwords"] = wrong;
+            if (wrong >= wrong_passwords_allowed) {
+                pending["wrong_passwords"] = 0;
+                pending["password_wait_until"] = call.world.now() + wrong_password_wait;
+            }
+        }
+        throw;
+    }
+    pending["wrong_passwords"] = 0;
+}
+
 Json get_password_settings(Call& call) {
     Password& password = call.me().password;
-    check_proof(call, password);
+    check_settings_proof(call, password);
     return make("account.passwordSettings", {{"email", password.email.empty() ? Json() : Json(password.email)}});
 }
 
@@ -232,6 +257,9 @@ Json decline_password_reset(Call& call) {
 }
 
 Json send_verify_email_code(Call& call) {
+    // A login e-mail can only be changed once there is one.
+    if (name_of(call["purpose"]) == "emailVerifyPurposeLoginChange" && call.me().password.login_email.empty())
+        refuse("EMAIL_NOT_SETUP");
     const std::string& email = call.me().password.unconfirmed_login_email = checked_email(call["email"]);
     return make("account.sentEmailCode", {{"email_pattern", pattern_of(email)}, {"length", email_code.size()}});
 }
@@ -241,6 +269,11 @@ Json verify_email(Call& call) {
     if (password.unconfirmed_login_email.empty())
         refuse("EMAIL_VERIFY_EXPIRED");
     check_email_code(call["verification"].value("code", ""));
+    // One address logs in one account.
+    for (const auto& [id, user] : call.world.users) {
+        if (id != call.user && user.password.login_email == password.unconfirmed_login_email)
+            refuse("EMAIL_NOT_ALLOWED");
+    }
     password.login_email = std::exchange(password.unconfirmed_login_email, {});
     return make("account.emailVerified", {{"email", password.login_email}});
 }

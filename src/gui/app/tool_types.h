@@ -8,7 +8,7 @@
 /// The words of the command line, such as `ICONIFY LANGUAGE=deutsch`.
 struct ToolTypes {
     FixedText<32> language_name;
-    FixedText<80> pubscreen_name; ///< accepted; this desktop has one screen
+    FixedText<80> pubscreen_name; ///< told to scripts that ask for the screen; this desktop has one
     bool opt_no_update_check = false;
     bool opt_iconify = false;
 };

@@ -1,5 +1,6 @@
 #include "gui/kit/formats.h"
 
+#include "core/phone_numbers.h"
 #include "gui/chat/common/meta_texts.h"
 #include "gui/chat/list/status_texts.h"
 #include "platform/system/locale.h"
@@ -37,6 +38,16 @@ std::string gui_last_seen_text(const ChatListRow& user) {
     if (user.has(RowFlag::self) && user.status_kind == UserStatusKind::online)
         return std::string(cat_text(Text::peer_online));
     return ChatList_UserStatusText(user).text;
+}
+
+std::string gui_peer_subtitle(const ChatListRow& row, std::string_view text) {
+    if (text.starts_with('+'))
+        return loginwin_format_phone(text.substr(1));
+    if (!text.empty())
+        return std::string(text);
+    if (!row.is_user())
+        return std::string(cat_text(Text::peer_group));
+    return std::string(cat_text(row.has(RowFlag::bot) ? Text::peer_bot : Text::peer_unknown_phone));
 }
 
 std::string gui_format_date_at_time(UnixTime time) {

@@ -10,6 +10,9 @@ struct ChatListRow;
 
 /// "online", "last seen at 09:05", "bot"
 std::string gui_last_seen_text(const ChatListRow& user);
+/// A person's line under the name: "+1 555 0110" from "+15550110", a username as it comes, else "bot",
+/// "unknown phone number" or, for a chat, "group".
+std::string gui_peer_subtitle(const ChatListRow& row, std::string_view text);
 
 /// "March 5, 2024 at 09:05"
 std::string gui_format_date_at_time(UnixTime time);

@@ -47,7 +47,12 @@ void RichText::dispatch(mui::Request& request) {
     request.getter(MUIA_RichText_ClickedLink, [this] { return m_clicked_link.view(); });
     request.method(MUIM_RichText_SetContent, [this](auto text, auto entities) { set_content(text, entities); });
     request.method(MUIM_RichText_Copy, [this] { copy(); });
-    request.method(MUIM_RichText_LineCount, [this] { return line_count(); });
+    request.method(MUIM_RichText_LineCount, [this] {
+        // A window that has changed its width since the text was wrapped counts the lines anew.
+        if (is_shown())
+            wrap(inner_box().width);
+        return line_count();
+    });
     request.method(MUIM_RichText_Relayout, [this] { follow_height(); });
     ThemedArea::dispatch(request);
 }
@@ -283,7 +288,7 @@ int RichText::draw_run(RastPort& port, Span run, Point top_left) const {
         draw_fill_rect(port, area, Slot::selection_bg);
         draw_text(port, at, text_of(run), Slot::selection_text);
     } else if (style.has(Style::spoiler) && !m_spoilers_revealed) {
-        draw_fill_rect(port, area.inset(0, 2), Slot::secondary);
+        draw_fill_rect(port, {area.x, area.y + 2, area.width, area.height - 5}, Slot::secondary);
     } else {
         const Slot unlinked = style.has(Style::code) ? Slot::code_in : m_text_slot;
         const Slot slot = style.has_any({Style::link, Style::accent}) ? Slot::link : unlinked;

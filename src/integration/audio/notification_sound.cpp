@@ -4,6 +4,7 @@
 #include "platform/desktop/screen.h"
 #include "platform/system/paths.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -39,6 +40,7 @@ const std::vector<int16_t>& builtin_tone() {
 struct {
     std::vector<int16_t> loaded; ///< Empty while the built-in tone is current.
     int rate = builtin_rate;
+    SoundOutputKind output = SoundOutputKind::mixing;
 } state;
 
 /// The left channel of the file, or nothing when it is no Ogg Opus sound.
@@ -65,10 +67,11 @@ std::vector<int16_t> decode(const std::string& path) {
 
 } // namespace
 
-bool notify_load_sound(std::string_view path) {
+bool notify_load_sound(SoundOutputKind output, std::string_view path) {
     notify_stop_sound();
     state.loaded.clear();
     state.rate = builtin_rate;
+    state.output = output;
     if (path.empty())
         return true;
     std::vector<int16_t> samples = decode(host_path(path));
@@ -80,7 +83,13 @@ bool notify_load_sound(std::string_view path) {
 }
 
 std::span<const int16_t> notify_sound_samples() {
-    return state.loaded.empty() ? std::span<const int16_t>(builtin_tone()) : std::span<const int16_t>(state.loaded);
+    const std::span<const int16_t> whole =
+        state.loaded.empty() ? std::span<const int16_t>(builtin_tone()) : std::span<const int16_t>(state.loaded);
+    if (state.output == SoundOutputKind::mixing)
+        return whole;
+    // The classic output's buffer is filled once from the start of the sound.
+    const size_t length = std::min(whole.size(), classic_output_longest) & ~size_t{1};
+    return whole.first(std::max<size_t>(length, std::min<size_t>(whole.size(), 2)));
 }
 
 bool notify_play_sound() {

@@ -46,11 +46,15 @@ void own_script_ended(const ProgramEnded& ended, bool report = true) {
 } // namespace
 
 bool rexx_port_open(std::string_view name) {
+    return rexx_port_open_mode(name, false);
+}
+
+bool rexx_port_open_mode(std::string_view name, bool plain_first) {
     if (state.port)
         return true;
     if (name.empty() || name.size() > PublicPort::longest_base)
         return false;
-    state.port = PublicPort::open(name, PortNaming::numbered);
+    state.port = PublicPort::open(name, plain_first ? PortNaming::plain_first : PortNaming::numbered);
     return state.port != nullptr;
 }
 
@@ -142,6 +146,17 @@ bool rexx_send_command(std::string_view script, const std::vector<std::string>& 
     ++state.outstanding;
     state.started[*started] = std::string(script);
     return true;
+}
+
+bool rexx_send_sync(std::string_view port, std::string_view command, int timeout_seconds) {
+    if (port.empty() || command.empty())
+        return false;
+    const std::unique_ptr<PortClient> client = PortClient::connect(port);
+    if (!client)
+        return false;
+    const std::optional<Duration> timeout =
+        timeout_seconds > 0 ? std::optional<Duration>(std::chrono::seconds(timeout_seconds)) : std::nullopt;
+    return client->call(command, timeout).has_value();
 }
 
 void rexx_on_script_failed(std::function<void(std::string_view script, int status)> report) {

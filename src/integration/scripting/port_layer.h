@@ -32,6 +32,8 @@ struct RexxMsg {
 /// Opens the port as "NAME.1", or the first free number after that; true at once when a port is open. False for a
 /// missing name or one longer than 16 characters.
 bool rexx_port_open(std::string_view name);
+/// The same; with `plain_first` the name itself is taken when it is free, else "NAME.2" and on.
+bool rexx_port_open_mode(std::string_view name, bool plain_first);
 
 /// Unpublishes the port, waits for the scripts of its own that still run, answers the other commands with RC 20, and
 /// closes it.
@@ -56,6 +58,9 @@ void rexx_set_var(RexxMsg& msg, std::string name, std::string value);
 /// Starts a script with its arguments, each handed over as it stands; it runs on its own, with this port as its
 /// command environment, and is counted until it ends. False when there is no port or it could not be started.
 bool rexx_send_command(std::string_view script, const std::vector<std::string>& arguments);
+/// Sends a command to another program's port and waits for its answer, at most `timeout_seconds` when that is above
+/// 0. False when there is no such port, or no answer came.
+bool rexx_send_sync(std::string_view port, std::string_view command, int timeout_seconds);
 /// Counts off a script of our own that has ended.
 void rexx_free_own_msg();
 /// Hears of each script started by `rexx_send_command` that ended with an error, by its path and exit status, since

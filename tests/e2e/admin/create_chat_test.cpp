@@ -1,7 +1,10 @@
+#include "base/format.h"
 #include "core/service_settings.h"
 #include "e2e/admin/admin_test.h"
 #include "gui/chat/tabs/folder_tabs.h"
+#include "gui/features/chat_picker/picker_state.h"
 #include "gui/features/create_chat/create_chat.h"
+#include "gui/features/group_settings/group_settings.h"
 
 namespace {
 
@@ -54,12 +57,28 @@ TEST_F(CreateChatTest, CreatesAGroupAndOffersTheLinkToWhoCannotBeAdded) {
     click("Next");
     EXPECT_TRUE(has_window("New Group")) << "a group needs a name";
     type("Trail Crew");
+    const auto auto_delete_button = [&] {
+        click(Point{locate("Cancel").box.right() - 14, locate("Trail Crew").box.center().y});
+    };
+    // The button offers the period in a menu of its own; only that entry leads to the choice.
+    meanwhile([&] { press_key(RAWKEY_ESC); });
+    auto_delete_button();
+    EXPECT_FALSE(has_window("Auto-Delete Messages"));
+    meanwhile([&] { click("Auto-Delete"); });
     meanwhile([&] {
         screenshot("auto_delete");
         click("1 day");
         click("Save");
     });
-    click(Point{locate("Cancel").box.right() - 14, locate("Trail Crew").box.center().y});
+    auto_delete_button();
+    // Chosen once, the menu shows the period, and Cancel in the choice keeps it.
+    meanwhile([&] {
+        screenshot("auto_delete_menu");
+        EXPECT_TRUE(shows("1d"));
+        click("Auto-Delete");
+    });
+    meanwhile([&] { click("Cancel"); });
+    auto_delete_button();
     screenshot("new_group");
     press_key(RAWKEY_RETURN);
     await([&] { return picker_is_open(); });
@@ -84,6 +103,40 @@ TEST_F(CreateChatTest, CreatesAGroupAndOffersTheLinkToWhoCannotBeAdded) {
     await_request("messages.sendMessage");
     const localdc::Json sent = server.last_request("messages.sendMessage");
     EXPECT_TRUE(sent.value("message", "").starts_with("https://t.me/+")) << sent.dump();
+}
+
+/// The account deletes its messages after a week: a new group does too, unless it is given another period.
+TEST_F(CreateChatTest, ANewGroupTakesTheAccountsPeriodAndAnOpenWindowKeepsItsName) {
+    server.world()->users.at(localdc::first_account.id).settings["history_ttl"] = 604'800;
+    from_side_menu("New Group");
+    await([&] { return has_window("New Group"); });
+    await_request("messages.getDefaultHistoryTTL");
+    type("Trail Crew");
+    from_side_menu("New Group");
+    EXPECT_TRUE(shows("Trail Crew")) << "an open window only comes forward";
+    press_key(RAWKEY_RETURN);
+    await([&] { return picker_is_open(); });
+    click("Maya Lindqvist");
+    click("Create");
+    await_request("messages.createChat");
+    EXPECT_EQ(server.last_request("messages.createChat").value("ttl_period", 0), 604'800);
+}
+
+/// New Group closed by the window manager while its members are picked takes the picker along.
+TEST_F(CreateChatTest, ClosingNewGroupClosesItsMemberPicker) {
+    from_side_menu("New Group");
+    await([&] { return has_window("New Group"); });
+    type("Trail Crew");
+    press_key(RAWKEY_RETURN);
+    await([&] { return picker_is_open(); });
+    for (host::HeadlessWindow* window : desktop().windows()) {
+        if (window->is_visible() && window->options().title == "New Group")
+            window->user_closes();
+    }
+    settle();
+    EXPECT_FALSE(has_window("New Group"));
+    EXPECT_FALSE(picker_is_open());
+    EXPECT_TRUE(server.requests("messages.createChat").empty());
 }
 
 /// The picker's search finds people beyond the contacts it offers, and a found one can be chosen like any other.
@@ -132,6 +185,70 @@ TEST_F(CreateChatTest, TheMemberPickerFindsSomebodyWhoIsNoContact) {
     await_request("messages.createChat");
     await([&] { return chat_titled("Ridge Crew") != nullptr; });
     EXPECT_TRUE(chat_titled("Ridge Crew")->members.contains(quinn));
+}
+
+class MemberPickerOrderTest : public CreateChatTest {
+protected:
+    void add_contacts(const std::vector<std::pair<std::string, std::string>>& names) {
+        const auto world = server.world();
+        for (const auto& [first, last] : names) {
+            const localdc::Id id = world->add_user({{"first_name", first}, {"last_name", last}}).id;
+            world->users.at(robin).contacts[id] = nullptr;
+        }
+    }
+
+    /// What the New Group picker offers, in its order, once the contacts have come.
+    std::vector<std::string> offered() {
+        from_side_menu("New Group");
+        await([&] { return has_window("New Group"); });
+        type("Trail Crew\n");
+        await([&] { return picker_is_open(); });
+        await_worker();
+        std::vector<std::string> names;
+        ChatList& list = *picker.forward_window.list;
+        for (int32_t index = 0; const ChatListRow* row = list.call(MUIM_ChatList_GetByIndex, index); ++index)
+            names.emplace_back(row->title.view());
+        return names;
+    }
+};
+
+/// The service gives the contacts in no order of names; the picker sorts them, letters without their case and, for
+/// the rest, by their bytes, so that an accented letter comes after z. Who have the same name stay as they came.
+TEST_F(MemberPickerOrderTest, OffersTheContactsByName) {
+    add_contacts({{"\u00d6rjan", "Berg"},
+                  {"ada", "Lane"},
+                  {"Zed", "Young"},
+                  {"\u00e1lvaro", "D\u00edaz"},
+                  {"Ada", "Kerr"},
+                  {"Bo", "Stone"},
+                  {"ADA", "LANE"}});
+    const std::vector<std::string> names = offered();
+    const auto place = [&](std::string_view name) { return std::ranges::find(names, name) - names.begin(); };
+    const std::vector<std::string> expected = {"Ada Kerr",
+                                               "ada Lane",
+                                               "ADA LANE",
+                                               "Bo Stone",
+                                               "Zed Young",
+                                               "\xe1lvaro D\xed"
+                                               "az",
+                                               "\xd6rjan Berg"};
+    for (size_t i = 0; i + 1 < expected.size(); ++i)
+        EXPECT_LT(place(expected[i]), place(expected[i + 1])) << expected[i] << " before " << expected[i + 1];
+    EXPECT_LT(place(expected.back()), std::ssize(names));
+    // Between them the seeded contacts that the picker did not have already from the recent chats.
+    EXPECT_LT(place("Bo Stone"), place("Priya Raman")) << testing::PrintToString(names);
+    EXPECT_LT(place("Priya Raman"), place("Zed Young"));
+}
+
+/// More contacts than the picker keeps to sort still reach it: those beyond come at once, as they arrive.
+TEST_F(MemberPickerOrderTest, OffersEveryContactOfALongList) {
+    std::vector<std::pair<std::string, std::string>> many;
+    for (int i = 0; i < 1030; ++i)
+        many.emplace_back("Hiker", format_text("%04ld", 1030 - i));
+    add_contacts(many);
+    const std::vector<std::string> names = offered();
+    EXPECT_EQ(std::ranges::count_if(names, [](const std::string& name) { return name.starts_with("Hiker "); }), 1030);
+    EXPECT_TRUE(std::ranges::find(names, "Hiker 0001") != names.end());
 }
 
 /// One who cannot be added gets the link even though the account has never had a chat with him.
@@ -191,6 +308,47 @@ TEST_F(CreateChatTest, CreatesAPublicChannelWithACheckedLinkThenAddsSubscribers)
     click("Add");
     await_request("channels.inviteToChannel");
     await([&] { return chat_titled("Ridge Reports")->members.contains(peer("Maya Lindqvist")); });
+}
+
+/// With "Night Sky" public, Robin may make no further chat public until it gives up its link.
+TEST_F(CreateChatTest, ANewChannelWithoutAFreePublicLinkOffersToRevokeOne) {
+    {
+        auto world = server.world();
+        localdc::Chat& sky = world->chats.at(world->named("Night Sky"));
+        sky.creator = robin;
+        if (!sky.members.contains(robin))
+            world->add_member(sky, robin, robin);
+        world->users.at(robin).full["public_link_limit"] = 1;
+    }
+    from_side_menu("New Channel");
+    await([&] { return has_window("New Channel"); });
+    type("Ridge Reports");
+    click("Create");
+    await_text("Public Channel");
+    type("ridge");
+    await_request("channels.checkUsername");
+    await_worker();
+    screenshot("channel_setup_no_public_link");
+    EXPECT_FALSE(shows("This link is already taken.")) << "the name is free: the account has no link left";
+    EXPECT_TRUE(shows("Invite link")) << "the channel is private for now";
+
+    click("Public Channel");
+    await([&] { return has_window("Too Many Public Links"); });
+    await_text("Night Sky");
+    meanwhile([&] {
+        EXPECT_TRUE(shows("will become private"));
+        press_key(RAWKEY_RETURN);
+    });
+    click(locate("Revoke").box.center());
+    await_request("channels.updateUsername");
+    await_worker();
+    EXPECT_FALSE(has_window("Too Many Public Links"));
+    EXPECT_FALSE(server.world()->chats.at(peer("Night Sky")).profile.contains("username"));
+
+    await_text("This link is available.");
+    click("Save");
+    await([&] { return picker_is_open(); });
+    EXPECT_EQ(chat_titled("Ridge Reports")->profile.value("username", ""), "ridge");
 }
 
 TEST_F(CreateChatTest, TheChannelLinkIsCheckedHereBeforeTheServiceIsAsked) {
@@ -307,6 +465,54 @@ TEST_F(CreateChatTest, ARefusedSubscriberIsExplained) {
     EXPECT_FALSE(chat_titled("Ridge Reports")->members.contains(peer("Maya Lindqvist")));
 }
 
+/// Robin keeps Weather Bot among his contacts.
+class ChannelBotContactTest : public CreateChatTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            world->users.at(robin).contacts[world->named("Weather Bot")] = {{"first_name", "Weather Bot"}};
+        }
+        CreateChatTest::SetUp();
+    }
+};
+
+TEST_F(ChannelBotContactTest, ABotRefusedAsSubscriberIsMadeAnAdministrator) {
+    from_side_menu("New Channel");
+    await([&] { return has_window("New Channel"); });
+    type("Ridge Reports");
+    click("Create");
+    await_text("Public Channel");
+    type("ridgereports");
+    await_text("This link is available.");
+    click("Save");
+    await([&] { return picker_is_open(); });
+    await([&] { return shows_in(picker.forward_window.list, "Weather Bot"); });
+
+    click(locate_in(picker.forward_window.list, "Weather Bot").box.center());
+    bool offered = false;
+    std::function<void()> answer = [&] {
+        if (!shows("Bots can only be added to channels as admins.") || !shows("Make admin"))
+            return meanwhile(answer);
+        offered = true;
+        screenshot("bot_admin_only");
+        click("Make admin");
+    };
+    meanwhile(answer);
+    click("Add");
+    await([&] { return offered; });
+    await_text("What can this admin do?");
+    EXPECT_TRUE(has_window("Promote to admin"));
+    EXPECT_FALSE(chat_titled("Ridge Reports")->members.contains(peer("Weather Bot"))) << "refused as a subscriber";
+    click("Save");
+    await_request("channels.editAdmin");
+    await([&] {
+        const localdc::Chat* channel = chat_titled("Ridge Reports");
+        const auto bot = channel->members.find(peer("Weather Bot"));
+        return bot != channel->members.end() && !bot->second.admin_rights.is_null();
+    });
+}
+
 } // namespace
 
 namespace {
@@ -360,6 +566,41 @@ TEST_F(CommunityTest, MakesACommunityForAGroupAndAddsAnotherChatToIt) {
     await_request("communities.togglePeerLink");
     EXPECT_TRUE(server.last_request("communities.togglePeerLink").value("visible", false));
     await([&] { return communities_at_service()[0]["chats"].size() == 2; });
+}
+
+TEST_F(CommunityTest, AChannelLeavesItsCommunityFromEditChannel) {
+    open_community_choice(row_titled("Ridge Reports"));
+    await_text("Create Community");
+    click("Create Community");
+    await([&] { return has_window("New Community"); });
+    type("Valley Walkers");
+    meanwhile([&] { click("Create"); });
+    press_key(RAWKEY_RETURN);
+    await_request("communities.create");
+    await([&] { return row_titled("Ridge Reports").has(RowFlag2::in_community); });
+
+    gui_edit_group_open(row_titled("Ridge Reports").id);
+    await_text("Channel type");
+    wheel(locate("Channel type").box.center(), 10);
+    await_text("Remove Channel from Community");
+    EXPECT_FALSE(shows("Add Channel to a Community"));
+    screenshot("in_community");
+    bool asked = false;
+    meanwhile([&] {
+        asked = shows("Remove Ridge Reports from the community?");
+        press_key(RAWKEY_ESC);
+    });
+    click("Remove Channel from Community");
+    EXPECT_TRUE(asked);
+    await_worker();
+    EXPECT_TRUE(server.requests("communities.togglePeerLink").empty()) << "cancelled";
+
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    click("Remove Channel from Community");
+    await_request("communities.togglePeerLink");
+    EXPECT_TRUE(server.last_request("communities.togglePeerLink").value("deleted", false));
+    await_text("Add Channel to a Community");
+    EXPECT_FALSE(server.world()->chats.at(peer("Ridge Reports")).profile.contains("linked_community_id"));
 }
 
 } // namespace

@@ -78,7 +78,7 @@ TEST_F(GroupGoneTest, EveryAdministrationWindowCloses) {
          [&](std::string_view) {
              open_links();
              click_in("Invite links", "Trail crew");
-             await([&] { return shows_in(window_box("Invite link"), "Link created by"); });
+             await([&] { return has_window("Trail crew") && shows_in(window_box("Trail crew"), "Link created by"); });
          }},
         {"Invite by QR Code", false,
          [&](std::string_view) {
@@ -87,6 +87,7 @@ TEST_F(GroupGoneTest, EveryAdministrationWindowCloses) {
              pick_from_menu(locate_in(window_box("Invite links"), "Trail crew").box.center(), "Get QR Code");
              await([&] { return has_window("Invite by QR Code"); });
          }},
+        {"Member requests", false, [&](std::string_view) { open_page("Member requests", "Member requests"); }},
         {"Recent actions", false,
          [&](std::string_view) {
              open_edit_group();
@@ -117,6 +118,18 @@ TEST_F(GroupGoneTest, EveryAdministrationWindowCloses) {
                                                                                         {"title", "Trail crew"},
                                                                                         {"admin_id", robin},
                                                                                         {"date", world->now()}}));
+                if (window.title == "Member requests") {
+                    // Elena has asked to join by a link that wants approval.
+                    chat.settings["invites"].push_back(
+                        localdc::make("chatInviteExported", {{"link", "https://t.me/+asking"},
+                                                             {"admin_id", robin},
+                                                             {"date", world->now()},
+                                                             {"request_needed", true}}));
+                    const localdc::Json asking = localdc::make(
+                        "chatInviteImporter",
+                        {{"user_id", world->named("Elena Petrova")}, {"date", world->now()}, {"requested", true}});
+                    chat.settings["importers"].push_back({{"link", "https://t.me/+asking"}, {"importer", asking}});
+                }
                 world->announce(chat);
                 world->send_text(owner, chat.id, "Welcome to " + title);
                 group = chat.id;

@@ -353,6 +353,44 @@ TEST_F(InviteLinksTest, InviteLinkAndTheProfileInfoOpenAtTheirOwnSizes) {
     EXPECT_EQ(open_link(), link);
 }
 
+TEST_F(InviteLinksTest, TheDetailsWindowIsNamedAfterTheLink) {
+    {
+        auto world = server.world();
+        localdc::Json& invites = world->chats.at(world->named("Weekend Hikers")).settings["invites"];
+        const auto add = [&](std::string_view link, localdc::Json fields) {
+            fields["link"] = "https://t.me/+" + std::string(link);
+            fields["admin_id"] = robin;
+            fields["date"] = world->now() - 600;
+            invites.push_back(localdc::make("chatInviteExported", fields));
+        };
+        add("named", {{"title", "Trail crew"}, {"expire_date", world->now() - 60}});
+        add("lapsed", {{"expire_date", world->now() - 60}});
+        add("filled", {{"usage_limit", 2}, {"usage", 2}});
+        add("dropped", {{"revoked", true}, {"expire_date", world->now() - 60}});
+        add("plain", {{"expire_date", world->now() + 86400}});
+    }
+    const struct {
+        std::string_view row;
+        std::string_view title;
+    } cases[] = {
+        {"Trail crew", "Trail crew"}, {"lapsed", "Expired link"}, {"filled", "Expired link"},
+        {"dropped", "Invite link"},   {"plain", "Invite link"},
+    };
+    for (const auto& [row, title] : cases) {
+        SCOPED_TRACE(row);
+        open_links();
+        await_text(row);
+        click(row);
+        await([&] { return has_window(title) && shows_in(window_box(title), "Link created by"); });
+        click_in(title, "Done");
+        await([&] { return !has_window(title); });
+        click_in("Invite links", "Done");
+        await([&] { return !has_window("Invite links"); });
+    }
+    for (const localdc::Request& request : server.requests("messages.getChatInviteImporters"))
+        EXPECT_EQ(request.body.value("limit", 0), 20) << "each list of a link begins with a short page";
+}
+
 TEST_F(InviteLinksTest, EditGroupCountsALinkMadeFromIt) {
     open_chat("Weekend Hikers", "cake at the top");
     click(locate_in(main_window().info_list, "Manage").box.center());

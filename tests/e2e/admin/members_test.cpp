@@ -420,6 +420,12 @@ TEST_F(PlainMemberTest, OffersNothingToAddAndNoRightsToEdit) {
     await_text("Owner");
     EXPECT_FALSE(shows("Add Administrator"));
     EXPECT_TRUE(shows("Close"));
+    // The owner's rights are shown, with nothing to change or save.
+    click(listed_in("Administrators", "Priya Raman"));
+    await([&] { return shows("What can this admin do?"); });
+    EXPECT_FALSE(shows("Cancel"));
+    EXPECT_FALSE(shows("Dismiss admin"));
+    press_key(RAWKEY_ESC);
     click("Close");
     open_members(row_titled("Field Notes Chat"), MemberListMode::recent);
     const Point kenji = listed_in("Members", "Kenji Mori");

@@ -118,6 +118,25 @@ TEST_F(LostDisplay, TheProgramEndsAtOnce) {
     EXPECT_THAT(said.str(), testing::Not(testing::HasSubstr("Worker schweigt")));
 }
 
+/// Without a display the program cannot make its application, says so and ends with the failure code.
+TEST(WithoutDisplay, TheProgramSaysSoAndFails) {
+    start_programs_without_leak_check();
+    const std::optional<std::string> display = GetVar("DISPLAY");
+    SetVar("DISPLAY", "");
+    const std::string errors = format_text("%s/no_display_%d.txt", testing::TempDir(), getpid());
+    std::optional<int> code;
+    {
+        ChildProgram program(CORVALEN_PROGRAM, errors);
+        code = program.await_exit();
+    }
+    SetVar("DISPLAY", display.value_or(""));
+    std::stringstream said;
+    said << std::ifstream(errors).rdbuf();
+    std::filesystem::remove(errors);
+    EXPECT_EQ(code, 20);
+    EXPECT_THAT(said.str(), testing::StartsWith("MUI application could not be created.\n"));
+}
+
 /// The same under a window manager, which frames the windows and places them as it likes.
 class ManagedProgram : public RealProgram {
 protected:

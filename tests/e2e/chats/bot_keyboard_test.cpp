@@ -1,6 +1,7 @@
 #include "e2e/chats/chats_test.h"
 #include "gui/draw/glyph_button.h"
 #include "gui/features/compose/compose.h"
+#include "gui/features/messages/message_lists.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/widgets/button_grid.h"
 #include "gui/widgets/editor/text_edit.h"
@@ -92,6 +93,28 @@ TEST_F(BotKeyboardTest, AGroupsKeyboardRepliesToItsBotUntilPutAway) {
     click(main_window().bot_keyboard_show);
     EXPECT_TRUE(panel_shown());
     EXPECT_EQ(reply_target(), asking);
+}
+
+TEST_F(BotKeyboardTest, AKeyboardMeantForRobinRepliesToTheMessageHeChose) {
+    server.world()->add_member(server.world()->chats.at(hikers), bot, robin);
+    Json content = keyboard("Robin, walk on Sunday?", {{"selective", true}});
+    content["entities"] =
+        Json::array({make("messageEntityMentionName", {{"offset", 0}, {"length", 5}, {"user_id", robin}})});
+    const int32_t asking = post(hikers, std::move(content));
+    open_chat("Weekend Hikers", "Robin, walk on Sunday?");
+    await([&] { return panel_shown(); });
+    ASSERT_EQ(reply_target(), asking);
+
+    const CVChatMsg* other = nullptr;
+    for (const auto& record : gui_msglist_get(gui_current_chat())->records) {
+        if (record->id != asking && !record->is_service())
+            other = record.get();
+    }
+    ASSERT_NE(other, nullptr);
+    gui_reply_start(gui_current_chat(), *other);
+    click(locate_in(main_window().bot_keyboard, "Yes").box.center());
+    await_request("messages.sendMessage");
+    EXPECT_EQ(server.last_request("messages.sendMessage")["reply_to"]["reply_to_msg_id"], other->id);
 }
 
 TEST_F(BotKeyboardTest, AKeyboardForOneUseGoesAwayOnceAButtonIsPressed) {

@@ -5,6 +5,8 @@
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/session/session.h"
 #include "gui/features/shell/shell.h"
+#include "gui/kit/window_kit.h"
+#include "platform/desktop/mui/application.h"
 
 namespace {
 
@@ -37,9 +39,12 @@ TEST_F(DesktopNotificationsTest, TheTextArrivesAsPlainDataAndAClickOpensTheChat)
     EXPECT_THAT(notification.notification.image_path, testing::EndsWith(".png"));
     EXPECT_TRUE(notification.open);
 
+    mui::application().set(MUIA_Application_Iconified, true);
     ASSERT_TRUE(desktop().notifications.user_clicks(notification.id));
     await([&] { return gui_current_row() && gui_current_row()->title == "Sam Okafor"; });
     await([&] { return !shown()[notification.id - 1].open; });
+    EXPECT_FALSE(mui::application().get(MUIA_Application_Iconified));
+    EXPECT_TRUE(is_active(main_window().win_main));
 }
 
 /// Emoji go by their short names, which the service may show as pictures again; one without a name is left out.
@@ -57,8 +62,9 @@ TEST_F(DesktopNotificationsTest, WhileLockedNothingIsRevealed) {
     EXPECT_EQ(notification.notification.body, "You have a new message");
     EXPECT_EQ(notification.notification.image_path, "");
 
+    mui::application().set(MUIA_Application_Iconified, true);
     ASSERT_TRUE(desktop().notifications.user_clicks(notification.id));
-    await_worker();
+    await([&] { return !mui::application().get(MUIA_Application_Iconified); });
     EXPECT_TRUE(gui_is_locked());
     EXPECT_FALSE(gui_current_row() && gui_current_row()->title == "Sam Okafor");
 }

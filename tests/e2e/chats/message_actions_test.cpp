@@ -1,4 +1,5 @@
 #include "e2e/chats/chats_test.h"
+#include "gui/widgets/editor/text_edit.h"
 
 namespace {
 
@@ -53,6 +54,35 @@ TEST_F(MessageActionsTest, AClickOnAnOptionVotes) {
     click(message_with("Somewhere with cake"));
     await_request("messages.sendVote");
     await([&] { return view_shows("6 votes"); });
+}
+
+/// The poll of "Weekend Hikers" takes options from its voters.
+class OpenPollTest : public MessageActionsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            for (auto& [key, message] : world->messages) {
+                if (message.content.contains("media") && message.content["media"].value("_", "") == "messageMediaPoll")
+                    message.content["media"]["poll"]["open_answers"] = true;
+            }
+        }
+        MessageActionsTest::SetUp();
+    }
+};
+
+TEST_F(OpenPollTest, AnOptionIsTypedUnderItsOwnPlaceholderAndTheDraftComesBack) {
+    open_chat("Weekend Hikers", "cake at the top");
+    type("half a thought");
+    for (int turn = 0; turn < 30 && !view_shows("Add an Option"); ++turn)
+        wheel(main_window().chat_view, -2);
+    click(message_with("Add an Option"));
+    const auto placeholder = [&] { return std::string(main_window().message_field->get(MUIA_TextEdit_Placeholder)); };
+    await([&] { return placeholder() == "Option text..."; });
+    EXPECT_FALSE(shows_in(main_window().message_field, "half a thought"));
+    press_key(RAWKEY_ESC);
+    await([&] { return shows_in(main_window().message_field, "half a thought"); });
+    EXPECT_EQ(placeholder(), "Write a message...");
 }
 
 } // namespace

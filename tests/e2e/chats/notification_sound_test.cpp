@@ -90,6 +90,32 @@ TEST_F(NotificationSoundTest, AnOggOpusFileIsDecodedOnceAndPlayedWhole) {
     EXPECT_EQ(pcm_samples(), notify_sound_samples().size());
 }
 
+TEST_F(NotificationSoundTest, TheClassicOutputPlaysTheStartOfALongSound) {
+    std::filesystem::remove(m_pcm_path);
+    const std::string voice = m_pcm_path + ".ogg";
+    std::ofstream(voice, std::ios::binary) << localdc::asset_bytes("voice");
+    store_setting("soundout", "1");
+    start_with_sound_file(program_path(voice));
+    sam_writes("Hello");
+    EXPECT_EQ(m_output->last_rate, 48'000);
+    EXPECT_EQ(pcm_samples(), classic_output_longest);
+
+    // Its buffer holds an even number of samples: the built-in tone loses its last one.
+    std::filesystem::remove(m_pcm_path);
+    notification_sound_chosen(1, "");
+    clock().advance(10s);
+    sam_writes("Again");
+    EXPECT_EQ(m_output->plays, 2);
+    EXPECT_EQ(pcm_samples(), 26'708U);
+
+    // Back on the mixing output a sound plays whole.
+    std::filesystem::remove(m_pcm_path);
+    notification_sound_chosen(0, program_path(voice));
+    clock().advance(10s);
+    sam_writes("Whole");
+    EXPECT_NEAR(static_cast<double>(pcm_samples()) / 48'000, 7.0, 0.1);
+}
+
 TEST_F(NotificationSoundTest, ASoundChosenInTheSettingsIsTheNextOneHeard) {
     std::filesystem::remove(m_pcm_path);
     const std::string voice = m_pcm_path + ".ogg";

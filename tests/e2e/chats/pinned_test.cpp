@@ -1,4 +1,6 @@
 #include "e2e/chats/chats_test.h"
+#include "gui/features/pinned/pinned.h"
+#include "gui/kit/formats.h"
 
 namespace {
 
@@ -39,6 +41,34 @@ TEST_F(PinnedTest, TheBarWalksBackThroughThePinnedMessagesAndTheListJumpsToOne) 
     click("The ridge wins.");
     EXPECT_THAT(window_titles(), testing::Not(testing::Contains("3 pinned messages")));
     await([&] { return view_shows("Saturday, 7:40"); });
+}
+
+/// The window follows pins made elsewhere, and goes once only the message of the bar is left.
+TEST_F(PinnedTest, TheWindowClosesWhenUnpinningElsewhereLeavesOne) {
+    pin("I have two free seats");
+    pin("@robinhale could you bring");
+    open_hikers();
+    await([&] { return view_shows("Pinned message #3"); });
+    click(bar_button());
+    EXPECT_THAT(window_titles(), testing::Contains("3 pinned messages"));
+
+    auto unpin = [&](std::string_view text) {
+        auto world = server.world();
+        for (auto& [key, message] : world->messages) {
+            if (message.content.value("message", "").starts_with(text))
+                return world->set_pinned(message, false);
+        }
+    };
+    unpin("I have two free seats");
+    const auto titled = [&](const char* title) { return std::ranges::count(window_titles(), title) == 1; };
+    await([&] { return titled("2 pinned messages"); });
+    unpin("@robinhale could you bring");
+    const auto pinned_window_open = [&] {
+        return std::ranges::any_of(window_titles(),
+                                   [](const std::string& title) { return title.find("pinned message") != title.npos; });
+    };
+    await([&] { return !pinned_window_open(); });
+    EXPECT_TRUE(view_shows("Pinned message")) << "the bar stays, with the one that is left";
 }
 
 TEST_F(PinnedTest, WithoutTheRightToPinTheWindowOnlyHidesTheBarUntilANewerPin) {
@@ -91,6 +121,11 @@ TEST_F(PinnedTest, WithTwoPinnedTheWindowListsThemAndUnpinsAll) {
     // The title counts them, and where the user may unpin the button unpins them all.
     EXPECT_THAT(window_titles(), testing::Contains("2 pinned messages"));
     EXPECT_FALSE(shows("Don't show pinned messages"));
+    // Each row says when its message was written.
+    const Rect window = desktop().active_window()->box();
+    ASSERT_EQ(gui_pinned_messages().size(), 2u);
+    for (const PinnedMessage& message : gui_pinned_messages())
+        EXPECT_TRUE(shows_in(window, gui_session_date_text(message.date))) << gui_session_date_text(message.date);
     screenshot("pinned_window");
     const Point button = locate("Unpin all 2 messages").box.center();
     meanwhile([&] {

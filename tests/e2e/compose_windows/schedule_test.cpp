@@ -9,6 +9,8 @@
 #include "platform/desktop/mui/window.h"
 #include "platform/host/keys.h"
 
+#include <algorithm>
+
 namespace {
 
 using localdc::Json;
@@ -151,14 +153,26 @@ TEST_F(ScheduleEntryTest, ARefusedTimeKeepsTheWindowAndAFailedChangeSaysWhy) {
     click(main_window().schedule_button);
     await([&] { return shows("Later"); });
     server.fail_next("messages.deleteScheduledMessages", {400, "MESSAGE_ID_INVALID"});
+    meanwhile([&] { click("Delete"); }); // the menu entry
     meanwhile([&] { click("Delete"); }); // the question
-    choose_for("Later", "Delete");
+    // The refusal is told in a box of its own, over the list, which stays as it was.
+    std::vector<std::string> windows_while_told;
+    meanwhile_when([&] { return shows("MESSAGE_ID_INVALID"); },
+                   [&] {
+                       windows_while_told = window_titles();
+                       click("OK");
+                   });
+    click(locate("Later").box.center());
     await_request("messages.deleteScheduledMessages");
     await_worker();
+    await([&] { return !windows_while_told.empty(); });
+    EXPECT_EQ(std::ranges::count(windows_while_told, "Scheduled messages"), 2)
+        << testing::PrintToString(windows_while_told);
     EXPECT_EQ(scheduled_to(sam).size(), 1U);
     EXPECT_TRUE(has_window("Scheduled messages"));
+    EXPECT_TRUE(shows("Later"));
     click("Close");
-    EXPECT_TRUE(view_shows("MESSAGE_ID_INVALID"));
+    EXPECT_FALSE(view_shows("MESSAGE_ID_INVALID"));
 }
 
 TEST_F(ScheduleEntryTest, TheListGroupsByDayAndEndsWithThoseForWhenOnline) {

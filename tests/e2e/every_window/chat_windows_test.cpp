@@ -70,6 +70,9 @@ const Way ways[] = {
                                                              {"date", world.now()},
                                                              {"permanent", true}}));
      }},
+    // A bot's "Add to Group" chooses where it goes.
+    {"select_group", "Select a Group",
+     [](EveryWindowTest& t) { t.from_info_list("Weather Bot", "a light wind", "Add to Group"); }},
     // The button at the end of a username in the info panel.
     {"username_qr", "QR Code",
      [](EveryWindowTest& t) {

@@ -110,7 +110,7 @@ const Way ways[] = {
      [](EveryWindowTest& t) {
          edit(t, {"Invite links", "Create a New Link", "Custom"});
      }},
-    {"link_details", "Invite link",
+    {"link_details", "Hikers only",
      [](EveryWindowTest& t) {
          edit(t, {"Invite links", "Hikers only"});
      },

@@ -2,6 +2,8 @@
 #include "gui/app/preferences.h"
 #include "gui/features/messages/message_lists.h"
 #include "gui/features/open_chat/open_chat.h"
+#include "localdc/seed/assets.h"
+#include "platform/system/environment.h"
 
 namespace {
 
@@ -11,10 +13,13 @@ using localdc::make;
 class DownloadsTest : public FilesTest {
 protected:
     /// A file from Sam, in his chat, which is then open.
-    const CVChatMsg& receive(std::string_view name, std::string_view bytes, std::string_view mime = "text/plain") {
+    const CVChatMsg& receive(std::string_view name, std::string_view bytes, std::string_view mime = "text/plain",
+                             std::optional<Json> more = {}) {
         {
             const auto world = server.world();
-            const Json attributes = Json::array({make("documentAttributeFilename", {{"file_name", name}})});
+            Json attributes = Json::array({make("documentAttributeFilename", {{"file_name", name}})});
+            if (more)
+                attributes.push_back(*more);
             world->send_media(sam, robin, world->media_of(world->add_document(std::string(bytes), mime, attributes)));
         }
         open_sam();
@@ -133,6 +138,30 @@ TEST_F(DownloadsTest, ShowInFolderHandsTheFilesFolderToTheOpenerAndOpensNothingE
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder) / "minutes.lha")) << folder;
     settle();
     EXPECT_FALSE(shows("This file has the extension .lha."));
+}
+
+TEST_F(DownloadsTest, MusicPlaysInTheViewAndWhatThePlayerCannotReadIsOpenedAsAFile) {
+    const std::string pcm_path = GetVar("CORVALEN_HOME").value() + "/music.pcm";
+    desktop().pcm_stream_path = pcm_path;
+    const Json song = make("documentAttributeAudio", {{"duration", 6}});
+    receive("tune.ogg", localdc::asset_bytes("voice"), "audio/ogg", song);
+    ASSERT_TRUE(message_of("tune.ogg").extra_flags.has(ExtraFlag::music));
+    click(message_with("tune.ogg"));
+    await([&] {
+        advance(100ms);
+        return message_of("tune.ogg").playback_state == PlaybackState::playing;
+    });
+    screenshot("music_playing");
+    click(message_with("tune.ogg"));
+    await([&] { return message_of("tune.ogg").playback_state == PlaybackState::paused; });
+    EXPECT_TRUE(std::filesystem::exists(pcm_path));
+    EXPECT_EQ(opened(), "");
+
+    receive("song.mp3", "ID3 but nothing an Opus player reads", "audio/mpeg", song);
+    open_answering("song.mp3", "This file has the extension .mp3.");
+    EXPECT_THAT(await_opened(2), testing::EndsWith("song.mp3]\n1\n"));
+    EXPECT_EQ(message_of("song.mp3").playback_state, PlaybackState::stopped);
+    EXPECT_THAT(log_text(), testing::HasSubstr("Musik:"));
 }
 
 TEST_F(DownloadsTest, SaveGifKeepsAReceivedGifAmongTheSavedOnes) {

@@ -1,5 +1,6 @@
 #include "e2e/files/files_test.h"
 #include "gui/features/compose/compose.h"
+#include "gui/features/files/files_state.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "platform/desktop/clipboard.h"
@@ -55,6 +56,33 @@ TEST_F(StashFilesTest, ADroppedStashDeletesOnlyTheProgramsOwnPictures) {
     EXPECT_FALSE(gui_has_stash(gui_current_chat()));
     EXPECT_FALSE(file_exists(pasted));
     EXPECT_TRUE(server.requests("messages.sendMedia").empty());
+}
+
+/// A text typed in the chat while "Send a file" is open is not given up for the stash that would come back.
+TEST_F(StashFilesTest, TheWindowsStashKeyLeavesATextTypedMeanwhile) {
+    open_sam();
+    type("Kept for later");
+    press_stash_key();
+    ASSERT_TRUE(gui_has_stash(gui_current_chat()));
+    drop_files(main_window().chat_view, {make_photo("ridge.jpg")});
+    ASSERT_THAT(window_titles(), testing::Contains("Send a photo"));
+    click(main_window().message_field);
+    type("Typed meanwhile");
+    const auto back_to_the_window = [] { files_state().win_send_file->set(MUIA_Window_Activate, true); };
+    back_to_the_window();
+    press_stash_key();
+    EXPECT_EQ(input(), "Typed meanwhile");
+    EXPECT_THAT(window_titles(), testing::Contains("Send a photo")) << "the files stay where they are";
+
+    // With the input empty, the files and the kept text change places.
+    click(main_window().message_field);
+    for (size_t count = 0; count < std::string_view("Typed meanwhile").size(); ++count)
+        press_key(RAWKEY_BACKSPACE);
+    back_to_the_window();
+    press_stash_key();
+    EXPECT_EQ(input(), "Kept for later");
+    EXPECT_THAT(window_titles(), testing::Not(testing::Contains("Send a photo")));
+    EXPECT_TRUE(gui_has_stash(gui_current_chat()));
 }
 
 /// While "Send a file" shows files for the chat, the stash key of the main window leaves them be.

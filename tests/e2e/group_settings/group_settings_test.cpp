@@ -1,10 +1,19 @@
+#include "core/service_settings.h"
 #include "e2e/chats/chats_test.h"
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/draw/glyph_button.h"
 #include "gui/features/admin_log/admin_log.h"
+#include "gui/features/chats/chats.h"
+#include "gui/features/group_settings/group_settings.h"
 #include "gui/features/group_settings/settings_page.h"
+#include "localdc/accounts.h"
 #include "localdc/methods/administration.h"
 #include "platform/desktop/clipboard.h"
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -154,9 +163,12 @@ TEST_F(MemberRequestsTest, TheSearchAsksTheService) {
     click("Member requests");
     await_text("Add to Group");
     const int listed = times_shown("Elena Petrova"); // Her own chat is in the chat list too.
+    EXPECT_EQ(server.requests("messages.getChatInviteImporters").front().body.value("limit", 0), 16)
+        << "a short first page";
     type("zz");
     await_text("No users found.");
     EXPECT_EQ(server.last_request("messages.getChatInviteImporters").value("q", ""), "zz");
+    EXPECT_EQ(server.last_request("messages.getChatInviteImporters").value("limit", 0), 200);
     press_key(RAWKEY_BACKSPACE);
     press_key(RAWKEY_BACKSPACE);
     type("pet");
@@ -364,6 +376,86 @@ TEST_F(GroupSettingsTest, PermissionsSavedUnchangedLeaveSlowModeAlone) {
     EXPECT_TRUE(server.requests("channels.setBoostsToUnblockRestrictions").empty());
 }
 
+TEST_F(GroupSettingsTest, PermissionsKeepLinksWithText) {
+    const localdc::Id group = hikers();
+    open_edit_group();
+    click("Permissions");
+    await_text("Slow mode");
+    click("Send messages");
+    click(locate("Save").box.center());
+    await_request("messages.editChatDefaultBannedRights");
+    await_worker();
+    const localdc::Json banned = chat_profile(group)["default_banned_rights"];
+    EXPECT_TRUE(banned.value("send_plain", false));
+    EXPECT_TRUE(banned.value("embed_links", false)) << "no links without text";
+}
+
+/// "Weekend Hikers" made public, a discussion group, or run by someone else for an administrator who may not pin.
+struct LockedRightCase {
+    const char* name;
+    void (*change)(localdc::Chat& group, localdc::World& world);
+    const char* row;
+    const char* why;
+};
+
+class LockedPermissionTest : public GroupSettingsTest, public testing::WithParamInterface<LockedRightCase> {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            GetParam().change(world->chats.at(group_named(*world, "Weekend Hikers")), *world);
+        }
+        GroupSettingsTest::SetUp();
+    }
+};
+
+TEST_P(LockedPermissionTest, ALockedRowSaysWhyAndStaysAsItWas) {
+    const localdc::Id group = hikers();
+    open_edit_group();
+    click("Permissions");
+    await_text("Slow mode");
+    click(GetParam().row);
+    await_text(GetParam().why);
+    screenshot(std::string("permissions_locked_") + GetParam().name);
+    click(locate("Save").box.center());
+    await_request("messages.editChatDefaultBannedRights");
+    await_worker();
+    const localdc::Json banned = chat_profile(group)["default_banned_rights"];
+    EXPECT_FALSE(banned.value("pin_messages", false)) << "the click changed nothing";
+    EXPECT_FALSE(banned.value("change_info", false));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LockedPermissionTest,
+    testing::Values(LockedRightCase{"public",
+                                    [](localdc::Chat& group, localdc::World&) {
+                                        group.profile["username"] = "weekendhikers";
+                                    },
+                                    "Pin messages", "This permission is not available in public groups."},
+                    LockedRightCase{"discussion",
+                                    [](localdc::Chat& group, localdc::World& world) {
+                                        for (auto& [id, chat] : world.chats) {
+                                            if (chat.kind == localdc::ChatKind::channel) {
+                                                group.full["linked_chat_id"] = id;
+                                                chat.full["linked_chat_id"] = group.id;
+                                                return;
+                                            }
+                                        }
+                                        throw std::runtime_error("no channel");
+                                    },
+                                    "Change group info", "This permission is not available in discussion groups."},
+                    LockedRightCase{"not_own_right",
+                                    [](localdc::Chat& group, localdc::World& world) {
+                                        group.creator = world.named("Maya Lindqvist");
+                                        group.members[localdc::first_account.id].admin_rights =
+                                            make("chatAdminRights", {{"change_info", true},
+                                                                     {"ban_users", true},
+                                                                     {"invite_users", true},
+                                                                     {"delete_messages", true}});
+                                    },
+                                    "Pin messages", "You cannot change this permission."}),
+    [](const testing::TestParamInfo<LockedRightCase>& info) { return std::string(info.param.name); });
+
 /// "Weekend Hikers" within a thousand members of the limit of a supergroup.
 class NearLimitGroupTest : public GroupSettingsTest {
 protected:
@@ -466,6 +558,37 @@ TEST_F(GroupSettingsTest, WelcomeMessagesAreWrittenAndDeleted) {
     EXPECT_EQ(welcome_count(), 0u);
 }
 
+TEST_F(GroupSettingsTest, TheWelcomeRowShowsTheFirstWordsOfTheMessage) {
+    open_edit_group();
+    await_request("ephemeral.getWelcomeMessages");
+    click("Welcome message");
+    await_text("Create a Welcome Message");
+    type("Glad you are here!\n");
+    await_request("ephemeral.sendMessage");
+    await_text("Glad you are here!");
+    click("Close");
+    await([&] { return !shows("Create a Welcome Message") && shows("Glad you are here!"); });
+    EXPECT_NEAR(locate("Glad you are here!").box.center().y, locate("Welcome message").box.center().y, 4)
+        << "the value of its row";
+}
+
+TEST_F(GroupSettingsTest, ThePagesOfAChatCloseWhenEditGroupOpensForAnother) {
+    const auto has_window = [&](std::string_view title) { return std::ranges::count(window_titles(), title) > 0; };
+    open_edit_group();
+    click("Reactions");
+    await([&] { return has_window("Reactions"); });
+    DialogIndex family = no_dialog;
+    for (const ChatListRow* row : gui_chat_rows()) {
+        if (row->title.view() == "Family")
+            family = row->id;
+    }
+    ASSERT_NE(family, no_dialog);
+    gui_edit_group_open(family);
+    await_worker();
+    EXPECT_FALSE(has_window("Reactions")) << "its Save would go to the other chat";
+    EXPECT_TRUE(has_window("Edit group"));
+}
+
 TEST_F(GroupSettingsTest, MyGroupsListsOwnGroupsAndMyChannelsSaysWhenThereAreNone) {
     from_side_menu("New Channel", "My Channels");
     await_text("Nothing here yet.");
@@ -504,6 +627,8 @@ TEST_F(PublicLinkTest, GoingPublicChecksTheNameAndSendsItOnlyWithTheGroup) {
     click("Group type");
     await_text("Private Group");
     await_request("channels.checkUsername");
+    EXPECT_EQ(server.last_request("channels.checkUsername").value("username", ""), ".bad.")
+        << "a name no one can hold asks only whether one more public group may be had";
     await_worker();
     click("Public Group");
     await_text("Your public communities");
@@ -570,6 +695,11 @@ TEST_F(PrimaryLinkTest, APrivateGroupShowsItsPrimaryLinkToCopy) {
     click("Copy Link");
     EXPECT_EQ(clipboard_read_text(), "https://t.me/+hikers");
     await_text("Invite link copied to clipboard.");
+    click("2 joined");
+    await([&] { return std::ranges::count(window_titles(), "Permanent link") == 1; });
+    await_text("Noor Haddad");
+    press_key(RAWKEY_ESC);
+    await([&] { return std::ranges::count(window_titles(), "Permanent link") == 0; });
 
     click("Public Group");
     await_text("Minimum length");
@@ -653,6 +783,30 @@ TEST_F(ChannelSettingsTest, DirectMessagesAreSavedWithTheirPrice) {
     EXPECT_GT(profile.value("send_paid_messages_stars", 0), 0);
 }
 
+TEST_F(ChannelSettingsTest, DirectMessagesOfAPublicChannelGiveTheirLink) {
+    open_chat("Field Notes", "above the fog");
+    await([&] { return shows_in(main_window().info_list, "Manage"); });
+    click(locate_in(main_window().info_list, "Manage").box.center());
+    await_text("Channel name");
+    click("Direct messages");
+    await_text("Allow Channel Messages");
+    EXPECT_FALSE(shows("Link to direct messages")) << "while nobody may write";
+    click("Allow Channel Messages");
+    await_text("Link to direct messages");
+    EXPECT_TRUE(shows("t.me/fieldnotes?direct"));
+    screenshot("direct_messages_link");
+    click("Copy Link");
+    EXPECT_EQ(clipboard_read_text(), "https://t.me/fieldnotes?direct");
+    await_text("Link copied to clipboard.");
+    meanwhile([&] { click("Get QR Code"); });
+    right_click("t.me/fieldnotes?direct");
+    await([&] { return std::ranges::count(window_titles(), "Invite by QR Code") > 0; });
+    press_key(RAWKEY_ESC);
+    await([&] { return std::ranges::count(window_titles(), "Invite by QR Code") == 0; });
+    click("Share Link");
+    await([&] { return std::ranges::count(window_titles(), "Share with...") > 0; });
+}
+
 TEST_F(ChannelSettingsTest, ChannelReactionsHaveAMaximumAndPaidReactions) {
     open_chat("Field Notes", "above the fog");
     await([&] { return shows_in(main_window().info_list, "Manage"); });
@@ -682,6 +836,104 @@ TEST_F(ChannelSettingsTest, ChannelReactionsHaveAMaximumAndPaidReactions) {
     click("Enable Reactions");
     await([&] { return !shows("Maximum number of reactions"); });
     EXPECT_FALSE(shows("Enable Paid Reactions")) << "without reactions there is nothing to limit or pay for";
+}
+
+/// Field Notes allows a thumbs-up and one custom emoji; addresses are recorded, not opened.
+class ChannelReactionsTest : public ChannelSettingsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            world->chats.at(group_named(*world, "Field Notes")).full["available_reactions"] =
+                make("chatReactionsSome",
+                     {{"reactions", localdc::Json::array({make("reactionEmoji", {{"emoticon", "👍"}}),
+                                                          make("reactionCustomEmoji", {{"document_id", 5001}})})}});
+        }
+        ServiceSettings settings = service_settings();
+        settings.opener = host_path("RAM:record-opener");
+        const std::string script = "#!/bin/sh\nprintf '[%s]\\n' \"$@\" >>" + host_path("RAM:opened") + "\n";
+        ASSERT_TRUE(write_file("RAM:record-opener", Bytes(script.begin(), script.end())));
+        std::filesystem::permissions(host_path("RAM:record-opener"), std::filesystem::perms::owner_all);
+        set_service_settings(settings);
+        ChannelSettingsTest::SetUp();
+    }
+
+    static std::string opened() {
+        std::ifstream file(host_path("RAM:opened"));
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(ChannelReactionsTest, SavingKeepsTheCustomEmojiAndPaidReactionsExplainThemselves) {
+    open_chat("Field Notes", "above the fog");
+    await([&] { return shows_in(main_window().info_list, "Manage"); });
+    click(locate_in(main_window().info_list, "Manage").box.center());
+    await_text("Channel name");
+    click("Reactions");
+    await_text("Enable Paid Reactions");
+    wheel(locate("Enable Paid Reactions").box.center(), 5);
+    await_text("Learn more >");
+    click("Learn more >");
+    wait_until([] { return opened() == "[https://telegram.org/tos/stars]\n"; }, "the page about Stars");
+
+    click("Enable Paid Reactions");
+    click(locate("Save").box.center());
+    await_request("messages.setChatAvailableReactions");
+    const localdc::Json sent = server.last_request("messages.setChatAvailableReactions");
+    EXPECT_TRUE(sent.value("paid_enabled", false));
+    const localdc::Json reactions = sent["available_reactions"].value("reactions", localdc::Json::array());
+    const auto has = [&](const localdc::Json& reaction) {
+        return std::ranges::find(reactions, reaction) != reactions.end();
+    };
+    EXPECT_TRUE(has(make("reactionEmoji", {{"emoticon", "👍"}}))) << sent.dump();
+    EXPECT_TRUE(has(make("reactionCustomEmoji", {{"document_id", 5001}}))) << "not shown, and kept: " << sent.dump();
+}
+
+/// The service's anti-spam account deleted one of Jonas's messages in "Weekend Hikers".
+class AntiSpamLogTest : public GroupSettingsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            world->add_user({{"first_name", "Anti-Spam"}}, localdc::antispam_account_id);
+            localdc::Chat& chat = world->chats.at(group_named(*world, "Weekend Hikers"));
+            for (const int32_t id : world->history(robin, chat.id)) {
+                const localdc::Message* message = world->find_message(robin, chat.id, id);
+                if (message->content.value("_", "") == "message" && message->from == world->named("Jonas Weber")
+                    && !message->content.value("message", "").empty()) {
+                    deleted = *message;
+                    deleted_id = id;
+                    break;
+                }
+            }
+            localdc::log_deletion(*world, chat, localdc::antispam_account_id, deleted);
+        }
+        GroupSettingsTest::SetUp();
+    }
+
+    localdc::Message deleted;
+    int32_t deleted_id = 0;
+};
+
+TEST_F(AntiSpamLogTest, ADeletionOfTheAntiSpamAccountIsReportedAsAMistake) {
+    const std::string text = deleted.content.value("message", "");
+    ASSERT_FALSE(text.empty());
+    open_edit_group();
+    click("Recent actions");
+    const std::string start = text.substr(0, 12);
+    await_text(start);
+    bool offered = false;
+    meanwhile([&] {
+        offered = shows("Report False Positive");
+        screenshot("false_positive_menu");
+        click("Report False Positive");
+    });
+    right_click(start);
+    EXPECT_TRUE(offered);
+    await_request("channels.reportAntiSpamFalsePositive");
+    EXPECT_EQ(server.last_request("channels.reportAntiSpamFalsePositive").value("msg_id", 0), deleted_id);
 }
 
 /// "Weekend Hikers" is the discussion group of "Field Notes".
@@ -916,6 +1168,8 @@ TEST_F(ChannelSettingsTest, ADiscussionGroupIsLinkedAfterItsWarnings) {
 namespace {
 
 TEST_F(ChannelSettingsTest, ANewGroupBecomesTheDiscussionOnceCreated) {
+    // Like any new group, it takes the account's auto-delete period.
+    server.world()->users.at(robin).settings["history_ttl"] = 604'800;
     open_chat("Field Notes", "above the fog");
     await([&] { return shows_in(main_window().info_list, "Manage"); });
     click(locate_in(main_window().info_list, "Manage").box.center());
@@ -926,8 +1180,11 @@ TEST_F(ChannelSettingsTest, ANewGroupBecomesTheDiscussionOnceCreated) {
     await_text("Group name");
     EXPECT_TRUE(shows("Field Notes Chat")) << "the name is suggested from the channel's";
     screenshot("discussion_new_group");
+    await_request("messages.getDefaultHistoryTTL");
+    await_worker();
     click(locate("Create").box.center());
     await_request("channels.createChannel");
+    EXPECT_EQ(server.last_request("channels.createChannel").value("ttl_period", 0), 604'800);
     await_no_text("Group name");
     await_worker();
     EXPECT_TRUE(server.requests("channels.setDiscussionGroup").empty()) << "not before the channel is saved";

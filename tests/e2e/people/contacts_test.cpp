@@ -31,6 +31,21 @@ TEST_F(ContactsTest, SortsByPresenceOrByLetter) {
     screenshot("contacts_by_letter");
 }
 
+/// While the window is open, one who comes online moves up among those who are.
+TEST_F(ContactsTest, OneWhoComesOnlineMovesUp) {
+    open_contacts();
+    ASSERT_GT(y_of("Kenji Mori"), y_of("Priya Raman"));
+    {
+        const auto world = server.world();
+        world->set_online(world->users.at(peer("Kenji Mori")), true);
+    }
+    await([&] {
+        advance(1s);
+        return y_of("Kenji Mori") < y_of("Priya Raman");
+    });
+    EXPECT_LT(y_of("Maya Lindqvist"), y_of("Priya Raman"));
+}
+
 TEST_F(ContactsTest, ChoosesARangeAndDeletesIt) {
     open_contacts();
     const Point first = over_chat_view("Maya Lindqvist");

@@ -267,13 +267,16 @@ TEST_F(BotPanelTest, OffersWhatTheBotHasAndActsOnIt) {
     EXPECT_TRUE(shows("Weekend Hikers"));
 }
 
-/// Robin runs a channel of her own, may not invite to "Family", and keeps "Flat 4B" in the archive.
+/// Robin runs a channel of her own, may not invite to "Family", keeps "Flat 4B" in the archive, and may invite to
+/// "Field Notes" but appoints nobody there.
 class AddBotTest : public PeopleTest {
 protected:
     void SetUp() override {
         {
             auto world = server.world();
             world->add_chat(localdc::ChatKind::channel, robin, "Ridge Log");
+            world->chats.at(world->named("Field Notes")).members.at(robin).admin_rights =
+                localdc::make("chatAdminRights", {{"invite_users", true}, {"post_messages", true}});
             world->chats.at(world->named("Family")).profile["default_banned_rights"] =
                 localdc::make("chatBannedRights", {{"invite_users", true}});
         }
@@ -321,6 +324,26 @@ TEST_F(AddBotTest, OffersTheGroupsOneMayAddToWithTheArchivedOnesLast) {
         return world->chats.at(world->named("Weekend Hikers")).members.contains(world->named("Weather Bot"));
     });
     EXPECT_FALSE(has_window("Select a Group"));
+}
+
+TEST_F(AddBotTest, ABotAlreadyInTheGroupIsToldSo) {
+    {
+        auto world = server.world();
+        world->add_member(world->chats.at(world->named("Weekend Hikers")), world->named("Weather Bot"), robin);
+    }
+    offered("Add to Group");
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    bool told = false;
+    std::function<void()> answer = [&] {
+        if (!shows("The bot is already a member of the group."))
+            return meanwhile(answer);
+        told = true;
+        press_key(RAWKEY_RETURN);
+    };
+    meanwhile(answer);
+    click(locate_in(picker.forward_window.list, "Weekend Hikers").box.center());
+    await_request("channels.inviteToChannel");
+    await([&] { return told; });
 }
 
 /// Weather Bot may not join groups, supergroups included, but asks to run channels.

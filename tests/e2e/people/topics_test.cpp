@@ -20,6 +20,8 @@ TEST_F(TopicsTest, AForumOpensItsTopicsAndATopicOpensAsAChat) {
     EXPECT_TRUE(topics_show("Electronics") && topics_show("Letterpress"));
     EXPECT_FALSE(main_window().chats_group->get(MUIA_ShowMe));
     await_request("messages.getForumTopics");
+    const size_t members = server.world()->chats.at(peer("Open Workshop")).members.size();
+    await([&] { return shows_in(main_window().topic_header, std::to_string(members) + " members"); });
     screenshots("topics_panel");
 
     click(locate_in(main_window().topic_list, "Woodwork").box.center());
@@ -32,6 +34,35 @@ TEST_F(TopicsTest, AForumOpensItsTopicsAndATopicOpensAsAChat) {
     EXPECT_FALSE(main_window().topic_panel->get(MUIA_ShowMe));
     // The column is never empty on the way back, so the window keeps its size.
     EXPECT_EQ(main_window().win_main->box().size(), window_size);
+}
+
+/// A forum switched off elsewhere while its topics are shown opens as a plain group; switched on again while the
+/// group is open, it shows its topics beside it.
+TEST_F(TopicsTest, AForumSwitchedOffOpensAsAChatAndSwitchedOnShowsItsTopics) {
+    const localdc::Id forum = peer("Open Workshop");
+    const auto switch_forum = [&](bool enabled) {
+        const localdc::Id owner = server.world()->find_chat(forum)->creator;
+        Json request = make("channels.toggleForum", {{"channel", server.world()->input_channel(forum)}});
+        if (enabled)
+            request["enabled"] = true;
+        server.call_as(owner, request);
+    };
+    click(row_of("Sam Okafor"));
+    await([&] { return view_shows("Do you still have my head torch?"); });
+    click(row_of("Open Workshop"));
+    await([&] { return topics_show("Woodwork"); });
+    EXPECT_TRUE(view_shows("Do you still have my head torch?")) << "the topics come first";
+
+    switch_forum(false);
+    await(
+        [&] { return main_window().chats_group->get(MUIA_ShowMe) && view_shows("The small press has new rollers."); });
+    EXPECT_FALSE(main_window().topic_panel->get(MUIA_ShowMe));
+    EXPECT_EQ(main_window().chat_list->get(MUIA_ChatList_ActiveChat),
+              main_window().chat_header->call(MUIM_ChatList_GetProfile)->id);
+
+    switch_forum(true);
+    await([&] { return main_window().topic_panel->get(MUIA_ShowMe) && topics_show("Woodwork"); });
+    EXPECT_TRUE(view_shows("The small press has new rollers.")) << "the group stays open";
 }
 
 /// Once the forum is left, no topic stays highlighted while another chat is shown.

@@ -5,6 +5,7 @@
 #include "gui/features/session/session.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/windows/picker/picker_data.h"
+#include "gui/windows/picker/picker_view.h"
 #include "localdc/accounts.h"
 #include "localdc/seed/assets.h"
 #include "platform/desktop/input.h"
@@ -239,6 +240,39 @@ TEST_F(PickerTest, AGifSearchPagesOnScrollingAndAFoundGifIsSent) {
     await_request("messages.sendMedia");
     await([&] { return sams_view(1).back()["media"]["_"] == "messageMediaDocument"; });
     EXPECT_EQ(sams_view(1).back()["media"]["document"]["id"], kites[0]);
+}
+
+/// The bar beside the grid is held and moved, and a click beside it turns a page.
+TEST_F(PickerTest, TheScrollBarIsDraggedAndAClickBesideItTurnsAPage) {
+    const EmojiRange smileys = txt_emoji_group_range(0);
+    const int rows = static_cast<int>((smileys.end - smileys.first + 9) / 10);
+    const int page = 7 * pitch;
+    const int most = rows * pitch - page;
+    ASSERT_GT(most, page);
+    const auto lane = [&](int y) { return Point{picker_box().x + 10 * pitch + 6, picker_box().y + content_top + y}; };
+    open_sam();
+    then([&] { click(tab(0)); });
+    then([&] { mouse_down(lane(8)); });
+    then([&] { hover(lane(page / 2)); });
+    then([&] { screenshot("picker_scroll_bar_held"); });
+    // Moved past the end of the track, the grid stops at its end.
+    then([&] { hover(lane(page + 40)); });
+    then([&] { mouse_up(lane(page + 40)); });
+    close_picker();
+    open_picker();
+    EXPECT_EQ(picker_kept.offsets[0], most);
+
+    // At the end the bar sits at the bottom of its track: a click above it goes back a page.
+    then([&] { click(lane(10)); });
+    close_picker();
+    open_picker();
+    EXPECT_EQ(picker_kept.offsets[0], most - page);
+
+    // A click below the bar goes on a page, up to the end.
+    then([&] { click(lane(page - 4)); });
+    close_picker();
+    open_picker();
+    EXPECT_EQ(picker_kept.offsets[0], most);
 }
 
 /// The picker's own loop runs the idle check, and the lock closes the picker.

@@ -171,6 +171,26 @@ TEST_F(ScriptingTest, TheRunnerFindsABareNameInTheFolderOfScripts) {
     EXPECT_EQ(run_named("nothing", {out}), 20);
 }
 
+constexpr std::string_view screen_script = R"(/* Which screen the program is on. */
+parse arg out
+options results
+'INFO SCREEN'
+call lineout out, 'screen' rc result
+call lineout out
+)";
+
+TEST_F(ScriptingTest, TheScreenIsTheOneThePubscreenToolTypeNames) {
+    const std::string out = host_path("T:screen.txt");
+    EXPECT_EQ(run_script(screen_script, {out}), 0);
+    EXPECT_EQ(contents_of(out), "screen 0 Workbench\n");
+
+    start({"PUBSCREEN=Gallery"});
+    await_main_window();
+    DeleteFile("T:screen.txt");
+    EXPECT_EQ(run_script(screen_script, {out}), 0);
+    EXPECT_EQ(contents_of(out), "screen 0 Gallery\n");
+}
+
 constexpr std::string_view locked_script = R"(/* What a locked program still answers. */
 parse arg out, dialog, file
 'STATUS'

@@ -158,7 +158,11 @@ TEST_F(PasscodeTest, ItIsAskedForBeforeItIsChangedOrRemoved) {
     enter("9999");
     EXPECT_TRUE(shows("Wrong passcode"));
     enter("1234");
-    EXPECT_TRUE(shows("Change passcode"));
+    EXPECT_TRUE(shows("Change passcode") && shows("1:00"));
+    // The countdown moves on its own and leaves the rest of the page as it was.
+    advance(5s);
+    EXPECT_TRUE(shows("0:55") && shows("Change passcode") && shows("Auto-Lock if away for..."));
+    EXPECT_FALSE(shows("1:00"));
 
     click("Change passcode");
     type("1234");

@@ -308,6 +308,14 @@ TEST_F(TwoStepTest, TheLoginEmailIsChangedThroughItsCode) {
     type("123456");
     await_worker();
     EXPECT_TRUE(shows("You have entered an invalid code."));
+    // A seventh digit has no cell: the refused code is not sent again.
+    type("7");
+    await_worker();
+    EXPECT_TRUE(shows("You have entered an invalid code."));
+    EXPECT_EQ(std::ranges::count_if(
+                  server.requests(),
+                  [](const localdc::Request& request) { return request.body["_"] == "account.verifyEmail"; }),
+              1);
     for (int digit = 0; digit < 6; ++digit)
         press_key(RAWKEY_BACKSPACE);
     type(localdc::email_code);
@@ -326,6 +334,63 @@ TEST_F(TwoStepTest, TheLoginEmailIsChangedThroughItsCode) {
     look("login_email");
     enter("robin@example.org");
     look("login_email_code");
+}
+
+TEST_F(TwoStepTest, EachRefusalSaysWhatWentWrong) {
+    server.world()->users.at(password_account.id).password.login_email = "noor@example.org";
+    log_in(password_account.id);
+
+    // Wrong passwords are answered one by one until the service makes the account wait.
+    open_two_step();
+    for (int wrong = 0; wrong < 5; ++wrong) {
+        press_shortcut('a', IEQUALIFIER_CONTROL);
+        enter("raven");
+        EXPECT_TRUE(shows("Wrong cloud password")) << wrong;
+    }
+    press_shortcut('a', IEQUALIFIER_CONTROL);
+    enter(localdc::cloud_password);
+    EXPECT_TRUE(shows("Too many tries. Please try again later."));
+    EXPECT_FALSE(shows("Wrong cloud password"));
+    look("password_flood");
+    advance(61s);
+    press_shortcut('a', IEQUALIFIER_CONTROL);
+    enter(localdc::cloud_password);
+    EXPECT_TRUE(shows("Disable cloud password"));
+
+    // A recovery e-mail whose confirmation was given up meanwhile cannot be confirmed any more.
+    click("Change Recovery Email");
+    enter("noor.h@example.org");
+    EXPECT_TRUE(shows("Confirm recovery email"));
+    server.world()->users.at(password_account.id).password.unconfirmed_email.clear();
+    type(localdc::email_code);
+    await_worker();
+    EXPECT_TRUE(shows("This email confirmation has expired.") && shows("Confirm recovery email"));
+    look("email_code_expired");
+    close_security_windows();
+
+    // A login e-mail that another account logs in with is refused at its code.
+    server.world()->users.at(first_account.id).password.login_email = "robin@example.org";
+    open_privacy();
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    click("Login Email");
+    enter("robin@example.org");
+    EXPECT_TRUE(shows("Check Your New Email"));
+    type(localdc::email_code);
+    await_worker();
+    EXPECT_TRUE(shows("Sorry, this email is not allowed"));
+    look("login_email_not_allowed");
+    EXPECT_EQ(password_of(password_account.id).login_email, "noor@example.org");
+    close_security_windows();
+
+    // Without a login e-mail there is none to change.
+    open_privacy();
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    click("Login Email");
+    EXPECT_TRUE(shows("Enter New Email"));
+    server.world()->users.at(password_account.id).password.login_email.clear();
+    enter("noor.h@example.org");
+    EXPECT_TRUE(shows("Internal server error.") && shows("Enter New Email"));
+    EXPECT_NE(password_of(password_account.id).unconfirmed_login_email, "noor.h@example.org");
 }
 
 } // namespace

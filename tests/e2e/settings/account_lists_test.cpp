@@ -1,7 +1,9 @@
 // The account's lists under "Privacy and Security": connected websites, blocked users and auto-delete.
 
+#include "core/phone_numbers.h"
 #include "e2e/people/people_test.h"
 #include "gui/features/contacts/phone_entry.h"
+#include "gui/features/settings/settings.h"
 
 namespace {
 
@@ -112,9 +114,15 @@ TEST_F(AccountListsTest, BlockedUsersPageInAndAreBlockedAndUnblocked) {
     for (int turn = 0; turn < 12; ++turn)
         wheel(in_list, -10);
 
+    // A number is shown grouped, and one who left none says so.
+    const std::string maya_phone = loginwin_format_phone("+15550110");
+    EXPECT_NE(maya_phone, "+15550110");
+    EXPECT_TRUE(shows(maya_phone));
+    EXPECT_TRUE(shows("unknown phone number"));
+
     click(Point{locate("Unblock user").box.center().x, locate("Maya Lindqvist").box.center().y});
     await_request("contacts.unblock");
-    await([&] { return shows("20 blocked users") && !shows("+15550110"); });
+    await([&] { return shows("20 blocked users") && !shows(maya_phone); });
 
     // Blocking: one already blocked is offered as such.
     click("Block user");
@@ -182,6 +190,8 @@ TEST_F(AccountListsTest, AutoDeleteIsTheDefaultAndIsAppliedToSeveralChats) {
     click(over_chat_view("Sam Okafor"));
     click(over_chat_view("Maya Lindqvist"));
     click("Apply");
+    EXPECT_TRUE(shows("Self-destruct timer for 1 month has been enabled in 2"))
+        << "said over the list that offered them";
     await([&] { return server.requests("messages.setHistoryTTL").size() == 2; });
     for (const localdc::Request& request : server.requests("messages.setHistoryTTL"))
         EXPECT_EQ(request.body["period"], 2'678'400);
@@ -193,6 +203,34 @@ TEST_F(AccountListsTest, AutoDeleteIsTheDefaultAndIsAppliedToSeveralChats) {
     click("apply this setting");
     await([&] { return shows("auto-delete after 1 month"); });
     EXPECT_EQ(times_shown("auto-delete after 1 month"), 2);
+}
+
+// Without the service the new default is not kept: the one before comes back, and the window says why.
+TEST_F(AccountListsTest, ADefaultThatCannotBeSetGoesBackToTheOneBefore) {
+    log_in();
+    open_privacy();
+    click("Auto-Delete Messages");
+    await([&] { return has_window("Auto-Delete Messages") && shows("After 1 week"); });
+    ASSERT_EQ(gui_default_ttl(), 0);
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    await_worker();
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    click("After 1 week");
+    await([&] { return shows("That did not work"); });
+    EXPECT_EQ(gui_default_ttl(), 0);
+    EXPECT_TRUE(server.requests("messages.setDefaultHistoryTTL").empty());
+    screenshot("auto_delete_refused");
+
+    // Connected again, the change is taken and kept.
+    server.faults()->refuse_connections = false;
+    clock().advance(30s);
+    await([&] { return !shows("That did not work"); });
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    click("After 1 week");
+    await([&] { return server.world()->users.at(robin).settings.value("history_ttl", 0) == 604'800; });
+    await_worker();
+    EXPECT_EQ(gui_default_ttl(), 604'800);
 }
 
 TEST_F(AccountListsTest, NewContactGroupsTheDigitsAndRefusesAShortNumber) {

@@ -15,7 +15,8 @@ protected:
             const localdc::Id me = world->named("Robin Hale");
             for (const auto& [key, device] : {std::pair(111ULL, "Pixel Phone"), std::pair(222ULL, "Office Laptop")}) {
                 localdc::Login login{.user = me, .date = world->now() - 3600};
-                login.connection = {{"device_model", device}, {"api_id", 6}, {"app_version", "1.0"}};
+                const char* version = key == 111 ? "5.2 (Trailhead)" : "1.0";
+                login.connection = {{"device_model", device}, {"api_id", 6}, {"app_version", version}};
                 world->logins[key] = login;
             }
         }
@@ -48,6 +49,8 @@ protected:
 TEST_F(SessionsTest, EndsOneSessionAndThenAllOthers) {
     open_sessions();
     EXPECT_TRUE(shows("This device") && shows("Pixel Phone") && shows("Active Devices"));
+    EXPECT_TRUE(shows("Corvalen (Trailhead)")) << "an unofficial application is known by what it is built on";
+    EXPECT_TRUE(shows("Corvalen 1.0"));
     screenshots("active_sessions", [&] { open_sessions(); });
 
     terminate("Pixel Phone");

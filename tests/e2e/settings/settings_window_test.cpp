@@ -283,3 +283,42 @@ TEST_F(RowsTest, RowsOfWhatIsNotThereYetSaySoAndComeBack) {
 }
 
 } // namespace
+
+namespace {
+
+/// Whether the row of "Messages" in the privacy list carries its star, which a Premium account sees while only
+/// Premium gives the choice of who may write.
+class MessagesRowTest : public RowsTest, public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        server.world()->users.at(robin).profile["premium"] = GetParam();
+        log_in();
+    }
+
+    /// The colours between a row's label and its value, where the star stands.
+    size_t colours_before_value(std::string_view label, std::string_view value) {
+        const Rect name = locate(label).box;
+        const Rect strip{name.right() + 4, name.y - 4, 800, name.height + 8};
+        const Rect shown = locate_in(strip, value).box;
+        return count_colors(Rect{name.right() + 4, name.y - 2, shown.x - 2 - (name.right() + 4), name.height + 4});
+    }
+};
+
+TEST_P(MessagesRowTest, APremiumAccountSeesTheStarOnMessages) {
+    open_settings();
+    click("Privacy and Security");
+    scroll_to("Two-Step Verification", "Groups & channels");
+    await([&] { return shows("Date of Birth"); });
+    const size_t messages = colours_before_value("Messages", "Everybody");
+    const size_t calls = colours_before_value("Calls", "Everybody");
+    if (GetParam())
+        EXPECT_GT(messages, calls + 8) << "a star of many colours";
+    else
+        EXPECT_EQ(messages, calls);
+    if (GetParam())
+        screenshot("privacy_messages_star");
+}
+
+INSTANTIATE_TEST_SUITE_P(Premium, MessagesRowTest, testing::Bool());
+
+} // namespace

@@ -1,3 +1,4 @@
+#include "core/phone_numbers.h"
 #include "gui/kit/chat_rights.h"
 #include "gui/kit/composed_texts.h"
 #include "gui/kit/confirmations.h"
@@ -86,6 +87,27 @@ TEST(ComposedTexts, FillJoinAndCompare) {
     EXPECT_EQ(gui_copy_trimmed(" \t"), "");
     EXPECT_TRUE(gui_equal_ignoring_vs16("\u2764\uFE0F", "\u2764"));
     EXPECT_FALSE(gui_equal_ignoring_vs16("\u2764\xEF", "\u2764"));
+}
+
+TEST(ComposedTexts, APersonsSubtitleStandsInForWhatIsMissing) {
+    const ChatListRow person = chat_of(PeerKind::user);
+    const ChatListRow bot = chat_of(PeerKind::user, RowFlag::bot);
+    const ChatListRow group = chat_of(PeerKind::chat);
+    const struct {
+        const ChatListRow& row;
+        std::string_view text;
+        std::string shown;
+    } cases[] = {
+        {person, "+15550110", loginwin_format_phone("15550110")},
+        {person, "@maya", "@maya"},
+        {person, "", "unknown phone number"},
+        {bot, "", "bot"},
+        {bot, "@helper_bot", "@helper_bot"},
+        {group, "", "group"},
+    };
+    for (const auto& [row, text, shown] : cases)
+        EXPECT_EQ(gui_peer_subtitle(row, text), shown) << text;
+    EXPECT_NE(gui_peer_subtitle(person, "+15550110"), "+15550110");
 }
 
 TEST(ChatRights, BansHoldForMembersButNotForAdministrators) {

@@ -1,4 +1,5 @@
 // The port's names, its answers, and clients that misbehave.
+#include "integration/scripting/port_layer.h"
 #include "platform/system/paths.h"
 #include "platform/system/public_port.h"
 
@@ -136,6 +137,30 @@ TEST(PublicPort, StartedProgramsReportTheirEnd) {
     ASSERT_TRUE(ended);
     EXPECT_EQ(ended->id, *id);
     EXPECT_EQ(ended->status, 1);
+}
+
+TEST(ScriptPortLayer, OpensByEitherNamingAndWaitsForAnotherPortsAnswer) {
+    const auto other = PublicPort::open("LAYER", PortNaming::plain_first);
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(rexx_port_open_mode("LAYER", true));
+    EXPECT_EQ(rexx_port_get_name(), "LAYER.2");
+    EXPECT_TRUE(rexx_port_open_mode("ELSE", false)); // one port at a time: the open one stays
+    EXPECT_EQ(rexx_port_get_name(), "LAYER.2");
+    rexx_port_close();
+    EXPECT_EQ(rexx_port_get_name(), "");
+    EXPECT_FALSE(rexx_port_open_mode("SEVENTEEN_LETTERS", true));
+
+    std::atomic<bool> answered = false;
+    std::thread sender([&] { answered = rexx_send_sync("LAYER", "SHOW", 0); });
+    std::unique_ptr<PortCommand> command = next_command(*other);
+    EXPECT_EQ(command->line, "SHOW");
+    port_reply(*command, {.rc = 5});
+    sender.join();
+    EXPECT_TRUE(answered);
+
+    EXPECT_FALSE(rexx_send_sync("NOBODY.1", "SHOW", 0));
+    EXPECT_FALSE(rexx_send_sync("LAYER", "", 0));
+    EXPECT_FALSE(rexx_send_sync("", "SHOW", 0));
 }
 
 TEST(PublicPort, RepliesDecodeOnlyWhenWhole) {

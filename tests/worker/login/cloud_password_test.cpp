@@ -76,6 +76,9 @@ TEST_F(CloudPassword, EmailsAreChangedThroughCodes) {
     EXPECT_THAT(state_after(PasswordOp::resend_email).text, testing::HasSubstr("n**@example.org"));
     EXPECT_THAT(state_after(PasswordOp::cancel_email).text, testing::EndsWith("\t\t"));
 
+    // A login e-mail is changed, not added.
+    EXPECT_EQ(run(PasswordOp::send_login_email, "me@example.org").text, "EMAIL_NOT_SETUP");
+    server.world()->users.at(password_account.id).password.login_email = "noor@example.org";
     const Event sent = run(PasswordOp::send_login_email, "me@example.org");
     EXPECT_EQ(std::tuple(sent.text, sent.b), std::tuple("m*@example.org", 6));
     EXPECT_THAT(state_after(PasswordOp::verify_login_email, localdc::email_code).text,

@@ -35,7 +35,10 @@ bool is_downloading(const CVChatMsg& message) {
 }
 
 Icon file_icon_of(const CVChatMsg& message) {
-    if (message.flags.has(MessageFlag::voice))
+    const bool plays =
+        message.flags.has(MessageFlag::voice)
+        || (message.extra_flags.has(ExtraFlag::music) && message.playback_state != PlaybackState::stopped);
+    if (plays)
         return message.playback_state == PlaybackState::playing ? Icon::pause : Icon::play;
     return message.doc_key != 0 && message.doc_state != DownloadState::complete ? Icon::file_download : Icon::file_open;
 }

@@ -435,8 +435,9 @@ void admins_done(DialogIndex chat, int32_t tag) {
 auto make_page() {
     Page& page = state.page;
     auto bar = mui::make<ScrollBar>(MUIA_ScrollBar_Background(Slot::chat_bg));
-    auto log = mui::make<ChatView>(keep(page.view), MUIA_ChatView_ScrollPane(bar.get()), MUIA_ChatView_LogMode(true),
-                                   MUIA_ChatView_ShowNames(true));
+    auto log =
+        mui::make<ChatView>(keep(page.view), MUIA_ChatView_ScrollPane(bar.get()), MUIA_ChatView_LogMode(true),
+                            MUIA_ChatView_ShowNames(true), MUIA_ChatView_ReactionHooks(gui_adminlog_menu_hooks()));
     return tight_column(
         keep(page.group),
         mui::make<ChatList>(keep(page.header), MUIA_ChatList_Mode(ChatListMode::header), MUIA_ChatList_Title(""),

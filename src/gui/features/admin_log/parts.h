@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+struct ReactionHooks;
+
 class ListPanel;
 namespace mui {
 class Window;
@@ -82,3 +84,5 @@ void register_user_menu(Registry& app);
 int32_t gui_adminlog_member_menu(int32_t value, std::string_view link);
 /// The log's chat is no longer shown: what the menu knew of its users goes.
 void gui_adminlog_menu_forget();
+/// The entries that the anti-spam account deleted offer to report the deletion as a mistake.
+ReactionHooks gui_adminlog_menu_hooks();

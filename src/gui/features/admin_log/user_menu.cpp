@@ -211,6 +211,43 @@ int32_t gui_adminlog_member_menu(int32_t value, std::string_view link) {
     return choice;
 }
 
+namespace {
+
+/// The menu code of "Report False Positive".
+constexpr int32_t report_false_positive_code = 0x4146;
+
+int32_t reported_message = 0; ///< The message of the entry whose menu is open; 0 for none.
+
+/// A message that the service's anti-spam account deleted may be reported as no spam.
+void gui_adminlog_menu_hook(const CVChatMsg& message, int32_t, std::vector<PopupMenuItem>& items, PopupMenuCallback&) {
+    reported_message = 0;
+    if (!message.alog_antispam || message.alog_msg_id <= 0 || items.size() >= ReactionHooks::most_items)
+        return;
+    if (!items.empty())
+        items.front().flags |= PMF_SEPARATOR;
+    items.insert(items.begin(), {.text = std::string(cat_text(Text::log_report_false_positive)),
+                                 .icon = Icon::false_positive,
+                                 .id = report_false_positive_code});
+    reported_message = message.alog_msg_id;
+}
+
+bool gui_adminlog_menu_command(int32_t code) {
+    if (code != report_false_positive_code)
+        return false;
+    const int32_t message = std::exchange(reported_message, 0);
+    const ChatListRow* chat = gui_adminlog_chat_row();
+    if (message > 0 && chat && chat->id >= 0)
+        gui_send_cmd(WCMD_PROFILE_ACTION, chat->id, to_underlying(ProfileAction::report_false_positive),
+                     format_text("%ld", message));
+    return true;
+}
+
+} // namespace
+
+ReactionHooks gui_adminlog_menu_hooks() {
+    return {.add_items = gui_adminlog_menu_hook, .take_choice = gui_adminlog_menu_command};
+}
+
 void gui_adminlog_menu_forget() {
     state.pending = {};
     state.states.clear();

@@ -29,7 +29,7 @@ constexpr size_t most_entries = 400;
 
 struct Entry {
     std::unique_ptr<ChatListRow> row;
-    std::string text; ///< The phone number or the username.
+    std::string text; ///< The phone number, the username or what stands for them.
 };
 
 struct {
@@ -179,7 +179,8 @@ void take_row(WorkerMsg& event) {
     if (is_listed(event.a) || state.entries.size() >= most_entries)
         return;
     row->id = event.a;
-    state.entries.push_back({std::move(row), std::string(event.text.view())});
+    const std::string subtitle = gui_peer_subtitle(*row, event.text.view());
+    state.entries.push_back({std::move(row), subtitle});
 }
 
 void take_end(WorkerMsg& event) {
@@ -212,7 +213,8 @@ void follow_block_change(WorkerMsg& event) {
             return;
         auto copy = std::make_unique<ChatListRow>(*row);
         copy->id = event.a;
-        state.entries.insert(state.entries.begin(), {std::move(copy), std::string(event.text.view())});
+        const std::string subtitle = gui_peer_subtitle(*copy, event.text.view());
+        state.entries.insert(state.entries.begin(), {std::move(copy), subtitle});
         if (state.total > 0)
             ++state.total;
     } else if (!blocked && place != state.entries.end()) {

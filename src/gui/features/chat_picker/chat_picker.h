@@ -49,7 +49,12 @@ void gui_picker_open(PickerOpening opening);
 
 /// Ends the current mode, as closing the window does.
 void gui_picker_finish();
+/// Closes the picker, which ends its mode.
+void gui_picker_close();
 PickerMode gui_picker_mode();
+
+/// The first chat that the last add or invite went to, while that send is the latest; null before any.
+const ChatListRow* gui_picker_kept_first();
 
 // What the other pickers hand back. Each is called once "Add" (or a click) has made the choice.
 
@@ -97,6 +102,8 @@ void gui_picker_set_target(const PickerTarget& target);
 
 /// The account's auto-delete period, which mode 4 applies; -1 for none.
 void gui_picker_set_account_ttl(int32_t seconds);
+/// Mode 4 has set `period` in `count` chats; the window that opened it says so.
+inline Hook<void(int32_t period, int32_t count)> auto_delete_applied;
 
 /// Mode 5 has sent its request; the windows sleep until `gui_picker_group_created`.
 inline Hook<void()> new_group_requested;

@@ -1,5 +1,6 @@
 // The people that the member pickers offer: the worker's contacts, kept until the whole list has come.
 
+#include "core/text_encoding.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr size_t most_kept_rows = 1024;
+constexpr size_t longest_key = 95;
 constexpr uint32_t tag_mark = 0x40000000;
 
 bool takes_contacts(uint32_t tag) {
@@ -20,27 +22,58 @@ bool takes_contacts(uint32_t tag) {
                || picker.mode == PickerMode::add_members);
 }
 
-void keep_row(WorkerMsg& event) {
-    if (!takes_contacts(static_cast<uint32_t>(event.b)) || picker.kept_rows.size() >= most_kept_rows)
-        return;
-    if (std::unique_ptr<ChatListRow> row = event.data.take<ChatListRow>())
-        picker.kept_rows.push_back(std::move(row));
-}
-
 bool is_member(const ChatListRow& row) {
     const std::vector<PeerKey>& members = picker.target.member_keys;
     return picker.mode == PickerMode::add_members && std::ranges::find(members, row.peer_key) != members.end();
 }
 
 /// Those that the list has already, and the members of the group being filled, are left out.
+void offer_row(ChatList& list, std::unique_ptr<ChatListRow> row) {
+    if (!list.call(MUIM_ChatList_FindById, row->id) && !is_member(*row))
+        list.call(MUIM_ChatList_AddChats, std::move(row));
+}
+
+/// Latin-1 letters without their case; everything else, emoji included (as "?"), by its byte.
+std::string title_key(const ChatListRow& row) {
+    std::string key = txt_to_plain(row.title.view(), longest_key);
+    for (char& byte : key) {
+        const auto value = static_cast<uint8_t>(byte);
+        if ((value >= 'A' && value <= 'Z') || (value >= 0xC0 && value <= 0xDE && value != 0xD7))
+            byte = static_cast<char>(value + 0x20);
+    }
+    return key;
+}
+
+bool title_before(const std::string& a, const std::string& b) {
+    return std::ranges::lexicographical_compare(
+        a, b, {}, [](char c) { return static_cast<uint8_t>(c); }, [](char c) { return static_cast<uint8_t>(c); });
+}
+
+/// The kept rows are in the order of their names, those with the same name as they came. A list too long to keep
+/// goes on into the picker as it comes.
+void keep_row(WorkerMsg& event) {
+    if (!takes_contacts(static_cast<uint32_t>(event.b)))
+        return;
+    std::unique_ptr<ChatListRow> row = event.data.take<ChatListRow>();
+    if (!row)
+        return;
+    if (picker.kept_rows.size() >= most_kept_rows) {
+        if (ChatList* list = picker.forward_window.list)
+            offer_row(*list, std::move(row));
+        return;
+    }
+    const std::string key = title_key(*row);
+    const auto place = std::ranges::upper_bound(
+        picker.kept_rows, key, title_before, [](const std::unique_ptr<ChatListRow>& kept) { return title_key(*kept); });
+    picker.kept_rows.insert(place, std::move(row));
+}
+
 void add_kept_rows(WorkerMsg& event) {
     ChatList* list = picker.forward_window.list;
     if (!takes_contacts(static_cast<uint32_t>(event.b)) || !list)
         return;
-    for (std::unique_ptr<ChatListRow>& row : picker.kept_rows) {
-        if (!list->call(MUIM_ChatList_FindById, row->id) && !is_member(*row))
-            list->call(MUIM_ChatList_AddChats, std::move(row));
-    }
+    for (std::unique_ptr<ChatListRow>& row : picker.kept_rows)
+        offer_row(*list, std::move(row));
     gui_picker_rows_free(nullptr);
     list->set(MUIA_ChatList_EmptyText, cat_text(Text::picker_no_contacts));
 }
@@ -65,6 +98,10 @@ void gui_share_keep_chat(const ChatListRow& row, int32_t index) {
     }
     picker.kept_has_bot |= row.has(RowFlag::bot);
     picker.kept_count = index + 1;
+}
+
+const ChatListRow* gui_picker_kept_first() {
+    return picker.kept_count > 0 && picker.kept_first ? &*picker.kept_first : nullptr;
 }
 
 void register_contact_rows(Registry& app) {

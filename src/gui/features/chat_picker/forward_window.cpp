@@ -145,8 +145,11 @@ void add_bot_to(DialogIndex group) {
     if (Requester_Message(main_window().win_main, {}, cat_text(Text::picker_add_to_group),
                           cat_text(Text::picker_add_buttons), cat_text(Text::picker_add_bot_question),
                           txt_to_plain(chat->title))
-        == 1)
+        == 1) {
+        // What the service may refuse is explained by what was added: here a bot.
+        gui_share_keep_chat(*bot_row, 0);
         send_add_members(group, std::to_string(bot));
+    }
 }
 
 void share_contact_with(DialogIndex chat) {
@@ -194,7 +197,7 @@ bool adds_people() {
 }
 
 /// Finds people beyond the offered rows; one search runs at a time, and its answer asks again for a newer text.
-void search_people() {
+void gui_share_search() {
     ChatList& list = *window().list;
     list.call(MUIM_ChatList_SetSearchResults, std::span<const ChatListRow>{});
     const std::string_view text = window().search_field->text();
@@ -230,7 +233,7 @@ void take_found_people(WorkerMsg& event) {
     if (text.empty())
         return;
     if (text != event.text.view())
-        return search_people();
+        return gui_share_search();
     const PeerSearchList* found = event.data.get<PeerSearchList>();
     if (event.rc != 0 || !found)
         return;
@@ -253,8 +256,9 @@ std::vector<ChatListRow> bot_targets(const std::vector<ChatListRow*>& chats, boo
     const auto takes = [joins_groups](const ChatListRow& row) {
         if (row.is_user() || row.flags.has_any({RowFlag::thread_view, RowFlag::direct_messages}))
             return false;
-        if (row.kind == PeerKind::channel && row.has(RowFlag::broadcast) && row.has(RowFlag::can_add_admins))
-            return true;
+        // A broadcast channel takes a bot only as an administrator, whatever else one may do there.
+        if (row.kind == PeerKind::channel && row.has(RowFlag::broadcast))
+            return row.has(RowFlag::can_add_admins);
         return joins_groups && row.flags.has_any({RowFlag::can_add_admins, RowFlag::can_invite});
     };
     std::vector<ChatListRow> rows;
@@ -426,7 +430,7 @@ void register_chat_picker(Registry& app) {
     app.on_id(RID_PICKER_TOKEN_REMOVED, remove_token);
     app.on_id(RID_PICKER_WINDOW, follow_window);
     app.on_id(RID_PICKER_CLOSED, window_closed);
-    app.on_id(RID_PICKER_SEARCH, search_people);
+    app.on_id(RID_PICKER_SEARCH, gui_share_search);
     app.on(picker_people_found, take_found_people);
     app.on_id(RID_PICKER_NOT_PICKABLE, not_pickable_clicked);
     register_share_window(app);

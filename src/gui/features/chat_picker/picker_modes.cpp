@@ -35,6 +35,15 @@ void close_picker() {
     gui_picker_finish();
 }
 
+} // namespace
+
+void gui_picker_close() {
+    if (window().window)
+        close_picker();
+}
+
+namespace {
+
 void mark_pickable(bool limit_reached) {
     ChatList& list = *window().list;
     for (int32_t index = 0; ChatListRow* row = list.call(MUIM_ChatList_GetByIndex, index); ++index) {
@@ -92,11 +101,7 @@ void apply_auto_delete() {
     }
     if (count == 0)
         return;
-    const std::string text =
-        period == 0 ? cat_format(count == 1 ? Text::picker_ttl_disabled_one : Text::picker_ttl_disabled_many, count)
-                    : cat_format(count == 1 ? Text::picker_ttl_enabled_one : Text::picker_ttl_enabled_many,
-                                 gui_ttl_short_text(period), count);
-    window().list->set(MUIA_ChatList_Notice, text);
+    auto_delete_applied(period, count);
     close_picker();
 }
 

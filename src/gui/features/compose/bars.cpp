@@ -45,8 +45,16 @@ void end_all_modes() {
 void begin_edit(DialogIndex chat, int32_t message_id, EditKind kind, std::string_view text) {
     end_all_modes();
     gui_close_chat_bar();
-    composing.edit = {chat, message_id, kind, std::string(input_line().get(MUIA_TextEdit_RichText)),
-                      std::exchange(composing.mentions, {})};
+    composing.edit = {chat,
+                      message_id,
+                      kind,
+                      std::string(input_line().get(MUIA_TextEdit_RichText)),
+                      std::exchange(composing.mentions, {}),
+                      std::string()};
+    if (kind == EditKind::poll_option) {
+        composing.edit->placeholder_before = input_line().get(MUIA_TextEdit_Placeholder);
+        input_line().set(MUIA_TextEdit_Placeholder, cat_text(Text::compose_option_placeholder));
+    }
     input_line().set(MUIA_TextEdit_RichText, text);
     input_line().set(MUIA_String_BufferPos, static_cast<int32_t>(input_line().text().size()));
     focus_input_line();
@@ -167,6 +175,9 @@ void gui_compose_reset_mode() {
     if (std::optional<ComposeState::Edit> edit = std::exchange(composing.edit, std::nullopt)) {
         input_line().set(MUIA_TextEdit_RichText, edit->text_before);
         composing.mentions = std::move(edit->mentions_before);
+        if (edit->kind == EditKind::poll_option
+            && input_line().get(MUIA_TextEdit_Placeholder) == cat_text(Text::compose_option_placeholder))
+            input_line().set(MUIA_TextEdit_Placeholder, edit->placeholder_before);
         hide_unused_bar();
         gui_ttl_badge_update();
     }

@@ -176,8 +176,10 @@ void press_keyboard_button() {
     gui_send_options_flush();
     if (!keyboard.markup || index < 0 || index >= std::ssize(keyboard.markup->buttons))
         return;
-    // In a group only a reply tells the bot that it is meant.
-    const int32_t reply = keyboard.is_private_chat ? gui_reply_target(keyboard.chat) : keyboard.message_id;
+    // In a group only a reply tells the bot that it is meant, unless the keyboard was meant for us by name: then the
+    // reply that the user has chosen in that chat stands.
+    const bool as_chosen = keyboard.is_private_chat || keyboard.markup->flags.has(KeyboardFlag::selective);
+    const int32_t reply = as_chosen ? gui_reply_target(keyboard.chat) : keyboard.message_id;
     if (!press(keyboard.markup->buttons[index], reply))
         return;
     if (reply == gui_reply_target(keyboard.chat))

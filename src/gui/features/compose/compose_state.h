@@ -31,6 +31,7 @@ struct ComposeState {
         Kind kind;
         std::string text_before;
         std::vector<MentionRecord> mentions_before;
+        std::string placeholder_before; ///< Of an option being added, which has a placeholder of its own.
     };
 
     struct Forward {

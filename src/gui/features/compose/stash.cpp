@@ -306,7 +306,10 @@ namespace {
 /// was there comes back.
 void stash_send_file_window() {
     const DialogIndex chat = gui_current_chat();
-    if (is_refused(chat))
+    if (is_refused(chat) || !gui_sendfile_showing(chat))
+        return;
+    // The stash that would come back has nowhere to go while the input holds a text of its own.
+    if (!gui_sendfile_caption_from_input() && state.stashes.contains(chat) && !input_line().text().empty())
         return;
     std::optional<PendingAttachments> taken = gui_sendfile_take(chat);
     if (!taken)

@@ -75,7 +75,7 @@ void gui_contacts_selection_update() {
 }
 
 /// One search at a time: a text that is to be searched meanwhile waits for the answer.
-void send_search() {
+void gui_contacts_search_send() {
     state.search_timer.stop();
     const std::string text(trim(search_text()));
     if (text.empty())
@@ -118,7 +118,7 @@ void take_search_results(WorkerMsg& event) {
         state.search_again = false;
     } else if (std::exchange(state.search_again, false)) {
         // The user typed on meanwhile, and the pause has passed: the answer is for an older text.
-        send_search();
+        gui_contacts_search_send();
     }
     gui_filter_contacts();
 }
@@ -267,7 +267,7 @@ void register_contacts(Registry& app) {
     app.on_id(RID_CONTACTS_SELECTION, gui_contacts_selection_update);
     app.on_id(RID_CONTACTS_SEARCH_CHANGED, search_changed);
     app.on_id(RID_CONTACTS_SEARCH_TICK, [] {
-        send_search();
+        gui_contacts_search_send();
         gui_filter_contacts();
     });
     app.on_id(RID_CONTACTS_FIELD_BUTTON, toggle_order);
@@ -277,6 +277,11 @@ void register_contacts(Registry& app) {
     app.on_event(WEVT_CONTACTS_DONE, take_end);
     app.on_event(WEVT_PEER_LIST_SEARCH, take_search_results);
     app.on_event(WEVT_CONTACTS_DELETED, take_deleted);
+    // The list keeps those who are online at the top.
+    app.on(user_status_changed, [](int32_t user, UserStatusKind kind, UnixTime time) {
+        if (state.list)
+            state.list->call(MUIM_ChatList_SetUserStatus, user, kind, time);
+    });
     app.on_shutdown(Rank::close_windows, close_window);
     register_new_contact(app);
 }

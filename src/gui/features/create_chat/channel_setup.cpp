@@ -9,7 +9,6 @@
 #include "gui/features/group_settings/group_settings.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/editor/clipboard.h"
-#include "platform/desktop/screen.h"
 #include "texts/create_chat.h"
 #include "texts/group_settings.h"
 #include "worker/protocol/message.h"
@@ -35,12 +34,12 @@ struct {
 
     DialogIndex channel = no_dialog;
     bool is_public = true;
-    bool public_available = true; ///< The account may still make a chat public.
     bool busy = false;
     DialogIndex link_chat = no_dialog; ///< Whose invite link is known.
     std::string invite_link;
     bool link_requested = false;
     std::optional<std::string> checking; ///< The name whose check the service has not answered yet.
+    bool links_exhausted = false;        ///< The account may make no further chat public.
 } state;
 
 void build_window() {
@@ -133,12 +132,16 @@ void choose_type() {
     if (entry != 0 && entry != 1)
         return;
     const bool is_public = entry == to_underlying(TypeRow::is_public);
+    // With every public link taken, one of the account's public chats has to give up its own first.
+    if (is_public && state.links_exhausted) {
+        state.is_public = true;
+        gui_fill_channel_type();
+        if (gui_has_worker())
+            gui_public_links_window_open(state.channel);
+        return;
+    }
     if (is_public == state.is_public)
         return;
-    if (is_public && !state.public_available) {
-        DisplayBeep();
-        return gui_fill_channel_type();
-    }
     state.is_public = is_public;
     gui_fill_channel_type();
     if (is_public) {
@@ -205,9 +208,12 @@ void check_answered(ChannelSetupStep step, int32_t rc, std::string_view error) {
     if (contains(error, "CHANNEL_PUBLIC_GROUP_NA"))
         return gui_newchannel_members_open(state.channel);
     if (contains(error, "CHANNELS_ADMIN_PUBLIC_TOO_MUCH")) {
+        state.links_exhausted = true;
         state.is_public = false;
-        state.public_available = false;
-        return gui_fill_channel_type();
+        state.link_group->set(MUIA_InputGroup_HintText, std::string_view{});
+        gui_fill_channel_type();
+        state.window->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(state.types));
+        return;
     }
     if (step == ChannelSetupStep::probe_public || !state.is_public)
         return;
@@ -241,7 +247,7 @@ void gui_channel_setup_open(DialogIndex channel) {
     state.busy = false;
     state.link_requested = false;
     state.checking.reset();
-    state.public_available = true;
+    state.links_exhausted = false;
     state.link->set_quietly(MUIA_String_Contents, "");
     state.link_group->set(MUIA_InputGroup_ErrorFrame, false);
     state.link_group->set(MUIA_InputGroup_HintText, std::string_view{});
@@ -289,6 +295,15 @@ void gui_newchannel_members_open(DialogIndex channel) {
 void register_channel_setup(Registry& app) {
     app.owns(state);
     app.on_id(RID_CHANNELTYPE_TYPE, choose_type);
+    app.on(public_link_freed, [](DialogIndex chat) {
+        if (chat != state.channel || !state.window)
+            return;
+        state.links_exhausted = false;
+        if (!state.is_public)
+            return;
+        state.window->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(state.link));
+        gui_channel_link_check();
+    });
     app.on_id(RID_CHANNELTYPE_LINK, click_invite_link);
     app.on_id(RID_CHANNELTYPE_LINK_CHANGED, gui_channel_link_check);
     app.on_id(RID_CHANNELTYPE_BUTTONS, press_button);

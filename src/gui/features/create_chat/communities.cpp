@@ -1,6 +1,7 @@
 // "Community": make a community for a group or channel, or add it to one of the account's; and "New Community".
 
 #include "base/ascii.h"
+#include "core/text_encoding.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/features/chats/chats.h"
@@ -10,6 +11,7 @@
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/crop/photo_window.h"
+#include "platform/desktop/screen.h"
 #include "texts/create_chat.h"
 #include "texts/photo.h"
 #include "worker/protocol/message.h"
@@ -153,8 +155,12 @@ void press_new_button() {
     if (state.busy)
         return;
     const std::string name(trim(state.name->get(MUIA_String_Contents)));
-    if (name.empty() || name.size() > longest_title) {
-        state.name_group->set(MUIA_InputGroup_ErrorFrame, true);
+    // An empty name is marked; one that is too long only refused, as the field shows it whole.
+    if (name.empty() || txt_utf16_length(name) > longest_title) {
+        if (name.empty())
+            state.name_group->set(MUIA_InputGroup_ErrorFrame, true);
+        else
+            DisplayBeep();
         state.new_window->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(state.name));
         return;
     }

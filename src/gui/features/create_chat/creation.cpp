@@ -11,9 +11,12 @@
 #include "gui/features/create_chat/parts.h"
 #include "gui/features/info_panel/info_panel.h"
 #include "gui/features/members/members.h"
+#include "gui/features/settings/settings.h"
 #include "gui/features/side_menu/side_menu.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
+#include "gui/widgets/popups/menu_item.h"
+#include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/crop/photo_window.h"
 #include "platform/desktop/screen.h"
@@ -96,7 +99,13 @@ std::string period_name(int32_t seconds) {
 void choose_auto_delete() {
     if (state.creating != Creating::nothing || !state.group_window)
         return;
-    const int32_t current = std::max(state.group_ttl, 0);
+    // Until one is chosen, the group gets the account's own period.
+    const int32_t current = state.group_ttl >= 0 ? state.group_ttl : std::max(gui_default_ttl(), 0);
+    PopupMenuItem entry = menu_item(cat_text(Text::auto_delete), Icon::timer_on, 1);
+    if (current > 0)
+        entry.rich = PopupMenuRichItem{.right_text = gui_ttl_short_text(current)};
+    if (PopupMenu_Open(*state.group_name_group, std::span(&entry, 1)) != 1)
+        return;
     std::vector<std::string> names;
     for (const int32_t period : auto_delete_periods)
         names.push_back(period_name(period));
@@ -150,7 +159,7 @@ void build_channel_window() {
 }
 
 /// Without blanks around it; nothing when it is empty or too long, which the field then shows.
-std::optional<std::string> read_title(InputGroup& group, TextEdit& field) {
+std::optional<std::string> gui_newgroup_read_title(InputGroup& group, TextEdit& field) {
     const std::string title(trim(field.get(MUIA_String_Contents)));
     if (title.empty()) {
         group.set(MUIA_InputGroup_ErrorFrame, true);
@@ -159,6 +168,7 @@ std::optional<std::string> read_title(InputGroup& group, TextEdit& field) {
     }
     if (txt_utf16_length(title) > longest_title) {
         DisplayBeep();
+        group.set(MUIA_InputGroup_ErrorFrame, false); // a frame says the field is empty; it is too full
         field.window()->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(&field));
         return std::nullopt;
     }
@@ -166,16 +176,20 @@ std::optional<std::string> read_title(InputGroup& group, TextEdit& field) {
     return title;
 }
 
+/// An open window only comes forward, with what was typed in it.
 void open_new_group() {
     build_group_window();
     if (state.creating == Creating::group)
         return open_dialog(state.group_window);
-    state.group_name->set_quietly(MUIA_String_Contents, "");
-    state.group_name_group->set(MUIA_InputGroup_ErrorFrame, false);
-    state.group_ttl = -1;
-    state.group_photo.clear();
-    state.group_name_group->set(MUIA_InputGroup_Picture, 0u);
-    state.group_name_group->set(MUIA_InputGroup_RightIcon, Icon::auto_delete);
+    if (!is_open(state.group_window)) {
+        state.group_name->set_quietly(MUIA_String_Contents, "");
+        state.group_name_group->set(MUIA_InputGroup_ErrorFrame, false);
+        state.group_ttl = -1;
+        state.group_photo.clear();
+        state.group_name_group->set(MUIA_InputGroup_Picture, 0u);
+        state.group_name_group->set(MUIA_InputGroup_RightIcon, Icon::auto_delete);
+        gui_send_cmd1(WCMD_GET_HISTORY_TTL, 0); // the period that a new group gets unless another is chosen
+    }
     open_dialog(state.group_window, state.group_name);
 }
 
@@ -192,12 +206,17 @@ void reset_channel_window(bool discussion, std::string_view name) {
     state.channel_name_group->set(MUIA_InputGroup_Picture, 0u);
 }
 
+/// An open window only comes forward, unless it was making a discussion group: then it becomes the channel's again.
 void open_new_channel() {
     build_channel_window();
     if (state.creating == Creating::channel)
         return open_dialog(state.channel_window);
-    state.discussion_created = nullptr;
-    reset_channel_window(false, "");
+    if (state.discussion_created) {
+        state.discussion_created = nullptr;
+        close_dialog(state.channel_window);
+    }
+    if (!is_open(state.channel_window))
+        reset_channel_window(false, "");
     open_dialog(state.channel_window, state.channel_name);
 }
 
@@ -211,14 +230,16 @@ void gui_discussion_new_group(const ChatListRow& channel, std::function<void(Dia
         name.resize(longest_suggestion);
     state.discussion_created = std::move(created);
     reset_channel_window(true, name);
+    gui_send_cmd1(WCMD_GET_HISTORY_TTL, 0); // the period that the group gets
     open_dialog(state.channel_window, state.channel_name);
 }
 
 void close_new_group() {
     if (state.creating == Creating::group || !state.group_window)
         return;
+    // The members were being picked for this group: the picker goes with it.
     if (gui_picker_mode() == PickerMode::new_group)
-        gui_picker_finish();
+        gui_picker_close();
     close_dialog(state.group_window);
 }
 
@@ -226,7 +247,7 @@ void close_new_group() {
 void choose_members() {
     if (state.creating != Creating::nothing || !state.group_window)
         return;
-    const std::optional<std::string> title = read_title(*state.group_name_group, *state.group_name);
+    const std::optional<std::string> title = gui_newgroup_read_title(*state.group_name_group, *state.group_name);
     if (!title)
         return;
     gui_picker_set_target({.title = *title, .ttl = state.group_ttl});
@@ -248,7 +269,7 @@ void press_group_button() {
 void create_channel() {
     if (state.creating != Creating::nothing || !state.channel_window || !gui_has_worker())
         return;
-    const std::optional<std::string> title = read_title(*state.channel_name_group, *state.channel_name);
+    const std::optional<std::string> title = gui_newgroup_read_title(*state.channel_name_group, *state.channel_name);
     if (!title)
         return;
     const std::string about(trim(state.channel_about->get(MUIA_String_Contents)));
@@ -259,6 +280,9 @@ void create_channel() {
     }
     const NewChatKind kind = state.discussion_created ? NewChatKind::supergroup : NewChatKind::channel;
     CreateChatRequest request{.title = *title, .kind = kind, .description = about};
+    // A group gets the account's own auto-delete period, as one made in "New Group" does.
+    if (kind == NewChatKind::supergroup)
+        request.ttl = std::max(gui_default_ttl(), 0);
     if (!gui_send_cmd_block(WCMD_CREATE_CHAT, 0, 0, attach(std::move(request))))
         return;
     state.creating = Creating::channel;

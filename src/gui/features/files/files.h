@@ -45,6 +45,8 @@ struct PendingAttachments {
 std::optional<PendingAttachments> gui_sendfile_take(DialogIndex chat);
 /// Whether the window is open with files for `chat`.
 bool gui_sendfile_showing(DialogIndex chat);
+/// Whether the caption of the files that the window shows came from the message input.
+bool gui_sendfile_caption_from_input();
 /// Which files the "Send a file" requester offers.
 enum class FileChoice { any, media };
 

@@ -409,6 +409,10 @@ std::optional<PendingAttachments> gui_sendfile_take(DialogIndex chat) {
     return taken;
 }
 
+bool gui_sendfile_caption_from_input() {
+    return files.pending.clear_source;
+}
+
 bool gui_sendfile_showing(DialogIndex chat) {
     return is_open(files.win_send_file) && files.pending.chat == chat && !files.pending.files.empty();
 }

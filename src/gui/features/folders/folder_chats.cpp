@@ -26,6 +26,8 @@ void remove_from_folder(FolderEdit& folder, PeerKey peer) {
 }
 
 void set_pinned_in_folder(FolderEdit& folder, PeerKey peer, bool pinned) {
+    if (peer == 0)
+        return; // a chat without a key has no place in a folder's lists: the folder goes back as it was
     forget(folder.chats, peer);
     std::vector<PeerKey>& list = pinned ? folder.chats.pinned : folder.chats.included;
     list.insert(list.begin(), peer);

@@ -89,6 +89,7 @@ struct EditState {
     PeerKey discussion_key = 0;
     std::optional<int32_t> pending_price;     ///< Stars for a direct message, -1 for none, as the page has set it.
     std::optional<ChatMemberSummary> summary; ///< Only when it was received for this chat.
+    std::optional<std::string> welcome_start; ///< The first words of its welcome message, once loaded; empty for none.
     int32_t abilities = 0;
     bool saving = false;
 

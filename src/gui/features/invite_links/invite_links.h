@@ -34,6 +34,9 @@ std::optional<int32_t> gui_invite_links_total(DialogIndex chat);
 /// How many of the account's own links of the chat are active, as the service counts them, once they are loaded.
 std::optional<int32_t> gui_invite_links_own_active(DialogIndex chat);
 
+/// The "QR Code" window for a link.
+void gui_invite_qr_open(std::string_view link);
+
 /// How the primary link of a chat looks in a list, once its links are loaded.
 struct PrimaryLinkLook {
     std::string link;   ///< Without its scheme.

@@ -21,7 +21,8 @@ namespace {
 
 constexpr size_t most_rows = 1032;
 constexpr size_t most_people = 500;
-constexpr int32_t page_size = 50;
+constexpr int32_t first_page_size = 20;
+constexpr int32_t page_size = 100;
 
 enum class DetailsRow : uint8_t {
     none = 0,
@@ -83,15 +84,16 @@ void add_row(const ListRow& row, DetailsRow kind = DetailsRow::none, size_t inde
 }
 
 /// Asks for the next page of people who asked to join, or who joined.
-void ask_for_people(bool requested) {
+void gui_link_joiners_more(bool requested) {
     PeopleList& people = requested ? state.requests : state.joiners;
     if (people.loading || people.at_end || links_state().chat.id < 0)
         return;
     if (people.tag == 0)
         people.tag = gui_next_member_tag();
     const ChatListRow* last = people.rows.empty() ? nullptr : people.rows.back().get();
-    const std::string text = format_text("%d %ld %s %ld\t%s\t", requested ? 1 : 0, last ? last->member_date : 0,
-                                         last ? last->id_text.view() : "0", page_size, state.link.link.view());
+    const std::string text =
+        format_text("%d %ld %s %ld\t%s", requested ? 1 : 0, last ? last->member_date : 0,
+                    last ? last->id_text.view() : "0", last ? page_size : first_page_size, state.link.link.view());
     people.loading = gui_send_cmd_text(WCMD_MEMBER_INFO, links_state().chat.id, people.tag, text);
 }
 
@@ -122,7 +124,7 @@ void end_page(const WorkerMsg& event) {
         const int32_t entries = leading_integer(event.text.view());
         people->at_end = event.rc != 0 || entries < 1;
         if (people == &state.requests && people->at_end)
-            ask_for_people(false);
+            gui_link_joiners_more(false);
         if (is_open(state.window))
             gui_invitelink_details_fill();
     }
@@ -260,13 +262,34 @@ void gui_invitelink_details_open(const InviteLinkRow& link) {
     gui_invitelink_details_fill();
     state.list->set(MUIA_ListPanel_Scroll, 0);
     open_dialog(state.window, state.list);
-    ask_for_people(true);
-    ask_for_people(false);
+    gui_link_joiners_more(true);
+    gui_link_joiners_more(false);
+}
+
+/// The window's title: the link's own name, else what kind of link it is.
+std::string_view details_title(const InviteLinkRow& link, UnixTime now) {
+    if (!link.title.empty())
+        return link.title.view();
+    if (link.flags.has(InviteLinkRow::Flag::revoked))
+        return cat_text(Text::invite_link_title);
+    const bool expired = link.expiry_date != 0 && now >= link.expiry_date;
+    const bool used_up = link.usage_limit > 0 && link.usage >= link.usage_limit;
+    if (expired || used_up)
+        return cat_text(Text::invite_link_expired_title);
+    if (link.flags.has(InviteLinkRow::Flag::permanent))
+        return cat_text(Text::invite_link_permanent_title);
+    return cat_text(Text::invite_link_title);
+}
+
+void gui_invitelink_title_update() {
+    if (state.window)
+        state.window->set(MUIA_Window_Title, details_title(state.link, time_now()));
 }
 
 void gui_invitelink_details_fill() {
     const InviteLinkRow& link = state.link;
     const UnixTime now = time_now();
+    gui_invitelink_title_update();
     const bool revoked = link.flags.has(InviteLinkRow::Flag::revoked);
     const bool expired = link.expiry_date != 0 && now >= link.expiry_date;
     const bool used_up = link.usage_limit > 0 && link.usage >= link.usage_limit;
@@ -357,7 +380,7 @@ void register_link_details(Registry& app) {
         gui_close_link_details();
         gui_invite_links_clear();
     });
-    app.on_id(RID_LINK_DETAILS_MORE, [] { ask_for_people(!state.requests.at_end); });
+    app.on_id(RID_LINK_DETAILS_MORE, [] { gui_link_joiners_more(!state.requests.at_end); });
     app.on(member_row_arrived, [](WorkerMsg& event) { take_person(event); });
     app.on(member_page_done, end_page);
     app.on(chat_removed, [](DialogIndex chat) {

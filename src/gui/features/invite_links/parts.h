@@ -69,6 +69,8 @@ void gui_invitelink_editor_answered(bool ok);
 
 void gui_invitelink_details_open(const InviteLinkRow& link);
 void gui_invitelink_details_fill();
+/// Names the details window after the link shown.
+void gui_invitelink_title_update();
 void gui_invite_links_clear();
 void gui_close_link_details();
 /// The worker has carried out an operation on a link; the list follows as a second event.

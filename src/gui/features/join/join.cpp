@@ -119,11 +119,13 @@ void fill_list() {
                        PanelLabels{cat_text(join_label(invite)), cat_text(Text::button_cancel)});
 }
 
+constexpr size_t longest_title = 255;
+
 /// A title cannot show emoji: their escapes are left out.
 std::string window_title(std::string_view title) {
     std::string plain;
     for (const char c : title) {
-        if (!is_escape_byte(c))
+        if (!is_escape_byte(c) && plain.size() < longest_title)
             plain += c;
     }
     return plain;

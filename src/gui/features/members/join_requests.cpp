@@ -6,6 +6,8 @@
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
+#include "gui/features/chats/chats.h"
+#include "gui/features/group_settings/group_settings.h"
 #include "gui/features/invite_links/invite_links.h"
 #include "gui/features/members/parts.h"
 #include "gui/kit/formats.h"
@@ -30,6 +32,7 @@ struct {
     int32_t tag = 0;
     bool loading = false;
     bool at_end = false;
+    int32_t asked = 0; ///< The size of the page asked for last: a shorter one ends the list.
     std::vector<std::unique_ptr<ChatListRow>> requests;
 
     /// The service's finds for `search_text`, asked for under `search_tag`.
@@ -68,15 +71,25 @@ std::vector<std::string> words_of(std::string_view text) {
     return words;
 }
 
-/// Asks for the page after `rows`, or for the first one.
+constexpr int32_t first_page_size = 16;
+
+/// Asks for the page after `rows`, or for the first one: the requests alone, or those that match `search`.
 bool request_after(const std::vector<std::unique_ptr<ChatListRow>>& rows, int32_t tag, std::string_view search) {
+    if (rows.size() >= most_requests)
+        return false;
     const ChatListRow* last = rows.empty() ? nullptr : rows.back().get();
+    const int64_t offset_date = last ? last->member_date : 0;
+    const std::string_view offset_id = last ? last->id_text.view() : "0";
+    if (!search.empty())
+        return gui_send_cmd_text(WCMD_MEMBER_INFO, state.chat.id, tag,
+                                 format_text("1 %ld %s %ld\t\t%s", offset_date, offset_id, page_size, search));
+    const int32_t size = rows.empty() ? first_page_size : page_size;
+    state.asked = size;
     return gui_send_cmd_text(WCMD_MEMBER_INFO, state.chat.id, tag,
-                             format_text("1 %ld %s %ld\t\t%s", last ? last->member_date : 0,
-                                         last ? last->id_text.view() : "0", page_size, search));
+                             format_text("1 %ld %s %ld\t", offset_date, offset_id, size));
 }
 
-void request_page() {
+void gui_requests_more() {
     if (state.loading || state.at_end || state.chat.id < 0)
         return;
     if (state.tag == 0)
@@ -84,7 +97,7 @@ void request_page() {
     state.loading = request_after(state.requests, state.tag, "");
 }
 
-void request_search_page() {
+void gui_requests_more_search() {
     if (state.searching || state.search_at_end || state.search_text.empty() || state.chat.id < 0)
         return;
     state.searching = request_after(state.found, state.search_tag, state.search_text);
@@ -101,16 +114,16 @@ void search_changed() {
         state.found.clear();
         state.search_at_end = false;
         state.search_tag = gui_next_member_tag();
-        request_search_page();
+        gui_requests_more_search();
     }
     gui_join_requests_fill();
 }
 
 void need_more() {
     if (!state.search_text.empty())
-        request_search_page();
+        gui_requests_more_search();
     else
-        request_page();
+        gui_requests_more();
 }
 
 void answer(const ChatListRow& user, bool accept) {
@@ -221,6 +234,10 @@ void gui_join_requests_answered(const WorkerMsg& event) {
 
 void register_join_requests(Registry& app) {
     app.owns(state);
+    app.on(settings_chat_changed, [](DialogIndex chat) {
+        if (is_open(state.window) && state.chat.id != chat)
+            close_dialog(state.window);
+    });
     app.on(open_join_requests, [](const ChatListRow& chat) {
         build_window();
         state.chat = chat;
@@ -234,16 +251,21 @@ void register_join_requests(Registry& app) {
         state.found.clear();
         state.answering.clear();
         state.search->set_quietly(MUIA_String_Contents, "");
-        request_page();
+        gui_requests_more();
         gui_join_requests_fill();
         open_dialog(state.window, state.search);
     });
     app.on(invite_link_answered, gui_join_requests_answered);
+    // The requests of a chat that was deleted, or that the user was removed from, can no longer be answered.
+    app.on(chat_removed, [](DialogIndex chat) {
+        if (state.window && state.chat.id == chat && is_open(state.window))
+            close_dialog(state.window);
+    });
     app.on_id(RID_REQUESTS_SEARCH, search_changed);
     app.on_id(RID_REQUESTS_LIST, click_request);
     app.on_id(RID_REQUESTS_NEED_MORE, need_more);
     app.on_id(RID_REQUESTS_LIST_KEY, [] {
-        request_search_page();
+        gui_requests_more_search();
         gui_join_requests_fill();
     });
     app.on(member_row_arrived, [](WorkerMsg& event) {
@@ -262,13 +284,12 @@ void register_join_requests(Registry& app) {
         if (!state.window || event.a != state.chat.id || event.b == 0)
             return;
         const int32_t entries = leading_integer(trim(event.text.view()));
-        const bool ended = event.rc != 0 || entries < page_size;
         if (event.b == state.tag) {
             state.loading = false;
-            state.at_end = ended || state.requests.size() >= most_requests;
+            state.at_end = event.rc != 0 || entries < state.asked || state.requests.size() >= most_requests;
         } else if (event.b == state.search_tag) {
             state.searching = false;
-            state.search_at_end = ended || state.found.size() >= most_requests;
+            state.search_at_end = event.rc != 0 || entries < page_size || state.found.size() >= most_requests;
             // Typed while the last search was on its way.
             if (std::string(trim(state.search->get(MUIA_String_Contents))) != state.search_text)
                 return search_changed();

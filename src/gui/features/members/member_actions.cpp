@@ -4,6 +4,7 @@
 #include "core/service_settings.h"
 #include "core/text_encoding.h"
 #include "gui/app/worker_link.h"
+#include "gui/features/chat_picker/chat_picker.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/members/parts.h"
 #include "gui/features/open_chat/open_chat.h"
@@ -67,18 +68,42 @@ constexpr ErrorText error_texts[] = {
     {"ADMINS_TOO_MUCH", Text::error_group_admins, Text::error_channel_admins},
 };
 
-TextId error_text(std::string_view error, bool in_channel) {
+TextId error_text(std::string_view error, bool in_channel, bool added_bot) {
     if (contains(error, "PRIVACY"))
         return Text::error_privacy;
     if (contains(error, "PEER_FLOOD"))
         return in_channel ? Text::error_peer_flood_channel : Text::error_peer_flood_group;
     if (error == "USER_BOT")
         return Text::error_bot_channel;
+    if (error == "USER_ALREADY_PARTICIPANT" && added_bot)
+        return Text::error_bot_already_member;
     for (const ErrorText& entry : error_texts) {
         if (entry.name == error)
             return in_channel ? entry.in_channel : entry.in_group;
     }
     return Text::error_add_failed;
+}
+
+/// The bot that the last add went to, when it was one.
+const ChatListRow* added_bot() {
+    const ChatListRow* kept = gui_picker_kept_first();
+    return kept && kept->has(RowFlag::bot) ? kept : nullptr;
+}
+
+/// A broadcast channel takes a bot only as an administrator: one who may appoint them is offered to do so.
+bool offer_bot_as_admin(mui::Window* over, const ChatListRow& channel, const ChatListRow& bot) {
+    if (!channel.has(RowFlag::broadcast)
+        || !(channel.has(RowFlag::creator) || channel.admin_rights.has(AdminRight::add_admins)))
+        return false;
+    const std::string buttons = format_text("*%s|%s", cat_text(Text::make_admin), cat_text(Text::button_cancel));
+    if (Requester_Message(over, {}, cat_text(Text::program_name), buttons, "%s", cat_text(Text::error_bot_admin_only))
+        == 1) {
+        ChatListRow member = bot;
+        member.flags.clear(RowFlag::chosen);
+        member.flags.clear(RowFlag::locked_choice);
+        gui_admin_rights_open(RightsMode::administrator, channel, member, {.promote_after_adding = true});
+    }
+    return true;
 }
 
 } // namespace
@@ -111,8 +136,11 @@ void gui_member_admin_action(mui::Window* over, MemberAction code, const ChatLis
 void gui_show_action_error(mui::Window* over, DialogIndex chat, std::string_view error) {
     const ChatListRow* row = chat >= 0 ? gui_chat_row(chat) : nullptr;
     const bool in_channel = row && row->has(RowFlag::broadcast);
+    const ChatListRow* bot = added_bot();
+    if (error == "USER_BOT" && bot && row && offer_bot_as_admin(over, *row, *bot))
+        return;
     const int answer = Requester_Message(over, {}, cat_text(Text::program_name), cat_text(Text::button_ok), "%s",
-                                         cat_text(error_text(error, in_channel)));
+                                         cat_text(error_text(error, in_channel, bot != nullptr)));
     if (answer == requester_link_clicked)
         gui_open_spam_info();
 }

@@ -356,10 +356,7 @@ MemberAction click_in_first(const MemberWindow& record, const ChatListRow& r) {
             return MemberAction::restrict_member;
         return is_editable_admin(p, r) ? MemberAction::promote : MemberAction::view_profile;
     case MemberListMode::admins:
-        if (may_act_on(p, r)
-            || (p.kind == PeerKind::channel && has_any(r, {RowFlag::creator, RowFlag::member_is_admin})))
-            return MemberAction::promote;
-        return MemberAction::view_profile;
+        return may_act_on(p, r) ? MemberAction::promote : MemberAction::view_profile;
     case MemberListMode::recent:
         if (is_editable_admin(p, r))
             return MemberAction::promote;
@@ -431,6 +428,10 @@ void act_on_member(int number) {
     case MemberAction::member_clicked:
         if (number == second_members_window)
             return pick_in_second(record, r);
+        // An administrator whom the user may not edit shows his rights, which cannot be changed here.
+        if (record.kind == MemberListMode::admins && !may_act_on(record.chat_row, r)
+            && record.chat_row.kind == PeerKind::channel && has_any(r, {RowFlag::creator, RowFlag::member_is_admin}))
+            return gui_admin_rights_open(RightsMode::administrator, record.chat_row, r, {.view_only = true});
         return gui_member_admin_action(record.window, click_in_first(record, r), record.chat_row, r);
     default:
         return gui_member_admin_action(record.window, code, record.chat_row, r);

@@ -72,6 +72,8 @@ void register_rights_editor(Registry& app);
 struct RightsEditorOptions {
     bool view_only = false;
     uint32_t preset_rights = 0; ///< What a new administrator starts with, in place of the usual rights.
+    /// The member is not in the chat yet (a bot that a channel takes only so): saving adds him as an administrator.
+    bool promote_after_adding = false;
 };
 void gui_admin_rights_open(RightsMode mode, const ChatListRow& chat, const ChatListRow& member,
                            RightsEditorOptions options = {});

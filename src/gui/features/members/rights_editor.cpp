@@ -289,7 +289,7 @@ void open_editor(RightsMode mode, const ChatListRow& chat, const ChatListRow& me
     state.view_only = options.view_only;
     state.preset = options.preset_rights;
     if (mode == RightsMode::administrator) {
-        state.existing_admin = member.has(RowFlag::member_is_admin);
+        state.existing_admin = member.has(RowFlag::member_is_admin) && !options.promote_after_adding;
         state.current = state.existing_admin ? member.admin_rights.bits() : 0;
         state.until = 0;
         if (state.view_only && member.has(RowFlag::creator)) {

@@ -35,6 +35,8 @@ inline Hook<void(DialogIndex saved_messages, DialogIndex chat, int32_t message, 
 
 /// The service's answer on the frequent-contacts suggestions: switched off, or on.
 inline Hook<void(bool disabled)> top_peers_switched;
+/// The user switched the suggestions off: the frequent contacts kept so far are forgotten.
+void gui_top_peers_forget();
 
 // Bots
 

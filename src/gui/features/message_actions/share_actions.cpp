@@ -134,6 +134,15 @@ void take_top_peers(WorkerMsg& event) {
     }
 }
 
+} // namespace
+
+void gui_top_peers_forget() {
+    state.top_peers.clear();
+    state.top_peers_disabled = true;
+}
+
+namespace {
+
 void copy_message_link(const ActionTarget& target) {
     const LinkForm form = popup_last_qualifier() & IEQUALIFIER_CONTROL ? LinkForm::private_only : LinkForm::any;
     const std::optional<MessageLink> link = build_message_link(gui_open_link_place(), target.message.id, form);

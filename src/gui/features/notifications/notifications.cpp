@@ -88,8 +88,10 @@ bool show_on_desktop(const MessageNotification& notification) {
            == NotifyResult::shown;
 }
 
-/// A click on a notification opens its chat, unless the program is locked: then the lock page stays all there is.
+/// A click on a notification brings the program to the front and opens its chat, unless the program is locked: then
+/// the lock page is all there is to see.
 void notification_clicked(std::string_view group) {
+    gui_raise_main_window();
     if (gui_is_locked())
         return;
     for (const DialogIndex chat : state.notified_chats) {
@@ -103,8 +105,8 @@ void notification_clicked(std::string_view group) {
     }
 }
 
-void load_sound(std::string_view file) {
-    if (!notify_load_sound(file))
+void load_sound(int32_t output, std::string_view file) {
+    if (!notify_load_sound(output != 0 ? SoundOutputKind::classic : SoundOutputKind::mixing, file))
         gui_log(format_text("Klangdatei nicht lesbar, es erklingt der eingebaute Ton: %s", file));
 }
 
@@ -116,10 +118,11 @@ void register_notifications(Registry& app) {
     app.on(notification_shower, show_on_desktop);
     app.on(notifications_withdrawn, [](std::string_view group) { notify_close_group(group); });
     app.on(notification_sound, [] { notify_play_sound(); });
-    app.on(notification_sound_chosen, [](int32_t, std::string_view file) { load_sound(std::string(file)); });
+    app.on(notification_sound_chosen,
+           [](int32_t output, std::string_view file) { load_sound(output, std::string(file)); });
     // Once the log window exists, so that it can tell of a bad sound file.
     app.on_open(Rank::any, [] {
-        load_sound(gui_prefs_get("soundfile"));
+        load_sound(gui_prefs_is_on("soundout") ? 1 : 0, gui_prefs_get("soundfile"));
         notify_on_click([](std::string_view group, std::string_view) { notification_clicked(std::string(group)); });
     });
     app.on_exit(Rank::any, [] {

@@ -18,6 +18,7 @@ namespace {
 
 struct {
     DocumentKey playing = 0;   ///< What the player was last asked to play.
+    std::string playing_path;  ///< Its file.
     DocumentKey paused = 0;    ///< What the user paused, to go on from `position`.
     uint32_t position = 0;     ///< Milliseconds.
     bool pause_wanted = false; ///< The stop that comes back was the user's pause.
@@ -28,9 +29,16 @@ void show_playback(DocumentKey file, PlaybackState playback, uint32_t position) 
         main_window().chat_view->call(MUIM_ChatView_UpdateRedraw);
 }
 
+bool is_music(const CVChatMsg* message) {
+    return message && message->extra_flags.has(ExtraFlag::music);
+}
+
+/// Music is tried here too; what the player cannot read goes on to be opened as a file.
 bool plays_here(DocumentKey file) {
     const CVChatMsg* message = gui_msglist_find_media(file);
-    return message && (message->flags.has(MessageFlag::voice) || message->media_flags.has(SharedMediaFlag::voice));
+    return message
+           && (message->flags.has(MessageFlag::voice) || message->media_flags.has(SharedMediaFlag::voice)
+               || is_music(message));
 }
 
 bool start_playing(DocumentKey file, std::string_view path) {
@@ -40,6 +48,7 @@ bool start_playing(DocumentKey file, std::string_view path) {
     state.paused = 0;
     state.pause_wanted = false;
     state.playing = file;
+    state.playing_path = path;
     player_play(static_cast<int32_t>(file), path, static_cast<int32_t>(from));
     show_playback(file, PlaybackState::playing, from);
     return true;
@@ -64,7 +73,12 @@ void follow_progress(WorkerMsg& event) {
 void playback_ended(WorkerMsg& event) {
     const auto file = static_cast<DocumentKey>(event.a);
     const auto end = static_cast<PlayerEnd>(event.b);
-    if (end == PlayerEnd::unreadable) {
+    if (end == PlayerEnd::unreadable && is_music(gui_msglist_find_media(file))) {
+        gui_log("Musik: die Datei lässt sich hier nicht spielen, extern geöffnet");
+        // As any other file that the user asked to open: its extension may still have to be confirmed.
+        if (file == state.playing && !state.playing_path.empty())
+            file_downloaded(file, state.playing_path, FileWish::open_again);
+    } else if (end == PlayerEnd::unreadable) {
         gui_log("Die Sprachnachricht lässt sich nicht abspielen");
         // Without a sound device, or with a damaged file, the click would otherwise seem to do nothing.
         if (file == state.playing)
@@ -73,6 +87,7 @@ void playback_ended(WorkerMsg& event) {
     if (file != state.playing)
         return show_playback(file, PlaybackState::stopped, 0); // replaced by another
     state.playing = 0;
+    state.playing_path.clear();
     if (end == PlayerEnd::stopped && std::exchange(state.pause_wanted, false)) {
         state.paused = file;
         return show_playback(file, PlaybackState::paused, state.position);

@@ -8,6 +8,7 @@
 #include "gui/features/pinned/pinned.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/confirmations.h"
+#include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/pinned.h"
@@ -49,14 +50,19 @@ void build() {
                    button_row(state.buttons, {Text::pinned_dont_show, Text::pinned_close}, RID_PINNED_WINDOW_BUTTON));
 }
 
-void add_rows(size_t first) {
+void gui_pinned_list_append(size_t first) {
     const std::span<const PinnedMessage> messages = gui_pinned_messages();
     for (size_t i = first; i < messages.size(); ++i) {
         const PinnedMessage& message = messages[i];
         const std::string_view text = message.text.empty() ? cat_text(Text::pinned_no_text) : message.text.view();
-        state.list->call(
-            MUIM_ListPanel_AddEntry,
-            ListRow{.kind = ListKind::avatar, .data = message.sender, .text = message.name.view(), .text2 = text});
+        // Who wrote it and when, over what it says; a picture of the message stands beside it.
+        const std::string heading = format_text("%s\t%s", message.name.view(), gui_session_date_text(message.date));
+        state.list->call(MUIM_ListPanel_AddEntry, ListRow{.kind = ListKind::avatar,
+                                                          .value = static_cast<int32_t>(message.thumbnail_key),
+                                                          .data = message.sender,
+                                                          .flags = message.thumbnail_key != 0 ? AvatarFlag::photo : 0,
+                                                          .text = heading,
+                                                          .text2 = text});
     }
 }
 
@@ -81,7 +87,7 @@ void gui_pinned_window_fill(bool with_unpin_rights) {
     gui_pinned_header();
     state.list->set(MUIA_ListPanel_Quiet, true);
     state.list->call(MUIM_ListPanel_Clear);
-    add_rows(0);
+    gui_pinned_list_append(0);
     state.list->set(MUIA_ListPanel_Quiet, false);
     open_dialog(state.window, state.list);
 }
@@ -131,9 +137,12 @@ void press_window_button() {
 void follow_pages(size_t first_new) {
     if (!is_open(state.window) || !shows_open_chat())
         return;
+    // Unpinned elsewhere down to one, which the bar shows: there is nothing left to choose from.
+    if (pinned_count() <= 1)
+        return close_dialog(state.window);
     if (first_new == 0)
         state.list->call(MUIM_ListPanel_Clear);
-    add_rows(first_new);
+    gui_pinned_list_append(first_new);
     gui_pinned_header();
 }
 

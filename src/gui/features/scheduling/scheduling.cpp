@@ -11,11 +11,14 @@
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/poll/poll.h"
 #include "gui/features/shell/main_window.h"
+#include "gui/features/shell/shell.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/popups/popup_menu.h"
+#include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/location/location_window.h"
 #include "platform/desktop/screen.h"
 #include "texts/compose.h"
+#include "texts/schedule.h"
 
 namespace {
 
@@ -115,6 +118,13 @@ void connect_button() {
     main_window().schedule_button->on(MUIA_Pressed, false, raises(RID_SCHEDULED_BUTTON));
 }
 
+/// Over the window where the user sent, rescheduled or deleted: the list stays as it was.
+void show_change_failure(DialogIndex, std::string_view error) {
+    const FixedText<160> shown(error);
+    Requester_Message(gui_front_window(), {}, cat_text(Text::tip_scheduled_messages), cat_text(Text::button_ok), "%s",
+                      shown.view());
+}
+
 } // namespace
 
 bool gui_offer_send_options(mui::Area& owner, DialogIndex chat, SchedulePurpose purpose, ReturnId send,
@@ -159,7 +169,7 @@ void register_scheduling(Registry& app) {
     app.on(reminder_wanted, set_reminder);
     app.on(schedule_chosen, send_scheduled);
     app.on(scheduled_count_changed, show_count);
-    app.on(scheduled_change_failed, [](DialogIndex, std::string_view error) { gui_chatview_notice(error); });
+    app.on(scheduled_change_failed, show_change_failure);
     app.on(chat_opened, [](DialogIndex chat) {
         show_object(main_window().schedule_button, schedwin_count(chat) > 0);
         schedwin_track_chat(chat);

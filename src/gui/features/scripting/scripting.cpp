@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "core/version.h"
+#include "gui/app/app.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
@@ -127,7 +128,8 @@ RexxHostHooks host_hooks() {
         .server_time = time_now,
         .local_time = [](int64_t seconds) { return time_to_local(seconds); },
         .application_info = application_info,
-        .screen_name = [] { return std::string(); },
+        // The screen that the PUBSCREEN tool type names; this desktop's one screen is the default.
+        .screen_name = [] { return app_tool_types().pubscreen_name.str(); },
     };
 }
 

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -38,6 +39,8 @@ constexpr int32_t existing_chats_row = -3;
 
 struct {
     int32_t default_ttl = -1;
+    /// The default before the one on its way to the service, which it gets back when the service refuses.
+    std::optional<int32_t> before_set;
     DialogIndex chat_being_set = no_dialog; ///< Whose new period is shown in the message view once it is set.
     std::vector<int32_t> choices;
     mui::Window* window = nullptr;
@@ -79,10 +82,17 @@ void set_default(int32_t seconds) {
     gui_picker_set_account_ttl(seconds);
 }
 
+/// Shown at once; the service's answer may still take it back.
+void send_default(int32_t seconds) {
+    const int32_t before = state.before_set.value_or(std::max(state.default_ttl, 0));
+    set_default(seconds);
+    if (gui_send_cmd(WCMD_SET_HISTORY_TTL, seconds, 0))
+        state.before_set = before;
+}
+
 /// "Off" is taken at once, without a question.
 void switch_off() {
-    set_default(0);
-    gui_send_cmd(WCMD_SET_HISTORY_TTL, 0, 0);
+    send_default(0);
     gui_ttl_choices_build(0);
     gui_ttl_settings_fill();
     gui_settings_refresh_if_open();
@@ -164,12 +174,24 @@ void click_row() {
 }
 
 void take_default(WorkerMsg& event) {
-    if (event.b != 0 || event.rc != 0)
+    if (event.b != 0)
         return;
-    set_default(event.a);
-    gui_ttl_choices_build(event.a);
+    // A refused change comes back with the period that was asked for; the one before it is shown again.
+    const bool refused = event.rc != 0;
+    if (refused && !(state.before_set && event.a == state.default_ttl))
+        return;
+    const int32_t period = refused ? *state.before_set : event.a;
+    state.before_set.reset();
+    set_default(period);
+    gui_ttl_choices_build(period);
     gui_ttl_settings_fill();
     gui_settings_refresh_if_open();
+    if (refused && state.list) {
+        // The line ends with the service's error name, when it gave one.
+        const std::string_view line = event.text.view();
+        const std::string_view error = line.substr(line.rfind(' ') + 1);
+        state.list->set(MUIA_ListPanel_InfoText, cat_format(Text::sessions_failed, error.empty() ? "-" : error));
+    }
 }
 
 TextId chat_question(const ChatListRow& chat) {
@@ -286,8 +308,7 @@ bool gui_default_ttl_apply(int32_t seconds) {
             != 1)
             return false;
     }
-    set_default(seconds);
-    gui_send_cmd(WCMD_SET_HISTORY_TTL, seconds, 0);
+    send_default(seconds);
     gui_ttl_choices_build(seconds);
     gui_ttl_settings_fill();
     gui_settings_refresh_if_open();
@@ -347,6 +368,16 @@ void register_auto_delete(Registry& app) {
         state.chat_being_set = no_dialog;
         if (chat == gui_current_chat())
             gui_ttl_notice_show(*row);
+    });
+    // The list that offered the chats tells in how many the period now holds.
+    app.on(auto_delete_applied, [](int32_t period, int32_t count) {
+        if (!is_open(state.window))
+            return;
+        const std::string text =
+            period == 0 ? cat_format(count == 1 ? Text::picker_ttl_disabled_one : Text::picker_ttl_disabled_many, count)
+                        : cat_format(count == 1 ? Text::picker_ttl_enabled_one : Text::picker_ttl_enabled_many,
+                                     gui_ttl_long_text(period), count);
+        state.list->set(MUIA_ListPanel_InfoText, text);
     });
     app.on(info_auto_delete, [](const ChatListRow& chat) { gui_chat_ttl_dialog(main_window().win_main, chat); });
 }

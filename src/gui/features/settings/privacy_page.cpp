@@ -76,7 +76,7 @@ std::string rule_summary(PrivacyKey key, const PrivacyKeyBlock& rule) {
 }
 
 /// The people in one list of the working copy, with Premium users and mini apps where the list takes them in.
-std::string count_text(PrivacyVerdict list) {
+std::string gui_privacy_exceptions_summary(PrivacyVerdict list) {
     const int64_t count = covered(state.working, list);
     const std::string users =
         count == 0 ? std::string(cat_text(Text::add_users_button))
@@ -353,14 +353,14 @@ void gui_privacy_rule_page() {
         state.rows.add({.kind = ListKind::key_value,
                         .value = -1,
                         .text = cat_text(share ? Text::privacy_always_share : Text::privacy_always_allow),
-                        .text2 = count_text(PrivacyVerdict::allowed)},
+                        .text2 = gui_privacy_exceptions_summary(PrivacyVerdict::allowed)},
                        EditorAction{EditorRow::always});
     }
     if (state.working.rule != PrivacyBaseRule::nobody) {
         state.rows.add({.kind = ListKind::key_value,
                         .value = -1,
                         .text = cat_text(share ? Text::privacy_never_share : Text::privacy_never_allow),
-                        .text2 = count_text(PrivacyVerdict::disallowed)},
+                        .text2 = gui_privacy_exceptions_summary(PrivacyVerdict::disallowed)},
                        EditorAction{EditorRow::never});
     }
     state.rows.add(note_row(cat_text(exceptions_note(key, state.working.rule))));

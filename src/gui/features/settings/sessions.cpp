@@ -129,9 +129,13 @@ Icon icon_of(const SessionRow& session) {
     return Icon::device_other;
 }
 
-std::string app_text(const SessionRow& session) {
+std::string gui_session_app_text(const SessionRow& session) {
     const std::string_view name = session.app_name.view();
-    const std::string_view version = session.app_version.view();
+    std::string_view version = session.app_version.view();
+    // An unofficial application tells in brackets what it is built on; that is what its version says.
+    if (const size_t bracket = version.find('(');
+        !session.flags.has(SessionFlag::official_app) && bracket != std::string_view::npos)
+        version.remove_prefix(bracket);
     return version.empty() ? std::string(name) : format_text("%s %s", name, version);
 }
 
@@ -151,7 +155,7 @@ void gui_session_row_add(int32_t index) {
     const std::string second_line = current || active == 0 ? place
                                     : place.empty()        ? gui_session_date_text(active)
                                                     : format_text("%s \xB7 %s", place, gui_session_date_text(active));
-    const std::string details = format_text("%s\t%s", app_text(session), second_line);
+    const std::string details = format_text("%s\t%s", gui_session_app_text(session), second_line);
     const std::string name = device_name(session);
     state.rows.add({.kind = ListKind::site,
                     .value = look.icon,
@@ -268,7 +272,7 @@ void show_details(int32_t index) {
     const std::string system =
         format_text("%s %s", session.platform.view(), session.system_version.view()).substr(0, 80);
     const DetailLine lines[] = {
-        {Icon::devices, Text::details_application, app_text(session)},
+        {Icon::devices, Text::details_application, gui_session_app_text(session)},
         {Icon::info, Text::details_system, std::string(trim(system))},
         {Icon::websites, Text::details_ip_address, std::string(session.ip.view())},
         {Icon::location, Text::details_location, std::string(session.country.view())},

@@ -116,6 +116,8 @@ void clear_payment_info() {
 
 void switch_frequent_contacts() {
     state.suggestions_off = !state.suggestions_off;
+    if (state.suggestions_off)
+        gui_top_peers_forget();
     gui_send_cmd(WCMD_TOGGLE_TOP_PEERS, state.suggestions_off ? 0 : 1);
     gui_settings_refresh_if_open();
 }

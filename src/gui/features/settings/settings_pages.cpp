@@ -125,6 +125,13 @@ std::string blocked_value() {
     return count == 0 ? std::string(cat_text(Text::settings_blocked_none)) : format_text("%ld", count);
 }
 
+/// A Premium account has the choice of who may write to it by its Premium, unless the service gives every account
+/// that choice; the row then says so with a star.
+ListFlags messages_row_flags() {
+    const PrivacySettings* privacy = gui_privacy_settings();
+    return is_premium() && privacy && !privacy->offers.require_premium_without_own_premium ? KeyValueFlag::star : 0;
+}
+
 bool shows_file_confirmations() {
     return !gui_prefs_get("NoWarnExt").empty() || gui_prefs_get("IpRevealWarn").starts_with('0');
 }
@@ -153,8 +160,9 @@ void fill_privacy_page() {
     add_caption(Text::settings_privacy);
     for (const auto& [key, label] : privacy_rows) {
         const std::string summary = gui_privacy_rule_summary(key);
-        add({.kind = ListKind::key_value, .text = cat_text(label), .text2 = summary}, SettingsAction::privacy_rule,
-            {.key = key});
+        const ListFlags flags = key == PrivacyKey::unpaid_messages ? messages_row_flags() : 0;
+        add({.kind = ListKind::key_value, .flags = flags, .text = cat_text(label), .text2 = summary},
+            SettingsAction::privacy_rule, {.key = key});
     }
     add_spacer();
     if (const PrivacySettings* privacy = gui_privacy_settings();

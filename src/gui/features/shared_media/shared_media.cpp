@@ -60,7 +60,7 @@ ListPanel& panel() {
     return *main_window().media_panel;
 }
 
-void request_page() {
+void gui_media_request_page() {
     if (!state.shown || state.loading || state.at_end)
         return;
     state.loading =
@@ -149,7 +149,7 @@ void take_page(WorkerMsg& event) {
     panel().set(MUIA_ListPanel_Quiet, false);
     panel().set(MUIA_ListPanel_EmptyText, cat_text(Text::media_none));
     if (panel().get(MUIA_ListPanel_NeedMore))
-        request_page();
+        gui_media_request_page();
 }
 
 void open_row() {
@@ -195,7 +195,7 @@ void register_shared_media(Registry& app) {
     app.on_build(Rank::main_window_parts, connect_panel);
     app.on_event(WEVT_MEDIA_LIST, take_page);
     app.on_id(RID_MEDIA_ENTRY_CLICKED, open_row);
-    app.on_id(RID_MEDIA_NEED_MORE, request_page);
+    app.on_id(RID_MEDIA_NEED_MORE, gui_media_request_page);
     app.on(info_overlay_closer, close_panel);
     app.on(chat_removed, [](DialogIndex chat) {
         if (chat == state.chat)
@@ -221,7 +221,7 @@ void gui_media_panel_show(MediaTab tab, DialogIndex chat) {
                                    MUIA_ChatList_BackButton(true));
     show_object(main_window().info_header, true);
     show_panels(true);
-    request_page();
+    gui_media_request_page();
 }
 
 void gui_media_panel_hide() {

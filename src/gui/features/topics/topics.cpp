@@ -5,6 +5,7 @@
 
 #include "base/ascii.h"
 #include "core/text_encoding.h"
+#include "gui/app/app.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
@@ -38,6 +39,15 @@ void show_panel(bool shown) {
     mui::Group* going = shown ? main_window().chats_group : main_window().topic_panel;
     show_object(coming, true);
     show_object(going, false);
+}
+
+/// The forum's name, and under it how many are in it.
+void show_header(const ChatListRow& forum) {
+    const int32_t members = forum.member_count;
+    const std::string counted = members <= 0   ? std::string()
+                                : members == 1 ? std::string(cat_text(Text::one_member))
+                                               : cat_format(Text::n_members, members);
+    main_window().topic_header->set(MUIA_ChatList_Title(forum.title.view()), MUIA_ChatList_Subtitle(counted));
 }
 
 void request_page(bool next) {
@@ -263,12 +273,35 @@ void take_forum_view(WorkerMsg& event) {
     gui_row_changed(*row);
 }
 
+/// A group whose topics were shown opens as a plain chat once it has none; an open group that becomes a forum shows
+/// its topics beside it.
+void follow_forum_change(DialogIndex chat) {
+    const ChatListRow* row = gui_chat_row(chat);
+    if (!row)
+        return;
+    if (!row->has(RowFlag2::forum) && chat == state.forum) {
+        gui_topics_panel_hide();
+        main_window().chat_list->set_quietly(MUIA_ChatList_ActiveChat, chat);
+        app_return_id(RID_CHAT_SELECTED);
+    } else if (row->has(RowFlag2::forum) && gui_is_current_chat(chat)) {
+        gui_topics_panel_show(chat);
+    }
+}
+
 } // namespace
 
 void register_topics(Registry& app) {
     app.owns(state);
     app.on_build(Rank::main_window_parts, connect_panel);
     app.on(forum_selected, gui_topics_panel_show);
+    app.on(chat_profile_arrived, [](DialogIndex chat, const ChatListRow& profile) {
+        const ChatListRow* row = chat == state.forum ? gui_chat_row(chat) : nullptr;
+        if (row && profile.member_count >= 0) {
+            ChatListRow counted = *row;
+            counted.member_count = profile.member_count;
+            show_header(counted);
+        }
+    });
     app.on_id(RID_TOPIC_CHOSEN, choose_topic);
     app.on_id(RID_TOPICS_BACK, gui_topics_panel_hide);
     app.on_id(RID_TOPICS_MENU, header_menu);
@@ -290,6 +323,12 @@ void register_topics(Registry& app) {
         if (chat == state.forum)
             gui_topics_panel_hide();
     });
+    app.on(chat_forum_changed, follow_forum_change);
+    // A topic opened from elsewhere, as by a link, is the one marked in the list.
+    app.on(thread_opened, [](const ChatListRow& thread) {
+        if (thread.has(RowFlag2::topic) && thread.topic_id > 0 && thread.parent_dialog == state.forum)
+            list().set_quietly(MUIA_ChatList_ActiveChat, thread.topic_id);
+    });
 }
 
 void gui_topics_panel_show(DialogIndex forum) {
@@ -301,9 +340,11 @@ void gui_topics_panel_show(DialogIndex forum) {
         state = {.forum = forum};
         list().call(MUIM_ChatList_Clear);
         main_window().topic_header->call(MUIM_ChatList_SetProfile, std::make_unique<ChatListRow>(*row));
-        main_window().topic_header->set(MUIA_ChatList_Title, row->title.view());
-        request_page(false);
+        // The forum's information and members, so that its row counts them as they are now.
+        gui_send_cmd1(WCMD_CHAT_INFO, forum);
     }
+    show_header(*row);
+    request_page(false);
     show_panel(true);
 }
 

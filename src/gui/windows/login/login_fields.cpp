@@ -87,12 +87,15 @@ void phone_changed() {
     forget_status();
 }
 
-void choose_country_at(int32_t entry_index) {
+/// A click on a country forgets the status; Return in the search field keeps it.
+void choose_country_at(int32_t entry_index, bool forget_status) {
     const ListPanelEntry* entry = loginwin.fields.countries->call(MUIM_ListPanel_GetEntry, entry_index);
     if (!entry || entry->data >= country_table().size())
         return;
     loginwin_select_country(&country_table()[entry->data]);
-    loginwin_go_to(LOGIN_PAGE_PHONE);
+    if (forget_status)
+        loginwin.status.clear();
+    loginwin_set_page(LOGIN_PAGE_PHONE);
 }
 
 void first_name_entered() {
@@ -130,12 +133,12 @@ void add_phone_fields(mui::Group& page) {
 
 void add_country_list(mui::Group& page) {
     LoginFields& fields = loginwin.fields;
-    fields.search_group = page.add(
-        search_group(MUIA_ShowMe(false), text_field(fields.search, search_size, placeholder(Text::login_search),
-                                                    MUIA_TextEdit_PlaceholderWhileActive(true),
-                                                    mui::when(MUIA_TextEdit_Changed, loginwin_fill_country_list),
-                                                    mui::when(MUIA_String_Acknowledge, [] { choose_country_at(0); }))));
-    const auto clicked = [] { choose_country_at(loginwin.fields.countries->get(MUIA_ListPanel_EventEntry)); };
+    fields.search_group = page.add(search_group(
+        MUIA_ShowMe(false), text_field(fields.search, search_size, placeholder(Text::login_search),
+                                       MUIA_TextEdit_PlaceholderWhileActive(true),
+                                       mui::when(MUIA_TextEdit_Changed, loginwin_fill_country_list),
+                                       mui::when(MUIA_String_Acknowledge, [] { choose_country_at(0, false); }))));
+    const auto clicked = [] { choose_country_at(loginwin.fields.countries->get(MUIA_ListPanel_EventEntry), true); };
     fields.countries_group = page.add(list_row(fields.countries, mui::when(MUIA_ListPanel_EventCount, clicked)));
     fields.countries_group->set(MUIA_ShowMe, false);
 }

@@ -7,6 +7,7 @@
 #include "texts/login.h"
 #include "texts/program.h"
 
+#include <algorithm>
 #include <utility>
 
 LoginWindowState loginwin;
@@ -66,7 +67,10 @@ void submit_phone() {
         return loginwin_activate_field(loginwin.fields.phone);
     }
     loginwin.phone_to_send = format_text("+%s%s", code, phone);
-    loginwin.phone_display = loginwin_format_phone(loginwin.phone_to_send);
+    // The code page's title shows the number as the user typed it.
+    std::string_view typed = loginwin.fields.phone->text();
+    typed.remove_prefix(std::min(typed.find_first_not_of(' '), typed.size()));
+    loginwin.phone_display = format_text("+%s %s", code, typed);
     loginwin_set_status({});
     loginwin_send_code();
 }

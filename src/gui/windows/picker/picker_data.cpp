@@ -1,6 +1,7 @@
 #include "gui/windows/picker/picker_data.h"
 
 #include "gui/app/worker_link.h"
+#include "gui/windows/picker/picker_view.h"
 #include "worker/protocol/codes.h"
 
 #include <algorithm>
@@ -38,6 +39,9 @@ void take_installed(WorkerMsg& event) {
     data.installed = std::move(list);
     data.installed_failed = false;
     ++data.generation;
+    // A set that was shown and is gone leaves the view on the recent stickers.
+    if (picker_kept.sticker_section >= picker_first_set_section + static_cast<int>(data.installed->sets.size()))
+        picker_kept.sticker_section = picker_recent_section;
 }
 
 void replace(std::unique_ptr<StickerDocList>& slot, std::unique_ptr<StickerDocList> list) {
@@ -165,6 +169,16 @@ bool picker_is_installed(const StickerSetRow& set) {
 
 const StickerDocList* picker_set_stickers(size_t row) {
     return row < data.set_stickers.size() ? data.set_stickers[row].get() : nullptr;
+}
+
+const StickerDocList* picker_installed_stickers(const StickerSetRow& set) {
+    if (!data.installed)
+        return nullptr;
+    for (size_t row = 0; row < data.installed->sets.size(); ++row) {
+        if (same_set(data.installed->sets[row], set))
+            return picker_set_stickers(row);
+    }
+    return nullptr;
 }
 
 void emojiwin_free() {

@@ -30,7 +30,7 @@ struct PickerData {
 
     std::optional<StickerSetRow> preview;
     std::unique_ptr<StickerDocList> preview_stickers;
-    int64_t pending_install = 0; ///< The id of the set being installed.
+    int64_t pending_install = 0; ///< The id of the set being installed, 1 for a set without one.
 
     std::unique_ptr<StickerSearchList> found_sets;
     LoadState found_state = LoadState::idle;
@@ -55,6 +55,8 @@ void picker_request(StickerOp operation, const StickerRequest& request = {});
 bool picker_is_installed(const StickerSetRow& set);
 /// The stickers of an installed set; null while they are not loaded.
 const StickerDocList* picker_set_stickers(size_t row);
+/// The same found by the set; null when it is not installed or its stickers are not loaded.
+const StickerDocList* picker_installed_stickers(const StickerSetRow& set);
 
 /// Forgets everything, as at the end of the program.
 void emojiwin_free();

@@ -115,6 +115,12 @@ private:
     void click(Point mouse);
     void click_bottom_bar(int x);
     void click_scroll_lane(int y);
+    /// Where the scroll bar's track begins and how high it is, and the bar's place in it; none without one.
+    struct ScrollThumb {
+        int track_top = 0, track = 0, top = 0, height = 0;
+    };
+    std::optional<ScrollThumb> scroll_thumb() const;
+    void drag_scroll_bar(int y);
     void right_click(Point mouse);
 
     // Drawing
@@ -176,6 +182,8 @@ private:
     int m_scroll = 0;
     int m_hovered = -1;
     bool m_search_active = false;
+    bool m_dragging = false; ///< The scroll bar is held.
+    int m_drag_y = 0, m_drag_scroll = 0;
     bool m_redraw = false;
     bool m_closed = false;
     std::string m_emoji_search;

@@ -131,10 +131,17 @@ void PickerPopup::handle(const IntuiMessage& message) {
     const bool inside = bounds_of(*m_window).contains(mouse);
     if (message.kind == IDCMP_INACTIVEWINDOW || (is_button_press(message) && !inside) || message.is_key(RAWKEY_ESC))
         return close();
+    if (message.is_button(SELECTUP)) {
+        if (std::exchange(m_dragging, false))
+            m_redraw = true;
+        return;
+    }
     if (message.is_button(SELECTDOWN))
         return click(mouse);
     if (message.is_button(MENUDOWN))
         return right_click(mouse);
+    if (message.is_move() && m_dragging)
+        return drag_scroll_bar(mouse.y);
     if (message.is_move()) {
         const int hovered = inside && mouse.x < m_grid_width ? item_at(mouse) : -1;
         if (std::exchange(m_hovered, hovered) != hovered)
@@ -144,6 +151,15 @@ void PickerPopup::handle(const IntuiMessage& message) {
     if (message.wheel() != 0) {
         if (m_list && has_sections() && mouse.y >= m_height - 2 - m_bottom)
             return move_section_bar(message.wheel());
+        if (m_full && m_tab == PickerTab::stickers && mouse.y >= m_height - 2 - m_bottom) {
+            // The sections beyond the bar's ten slots come into it, one at a time.
+            const int most = std::max(section_count() - picker_shown_sections, picker_recent_section);
+            const int first =
+                std::clamp(picker_kept.first_shown_section + message.wheel(), picker_recent_section, most);
+            if (std::exchange(picker_kept.first_shown_section, first) != first)
+                m_redraw = true;
+            return;
+        }
         scroll_by(message.wheel() * 2 * m_pitch);
         return;
     }
@@ -370,9 +386,40 @@ void PickerPopup::click_bottom_bar(int x) {
     }
 }
 
+std::optional<PickerPopup::ScrollThumb> PickerPopup::scroll_thumb() const {
+    const int maximum = scroll_max();
+    ScrollThumb thumb{.track_top = content_top() + 2, .track = content_height() - 6};
+    if (maximum < 1 || thumb.track <= 0)
+        return std::nullopt;
+    thumb.height = std::clamp(thumb.track * content_height() / (maximum + content_height()), 20, thumb.track);
+    thumb.top = thumb.track_top + (thumb.track - thumb.height) * m_scroll / maximum;
+    return thumb;
+}
+
 void PickerPopup::click_scroll_lane(int y) {
-    const int page = content_height();
-    scroll_by(y < content_top() + content_height() / 2 ? -page : page);
+    const std::optional<ScrollThumb> thumb = scroll_thumb();
+    if (!thumb)
+        return;
+    if (y < thumb->top)
+        return scroll_by(-content_height());
+    if (y >= thumb->top + thumb->height)
+        return scroll_by(content_height());
+    m_dragging = true;
+    m_drag_y = y;
+    m_drag_scroll = m_scroll;
+    m_redraw = true;
+}
+
+void PickerPopup::drag_scroll_bar(int y) {
+    const std::optional<ScrollThumb> thumb = scroll_thumb();
+    if (!thumb)
+        return;
+    const int free = std::max(thumb->track - thumb->height, 1);
+    const int scroll = std::clamp(m_drag_scroll + (y - m_drag_y) * scroll_max() / free, 0, scroll_max());
+    if (std::exchange(m_scroll, scroll) != scroll) {
+        m_hovered = -1;
+        draw();
+    }
 }
 
 void PickerPopup::right_click(Point mouse) {
@@ -536,13 +583,14 @@ void PickerPopup::draw_bottom_bar(RastPort& port) {
 void PickerPopup::draw_scroll_bar(RastPort& port) {
     const Rect lane{m_grid_width, content_top(), m_width - m_grid_width - 1, content_height()};
     draw_fill_rect(port, lane, Slot::panel_bg);
-    const int maximum = scroll_max();
-    const int track = content_height() - 6;
-    if (maximum < 1 || track <= 0)
+    const std::optional<ScrollThumb> thumb = scroll_thumb();
+    if (!thumb)
         return;
-    const int bar = std::clamp(track * content_height() / (maximum + content_height()), 20, track);
-    const int top = content_top() + 3 + (track - bar) * m_scroll / maximum;
-    draw_smooth_round_rect(port, {m_grid_width + 4, top, 4, bar}, 2, Slot::scroll_thumb);
+    // Held, it is wider and darker.
+    if (m_dragging)
+        draw_smooth_round_rect(port, {m_grid_width + 3, thumb->top, 6, thumb->height}, 3, Slot::secondary);
+    else
+        draw_smooth_round_rect(port, {m_grid_width + 4, thumb->top, 4, thumb->height}, 2, Slot::scroll_thumb);
 }
 
 Rect picker_box_beside(Rect subject, Size size, Rect window) {

@@ -26,9 +26,14 @@ void PickerPopup::click_cell(const PickerCell& cell) {
         } else if (cell.set) {
             data.preview = *cell.set;
             data.preview_stickers.reset();
-            StickerRequest request;
-            request.set = *cell.set;
-            picker_request(StickerOp::set_contents, request);
+            // An installed set whose stickers are here already needs no request.
+            if (const StickerDocList* held = picker_installed_stickers(*cell.set)) {
+                data.preview_stickers = std::make_unique<StickerDocList>(*held);
+            } else {
+                StickerRequest request;
+                request.set = *cell.set;
+                picker_request(StickerOp::set_contents, request);
+            }
             picker_kept.sticker_section = picker_preview_section;
         }
         m_scroll = 0;
@@ -37,7 +42,7 @@ void PickerPopup::click_cell(const PickerCell& cell) {
         return;
     case PickerCellKind::add_button:
         if (data.pending_install == 0 && cell.set) {
-            data.pending_install = cell.set->id;
+            data.pending_install = cell.set->id != 0 ? cell.set->id : 1;
             StickerRequest request;
             request.set = *cell.set;
             picker_request(StickerOp::install_set, request);

@@ -7,6 +7,7 @@
 #include "gui/draw/text.h"
 #include "gui/draw/themed.h"
 #include "gui/kit/list_pictures.h"
+#include "gui/kit/window_kit.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/windows/security/security_layout.h"
 #include "gui/windows/security/security_state.h"
@@ -121,6 +122,11 @@ public:
         redraw();
     }
 
+    void redraw_countdown() {
+        if (is_shown() && !inner_box().empty())
+            redraw(MADF_DRAWUPDATE);
+    }
+
 private:
     void layout(Size inner) override {
         const SecurityLayout places = secwin_layout_for(inner);
@@ -147,6 +153,8 @@ private:
     }
 
     void draw(mui::DrawKind kind) override {
+        if (kind == MADF_DRAWUPDATE)
+            return draw_countdown_only();
         Group::draw(kind);
         const Rect inner = inner_box();
         if (inner.empty())
@@ -182,6 +190,21 @@ private:
         if (secwin.state == SecurityState::email_code && !secwin.password.unconfirmed_email.empty())
             icon_draw_centered(port, Icon::more, places.menu_icon.center(), port.text_height(), Slot::secondary);
         draw_fill_rect(port, {places.header.x, places.header.y + header - 1, places.header.width, 1}, Slot::divider);
+    }
+
+    /// A tick that only moves the countdown paints just its corner of the header.
+    void draw_countdown_only() {
+        const Rect inner = inner_box();
+        if (inner.empty() || secwin.state == SecurityState::closed)
+            return;
+        RastPort& port = rast_port();
+        const SecurityLayout places = secwin_layout_for(inner.size()).translated(inner.origin());
+        const int room = u()(8) + draw_text_width(port, "00:00") + u()(4);
+        const Rect corner = Rect::from_edges(std::max(places.header.x, places.header.right() - room), places.header.y,
+                                             places.header.right(), places.header.bottom() - 1);
+        const ClipScope clip(port, Region(corner));
+        draw_fill_rect(port, corner, Slot::panel_bg);
+        secwin_draw_countdown(port, places);
     }
 
     /// The idle time left, at the right end of the header.
@@ -319,8 +342,9 @@ private:
     }
 
     void draw_status(RastPort& port, const SecurityLayout& places) {
-        const int x = places.button.x;
+        // The column of the fields, also on the code page, which has no button.
         const int width = u()(256);
+        const int x = places.header.x + (places.header.width - width) / 2;
         if (!secwin.status.empty()) {
             secwin_draw_wrapped(port, x, places.status_y, width, u()(20), secwin.status, true, Slot::danger);
         } else if (shows_hint()) {
@@ -380,8 +404,10 @@ private:
         const std::optional<char> digit = digit_of(message.code);
         if (!digit || message.holds(IEQUALIFIER_SHIFT))
             return false;
-        if (static_cast<int32_t>(secwin.digits.size()) < secwin.cell_count)
-            secwin.digits.push_back(*digit);
+        // A digit beyond the cells changes nothing, and sends nothing again.
+        if (static_cast<int32_t>(secwin.digits.size()) >= secwin.cell_count)
+            return true;
+        secwin.digits.push_back(*digit);
         secwin.field_error[code_cells_flag] = false;
         secwin_redraw();
         if (static_cast<int32_t>(secwin.digits.size()) == secwin.cell_count && secwin.pending == 0) {
@@ -435,6 +461,11 @@ private:
 
 void secwin_refresh_page(mui::Group& page) {
     static_cast<SecurityPage&>(page).refresh();
+}
+
+void secwin_redraw_countdown() {
+    if (secwin.page && secwin.state != SecurityState::closed && is_open(secwin.window))
+        static_cast<SecurityPage&>(*secwin.page).redraw_countdown();
 }
 
 std::unique_ptr<mui::Group> secwin_make_page() {

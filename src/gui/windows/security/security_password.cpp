@@ -214,6 +214,11 @@ void answer_failure(PasswordOp operation, std::string_view error) {
         return secwin_set_status(Text::security_server_error);
     case PasswordOp::cancel_email:
     case PasswordOp::decline_reset:
+        // The state may have moved all the same; what did not happen must not look as if it had.
+        if (secwin_check_state())
+            return;
+        secwin_update_timer();
+        [[fallthrough]];
     case PasswordOp::reset:
         // What did not happen must not look as if it had.
         if (secwin.state == SecurityState::email_code || secwin.state == SecurityState::password)

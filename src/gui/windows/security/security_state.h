@@ -194,3 +194,5 @@ std::string secwin_period_text(int32_t seconds);
 std::unique_ptr<mui::Group> secwin_make_page();
 /// Redraws the page that `secwin_make_page` made, laying it out again where the fields moved.
 void secwin_refresh_page(mui::Group& page);
+/// Repaints only the idle countdown in the header.
+void secwin_redraw_countdown();

@@ -429,7 +429,7 @@ void secwin_tick() {
     if (secwin.idle_deadline) {
         if (secwin.pending == 0 && *secwin.idle_deadline - GetUpTime() < 1ms)
             return secwin_close_and_wipe();
-        secwin_redraw();
+        secwin_redraw_countdown();
     } else if (secwin.state == SecurityState::password_overview) {
         if (secwin.pending == 0 && time_now() - secwin.last_activity > overview_idle_seconds)
             return secwin_close_and_wipe();

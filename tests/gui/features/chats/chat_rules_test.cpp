@@ -15,6 +15,8 @@ TEST(FolderChats, AChatIsInOneListAtMost) {
     add_to_folder(folder, 4);
     add_to_folder(folder, 3);
     EXPECT_EQ(folder.chats, (FolderChats{.pinned = {3}, .included = {1, 2, 4}, .excluded = {}}));
+    set_pinned_in_folder(folder, 0, true);
+    EXPECT_EQ(folder.chats, (FolderChats{.pinned = {3}, .included = {1, 2, 4}, .excluded = {}})) << "no key, no change";
 
     remove_from_folder(folder, 3);
     folder.flags.set(FolderFlag::groups);

@@ -237,4 +237,119 @@ TEST_F(Login, SigningUpNeedsTheTermsAndTheAgeConfirmed) {
     EXPECT_THAT(commands(), ElementsAre(Command{WCMD_SIGN_UP, "Ada\nByron"}));
 }
 
+TEST_F(Login, EachRefusalOfTheNumberOrCodeHasItsOwnWords) {
+    const struct {
+        std::string_view error;
+        std::string_view shown;
+    } cases[] = {
+        {"PHONE_NUMBER_INVALID", "Invalid phone number. Please try again."},
+        {"FLOOD_WAIT_30", "Too many tries. Please try again later."},
+        {"PHONE_PASSWORD_FLOOD", "Too many tries. Please try again later."},
+        {"PHONE_NUMBER_BANNED", "This phone number is banned."},
+        {"PHONE_CODE_EMPTY", "You have entered an invalid code."},
+        {"PHONE_CODE_EXPIRED", "The code has expired. Please try again."},
+        {"NUMBER_FROM_THE_FUTURE", "NUMBER_FROM_THE_FUTURE"},
+    };
+    for (const auto& [error, shown] : cases) {
+        loginwin_connected(error);
+        settle();
+        EXPECT_TRUE(shows(shown)) << error << ": " << screen_text();
+        EXPECT_TRUE(shows("Your Phone Number")) << error;
+    }
+}
+
+TEST_F(Login, TheCodePageNamesTheNumberAsTyped) {
+    go_to_phone_page();
+    type("5550100\n");
+    EXPECT_THAT(commands(), ElementsAre(Command{WCMD_SEND_CODE, "+15550100"}));
+    loginwin_code_sent(to_underlying(CodeType::app), 5, "", 0);
+    settle();
+    EXPECT_TRUE(shows("+1 5550100")) << screen_text();
+    EXPECT_TRUE(shows("Send code via SMS"));
+}
+
+TEST_F(Login, ReturnInTheSearchKeepsTheStatusAndAClickForgetsIt) {
+    go_to_phone_page();
+    clear_country_code();
+    type("\n");
+    EXPECT_TRUE(shows("Invalid phone number"));
+    click("Select Country");
+    type("germ\n");
+    EXPECT_TRUE(shows("+49"));
+    EXPECT_TRUE(shows("Invalid phone number")) << screen_text();
+
+    click("Germany");
+    type("+42");
+    click("Slovakia");
+    EXPECT_TRUE(shows("+421"));
+    EXPECT_FALSE(shows("Invalid phone number")) << screen_text();
+}
+
+TEST_F(Login, TheAnswersToAnAccountResetAreToldApart) {
+    const struct {
+        std::string_view error;
+        std::string_view told;
+    } waits[] = {
+        {"2FA_CONFIRM_WAIT_3541", "will be deleted in 1 week. "},
+        {"2FA_CONFIRM_WAIT_3541", "1 hour 0 minutes"},
+        {"2FA_CONFIRM_WAIT_0", "0 minutes"},
+        {"2FA_CONFIRM_WAIT_172800", "2 days 0 hours 0 minutes"},
+        {"2FA_RECENT_CONFIRM", "canceled by its active user"},
+    };
+    loginwin_password_needed("", false, {});
+    for (const auto& [error, told] : waits) {
+        will_answer(told, "OK");
+        loginwin_recovery_result(RecoveryStep::account_reset, error, false);
+        settle();
+    }
+    EXPECT_TRUE(shows("Cloud password check"));
+
+    loginwin_recovery_result(RecoveryStep::account_reset, "RESET_REFUSED", false);
+    settle();
+    EXPECT_TRUE(shows("RESET_REFUSED"));
+    loginwin_recovery_result(RecoveryStep::account_reset, "", false);
+    settle();
+    EXPECT_TRUE(shows("Scan From Mobile Telegram")) << screen_text();
+    EXPECT_FALSE(shows("RESET_REFUSED"));
+    EXPECT_THAT(commands(), ElementsAre(Command{WCMD_QR_LOGIN, ""}));
+}
+
+TEST_F(Login, ARefusedRecoveryCodeOrAnExpiredRecoveryIsExplained) {
+    loginwin_password_needed("", false, {PasswordHintFlag::has_recovery});
+    loginwin_recovery_result(RecoveryStep::code_mailed, "a***@example.org", false);
+    settle();
+    click("Forgot password?");
+    EXPECT_THAT(commands(), IsEmpty()); // the pattern is known already
+    type("12\n");
+    EXPECT_THAT(commands(), ElementsAre(Command{WCMD_RECOVERY_CODE, "12"}));
+    loginwin_recovery_result(RecoveryStep::failed, "CODE_INVALID", false);
+    settle();
+    EXPECT_TRUE(shows("You have entered an invalid code."));
+
+    will_answer("If you can't restore access to the email", "OK");
+    loginwin_recovery_result(RecoveryStep::expired, "PASSWORD_RECOVERY_EXPIRED", false);
+    settle();
+    EXPECT_TRUE(shows("Cloud password check"));
+    EXPECT_TRUE(shows("RESET YOUR ACCOUNT"));
+    click("Forgot password?");
+    EXPECT_THAT(commands(), ElementsAre(Command{WCMD_PASSWORD_RECOVERY, ""})); // the pattern was forgotten
+}
+
+TEST_F(Login, ARefusedSignUpSaysWhatToMend) {
+    loginwin_signup_result(SignupPrompt::terms, 0, "", "");
+    type("Ada\nByron\n");
+    EXPECT_THAT(commands(), ElementsAre(Command{WCMD_SIGN_UP, "Ada\nByron"}));
+
+    loginwin_signup_result(SignupPrompt::failed, 0, "LASTNAME_INVALID", "");
+    settle();
+    EXPECT_TRUE(shows("Enter your first and last name."));
+    type("e\n"); // into the last name, which is active
+    EXPECT_THAT(commands(), ElementsAre(Command{WCMD_SIGN_UP, "Ada\nByrone"}));
+
+    will_answer("deleted and re-created your account", "OK");
+    loginwin_signup_result(SignupPrompt::failed, 0, "PHONE_NUMBER_FLOOD", "");
+    settle();
+    EXPECT_FALSE(shows("Enter your first and last name.")) << screen_text();
+}
+
 } // namespace

@@ -351,6 +351,10 @@ void gui_boost_chat_open(DialogIndex chat) {
 
 void register_boosts_page(Registry& app) {
     app.owns(state);
+    app.on(settings_chat_changed, [](DialogIndex) {
+        if (is_open(state.window))
+            close_dialog(state.window);
+    });
     app.on_id(RID_BOOST_BUTTON, button_pressed);
     app.on_id(RID_BOOST_LIST, [] {
         if (state.rows.clicked() == Tag::link)

@@ -7,6 +7,7 @@
 #include "gui/app/registry.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/group_settings/boosts/boost_window.h"
+#include "gui/features/group_settings/group_settings.h"
 #include "gui/features/session/session.h"
 #include "gui/kit/external.h"
 #include "gui/kit/formats.h"
@@ -310,6 +311,10 @@ void buttons_pressed() {
 
 void register_boost_reassign(Registry& app) {
     app.owns(state);
+    app.on(settings_chat_changed, [](DialogIndex) {
+        if (is_open(state.window))
+            close_dialog(state.window);
+    });
     app.on_id(RID_REASSIGN_ENTRY, slot_clicked);
     app.on_id(RID_REASSIGN_BUTTONS, buttons_pressed);
     app.on_id(RID_REASSIGN_CLOSE, [] { gui_close_boost_window(false); });

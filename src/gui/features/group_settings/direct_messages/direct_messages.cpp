@@ -2,12 +2,19 @@
 
 #include "base/format.h"
 #include "core/catalog.h"
+#include "core/service_settings.h"
 #include "gui/app/registry.h"
+#include "gui/features/chat_picker/chat_picker.h"
 #include "gui/features/group_settings/direct_messages/price_steps.h"
 #include "gui/features/group_settings/settings_page.h"
+#include "gui/features/invite_links/invite_links.h"
+#include "gui/kit/list_pictures.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
+#include "gui/widgets/editor/clipboard.h"
+#include "gui/widgets/popups/popup_menu.h"
 #include "texts/group_settings.h"
+#include "texts/invite_links.h"
 
 #include <algorithm>
 
@@ -18,7 +25,7 @@ constexpr int32_t default_share = 850; ///< Tenths of a percent.
 constexpr int32_t default_rate = 1300; ///< Thousandths of a cent for one star.
 constexpr uint32_t price_slider_id = 0x444D5052;
 
-enum class Tag { allow, price };
+enum class Tag { allow, price, link, link_buttons };
 
 struct {
     mui::Window* window = nullptr;
@@ -30,12 +37,15 @@ struct {
     std::vector<int32_t> steps;
     int32_t share = default_share;
     int32_t rate = default_rate;
+    std::string link; ///< Where users write to the channel; empty for a private one.
 } state;
 
 void build_window() {
     state.window =
         add_dialog({.title = Text::direct_messages, .id = "CVDM", .width = 30, .height = 65},
-                   list_row(state.list, mui::when(MUIA_ListPanel_EventCount, raises(RID_DIRECT_MESSAGES_ENTRY))),
+                   list_row(state.list, MUIA_ListPanel_PictureCallback(gui_picture_hook(Artwork::direct_messages)),
+                            MUIA_ListPanel_ContextRequests(true),
+                            mui::when(MUIA_ListPanel_EventCount, raises(RID_DIRECT_MESSAGES_ENTRY))),
                    button_row(state.buttons, {Text::save_button, Text::cancel_button}, RID_DIRECT_MESSAGES_BUTTONS));
 }
 
@@ -47,6 +57,7 @@ std::string price_label(int32_t price) {
 
 void gui_channel_messages_page_fill() {
     const ListRefill refill = state.rows.refill(*state.list);
+    state.rows.add({.kind = ListKind::picture, .value = 100, .flags = PictureFlag::on_band});
     state.rows.add(note_row(cat_text(Text::allow_channel_messages_note), NoteFlag::plain));
     const ListFlags switch_flags =
         ActionFlag::setting | ActionFlag::has_switch | (state.allowed ? ActionFlag::switch_on : 0);
@@ -70,6 +81,18 @@ void gui_channel_messages_page_fill() {
                                                           gui_star_estimate_text(state.rate, state.price))
                                              : "";
     state.rows.add(note_row(note));
+    if (state.link.empty())
+        return;
+    state.rows.add(header_row(cat_text(Text::direct_messages_link), HeaderFlag::no_line));
+    state.rows.add({.kind = ListKind::link_box, .flags = LinkBoxFlag::more_button, .text = state.link}, Tag::link);
+    const std::string buttons = format_text("%s\t%s", cat_text(Text::copy_link), cat_text(Text::share_link));
+    state.rows.add({.kind = ListKind::buttons, .value = Icon::copy, .text = buttons}, Tag::link_buttons);
+    state.rows.add(spacer_row());
+}
+
+void copy_link() {
+    TextEdit_ClipWriteText(format_text("https://%s", state.link));
+    state.list->set(MUIA_ListPanel_InfoText, cat_text(Text::link_copied));
 }
 
 void open_page() {
@@ -84,6 +107,10 @@ void open_page() {
     state.steps = gui_price_steps(highest);
     state.share = edit.summary && edit.summary->paid_commission > 0 ? edit.summary->paid_commission : default_share;
     state.rate = edit.summary && edit.summary->usd_rate > 0 ? edit.summary->usd_rate : default_rate;
+    // A public channel is written to by its name.
+    state.link = edit.username.now.empty()
+                     ? std::string()
+                     : format_text("%s/%s?direct", service_settings().link_host(), edit.username.now);
     gui_channel_messages_page_fill();
     open_dialog(state.window);
 }
@@ -93,6 +120,23 @@ void click() {
     const auto tag = state.rows.at(index);
     if (!tag)
         return;
+    if (*tag == Tag::link) {
+        const ListEvent kind = state.list->get(MUIA_ListPanel_EventKind);
+        if (kind != ListEvent::button && kind != ListEvent::context)
+            return copy_link();
+        const PopupMenuItem entries[] = {menu_item(cat_text(Text::link_menu_qr), Icon::qr_code, 1)};
+        if (PopupMenu_Open(*state.list, entries) == 1)
+            gui_invite_qr_open(format_text("https://%s", state.link));
+        return;
+    }
+    if (state.list->get(MUIA_ListPanel_EventKind) == ListEvent::context)
+        return; // only the link has a menu
+    if (*tag == Tag::link_buttons) {
+        if (state.list->get(MUIA_ListPanel_EventKind) != list_item_event(1))
+            return copy_link();
+        gui_share_set_invite_link(format_text("https://%s", state.link));
+        return gui_share_link_picker_open(ShareSource::invite_link);
+    }
     if (*tag == Tag::allow) {
         state.allowed = !state.allowed;
     } else {
@@ -121,6 +165,10 @@ void save_or_cancel() {
 
 void register_direct_messages_page(Registry& app) {
     app.owns(state);
+    app.on(settings_chat_changed, [](DialogIndex) {
+        if (is_open(state.window))
+            close_dialog(state.window);
+    });
     app.on_id(RID_DIRECT_MESSAGES_ENTRY, click);
     app.on_id(RID_DIRECT_MESSAGES_BUTTONS, save_or_cancel);
     app.on_start(Rank::any, [] { gui_settings_on_row(SettingsRow::direct_messages, open_page); });

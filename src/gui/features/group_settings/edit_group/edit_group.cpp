@@ -1,5 +1,6 @@
 // The Edit group window: name, description, the list of settings, and saving what changed.
 
+#include "base/text_cut.h"
 #include "core/catalog.h"
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
@@ -256,6 +257,17 @@ void install_row_actions() {
     gui_settings_on_row(SettingsRow::invite_links, [] { open_invite_links(state.edit.row); });
     gui_settings_on_row(SettingsRow::member_requests, [] { open_join_requests(state.edit.row); });
     gui_settings_on_row(SettingsRow::add_to_community, [] { open_community_choice(state.edit.row); });
+    gui_settings_on_row(SettingsRow::leave_community, [] {
+        const std::string title = format_text("\x1b"
+                                              "b%s\x1b"
+                                              "n",
+                                              txt_to_plain(state.edit.name));
+        const std::string buttons = format_text("*%s|%s", cat_text(Text::remove_button), cat_text(Text::cancel_button));
+        const std::string question = cat_format(Text::ask_remove_from_community, title);
+        if (Requester_Message(state.window, {}, cat_text(Text::program_name), buttons, "%s", cut_text(question, 400))
+            == 1)
+            gui_send_cmd(WCMD_COMMUNITY_OP, state.edit.chat, to_underlying(CommunityOp::remove));
+    });
     gui_settings_on_row(SettingsRow::delete_chat, [] {
         const bool channel = state.edit.is_broadcast();
         if (Requester_Message(state.window, {}, cat_text(channel ? Text::delete_channel : Text::delete_group),
@@ -282,6 +294,16 @@ void register_edit_group(Registry& app) {
     app.on(chat_about_arrived, [](DialogIndex chat, std::string_view about) { state.abouts[chat] = about; });
     app.on(chat_title_arrived, [](DialogIndex chat, std::string_view title) { state.titles[chat] = title; });
     app.on(info_manage_chat, [](const ChatListRow& chat) { gui_edit_group_open(chat.id); });
+    // Joining or leaving a community shows at once in the list.
+    app.on(chat_row_updated, [](DialogIndex chat) {
+        const ChatListRow* row = gui_chat_row(chat);
+        EditState& edit = state.edit;
+        if (!row || chat != edit.chat || row->has(RowFlag2::in_community) == edit.row.has(RowFlag2::in_community))
+            return;
+        edit.row.flags2.set(RowFlag2::in_community, row->has(RowFlag2::in_community));
+        if (is_open(state.window))
+            gui_chat_settings_fill();
+    });
     // A chat that was deleted, or that the user was removed from, has nothing left to edit.
     app.on(chat_removed, [](DialogIndex chat) {
         if (is_open(state.window) && chat == state.edit.chat)
@@ -361,6 +383,8 @@ void gui_edit_group_open(DialogIndex chat) {
     if (!state.window)
         build_window();
     EditState& edit = state.edit;
+    if (edit.chat != chat)
+        settings_chat_changed(chat);
     edit = {};
     edit.chat = chat;
     edit.row = row_with_profile(*row);
@@ -396,4 +420,7 @@ void gui_edit_group_open(DialogIndex chat) {
     state.about_field->set(MUIA_String_Contents, edit.about);
     gui_chat_settings_fill();
     open_dialog(state.window, state.name_field);
+    // For the first words of the welcome message in its row.
+    if (edit.has_right(AdminRight::manage_welcome))
+        gui_send_cmd1(WCMD_QUICK_REPLIES, chat);
 }

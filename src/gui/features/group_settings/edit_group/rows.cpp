@@ -65,6 +65,10 @@ std::string history_text(const EditState& edit) {
     return std::string(cat_text(edit.history_hidden.now ? Text::history_hidden : Text::history_visible));
 }
 
+std::string_view welcome_text(std::string_view start) {
+    return start.empty() ? cat_text(Text::setting_off) : start;
+}
+
 void add(SettingsRow row, TextId label, std::string_view value = {}, ListFlags flags = setting) {
     state.rows.add({.kind = ListKind::action, .flags = flags, .text = cat_text(label), .text2 = value}, row);
 }
@@ -128,7 +132,14 @@ void add_community_block(const EditState& edit) {
         const std::string_view title = edit.summary && !edit.summary->channel_title.empty()
                                            ? std::string_view(edit.summary->channel_title.view())
                                            : "...";
-        state.rows.add({.kind = ListKind::action, .text = title}, SettingsRow::community);
+        state.rows.add({.kind = ListKind::person,
+                        .data = edit.summary ? edit.summary->channel_key : 0,
+                        .text = title,
+                        .text2 = cat_text(Text::community_title)},
+                       SettingsRow::community);
+        add(SettingsRow::leave_community,
+            edit.is_broadcast() ? Text::remove_channel_from_community : Text::remove_group_from_community, {},
+            ActionFlag::danger);
         add_spacer();
         return;
     }
@@ -184,7 +195,9 @@ void gui_chat_settings_fill_list(ListPanel& list) {
         add(SettingsRow::reactions, Text::reactions, edit.summary ? reactions_text(*edit.summary) : "");
     if (edit.has_right(AdminRight::manage_welcome) && !(edit.is_broadcast() && edit.row.has(RowFlag::left)))
         add(SettingsRow::welcome, Text::welcome_message,
-            edit.summary && edit.summary->has_welcome ? "" : cat_text(Text::setting_off));
+            edit.welcome_start                          ? welcome_text(*edit.welcome_start)
+            : edit.summary && edit.summary->has_welcome ? ""
+                                                        : cat_text(Text::setting_off));
     if (edit.has_right(AdminRight::ban_users) && !edit.is_broadcast() && !edit.row.has(RowFlag2::gigagroup)
         && !(edit.is_basic_group() && edit.row.has(RowFlag::left)))
         add(SettingsRow::permissions, Text::permissions, permissions_text(edit));

@@ -9,14 +9,14 @@
 namespace grouptype_parts {
 
 void ask_for_public_chats() {
-    gui_send_cmd(WCMD_USERNAMES, state.chat.id, username_ops_list);
+    gui_send_cmd(WCMD_USERNAMES, state.links_chat, username_ops_list);
 }
 
 void choose_type(bool to_public) {
     if (to_public == state.is_public)
         return;
     if (to_public && !state.may_go_public) {
-        open_public_links();
+        open_public_links(state.chat.id);
         return;
     }
     state.is_public = to_public;

@@ -48,10 +48,17 @@ void register_group_type_page(Registry& app) {
     app.on(invite_link_requested, gui_grouptype_invite_link_open);
     // Neither the type nor the link of a group that was deleted, or that the user was removed from, can be changed.
     app.on(chat_removed, [](DialogIndex chat) {
+        if (chat == state.links_chat)
+            close_dialog(state.links_window);
         if (chat != state.chat.id)
             return;
         for (mui::Window* window : {state.links_window, state.group_type.window, state.invite_link.window})
             close_dialog(window);
     });
     app.on_start(Rank::any, [] { gui_settings_on_row(SettingsRow::type, gui_grouptype_window_open); });
+}
+
+void gui_public_links_window_open(DialogIndex chat) {
+    if (chat >= 0)
+        open_public_links(chat);
 }

@@ -27,10 +27,11 @@ bool valid_characters(std::string_view link) {
 
 } // namespace
 
-void send_check(const std::string& name) {
+void gui_check_public_link(const std::string& name) {
     if (state.checking)
         return; // the answer starts the next check when the text has changed meanwhile
-    if (gui_send_cmd(WCMD_CHANNEL_SETUP, state.chat.id, check_step, name))
+    const int32_t step = name == probe_username ? probe_step : check_step;
+    if (gui_send_cmd(WCMD_CHANNEL_SETUP, state.chat.id, step, name))
         state.checking = name;
 }
 
@@ -44,11 +45,12 @@ void gui_grouptype_link_check() {
     if (link.size() < shortest_link)
         return gui_set_link_check_status(Text::link_too_short, false);
     gui_set_link_check_status(Text::checking_name, false);
-    send_check(link);
+    gui_check_public_link(link);
 }
 
 void take_check(const WorkerMsg& event) {
-    if (event.a != state.chat.id || event.b != check_step || !is_open(state.group_type.window))
+    if (event.a != state.chat.id || (event.b != check_step && event.b != probe_step)
+        || !is_open(state.group_type.window))
         return;
     const std::string checked = state.checking.value_or("");
     state.checking.reset();
@@ -57,7 +59,7 @@ void take_check(const WorkerMsg& event) {
         if (state.is_public) {
             state.is_public = false;
             gui_grouptype_page_fill();
-            open_public_links();
+            open_public_links(state.chat.id);
         }
         return;
     }

@@ -48,7 +48,7 @@ void gui_grouptype_window_open() {
     state.group_type.types->set(MUIA_ListPanel_Scroll, 0);
     open_dialog(window, state.is_public ? state.link_field : nullptr);
     if (!state.is_public)
-        send_check(std::string(probe_username));
+        gui_check_public_link(std::string(probe_username));
     state.usernames.clear();
     state.order_changed = false;
     state.username_op = false;

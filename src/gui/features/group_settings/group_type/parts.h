@@ -20,9 +20,11 @@ using mui::keep;
 
 inline constexpr size_t longest_link = 39;
 inline constexpr size_t shortest_link = 5;
-/// A valid name that nobody holds: checking it tells whether the account may make one more chat public.
-inline constexpr std::string_view probe_username = "corvalenprobe";
+/// A name that no one can hold: the service refuses it as invalid, unless the account may make no more chats
+/// public, which it says first.
+inline constexpr std::string_view probe_username = ".bad.";
 inline constexpr int32_t check_step = 6;
+inline constexpr int32_t probe_step = 7;
 inline constexpr int32_t username_ops_list = static_cast<int32_t>(UsernameOp::public_channels);
 inline constexpr int32_t username_ops_revoke = static_cast<int32_t>(UsernameOp::revoke);
 
@@ -80,6 +82,7 @@ struct GroupTypeState {
     RowActions<size_t> link_rows;
     std::unique_ptr<UsernameList> public_chats;
     bool revoking = false;
+    DialogIndex links_chat = no_dialog; ///< The chat that wants a public link, for which one is to be revoked.
 };
 
 extern GroupTypeState state;
@@ -97,7 +100,7 @@ void gui_grouptype_page_fill();
 // The link check
 void gui_set_link_check_status(TextId text, bool good);
 std::string typed_link();
-void send_check(const std::string& name);
+void gui_check_public_link(const std::string& name);
 void gui_grouptype_link_check();
 void take_check(const WorkerMsg& event);
 
@@ -125,7 +128,7 @@ void gui_grouptype_window_open();
 void gui_grouptype_invite_link_open(DialogIndex group);
 
 // Too Many Public Links
-void open_public_links();
+void open_public_links(DialogIndex chat);
 void revoke_clicked();
 void take_usernames(WorkerMsg& event);
 

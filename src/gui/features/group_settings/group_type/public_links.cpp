@@ -3,6 +3,7 @@
 #include "base/ascii.h"
 #include "core/service_settings.h"
 #include "gui/app/worker_link.h"
+#include "gui/features/group_settings/group_settings.h"
 #include "gui/features/group_settings/group_type/parts.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/group_settings.h"
@@ -51,9 +52,10 @@ void gui_public_links_fill() {
 
 } // namespace
 
-void open_public_links() {
+void open_public_links(DialogIndex chat) {
     if (!state.links_window)
         build_links_window();
+    state.links_chat = chat;
     state.public_chats.reset();
     state.revoking = false;
     gui_public_links_fill();
@@ -73,7 +75,7 @@ void revoke_clicked() {
                           cat_text(question), link, channel.title)
         != 1)
         return;
-    state.revoking = gui_send_cmd(WCMD_USERNAMES, state.chat.id, username_ops_revoke, channel.id_text.view());
+    state.revoking = gui_send_cmd(WCMD_USERNAMES, state.links_chat, username_ops_revoke, channel.id_text.view());
     if (state.revoking)
         state.links_window->set(MUIA_Window_Sleep, true);
 }
@@ -92,10 +94,12 @@ void take_usernames(WorkerMsg& event) {
                               text);
             return;
         }
-        state.may_go_public = true;
+        if (state.links_chat == state.chat.id)
+            state.may_go_public = true;
         close_dialog(state.links_window);
+        public_link_freed(state.links_chat);
         // The link that had no room can be the chat's now.
-        if (is_open(state.group_type.window) && !state.read_only) {
+        if (state.links_chat == state.chat.id && is_open(state.group_type.window) && !state.read_only) {
             state.is_public = true;
             gui_grouptype_page_fill();
             gui_set_link_check_status({}, false);

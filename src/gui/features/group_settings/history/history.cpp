@@ -94,6 +94,10 @@ void save_or_cancel() {
 
 void register_history_page(Registry& app) {
     app.owns(state);
+    app.on(settings_chat_changed, [](DialogIndex) {
+        if (is_open(state.window))
+            close_dialog(state.window);
+    });
     app.on_id(RID_HISTORY_LIST, choose);
     app.on_id(RID_HISTORY_BUTTONS, save_or_cancel);
     app.on_id(RID_HISTORY_CLOSE, [] { gui_confirm_discard_changes(); });

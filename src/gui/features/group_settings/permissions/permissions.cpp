@@ -27,6 +27,10 @@ constexpr size_t longest_warning = 397;
 /// Banned rights that keep members from sending; with any of them, boosters may be exempted.
 constexpr uint32_t sending_rights = 0x0BF801F8;
 constexpr int32_t most_booster_count = 5;
+/// Pinning and changing the group's information, which a public or discussion group cannot give to every member.
+constexpr uint32_t public_locked_rights = 0x20400;
+constexpr uint32_t send_text_right = 0x2000000;
+constexpr uint32_t embed_links_right = 0x80;
 
 /// The choices of slow mode, in seconds.
 constexpr int32_t slow_mode_steps[] = {0, 5, 10, 30, 60, 300, 900, 3600};
@@ -101,17 +105,56 @@ bool offers_conversion() {
     return edit.is_creator() && limit > 0 && edit.row.member_count >= limit - broadcast_margin;
 }
 
+/// The rights that the account may not give to every member, since its own administrator rights lack them.
+uint32_t fixed_rights() {
+    const EditState& edit = edit_state();
+    if (edit.is_creator())
+        return 0;
+    const Flags<AdminRight> own = edit.row.admin_rights;
+    uint32_t fixed = 0;
+    if (!own.has(AdminRight::pin_messages))
+        fixed |= 0x20000;
+    if (!own.has(AdminRight::change_info))
+        fixed |= 0x400;
+    if (!own.has(AdminRight::invite_users))
+        fixed |= add_members_restriction;
+    return fixed;
+}
+
+bool is_discussion_group() {
+    const EditState& edit = edit_state();
+    return edit.row.is_group() && edit.row.has(RowFlag2::has_linked_chat);
+}
+
+bool is_public_group() {
+    return !edit_state().row.username.empty();
+}
+
+/// Rows that show why they cannot change instead of changing.
+uint32_t locked_rights() {
+    uint32_t locked = fixed_rights();
+    if (is_discussion_group() || is_public_group())
+        locked |= public_locked_rights;
+    return locked;
+}
+
 void gui_fill_permissions() {
     const EditState& edit = edit_state();
+    const uint32_t locked = locked_rights();
     const ListRefill refill = state.rows.refill(*state.list);
     state.rows.add(header_row(cat_text(Text::what_members_can_do)));
     for (const RightRow& right : restriction_rows) {
         ListFlags flags = right.role == RightRole::heading ? ListFlag::group_header : 0;
         if (right.role == RightRole::child)
             flags |= ListFlag::group_child;
-        const bool allowed = right.role == RightRole::heading ? true : (state.banned & right.bit) == 0;
+        bool allowed = right.role == RightRole::heading ? true : (state.banned & right.bit) == 0;
+        // What no member of a public or discussion group may do shows as taken away.
+        if ((right.bit & locked & ~fixed_rights()) != 0)
+            allowed = false;
         if (allowed && right.role != RightRole::heading)
             flags |= ListFlag::checked;
+        if ((right.bit & locked) != 0)
+            flags |= ListFlag::disabled;
         state.rows.add({.kind = ListKind::check, .flags = flags, .text = cat_text(right.label)},
                        Row{Tag::right, right.bit});
     }
@@ -220,15 +263,37 @@ uint32_t shown_rights() {
     return shown;
 }
 
-/// The rights that the ticks leave out, read back from the list.
+/// The rights that the ticks leave out, read back from the list. A locked row stays as the group has it.
 uint32_t gui_permissions_banned_mask() {
+    const uint32_t locked = locked_rights();
     uint32_t banned = 0;
     for (int32_t index = 0; const auto* entry = state.list->call(MUIM_ListPanel_GetEntry, index); ++index) {
         const auto row = state.rows.at(index);
-        if (row && row->tag == Tag::right && row->bit != 0 && (entry->flags & ListFlag::checked) == 0)
+        if (!row || row->tag != Tag::right || row->bit == 0)
+            continue;
+        if ((row->bit & locked) != 0)
+            banned |= state.banned & row->bit;
+        else if ((entry->flags & ListFlag::checked) == 0)
             banned |= row->bit;
     }
     return banned;
+}
+
+void explain_locked(uint32_t bit) {
+    TextId why = Text::cannot_change_permission;
+    if ((bit & fixed_rights()) == 0)
+        why =
+            is_discussion_group() ? Text::permissions_not_in_discussion_groups : Text::permissions_not_in_public_groups;
+    state.list->set(MUIA_ListPanel_InfoText, cat_text(why));
+}
+
+/// Links need text: taking text away takes links with it, and giving links gives text.
+void toggle_right(uint32_t bit) {
+    state.banned ^= bit;
+    if (bit == send_text_right && (state.banned & send_text_right) != 0)
+        state.banned |= embed_links_right;
+    if (bit == embed_links_right && (state.banned & embed_links_right) == 0)
+        state.banned &= ~send_text_right;
 }
 
 int32_t stop_of(int32_t index) {
@@ -244,8 +309,10 @@ void click() {
     const EditState& edit = edit_state();
     switch (row->tag) {
     case Tag::right:
+        if ((row->bit & locked_rights()) != 0)
+            return explain_locked(row->bit);
         if (row->bit != 0)
-            state.banned ^= row->bit;
+            toggle_right(row->bit);
         break;
     case Tag::booster_switch:
         state.booster_count = state.booster_count > 0 ? 0 : 1;
@@ -336,6 +403,10 @@ void take_answer(const WorkerMsg& event) {
 
 void register_permissions_page(Registry& app) {
     app.owns(state);
+    app.on(settings_chat_changed, [](DialogIndex chat) {
+        if (is_open(state.window) && state.chat != chat)
+            close_dialog(state.window);
+    });
     app.on_id(RID_PERMISSIONS_ENTRY, click);
     app.on_id(RID_PERMISSIONS_BUTTONS, save_or_cancel);
     app.on(profile_action_done, take_answer);

@@ -13,6 +13,7 @@
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
+#include "gui/widgets/requesters/requesters.h"
 #include "texts/group_settings.h"
 #include "worker/protocol/message.h"
 
@@ -25,6 +26,8 @@ constexpr size_t longest_list = 599;
 constexpr int32_t default_most_reactions = 11;
 /// The service's bot that makes sticker sets and emoji packs.
 constexpr std::string_view pack_maker = "@stickers";
+/// What Stars are, and how a channel withdraws what it earns with them.
+constexpr std::string_view stars_page = "https://telegram.org/tos/stars";
 
 /// The worker's kinds of allowed reactions.
 enum class SavedMode : int32_t { all_with_custom = 0, all = 1, listed = 2 };
@@ -32,7 +35,7 @@ enum class SavedMode : int32_t { all_with_custom = 0, all = 1, listed = 2 };
 enum class GroupMode { all, some, none };
 
 struct Row {
-    enum class Kind { mode, channel_switch, reaction, own_packs, maximum, paid } kind;
+    enum class Kind { mode, channel_switch, reaction, own_packs, maximum, paid, paid_info } kind;
     int32_t value = 0; ///< The mode, or the reaction's place among those available.
     bool operator==(const Row&) const = default;
 };
@@ -48,6 +51,7 @@ struct {
     GroupMode mode = GroupMode::all;
     bool channel_enabled = true;
     bool custom_allowed = false;
+    std::string custom_ids; ///< The custom emoji allowed, in decimal, separated by blanks.
     bool paid = false;
     int32_t maximum = default_most_reactions; ///< Different reactions on one post.
     int32_t most = default_most_reactions;    ///< The highest maximum the service allows.
@@ -132,8 +136,9 @@ void gui_reactions_page_fill() {
         ActionFlag::setting | ActionFlag::has_switch | (state.paid ? ActionFlag::switch_on : 0);
     state.rows.add({.kind = ListKind::action, .flags = paid_flags, .text = cat_text(Text::reactions_paid)},
                    Row{Row::Kind::paid});
-    // No address is known for more about it, so the note ends without its link.
-    state.rows.add(note_row(std::string(trim(cat_format(Text::reactions_paid_note, "")))));
+    const std::string more =
+        format_text("%c%s%c", note_link_start, cat_text(Text::reactions_learn_more), note_link_end);
+    state.rows.add(note_row(cat_format(Text::reactions_paid_note, more)), Row{Row::Kind::paid_info});
 }
 
 void open_page() {
@@ -144,6 +149,7 @@ void open_page() {
     state.group = !edit.is_broadcast();
     state.chosen.assign(state.available.size(), false);
     state.custom_allowed = false;
+    state.custom_ids.clear();
     state.mode = GroupMode::all;
     state.channel_enabled = true;
     state.paid = false;
@@ -151,6 +157,7 @@ void open_page() {
     if (edit.summary) {
         const ChatMemberSummary& summary = *edit.summary;
         state.custom_allowed = summary.custom_allowed;
+        state.custom_ids = summary.custom_reaction_ids.view();
         state.paid = summary.paid_reactions;
         if (summary.reactions_uniq_max > 0)
             state.most = summary.reactions_uniq_max;
@@ -190,6 +197,8 @@ void click() {
         break;
     case Row::Kind::own_packs:
         return gui_follow_link(pack_maker);
+    case Row::Kind::paid_info:
+        return gui_open_address(stars_page);
     case Row::Kind::maximum: {
         const ListPanelEntry* entry =
             state.list->call(MUIM_ListPanel_GetEntry, state.list->get(MUIA_ListPanel_EventEntry));
@@ -231,8 +240,9 @@ std::string save_text() {
     // A group has neither a maximum nor paid reactions: 0 and -1 leave them alone.
     const int32_t maximum = state.group ? 0 : state.maximum;
     const int32_t paid = state.group ? -1 : state.paid ? 1 : 0;
-    return format_text("%ld %ld %ld\t%s\t", static_cast<int32_t>(mode), maximum, paid,
-                       mode == SavedMode::listed ? listed : "");
+    // The custom emoji allowed are not shown here, and stay as they are.
+    return format_text("%ld %ld %ld\t%s\t%s", static_cast<int32_t>(mode), maximum, paid,
+                       mode == SavedMode::listed ? listed : "", mode == SavedMode::listed ? state.custom_ids : "");
 }
 
 void save_or_cancel() {
@@ -252,8 +262,11 @@ void take_answer(const WorkerMsg& event) {
         return;
     state.saving = false;
     state.window->set(MUIA_Window_Sleep, false);
-    if (event.rc != 0)
+    if (event.rc != 0) {
+        Requester_Message(state.window, {}, cat_text(Text::reactions), cat_text(Text::ok_button),
+                          cat_text(Text::settings_not_saved), event.text.view());
         return;
+    }
     EditState& edit = edit_state();
     if (edit.summary) {
         const bool none = state.group ? state.mode == GroupMode::none : !state.channel_enabled;
@@ -284,6 +297,10 @@ void take_available(WorkerMsg& event) {
 
 void register_reactions_page(Registry& app) {
     app.owns(state);
+    app.on(settings_chat_changed, [](DialogIndex chat) {
+        if (is_open(state.window) && state.chat != chat)
+            close_dialog(state.window);
+    });
     app.on_id(RID_REACTIONS_LIST, click);
     app.on_id(RID_REACTIONS_BUTTONS, save_or_cancel);
     app.on_event(WEVT_AVAILABLE_REACTIONS, take_available);

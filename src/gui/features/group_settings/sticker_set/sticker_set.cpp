@@ -345,6 +345,10 @@ void gui_group_set_window_open(DialogIndex chat, bool emoji) {
 
 void register_sticker_set_page(Registry& app) {
     app.owns(state);
+    app.on(settings_chat_changed, [](DialogIndex chat) {
+        if (is_open(state.window) && state.chat != chat)
+            close_dialog(state.window);
+    });
     app.on_id(RID_STICKERS_TYPED, typed);
     app.on_id(RID_STICKERS_ENTER, gui_groupstickers_search_send);
     app.on_id(RID_STICKERS_TICK, tick);

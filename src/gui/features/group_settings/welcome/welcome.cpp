@@ -2,6 +2,7 @@
 
 #include "base/ascii.h"
 #include "base/format.h"
+#include "base/text_cut.h"
 #include "core/catalog.h"
 #include "core/time.h"
 #include "gui/app/registry.h"
@@ -21,11 +22,14 @@
 #include "worker/protocol/message.h"
 #include "worker/protocol/message_lists.h"
 
+#include <algorithm>
+
 using mui::keep;
 
 namespace {
 
 constexpr int32_t welcome_size = 16384;
+constexpr size_t most_start_bytes = 47;
 constexpr uint16_t default_limit = 5;
 constexpr int32_t delete_all = 0;
 /// Popups of the compose row open this far above it.
@@ -142,9 +146,9 @@ const QuickReply* message_with(int32_t id) {
 }
 
 bool ask_delete(TextId question) {
-    return Requester_Message(state.window, {}, cat_text(Text::welcome_message), cat_text(Text::buttons_delete_message),
-                             "%s", cat_text(question))
-           == 1;
+    const std::string buttons =
+        format_text("%s|%s", cat_text(Text::welcome_delete_button), cat_text(Text::welcome_cancel_button));
+    return Requester_Message(state.window, {}, cat_text(Text::welcome_message), buttons, "%s", cat_text(question)) == 1;
 }
 
 void send() {
@@ -287,7 +291,23 @@ void pick_emoji() {
         state.window->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(&field));
 }
 
+/// The first words of the first message, for the row of Edit group.
+std::string start_of(const QuickReplyList& record) {
+    if (record.messages.empty())
+        return {};
+    std::string text(cut_text(record.messages.front().text.view(), most_start_bytes));
+    std::ranges::replace(text, '\n', ' ');
+    return std::string(trim(text));
+}
+
 void take_record(WorkerMsg& event) {
+    EditState& edit = edit_state();
+    if (event.a == edit.chat && event.rc == 0) {
+        const QuickReplyList* record = event.data.get<QuickReplyList>();
+        edit.welcome_start = record ? start_of(*record) : std::string();
+        if (is_open(edit_group_window()))
+            gui_chat_settings_fill();
+    }
     if (event.a != state.chat || !is_open(state.window))
         return;
     if (auto record = event.data.take<QuickReplyList>())
@@ -329,6 +349,10 @@ mui::Window* gui_welcome_window() {
 
 void register_welcome_page(Registry& app) {
     app.owns(state);
+    app.on(settings_chat_changed, [](DialogIndex chat) {
+        if (is_open(state.window) && state.chat != chat)
+            close_dialog(state.window);
+    });
     app.on_id(RID_WELCOME_SEND, send);
     app.on_id(RID_WELCOME_ENTRY, entry_clicked);
     app.on_id(RID_WELCOME_BUTTONS, buttons);
