@@ -325,11 +325,9 @@ TEST_F(CreateChatTest, ANewChannelWithoutAFreePublicLinkOffersToRevokeOne) {
     type("Ridge Reports");
     click("Create");
     await_text("Public Channel");
-    type("ridge");
-    await_request("channels.checkUsername");
+    await_request("channels.checkUsername"); // whether one more chat may be public, asked at once
     await_worker();
     screenshot("channel_setup_no_public_link");
-    EXPECT_FALSE(shows("This link is already taken.")) << "the name is free: the account has no link left";
     EXPECT_TRUE(shows("Invite link")) << "the channel is private for now";
 
     click("Public Channel");
@@ -345,7 +343,8 @@ TEST_F(CreateChatTest, ANewChannelWithoutAFreePublicLinkOffersToRevokeOne) {
     EXPECT_FALSE(has_window("Too Many Public Links"));
     EXPECT_FALSE(server.world()->chats.at(peer("Night Sky")).profile.contains("username"));
 
-    await_text("This link is available.");
+    type("ridge");
+    await_text("This link is available");
     click("Save");
     await([&] { return picker_is_open(); });
     EXPECT_EQ(chat_titled("Ridge Reports")->profile.value("username", ""), "ridge");
@@ -484,7 +483,7 @@ TEST_F(ChannelBotContactTest, ABotRefusedAsSubscriberIsMadeAnAdministrator) {
     click("Create");
     await_text("Public Channel");
     type("ridgereports");
-    await_text("This link is available.");
+    await_text("This link is available");
     click("Save");
     await([&] { return picker_is_open(); });
     await([&] { return shows_in(picker.forward_window.list, "Weather Bot"); });
