@@ -553,4 +553,26 @@ TEST_F(ChannelLookTest, AChannelsNameColourIsPreviewedAndSent) {
     EXPECT_TRUE(server.requests("channels.updateEmojiStatus").empty()) << "the status did not change";
 }
 
+TEST_F(ChannelLookTest, OpenedForTheChannelWhileOpenForTheAccountTheWindowBecomesTheChannels) {
+    open_colors();
+    await_request("payments.getStarGifts");
+    await_worker();
+    EXPECT_TRUE(shows("My Gifts"));
+
+    open_appearance();
+    EXPECT_FALSE(has_window("Color preview"));
+    EXPECT_TRUE(shows("Reply to your channel message"));
+    EXPECT_TRUE(shows("Channel wallpaper"));
+    EXPECT_FALSE(shows("My Gifts")) << "a channel wears no gift of the account";
+    EXPECT_FALSE(colorwin_part(PartKind::page_tabs)->is_shown());
+
+    // The kinds of gift are asked for at each opening for the account once the last answer has come.
+    server.forget_requests();
+    click_close_gadget();
+    await([&] { return !has_window("Appearance"); });
+    open_colors();
+    EXPECT_TRUE(colorwin_part(PartKind::page_tabs)->is_shown());
+    await_request("payments.getStarGifts");
+}
+
 } // namespace

@@ -368,11 +368,28 @@ TEST_F(TwoStepTest, EachRefusalSaysWhatWentWrong) {
     look("email_code_expired");
     close_security_windows();
 
+    // A recovery asked for too often waits; one that expired meanwhile ends the pages.
+    open_two_step();
+    server.fail_next("auth.requestPasswordRecovery", {420, "FLOOD_WAIT_30"});
+    click("Forgot password?");
+    await_worker();
+    EXPECT_TRUE(shows("Too many tries. Please try again later.") && shows("Your Password"));
+    click("Forgot password?");
+    await_worker();
+    EXPECT_TRUE(shows("Password Recovery"));
+    server.fail_next("auth.checkRecoveryPassword", {400, "PASSWORD_RECOVERY_EXPIRED"});
+    enter(localdc::email_code);
+    await([&] { return !has_window("Recovery Email"); });
+    EXPECT_THAT(window_titles(), testing::ElementsAre("Corvalen", "Privacy and Security"));
+
     // A login e-mail that another account logs in with is refused at its code.
     server.world()->users.at(first_account.id).password.login_email = "robin@example.org";
     open_privacy();
     meanwhile([&] { press_key(RAWKEY_RETURN); });
     click("Login Email");
+    enter("robin");
+    EXPECT_TRUE(shows("Invalid email") && shows("Enter New Email"));
+    press_shortcut('a', IEQUALIFIER_CONTROL);
     enter("robin@example.org");
     EXPECT_TRUE(shows("Check Your New Email"));
     type(localdc::email_code);

@@ -25,5 +25,5 @@ void register_lock_settings(Registry& app) {
             secwin_set_passcode_on(gui_passcode_set());
     });
     app.on(about_to_lock, secwin_close_passcode_pages);
-    app.on_shutdown(Rank::main_window_parts, secwin_forget);
+    app.on_shutdown(Rank::main_window_parts, secwin_close);
 }

@@ -16,7 +16,7 @@ class Window;
 
 /// What the program lends the payment windows.
 struct PayWinHost {
-    std::function<void(std::string_view text)> notice; ///< A passing notice in the chat view.
+    std::function<void(std::string_view text)> notice; ///< Tells the user while no payment window is open.
     std::function<bool(std::string_view url)> open_url;
 };
 

@@ -512,7 +512,7 @@ void secwin_login_email(mui::Window* parent) {
     secwin_set_page(SecurityState::login_email, true);
 }
 
-void secwin_forget() {
+void secwin_close() {
     secwin_close_and_wipe();
     secwin.timer.stop();
     secwin.timer_interval = {};

@@ -67,4 +67,4 @@ void passcode_note_try(bool succeeded);
 std::string secwin_period_text(int32_t seconds);
 
 /// When the program ends.
-void secwin_forget();
+void secwin_close();

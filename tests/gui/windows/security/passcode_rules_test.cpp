@@ -34,7 +34,7 @@ TEST(SecurityWindow, EachFailureAfterTheThirdWaitsFiveSecondsLonger) {
     }
     passcode_note_try(true);
     EXPECT_TRUE(passcode_try_allowed());
-    secwin_forget();
+    secwin_close();
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 namespace {
 
 struct Forget {
-    ~Forget() { secwin_forget(); }
+    ~Forget() { secwin_close(); }
 };
 
 TEST(SecuritySummaries, TwoStepVerificationReadsFromTheLastState) {

@@ -56,6 +56,7 @@ struct {
     std::map<DialogIndex, std::string> titles;   ///< Whole, where a row's title is cut.
     std::map<DialogIndex, ChatListRow> profiles; ///< As the info panel last had them: their titles are whole.
     std::map<DialogIndex, std::pair<int32_t, ChatMemberSummary>> summaries;
+    std::map<DialogIndex, std::string> linked_titles; ///< Of the discussion group or channel, as the summary names it.
 } state;
 
 void build_window() {
@@ -221,8 +222,11 @@ void take_summary(WorkerMsg& event) {
         return;
     gui_take_option_bytes(summary->boost_levels);
     state.summaries[event.a] = {event.b, *summary};
+    state.linked_titles[event.a] = summary->has_linked ? std::string(event.text.view()) : std::string();
     chat_summary_arrived(event.a, event.b, *summary);
     if (event.a == state.edit.chat) {
+        if (!state.edit.discussion)
+            state.edit.discussion_title = state.linked_titles[event.a];
         state.edit.summary = *summary;
         state.edit.abilities = event.b;
         state.edit.history_hidden.load(summary->history_hidden);
@@ -407,6 +411,7 @@ void gui_edit_group_open(DialogIndex chat) {
         edit.abilities = summary->second.first;
         edit.summary = summary->second.second;
         edit.history_hidden.load(edit.summary->history_hidden);
+        edit.discussion_title = state.linked_titles[chat];
     } else {
         edit.history_hidden.load(edit.is_basic_group());
     }

@@ -104,7 +104,8 @@ bool add_first_group(const EditState& edit, bool linked) {
         added(SettingsRow::discussion, Text::discussion,
               linked ? std::string_view(edit.discussion_title) : cat_text(Text::add_a_group));
     else if (edit.is_supergroup() && edit.row.has(RowFlag2::has_linked_chat))
-        added(SettingsRow::discussion, linked ? Text::linked_channel : Text::restore_linked_channel);
+        added(SettingsRow::discussion, linked ? Text::linked_channel : Text::restore_linked_channel,
+              linked ? std::string_view(edit.discussion_title) : std::string_view());
     if (edit.is_broadcast() && edit.may_change_info())
         added(SettingsRow::direct_messages, Text::direct_messages,
               price_text(edit.pending_price.value_or(edit.summary ? edit.summary->dm_price : -1)));
