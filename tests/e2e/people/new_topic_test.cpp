@@ -60,6 +60,9 @@ TEST_F(PeopleTest, TheNewTopicsPreviewTakesAnotherColourAtAClick) {
     const Json created = request_of("messages.createForumTopic");
     EXPECT_EQ(created.at("title"), "42 Bikes");
     EXPECT_THAT(topic_colours, testing::Contains(created.value("icon_color", Rgb{0})));
+    // Electronics, Woodwork and Letterpress have the first three colours: a new topic takes one of the others.
+    EXPECT_THAT(std::span(topic_colours).first(3),
+                testing::Not(testing::Contains(created.value("icon_color", Rgb{0}))));
     EXPECT_EQ(created.value("icon_emoji_id", localdc::Id{0}), localdc::Id{0}) << "the letter, not an icon";
 }
 
