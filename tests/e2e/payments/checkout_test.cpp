@@ -533,4 +533,56 @@ TEST_F(SavedCardCheckoutTest, TheCloudPasswordIsAskedAgainWhenWrongOrWhenItsTemp
               server.world()->users.at(noor).settings.value("tmp_password", "-"));
 }
 
+TEST_F(SavedCardCheckoutTest, ThePasswordPromptSaysWhyItAsksAgainAndAFailedOneIsTold) {
+    set_stars(noor, 250);
+    open_gift(desk_lamp());
+    click("BUY FOR");
+    await_text("Do you want to buy");
+    click("Buy for");
+    await_text("250 Stars");
+    click("250 Stars");
+    await_text("Visa *4242");
+
+    // Five wrong passwords in a row, and the service makes the account wait before the next.
+    std::vector<std::string> lines;
+    const auto answer = [&](std::string_view password) {
+        return [&, password] {
+            lines.push_back(shows("Wrong cloud password") ? "wrong" : shows("Too many tries") ? "wait" : "");
+            if (password.empty())
+                return press_key(RAWKEY_ESC);
+            type(password);
+            press_key(RAWKEY_RETURN);
+        };
+    };
+    meanwhile([&] { press_key(RAWKEY_RETURN); }); // the warning
+    when_shown("You saved the payment method", answer("not the password"));
+    for (int i = 0; i < 4; ++i)
+        when_shown("Wrong cloud password", answer("not the password"));
+    // Even the right one waits.
+    when_shown("Wrong cloud password", answer(localdc::cloud_password));
+    when_shown("Too many tries", answer(""));
+    click("Pay 5");
+    await([&] { return lines.size() == 7 && !paywin_state().busy; });
+    EXPECT_EQ(lines, (std::vector<std::string>{"", "wrong", "wrong", "wrong", "wrong", "wrong", "wait"}));
+    EXPECT_TRUE(has_window("Checkout (Test)"));
+
+    // A temporary password that the service does not give for another reason is told over the checkout.
+    server.fail_next("account.getTmpPassword", {400, "SRP_ID_INVALID"});
+    bool told = false;
+    when_shown("You saved the payment method", [&] {
+        type(localdc::cloud_password);
+        press_key(RAWKEY_RETURN);
+    });
+    when_shown("Error: Could not generate tmp password.", [&] {
+        told = true;
+        press_key(RAWKEY_RETURN);
+    });
+    click("Pay 5");
+    await([&] { return told && !paywin_state().busy; });
+    EXPECT_EQ(notice(), "");
+    EXPECT_TRUE(has_window("Checkout (Test)"));
+    EXPECT_TRUE(server.requests("payments.sendPaymentForm").empty());
+    EXPECT_EQ(stars_of(noor), 250);
+}
+
 } // namespace
