@@ -112,6 +112,14 @@ TEST_F(CheckoutTest, TheCheckoutShowsWhileItsFormLoadsAndWhenTheFormIsRefused) {
     click("500 Stars");
     await_text("Error: STARS_INVOICE_INVALID");
     EXPECT_FALSE(paywin_state().pay_button->get(MUIA_ShowMe));
+    click_close_gadget();
+
+    // A seller that takes cards only on its own page, and no card saved: nothing here can pay.
+    set_invoice({{"native_provider", ""}});
+    click("500 Stars");
+    await_text("Unfortunately, you can't use payments");
+    EXPECT_FALSE(paywin_state().pay_button->get(MUIA_ShowMe));
+    EXPECT_FALSE(shows("Payment Method"));
 }
 
 TEST_F(CheckoutTest, ACheckoutClosedWhileTheCardIsAtTheProcessorForgetsTheCard) {
