@@ -644,7 +644,7 @@ TEST_F(PublicLinkTest, GoingPublicChecksTheNameAndSendsItOnlyWithTheGroup) {
     await_worker();
     EXPECT_FALSE(server.world()->chats.at(night_sky).profile.contains("username"));
 
-    click("Public Group");
+    // The room that was made is taken at once: the group is public, its link field ready.
     await_text("Minimum length");
     type("ab-c");
     await_text("Only 0-9, a-z, and underscores allowed.");
