@@ -603,3 +603,40 @@ TEST_F(CommunityTest, AChannelLeavesItsCommunityFromEditChannel) {
 }
 
 } // namespace
+
+namespace {
+
+/// What the service answers to a change of community is told in the window that asked, or in "Edit group".
+TEST_F(CommunityTest, ANewCommunityAndAFullOneAreTold) {
+    gui_edit_group_open(row_titled("Weekend Hikers").id);
+    await_text("Group name");
+    open_community_choice(row_titled("Weekend Hikers"));
+    await_text("Create Community");
+    click("Create Community");
+    await([&] { return has_window("New Community"); });
+    type("Valley Walkers");
+    meanwhile([&] { click("Create"); });
+    press_key(RAWKEY_RETURN);
+    await_request("communities.create");
+    await([&] { return !has_window("New Community") && !has_window("Community"); });
+    await_text("Community created.");
+    EXPECT_TRUE(row_titled("Weekend Hikers").has(RowFlag2::in_community));
+
+    {
+        auto world = server.world();
+        localdc::Json& chats = world->users.at(robin).settings["communities"][0]["chats"];
+        for (localdc::Id peer = 1; chats.size() < 100; ++peer)
+            chats.push_back({{"peer", peer}, {"visible", true}});
+    }
+    open_community_choice(row_titled("Ridge Reports"));
+    await_text("Valley Walkers");
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    click("Valley Walkers");
+    await_request("communities.togglePeerLink");
+    await_text("Limit of 100 chats reached.");
+    screenshot("community_full");
+    EXPECT_TRUE(has_window("Community")) << "another community may have room";
+}
+
+} // namespace
