@@ -11,6 +11,8 @@ constexpr int32_t token_lifetime = 30;
 constexpr size_t token_size = 32;
 constexpr size_t min_phone_digits = 7;
 constexpr size_t max_phone_digits = 15;
+constexpr int32_t recreation_period = 7 * 24 * 3600;
+constexpr int most_recreations = 3; ///< accounts of one number deleted within that period
 
 void check_application(const Call& call) {
     if (call.number("api_id") == 0 || call.text("api_hash").empty())
@@ -49,6 +51,8 @@ Json send_code(Call& call) {
     if (phone.size() < min_phone_digits || phone.size() > max_phone_digits)
         refuse("PHONE_NUMBER_INVALID");
     const User* user = call.world.find_user_by_phone(phone);
+    if (user && user->settings.value("banned", false))
+        refuse("PHONE_NUMBER_BANNED");
     if (user && user->home_dc != call.request.dc)
         refuse("PHONE_MIGRATE_" + std::to_string(user->home_dc), 303);
     Json& code =
@@ -86,11 +90,23 @@ Json sign_in(Call& call) {
     return make("auth.authorizationSignUpRequired", {{"terms_of_service", terms}});
 }
 
+/// A number whose accounts were deleted too often lately must wait before it signs up again.
+void check_recreations(const Call& call, const std::string& phone) {
+    const auto recent = [&](const auto& entry) {
+        const Json& settings = entry.second.settings;
+        return settings.value("deleted_phone", "") == phone
+               && settings.value("deleted_at", 0) > call.world.now() - recreation_period;
+    };
+    if (std::ranges::count_if(call.world.users, recent) >= most_recreations)
+        refuse("PHONE_NUMBER_FLOOD");
+}
+
 Json sign_up(Call& call) {
     if (!has(sent_code(call), "confirmed"))
         refuse("PHONE_CODE_INVALID");
     if (call.world.find_user_by_phone(call.text("phone_number")))
         refuse("PHONE_NUMBER_OCCUPIED");
+    check_recreations(call, digits_of(call.text("phone_number")));
     if (call.text("first_name").empty())
         refuse("FIRSTNAME_INVALID");
     User& user = call.world.add_user({{"first_name", call["first_name"]}, {"phone", call["phone_number"]}});

@@ -281,15 +281,37 @@ Json verify_email(Call& call) {
 Json get_tmp_password(Call& call) {
     if (call.number("period") < 1 || call.number("period") > max_tmp_password_period)
         refuse("TMP_PASSWORD_PERIOD_INVALID");
-    check_proof(call, call.me().password);
+    // Guessed at no faster than the account's settings.
+    check_settings_proof(call, call.me().password);
     const std::string password = random_bytes(32);
     call.me().settings["tmp_password"] = to_hex(password); // what a saved card is paid with
     return make("account.tmpPassword",
                 {{"tmp_password", password}, {"valid_until", call.world.now() + call.number("period")}});
 }
 
+/// An account that is protected by a password and still signed in somewhere is not deleted at once by someone who
+/// could not give the password: it goes a week after the first request, so that its user can stop it meanwhile.
+void wait_while_in_use(Call& call, User& user) {
+    if (call.user != 0 || user.password.algorithm.is_null())
+        return;
+    const bool in_use =
+        std::ranges::any_of(call.world.logins, [&](const auto& entry) { return entry.second.user == user.id; });
+    if (!in_use)
+        return;
+    Json& due = user.settings["deletion_due"];
+    if (due.is_null())
+        due = call.world.now() + reset_delay;
+    const int32_t left = due.get<int32_t>() - call.world.now();
+    if (left > 0)
+        refuse("2FA_CONFIRM_WAIT_" + std::to_string(left), 420);
+}
+
 Json delete_account(Call& call) {
     User& user = account_of(call);
+    wait_while_in_use(call, user);
+    // The number may sign up again, though not over and over.
+    user.settings["deleted_phone"] = digits_of(user.profile.value("phone", ""));
+    user.settings["deleted_at"] = call.world.now();
     user.profile = {{"deleted", true}};
     user.photo = 0;
     end_logins(call.world, [&](uint64_t, const Login& login) {

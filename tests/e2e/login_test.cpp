@@ -106,3 +106,82 @@ TEST_F(LoggingIn, ANewAccountGetsThePhotoCroppedOnTheSignUpPage) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LoggingIn, AnAccountInUseElsewhereIsResetOnlyAWeekAfterItWasAsked) {
+    server.world()->logins[0x0D15C0] = {.user = localdc::password_account.id}; // still signed in on another device
+    enter_phone("5550102");
+    type(localdc::login_code);
+    await_text("Cloud password check");
+    click("Forgot password?");
+    await_text("n***@example.org");
+
+    meanwhile([this] { mouse_up(Point{}); });
+    meanwhile([this] { click("OK"); }); // the mail cannot be reached
+    mouse_down("Unable to access your email?");
+    await_text("RESET YOUR ACCOUNT");
+    const auto reset = [this](std::function<void()> when_told) {
+        meanwhile([this] { mouse_up(Point{}); });
+        meanwhile([this] { click("Reset"); });
+        meanwhile_when([this] { return shows("reset your account in:"); }, std::move(when_told));
+        mouse_down("RESET YOUR ACCOUNT");
+        await_request("account.deleteAccount");
+        await_worker();
+    };
+    bool told = false;
+    reset([&] {
+        told = shows("7 days 0 hours 0 minutes") && shows("+1 5550102");
+        click("OK");
+    });
+    EXPECT_TRUE(told) << screen_text();
+    EXPECT_FALSE(server.world()->users.at(localdc::password_account.id).profile.value("deleted", false));
+
+    // A week later the account goes, and the number may sign up anew.
+    server.world()->users.at(localdc::password_account.id).settings["deletion_due"] = 0;
+    meanwhile([this] { mouse_up(Point{}); });
+    meanwhile([this] { click("Reset"); });
+    mouse_down("RESET YOUR ACCOUNT");
+    await_text("Your Info");
+    EXPECT_TRUE(server.world()->users.at(localdc::password_account.id).profile.value("deleted", false));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LoggingIn, ABannedNumberIsTurnedAway) {
+    server.world()->users.at(localdc::second_account.id).settings["banned"] = true;
+    click("Log in using phone number");
+    type("5550101\n");
+    await_text("This phone number is banned.");
+    EXPECT_TRUE(shows("Your Phone Number"));
+}
+
+TEST_F(LoggingIn, ANumberWhoseAccountsWereDeletedTooOftenWaitsBeforeSigningUp) {
+    {
+        auto world = server.world();
+        for (int deleted = 0; deleted < 3; ++deleted) {
+            localdc::User& gone = world->add_user({{"deleted", true}});
+            gone.settings["deleted_phone"] = "15550177";
+            gone.settings["deleted_at"] = world->now() - 3600;
+        }
+    }
+    enter_phone("5550177");
+    type(localdc::login_code);
+    await_text("Your Info");
+    bool told = false;
+    meanwhile_when([this] { return shows("deleted and re-created your account"); },
+                   [&] {
+                       told = true;
+                       click("OK");
+                   });
+    type("Ada\nByron\n");
+    await_request("auth.signUp");
+    await_worker();
+    EXPECT_TRUE(told) << screen_text();
+    EXPECT_TRUE(shows("Your Info"));
+    EXPECT_FALSE(server.world()->find_user_by_phone("15550177"));
+}
+
+} // namespace

@@ -70,6 +70,8 @@ NotifyResult notify_show(std::string_view title, std::string_view text, std::str
     if (!image_path.empty())
         notification.image_path = host_path(image_path);
     notification.icon_path = state.icon;
+    // The sound of a new message is the program's own, played or not as the user chose.
+    notification.silent = true;
     const std::optional<uint32_t> id = service->show(notification);
     if (!id)
         return NotifyResult::none;

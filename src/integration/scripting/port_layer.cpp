@@ -45,17 +45,26 @@ void own_script_ended(const ProgramEnded& ended, bool report = true) {
 
 } // namespace
 
-bool rexx_port_open(std::string_view name) {
-    return rexx_port_open_mode(name, false);
-}
+namespace {
 
-bool rexx_port_open_mode(std::string_view name, bool plain_first) {
+/// Claims the name and publishes the port; what both ways of opening come down to.
+bool rexx_open_port(std::string_view name, bool plain_first) {
     if (state.port)
         return true;
     if (name.empty() || name.size() > PublicPort::longest_base)
         return false;
     state.port = PublicPort::open(name, plain_first ? PortNaming::plain_first : PortNaming::numbered);
     return state.port != nullptr;
+}
+
+} // namespace
+
+bool rexx_port_open(std::string_view name) {
+    return rexx_open_port(name, false);
+}
+
+bool rexx_port_open_mode(std::string_view name, bool plain_first) {
+    return rexx_open_port(name, plain_first);
 }
 
 void rexx_port_close() {

@@ -135,6 +135,7 @@ struct Notification {
     std::string body;
     std::string image_path; ///< Absolute; empty for none.
     std::string icon_path;  ///< The program's picture, absolute; empty for the service's own.
+    bool silent = false;    ///< The service plays no sound of its own for it.
 };
 
 /// The desktop's notification service.

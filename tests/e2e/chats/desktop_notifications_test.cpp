@@ -37,6 +37,7 @@ TEST_F(DesktopNotificationsTest, TheTextArrivesAsPlainDataAndAClickOpensTheChat)
     EXPECT_EQ(notification.notification.title, "Sam Okafor");
     EXPECT_EQ(notification.notification.body, text);
     EXPECT_THAT(notification.notification.image_path, testing::EndsWith(".png"));
+    EXPECT_TRUE(notification.notification.silent);
     EXPECT_TRUE(notification.open);
 
     mui::application().set(MUIA_Application_Iconified, true);

@@ -234,6 +234,39 @@ TEST_F(ScriptingTest, AnEventScriptThatFailsIsToldInTheLog) {
     await([&] { return log_text().find("broken.rexx endete mit Fehler") != std::string::npos; });
 }
 
+constexpr std::string_view event_script = R"(/* Notes the event that it was set for. */
+parse arg out, event
+call lineout out, event
+call lineout out
+)";
+
+TEST_F(ScriptingTest, TheEventsOfTheProgramsLifeRunTheirScripts) {
+    const std::string script = host_path("T:event.rexx");
+    const std::string out = host_path("T:events.txt");
+    std::ofstream(script) << event_script;
+    const auto lines = [&] {
+        std::vector<std::string> found;
+        std::istringstream text(contents_of(out));
+        for (std::string line; std::getline(text, line);)
+            found.push_back(line);
+        std::ranges::sort(found);
+        return found;
+    };
+    stop();
+    for (const char* event : {"rx_start", "rx_connect", "rx_disconnect", "rx_quit"})
+        store_setting(event, format_text("%s \"%s\" %s", program_path(script), program_path(out), event));
+    start();
+    await_main_window();
+    await([&] { return lines() == std::vector<std::string>{"rx_connect", "rx_start"}; });
+
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    await([&] { return std::ranges::count(lines(), "rx_disconnect") == 1; });
+    // The end waits for the script of the end.
+    stop();
+    EXPECT_EQ(lines(), (std::vector<std::string>{"rx_connect", "rx_disconnect", "rx_quit", "rx_start"}));
+}
+
 constexpr std::string_view new_message_script = R"(/* Keeps what it was given, one argument a line. */
 parse arg out
 do i = 2 to arg()

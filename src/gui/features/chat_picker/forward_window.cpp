@@ -363,8 +363,11 @@ void gui_picker_open(PickerOpening opening) {
     window().buttons->set(MUIA_PanelButton_DisabledMask, opening.mode == PickerMode::forward ? 1u : 0u);
     open_forward_window(opening.title, opening.multiple, opening.mode != PickerMode::block_user);
     if (opening.mode == PickerMode::new_group || opening.mode == PickerMode::channel_subscribers
-        || opening.mode == PickerMode::add_members)
+        || opening.mode == PickerMode::add_members) {
+        // Until the contacts have come the list may be empty for want of them, not of people.
+        window().list->set(MUIA_ChatList_EmptyText, cat_text(Text::list_loading));
         gui_picker_request_contacts();
+    }
     if (opening.mode != PickerMode::forward || opening.folder != FolderChoice::none)
         selection_changed();
 }
@@ -403,6 +406,11 @@ PickerMode gui_picker_mode() {
     return picker.mode;
 }
 
+void gui_picker_notice(std::string_view text) {
+    if (window().list)
+        window().list->set(MUIA_ChatList_Notice, text);
+}
+
 void gui_picker_invite_row(DialogIndex group) {
     picker.invite_group = group;
     ListPanel* panel = window().invite_panel;
@@ -433,6 +441,7 @@ void register_chat_picker(Registry& app) {
     app.on_id(RID_PICKER_SEARCH, gui_share_search);
     app.on(picker_people_found, take_found_people);
     app.on_id(RID_PICKER_NOT_PICKABLE, not_pickable_clicked);
+    app.on(chat_removed, picker_target_removed);
     register_share_window(app);
     register_contact_rows(app);
 }

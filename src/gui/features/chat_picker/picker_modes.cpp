@@ -298,6 +298,12 @@ void not_pickable_clicked() {
     }
 }
 
+void picker_target_removed(DialogIndex chat) {
+    const bool fills_it = picker.mode == PickerMode::add_members || picker.mode == PickerMode::channel_subscribers;
+    if (fills_it && chat != no_dialog && picker.target.chat == chat && is_open(window().window))
+        close_picker();
+}
+
 void gui_picker_edit_exceptions(PickerMode side, const PrivacyExceptions& exceptions, std::vector<ChatListRow> rows,
                                 std::string title, std::vector<std::string> buttons) {
     const bool disallow = side == PickerMode::disallow_exceptions;
@@ -327,10 +333,14 @@ void gui_picker_set_account_ttl(int32_t seconds) {
     picker.account_ttl = seconds;
 }
 
-void gui_picker_group_created() {
+mui::Window* gui_picker_group_created(bool close) {
     if (!std::exchange(picker.creating, false))
-        return;
+        return nullptr;
     if (window().window)
         window().window->set(MUIA_Window_Sleep, false);
-    close_picker();
+    if (close || picker.mode != PickerMode::new_group) {
+        close_picker();
+        return nullptr;
+    }
+    return window().window;
 }

@@ -41,6 +41,8 @@ public:
             hints.insert(
                 QStringLiteral("image-path"),
                 QUrl::fromLocalFile(QString::fromStdString(notification.image_path)).toString(QUrl::FullyEncoded));
+        if (notification.silent)
+            hints.insert(QStringLiteral("suppress-sound"), true);
         call << m_program_name << uint32_t{0} << QString::fromStdString(notification.icon_path)
              << QString::fromStdString(notification.title)
              << body_for(QString::fromStdString(notification.body), m_reads_markup)

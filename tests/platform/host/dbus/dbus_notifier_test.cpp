@@ -80,13 +80,14 @@ TEST_F(DbusNotifierTest, ShowsTheTextsAsDataAndReportsClicks) {
     shown.body = "Say \"hi\" $(touch x) TITLE=evil caf\xC3\xA9 \xF0\x9F\x98\x80";
     shown.image_path = "/tmp/avatar 1.png";
     shown.icon_path = "/usr/share/corvalen/corvalen.png";
+    shown.silent = true;
     const std::optional<uint32_t> id = notifier->show(shown);
     ASSERT_TRUE(id);
 
     const QStringList log = lines(1);
     ASSERT_EQ(log.size(), 1);
     const QStringList fields = log[0].split(QLatin1Char('\t'));
-    ASSERT_EQ(fields.size(), 8) << log[0].toStdString();
+    ASSERT_EQ(fields.size(), 9) << log[0].toStdString();
     EXPECT_EQ(fields[1].toUInt(), *id);
     EXPECT_EQ(fields[2].toStdString(), "Corvalen");
     EXPECT_EQ(fields[3].toStdString(), "/usr/share/corvalen/corvalen.png");
@@ -94,6 +95,7 @@ TEST_F(DbusNotifierTest, ShowsTheTextsAsDataAndReportsClicks) {
     EXPECT_EQ(fields[5].toStdString(), shown.body);
     EXPECT_EQ(fields[6].toStdString(), "default,Corvalen");
     EXPECT_EQ(fields[7].toStdString(), "file:///tmp/avatar%201.png");
+    EXPECT_EQ(fields[8].toStdString(), "silent");
 
     click(*id);
     QDeadlineTimer deadline(patience_ms);

@@ -46,7 +46,9 @@ public:
             const QVariantMap hints = qdbus_cast<QVariantMap>(in[6]);
             write({QStringLiteral("notify"), QString::number(id), in[0].toString(), in[2].toString(), in[3].toString(),
                    in[4].toString(), in[5].toStringList().join(QLatin1Char(',')),
-                   hints.value(QStringLiteral("image-path")).toString()});
+                   hints.value(QStringLiteral("image-path")).toString(),
+                   hints.value(QStringLiteral("suppress-sound")).toBool() ? QStringLiteral("silent")
+                                                                          : QStringLiteral("sound")});
             connection.send(message.createReply(QVariant::fromValue(id)));
         } else if (member == QLatin1String("CloseNotification") && in.size() == 1) {
             write({QStringLiteral("close"), QString::number(in[0].toUInt())});

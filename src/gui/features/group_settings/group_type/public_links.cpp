@@ -1,9 +1,11 @@
 // "Too Many Public Links": the account's public chats, one of which may give up its link.
 
+#include "base/ascii.h"
 #include "core/service_settings.h"
 #include "gui/app/worker_link.h"
 #include "gui/features/group_settings/group_settings.h"
 #include "gui/features/group_settings/group_type/parts.h"
+#include "gui/features/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/group_settings.h"
 
@@ -29,8 +31,13 @@ void gui_public_links_fill() {
     const UsernameList* list = state.public_chats.get();
     const int32_t limit = list && list->public_limit > 0 ? list->public_limit : 10;
     const int32_t premium_limit = list && list->premium_public_limit > 0 ? list->premium_public_limit : 20;
-    const std::string text =
-        cat_format(Text::reserved_public_links, limit) + " " + cat_format(Text::revoke_or_subscribe, premium_limit);
+    // A premium account has the higher limit already: it can only give up a link.
+    const ChatListRow* own = gui_own_row();
+    const bool premium = own && own->has(RowFlag::premium);
+    const std::string text = premium ? cat_format(Text::reserved_public_links, premium_limit) + " "
+                                           + std::string(cat_text(Text::revoke_older_link))
+                                     : cat_format(Text::reserved_public_links, limit) + " "
+                                           + cat_format(Text::revoke_or_subscribe, premium_limit);
     state.link_rows.add(note_row(text, NoteFlag::plain));
     state.link_rows.add(header_row(cat_text(Text::your_public_communities), HeaderFlag::no_line));
     state.links_list->set(MUIA_ListPanel_EmptyText, list ? "" : cat_text(Text::log_loading));
@@ -84,17 +91,34 @@ void take_usernames(WorkerMsg& event) {
         state.revoking = false;
         if (state.links_window)
             state.links_window->set(MUIA_Window_Sleep, false);
-        if (event.rc == 0) {
-            if (state.links_chat == state.chat.id)
-                state.may_go_public = true;
-            close_dialog(state.links_window);
-            public_link_freed(state.links_chat);
+        if (event.rc != 0) {
+            constexpr size_t longest = 159;
+            std::string text = cat_format(Text::profile_action_failed, event.text.view());
+            if (text.size() > longest)
+                text.resize(longest);
+            Requester_Message(state.links_window, {}, cat_text(Text::program_name), cat_text(Text::ok_button), "%s",
+                              text);
+            return;
+        }
+        if (state.links_chat == state.chat.id)
+            state.may_go_public = true;
+        close_dialog(state.links_window);
+        public_link_freed(state.links_chat);
+        // The link that had no room can be the chat's now.
+        if (state.links_chat == state.chat.id && is_open(state.group_type.window) && !state.read_only) {
+            state.is_public = true;
+            gui_grouptype_page_fill();
+            gui_set_link_check_status({}, false);
+            state.group_type.window->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(state.link_field));
+            gui_grouptype_link_check();
         }
         return;
     }
     if (event.b == username_ops_names) {
-        state.username_op = false;
+        const bool toggled = std::exchange(state.username_op, false);
         auto list = event.data.take<UsernameList>();
+        if (toggled && event.rc != 0 && list && list->dialog == state.chat.id)
+            username_refused(event.text.view(), *list);
         if (list && list->dialog == state.chat.id && is_open(state.group_type.window) && !state.read_only) {
             state.usernames = list->usernames;
             gui_grouptype_page_fill();
