@@ -874,6 +874,36 @@ TEST_F(ChannelSettingsTest, ChannelReactionsHaveAMaximumAndPaidReactions) {
     EXPECT_FALSE(shows("Enable Paid Reactions")) << "without reactions there is nothing to limit or pay for";
 }
 
+TEST_F(ChannelSettingsTest, RefusedReactionsAreToldAndThePageStays) {
+    open_chat("Field Notes", "above the fog");
+    await([&] { return shows_in(main_window().info_list, "Manage"); });
+    click(locate_in(main_window().info_list, "Manage").box.center());
+    await_text("Channel name");
+    click("Reactions");
+    await_text("Enable Paid Reactions");
+    click("Enable Paid Reactions");
+    {
+        // Meanwhile Robin lost the right to change the channel.
+        auto world = server.world();
+        world->chats.at(channel).members.at(robin).admin_rights = make("chatAdminRights", {{"other", true}});
+    }
+    bool told = false;
+    std::function<void()> answer = [&] {
+        if (!shows("The action failed (CHAT_ADMIN_REQUIRED)."))
+            return meanwhile(answer);
+        told = true;
+        press_key(RAWKEY_RETURN);
+    };
+    meanwhile(answer);
+    click(locate("Save").box.center());
+    await_request("messages.setChatAvailableReactions");
+    await([&] { return told; });
+    EXPECT_TRUE(shows("Enable Paid Reactions")) << "to try again";
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    click(locate("Save").box.center());
+    await([&] { return server.requests("messages.setChatAvailableReactions").size() == 2; });
+}
+
 /// Field Notes allows a thumbs-up and one custom emoji; addresses are recorded, not opened.
 class ChannelReactionsTest : public ChannelSettingsTest {
 protected:
