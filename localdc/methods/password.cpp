@@ -281,7 +281,8 @@ Json verify_email(Call& call) {
 Json get_tmp_password(Call& call) {
     if (call.number("period") < 1 || call.number("period") > max_tmp_password_period)
         refuse("TMP_PASSWORD_PERIOD_INVALID");
-    check_proof(call, call.me().password);
+    // Guessed at no faster than the account's settings.
+    check_settings_proof(call, call.me().password);
     const std::string password = random_bytes(32);
     call.me().settings["tmp_password"] = to_hex(password); // what a saved card is paid with
     return make("account.tmpPassword",

@@ -51,7 +51,13 @@ namespace {
 /// Paying and gifts tell the user in the chat view, and open pages in the browser.
 void register_payment_windows(Registry& app) {
     const auto notice = [](std::string_view text) { gui_chatview_show_notice({.text = text}); };
-    register_checkout(app, {.notice = notice, .open_url = open_url});
+    // A Stars purchase for a gift tells its refusals over the gift's windows, where they are seen.
+    register_checkout(app, {.notice =
+                                [notice](std::string_view text) {
+                                    if (!giftwin_tell(text))
+                                        notice(text);
+                                },
+                            .open_url = open_url});
     register_gift_window(app, {.notice = notice, .open_url = open_url, .locale = &OpenLocale()});
     app.on(about_to_lock, [] {
         giftwin_close_all();

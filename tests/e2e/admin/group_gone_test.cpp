@@ -1,6 +1,8 @@
 #include "e2e/admin/admin_test.h"
 #include "gui/features/admin_log/admin_log.h"
 #include "gui/features/chat_picker/chat_picker.h"
+#include "gui/features/chat_picker/picker_state.h"
+#include "gui/kit/window_kit.h"
 #include "platform/system/charset.h"
 
 namespace {
@@ -88,6 +90,13 @@ TEST_F(GroupGoneTest, EveryAdministrationWindowCloses) {
              await([&] { return has_window("Invite by QR Code"); });
          }},
         {"Member requests", false, [&](std::string_view) { open_page("Member requests", "Member requests"); }},
+        {"Welcome message", true, [&](std::string_view) { open_page("Welcome message", "Welcome message"); }},
+        {"Add members", false,
+         [&](std::string_view) {
+             open_page("Members", "Members");
+             click_in("Members", "Add members");
+             await([&] { return is_open(picker.forward_window.window); });
+         }},
         {"Recent actions", false,
          [&](std::string_view) {
              open_edit_group();

@@ -2,6 +2,7 @@
 #include "e2e/admin/admin_test.h"
 #include "gui/features/chat_picker/picker_state.h"
 #include "gui/features/members/members.h"
+#include "platform/desktop/clipboard.h"
 #include "platform/system/charset.h"
 
 #include <set>
@@ -366,6 +367,97 @@ TEST_F(MembersTest, AddsByKeysAndTheInviteLinkCoversThePicker) {
     EXPECT_FALSE(has_window("Invite link"));
     click("Add");
     await([&] { return member_of("Elena Petrova").has_value(); });
+}
+
+/// Robin owns "Field Notes", which has one subscriber less than may be added by hand.
+class ChannelAddLimitTest : public MembersTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            localdc::Chat& channel = world->chats.at(world->named("Field Notes"));
+            channel.creator = robin;
+            channel.profile["participants_count"] = 199;
+            if (with_link)
+                channel.settings["invites"].push_back(make_link(world->now()));
+        }
+        MembersTest::SetUp();
+    }
+
+    static localdc::Json make_link(int64_t now) {
+        return localdc::make(
+            "chatInviteExported",
+            {{"link", "https://t.me/+notes"}, {"admin_id", robin}, {"date", now}, {"permanent", true}});
+    }
+
+    /// Chooses one contact, which reaches the limit, and clicks another.
+    void click_past_the_limit() {
+        // As Edit channel opens it: with the count that the channel's profile gives.
+        ChatListRow channel = row_titled("Field Notes");
+        channel.member_count = 199;
+        open_members(channel, MemberListMode::recent);
+        click("Add users");
+        await_text("Invite via Link");
+        await_worker(); // the contacts have come
+        ChatList& offered = *picker.forward_window.list;
+        const ChatListRow* first = offered.call(MUIM_ChatList_GetShownRow, 0);
+        ASSERT_TRUE(first);
+        click(std::string(first->title.view()));
+        const ChatListRow* second = offered.call(MUIM_ChatList_GetShownRow, 1);
+        ASSERT_TRUE(second && second->has(RowFlag2::not_pickable));
+        click(std::string(second->title.view()));
+    }
+
+    /// The notice may come while the click that called for it still holds the button down.
+    void click_in_notice(std::string_view text) {
+        const Point at = locate(text).box.center();
+        mouse_up(at);
+        click(at);
+    }
+
+    bool with_link = true;
+};
+
+TEST_F(ChannelAddLimitTest, AClickPastTheLimitOffersTheLinkToCopy) {
+    bool offered = false;
+    meanwhile_when([&] { return shows("personally."); },
+                   [&] {
+                       offered = true;
+                       screenshot("channel_add_limit");
+                       click_in_notice("https://t.me/+notes");
+                   });
+    click_past_the_limit();
+    await([&] { return offered; });
+    EXPECT_EQ(clipboard_read_text(), "https://t.me/+notes");
+    await_text("Link copied to clipboard.");
+    EXPECT_TRUE(server.requests("messages.exportChatInvite").empty()) << "the channel has its link";
+}
+
+class ChannelWithoutLinkTest : public ChannelAddLimitTest {
+protected:
+    void SetUp() override {
+        with_link = false;
+        ChannelAddLimitTest::SetUp();
+    }
+};
+
+/// Without a link the notice offers to make one; made once, the notice shows it.
+TEST_F(ChannelWithoutLinkTest, TheNoticeMakesALinkOnce) {
+    bool offered = false;
+    bool shown = false;
+    meanwhile_when([&] { return shows("Create an invite link"); },
+                   [&] {
+                       offered = true;
+                       click_in_notice("Create an invite link");
+                   });
+    meanwhile_when([&] { return shows("personally.") && !shows("Create an invite link"); },
+                   [&] {
+                       shown = true;
+                       press_key(RAWKEY_RETURN);
+                   });
+    click_past_the_limit();
+    await([&] { return offered && shown; });
+    EXPECT_EQ(server.requests("messages.exportChatInvite").size(), 1u);
 }
 
 /// Robin administers a group of Priya's with only some rights.

@@ -662,6 +662,42 @@ TEST_F(PublicLinkTest, GoingPublicChecksTheNameAndSendsItOnlyWithTheGroup) {
     EXPECT_EQ(chat_profile(group).value("username", ""), "hikers_club");
 }
 
+TEST_F(PublicLinkTest, TheLimitTextFollowsThePremiumState) {
+    open_edit_group();
+    click("Group type");
+    await_text("Private Group");
+    await_request("channels.checkUsername");
+    await_worker();
+    click("Public Group");
+    await_text("Night Sky");
+    screenshot("public_links_limit");
+    EXPECT_TRUE(shows("You have reserved 10 public links."));
+    EXPECT_TRUE(shows("subscribe to Telegram Premium to"));
+    EXPECT_TRUE(shows("double the limit to 20 public links."));
+}
+
+class PremiumPublicLinkTest : public PublicLinkTest {
+protected:
+    void SetUp() override {
+        server.world()->users.at(robin).profile["premium"] = true;
+        PublicLinkTest::SetUp();
+    }
+};
+
+TEST_F(PremiumPublicLinkTest, ThePremiumLimitIsNamedWithoutAnOffer) {
+    open_edit_group();
+    click("Group type");
+    await_text("Private Group");
+    await_request("channels.checkUsername");
+    await_worker();
+    click("Public Group");
+    await_text("Night Sky");
+    screenshot("public_links_premium");
+    EXPECT_TRUE(shows("You have reserved 20 public links."));
+    EXPECT_TRUE(shows("revoking the link from an older group or"));
+    EXPECT_FALSE(shows("Telegram Premium"));
+}
+
 /// "Weekend Hikers" has a primary link through which two people have joined.
 class PrimaryLinkTest : public GroupSettingsTest {
 protected:
@@ -1300,6 +1336,42 @@ TEST_F(TwoActiveNamesTest, DraggingANameByItsHandleSavesTheNewOrder) {
     ASSERT_EQ(names.size(), 3u);
     EXPECT_EQ(names[0].value("username", ""), "trekkers");
     EXPECT_EQ(names[1].value("username", ""), "hikers");
+}
+
+/// As many names shown as the service allows, and one more hidden.
+class AllNamesActiveTest : public LinkOrderTest {
+protected:
+    localdc::Json usernames() const override {
+        localdc::Json names = LinkOrderTest::usernames();
+        for (int n = 1; n <= 9; ++n)
+            names.push_back(make("username", {{"username", "hikers" + std::to_string(n)}, {"active", true}}));
+        return names;
+    }
+};
+
+TEST_F(AllNamesActiveTest, ShowingOneNameMoreIsRefusedWithTheLimit) {
+    open_edit_group();
+    click("Group type");
+    await_text("@walkers");
+    bool refused = false;
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    meanwhile_when([&] { return shows("Sorry, you can't activate more than 10 usernames."); },
+                   [&] {
+                       refused = true;
+                       press_key(RAWKEY_RETURN);
+                   });
+    click(locate("@walkers").box.center());
+    await_request("channels.toggleUsername");
+    await([&] { return refused; });
+    int active = 0;
+    const localdc::Json names = chat_profile(group)["usernames"];
+    for (const localdc::Json& name : names) {
+        active += name.value("active", false) ? 1 : 0;
+        if (name.value("username", "") == "walkers") {
+            EXPECT_FALSE(name.value("active", false));
+        }
+    }
+    EXPECT_EQ(active, 10);
 }
 
 TEST_F(LinkOrderTest, ARightClickCopiesANamesLink) {

@@ -112,6 +112,14 @@ TEST_F(CheckoutTest, TheCheckoutShowsWhileItsFormLoadsAndWhenTheFormIsRefused) {
     click("500 Stars");
     await_text("Error: STARS_INVOICE_INVALID");
     EXPECT_FALSE(paywin_state().pay_button->get(MUIA_ShowMe));
+    click_close_gadget();
+
+    // A seller that takes cards only on its own page, and no card saved: nothing here can pay.
+    set_invoice({{"native_provider", ""}});
+    click("500 Stars");
+    await_text("Unfortunately, you can't use payments");
+    EXPECT_FALSE(paywin_state().pay_button->get(MUIA_ShowMe));
+    EXPECT_FALSE(shows("Payment Method"));
 }
 
 TEST_F(CheckoutTest, ACheckoutClosedWhileTheCardIsAtTheProcessorForgetsTheCard) {
@@ -295,6 +303,48 @@ TEST_F(CheckoutTest, ADeclinedCardIsToldOverTheCardFormWhichStaysToBeMended) {
     processor.answer(200, granted_token);
     click("DONE");
     await_text("visa *4242");
+}
+
+TEST_F(CheckoutTest, WhatTheProcessorSaysIsToldOverTheCardFormOrMarksItsField) {
+    open_stars_window(desk_lamp(), 20);
+    await_text("500 Stars");
+    open_checkout("500 Stars");
+    type_card();
+    const struct {
+        int status;
+        std::string_view body;
+        std::string_view told; ///< Empty when a field is marked instead.
+    } cases[] = {
+        {402, R"({"error":{"type":"card_error","code":"processing_error","message":"Try again."}})",
+         "Sorry, a processing error occurred."},
+        {402, R"({"error":{"type":"card_error","code":"card_velocity_exceeded","message":"Too many."}})",
+         "Stripe Error: card_velocity_exceeded"},
+        {500, R"({"error":{"type":"api_error","message":"Something broke."}})", "Stripe Error: GenericError"},
+        {502, "<html>Bad gateway</html>", "Stripe Error: RequestError502"},
+        {402, R"({"error":{"type":"card_error","code":"invalid_expiry_year","message":"Year."}})", ""},
+    };
+    for (const auto& [status, body, told] : cases) {
+        SCOPED_TRACE(body);
+        processor.answer(status, std::string(body));
+        bool was_told = false;
+        if (!told.empty())
+            when_shown(told, [&] {
+                was_told = true;
+                press_key(RAWKEY_RETURN);
+            });
+        click("DONE");
+        await([&] {
+            return !paywin_state().tokenising && (told.empty() || was_told)
+                   && (!told.empty() || card_group(CardField::expiry)->get(MUIA_InputGroup_ErrorFrame));
+        });
+        EXPECT_TRUE(has_window("New Card (Test)"));
+        EXPECT_EQ(notice(), "");
+    }
+    // Only the year was refused: the other fields stay as they are, and the expiry takes the keyboard.
+    EXPECT_TRUE(card_field(CardField::expiry)->is_active());
+    EXPECT_FALSE(card_group(CardField::number)->get(MUIA_InputGroup_ErrorFrame));
+    EXPECT_FALSE(card_group(CardField::cvc)->get(MUIA_InputGroup_ErrorFrame));
+    EXPECT_EQ(processor.requests().size(), std::size(cases));
 }
 
 TEST_F(CheckoutTest, ACardIsNotSavedWithoutACloudPassword) {
@@ -489,6 +539,58 @@ TEST_F(SavedCardCheckoutTest, TheCloudPasswordIsAskedAgainWhenWrongOrWhenItsTemp
     EXPECT_EQ(localdc::to_hex(
                   server.last_request("payments.sendPaymentForm")["credentials"]["tmp_password"].get<std::string>()),
               server.world()->users.at(noor).settings.value("tmp_password", "-"));
+}
+
+TEST_F(SavedCardCheckoutTest, ThePasswordPromptSaysWhyItAsksAgainAndAFailedOneIsTold) {
+    set_stars(noor, 250);
+    open_gift(desk_lamp());
+    click("BUY FOR");
+    await_text("Do you want to buy");
+    click("Buy for");
+    await_text("250 Stars");
+    click("250 Stars");
+    await_text("Visa *4242");
+
+    // Five wrong passwords in a row, and the service makes the account wait before the next.
+    std::vector<std::string> lines;
+    const auto answer = [&](std::string_view password) {
+        return [&, password] {
+            lines.push_back(shows("Wrong cloud password") ? "wrong" : shows("Too many tries") ? "wait" : "");
+            if (password.empty())
+                return press_key(RAWKEY_ESC);
+            type(password);
+            press_key(RAWKEY_RETURN);
+        };
+    };
+    meanwhile([&] { press_key(RAWKEY_RETURN); }); // the warning
+    when_shown("You saved the payment method", answer("not the password"));
+    for (int i = 0; i < 4; ++i)
+        when_shown("Wrong cloud password", answer("not the password"));
+    // Even the right one waits.
+    when_shown("Wrong cloud password", answer(localdc::cloud_password));
+    when_shown("Too many tries", answer(""));
+    click("Pay 5");
+    await([&] { return lines.size() == 7 && !paywin_state().busy; });
+    EXPECT_EQ(lines, (std::vector<std::string>{"", "wrong", "wrong", "wrong", "wrong", "wrong", "wait"}));
+    EXPECT_TRUE(has_window("Checkout (Test)"));
+
+    // A temporary password that the service does not give for another reason is told over the checkout.
+    server.fail_next("account.getTmpPassword", {400, "SRP_ID_INVALID"});
+    bool told = false;
+    when_shown("You saved the payment method", [&] {
+        type(localdc::cloud_password);
+        press_key(RAWKEY_RETURN);
+    });
+    when_shown("Error: Could not generate tmp password.", [&] {
+        told = true;
+        press_key(RAWKEY_RETURN);
+    });
+    click("Pay 5");
+    await([&] { return told && !paywin_state().busy; });
+    EXPECT_EQ(notice(), "");
+    EXPECT_TRUE(has_window("Checkout (Test)"));
+    EXPECT_TRUE(server.requests("payments.sendPaymentForm").empty());
+    EXPECT_EQ(stars_of(noor), 250);
 }
 
 } // namespace

@@ -447,6 +447,85 @@ TEST_F(PaymentTest, ClosingTheStarsWindowEndsThePurchase) {
     EXPECT_EQ(notice(), "");
 }
 
+TEST_F(PaymentTest, WhatTheStarsPurchaseCannotDoIsToldOverTheWindowInFront) {
+    set_stars(robin, 20);
+    open_gift(desk_lamp());
+    click("BUY FOR");
+    await_text("Do you want to buy");
+    const std::string before = notice();
+
+    // The Stars window is open: that its packages did not come is told over it, and it stays.
+    server.fail_next("payments.getStarsTopupOptions", {400, "STARS_TOPUP_UNAVAILABLE"});
+    bool told = false;
+    tell_awaited("STARS_TOPUP_UNAVAILABLE", told);
+    click("Buy for");
+    await([&] { return told; });
+    await_text("330 Stars Needed");
+    EXPECT_EQ(notice(), before);
+    EXPECT_TRUE(paywin_buying());
+    click("Close");
+    await([&] { return !has_window("Send a Gift"); });
+
+    // Before the Stars window opens only the gift's windows are up: the status that did not come is told over them,
+    // and the purchase ends.
+    open_gift(desk_lamp());
+    click("BUY FOR");
+    await_text("Do you want to buy");
+    // The gift's form reads the balance once, and the Stars purchase again.
+    const size_t statuses = requests_of("payments.getStarsStatus");
+    server.mishandle_next("payments.getStarsStatus", localdc::Mishap::hold_answer);
+    click("Buy for");
+    await([&] { return requests_of("payments.getStarsStatus") == statuses + 1; });
+    server.fail_next("payments.getStarsStatus", {400, "STARS_STATUS_UNAVAILABLE"});
+    told = false;
+    bool gift_windows_behind = false;
+    meanwhile_when([this] { return shows("STARS_STATUS_UNAVAILABLE"); },
+                   [&] {
+                       told = true;
+                       gift_windows_behind = has_window("Send a Gift");
+                       press_key(RAWKEY_RETURN);
+                   });
+    server.release_answers();
+    await([&] { return told && !has_window("Send a Gift"); });
+    EXPECT_TRUE(gift_windows_behind);
+    EXPECT_EQ(notice(), before);
+    EXPECT_FALSE(shows("Stars Needed"));
+    EXPECT_FALSE(paywin_buying());
+    EXPECT_TRUE(has_window("Color preview"));
+    EXPECT_TRUE(server.requests("payments.sendStarsForm").empty());
+}
+
+TEST_F(PaymentTest, AGiftOpenedAgainWhileTheStarsWindowBuysForTheFirstCanBeLeft) {
+    set_stars(robin, 20);
+    open_gift(desk_lamp());
+    click("BUY FOR");
+    await_text("Do you want to buy");
+    click("Buy for");
+    await_text("330 Stars Needed");
+
+    // The gift once more, while the Stars window still buys for its first purchase, whose windows have gone. The
+    // Stars window lies over the gift grid, so the gift is opened as the grid opens it.
+    std::optional<bool> bought;
+    giftwin_open_gift(desk_lamp(), nullptr, 0, true, [&](bool result) { bought = result; });
+    await([&] { return has_window("Send a Gift") && !shows("330 Stars Needed"); });
+    click("BUY FOR");
+    await_text("Do you want to buy");
+    click("Buy for");
+    await([&] { return requests_of("payments.getPaymentForm") == 2 && !giftwin_state().busy; });
+    EXPECT_TRUE(shows("330 Stars Needed")) << "the Stars window comes to the front";
+    // Not held waiting for an answer that never comes: once the Stars window is put away, so can the question and
+    // the gift.
+    click("Close");
+    await([&] { return !paywin_buying(); });
+    EXPECT_TRUE(has_window("Send a Gift"));
+    click("Cancel");
+    EXPECT_FALSE(shows("Do you want to buy"));
+    click_close_gadget();
+    await([&] { return !has_window("Send a Gift"); });
+    EXPECT_EQ(bought, false);
+    EXPECT_TRUE(server.requests("payments.sendStarsForm").empty());
+}
+
 TEST_F(PaymentTest, WhileTheServiceIsAskedTheWindowsStayAndAnUnreadBalanceBuysNothing) {
     set_stars(robin, 500);
     {

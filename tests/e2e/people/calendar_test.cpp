@@ -111,6 +111,29 @@ TEST_F(CalendarTest, ClearsExactlyTheChosenDays) {
     EXPECT_TRUE(cleared.value("revoke", false));
 }
 
+/// The window goes with its chat: a day of a deleted group is nowhere to go.
+TEST_F(CalendarTest, ClosesWhenItsChatIsDeleted) {
+    localdc::Id group = 0;
+    const localdc::Id sam = server.world()->named("Sam Okafor");
+    {
+        auto world = server.world();
+        localdc::Chat& chat = world->add_chat(localdc::ChatKind::supergroup, sam, "Ridge Walkers", {robin});
+        world->announce(chat);
+        world->send_text(sam, chat.id, "Saturday at the ridge");
+        group = chat.id;
+    }
+    await([&] { return list_shows("Ridge Walkers"); });
+    open_chat("Ridge Walkers", "Saturday at the ridge");
+    open_calendar();
+    Json request;
+    {
+        const auto world = server.world();
+        request = localdc::make("channels.deleteChannel", {{"channel", world->input_channel(group)}});
+    }
+    server.call_as(sam, request);
+    await([&] { return !has_window("Jump to date") && !list_shows("Ridge Walkers"); });
+}
+
 /// One day asks with its date; a "|" in the name does not split the buttons.
 TEST_F(CalendarTest, OneDayIsNamedByItsDateAndCanGoForTheUserOnly) {
     server.world()->users.at(peer("Jonas Weber")).profile["first_name"] = "Jonas|Jo";

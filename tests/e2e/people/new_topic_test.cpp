@@ -60,7 +60,59 @@ TEST_F(PeopleTest, TheNewTopicsPreviewTakesAnotherColourAtAClick) {
     const Json created = request_of("messages.createForumTopic");
     EXPECT_EQ(created.at("title"), "42 Bikes");
     EXPECT_THAT(topic_colours, testing::Contains(created.value("icon_color", Rgb{0})));
+    // Electronics, Woodwork and Letterpress have the first three colours: a new topic takes one of the others.
+    EXPECT_THAT(std::span(topic_colours).first(3),
+                testing::Not(testing::Contains(created.value("icon_color", Rgb{0}))));
     EXPECT_EQ(created.value("icon_emoji_id", localdc::Id{0}), localdc::Id{0}) << "the letter, not an icon";
+}
+
+/// The window goes with its forum, and nothing is made for a forum that is gone.
+TEST_F(PeopleTest, TheNewTopicWindowClosesWhenItsForumIsDeleted) {
+    click(row_of("Open Workshop"));
+    await([&] { return shows_in(main_window().topic_list, "Woodwork"); });
+    meanwhile([this] { click("Create topic"); });
+    click(point_in(main_window().topic_header, box_of(main_window().topic_header).width - 20, 20));
+    await([&] { return has_window("New Topic"); });
+    type("Bikes");
+    localdc::Json request;
+    localdc::Id owner = 0;
+    {
+        const auto world = server.world();
+        const localdc::Id forum = world->named("Open Workshop");
+        owner = world->chats.at(forum).creator;
+        request = localdc::make("channels.deleteChannel", {{"channel", world->input_channel(forum)}});
+    }
+    server.call_as(owner, request);
+    await([&] { return !has_window("New Topic") && !list_shows("Open Workshop"); });
+}
+
+/// The topic is made with its first message: an admin who took the right away meanwhile has the user told why not.
+TEST_F(PeopleTest, ANewTopicThatTheServiceRefusesIsToldWithTheReason) {
+    click(row_of("Open Workshop"));
+    await([&] { return shows_in(main_window().topic_list, "Woodwork"); });
+    meanwhile([this] { click("Create topic"); });
+    click(point_in(main_window().topic_header, box_of(main_window().topic_header).width - 20, 20));
+    await([&] { return has_window("New Topic"); });
+    type("Bikes");
+    click(over_chat_view("Create"));
+    await([&] { return !has_window("New Topic") && shows_in(main_window().chat_header, "Bikes"); });
+    {
+        auto world = server.world();
+        world->chats.at(world->named("Open Workshop")).members.at(robin).banned_rights =
+            localdc::make("chatBannedRights", {{"manage_topics", true}});
+    }
+    bool told = false;
+    meanwhile_when([&] { return shows("The topic could not be created: CHAT_ADMIN_REQUIRED"); },
+                   [&] {
+                       told = true;
+                       screenshot("new_topic_refused");
+                       click("OK");
+                   });
+    type("First ride on Sunday");
+    press_key(RAWKEY_RETURN);
+    await_request("messages.createForumTopic");
+    await([&] { return told; });
+    server.take_violations();
 }
 
 } // namespace

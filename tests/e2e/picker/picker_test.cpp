@@ -99,7 +99,7 @@ protected:
     }
 
     /// A set that nobody has installed.
-    void add_owl_set() {
+    localdc::Id add_owl_set(std::string_view title = "Night Owls") {
         const auto world = server.world();
         const localdc::Id set = ++world->last_id;
         const Json reference = make("inputStickerSetID", {{"id", set}, {"access_hash", localdc::access_hash_of(set)}});
@@ -111,8 +111,14 @@ protected:
             stickers.push_back(world->add_document(std::string(32, 'o'), "image/webp", attributes));
         }
         Json header = make("stickerSet", reference);
-        header.update({{"title", "Night Owls"}, {"short_name", "nightowls"}});
+        std::string short_name;
+        for (const char c : title) {
+            if (c != ' ')
+                short_name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        header.update({{"title", title}, {"short_name", short_name}});
         world->sticker_sets[set] = {std::move(header), stickers};
+        return set;
     }
 
     /// More GIFs of one name than the bot's first page holds, each a copy of a seeded loop.
@@ -240,6 +246,56 @@ TEST_F(PickerTest, AGifSearchPagesOnScrollingAndAFoundGifIsSent) {
     await_request("messages.sendMedia");
     await([&] { return sams_view(1).back()["media"]["_"] == "messageMediaDocument"; });
     EXPECT_EQ(sams_view(1).back()["media"]["document"]["id"], kites[0]);
+}
+
+/// More sets than the section bar holds come into it by the wheel; a found set that is installed shows the stickers
+/// already here.
+TEST_F(PickerTest, TheSectionBarTakesTheWheelAndAnInstalledSetIsShownWithoutAsking) {
+    const localdc::Id raven = server.world()->users.at(robin).settings["sticker_sets"].at(0);
+    const auto asked_for_raven = [&] {
+        return std::ranges::count_if(server.requests("messages.getStickerSet"), [&](const localdc::Request& request) {
+            return request.body["stickerset"].value("id", localdc::Id{0}) == raven;
+        });
+    };
+    for (int number = 1; number <= 9; ++number) {
+        const localdc::Id set = add_owl_set("Owls " + std::to_string(number));
+        server.world()->users.at(robin).settings["sticker_sets"].push_back(set);
+    }
+    open_sam();
+    then([&] { click(tab(1)); });
+    // The recent and favourite stickers and ten installed sets: of their twelve slots the bar shows ten.
+    when([&] { return picker_data().installed && picker_data().installed->sets.size() == 10; },
+         [&] { wheel(bottom_slot(5), 5); });
+    int moved_to = 0;
+    then([&] {
+        moved_to = picker_kept.first_shown_section;
+        wheel(bottom_slot(5), -1);
+    });
+    int moved_back = 0;
+    then([&] {
+        moved_back = picker_kept.first_shown_section;
+        screenshot("picker_section_bar_moved");
+        wheel(bottom_slot(5), -5);
+    });
+    // The first installed set, Little Raven, with its stickers loaded.
+    then([&] { click(bottom_slot(2)); });
+    when([&] { return picker_set_stickers(0) != nullptr; }, [&] { click(search_field()); });
+    then([&] { type("raven\n"); });
+    when([&] { return picker_data().found_state == LoadState::loaded && shows("Little Raven"); },
+         [&] { click("Little Raven"); });
+    bool shown_at_once = false;
+    then([&] {
+        shown_at_once = picker_data().preview_stickers != nullptr;
+        screenshot("picker_installed_set_previewed");
+    });
+    close_picker();
+    open_picker();
+    EXPECT_EQ(moved_to, 3);
+    EXPECT_EQ(moved_back, 2);
+    EXPECT_EQ(picker_kept.first_shown_section, 1);
+    EXPECT_TRUE(shown_at_once);
+    EXPECT_EQ(picker_kept.sticker_section, -1) << "the previewed set";
+    EXPECT_EQ(asked_for_raven(), 1) << "only while it was shown as installed";
 }
 
 /// The bar beside the grid is held and moved, and a click beside it turns a page.

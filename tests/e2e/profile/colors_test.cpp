@@ -152,6 +152,25 @@ TEST_F(ColorsTest, ANameColourAndItsPatternAreSentTogetherAndShowInTheProfile) {
     EXPECT_TRUE(server.requests("account.updateColor").empty());
 }
 
+// The profile's patterns are offered in the chosen profile colour, as they will show.
+TEST_F(ColorsTest, TheProfilePatternsAreOfferedInTheChosenProfileColour) {
+    open_colors();
+    await_worker();
+    click(profile_swatch(2));
+    await([&] { return colorwin_state().choice.profile_color != no_color; });
+    const ColorOption& option = peercolor_table()->profile.by_id.at(colorwin_state().choice.profile_color);
+    const Rgb tint = option.light_profile.palette.colors[0] & 0xFFFFFF;
+    ASSERT_GT(option.light_profile.palette.count, 0);
+    once([&] { return picker_window() != nullptr; },
+         [&] {
+             EXPECT_GT(count_pixels(picker_window()->box(), tint), 0);
+             EXPECT_EQ(count_pixels(picker_window()->box(), draw_color(Slot::accent_in)), 0);
+             press_key(RAWKEY_ESC);
+         });
+    click("Add icons to Profile");
+    settle();
+}
+
 TEST_F(ColorsTest, AGiftForSaleIsPricedAsTheGiftWindowWritesIt) {
     open_colors();
     await([&] { return colorwin_state().gift_types_loaded; });
@@ -371,6 +390,34 @@ TEST_F(ColorsTest, GiftTabsBeyondTheEdgeFadeOutThere) {
     EXPECT_GT(colorwin_state().tab_scroll[0], 0);
     await([&] { return shows_in(gifts, "Sea Glass"); });
     EXPECT_GT(drawn_in({part.x, part.y, fade - 4, strip_height}), 0);
+}
+
+/// Robin has no gift of his own to wear.
+class NoGiftsTest : public ColorsTest {
+protected:
+    void SetUp() override {
+        server.world()->users.at(localdc::first_account.id).settings["gifts"] = Json::array();
+        log_in();
+    }
+};
+
+TEST_F(NoGiftsTest, AnEmptyCollectionLeadsToTheGiftsOnSaleOnlyFromItsLastLine) {
+    open_colors();
+    await([&] { return colorwin_state().gift_types_loaded; });
+    const mui::Area* gifts = colorwin_part(PartKind::gifts);
+    await_text("You don't have any gifts");
+    const Rect text = locate_in(gifts, "You don't have any gifts").box;
+    const Rect browse = locate_in(gifts, "Browse gifts").box;
+    EXPECT_LE(browse.bottom(), box_of(gifts).bottom()) << "the part is as high as the text it holds";
+
+    // The picture and the text above lead nowhere.
+    click(text.center());
+    settle();
+    EXPECT_EQ(colorwin_state().collection[0], 0);
+
+    click(browse.center());
+    await([&] { return colorwin_state().collection[0] == colorwin_state().gift_types.gifts.at(0).gift_id; });
+    await([&] { return shows_in(gifts, "#"); });
 }
 
 /// Without Premium the account may look at every choice, but Apply only says what it takes.

@@ -51,10 +51,11 @@ TEST_F(GroupPhotoTest, TheCroppedPhotoGoesWithTheNewGroup) {
         from_side_menu("New Group");
         await([&] { return has_window("New Group"); });
     });
-    // The theme's change closed the window, and opening it again forgot the photo: choose it once more.
+    // Whether or not the theme's change closed the window, the photo is chosen once more.
     from_side_menu("New Group");
     await([&] { return has_window("New Group"); });
-    type("Ridge Crew");
+    if (!shows("Ridge Crew"))
+        type("Ridge Crew");
     desktop().file_answers.push_back({make_picture("crew.jpg")});
     meanwhile([&] { click("Choose Photo..."); });
     click(photo);

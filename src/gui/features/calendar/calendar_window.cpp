@@ -213,6 +213,11 @@ void register_calendar(Registry& app) {
     app.on_id(RID_MENU_JUMP_TO_DATE, open_for_current_chat);
     app.on_event(WEVT_MEDIA_CALENDAR, calwin_set_month);
     app.on_pictures(Rank::window_pictures, calwin_redraw);
+    // A chat that is gone has no days to go to or to clear.
+    app.on(chat_removed, [](DialogIndex chat) {
+        if (chat == state.chat)
+            calwin_close();
+    });
     app.on_shutdown(Rank::close_windows, calwin_close);
 }
 

@@ -108,6 +108,8 @@ void gui_picker_group_created();
 
 /// Mode 6 and 7 ran into the subscriber limit: the window offers the invite link instead.
 inline Hook<void(DialogIndex chat)> picker_limit_reached;
+/// A short notice over the list of "Forward to...", such as a link copied.
+void gui_picker_notice(std::string_view text);
 /// The "Invite via Link" row was clicked.
 inline Hook<void(DialogIndex chat)> invite_link_requested;
 void gui_picker_invite_row(DialogIndex group);

@@ -403,6 +403,11 @@ PickerMode gui_picker_mode() {
     return picker.mode;
 }
 
+void gui_picker_notice(std::string_view text) {
+    if (window().list)
+        window().list->set(MUIA_ChatList_Notice, text);
+}
+
 void gui_picker_invite_row(DialogIndex group) {
     picker.invite_group = group;
     ListPanel* panel = window().invite_panel;
@@ -433,6 +438,7 @@ void register_chat_picker(Registry& app) {
     app.on_id(RID_PICKER_SEARCH, gui_share_search);
     app.on(picker_people_found, take_found_people);
     app.on_id(RID_PICKER_NOT_PICKABLE, not_pickable_clicked);
+    app.on(chat_removed, picker_target_removed);
     register_share_window(app);
     register_contact_rows(app);
 }

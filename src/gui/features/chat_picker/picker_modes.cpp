@@ -298,6 +298,12 @@ void not_pickable_clicked() {
     }
 }
 
+void picker_target_removed(DialogIndex chat) {
+    const bool fills_it = picker.mode == PickerMode::add_members || picker.mode == PickerMode::channel_subscribers;
+    if (fills_it && chat != no_dialog && picker.target.chat == chat && is_open(window().window))
+        close_picker();
+}
+
 void gui_picker_edit_exceptions(PickerMode side, const PrivacyExceptions& exceptions, std::vector<ChatListRow> rows,
                                 std::string title, std::vector<std::string> buttons) {
     const bool disallow = side == PickerMode::disallow_exceptions;

@@ -113,6 +113,8 @@ void press_picker_button();
 void choose_in_picker(int32_t chat);
 void selection_changed();
 void not_pickable_clicked();
+/// The group or channel that the picker fills is gone: there is nobody left to add to it.
+void picker_target_removed(DialogIndex chat);
 
 // profile_commands.cpp
 void send_block(DialogIndex user);

@@ -9,7 +9,6 @@
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/editor/clipboard.h"
-#include "platform/desktop/screen.h"
 #include "texts/chat_picker.h"
 #include "texts/side_menu.h"
 #include "worker/protocol/sending.h"
@@ -133,17 +132,15 @@ bool forward_message(std::string_view comment) {
     return true;
 }
 
-/// A picture that cannot be made leaves the window open, so that the user can try again.
+/// A picture that cannot be made or written closes the window with nothing sent; no file is left behind.
 bool send_qr_picture(std::string_view comment) {
     const std::vector<const ChatListRow*> targets = chosen_targets();
     if (targets.empty())
         return false;
     const std::string path = format_text("T:Corvalen_QR_%lu.iff", ++picker.qr_files);
     const std::optional<QrPlane> picture = gui_qr_bitmap(picker.qr_link);
-    if (!picture || !qr_write_file(path, *picture)) {
-        DisplayBeep();
-        return false;
-    }
+    if (!picture || !qr_write_file(path, *picture))
+        return true;
     for (const ChatListRow* row : targets) {
         send_comment(row->id, comment);
         Flags<SendFileFlag> flags{SendFileFlag::large_pictures};

@@ -5,6 +5,7 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/features/chat_picker/chat_picker.h"
+#include "gui/features/chats/chats.h"
 #include "gui/features/create_chat/parts.h"
 #include "gui/features/group_settings/group_settings.h"
 #include "gui/kit/window_kit.h"
@@ -248,6 +249,10 @@ void gui_channel_setup_answered(DialogIndex channel, ChannelSetupStep step, int3
     }
 }
 
+std::string gui_channel_known_link(DialogIndex channel) {
+    return channel != no_dialog && state.link_chat == channel ? state.invite_link : std::string();
+}
+
 void gui_newchannel_members_open(DialogIndex channel) {
     if (state.window) {
         close_dialog(state.window);
@@ -266,6 +271,14 @@ void gui_newchannel_members_open(DialogIndex channel) {
 
 void register_channel_setup(Registry& app) {
     app.owns(state);
+    // A channel deleted meanwhile has no type to choose and nobody to add.
+    app.on(chat_removed, [](DialogIndex chat) {
+        if (chat == no_dialog || chat != state.channel || !is_open(state.window))
+            return;
+        state.busy = false;
+        state.window->set(MUIA_Window_Sleep, false);
+        close_dialog(state.window);
+    });
     app.on_id(RID_CHANNELTYPE_TYPE, choose_type);
     app.on(public_link_freed, [](DialogIndex chat) {
         if (chat != state.channel || !state.window)

@@ -7,6 +7,7 @@
 #include "gui/features/chat_picker/chat_picker.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/create_chat/parts.h"
+#include "gui/features/invite_links/invite_links.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/editor/clipboard.h"
@@ -34,7 +35,10 @@ struct {
     bool sending = false;   ///< The ticked users' link is on its way; a second press waits for the answer.
     std::string first_name; ///< Of the first ticked user, for the notice when only one got the link.
 
-    DialogIndex last_asked = no_dialog; ///< For the channel add-limit notice.
+    // The channel add-limit notice.
+    DialogIndex last_asked = no_dialog;    ///< The channel whose link the worker was asked for last.
+    DialogIndex pending = no_dialog;       ///< The channel whose link the worker is looking for now.
+    DialogIndex link_made_for = no_dialog; ///< The channel for which a new link was asked.
 } state;
 
 void build_window() {
@@ -136,34 +140,64 @@ void take_sent(const WorkerMsg& event) {
                                      : cat_format(Text::via_link_shared_many, static_cast<int32_t>(event.b)));
 }
 
-/// For the channel whose subscribers cannot all be added by hand.
+/// The notice, with the link or the entry that makes one between the link bytes. True when that was clicked.
+bool show_add_limit(std::string_view link) {
+    const std::string text = cat_format(Text::channel_add_limit, worker_chat_size_max())
+                             + format_text("\n\n%c%s%c", note_link_end, link, note_link_end);
+    return Requester_Message(nullptr, {}, cat_text(Text::program_name), cat_text(Text::button_ok), "%s", text)
+           == requester_link_clicked;
+}
+
+/// The channel's link as far as it is known here: reported for the new channel, or the primary link of the chat whose
+/// settings are open.
+std::string known_link(DialogIndex channel) {
+    std::string link = gui_channel_known_link(channel);
+    if (link.empty() && channel != no_dialog)
+        link = gui_invite_primary_link(channel);
+    return link;
+}
+
+/// For the channel whose subscribers cannot all be added by hand. Without a known link the worker is asked for it
+/// first, and the notice comes with the answer; a channel without one offers to make one, once.
 void gui_channel_add_limit_notice(DialogIndex channel) {
-    std::string text = cat_format(Text::channel_add_limit, worker_chat_size_max());
-    if (state.last_asked != channel) {
+    if (const std::string link = known_link(channel); !link.empty()) {
+        state.last_asked = no_dialog;
+        if (show_add_limit(link)) {
+            TextEdit_ClipWriteText(link);
+            gui_picker_notice(cat_text(Text::link_copied));
+        }
+        return;
+    }
+    const bool may_ask = channel != no_dialog && gui_has_worker();
+    if (may_ask && state.last_asked != channel) {
         state.last_asked = channel;
-        gui_send_cmd(WCMD_CHANNEL_SETUP, channel, to_underlying(ChannelSetupStep::primary_link), std::string_view{});
+        state.pending =
+            gui_send_cmd(WCMD_CHANNEL_SETUP, channel, to_underlying(ChannelSetupStep::primary_link), std::string_view{})
+                ? channel
+                : no_dialog;
         return;
     }
     state.last_asked = no_dialog;
-    text += format_text("\n\n%c%s%c", note_link_end, cat_text(Text::create_invite_link), note_link_end);
-    if (Requester_Message(nullptr, {}, cat_text(Text::program_name), cat_text(Text::button_ok), "%s", text)
-        == requester_link_clicked)
-        gui_send_cmd(WCMD_CHANNEL_SETUP, channel, to_underlying(ChannelSetupStep::new_link), std::string_view{});
+    if (!show_add_limit(cat_text(Text::create_invite_link)) || !may_ask || state.link_made_for == channel)
+        return;
+    state.last_asked = channel;
+    state.link_made_for = channel;
+    state.pending =
+        gui_send_cmd(WCMD_CHANNEL_SETUP, channel, to_underlying(ChannelSetupStep::new_link), std::string_view{})
+            ? channel
+            : no_dialog;
 }
 
 } // namespace
 
+/// The link asked for by the notice has come, or the worker found none: the notice follows.
 void gui_via_link_setup_answered(const WorkerMsg& event) {
-    if (state.last_asked != event.a || ChannelSetupStep{event.b} != ChannelSetupStep::primary_link)
+    const ChannelSetupStep step{event.b};
+    if (state.pending == no_dialog || state.pending != event.a
+        || (step != ChannelSetupStep::primary_link && step != ChannelSetupStep::new_link))
         return;
-    if (event.rc != 0 || event.text.empty())
-        return gui_channel_add_limit_notice(event.a);
-    state.last_asked = no_dialog;
-    const std::string text = cat_format(Text::channel_add_limit, worker_chat_size_max())
-                             + format_text("\n\n%c%s%c", note_link_end, event.text.view(), note_link_end);
-    if (Requester_Message(nullptr, {}, cat_text(Text::program_name), cat_text(Text::button_ok), "%s", text)
-        == requester_link_clicked)
-        TextEdit_ClipWriteText(event.text.view());
+    state.pending = no_dialog;
+    gui_channel_add_limit_notice(event.a);
 }
 
 void gui_via_link_add(DialogIndex chat, std::unique_ptr<ChatListRow> user) {
@@ -192,4 +226,8 @@ void register_invite_via_link(Registry& app) {
     app.on_id(RID_VIA_LINK_CLOSE, gui_invite_via_link_free);
     app.on_event(WEVT_VIA_LINK_DONE, take_sent);
     app.on(picker_limit_reached, gui_channel_add_limit_notice);
+    app.on(chat_removed, [](DialogIndex chat) {
+        if (chat == state.chat && !state.sending)
+            gui_invite_via_link_free();
+    });
 }

@@ -11,6 +11,8 @@ struct WorkerMsg;
 void gui_channel_setup_open(DialogIndex channel);
 /// The worker has done a step of WCMD_CHANNEL_SETUP.
 void gui_channel_setup_answered(DialogIndex channel, ChannelSetupStep step, int32_t rc, std::string_view text);
+/// The invite link that the worker last reported for `channel`; empty when it reported none for it.
+std::string gui_channel_known_link(DialogIndex channel);
 /// Goes on to the subscribers of the new channel.
 void gui_newchannel_members_open(DialogIndex channel);
 

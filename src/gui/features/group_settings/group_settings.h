@@ -19,7 +19,7 @@ void gui_edit_group_open(DialogIndex chat);
 /// Asks for the boost status of a channel or group, and shows it with the button that boosts it.
 void gui_boost_chat_open(DialogIndex chat);
 /// Opens "Group sticker set" for a supergroup, or with `emoji` "Group emoji set".
-void gui_group_set_window_open(DialogIndex chat, bool emoji);
+void gui_groupstickers_open(DialogIndex chat, bool emoji);
 
 /// "Edit group" opened for another chat than before: the pages and windows that served the one before close.
 inline Hook<void(DialogIndex chat)> settings_chat_changed;

@@ -44,6 +44,8 @@ struct PrimaryLinkLook {
     std::string keys;   ///< The peer keys of the latest joiners, in hexadecimal, tab-separated.
 };
 std::optional<PrimaryLinkLook> gui_invite_primary_look(DialogIndex chat);
+/// The account's own primary link of the chat, whole; empty while it is not known.
+std::string gui_invite_primary_link(DialogIndex chat);
 
 /// The rows of the primary link: the link itself, its copy and share buttons, and its joiners.
 enum class PrimaryLinkPart : uint8_t { link, buttons, joiners };

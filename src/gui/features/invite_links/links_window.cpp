@@ -495,6 +495,13 @@ std::optional<PrimaryLinkLook> gui_invite_primary_look(DialogIndex chat) {
     return look;
 }
 
+std::string gui_invite_primary_link(DialogIndex chat) {
+    const InviteLinksState& links = state.links;
+    if (links.chat.id != chat || links.shows_admin() || !links.links)
+        return {};
+    return std::string(links.links->permanent.link.view());
+}
+
 void gui_invite_primary_click(mui::Window* over, ListPanel& list, PrimaryLinkPart part) {
     const InviteLinkRow* primary = state.links.shows_admin() ? nullptr : primary_link();
     if (!primary || primary->link.empty())

@@ -51,7 +51,7 @@ void register_profile(Registry& app) {
     register_photo_window(app);
     register_profile_window(app);
     register_color_window(app, {.notice = [](std::string_view text) { gui_chatview_show_notice({.text = text}); },
-                                .emoji_pack = [](int32_t chat) { gui_group_set_window_open(chat, true); },
+                                .emoji_pack = [](int32_t chat) { gui_groupstickers_open(chat, true); },
                                 .boosts = gui_boost_chat_open,
                                 .pick_from_list = gui_pick_from_list});
     profilewin_set_name_color_action(gui_open_colour_window);

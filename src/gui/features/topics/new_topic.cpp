@@ -5,6 +5,7 @@
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
+#include "gui/features/chats/chats.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/features/topics/parts.h"
 #include "gui/kit/confirmations.h"
@@ -97,13 +98,6 @@ void choose_icon() {
     const int32_t choice = entry - (first_icon_entry - 1);
     if (choice < 0 || choice > std::ssize(state.icon_keys))
         return;
-    if (choice == 0 && state.icon_choice == 0) {
-        // Another click on the letter gives it another colour.
-        state.color = random_color(state.color);
-        update_preview();
-        fill_icons();
-        return;
-    }
     state.icons->call(MUIM_ListPanel_SetChecked, state.icon_choice + 1, false);
     state.icons->call(MUIM_ListPanel_SetChecked, entry, true);
     state.icon_choice = choice;
@@ -216,6 +210,11 @@ void register_new_topic(Registry& app) {
     app.on_event(WEVT_TOPIC_CREATE_FAILED, take_failure);
     app.on_pictures(Rank::any, [](const PictureRefresh&) { topicwin_refresh(); });
     app.on_shutdown(Rank::close_windows, topicwin_close);
+    // A forum that was deleted, or that the user was removed from, takes no new topic.
+    app.on(chat_removed, [](DialogIndex chat) {
+        if (chat == state.forum)
+            topicwin_close();
+    });
 }
 
 void topicwin_open(DialogIndex forum, uint32_t used_colors) {

@@ -16,7 +16,7 @@ class Window;
 
 /// What the program lends the payment windows.
 struct PayWinHost {
-    std::function<void(std::string_view text)> notice; ///< A passing notice in the chat view.
+    std::function<void(std::string_view text)> notice; ///< Tells the user while no payment window is open.
     std::function<bool(std::string_view url)> open_url;
 };
 
@@ -40,7 +40,7 @@ bool paywin_is_https_address(std::string_view url);
 /// Whether a purchase runs.
 bool paywin_buying();
 
-/// Closes every payment window and wipes what they hold, without asking; the purchase ends as failed.
+/// Closes every payment window and wipes what they hold, without asking; the purchase ends without calling back.
 void paywin_lock();
 
 /// Ends everything without calling back, for the end of the program.

@@ -46,8 +46,17 @@ char next_word_start(std::string_view& text) {
     return first;
 }
 
+/// The payment windows hide the chat view's notice, so while one is open the text is told over the one in front.
 void notice(std::string_view text) {
-    if (state.host.notice && !text.empty())
+    if (text.empty())
+        return;
+    for (mui::Window* window : {state.country_window, state.card_window, state.checkout_window, state.stars_window}) {
+        if (is_open(window)) {
+            Requester_Run(window, {}, "", "", text, {});
+            return;
+        }
+    }
+    if (state.host.notice)
         state.host.notice(text);
 }
 

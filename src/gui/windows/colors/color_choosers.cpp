@@ -14,6 +14,7 @@
 #include "platform/desktop/screen.h"
 #include "texts/colors.h"
 #include "worker/protocol/administration.h"
+#include "worker/protocol/published.h"
 
 #include <algorithm>
 
@@ -27,8 +28,10 @@ constexpr std::array<int32_t, 16> custom_durations{900,       1'800,     3'600, 
 const ColorWinHost& callbacks = colorwin_host();
 ColorWinState& state = colorwin_state();
 
+/// A status lasts by the service's clock; ours stands in while not connected.
 int32_t server_time() {
-    return time_now();
+    const UnixTime now = worker_server_time();
+    return static_cast<int32_t>(now != 0 ? now : time_now());
 }
 
 /// Where a chooser opens: its right edge a little inside the part's, its bottom edge just above the pointer, which is
@@ -37,6 +40,17 @@ Point chooser_place(const ColorPreview& part) {
     const FontScale scaled{part.font().height()};
     const Rect box = part.box().translated(part.window()->box().origin());
     return {box.right() - scaled(20), std::max(screen().pointer().y - scaled(4), 0)};
+}
+
+/// The profile's patterns are shown in the first colour of the chosen profile colour, in the link colour without one.
+Rgb profile_tint(uint8_t color) {
+    const ColorPalette* table = peercolor_table();
+    if (color == no_color || color >= color_id_count || !table || !table->profile.received
+        || !table->profile.by_id[color].present)
+        return draw_color(Slot::link);
+    const ColorOption& option = table->profile.by_id[color];
+    const ColorList<4>& palette = (draw_theme_is_dark() ? option.dark_profile : option.light_profile).palette;
+    return palette.count > 0 ? palette.colors[0] & 0xFFFFFF : 0;
 }
 
 } // namespace
@@ -70,6 +84,8 @@ void colorwin_pick_pattern(ColorPage target) {
     std::optional<Rgb> tint;
     if (name)
         tint = peercolor_stripes(choice.name_color == no_color ? 0 : choice.name_color).main;
+    else
+        tint = profile_tint(choice.profile_color);
     const int chosen = callbacks.pick_from_list(*part, chooser_place(*part), keys, tint);
     if (chosen < 0 || chosen >= static_cast<int>(ids.size()))
         return;

@@ -97,7 +97,9 @@ int ColorPreview::height() const {
     } else if (!done) {
         height = std::max(state.grid_height[static_cast<size_t>(page)], grid.strip_height + 2 * grid.margin);
     } else if (!type_collection) {
-        height = grid.strip_height + v(120) + 4 * font().height() + 2 * grid.margin;
+        // The picture, the wrapped text and the line that leads to the gifts on sale.
+        const int lines = static_cast<int>(colorwin_wrap(font(), cat_text(Text::colors_no_gifts), v(316)).size());
+        height = grid.strip_height + v(120) + (lines + 1) * font().height() + 2 * grid.margin;
     } else {
         height = grid.strip_height + 2 * grid.margin;
     }

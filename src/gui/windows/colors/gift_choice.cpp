@@ -138,7 +138,10 @@ void colorwin_choose_gift(const GiftRecord& gift) {
     ColorChoice& choice = state.choice;
     const bool buy = !gift.mine && colorwin_for_sale(gift);
     if (state.page == ColorPage::name) {
+        // Only a collectible is worn as a name colour; any other gift leaves none chosen.
         choice.name_gift = gift;
+        if (!gift.has_colors)
+            choice.name_gift.reset();
         if (gift.has_colors) {
             choice.name_pattern_id = static_cast<uint64_t>(gift.colors.background_emoji_id);
             choice.name_pattern_key = gift.colors.background_emoji_key;

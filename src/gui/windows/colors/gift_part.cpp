@@ -238,8 +238,14 @@ bool ColorPreview::click_gifts(Point at) {
     const int y = at.y - grid.strip_height - grid.margin;
     const std::vector<const GiftRecord*> gifts = colorwin_visible_gifts(state.page);
     if (gifts.empty()) {
+        // Only the last line of an empty "My Gifts" leads on, to the first kind of gift on sale.
+        const auto page_of = std::ranges::find(state.gift_pages, state.collection[page], &GiftPage::id);
+        if (state.collection[page] != 0 || page_of == state.gift_pages.end() || !page_of->done)
+            return true;
+        const int lines = static_cast<int>(colorwin_wrap(font(), cat_text(Text::colors_no_gifts), v(316)).size());
+        const int line_y = grid.strip_height + grid.margin + v(120) + lines * h;
         const std::vector<int> tabs = colorwin_gift_tabs(state.page);
-        if (tabs.size() > 1 && at.y > grid.strip_height)
+        if (tabs.size() > 1 && at.y >= line_y && at.y < line_y + h)
             colorwin_select_collection(tabs[1]);
         return true;
     }

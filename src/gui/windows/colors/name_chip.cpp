@@ -11,7 +11,7 @@ namespace {
 
 constexpr size_t longest_name = 99;
 
-/// The colours of a profile option's button for the theme; none without.
+/// The colours of a profile option's button for the theme; none where the option has none for it.
 std::optional<PeerColorSpec> profile_spec(const PeerAppearance& peer) {
     const ColorPalette* table = peercolor_table();
     if (!table || !table->profile.received || peer.profile_color_index >= color_id_count)
@@ -19,8 +19,7 @@ std::optional<PeerColorSpec> profile_spec(const PeerAppearance& peer) {
     const ColorOption& option = table->profile.by_id[peer.profile_color_index];
     if (!option.present)
         return std::nullopt;
-    const bool dark = draw_theme_is_dark() && option.dark_profile.palette.count > 0;
-    const ColorList<4>& palette = (dark ? option.dark_profile : option.light_profile).palette;
+    const ColorList<4>& palette = (draw_theme_is_dark() ? option.dark_profile : option.light_profile).palette;
     if (palette.count == 0)
         return std::nullopt;
     PeerColorSpec spec;

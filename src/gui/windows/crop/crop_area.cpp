@@ -244,7 +244,7 @@ void CropArea::draw(mui::DrawKind kind) {
         draw_fill_rect(port, inner, pens()[Slot::panel_bg]);
         if (!m_hint.empty()) {
             const int width = inner.width - 2 * side_margin;
-            const std::string_view fitting = draw_text_prefix(port, m_hint, width);
+            const std::string fitting = draw_text_ellipsized(port, m_hint, width, "...");
             const int x = inner.x + (inner.width - draw_text_width(port, fitting)) / 2;
             draw_text(port, {x, inner.y + side_margin + port.text_baseline()}, fitting, pens()[Slot::secondary]);
         }

@@ -139,8 +139,7 @@ bool photowin_menu(mui::Area& under, mui::Window* parent, bool has_photo, TextId
     }
     if (choice != MenuChoice::remove)
         return false;
-    const std::string buttons =
-        format_text("%s|%s", cat_text(Text::photo_remove_button), cat_text(Text::button_cancel));
+    const std::string buttons = format_text("%s|%s", cat_text(Text::photo_remove_button), cat_text(Text::photo_cancel));
     return Requester_Message(parent, {}, cat_text(Text::photo_title), buttons, "%s",
                              cat_text(Text::photo_remove_question))
            == 1;

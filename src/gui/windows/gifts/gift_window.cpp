@@ -41,13 +41,8 @@ void notice(std::string_view text) {
 /// What went wrong while the purchase's windows are open is told over the one in front, since the chat view's notice
 /// would lie hidden beneath them.
 void tell(std::string_view text) {
-    mui::Window* front = is_open(state.confirm_window) ? state.confirm_window
-                         : is_open(state.send_window)  ? state.send_window
-                                                       : nullptr;
-    if (!front)
-        return notice(text);
-    if (!text.empty())
-        Requester_Run(front, {}, "", "", text, {});
+    if (!giftwin_tell(text))
+        notice(text);
 }
 
 void end_flow(bool bought) {
@@ -124,6 +119,13 @@ void pay() {
     if (state.in_grams) {
         giftwin_relayout(state.shortfall);
         return giftwin_open_answer(state.shortfall_window);
+    }
+    if (paywin_buying()) {
+        // The Stars window still buys for a gift whose windows were closed: it comes to the front, and this gift
+        // may be bought once that purchase is over, instead of waiting for an answer that never comes.
+        paywin_buy_stars(state.price, state.allow_stars_when_blocked, false, nullptr);
+        state.busy = false;
+        return;
     }
     const uint32_t flow = state.flow;
     paywin_buy_stars(state.price, state.allow_stars_when_blocked, false, [flow](StarsResult result) {
@@ -323,6 +325,21 @@ void giftwin_build() {
 
 GiftWinState& giftwin_state() {
     return state;
+}
+
+bool giftwin_tell(std::string_view text) {
+    mui::Window* front = nullptr;
+    for (mui::Window* window : {state.change_window, state.shortfall_window, state.confirm_window, state.send_window}) {
+        if (is_open(window)) {
+            front = window;
+            break;
+        }
+    }
+    if (!front)
+        return false;
+    if (!text.empty())
+        Requester_Run(front, {}, "", "", text, {});
+    return true;
 }
 
 void giftwin_open_answer(mui::Window* window) {

@@ -38,6 +38,9 @@ void giftwin_redraw_preview();
 /// Closes the gift's windows without calling back.
 void giftwin_close_all();
 
+/// Tells `text` in a message box over the gift's window in front; false, and nothing shown, when none is open.
+bool giftwin_tell(std::string_view text);
+
 /// The emoji button in the message field asks for a picker by `anchor`; the answer goes to `insert`. Without anyone
 /// joined the field has no such button.
 inline Hook<void(mui::Area* anchor, std::function<bool(EmojiNumber emoji)> insert)> giftwin_emoji_wanted;

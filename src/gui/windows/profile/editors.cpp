@@ -103,12 +103,13 @@ void choose_personal_channel() {
     const bool has_channel = !state.profile.channel_title.empty();
     std::vector<PopupMenuItem> items;
     std::string_view rest = state.account_info;
-    while (!rest.empty() && items.size() < most_channels) {
+    // The worker knows a channel by its line, so an empty line, left out, still counts.
+    for (int32_t position = 0; !rest.empty() && position < static_cast<int32_t>(most_channels); ++position) {
         const size_t end = rest.find('\n');
         const std::string_view line = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         if (!line.empty())
-            items.push_back(menu_item(line, Icon::channel, static_cast<int32_t>(items.size()) + 1));
+            items.push_back(menu_item(line, Icon::channel, position + 1));
     }
     if (items.empty() && !has_channel) {
         Requester_Message(state.info, {}, cat_text(Text::profile_personal_channel), cat_text(Text::ok_button), "%s",

@@ -266,6 +266,7 @@ TEST_F(Login, TheCodePageNamesTheNumberAsTyped) {
     settle();
     EXPECT_TRUE(shows("+1 5550100")) << screen_text();
     EXPECT_TRUE(shows("Send code via SMS"));
+    screenshot("login-code-by-app");
 }
 
 TEST_F(Login, ReturnInTheSearchKeepsTheStatusAndAClickForgetsIt) {

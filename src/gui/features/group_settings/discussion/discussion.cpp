@@ -248,4 +248,8 @@ void register_discussion_page(Registry& app) {
     app.on_id(RID_DISCUSSION_SEARCH, gui_discussion_fill);
     app.on_event(WEVT_DISCUSSION_GROUPS, take_groups);
     app.on_start(Rank::any, [] { gui_settings_on_row(SettingsRow::discussion, gui_discussion_window_open); });
+    app.on(chat_removed, [](DialogIndex chat) {
+        if (chat == edit_state().chat)
+            close_dialog(state.window);
+    });
 }

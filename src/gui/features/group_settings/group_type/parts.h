@@ -108,6 +108,7 @@ void take_check(const WorkerMsg& event);
 std::string gui_usernames_active_text();
 void username_menu(size_t index);
 void toggle_username(size_t index);
+void username_refused(std::string_view error, const UsernameList& list);
 void reorder();
 
 // The choices

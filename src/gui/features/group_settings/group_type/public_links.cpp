@@ -4,6 +4,7 @@
 #include "gui/app/worker_link.h"
 #include "gui/features/group_settings/group_settings.h"
 #include "gui/features/group_settings/group_type/parts.h"
+#include "gui/features/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/group_settings.h"
 
@@ -29,8 +30,13 @@ void gui_public_links_fill() {
     const UsernameList* list = state.public_chats.get();
     const int32_t limit = list && list->public_limit > 0 ? list->public_limit : 10;
     const int32_t premium_limit = list && list->premium_public_limit > 0 ? list->premium_public_limit : 20;
-    const std::string text =
-        cat_format(Text::reserved_public_links, limit) + " " + cat_format(Text::revoke_or_subscribe, premium_limit);
+    // A premium account has the higher limit already: it can only give up a link.
+    const ChatListRow* own = gui_own_row();
+    const bool premium = own && own->has(RowFlag::premium);
+    const std::string text = premium ? cat_format(Text::reserved_public_links, premium_limit) + " "
+                                           + std::string(cat_text(Text::revoke_older_link))
+                                     : cat_format(Text::reserved_public_links, limit) + " "
+                                           + cat_format(Text::revoke_or_subscribe, premium_limit);
     state.link_rows.add(note_row(text, NoteFlag::plain));
     state.link_rows.add(header_row(cat_text(Text::your_public_communities), HeaderFlag::no_line));
     state.links_list->set(MUIA_ListPanel_EmptyText, list ? "" : cat_text(Text::log_loading));
@@ -93,8 +99,10 @@ void take_usernames(WorkerMsg& event) {
         return;
     }
     if (event.b == username_ops_names) {
-        state.username_op = false;
+        const bool toggled = std::exchange(state.username_op, false);
         auto list = event.data.take<UsernameList>();
+        if (toggled && event.rc != 0 && list && list->dialog == state.chat.id)
+            username_refused(event.text.view(), *list);
         if (list && list->dialog == state.chat.id && is_open(state.group_type.window) && !state.read_only) {
             state.usernames = list->usernames;
             gui_grouptype_page_fill();

@@ -1,5 +1,6 @@
 // The chat's other usernames: shown or hidden, and put in a new order by dragging.
 
+#include "base/ascii.h"
 #include "core/service_settings.h"
 #include "gui/app/worker_link.h"
 #include "gui/features/group_settings/group_type/parts.h"
@@ -50,6 +51,19 @@ void toggle_username(size_t index) {
         return;
     const std::string text = format_text("%ld\t%s\t%s", show ? 1 : 0, name.name, gui_usernames_active_text());
     state.username_op = gui_send_cmd_text(WCMD_USERNAMES, state.chat.id, username_ops_toggle, text);
+}
+
+/// The service refused to show or hide a name. The names that are active then are as many as it allows.
+void username_refused(std::string_view error, const UsernameList& list) {
+    if (!is_open(state.group_type.window))
+        return;
+    if (!contains(error, "USERNAMES_ACTIVE_TOO_MUCH")) {
+        Requester_Message(state.group_type.window, {}, app_title(), cat_text(Text::ok_button), "%s", error);
+        return;
+    }
+    const auto active = std::ranges::count_if(list.usernames, &UsernameList::Username::active);
+    Requester_Message(state.group_type.window, {}, app_title(), cat_text(Text::ok_button), "%s",
+                      cat_format(Text::usernames_active_limit, static_cast<int32_t>(active)));
 }
 
 void reorder() {

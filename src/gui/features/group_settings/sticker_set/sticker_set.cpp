@@ -8,6 +8,7 @@
 #include "core/service_settings.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
+#include "gui/features/chats/chats.h"
 #include "gui/features/group_settings/settings_page.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/requesters/requesters.h"
@@ -317,9 +318,12 @@ void take_saved(WorkerMsg& event) {
 
 } // namespace
 
-void gui_group_set_window_open(DialogIndex chat, bool emoji) {
+void gui_groupstickers_open(DialogIndex chat, bool emoji) {
     if (!state.window)
         build_window();
+    // Opened again, it starts over: what it was asking for before no longer counts.
+    close_dialog(state.window);
+    state.window->set(MUIA_Window_Sleep, false);
     state.chat = chat;
     state.emoji = emoji;
     ++state.generation;
@@ -361,6 +365,10 @@ void register_sticker_set_page(Registry& app) {
     app.on_event(WEVT_STICKERS_SET, take_saved);
     app.on_event(WCMD_GET_STICKER_SET, take_cover);
     app.on_start(Rank::any, [] {
-        gui_settings_on_row(SettingsRow::sticker_set, [] { gui_group_set_window_open(edit_state().chat, false); });
+        gui_settings_on_row(SettingsRow::sticker_set, [] { gui_groupstickers_open(edit_state().chat, false); });
+    });
+    app.on(chat_removed, [](DialogIndex chat) {
+        if (chat == state.chat && is_open(state.window))
+            gui_close_sticker_set_window();
     });
 }

@@ -7,6 +7,7 @@
 #include "core/time.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
+#include "gui/features/chats/chats.h"
 #include "gui/features/compose/compose.h"
 #include "gui/features/compose/rich_text.h"
 #include "gui/features/files/files.h"
@@ -365,4 +366,12 @@ void register_welcome_page(Registry& app) {
             gui_send_cmd1(WCMD_QUICK_REPLIES, state.chat);
     });
     app.on_start(Rank::any, [] { gui_settings_on_row(SettingsRow::welcome, open_page); });
+    // A group that was deleted, or that the user was removed from, has no welcome messages left to edit.
+    app.on(chat_removed, [](DialogIndex chat) {
+        if (chat != state.chat || !is_open(state.window))
+            return;
+        if (state.editing != 0)
+            gui_welcome_clear();
+        close_dialog(state.window);
+    });
 }
