@@ -90,6 +90,15 @@ TEST_F(GroupGoneTest, EveryAdministrationWindowCloses) {
              await([&] { return has_window("Invite by QR Code"); });
          }},
         {"Member requests", false, [&](std::string_view) { open_page("Member requests", "Member requests"); }},
+        {"Edit tag", false,
+         [&](std::string_view) {
+             open_page("Members", "Members");
+             // An administrator may tag himself.
+             await([&] { return shows_in(window_box("Members"), "Robin Hale"); });
+             await_worker();
+             pick_from_menu(locate_in(window_box("Members"), "Robin Hale").box.center(), "Add tag");
+             await([&] { return has_window("Edit tag"); });
+         }},
         {"Welcome message", true, [&](std::string_view) { open_page("Welcome message", "Welcome message"); }},
         {"Add members", false,
          [&](std::string_view) {

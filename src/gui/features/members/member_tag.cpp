@@ -5,6 +5,7 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/view/chat_view.h"
+#include "gui/features/chats/chats.h"
 #include "gui/features/members/parts.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/requesters/requesters.h"
@@ -137,4 +138,9 @@ void register_member_tag(Registry& app) {
     app.on_id(RID_TAG_TYPED, gui_member_tag_preview);
     app.on_id(RID_TAG_ENTER, [] { gui_member_tag_save(true); });
     app.on_id(RID_TAG_BUTTONS, [] { gui_member_tag_save(state.buttons->get(MUIA_PanelButton_Value) == 0); });
+    // A tag can only be given in a group the user is still in.
+    app.on(chat_removed, [](DialogIndex chat) {
+        if (is_open(state.window) && state.chat == chat)
+            close_dialog(state.window);
+    });
 }
