@@ -22,4 +22,7 @@ std::map<Id, Json> removed_users(const Chat& channel);
 /// Lets the user in, with the service message that groups get.
 void admit(const Call& call, Chat& chat, Id user, Id inviter);
 
+/// Nobody is in more supergroups and channels than the limit of the account.
+void refuse_beyond_channel_limit(const Call& call);
+
 } // namespace localdc

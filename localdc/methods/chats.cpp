@@ -202,14 +202,36 @@ Json invited(const Call& call, const Json& missing) {
     return make("messages.invitedUsers", {{"updates", call.updates()}, {"missing_invitees", missing}});
 }
 
+/// An account that the service has restricted creates nothing.
+void refuse_restricted(const Call& call) {
+    if (has(call.me().settings, "restricted"))
+        refuse("USER_RESTRICTED");
+}
+
+/// An account that is limited for spam may add only its mutual contacts.
+void refuse_flood(const Call& call, const std::vector<Id>& users) {
+    if (!has(call.me().settings, "spam_limited"))
+        return;
+    for (const Id user : users) {
+        if (!call.me().contacts.contains(user) || !call.world.users.at(user).contacts.contains(call.user))
+            refuse("PEER_FLOOD");
+    }
+}
+
 Json create_group(Call& call) {
+    refuse_restricted(call);
     std::vector<Id> users = users_of(call);
+    if (users.empty())
+        refuse("USERS_TOO_FEW");
+    refuse_flood(call, users);
     const Json missing = take_unwilling(call, users);
     call.world.add_chat(ChatKind::group, call.user, checked_title(call), users);
     return invited(call, missing);
 }
 
 Json create_channel(Call& call) {
+    refuse_restricted(call);
+    refuse_beyond_channel_limit(call);
     const ChatKind kind = call.has("broadcast") ? ChatKind::channel : ChatKind::supergroup;
     Chat& channel = call.world.add_chat(kind, call.user, checked_title(call), {}, {{"forum", call.has("forum")}});
     channel.full["about"] = call["about"];
@@ -249,6 +271,7 @@ Json invite_users(Call& call) {
 Json join_channel(Call& call) {
     if (removed_users(call.chat()).contains(call.user))
         refuse("CHANNEL_PRIVATE");
+    refuse_beyond_channel_limit(call);
     add_members(call, call.chat(), {call.user});
     return call.updates();
 }
@@ -451,6 +474,16 @@ constexpr Method methods[] = {
 };
 
 } // namespace
+
+void refuse_beyond_channel_limit(const Call& call) {
+    constexpr int default_channel_limit = 500;
+    const int limit = call.me().full.value("channel_limit", default_channel_limit);
+    const auto is_in = [&](const auto& entry) {
+        return entry.second.kind != ChatKind::group && entry.second.members.contains(call.user);
+    };
+    if (std::ranges::count_if(call.world.chats, is_in) >= limit)
+        refuse("CHANNELS_TOO_MUCH");
+}
 
 Json channel_participant(const Call& call, const Chat& channel, Id user) {
     if (const auto member = channel.members.find(user); member != channel.members.end())

@@ -231,6 +231,14 @@ Json import_invite(Call& call) {
     const auto [chat, invite] = usable_invite(call);
     if (chat.members.contains(call.user))
         refuse("USER_ALREADY_PARTICIPANT");
+    if (chat.kind != ChatKind::group)
+        refuse_beyond_channel_limit(call);
+    constexpr int basic_group_limit = 200;
+    constexpr int supergroup_limit = 200'000;
+    const int member_limit =
+        chat.full.value("member_limit", chat.kind == ChatKind::group ? basic_group_limit : supergroup_limit);
+    if (chat.kind != ChatKind::channel && std::ssize(chat.members) >= member_limit)
+        refuse("USERS_TOO_MUCH");
     const bool needs_approval = has(invite, "request_needed");
     withdraw_request(chat, call.user);
     note_importer(call, chat, invite, call.user, needs_approval);

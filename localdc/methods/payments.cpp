@@ -178,11 +178,13 @@ Json get_payment_form(Call& call) {
         invoice["terms_url"] = terms["terms_url"];
     if (terms.value("recurring", false))
         invoice["recurring"] = true;
-    Json form = make("payments.paymentForm", {{"form_id", amount},
-                                              {"title", title},
-                                              {"description", terms.value("description", "")},
-                                              {"invoice", invoice},
-                                              {"native_provider", "stripe"}});
+    Json form = make(
+        "payments.paymentForm",
+        {{"form_id", amount}, {"title", title}, {"description", terms.value("description", "")}, {"invoice", invoice}});
+    // A seller whose provider takes cards only on its own web page names no processor here.
+    const std::string provider = terms.value("native_provider", "stripe");
+    if (!provider.empty())
+        form["native_provider"] = provider;
     // The bot that sells: the invoice's own, else the one that sells Stars.
     const Id bot = terms.contains("bot") ? terms["bot"].get<Id>() : call.world.find_username(payments_bot_username);
     if (bot != 0) {
@@ -190,8 +192,10 @@ Json get_payment_form(Call& call) {
         form["users"] = Json::array({call.view().user(bot)});
     }
     // An account may name what its card processor asks for besides the card, as "processor_parameters".
-    form["native_params"] = make(
-        "dataJSON", {{"data", me.settings.value("processor_parameters", R"({"publishable_key":"pk_test_local"})")}});
+    if (!provider.empty())
+        form["native_params"] =
+            make("dataJSON",
+                 {{"data", me.settings.value("processor_parameters", R"({"publishable_key":"pk_test_local"})")}});
     if (me.password.algorithm.is_null())
         form["password_missing"] = true;
     else

@@ -25,7 +25,14 @@ struct CreateChatRequest {
 };
 
 /// Any other step checks the username too.
-enum class ChannelSetupStep : int32_t { check_username = 1, set_username = 3, new_link = 4, primary_link = 5 };
+/// `probe_public` checks a name that nobody holds, which tells whether the account may make one more chat public.
+enum class ChannelSetupStep : int32_t {
+    check_username = 1,
+    probe_public = 2,
+    set_username = 3,
+    new_link = 4,
+    primary_link = 5
+};
 
 /// The b of WEVT_INVITE_RESTRICTED.
 enum class InviteRefusal : int32_t { premium_would_allow_invite = 0x1, premium_required_for_pm = 0x2 };

@@ -31,6 +31,16 @@ protected:
                                    [](const std::string& title) { return title.ends_with(" members"); });
     }
 
+    /// Closes the message box once it shows `text` (a part that fits on one of its lines), and notes that it did.
+    void answer_box(std::string_view text, bool& shown) {
+        meanwhile_when([this, text = std::string(text)] { return shows(text); },
+                       [this, &shown] {
+                           shown = true;
+                           screenshot("refused");
+                           press_key(RAWKEY_RETURN);
+                       });
+    }
+
     const localdc::Chat* chat_titled(std::string_view title) {
         auto world = server.world();
         for (const auto& [id, chat] : world->chats) {
@@ -283,11 +293,11 @@ TEST_F(CreateChatTest, CreatesAPublicChannelWithACheckedLinkThenAddsSubscribers)
 
     type("fieldnotes");
     await_request("channels.checkUsername");
-    await_text("This link is already taken.");
+    await_text("Sorry, this link is already occupied");
     for (int count = 0; count < 10; ++count)
         press_key(RAWKEY_BACKSPACE);
     type("ridgereports");
-    await_text("This link is available.");
+    await_text("This link is available");
     screenshot("channel_setup");
     click("Save");
     await_request("channels.updateUsername");
@@ -315,11 +325,9 @@ TEST_F(CreateChatTest, ANewChannelWithoutAFreePublicLinkOffersToRevokeOne) {
     type("Ridge Reports");
     click("Create");
     await_text("Public Channel");
-    type("ridge");
-    await_request("channels.checkUsername");
+    await_request("channels.checkUsername"); // whether one more chat may be public, asked at once
     await_worker();
     screenshot("channel_setup_no_public_link");
-    EXPECT_FALSE(shows("This link is already taken.")) << "the name is free: the account has no link left";
     EXPECT_TRUE(shows("Invite link")) << "the channel is private for now";
 
     click("Public Channel");
@@ -335,7 +343,8 @@ TEST_F(CreateChatTest, ANewChannelWithoutAFreePublicLinkOffersToRevokeOne) {
     EXPECT_FALSE(has_window("Too Many Public Links"));
     EXPECT_FALSE(server.world()->chats.at(peer("Night Sky")).profile.contains("username"));
 
-    await_text("This link is available.");
+    type("ridge");
+    await_text("This link is available");
     click("Save");
     await([&] { return picker_is_open(); });
     EXPECT_EQ(chat_titled("Ridge Reports")->profile.value("username", ""), "ridge");
@@ -348,16 +357,82 @@ TEST_F(CreateChatTest, TheChannelLinkIsCheckedHereBeforeTheServiceIsAsked) {
     click("Create");
     await_text("Public Channel");
 
+    await_request("channels.checkUsername");
+    EXPECT_EQ(server.last_request("channels.checkUsername").value("username", ""), "corvalenprobe")
+        << "first, whether the account may have one more public link";
     type("ridg");
     await_text("Sorry, this link is too short");
     type("-");
     await_text("Only 0-9, a-z, and underscores allowed.");
-    EXPECT_TRUE(server.requests("channels.checkUsername").empty()) << "neither name can be had";
+    EXPECT_EQ(server.requests("channels.checkUsername").size(), 1u) << "neither name can be had";
     press_key(RAWKEY_BACKSPACE);
     type("e");
-    await_text("This link is available.");
-    ASSERT_EQ(server.requests("channels.checkUsername").size(), 1u);
+    await_text("This link is available");
+    ASSERT_EQ(server.requests("channels.checkUsername").size(), 2u);
     EXPECT_EQ(server.last_request("channels.checkUsername").value("username", ""), "ridge");
+}
+
+/// What the service says when it will not make a group, and what stays open to try again.
+TEST_F(CreateChatTest, ARefusedGroupIsExplainedOverThePicker) {
+    const localdc::Id maya = peer("Maya Lindqvist");
+    const struct {
+        const char* what;
+        std::function<void(localdc::World&)> arrange;
+        bool choose_maya;
+        std::string_view told; ///< A line of it: the box wraps the text.
+    } cases[] = {
+        {"nobody to add", [](localdc::World&) {}, false, "their privacy settings."},
+        {"limited for spam",
+         [&](localdc::World& world) {
+             world.users.at(robin).settings["spam_limited"] = true;
+             world.users.at(maya).contacts.erase(robin);
+         },
+         true, "mutual contacts"},
+        {"restricted account", [&](localdc::World& world) { world.users.at(robin).settings["restricted"] = true; },
+         true, "Sorry, this action is unavailable."},
+    };
+    for (const auto& [what, arrange, choose_maya, told] : cases) {
+        SCOPED_TRACE(what);
+        {
+            auto world = server.world();
+            arrange(*world);
+        }
+        from_side_menu("New Group");
+        await([&] { return has_window("New Group"); });
+        type(std::string("Trail Crew ") + what + "\n");
+        await([&] { return picker_is_open(); });
+        if (choose_maya)
+            click("Maya Lindqvist");
+        bool shown = false;
+        answer_box(told, shown);
+        const size_t asked = server.requests("messages.createChat").size();
+        click("Create");
+        await_request("messages.createChat", asked + 1);
+        await([&] { return shown; });
+        EXPECT_TRUE(picker_is_open()) << "another choice of members may do";
+        EXPECT_EQ(chat_titled(std::string("Trail Crew ") + what), nullptr);
+        press_key(RAWKEY_ESC);
+        await([&] { return !picker_is_open(); });
+        click("Cancel");
+        await([&] { return !has_window("New Group"); });
+        auto world = server.world();
+        world->users.at(robin).settings.erase("spam_limited");
+        world->users.at(robin).settings.erase("restricted");
+    }
+}
+
+TEST_F(CreateChatTest, NoChannelBeyondTheLimitOfTheAccount) {
+    server.world()->users.at(robin).full["channel_limit"] = 0; // no room for another
+    from_side_menu("New Channel");
+    await([&] { return has_window("New Channel"); });
+    type("Ridge Reports");
+    bool shown = false;
+    answer_box("Please leave some", shown);
+    click("Create");
+    await_request("channels.createChannel");
+    await([&] { return shown; });
+    EXPECT_TRUE(has_window("New Channel")) << "it stays, awake";
+    EXPECT_EQ(chat_titled("Ridge Reports"), nullptr);
 }
 
 TEST_F(CreateChatTest, ARefusedSubscriberIsExplained) {
@@ -367,7 +442,7 @@ TEST_F(CreateChatTest, ARefusedSubscriberIsExplained) {
     click("Create");
     await_text("Public Channel");
     type("ridgereports");
-    await_text("This link is available.");
+    await_text("This link is available");
     click("Save");
     await([&] { return picker_is_open(); });
 
@@ -408,7 +483,7 @@ TEST_F(ChannelBotContactTest, ABotRefusedAsSubscriberIsMadeAnAdministrator) {
     click("Create");
     await_text("Public Channel");
     type("ridgereports");
-    await_text("This link is available.");
+    await_text("This link is available");
     click("Save");
     await([&] { return picker_is_open(); });
     await([&] { return shows_in(picker.forward_window.list, "Weather Bot"); });
@@ -525,6 +600,43 @@ TEST_F(CommunityTest, AChannelLeavesItsCommunityFromEditChannel) {
     EXPECT_TRUE(server.last_request("communities.togglePeerLink").value("deleted", false));
     await_text("Add Channel to a Community");
     EXPECT_FALSE(server.world()->chats.at(peer("Ridge Reports")).profile.contains("linked_community_id"));
+}
+
+} // namespace
+
+namespace {
+
+/// What the service answers to a change of community is told in the window that asked, or in "Edit group".
+TEST_F(CommunityTest, ANewCommunityAndAFullOneAreTold) {
+    gui_edit_group_open(row_titled("Weekend Hikers").id);
+    await_text("Group name");
+    open_community_choice(row_titled("Weekend Hikers"));
+    await_text("Create Community");
+    click("Create Community");
+    await([&] { return has_window("New Community"); });
+    type("Valley Walkers");
+    meanwhile([&] { click("Create"); });
+    press_key(RAWKEY_RETURN);
+    await_request("communities.create");
+    await([&] { return !has_window("New Community") && !has_window("Community"); });
+    await_text("Community created.");
+    EXPECT_TRUE(row_titled("Weekend Hikers").has(RowFlag2::in_community));
+
+    {
+        auto world = server.world();
+        localdc::Json& chats = world->users.at(robin).settings["communities"][0]["chats"];
+        for (localdc::Id peer = 1; chats.size() < 100; ++peer)
+            chats.push_back({{"peer", peer}, {"visible", true}});
+    }
+    open_community_choice(row_titled("Ridge Reports"));
+    await_text("Valley Walkers");
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    click("Valley Walkers");
+    await_request("communities.togglePeerLink");
+    await_text("Limit of 100 chats reached.");
+    screenshot("community_full");
+    EXPECT_TRUE(has_window("Community")) << "another community may have room";
 }
 
 } // namespace

@@ -221,6 +221,53 @@ TEST_F(InviteLinksTest, CreatesEditsRevokesAndDeletesALimitedLink) {
     await_no_text("Revoked links");
 }
 
+/// A link that another administrator deleted meanwhile is refused: the editor says so and stays, and so does a
+/// revoke.
+TEST_F(InviteLinksTest, ALinkGoneMeanwhileIsRefusedWithTheReason) {
+    {
+        auto world = server.world();
+        localdc::Chat& group = world->chats.at(world->named("Weekend Hikers"));
+        for (const std::string title : {"Trail crew", "Night crew"})
+            group.settings["invites"].push_back(localdc::make(
+                "chatInviteExported",
+                {{"link", "https://t.me/+" + title}, {"title", title}, {"admin_id", robin}, {"date", world->now()}}));
+    }
+    const auto forget_link = [&](std::string_view title) {
+        auto world = server.world();
+        localdc::Json& invites = world->chats.at(world->named("Weekend Hikers")).settings["invites"];
+        invites.erase(std::remove_if(invites.begin(), invites.end(),
+                                     [&](const localdc::Json& invite) { return invite.value("title", "") == title; }),
+                      invites.end());
+    };
+    bool told = false;
+    const auto tell = [&] {
+        meanwhile_when([&] { return shows("INVITE_HASH_EXPIRED"); },
+                       [&] {
+                           told = true;
+                           press_key(RAWKEY_RETURN);
+                       });
+    };
+    open_links();
+    await_text("Night crew");
+    pick_from_menu(locate("Trail crew").box.center(), "Edit");
+    await_text("Limit by number of users");
+    forget_link("Trail crew");
+    tell();
+    click("Save");
+    await([&] { return told; });
+    EXPECT_TRUE(has_window("Edit Link")) << "the editor stays to try again";
+    press_key(RAWKEY_ESC);
+    await_no_text("Trail crew");
+
+    forget_link("Night crew");
+    told = false;
+    meanwhile([this] { click("Revoke"); });
+    meanwhile([this] { press_key(RAWKEY_RETURN); });
+    tell();
+    right_click(locate("Night crew").box.center());
+    await([&] { return told; });
+}
+
 TEST_F(InviteLinksTest, CopiesTheQrCodeOfTheLinkAsAPicture) {
     open_links();
     await_text("t.me/+hikers");

@@ -277,6 +277,31 @@ TEST_F(MembersTest, GivesAMemberATagThatThePreviewShows) {
     await_no_text("Add short tag next to Priya's name.");
 }
 
+TEST_F(MembersTest, ARefusedTagIsToldAndTheWindowStays) {
+    open_list(MemberListMode::recent);
+    await_text("Priya Raman");
+    pick_from_menu(locate("Priya Raman").box.center(), "Add member tag");
+    await_text("Add short tag next to Priya's name.");
+    type("Navigator");
+    {
+        // Meanwhile she left the group.
+        auto world = server.world();
+        world->remove_member(world->chats.at(world->named("Weekend Hikers")), world->named("Priya Raman"));
+    }
+    bool told = false;
+    std::function<void()> answer = [&] {
+        if (!shows("The settings could not be saved:"))
+            return meanwhile(answer);
+        told = shows("USER_NOT_PARTICIPANT");
+        press_key(RAWKEY_RETURN);
+    };
+    meanwhile(answer);
+    press_key(RAWKEY_RETURN);
+    await_request("messages.editChatParticipantRank");
+    await([&] { return told; });
+    EXPECT_TRUE(shows("Add short tag next to Priya's name.")) << "to try again";
+}
+
 TEST_F(MembersTest, AddsSomebodyWhoIsNoMemberYet) {
     open_list(MemberListMode::recent);
     await_text("Priya Raman");

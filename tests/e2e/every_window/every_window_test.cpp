@@ -31,7 +31,7 @@ const Way ways[] = {
          static int pass = 0; // a link once taken stays taken
          name_a_channel(t);
          t.type("ridgereports" + std::to_string(++pass));
-         t.appear("This link is available.");
+         t.appear("This link is available");
          t.click("Save");
      }},
     {"my_groups", "Groups", [](EveryWindowTest& t) { t.from_side_submenu("New Group", "My Groups"); }},

@@ -46,7 +46,7 @@ const Page pages[] = {
          to_phone(t);
          t.click("USA");
      }},
-    {"login_code", "+1 555 0100", [](EveryWindowTest& t) { to_code(t, "5550100"); }},
+    {"login_code", "+1 5550100", [](EveryWindowTest& t) { to_code(t, "5550100"); }},
     {"login_password", "Please enter your cloud password.", to_password},
     {"login_email_code", "Please enter the code from the email", to_email_code},
     {"login_new_password", "Re-enter new password",

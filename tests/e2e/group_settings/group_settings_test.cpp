@@ -644,7 +644,7 @@ TEST_F(PublicLinkTest, GoingPublicChecksTheNameAndSendsItOnlyWithTheGroup) {
     await_worker();
     EXPECT_FALSE(server.world()->chats.at(night_sky).profile.contains("username"));
 
-    click("Public Group");
+    // The room that was made is taken at once: the group is public, its link field ready.
     await_text("Minimum length");
     type("ab-c");
     await_text("Only 0-9, a-z, and underscores allowed.");
@@ -872,6 +872,36 @@ TEST_F(ChannelSettingsTest, ChannelReactionsHaveAMaximumAndPaidReactions) {
     click("Enable Reactions");
     await([&] { return !shows("Maximum number of reactions"); });
     EXPECT_FALSE(shows("Enable Paid Reactions")) << "without reactions there is nothing to limit or pay for";
+}
+
+TEST_F(ChannelSettingsTest, RefusedReactionsAreToldAndThePageStays) {
+    open_chat("Field Notes", "above the fog");
+    await([&] { return shows_in(main_window().info_list, "Manage"); });
+    click(locate_in(main_window().info_list, "Manage").box.center());
+    await_text("Channel name");
+    click("Reactions");
+    await_text("Enable Paid Reactions");
+    click("Enable Paid Reactions");
+    {
+        // Meanwhile Robin lost the right to change the channel.
+        auto world = server.world();
+        world->chats.at(channel).members.at(robin).admin_rights = make("chatAdminRights", {{"other", true}});
+    }
+    bool told = false;
+    std::function<void()> answer = [&] {
+        if (!shows("The action failed (CHAT_ADMIN_REQUIRED)."))
+            return meanwhile(answer);
+        told = true;
+        press_key(RAWKEY_RETURN);
+    };
+    meanwhile(answer);
+    click(locate("Save").box.center());
+    await_request("messages.setChatAvailableReactions");
+    await([&] { return told; });
+    EXPECT_TRUE(shows("Enable Paid Reactions")) << "to try again";
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    click(locate("Save").box.center());
+    await([&] { return server.requests("messages.setChatAvailableReactions").size() == 2; });
 }
 
 /// Field Notes allows a thumbs-up and one custom emoji; addresses are recorded, not opened.

@@ -112,6 +112,14 @@ TEST_F(CheckoutTest, TheCheckoutShowsWhileItsFormLoadsAndWhenTheFormIsRefused) {
     click("500 Stars");
     await_text("Error: STARS_INVOICE_INVALID");
     EXPECT_FALSE(paywin_state().pay_button->get(MUIA_ShowMe));
+    click_close_gadget();
+
+    // A seller that takes cards only on its own page, and no card saved: nothing here can pay.
+    set_invoice({{"native_provider", ""}});
+    click("500 Stars");
+    await_text("Unfortunately, you can't use payments");
+    EXPECT_FALSE(paywin_state().pay_button->get(MUIA_ShowMe));
+    EXPECT_FALSE(shows("Payment Method"));
 }
 
 TEST_F(CheckoutTest, ACheckoutClosedWhileTheCardIsAtTheProcessorForgetsTheCard) {
@@ -337,6 +345,54 @@ TEST_F(CheckoutTest, WhatTheProcessorSaysIsToldOverTheCardFormOrMarksItsField) {
     EXPECT_FALSE(card_group(CardField::number)->get(MUIA_InputGroup_ErrorFrame));
     EXPECT_FALSE(card_group(CardField::cvc)->get(MUIA_InputGroup_ErrorFrame));
     EXPECT_EQ(processor.requests().size(), std::size(cases));
+}
+
+/// A seller whose card processor is the other one that the program knows.
+class SmartGlocalCheckoutTest : public CheckoutTest {
+protected:
+    SmartGlocalCheckoutTest() {
+        ServiceSettings settings = service_settings();
+        settings.smartglocal_host = settings.smartglocal_test_host = processor.endpoint();
+        set_service_settings(settings);
+    }
+};
+
+TEST_F(SmartGlocalCheckoutTest, ItsRefusalsAreToldInItsOwnName) {
+    set_invoice({{"native_provider", "smartglocal"}});
+    server.world()->users.at(buyer).settings["processor_parameters"] = R"({"public_token":"pt_local"})";
+    open_stars_window(desk_lamp(), 20);
+    await_text("500 Stars");
+    open_checkout("500 Stars");
+    type_card();
+    const struct {
+        int status;
+        std::string_view body;
+        std::string_view told;
+    } cases[] = {
+        // Even a name that a card field would be marked for elsewhere is its own here.
+        {422, R"({"status":"error","error":{"code":"InvalidNumber","description":"The number."}})",
+         "SmartGlocal Error: InvalidNumber"},
+        {502, "<html>Bad gateway</html>", "SmartGlocal Error: RequestError"},
+    };
+    for (const auto& [status, body, told] : cases) {
+        SCOPED_TRACE(body);
+        processor.answer(status, std::string(body));
+        bool was_told = false;
+        when_shown(told, [&] {
+            was_told = true;
+            press_key(RAWKEY_RETURN);
+        });
+        click("DONE");
+        await([&] { return was_told && !paywin_state().tokenising; });
+        EXPECT_TRUE(has_window("New Card (Test)"));
+        EXPECT_FALSE(card_group(CardField::number)->get(MUIA_InputGroup_ErrorFrame));
+    }
+    processor.answer(
+        200,
+        R"({"status":"ok","data":{"token":"tok_sg_1","info":{"card_type":"visa","masked_card_number":"424242******4242"}}})");
+    click("DONE");
+    await_text("visa *4242");
+    EXPECT_THAT(processor.requests().back(), testing::HasSubstr("pt_local"));
 }
 
 TEST_F(CheckoutTest, ACardIsNotSavedWithoutACloudPassword) {

@@ -457,7 +457,12 @@ TEST_F(PaymentTest, WhatTheStarsPurchaseCannotDoIsToldOverTheWindowInFront) {
     // The Stars window is open: that its packages did not come is told over it, and it stays.
     server.fail_next("payments.getStarsTopupOptions", {400, "STARS_TOPUP_UNAVAILABLE"});
     bool told = false;
-    tell_awaited("STARS_TOPUP_UNAVAILABLE", told);
+    meanwhile_when([this] { return shows("STARS_TOPUP_UNAVAILABLE"); },
+                   [&] {
+                       told = true;
+                       screenshot("stars_window_told");
+                       press_key(RAWKEY_RETURN);
+                   });
     click("Buy for");
     await([&] { return told; });
     await_text("330 Stars Needed");

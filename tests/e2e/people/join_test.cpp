@@ -41,4 +41,65 @@ TEST_F(JoinTest, AnInvitationWithApprovalSendsAJoinRequest) {
     await([&] { return view_shows("You will be added to the group once an admin approves your request."); });
 }
 
+/// A link or a join that the service refuses says why: in a message box, or in the chat.
+TEST_F(JoinTest, ARefusedLinkOrJoinIsExplained) {
+    const auto open_invitation = [&] { click(locate_in(main_window().chat_view, "t.me/+bookclub").box.center()); };
+    const struct {
+        const char* what;
+        std::function<void(localdc::World&, Json& invite)> arrange;
+        bool at_check; ///< The link itself is refused, before anybody joins.
+        bool in_box;
+        std::string_view told;
+    } cases[] = {
+        {"revoked", [](localdc::World&, Json& invite) { invite["revoked"] = true; }, true, true,
+         "invite link is invalid"},
+        {"no room in the account",
+         [&](localdc::World& world, Json&) { world.users.at(robin).full["channel_limit"] = 0; }, false, true,
+         "Please leave some"},
+        {"a full group",
+         [&](localdc::World& world, Json&) {
+             world.users.at(robin).full.erase("channel_limit");
+             world.chats.at(world.named("Book Club")).full["member_limit"] = 1;
+         },
+         false, false, "Unable to join this group because it has too many members."},
+    };
+    for (const auto& [what, arrange, at_check, in_box, told] : cases) {
+        SCOPED_TRACE(what);
+        {
+            auto world = server.world();
+            Json& invite = world->chats.at(world->named("Book Club")).settings["invites"][0];
+            invite.erase("request_needed");
+            invite.erase("revoked");
+            arrange(*world, invite);
+        }
+        bool shown = false;
+        const auto answer = [&] {
+            meanwhile_when([&] { return shows(told); },
+                           [&] {
+                               shown = true;
+                               press_key(RAWKEY_RETURN);
+                           });
+        };
+        if (at_check) {
+            answer();
+            open_invitation();
+            await([&] { return shown; });
+            EXPECT_FALSE(has_window("Book Club"));
+            continue;
+        }
+        open_invitation();
+        await([&] { return has_window("Book Club") && shows("Join Group"); });
+        if (in_box)
+            answer();
+        const size_t asked = server.requests("messages.importChatInvite").size();
+        click("Join Group");
+        await_request("messages.importChatInvite", asked + 1);
+        if (in_box)
+            await([&] { return shown; });
+        else
+            await([&] { return view_shows(told); });
+        EXPECT_FALSE(server.world()->chats.at(peer("Book Club")).members.contains(robin));
+    }
+}
+
 } // namespace

@@ -111,6 +111,34 @@ TEST_F(TopicSearchTest, FromAsksForASenderWhoseMessagesAloneAreFound) {
     await([&] { return has_window("Jump to date"); });
 }
 
+/// More topics than the first page holds; the oldest is the one looked for.
+class ManyTopicsTest : public TopicSearchTest {
+protected:
+    void SetUp() override {
+        {
+            const auto world = server.world();
+            localdc::Chat& forum = world->chats.at(world->named("Open Workshop"));
+            world->add_topic(forum, robin, "Zither repairs");
+            for (int i = 1; i <= 120; ++i)
+                world->add_topic(forum, robin, "Bench " + std::to_string(i));
+        }
+        TopicSearchTest::SetUp();
+    }
+};
+
+TEST_F(ManyTopicsTest, ATopicNotYetLoadedIsFoundByItsTitle) {
+    click(row_of("Open Work"));
+    await([&] { return results_show("Bench 120"); });
+    await_worker();
+    ASSERT_FALSE(results_show("Zither repairs"));
+    start_search();
+    type("Zither");
+    search_request("messages.getForumTopics", "q", "Zither");
+    await([&] { return results_show("Zither repairs"); });
+    await_worker();
+    EXPECT_TRUE(results_show("Zither repairs")) << "the hit stays while its topic is found";
+}
+
 class ManyHitsTest : public TopicSearchTest {
 protected:
     static constexpr int notes = 45;

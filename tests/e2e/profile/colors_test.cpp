@@ -397,7 +397,7 @@ class NoGiftsTest : public ColorsTest {
 protected:
     void SetUp() override {
         server.world()->users.at(localdc::first_account.id).settings["gifts"] = Json::array();
-        log_in();
+        ColorsTest::SetUp();
     }
 };
 
@@ -408,6 +408,7 @@ TEST_F(NoGiftsTest, AnEmptyCollectionLeadsToTheGiftsOnSaleOnlyFromItsLastLine) {
     await_text("You don't have any gifts");
     const Rect text = locate_in(gifts, "You don't have any gifts").box;
     const Rect browse = locate_in(gifts, "Browse gifts").box;
+    screenshot("colors_no_gifts");
     EXPECT_LE(browse.bottom(), box_of(gifts).bottom()) << "the part is as high as the text it holds";
 
     // The picture and the text above lead nowhere.

@@ -166,6 +166,48 @@ TEST_F(ProfileWindowTest, ChecksTheUsernameWhileTypingAndSavesIt) {
     EXPECT_EQ(me()["profile"]["username"], "robin_walks");
 }
 
+// A refused username is named in the hint where the service's error says why; any other error is a message box.
+TEST_F(ProfileWindowTest, ARefusedUsernameSaysWhyInTheHintOrInAMessageBox) {
+    struct Case {
+        const char* error;
+        const char* hint; ///< Or none: the save error's box.
+    };
+    const Case cases[] = {
+        {"USERNAME_OCCUPIED", "This username is already taken."},
+        {"USERNAME_PURCHASE_AVAILABLE", "This username is already taken."},
+        {"USERNAME_INVALID", "This username is invalid."},
+        {"FLOOD_WAIT_30", nullptr},
+    };
+    open_info();
+    click("Username");
+    await([&] { return has_window("Username"); });
+    clear_field(9);
+    type("robin_walks");
+    await([&] { return shows("This username is available."); });
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.error);
+        server.forget_requests();
+        server.fail_next("account.updateUsername", {400, test.error});
+        if (test.hint) {
+            click("Save");
+            await_request("account.updateUsername");
+            await([&] { return shows(test.hint); });
+            settle();
+            EXPECT_FALSE(shows("Could not save the change"));
+        } else {
+            meanwhile([&] {
+                await_text("Could not save the change:");
+                EXPECT_TRUE(shows("FLOOD_WAIT_30"));
+                press_key(RAWKEY_RETURN);
+            });
+            click("Save");
+            await_request("account.updateUsername");
+        }
+        EXPECT_TRUE(has_window("Username")) << "the editor stays for another try";
+    }
+    EXPECT_EQ(me()["profile"]["username"], "robinhale");
+}
+
 TEST_F(ProfileWindowTest, SetsAndRemovesTheBirthday) {
     open_info();
     click("Birthday");

@@ -102,7 +102,8 @@ TEST_F(Administration, ANewGroupGetsItsPhotoAndBecomesADiscussionGroup) {
     const Bytes png_head{0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13, 'I', 'H', 'D',
                          'R',  0,   0,   0,   9,  0,  0,  0,  9, 8, 2, 0,  0,   0};
     ASSERT_TRUE(write_file("T:photo.png", png_head));
-    send_data(WCMD_CREATE_CHAT, 0, 0, attach(CreateChatRequest{.title = "Talk", .photo_path = "T:photo.png"}));
+    send_data(WCMD_CREATE_CHAT, 0, 0,
+              attach(CreateChatRequest{.title = "Talk", .photo_path = "T:photo.png", .members = {dialog_of(sam)}}));
     const DialogIndex group = await(WEVT_CHAT_CREATED).a;
     EXPECT_EQ(await(WEVT_PHOTO_SET).rc, 0);
     const Id group_id = server.world()->named("Talk");

@@ -253,7 +253,27 @@ void gui_adminlog_menu_forget() {
     state.states.clear();
 }
 
+namespace {
+
+/// A message that the anti-spam account removed was reported as removed wrongly.
+void false_positive_reported(const WorkerMsg& event) {
+    if (ProfileAction{event.b} != ProfileAction::report_false_positive || event.rc != 0)
+        return;
+    const ChatListRow* chat = gui_adminlog_chat_row();
+    if (!chat || chat->id != event.a)
+        return;
+    constexpr size_t longest = 199;
+    const std::string place = format_text("\x02%s\x02", cat_text(Text::antispam_group_info_path));
+    std::string notice = cat_format(Text::antispam_manage_in, place);
+    if (notice.size() > longest)
+        notice.resize(longest);
+    gui_adminlog_view().set(MUIA_ChatView_Notice, notice);
+}
+
+} // namespace
+
 void register_user_menu(Registry& app) {
     app.owns(state);
     app.on_event(WEVT_MEMBER_STATUS, take_status);
+    app.on(profile_action_done, false_positive_reported);
 }

@@ -13,6 +13,9 @@
 #include <vector>
 
 class Registry;
+namespace mui {
+class Window;
+}
 
 void register_chat_picker(Registry& app);
 
@@ -104,7 +107,8 @@ inline Hook<void(int32_t period, int32_t count)> auto_delete_applied;
 
 /// Mode 5 has sent its request; the windows sleep until `gui_picker_group_created`.
 inline Hook<void()> new_group_requested;
-void gui_picker_group_created();
+/// The answer has come: the picker wakes and, with `close`, ends. Gives the picker's window when it stays open.
+mui::Window* gui_picker_group_created(bool close);
 
 /// Mode 6 and 7 ran into the subscriber limit: the window offers the invite link instead.
 inline Hook<void(DialogIndex chat)> picker_limit_reached;

@@ -363,8 +363,11 @@ void gui_picker_open(PickerOpening opening) {
     window().buttons->set(MUIA_PanelButton_DisabledMask, opening.mode == PickerMode::forward ? 1u : 0u);
     open_forward_window(opening.title, opening.multiple, opening.mode != PickerMode::block_user);
     if (opening.mode == PickerMode::new_group || opening.mode == PickerMode::channel_subscribers
-        || opening.mode == PickerMode::add_members)
+        || opening.mode == PickerMode::add_members) {
+        // Until the contacts have come the list may be empty for want of them, not of people.
+        window().list->set(MUIA_ChatList_EmptyText, cat_text(Text::list_loading));
         gui_picker_request_contacts();
+    }
     if (opening.mode != PickerMode::forward || opening.folder != FolderChoice::none)
         selection_changed();
 }

@@ -333,10 +333,14 @@ void gui_picker_set_account_ttl(int32_t seconds) {
     picker.account_ttl = seconds;
 }
 
-void gui_picker_group_created() {
+mui::Window* gui_picker_group_created(bool close) {
     if (!std::exchange(picker.creating, false))
-        return;
+        return nullptr;
     if (window().window)
         window().window->set(MUIA_Window_Sleep, false);
-    close_picker();
+    if (close || picker.mode != PickerMode::new_group) {
+        close_picker();
+        return nullptr;
+    }
+    return window().window;
 }

@@ -20,6 +20,8 @@
 namespace {
 
 constexpr size_t longest_username = 32;
+/// A valid name that nobody holds.
+constexpr std::string_view probe_username = "corvalenprobe";
 
 enum class TypeRow : int32_t { is_public = 0, is_private = 1 };
 
@@ -184,9 +186,57 @@ void press_button() {
     state.window->set(MUIA_Window_Sleep, true);
 }
 
-/// The service answers "false" for a name that somebody has, and refuses one that is no name.
-TextId refusal_text(std::string_view error) {
-    return contains(error, "INVALID") ? Text::new_link_invalid : Text::link_taken;
+bool is_taken(std::string_view error) {
+    return contains(error, "USERNAME_OCCUPIED") || contains(error, "USERNAME_PURCHASE_AVAILABLE")
+           || contains(error, "USERNAMES_UNAVAILABLE");
+}
+
+void show_hint(TextId text, bool good) {
+    state.link_group->set(MUIA_InputGroup_HintOk, good);
+    state.link_group->set(MUIA_InputGroup_HintText, text == TextId{} ? std::string_view{} : cat_text(text));
+}
+
+/// A check of the typed name, or the probe: the hint under the field, unless the channel cannot be public at all.
+void check_answered(ChannelSetupStep step, int32_t rc, std::string_view error) {
+    if (step == ChannelSetupStep::check_username) {
+        const std::string checked = state.checking.value_or("");
+        state.checking.reset();
+        if (checked != trim(state.link->get(MUIA_String_Contents)).substr(0, longest_typed_link))
+            return gui_channel_link_check();
+    }
+    if (!is_open(state.window))
+        return;
+    if (contains(error, "CHANNEL_PUBLIC_GROUP_NA"))
+        return gui_newchannel_members_open(state.channel);
+    if (contains(error, "CHANNELS_ADMIN_PUBLIC_TOO_MUCH")) {
+        state.links_exhausted = true;
+        state.is_public = false;
+        state.link_group->set(MUIA_InputGroup_HintText, std::string_view{});
+        gui_fill_channel_type();
+        state.window->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(state.types));
+        return;
+    }
+    if (step == ChannelSetupStep::probe_public || !state.is_public)
+        return;
+    if (rc == 0)
+        return show_hint(Text::public_link_available, true);
+    if (rc == API_ERR_MALFORMED || is_taken(error))
+        return show_hint(Text::public_link_occupied, false);
+    show_hint(contains(error, "USERNAME_INVALID") ? Text::public_link_invalid : TextId{}, false);
+}
+
+/// The chosen name was saved, or not.
+void save_answered(int32_t rc, std::string_view error) {
+    state.busy = false;
+    state.window->set(MUIA_Window_Sleep, false);
+    if (rc == 0 || contains(error, "USERNAME_NOT_MODIFIED"))
+        return gui_newchannel_members_open(state.channel);
+    state.window->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(state.link));
+    const bool invalid = contains(error, "USERNAME_INVALID");
+    if (!invalid && !is_taken(error))
+        return;
+    state.link_group->set(MUIA_InputGroup_ErrorFrame, true);
+    show_hint(invalid ? Text::public_link_invalid : Text::public_link_occupied, false);
 }
 
 } // namespace
@@ -204,6 +254,7 @@ void gui_channel_setup_open(DialogIndex channel) {
     state.link_group->set(MUIA_InputGroup_HintText, std::string_view{});
     gui_fill_channel_type();
     open_dialog(state.window, state.link);
+    gui_send_cmd(WCMD_CHANNEL_SETUP, channel, to_underlying(ChannelSetupStep::probe_public), probe_username);
 }
 
 void gui_channel_setup_answered(DialogIndex channel, ChannelSetupStep step, int32_t rc, std::string_view text) {
@@ -220,33 +271,10 @@ void gui_channel_setup_answered(DialogIndex channel, ChannelSetupStep step, int3
     }
     if (!state.window || channel != state.channel)
         return;
-    if (step == ChannelSetupStep::check_username) {
-        const std::string checked = state.checking.value_or("");
-        state.checking.reset();
-        if (rc != 0 && contains(text, "CHANNELS_ADMIN_PUBLIC_TOO_MUCH")) {
-            state.links_exhausted = true;
-            state.is_public = false;
-            state.link_group->set(MUIA_InputGroup_HintText, std::string_view{});
-            gui_fill_channel_type();
-            state.window->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(state.types));
-            return;
-        }
-        if (checked != trim(state.link->get(MUIA_String_Contents)).substr(0, longest_typed_link))
-            return gui_channel_link_check();
-        state.link_group->set(MUIA_InputGroup_HintOk, rc == 0);
-        state.link_group->set(MUIA_InputGroup_HintText,
-                              cat_text(rc == 0 ? Text::new_link_available : refusal_text(text)));
-        return;
-    }
-    if (step == ChannelSetupStep::set_username) {
-        state.busy = false;
-        state.window->set(MUIA_Window_Sleep, false);
-        if (rc == 0)
-            return gui_newchannel_members_open(channel);
-        state.link_group->set(MUIA_InputGroup_ErrorFrame, true);
-        state.link_group->set(MUIA_InputGroup_HintOk, false);
-        state.link_group->set(MUIA_InputGroup_HintText, cat_text(refusal_text(text)));
-    }
+    if (step == ChannelSetupStep::set_username)
+        return save_answered(rc, text);
+    if (step == ChannelSetupStep::check_username || step == ChannelSetupStep::probe_public)
+        check_answered(step, rc, text);
 }
 
 std::string gui_channel_known_link(DialogIndex channel) {

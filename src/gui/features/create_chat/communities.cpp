@@ -4,7 +4,10 @@
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
+#include "gui/features/chats/chats.h"
 #include "gui/features/create_chat/parts.h"
+#include "gui/features/group_settings/group_settings.h"
+#include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/crop/photo_window.h"
@@ -169,25 +172,65 @@ void press_new_button() {
                    format_text("%d\t%s\t%s", *visible ? 0 : 1, state.photo, name));
 }
 
+/// A short word in "Community" while it is open, else in the settings list of "Edit group".
+void gui_list_notice_set(std::string_view text) {
+    if (is_open(state.window))
+        state.list->set(MUIA_ListPanel_InfoText, text);
+    else
+        gui_edit_group_notice(text);
+}
+
+/// What a refusal tells: the service's own words for the few it names, else its error as it stands.
+std::string refusal_text(std::string_view error) {
+    constexpr std::string_view too_many = "COMMUNITY_PEERS_TOO_MUCH";
+    if (error.starts_with(too_many)) {
+        return format_count_text(leading_integer(error.substr(too_many.size())), Text::community_limit_one,
+                                 Text::community_limit_many);
+    }
+    if (error.empty() || error.starts_with("rc="))
+        return std::string(cat_text(Text::security_server_error));
+    return std::string(error);
+}
+
 void community_done(WorkerMsg& event) {
-    if (event.a != state.chat.id || !state.window)
-        return;
     const auto operation = CommunityOp{event.b};
+    // "Community" is opened for the chat of "Edit group"; either names it.
+    const bool for_edited = event.a == gui_edit_group_chat() || (state.window && event.a == state.chat.id);
     if (operation == CommunityOp::list) {
-        state.communities = event.data.take<CommunityList>();
-        return gui_community_choice_fill();
+        if (event.rc == 0 && for_edited && event.a == state.chat.id && is_open(state.window)) {
+            state.communities = event.data.take<CommunityList>();
+            gui_community_choice_fill();
+        }
+        return;
     }
     state.busy = false;
-    state.window->set(MUIA_Window_Sleep, false);
-    state.new_window->set(MUIA_Window_Sleep, false);
-    if (event.rc != 0) {
-        mui::Window* over = is_open(state.new_window) ? state.new_window : state.window;
-        Requester_Message(over, {}, cat_text(Text::program_name), cat_text(Text::button_ok),
-                          cat_text(Text::community_not_changed), event.text.view());
-        return;
+    if (state.window) {
+        state.window->set(MUIA_Window_Sleep, false);
+        state.new_window->set(MUIA_Window_Sleep, false);
     }
+    if (!for_edited)
+        return;
+    const std::string_view text = event.text.view();
+    if (event.rc != 0) {
+        if (text == "COMMUNITY_REQUEST_CREATED") {
+            close_dialog(state.window);
+            return gui_list_notice_set(cat_text(Text::community_request_sent));
+        }
+        return gui_list_notice_set(refusal_text(text));
+    }
+    if (operation == CommunityOp::remove) {
+        gui_edit_group_community(event.a, false, 0, {});
+        return gui_list_notice_set(cat_text(Text::community_removed));
+    }
+    const auto [key, title] = split_once(text, ' ');
+    gui_edit_group_community(event.a, true, parse_integer<PeerKey>(key).value_or(0), trim(title));
     close_dialog(state.new_window);
     close_dialog(state.window);
+    const ChatListRow* row = gui_chat_row(event.a);
+    const bool channel = row ? row->has(RowFlag::broadcast) : state.chat.has(RowFlag::broadcast);
+    gui_list_notice_set(cat_text(operation == CommunityOp::create ? Text::community_created
+                                 : channel                        ? Text::community_channel_added
+                                                                  : Text::community_group_added));
 }
 
 void open_choice(const ChatListRow& chat) {

@@ -10,6 +10,7 @@
 #include "gui/features/chats/chats.h"
 #include "gui/features/create_chat/parts.h"
 #include "gui/features/info_panel/info_panel.h"
+#include "gui/features/members/members.h"
 #include "gui/features/settings/settings.h"
 #include "gui/features/side_menu/side_menu.h"
 #include "gui/kit/formats.h"
@@ -296,33 +297,97 @@ void press_channel_button() {
     create_channel();
 }
 
-void created(WorkerMsg& event) {
-    const Creating what = std::exchange(state.creating, Creating::nothing);
-    mui::Window* window = what == Creating::channel ? state.channel_window : state.group_window;
-    if (what == Creating::nothing || !window)
-        return;
+/// "Too Many Communities": the account is in as many groups and channels as it may be.
+void show_too_many(mui::Window* over) {
+    Requester_Message(over, {}, cat_text(Text::too_many_communities), cat_text(Text::button_ok), "%s",
+                      cat_text(Text::leave_some_first));
+}
+
+/// What a refused group or channel tells; `false` for an error that has no words of its own.
+bool show_refusal(mui::Window* over, std::string_view error, bool for_group) {
+    if (error == "CHANNELS_TOO_MUCH") {
+        show_too_many(over);
+        return true;
+    }
+    TextId text{};
+    if (error == "USER_RESTRICTED")
+        text = Text::create_action_unavailable;
+    else if (for_group && error == "USERS_TOO_FEW")
+        text = Text::create_users_too_few;
+    else if (for_group && error == "PEER_FLOOD")
+        text = Text::error_peer_flood_group;
+    else
+        return false;
+    if (Requester_Message(over, {}, cat_text(Text::program_name), cat_text(Text::button_ok), "%s", cat_text(text))
+        == requester_link_clicked)
+        gui_open_spam_info();
+    return true;
+}
+
+/// The name field of the window that asked is wrong: framed, and ready for typing.
+void mark_name(InputGroup& group, TextEdit& field) {
+    group.set(MUIA_InputGroup_ErrorFrame, true);
+    field.window()->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(&field));
+}
+
+void channel_created(WorkerMsg& event) {
+    mui::Window* window = state.channel_window;
     window->set(MUIA_Window_Sleep, false);
-    if (what == Creating::group)
-        gui_picker_group_created();
+    const std::string_view error = event.text.view();
     if (event.rc != 0) {
-        Requester_Message(window, {}, cat_text(Text::program_name), cat_text(Text::button_ok),
-                          cat_text(Text::chat_not_created), event.text.view());
+        if (error == "NO_CHAT_TITLE")
+            return mark_name(*state.channel_name_group, *state.channel_name);
+        if (!show_refusal(window, error, false))
+            Requester_Message(window, {}, cat_text(Text::program_name), cat_text(Text::button_ok),
+                              cat_text(Text::chat_not_created), error);
         return;
     }
     close_dialog(window);
-    if (std::string& photo = what == Creating::channel ? state.channel_photo : state.group_photo; !photo.empty())
-        gui_send_cmd_text(WCMD_SET_PROFILE_PHOTO, event.a, 0, std::exchange(photo, {}));
-    if (what != Creating::channel)
-        return;
+    if (!state.channel_photo.empty())
+        gui_send_cmd_text(WCMD_SET_PROFILE_PHOTO, event.a, 0, std::exchange(state.channel_photo, {}));
     if (auto discussion = std::exchange(state.discussion_created, nullptr))
         discussion(event.a);
     else
         gui_channel_setup_open(event.a);
 }
 
+void group_created(WorkerMsg& event) {
+    const std::string_view error = event.text.view();
+    // The member picker stays for a refusal that another choice of members may avoid.
+    const bool picker_ends = event.rc == 0 || error == "NO_CHAT_TITLE";
+    mui::Window* picker = gui_picker_group_created(picker_ends);
+    if (state.group_window)
+        state.group_window->set(MUIA_Window_Sleep, false);
+    if (event.rc == 0) {
+        if (state.group_window)
+            close_dialog(state.group_window);
+        if (!state.group_photo.empty())
+            gui_send_cmd_text(WCMD_SET_PROFILE_PHOTO, event.a, 0, std::exchange(state.group_photo, {}));
+        return;
+    }
+    if (!state.group_window)
+        return;
+    if (error == "NO_CHAT_TITLE") {
+        open_dialog(state.group_window, state.group_name);
+        return mark_name(*state.group_name_group, *state.group_name);
+    }
+    mui::Window* over = picker ? picker : state.group_window;
+    if (!show_refusal(over, error, true))
+        Requester_Message(over, {}, cat_text(Text::program_name), cat_text(Text::button_ok),
+                          cat_text(Text::chat_not_created), error);
+}
+
+void created(WorkerMsg& event) {
+    const Creating what = std::exchange(state.creating, Creating::nothing);
+    if (what == Creating::channel && state.channel_window)
+        channel_created(event);
+    else if (what == Creating::group)
+        group_created(event);
+}
+
 void restricted_user(WorkerMsg& event) {
     if (auto row = event.data.take<ChatListRow>())
-        gui_via_link_add(event.a, std::move(row));
+        gui_via_link_add(event.a, Flags<InviteRefusal>::from_bits(static_cast<uint32_t>(event.b)), std::move(row));
 }
 
 constexpr size_t most_member_ids = 200;

@@ -31,6 +31,7 @@ struct {
 
     DialogIndex chat = no_dialog;
     std::vector<std::unique_ptr<ChatListRow>> users; ///< Those still arriving, then those shown.
+    std::vector<Flags<InviteRefusal>> refusals;      ///< Why each of them could not be added.
     std::vector<bool> ticked;
     bool sending = false;   ///< The ticked users' link is on its way; a second press waits for the answer.
     std::string first_name; ///< Of the first ticked user, for the notice when only one got the link.
@@ -73,11 +74,32 @@ void gui_invite_update_buttons() {
     state.buttons->set(MUIA_PanelButton_Labels, labels);
 }
 
+/// Above the list: who they are, and what the account may do about them.
+std::string explanation() {
+    const auto count = static_cast<int32_t>(state.users.size());
+    const std::string_view first = state.users.empty() ? std::string_view{} : state.users.front()->title.view();
+    const ChatListRow* chat = gui_chat_row(state.chat);
+    TextId one = Text::via_link_one_group;
+    TextId many = Text::via_link_many_group;
+    if (!can_send_link()) {
+        one = Text::via_link_one_no_right;
+        many = Text::via_link_many_no_right;
+    } else if (chat && chat->has(RowFlag::broadcast)) {
+        one = Text::via_link_one_channel;
+        many = Text::via_link_many_channel;
+    }
+    constexpr size_t longest = 399;
+    std::string text = count == 1 ? cat_format(one, first) : cat_format(many, count);
+    if (text.size() > longest)
+        text.resize(longest);
+    return text;
+}
+
 void fill_list() {
     ListPanel& list = *state.list;
     list.set(MUIA_ListPanel_Quiet, true);
     list.call(MUIM_ListPanel_Clear);
-    list.call(MUIM_ListPanel_AddEntry, note_row(cat_text(Text::invite_via_link_explained)));
+    list.call(MUIM_ListPanel_AddEntry, note_row(explanation()));
     for (size_t index = 0; index < state.users.size(); ++index) {
         const ChatListRow& user = *state.users[index];
         list.call(MUIM_ListPanel_AddEntry,
@@ -104,6 +126,7 @@ void tick_user() {
 void gui_invite_via_link_free() {
     close_dialog(state.window);
     state.users.clear();
+    state.refusals.clear();
     state.ticked.clear();
 }
 
@@ -200,20 +223,30 @@ void gui_via_link_setup_answered(const WorkerMsg& event) {
     gui_channel_add_limit_notice(event.a);
 }
 
-void gui_via_link_add(DialogIndex chat, std::unique_ptr<ChatListRow> user) {
+void gui_via_link_add(DialogIndex chat, Flags<InviteRefusal> refusal, std::unique_ptr<ChatListRow> user) {
     if (chat != state.chat) {
         state.chat = chat;
         state.users.clear();
+        state.refusals.clear();
     }
-    if (state.users.size() < most_users)
+    if (state.users.size() < most_users) {
         state.users.push_back(std::move(user));
+        state.refusals.push_back(refusal);
+    }
 }
 
 void gui_via_link_open(DialogIndex chat) {
     if (chat != state.chat || state.users.empty())
         return;
     build_window();
-    state.ticked.assign(state.users.size(), true);
+    // Without the right to share the link nobody is ticked; a user who takes messages only from Premium users is not
+    // ticked either.
+    const bool may_share = can_send_link();
+    state.ticked.clear();
+    for (const Flags<InviteRefusal> refusal : state.refusals)
+        state.ticked.push_back(may_share && !refusal.has(InviteRefusal::premium_required_for_pm));
+    state.window->set(MUIA_Window_Title,
+                      cat_text(may_share ? Text::picker_invite_via_link : Text::invite_via_link_no_right));
     fill_list();
     gui_invite_update_buttons();
     open_dialog(state.window, state.list);

@@ -16,8 +16,8 @@ std::string gui_channel_known_link(DialogIndex channel);
 /// Goes on to the subscribers of the new channel.
 void gui_newchannel_members_open(DialogIndex channel);
 
-/// A user who could not be added to `chat` and may get its invite link.
-void gui_via_link_add(DialogIndex chat, std::unique_ptr<ChatListRow> user);
+/// A user who could not be added to `chat`, and why, who may get its invite link.
+void gui_via_link_add(DialogIndex chat, Flags<InviteRefusal> refusal, std::unique_ptr<ChatListRow> user);
 /// All such users have come: shows "Invite via Link".
 void gui_via_link_open(DialogIndex chat);
 /// A link that the worker has fetched, which may be the one to send or to offer.

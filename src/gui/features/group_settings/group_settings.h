@@ -21,6 +21,13 @@ void gui_boost_chat_open(DialogIndex chat);
 /// Opens "Group sticker set" for a supergroup, or with `emoji` "Group emoji set".
 void gui_groupstickers_open(DialogIndex chat, bool emoji);
 
+/// The chat that "Edit group" serves, or last served; no_dialog before it has been opened.
+DialogIndex gui_edit_group_chat();
+/// Whether `chat` now belongs to a community, and to which, as a change in "Community" has left it.
+void gui_edit_group_community(DialogIndex chat, bool in_community, PeerKey community, std::string_view title);
+/// A short word in the settings list of "Edit group", while it is built.
+void gui_edit_group_notice(std::string_view text);
+
 /// "Edit group" opened for another chat than before: the pages and windows that served the one before close.
 inline Hook<void(DialogIndex chat)> settings_chat_changed;
 /// The counters and settings of a chat, as WEVT_CHAT_INFO_MEMBERS brings them; `abilities` are `ChatAbility` bits.

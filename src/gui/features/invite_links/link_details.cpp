@@ -211,6 +211,10 @@ void click_details_row() {
 
 } // namespace
 
+mui::Window* gui_link_details_window() {
+    return state.window;
+}
+
 void gui_link_details_answered(const WorkerMsg& event) {
     const auto operation = static_cast<InviteLinkOp>(event.b);
     if (event.data || event.a != links_state().chat.id)

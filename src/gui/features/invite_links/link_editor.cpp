@@ -8,6 +8,7 @@
 #include "gui/features/members/members.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
+#include "gui/widgets/requesters/requesters.h"
 #include "texts/invite_links.h"
 
 #include <algorithm>
@@ -267,10 +268,14 @@ void gui_invitelink_editor_open(const InviteLinkRow* link) {
     open_dialog(state.window, state.name);
 }
 
-void gui_invitelink_editor_answered(bool ok) {
+void gui_invitelink_editor_answered(bool ok, std::string_view error) {
     state.busy = false;
-    if (ok && state.window)
-        close_dialog(state.window);
+    if (!is_open(state.window))
+        return;
+    if (ok)
+        return close_dialog(state.window);
+    Requester_Message(state.window, {}, cat_text(state.link.link.empty() ? Text::new_link : Text::edit_link),
+                      cat_text(Text::ok_button), "%s", error.empty() ? std::string_view("?") : error);
 }
 
 void register_link_editor(Registry& app) {

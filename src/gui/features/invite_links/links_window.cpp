@@ -107,6 +107,13 @@ void ask_for_missing_primary() {
     links.primary_pending = gui_invitelink_save(InviteLinkOp::create, "0 0 0 0\t\t");
 }
 
+/// A revoke or deletion that the service refused, as it names the reason, over the window in front.
+void report_refusal(std::string_view error) {
+    mui::Window* over = is_open(gui_link_details_window()) ? gui_link_details_window() : state.links.window;
+    Requester_Message(over, {}, cat_text(Text::invite_links_title), cat_text(Text::ok_button), "%s",
+                      error.empty() ? std::string_view("?") : error);
+}
+
 void take_links(WorkerMsg& event) {
     InviteLinksState& links = state.links;
     if (event.a != links.chat.id && !event.data) {
@@ -123,7 +130,9 @@ void take_links(WorkerMsg& event) {
         // The primary link asked for above is no answer to the editor; the reload that follows shows it.
         const bool was_primary = operation == InviteLinkOp::create && std::exchange(links.primary_pending, false);
         if (!was_primary && (operation == InviteLinkOp::create || operation == InviteLinkOp::edit))
-            gui_invitelink_editor_answered(event.rc == 0);
+            gui_invitelink_editor_answered(event.rc == 0, event.text.view());
+        if (event.rc != 0 && (operation == InviteLinkOp::revoke || operation == InviteLinkOp::delete_revoked))
+            report_refusal(event.text.view());
         gui_link_details_answered(event);
         invite_link_answered(event);
         return;

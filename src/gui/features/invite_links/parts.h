@@ -65,7 +65,8 @@ void gui_invite_qr_open(std::string_view link);
 
 void gui_invitelink_editor_open(const InviteLinkRow* link);
 /// The worker has answered a create or an edit.
-void gui_invitelink_editor_answered(bool ok);
+/// The service has saved the link, or refused it with `error`: the editor stays open to try again.
+void gui_invitelink_editor_answered(bool ok, std::string_view error);
 
 void gui_invitelink_details_open(const InviteLinkRow& link);
 void gui_invitelink_details_fill();
@@ -73,6 +74,7 @@ void gui_invitelink_details_fill();
 void gui_invitelink_title_update();
 void gui_invite_links_clear();
 void gui_close_link_details();
+mui::Window* gui_link_details_window();
 /// The worker has carried out an operation on a link; the list follows as a second event.
 void gui_link_details_answered(const WorkerMsg& event);
 

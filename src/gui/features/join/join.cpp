@@ -7,6 +7,7 @@
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/confirmations.h"
 #include "gui/kit/window_kit.h"
+#include "gui/widgets/requesters/requesters.h"
 #include "texts/people.h"
 #include "worker/protocol/dialogs.h"
 
@@ -144,16 +145,23 @@ void press_button() {
     joinwin_close();
 }
 
+void tell(std::string_view text) {
+    Requester_Message(main_window().win_main, {}, cat_text(Text::program_name), cat_text(Text::button_ok), "%s", text);
+}
+
 void take_invite(WorkerMsg& event) {
     const InviteInfo* invite = event.data.get<InviteInfo>();
     if (event.rc != 0 || !invite) {
-        if (!event.text.empty())
-            gui_notice(main_window().win_main, event.text);
-        return;
+        if (event.rc == API_ERR_TRANSPORT)
+            return; // no answer came: nothing to tell about the link
+        return tell(
+            cat_text(contains(event.text.view(), "FLOOD") ? Text::pay_too_many_tries : Text::join_link_invalid));
     }
-    // Paid invitations go through a payment form instead.
-    if (invite->flags.has_any({InviteFlag::paid_with_form, InviteFlag::paid_without_form}))
-        return;
+    // A subscription that cannot be paid for is no way in; one with a payment form is not offered.
+    if (invite->flags.has(InviteFlag::paid_without_form))
+        return gui_chatview_notice(cat_text(Text::join_link_broken));
+    if (invite->flags.has(InviteFlag::paid_with_form))
+        return tell(cat_text(Text::join_link_paid));
     joinwin_open(*invite);
 }
 
@@ -162,14 +170,15 @@ void take_join_failure(WorkerMsg& event) {
         return;
     const bool group = event.a != 0;
     const std::string_view error = event.text;
-    if (contains(error, "INVITE_REQUEST_SENT"))
+    if (contains(error, "CHANNELS_TOO_MUCH"))
+        Requester_Message(main_window().win_main, {}, cat_text(Text::too_many_communities), cat_text(Text::button_ok),
+                          "%s", cat_text(Text::leave_some_first));
+    else if (contains(error, "INVITE_REQUEST_SENT"))
         gui_chatview_notice(cat_text(group ? Text::request_sent_group : Text::request_sent_channel));
     else if (contains(error, "USERS_TOO_MUCH"))
-        gui_chatview_notice(cat_text(Text::group_is_full));
-    else if (contains(error, "CHANNELS_TOO_MUCH"))
-        gui_notice(main_window().win_main, cat_text(Text::leave_some_first));
-    else if (!error.empty())
-        gui_notice(main_window().win_main, cat_format(Text::profile_action_failed, error));
+        gui_chatview_notice(cat_text(Text::join_too_many_members));
+    else
+        gui_chatview_notice(cat_text(Text::join_link_invalid));
 }
 
 void joinwin_build() {

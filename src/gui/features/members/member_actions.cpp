@@ -141,8 +141,11 @@ void gui_show_action_error(mui::Window* over, DialogIndex chat, std::string_view
         return;
     const int answer = Requester_Message(over, {}, cat_text(Text::program_name), cat_text(Text::button_ok), "%s",
                                          cat_text(error_text(error, in_channel, bot != nullptr)));
-    if (answer != requester_link_clicked)
-        return;
+    if (answer == requester_link_clicked)
+        gui_open_spam_info();
+}
+
+void gui_open_spam_info() {
     const std::string link = format_text("https://%s/%s", service_settings().link_host(), spam_bot_username);
     if (!service_link_opener(link))
         open_url(link);

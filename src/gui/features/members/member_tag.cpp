@@ -7,6 +7,7 @@
 #include "gui/chat/view/chat_view.h"
 #include "gui/features/members/parts.h"
 #include "gui/kit/window_kit.h"
+#include "gui/widgets/requesters/requesters.h"
 #include "texts/members.h"
 #include "worker/protocol/message.h"
 
@@ -123,8 +124,12 @@ void gui_member_tag_answered(const WorkerMsg& event) {
     if (!state.busy || event.a != state.chat)
         return;
     state.busy = false;
-    if (event.rc == 0 && state.window)
-        close_dialog(state.window);
+    if (!state.window)
+        return;
+    if (event.rc == 0)
+        return close_dialog(state.window);
+    Requester_Message(state.window, {}, cat_text(Text::program_name), cat_text(Text::button_ok),
+                      cat_text(Text::settings_not_saved), event.text.view());
 }
 
 void register_member_tag(Registry& app) {

@@ -42,6 +42,9 @@ inline Hook<void(TextId title, UnixTime start, std::function<void(UnixTime chose
 /// A fresh tag for a WCMD_MEMBERS or WCMD_MEMBER_INFO request, which no other list uses.
 int32_t gui_next_member_tag();
 
+/// Opens the service's account that explains why adding people is limited (the "Learn more" of such refusals).
+void gui_open_spam_info();
+
 /// Offered a WEVT_MEMBER_ROW that the Members windows did not ask for: a list that takes its row clears `event.data`.
 inline Hook<void(WorkerMsg& event)> member_row_arrived;
 /// Every WEVT_MEMBERS_DONE, after the Members windows have seen it.

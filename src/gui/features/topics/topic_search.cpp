@@ -24,9 +24,13 @@ namespace {
 /// The earliest day that the calendar offers: no chat has older messages.
 constexpr UnixTime first_service_day = 1375315200;
 
+constexpr size_t longest_topic_search = 63;
+
 struct {
-    bool request_pending = false; ///< One request at a time; a changed search is asked for once it is answered.
-    bool results_loading = false; ///< A further page is under way.
+    bool request_pending = false;         ///< One request at a time; a changed search is asked for once it is answered.
+    bool results_loading = false;         ///< A further page is under way.
+    DialogIndex topics_forum = no_dialog; ///< Whose topics were searched last, and for what.
+    std::string topics_searched;
 } state;
 
 ChatList& list() {
@@ -60,12 +64,27 @@ bool has_query() {
     return !search_text().empty() || search().sender;
 }
 
+/// The panel holds the topics loaded so far; a forum's topics whose titles match are asked for too, once for each
+/// text.
+void search_topics() {
+    const std::string_view text = search_text();
+    const ChatListRow* row = gui_chat_row(forum());
+    if (text.empty() || !row || !row->flags2.has(RowFlag2::forum)
+        || (state.topics_forum == forum() && state.topics_searched == text.substr(0, longest_topic_search)))
+        return;
+    state.topics_forum = forum();
+    state.topics_searched = text.substr(0, longest_topic_search);
+    gui_send_cmd(WCMD_TOPIC_SEARCH, forum(), 0, text);
+}
+
 void request(ResultPage page) {
     if (!search().active || forum() == no_dialog || !has_query() || state.request_pending)
         return;
     state.request_pending =
         gui_send_cmd(WCMD_SCOPED_SEARCH, forum(), page == ResultPage::further ? 1 : 0, query_text());
     state.results_loading = state.request_pending && page == ResultPage::further;
+    if (page == ResultPage::first)
+        search_topics();
 }
 
 void take_results(WorkerMsg& event) {

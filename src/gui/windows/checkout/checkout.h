@@ -40,7 +40,7 @@ bool paywin_is_https_address(std::string_view url);
 /// Whether a purchase runs.
 bool paywin_buying();
 
-/// Closes every payment window and wipes what they hold, without asking; the purchase ends as failed.
+/// Closes every payment window and wipes what they hold, without asking; the purchase ends without calling back.
 void paywin_lock();
 
 /// Ends everything without calling back, for the end of the program.

@@ -356,6 +356,30 @@ void gui_chat_settings_fill() {
         gui_chat_settings_fill_list(*state.list);
 }
 
+DialogIndex gui_edit_group_chat() {
+    return state.window ? state.edit.chat : no_dialog;
+}
+
+void gui_edit_group_community(DialogIndex chat, bool in_community, PeerKey community, std::string_view title) {
+    const auto keep = [&](ChatMemberSummary& summary) {
+        summary.channel_key = community;
+        summary.channel_title = in_community ? title : std::string_view{};
+    };
+    if (auto kept = state.summaries.find(chat); kept != state.summaries.end())
+        keep(kept->second.second);
+    if (chat != state.edit.chat)
+        return;
+    state.edit.row.flags2.set(RowFlag2::in_community, in_community);
+    if (state.edit.summary)
+        keep(*state.edit.summary);
+    gui_chat_settings_fill();
+}
+
+void gui_edit_group_notice(std::string_view text) {
+    if (state.list)
+        state.list->set(MUIA_ListPanel_InfoText, text);
+}
+
 void gui_edit_group_open(DialogIndex chat) {
     const ChatListRow* row = gui_chat_row(chat);
     if (!row || row->kind == PeerKind::user)

@@ -65,6 +65,10 @@ void take_check(const WorkerMsg& event) {
     }
     if (checked == probe_username)
         return;
+    if (event.rc != 0 && contains(event.text.view(), "CHANNEL_PUBLIC_GROUP_NA")) {
+        state.is_public = false;
+        return gui_grouptype_page_fill();
+    }
     if (!state.is_public)
         return;
     if (checked != typed_link())
@@ -75,6 +79,8 @@ void take_check(const WorkerMsg& event) {
     }
     if (contains(event.text.view(), "USERNAME_INVALID"))
         return gui_set_link_check_status(Text::public_link_invalid, false);
+    if (contains(event.text.view(), "USERNAME_PURCHASE_AVAILABLE"))
+        return gui_set_link_check_status(Text::public_link_purchasable, false);
     gui_set_link_check_status(Text::public_link_occupied, false);
 }
 

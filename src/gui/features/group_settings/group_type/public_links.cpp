@@ -1,5 +1,6 @@
 // "Too Many Public Links": the account's public chats, one of which may give up its link.
 
+#include "base/ascii.h"
 #include "core/service_settings.h"
 #include "gui/app/worker_link.h"
 #include "gui/features/group_settings/group_settings.h"
@@ -90,11 +91,26 @@ void take_usernames(WorkerMsg& event) {
         state.revoking = false;
         if (state.links_window)
             state.links_window->set(MUIA_Window_Sleep, false);
-        if (event.rc == 0) {
-            if (state.links_chat == state.chat.id)
-                state.may_go_public = true;
-            close_dialog(state.links_window);
-            public_link_freed(state.links_chat);
+        if (event.rc != 0) {
+            constexpr size_t longest = 159;
+            std::string text = cat_format(Text::profile_action_failed, event.text.view());
+            if (text.size() > longest)
+                text.resize(longest);
+            Requester_Message(state.links_window, {}, cat_text(Text::program_name), cat_text(Text::ok_button), "%s",
+                              text);
+            return;
+        }
+        if (state.links_chat == state.chat.id)
+            state.may_go_public = true;
+        close_dialog(state.links_window);
+        public_link_freed(state.links_chat);
+        // The link that had no room can be the chat's now.
+        if (state.links_chat == state.chat.id && is_open(state.group_type.window) && !state.read_only) {
+            state.is_public = true;
+            gui_grouptype_page_fill();
+            gui_set_link_check_status({}, false);
+            state.group_type.window->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(state.link_field));
+            gui_grouptype_link_check();
         }
         return;
     }

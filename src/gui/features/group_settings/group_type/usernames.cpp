@@ -58,7 +58,8 @@ void username_refused(std::string_view error, const UsernameList& list) {
     if (!is_open(state.group_type.window))
         return;
     if (!contains(error, "USERNAMES_ACTIVE_TOO_MUCH")) {
-        Requester_Message(state.group_type.window, {}, app_title(), cat_text(Text::ok_button), "%s", error);
+        const std::string_view text = contains(error, "FLOOD_WAIT") ? cat_text(Text::pay_too_many_tries) : error;
+        Requester_Message(state.group_type.window, {}, app_title(), cat_text(Text::ok_button), "%s", text);
         return;
     }
     const auto active = std::ranges::count_if(list.usernames, &UsernameList::Username::active);

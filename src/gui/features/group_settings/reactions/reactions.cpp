@@ -13,7 +13,6 @@
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
-#include "gui/widgets/requesters/requesters.h"
 #include "texts/group_settings.h"
 #include "worker/protocol/message.h"
 
@@ -262,11 +261,8 @@ void take_answer(const WorkerMsg& event) {
         return;
     state.saving = false;
     state.window->set(MUIA_Window_Sleep, false);
-    if (event.rc != 0) {
-        Requester_Message(state.window, {}, cat_text(Text::reactions), cat_text(Text::ok_button),
-                          cat_text(Text::settings_not_saved), event.text.view());
-        return;
-    }
+    if (event.rc != 0)
+        return; // told by the notice of failed actions; the page stays for another try
     EditState& edit = edit_state();
     if (edit.summary) {
         const bool none = state.group ? state.mode == GroupMode::none : !state.channel_enabled;

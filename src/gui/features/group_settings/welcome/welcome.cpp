@@ -321,8 +321,12 @@ void take_record(WorkerMsg& event) {
 void take_saved(WorkerMsg& event) {
     if (event.a != state.chat || event.rc == 0 || !is_open(state.window))
         return;
-    Requester_Message(state.window, {}, cat_text(Text::welcome_message), cat_text(Text::ok_button),
-                      cat_text(Text::settings_not_saved), event.text.view());
+    constexpr size_t longest = 591;
+    std::string text = event.b == WCMD_WELCOME_EDIT ? std::string(cat_text(Text::welcome_cannot_edit)) + "\n" : "";
+    text += event.text.view();
+    if (text.size() > longest)
+        text.resize(longest);
+    Requester_Message(state.window, {}, cat_text(Text::welcome_message), cat_text(Text::ok_button), "%s", text);
 }
 
 void open_page() {
