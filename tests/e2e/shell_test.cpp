@@ -175,6 +175,21 @@ TEST_F(LockTest, HidesTheChatsAndClosesOtherWindowsUntilThePasscodeIsRight) {
     EXPECT_TRUE(shows("Maya Lindqvist"));
 }
 
+TEST_F(LockTest, AnAutoLockPeriodOfNoneOrLessLocksAfterTheUsualHour) {
+    log_in();
+    send_passcode(PinOp::set, "1234");
+    for (const char* period : {"0", "-30"}) {
+        SCOPED_TRACE(period);
+        gui_prefs_set("autolock", period, PrefsScope::use);
+        advance(std::chrono::seconds(3'590));
+        EXPECT_FALSE(gui_is_locked());
+        advance(std::chrono::seconds(20));
+        ASSERT_TRUE(gui_is_locked());
+        send_passcode(PinOp::verify, "1234");
+        ASSERT_FALSE(gui_is_locked());
+    }
+}
+
 TEST_F(LockTest, NothingIsReadBehindIt) {
     log_in();
     send_passcode(PinOp::set, "1234");

@@ -69,6 +69,7 @@ BotCommandList load_commands(const RawInputPeer& peer) {
         list.rows.push_back(command_row(entry));
     }
     list.menu_url = txt_from_utf8(info.value.menu.button_url);
+    list.menu_text = wk_text_one_line(info.value.menu.button_text);
     return list;
 }
 

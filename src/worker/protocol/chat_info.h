@@ -111,4 +111,5 @@ struct BotCommandList {
     uint16_t bots = 0; ///< How many different bots the rows belong to.
     /// The web address that the bot's menu button opens, if it has one; empty when the button lists the commands.
     FixedText<512> menu_url;
+    FixedText<64> menu_text; ///< The label that the bot gives its menu button; empty for the usual one.
 };

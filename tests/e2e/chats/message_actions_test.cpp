@@ -3,6 +3,9 @@
 
 namespace {
 
+using localdc::Json;
+using localdc::make;
+
 class MessageActionsTest : public ChatsTest {
 protected:
     void open_sam() { open_chat("Sam Okafor", "Do you still have my head torch?"); }
@@ -83,6 +86,33 @@ TEST_F(OpenPollTest, AnOptionIsTypedUnderItsOwnPlaceholderAndTheDraftComesBack) 
     press_key(RAWKEY_ESC);
     await([&] { return shows_in(main_window().message_field, "half a thought"); });
     EXPECT_EQ(placeholder(), "Write a message...");
+}
+
+TEST_F(OpenPollTest, AnOptionKeepsItsPlaceholderBesideABotsKeyboard) {
+    {
+        auto world = server.world();
+        const localdc::Id bot = world->named("Weather Bot");
+        world->add_member(world->chats.at(world->named("Weekend Hikers")), bot, robin);
+        Json content = make("message", {{"message", "Which day suits?"}});
+        content["reply_markup"] =
+            make("replyKeyboardMarkup",
+                 {{"placeholder", "Pick a day"},
+                  {"rows",
+                   Json::array({make("keyboardButtonRow",
+                                     {{"buttons", Json::array({make("keyboardButton", {{"text", "Sunday"}})})}})})}});
+        world->post({.from = bot, .to = world->named("Weekend Hikers"), .content = std::move(content)});
+    }
+    open_chat("Weekend Hikers", "Which day suits?");
+    const auto placeholder = [&] { return std::string(main_window().message_field->get(MUIA_TextEdit_Placeholder)); };
+    await([&] { return placeholder() == "Pick a day"; });
+    for (int turn = 0; turn < 30 && !view_shows("Add an Option"); ++turn)
+        wheel(main_window().chat_view, -2);
+    click(message_with("Add an Option"));
+    await([&] { return placeholder() == "Option text..."; });
+    settle();
+    EXPECT_EQ(placeholder(), "Option text...") << "the keyboard, now out of use, does not take it over";
+    press_key(RAWKEY_ESC);
+    await([&] { return placeholder() == "Pick a day"; });
 }
 
 } // namespace

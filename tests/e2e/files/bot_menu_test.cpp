@@ -1,6 +1,7 @@
 // A bot whose menu button opens a web app: its secure address may go to the browser, and no other does.
 
 #include "e2e/files/files_test.h"
+#include "gui/draw/glyph_button.h"
 
 namespace {
 
@@ -43,6 +44,19 @@ TEST_F(BotMenuTest, AnHttpsAddressOpensInTheBrowserWhenAsked) {
     click(main_window().bot_menu_button);
     wait_until([&] { return !opened().empty(); }, "the opener");
     EXPECT_EQ(opened(), "[" + address + "]\n1\n") << "the whole address, as one argument";
+}
+
+TEST_F(BotMenuTest, TheButtonBearsTheBotsOwnLabel) {
+    give_menu_address("https://forecast.invalid/app");
+    open_chat("Weather Bot", "19");
+    await([&] { return main_window().bot_menu_button->get(MUIA_ShowMe) != 0; });
+    EXPECT_EQ(main_window().bot_menu_button->get(MUIA_GlyphButton_Text), "Forecast");
+}
+
+TEST_F(BotMenuTest, ABotWithCommandsOnlyHasTheUsualLabel) {
+    open_chat("Weather Bot", "19");
+    await([&] { return main_window().bot_menu_button->get(MUIA_ShowMe) != 0; });
+    EXPECT_EQ(main_window().bot_menu_button->get(MUIA_GlyphButton_Text), "Menu");
 }
 
 class OtherSchemeTest : public BotMenuTest, public testing::WithParamInterface<const char*> {};

@@ -102,6 +102,9 @@ void update_placeholder() {
     if (wanted == state.placeholder)
         return;
     state.placeholder = wanted;
+    // An option being added to a poll keeps its own placeholder.
+    if (composing.edit && composing.edit->kind == ComposeState::Edit::Kind::poll_option)
+        return;
     input_line().set(MUIA_TextEdit_Placeholder, wanted.empty() ? cat_text(Text::write_a_message) : wanted);
 }
 

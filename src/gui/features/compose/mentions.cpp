@@ -35,6 +35,7 @@ struct {
     // What the bot's "Menu" button shows.
     bool menu_shown = false;
     bool menu_compact = false;
+    std::string menu_label;
 } state;
 
 /// In a private chat the bot is the other side; a group or channel may have bots among its members.
@@ -160,12 +161,15 @@ void update_bot_menu_button() {
     const BotCommandList* commands = open_bots_commands();
     const bool shown = commands && (!commands->rows.empty() || !commands->menu_url.empty());
     const bool compact = input_line().text().size() > longest_text_beside_full_menu;
-    if (shown == state.menu_shown && (!shown || compact == state.menu_compact))
+    const std::string label(shown && !commands->menu_text.empty() ? commands->menu_text.view()
+                                                                  : cat_text(Text::bot_menu));
+    if (shown == state.menu_shown && (!shown || (compact == state.menu_compact && label == state.menu_label)))
         return;
     state.menu_shown = shown;
     state.menu_compact = compact;
+    state.menu_label = label;
     const mui::GroupChange change(*main_window().compose_bar);
-    button->set(MUIA_GlyphButton_Text(cat_text(Text::bot_menu)), MUIA_GlyphButton_State(compact), MUIA_ShowMe(shown));
+    button->set(MUIA_GlyphButton_Text(label), MUIA_GlyphButton_State(compact), MUIA_ShowMe(shown));
 }
 
 /// Only secure addresses go to the browser.

@@ -256,7 +256,8 @@ std::unique_ptr<mui::Area> lockwin_build() {
 }
 
 int32_t autolock_seconds() {
-    return gui_prefs_int("autolock", secwin_default_autolock);
+    const int32_t seconds = gui_prefs_int("autolock", secwin_default_autolock);
+    return seconds > 0 ? seconds : secwin_default_autolock;
 }
 
 /// Locks once nobody has touched the program for the auto-lock period.
@@ -264,8 +265,6 @@ void gui_idle_check() {
     if (!gui_passcode_set() || gui_is_locked())
         return;
     const int32_t period = autolock_seconds();
-    if (period <= 0)
-        return;
     const Duration last = std::max(mui::last_input_time(), lockwin.active_since);
     if (GetUpTime() - last >= std::chrono::seconds(period))
         gui_lock_now();

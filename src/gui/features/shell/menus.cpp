@@ -122,6 +122,7 @@ std::unique_ptr<mui::Menu> make_view_menu(MainWindow& handles) {
 std::unique_ptr<mui::Menustrip> make_menu_strip(MainWindow& handles) {
     MenuStripSpec spec;
     spec.program_name = cat_text(Text::program_name);
+    spec.auto_update_checked = gui_prefs_is_on("autoupdate"); // the update items themselves are not offered
     spec.menus.push_back(make_view_menu(handles));
     spec.label = gui_menu_label;
 
