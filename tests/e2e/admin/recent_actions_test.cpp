@@ -2,8 +2,10 @@
 #include "e2e/admin/admin_test.h"
 #include "gui/draw/glyph_button.h"
 #include "gui/features/admin_log/admin_log.h"
+#include "gui/features/open_chat/open_chat.h"
 #include "localdc/methods/administration.h"
 #include "localdc/world/view.h"
+#include "platform/desktop/clipboard.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
 
@@ -388,3 +390,52 @@ TEST_F(AutoDeleteButtonTest, TheButtonSetsThePeriodOrTellsIt) {
 }
 
 } // namespace
+
+/// Robin's log also tells of an invite link he deleted: its link copies the address instead of opening it.
+class LogLinksTest : public RecentActionsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            const std::string link = "https://" + std::string(service_settings().link_host()) + "/+trailcrew";
+            localdc::log_action_of(
+                *world, hikers(*world), robin, "ExportedInviteDelete",
+                {{"invite",
+                  make("chatInviteExported",
+                       {{"link", link}, {"title", "Trail crew"}, {"admin_id", robin}, {"date", world->now()}})}});
+        }
+        ServiceSettings settings = service_settings();
+        settings.opener = host_path("RAM:record-opener");
+        const std::string script = "#!/bin/sh\nprintf '[%s]\\n' \"$@\" >>" + host_path("RAM:opened") + "\n";
+        ASSERT_TRUE(write_file("RAM:record-opener", Bytes(script.begin(), script.end())));
+        std::filesystem::permissions(host_path("RAM:record-opener"), std::filesystem::perms::owner_all);
+        set_service_settings(settings);
+        RecentActionsTest::SetUp();
+    }
+
+    static std::string opened() {
+        std::ifstream file(host_path("RAM:opened"));
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(LogLinksTest, AnInviteLinkIsCopiedAndANameOpensThePersonsChat) {
+    open_recent_actions();
+    for (int turn = 0; turn < 20 && !log_shows("Trail crew"); ++turn)
+        wheel(box_of(main_window().chat_area_pages).center(), -3);
+    await([&] { return log_shows("Trail crew"); });
+    click(in_log("Trail crew"));
+    await([&] {
+        return clipboard_read_text() == "https://" + std::string(service_settings().link_host()) + "/+trailcrew";
+    });
+    EXPECT_TRUE(log_shows("Invite link copied to clipboard."));
+    screenshot("recent_actions_link_copied");
+
+    // Maya's name in her renaming of the group stands for her.
+    click(in_log("Maya Lindqvist"));
+    await([&] { return gui_current_row() && gui_current_row()->title == "Maya Lindqvist"; });
+    await_worker();
+    EXPECT_EQ(opened(), "") << "neither link leaves the program";
+}

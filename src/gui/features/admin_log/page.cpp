@@ -337,11 +337,27 @@ void open_chat_link(std::string_view id_text) {
         gui_send_cmd_text(WCMD_OPEN_CHAT_BY_ID, 0, 0, id_text);
 }
 
+constexpr std::string_view copy_invite_prefix = "tg://invcopy?";
+constexpr std::string_view group_toggle_link = "tg://altoggle";
+
+/// Tags and bot commands belong to the chat they were written in, not to its log: they do nothing here.
+bool is_chat_only_link(std::string_view link) {
+    return link.starts_with('#') || link.starts_with('$') || link.starts_with('/') || link == group_toggle_link;
+}
+
 void open_link() {
     const std::string link(view().get(MUIA_ChatView_ClickedLink));
+    if (link.empty() || is_chat_only_link(link))
+        return;
+    if (link.starts_with(copy_invite_prefix)) {
+        if (gui_copy_message_text(std::string_view(link).substr(copy_invite_prefix.size())))
+            view().set(MUIA_ChatView_Notice, cat_text(Text::share_invite_link_copied));
+        return;
+    }
     if (link.starts_with(chat_link_prefix))
         return open_chat_link(std::string_view(link).substr(chat_link_prefix.size()));
-    gui_open_address(link);
+    // People named in the log open as they do from a message: from the chat list, or through the worker.
+    gui_follow_link(link);
 }
 
 void gui_adminlog_show_search() {
