@@ -1,4 +1,5 @@
 #include "e2e/people/people_test.h"
+#include "gui/widgets/editor/text_edit.h"
 
 namespace {
 
@@ -86,8 +87,9 @@ TEST_F(PeopleTest, TheNewTopicWindowClosesWhenItsForumIsDeleted) {
     await([&] { return !has_window("New Topic") && !list_shows("Open Workshop"); });
 }
 
-/// The topic is made with its first message: an admin who took the right away meanwhile has the user told why not.
-TEST_F(PeopleTest, ANewTopicThatTheServiceRefusesIsToldWithTheReason) {
+/// The topic is made with its first message: an admin who took the right away meanwhile has the user told why not, and
+/// the message waits in the input. Once the right is back, sending again makes the topic and sends it once.
+TEST_F(PeopleTest, ANewTopicThatTheServiceRefusesIsToldWithTheReasonAndKeepsItsText) {
     click(row_of("Open Workshop"));
     await([&] { return shows_in(main_window().topic_list, "Woodwork"); });
     meanwhile([this] { click("Create topic"); });
@@ -113,6 +115,27 @@ TEST_F(PeopleTest, ANewTopicThatTheServiceRefusesIsToldWithTheReason) {
     await_request("messages.createForumTopic");
     await([&] { return told; });
     server.take_violations();
+    EXPECT_EQ(main_window().message_field->text(), "First ride on Sunday");
+    EXPECT_TRUE(server.requests("messages.sendMessage").empty());
+    screenshot("new_topic_text_kept");
+
+    {
+        auto world = server.world();
+        world->chats.at(world->named("Open Workshop")).members.at(robin).banned_rights = localdc::Json();
+    }
+    click(main_window().message_field);
+    press_key(RAWKEY_RETURN);
+    await([&] { return !server.requests("messages.sendMessage").empty(); });
+    EXPECT_EQ(server.requests("messages.createForumTopic").size(), 2u);
+    const std::vector<localdc::Request> sent = server.requests("messages.sendMessage");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front().body.at("message"), "First ride on Sunday");
+    await([&] { return main_window().message_field->text().empty() && shows_in(main_window().chat_header, "Bikes"); });
+    const auto world = server.world();
+    const localdc::Chat& forum = world->chats.at(world->named("Open Workshop"));
+    EXPECT_EQ(std::ranges::count_if(forum.topics,
+                                    [](const auto& topic) { return topic.second.value("title", "") == "Bikes"; }),
+              1);
 }
 
 } // namespace

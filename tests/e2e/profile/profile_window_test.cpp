@@ -195,11 +195,11 @@ TEST_F(ProfileWindowTest, ARefusedUsernameSaysWhyInTheHintOrInAMessageBox) {
             settle();
             EXPECT_FALSE(shows("Could not save the change"));
         } else {
-            meanwhile([&] {
-                await_text("Could not save the change:");
-                EXPECT_TRUE(shows("FLOOD_WAIT_30"));
-                press_key(RAWKEY_RETURN);
-            });
+            meanwhile_when([&] { return shows("Could not save the change:"); },
+                           [&] {
+                               EXPECT_TRUE(shows("FLOOD_WAIT_30"));
+                               press_key(RAWKEY_RETURN);
+                           });
             click("Save");
             await_request("account.updateUsername");
         }

@@ -67,6 +67,8 @@ void gui_reply_unpark(DialogIndex chat);
 
 // drafts.cpp: posts what the input holds, when it changed.
 void gui_save_draft();
+/// A text that did not go out comes back as the chat's draft, where that is empty and no edit is under way.
+void gui_draft_give_back(DialogIndex chat, std::string_view rich_text, std::vector<MentionRecord> mentions);
 
 // stash.cpp
 void register_draft_stash(Registry& app);

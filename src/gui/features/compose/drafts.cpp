@@ -46,6 +46,20 @@ void gui_save_draft() {
         gui_send_cmd_text(WCMD_SAVE_DRAFT, chat, 0, rich);
 }
 
+void gui_draft_give_back(DialogIndex chat, std::string_view rich_text, std::vector<MentionRecord> mentions) {
+    if (!gui_is_current_chat(chat)) {
+        std::string& stored = draft_store[chat];
+        if (stored.empty())
+            stored = rich_text;
+        return;
+    }
+    if (composing.edit || !input_line().text().empty())
+        return;
+    input_line().set(MUIA_TextEdit_RichText, rich_text);
+    composing.mentions = std::move(mentions);
+    composing.draft_changed = true;
+}
+
 namespace {
 
 void gui_restore_draft(DialogIndex chat) {

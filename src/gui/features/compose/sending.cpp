@@ -3,11 +3,13 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/draw/glyph_button.h"
+#include "gui/features/chats/chats.h"
 #include "gui/features/compose/compose_state.h"
 #include "gui/features/compose/rich_text.h"
 #include "gui/features/messages/message_lists.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
+#include "gui/features/topics/topics.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "texts/compose.h"
@@ -20,9 +22,18 @@ namespace {
 /// The service's date for "as soon as the other side comes online".
 constexpr UnixTime when_online = 0x7FFFFFFE;
 
+/// The text of the last send from the input, until the next: a new topic that the service refuses to make gives it
+/// back.
+struct SentText {
+    DialogIndex chat = no_dialog;
+    std::string rich_text;
+    std::vector<MentionRecord> mentions;
+};
+
 struct {
     SendOptions pending;
     bool worker_has_options = false;
+    SentText last_sent;
 } state;
 
 std::string outgoing_text() {
@@ -30,6 +41,7 @@ std::string outgoing_text() {
 }
 
 void send_input(DialogIndex chat) {
+    state.last_sent = {chat, std::string(input_line().get(MUIA_TextEdit_RichText)), composing.mentions};
     gui_send_cmd_text(WCMD_SEND_MESSAGE, chat, gui_reply_target(chat), outgoing_text());
     gui_close_chat_bar();
     clear_input_line();
@@ -108,6 +120,14 @@ void reset_send_options() {
         gui_send_cmd(WCMD_SET_SEND_OPTIONS);
 }
 
+/// The message was not sent: its text goes back into the topic's input unless something else is there by now.
+void give_back_text(DialogIndex thread) {
+    if (state.last_sent.chat != thread)
+        return;
+    SentText sent = std::exchange(state.last_sent, {});
+    gui_draft_give_back(thread, sent.rich_text, std::move(sent.mentions));
+}
+
 void connect_send_button() {
     input_line().on(MUIA_String_Acknowledge, raises(RID_SEND_MESSAGE));
     main_window().send_button->on(MUIA_Pressed, false, raises(RID_SEND_MESSAGE));
@@ -145,4 +165,9 @@ void register_sending(Registry& app) {
     app.on_id(RID_SEND_MESSAGE, gui_compose_send);
     app.on_id(RID_SEND_OPTIONS, offer_send_options);
     app.on_after_input(Rank::reset_send_options, reset_send_options);
+    app.on(topic_not_created, give_back_text);
+    app.on(chat_removed, [](DialogIndex chat) {
+        if (state.last_sent.chat == chat)
+            state.last_sent = {};
+    });
 }

@@ -8,6 +8,7 @@
 #include "gui/features/chats/chats.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/features/topics/parts.h"
+#include "gui/features/topics/topics.h"
 #include "gui/kit/confirmations.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/editor/input_group.h"
@@ -169,6 +170,7 @@ void topicwin_set_icons(WorkerMsg& event) {
 namespace {
 
 void take_failure(WorkerMsg& event) {
+    topic_not_created(event.a);
     gui_notice(main_window().win_main, cat_format(Text::topic_not_created, txt_from_utf8(event.text, {}, 96)));
 }
 
