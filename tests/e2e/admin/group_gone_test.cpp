@@ -57,6 +57,9 @@ TEST_F(GroupGoneTest, EveryAdministrationWindowCloses) {
         {"Permissions", false, [&](std::string_view) { open_page("Permissions", "Permissions"); }},
         {"Reactions", false, [&](std::string_view) { open_page("Reactions", "Reactions"); }},
         {"Group type", true, [&](std::string_view) { open_page("Group type", "Group type"); }},
+        {"Topics", true, [&](std::string_view) { open_page("Topics", "Topics"); }},
+        {"Chat history for new members", true,
+         [&](std::string_view) { open_page("Chat history for new members", "Chat history for new members"); }},
         {"Invite link", false,
          [&](std::string_view group) {
              invite_link_requested(row_titled(group).id);

@@ -309,9 +309,14 @@ void register_edit_group(Registry& app) {
             gui_chat_settings_fill();
     });
     // A chat that was deleted, or that the user was removed from, has nothing left to edit.
+    // Its pages go with it, as they do when the window turns to another chat.
     app.on(chat_removed, [](DialogIndex chat) {
-        if (is_open(state.window) && chat == state.edit.chat)
+        if (chat != state.edit.chat)
+            return;
+        if (is_open(state.window))
             close_dialog(state.window);
+        state.edit.chat = no_dialog;
+        settings_chat_changed(no_dialog);
     });
     // The field showed the picked photo until the service had it; now it shows the chat's own, new or kept.
     app.on(chat_photo_answered, [](DialogIndex chat) {
