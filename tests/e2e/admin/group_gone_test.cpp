@@ -2,8 +2,10 @@
 #include "gui/features/admin_log/admin_log.h"
 #include "gui/features/chat_picker/chat_picker.h"
 #include "gui/features/chat_picker/picker_state.h"
+#include "gui/features/files/files.h"
 #include "gui/kit/window_kit.h"
 #include "platform/system/charset.h"
+#include "platform/system/files.h"
 
 namespace {
 
@@ -93,6 +95,13 @@ TEST_F(GroupGoneTest, EveryAdministrationWindowCloses) {
              await([&] { return has_window("Invite by QR Code"); });
          }},
         {"Member requests", false, [&](std::string_view) { open_page("Member requests", "Member requests"); }},
+        {"Send a file", false,
+         [&](std::string_view group) {
+             ASSERT_TRUE(write_file("RAM:route.txt", Bytes{'N', '2'}));
+             const std::vector<std::string> files = {"RAM:route.txt"};
+             gui_sendfile_window_open(files, row_titled(group).id, "", SendAs::documents);
+             await([&] { return has_window("Send a file"); });
+         }},
         {"Edit tag", false,
          [&](std::string_view) {
              open_page("Members", "Members");

@@ -6,6 +6,7 @@
 #include "gui/chat/list/chat_list.h"
 #include "gui/chat/view/chat_view.h"
 #include "gui/draw/image_cache.h"
+#include "gui/features/chats/chats.h"
 #include "gui/features/compose/compose.h"
 #include "gui/features/files/files.h"
 #include "gui/features/files/files_state.h"
@@ -394,6 +395,11 @@ void register_send_file_window(Registry& app) {
     app.on_id(RID_ATTACH_BUTTON, choose_attachment);
     app.on_event(WEVT_PROGRESS, show_progress);
     app.on_exit(Rank::any, [] { files.pending.discard(); });
+    // Files for a chat that was left or deleted have nowhere to go.
+    app.on(chat_removed, [](DialogIndex chat) {
+        if (is_open(files.win_send_file) && files.pending.chat == chat)
+            close_send_file_window();
+    });
 }
 
 std::optional<PendingAttachments> gui_sendfile_take(DialogIndex chat) {
