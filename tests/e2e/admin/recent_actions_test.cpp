@@ -124,18 +124,7 @@ TEST_F(RecentActionsTest, TheFilterNarrowsTheLogByKindAndByAdministrator) {
 }
 
 TEST_F(RecentActionsTest, APhotoInTheLogOpensInTheViewer) {
-    ServiceSettings settings = service_settings();
-    settings.opener = host_path("RAM:record-opener");
-    const std::string script = "#!/bin/sh\nprintf '[%s]\\n' \"$@\" >>" + host_path("RAM:opened") + "\n";
-    ASSERT_TRUE(write_file("RAM:record-opener", Bytes(script.begin(), script.end())));
-    std::filesystem::permissions(host_path("RAM:record-opener"), std::filesystem::perms::owner_all);
-    set_service_settings(settings);
-    const auto opened = [] {
-        std::ifstream file(host_path("RAM:opened"));
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    };
+    record_openings();
 
     open_recent_actions();
     for (int turn = 0; turn < 20 && !log_shows("Last Sunday"); ++turn)
@@ -144,8 +133,8 @@ TEST_F(RecentActionsTest, APhotoInTheLogOpensInTheViewer) {
     screenshot("recent_actions_photo");
     const Rect caption = locate_in(main_window().chat_area_pages, "Last Sunday").box;
     double_click(Point{caption.x + 20, caption.y - 60});
-    await([&] { return !opened().empty(); });
-    EXPECT_THAT(opened(), testing::StartsWith("[/")) << "a file of the picture cache";
+    await([&] { return !openings().empty(); });
+    EXPECT_THAT(openings(), testing::StartsWith("[/")) << "a file of the picture cache";
 }
 
 TEST_F(RecentActionsTest, TheUserMenuBansReportsAndUnbans) {
@@ -404,20 +393,8 @@ protected:
                   make("chatInviteExported",
                        {{"link", link}, {"title", "Trail crew"}, {"admin_id", robin}, {"date", world->now()}})}});
         }
-        ServiceSettings settings = service_settings();
-        settings.opener = host_path("RAM:record-opener");
-        const std::string script = "#!/bin/sh\nprintf '[%s]\\n' \"$@\" >>" + host_path("RAM:opened") + "\n";
-        ASSERT_TRUE(write_file("RAM:record-opener", Bytes(script.begin(), script.end())));
-        std::filesystem::permissions(host_path("RAM:record-opener"), std::filesystem::perms::owner_all);
-        set_service_settings(settings);
+        record_openings();
         RecentActionsTest::SetUp();
-    }
-
-    static std::string opened() {
-        std::ifstream file(host_path("RAM:opened"));
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
     }
 };
 
@@ -437,5 +414,5 @@ TEST_F(LogLinksTest, AnInviteLinkIsCopiedAndANameOpensThePersonsChat) {
     click(in_log("Maya Lindqvist"));
     await([&] { return gui_current_row() && gui_current_row()->title == "Maya Lindqvist"; });
     await_worker();
-    EXPECT_EQ(opened(), "") << "neither link leaves the program";
+    EXPECT_EQ(openings(), "") << "neither link leaves the program";
 }

@@ -915,20 +915,8 @@ protected:
                      {{"reactions", localdc::Json::array({make("reactionEmoji", {{"emoticon", "👍"}}),
                                                           make("reactionCustomEmoji", {{"document_id", 5001}})})}});
         }
-        ServiceSettings settings = service_settings();
-        settings.opener = host_path("RAM:record-opener");
-        const std::string script = "#!/bin/sh\nprintf '[%s]\\n' \"$@\" >>" + host_path("RAM:opened") + "\n";
-        ASSERT_TRUE(write_file("RAM:record-opener", Bytes(script.begin(), script.end())));
-        std::filesystem::permissions(host_path("RAM:record-opener"), std::filesystem::perms::owner_all);
-        set_service_settings(settings);
+        record_openings();
         ChannelSettingsTest::SetUp();
-    }
-
-    static std::string opened() {
-        std::ifstream file(host_path("RAM:opened"));
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
     }
 };
 
@@ -942,7 +930,7 @@ TEST_F(ChannelReactionsTest, SavingKeepsTheCustomEmojiAndPaidReactionsExplainThe
     wheel(locate("Enable Paid Reactions").box.center(), 5);
     await_text("Learn more >");
     click("Learn more >");
-    wait_until([] { return opened() == "[https://telegram.org/tos/stars]\n"; }, "the page about Stars");
+    wait_until([] { return openings() == "[https://telegram.org/tos/stars]\n"; }, "the page about Stars");
 
     click("Enable Paid Reactions");
     click(locate("Save").box.center());

@@ -90,18 +90,7 @@ TEST_F(InfoPanelTest, ALinkWithoutAPageTitleIsNamedByItsHost) {
 }
 
 TEST_F(InfoPanelTest, APhotoOfTheSharedMediaOpensInTheViewer) {
-    ServiceSettings settings = service_settings();
-    settings.opener = host_path("RAM:record-opener");
-    const std::string script = "#!/bin/sh\nprintf '[%s]\\n' \"$@\" >>" + host_path("RAM:opened") + "\n";
-    ASSERT_TRUE(write_file("RAM:record-opener", Bytes(script.begin(), script.end())));
-    std::filesystem::permissions(host_path("RAM:record-opener"), std::filesystem::perms::owner_all);
-    set_service_settings(settings);
-    const auto opened = [] {
-        std::ifstream file(host_path("RAM:opened"));
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    };
+    record_openings();
 
     await([&] { return info_shows("1 photo"); });
     click_in_info("1 photo");
@@ -114,8 +103,8 @@ TEST_F(InfoPanelTest, APhotoOfTheSharedMediaOpensInTheViewer) {
     };
     await([&] { return main_window().media_group->get(MUIA_ShowMe) && tile() >= 0; });
     click(media_list().entry_box(tile()).translated(main_window().win_main->box().origin()).center());
-    await([&] { return !opened().empty(); });
-    EXPECT_THAT(opened(), testing::StartsWith("[/")) << "a file of the picture cache";
+    await([&] { return !openings().empty(); });
+    EXPECT_THAT(openings(), testing::StartsWith("[/")) << "a file of the picture cache";
     EXPECT_TRUE(main_window().media_group->get(MUIA_ShowMe)) << "the list stays for the next one";
 }
 
@@ -225,22 +214,10 @@ protected:
                 localdc::make("botCommand", {{"command", "help"}, {"description", "How to ask"}}));
             info["privacy_policy_url"] = "https://weather.example/privacy";
         }
-        ServiceSettings settings = service_settings();
-        settings.opener = host_path("RAM:record-opener");
-        const std::string script = "#!/bin/sh\nprintf '[%s]\\n' \"$@\" >>" + host_path("RAM:opened") + "\n";
-        ASSERT_TRUE(write_file("RAM:record-opener", Bytes(script.begin(), script.end())));
-        std::filesystem::permissions(host_path("RAM:record-opener"), std::filesystem::perms::owner_all);
-        set_service_settings(settings);
+        record_openings();
         log_in();
         open_chat("Weather Bot", "a light wind");
         await_worker();
-    }
-
-    static std::string opened() {
-        std::ifstream file(host_path("RAM:opened"));
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
     }
 };
 
@@ -253,7 +230,7 @@ TEST_F(BotPanelTest, OffersWhatTheBotHasAndActsOnIt) {
                   [](const localdc::Json& sent) { return sent.value("message", "") == "/help"; });
 
     click_in_info("Bot Privacy Policy");
-    wait_until([] { return opened() == "[https://weather.example/privacy]\n"; }, "the bot's own privacy page");
+    wait_until([] { return openings() == "[https://weather.example/privacy]\n"; }, "the bot's own privacy page");
 
     click_in_info("1 similar bot");
     await([&] { return info_shows("Similar bots") && info_shows("GIF Search"); });

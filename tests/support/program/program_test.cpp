@@ -9,10 +9,15 @@
 #include "gui/features/shell/main_window.h"
 #include "platform/desktop/mui/list.h"
 #include "platform/system/charset.h"
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
 #include "support/service/service_test.h"
 #include "worker/registry.h"
 #include "worker/worker_main.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -164,4 +169,20 @@ std::string ProgramTest::log_text() {
             text += format_text("%s\n", list->call(MUIM_List_GetEntry, line));
     }
     return text;
+}
+
+void ProgramTest::record_openings() {
+    ServiceSettings settings = service_settings();
+    settings.opener = host_path("RAM:record-opener");
+    const std::string script = "#!/bin/sh\nprintf '[%s]\\n' \"$@\" >>" + host_path("RAM:opened") + "\n";
+    ASSERT_TRUE(write_file("RAM:record-opener", Bytes(script.begin(), script.end())));
+    std::filesystem::permissions(host_path("RAM:record-opener"), std::filesystem::perms::owner_all);
+    set_service_settings(settings);
+}
+
+std::string ProgramTest::openings() {
+    std::ifstream file(host_path("RAM:opened"));
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
 }

@@ -62,6 +62,13 @@ protected:
     /// What the log window holds, a line each.
     std::string log_text();
 
+    // The desktop's opener
+
+    /// Makes the opener a script that notes each address it is handed, a line "[address]" each.
+    static void record_openings();
+    /// What the opener was handed so far.
+    static std::string openings();
+
     localdc::TestServer server;
 
 protected:
