@@ -491,7 +491,7 @@ bool PortClient::send(std::string_view line) {
     return m_socket >= 0 && line.size() <= longest_command && send_all(m_socket, framed(line));
 }
 
-std::optional<PortReply> PortClient::call(std::string_view line, std::optional<Duration> timeout) {
+std::optional<PortReply> PortClient::call(std::string_view line, std::optional<Duration> timeout, int stop) {
     if (m_socket < 0 || line.size() > longest_command || !send_all(m_socket, framed(line)))
         return std::nullopt;
     const auto deadline = timeout ? std::optional(std::chrono::steady_clock::now() + *timeout) : std::nullopt;
@@ -512,11 +512,11 @@ std::optional<PortReply> PortClient::call(std::string_view line, std::optional<D
                 return std::nullopt;
             wait_ms = static_cast<int>(left.count());
         }
-        pollfd wanted{m_socket, POLLIN, 0};
-        const int ready = poll(&wanted, 1, wait_ms);
+        pollfd wanted[] = {{m_socket, POLLIN, 0}, {stop, POLLIN, 0}};
+        const int ready = poll(wanted, stop >= 0 ? 2 : 1, wait_ms);
         if (ready < 0 && errno == EINTR)
             continue;
-        if (ready <= 0)
+        if (ready <= 0 || wanted[1].revents != 0)
             return std::nullopt;
         char buffer[4096];
         const ssize_t got = recv(m_socket, buffer, sizeof(buffer), 0);
