@@ -3,6 +3,7 @@
 #include "base/format.h"
 #include "core/version.h"
 #include "gui/app/app.h"
+#include "gui/app/profile_lock.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
@@ -13,6 +14,7 @@
 #include "gui/features/settings/settings.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/features/shell/shell.h"
+#include "gui/widgets/requesters/requesters.h"
 #include "integration/notifications/desktop_notifications.h"
 #include "integration/scripting/commands.h"
 #include "integration/scripting/event_scripts.h"
@@ -115,6 +117,7 @@ RexxHostHooks host_hooks() {
         .total_unread = gui_rexx_unread_total,
         .open_chat = gui_rexx_open_chat,
         .show = gui_rexx_show,
+        .to_front = gui_raise_main_window,
         .quit = gui_rexx_quit,
         .mark_read = gui_rexx_set_read,
         .send_file = gui_rexx_send_file,
@@ -142,6 +145,9 @@ void start_port() {
         return;
     }
     gui_log(format_text("Skript-Port %s", rexx_port_name()));
+    profile_name_port(rexx_port_name());
+    // A script that asks while a question waits for the user is answered, so that it does not wait as long.
+    requester_serve_meanwhile(rexx_signal_mask, rexx_handle_port_while_busy);
     rexx_on_script_failed([](std::string_view script, int status) {
         gui_log(format_text("Skript %s endete mit Fehler %ld", script, status));
     });
@@ -193,6 +199,7 @@ void register_scripting(Registry& app) {
     });
     app.on_shutdown(Rank::stop_scripts, [] {
         rexx_run_event(static_cast<int32_t>(RexxEvent::quit));
+        requester_serve_meanwhile({}, {});
         rexx_shutdown();
     });
 }

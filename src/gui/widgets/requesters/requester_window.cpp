@@ -6,6 +6,15 @@
 
 namespace {
 
+struct {
+    std::function<SignalMask()> signals;
+    std::function<void()> serve;
+} served_meanwhile;
+
+SignalMask served_signals() {
+    return served_meanwhile.signals ? served_meanwhile.signals() : 0;
+}
+
 bool is_requester_code(int32_t id) {
     return id >= RequesterCode_Close && id <= RequesterCode_Body;
 }
@@ -29,6 +38,10 @@ private:
 };
 
 } // namespace
+
+void requester_serve_meanwhile(std::function<SignalMask()> signals, std::function<void()> serve) {
+    served_meanwhile = {std::move(signals), std::move(serve)};
+}
 
 RequesterWindow::RequesterWindow(mui::Window* over, std::string_view title, std::unique_ptr<mui::Area> contents,
                                  std::unique_ptr<PanelButton> buttons)
@@ -86,12 +99,15 @@ RequesterCode RequesterWindow::run(SignalMask poll_signals, const std::function<
             m_held_ids.push_back(id);
         if (signals == 0 || !m_window->is_open())
             continue;
-        const SignalMask received = Wait(signals | poll_signals | SIGBREAKF_CTRL_C);
+        const SignalMask served = served_signals();
+        const SignalMask received = Wait(signals | poll_signals | served | SIGBREAKF_CTRL_C);
         if (received & SIGBREAKF_CTRL_C) {
             // The program is asked to end: the question goes unanswered, and the request is left for the main loop.
             Signal(FindTask(), SIGBREAKF_CTRL_C);
             return RequesterCode_Close;
         }
+        if ((received & served) && served_meanwhile.serve)
+            served_meanwhile.serve();
         if ((received & poll_signals) && poll)
             poll();
     }
