@@ -282,10 +282,10 @@ bool runs_while_locked(const CommandRow& row) {
            || row.handler == cmd_show || row.handler == cmd_hide || row.handler == cmd_tofront;
 }
 
-/// Those that only read what the program shows already.
+/// Those that only read what the program shows already, and the one that shows the question.
 bool runs_while_busy(const CommandRow& row) {
     return row.handler == cmd_help || row.handler == cmd_version || row.handler == cmd_status || row.handler == cmd_info
-           || row.handler == cmd_chats || row.handler == cmd_unread;
+           || row.handler == cmd_chats || row.handler == cmd_unread || row.handler == cmd_tofront;
 }
 
 } // namespace

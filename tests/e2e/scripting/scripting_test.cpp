@@ -173,6 +173,8 @@ call lineout out, 'chats' rc
 call lineout out, 'send' rc corverror
 'QUIT'
 call lineout out, 'quit' rc corverror
+'TOFRONT'
+call lineout out, 'front' rc
 call lineout out
 )";
 
@@ -195,7 +197,11 @@ TEST_F(ScriptingTest, AScriptIsAnsweredWhileTheProgramAsksTheUser) {
         });
     });
     // The question stays until the script has ended.
-    meanwhile_when([&] { return done.load(); }, [&] { press_key(RAWKEY_ESC); });
+    meanwhile_when([&] { return done.load(); },
+                   [&] {
+                       EXPECT_EQ(window_titles().back(), "Log Out");
+                       press_key(RAWKEY_ESC);
+                   });
     app_return_id(RID_LOG_OUT);
     settle();
     if (runner.joinable())
@@ -208,6 +214,8 @@ TEST_F(ScriptingTest, AScriptIsAnsweredWhileTheProgramAsksTheUser) {
     // What would have to wait for the question's end is refused.
     EXPECT_THAT(report, testing::HasSubstr("send 10 busy\n"));
     EXPECT_THAT(report, testing::HasSubstr("quit 10 busy\n"));
+    // A second start of the program brings the question forward.
+    EXPECT_THAT(report, testing::HasSubstr("front 0\n"));
     EXPECT_TRUE(is_running());
     EXPECT_EQ(times_at_the_service("Sent while asked"), 0U);
 }

@@ -20,6 +20,7 @@
 #include "integration/scripting/event_scripts.h"
 #include "integration/scripting/port_layer.h"
 #include "platform/desktop/mui/application.h"
+#include "platform/desktop/mui/window.h"
 #include "worker/protocol/message.h"
 #include "worker/protocol/sending.h"
 
@@ -43,6 +44,24 @@ const ChatListRow* gui_rexx_chat_by_id(DialogIndex chat) {
 /// Shows the program, or hides it as an icon.
 void gui_rexx_show(bool show) {
     mui::application().set(MUIA_Application_Iconified, !show);
+}
+
+/// For a second start of the program: what it shows comes to the front, a question that waits for the user on top.
+void gui_rexx_to_front() {
+    mui::Window* main = main_window().win_main;
+    if (main && main->is_open())
+        gui_raise_main_window();
+    else if (mui::application().get(MUIA_Application_Iconified))
+        mui::application().set(MUIA_Application_Iconified, false);
+    if (requester_raise() || (main && main->is_open()))
+        return;
+    // Before the main window: the window of the start or of the login.
+    for (mui::Window* window : mui::application().windows()) {
+        if (window->is_open()) {
+            window->call(MUIM_Window_ToFront);
+            window->set(MUIA_Window_Activate, true);
+        }
+    }
 }
 
 void gui_rexx_quit() {
@@ -117,7 +136,7 @@ RexxHostHooks host_hooks() {
         .total_unread = gui_rexx_unread_total,
         .open_chat = gui_rexx_open_chat,
         .show = gui_rexx_show,
-        .to_front = gui_raise_main_window,
+        .to_front = gui_rexx_to_front,
         .quit = gui_rexx_quit,
         .mark_read = gui_rexx_set_read,
         .send_file = gui_rexx_send_file,

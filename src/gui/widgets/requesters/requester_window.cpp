@@ -11,6 +11,9 @@ struct {
     std::function<void()> serve;
 } served_meanwhile;
 
+/// Those that run, the latest last.
+std::vector<mui::Window*> waiting_requesters;
+
 SignalMask served_signals() {
     return served_meanwhile.signals ? served_meanwhile.signals() : 0;
 }
@@ -41,6 +44,17 @@ private:
 
 void requester_serve_meanwhile(std::function<SignalMask()> signals, std::function<void()> serve) {
     served_meanwhile = {std::move(signals), std::move(serve)};
+}
+
+bool requester_raise() {
+    for (mui::Window* window : waiting_requesters) {
+        if (window->is_open())
+            window->call(MUIM_Window_ToFront);
+    }
+    if (waiting_requesters.empty() || !waiting_requesters.back()->is_open())
+        return false;
+    waiting_requesters.back()->set(MUIA_Window_Activate, true);
+    return true;
 }
 
 RequesterWindow::RequesterWindow(mui::Window* over, std::string_view title, std::unique_ptr<mui::Area> contents,
@@ -88,6 +102,11 @@ void RequesterWindow::take_waiting_ids() {
 
 RequesterCode RequesterWindow::run(SignalMask poll_signals, const std::function<void()>& poll) {
     m_window->set(MUIA_Window_Open, true);
+    waiting_requesters.push_back(m_window);
+    const struct Ended {
+        mui::Window* window;
+        ~Ended() { std::erase(waiting_requesters, window); }
+    } ended{m_window};
     if (poll)
         poll();
     while (m_window->is_open()) {
