@@ -338,8 +338,13 @@ Json Reader::read(const Type& type) {
 }
 
 Json Reader::read_list(const Type& type) {
-    if (type.list == Type::List::boxed && int32() != vector_id)
-        throw CodecError("not a vector");
+    if (type.list == Type::List::boxed) {
+        const uint32_t id = int32();
+        if (id == gzip_packed_id && m_unpacker)
+            return read_packed(type);
+        if (id != vector_id)
+            throw CodecError("not a vector");
+    }
     const uint32_t count = int32();
     if (count > m_rest.size() / 4)
         throw CodecError("vector longer than the data");
@@ -353,12 +358,33 @@ Json Reader::read_boxed(const Type& type) {
     const uint32_t id = int32();
     if ((id == true_id || id == false_id) && (type.kind == Kind::boolean || type.kind == Kind::object))
         return id == true_id;
+    if (id == gzip_packed_id && m_unpacker)
+        return read_packed(type);
     const Combinator* combinator = m_schema.find(id);
     if (!combinator)
         throw CodecError("unknown constructor " + hex(id));
     if (!fits(*combinator, type))
         throw CodecError(std::string(combinator->name) + " is not " + std::string(type.name));
     return read_fields(*combinator);
+}
+
+/// What a `gzip_packed` holds, after its constructor id: one whole value of the type that it stands for.
+Json Reader::read_packed(const Type& type) {
+    if (m_depth + 1 > max_depth)
+        throw CodecError("nested too deeply");
+    std::string unpacked;
+    try {
+        unpacked = (*m_unpacker)(string());
+    } catch (const CodecError&) {
+        throw;
+    } catch (const std::runtime_error& error) {
+        throw CodecError(std::string("gzip_packed: ") + error.what());
+    }
+    Reader inner(unpacked, m_schema, m_unpacker);
+    inner.m_depth = m_depth + 1;
+    Json value = inner.read(type);
+    inner.expect_end();
+    return value;
 }
 
 Json Reader::read_fields(const Combinator& combinator) {
@@ -388,11 +414,11 @@ std::vector<uint8_t> encode(const Json& value, std::string_view type, const Sche
     return {writer.bytes().begin(), writer.bytes().end()};
 }
 
-Json decode_request(std::string_view body, int layer) {
+Json decode_request(std::string_view body, int layer, const Unpacker* unpacker) {
     const Schema& own = schema_for_layer(layer);
     const Schema& other = &own == &service_schema() ? public_schema() : service_schema();
     const auto read = [&](const Schema& schema) {
-        Reader reader(body, schema);
+        Reader reader(body, schema, unpacker);
         Json request = reader.value();
         if (!reader.rest().empty())
             throw CodecError(std::string(name_of(request)) + " leaves bytes over");

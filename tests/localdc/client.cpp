@@ -134,6 +134,11 @@ Json Client::receive() {
     return next;
 }
 
+Json Client::receive_unencrypted() {
+    const std::string frame = m_framing->read([&](size_t size) { return read_bytes(size); });
+    return frame.empty() ? Json() : unwrap_plain(frame);
+}
+
 Json Client::call(const Json& request) {
     send(request);
     std::vector<Json> pushes;

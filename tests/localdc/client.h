@@ -43,6 +43,8 @@ public:
     /// The next message but `new_session_created`, unpacked; a result is `{"_": "rpc_result", "id", "result"}`.
     /// Null when the connection is closed or stays silent.
     Json receive();
+    /// The next frame, read as an unencrypted message.
+    Json receive_unencrypted();
     /// The result, or what came in its place. Pushes that arrive first are kept for `receive`.
     Json call(const Json& request);
     /// The error's message, or "" when the call succeeds.
