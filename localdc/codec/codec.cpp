@@ -1,5 +1,7 @@
 #include "localdc/codec/codec.h"
 
+#include "localdc/codec/layer_228.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -415,6 +417,10 @@ std::vector<uint8_t> encode(const Json& value, std::string_view type, const Sche
 }
 
 Json decode_request(std::string_view body, int layer, const Unpacker* unpacker) {
+    // A call that announces its layer is written in it.
+    static const uint32_t announcing = service_schema().find("invokeWithLayer")->id;
+    if (Reader start(body); body.size() >= 8 && start.int32() == announcing)
+        layer = static_cast<int32_t>(start.int32());
     const Schema& own = schema_for_layer(layer);
     const Schema& other = &own == &service_schema() ? public_schema() : service_schema();
     const auto read = [&](const Schema& schema) {
@@ -422,7 +428,7 @@ Json decode_request(std::string_view body, int layer, const Unpacker* unpacker) 
         Json request = reader.value();
         if (!reader.rest().empty())
             throw CodecError(std::string(name_of(request)) + " leaves bytes over");
-        return request;
+        return &schema == &layer_228_schema() ? from_layer_228(std::move(request)) : request;
     };
     try {
         return read(own);
@@ -436,7 +442,10 @@ Json decode_request(std::string_view body, int layer, const Unpacker* unpacker) 
 }
 
 std::string encode_for_layer(const Json& value, std::string_view type, int layer) {
-    return Writer(schema_for_layer(layer), service_schema()).value(value, type).bytes();
+    const Schema& schema = schema_for_layer(layer);
+    if (&schema == &layer_228_schema())
+        return Writer(schema, service_schema()).value(to_layer_228(value), type).bytes();
+    return Writer(schema, service_schema()).value(value, type).bytes();
 }
 
 Json decode(std::span<const uint8_t> wire, std::string_view type, const Schema& schema) {
