@@ -63,6 +63,14 @@ public:
     int padded = 0;
 };
 
+/// Intermediate, asking for a quick acknowledgement with the top bit of each length.
+class QuickAckAsking : public Framing {
+public:
+    std::string wrap(std::string_view payload) override {
+        return Writer().int32(static_cast<uint32_t>(payload.size()) | 0x80000000).raw(payload).bytes();
+    }
+};
+
 /// A length that counts all twelve bytes around the payload, a number for each frame, and a CRC-32.
 class Full : public Framing {
 public:
@@ -117,6 +125,10 @@ TEST(Transports, EachAnsweredInItsOwnFramingObfuscatedOrNot) {
         {
             Client client(server.port(), server.make_auth_key(me), service_schema(), nullptr, obfuscated);
             EXPECT_EQ(client.call(long_call())["config"]["value"], long_text);
+            // No quick acknowledgement comes, but the frame is read.
+            Client asking(server.port(), server.make_auth_key(me), service_schema(), std::make_unique<QuickAckAsking>(),
+                          obfuscated);
+            EXPECT_EQ(name_of(asking.call(make("updates.getState"))), "updates.state");
         }
         {
             auto framing = std::make_unique<PaddedIntermediate>();
