@@ -128,7 +128,9 @@ void Network::receive(ConnectionId id, Connection& connection, const Listener& l
         connection.transport.receive({buffer, static_cast<size_t>(size)});
         take_frames(id, connection, listener);
     } catch (const std::exception& error) {
-        m_journal.note_violation(std::string("connection closed: ") + error.what());
+        const std::string& transport = connection.transport.name();
+        m_journal.note_violation("connection closed" + (transport.empty() ? "" : " (" + transport + ")") + ": "
+                                 + error.what());
         close(id);
     }
 }
