@@ -121,7 +121,8 @@ std::set<std::string> folders_in_cycles(const Graph& graph) {
 const std::vector<std::pair<std::string, std::vector<std::string>>> raw_uses = {
     {"worker_msg", {"WorkerMsg"}},
     {"send",
-     {"gui_send_cmd", "gui_send_cmd1", "gui_send_cmd_text", "gui_send_cmd_data", "gui_send_cmd_block", "gui_send_filled"}},
+     {"gui_send_cmd", "gui_send_cmd1", "gui_send_cmd_text", "gui_send_cmd_data", "gui_send_cmd_block",
+      "gui_send_filled"}},
     {"main_window", {"main_window()"}},
     {"fields", {"event.a", "event.b", "event.rc"}},
 };
@@ -157,8 +158,8 @@ TEST(FeatureGraph, NoEdgeBetweenFeaturesBeyondTheAllowedOnes) {
                                             << edge.second << " (go through gui/session or a hook)";
     }
     for (const Edge& edge : allowed) {
-        EXPECT_TRUE(found.contains(edge)) << edge.first << " -> " << edge.second
-                                          << " is gone: take it out of allowed_edges.txt";
+        EXPECT_TRUE(found.contains(edge))
+            << edge.first << " -> " << edge.second << " is gone: take it out of allowed_edges.txt";
     }
 }
 
@@ -167,8 +168,8 @@ TEST(FeatureGraph, TheCyclesOnlyShrink) {
     constexpr size_t at_most_in_cycles = 30;
     const std::set<std::string> in_cycles = folders_in_cycles(include_graph());
     EXPECT_LE(in_cycles.size(), at_most_in_cycles);
-    EXPECT_GE(in_cycles.size(), at_most_in_cycles) << "fewer feature folders lie on cycles: lower at_most_in_cycles to "
-                                                   << in_cycles.size();
+    EXPECT_GE(in_cycles.size(), at_most_in_cycles)
+        << "fewer feature folders lie on cycles: lower at_most_in_cycles to " << in_cycles.size();
 }
 
 TEST(FeatureGraph, FeaturesSpeakToTheWorkerOnlyThroughTheSession) {
