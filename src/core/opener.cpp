@@ -9,7 +9,6 @@
 #include "platform/system/programs.h"
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
@@ -96,7 +95,7 @@ bool is_invisible(char32_t c) {
            || (c >= 0xFFF9 && c <= 0xFFFB) || (c >= 0x1D173 && c <= 0x1D17A) || (c >= 0xE0000 && c <= 0xE0FFF);
 }
 
-/// Dots and blanks at the end of a name are dropped by some of the programs that open it.
+/// Dots and blanks at the end of a name are hard to see, and some of the programs that open it drop them.
 bool is_lost_at_end(char32_t c) {
     return c == '.' || c == ' ' || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028
            || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || (c < 0x20) || c == 0x7F;
@@ -148,9 +147,7 @@ bool would_be_run(std::string_view path, uint64_t size) {
     std::string start(std::min<uint64_t>(size, sniffed_size), '\0');
     if (!file || file->read(ByteSpan(reinterpret_cast<uint8_t*>(start.data()), start.size())) != start.size())
         return true;
-    if (start.starts_with("\x7F"
-                          "ELF")
-        || start.starts_with("#!"))
+    if (start.starts_with("\177ELF") || start.starts_with("#!"))
         return true;
     return launcher_entry(start, start.size() == size) != Entry::none;
 }
