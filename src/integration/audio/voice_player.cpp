@@ -181,10 +181,18 @@ SignalMask play_request() {
         return state.request.stop_generation == generation;
     };
 
-    std::unique_ptr<host::PcmStream> stream = state.opener ? state.opener(player_rate, player_channels) : nullptr;
     const OpusLibrary* opus = opus_library();
+    if (!opus) {
+        post_end(request.audio_id, PlayerEnd::no_decoder);
+        return 0;
+    }
+    std::unique_ptr<host::PcmStream> stream = state.opener ? state.opener(player_rate, player_channels) : nullptr;
+    if (!stream) {
+        post_end(request.audio_id, PlayerEnd::no_device);
+        return 0;
+    }
     int error = 0;
-    OggOpusFile* file = stream && opus ? opus->op_open_file(host_path(request.path).c_str(), &error) : nullptr;
+    OggOpusFile* file = opus->op_open_file(host_path(request.path).c_str(), &error);
     if (!file) {
         post_end(request.audio_id, PlayerEnd::unreadable);
         return 0;
