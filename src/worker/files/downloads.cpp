@@ -2,6 +2,7 @@
 
 #include "api/downloads.h"
 #include "core/text_encoding.h"
+#include "platform/system/files.h"
 #include "platform/system/paths.h"
 #include "worker/files/download_folder.h"
 #include "worker/files/locations.h"
@@ -199,6 +200,14 @@ void forget_account() {
 }
 
 } // namespace
+
+void worker_delete_voice_files() {
+    for (const FileInfo& file : list_folder(voice_folder)) {
+        if (!file.is_folder)
+            DeleteFile(AddPart(voice_folder, file.name));
+    }
+    DeleteFile(voice_folder);
+}
 
 void worker_note_sent_file(std::string_view path) {
     const auto file = Examine(path);

@@ -22,4 +22,7 @@ void worker_note_sent_file(std::string_view path);
 /// The id, access hash and file reference of a file that is still kept.
 std::optional<TlDocumentRef> wk_file_find_document(DocumentKey key);
 
+/// Deletes the voice messages that were fetched to be played, and their folder.
+void worker_delete_voice_files();
+
 void register_downloads(WorkerRegistry& registry);
