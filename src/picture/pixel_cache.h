@@ -1,7 +1,7 @@
 #pragma once
 
 // Small decoded variants are kept as raw pixels beside their picture files, so that showing one again costs a read
-// and not a decode. Under a passcode those of avatars are sealed, like the avatars themselves.
+// and not a decode. Under a passcode they are sealed, like the pictures themselves.
 
 #include "picture/picture_shape.h"
 #include "platform/picture_file/argb_image.h"
@@ -23,3 +23,7 @@ void img_px_write(std::string_view source_path, VariantSpec variant, const ArgbI
 std::optional<ArgbImage> img_temp_copy(std::string_view source_path, VariantSpec variant);
 
 bool img_file_is_sealed(std::string_view path);
+
+/// Deletes a cache file that could not be shown, with its stored variants, so that it is fetched again. False when
+/// there was none, or it is sealed and the key is not loaded, so that it cannot be told from a damaged one.
+bool img_drop_unreadable(std::string_view source_path);

@@ -28,6 +28,10 @@ constexpr size_t variants_per_picture = 3;
 constexpr size_t most_waiting_objects = 3;
 constexpr size_t most_redrawn_objects = 8;
 constexpr Duration decode_budget = 60ms;
+/// A fetch that failed (a full disk, a lost connection) is tried again when the picture is drawn after this, and
+/// after twice as long at each further failure.
+constexpr Duration first_fetch_retry = 30s;
+constexpr Duration last_fetch_retry = 16min;
 
 /// A picture decoded at one size and in one shape. A free slot has no pixels.
 struct Variant {
@@ -43,7 +47,10 @@ struct Entry {
     enum class Status { waiting, ready, failed };
 
     Status status = Status::waiting;
-    std::string path;
+    std::string path;           ///< Empty when fetching failed.
+    bool fetched_again = false; ///< Its file could not be read, and was dropped to be fetched again.
+    Duration retry_delay{};
+    Duration retry_at{};
     std::array<Variant, variants_per_picture> variants;
     RedrawSet waiting{most_waiting_objects};
 };
@@ -150,14 +157,22 @@ Variant* request_variant(PictureKind kind, uint32_t id, Size size, PictureShape 
     if (entry.status == Entry::Status::ready) {
         Variant* variant =
             img_load_variant(entry, {size.width, size.height, shape.keeps_alpha() ? PictureShape::own_alpha() : shape});
-        // A file that went (the avatars are purged when a passcode is first set, and the caches are trimmed to their
-        // size) is fetched again; one that is there but unreadable stays failed.
-        if (variant || entry.status != Entry::Status::failed || file_exists(entry.path))
+        // A file that went (the caches are purged when a passcode is first set, and trimmed to their size) is
+        // fetched again, and so once is one that is there but cannot be read.
+        if (variant || entry.status != Entry::Status::failed)
             return variant;
+        if (file_exists(entry.path)) {
+            if (entry.fetched_again || !img_drop_unreadable(entry.path))
+                return nullptr;
+            entry.fetched_again = true;
+        }
         for (Variant& kept : entry.variants)
             img_free_variant(kept);
         entry.status = Entry::Status::waiting;
         entry.path.clear();
+        is_new = true;
+    } else if (entry.status == Entry::Status::failed && entry.path.empty() && GetUpTime() >= entry.retry_at) {
+        entry.status = Entry::Status::waiting;
         is_new = true;
     }
     if (entry.status == Entry::Status::waiting)
@@ -270,8 +285,12 @@ bool img_file_arrived(PictureKind kind, uint32_t id, std::string_view path) {
     Entry& entry = cache.entries[key_of(kind, id)];
     if (path.empty()) {
         entry.status = Entry::Status::failed;
+        entry.path.clear();
+        entry.retry_delay = std::clamp(entry.retry_delay * 2, first_fetch_retry, last_fetch_retry);
+        entry.retry_at = GetUpTime() + entry.retry_delay;
         return false;
     }
+    entry.retry_delay = {};
     entry.status = Entry::Status::ready;
     entry.path = path;
     if (entry.waiting.empty())

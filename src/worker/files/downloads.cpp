@@ -2,6 +2,7 @@
 
 #include "api/downloads.h"
 #include "core/text_encoding.h"
+#include "crypto/master_key.h"
 #include "platform/system/paths.h"
 #include "worker/files/download_folder.h"
 #include "worker/files/locations.h"
@@ -42,9 +43,20 @@ struct KeyedByDocument {
 
 using DocumentRing = RoundRobinCache<DocumentRingEntry, KeyedByDocument, most_documents>;
 
+/// Voice messages are kept as a cache of the chat, sealed under a passcode; what goes to the download folder is the
+/// user's, and stays plain.
+PartialTarget target_of(const DocumentRingEntry& document, std::string folder) {
+    return {.folder = std::move(folder),
+            .name = document.name,
+            .document_id = document.id,
+            .size = document.size,
+            .unit = download_part_size_max,
+            .sealed = document.is_voice && store_seal_enabled()};
+}
+
 struct RunningDownload {
     RunningDownload(DocumentRingEntry entry, std::string folder)
-        : document(std::move(entry)), file(std::move(folder), document.name) {}
+        : document(std::move(entry)), file(target_of(document, std::move(folder))), offset(file.resumed_at()) {}
 
     DocumentRingEntry document;
     PartialFile file;
@@ -121,12 +133,21 @@ void cancel_all() {
         worker_remove_partials(state.queue.back().key);
 }
 
+void announce_progress(RunningDownload& download) {
+    const uint64_t one_percent = download.document.size / 100;
+    const auto percent = static_cast<uint8_t>(one_percent ? std::min<uint64_t>(download.offset / one_percent, 99) : 0);
+    if (std::exchange(download.percent, percent) != percent)
+        post_progress(download.document.key, percent);
+}
+
 bool start_next() {
     const std::string folder = folder_for(state.queue.front());
     state.running.emplace(std::move(state.queue.front()), folder);
     state.queue.pop_front();
-    if (state.running->file.is_open())
+    if (state.running->file.is_open()) {
+        announce_progress(*state.running);
         return true;
+    }
 
     worker_report("datei: %s nicht beschreibbar", folder);
     worker_remove_partials(state.running->document.key);
@@ -143,13 +164,6 @@ void handle_failure(RunningDownload& download, const ApiStatus& status) {
     worker_report("datei: DC%ld Teil bei %lu wiederholen", dc, download.offset);
     if (worker_is_main_dc(dc))
         worker_reconnect_catch_up();
-}
-
-void announce_progress(RunningDownload& download) {
-    const uint64_t one_percent = download.document.size / 100;
-    const auto percent = static_cast<uint8_t>(one_percent ? std::min<uint64_t>(download.offset / one_percent, 99) : 0);
-    if (std::exchange(download.percent, percent) != percent)
-        post_progress(download.document.key, percent);
 }
 
 void complete(RunningDownload& download) {
@@ -196,6 +210,7 @@ void forget_account() {
     cancel_all();
     state.ring = {};
     worker_forget_downloads();
+    worker_drop_partials();
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 #include "platform/system/paths.h"
 #include "worker/messages/messages_test.h"
 #include "worker/protocol/sending.h"
+#include "worker/registry.h"
 
+#include <atomic>
+#include <functional>
 #include <random>
 
 namespace {
@@ -12,6 +15,18 @@ constexpr int other_dc = 4;
 class Files : public MessagesTest {
 protected:
     void SetUp() override { meet_sam(); }
+
+    /// Holds the answer of the next file part once this many parts have been answered.
+    std::atomic<size_t> hold_after_parts = 0;
+
+    void extend_worker(WorkerRegistry& registry) override {
+        registry.on_round_end.add([this] {
+            if (hold_after_parts != 0 && server.requests("upload.getFile").size() == hold_after_parts) {
+                hold_after_parts = 0;
+                server.mishandle_next("upload.getFile", localdc::Mishap::hold_answer);
+            }
+        });
+    }
 
     static std::string noise(size_t size) {
         std::mt19937 random(size);
@@ -42,6 +57,34 @@ protected:
     std::string download(DocumentKey file) {
         send(WCMD_DOWNLOAD_FILE, file);
         return await_end().text;
+    }
+
+    DocumentKey sam_sends_again(localdc::Id file) {
+        {
+            const auto world = server.world();
+            world->send_media(sam, robin, world->media_of(file));
+        }
+        return await_message().doc_key;
+    }
+
+    /// Leaves on disk what a kill of the program would have left at this moment, while the answer of a file part is
+    /// held: the part of the download of `name`, cut as `cut` says, and the notes of the downloads.
+    void kill_worker(std::string_view name, const std::function<void(Bytes&)>& cut = {}) {
+        const std::string part = AddPart(downloads_folder(), std::string(name) + ".part");
+        Bytes left = read_file(part, SIZE_MAX).value_or(Bytes{});
+        const auto partials = read_file("partials.txt", SIZE_MAX);
+        const auto downloads = read_file("downloads.txt", SIZE_MAX);
+        server.release_answers();
+        stop_worker();
+        DeleteFile(AddPart(downloads_folder(), name));
+        if (cut)
+            cut(left);
+        ASSERT_TRUE(write_file(part, left));
+        ASSERT_TRUE(partials && write_file("partials.txt", *partials));
+        if (downloads)
+            ASSERT_TRUE(write_file("downloads.txt", *downloads));
+        else
+            DeleteFile("downloads.txt");
     }
 
     static std::string contents(std::string_view path) {
@@ -81,6 +124,43 @@ TEST_F(Files, ACancelledDownloadLeavesNothing) {
     server.release_answers();
     EXPECT_EQ(await_end().b, transfer_failed);
     EXPECT_TRUE(list_folder(downloads_folder()).empty());
+}
+
+TEST_F(Files, AKilledDownloadGoesOnFromItsPartAndOnlyTheLastFewPartsAreKept) {
+    const std::string original = noise((1 << 20) + 1000);
+    sam_sends("film.bin", original);
+    const localdc::Id film = server.world()->files.rbegin()->first;
+    const std::string part = AddPart(downloads_folder(), "film.bin.part");
+
+    // Killed while the third part is on its way: two parts are in the file, the last of them cut short.
+    hold_after_parts = 2;
+    send(WCMD_DOWNLOAD_FILE, sam_sends_again(film));
+    ASSERT_TRUE(server.wait_for("upload.getFile", 3));
+    ASSERT_EQ(Examine(part).value_or(FileInfo{}).size, 2 * 262'144U);
+    kill_worker("film.bin", [](Bytes& left) { left.resize(left.size() - 1000); });
+
+    server.forget_requests();
+    log_in();
+    const std::string path = download(sam_sends_again(film));
+    EXPECT_EQ(FilePart(path), "film.bin") << "no second name for the same document";
+    EXPECT_TRUE(contents(path) == original);
+    const auto asked = server.requests("upload.getFile");
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front().body["offset"], 262'144) << "from the last whole part";
+    EXPECT_FALSE(file_exists(part));
+
+    // Parts that are not asked for again go once more downloads were cut off than are kept.
+    for (int index = 0; index < 5; ++index) {
+        const DocumentKey other = sam_sends(format_text("other%d.bin", index), noise(1 << 20));
+        hold_after_parts = server.requests("upload.getFile").size();
+        send(WCMD_DOWNLOAD_FILE, other);
+        ASSERT_TRUE(server.wait_for("upload.getFile", hold_after_parts + 1));
+        kill_worker(format_text("other%d.bin", index));
+        log_in();
+    }
+    EXPECT_FALSE(file_exists(AddPart(downloads_folder(), "other0.bin.part")));
+    EXPECT_TRUE(file_exists(AddPart(downloads_folder(), "other1.bin.part")));
+    EXPECT_TRUE(file_exists(AddPart(downloads_folder(), "other4.bin.part")));
 }
 
 TEST_F(Files, HostileNamesStayInsideTheFolder) {
