@@ -110,3 +110,13 @@ bool img_file_is_sealed(std::string_view path) {
     const auto start = read_file_start(path, seal_header_size);
     return start && store_is_sealed(*start);
 }
+
+std::optional<std::string> img_viewable_path(std::string_view path, std::string_view temporary_path) {
+    if (!img_file_is_sealed(path))
+        return std::string(path);
+    const auto file = img_read_file(path);
+    const auto plain = file ? store_unseal(*file) : std::nullopt;
+    if (!plain || !write_file(temporary_path, *plain))
+        return std::nullopt;
+    return std::string(temporary_path);
+}

@@ -27,3 +27,7 @@ bool img_file_is_sealed(std::string_view path);
 /// Deletes a cache file that could not be shown, with its stored variants, so that it is fetched again. False when
 /// there was none, or it is sealed and the key is not loaded, so that it cannot be told from a damaged one.
 bool img_drop_unreadable(std::string_view source_path);
+
+/// A path that another program can open: the file's own, or for a sealed one a plain copy written to
+/// `temporary_path`, which should lie in the private temporary folder. Nothing when that cannot be made.
+std::optional<std::string> img_viewable_path(std::string_view path, std::string_view temporary_path);

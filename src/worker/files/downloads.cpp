@@ -3,6 +3,7 @@
 #include "api/downloads.h"
 #include "core/text_encoding.h"
 #include "crypto/master_key.h"
+#include "picture/cache_folders.h"
 #include "platform/system/paths.h"
 #include "worker/files/download_folder.h"
 #include "worker/files/locations.h"
@@ -274,6 +275,17 @@ std::optional<TlDocumentRef> wk_file_find_document(DocumentKey key) {
     document.access_hash = entry->access_hash;
     document.file_reference = entry->file_reference;
     return document;
+}
+
+void worker_purge_plain_chat_files() {
+    img_purge_dir(avatars_folder);
+    img_purge_dir(photos_folder);
+    if (state.running && state.running->document.is_voice)
+        worker_remove_partials(state.running->document.key);
+    for (const FileInfo& file : list_folder(voice_folder)) {
+        if (!file.is_folder)
+            DeleteFile(AddPart(voice_folder, file.name));
+    }
 }
 
 void register_downloads(WorkerRegistry& registry) {

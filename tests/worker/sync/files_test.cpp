@@ -152,9 +152,10 @@ TEST_F(Files, AKilledDownloadGoesOnFromItsPartAndOnlyTheLastFewPartsAreKept) {
     // Parts that are not asked for again go once more downloads were cut off than are kept.
     for (int index = 0; index < 5; ++index) {
         const DocumentKey other = sam_sends(format_text("other%d.bin", index), noise(1 << 20));
-        hold_after_parts = server.requests("upload.getFile").size();
+        const size_t asked_before = server.requests("upload.getFile").size();
+        server.mishandle_next("upload.getFile", localdc::Mishap::hold_answer);
         send(WCMD_DOWNLOAD_FILE, other);
-        ASSERT_TRUE(server.wait_for("upload.getFile", hold_after_parts + 1));
+        ASSERT_TRUE(server.wait_for("upload.getFile", asked_before + 1));
         kill_worker(format_text("other%d.bin", index));
         log_in();
     }
