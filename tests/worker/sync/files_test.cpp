@@ -1,6 +1,8 @@
+#include "crypto/sealed_blob.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
 #include "worker/messages/messages_test.h"
+#include "worker/protocol/login.h"
 #include "worker/protocol/sending.h"
 #include "worker/registry.h"
 
@@ -162,6 +164,25 @@ TEST_F(Files, AKilledDownloadGoesOnFromItsPartAndOnlyTheLastFewPartsAreKept) {
     EXPECT_FALSE(file_exists(AddPart(downloads_folder(), "other0.bin.part")));
     EXPECT_TRUE(file_exists(AddPart(downloads_folder(), "other1.bin.part")));
     EXPECT_TRUE(file_exists(AddPart(downloads_folder(), "other4.bin.part")));
+}
+
+TEST_F(Files, UnderAPasscodeAVoiceMessageIsKeptSealedAndADownloadPlain) {
+    send(WCMD_LOCAL_PASSCODE, to_underlying(PinOp::set), 0, "1234");
+    ASSERT_EQ(await(WEVT_LOCAL_PASSCODE_DONE).rc, to_underlying(PinResult::done));
+    const std::string voice = "OggS and what the voice said";
+    {
+        const auto world = server.world();
+        const Json attributes = Json::array({make("documentAttributeAudio", {{"voice", true}, {"duration", 3}})});
+        world->send_media(sam, robin, world->media_of(world->add_document(voice, "audio/ogg", attributes)));
+    }
+    const std::string voice_path = download(await_message().doc_key);
+    ASSERT_EQ(PathPart(voice_path), "voice");
+    const Bytes kept = *read_file(voice_path, SIZE_MAX);
+    EXPECT_TRUE(store_is_sealed(kept));
+    EXPECT_EQ(text_of(*store_unseal(kept)), voice);
+
+    const std::string document_path = download(sam_sends("notes.txt", "plain notes"));
+    EXPECT_EQ(contents(document_path), "plain notes") << "the user's own copy";
 }
 
 TEST_F(Files, HostileNamesStayInsideTheFolder) {
