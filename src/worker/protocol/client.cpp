@@ -112,6 +112,15 @@ bool worker_send_cmd_data(const PortRef& worker_port, const PortRef& reply_port,
     return put_command(worker_port, std::move(command));
 }
 
+bool worker_send_filled(const PortRef& worker_port, const PortRef& reply_port, WorkerCode code,
+                        const std::function<void(WorkerMsg&)>& fill) {
+    if (!worker_port)
+        return false;
+    auto command = new_command(reply_port, code, {}, {});
+    fill(*command);
+    return put_command(worker_port, std::move(command));
+}
+
 bool worker_send_cmd_block(const PortRef& worker_port, const PortRef& reply_port, WorkerCode code, WorkerArg a,
                            WorkerArg b, Attachment data) {
     return worker_send_cmd_data(worker_port, reply_port, code, a, b, {}, std::move(data));
