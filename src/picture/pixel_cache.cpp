@@ -90,6 +90,15 @@ void img_px_write(std::string_view source_path, VariantSpec variant, const ArgbI
         write_file(path, *blob);
 }
 
+std::optional<SecretBytes> img_plain_contents(std::string_view source_path) {
+    const auto file = img_read_file(source_path);
+    if (!file)
+        return std::nullopt;
+    if (store_is_sealed(*file))
+        return store_unseal(*file);
+    return SecretBytes(file->begin(), file->end());
+}
+
 std::optional<ArgbImage> img_temp_copy(std::string_view source_path, VariantSpec variant) {
     return read_plain(img_read_file(source_path), [=](ByteView file) { return img_decode(file, variant); });
 }

@@ -3,6 +3,7 @@
 // Small decoded variants are kept as raw pixels beside their picture files, so that showing one again costs a read
 // and not a decode. Under a passcode they are sealed, like the pictures themselves.
 
+#include "base/secret.h"
 #include "picture/picture_shape.h"
 #include "platform/picture_file/argb_image.h"
 
@@ -18,6 +19,9 @@ std::optional<ArgbImage> img_px_read(std::string_view source_path, VariantSpec v
 
 /// Stores a variant, unless it is large or its source lies outside the program's own folder.
 void img_px_write(std::string_view source_path, VariantSpec variant, const ArgbImage& image);
+
+/// A cache file's contents, unsealed when they are sealed; nothing when it cannot be read or unsealed.
+std::optional<SecretBytes> img_plain_contents(std::string_view source_path);
 
 /// `img_decode` for a cache file, which may be sealed. The plain copy exists only in memory and is wiped.
 std::optional<ArgbImage> img_temp_copy(std::string_view source_path, VariantSpec variant);

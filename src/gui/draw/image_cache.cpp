@@ -5,14 +5,17 @@
 #include "gui/draw/pixels.h"
 #include "gui/draw/redraw_set.h"
 #include "gui/draw/scale.h"
+#include "picture/decode.h"
 #include "picture/notify_png.h"
 #include "picture/pixel_cache.h"
+#include "picture/probe.h"
 #include "platform/desktop/rast_port.h"
 #include "platform/system/clock.h"
 #include "platform/system/files.h"
 
 #include <algorithm>
 #include <array>
+#include <future>
 #include <unordered_map>
 #include <utility>
 
@@ -28,6 +31,8 @@ constexpr size_t variants_per_picture = 3;
 constexpr size_t most_waiting_objects = 3;
 constexpr size_t most_redrawn_objects = 8;
 constexpr Duration decode_budget = 60ms;
+/// Pictures that declare more are decoded on a thread of their own, so that drawing goes on meanwhile.
+constexpr int64_t most_pixels_decoded_here = int64_t{1} << 20;
 /// A fetch that failed (a full disk, a lost connection) is tried again when the picture is drawn after this, and
 /// after twice as long at each further failure.
 constexpr Duration first_fetch_retry = 30s;
@@ -43,6 +48,16 @@ struct Variant {
     size_t memory() const { return image.pixels.size() * sizeof(Argb) + pen_copy.pens.size(); }
 };
 
+/// A decode on a thread of its own, and who waits for it.
+struct PendingDecode {
+    VariantSpec spec;
+    std::future<std::optional<ArgbImage>> image;
+    RedrawSet waiting{most_waiting_objects};
+    bool announced = false; ///< Its waiting objects were handed on to be redrawn.
+
+    bool is_done() const { return image.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+};
+
 struct Entry {
     enum class Status { waiting, ready, failed };
 
@@ -51,6 +66,7 @@ struct Entry {
     bool fetched_again = false; ///< Its file could not be read, and was dropped to be fetched again.
     Duration retry_delay{};
     Duration retry_at{};
+    std::optional<PendingDecode> decoding;
     std::array<Variant, variants_per_picture> variants;
     RedrawSet waiting{most_waiting_objects};
 };
@@ -58,6 +74,7 @@ struct Entry {
 struct ImageCache {
     bool initialised = false;
     PictureFetcher fetch;
+    DecodeWaker wake;
     std::array<bool, 2> kind_enabled{true, true};
 
     std::unordered_map<uint64_t, Entry> entries;
@@ -113,19 +130,62 @@ Variant& install_variant(Entry& entry, VariantSpec spec, ArgbImage image) {
     return slot;
 }
 
+/// Decodes a picture that declares many pixels on a thread of its own, which wakes the program when it is done.
+void decode_elsewhere(Entry& entry, VariantSpec spec, SecretBytes file) {
+    entry.decoding.emplace();
+    entry.decoding->spec = spec;
+    entry.decoding->waiting.add(cache.draw_target);
+    entry.decoding->image =
+        std::async(std::launch::async, [file = std::move(file), spec, path = entry.path, wake = cache.wake] {
+            std::optional<ArgbImage> image = img_decode(file, spec);
+            if (image)
+                img_px_write(path, spec, *image);
+            if (wake)
+                wake();
+            return image;
+        });
+}
+
 std::optional<ArgbImage> decode_within_budget(Entry& entry, VariantSpec spec) {
     if (cache.decode_time >= decode_budget) {
         cache.deferred.add(cache.draw_target);
         return std::nullopt;
     }
     const Duration start = GetUpTime();
-    std::optional<ArgbImage> image = img_temp_copy(entry.path, spec);
+    std::optional<SecretBytes> file = img_plain_contents(entry.path);
+    const auto declared = file ? img_declared_size(*file) : std::nullopt;
+    std::optional<ArgbImage> image;
+    if (declared && int64_t{declared->width} * declared->height > most_pixels_decoded_here && cache.wake)
+        decode_elsewhere(entry, spec, std::move(*file));
+    else if (file)
+        image = img_decode(*file, spec);
     cache.decode_time += GetUpTime() - start;
     if (image)
         img_px_write(entry.path, spec, *image);
-    else
+    else if (!entry.decoding)
         entry.status = Entry::Status::failed;
     return image;
+}
+
+/// The decoded picture when the decode elsewhere is done; otherwise the draw target waits for it. One of another size
+/// that is done is kept, and makes way for this one.
+std::optional<ArgbImage> take_decoded(Entry& entry, VariantSpec spec) {
+    PendingDecode& decoding = *entry.decoding;
+    if (!decoding.is_done()) {
+        decoding.waiting.add(cache.draw_target);
+        return std::nullopt;
+    }
+    const VariantSpec done_spec = decoding.spec;
+    std::optional<ArgbImage> image = decoding.image.get();
+    entry.decoding.reset();
+    if (!image) {
+        entry.status = Entry::Status::failed;
+        return std::nullopt;
+    }
+    if (done_spec == spec)
+        return image;
+    install_variant(entry, done_spec, std::move(*image));
+    return decode_within_budget(entry, spec);
 }
 
 Variant* img_load_variant(Entry& entry, VariantSpec spec) {
@@ -135,9 +195,14 @@ Variant* img_load_variant(Entry& entry, VariantSpec spec) {
             return &variant;
         }
     }
-    std::optional<ArgbImage> image = img_px_read(entry.path, spec);
-    if (!image)
-        image = decode_within_budget(entry, spec);
+    std::optional<ArgbImage> image;
+    if (entry.decoding) {
+        image = take_decoded(entry, spec);
+    } else {
+        image = img_px_read(entry.path, spec);
+        if (!image)
+            image = decode_within_budget(entry, spec);
+    }
     return image ? &install_variant(entry, spec, std::move(*image)) : nullptr;
 }
 
@@ -267,6 +332,10 @@ void img_init(PictureFetcher fetch) {
     cache.fetch = std::move(fetch);
 }
 
+void img_set_decode_waker(DecodeWaker wake) {
+    cache.wake = std::move(wake);
+}
+
 void img_shutdown() {
     cache = {};
     img_release_pens();
@@ -325,6 +394,14 @@ bool img_take_deferred() {
 }
 
 RedrawList img_take_redraw_list() {
+    for (auto& [key, entry] : cache.entries) {
+        if (!entry.decoding || entry.decoding->announced || !entry.decoding->is_done())
+            continue;
+        entry.decoding->announced = true;
+        if (entry.decoding->waiting.empty())
+            cache.to_redraw.add_everything();
+        cache.to_redraw.take_from(entry.decoding->waiting);
+    }
     return cache.to_redraw.take();
 }
 

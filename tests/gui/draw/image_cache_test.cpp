@@ -11,6 +11,9 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 using enum PictureKind;
@@ -91,6 +94,23 @@ TEST_F(ImageCache, AsksForNothingThatItWouldNotDraw) {
     img_enable_kind(photo, false);
     EXPECT_FALSE(draw_photo(1));
     EXPECT_THAT(requests, IsEmpty());
+}
+
+TEST_F(ImageCache, ALargePictureIsDecodedElsewhereAndThoseWhoWaitedAreRedrawn) {
+    std::atomic<int> woken = 0;
+    img_set_decode_waker([&] { ++woken; });
+    img_file_arrived(photo, 1, download(photo, 1, ArgbImage(1600, 1200, opaque(orange))));
+    img_take_redraw_list();
+    mui::Rectangle view;
+    EXPECT_FALSE(draw_photo_for(view, 1, 100)) << "the drawing does not wait for it";
+    EXPECT_FALSE(draw_photo_for(view, 1, 100));
+    while (woken == 0)
+        std::this_thread::yield();
+    EXPECT_THAT(img_take_redraw_list().objects, ElementsAre(&view));
+    ASSERT_TRUE(draw_photo_for(view, 1, 100));
+    EXPECT_TRUE(looks_like(sheet.at(50, 50), orange));
+    EXPECT_EQ(woken, 1);
+    EXPECT_TRUE(file_exists("photos/1_100x100_0.px")) << "kept for the next time";
 }
 
 TEST_F(ImageCache, AFailedFetchIsTriedAgainLaterAndLessOften) {
