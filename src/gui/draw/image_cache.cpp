@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <future>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 
@@ -48,14 +50,21 @@ struct Variant {
     size_t memory() const { return image.pixels.size() * sizeof(Argb) + pen_copy.pens.size(); }
 };
 
+/// What a decode on a thread of its own gives, once `done` says so.
+struct DecodeResult {
+    std::optional<ArgbImage> image;
+    std::atomic<bool> done = false;
+};
+
 /// A decode on a thread of its own, and who waits for it.
 struct PendingDecode {
     VariantSpec spec;
-    std::future<std::optional<ArgbImage>> image;
+    std::shared_ptr<DecodeResult> result = std::make_shared<DecodeResult>();
+    std::future<void> thread; ///< Waited for when this goes.
     RedrawSet waiting{most_waiting_objects};
     bool announced = false; ///< Its waiting objects were handed on to be redrawn.
 
-    bool is_done() const { return image.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+    bool is_done() const { return result->done.load(std::memory_order_acquire); }
 };
 
 struct Entry {
@@ -135,15 +144,14 @@ void decode_elsewhere(Entry& entry, VariantSpec spec, SecretBytes file) {
     entry.decoding.emplace();
     entry.decoding->spec = spec;
     entry.decoding->waiting.add(cache.draw_target);
-    entry.decoding->image =
-        std::async(std::launch::async, [file = std::move(file), spec, path = entry.path, wake = cache.wake] {
-            std::optional<ArgbImage> image = img_decode(file, spec);
-            if (image)
-                img_px_write(path, spec, *image);
-            if (wake)
-                wake();
-            return image;
-        });
+    entry.decoding->thread = std::async(std::launch::async, [file = std::move(file), spec, path = entry.path,
+                                                             result = entry.decoding->result, wake = cache.wake] {
+        result->image = img_decode(file, spec);
+        if (result->image)
+            img_px_write(path, spec, *result->image);
+        result->done.store(true, std::memory_order_release);
+        wake(); // only once the result can be taken
+    });
 }
 
 std::optional<ArgbImage> decode_within_budget(Entry& entry, VariantSpec spec) {
@@ -176,7 +184,7 @@ std::optional<ArgbImage> take_decoded(Entry& entry, VariantSpec spec) {
         return std::nullopt;
     }
     const VariantSpec done_spec = decoding.spec;
-    std::optional<ArgbImage> image = decoding.image.get();
+    std::optional<ArgbImage> image = std::move(decoding.result->image);
     entry.decoding.reset();
     if (!image) {
         entry.status = Entry::Status::failed;
