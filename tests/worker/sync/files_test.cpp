@@ -175,8 +175,12 @@ TEST_F(Files, UnderAPasscodeAVoiceMessageIsKeptSealedAndADownloadPlain) {
         const Json attributes = Json::array({make("documentAttributeAudio", {{"voice", true}, {"duration", 3}})});
         world->send_media(sam, robin, world->media_of(world->add_document(voice, "audio/ogg", attributes)));
     }
-    const std::string voice_path = download(await_message().doc_key);
+    const DocumentKey voice_file = await_message().doc_key;
+    const std::string voice_path = download(voice_file);
     ASSERT_EQ(PathPart(voice_path), "voice");
+    const size_t asked = server.requests("upload.getFile").size();
+    EXPECT_EQ(download(voice_file), voice_path);
+    EXPECT_EQ(server.requests("upload.getFile").size(), asked) << "known as downloaded";
     const Bytes kept = *read_file(voice_path, SIZE_MAX);
     EXPECT_TRUE(store_is_sealed(kept));
     EXPECT_EQ(text_of(*store_unseal(kept)), voice);
