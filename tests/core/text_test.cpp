@@ -1,6 +1,7 @@
 #include "base/latin1.h"
 #include "base/text_cut.h"
 #include "core/emoji_picture.h"
+#include "core/latin1_case.h"
 #include "core/text_encoding.h"
 #include "platform/system/files.h"
 
@@ -99,6 +100,20 @@ TEST_F(TextEncoding, WhatLatin1LacksIsShownAsALookAlike) {
     }
     EXPECT_EQ(txt_character_look_alike(U'Ж'), "ZH");
     EXPECT_EQ(txt_character_look_alike(0x200D), "");
+}
+
+TEST_F(TextEncoding, LowerCaseFoldsTheScriptsWithCapitalsAndLeavesTheRest) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"ÀBÇ Привет ЁЖ", "àbç привет ёж"},
+        {"ΑΣΩ Ŀ Ł Ą", "ασω ŀ ł ą"},
+        {"Ա日本😀", "ա日本😀"},
+        {"ß ÿ × ǅ", "ß ÿ × ǅ"},
+        {"Ѣ Ӂ Ԁ", "ѣ ӂ ԁ"},
+    };
+    for (const auto& [utf8, expected] : cases)
+        EXPECT_EQ(txt_to_utf8(text_lower_case(txt_from_utf8(utf8))), expected) << utf8;
+    // A broken escape stays as it is.
+    EXPECT_EQ(text_lower_case("\x8F\x9F\x9F\x9F\x9FA"), "\x8F\x9F\x9F\x9F\x9Fa");
 }
 
 TEST_F(TextEncoding, SizesCutBetweenCharactersAndStrayBytesVanish) {
