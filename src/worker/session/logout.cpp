@@ -30,11 +30,9 @@ void worker_delete_account_files() {
     store_session_delete(main_session_file);
     for (int32_t dc = 1; dc <= data_centre_count; ++dc)
         store_session_delete(media_session_file(dc));
-    for (const std::string_view folder : {avatars_folder, photos_folder}) {
-        img_purge_dir(folder);
-        DeleteFile(folder);
-    }
-    worker_delete_voice_files();
+    worker_purge_plain_chat_files();
+    DeleteFile(avatars_folder);
+    DeleteFile(photos_folder);
     worker_forget_downloads();
 }
 
