@@ -23,7 +23,8 @@ constexpr uint32_t bare_screen = 0x000000;
 
 constexpr int runs = 7;
 constexpr int messages_to_load = 1000;
-constexpr auto idle_time = 10s;
+/// Long enough to see the worker's keep-alive every 30 s.
+constexpr auto idle_time = 60s;
 
 void await(const std::function<bool()>& condition) {
     VERIFY(eventually_true(condition), "The program did not get there");
