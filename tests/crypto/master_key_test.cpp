@@ -1,6 +1,7 @@
 #include "crypto/master_key.h"
 
 #include "crypto/library.h"
+#include "crypto/pin_tries.h"
 #include "crypto/sealed_blob.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
@@ -122,6 +123,36 @@ TEST_F(KeyFile, APinComesAndGoesWhileTheKeyStays) {
     EXPECT_TRUE(store_unseal(blob));
     ASSERT_TRUE(store_key_reset());
     EXPECT_FALSE(store_unseal(blob));
+}
+
+TEST_F(KeyFile, FailedTriesOutliveARestartButNotANewPin) {
+    ManualClock clock;
+    ASSERT_EQ(store_key_open(), KeyOpenResult::loaded);
+    ASSERT_TRUE(store_set_pin("1234"));
+    store_note_pin_try(false);
+    clock.advance(3s);
+    store_note_pin_try(false);
+    const Duration last = CurrentTime();
+    EXPECT_FALSE(text_of(contents("tries.bin")).empty());
+
+    store_key_close();
+    EXPECT_EQ(store_pin_tries().failures, 0); // nothing is known without the key file
+    ASSERT_EQ(store_key_open(), KeyOpenResult::locked);
+    EXPECT_EQ(store_pin_tries().failures, 2);
+    EXPECT_EQ(store_pin_tries().last_failure, last);
+
+    // A clock set back does not make the wait endless.
+    clock.set_date(last - 1h);
+    EXPECT_EQ(store_pin_tries().last_failure, CurrentTime());
+
+    ASSERT_EQ(store_unlock("1234"), UnlockResult::unlocked);
+    store_note_pin_try(true);
+    EXPECT_EQ(store_pin_tries().failures, 0);
+    EXPECT_FALSE(file_exists("tries.bin"));
+
+    store_note_pin_try(false);
+    ASSERT_TRUE(store_set_pin("5678"));
+    EXPECT_EQ(store_pin_tries().failures, 0);
 }
 
 TEST_F(KeyFile, EveryChangeToABlobIsNoticed) {
