@@ -116,6 +116,72 @@ TEST_F(Outbox, ASendDoesNotWaitForTheBackOff) {
     EXPECT_THAT(at_the_service(), ElementsAre("Right away"));
 }
 
+/// A slow service holds no send back behind a typing notice or a draft that it has not answered yet.
+TEST_F(Outbox, UnansweredNoticesHoldNoSendBack) {
+    server.mishandle_next("messages.setTyping", Mishap::hold_answer);
+    server.mishandle_next("messages.saveDraft", Mishap::hold_answer);
+    send(WCMD_SET_TYPING, chat, 1);
+    send(WCMD_SAVE_DRAFT, chat, 0, "Half a thou");
+    await_sent(send_text_now("A whole thought"));
+    EXPECT_THAT(at_the_service(), ElementsAre("A whole thought"));
+    EXPECT_EQ(status_log().find("rc="), std::string::npos) << status_log(); // no notice has run out of time
+    settle(); // A send taken during a call overtakes a draft, which follows it.
+    EXPECT_EQ(server.requests("messages.saveDraft").size(), 1U);
+    server.release_answers();
+}
+
+/// The texts that `outbox.bin` holds, as a kill would leave them.
+std::vector<std::string> kept_texts() {
+    std::vector<std::string> texts;
+    const std::optional<Bytes> image = read_file(outbox_file, 1 << 20);
+    const auto entries = image ? wk_outbox_decode(*image) : std::nullopt;
+    for (const OutboxEntry& entry : entries.value_or(std::vector<OutboxEntry>{}))
+        texts.push_back(entry.text);
+    return texts;
+}
+
+/// What is written while a send waits for its answer is kept and shown at once, and goes after it, in its order. A
+/// typing notice that it overtakes is stale, and is dropped.
+TEST_F(Outbox, AMessageWrittenWhileASendWaitsIsKeptAndShownAtOnce) {
+    server.mishandle_next("messages.sendMessage", Mishap::hold_answer);
+    const int32_t first = send_text_now("First");
+    ASSERT_TRUE(server.wait_for("messages.sendMessage"));
+    send(WCMD_SET_TYPING, chat, 1);
+    const int32_t second = send_text_now("Second");
+    EXPECT_LT(second, first);
+    EXPECT_THAT(kept_texts(), ElementsAre("First", "Second"));
+    EXPECT_EQ(status_log().find("keine Antwort"), std::string::npos); // the first one's call still waits
+
+    server.release_answers();
+    await_sent(first);
+    await_sent(second);
+    EXPECT_THAT(at_the_service(), ElementsAre("First", "Second"));
+    EXPECT_TRUE(server.requests("messages.setTyping").empty());
+    EXPECT_FALSE(file_exists(outbox_file));
+}
+
+/// A start while the service is down keeps the stored session and tries again on the reconnect ladder; the chat list
+/// comes, and what waits in the outbox goes, once the service is back.
+TEST_F(Outbox, AStartWhileTheServiceIsDownConnectsWhenItIsBack) {
+    go_offline();
+    const int32_t id = send_text_now("Waiting through a restart");
+    stop_worker();
+
+    start_worker();
+    send(WCMD_SESSION_START);
+    EXPECT_NE(await(WEVT_CONNECTED).rc, 0);
+    await_status("Warm-Start");
+    clock.advance(2s);
+    await_status("Warm-Start"); // tried again, still down
+    server.faults()->refuse_connections = false;
+    clock.advance(1s);
+    EXPECT_EQ(await(WEVT_CONNECTED).rc, 0);
+    EXPECT_EQ(await_shown().id, id);
+    await_sent(id);
+    EXPECT_THAT(at_the_service(), ElementsAre("Waiting through a restart"));
+    EXPECT_EQ(take_all(WEVT_CONNECTION).back().a, 1);
+}
+
 /// What is chosen for the next message, such as a date to schedule it for, is not the waiting messages' to take.
 TEST_F(Outbox, AWaitingMessageKeepsToItsOwnOptions) {
     server.faults()->refuse_connections = true;
@@ -472,11 +538,11 @@ TEST_F(Outbox, TheFileHoldsAnAlbum) {
     EXPECT_EQ(*decoded, std::vector({entry}));
 }
 
-TEST(ReconnectDelay, DoublesFromASecondUpToHalfAMinute) {
+TEST(ReconnectDelay, ASecondForFiveTriesThenDoublesUpToHalfAMinute) {
     std::vector<int64_t> delays;
-    for (uint32_t failures = 0; failures <= 8; ++failures)
+    for (uint32_t failures = 0; failures <= 12; ++failures)
         delays.push_back(std::chrono::duration_cast<std::chrono::seconds>(worker_reconnect_delay(failures)).count());
-    EXPECT_THAT(delays, ElementsAre(0, 1, 2, 4, 8, 16, 30, 30, 30));
+    EXPECT_THAT(delays, ElementsAre(0, 1, 1, 1, 1, 1, 2, 4, 8, 16, 30, 30, 30));
 }
 
 } // namespace
