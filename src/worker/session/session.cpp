@@ -143,16 +143,10 @@ Failure tg_connect(int32_t dc, const Authorisation* stored) {
     return std::nullopt;
 }
 
-/// The service could not be reached, or did not answer: another try may well succeed.
-bool is_unreachable(SessionFailure failure) {
-    return failure == SessionFailure::unreachable || failure == SessionFailure::first_ping
-           || failure == SessionFailure::configuration;
-}
-
 Failure warm_start(const SessionRecord& stored) {
     worker_report("Session geladen (Warm-Start)");
     if (const Failure failure = tg_connect(stored.dc, &stored)) {
-        state.start_waiting = is_unreachable(*failure);
+        state.start_waiting = session_failure_passes(*failure);
         return failure;
     }
     state.start_waiting = false;
