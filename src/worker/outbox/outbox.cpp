@@ -47,6 +47,8 @@ struct OutboxState {
     bool flushing = false;
     int32_t lowest_id = 0;
     uint32_t paused_until = 0; ///< `mtp_now` seconds.
+    /// While an entry goes with its own options: those that the user has chosen for the next message.
+    const SendOptions* chosen_options = nullptr;
 };
 
 thread_local OutboxState state;
@@ -174,7 +176,8 @@ bool mendable(int32_t error_code) {
 /// a quote chosen for the next message, as they were.
 class OwnOptions {
 public:
-    explicit OwnOptions(const OutboxEntry& entry) : m_saved(send_options()) {
+    explicit OwnOptions(const OutboxEntry& entry)
+        : m_saved(send_options()), m_outer(std::exchange(state.chosen_options, &m_saved)) {
         send_options() = {};
         send_options().silent = entry.silent;
         send_options().schedule_date = entry.schedule_date;
@@ -187,11 +190,13 @@ public:
     OwnOptions& operator=(const OwnOptions&) = delete;
     ~OwnOptions() {
         send_options() = m_saved;
+        state.chosen_options = m_outer;
         api_set_welcome_message_mode(false);
     }
 
 private:
     SendOptions m_saved;
+    const SendOptions* m_outer;
 };
 
 OutboxEntry* find(int32_t id);
@@ -418,7 +423,8 @@ void forget_account() {
 
 /// What the user chose for this message beside its text: silence, a date, the quote of the message it answers.
 void take_chosen_options(OutboxEntry& entry, DialogIndex dialog) {
-    const SendOptions& options = send_options();
+    // A message written while another is on its way is taken during that call: its options are not the user's.
+    const SendOptions& options = state.chosen_options ? *state.chosen_options : send_options();
     entry.silent = options.silent;
     entry.schedule_date = options.schedule_date;
     if (entry.reply_id == 0 || entry.to_welcome())
@@ -457,6 +463,8 @@ void wk_outbox_add_text(DialogIndex dialog, std::string_view markup, int32_t rep
         take_chosen_options(entry, dialog);
         add(std::move(entry));
     }
+    if (worker_in_call())
+        return; // The loop sends it when the call is over.
     worker_reconnect_now();
     flush();
 }
@@ -499,6 +507,12 @@ bool wk_outbox_add_files(DialogIndex dialog, std::span<const std::string> paths,
 
 void register_outbox(WorkerRegistry& registry) {
     registry.on_command(WCMD_SEND_MESSAGE, send_message);
+    // A text written while the service is slow is kept and shown at once, whatever the worker waits for: only a row
+    // whose topic is still to be made needs the service first.
+    registry.take_during_calls(WCMD_SEND_MESSAGE, [](const WorkerMsg& command) {
+        const DialogEntry* row = worker_logged_in() ? worker_dialog(command.a) : nullptr;
+        return row && row->thread_id != pending_topic_thread;
+    });
     registry.on_command(WCMD_OUTBOX_RETRY, retry);
     registry.on_command(WCMD_OUTBOX_DELETE, delete_message);
     registry.on_logged_in.add(load);

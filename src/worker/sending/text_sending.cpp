@@ -34,7 +34,8 @@ void save_draft(WorkerMsg& command) {
         return;
     const OutgoingText text = wk_text_markup_to_entities(command_text(command));
     const EntityScope entities(text);
-    if (const ApiStatus status = api_messages_save_draft(main_connection(), *peer, text.text); !status.ok())
+    // Not awaited: a send that follows must not wait for a slow service's answer.
+    if (const ApiStatus status = api_messages_post_draft(main_connection(), *peer, text.text); !status.ok())
         return worker_report("saveDraft rc=%ld", status.rc);
 
     DialogEntry& row = *worker_dialog(command.a);
@@ -46,7 +47,7 @@ void set_typing(WorkerMsg& command) {
     const auto peer = request_peer(command.a);
     if (!peer)
         return;
-    if (const ApiStatus status = api_messages_set_typing(main_connection(), *peer, command.b != 0); !status.ok())
+    if (const ApiStatus status = api_messages_post_typing(main_connection(), *peer, command.b != 0); !status.ok())
         worker_report("setTyping rc=%ld", status.rc);
 }
 
