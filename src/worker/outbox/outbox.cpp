@@ -144,9 +144,7 @@ void save() {
 }
 
 DialogIndex dialog_of(const OutboxEntry& entry) {
-    const DialogIndex dialog =
-        entry.thread_id != 0 ? worker_dialog_index_topic(entry.peer, entry.thread_id) : worker_dialog_index(entry.peer);
-    return dialog != no_dialog || entry.thread_id != 0 ? dialog : wk_dlg_index_for_peer(entry.peer);
+    return wk_outbox_dialog_of(entry.peer, entry.thread_id);
 }
 
 /// The entities that we send, read back the way the service's would be.
@@ -553,6 +551,11 @@ bool wk_outbox_add_files(DialogIndex dialog, std::span<const std::string> paths,
     worker_reconnect_now();
     flush();
     return true;
+}
+
+DialogIndex wk_outbox_dialog_of(const PeerEntry& peer, int32_t thread_id) {
+    const DialogIndex dialog = thread_id != 0 ? worker_dialog_index_topic(peer, thread_id) : worker_dialog_index(peer);
+    return dialog != no_dialog || thread_id != 0 ? dialog : wk_dlg_index_for_peer(peer);
 }
 
 void register_outbox(WorkerRegistry& registry) {

@@ -4,6 +4,7 @@
 #include "localdc/seed/assets.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
+#include "worker/outbox/drafts.h"
 #include "worker/outbox/outbox.h"
 #include "worker/protocol/sending.h"
 #include "worker/protocol/storage.h"
@@ -310,6 +311,24 @@ TEST_F(Outbox, BothCopiesDamagedAreSetAsideAndTold) {
     EXPECT_THAT(take_all(WEVT_STORAGE), testing::IsEmpty());
     EXPECT_TRUE(file_exists("outbox.bin.damaged") && file_exists("outbox.bin.copy.damaged"));
     EXPECT_THAT(at_the_service(), ElementsAre("Written after"));
+}
+
+/// The service keeps a draft only once it has it: one written offline is kept on disk until then.
+TEST_F(Outbox, ADraftWrittenOfflineOutlastsARestartAndReachesTheService) {
+    go_offline();
+    send(WCMD_SAVE_DRAFT, chat, 0, "Half a thought");
+    settle();
+    EXPECT_TRUE(guarded_file_exists(drafts_file));
+    stop_worker();
+
+    server.faults()->refuse_connections = false;
+    log_in();
+    const Event draft = await(WEVT_DRAFT);
+    EXPECT_EQ(draft.a, dialog_of(sam));
+    EXPECT_EQ(draft.text, "Half a thought");
+    settle();
+    EXPECT_EQ(server.world()->users.at(robin).dialogs.at(sam).draft.value("message", ""), "Half a thought");
+    EXPECT_FALSE(guarded_file_exists(drafts_file));
 }
 
 TEST_F(Outbox, APhotoAndAnAlbumSentWhileTheServiceRefusesConnectionsArriveOnceWhenItIsBack) {

@@ -10,6 +10,7 @@
 #include "gui/features/messages/message_lists.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
+#include "gui/features/storage/storage.h"
 #include "gui/kit/external.h"
 #include "gui/widgets/list_panel/list_panel.h"
 #include "worker/protocol/sending.h"
@@ -136,6 +137,8 @@ void follow_download(WorkerMsg& event) {
     } else if (event.b == transfer_failed) {
         show_download(file, DownloadState::none);
         take_wish(file);
+        if (event.rc != 0)
+            gui_tell_download_not_saved(static_cast<IoError>(event.rc));
     } else {
         show_download(file, DownloadState::downloading, static_cast<uint8_t>(event.b));
         if (file == state.wanted_file)
