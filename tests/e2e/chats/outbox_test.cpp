@@ -131,10 +131,11 @@ TEST_F(OutboxTest, AMessageThatTheDiskCannotTakeIsToldAndMarkedUntilThereIsRoom)
     await([&] { return !shown("Written on a full disk")->unsaved; });
     EXPECT_FALSE(view_shows("not saved"));
 
-    restart();
-    open_chat("Sam Okafor", "Written on a full disk");
+    stop();
     server.faults()->refuse_connections = false;
-    clock().advance(30s);
+    start();
+    await_main_window();
+    open_chat("Sam Okafor", "Written on a full disk");
     await_state("Written on a full disk", SendState::sent);
     await_worker();
     EXPECT_EQ(times_at_the_service("Written on a full disk"), 1U);

@@ -454,10 +454,10 @@ void register_program_settings(Registry& app) {
             gui_settings_apply(value == static_cast<int32_t>(Button::save) ? PrefsScope::keep : PrefsScope::use);
         if (not_saved == IoError::none)
             return;
-        // They are in use; the window stays with them, so that Save can try again once there is room.
-        open_window();
-        Requester_Message(state.window, {}, cat_text(Text::program_name), cat_text(Text::button_ok),
+        // They are in use; the window comes back with them, so that Save can try again once there is room.
+        Requester_Message(main_window().win_main, {}, cat_text(Text::program_name), cat_text(Text::button_ok),
                           cat_text(Text::settings_not_saved), gui_write_failure_text(not_saved));
+        open_window();
     });
     app.on_id(RID_SETTINGS_CLOSE, [] { close_dialog(state.window); });
 }

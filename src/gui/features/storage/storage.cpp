@@ -6,6 +6,7 @@
 #include "gui/widgets/requesters/requesters.h"
 #include "platform/system/paths.h"
 #include "texts/storage.h"
+#include "worker/protocol/message.h"
 #include "worker/protocol/storage.h"
 
 namespace {
