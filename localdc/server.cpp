@@ -82,6 +82,11 @@ Server::Parts::Parts(ServerOptions given)
         journal.keep_changes_in(options.directory + "/changes.bin");
         endpoint.key_made = [this](const Key& key) { journal.keep_change({{"key", key}}); };
     }
+    endpoint.key_destroyed = [this](uint64_t key_id) {
+        world.logins.erase(key_id);
+        if (store.is_lasting())
+            save(); // the change log still holds the key
+    };
     Json extras;
     if (store.load(world, endpoint, extras)) {
         if (extras.is_object())

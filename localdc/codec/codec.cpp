@@ -1,5 +1,7 @@
 #include "localdc/codec/codec.h"
 
+#include "localdc/codec/layer_228.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -338,8 +340,13 @@ Json Reader::read(const Type& type) {
 }
 
 Json Reader::read_list(const Type& type) {
-    if (type.list == Type::List::boxed && int32() != vector_id)
-        throw CodecError("not a vector");
+    if (type.list == Type::List::boxed) {
+        const uint32_t id = int32();
+        if (id == gzip_packed_id && m_unpacker)
+            return read_packed(type);
+        if (id != vector_id)
+            throw CodecError("not a vector");
+    }
     const uint32_t count = int32();
     if (count > m_rest.size() / 4)
         throw CodecError("vector longer than the data");
@@ -353,12 +360,33 @@ Json Reader::read_boxed(const Type& type) {
     const uint32_t id = int32();
     if ((id == true_id || id == false_id) && (type.kind == Kind::boolean || type.kind == Kind::object))
         return id == true_id;
+    if (id == gzip_packed_id && m_unpacker)
+        return read_packed(type);
     const Combinator* combinator = m_schema.find(id);
     if (!combinator)
         throw CodecError("unknown constructor " + hex(id));
     if (!fits(*combinator, type))
         throw CodecError(std::string(combinator->name) + " is not " + std::string(type.name));
     return read_fields(*combinator);
+}
+
+/// What a `gzip_packed` holds, after its constructor id: one whole value of the type that it stands for.
+Json Reader::read_packed(const Type& type) {
+    if (m_depth + 1 > max_depth)
+        throw CodecError("nested too deeply");
+    std::string unpacked;
+    try {
+        unpacked = (*m_unpacker)(string());
+    } catch (const CodecError&) {
+        throw;
+    } catch (const std::runtime_error& error) {
+        throw CodecError(std::string("gzip_packed: ") + error.what());
+    }
+    Reader inner(unpacked, m_schema, m_unpacker);
+    inner.m_depth = m_depth + 1;
+    Json value = inner.read(type);
+    inner.expect_end();
+    return value;
 }
 
 Json Reader::read_fields(const Combinator& combinator) {
@@ -388,15 +416,19 @@ std::vector<uint8_t> encode(const Json& value, std::string_view type, const Sche
     return {writer.bytes().begin(), writer.bytes().end()};
 }
 
-Json decode_request(std::string_view body, int layer) {
+Json decode_request(std::string_view body, int layer, const Unpacker* unpacker) {
+    // A call that announces its layer is written in it.
+    static const uint32_t announcing = service_schema().find("invokeWithLayer")->id;
+    if (Reader start(body); body.size() >= 8 && start.int32() == announcing)
+        layer = static_cast<int32_t>(start.int32());
     const Schema& own = schema_for_layer(layer);
     const Schema& other = &own == &service_schema() ? public_schema() : service_schema();
     const auto read = [&](const Schema& schema) {
-        Reader reader(body, schema);
+        Reader reader(body, schema, unpacker);
         Json request = reader.value();
         if (!reader.rest().empty())
             throw CodecError(std::string(name_of(request)) + " leaves bytes over");
-        return request;
+        return &schema == &layer_228_schema() ? from_layer_228(std::move(request)) : request;
     };
     try {
         return read(own);
@@ -410,7 +442,10 @@ Json decode_request(std::string_view body, int layer) {
 }
 
 std::string encode_for_layer(const Json& value, std::string_view type, int layer) {
-    return Writer(schema_for_layer(layer), service_schema()).value(value, type).bytes();
+    const Schema& schema = schema_for_layer(layer);
+    if (&schema == &layer_228_schema())
+        return Writer(schema, service_schema()).value(to_layer_228(value), type).bytes();
+    return Writer(schema, service_schema()).value(value, type).bytes();
 }
 
 Json decode(std::span<const uint8_t> wire, std::string_view type, const Schema& schema) {

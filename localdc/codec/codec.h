@@ -4,10 +4,17 @@
 #include "localdc/codec/schema.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
 namespace localdc {
+
+/// The constructor that packs the bytes of any object, wherever one may stand. The schema cannot express it.
+inline constexpr uint32_t gzip_packed_id = 0x3072cfa1;
+
+/// Unpacks the data of a `gzip_packed`. A reader without one takes that constructor as unknown.
+using Unpacker = std::function<std::string(std::string_view packed)>;
 
 /// The wire form of a value of `type` ("Object" takes any constructor, request or Bool; a vector needs its type,
 /// such as "Vector<User>"). Flag words are worked out from the fields present. A required field that is left out is
@@ -25,7 +32,7 @@ Json decode(std::span<const uint8_t> wire, std::string_view type = "Object", con
 
 /// A request as a client at `layer` writes it: read by the schema of that layer, or else by the other one, since the
 /// first call of a client announces its layer. Throws CodecError when neither reads it to its last byte.
-Json decode_request(std::string_view body, int layer);
+Json decode_request(std::string_view body, int layer, const Unpacker* unpacker = nullptr);
 
 /// Appends TL values to a string of bytes.
 class Writer {
@@ -62,8 +69,8 @@ private:
 /// Takes TL values from the front of a string of bytes, which must outlive it. Every failure is a CodecError.
 class Reader {
 public:
-    explicit Reader(std::string_view bytes, const Schema& schema = service_schema())
-        : m_schema(schema), m_rest(bytes) {}
+    explicit Reader(std::string_view bytes, const Schema& schema = service_schema(), const Unpacker* unpacker = nullptr)
+        : m_schema(schema), m_unpacker(unpacker), m_rest(bytes) {}
 
     uint32_t int32();
     uint64_t int64();
@@ -79,8 +86,10 @@ private:
     Json read_list(const Type& type);
     Json read_boxed(const Type& type);
     Json read_fields(const Combinator& combinator);
+    Json read_packed(const Type& type);
 
     const Schema& m_schema;
+    const Unpacker* m_unpacker;
     std::string_view m_rest;
     int m_depth = 0;
 };

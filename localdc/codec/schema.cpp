@@ -160,8 +160,15 @@ const Schema& public_schema() {
     return schema;
 }
 
+const Schema& layer_228_schema() {
+    static const Schema schema(std::array{api_schema_text, extras_schema_text, layer_228_schema_text});
+    return schema;
+}
+
 const Schema& schema_for_layer(int layer) {
-    return layer >= overrides_layer ? service_schema() : public_schema();
+    if (layer >= overrides_layer)
+        return service_schema();
+    return layer == 0 || layer > oldest_layer ? public_schema() : layer_228_schema();
 }
 
 } // namespace localdc

@@ -98,6 +98,7 @@ private:
 extern const std::string_view api_schema_text;
 extern const std::string_view extras_schema_text;
 extern const std::string_view overrides_schema_text;
+extern const std::string_view layer_228_schema_text;
 
 /// The schema that the service speaks: the three texts above.
 const Schema& service_schema();
@@ -105,9 +106,15 @@ const Schema& service_schema();
 /// The public schema alone (api.tl and extras.tl), which clients at older layers speak.
 const Schema& public_schema();
 
-/// The newest layer of the public schema, and the layer from which the lines of overrides.tl hold.
+/// The public schema as it was at layer 228 (api.tl, extras.tl and layer-228.tl). It still has the constructors that
+/// 229 added, which `to_layer_228` (layer_228.h) turns into their older forms.
+const Schema& layer_228_schema();
+
+/// The newest layer of the public schema, the layer from which the lines of overrides.tl hold, and the oldest layer
+/// known here, in whose form every older client is answered too.
 inline constexpr int public_layer = 229;
 inline constexpr int overrides_layer = 233;
+inline constexpr int oldest_layer = 228;
 
 /// The schema in which a client that announced `layer` is answered. One that announced none gets the public one.
 const Schema& schema_for_layer(int layer);

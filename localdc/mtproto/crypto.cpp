@@ -55,6 +55,21 @@ std::string digest(std::string_view data, const EVP_MD* kind) {
     return hash;
 }
 
+std::string inflated(std::string_view packed, size_t limit, int window_bits) {
+    z_stream stream{};
+    require(inflateInit2(&stream, window_bits) == Z_OK, "unpacking");
+    std::string data(limit, '\0');
+    stream.next_in = in(packed);
+    stream.avail_in = static_cast<uInt>(packed.size());
+    stream.next_out = out(data);
+    stream.avail_out = static_cast<uInt>(data.size());
+    const int status = inflate(&stream, Z_FINISH);
+    inflateEnd(&stream);
+    require(status == Z_STREAM_END, "unpacking");
+    data.resize(stream.total_out);
+    return data;
+}
+
 std::string ige(std::string_view data, IgeKey key, int direction) {
     require(data.size() % aes_block_size == 0, "AES on part of a block");
     AES_KEY schedule;
@@ -153,18 +168,31 @@ std::string gzip(std::string_view data) {
 }
 
 std::string gunzip(std::string_view packed, size_t limit) {
-    z_stream stream{};
-    require(inflateInit2(&stream, gzip_window_bits) == Z_OK, "gunzip");
-    std::string data(limit, '\0');
-    stream.next_in = in(packed);
-    stream.avail_in = static_cast<uInt>(packed.size());
-    stream.next_out = out(data);
-    stream.avail_out = static_cast<uInt>(data.size());
-    const int status = inflate(&stream, Z_FINISH);
-    inflateEnd(&stream);
-    require(status == Z_STREAM_END, "gunzip");
-    data.resize(stream.total_out);
-    return data;
+    return inflated(packed, limit, gzip_window_bits);
+}
+
+Unpacked inflate_any(std::string_view packed, size_t limit) {
+    const auto byte = [&](size_t index) { return index < packed.size() ? static_cast<uint8_t>(packed[index]) : 0u; };
+    if (byte(0) == 0x1f && byte(1) == 0x8b)
+        return {inflated(packed, limit, gzip_window_bits), Packing::gzip};
+    // A zlib header: deflate with a window of at most 32 KB, and a check on both bytes that 31 divides.
+    if ((byte(0) & 0x0f) == Z_DEFLATED && byte(0) >> 4 <= 7 && (byte(0) << 8 | byte(1)) % 31 == 0)
+        return {inflated(packed, limit, MAX_WBITS), Packing::zlib};
+    return {inflated(packed, limit, -MAX_WBITS), Packing::deflate};
+}
+
+AesCtr::AesCtr(std::string_view key, std::string_view iv) : m_context(own(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free)) {
+    require(key.size() == 32 && iv.size() == aes_block_size, "AES-CTR with a key of the wrong size");
+    require(EVP_EncryptInit_ex(m_context.get(), EVP_aes_256_ctr(), nullptr, in(key), in(iv)) == 1, "AES-CTR");
+}
+
+std::string AesCtr::apply(std::string_view data) {
+    std::string result(data.size(), '\0');
+    int size = 0;
+    require(EVP_EncryptUpdate(m_context.get(), out(result), &size, in(data), static_cast<int>(data.size())) == 1
+                && static_cast<size_t>(size) == data.size(),
+            "AES-CTR");
+    return result;
 }
 
 BigNumber::BigNumber(uint64_t value) : m_value(own(BN_new(), BN_free)) {

@@ -7,6 +7,7 @@
 
 struct bignum_st;
 struct evp_pkey_st;
+struct evp_cipher_ctx_st;
 
 /// OpenSSL and zlib behind plain values. Bytes travel as std::string here, as they do in the codec.
 namespace localdc {
@@ -32,9 +33,32 @@ inline constexpr size_t aes_block_size = 16;
 std::string ige_encrypt(std::string_view plain, const IgeKey& key);
 std::string ige_decrypt(std::string_view cipher, const IgeKey& key);
 
+/// AES-256-CTR as a stream: each call goes on where the last one stopped.
+class AesCtr {
+public:
+    /// A key of 32 bytes and a first counter block of 16.
+    AesCtr(std::string_view key, std::string_view iv);
+    std::string apply(std::string_view data);
+
+private:
+    std::shared_ptr<evp_cipher_ctx_st> m_context;
+};
+
 std::string gzip(std::string_view data);
 /// Throws when the data is damaged or unpacks to more than `limit` bytes.
 std::string gunzip(std::string_view packed, size_t limit);
+
+/// The three wrappings of a deflate stream.
+enum class Packing { gzip, zlib, deflate };
+
+struct Unpacked {
+    std::string data;
+    Packing packing;
+};
+
+/// Tells a gzip stream (RFC 1952) and a zlib stream (RFC 1950) by their headers, and takes anything else as a raw
+/// deflate stream (RFC 1951). Throws as `gunzip` does.
+Unpacked inflate_any(std::string_view packed, size_t limit);
 
 class BigNumber {
 public:

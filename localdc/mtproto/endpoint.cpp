@@ -92,6 +92,8 @@ void Endpoint::on_plain_frame(ConnectionId connection, int dc, std::string_view 
     const Json request = unwrap_plain(frame);
     if (name_of(request) == "msgs_ack")
         return;
+    if (name_of(request) == "destroy_auth_key") // unencrypted, it names no key to destroy
+        return m_network.send(connection, wrap_plain(next_msg_id(true), make("destroy_auth_key_none")));
     KeyExchange& exchange = m_exchanges.try_emplace(connection, m_rsa, m_faults, m_journal, dc).first->second;
     const Json answer = exchange.answer(request, m_clock());
     if (auto key = exchange.take_key()) {
@@ -128,7 +130,18 @@ void Endpoint::on_envelope(Session& session, Key& key, const Envelope& envelope)
     }
     for (const WireMessage& item : messages)
         on_message(session, key, item, replies);
+    if (std::exchange(m_destroying, std::nullopt) == key.id())
+        return destroy_key(key, session, replies);
     send(session, replies);
+}
+
+void Endpoint::destroy_key(const Key& key, Session& session, const Batch& replies) {
+    const uint64_t id = key.id();
+    m_known_keys.erase(id);
+    if (key_destroyed)
+        key_destroyed(id);
+    send(session, replies, &key);
+    std::erase_if(m_sessions, [&](const auto& entry) { return entry.first.key_id == id; });
 }
 
 int Endpoint::objection_to(const Envelope& envelope, const Key& key) {
@@ -168,8 +181,21 @@ void Endpoint::on_message(Session& session, Key& key, const WireMessage& message
                     .session_id = session.id.session_id,
                     .msg_id = message.msg_id,
                     .seq_no = message.seq_no};
+    // gzip_packed names gzip, but the service takes the other wrappings of deflate too, and a common library sends
+    // zlib streams.
+    std::set<std::string_view> odd_packings;
+    const Unpacker unpacker = [&](std::string_view packed) {
+        Unpacked unpacked = inflate_any(packed, max_unpacked_size);
+        if (unpacked.packing == Packing::zlib)
+            odd_packings.insert("gzip_packed with a zlib stream");
+        if (unpacked.packing == Packing::deflate)
+            odd_packings.insert("gzip_packed with a raw deflate stream");
+        return std::move(unpacked.data);
+    };
     try {
-        turn.request.body = decode_request(unpack(message.body), layer_of(session.id.key_id));
+        turn.request.body = decode_request(message.body, layer_of(session.id.key_id), &unpacker);
+        for (const std::string_view packing : odd_packings)
+            m_journal.note_deviation(std::string(packing));
     } catch (const std::runtime_error& error) {
         m_journal.note_violation(std::string("unreadable request: ") + error.what());
         const Json refusal = make("rpc_error", {{"error_code", 400}, {"error_message", "INPUT_METHOD_INVALID"}});
@@ -190,6 +216,7 @@ bool Endpoint::on_service_message(Turn& turn) {
         {"get_future_salts", &Endpoint::on_salts_request},
         {"destroy_session", &Endpoint::on_destroy_session},
         {"rpc_drop_answer", &Endpoint::on_drop_answer},
+        {"destroy_auth_key", &Endpoint::on_destroy_key},
         {"msgs_state_info", nullptr},
         {"msgs_all_info", nullptr},
     };
@@ -305,7 +332,13 @@ void Endpoint::on_drop_answer(Turn& turn) {
     turn.replies.push_back({rpc_result(turn.request.msg_id, bytes_of(make("rpc_answer_unknown")))});
 }
 
-void Endpoint::send(Session& session, const Batch& batch) {
+/// The key is forgotten once this message and those that came with it are answered.
+void Endpoint::on_destroy_key(Turn& turn) {
+    m_destroying = turn.key.id();
+    turn.replies.push_back({bytes_of(make("destroy_auth_key_ok"))});
+}
+
+void Endpoint::send(Session& session, const Batch& batch, const Key* key) {
     std::vector<WireMessage> messages;
     for (const Outgoing& outgoing : batch) {
         const uint32_t seq_no = outgoing.is_content ? 2 * session.content_count++ + 1 : 2 * session.content_count;
@@ -318,18 +351,20 @@ void Endpoint::send(Session& session, const Batch& batch) {
             session.resendable.pop_front();
     }
     if (messages.size() == 1)
-        transmit(session, std::move(messages.front()));
+        transmit(session, std::move(messages.front()), key);
     else if (!messages.empty())
-        transmit(session, {next_msg_id(false), 2 * session.content_count, make_container(messages)});
+        transmit(session, {next_msg_id(false), 2 * session.content_count, make_container(messages)}, key);
 }
 
-void Endpoint::transmit(const Session& session, WireMessage message) {
-    const auto known = m_known_keys.find(session.id.key_id);
-    if (known == m_known_keys.end())
-        return;
-    const Key& key = *known->second;
+void Endpoint::transmit(const Session& session, WireMessage message, const Key* key) {
+    if (!key) {
+        const auto known = m_known_keys.find(session.id.key_id);
+        if (known == m_known_keys.end())
+            return;
+        key = known->second;
+    }
     m_network.send(session.connection,
-                   seal({key.salt, session.id.session_id, std::move(message)}, key, Sender::server));
+                   seal({key->salt, session.id.session_id, std::move(message)}, *key, Sender::server));
 }
 
 std::string Endpoint::packed_if_large(const std::string& body) const {

@@ -41,6 +41,8 @@ public:
     std::vector<Key> keys() const;
     /// Called for each key that a key exchange makes.
     std::function<void(const Key&)> key_made;
+    /// Called when a client has destroyed its key, which is forgotten then, before the answer leaves.
+    std::function<void(uint64_t key_id)> key_destroyed;
     void add_key(Key key);
     void forget_keys();
     uint64_t rotate_salt();
@@ -103,10 +105,13 @@ private:
     void on_salts_request(Turn& turn);
     void on_destroy_session(Turn& turn);
     void on_drop_answer(Turn& turn);
+    void on_destroy_key(Turn& turn);
+    void destroy_key(const Key& key, Session& session, const Batch& replies);
 
     Session& open_session(const SessionId& id, ConnectionId connection);
-    void send(Session& session, const Batch& batch);
-    void transmit(const Session& session, WireMessage message);
+    /// By the key of the session, or by `key` when it is one that is being destroyed.
+    void send(Session& session, const Batch& batch, const Key* key = nullptr);
+    void transmit(const Session& session, WireMessage message, const Key* key = nullptr);
     void release(std::vector<Parked>& parked);
     void push_each(const Audience& audience, const std::function<std::vector<std::string>(const Session&)>& bodies);
     std::string packed_if_large(const std::string& body) const;
@@ -127,6 +132,7 @@ private:
     std::vector<Parked> m_held_answers;
     std::vector<Parked> m_withheld_pushes;
     std::deque<int> m_rejections;
+    std::optional<uint64_t> m_destroying; ///< the key that a message being read asked to destroy
     uint32_t m_message_count;
 };
 

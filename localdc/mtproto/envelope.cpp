@@ -8,7 +8,6 @@ namespace {
 constexpr size_t msg_key_size = 16;
 constexpr size_t min_padding = 12;
 constexpr size_t max_padding = 1024;
-constexpr size_t max_unpacked_size = 1 << 20;
 
 size_t key_offset(Sender sender) {
     return sender == Sender::client ? 0 : 8;

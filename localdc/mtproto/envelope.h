@@ -1,5 +1,6 @@
 #pragma once
 
+#include "localdc/codec/codec.h"
 #include "localdc/mtproto/key_exchange.h"
 
 #include <span>
@@ -35,11 +36,13 @@ Json unwrap_plain(std::string_view frame);
 /// The framing constructors, which the schema cannot express.
 inline constexpr uint32_t container_id = 0x73f1f8dc;
 inline constexpr uint32_t rpc_result_id = 0xf35c6d01;
-inline constexpr uint32_t gzip_packed_id = 0x3072cfa1;
 
 bool is_container(std::string_view body);
 std::string make_container(std::span<const WireMessage> messages);
 std::vector<WireMessage> open_container(std::string_view body);
+
+/// How large a packed object may grow.
+inline constexpr size_t max_unpacked_size = 1 << 20;
 
 std::string pack(std::string_view body);
 /// The body without its `gzip_packed`, if it has one.

@@ -18,9 +18,6 @@ namespace {
 using namespace std::chrono_literals;
 using std::chrono::steady_clock;
 
-constexpr std::string_view hello = "\xee\xee\xee\xee";
-constexpr size_t length_size = 4;
-constexpr size_t max_frame_size = 1 << 20;
 constexpr auto fragment_pause = 1ms;
 
 int checked(int result, const std::string& what) {
@@ -127,31 +124,23 @@ void Network::receive(ConnectionId id, Connection& connection, const Listener& l
         return;
     if (size <= 0)
         return close(id);
-    connection.input.append(buffer, static_cast<size_t>(size));
     try {
+        connection.transport.receive({buffer, static_cast<size_t>(size)});
         take_frames(id, connection, listener);
     } catch (const std::exception& error) {
-        m_journal.note_violation(std::string("connection closed: ") + error.what());
+        const std::string& transport = connection.transport.name();
+        m_journal.note_violation("connection closed" + (transport.empty() ? "" : " (" + transport + ")") + ": "
+                                 + error.what());
         close(id);
     }
 }
 
 void Network::take_frames(ConnectionId id, Connection& connection, const Listener& listener) {
-    std::string& input = connection.input;
-    if (!connection.greeted && input.size() >= hello.size()) {
-        if (!input.starts_with(hello))
-            throw std::runtime_error("the transport is not TCP-Intermediate");
-        input.erase(0, hello.size());
-        connection.greeted = true;
-    }
-    while (!connection.closed && input.size() >= length_size) {
-        const size_t size = Reader(input).int32();
-        if (size > max_frame_size || size % 4 != 0)
-            throw std::runtime_error("a frame of " + std::to_string(size) + " bytes");
-        if (input.size() < length_size + size)
+    while (!connection.closed) {
+        const std::optional<std::string> frame = connection.transport.next_frame();
+        if (!frame)
             return;
-        listener.on_frame(id, connection.dc, std::string_view(input).substr(length_size, size));
-        input.erase(0, length_size + size);
+        listener.on_frame(id, connection.dc, *frame);
     }
 }
 
@@ -186,12 +175,11 @@ Network::Connection* Network::find_open(ConnectionId id) {
 
 void Network::send(ConnectionId id, std::string payload) {
     Connection* connection = find_open(id);
-    if (!connection)
+    if (!connection || !connection->transport.is_chosen())
         return;
     if (std::exchange(m_corrupt_next, false))
         payload.back() ^= 1;
-    connection->output += Writer().int32(static_cast<uint32_t>(payload.size())).bytes();
-    connection->output += payload;
+    connection->output += connection->transport.wrap(payload);
     connection->last_payload = std::move(payload);
     // Sent from the calling thread, so that a test which pushes can expect the bytes to be there.
     flush(*connection);

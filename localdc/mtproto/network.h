@@ -2,6 +2,7 @@
 
 #include "localdc/accounts.h"
 #include "localdc/faults.h"
+#include "localdc/mtproto/transport.h"
 
 #include <array>
 #include <chrono>
@@ -17,7 +18,8 @@ class Journal;
 using ConnectionId = uint64_t;
 using Ports = std::array<uint16_t, dc_count>;
 
-/// The listening sockets and their connections, framed as TCP-Intermediate. Guarded by the server's lock.
+/// The listening sockets and their connections, each framed by the transport that its client chose. Guarded by the
+/// server's lock.
 class Network {
 public:
     struct Listener {
@@ -67,9 +69,8 @@ private:
     struct Connection {
         Descriptor socket;
         int dc = 0;
-        bool greeted = false;
         bool closed = false;
-        std::string input;
+        Transport transport;
         std::string output;
         std::string last_payload;
         Time next_fragment;

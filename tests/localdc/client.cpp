@@ -10,14 +10,54 @@ namespace localdc {
 
 constexpr uint32_t vector_id = 0x1cb5c415;
 
-Client::Client(uint16_t port, const AuthKey& key, const Schema& schema)
-    : salt(key.salt), m_schema(schema),
+std::string Framing::wrap(std::string_view payload) {
+    return Writer().int32(static_cast<uint32_t>(payload.size())).raw(payload).bytes();
+}
+
+std::string Framing::read(const std::function<std::string(size_t)>& read) {
+    const std::string length = read(4);
+    return length.empty() ? "" : read(Reader(length).int32());
+}
+
+namespace {
+
+/// 64 random bytes, but none that could pass for another protocol or for the full transport, with the tag in bytes
+/// 56 to 59. Bytes 8 to 55 are the key and counter of what the client sends, and read backwards, of what it reads.
+std::string obfuscated_header(std::string_view tag) {
+    for (;;) {
+        std::string header = random_bytes(64);
+        const std::string start = header.substr(0, 4);
+        if (static_cast<uint8_t>(header[0]) == 0xef || start == "HEAD" || start == "POST" || start == "GET "
+            || start == "OPTI" || start == "\xee\xee\xee\xee" || start == "\xdd\xdd\xdd\xdd"
+            || start == "\x16\x03\x01\x02" || header.substr(4, 4) == std::string(4, '\0'))
+            continue;
+        header.replace(56, 4, tag);
+        return header;
+    }
+}
+
+} // namespace
+
+Client::Client(uint16_t port, const AuthKey& key, const Schema& schema, std::unique_ptr<Framing> framing,
+               bool obfuscated)
+    : salt(key.salt), m_schema(schema), m_framing(framing ? std::move(framing) : std::make_unique<Framing>()),
       m_socket(socket(AF_INET, SOCK_STREAM, 0)), m_key{std::string(key.bytes.begin(), key.bytes.end())} {
     const timeval patience{.tv_sec = Server::patience.count()};
     setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
     const sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
     EXPECT_EQ(connect(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    send_bytes("\xee\xee\xee\xee");
+    if (!obfuscated) {
+        send_bytes(m_framing->greeting());
+        return;
+    }
+    const std::string header = obfuscated_header(m_framing->tag());
+    std::string backwards = header.substr(8, 48);
+    std::ranges::reverse(backwards);
+    m_outgoing.emplace(header.substr(8, 32), header.substr(40, 16));
+    m_incoming.emplace(backwards.substr(0, 32), backwards.substr(32, 16));
+    const std::string encrypted = m_outgoing->apply(header);
+    ::send(m_socket, header.data(), 56, MSG_NOSIGNAL);
+    ::send(m_socket, encrypted.data() + 56, 8, MSG_NOSIGNAL);
 }
 
 Client::~Client() {
@@ -25,7 +65,8 @@ Client::~Client() {
 }
 
 void Client::send_bytes(std::string_view bytes) {
-    ::send(m_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    const std::string sent = m_outgoing ? m_outgoing->apply(bytes) : std::string(bytes);
+    ::send(m_socket, sent.data(), sent.size(), MSG_NOSIGNAL);
 }
 
 WireMessage Client::message(std::string body, bool is_content) {
@@ -35,7 +76,7 @@ WireMessage Client::message(std::string body, bool is_content) {
 
 uint64_t Client::send(const WireMessage& message) {
     const std::string frame = seal({salt, m_session_id, message}, m_key, Sender::client);
-    send_bytes(Writer().int32(static_cast<uint32_t>(frame.size())).raw(frame).bytes());
+    send_bytes(m_framing->wrap(frame));
     return message.msg_id;
 }
 
@@ -50,14 +91,15 @@ uint64_t Client::send(const Json& request, bool is_content) {
 
 std::string Client::read_bytes(size_t size) {
     std::string bytes(size, '\0');
-    return recv(m_socket, bytes.data(), size, MSG_WAITALL) == static_cast<ssize_t>(size) ? bytes : "";
+    if (recv(m_socket, bytes.data(), size, MSG_WAITALL) != static_cast<ssize_t>(size))
+        return "";
+    return m_incoming ? m_incoming->apply(bytes) : bytes;
 }
 
 bool Client::read_frame() {
-    const std::string length = read_bytes(4);
-    if (length.empty())
+    const std::string frame = m_framing->read([&](size_t size) { return read_bytes(size); });
+    if (frame.empty())
         return false;
-    const std::string frame = read_bytes(Reader(length).int32());
     if (frame.size() == 4) {
         m_inbox.push_back(make("transport_error", {{"code", static_cast<int32_t>(Reader(frame).int32())}}));
         return true;
@@ -90,6 +132,11 @@ Json Client::receive() {
     Json next = std::move(m_inbox.front());
     m_inbox.pop_front();
     return next;
+}
+
+Json Client::receive_unencrypted() {
+    const std::string frame = m_framing->read([&](size_t size) { return read_bytes(size); });
+    return frame.empty() ? Json() : unwrap_plain(frame);
 }
 
 Json Client::call(const Json& request) {

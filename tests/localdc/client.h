@@ -5,15 +5,32 @@
 #include "localdc/test_server.h"
 
 #include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
 
 namespace localdc {
+
+/// How a client cuts what it sends and reads into frames: intermediate, unless a test brings another.
+class Framing {
+public:
+    virtual ~Framing() = default;
+    /// The bytes that choose the transport, and the tag that stands for them in an obfuscated header.
+    virtual std::string greeting() const { return "\xee\xee\xee\xee"; }
+    virtual std::string tag() const { return greeting(); }
+    virtual std::string wrap(std::string_view payload);
+    /// One frame, read by `read`, which returns as many bytes as asked or "" once the connection has ended.
+    virtual std::string read(const std::function<std::string(size_t)>& read);
+};
 
 /// A bare client that can also do what ours never would. It leans on the server's own encryption, which the tests of
 /// the real client check from the other side.
 class Client {
 public:
     /// Writes and reads by `schema`, which the tests of older layers give as `public_schema()`.
-    Client(uint16_t port, const AuthKey& key, const Schema& schema = service_schema());
+    /// With `obfuscated`, it opens with a random header that carries the framing's tag and the keys of both ways.
+    Client(uint16_t port, const AuthKey& key, const Schema& schema = service_schema(),
+           std::unique_ptr<Framing> framing = nullptr, bool obfuscated = false);
     Client(Server& server, Id user, int dc = default_dc) : Client(server.port(dc), server.make_auth_key(user, dc)) {}
     Client(const Client&) = delete;
     ~Client();
@@ -26,6 +43,8 @@ public:
     /// The next message but `new_session_created`, unpacked; a result is `{"_": "rpc_result", "id", "result"}`.
     /// Null when the connection is closed or stays silent.
     Json receive();
+    /// The next frame, read as an unencrypted message.
+    Json receive_unencrypted();
     /// The result, or what came in its place. Pushes that arrive first are kept for `receive`.
     Json call(const Json& request);
     /// The error's message, or "" when the call succeeds.
@@ -39,6 +58,9 @@ private:
     std::string read_bytes(size_t size);
 
     const Schema& m_schema;
+    std::unique_ptr<Framing> m_framing;
+    std::optional<AesCtr> m_outgoing;
+    std::optional<AesCtr> m_incoming;
     int m_socket;
     Key m_key;
     uint64_t m_session_id = random_long();

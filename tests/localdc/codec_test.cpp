@@ -1,4 +1,5 @@
 #include "localdc/codec/codec.h"
+#include "localdc/codec/layer_228.h"
 #include "localdc/codec/random_objects.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,92 @@ TEST(Codec, WritesNewerObjectsInTheFormsOfAnOlderLayer) {
     EXPECT_EQ(encode_for_layer(updates, "Updates", 233).size(), encode(updates, "Updates").size());
     EXPECT_THROW(encode_for_layer(make("channel", {{"titel", "Ridge"}}), "Chat", 229), CodecError);
     EXPECT_THROW(encode_for_layer(make("updateForumTopicChanged"), "Update", 229), CodecError);
+}
+
+TEST(Codec, KeyboardsOfLayer228) {
+    const Json style = make("keyboardButtonStyle", {{"bg_danger", true}});
+    const Json peer_type = make("requestPeerTypeUser", {{"bot", true}});
+    // A kind of button at 229, its button at 228, and whether it belongs to an inline keyboard.
+    const std::tuple<Json, Json, bool> kinds[] = {
+        {make("buttonTypeDefault"), make("keyboardButton"), false},
+        {make("buttonTypeRequestPhone"), make("keyboardButtonRequestPhone"), false},
+        {make("buttonTypeRequestGeoLocation"), make("keyboardButtonRequestGeoLocation"), false},
+        {make("buttonTypeRequestPoll", {{"quiz", true}}), make("keyboardButtonRequestPoll", {{"quiz", true}}), false},
+        {make("buttonTypeRequestPeer", {{"button_id", 3}, {"peer_type", peer_type}, {"max_quantity", 2}}),
+         make("keyboardButtonRequestPeer", {{"button_id", 3}, {"peer_type", peer_type}, {"max_quantity", 2}}), false},
+        {make("buttonTypeSimpleWebView", {{"url", "https://a"}}),
+         make("keyboardButtonSimpleWebView", {{"url", "https://a"}}), false},
+        {make("inlineButtonTypeUrl", {{"url", "https://b"}}), make("keyboardButtonUrl", {{"url", "https://b"}}), true},
+        {make("inlineButtonTypeUrlAuth", {{"url", "https://c"}, {"button_id", 4}, {"fwd_text", "f"}}),
+         make("keyboardButtonUrlAuth", {{"url", "https://c"}, {"button_id", 4}, {"fwd_text", "f"}}), true},
+        {make("inlineButtonTypeWebView", {{"url", "https://d"}}), make("keyboardButtonWebView", {{"url", "https://d"}}),
+         true},
+        {make("inlineButtonTypeCallback", {{"data", "x"}, {"requires_password", true}}),
+         make("keyboardButtonCallback", {{"data", "x"}, {"requires_password", true}}), true},
+        {make("inlineButtonTypeGame"), make("keyboardButtonGame"), true},
+        {make("inlineButtonTypeBuy"), make("keyboardButtonBuy"), true},
+        {make("inlineButtonTypeSwitchInline", {{"query", "q"}, {"same_peer", true}}),
+         make("keyboardButtonSwitchInline", {{"query", "q"}, {"same_peer", true}}), true},
+        {make("inlineButtonTypeUserProfile", {{"user_id", 7}}), make("keyboardButtonUserProfile", {{"user_id", 7}}),
+         true},
+        {make("inlineButtonTypeCopy", {{"copy_text", "c"}}), make("keyboardButtonCopy", {{"copy_text", "c"}}), true},
+        {make("inlineButtonTypeDisabled"), make("keyboardButton"), true},
+    };
+    for (const auto& [type, older, is_inline] : kinds) {
+        SCOPED_TRACE(describe(type));
+        Json button = make(is_inline ? "keyboardInlineButton" : "keyboardButton",
+                           {{"text", "Go"}, {"style", style}, {"type", type}});
+        const Json markup =
+            is_inline
+                ? make("replyInlineMarkup", {{"rows", {make("keyboardInlineButtonRow", {{"buttons", {button}}})}}})
+                : make("replyKeyboardMarkup",
+                       {{"resize", true}, {"rows", {make("keyboardButtonRow", {{"buttons", {button}}})}}});
+        const Json message = make("message", {{"id", 1}, {"message", "m"}, {"reply_markup", markup}});
+        for (const int layer : {oldest_layer, oldest_layer - 60}) {
+            const std::string bytes = encode_for_layer(message, "Message", layer);
+            const Json read =
+                decode({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, "Message", layer_228_schema());
+            Json expected = older;
+            expected["text"] = "Go";
+            expected["style"] = style;
+            EXPECT_EQ(read["reply_markup"]["rows"][0], make("keyboardButtonRow", {{"buttons", {expected}}}));
+            EXPECT_EQ(from_layer_228(read)["reply_markup"], markup);
+        }
+    }
+
+    // A button of the one kind of keyboard in the other has no form at the other layer.
+    const Json phone = make("keyboardButton", {{"text", "Phone"}, {"type", make("buttonTypeRequestPhone")}});
+    EXPECT_THROW(
+        to_layer_228(make("replyInlineMarkup", {{"rows", {make("keyboardInlineButtonRow", {{"buttons", {phone}}})}}})),
+        CodecError);
+    EXPECT_THROW(
+        from_layer_228(make("replyKeyboardMarkup",
+                            {{"rows", {make("keyboardButtonRow", {{"buttons", {make("keyboardButtonUrl")}}})}}})),
+        CodecError);
+}
+
+TEST(Codec, ReadsRequestsOfLayer228) {
+    // The form of 228 has no flags, and the layer that a call announces is the one it is read in.
+    const Json typing =
+        make("messages.setTyping",
+             {{"peer", make("inputPeerSelf")},
+              {"action", make("sendMessageTextDraftAction",
+                              {{"random_id", 9},
+                               {"text", make("textWithEntities", {{"text", "hi"}, {"entities", Json::array()}})}})}});
+    const std::string older = Writer(layer_228_schema()).value(typing).bytes();
+    EXPECT_NE(older, Writer(public_schema()).value(typing).bytes());
+    EXPECT_EQ(decode_request(older, oldest_layer), typing);
+    const std::string announced =
+        Writer(layer_228_schema()).value(make("invokeWithLayer", {{"layer", 200}, {"query", typing}})).bytes();
+    EXPECT_EQ(decode_request(announced, 0)["query"], typing);
+    EXPECT_EQ(
+        name_of(decode_request(
+            Writer(layer_228_schema())
+                .value(make("upload.getFile", {{"location", make("inputStickerSetThumbLegacy",
+                                                                 {{"stickerset", make("inputStickerSetEmpty")}})}}))
+                .bytes(),
+            oldest_layer)["location"]),
+        "inputStickerSetThumbLegacy");
 }
 
 TEST(Codec, ReadsARequestInEitherLayer) {

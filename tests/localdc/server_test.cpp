@@ -106,6 +106,26 @@ TEST(Server, KeepsTrackOfSaltsTimeAndAcknowledgements) {
     EXPECT_EQ(client.call(get_state)["code"], -404);
 }
 
+TEST(Server, ForgetsAKeyThatItsClientDestroys) {
+    TestServer server;
+    const AuthKey key = server.make_auth_key(me);
+    Client client(server.port(), key);
+    Client other_session(server.port(), key);
+    EXPECT_EQ(name_of(client.call(get_state)), "updates.state");
+    EXPECT_EQ(name_of(client.call(make("destroy_auth_key"))), "destroy_auth_key_ok");
+    EXPECT_EQ(client.call(get_state)["code"], -404);
+    EXPECT_EQ(other_session.call(get_state)["code"], -404);
+    EXPECT_EQ(Client(server.port(), key).call(get_state)["code"], -404);
+    EXPECT_EQ(server.requests("destroy_auth_key").size(), 1u);
+    EXPECT_FALSE(server.world()->logins.contains(key.id));
+
+    // Unencrypted, it names no key.
+    Client stranger(server.port(), server.make_auth_key(me));
+    stranger.send_bytes(Framing().wrap(wrap_plain(client.message("").msg_id, make("destroy_auth_key"))));
+    EXPECT_EQ(name_of(stranger.receive_unencrypted()), "destroy_auth_key_none");
+    EXPECT_EQ(name_of(stranger.call(get_state)), "updates.state");
+}
+
 TEST(Server, MisbehavesOnRequest) {
     TestServer server;
     Client client(server, me);

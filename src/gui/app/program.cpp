@@ -5,6 +5,7 @@
 #include "core/version.h"
 #include "gui/app/gui_timer.h"
 #include "gui/app/preferences.h"
+#include "gui/app/profile_lock.h"
 #include "gui/app/worker_link.h"
 #include "gui/draw/image_cache.h"
 #include "gui/draw/lifetime.h"
@@ -55,6 +56,8 @@ void trim_disk_cache() {
 Program::Program(const ProgramSetup& setup) : m_tool_types(read_tool_types(setup.arguments)) {
     VERIFY(!running_program, "The program is running already");
     running_program = this;
+    // The program's own start has claimed it before its windows, or told the program that holds it and ended.
+    profile_claim();
 
     m_registry.on_event(WCMD_SELF_POKE, [](WorkerMsg&) { app_pictures_arrived(); });
     m_registry.on_batch_end(Rank::refresh_pictures, [this] { refresh_pictures(); });

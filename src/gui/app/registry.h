@@ -6,6 +6,7 @@
 #include "gui/draw/redraw_set.h"
 #include "platform/system/task.h"
 #include "worker/protocol/codes.h"
+#include "worker/protocol/seam.h"
 
 #include <map>
 #include <memory>
@@ -41,6 +42,16 @@ public:
     /// An id or an event has one handler. An event's handler may take the attached record; the pump replies.
     void on_id(ReturnId id, Step handler);
     void on_event(WorkerCode code, EventHandler handler);
+
+    /// A typed event (worker/protocol/seam.h): `app.on<PinnedPage>(take_page)`. Records that share a code are told
+    /// apart by their selector, each with one handler; the code then has no untyped handler.
+    template <SeamEvent Record>
+    void on(std::function<void(Record&)> handler) {
+        on_record(Record::binding, [handler = std::move(handler)](WorkerMsg& event) {
+            Record record = Record::read(event);
+            handler(record);
+        });
+    }
 
     bool handles(ReturnId id) const { return m_ids.contains(id); }
     bool handles(WorkerCode code) const { return m_events.contains(code); }
@@ -99,6 +110,9 @@ public:
 private:
     friend class Program;
 
+    void on_record(SeamBinding binding, EventHandler handler);
+    void dispatch_selected(WorkerMsg& event) const;
+
     template <typename Function>
     using Ranked = std::multimap<Rank, Function>;
 
@@ -109,6 +123,7 @@ private:
 
     std::map<int32_t, Step> m_ids;
     std::map<WorkerCode, EventHandler> m_events;
+    std::multimap<WorkerCode, std::pair<SeamBinding, EventHandler>> m_selected; ///< Typed records that share a code.
     Ranked<Step> m_start, m_worker_up, m_build, m_open, m_worker_start;
     Ranked<Step> m_after_input, m_tick, m_batch_begin, m_batch_end;
     Ranked<Step> m_shutdown, m_exit;

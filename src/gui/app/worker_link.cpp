@@ -50,6 +50,10 @@ bool gui_send_cmd_block(WorkerCode code, WorkerArg a, WorkerArg b, Attachment da
     return gui_send_cmd_data(code, a, b, {}, std::move(data));
 }
 
+bool gui_send_filled(WorkerCode code, const std::function<void(WorkerMsg&)>& fill) {
+    return worker_send_filled(ports.worker, ports.reply, code, fill);
+}
+
 std::unique_ptr<WorkerMsg> gui_take_event() {
     while (auto message = ports.reply ? GetMsg<WorkerMsg>(ports.reply) : nullptr) {
         if (message->type == NT_MESSAGE)

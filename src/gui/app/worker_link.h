@@ -19,6 +19,8 @@ bool gui_send_cmd1(WorkerCode code, WorkerArg a, std::string_view text = {});
 bool gui_send_cmd_text(WorkerCode code, WorkerArg a, WorkerArg b, std::string_view text);
 bool gui_send_cmd_data(WorkerCode code, WorkerArg a, WorkerArg b, std::string_view text, Attachment data);
 bool gui_send_cmd_block(WorkerCode code, WorkerArg a, WorkerArg b, Attachment data);
+/// For a typed record; features send through gui/session.
+bool gui_send_filled(WorkerCode code, const std::function<void(WorkerMsg&)>& fill);
 
 /// The next event, which the caller must reply; null when there is none. Commands that have come back are dropped.
 std::unique_ptr<WorkerMsg> gui_take_event();

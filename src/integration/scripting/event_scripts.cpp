@@ -69,6 +69,19 @@ void rexx_handle_port() {
         rexx_port_drain(rexx_dispatch);
 }
 
+void rexx_handle_port_while_busy() {
+    if (state.open)
+        rexx_port_drain(rexx_dispatch_while_busy);
+}
+
+bool rexx_bring_to_front(std::string_view port) {
+    // A program that does not answer in this time is stuck, and will not come either.
+    constexpr Duration patience = std::chrono::seconds(10);
+    const std::unique_ptr<PortClient> client = PortClient::connect(port);
+    const std::optional<PortReply> reply = client ? client->call("TOFRONT", patience) : std::nullopt;
+    return reply && reply->rc == 0;
+}
+
 std::string rexx_port_name() {
     return state.open ? rexx_port_get_name() : std::string();
 }

@@ -84,7 +84,7 @@ void worker_stop(const PortRef& gui_port, const PortRef& worker_port) {
         reply_events_unread(gui_port);
         signals = Wait(port_signal(gui_port) | ended, quit_patience);
         if (!signals) {
-            std::fputs("Corvalen: der Worker schweigt - sein Warten wird abgebrochen\n", stderr);
+            std::fputs("Corvalen: the worker does not answer - no longer waiting for it\n", stderr);
             Signal(running_worker->process->task(), SIGBREAKF_CTRL_C);
         }
     }
@@ -109,6 +109,15 @@ bool worker_send_cmd_data(const PortRef& worker_port, const PortRef& reply_port,
     auto command = new_command(reply_port, code, a, b);
     command->text.append(text);
     command->data = std::move(data);
+    return put_command(worker_port, std::move(command));
+}
+
+bool worker_send_filled(const PortRef& worker_port, const PortRef& reply_port, WorkerCode code,
+                        const std::function<void(WorkerMsg&)>& fill) {
+    if (!worker_port)
+        return false;
+    auto command = new_command(reply_port, code, {}, {});
+    fill(*command);
     return put_command(worker_port, std::move(command));
 }
 

@@ -35,3 +35,7 @@ bool worker_send_cmd_data(const PortRef& worker_port, const PortRef& reply_port,
 
 bool worker_send_cmd_block(const PortRef& worker_port, const PortRef& reply_port, WorkerCode code, WorkerArg a,
                            WorkerArg b, Attachment data);
+
+/// For a typed record (seam.h): `fill` writes the command's fields.
+bool worker_send_filled(const PortRef& worker_port, const PortRef& reply_port, WorkerCode code,
+                        const std::function<void(WorkerMsg&)>& fill);

@@ -224,6 +224,12 @@ std::string MessageText::link_target(const StyleRun& run) const {
     return std::string(cut_text(target, longest_link_target));
 }
 
+std::string_view MessageText::link_shown(const StyleRun& run) const {
+    const ChatMsgEntity* entity = entity_of(run);
+    const bool has_own_target = entity && (entity->kind == EntityKind::text_url || entity->kind == EntityKind::mention);
+    return has_own_target && !entity->target.empty() ? covered_text(*entity) : std::string_view();
+}
+
 std::vector<uint16_t> only_emoji_of(std::string_view text) {
     std::vector<uint16_t> emoji;
     while (!text.empty() && txt_emoji_images_on()) {

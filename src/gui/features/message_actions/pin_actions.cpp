@@ -1,28 +1,24 @@
 #include "core/text_encoding.h"
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/message_actions/parts.h"
 #include "gui/features/pinned/pinned.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/confirmations.h"
+#include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/message_actions.h"
 #include "worker/protocol/chat_row.h"
+#include "worker/protocol/records/pinned.h"
 
 #include <algorithm>
 
 namespace {
 
-// The letters of WCMD_PIN_MESSAGE.
-constexpr std::string_view unpinned = "u";
-constexpr std::string_view only_for_me = "o";
-constexpr std::string_view silently = "s";
-
 struct PinChoices {
     std::string buttons;
-    std::string_view second_way = {}; ///< What the second button sends, unless it is "Cancel".
+    Flags<PinChange> second_way; ///< What the second button sends, unless it is "Cancel".
 };
 
 PinChoices choices_for(const ChatListRow* chat) {
@@ -30,10 +26,10 @@ PinChoices choices_for(const ChatListRow* chat) {
         std::string name = txt_to_plain(chat->title);
         std::ranges::replace_if(
             name, [](char c) { return c == '|' || c == '_' || c == '*'; }, ' ');
-        return {cat_format(Text::pin_buttons_private, name), only_for_me};
+        return {cat_format(Text::pin_buttons_private, name), PinChange::only_for_me};
     }
     if (chat && chat->is_group())
-        return {std::string(cat_text(Text::pin_buttons_group)), silently};
+        return {std::string(cat_text(Text::pin_buttons_group)), PinChange::silently};
     return {std::string(cat_text(Text::pin_buttons))};
 }
 
@@ -41,14 +37,16 @@ void toggle_pin(const ActionTarget& target) {
     mui::Window* window = main_window().win_main;
     if (target.message.flags.has(MessageFlag::pinned)) {
         if (gui_confirm_unpin(window))
-            gui_send_cmd(WCMD_PIN_MESSAGE, target.chat, target.message.id, unpinned);
+            session.send(PinMessage{.chat = target.chat, .message = target.message.id, .change = PinChange::unpin});
         return;
     }
     const PinChoices choices = choices_for(gui_chat_row(target.chat));
     const int answer = Requester_Message(window, {}, cat_text(Text::pin_message_title), choices.buttons, "%s",
                                          cat_text(Text::pin_message_question));
     if (answer > 0)
-        gui_send_cmd(WCMD_PIN_MESSAGE, target.chat, target.message.id, answer == 1 ? "" : choices.second_way);
+        session.send(PinMessage{.chat = target.chat,
+                                .message = target.message.id,
+                                .change = answer == 1 ? Flags<PinChange>{} : choices.second_way});
 }
 
 } // namespace

@@ -1,13 +1,14 @@
 #include "gui/features/pinned/pinned.h"
 
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/chat/view/chat_view.h"
 #include "gui/features/messages/messages.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/pinned/pinned_state.h"
 #include "gui/features/shell/main_window.h"
+#include "gui/session/session.h"
 #include "texts/chats.h"
+#include "worker/protocol/records/pinned.h"
 
 namespace {
 
@@ -80,17 +81,16 @@ void take_page_of_open_chat(const SearchResultList& page, int32_t offset) {
     pinned_page_arrived(first_new);
 }
 
-void take_page(WorkerMsg& event) {
-    const SearchResultList* page = event.data.get<SearchResultList>();
-    if (gui_is_current_chat(event.a)) {
+void take_page(PinnedPage& answer) {
+    if (gui_is_current_chat(answer.chat)) {
         state.page_pending = false;
-        if (page)
-            take_page_of_open_chat(*page, event.b);
-    } else if (page && event.b == 0) {
+        if (answer.page)
+            take_page_of_open_chat(*answer.page, answer.offset);
+    } else if (answer.page && answer.offset == 0) {
         PinnedState pinned;
-        pinned.add_page(*page);
-        remember_newest(event.a, pinned);
-        gui_apply_pinned_ids(event.a, pinned);
+        pinned.add_page(*answer.page);
+        remember_newest(answer.chat, pinned);
+        gui_apply_pinned_ids(answer.chat, pinned);
     }
 }
 
@@ -103,7 +103,7 @@ void start_with(DialogIndex chat) {
     }
     gui_update_pinned_bar();
     if (chat != no_dialog && !gui_list_is_active(chat))
-        gui_send_cmd1(WCMD_SEARCH_FILTER, chat);
+        session.send(PinnedPageWanted{.chat = chat});
 }
 
 void follow_view(int32_t visible_to) {
@@ -121,7 +121,7 @@ void flag_loaded_messages(DialogIndex chat) {
 
 void register_pinned(Registry& app) {
     app.owns(state);
-    app.on_event(WEVT_SEARCH_RESULTS, take_page);
+    app.on<PinnedPage>(take_page);
     app.on(chat_opened, start_with);
     app.on(chat_closed, [] { start_with(no_dialog); });
     app.on(visible_range_changed, follow_view);
@@ -144,7 +144,8 @@ int32_t gui_pinned_total() {
 
 void gui_pinned_more() {
     if (!state.page_pending && state.pinned.next_offset != 0 && state.pinned.may_have_more())
-        state.page_pending = gui_send_cmd(WCMD_SEARCH_FILTER, gui_current_chat(), state.pinned.next_offset);
+        state.page_pending =
+            session.send(PinnedPageWanted{.chat = gui_current_chat(), .offset = state.pinned.next_offset});
 }
 
 void gui_pinned_jump() {

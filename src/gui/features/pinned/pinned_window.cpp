@@ -1,7 +1,6 @@
 // The button at the end of the pinned bar, and "Pinned messages", which lists them all.
 
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/messages/messages.h"
 #include "gui/features/open_chat/open_chat.h"
@@ -10,16 +9,15 @@
 #include "gui/kit/confirmations.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/pinned.h"
 #include "worker/protocol/chat_row.h"
+#include "worker/protocol/records/pinned.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr std::string_view unpin_one = "u";
-constexpr std::string_view unpin_all = "a";
 
 enum class WindowButton : int32_t { hide_or_unpin_all = 0, close = 1 };
 
@@ -102,7 +100,8 @@ void press_bar_button() {
     if (!may_unpin())
         return gui_pinned_close_bar();
     if (gui_confirm_unpin(main_window().win_main))
-        gui_send_cmd(WCMD_PIN_MESSAGE, gui_current_chat(), gui_pinned_shown_id(), unpin_one);
+        session.send(
+            PinMessage{.chat = gui_current_chat(), .message = gui_pinned_shown_id(), .change = PinChange::unpin});
 }
 
 bool shows_open_chat() {
@@ -130,7 +129,7 @@ void press_window_button() {
                           cat_text(Text::unpin_all_question), pinned_count())
         == 1) {
         close_dialog(state.window);
-        gui_send_cmd(WCMD_PIN_MESSAGE, state.chat, 0, unpin_all);
+        session.send(PinMessage{.chat = state.chat, .change = PinChange::unpin_all});
     }
 }
 

@@ -12,15 +12,16 @@
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/group_settings.h"
 #include "worker/protocol/message.h"
 #include "worker/protocol/published.h"
+#include "worker/protocol/records/group_rights.h"
 
 namespace {
 
-constexpr int32_t set_default_rights_action = 15; ///< `ProfileAction::set_default_rights`.
-constexpr int32_t convert_action = 20;            ///< `ProfileAction::convert_to_gigagroup`.
+constexpr int32_t convert_action = 20; ///< `ProfileAction::convert_to_gigagroup`.
 /// How near the member limit a supergroup must come before it is offered to become a broadcast group.
 constexpr int32_t broadcast_margin = 1000;
 constexpr size_t longest_warning = 397;
@@ -345,20 +346,19 @@ void save_or_cancel() {
     const EditState& edit = edit_state();
     // What the list does not show stays as the group had it.
     const uint32_t banned = (state.banned & ~shown_rights()) | gui_permissions_banned_mask();
-    // -1 leaves a value as the service has it, so that an unchanged one is not sent again.
-    int32_t slow_mode = -1;
-    int32_t boosts = -1;
+    // A value left empty stays as the service has it, so that an unchanged one is not sent again.
+    std::optional<int32_t> slow_mode;
+    std::optional<int32_t> boosts;
     if (offers_slow_mode()) {
-        slow_mode = slow_mode_steps[state.slow_mode_index];
-        if (slow_mode == state.opening_slow_mode)
-            slow_mode = -1;
+        if (slow_mode_steps[state.slow_mode_index] != state.opening_slow_mode)
+            slow_mode = slow_mode_steps[state.slow_mode_index];
         const bool restricts_sending = (banned & sending_rights) != 0 || state.slow_mode_index > 0;
-        boosts = restricts_sending ? state.booster_count : 0;
-        if (boosts == state.opening_boosts || (boosts == 0 && state.opening_boosts < 0))
-            boosts = -1;
+        const int32_t wanted_boosts = restricts_sending ? state.booster_count : 0;
+        if (wanted_boosts != state.opening_boosts && !(wanted_boosts == 0 && state.opening_boosts < 0))
+            boosts = wanted_boosts;
     }
-    const std::string text = format_text("%lu %ld %ld", banned, slow_mode, boosts);
-    state.saving = gui_send_cmd_text(WCMD_PROFILE_ACTION, edit.chat, set_default_rights_action, text);
+    state.saving = session.send(SetDefaultRights{
+        .chat = edit.chat, .banned = Flags<BannedRight>::from_bits(banned), .slow_mode = slow_mode, .boosts = boosts});
     if (state.saving)
         state.window->set(MUIA_Window_Sleep, true);
 }
@@ -382,7 +382,7 @@ void take_conversion(const WorkerMsg& event) {
 void take_answer(const WorkerMsg& event) {
     if (event.b == convert_action && event.a == edit_state().chat && state.converting)
         return take_conversion(event);
-    if (event.b != set_default_rights_action || event.a != edit_state().chat || !state.saving)
+    if (event.b != SetDefaultRights::binding.value || event.a != edit_state().chat || !state.saving)
         return;
     state.saving = false;
     state.window->set(MUIA_Window_Sleep, false);

@@ -1,0 +1,51 @@
+#pragma once
+
+// The pinned messages of a chat.
+
+#include "base/flags.h"
+#include "worker/protocol/keys.h"
+#include "worker/protocol/seam.h"
+
+#include <memory>
+
+struct SearchResultList;
+
+/// Asks for a page of a chat's pinned messages. -> PinnedPage.
+struct PinnedPageWanted {
+    static constexpr SeamBinding binding{WCMD_SEARCH_FILTER};
+
+    DialogIndex chat = no_dialog;
+    int32_t offset = 0; ///< The id to go on from; 0 for the newest page.
+
+    void write(WorkerMsg& command) const;
+};
+
+/// A page of a chat's pinned messages, newest first.
+struct PinnedPage {
+    static constexpr SeamBinding binding{WEVT_SEARCH_RESULTS};
+
+    DialogIndex chat = no_dialog;
+    int32_t offset = 0;                     ///< As it was asked for.
+    std::unique_ptr<SearchResultList> page; ///< Null when the service gave none.
+
+    static PinnedPage read(WorkerMsg& event);
+};
+
+/// How a message is pinned or unpinned.
+enum class PinChange : uint8_t {
+    unpin = 0x1,
+    silently = 0x2,    ///< Nobody is told.
+    only_for_me = 0x4, ///< In a private chat: the other side keeps its pins.
+    unpin_all = 0x8,   ///< Every pinned message of the chat; the message is then 0.
+};
+
+/// Pins or unpins a message, or unpins all.
+struct PinMessage {
+    static constexpr SeamBinding binding{WCMD_PIN_MESSAGE};
+
+    DialogIndex chat = no_dialog;
+    int32_t message = 0;
+    Flags<PinChange> change;
+
+    void write(WorkerMsg& command) const;
+};

@@ -1,0 +1,50 @@
+// Every typed record of the seam, and the check that no two travel under one binding.
+
+#include "worker/protocol/records/group_rights.h"
+#include "worker/protocol/records/pinned.h"
+
+#include <array>
+#include <tuple>
+
+namespace {
+
+/// Commands and events have separate tables: a command and its answer may share a code (see codes.h).
+using Commands = std::tuple<PinnedPageWanted, PinMessage, SetDefaultRights>;
+using Events = std::tuple<PinnedPage>;
+
+template <typename Records>
+consteval bool bindings_are_unique() {
+    return []<typename... Record>(std::type_identity<std::tuple<Record...>>) {
+        constexpr std::array<SeamBinding, sizeof...(Record)> bindings{Record::binding...};
+        for (size_t i = 0; i < bindings.size(); ++i) {
+            for (size_t j = i + 1; j < bindings.size(); ++j) {
+                const SeamBinding& x = bindings[i];
+                const SeamBinding& y = bindings[j];
+                // Records under one code must each be picked out by the same field, with values of their own.
+                if (x.code == y.code
+                    && (x.selector == SeamSelector::none || x.selector != y.selector || x.value == y.value))
+                    return false;
+            }
+        }
+        return true;
+    }(std::type_identity<Records>{});
+}
+
+template <typename Records, template <typename> typename Kind>
+consteval bool all_are() {
+    return []<typename... Record>(std::type_identity<std::tuple<Record...>>) {
+        return (Kind<Record>::value && ...);
+    }(std::type_identity<Records>{});
+}
+
+template <typename Record>
+struct IsCommand : std::bool_constant<SeamCommand<Record>> {};
+template <typename Record>
+struct IsEvent : std::bool_constant<SeamEvent<Record>> {};
+
+static_assert(bindings_are_unique<Commands>(), "Two command records share a code and selector");
+static_assert(bindings_are_unique<Events>(), "Two event records share a code and selector");
+static_assert(all_are<Commands, IsCommand>(), "A command record lacks `binding` or `write`");
+static_assert(all_are<Events, IsEvent>(), "An event record lacks `binding` or `read`");
+
+} // namespace

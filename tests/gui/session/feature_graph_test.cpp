@@ -1,0 +1,213 @@
+// Features meet only through gui/session and hooks. These tests read the sources: an include from one feature's folder
+// into another's is an edge, and the edges still allowed are listed in allowed_edges.txt; the files that still speak
+// to the worker in its raw form are listed in raw_seam.txt. Both lists may only shrink: a new edge or a new raw use
+// fails, and so does a listed one that has gone, so that the list says what is left.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path features_dir = fs::path(CORVALEN_SOURCE_DIR) / "src/gui/features";
+const fs::path lists_dir = STRUCTURE_LISTS;
+
+using Edge = std::pair<std::string, std::string>;
+using Graph = std::map<std::string, std::set<std::string>>;
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// The lines of a list, without blanks and "#" comments.
+std::vector<std::string> read_list(const fs::path& path) {
+    std::vector<std::string> lines;
+    std::istringstream in(read_file(path));
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line[0] != '#')
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+/// Each source file below src/gui/features that lies in a feature's folder, by its path from there.
+std::map<std::string, std::string> feature_sources() {
+    std::map<std::string, std::string> sources;
+    for (const auto& entry : fs::recursive_directory_iterator(features_dir)) {
+        const fs::path path = entry.path();
+        if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h"))
+            continue;
+        const fs::path relative = path.lexically_relative(features_dir);
+        if (std::distance(relative.begin(), relative.end()) >= 2)
+            sources.emplace(relative.generic_string(), read_file(path));
+    }
+    return sources;
+}
+
+std::string folder_of(const std::string& relative) {
+    return relative.substr(0, relative.find('/'));
+}
+
+Graph include_graph() {
+    constexpr std::string_view include = "#include \"gui/features/";
+    Graph graph;
+    for (const auto& [path, text] : feature_sources()) {
+        const std::string from = folder_of(path);
+        for (size_t at = text.find(include); at != std::string::npos; at = text.find(include, at + 1)) {
+            const size_t begin = at + include.size();
+            const size_t slash = text.find('/', begin);
+            const size_t line_end = text.find('\n', begin);
+            if (slash == std::string::npos || slash > line_end)
+                continue;
+            const std::string to = text.substr(begin, slash - begin);
+            if (to != from)
+                graph[from].insert(to);
+        }
+    }
+    return graph;
+}
+
+/// The folders that lie on a cycle, by Tarjan's strongly connected components.
+std::set<std::string> folders_in_cycles(const Graph& graph) {
+    std::map<std::string, int> index, low;
+    std::vector<std::string> stack;
+    std::set<std::string> on_stack, in_cycles;
+    int next = 0;
+    std::function<void(const std::string&)> visit = [&](const std::string& v) {
+        index[v] = low[v] = next++;
+        stack.push_back(v);
+        on_stack.insert(v);
+        if (const auto out = graph.find(v); out != graph.end()) {
+            for (const std::string& w : out->second) {
+                if (!index.contains(w)) {
+                    visit(w);
+                    low[v] = std::min(low[v], low[w]);
+                } else if (on_stack.contains(w)) {
+                    low[v] = std::min(low[v], index[w]);
+                }
+            }
+        }
+        if (low[v] != index[v])
+            return;
+        std::vector<std::string> component;
+        do {
+            component.push_back(stack.back());
+            on_stack.erase(stack.back());
+            stack.pop_back();
+        } while (component.back() != v);
+        if (component.size() > 1)
+            in_cycles.insert(component.begin(), component.end());
+    };
+    for (const auto& [v, out] : graph) {
+        if (!index.contains(v))
+            visit(v);
+    }
+    return in_cycles;
+}
+
+/// What a feature may not do: speak to the worker in its raw form, or reach for the main window's parts.
+const std::vector<std::pair<std::string, std::vector<std::string>>> raw_uses = {
+    {"worker_msg", {"WorkerMsg"}},
+    {"send",
+     {"gui_send_cmd", "gui_send_cmd1", "gui_send_cmd_text", "gui_send_cmd_data", "gui_send_cmd_block",
+      "gui_send_filled"}},
+    {"main_window", {"main_window()"}},
+    {"fields", {"event.a", "event.b", "event.rc"}},
+};
+
+bool names(const std::string& text, const std::string& name) {
+    const auto is_word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+        const size_t end = at + name.size();
+        const bool starts = at == 0 || !is_word(text[at - 1]);
+        const bool ends = end == text.size() || !is_word(name.back()) || !is_word(text[end]);
+        if (starts && ends)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(FeatureGraph, NoEdgeBetweenFeaturesBeyondTheAllowedOnes) {
+    std::set<Edge> allowed;
+    for (const std::string& line : read_list(lists_dir / "allowed_edges.txt")) {
+        const size_t arrow = line.find(" -> ");
+        ASSERT_NE(arrow, std::string::npos) << "not an edge: " << line;
+        allowed.emplace(line.substr(0, arrow), line.substr(arrow + 4));
+    }
+    std::set<Edge> found;
+    for (const auto& [from, targets] : include_graph()) {
+        for (const std::string& to : targets)
+            found.emplace(from, to);
+    }
+    for (const Edge& edge : found) {
+        EXPECT_TRUE(allowed.contains(edge)) << "a new include from one feature into another: " << edge.first << " -> "
+                                            << edge.second << " (go through gui/session or a hook)";
+    }
+    for (const Edge& edge : allowed) {
+        EXPECT_TRUE(found.contains(edge))
+            << edge.first << " -> " << edge.second << " is gone: take it out of allowed_edges.txt";
+    }
+}
+
+TEST(FeatureGraph, TheCyclesOnlyShrink) {
+    // Lower this as the cycles go; at 0 no feature folder lies on a cycle.
+    constexpr size_t at_most_in_cycles = 30;
+    const std::set<std::string> in_cycles = folders_in_cycles(include_graph());
+    EXPECT_LE(in_cycles.size(), at_most_in_cycles);
+    EXPECT_GE(in_cycles.size(), at_most_in_cycles)
+        << "fewer feature folders lie on cycles: lower at_most_in_cycles to " << in_cycles.size();
+}
+
+TEST(FeatureGraph, FeaturesSpeakToTheWorkerOnlyThroughTheSession) {
+    std::map<std::string, std::set<std::string>> allowed;
+    for (const std::string& line : read_list(lists_dir / "raw_seam.txt")) {
+        std::istringstream words(line);
+        std::string path, kind;
+        words >> path;
+        while (words >> kind)
+            allowed[path].insert(kind);
+    }
+    std::map<std::string, std::set<std::string>> found;
+    for (const auto& [path, text] : feature_sources()) {
+        for (const auto& [kind, spellings] : raw_uses) {
+            if (std::ranges::any_of(spellings, [&](const std::string& name) { return names(text, name); }))
+                found[path].insert(kind);
+        }
+    }
+    for (const auto& [path, kinds] : found) {
+        for (const std::string& kind : kinds) {
+            EXPECT_TRUE(allowed[path].contains(kind))
+                << path << " newly uses the raw seam (" << kind << "): send and take typed records (gui/session)";
+        }
+    }
+    for (const auto& [path, kinds] : allowed) {
+        for (const std::string& kind : kinds) {
+            EXPECT_TRUE(found[path].contains(kind))
+                << path << " no longer uses " << kind << ": take it out of raw_seam.txt";
+        }
+    }
+}
+
+TEST(FeatureGraph, FindsTheCyclesItLooksFor) {
+    const Graph graph = {{"a", {"b"}}, {"b", {"c"}}, {"c", {"a"}}, {"d", {"a"}}, {"e", {"e"}}};
+    EXPECT_EQ(folders_in_cycles(graph), (std::set<std::string>{"a", "b", "c"}));
+    EXPECT_TRUE(names("x = event.a;", "event.a"));
+    EXPECT_FALSE(names("x = event.ab;", "event.a"));
+    EXPECT_FALSE(names("my_event.a", "event.a"));
+    EXPECT_TRUE(names("main_window().chat_view", "main_window()"));
+    EXPECT_FALSE(names("gui_main_window()", "main_window()"));
+}
