@@ -7,7 +7,7 @@
 #include "crypto/sealed_blob.h"
 #include "platform/system/files.h"
 #include "worker/outbox/outbox.h"
-#include "worker/protocol/storage.h"
+#include "worker/protocol/records/storage.h"
 #include "worker/registry.h"
 #include "worker/request.h"
 #include "worker/text/markup.h"

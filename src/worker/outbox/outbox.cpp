@@ -17,7 +17,7 @@
 #include "worker/lists/message_lists.h"
 #include "worker/loop.h"
 #include "worker/protocol/sending.h"
-#include "worker/protocol/storage.h"
+#include "worker/protocol/records/storage.h"
 #include "worker/registry.h"
 #include "worker/request.h"
 #include "worker/sending/sending.h"

@@ -7,7 +7,7 @@
 #include "worker/outbox/drafts.h"
 #include "worker/outbox/outbox.h"
 #include "worker/protocol/sending.h"
-#include "worker/protocol/storage.h"
+#include "worker/protocol/records/storage.h"
 #include "worker/session/session.h"
 
 #include <sys/stat.h>

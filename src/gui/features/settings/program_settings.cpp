@@ -11,10 +11,9 @@
 #include "gui/features/settings/settings.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/features/shell/shell.h"
-#include "gui/features/storage/storage.h"
+#include "gui/kit/disk_trouble.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/popups/popup_menu.h"
-#include "gui/widgets/requesters/requesters.h"
 #include "platform/desktop/file_requester.h"
 #include "platform/desktop/mui/window.h"
 #include "platform/system/paths.h"
@@ -455,8 +454,7 @@ void register_program_settings(Registry& app) {
         if (not_saved == IoError::none)
             return;
         // They are in use; the window comes back with them, so that Save can try again once there is room.
-        Requester_Message(main_window().win_main, {}, cat_text(Text::program_name), cat_text(Text::button_ok),
-                          cat_text(Text::settings_not_saved), gui_write_failure_text(not_saved));
+        gui_tell_not_saved(main_window().win_main, cat_text(Text::settings_not_saved), not_saved);
         open_window();
     });
     app.on_id(RID_SETTINGS_CLOSE, [] { close_dialog(state.window); });
