@@ -67,6 +67,8 @@ Program::Program(const ProgramSetup& setup) : m_tool_types(read_tool_types(setup
     run_in_order(m_registry.m_start);
     // The session comes up while the windows are made and the first one opens: its answers wait for the event loop.
     gui_worker_start(setup.worker);
+    // Large pictures are decoded on threads of their own, which poke the program when they are done.
+    img_set_decode_waker([port = gui_reply_port()] { worker_send_cmd(port, port, WCMD_SELF_POKE); });
     run_in_order(m_registry.m_worker_up);
     create_application();
     run_in_order(m_registry.m_build);
