@@ -112,6 +112,10 @@ std::optional<Point> UiDriver::move_to(const Target& target, uint16_t qualifier)
 }
 
 void UiDriver::button(uint16_t code, uint16_t qualifier) {
+    // Every press counts, that of `click_again` too: on a slow machine the two halves of a double click lie apart, and
+    // the next click must not make a double click with the second.
+    if (code == SELECTDOWN)
+        m_last_click = GetUpTime();
     m_host.button(code, qualifier);
     settle();
 }
@@ -123,7 +127,6 @@ void UiDriver::hover(const Target& target, uint16_t qualifier) {
 void UiDriver::mouse_down(const Target& target, uint16_t qualifier) {
     if (m_last_click && GetUpTime() < *m_last_click + between_single_clicks)
         advance(*m_last_click + between_single_clicks - GetUpTime());
-    m_last_click = GetUpTime();
     if (move_to(target, qualifier))
         button(SELECTDOWN, qualifier);
 }
