@@ -142,8 +142,11 @@ void UiDriver::click(const Target& target, uint16_t qualifier) {
 }
 
 void UiDriver::double_click(const Target& target) {
+    // The halves lie together however long the program takes over the first, as a user's do.
+    const ManualClock::Pace pace = m_clock.set_pace(ManualClock::Pace::frozen);
     click(target);
     click_again();
+    m_clock.set_pace(pace);
 }
 
 void UiDriver::click_again() {
