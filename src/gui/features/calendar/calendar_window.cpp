@@ -12,10 +12,12 @@
 #include "gui/features/messages/messages.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "platform/system/locale.h"
 #include "texts/people.h"
-#include "worker/protocol/message_lists.h"
+#include "worker/protocol/records/chat_history.h"
+#include "worker/protocol/records/shared_media.h"
 
 #include <algorithm>
 #include <array>
@@ -62,8 +64,8 @@ void ask_for_month(int32_t month) {
     state.next_month = (state.next_month + 1) % state.months.size();
     entry = {.month = month, .key = day_start(Calendar::first_day_of(month))};
     const UnixTime end = day_start(Calendar::first_day_of(month + 1));
-    gui_send_cmd(WCMD_MEDIA_CALENDAR, state.chat, static_cast<int32_t>(entry.key),
-                 format_text("%ld %ld", end, time_zone_offset(end)));
+    session.send(
+        MediaMonthWanted{.chat = state.chat, .start = entry.key, .end = end, .zone_offset = time_zone_offset(end)});
 }
 
 uint32_t day_picture(DayNumber day, bool may_ask) {
@@ -84,10 +86,10 @@ void calwin_redraw(const PictureRefresh& refresh) {
         state.calendar->redraw();
 }
 
-void calwin_set_month(WorkerMsg& event) {
-    if (event.a != state.chat || state.chat == no_dialog || !state.calendar)
+void calwin_set_month(const MediaMonth& month_days) {
+    if (month_days.chat != state.chat || state.chat == no_dialog || !state.calendar)
         return;
-    const auto key = static_cast<UnixTime>(event.b);
+    const UnixTime key = month_days.start;
     const auto entry = std::ranges::find_if(state.months, [&](const CalendarMonth& month) {
         return month.month != no_month && month.key == key && !month.filled;
     });
@@ -95,7 +97,7 @@ void calwin_set_month(WorkerMsg& event) {
         return;
     entry->filled = true;
     entry->days.clear();
-    if (const MediaCalendar* calendar = event.rc == 0 ? event.data.get<MediaCalendar>() : nullptr) {
+    if (const MediaCalendar* calendar = month_days.days.get()) {
         for (const MediaCalendar::Day& day : calendar->days) {
             if (entry->days.size() < MediaCalendar::most_days && day.thumbnail_key != 0)
                 entry->days.emplace_back(time_local_day(day.date), day.thumbnail_key);
@@ -150,8 +152,10 @@ void clear_days(DayRange range) {
     const bool for_both = for_both_possible && answer == 1;
     close_dialog(state.window);
     // The service takes both bounds as exclusive.
-    gui_send_cmd(WCMD_CLEAR_HISTORY, state.chat, for_both ? 1 : 0,
-                 format_text("%ld %ld", day_start(range.first) - 1, day_start(range.last + 1)));
+    session.send(ClearHistory{.chat = state.chat,
+                              .for_everyone = for_both,
+                              .after = day_start(range.first) - 1,
+                              .before = day_start(range.last + 1)});
 }
 
 void jump_to_day() {
@@ -211,7 +215,7 @@ void register_calendar(Registry& app) {
     app.on_id(RID_CALENDAR_BUTTONS, calwin_result);
     app.on_id(RID_CALENDAR_RANGE_CHANGED, update_buttons);
     app.on_id(RID_MENU_JUMP_TO_DATE, open_for_current_chat);
-    app.on_event(WEVT_MEDIA_CALENDAR, calwin_set_month);
+    app.on<MediaMonth>(calwin_set_month);
     app.on_pictures(Rank::window_pictures, calwin_redraw);
     // A chat that is gone has no days to go to or to clear.
     app.on(chat_removed, [](DialogIndex chat) {

@@ -2,7 +2,6 @@
 
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/features/calendar/calendar_window.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/compose/compose.h"
@@ -13,12 +12,14 @@
 #include "gui/features/shell/main_window.h"
 #include "gui/features/shell/shell.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/session.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/location/location_window.h"
 #include "platform/desktop/screen.h"
 #include "texts/compose.h"
 #include "texts/schedule.h"
+#include "worker/protocol/records/scheduled.h"
 
 namespace {
 
@@ -71,8 +72,8 @@ void send_scheduled(DialogIndex chat, SchedulePurpose purpose, UnixTime time) {
         return;
     if (purpose == SchedulePurpose::reminder) {
         if (state.reminder_source != no_dialog)
-            gui_send_cmd(WCMD_SCHEDULED_FORWARD, state.reminder_source, state.reminder_message,
-                         format_text("%ld %ld", chat, time));
+            session.send(ForwardLater{
+                .source = state.reminder_source, .message = state.reminder_message, .target = chat, .date = time});
         return;
     }
     if (!still_for(chat, purpose))

@@ -3,7 +3,6 @@
 #include "base/ascii.h"
 #include "core/time.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/chat/common/number_formats.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/features/chats/chats.h"
@@ -14,7 +13,9 @@
 #include "gui/kit/external.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/session.h"
 #include "texts/people.h"
+#include "worker/protocol/records/shared_media.h"
 
 #include <array>
 
@@ -63,8 +64,7 @@ ListPanel& panel() {
 void gui_media_request_page() {
     if (!state.shown || state.loading || state.at_end)
         return;
-    state.loading =
-        gui_send_cmd(WCMD_MEDIA_LIST, state.chat, to_underlying(*state.shown), format_text("%ld", state.offset_id));
+    state.loading = session.send(MediaPageWanted{.chat = state.chat, .tab = *state.shown, .offset = state.offset_id});
 }
 
 void gui_media_list_add(const ListRow& row, RowTarget target = {}) {
@@ -134,9 +134,10 @@ void add_item(const MediaListItem& item) {
     }
 }
 
-void take_page(WorkerMsg& event) {
-    const MediaList* page = event.data.get<MediaList>();
-    if (!state.shown || event.a != state.chat || event.b != to_underlying(*state.shown) || event.rc != state.offset_id)
+void take_page(const MediaPage& answer) {
+    const MediaList* page = answer.page.get();
+    if (!state.shown || answer.chat != state.chat || answer.tab != to_underlying(*state.shown)
+        || answer.offset != state.offset_id)
         return;
     state.loading = false;
     if (!page || page->items.empty() || page->last_id == 0 || page->last_id == state.offset_id)
@@ -193,7 +194,7 @@ void connect_panel() {
 void register_shared_media(Registry& app) {
     app.owns(state);
     app.on_build(Rank::main_window_parts, connect_panel);
-    app.on_event(WEVT_MEDIA_LIST, take_page);
+    app.on<MediaPage>(take_page);
     app.on_id(RID_MEDIA_ENTRY_CLICKED, open_row);
     app.on_id(RID_MEDIA_NEED_MORE, gui_media_request_page);
     app.on(info_overlay_closer, close_panel);

@@ -1,7 +1,10 @@
 // Every typed record of the seam, and the check that no two travel under one binding.
 
+#include "worker/protocol/records/chat_history.h"
 #include "worker/protocol/records/group_rights.h"
 #include "worker/protocol/records/pinned.h"
+#include "worker/protocol/records/scheduled.h"
+#include "worker/protocol/records/shared_media.h"
 #include "worker/protocol/records/storage.h"
 
 #include <array>
@@ -10,8 +13,12 @@
 namespace {
 
 /// Commands and events have separate tables: a command and its answer may share a code (see codes.h).
-using Commands = std::tuple<PinnedPageWanted, PinMessage, SetDefaultRights>;
-using Events = std::tuple<PinnedPage, StorageTrouble>;
+using Commands = std::tuple<PinnedPageWanted, PinMessage, SetDefaultRights,
+                            // Message side.
+                            MediaPageWanted, MediaMonthWanted, ClearHistory, ForwardLater>;
+using Events = std::tuple<PinnedPage, StorageTrouble,
+                          // Message side.
+                          MediaPage, MediaMonth>;
 
 template <typename Records>
 consteval bool bindings_are_unique() {

@@ -1,0 +1,19 @@
+#pragma once
+
+// Messages that wait to be sent at a date.
+
+#include "core/time.h"
+#include "worker/protocol/keys.h"
+#include "worker/protocol/seam.h"
+
+/// Forwards one message to a chat at a date, as a scheduled message there (a reminder). -> WEVT_FORWARDED.
+struct ForwardLater {
+    static constexpr SeamBinding binding{WCMD_SCHEDULED_FORWARD};
+
+    DialogIndex source = no_dialog;
+    int32_t message = 0;
+    DialogIndex target = no_dialog; ///< no_dialog: Saved Messages.
+    UnixTime date = 0;              ///< Nothing is forwarded without one.
+
+    void write(WorkerMsg& command) const;
+};
