@@ -9,8 +9,10 @@
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/session.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "texts/reactions.h"
+#include "worker/protocol/records/reactions.h"
 
 #include <algorithm>
 
@@ -111,8 +113,10 @@ void set_loading(bool on) {
 }
 
 void request_page(std::string_view emoji, std::string_view offset) {
-    const std::string text = format_text("%s\t%s", emoji, offset).substr(0, 95);
-    if (gui_send_cmd(WCMD_REACTIONS_DETAIL, state.list_dialog, state.list_msg_id, text)) {
+    if (session.send(ReactorsPageWanted{.chat = state.list_dialog,
+                                        .message = state.list_msg_id,
+                                        .emoji = std::string(emoji),
+                                        .offset = std::string(offset)})) {
         state.request_pending = true;
         state.requested_emoji = emoji;
         state.requested_offset = offset;
@@ -160,10 +164,10 @@ void forget_list() {
     state.readers.reset();
 }
 
-void take_page(WorkerMsg& event) {
-    const ReactionList* page = event.data.get<ReactionList>();
-    const bool ours =
-        state.list_open && state.request_pending && event.a == state.list_dialog && event.b == state.list_msg_id;
+void take_page(const ReactorsPage& answer) {
+    const ReactionList* page = answer.page.get();
+    const bool ours = state.list_open && state.request_pending && answer.chat == state.list_dialog
+                      && answer.message == state.list_msg_id;
     if (!page) {
         if (ours) {
             state.request_pending = false;
@@ -362,7 +366,7 @@ const ListPanel* gui_reactions_list() {
 
 void register_reaction_list(Registry& app) {
     app.on_build(Rank::main_window_parts, build_list);
-    app.on_event(WEVT_REACTIONS_LIST, take_page);
+    app.on<ReactorsPage>(take_page);
     app.on(chat_opened, [](DialogIndex) { close_overlay(); });
     app.on(chat_closed, [] {
         close_overlay();

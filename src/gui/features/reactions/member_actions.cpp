@@ -5,10 +5,12 @@
 #include "gui/features/reactions/reactions_state.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/kit.h"
 #include "texts/reactions.h"
 #include "worker/protocol/dialogs.h"
+#include "worker/protocol/records/reactions.h"
 
 #include <algorithm>
 
@@ -233,34 +235,33 @@ void show_notice(std::string_view text) {
         gui_chatview_notice(text);
 }
 
-void take_message_count(WorkerMsg& event) {
-    if (member.window && event.a == member.dialog && event.text.view() == member.person.id_text.view()) {
-        member.message_count = event.b;
+void take_message_count(const MemberMessages& answer) {
+    if (member.window && answer.chat == member.dialog && answer.user == member.person.id_text.view()) {
+        member.message_count = answer.count;
         if (is_open(member.window))
             update_title();
     }
 }
 
-void take_action_result(WorkerMsg& event) {
-    const auto done = static_cast<uint32_t>(event.b);
-    if (event.a == state.action_dialog) {
-        if ((state.action_bits & to_underlying(PeerAction::about_reaction))
-            && (done & to_underlying(PeerAction::report)))
+void take_action_result(const SenderActedOn& result) {
+    const Flags<PeerAction> done = result.done;
+    if (result.chat == state.action_dialog) {
+        if (state.action_bits.has(PeerAction::about_reaction) && done.has(PeerAction::report))
             show_notice(cat_text(Text::reaction_report_thanks));
-        const bool deleted_all = done & to_underlying(PeerAction::delete_all_reactions);
-        const bool deleted_one = (done & to_underlying(PeerAction::delete_reaction))
+        const bool deleted_all = done.has(PeerAction::delete_all_reactions);
+        const bool deleted_one = done.has(PeerAction::delete_reaction)
                                  && (state.action_msg_id == 0 || state.action_msg_id == state.list_msg_id);
         if ((deleted_all || deleted_one) && state.list_open && state.list_dialog == state.action_dialog)
             reactwin_remove_person(state.action_id_text.view());
         state.action_dialog = no_dialog;
     }
-    if (!event.text.empty())
-        show_notice(cat_format(Text::that_did_not_work, std::string(event.text.view()).substr(0, 128)));
+    if (!result.error.empty())
+        show_notice(cat_format(Text::that_did_not_work, result.error.substr(0, 128)));
 }
 
-void take_privacy_result(WorkerMsg& event) {
-    show_notice(event.text.empty() ? std::string(cat_text(Text::read_times_visible))
-                                   : cat_format(Text::that_did_not_work, std::string(event.text.view())));
+void take_privacy_result(const ReadTimesShown& result) {
+    show_notice(result.error.empty() ? std::string(cat_text(Text::read_times_visible))
+                                     : cat_format(Text::that_did_not_work, result.error));
 }
 
 } // namespace
@@ -298,7 +299,7 @@ void reactwin_open_member(DialogIndex dialog, int32_t msg_id, const ReactionUser
         member.default_banned |= sticker_restrictions;
     reactwin_build_options();
     if (member.supergroup_mode)
-        gui_send_cmd(WCMD_USER_MESSAGES, dialog, 0, person.id_text.view());
+        session.send(MemberMessagesWanted{.chat = dialog, .user = std::string(person.id_text.view())});
     open_dialog(member.window);
 }
 
@@ -351,19 +352,18 @@ void reactwin_delete_button() {
         return;
     const int32_t value = member.buttons->get(MUIA_PanelButton_Value);
     if (value == to_underlying(MemberButton::delete_)) {
-        uint32_t bits = 0;
+        Flags<PeerAction> bits;
         if (member.report_shown && member.report_checked) {
-            bits = to_underlying(PeerAction::report);
+            bits = PeerAction::report;
             if (member.report_public)
-                bits |= to_underlying(PeerAction::about_reaction);
+                bits |= PeerAction::about_reaction;
         }
         if (member.supergroup_mode && member.delete_msgs_checked)
-            bits |= to_underlying(PeerAction::delete_all_messages);
-        bits |= member.delete_all_from && member.delete_reactions_checked
-                    ? to_underlying(PeerAction::delete_all_reactions)
-                    : to_underlying(PeerAction::delete_reaction);
+            bits |= PeerAction::delete_all_messages;
+        bits |= member.delete_all_from && member.delete_reactions_checked ? PeerAction::delete_all_reactions
+                                                                          : PeerAction::delete_reaction;
         const std::string id(member.person.id_text.view());
-        if (gui_send_cmd(WCMD_PEER_ACTION, member.dialog, member.msg_id, format_text("%s %lu", id, bits))) {
+        if (session.send(ActOnSender{.chat = member.dialog, .message = member.msg_id, .user = id, .actions = bits})) {
             state.action_bits = bits;
             state.action_dialog = member.dialog;
             state.action_msg_id = member.msg_id;
@@ -391,14 +391,14 @@ void reactwin_read_prompt() {
         Requester_Message(main_window().win_main, {}, cat_text(Text::show_read_date_title),
                           cat_text(Text::show_read_date_buttons), cat_text(Text::show_read_date_text), title, title);
     if (answer == 1)
-        gui_send_cmd(WCMD_ACCOUNT_QUERY);
+        session.send(ShowReadTimes{});
     else if (answer == 2)
         Requester_Message(main_window().win_main, {}, cat_text(Text::show_read_date_title), cat_text(Text::done_button),
                           cat_text(Text::not_available_yet));
 }
 
 void register_member_actions(Registry& app) {
-    app.on_event(WEVT_USER_MESSAGES, take_message_count);
-    app.on_event(WEVT_PEER_ACTION_DONE, take_action_result);
-    app.on_event(WEVT_ACCOUNT_QUERY, take_privacy_result);
+    app.on<MemberMessages>(take_message_count);
+    app.on<SenderActedOn>(take_action_result);
+    app.on<ReadTimesShown>(take_privacy_result);
 }

@@ -144,7 +144,7 @@ struct ReactionsState {
     ReactionUser target;
     DialogIndex action_dialog = no_dialog;
     int32_t action_msg_id = 0;
-    uint32_t action_bits = 0;
+    Flags<PeerAction> action_bits;
     FixedText<24> action_id_text;
 };
 

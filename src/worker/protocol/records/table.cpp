@@ -3,6 +3,7 @@
 #include "worker/protocol/records/chat_history.h"
 #include "worker/protocol/records/group_rights.h"
 #include "worker/protocol/records/pinned.h"
+#include "worker/protocol/records/reactions.h"
 #include "worker/protocol/records/scheduled.h"
 #include "worker/protocol/records/shared_media.h"
 #include "worker/protocol/records/storage.h"
@@ -15,10 +16,11 @@ namespace {
 /// Commands and events have separate tables: a command and its answer may share a code (see codes.h).
 using Commands = std::tuple<PinnedPageWanted, PinMessage, SetDefaultRights,
                             // Message side.
-                            MediaPageWanted, MediaMonthWanted, ClearHistory, ForwardLater>;
+                            MediaPageWanted, MediaMonthWanted, ClearHistory, ForwardLater, ReactorsPageWanted,
+                            MemberMessagesWanted, ActOnSender, ShowReadTimes>;
 using Events = std::tuple<PinnedPage, StorageTrouble,
                           // Message side.
-                          MediaPage, MediaMonth>;
+                          MediaPage, MediaMonth, ReactorsPage, MemberMessages, SenderActedOn, ReadTimesShown>;
 
 template <typename Records>
 consteval bool bindings_are_unique() {

@@ -1,0 +1,94 @@
+#pragma once
+
+// The reactions to a message, the people who left them, and what a group's admin does about a sender.
+
+#include "base/flags.h"
+#include "worker/protocol/keys.h"
+#include "worker/protocol/reactions.h"
+#include "worker/protocol/seam.h"
+
+#include <memory>
+#include <string>
+
+/// Asks for a page of the people who reacted to a message. -> ReactorsPage.
+struct ReactorsPageWanted {
+    static constexpr SeamBinding binding{WCMD_REACTIONS_DETAIL};
+
+    DialogIndex chat = no_dialog;
+    int32_t message = 0;
+    std::string emoji;  ///< Empty for every reaction.
+    std::string offset; ///< As the last page gave it; empty for the first page.
+
+    void write(WorkerMsg& command) const;
+};
+
+/// A page of the people who reacted to a message.
+struct ReactorsPage {
+    static constexpr SeamBinding binding{WEVT_REACTIONS_LIST};
+
+    DialogIndex chat = no_dialog;
+    int32_t message = 0;
+    std::unique_ptr<ReactionList> page; ///< Null when none came; it names the emoji and offset asked for.
+
+    static ReactorsPage read(WorkerMsg& event);
+};
+
+/// Asks how many messages a user has in a chat. -> MemberMessages.
+struct MemberMessagesWanted {
+    static constexpr SeamBinding binding{WCMD_USER_MESSAGES};
+
+    DialogIndex chat = no_dialog;
+    std::string user; ///< The user's id.
+
+    void write(WorkerMsg& command) const;
+};
+
+/// How many messages a user has in a chat.
+struct MemberMessages {
+    static constexpr SeamBinding binding{WEVT_USER_MESSAGES};
+
+    DialogIndex chat = no_dialog;
+    std::string user;   ///< As it was asked for.
+    int32_t count = -1; ///< -1 when it is not known.
+
+    static MemberMessages read(WorkerMsg& event);
+};
+
+/// Reports a sender, or deletes their reactions or messages, about one of their messages. -> SenderActedOn.
+struct ActOnSender {
+    static constexpr SeamBinding binding{WCMD_PEER_ACTION};
+
+    DialogIndex chat = no_dialog;
+    int32_t message = 0;
+    std::string user; ///< The sender's id.
+    Flags<PeerAction> actions;
+
+    void write(WorkerMsg& command) const;
+};
+
+/// What was done about a sender.
+struct SenderActedOn {
+    static constexpr SeamBinding binding{WEVT_PEER_ACTION_DONE};
+
+    DialogIndex chat = no_dialog;
+    Flags<PeerAction> done;
+    std::string error; ///< The first that came; empty when all went well.
+
+    static SenderActedOn read(WorkerMsg& event);
+};
+
+/// Stops hiding the account's read times. -> ReadTimesShown.
+struct ShowReadTimes {
+    static constexpr SeamBinding binding{WCMD_ACCOUNT_QUERY};
+
+    void write(WorkerMsg& command) const;
+};
+
+/// The account's read times are shown, or why not.
+struct ReadTimesShown {
+    static constexpr SeamBinding binding{WEVT_ACCOUNT_QUERY};
+
+    std::string error; ///< Empty when they are.
+
+    static ReadTimesShown read(WorkerMsg& event);
+};
