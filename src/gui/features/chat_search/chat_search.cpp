@@ -3,14 +3,14 @@
 #include "gui/features/chat_search/sender_filter/member_picker.h"
 
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/features/messages/messages.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/session.h"
 #include "texts/chat_search.h"
 #include "texts/chats.h"
-#include "worker/protocol/message_lists.h"
+#include "worker/protocol/records/chat_search.h"
 
 #include <algorithm>
 #include <charconv>
@@ -105,14 +105,13 @@ void show_hit(size_t position) {
 void request_hits() {
     ChatSearchState& search = state.search;
     const int32_t offset = search.hits.empty() ? 0 : search.hits.back();
+    ChatSearchWanted wanted{.chat = search.chat, .offset = offset, .query = search.query};
     if (state.sender) {
         const std::string_view id = state.sender->id_text.view();
-        DialogSearchSender sender;
+        DialogSearchSender& sender = wanted.sender.emplace();
         std::from_chars(id.data(), id.data() + id.size(), sender.user_id);
-        search.busy = gui_send_cmd_data(WCMD_SEARCH_DIALOG, search.chat, offset, search.query, attach(sender));
-    } else {
-        search.busy = gui_send_cmd(WCMD_SEARCH_DIALOG, search.chat, offset, search.query);
     }
+    search.busy = session.send(wanted);
     gui_search_status();
 }
 
@@ -139,14 +138,13 @@ void show_newer_hit() {
         show_hit(state.search.position - 1);
 }
 
-void take_hits(WorkerMsg& event) {
+void take_hits(const ChatSearchHits& hits) {
     ChatSearchState& search = state.search;
-    if (event.a != search.chat || event.text != search.query || search.sender != sender_key()
+    if (hits.chat != search.chat || hits.query != search.query || search.sender != sender_key()
         || !std::exchange(search.busy, false))
         return;
     const size_t first_new = search.hits.size();
-    const DialogSearchResult* page = event.data.get<DialogSearchResult>();
-    if (page && event.rc == 0) {
+    if (const DialogSearchResult* page = hits.page.get()) {
         search.hits.insert(search.hits.end(), page->ids.begin(), page->ids.end());
         search.hits.resize(std::min(search.hits.size(), most_hits));
         const auto loaded = static_cast<int32_t>(search.hits.size());
@@ -204,7 +202,7 @@ void register_chat_search(Registry& app) {
     app.on_id(RID_CHAT_SEARCH_CLOSE, gui_chat_search_close);
     app.on_id(RID_CHAT_SEARCH_SENDER, choose_sender);
     app.on_id(RID_MEMBER_PICKED, take_sender);
-    app.on_event(WEVT_DIALOG_SEARCH, take_hits);
+    app.on<ChatSearchHits>(take_hits);
     app.on_escape(Rank::escape_focused_search,
                   [] { return main_window().win_main->active_object() == &field() && close_bar(); });
     app.on_escape(Rank::escape_chat_search, close_bar);

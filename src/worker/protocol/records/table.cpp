@@ -1,6 +1,7 @@
 // Every typed record of the seam, and the check that no two travel under one binding.
 
 #include "worker/protocol/records/chat_history.h"
+#include "worker/protocol/records/chat_search.h"
 #include "worker/protocol/records/group_rights.h"
 #include "worker/protocol/records/pinned.h"
 #include "worker/protocol/records/reactions.h"
@@ -17,10 +18,11 @@ namespace {
 using Commands = std::tuple<PinnedPageWanted, PinMessage, SetDefaultRights,
                             // Message side.
                             MediaPageWanted, MediaMonthWanted, ClearHistory, ForwardLater, ReactorsPageWanted,
-                            MemberMessagesWanted, ActOnSender, ShowReadTimes>;
-using Events = std::tuple<PinnedPage, StorageTrouble,
-                          // Message side.
-                          MediaPage, MediaMonth, ReactorsPage, MemberMessages, SenderActedOn, ReadTimesShown>;
+                            MemberMessagesWanted, ActOnSender, ShowReadTimes, ChatSearchWanted>;
+using Events =
+    std::tuple<PinnedPage, StorageTrouble,
+               // Message side.
+               MediaPage, MediaMonth, ReactorsPage, MemberMessages, SenderActedOn, ReadTimesShown, ChatSearchHits>;
 
 template <typename Records>
 consteval bool bindings_are_unique() {

@@ -1,0 +1,19 @@
+#include "worker/protocol/records/chat_search.h"
+
+#include "worker/protocol/message.h"
+
+void ChatSearchWanted::write(WorkerMsg& command) const {
+    command.a = chat;
+    command.b = offset;
+    command.text.append(query);
+    if (sender)
+        command.data = attach(*sender);
+}
+
+ChatSearchHits ChatSearchHits::read(WorkerMsg& event) {
+    auto page = event.data.take<DialogSearchResult>();
+    return {.chat = event.a,
+            .offset = event.b,
+            .query = std::string(event.text.view()),
+            .page = event.rc == 0 ? std::move(page) : nullptr};
+}

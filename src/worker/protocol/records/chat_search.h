@@ -1,0 +1,35 @@
+#pragma once
+
+// Searching the messages of one chat.
+
+#include "worker/protocol/keys.h"
+#include "worker/protocol/message_lists.h"
+#include "worker/protocol/seam.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+/// Asks for a page of the messages of a chat that match a query, from one sender or all. -> ChatSearchHits.
+struct ChatSearchWanted {
+    static constexpr SeamBinding binding{WCMD_SEARCH_DIALOG};
+
+    DialogIndex chat = no_dialog;
+    int32_t offset = 0; ///< The id to go on from; 0 for the newest page.
+    std::string query;
+    std::optional<DialogSearchSender> sender;
+
+    void write(WorkerMsg& command) const;
+};
+
+/// A page of the hits of a search in one chat.
+struct ChatSearchHits {
+    static constexpr SeamBinding binding{WEVT_DIALOG_SEARCH};
+
+    DialogIndex chat = no_dialog;
+    int32_t offset = 0;                       ///< As it was asked for.
+    std::string query;                        ///< As the worker took it.
+    std::unique_ptr<DialogSearchResult> page; ///< Null when the search failed.
+
+    static ChatSearchHits read(WorkerMsg& event);
+};
