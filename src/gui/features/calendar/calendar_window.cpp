@@ -12,6 +12,7 @@
 #include "gui/features/messages/messages.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "platform/system/locale.h"
@@ -218,6 +219,9 @@ void register_calendar(Registry& app) {
     app.on<MediaMonth>(calwin_set_month);
     app.on_pictures(Rank::window_pictures, calwin_redraw);
     // A chat that is gone has no days to go to or to clear.
+    app.on(open_calendar, [](DialogIndex chat, UnixTime shown, UnixTime earliest, UnixTime latest, bool may_clear) {
+        calwin_open(chat, shown, earliest, latest, may_clear ? CalendarMode::select_days : CalendarMode::jump);
+    });
     app.on(chat_removed, [](DialogIndex chat) {
         if (chat == state.chat)
             calwin_close();

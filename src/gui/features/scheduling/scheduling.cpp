@@ -2,7 +2,6 @@
 
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
-#include "gui/features/calendar/calendar_window.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/compose/compose.h"
 #include "gui/features/files/files.h"
@@ -12,6 +11,7 @@
 #include "gui/features/shell/main_window.h"
 #include "gui/features/shell/shell.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
@@ -105,14 +105,14 @@ void open_reminders() {
 }
 
 /// A day's date in the messages: the calendar at that day. Users' chats can lose days of history there.
-void open_calendar() {
+void calendar_at_action_day() {
     const ChatListRow* row = gui_current_row();
     if (!row)
         return;
     const auto day = static_cast<UnixTime>(main_window().chat_view->get(MUIA_ChatView_ActionMsgId));
     const HistoryDates dates = gui_history_dates();
     const bool clearable = row->is_user() && !row->flags.has_any({RowFlag::bot, RowFlag::thread_view});
-    calwin_open(row->id, day, dates.earliest, dates.latest, clearable ? CalendarMode::select_days : CalendarMode::jump);
+    open_calendar(row->id, day, dates.earliest, dates.latest, clearable);
 }
 
 void connect_button() {
@@ -180,5 +180,5 @@ void register_scheduling(Registry& app) {
         schedwin_track_chat(no_dialog);
     });
     on_view_action(ChatViewAction::notice_link, open_reminders);
-    on_view_action(ChatViewAction::jump_to_date, open_calendar);
+    on_view_action(ChatViewAction::jump_to_date, calendar_at_action_day);
 }

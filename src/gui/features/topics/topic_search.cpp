@@ -9,12 +9,12 @@
 #include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/draw/glyph_button.h"
-#include "gui/features/calendar/calendar_window.h"
 #include "gui/features/chat_search/search_scope.h"
 #include "gui/features/chat_search/sender_filter/member_picker.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/open_hooks.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "texts/chat_search.h"
@@ -130,12 +130,12 @@ void choose_first() {
         list().set(MUIA_ChatList_SelectFirst, true);
 }
 
-void open_calendar() {
+void calendar_of_forum() {
     if (!search().active || forum() == no_dialog)
         return;
     const ChatListRow* row = gui_chat_row(forum());
     const UnixTime latest = row ? row->top_date : 0;
-    calwin_open(forum(), latest, first_service_day, latest, CalendarMode::jump);
+    open_calendar(forum(), latest, first_service_day, latest, false);
 }
 
 void choose_sender() {
@@ -265,7 +265,7 @@ void register_topic_search(Registry& app) {
         if (search().active)
             gui_topics_search_reset();
     });
-    app.on_id(RID_TOPICS_SEARCH_DATE, open_calendar);
+    app.on_id(RID_TOPICS_SEARCH_DATE, calendar_of_forum);
     app.on_id(RID_TOPICS_SEARCH_SENDER, choose_sender);
     app.on_id(RID_TOPICS_SEARCH_CLEAR, clear_field);
     app.on_id(RID_TOPICS_SCOPE, scope_clicked);
