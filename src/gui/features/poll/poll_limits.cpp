@@ -2,14 +2,15 @@
 
 #include "base/ascii.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/features/poll/parts.h"
 #include "gui/features/poll/poll.h"
+#include "gui/session/session.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/schedule/schedule_window.h"
 #include "platform/desktop/screen.h"
 #include "texts/poll.h"
+#include "worker/protocol/records/countries.h"
 
 namespace {
 
@@ -122,8 +123,8 @@ void press_country_buttons() {
     gui_poll_fill_settings();
 }
 
-void pollwin_set_country_list(WorkerMsg& event) {
-    auto* list = event.data.get<CountryList>();
+void pollwin_set_country_list(const Countries& answer) {
+    CountryList* list = answer.list.get();
     if (!list || list->countries.empty()) {
         poll.countries_requested = false;
         return;
@@ -239,7 +240,7 @@ void pollwin_open_countries() {
     if (!poll.countries_window)
         return;
     if (!poll.known_countries && !poll.countries_requested)
-        poll.countries_requested = gui_send_cmd1(WCMD_GET_COUNTRIES, 0);
+        poll.countries_requested = session.send(CountriesWanted{});
     poll.chosen_count = poll.country_count;
     poll.chosen = poll.countries;
     poll.suppress_hook = true;
@@ -259,5 +260,5 @@ void register_poll_limits(Registry& app) {
     app.on_id(RID_POLL_COUNTRY, click_country);
     app.on_id(RID_POLL_COUNTRY_BUTTONS, press_country_buttons);
     app.on_id(RID_POLL_ACTION, too_many_countries);
-    app.on_event(WEVT_COUNTRIES, pollwin_set_country_list);
+    app.on<Countries>(pollwin_set_country_list);
 }

@@ -2,6 +2,7 @@
 
 #include "worker/protocol/records/chat_history.h"
 #include "worker/protocol/records/chat_search.h"
+#include "worker/protocol/records/countries.h"
 #include "worker/protocol/records/group_rights.h"
 #include "worker/protocol/records/pinned.h"
 #include "worker/protocol/records/reactions.h"
@@ -18,11 +19,11 @@ namespace {
 using Commands = std::tuple<PinnedPageWanted, PinMessage, SetDefaultRights,
                             // Message side.
                             MediaPageWanted, MediaMonthWanted, ClearHistory, ForwardLater, ReactorsPageWanted,
-                            MemberMessagesWanted, ActOnSender, ShowReadTimes, ChatSearchWanted>;
-using Events =
-    std::tuple<PinnedPage, StorageTrouble,
-               // Message side.
-               MediaPage, MediaMonth, ReactorsPage, MemberMessages, SenderActedOn, ReadTimesShown, ChatSearchHits>;
+                            MemberMessagesWanted, ActOnSender, ShowReadTimes, ChatSearchWanted, CountriesWanted>;
+using Events = std::tuple<PinnedPage, StorageTrouble,
+                          // Message side.
+                          MediaPage, MediaMonth, ReactorsPage, MemberMessages, SenderActedOn, ReadTimesShown,
+                          ChatSearchHits, Countries>;
 
 template <typename Records>
 consteval bool bindings_are_unique() {
