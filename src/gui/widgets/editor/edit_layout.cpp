@@ -10,11 +10,49 @@ EditLayout::EditLayout(const RichBuffer& buffer, EditLook look, std::optional<in
         wrap(*wrap_width);
 }
 
-void EditLayout::wrap(int wrap_width) {
+EditLayout::EditLayout(const RichBuffer& buffer, EditLook look, std::optional<int> wrap_width, WrapMemo& memo)
+    : m_buffer(buffer), m_look(look), m_mask(look.is_masked ? buffer.size() : 0, '*') {
+    if (!wrap_width)
+        return;
+    const std::string_view text = buffer.text();
+    const std::span<const EditFormat> formats = buffer.formats();
+    if (look.is_masked || memo.width != *wrap_width || memo.font != &look.font || memo.code_font != &look.code_font
+        || memo.line_starts.empty()) {
+        wrap(*wrap_width);
+    } else {
+        // The text before the first change and after the last one is as it was.
+        const size_t common = std::min(text.size(), memo.text.size());
+        size_t same_start = 0;
+        while (same_start < common && text[same_start] == memo.text[same_start]
+               && formats[same_start] == memo.formats[same_start])
+            ++same_start;
+        size_t same_end = 0;
+        while (same_end < common - same_start
+               && text[text.size() - 1 - same_end] == memo.text[memo.text.size() - 1 - same_end]
+               && formats[text.size() - 1 - same_end] == memo.formats[memo.text.size() - 1 - same_end])
+            ++same_end;
+        // A line's end depends on nothing beyond the start of the line after the next one.
+        const auto following = std::upper_bound(memo.line_starts.begin(), memo.line_starts.end(), same_start);
+        const size_t kept = static_cast<size_t>(std::max<ptrdiff_t>(following - memo.line_starts.begin() - 2, 1));
+        m_line_starts.assign(memo.line_starts.begin(), memo.line_starts.begin() + static_cast<ptrdiff_t>(kept));
+        const size_t old_start = memo.text.size() - same_end;
+        wrap(*wrap_width, &memo.line_starts, old_start, static_cast<ptrdiff_t>(text.size() - memo.text.size()));
+    }
+    if (look.is_masked)
+        return;
+    memo.text.assign(text);
+    memo.formats.assign(formats.begin(), formats.end());
+    memo.font = &look.font;
+    memo.code_font = &look.code_font;
+    memo.width = *wrap_width;
+    memo.line_starts = m_line_starts;
+}
+
+void EditLayout::wrap(int wrap_width, const std::vector<size_t>* old, size_t old_start, ptrdiff_t shift) {
     const std::string_view text = m_buffer.text();
     int line_width = 0;
     size_t after_space = 0;
-    for (size_t at = 0; at < text.size();) {
+    for (size_t at = m_line_starts.back(); at < text.size();) {
         const size_t next = m_buffer.next(at);
         const size_t line_start = m_line_starts.back();
         if (text[at] != '\n')
@@ -23,6 +61,14 @@ void EditLayout::wrap(int wrap_width) {
             at = text[at] == '\n' ? next : after_space > line_start ? after_space : at;
             m_line_starts.push_back(at);
             line_width = 0;
+            if (old && static_cast<ptrdiff_t>(at) - shift >= static_cast<ptrdiff_t>(old_start)) {
+                const auto same = std::lower_bound(old->begin(), old->end(), at - shift);
+                if (same != old->end() && *same == at - shift) {
+                    for (auto start = std::next(same); start != old->end(); ++start)
+                        m_line_starts.push_back(*start + shift);
+                    return;
+                }
+            }
             continue;
         }
         if (text[at] == ' ')
