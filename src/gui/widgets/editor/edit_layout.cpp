@@ -3,6 +3,51 @@
 #include "gui/draw/text.h"
 
 #include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr size_t compared_at_once = 64;
+
+/// How many leading elements two stretches of plain values share.
+template <typename T>
+size_t shared_start(std::span<const T> a, std::span<const T> b) {
+    static_assert(std::has_unique_object_representations_v<T>);
+    const size_t common = std::min(a.size(), b.size());
+    size_t same = 0;
+    while (same + compared_at_once <= common
+           && std::memcmp(a.data() + same, b.data() + same, compared_at_once * sizeof(T)) == 0)
+        same += compared_at_once;
+    while (same < common && std::memcmp(&a[same], &b[same], sizeof(T)) == 0)
+        ++same;
+    return same;
+}
+
+/// How many trailing elements they share, up to `most`.
+template <typename T>
+size_t shared_end(std::span<const T> a, std::span<const T> b, size_t most) {
+    const auto same_at = [&](size_t from_end, size_t count) {
+        return std::memcmp(a.data() + a.size() - from_end - count, b.data() + b.size() - from_end - count,
+                           count * sizeof(T))
+               == 0;
+    };
+    size_t same = 0;
+    while (same + compared_at_once <= most && same_at(same, compared_at_once))
+        same += compared_at_once;
+    while (same < most && same_at(same, 1))
+        ++same;
+    return same;
+}
+
+size_t shared_start(std::string_view a, std::string_view b) {
+    return shared_start(std::span(a.data(), a.size()), std::span(b.data(), b.size()));
+}
+
+size_t shared_end(std::string_view a, std::string_view b, size_t most) {
+    return shared_end(std::span(a.data(), a.size()), std::span(b.data(), b.size()), most);
+}
+
+} // namespace
 
 EditLayout::EditLayout(const RichBuffer& buffer, EditLook look, std::optional<int> wrap_width)
     : m_buffer(buffer), m_look(look), m_mask(look.is_masked ? buffer.size() : 0, '*') {
@@ -19,32 +64,37 @@ EditLayout::EditLayout(const RichBuffer& buffer, EditLook look, std::optional<in
     if (look.is_masked || memo.width != *wrap_width || memo.font != &look.font || memo.code_font != &look.code_font
         || memo.line_starts.empty()) {
         wrap(*wrap_width);
-    } else {
-        // The text before the first change and after the last one is as it was.
-        const size_t common = std::min(text.size(), memo.text.size());
-        size_t same_start = 0;
-        while (same_start < common && text[same_start] == memo.text[same_start]
-               && formats[same_start] == memo.formats[same_start])
-            ++same_start;
-        size_t same_end = 0;
-        while (same_end < common - same_start
-               && text[text.size() - 1 - same_end] == memo.text[memo.text.size() - 1 - same_end]
-               && formats[text.size() - 1 - same_end] == memo.formats[memo.text.size() - 1 - same_end])
-            ++same_end;
-        // A line's end depends on nothing beyond the start of the line after the next one.
-        const auto following = std::upper_bound(memo.line_starts.begin(), memo.line_starts.end(), same_start);
-        const size_t kept = static_cast<size_t>(std::max<ptrdiff_t>(following - memo.line_starts.begin() - 2, 1));
-        m_line_starts.assign(memo.line_starts.begin(), memo.line_starts.begin() + static_cast<ptrdiff_t>(kept));
-        const size_t old_start = memo.text.size() - same_end;
-        wrap(*wrap_width, &memo.line_starts, old_start, static_cast<ptrdiff_t>(text.size() - memo.text.size()));
-    }
-    if (look.is_masked)
+        if (look.is_masked)
+            return;
+        memo.text.assign(text);
+        memo.formats.assign(formats.begin(), formats.end());
+        memo.font = &look.font;
+        memo.code_font = &look.code_font;
+        memo.width = *wrap_width;
+        memo.line_starts = m_line_starts;
         return;
-    memo.text.assign(text);
-    memo.formats.assign(formats.begin(), formats.end());
-    memo.font = &look.font;
-    memo.code_font = &look.code_font;
-    memo.width = *wrap_width;
+    }
+
+    // The text before the first change and after the last one is as it was.
+    const size_t same_start =
+        std::min(shared_start(text, memo.text), shared_start(formats, std::span<const EditFormat>(memo.formats)));
+    const size_t most_end = std::min(text.size(), memo.text.size()) - same_start;
+    const size_t same_end = std::min(shared_end(text, memo.text, most_end),
+                                     shared_end(formats, std::span<const EditFormat>(memo.formats), most_end));
+    // A line's end depends on nothing beyond the start of the line after the next one.
+    const auto following = std::upper_bound(memo.line_starts.begin(), memo.line_starts.end(), same_start);
+    const size_t kept = static_cast<size_t>(std::max<ptrdiff_t>(following - memo.line_starts.begin() - 2, 1));
+    m_line_starts.assign(memo.line_starts.begin(), memo.line_starts.begin() + static_cast<ptrdiff_t>(kept));
+    const size_t old_end = memo.text.size() - same_end;
+    const size_t new_end = text.size() - same_end;
+    wrap(*wrap_width, &memo.line_starts, old_end, static_cast<ptrdiff_t>(new_end) - static_cast<ptrdiff_t>(old_end));
+
+    memo.text.replace(same_start, old_end - same_start, text.substr(same_start, new_end - same_start));
+    memo.formats.erase(memo.formats.begin() + static_cast<ptrdiff_t>(same_start),
+                       memo.formats.begin() + static_cast<ptrdiff_t>(old_end));
+    memo.formats.insert(memo.formats.begin() + static_cast<ptrdiff_t>(same_start),
+                        formats.begin() + static_cast<ptrdiff_t>(same_start),
+                        formats.begin() + static_cast<ptrdiff_t>(new_end));
     memo.line_starts = m_line_starts;
 }
 
