@@ -4,8 +4,10 @@
 #include "localdc/seed/assets.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
+#include "worker/outbox/drafts.h"
 #include "worker/outbox/outbox.h"
 #include "worker/protocol/sending.h"
+#include "worker/protocol/records/storage.h"
 #include "worker/session/session.h"
 
 #include <random>
@@ -309,6 +311,92 @@ TEST_F(Outbox, TheFileHoldsWhatWasSentAndRefusesDamage) {
         EXPECT_FALSE(wk_outbox_decode(damaged)) << at;
     }
     EXPECT_FALSE(wk_outbox_decode(ByteView(*image).first(image->size() - 3)));
+}
+
+/// A message that the full disk cannot take is told once and marked, waits in memory, and is written as soon as a tick
+/// finds space again.
+TEST_F(Outbox, AMessageThatTheDiskCannotTakeIsMarkedAndSavedWhenThereIsRoom) {
+    go_offline();
+    int32_t id = 0;
+    {
+        const FullDisk full("");
+        send(WCMD_SEND_MESSAGE, chat, 0, "On a full disk");
+        const CVChatMsg shown = await_shown();
+        id = shown.id;
+        EXPECT_EQ(shown.send_state, SendState::sending);
+        EXPECT_TRUE(shown.unsaved);
+        const Event told = await(WEVT_STORAGE);
+        EXPECT_EQ(told.a, to_underlying(StorageNotice::outbox_not_saved));
+        EXPECT_EQ(told.b, static_cast<int32_t>(IoError::disk_full));
+        EXPECT_FALSE(file_exists(outbox_file));
+
+        send(WCMD_SEND_MESSAGE, chat, 0, "Still full");
+        EXPECT_TRUE(await_shown().unsaved);
+        tick();
+        EXPECT_THAT(take_all(WEVT_STORAGE), testing::IsEmpty()) << "told once";
+    }
+    tick();
+    EXPECT_EQ(await(WEVT_STORAGE).a, to_underlying(StorageNotice::outbox_saved));
+    for (const std::string_view text : {"On a full disk", "Still full"}) {
+        const CVChatMsg shown = await_shown();
+        EXPECT_EQ(shown.text, text);
+        EXPECT_FALSE(shown.unsaved);
+    }
+
+    stop_worker();
+    server.faults()->refuse_connections = false;
+    log_in();
+    EXPECT_EQ(await_shown().id, id);
+    await_sent(id);
+    await_sent(id - 1);
+    EXPECT_THAT(at_the_service(), ElementsAre("On a full disk", "Still full"));
+}
+
+/// When both copies of the outbox are damaged, what waited is lost: the user is told, once, and the files stay aside.
+TEST_F(Outbox, BothCopiesDamagedAreSetAsideAndTold) {
+    go_offline();
+    send_text_now("Lost to damage");
+    settle();
+    stop_worker();
+    for (const std::string& name : {std::string(outbox_file), std::string(outbox_file) + ".copy"}) {
+        Bytes image = read_file(name, 1 << 20).value();
+        image[image.size() / 2] ^= 0x40;
+        ASSERT_TRUE(write_file(name, image));
+    }
+
+    server.faults()->refuse_connections = false;
+    log_in();
+    const Event told = await(WEVT_STORAGE);
+    EXPECT_EQ(told.a, to_underlying(StorageNotice::outbox_unreadable));
+    EXPECT_EQ(told.text, "outbox.bin.damaged");
+    EXPECT_TRUE(file_exists("outbox.bin.damaged") && file_exists("outbox.bin.copy.damaged"));
+    EXPECT_FALSE(guarded_file_exists(outbox_file));
+
+    const int32_t id = send_text_now("Written after");
+    await_sent(id);
+    stop_worker();
+    log_in();
+    EXPECT_THAT(take_all(WEVT_STORAGE), testing::IsEmpty());
+    EXPECT_TRUE(file_exists("outbox.bin.damaged") && file_exists("outbox.bin.copy.damaged"));
+    EXPECT_THAT(at_the_service(), ElementsAre("Written after"));
+}
+
+/// The service keeps a draft only once it has it: one written offline is kept on disk until then.
+TEST_F(Outbox, ADraftWrittenOfflineOutlastsARestartAndReachesTheService) {
+    go_offline();
+    send(WCMD_SAVE_DRAFT, chat, 0, "Half a thought");
+    settle();
+    EXPECT_TRUE(guarded_file_exists(drafts_file));
+    stop_worker();
+
+    server.faults()->refuse_connections = false;
+    log_in();
+    const Event draft = await(WEVT_DRAFT);
+    EXPECT_EQ(draft.a, dialog_of(sam));
+    EXPECT_EQ(draft.text, "Half a thought");
+    settle();
+    EXPECT_EQ(server.world()->users.at(robin).dialogs.at(sam).draft.value("message", ""), "Half a thought");
+    EXPECT_FALSE(guarded_file_exists(drafts_file));
 }
 
 TEST_F(Outbox, APhotoAndAnAlbumSentWhileTheServiceRefusesConnectionsArriveOnceWhenItIsBack) {
