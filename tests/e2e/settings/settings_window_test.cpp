@@ -234,8 +234,6 @@ TEST_F(RowsTest, TheSelfDestructChoiceWaitsForThePeriodAndIsSaved) {
         EXPECT_TRUE(has_window("Account self-destruction"));
         EXPECT_TRUE(shows("Loading...") && !shows("6 months"));
         screenshot("account_ttl_loading");
-        // The row reacts as the button goes down, so it is still held when the choice opens.
-        mouse_up("Loading...");
         server.release_answers();
     });
     once_shown("6 months", [&] {
@@ -250,7 +248,6 @@ TEST_F(RowsTest, TheSelfDestructChoiceWaitsForThePeriodAndIsSaved) {
     // Known now, the choice opens at once on the current period.
     meanwhile([&] {
         EXPECT_FALSE(shows("Loading..."));
-        mouse_up("Cancel");
         click("Cancel");
     });
     click("If away for...");
