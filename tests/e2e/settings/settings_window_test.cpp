@@ -185,11 +185,12 @@ TEST_F(SettingsWindowTest, PeerToPeerIsEditedAboveTheCallsRule) {
     // Back at the Calls rule, unchanged, which shows the new choice once the service has it.
     await([&] { return !has_window("Peer-to-peer in calls") && has_window("Calls") && shows("Done"); });
 
-    // Esc closes the peer-to-peer window without a word to the service.
+    // Esc asks before the change goes, then closes the peer-to-peer window without a word to the service.
     click("Use peer-to-peer with");
     await([&] { return has_window("Peer-to-peer in calls"); });
     click("My contacts");
     server.forget_requests();
+    meanwhile([&] { click("Close anyway"); });
     press_key(RAWKEY_ESC);
     await([&] { return !has_window("Peer-to-peer in calls") && has_window("Calls"); });
     EXPECT_TRUE(server.requests("account.setPrivacy").empty());
