@@ -2,6 +2,8 @@
 
 #include "api/downloads.h"
 #include "core/text_encoding.h"
+#include "crypto/master_key.h"
+#include "picture/cache_folders.h"
 #include "platform/system/paths.h"
 #include "worker/files/download_folder.h"
 #include "worker/files/locations.h"
@@ -42,15 +44,27 @@ struct KeyedByDocument {
 
 using DocumentRing = RoundRobinCache<DocumentRingEntry, KeyedByDocument, most_documents>;
 
+/// Voice messages are kept as a cache of the chat, sealed under a passcode; what goes to the download folder is the
+/// user's, and stays plain.
+PartialTarget target_of(const DocumentRingEntry& document, std::string folder) {
+    return {.folder = std::move(folder),
+            .name = document.name,
+            .document_id = document.id,
+            .size = document.size,
+            .unit = download_part_size_max,
+            .sealed = document.is_voice && store_seal_enabled()};
+}
+
 struct RunningDownload {
     RunningDownload(DocumentRingEntry entry, std::string folder)
-        : document(std::move(entry)), file(std::move(folder), document.name) {}
+        : document(std::move(entry)), file(target_of(document, std::move(folder))), offset(file.resumed_at()) {}
 
     DocumentRingEntry document;
     PartialFile file;
     uint64_t offset = 0;
     int retries = 0; ///< Of the current part.
     uint8_t percent = 0;
+    IoError disk_error = IoError::none; ///< Why the file could not be written.
 };
 
 struct SentFile {
@@ -72,8 +86,10 @@ constexpr std::string_view default_download_folder = "Downloads";
 
 thread_local DownloadsState state;
 
-void post_progress(DocumentKey key, int32_t progress, std::string_view path = {}) {
-    worker_post_event(WEVT_DOWNLOAD_DONE, {.a = key, .b = progress, .text = path});
+/// A failure that the disk caused carries its `IoError` as rc.
+void post_progress(DocumentKey key, int32_t progress, std::string_view path = {}, IoError disk_error = IoError::none) {
+    worker_post_event(WEVT_DOWNLOAD_DONE,
+                      {.a = key, .b = progress, .rc = static_cast<int32_t>(disk_error), .text = path});
 }
 
 bool is_running(DocumentKey key) {
@@ -107,11 +123,11 @@ void worker_download_request(DocumentKey key) {
 }
 
 /// Cancels a download, whether it runs or waits.
-void worker_remove_partials(DocumentKey key) {
+void worker_remove_partials(DocumentKey key, IoError disk_error = IoError::none) {
     std::erase_if(state.queue, [&](const DocumentRingEntry& entry) { return entry.key == key; });
     if (is_running(key))
         state.running.reset();
-    post_progress(key, transfer_failed);
+    post_progress(key, transfer_failed, {}, disk_error);
 }
 
 void cancel_all() {
@@ -121,30 +137,6 @@ void cancel_all() {
         worker_remove_partials(state.queue.back().key);
 }
 
-bool start_next() {
-    const std::string folder = folder_for(state.queue.front());
-    state.running.emplace(std::move(state.queue.front()), folder);
-    state.queue.pop_front();
-    if (state.running->file.is_open())
-        return true;
-
-    worker_report("datei: %s nicht beschreibbar", folder);
-    worker_remove_partials(state.running->document.key);
-    return false;
-}
-
-void handle_failure(RunningDownload& download, const ApiStatus& status) {
-    const int32_t dc = download.document.dc;
-    if (status.rc != API_ERR_TRANSPORT || download.retries >= most_retries) {
-        worker_report_file_failure("datei", dc, status);
-        return worker_remove_partials(download.document.key);
-    }
-    ++download.retries;
-    worker_report("datei: DC%ld Teil bei %lu wiederholen", dc, download.offset);
-    if (worker_is_main_dc(dc))
-        worker_reconnect_catch_up();
-}
-
 void announce_progress(RunningDownload& download) {
     const uint64_t one_percent = download.document.size / 100;
     const auto percent = static_cast<uint8_t>(one_percent ? std::min<uint64_t>(download.offset / one_percent, 99) : 0);
@@ -152,14 +144,45 @@ void announce_progress(RunningDownload& download) {
         post_progress(download.document.key, percent);
 }
 
+bool start_next() {
+    const std::string folder = folder_for(state.queue.front());
+    state.running.emplace(std::move(state.queue.front()), folder);
+    state.queue.pop_front();
+    if (state.running->file.is_open()) {
+        announce_progress(*state.running);
+        return true;
+    }
+
+    const IoError error = IoErr();
+    worker_report("datei: %s nicht beschreibbar", folder);
+    worker_remove_partials(state.running->document.key, error);
+    return false;
+}
+
+void handle_failure(RunningDownload& download, const ApiStatus& status) {
+    const int32_t dc = download.document.dc;
+    if (status.rc != API_ERR_TRANSPORT || download.retries >= most_retries) {
+        worker_report_file_failure("datei", dc, status);
+        return worker_remove_partials(download.document.key, download.disk_error);
+    }
+    ++download.retries;
+    worker_report("datei: DC%ld Teil bei %lu wiederholen", dc, download.offset);
+    if (worker_is_main_dc(dc))
+        worker_reconnect_catch_up();
+}
+
 void complete(RunningDownload& download) {
     if (download.offset < download.document.size)
         return handle_failure(download, API_ERR_EMPTY);
     const std::optional<std::string> path = download.file.finish();
-    if (!path)
+    if (!path) {
+        download.disk_error = IoErr();
         return handle_failure(download, file_write_failed);
+    }
 
-    worker_record_download(download.document.id, download.offset, *path);
+    // A sealed file is larger than what came, and is known again by its own size.
+    const auto stored = Examine(*path);
+    worker_record_download(download.document.id, stored ? stored->size : download.offset, *path);
     post_progress(download.document.key, transfer_done, *path);
     state.running.reset();
 }
@@ -175,8 +198,10 @@ void worker_download_slice() {
     });
     if (!part.ok())
         return handle_failure(download, part);
-    if (!download.file.write(part.value))
+    if (!download.file.write(part.value)) {
+        download.disk_error = IoErr();
         return handle_failure(download, file_write_failed);
+    }
 
     download.retries = 0;
     download.offset += part.value.size();
@@ -196,6 +221,7 @@ void forget_account() {
     cancel_all();
     state.ring = {};
     worker_forget_downloads();
+    worker_drop_partials();
 }
 
 } // namespace
@@ -259,6 +285,17 @@ std::optional<TlDocumentRef> wk_file_find_document(DocumentKey key) {
     document.access_hash = entry->access_hash;
     document.file_reference = entry->file_reference;
     return document;
+}
+
+void worker_purge_plain_chat_files() {
+    img_purge_dir(avatars_folder);
+    img_purge_dir(photos_folder);
+    if (state.running && state.running->document.is_voice)
+        worker_remove_partials(state.running->document.key);
+    for (const FileInfo& file : list_folder(voice_folder)) {
+        if (!file.is_folder)
+            DeleteFile(AddPart(voice_folder, file.name));
+    }
 }
 
 void register_downloads(WorkerRegistry& registry) {

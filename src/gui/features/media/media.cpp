@@ -10,9 +10,12 @@
 #include "gui/features/messages/message_lists.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
+#include "gui/kit/disk_trouble.h"
 #include "gui/kit/external.h"
 #include "gui/widgets/list_panel/list_panel.h"
+#include "picture/pixel_cache.h"
 #include "platform/desktop/mui/application.h"
+#include "texts/files.h"
 #include "worker/protocol/sending.h"
 
 namespace {
@@ -43,6 +46,12 @@ std::string_view picture_path(const WorkerMsg& event) {
     return event.rc == to_underlying(FetchResult::cached) ? event.text.view() : "";
 }
 
+/// A photo kept sealed under a passcode goes to the desktop's viewer as a plain copy in the private temporary folder.
+void show_photo_file(std::string_view path) {
+    if (const auto viewable = img_viewable_path(path, "T:Corvalen-Foto-view.jpg"))
+        show_file(*viewable);
+}
+
 void take_picture(PictureKind kind, const WorkerMsg& event) {
     if (img_file_arrived(kind, event.a, picture_path(event)))
         app_pictures_arrived();
@@ -52,7 +61,7 @@ void take_photo(WorkerMsg& event) {
     if (static_cast<PictureKey>(event.a) == state.photo_to_show) {
         state.photo_to_show = 0;
         if (!picture_path(event).empty())
-            show_file(picture_path(event));
+            show_photo_file(picture_path(event));
     }
     take_picture(PictureKind::photo, event);
 }
@@ -144,6 +153,9 @@ void follow_download(WorkerMsg& event) {
     } else if (event.b == transfer_failed) {
         show_download(file, DownloadState::none);
         take_wish(file);
+        if (event.rc != 0)
+            gui_tell_not_saved(main_window().win_main, cat_text(Text::download_not_saved),
+                               static_cast<IoError>(event.rc));
     } else {
         show_download(file, DownloadState::downloading, static_cast<uint8_t>(event.b));
         if (file == state.wanted_file)
@@ -180,7 +192,7 @@ void gui_forget_file_wish(DocumentKey file) {
 
 void gui_show_photo(PictureKey photo) {
     if (const auto path = img_ready_path(PictureKind::photo, photo))
-        show_file(*path);
+        show_photo_file(*path);
     else if (gui_send_cmd1(WCMD_FETCH_PHOTO, photo))
         state.photo_to_show = photo;
 }
