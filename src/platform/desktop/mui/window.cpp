@@ -244,10 +244,21 @@ void Window::activate_object(Area* object) {
     if (object == active_object())
         return;
     const Weak<Area> previous = std::exchange(m_active_object, object);
-    if (previous && previous->is_set_up())
+    // A push button draws its ring itself; the other classes know what having the keyboard looks like.
+    const auto show_change = [](Area& area) {
+        if (area.m_input_mode != InputMode::none)
+            area.redraw();
+    };
+    if (previous && previous->is_set_up()) {
         previous->go_inactive();
-    if (m_active_object && m_active_object.get() == object && object->is_set_up())
+        if (previous)
+            show_change(*previous.get());
+    }
+    if (m_active_object && m_active_object.get() == object && object->is_set_up()) {
         object->go_active();
+        if (m_active_object.get() == object)
+            show_change(*object);
+    }
 }
 
 void Window::set_sleep(bool asleep) {
