@@ -32,6 +32,19 @@ protected:
         }
     }
 
+    /// Scrolls back until the list is full, in small steps at the end: at its top a full list would move on.
+    void fill_the_list() {
+        await([&] {
+            wheel(main_window().chat_view, -200);
+            return messages().records.size() + 200 >= ChatMsgList::most_records;
+        });
+        await([&] {
+            wheel(main_window().chat_view, -3);
+            return messages().is_full();
+        });
+        ASSERT_FALSE(messages().detached);
+    }
+
     bool service_knows_read(localdc::Id other) {
         const auto world = server.world();
         return world->users.at(robin).dialogs.at(other).read_inbox == *world->history(robin, other).rbegin();
@@ -75,15 +88,53 @@ TEST_F(OpenChatTest, PagesBackUntilTheListIsFull) {
         return view_shows("Two hundred messages ago");
     });
 
-    await([&] {
-        wheel(main_window().chat_view, -200);
-        return messages().is_full();
-    });
+    fill_the_list();
     server.world()->send_text(peer("Jonas Weber"), robin, "One more");
     await([&] { return messages().records.back()->text == "One more"; });
     EXPECT_EQ(messages().records.size(), ChatMsgList::most_records);
     EXPECT_TRUE(std::ranges::is_sorted(messages().records, {}, &CVChatMsg::id));
     EXPECT_EQ(gui_current_row()->unread_count, 1) << "the user is far from the end";
+}
+
+/// A chat longer than the list can hold: the list slides back to the chat's first message and forward again to its
+/// newest, holding no more than it may and leaving no gap.
+TEST_F(OpenChatTest, AFullListSlidesBackToTheFirstMessageAndForwardToTheNewest) {
+    plant({{0, "Where it all began"}, {1499, "Where it stands today"}});
+    std::vector<int32_t> history;
+    {
+        const auto world = server.world();
+        for (const int32_t id : world->history(robin, world->named("Jonas Weber")))
+            history.push_back(id);
+    }
+    ASSERT_GE(history.size(), 1500U);
+    const auto has_no_gap = [&] {
+        const auto& records = messages().records;
+        const auto first = std::ranges::find(history, records.front()->id);
+        return std::distance(first, history.end()) >= std::ssize(records)
+               && std::ranges::equal(records, std::span(first, records.size()), {}, &CVChatMsg::id);
+    };
+    open_jonas();
+
+    await([&] {
+        wheel(main_window().chat_view, -200);
+        return view_shows("Where it all began");
+    });
+    screenshot("slid_to_the_first_message");
+    EXPECT_LE(messages().records.size(), ChatMsgList::most_records);
+    EXPECT_TRUE(messages().detached);
+    EXPECT_FALSE(gui_msglist_find(gui_current_chat(), history.back())) << "the newest made room";
+    EXPECT_TRUE(has_no_gap());
+    EXPECT_TRUE(main_window().chat_view->get(MUIA_ChatView_HasNewer));
+
+    await([&] {
+        wheel(main_window().chat_view, 200);
+        return view_shows("Where it stands today") && !messages().detached;
+    });
+    EXPECT_LE(messages().records.size(), ChatMsgList::most_records);
+    EXPECT_FALSE(gui_msglist_find(gui_current_chat(), history.front())) << "the oldest made room";
+    EXPECT_TRUE(has_no_gap());
+    server.world()->send_text(peer("Jonas Weber"), robin, "Back in the present");
+    await([&] { return view_shows("Back in the present"); });
 }
 
 TEST_F(OpenChatTest, PageKeysTurnTheHistoryWhileTheFieldKeepsTheKeyboard) {
@@ -107,10 +158,7 @@ TEST_F(OpenChatTest, PageKeysTurnTheHistoryWhileTheFieldKeepsTheKeyboard) {
 TEST_F(OpenChatTest, WhatTheUserReadsStaysWhileNewMessagesPushOutTheOldest) {
     plant({{530, "Far back"}});
     open_jonas();
-    await([&] {
-        wheel(main_window().chat_view, -200);
-        return messages().is_full();
-    });
+    fill_the_list();
     // Down from the top, so that those that go are out of sight.
     await([&] {
         wheel(main_window().chat_view, 1);
