@@ -31,15 +31,19 @@ TEST_F(CommentsTest, AnOwnCommentAppearsInTheThreadAtOnceAndStays) {
         const auto world = server.world();
         ASSERT_FALSE(world->chats.at(world->named("Field Notes Chat")).members.contains(robin));
     }
-    for (const std::string_view comment : {"Count me in for the next walk", "And the one after"}) {
-        server.mishandle_next("messages.sendMessage", localdc::Mishap::hold_answer);
-        type(std::string(comment) + "\n");
-        await([&] { return in_thread(comment) == std::pair<size_t, size_t>{0, 1} && view_shows(comment); });
-        server.release_answers();
-        await([&] { return in_thread(comment) == std::pair<size_t, size_t>{1, 0}; });
-        EXPECT_TRUE(view_shows(comment));
-    }
-    EXPECT_EQ(server.requests("messages.sendMessage").size(), 2U);
+    // The service does not take the first at once: it waits in the thread, and goes when the connection is back.
+    const std::string_view waiting = "Count me in for the next walk";
+    server.mishandle_next("messages.sendMessage", localdc::Mishap::ignore);
+    type(std::string(waiting) + "\n");
+    await([&] { return in_thread(waiting) == std::pair<size_t, size_t>{0, 1} && view_shows(waiting); });
+    server.drop_connections();
+    await([&] { return in_thread(waiting) == std::pair<size_t, size_t>{1, 0}; });
+    EXPECT_TRUE(view_shows(waiting));
+
+    const std::string_view taken = "And the one after";
+    type(std::string(taken) + "\n");
+    await([&] { return in_thread(taken) == std::pair<size_t, size_t>{1, 0} && view_shows(taken); });
+    EXPECT_EQ(in_thread(waiting), (std::pair<size_t, size_t>{1, 0}));
     screenshot("own_comments");
 }
 

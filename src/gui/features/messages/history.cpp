@@ -20,7 +20,7 @@ struct {
     DialogIndex shown_slot = no_dialog; ///< Whose records the view points to.
     /// A full list moves on: each page that comes at one end lets as many go at the other. What has gone is kept
     /// until the view has been given the list without it.
-    bool sliding_back = false;
+    DialogIndex sliding_back = no_dialog; ///< The chat whose page of older messages is to let the newest go.
     std::vector<MessageRecord> let_go;
 } state;
 
@@ -69,9 +69,9 @@ void load_older() {
     if (list->at_beginning || list->records.empty())
         return;
     // A list that is full moves back when the user is at its top again; a page that fills it only fills it.
-    state.sliding_back = list->is_full() && !list->held;
-    if (list->is_full() && !state.sliding_back)
+    if (list->is_full() && list->held)
         return;
+    state.sliding_back = list->is_full() ? gui_current_chat() : no_dialog;
     list->older_pending = gui_send_cmd(WCMD_HISTORY_BEFORE, gui_current_chat(), list->records.front()->id);
 }
 
@@ -89,7 +89,7 @@ void store_older(WorkerMsg& event) {
     // A page for a list that has been emptied since would leave a gap.
     if (!list || !list->older_pending || !event.data)
         return;
-    if (list->is_full() && !state.sliding_back)
+    if (list->is_full() && state.sliding_back != event.a)
         return;
     if (list->is_full())
         let_newest_go(event.a, *list);
