@@ -4,8 +4,10 @@
 #include "core/version.h"
 #include "crypto/library.h"
 #include "crypto/rsa.h"
+#include "gui/app/profile_lock.h"
 #include "gui/app/program.h"
 #include "gui/features/features.h"
+#include "integration/scripting/event_scripts.h"
 #include "platform/desktop/font.h"
 #include "platform/desktop/screen.h"
 #include "platform/host/qt/qt_host.h"
@@ -69,11 +71,21 @@ void touch_heap_ahead() {
     }
 }
 
+/// A second start on a profile brings the program that runs on it to the front, and ends before it opens a window.
+Ending hand_over_to_running_program() {
+    const bool brought = rexx_bring_to_front(profile_holder_port());
+    debug_print(format_text("%s\n", cat_text(brought ? Text::already_running_brought : Text::already_running)));
+    return brought ? Ending::quit : Ending::failure;
+}
+
 Ending run_on_desktop(const Arguments& arguments) {
+    if (!profile_claim())
+        return hand_over_to_running_program();
     load_service_settings();
     // The start window waits for the fonts and the connection for the cryptographic library, each of which takes about
     // as long to set up as Qt takes to start, as Qt and the start window take their heap.
     const std::function<void()> set_up_meanwhile[] = {ReadFonts, set_up_cryptography, touch_heap_ahead};
+    host::qt_host_say_on_abrupt_exit(format_text("%s\n", cat_text(Text::display_gone)));
     const std::unique_ptr<host::Host> desktop = host::open_qt_host(corvalen_name, set_up_meanwhile);
     if (!desktop) {
         debug_print(format_text("%s\n", cat_text(Text::application_not_created)));

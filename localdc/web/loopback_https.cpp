@@ -28,7 +28,7 @@ struct Certified {
 };
 
 /// Without an issuer the certificate is an authority's, signed by itself.
-Certified make_certified(const std::string& name, const Certified* issuer, bool loopback_address) {
+Certified make_certified(const std::string& name, const Certified* issuer, const HttpsIdentity& identity = {}) {
     constexpr long ten_years = 10L * 365 * 24 * 60 * 60;
     Certified certified;
     X509* certificate = certified.certificate.get();
@@ -39,11 +39,12 @@ Certified make_certified(const std::string& name, const Certified* issuer, bool 
     X509_set_pubkey(certificate, certified.key.get());
     X509_NAME_add_entry_by_txt(X509_get_subject_name(certificate), "CN", MBSTRING_ASC,
                                reinterpret_cast<const unsigned char*>(name.c_str()), -1, -1, 0);
-    const std::string names = "DNS:" + name + (loopback_address ? ",IP:127.0.0.1" : "");
+    const std::string names = "DNS:" + name + (identity.loopback_address ? ",IP:127.0.0.1" : "");
     const Owned<X509_EXTENSION, X509_EXTENSION_free> extension(
         issuer ? X509V3_EXT_conf_nid(nullptr, nullptr, NID_subject_alt_name, names.c_str())
                : X509V3_EXT_conf_nid(nullptr, nullptr, NID_basic_constraints, "critical,CA:TRUE"));
-    X509_add_ext(certificate, extension.get(), -1);
+    if (!issuer || !identity.name_in_subject_only)
+        X509_add_ext(certificate, extension.get(), -1);
     const Certified& signer = issuer ? *issuer : certified;
     X509_set_issuer_name(certificate, X509_get_subject_name(signer.certificate.get()));
     if (X509_sign(certificate, signer.key.get(), EVP_sha256()) <= 0)
@@ -117,9 +118,9 @@ struct LoopbackHttps::State {
 };
 
 LoopbackHttps::LoopbackHttps(const HttpsIdentity& identity, Answer answer)
-    : m_state(new State{.authority = make_certified(identity.authority, nullptr, false), .answer = std::move(answer)}) {
+    : m_state(new State{.authority = make_certified(identity.authority, nullptr), .answer = std::move(answer)}) {
     std::signal(SIGPIPE, SIG_IGN); // A client that gives up hangs up while we write.
-    const Certified certified = make_certified(identity.name, &m_state->authority, identity.loopback_address);
+    const Certified certified = make_certified(identity.name, &m_state->authority, identity);
     SSL_CTX_use_certificate(m_state->context.get(), certified.certificate.get());
     SSL_CTX_use_PrivateKey(m_state->context.get(), certified.key.get());
     m_state->listen_on_free_port();

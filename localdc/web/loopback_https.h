@@ -14,7 +14,8 @@ namespace localdc {
 struct HttpsIdentity {
     std::string authority; ///< The authority's common name.
     std::string name = "localhost";
-    bool loopback_address = false; ///< Whether 127.0.0.1 is certified as well.
+    bool loopback_address = false;     ///< Whether 127.0.0.1 is certified as well.
+    bool name_in_subject_only = false; ///< The name only as the subject's common name, with no alternative names.
 };
 
 /// Listens on a free port of 127.0.0.1 and serves one connection after the other on a thread of its own. A request

@@ -1,5 +1,6 @@
 #include "mtproto/inbox.h"
 
+#include "base/scope_exit.h"
 #include "mtproto/gzip.h"
 #include "mtproto/update_intake.h"
 #include "tl/object.h"
@@ -22,6 +23,15 @@ void take_new_salt(MtpSession& session, ByteView complaint, uint64_t packet_msg_
     mtp_take_clock_of_notice(session, packet_msg_id);
 }
 
+/// Packets of one thread are received into one buffer, which a receive in the middle of another's handling (an
+/// update that makes a call) leaves alone.
+struct ReceiveBuffer {
+    Bytes bytes;
+    bool in_use = false;
+};
+
+thread_local ReceiveBuffer shared_buffer;
+
 } // namespace
 
 RpcFailure mtp_unpack(Bytes& object) {
@@ -41,7 +51,13 @@ RpcFailure mtp_unpack(Bytes& object) {
 }
 
 RpcFailure Inbox::receive(Duration timeout, const Handler& handler) {
-    auto packet = net_recv_frame(m_connection.socket, timeout);
+    Bytes own_buffer;
+    const bool is_shared = !std::exchange(shared_buffer.in_use, true);
+    const ScopeExit release([&] {
+        if (is_shared)
+            shared_buffer.in_use = false;
+    });
+    auto packet = net_recv_frame_into(m_connection.socket, is_shared ? shared_buffer.bytes : own_buffer, timeout);
     if (!packet)
         return RpcFailure::receive;
     if (net_transport_error(*packet))

@@ -7,6 +7,8 @@
 #include "tl/flag_bits.h"
 #include "tl/object.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr uint32_t no_flags = 0;
@@ -195,7 +197,7 @@ ApiValue<Bytes> rpc_get_file_part(MtpConnection& connection, ByteView location, 
     else
         request.u32(tl_id::upload_get_file).u32(no_flags).raw(location).u64(offset);
 
-    const RpcAnswer answer = rpc_invoke(connection, request.u32(limit), {.timeout = 30s});
+    RpcAnswer answer = rpc_invoke(connection, request.u32(limit), {.timeout = 30s});
     if (const ApiStatus status = answer.status(ErrorForm::code_and_name); !status.ok())
         return status;
     if (answer.ctor != tl_id::upload_file && answer.ctor != tl_id::upload_web_file)
@@ -204,7 +206,15 @@ ApiValue<Bytes> rpc_get_file_part(MtpConnection& connection, ByteView location, 
     const ByteView part = TlObject(reader, TlType::Any).bytes(TlField::bytes);
     if (!reader.ok() || part.size() > limit)
         return API_ERR_MALFORMED;
-    return to_bytes(part);
+    if (part.empty())
+        return Bytes{};
+    // The part is most of the answer, whose buffer it keeps: moved to its front, not copied into a new one.
+    const auto start = static_cast<size_t>(part.data() - answer.bytes.data());
+    const size_t size = part.size();
+    Bytes bytes = std::move(answer.bytes);
+    std::memmove(bytes.data(), bytes.data() + start, size);
+    bytes.resize(size);
+    return bytes;
 }
 
 ApiValue<GlobalSearchPage> rpc_search_global(MtpConnection& connection, std::string_view query, GlobalSearchKind kind,

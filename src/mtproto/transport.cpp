@@ -122,6 +122,15 @@ bool net_send_frame(Socket& socket, ByteView payload) {
 }
 
 std::optional<Bytes> net_recv_frame(Socket& socket, Duration timeout, size_t capacity) {
+    Bytes payload;
+    const auto frame = net_recv_frame_into(socket, payload, timeout, capacity);
+    if (!frame)
+        return std::nullopt;
+    payload.resize(frame->size());
+    return payload;
+}
+
+std::optional<ByteSpan> net_recv_frame_into(Socket& socket, Bytes& buffer, Duration timeout, size_t capacity) {
     std::array<uint8_t, sizeof(uint32_t)> head;
     if (!socket.is_open() || socket.wait_readable(timeout) != Readiness::readable
         || !net_recv_all(socket, head, timeout))
@@ -133,7 +142,9 @@ std::optional<Bytes> net_recv_frame(Socket& socket, Duration timeout, size_t cap
         drain(socket, size, timeout);
         return std::nullopt;
     }
-    Bytes payload(size);
+    if (buffer.size() < size)
+        buffer.resize(size);
+    const ByteSpan payload = ByteSpan(buffer).first(size);
     if (!net_recv_all(socket, payload, timeout))
         return std::nullopt;
     return payload;

@@ -31,5 +31,10 @@ Socket net_connect(std::string_view host, uint16_t port);
 /// way the stream is out of step, and the socket is closed.
 std::optional<Bytes> net_recv_frame(Socket& socket, Duration timeout, size_t capacity = frame_size_max);
 
+/// The same into `buffer`, which only grows: a connection that receives many frames allocates and clears it once.
+/// The frame is the first bytes of the buffer.
+std::optional<ByteSpan> net_recv_frame_into(Socket& socket, Bytes& buffer, Duration timeout,
+                                            size_t capacity = frame_size_max);
+
 /// The code, when the packet is the service's four-byte way of refusing to talk.
 std::optional<int32_t> net_transport_error(ByteView packet);

@@ -9,6 +9,11 @@ namespace {
 
 constexpr size_t max_file_size = size_t{256} << 20;
 
+/// Real pictures, even those of one colour, compress far less; a file that declares more is a trap.
+constexpr int64_t most_pixels_per_byte = 1024;
+/// Small enough to be decoded whatever the file's size.
+constexpr int64_t always_plausible_pixels = int64_t{512} * 512;
+
 /// Some programs write an alpha channel of zeros when they mean none.
 bool has_alpha_channel(const ArgbImage& image) {
     return std::ranges::any_of(image.pixels, [](Argb pixel) { return alpha_of(pixel) != 0; });
@@ -55,8 +60,19 @@ std::optional<ArgbImage> img_decode(std::string_view path, VariantSpec variant) 
     return file ? img_decode(*file, variant) : std::nullopt;
 }
 
+bool img_declares_plausible_size(ByteView file, int64_t max_pixels) {
+    const auto info = img_declared_size(file);
+    if (!info)
+        return false;
+    const int64_t pixels = int64_t{info->width} * info->height;
+    const int64_t in_proportion =
+        static_cast<int64_t>(std::min<size_t>(file.size(), max_file_size)) * most_pixels_per_byte;
+    return is_decodable_size(info->width, info->height) && pixels <= max_pixels
+           && (pixels <= always_plausible_pixels || pixels <= in_proportion);
+}
+
 std::optional<ArgbImage> img_decode(ByteView file, VariantSpec variant) {
-    if (!is_decodable_size(variant.width, variant.height))
+    if (!is_decodable_size(variant.width, variant.height) || !img_declares_plausible_size(file, max_preview_pixels))
         return std::nullopt;
     // Either side of the variant may lie along either side of the file, which may be turned.
     const int side = std::max(variant.width, variant.height);
@@ -79,7 +95,8 @@ std::optional<ArgbImage> img_decode(ByteView file, VariantSpec variant) {
 
 std::optional<ArgbImage> img_picture_load(std::string_view path, int largest_side, ColorKey key) {
     const auto file = img_read_file(path);
-    auto picture = file && largest_side > 0 ? decode_picture(*file) : std::nullopt;
+    const bool is_plausible = file && largest_side > 0 && img_declares_plausible_size(*file, max_picture_pixels);
+    auto picture = is_plausible ? decode_picture(*file) : std::nullopt;
     if (!picture)
         return std::nullopt;
 

@@ -6,6 +6,7 @@
 #include "picture/cache_folders.h"
 #include "picture/decode.h"
 #include "platform/system/files.h"
+#include "platform/system/paths.h"
 
 namespace {
 
@@ -15,14 +16,17 @@ constexpr size_t seal_header_size = 24;
 constexpr size_t max_px_file_size = 1 << 20; // ample for the largest variant, sealed
 
 /// A colon names a volume: such a file is the user's own, in a folder that is not ours to write to.
+std::string_view without_extension(std::string_view source_path) {
+    constexpr std::string_view extension = ".jpg";
+    if (source_path.size() > extension.size() && source_path.ends_with(extension))
+        source_path.remove_suffix(extension.size());
+    return source_path;
+}
+
 bool is_storable(std::string_view source_path, VariantSpec variant) {
     const bool is_outside = source_path.find(':') != std::string_view::npos || source_path.starts_with('/');
     return !is_outside && variant.width > 0 && variant.height > 0
            && int64_t{variant.width} * variant.height <= max_stored_pixels;
-}
-
-bool is_avatar(std::string_view path) {
-    return path.starts_with(std::string(avatars_folder) + '/');
 }
 
 Bytes px_header(VariantSpec variant) {
@@ -64,10 +68,8 @@ std::optional<ArgbImage> read_plain(const std::optional<Bytes>& file, Read read)
 } // namespace
 
 std::string img_px_path(std::string_view source_path, VariantSpec variant) {
-    constexpr std::string_view extension = ".jpg";
-    if (source_path.size() > extension.size() && source_path.ends_with(extension))
-        source_path.remove_suffix(extension.size());
-    return format_text("%s_%ldx%ld_%ld.px", source_path, variant.width, variant.height, variant.shape.code);
+    return format_text("%s_%ldx%ld_%ld.px", without_extension(source_path), variant.width, variant.height,
+                       variant.shape.code);
 }
 
 std::optional<ArgbImage> img_px_read(std::string_view source_path, VariantSpec variant) {
@@ -82,17 +84,48 @@ void img_px_write(std::string_view source_path, VariantSpec variant, const ArgbI
         return;
     const std::string path = img_px_path(source_path, variant);
     const SecretBytes contents = px_contents(variant, image);
-    if (!is_avatar(source_path) || !store_seal_enabled())
+    if (!store_seal_enabled())
         write_file(path, contents);
     else if (const auto blob = store_seal(contents))
         write_file(path, *blob);
+}
+
+std::optional<SecretBytes> img_plain_contents(std::string_view source_path) {
+    const auto file = img_read_file(source_path);
+    if (!file)
+        return std::nullopt;
+    if (store_is_sealed(*file))
+        return store_unseal(*file);
+    return SecretBytes(file->begin(), file->end());
 }
 
 std::optional<ArgbImage> img_temp_copy(std::string_view source_path, VariantSpec variant) {
     return read_plain(img_read_file(source_path), [=](ByteView file) { return img_decode(file, variant); });
 }
 
+bool img_drop_unreadable(std::string_view source_path) {
+    // Without the key a sealed file cannot be judged.
+    if (!file_exists(source_path) || (img_file_is_sealed(source_path) && !store_key_loaded()))
+        return false;
+    const std::string prefix = std::string(without_extension(source_path)) + '_';
+    for (const CacheFile& file : img_list_dir(PathPart(source_path))) {
+        if (file.path.starts_with(prefix) && file.path.ends_with(".px"))
+            DeleteFile(file.path);
+    }
+    return DeleteFile(source_path);
+}
+
 bool img_file_is_sealed(std::string_view path) {
     const auto start = read_file_start(path, seal_header_size);
     return start && store_is_sealed(*start);
+}
+
+std::optional<std::string> img_viewable_path(std::string_view path, std::string_view temporary_path) {
+    if (!img_file_is_sealed(path))
+        return std::string(path);
+    const auto file = img_read_file(path);
+    const auto plain = file ? store_unseal(*file) : std::nullopt;
+    if (!plain || !write_file(temporary_path, *plain))
+        return std::nullopt;
+    return std::string(temporary_path);
 }

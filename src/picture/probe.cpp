@@ -95,15 +95,56 @@ PictureInfo probe_ilbm(const ReadAt& read_at) {
     return {};
 }
 
-PictureInfo probe(const ReadAt& read_at) {
+/// The logical screen of a GIF, which its frames may not leave.
+PictureInfo probe_gif(ByteView start) {
+    return {.width = load_le<uint16_t>(start, 6), .height = load_le<uint16_t>(start, 8)};
+}
+
+/// The first chunk of a WebP file says its size, in one of three ways.
+PictureInfo probe_webp(const ReadAt& read_at) {
+    constexpr size_t chunk_start = 12;
+    const Bytes chunk = read_at(chunk_start, 18);
+    if (chunk.size() < 18)
+        return {};
+    const std::string_view id = text_of(ByteView(chunk).first(4));
+    const auto u24_at = [&](size_t offset) {
+        return int{chunk[offset]} | int{chunk[offset + 1]} << 8 | int{chunk[offset + 2]} << 16;
+    };
+    if (id == "VP8X")
+        return {.width = u24_at(12) + 1, .height = u24_at(15) + 1};
+    if (id == "VP8L") {
+        const uint32_t bits = load_le<uint32_t>(chunk, 9); // after the signature byte
+        return {.width = static_cast<int>(bits & 0x3FFF) + 1, .height = static_cast<int>(bits >> 14 & 0x3FFF) + 1};
+    }
+    if (id == "VP8 ") // after the frame tag and the start code
+        return {.width = load_le<uint16_t>(chunk, 14) & 0x3FFF, .height = load_le<uint16_t>(chunk, 16) & 0x3FFF};
+    return {};
+}
+
+/// GIF and WebP files are known only by the size that they declare.
+enum class Formats { stored_size, declared_size };
+
+PictureInfo probe(const ReadAt& read_at, Formats formats = Formats::stored_size) {
     const Bytes start = read_at(0, signature_size);
-    if (text_of(start).starts_with("\xFF\xD8"))
+    const std::string_view text = text_of(start);
+    if (text.starts_with("\xFF\xD8"))
         return probe_jpeg(read_at);
     if (start.size() < signature_size)
         return {};
-    if (text_of(start).starts_with("\x89PNG"))
+    if (text.starts_with("\x89PNG"))
         return {.width = load_be<int32_t>(start, 16), .height = load_be<int32_t>(start, 20)};
+    if (formats == Formats::declared_size && (text.starts_with("GIF87a") || text.starts_with("GIF89a")))
+        return probe_gif(start);
+    if (formats == Formats::declared_size && text.starts_with("RIFF") && text.substr(8, 4) == "WEBP")
+        return probe_webp(read_at);
     return is_ilbm(start) ? probe_ilbm(read_at) : PictureInfo{};
+}
+
+ReadAt reader_of(ByteView file) {
+    return [file](uint64_t position, size_t size) {
+        const ByteView rest = file.subspan(std::min<uint64_t>(position, file.size()));
+        return to_bytes(rest.first(std::min(size, rest.size())));
+    };
 }
 
 } // namespace
@@ -127,10 +168,11 @@ std::optional<PictureInfo> img_probe_oriented(std::string_view path) {
     return info;
 }
 
+std::optional<PictureInfo> img_declared_size(ByteView file) {
+    const PictureInfo info = probe(reader_of(file), Formats::declared_size);
+    return info.width > 0 && info.height > 0 ? std::optional(info) : std::nullopt;
+}
+
 Orientation img_orientation(ByteView file) {
-    const auto read_at = [file](uint64_t position, size_t size) {
-        const ByteView rest = file.subspan(std::min<uint64_t>(position, file.size()));
-        return to_bytes(rest.first(std::min(size, rest.size())));
-    };
-    return probe(read_at).orientation;
+    return probe(reader_of(file)).orientation;
 }

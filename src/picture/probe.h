@@ -18,6 +18,9 @@ struct PictureInfo {
 /// The stored size of a PNG, IFF ILBM or JPEG file; nothing for other files.
 std::optional<PictureInfo> img_probe(std::string_view path);
 
+/// The same for a file's bytes, and also the size that a GIF or WebP file declares.
+std::optional<PictureInfo> img_declared_size(ByteView file);
+
 /// The same with the size that the picture has when upright.
 std::optional<PictureInfo> img_probe_oriented(std::string_view path);
 

@@ -124,6 +124,35 @@ TEST(Opener, RefusesWhatWouldBeRun) {
     put_file("a.Desktop", "");
     EXPECT_TRUE(view_file("a.txt"));
     EXPECT_FALSE(view_file("a.Desktop") || view_file("/bin/sh") || view_file("missing"));
+
+    // By what the name shows and by what the file holds.
+    const std::string entry = "[Desktop Entry]\nExec=touch x\n";
+    const std::pair<std::string, std::string> refused[] = {
+        {"b.desktop.. ", ""},
+        {"c.desk\xADtop", ""}, // a soft hyphen in the program's Latin-1
+        {"d.jar\xA0", ""},
+        {"e.pdf", "\xEF\xBB\xBF# note\n\n  [desktop entry]  \r\nExec=x\n"},
+        {"f", "#!/bin/sh\n"},
+        {"g.png", std::string("\x7F"
+                              "ELF",
+                              4)},
+        {"h.txt", std::string(20'000, '#')},
+        {"i.txt", "\n[KDE Desktop Entry]\n"},
+    };
+    for (const auto& [name, contents] : refused) {
+        put_file(name, contents);
+        EXPECT_FALSE(view_file(name)) << name;
+    }
+    const std::pair<std::string, std::string> shown[] = {
+        {"j.desktop.txt", ""},
+        {"k.md", "# Title\n\nWhy [Desktop Entry] files run.\n"},
+        {"l.txt", "# only a comment"},
+        {"m.pdf", "%PDF-1.7\n"},
+    };
+    for (const auto& [name, contents] : shown) {
+        put_file(name, contents);
+        EXPECT_TRUE(view_file(name)) << name;
+    }
 }
 
 TEST(Catalog, FallsBackOnEnglishTextByText) {

@@ -41,7 +41,11 @@ TEST_F(Https, RefusesAnotherAuthorityAndAnotherName) {
     const HttpsServer misnamed("elsewhere.test");
     misnamed.make_trusted();
     EXPECT_FALSE(http_get(misnamed.endpoint(), "/", 1000));
-    EXPECT_TRUE(stranger.requests().empty() && misnamed.requests().empty());
+    // The right name as the subject's common name only, with no alternative names, is no name at all.
+    const HttpsServer subject_only("localhost", HttpsServer::NameIn::subject_only);
+    subject_only.make_trusted();
+    EXPECT_FALSE(http_get(subject_only.endpoint(), "/", 1000));
+    EXPECT_TRUE(stranger.requests().empty() && misnamed.requests().empty() && subject_only.requests().empty());
 }
 
 TEST_F(Https, SendsNothingThatCouldAddALine) {

@@ -68,7 +68,7 @@ TEST_F(CacheFiles, LargeVariantsAndTheUsersOwnFilesGetNoPixelFile) {
     EXPECT_FALSE(file_exists(img_px_path("T:mine.jpg", tiny)));
 }
 
-TEST_F(CacheFiles, UnderAPasscodeAvatarsAreSealedAndNeedTheKey) {
+TEST_F(CacheFiles, UnderAPasscodeThePixelFilesOfAvatarsAndPhotosAreSealedAndNeedTheKey) {
     ASSERT_EQ(store_key_open(), KeyOpenResult::loaded);
     ASSERT_TRUE(store_set_pin("1234"));
     write_file("avatars/1.jpg", store_seal(foreign_file(image, "png")).value());
@@ -76,12 +76,14 @@ TEST_F(CacheFiles, UnderAPasscodeAvatarsAreSealedAndNeedTheKey) {
     img_px_write("photos/1.jpg", tiny, image);
 
     EXPECT_TRUE(img_file_is_sealed(img_px_path("avatars/1.jpg", tiny)));
-    EXPECT_FALSE(img_file_is_sealed(img_px_path("photos/1.jpg", tiny)));
+    EXPECT_TRUE(img_file_is_sealed(img_px_path("photos/1.jpg", tiny)));
     EXPECT_TRUE(img_px_read("avatars/1.jpg", tiny) == image);
+    EXPECT_TRUE(img_px_read("photos/1.jpg", tiny) == image);
     EXPECT_TRUE(img_temp_copy("avatars/1.jpg", tiny) == image);
 
     store_key_close();
     EXPECT_FALSE(img_px_read("avatars/1.jpg", tiny));
+    EXPECT_FALSE(img_px_read("photos/1.jpg", tiny));
     EXPECT_FALSE(img_temp_copy("avatars/1.jpg", tiny));
 }
 

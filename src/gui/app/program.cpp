@@ -5,6 +5,7 @@
 #include "core/version.h"
 #include "gui/app/gui_timer.h"
 #include "gui/app/preferences.h"
+#include "gui/app/profile_lock.h"
 #include "gui/app/worker_link.h"
 #include "gui/draw/image_cache.h"
 #include "gui/draw/lifetime.h"
@@ -55,6 +56,8 @@ void trim_disk_cache() {
 Program::Program(const ProgramSetup& setup) : m_tool_types(read_tool_types(setup.arguments)) {
     VERIFY(!running_program, "The program is running already");
     running_program = this;
+    // The program's own start has claimed it before its windows, or told the program that holds it and ended.
+    profile_claim();
 
     m_registry.on_event(WCMD_SELF_POKE, [](WorkerMsg&) { app_pictures_arrived(); });
     m_registry.on_batch_end(Rank::refresh_pictures, [this] { refresh_pictures(); });
@@ -64,6 +67,8 @@ Program::Program(const ProgramSetup& setup) : m_tool_types(read_tool_types(setup
     run_in_order(m_registry.m_start);
     // The session comes up while the windows are made and the first one opens: its answers wait for the event loop.
     gui_worker_start(setup.worker);
+    // Large pictures are decoded on threads of their own, which poke the program when they are done.
+    img_set_decode_waker([port = gui_reply_port()] { worker_send_cmd(port, port, WCMD_SELF_POKE); });
     run_in_order(m_registry.m_worker_up);
     create_application();
     run_in_order(m_registry.m_build);

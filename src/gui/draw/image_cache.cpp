@@ -5,14 +5,19 @@
 #include "gui/draw/pixels.h"
 #include "gui/draw/redraw_set.h"
 #include "gui/draw/scale.h"
+#include "picture/decode.h"
 #include "picture/notify_png.h"
 #include "picture/pixel_cache.h"
+#include "picture/probe.h"
 #include "platform/desktop/rast_port.h"
 #include "platform/system/clock.h"
 #include "platform/system/files.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <future>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 
@@ -28,6 +33,12 @@ constexpr size_t variants_per_picture = 3;
 constexpr size_t most_waiting_objects = 3;
 constexpr size_t most_redrawn_objects = 8;
 constexpr Duration decode_budget = 60ms;
+/// Pictures that declare more are decoded on a thread of their own, so that drawing goes on meanwhile.
+constexpr int64_t most_pixels_decoded_here = int64_t{1} << 20;
+/// A fetch that failed (a full disk, a lost connection) is tried again when the picture is drawn after this, and
+/// after twice as long at each further failure.
+constexpr Duration first_fetch_retry = 30s;
+constexpr Duration last_fetch_retry = 16min;
 
 /// A picture decoded at one size and in one shape. A free slot has no pixels.
 struct Variant {
@@ -39,11 +50,32 @@ struct Variant {
     size_t memory() const { return image.pixels.size() * sizeof(Argb) + pen_copy.pens.size(); }
 };
 
+/// What a decode on a thread of its own gives, once `done` says so.
+struct DecodeResult {
+    std::optional<ArgbImage> image;
+    std::atomic<bool> done = false;
+};
+
+/// A decode on a thread of its own, and who waits for it.
+struct PendingDecode {
+    VariantSpec spec;
+    std::shared_ptr<DecodeResult> result = std::make_shared<DecodeResult>();
+    std::future<void> thread; ///< Waited for when this goes.
+    RedrawSet waiting{most_waiting_objects};
+    bool announced = false; ///< Its waiting objects were handed on to be redrawn.
+
+    bool is_done() const { return result->done.load(std::memory_order_acquire); }
+};
+
 struct Entry {
     enum class Status { waiting, ready, failed };
 
     Status status = Status::waiting;
-    std::string path;
+    std::string path;           ///< Empty when fetching failed.
+    bool fetched_again = false; ///< Its file could not be read, and was dropped to be fetched again.
+    Duration retry_delay{};
+    Duration retry_at{};
+    std::optional<PendingDecode> decoding;
     std::array<Variant, variants_per_picture> variants;
     RedrawSet waiting{most_waiting_objects};
 };
@@ -51,6 +83,7 @@ struct Entry {
 struct ImageCache {
     bool initialised = false;
     PictureFetcher fetch;
+    DecodeWaker wake;
     std::array<bool, 2> kind_enabled{true, true};
 
     std::unordered_map<uint64_t, Entry> entries;
@@ -106,19 +139,61 @@ Variant& install_variant(Entry& entry, VariantSpec spec, ArgbImage image) {
     return slot;
 }
 
+/// Decodes a picture that declares many pixels on a thread of its own, which wakes the program when it is done.
+void decode_elsewhere(Entry& entry, VariantSpec spec, SecretBytes file) {
+    entry.decoding.emplace();
+    entry.decoding->spec = spec;
+    entry.decoding->waiting.add(cache.draw_target);
+    entry.decoding->thread = std::async(std::launch::async, [file = std::move(file), spec, path = entry.path,
+                                                             result = entry.decoding->result, wake = cache.wake] {
+        result->image = img_decode(file, spec);
+        if (result->image)
+            img_px_write(path, spec, *result->image);
+        result->done.store(true, std::memory_order_release);
+        wake(); // only once the result can be taken
+    });
+}
+
 std::optional<ArgbImage> decode_within_budget(Entry& entry, VariantSpec spec) {
     if (cache.decode_time >= decode_budget) {
         cache.deferred.add(cache.draw_target);
         return std::nullopt;
     }
     const Duration start = GetUpTime();
-    std::optional<ArgbImage> image = img_temp_copy(entry.path, spec);
+    std::optional<SecretBytes> file = img_plain_contents(entry.path);
+    const auto declared = file ? img_declared_size(*file) : std::nullopt;
+    std::optional<ArgbImage> image;
+    if (declared && int64_t{declared->width} * declared->height > most_pixels_decoded_here && cache.wake)
+        decode_elsewhere(entry, spec, std::move(*file));
+    else if (file)
+        image = img_decode(*file, spec);
     cache.decode_time += GetUpTime() - start;
     if (image)
         img_px_write(entry.path, spec, *image);
-    else
+    else if (!entry.decoding)
         entry.status = Entry::Status::failed;
     return image;
+}
+
+/// The decoded picture when the decode elsewhere is done; otherwise the draw target waits for it. One of another size
+/// that is done is kept, and makes way for this one.
+std::optional<ArgbImage> take_decoded(Entry& entry, VariantSpec spec) {
+    PendingDecode& decoding = *entry.decoding;
+    if (!decoding.is_done()) {
+        decoding.waiting.add(cache.draw_target);
+        return std::nullopt;
+    }
+    const VariantSpec done_spec = decoding.spec;
+    std::optional<ArgbImage> image = std::move(decoding.result->image);
+    entry.decoding.reset();
+    if (!image) {
+        entry.status = Entry::Status::failed;
+        return std::nullopt;
+    }
+    if (done_spec == spec)
+        return image;
+    install_variant(entry, done_spec, std::move(*image));
+    return decode_within_budget(entry, spec);
 }
 
 Variant* img_load_variant(Entry& entry, VariantSpec spec) {
@@ -128,9 +203,14 @@ Variant* img_load_variant(Entry& entry, VariantSpec spec) {
             return &variant;
         }
     }
-    std::optional<ArgbImage> image = img_px_read(entry.path, spec);
-    if (!image)
-        image = decode_within_budget(entry, spec);
+    std::optional<ArgbImage> image;
+    if (entry.decoding) {
+        image = take_decoded(entry, spec);
+    } else {
+        image = img_px_read(entry.path, spec);
+        if (!image)
+            image = decode_within_budget(entry, spec);
+    }
     return image ? &install_variant(entry, spec, std::move(*image)) : nullptr;
 }
 
@@ -150,14 +230,22 @@ Variant* request_variant(PictureKind kind, uint32_t id, Size size, PictureShape 
     if (entry.status == Entry::Status::ready) {
         Variant* variant =
             img_load_variant(entry, {size.width, size.height, shape.keeps_alpha() ? PictureShape::own_alpha() : shape});
-        // A file that went (the avatars are purged when a passcode is first set, and the caches are trimmed to their
-        // size) is fetched again; one that is there but unreadable stays failed.
-        if (variant || entry.status != Entry::Status::failed || file_exists(entry.path))
+        // A file that went (the caches are purged when a passcode is first set, and trimmed to their size) is
+        // fetched again, and so once is one that is there but cannot be read.
+        if (variant || entry.status != Entry::Status::failed)
             return variant;
+        if (file_exists(entry.path)) {
+            if (entry.fetched_again || !img_drop_unreadable(entry.path))
+                return nullptr;
+            entry.fetched_again = true;
+        }
         for (Variant& kept : entry.variants)
             img_free_variant(kept);
         entry.status = Entry::Status::waiting;
         entry.path.clear();
+        is_new = true;
+    } else if (entry.status == Entry::Status::failed && entry.path.empty() && GetUpTime() >= entry.retry_at) {
+        entry.status = Entry::Status::waiting;
         is_new = true;
     }
     if (entry.status == Entry::Status::waiting)
@@ -252,6 +340,10 @@ void img_init(PictureFetcher fetch) {
     cache.fetch = std::move(fetch);
 }
 
+void img_set_decode_waker(DecodeWaker wake) {
+    cache.wake = std::move(wake);
+}
+
 void img_shutdown() {
     cache = {};
     img_release_pens();
@@ -270,8 +362,12 @@ bool img_file_arrived(PictureKind kind, uint32_t id, std::string_view path) {
     Entry& entry = cache.entries[key_of(kind, id)];
     if (path.empty()) {
         entry.status = Entry::Status::failed;
+        entry.path.clear();
+        entry.retry_delay = std::clamp(entry.retry_delay * 2, first_fetch_retry, last_fetch_retry);
+        entry.retry_at = GetUpTime() + entry.retry_delay;
         return false;
     }
+    entry.retry_delay = {};
     entry.status = Entry::Status::ready;
     entry.path = path;
     if (entry.waiting.empty())
@@ -306,6 +402,14 @@ bool img_take_deferred() {
 }
 
 RedrawList img_take_redraw_list() {
+    for (auto& [key, entry] : cache.entries) {
+        if (!entry.decoding || entry.decoding->announced || !entry.decoding->is_done())
+            continue;
+        entry.decoding->announced = true;
+        if (entry.decoding->waiting.empty())
+            cache.to_redraw.add_everything();
+        cache.to_redraw.take_from(entry.decoding->waiting);
+    }
     return cache.to_redraw.take();
 }
 

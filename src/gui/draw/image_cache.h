@@ -58,6 +58,11 @@ const ArgbImage* img_get_pixels(uint32_t id, Size size, PictureShape shape);
 using PictureFetcher = std::function<void(PictureKind kind, uint32_t id)>;
 
 void img_init(PictureFetcher fetch);
+
+/// Called on another thread when a picture that was decoded there is ready; the program then has the redraw list taken
+/// (`img_take_redraw_list`). Without one, every picture is decoded when it is drawn.
+using DecodeWaker = std::function<void()>;
+void img_set_decode_waker(DecodeWaker wake);
 void img_shutdown();
 
 void img_enable_kind(PictureKind kind, bool enabled);
@@ -74,7 +79,8 @@ void img_reset_budget();
 /// Ends the pass. True when pictures were put off: their objects are then in the redraw list.
 bool img_take_deferred();
 
-/// Who can now show a picture that was missing. Objects destroyed in the meantime are left out.
+/// Who can now show a picture that was missing, or that was decoded elsewhere. Objects destroyed in the meantime are
+/// left out.
 RedrawList img_take_redraw_list();
 
 /// Writes a peer's round avatar with the program's badge, for a desktop notification. False when it is not ready.

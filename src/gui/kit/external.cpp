@@ -1,14 +1,62 @@
 #include "gui/kit/external.h"
 
+#include "base/ascii.h"
+#include "base/format.h"
+#include "base/text_cut.h"
 #include "core/opener.h"
 #include "core/text_encoding.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "gui/widgets/list_panel/list_panel.h"
+#include "gui/widgets/requesters/requesters.h"
 #include "platform/desktop/clipboard.h"
 #include "texts/kit.h"
+#include "texts/program.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr size_t longest_shown_link = 160;
+
+constexpr std::string_view web_schemes[] = {"https://", "http://"};
+constexpr std::string_view unasked_schemes[] = {"https://", "http://", "mailto:"};
+
+bool has_scheme_of(std::string_view address, std::span<const std::string_view> schemes) {
+    return std::ranges::any_of(schemes,
+                               [&](std::string_view scheme) { return starts_with_ignoring_case(address, scheme); });
+}
+
+/// A web address as a reader compares it: without its scheme and a closing "/", in any case.
+std::string_view without_scheme(std::string_view address) {
+    address = trim(address);
+    for (const std::string_view scheme : web_schemes) {
+        if (starts_with_ignoring_case(address, scheme))
+            address.remove_prefix(scheme.size());
+    }
+    while (address.ends_with('/'))
+        address.remove_suffix(1);
+    return address;
+}
+
+} // namespace
 
 bool open_url(std::string_view url) {
     return open_address(txt_to_utf8(url));
+}
+
+bool gui_link_opens_unasked(std::string_view address, std::string_view shown) {
+    if (!has_scheme_of(address, unasked_schemes))
+        return false;
+    return shown.empty() || equals_ignoring_case(without_scheme(shown), without_scheme(address));
+}
+
+bool gui_offer_link(mui::Window* over, std::string_view address) {
+    const std::string shown =
+        format_text("%s%s", cut_text(address, longest_shown_link), address.size() > longest_shown_link ? "..." : "");
+    return Requester_Message(over, {}, cat_text(Text::program_name), cat_text(Text::open_button_link_buttons),
+                             cat_text(Text::open_button_link_question), shown)
+               == 1
+           && open_url(address);
 }
 
 bool show_file(std::string_view path) {

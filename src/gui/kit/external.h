@@ -6,8 +6,19 @@
 
 class ListPanel;
 
+namespace mui {
+class Window;
+}
+
 /// Opens the whole address in the browser, or the program for its scheme.
 bool open_url(std::string_view url);
+
+/// Whether a link may go to the desktop without a question: an address for the web or for mail that is what the
+/// link shows, or that shows nothing else (`shown` empty). Any other scheme is handed to a program that may act on it.
+bool gui_link_opens_unasked(std::string_view address, std::string_view shown = {});
+
+/// Shows the address (cut when long) and asks whether to open it; opens it on "Open". True when it was opened.
+bool gui_offer_link(mui::Window* over, std::string_view address);
 
 /// Shows a file or a folder; it is never run.
 bool show_file(std::string_view path);

@@ -45,6 +45,7 @@ void RichText::dispatch(mui::Request& request) {
     request.field(MUIA_RichText_ExpandLabel, m_expand_label);
     request.field(MUIA_RichText_ExpandCount, m_expand_count);
     request.getter(MUIA_RichText_ClickedLink, [this] { return m_clicked_link.view(); });
+    request.getter(MUIA_RichText_ClickedLinkText, [this] { return std::string_view(m_clicked_link_text); });
     request.method(MUIM_RichText_SetContent, [this](auto text, auto entities) { set_content(text, entities); });
     request.method(MUIM_RichText_Copy, [this] { copy(); });
     request.method(MUIM_RichText_LineCount, [this] {
@@ -367,6 +368,8 @@ void RichText::click(size_t index) {
     if (link == m_entities.end())
         return;
     m_clicked_link = link_address(*link, m_text);
+    const bool has_own_address = link->kind == EntityKind::text_url && !link->target.empty();
+    m_clicked_link_text = has_own_address ? m_text.substr(link->offset, link->length) : std::string();
     announce(MUIA_RichText_ClickedLink, m_clicked_link.view());
 }
 

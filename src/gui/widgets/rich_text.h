@@ -19,6 +19,8 @@ inline constexpr mui::Attribute<std::string_view> MUIA_RichText_ExpandLabel{0xC3
 inline constexpr mui::Attribute<int32_t> MUIA_RichText_ExpandCount{0xC3561005};
 /// The address of the link that was clicked last; each click is notified.
 inline constexpr mui::Attribute<std::string_view> MUIA_RichText_ClickedLink{0xC3561006};
+/// What that link shows, when its address is its own and not that text; empty otherwise. Get only.
+inline constexpr mui::Attribute<std::string_view> MUIA_RichText_ClickedLinkText{0xC356100A};
 inline constexpr mui::Attribute<Slot> MUIA_RichText_TextPen{0xC3561007};
 inline constexpr mui::Attribute<bool> MUIA_RichText_Centred{0xC3561008};
 /// Keeps the text off the clipboard, as for a chat that forbids copying; it can still be selected.
@@ -111,6 +113,7 @@ private:
     Slot m_text_slot = Slot::text;
     FixedText<32> m_expand_label;
     FixedText<512> m_clicked_link;
+    std::string m_clicked_link_text;
     size_t m_anchor = 0;
     size_t m_selection_end = 0;
     bool m_collapsed = false;

@@ -8,6 +8,7 @@ struct OpenedOpus {
     SharedObject object{"libopusfile.so.0"};
     OpusLibrary functions{
         .op_open_file = object.find<decltype(::op_open_file)>("op_open_file"),
+        .op_open_memory = object.find<decltype(::op_open_memory)>("op_open_memory"),
         .op_read_stereo = object.find<decltype(::op_read_stereo)>("op_read_stereo"),
         .op_pcm_seek = object.find<decltype(::op_pcm_seek)>("op_pcm_seek"),
         .op_free = object.find<decltype(::op_free)>("op_free"),

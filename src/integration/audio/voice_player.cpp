@@ -1,8 +1,10 @@
 #include "integration/audio/voice_player.h"
 
 #include "base/fixed_text.h"
+#include "crypto/sealed_blob.h"
 #include "integration/audio/opus_library.h"
 #include "platform/system/clock.h"
+#include "platform/system/files.h"
 #include "platform/system/paths.h"
 #include "platform/system/task.h"
 #include "worker/protocol/message.h"
@@ -20,6 +22,8 @@ constexpr SignalMask control_signals = quit_signal | play_signal | stop_signal;
 constexpr Duration progress_period = 100ms;
 constexpr int samples_per_ms = player_rate / 1000;
 constexpr size_t player_stack_size = 16'384;
+constexpr size_t sealed_head_size = 24;
+constexpr size_t most_sealed_voice_size = size_t{64} << 20;
 
 /// Written by the GUI and read by the player, both under `Forbid`.
 struct PlayerRequest {
@@ -167,6 +171,17 @@ private:
     Duration m_next_progress{};
 };
 
+/// A voice message kept under a passcode is sealed: then its plain copy, which must outlive the file, exists only in
+/// `plain`. Null when it cannot be read or unsealed.
+OggOpusFile* open_voice(const OpusLibrary& opus, std::string_view path, std::optional<SecretBytes>& plain) {
+    int error = 0;
+    const std::optional<Bytes> start = read_file_start(path, sealed_head_size);
+    if (!start || !store_is_sealed(*start))
+        return opus.op_open_file(host_path(path).c_str(), &error);
+    plain = store_unseal(read_file(path, most_sealed_voice_size).value_or(Bytes{}));
+    return plain ? opus.op_open_memory(plain->data(), plain->size(), &error) : nullptr;
+}
+
 /// Plays the request in the block; returns the signals that ended it, so that a new request or a quit is not lost.
 SignalMask play_request() {
     PlayerRequest request;
@@ -181,10 +196,18 @@ SignalMask play_request() {
         return state.request.stop_generation == generation;
     };
 
-    std::unique_ptr<host::PcmStream> stream = state.opener ? state.opener(player_rate, player_channels) : nullptr;
     const OpusLibrary* opus = opus_library();
-    int error = 0;
-    OggOpusFile* file = stream && opus ? opus->op_open_file(host_path(request.path).c_str(), &error) : nullptr;
+    if (!opus) {
+        post_end(request.audio_id, PlayerEnd::no_decoder);
+        return 0;
+    }
+    std::unique_ptr<host::PcmStream> stream = state.opener ? state.opener(player_rate, player_channels) : nullptr;
+    if (!stream) {
+        post_end(request.audio_id, PlayerEnd::no_device);
+        return 0;
+    }
+    std::optional<SecretBytes> plain;
+    OggOpusFile* file = open_voice(*opus, request.path.view(), plain);
     if (!file) {
         post_end(request.audio_id, PlayerEnd::unreadable);
         return 0;

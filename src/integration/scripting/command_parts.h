@@ -37,6 +37,7 @@ struct CommandState {
     RexxHostHooks hooks;
     std::array<PendingSlot, rexx_pending_slots> pending;
     uint32_t sequence = 0;
+    bool busy = false; ///< The program waits for the user's answer to a question.
 };
 
 extern CommandState state;

@@ -55,6 +55,15 @@ int32_t cmd_show(Context&) {
     return 0;
 }
 
+/// Uncovers the program and brings its window to the front, as for a second start of the program.
+int32_t cmd_tofront(Context&) {
+    if (state.hooks.to_front)
+        state.hooks.to_front();
+    else if (state.hooks.show)
+        state.hooks.show(true);
+    return 0;
+}
+
 int32_t cmd_hide(Context&) {
     if (state.hooks.show)
         state.hooks.show(false);
@@ -230,6 +239,7 @@ constexpr CommandRow commands[] = {
     {"SEND", "CHAT=TO/A,REPLY/K/N,TEXT=MESSAGE/A/F", cmd_send},
     {"SENDFILE", "CHAT=TO/A,FILE/A,DOCUMENT/S,CAPTION/K/F", cmd_sendfile},
     {"NOTIFYCHAT", "DLG/N/A", cmd_notifychat, true},
+    {"TOFRONT", "", cmd_tofront, true},
 };
 
 int32_t cmd_help(Context& context) {
@@ -269,7 +279,13 @@ int32_t cmd_help(Context& context) {
 
 bool runs_while_locked(const CommandRow& row) {
     return row.handler == cmd_help || row.handler == cmd_version || row.handler == cmd_status || row.handler == cmd_quit
-           || row.handler == cmd_show || row.handler == cmd_hide;
+           || row.handler == cmd_show || row.handler == cmd_hide || row.handler == cmd_tofront;
+}
+
+/// Those that only read what the program shows already, and the one that shows the question.
+bool runs_while_busy(const CommandRow& row) {
+    return row.handler == cmd_help || row.handler == cmd_version || row.handler == cmd_status || row.handler == cmd_info
+           || row.handler == cmd_chats || row.handler == cmd_unread || row.handler == cmd_tofront;
 }
 
 } // namespace
@@ -300,6 +316,10 @@ int32_t rexx_command_parts::run_command(std::unique_ptr<RexxMsg>& msg, std::stri
             return 0;
         }
         error = "locked";
+        return failure_rc;
+    }
+    if (state.busy && !runs_while_busy(*row)) {
+        error = "busy";
         return failure_rc;
     }
     Arguments arguments;

@@ -6,6 +6,7 @@
 #include "core/text_encoding.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -52,7 +53,7 @@ bool is_muted(const ChatListRow& row) {
 }
 
 std::string shortcode_title(const ChatListRow& row) {
-    return txt_to_shortcodes(row.title, TextFlag::multi_line, shortcode_title_size).text;
+    return txt_to_shortcodes(row.title, {TextFlag::multi_line, TextFlag::look_alikes}, shortcode_title_size).text;
 }
 
 std::optional<size_t> take_slot(SlotKind kind, std::unique_ptr<RexxMsg>& msg) {
@@ -145,6 +146,12 @@ void rexx_dispatch(std::unique_ptr<RexxMsg> msg) {
         rexx_reply(std::move(msg), 0, result);
     else
         rexx_reply(std::move(msg), rc, error.empty() ? "failed" : error);
+}
+
+void rexx_dispatch_while_busy(std::unique_ptr<RexxMsg> msg) {
+    const bool was_busy = std::exchange(state.busy, true);
+    rexx_dispatch(std::move(msg));
+    state.busy = was_busy;
 }
 
 DialogIndex rexx_resolve_chat(std::string_view chat, std::string& error) {

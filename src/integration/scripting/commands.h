@@ -17,6 +17,10 @@ const RexxHostHooks& rexx_hooks();
 
 /// Handles one command from a script.
 void rexx_dispatch(std::unique_ptr<RexxMsg> msg);
+/// Handles it while the program waits for the user's answer to a question: a command that only reads runs, and so does
+/// TOFRONT, which brings the question forward; any other is answered "busy", as its effect or its answer would have
+/// to wait for the question's end.
+void rexx_dispatch_while_busy(std::unique_ptr<RexxMsg> msg);
 
 /// The worker's answer to a request; false when the tag belongs to no waiting command (it is then dropped).
 bool rexx_worker_answer(uint32_t tag, int32_t rc, std::string_view text, const ScriptHistory* history,

@@ -19,7 +19,7 @@ struct {
 
 /// A title or text as one argument: emoji as ":name:", and every control byte, line feeds too, a blank.
 std::string argument_text(std::string_view text) {
-    std::string converted = txt_to_shortcodes(text, TextFlag::multi_line, shortcode_size).text;
+    std::string converted = txt_to_shortcodes(text, {TextFlag::multi_line, TextFlag::look_alikes}, shortcode_size).text;
     converted = std::string(cut_text(converted, longest_argument));
     for (char& c : converted) {
         const auto byte = static_cast<unsigned char>(c);
@@ -67,6 +67,19 @@ SignalMask rexx_signal_mask() {
 void rexx_handle_port() {
     if (state.open)
         rexx_port_drain(rexx_dispatch);
+}
+
+void rexx_handle_port_while_busy() {
+    if (state.open)
+        rexx_port_drain(rexx_dispatch_while_busy);
+}
+
+bool rexx_bring_to_front(std::string_view port) {
+    // A program that does not answer in this time is stuck, and will not come either.
+    constexpr Duration patience = std::chrono::seconds(10);
+    const std::unique_ptr<PortClient> client = PortClient::connect(port);
+    const std::optional<PortReply> reply = client ? client->call("TOFRONT", patience) : std::nullopt;
+    return reply && reply->rc == 0;
 }
 
 std::string rexx_port_name() {

@@ -20,6 +20,12 @@ bool rexx_init(RexxHostHooks hooks);
 SignalMask rexx_signal_mask();
 /// Serves the commands that have arrived.
 void rexx_handle_port();
+/// The same while the program waits for the user's answer to a question (`rexx_dispatch_while_busy`).
+void rexx_handle_port_while_busy();
+
+/// Asks the program behind the port to come to the front, as a second start of the program on its profile does.
+/// False when it could not be reached, or did not come.
+bool rexx_bring_to_front(std::string_view port);
 /// Empty while the port is closed.
 std::string rexx_port_name();
 

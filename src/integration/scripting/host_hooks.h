@@ -19,6 +19,8 @@ struct RexxHostHooks {
     std::function<int32_t()> total_unread;
     std::function<void(DialogIndex dialog, int32_t message_id)> open_chat;
     std::function<void(bool show)> show;
+    /// Uncovers the program and brings its main window to the front.
+    std::function<void()> to_front;
     std::function<void()> quit;
     std::function<void(DialogIndex dialog)> mark_read;
     /// True when the upload was queued; its end comes back through `rexx_upload_done`.

@@ -9,6 +9,9 @@
 #include "platform/system/programs.h"
 
 #include <filesystem>
+#include <mutex>
+#include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -76,42 +79,68 @@ private:
     std::string m_path;
 };
 
-/// The runtime folder that the program named for the desktop's libraries, which is not the desktop's own.
+/// The runtime folder that the program named for the desktop's libraries, which is not the desktop's own; and the
+/// folders found private already, each checked once.
 struct {
     std::string handed_runtime_folder;
+    std::mutex mutex;
+    std::set<std::string> private_folders;
 } state;
 
-std::string runtime_folder() {
+/// The folder of what lasts while the program runs, when the profile or the desktop names one.
+std::optional<std::string> named_runtime_folder() {
     if (const auto folder = in_corvalen_home("run"))
         return *folder;
     if (const auto folder = GetVar("XDG_RUNTIME_DIR");
         folder && folder->starts_with('/') && *folder != state.handed_runtime_folder)
         return AddPart(*folder, "corvalen");
+    return std::nullopt;
+}
+
+/// One that is not the user's alone is never used: another user could read the log there, put settings in place or
+/// a port of theirs in place of ours.
+std::string runtime_folder() {
+    if (const auto folder = named_runtime_folder()) {
+        std::lock_guard lock(state.mutex);
+        if (state.private_folders.contains(*folder) || make_private_folder(*folder)) {
+            state.private_folders.insert(*folder);
+            return *folder;
+        }
+    }
     static const TemporaryFolder temporary;
     return temporary.path();
 }
 
 } // namespace
 
+bool make_private_folder(const std::string& folder) {
+    if (folder.empty() || folder.front() != '/')
+        return false;
+    for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1))
+        mkdir(folder.substr(0, slash).c_str(), 0700);
+    mkdir(folder.c_str(), 0700);
+    struct stat facts {};
+    if (lstat(folder.c_str(), &facts) != 0 || !S_ISDIR(facts.st_mode) || facts.st_uid != geteuid())
+        return false;
+    // One of the user's own that others may enter, as an earlier version made it, is closed.
+    return (facts.st_mode & 077) == 0 || chmod(folder.c_str(), facts.st_mode & 0700) == 0;
+}
+
 std::string ports_folder() {
     // The programs that the program starts itself are told, since they see the runtime folder that it named.
     if (const auto told = GetVar("CORVALEN_PORTS"); told && told->starts_with('/'))
         return *told;
-    if (const auto folder = in_corvalen_home("run"))
+    if (const auto folder = named_runtime_folder())
         return *folder + "/ports";
-    if (const auto folder = GetVar("XDG_RUNTIME_DIR");
-        folder && folder->starts_with('/') && *folder != state.handed_runtime_folder)
-        return AddPart(*folder, "corvalen/ports");
-    return AddPart(GetVar("TMPDIR").value_or("/tmp"), "corvalen-" + std::to_string(geteuid()) + "/ports");
+    // Not in a shared folder such as /tmp: another user could take a name there that is known in advance.
+    return xdg_folder("XDG_STATE_HOME", ".local/state") + "/corvalen/ports";
 }
 
 namespace {
 
 /// A folder of the user's alone, as the desktop's own runtime folder would be.
 std::string made_private(const std::string& folder) {
-    std::error_code error;
-    fs::create_directories(folder, error);
-    fs::permissions(folder, fs::perms::owner_all, error);
+    make_private_folder(folder);
     return folder;
 }
 

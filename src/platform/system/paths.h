@@ -30,6 +30,11 @@ void paths_name_desktop_runtime_folder();
 /// need not exist.
 std::string ports_folder();
 
+/// Makes an absolute host folder, with any folder above it that is new, closed to others. True when it is the user's
+/// alone: a folder and not a link, owned by the user, which others cannot enter (one of the user's that they could is
+/// closed first).
+bool make_private_folder(const std::string& folder);
+
 /// `name` inside `folder`.
 std::string AddPart(std::string_view folder, std::string_view name);
 

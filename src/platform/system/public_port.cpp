@@ -84,23 +84,19 @@ bool valid_name(std::string_view name) {
     });
 }
 
-/// `others` are the permission bits that nobody else may have.
-bool is_own_folder(const std::string& folder, mode_t others = 077) {
+/// A folder of the user's that nobody else may enter.
+bool is_own_folder(const std::string& folder) {
     struct stat facts {};
     return lstat(folder.c_str(), &facts) == 0 && S_ISDIR(facts.st_mode) && facts.st_uid == geteuid()
-           && (facts.st_mode & others) == 0;
+           && (facts.st_mode & 077) == 0;
 }
 
-/// The folder of ports, made private when it is new. Empty when it or the one above belongs to someone else or is open
-/// to others: then another user could put a port of theirs in place of ours.
+/// The folder of ports and the one above it, made private. Empty when either belongs to someone else or is a link:
+/// then another user could put a port of theirs in place of ours, or take ours away.
 std::string private_ports_folder() {
     const std::string folder = ports_folder();
     const std::string parent = folder.substr(0, folder.rfind('/'));
-    // Folders made on the way are private too, as those of ENV: and T: are; ones that exist stay as they are.
-    for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1))
-        mkdir(folder.substr(0, slash).c_str(), 0700);
-    mkdir(folder.c_str(), 0700);
-    return is_own_folder(parent, 022) && is_own_folder(folder) ? folder : std::string();
+    return make_private_folder(parent) && make_private_folder(folder) ? folder : std::string();
 }
 
 std::optional<sockaddr_un> address_of(const std::string& path) {
@@ -495,7 +491,7 @@ bool PortClient::send(std::string_view line) {
     return m_socket >= 0 && line.size() <= longest_command && send_all(m_socket, framed(line));
 }
 
-std::optional<PortReply> PortClient::call(std::string_view line, std::optional<Duration> timeout) {
+std::optional<PortReply> PortClient::call(std::string_view line, std::optional<Duration> timeout, int stop) {
     if (m_socket < 0 || line.size() > longest_command || !send_all(m_socket, framed(line)))
         return std::nullopt;
     const auto deadline = timeout ? std::optional(std::chrono::steady_clock::now() + *timeout) : std::nullopt;
@@ -516,11 +512,11 @@ std::optional<PortReply> PortClient::call(std::string_view line, std::optional<D
                 return std::nullopt;
             wait_ms = static_cast<int>(left.count());
         }
-        pollfd wanted{m_socket, POLLIN, 0};
-        const int ready = poll(&wanted, 1, wait_ms);
+        pollfd wanted[] = {{m_socket, POLLIN, 0}, {stop, POLLIN, 0}};
+        const int ready = poll(wanted, stop >= 0 ? 2 : 1, wait_ms);
         if (ready < 0 && errno == EINTR)
             continue;
-        if (ready <= 0)
+        if (ready <= 0 || wanted[1].revents != 0)
             return std::nullopt;
         char buffer[4096];
         const ssize_t got = recv(m_socket, buffer, sizeof(buffer), 0);

@@ -94,8 +94,9 @@ public:
     static std::unique_ptr<PortClient> connect(std::string_view name);
     ~PortClient();
 
-    /// None when the program went away, or did not answer in time (no timeout waits for good).
-    std::optional<PortReply> call(std::string_view line, std::optional<Duration> timeout = std::nullopt);
+    /// None when the program went away, or did not answer in time (no timeout waits for good), or `stop` became
+    /// readable first, as a pipe that a signal handler writes to.
+    std::optional<PortReply> call(std::string_view line, std::optional<Duration> timeout = std::nullopt, int stop = -1);
     /// Sends the command and leaves its answer unread. False when it could not be sent.
     bool send(std::string_view line);
 

@@ -19,7 +19,8 @@ bool trust(SSL_CTX* context, std::string_view ca_file) {
 bool expect_host(SSL* session, const std::string& host) {
     if (libcrypto().X509_VERIFY_PARAM_set1_ip_asc(libssl().SSL_get0_param(session), host.c_str()) == 1)
         return true;
-    libssl().SSL_set_hostflags(session, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+    // A name counts only among the certificate's alternative names, never in its subject, as browsers have it.
+    libssl().SSL_set_hostflags(session, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS | X509_CHECK_FLAG_NEVER_CHECK_SUBJECT);
     return !host.empty()
            && libssl().SSL_ctrl(session, SSL_CTRL_SET_TLSEXT_HOSTNAME, TLSEXT_NAMETYPE_host_name,
                                 const_cast<char*>(host.c_str()))

@@ -4,6 +4,7 @@
 #include "base/format.h"
 #include "base/text_cut.h"
 #include "core/text_encoding.h"
+#include "crypto/sealed_blob.h"
 #include "platform/system/paths.h"
 #include "tl/message_record.h"
 
@@ -68,10 +69,21 @@ bool is_unsafe_in_name(char c) {
     return c == '/' || c == ':' || is_control(c) || is_emoji_byte(c);
 }
 
+/// Characters beyond Latin-1 become look-alikes, which the file system's Latin-1 names can hold.
+std::string with_look_alikes(std::string_view text) {
+    std::string name;
+    for (TextUnit unit; !text.empty(); text.remove_prefix(unit.size)) {
+        unit = txt_next_unit(text);
+        name +=
+            unit.is_character() ? txt_character_look_alike(unit.code_point) : std::string(text.substr(0, unit.size));
+    }
+    return std::string(cut_text(name, name_size - 1));
+}
+
 } // namespace
 
 std::string worker_safe_file_name(const TlMessage& message) {
-    std::string name = txt_from_utf8(message.doc_file_name, TextFlag::multi_line, name_size);
+    std::string name = with_look_alikes(txt_from_utf8(message.doc_file_name, TextFlag::multi_line, name_size));
     if (name.empty() || name == "." || name == "..")
         return format_text("file_%016llx%s", message.doc_id, extension_for(message.media_kind));
 
@@ -81,29 +93,131 @@ std::string worker_safe_file_name(const TlMessage& message) {
     return name;
 }
 
-PartialFile::PartialFile(std::string folder, std::string name) : m_folder(std::move(folder)), m_name(std::move(name)) {
-    CreateDir(m_folder);
+namespace {
+
+/// One line for each part that a download left, oldest first: the document's id, its size and the part's path.
+constexpr std::string_view partials_path = "partials.txt";
+constexpr size_t most_partials = 4;
+
+using PartialIndex = std::vector<DownloadRecord>;
+
+PartialIndex read_partials() {
+    PartialIndex index;
+    const Bytes contents = read_file(partials_path, index_size_max).value_or(Bytes{});
+    for (const std::string_view line : split(text_of(contents), '\n')) {
+        const auto [id_text, rest] = split_once(line, '\t');
+        const auto [size_text, path] = split_once(rest, '\t');
+        const auto id = parse_integer<uint64_t>(id_text);
+        const auto size = parse_integer<uint64_t>(size_text);
+        if (id && size && path.ends_with(".part"))
+            index.push_back({*id, *size, std::string(path)});
+    }
+    return index;
+}
+
+void write_partials(const PartialIndex& index) {
+    if (index.empty()) {
+        DeleteFile(partials_path);
+        return;
+    }
+    std::string lines;
+    for (const DownloadRecord& record : index)
+        lines += format_text("%llu\t%llu\t%s\n", record.document_id, record.size, record.path);
+    write_file_atomically(partials_path, bytes_of(lines));
+}
+
+void forget_partial(std::string_view path) {
+    PartialIndex index = read_partials();
+    if (std::erase_if(index, [&](const DownloadRecord& record) { return record.path == path; }) > 0)
+        write_partials(index);
+}
+
+} // namespace
+
+PartialFile::PartialFile(PartialTarget target) : m_target(std::move(target)) {
+    CreateDir(m_target.folder);
+    if (!resume())
+        create();
+}
+
+bool PartialFile::resume() {
+    if (m_target.sealed || m_target.size == 0 || m_target.unit == 0)
+        return false;
+    PartialIndex index = read_partials();
+    const auto found = std::ranges::find(index, m_target.document_id, &DownloadRecord::document_id);
+    if (found == index.end())
+        return false;
+    const DownloadRecord record = *found;
+    const auto file = Examine(record.path);
+    // A part of another size of the document, or of another folder, is of no use.
+    const bool fits = file && !file->is_folder && file->size <= m_target.size && record.size == m_target.size
+                      && PathPart(record.path) == PathPart(worker_download_path(1));
+    if (fits)
+        m_file = Open(record.path, MODE_READWRITE);
+    m_resumed_at = fits ? file->size / m_target.unit * m_target.unit : 0;
+    if (m_file && m_file->seek(m_resumed_at)) {
+        m_partial_path = record.path;
+        return true;
+    }
+    m_file.reset();
+    m_resumed_at = 0;
+    if (file && !file->is_folder)
+        DeleteFile(record.path);
+    index.erase(found);
+    write_partials(index);
+    return false;
+}
+
+void PartialFile::create() {
     for (int number = 1; number <= most_namesakes; ++number) {
         const std::string path = worker_download_path(number) + ".part";
         m_file = Open(path, MODE_EXCLUSIVE);
         if (m_file)
             m_partial_path = path;
         if (m_file || IoErr() != IoError::exists)
-            return;
+            break;
     }
+    if (!m_file || m_target.sealed || m_target.size == 0)
+        return;
+
+    // Noted before the first byte, so that a download that is killed is found again.
+    PartialIndex index = read_partials();
+    std::erase_if(index, [&](const DownloadRecord& record) { return record.document_id == m_target.document_id; });
+    while (index.size() >= most_partials) {
+        DeleteFile(index.front().path);
+        index.erase(index.begin());
+    }
+    index.push_back({m_target.document_id, m_target.size, m_partial_path});
+    write_partials(index);
 }
 
 PartialFile::~PartialFile() {
     m_file.reset();
-    if (!m_partial_path.empty())
-        DeleteFile(m_partial_path);
+    if (m_partial_path.empty())
+        return;
+    DeleteFile(m_partial_path);
+    forget_partial(m_partial_path);
+}
+
+bool PartialFile::write(ByteView bytes) {
+    if (!m_target.sealed)
+        return m_file->write(bytes);
+    m_sealed_contents.insert(m_sealed_contents.end(), bytes.begin(), bytes.end());
+    return true;
 }
 
 std::optional<std::string> PartialFile::finish() {
+    if (m_target.sealed) {
+        const std::optional<Bytes> blob = store_seal(m_sealed_contents);
+        m_sealed_contents = {};
+        if (!blob || !m_file->write(*blob))
+            return std::nullopt;
+    }
     m_file.reset();
     for (int number = 1; number <= most_namesakes; ++number) {
         const std::string path = worker_download_path(number);
         if (Rename(m_partial_path, path)) {
+            forget_partial(m_partial_path);
             m_partial_path.clear();
             return path;
         }
@@ -114,10 +228,17 @@ std::optional<std::string> PartialFile::finish() {
 }
 
 std::string PartialFile::worker_download_path(int number) const {
+    const std::string& name = m_target.name;
     if (number == 1)
-        return AddPart(m_folder, m_name);
-    const size_t dot = std::min(m_name.rfind('.'), m_name.size());
-    return AddPart(m_folder, format_text("%s (%d)%s", m_name.substr(0, dot), number, m_name.substr(dot)));
+        return AddPart(m_target.folder, name);
+    const size_t dot = std::min(name.rfind('.'), name.size());
+    return AddPart(m_target.folder, format_text("%s (%d)%s", name.substr(0, dot), number, name.substr(dot)));
+}
+
+void worker_drop_partials() {
+    for (const DownloadRecord& record : read_partials())
+        DeleteFile(record.path);
+    DeleteFile(partials_path);
 }
 
 void worker_record_download(uint64_t document_id, uint64_t size, std::string_view path) {

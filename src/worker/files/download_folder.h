@@ -3,6 +3,7 @@
 // Where downloads go. The sender chooses a file's name, so a name never leaves the folder, never replaces a file, and
 // says nothing about what a file of that name holds.
 
+#include "base/secret.h"
 #include "platform/system/files.h"
 
 struct TlMessage;
@@ -10,29 +11,49 @@ struct TlMessage;
 /// The name under which to store the document of a message.
 std::string worker_safe_file_name(const TlMessage& message);
 
-/// A file that is being downloaded. It is deleted with the object, unless it was finished.
+/// What is being downloaded.
+struct PartialTarget {
+    std::string folder;
+    std::string name;
+    uint64_t document_id = 0;
+    uint64_t size = 0;   ///< 0 when unknown: such a download cannot be resumed.
+    uint32_t unit = 0;   ///< A resumed download goes on from a multiple of this.
+    bool sealed = false; ///< Kept in memory and written sealed when whole; never resumed.
+};
+
+/// A file that is being downloaded, as "name.part" beside where it will be. It is deleted with the object, unless it
+/// was finished or the program is killed: the next download of the same document then goes on from it. Only the
+/// last few such parts are kept.
 class PartialFile {
 public:
-    PartialFile(std::string folder, std::string name);
+    explicit PartialFile(PartialTarget target);
     PartialFile(const PartialFile&) = delete;
     PartialFile& operator=(const PartialFile&) = delete;
     ~PartialFile();
 
     /// False when it could not be created.
     bool is_open() const { return m_file.has_value(); }
-    bool write(ByteView bytes) { return m_file->write(bytes); }
+    /// Where the download goes on: the bytes before it are there.
+    uint64_t resumed_at() const { return m_resumed_at; }
+    bool write(ByteView bytes);
 
     /// Gives it its name, or if that is taken "name (2).ext" and so on, and returns the path.
     std::optional<std::string> finish();
 
 private:
     std::string worker_download_path(int number) const;
+    bool resume();
+    void create();
 
-    std::string m_folder;
-    std::string m_name;
+    PartialTarget m_target;
     std::string m_partial_path; ///< Empty unless there is a file of ours.
     std::optional<File> m_file;
+    uint64_t m_resumed_at = 0;
+    SecretBytes m_sealed_contents;
 };
+
+/// Deletes the parts that interrupted downloads left.
+void worker_drop_partials();
 
 /// Notes, for later runs too, that this file is the document.
 void worker_record_download(uint64_t document_id, uint64_t size, std::string_view path);

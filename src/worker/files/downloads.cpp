@@ -2,6 +2,8 @@
 
 #include "api/downloads.h"
 #include "core/text_encoding.h"
+#include "crypto/master_key.h"
+#include "picture/cache_folders.h"
 #include "platform/system/paths.h"
 #include "worker/files/download_folder.h"
 #include "worker/files/locations.h"
@@ -42,9 +44,20 @@ struct KeyedByDocument {
 
 using DocumentRing = RoundRobinCache<DocumentRingEntry, KeyedByDocument, most_documents>;
 
+/// Voice messages are kept as a cache of the chat, sealed under a passcode; what goes to the download folder is the
+/// user's, and stays plain.
+PartialTarget target_of(const DocumentRingEntry& document, std::string folder) {
+    return {.folder = std::move(folder),
+            .name = document.name,
+            .document_id = document.id,
+            .size = document.size,
+            .unit = download_part_size_max,
+            .sealed = document.is_voice && store_seal_enabled()};
+}
+
 struct RunningDownload {
     RunningDownload(DocumentRingEntry entry, std::string folder)
-        : document(std::move(entry)), file(std::move(folder), document.name) {}
+        : document(std::move(entry)), file(target_of(document, std::move(folder))), offset(file.resumed_at()) {}
 
     DocumentRingEntry document;
     PartialFile file;
@@ -121,12 +134,21 @@ void cancel_all() {
         worker_remove_partials(state.queue.back().key);
 }
 
+void announce_progress(RunningDownload& download) {
+    const uint64_t one_percent = download.document.size / 100;
+    const auto percent = static_cast<uint8_t>(one_percent ? std::min<uint64_t>(download.offset / one_percent, 99) : 0);
+    if (std::exchange(download.percent, percent) != percent)
+        post_progress(download.document.key, percent);
+}
+
 bool start_next() {
     const std::string folder = folder_for(state.queue.front());
     state.running.emplace(std::move(state.queue.front()), folder);
     state.queue.pop_front();
-    if (state.running->file.is_open())
+    if (state.running->file.is_open()) {
+        announce_progress(*state.running);
         return true;
+    }
 
     worker_report("datei: %s nicht beschreibbar", folder);
     worker_remove_partials(state.running->document.key);
@@ -145,13 +167,6 @@ void handle_failure(RunningDownload& download, const ApiStatus& status) {
         worker_reconnect_catch_up();
 }
 
-void announce_progress(RunningDownload& download) {
-    const uint64_t one_percent = download.document.size / 100;
-    const auto percent = static_cast<uint8_t>(one_percent ? std::min<uint64_t>(download.offset / one_percent, 99) : 0);
-    if (std::exchange(download.percent, percent) != percent)
-        post_progress(download.document.key, percent);
-}
-
 void complete(RunningDownload& download) {
     if (download.offset < download.document.size)
         return handle_failure(download, API_ERR_EMPTY);
@@ -159,7 +174,9 @@ void complete(RunningDownload& download) {
     if (!path)
         return handle_failure(download, file_write_failed);
 
-    worker_record_download(download.document.id, download.offset, *path);
+    // A sealed file is larger than what came, and is known again by its own size.
+    const auto stored = Examine(*path);
+    worker_record_download(download.document.id, stored ? stored->size : download.offset, *path);
     post_progress(download.document.key, transfer_done, *path);
     state.running.reset();
 }
@@ -196,6 +213,7 @@ void forget_account() {
     cancel_all();
     state.ring = {};
     worker_forget_downloads();
+    worker_drop_partials();
 }
 
 } // namespace
@@ -259,6 +277,17 @@ std::optional<TlDocumentRef> wk_file_find_document(DocumentKey key) {
     document.access_hash = entry->access_hash;
     document.file_reference = entry->file_reference;
     return document;
+}
+
+void worker_purge_plain_chat_files() {
+    img_purge_dir(avatars_folder);
+    img_purge_dir(photos_folder);
+    if (state.running && state.running->document.is_voice)
+        worker_remove_partials(state.running->document.key);
+    for (const FileInfo& file : list_folder(voice_folder)) {
+        if (!file.is_folder)
+            DeleteFile(AddPart(voice_folder, file.name));
+    }
 }
 
 void register_downloads(WorkerRegistry& registry) {

@@ -28,7 +28,7 @@ struct PictureKind {
 };
 
 constexpr PictureKind avatar{avatars_folder, "avatar", WEVT_AVATAR_READY, true};
-constexpr PictureKind photo{photos_folder, "foto", WEVT_PHOTO_READY, false};
+constexpr PictureKind photo{photos_folder, "foto", WEVT_PHOTO_READY, true};
 
 struct FetchJob {
     const PictureKind* kind;

@@ -84,7 +84,7 @@ void worker_stop(const PortRef& gui_port, const PortRef& worker_port) {
         reply_events_unread(gui_port);
         signals = Wait(port_signal(gui_port) | ended, quit_patience);
         if (!signals) {
-            std::fputs("Corvalen: der Worker schweigt - sein Warten wird abgebrochen\n", stderr);
+            std::fputs("Corvalen: the worker does not answer - no longer waiting for it\n", stderr);
             Signal(running_worker->process->task(), SIGBREAKF_CTRL_C);
         }
     }

@@ -1,7 +1,7 @@
 #include "worker/session/local_pin.h"
 
 #include "crypto/master_key.h"
-#include "picture/cache_folders.h"
+#include "worker/files/downloads.h"
 #include "worker/request.h"
 
 namespace {
@@ -20,7 +20,7 @@ PinResult set_pin(std::string_view pin) {
     if (pin.empty() || !store_set_pin(pin))
         return PinResult::failed;
     if (is_first)
-        img_purge_dir(avatars_folder); // They were written unsealed.
+        worker_purge_plain_chat_files(); // They were written unsealed.
     return PinResult::done;
 }
 

@@ -114,8 +114,8 @@ TEST_F(LostDisplay, TheProgramEndsAtOnce) {
     std::stringstream said;
     said << std::ifstream(errors).rdbuf();
     std::filesystem::remove(errors);
-    EXPECT_THAT(said.str(), testing::HasSubstr("die Anzeige ist fort"));
-    EXPECT_THAT(said.str(), testing::Not(testing::HasSubstr("Worker schweigt")));
+    EXPECT_THAT(said.str(), testing::HasSubstr("Corvalen: the display has gone - saving and quitting.\n"));
+    EXPECT_THAT(said.str(), testing::Not(testing::HasSubstr("the worker does not answer")));
 }
 
 /// Without a display the program cannot make its application, says so and ends with the failure code.

@@ -111,6 +111,51 @@ TEST_F(DownloadsTest, AStrangeNameReachesTheOpenerAsOneArgumentAndRunsNothing) {
     EXPECT_FALSE(std::filesystem::exists("x"));
 }
 
+/// A file is judged by what it is: a desktop entry, a script or a program never reaches the opener, whatever its name
+/// says, and a launcher's ending counts also behind dots, blanks and invisible characters.
+TEST_F(DownloadsTest, WhatADesktopWouldRunNeverReachesTheOpenerWhateverItsName) {
+    const std::string entry = "[Desktop Entry]\nType=Application\nExec=sh -c 'touch x'\n";
+    const struct {
+        std::string name;
+        std::string shown; ///< As it is found on the screen.
+        std::string bytes;
+    } files[] = {
+        {"alpha.desktop.", "alpha", "harmless"},
+        {"bravo.desktop ", "bravo", "harmless"},
+        {"charlie.desk\u00ADtop", "charlie", "harmless"},
+        {"delta", "delta", entry},
+        {"echo.pdf", "echo", "# made for you\n\n" + entry},
+        {"foxtrot.pdf", "foxtrot", "#!/bin/sh\ntouch x\n"},
+        {"golf.txt", "golf",
+         std::string("\x7F"
+                     "ELF\x02\x01\x01",
+                     7)},
+    };
+    for (const auto& file : files) {
+        const auto world = server.world();
+        const Json name = make("documentAttributeFilename", {{"file_name", file.name}});
+        world->send_media(sam, robin, world->media_of(world->add_document(file.bytes, "application/pdf", {name})));
+    }
+    receive("hotel.txt", "plain words");
+    for (const auto& file : files) {
+        click(message_with(file.shown));
+        await([&] {
+            return std::ranges::any_of(gui_msglist_get(gui_current_chat())->records, [&](const auto& record) {
+                return record->media_text.view().starts_with(file.shown)
+                       && record->doc_state == DownloadState::complete;
+            });
+        });
+        open_answering(file.shown, "Are you sure you want to open");
+        settle();
+    }
+    EXPECT_EQ(opened(), "") << "none of them reached the opener";
+
+    download("hotel.txt");
+    open_answering("hotel.txt", "This file has the extension .txt.");
+    EXPECT_THAT(await_opened(2), testing::EndsWith("hotel.txt]\n1\n"));
+    EXPECT_EQ(std::ranges::count(opened(), '\n'), 2) << opened();
+}
+
 TEST_F(DownloadsTest, APictureOpensAtOnceButAPageThatLooksLikeOneAsks) {
     const std::string jpeg = make_photo("pic.jpg");
     std::ifstream file(jpeg, std::ios::binary);

@@ -2,11 +2,16 @@
 #include "base/format.h"
 #include "e2e/chats/chats_test.h"
 #include "gui/app/preferences.h"
+#include "gui/app/return_ids.h"
 #include "gui/app/worker_link.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/scripting/scripting.h"
 #include "gui/features/session/session.h"
+#include "gui/features/shell/main_window.h"
+#include "integration/scripting/event_scripts.h"
 #include "integration/scripting/port_layer.h"
+#include "platform/desktop/mui/application.h"
+#include "platform/system/file_lock.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
 #include "platform/system/public_port.h"
@@ -37,6 +42,12 @@ protected:
     int run_named(const std::string& script, std::vector<std::string> arguments) {
         Arguments words{rexx_runner_path(), "PORT=" + gui_rexx_port_name(), script};
         words.insert(words.end(), arguments.begin(), arguments.end());
+        return run_words(words);
+    }
+
+public:
+    /// Runs a program, while this one goes on; returns its exit status.
+    int run_words(const Arguments& words) {
         std::atomic<bool> done = false;
         std::optional<int> status;
         std::thread runner([&] {
@@ -53,6 +64,7 @@ protected:
         return status.value_or(-1);
     }
 
+protected:
     std::string sam_id() { return gui_chat_row(row_id("Sam Okafor"))->id_text.str(); }
 
     DialogIndex row_id(std::string_view title) {
@@ -148,6 +160,92 @@ TEST_F(ScriptingTest, AScriptListsReadsAndSends) {
     EXPECT_THAT(report, testing::HasSubstr("unknown 10 unknown command\n"));
     EXPECT_THAT(report, testing::HasSubstr("cleared 0 <>\n"));
     EXPECT_EQ(times_at_the_service("Hello from a script"), 1U);
+}
+
+constexpr std::string_view while_asked_script = R"(/* Asks while the program asks the user. */
+parse arg out, sam
+options results
+'STATUS'
+call lineout out, 'status' rc result
+'CHATS STEM c.'
+call lineout out, 'chats' rc
+'SEND' sam 'Sent while asked'
+call lineout out, 'send' rc corverror
+'QUIT'
+call lineout out, 'quit' rc corverror
+'TOFRONT'
+call lineout out, 'front' rc
+call lineout out
+)";
+
+TEST_F(ScriptingTest, AScriptIsAnsweredWhileTheProgramAsksTheUser) {
+    const std::string script = host_path("T:asked.rexx");
+    const std::string out = host_path("T:asked.txt");
+    std::ofstream(script) << while_asked_script;
+    const Arguments words{rexx_runner_path(), "PORT=" + gui_rexx_port_name(), script, out, sam_id()};
+    const TaskRef gui = FindTask();
+    const SignalMask port_signal = rexx_signal_mask();
+    std::atomic<bool> done = false;
+    std::optional<int> status;
+    std::thread runner;
+    meanwhile([&] {
+        EXPECT_TRUE(shows("Log Out"));
+        runner = std::thread([&] {
+            status = run_program(words);
+            done = true;
+            Signal(gui, port_signal); // the question's loop looks again
+        });
+    });
+    // The question stays until the script has ended.
+    meanwhile_when([&] { return done.load(); },
+                   [&] {
+                       EXPECT_EQ(window_titles().back(), "Log Out");
+                       press_key(RAWKEY_ESC);
+                   });
+    app_return_id(RID_LOG_OUT);
+    settle();
+    if (runner.joinable())
+        runner.join();
+
+    EXPECT_EQ(status, 0);
+    const std::string report = contents_of(out);
+    EXPECT_THAT(report, testing::HasSubstr("status 0 ONLINE\n"));
+    EXPECT_THAT(report, testing::HasSubstr("chats 0\n"));
+    // What would have to wait for the question's end is refused.
+    EXPECT_THAT(report, testing::HasSubstr("send 10 busy\n"));
+    EXPECT_THAT(report, testing::HasSubstr("quit 10 busy\n"));
+    // A second start of the program brings the question forward.
+    EXPECT_THAT(report, testing::HasSubstr("front 0\n"));
+    EXPECT_TRUE(is_running());
+    EXPECT_EQ(times_at_the_service("Sent while asked"), 0U);
+}
+
+/// A second start on the profile, as from the desktop's menu: what it said, and its exit status.
+std::pair<int, std::string> start_again(ScriptingTest& test) {
+    const std::string said = host_path("T:second.txt");
+    // It ends before it needs a display; were it to open windows, it would find none and fail.
+    const Arguments words{"/usr/bin/env", "DISPLAY=", "/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", CORVALEN_PROGRAM, said};
+    return {test.run_words(words), contents_of(said)};
+}
+
+TEST_F(ScriptingTest, ASecondStartBringsTheRunningProgramForward) {
+    mui::application().set(MUIA_Application_Iconified, true);
+    settle();
+    const auto [status, said] = start_again(*this);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(said, "Corvalen is already running with this profile; its window has been brought to the front.\n");
+    EXPECT_FALSE(mui::application().get(MUIA_Application_Iconified));
+    EXPECT_TRUE(main_window().win_main->is_open());
+    // It took no port of its own.
+    EXPECT_TRUE(PortClient::connect("CORVALEN.1"));
+    EXPECT_FALSE(PortClient::connect("CORVALEN.2"));
+
+    // A program that holds the profile but cannot be reached, as one that ends, is still not joined by a second.
+    stop();
+    EXPECT_FALSE(FileLock::claim("running.lock")) << "the process holds it as long as it lives";
+    const auto [refused, told] = start_again(*this);
+    EXPECT_EQ(refused, 20);
+    EXPECT_EQ(told, "Corvalen is already running with this profile.\n");
 }
 
 constexpr std::string_view status_script = R"(/* Says how the program is. */
@@ -282,14 +380,15 @@ TEST_F(ScriptingTest, TheNewMessageScriptGetsTheTextAsData) {
     // The setting's own words come first; the path of the script may hold a blank.
     gui_prefs_set("rx_newmsg", format_text("%s \"%s\"", program_path(script), program_path(out)), PrefsScope::use);
     const std::string marker = host_path("x");
-    const std::string text = "Say \"hi\" $(touch " + marker + ") `touch " + marker + "` TITLE=evil ; exit\nbye";
+    // A script reads Latin-1: other scripts come as their look-alikes.
+    const std::string text = "Привет! Say \"hi\" $(touch " + marker + ") `touch " + marker + "` TITLE=evil ; exit\nbye";
     server.world()->send_text(sam, robin, text);
     await([&] {
         return std::filesystem::exists(out) && contents_of(out).ends_with("]\n")
                && std::ranges::count(contents_of(out), '\n') == 5;
     });
 
-    const std::string expected_text = "Say \"hi\" $(touch " + marker + ") `touch " + marker + "` TITLE=evil ; exit bye";
+    const std::string expected_text = "Privet! Say \"hi\" $(touch " + marker + ") `touch " + marker + "` TITLE=evil ; exit bye";
     EXPECT_EQ(contents_of(out), "[" + sam_id() + "]\n["
                                     + std::to_string(gui_chat_row(row_id("Sam Okafor"))->top_message_id)
                                     + "]\n[Sam Okafor]\n[" + expected_text + "]\n[0]\n");

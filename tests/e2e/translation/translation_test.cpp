@@ -137,6 +137,18 @@ TEST_F(TranslationTest, StylesLinksAndSpoilersSurviveTheTranslation) {
     const Rect after = locate_in(translation, "and very").box;
     click(Point{(before.right() + after.x) / 2, before.center().y});
     EXPECT_TRUE(shows_in(area, "secret"));
+
+    // The word does not say where its link leads, so the address is shown first.
+    record_openings();
+    bool asked = false;
+    meanwhile([&] {
+        asked = shows("Open this link?") && shows("https://example.org/haus");
+        desktop().button(SELECTUP);
+        click("Open");
+    });
+    click(locate_in(translation, "House").box.center());
+    EXPECT_TRUE(asked);
+    wait_until([] { return openings() == "[https://example.org/haus]\n"; }, "the opener");
 }
 
 TEST_F(TranslationTest, AFloodWaitIsWaitedOutAndTheRequestSentAgain) {

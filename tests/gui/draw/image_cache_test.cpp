@@ -3,16 +3,23 @@
 #include "base/scope_exit.h"
 #include "crypto/master_key.h"
 #include "crypto/sealed_blob.h"
+#include "picture/decode.h"
 #include "picture/pixel_cache.h"
+#include "picture/probe.h"
+#include "platform/picture_file/picture_file.h"
 #include "platform/system/clock.h"
 
 #include <gmock/gmock.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
 using enum PictureKind;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using namespace std::string_view_literals;
 
 constexpr Rgb orange = 0xE08020;
 constexpr uint32_t peer = 123;
@@ -34,7 +41,7 @@ protected:
         img_file_arrived(photo, id, format_text("T:%lu.jpg", id));
     }
 
-    const ManualClock clock;
+    ManualClock clock;
     Sheet sheet;
 };
 
@@ -89,21 +96,111 @@ TEST_F(ImageCache, AsksForNothingThatItWouldNotDraw) {
     EXPECT_THAT(requests, IsEmpty());
 }
 
-TEST_F(ImageCache, FailedPictureIsNotRequestedAgainUntilForgotten) {
+TEST_F(ImageCache, ALargePictureIsDecodedElsewhereAndThoseWhoWaitedAreRedrawn) {
+    std::atomic<int> woken = 0;
+    img_set_decode_waker([&] { ++woken; });
+    img_file_arrived(photo, 1, download(photo, 1, ArgbImage(1600, 1200, opaque(orange))));
+    img_take_redraw_list();
+    mui::Rectangle view;
+    EXPECT_FALSE(draw_photo_for(view, 1, 100)) << "the drawing does not wait for it";
+    EXPECT_FALSE(draw_photo_for(view, 1, 100));
+    while (woken == 0)
+        std::this_thread::yield();
+    EXPECT_THAT(img_take_redraw_list().objects, ElementsAre(&view));
+    ASSERT_TRUE(draw_photo_for(view, 1, 100));
+    EXPECT_TRUE(looks_like(sheet.at(50, 50), orange));
+    EXPECT_EQ(woken, 1);
+    EXPECT_TRUE(file_exists("photos/1_100x100_0.px")) << "kept for the next time";
+}
+
+TEST_F(ImageCache, AFailedFetchIsTriedAgainLaterAndLessOften) {
     draw_photo(1);
     EXPECT_FALSE(img_file_arrived(photo, 1, ""));
     EXPECT_FALSE(draw_photo(1));
+    EXPECT_EQ(requests.size(), 1U) << "not at every drawing";
+    clock.advance(30s);
+    EXPECT_FALSE(draw_photo(1));
+    EXPECT_EQ(requests.size(), 2U);
+
+    EXPECT_FALSE(img_file_arrived(photo, 1, ""));
+    clock.advance(30s);
+    draw_photo(1);
+    EXPECT_EQ(requests.size(), 2U) << "the second wait is longer";
+    clock.advance(30s);
+    draw_photo(1);
+    EXPECT_EQ(requests.size(), 3U);
+    deliver(photo, 1, orange);
+    EXPECT_TRUE(draw_photo(1));
+}
+
+TEST_F(ImageCache, ADamagedFileIsDroppedAndFetchedAgainOnce) {
+    const std::string path = deliver(photo, 1, orange);
+    ASSERT_TRUE(draw_photo(1, 20));
+    ASSERT_TRUE(file_exists("photos/1_20x20_0.px"));
+    write_file(path, bytes_of("damaged"));
+    EXPECT_FALSE(draw_photo(1, 30));
+    EXPECT_FALSE(file_exists(path)) << "dropped";
+    EXPECT_FALSE(file_exists("photos/1_20x20_0.px")) << "with its variants";
+    EXPECT_EQ(img_ready_path(photo, 1), std::nullopt);
     EXPECT_EQ(requests.size(), 1U);
 
-    const std::string path = deliver(photo, 1, orange);
-    EXPECT_EQ(img_ready_path(photo, 1), path);
-    write_file(path, bytes_of("damaged"));
-    EXPECT_FALSE(draw_photo(1));
-    EXPECT_EQ(img_ready_path(photo, 1), std::nullopt);
+    // What comes again is damaged too: it stays, and is not asked for at every drawing.
+    write_file(path, bytes_of("damaged again"));
+    img_file_arrived(photo, 1, path);
+    EXPECT_FALSE(draw_photo(1, 30));
+    EXPECT_FALSE(draw_photo(1, 30));
+    EXPECT_TRUE(file_exists(path));
+    EXPECT_EQ(requests.size(), 1U);
 
-    img_forget(photo, 1);
-    draw_photo(1);
+    // Over a restart it is dropped and fetched as the first time.
+    restart();
+    img_file_arrived(photo, 1, path);
+    EXPECT_FALSE(draw_photo(1, 30));
     EXPECT_EQ(requests.size(), 2U);
+    EXPECT_EQ(deliver(photo, 1, orange), path);
+    EXPECT_TRUE(draw_photo(1, 30));
+    EXPECT_TRUE(looks_like(sheet.at(15, 15), orange));
+}
+
+TEST_F(ImageCache, APhotoIsSealedUnderAPasscodeAndNotDroppedWhileLocked) {
+    ASSERT_EQ(store_key_open(), KeyOpenResult::loaded);
+    const ScopeExit close_key(store_key_close);
+    ASSERT_TRUE(store_set_pin("1234"));
+    const std::string path = download(photo, 1, ArgbImage(32, 32, opaque(orange)));
+    ASSERT_TRUE(write_file(path, *store_seal(*read_file(path, SIZE_MAX))));
+    store_key_close();
+    ASSERT_EQ(store_key_open(), KeyOpenResult::locked);
+    img_file_arrived(photo, 1, path);
+    EXPECT_FALSE(draw_photo(1));
+    EXPECT_TRUE(file_exists(path));
+
+    // Unlocked, what a chat shows is sealed like the avatars.
+    ASSERT_EQ(store_unlock("1234"), UnlockResult::unlocked);
+    restart();
+    img_file_arrived(photo, 1, path);
+    ASSERT_TRUE(draw_photo(1));
+    EXPECT_TRUE(looks_like(sheet.at(10, 10), orange));
+    EXPECT_TRUE(img_file_is_sealed("photos/1_20x20_0.px"));
+}
+
+TEST_F(ImageCache, APictureThatClaimsMorePixelsThanItsFileCouldHoldIsNotDecoded) {
+    // A PNG header of 8192 by 8192 and nothing after it; then a real picture of that kind.
+    Bytes trap = to_bytes(bytes_of("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR"sv));
+    append_be(trap, int32_t{8192});
+    append_be(trap, int32_t{8192});
+    append(trap, bytes_of("\x08\x06\0\0\0"sv));
+    ASSERT_TRUE(img_declared_size(trap).has_value());
+    EXPECT_FALSE(img_declares_plausible_size(trap, max_picture_pixels));
+    CreateDir(photos_folder);
+    ASSERT_TRUE(write_file("photos/2.jpg", trap));
+    img_file_arrived(photo, 2, "photos/2.jpg");
+    EXPECT_FALSE(draw_photo(2));
+
+    const std::string path = download(photo, 3, ArgbImage(4000, 2500, opaque(orange)));
+    const Bytes large = *read_file(path, SIZE_MAX);
+    EXPECT_TRUE(img_declares_plausible_size(large, max_picture_pixels)) << "as a photo that the user opens";
+    EXPECT_FALSE(img_declares_plausible_size(large, max_preview_pixels)) << "larger than a screen";
+    EXPECT_TRUE(img_declares_plausible_size(*read_file(deliver(photo, 4, orange), SIZE_MAX), max_preview_pixels));
 }
 
 TEST_F(ImageCache, APictureWhoseFileWentIsFetchedAgain) {

@@ -1,7 +1,11 @@
 // The voice player against a device that writes to a file, with the program's clock in the test's hand.
+#include "base/scope_exit.h"
+#include "crypto/master_key.h"
+#include "crypto/sealed_blob.h"
 #include "integration/audio/voice_player.h"
 #include "localdc/seed/assets.h"
 #include "platform/system/clock.h"
+#include "platform/system/files.h"
 #include "platform/system/paths.h"
 #include "worker/protocol/message.h"
 #include "worker/protocol/sending.h"
@@ -117,6 +121,21 @@ TEST_F(VoicePlayerTest, AFileReachesTheDeviceWholeWithItsProgress) {
     EXPECT_NEAR(length_ms, 7000, 100);
 }
 
+TEST_F(VoicePlayerTest, ASealedVoiceMessagePlaysWhileTheKeyIsThere) {
+    ASSERT_EQ(store_key_open(), KeyOpenResult::loaded);
+    const ScopeExit close_key(store_key_close);
+    ASSERT_TRUE(write_file("T:sealed.ogg", *store_seal(*read_file("T:voice.ogg", SIZE_MAX))));
+    player_play(9, "T:sealed.ogg", 0);
+    play_until_ends();
+    EXPECT_EQ(events.back().b, static_cast<int32_t>(PlayerEnd::finished));
+    EXPECT_EQ(received(), decoded(voice));
+
+    store_key_close();
+    player_play(10, "T:sealed.ogg", 0);
+    play_until_ends(2);
+    EXPECT_EQ(events.back().b, static_cast<int32_t>(PlayerEnd::unreadable)) << "without the key it is only noise";
+}
+
 TEST_F(VoicePlayerTest, PlayingFromAPositionSeeksThere) {
     player_play(3, program_path(voice), 3000);
     play_until_ends();
@@ -162,7 +181,7 @@ TEST_F(VoicePlayerTest, WhatCannotBePlayedSaysSo) {
     player_play(5, program_path(voice), 0);
     play_until_ends(2);
     EXPECT_EQ(events.back().a, 5);
-    EXPECT_EQ(events.back().b, static_cast<int32_t>(PlayerEnd::unreadable));
+    EXPECT_EQ(events.back().b, static_cast<int32_t>(PlayerEnd::no_device));
 }
 
 TEST_F(VoicePlayerTest, ALostStretchInTheMiddleIsSkipped) {

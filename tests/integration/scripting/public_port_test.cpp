@@ -1,11 +1,14 @@
 // The port's names, its answers, and clients that misbehave.
 #include "integration/scripting/port_layer.h"
+#include "platform/system/environment.h"
+#include "platform/system/files.h"
 #include "platform/system/paths.h"
 #include "platform/system/public_port.h"
 
 #include <gmock/gmock.h>
 
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -90,6 +93,86 @@ TEST(PublicPort, AStaleSocketIsClearedAndTheFolderIsPrivate) {
     port->unpublish();
     // The listener takes the request at its next turn; a client that keeps trying finds the name gone.
     while (PortClient::connect("STALE.1")) {
+    }
+}
+
+/// Sets variables for the test's length.
+class Variables {
+public:
+    void set(std::string_view name, std::string_view value) {
+        m_before.emplace_back(std::string(name), GetVar(name));
+        SetVar(name, value);
+    }
+    ~Variables() {
+        for (auto each = m_before.rbegin(); each != m_before.rend(); ++each)
+            SetVar(each->first, each->second.value_or(""));
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_before;
+};
+
+mode_t mode_of(const std::string& folder) {
+    struct stat facts {};
+    return stat(folder.c_str(), &facts) == 0 ? facts.st_mode & 0777 : 0;
+}
+
+/// Another local user can neither take the folder of the ports before the program makes it, nor look into the
+/// profile's run folder.
+TEST(PublicPort, TheFolderOfPortsIsTheUsersAlone) {
+    const std::string home = GetVar("CORVALEN_HOME").value();
+    Variables variables;
+    variables.set("XDG_RUNTIME_DIR", "");
+    // The profile's run folder, new or one of an earlier version that others could enter, is closed before use.
+    for (const std::string& profile : {home + "/fresh", home + "/older"}) {
+        ASSERT_EQ(mkdir(profile.c_str(), 0700), 0);
+        const std::string run = profile + "/run";
+        if (profile.ends_with("older")) {
+            ASSERT_EQ(mkdir(run.c_str(), 0755), 0);
+        }
+        variables.set("CORVALEN_HOME", profile);
+        variables.set("XDG_RUNTIME_DIR", "");
+        paths_name_desktop_runtime_folder();
+        EXPECT_TRUE(host_path("T:x").starts_with(run + "/")) << host_path("T:x");
+        EXPECT_EQ(mode_of(run), 0700U) << run;
+        const auto port = PublicPort::open("PRIVATE", PortNaming::numbered);
+        ASSERT_TRUE(port);
+        EXPECT_EQ(ports_folder(), run + "/ports");
+        EXPECT_EQ(mode_of(ports_folder()), 0700U);
+    }
+
+    // Without the profile's or the desktop's folder, a place in /tmp would have a name known in advance, which another
+    // user could make first: as theirs, or open to all.
+    const std::string shared = home + "/tmp";
+    ASSERT_EQ(mkdir(shared.c_str(), 01777), 0);
+    const std::string guessed = shared + "/corvalen-" + std::to_string(geteuid());
+    ASSERT_EQ(mkdir(guessed.c_str(), 0777), 0);
+    ASSERT_EQ(mkdir((guessed + "/ports").c_str(), 0777), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(guessed.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(chown((guessed + "/ports").c_str(), 65534, 65534), 0);
+    }
+    variables.set("TMPDIR", shared);
+    variables.set("HOME", home + "/user");
+    variables.set("XDG_STATE_HOME", "");
+    variables.set("CORVALEN_HOME", "");
+    const auto port = PublicPort::open("GUESSED", PortNaming::numbered);
+    ASSERT_TRUE(port);
+    EXPECT_TRUE(ports_folder().starts_with(home + "/user/")) << ports_folder();
+    EXPECT_TRUE(PortClient::connect("GUESSED.1"));
+
+    // A folder that another user owns is never used, nor a link in place of one.
+    variables.set("CORVALEN_HOME", home + "/other");
+    ASSERT_EQ(mkdir((home + "/other").c_str(), 0700), 0);
+    ASSERT_EQ(symlink(guessed.c_str(), (home + "/other/run").c_str()), 0);
+    EXPECT_FALSE(PublicPort::open("LINKED", PortNaming::numbered));
+    EXPECT_FALSE(host_path("T:x").starts_with(home + "/other/")) << host_path("T:x");
+    if (geteuid() == 0) {
+        std::filesystem::remove(home + "/other/run");
+        ASSERT_EQ(mkdir((home + "/other/run").c_str(), 0700), 0);
+        ASSERT_EQ(chown((home + "/other/run").c_str(), 65534, 65534), 0);
+        EXPECT_FALSE(PublicPort::open("FOREIGN", PortNaming::numbered));
+        EXPECT_FALSE(host_path("T:x").starts_with(home + "/other/")) << host_path("T:x");
     }
 }
 

@@ -17,8 +17,10 @@ struct HttpsServer::State {
     // Last, so that it stops serving before what its answers use goes.
     localdc::LoopbackHttps server;
 
-    explicit State(std::string_view certified_name)
-        : server({.authority = "Test authority", .name = std::string(certified_name)},
+    State(std::string_view certified_name, NameIn name_in)
+        : server({.authority = "Test authority",
+                  .name = std::string(certified_name),
+                  .name_in_subject_only = name_in == NameIn::subject_only},
                  [this](const std::string& request) { return answer_to(request); }) {}
 
     std::string answer_to(const std::string& request) {
@@ -29,7 +31,8 @@ struct HttpsServer::State {
     }
 };
 
-HttpsServer::HttpsServer(std::string_view certified_name) : m_state(std::make_unique<State>(certified_name)) {
+HttpsServer::HttpsServer(std::string_view certified_name, NameIn name_in)
+    : m_state(std::make_unique<State>(certified_name, name_in)) {
     answer(200, "");
 }
 

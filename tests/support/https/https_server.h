@@ -8,7 +8,10 @@
 /// connection after the other on a thread of its own, and gives every request the same answer.
 class HttpsServer {
 public:
-    explicit HttpsServer(std::string_view certified_name = "localhost");
+    /// Where the certificate names the server: among its alternative names, or only as the subject's common name.
+    enum class NameIn { alternative_names, subject_only };
+
+    explicit HttpsServer(std::string_view certified_name = "localhost", NameIn name_in = NameIn::alternative_names);
     ~HttpsServer();
 
     Endpoint endpoint() const;

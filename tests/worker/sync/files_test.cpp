@@ -1,8 +1,13 @@
+#include "crypto/sealed_blob.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
 #include "worker/messages/messages_test.h"
+#include "worker/protocol/login.h"
 #include "worker/protocol/sending.h"
+#include "worker/registry.h"
 
+#include <atomic>
+#include <functional>
 #include <random>
 
 namespace {
@@ -12,6 +17,18 @@ constexpr int other_dc = 4;
 class Files : public MessagesTest {
 protected:
     void SetUp() override { meet_sam(); }
+
+    /// Holds the answer of the next file part once this many parts have been answered.
+    std::atomic<size_t> hold_after_parts = 0;
+
+    void extend_worker(WorkerRegistry& registry) override {
+        registry.on_round_end.add([this] {
+            if (hold_after_parts != 0 && server.requests("upload.getFile").size() == hold_after_parts) {
+                hold_after_parts = 0;
+                server.mishandle_next("upload.getFile", localdc::Mishap::hold_answer);
+            }
+        });
+    }
 
     static std::string noise(size_t size) {
         std::mt19937 random(size);
@@ -42,6 +59,34 @@ protected:
     std::string download(DocumentKey file) {
         send(WCMD_DOWNLOAD_FILE, file);
         return await_end().text;
+    }
+
+    DocumentKey sam_sends_again(localdc::Id file) {
+        {
+            const auto world = server.world();
+            world->send_media(sam, robin, world->media_of(file));
+        }
+        return await_message().doc_key;
+    }
+
+    /// Leaves on disk what a kill of the program would have left at this moment, while the answer of a file part is
+    /// held: the part of the download of `name`, cut as `cut` says, and the notes of the downloads.
+    void kill_worker(std::string_view name, const std::function<void(Bytes&)>& cut = {}) {
+        const std::string part = AddPart(downloads_folder(), std::string(name) + ".part");
+        Bytes left = read_file(part, SIZE_MAX).value_or(Bytes{});
+        const auto partials = read_file("partials.txt", SIZE_MAX);
+        const auto downloads = read_file("downloads.txt", SIZE_MAX);
+        server.release_answers();
+        stop_worker();
+        DeleteFile(AddPart(downloads_folder(), name));
+        if (cut)
+            cut(left);
+        ASSERT_TRUE(write_file(part, left));
+        ASSERT_TRUE(partials && write_file("partials.txt", *partials));
+        if (downloads)
+            ASSERT_TRUE(write_file("downloads.txt", *downloads));
+        else
+            DeleteFile("downloads.txt");
     }
 
     static std::string contents(std::string_view path) {
@@ -81,6 +126,67 @@ TEST_F(Files, ACancelledDownloadLeavesNothing) {
     server.release_answers();
     EXPECT_EQ(await_end().b, transfer_failed);
     EXPECT_TRUE(list_folder(downloads_folder()).empty());
+}
+
+TEST_F(Files, AKilledDownloadGoesOnFromItsPartAndOnlyTheLastFewPartsAreKept) {
+    const std::string original = noise((1 << 20) + 1000);
+    sam_sends("film.bin", original);
+    const localdc::Id film = server.world()->files.rbegin()->first;
+    const std::string part = AddPart(downloads_folder(), "film.bin.part");
+
+    // Killed while the third part is on its way: two parts are in the file, the last of them cut short.
+    hold_after_parts = 2;
+    send(WCMD_DOWNLOAD_FILE, sam_sends_again(film));
+    ASSERT_TRUE(server.wait_for("upload.getFile", 3));
+    ASSERT_EQ(Examine(part).value_or(FileInfo{}).size, 2 * 262'144U);
+    kill_worker("film.bin", [](Bytes& left) { left.resize(left.size() - 1000); });
+
+    server.forget_requests();
+    log_in();
+    const std::string path = download(sam_sends_again(film));
+    EXPECT_EQ(FilePart(path), "film.bin") << "no second name for the same document";
+    EXPECT_TRUE(contents(path) == original);
+    const auto asked = server.requests("upload.getFile");
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front().body["offset"], 262'144) << "from the last whole part";
+    EXPECT_FALSE(file_exists(part));
+
+    // Parts that are not asked for again go once more downloads were cut off than are kept.
+    for (int index = 0; index < 5; ++index) {
+        const DocumentKey other = sam_sends(format_text("other%d.bin", index), noise(1 << 20));
+        const size_t asked_before = server.requests("upload.getFile").size();
+        server.mishandle_next("upload.getFile", localdc::Mishap::hold_answer);
+        send(WCMD_DOWNLOAD_FILE, other);
+        ASSERT_TRUE(server.wait_for("upload.getFile", asked_before + 1));
+        kill_worker(format_text("other%d.bin", index));
+        log_in();
+    }
+    EXPECT_FALSE(file_exists(AddPart(downloads_folder(), "other0.bin.part")));
+    EXPECT_TRUE(file_exists(AddPart(downloads_folder(), "other1.bin.part")));
+    EXPECT_TRUE(file_exists(AddPart(downloads_folder(), "other4.bin.part")));
+}
+
+TEST_F(Files, UnderAPasscodeAVoiceMessageIsKeptSealedAndADownloadPlain) {
+    send(WCMD_LOCAL_PASSCODE, to_underlying(PinOp::set), 0, "1234");
+    ASSERT_EQ(await(WEVT_LOCAL_PASSCODE_DONE).rc, to_underlying(PinResult::done));
+    const std::string voice = "OggS and what the voice said";
+    {
+        const auto world = server.world();
+        const Json attributes = Json::array({make("documentAttributeAudio", {{"voice", true}, {"duration", 3}})});
+        world->send_media(sam, robin, world->media_of(world->add_document(voice, "audio/ogg", attributes)));
+    }
+    const DocumentKey voice_file = await_message().doc_key;
+    const std::string voice_path = download(voice_file);
+    ASSERT_EQ(PathPart(voice_path), "voice");
+    const size_t asked = server.requests("upload.getFile").size();
+    EXPECT_EQ(download(voice_file), voice_path);
+    EXPECT_EQ(server.requests("upload.getFile").size(), asked) << "known as downloaded";
+    const Bytes kept = *read_file(voice_path, SIZE_MAX);
+    EXPECT_TRUE(store_is_sealed(kept));
+    EXPECT_EQ(text_of(*store_unseal(kept)), voice);
+
+    const std::string document_path = download(sam_sends("notes.txt", "plain notes"));
+    EXPECT_EQ(contents(document_path), "plain notes") << "the user's own copy";
 }
 
 TEST_F(Files, HostileNamesStayInsideTheFolder) {

@@ -105,6 +105,7 @@ void dispatch_reports(ChatViewData& view, mui::Request& request) {
     request.getter(MUIA_ChatView_ActionMsgId, [&view] { return view.action_subject.msg_id; });
     request.getter(MUIA_ChatView_ActionArg, [&view] { return view.action_subject.arg; });
     request.getter(MUIA_ChatView_ClickedLink, [&view] { return std::string_view(view.clicked_link); });
+    request.getter(MUIA_ChatView_ClickedLinkText, [&view] { return std::string_view(view.clicked_link_text); });
     request.getter(MUIA_ChatView_LinkCopy, [&view] { return std::string_view(view.link_copy); });
     request.getter(MUIA_ChatView_PollChoice, [&view] { return view.marks.poll.options; });
     request.getter(MUIA_ChatView_AtEnd, [&view] { return view.at_end; });

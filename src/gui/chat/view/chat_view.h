@@ -177,6 +177,9 @@ inline constexpr mui::Attribute<int32_t> MUIA_ChatView_NoticeTime{0xC3560094};
 
 inline constexpr mui::Attribute<ChatViewAction> MUIA_ChatView_Action{0xC3560014};
 inline constexpr mui::Attribute<std::string_view> MUIA_ChatView_ClickedLink{0xC3560004};
+/// What the clicked link shows, when its address is its own and not that text; empty otherwise. Get only, and set
+/// before `MUIA_ChatView_ClickedLink` is announced.
+inline constexpr mui::Attribute<std::string_view> MUIA_ChatView_ClickedLinkText{0xC3560049};
 /// The key of a picture that was double-clicked.
 inline constexpr mui::Attribute<uint32_t> MUIA_ChatView_OpenMedia{0xC356000C};
 /// The key of a file, a voice message or a video that was clicked.

@@ -224,13 +224,20 @@ std::string MessageText::link_target(const StyleRun& run) const {
     return std::string(cut_text(target, longest_link_target));
 }
 
+std::string_view MessageText::link_shown(const StyleRun& run) const {
+    const ChatMsgEntity* entity = entity_of(run);
+    const bool has_own_target = entity && (entity->kind == EntityKind::text_url || entity->kind == EntityKind::mention);
+    return has_own_target && !entity->target.empty() ? covered_text(*entity) : std::string_view();
+}
+
 std::vector<uint16_t> only_emoji_of(std::string_view text) {
     std::vector<uint16_t> emoji;
     while (!text.empty() && txt_emoji_images_on()) {
         const TextUnit unit = txt_next_unit(text);
         if (unit.is_emoji())
             emoji.push_back(unit.emoji);
-        const bool is_letter = unit.kind == TextUnit::Kind::plain && text.front() != ' ' && text.front() != '\n';
+        const bool is_letter =
+            unit.is_character() || (unit.kind == TextUnit::Kind::plain && text.front() != ' ' && text.front() != '\n');
         if (is_letter || emoji.size() > most_big_emoji)
             return {};
         text.remove_prefix(unit.size);

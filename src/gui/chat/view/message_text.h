@@ -108,6 +108,9 @@ public:
     std::string_view covered_text(const ChatMsgEntity& entity) const { return slice({entity.offset, entity.end()}); }
     /// What the application is given when the run is clicked; empty for nothing.
     std::string link_target(const StyleRun& run) const;
+    /// The text that the run's link shows, when the link carries an address of its own; empty when the text is the
+    /// address.
+    std::string_view link_shown(const StyleRun& run) const;
 
 private:
     struct Replacement {

@@ -119,7 +119,8 @@ struct ChatViewData {
     /// item or message may be used afterwards.
     bool announce(ChatViewAction asked);
     bool announce(ChatViewAction asked, Subject subject);
-    bool announce_link(std::string target);
+    /// `shown` is what the link shows when that is not its address.
+    bool announce_link(std::string target, std::string_view shown = {});
 
     // view_tooltip.cpp
     void hover_tick();
@@ -191,6 +192,7 @@ struct ChatViewData {
     ChatViewAction action = ChatViewAction::none;
     Subject action_subject;
     std::string clicked_link;
+    std::string clicked_link_text;
     std::string link_copy;
     Point popup_pos;
     PictureKey open_media = 0;

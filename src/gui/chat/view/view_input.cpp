@@ -11,12 +11,12 @@ constexpr Duration tooltip_delay = 1s;
 constexpr int32_t default_reaction = -1;
 constexpr std::string_view log_toggle_link = "tg://altoggle";
 
-std::string first_link_of(const MessageText& text) {
+const StyleRun* first_link_of(const MessageText& text) {
     for (const StyleRun& run : text.runs()) {
         if (run.style.has(RunStyle::link))
-            return text.link_target(run);
+            return &run;
     }
-    return {};
+    return nullptr;
 }
 
 } // namespace
@@ -179,8 +179,10 @@ bool ChatViewData::click_header(const ItemHit& hit) {
 bool ChatViewData::click_text(const ItemHit& hit) {
     const MessageText& text = hit.item().text;
     const CVChatMsg& message = hit.message();
-    if (hit.on_link_preview())
-        return announce_link(first_link_of(text));
+    if (hit.on_link_preview()) {
+        const StyleRun* link = first_link_of(text);
+        return link && announce_link(text.link_target(*link), text.link_shown(*link));
+    }
     if (const TextBlock* code = hit.code_header()) {
         link_copy = text.slice(code->bytes);
         return announce(ChatViewAction::copy_code);
@@ -200,7 +202,7 @@ bool ChatViewData::click_text(const ItemHit& hit) {
     std::string target = text.link_target(*run);
     if (message.alog_flag == AdminLogKind::summary && target == log_toggle_link)
         return announce(ChatViewAction::toggle_log_group, {message.id});
-    return announce_link(std::move(target));
+    return announce_link(std::move(target), text.link_shown(*run));
 }
 
 bool ChatViewData::click_poll(const ItemHit& hit) {
@@ -279,9 +281,10 @@ bool ChatViewData::announce(ChatViewAction asked, Subject subject) {
     return announce(asked);
 }
 
-bool ChatViewData::announce_link(std::string target) {
+bool ChatViewData::announce_link(std::string target, std::string_view shown) {
     if (target.empty())
         return false;
+    clicked_link_text = shown;
     clicked_link = std::move(target);
     object.announce(MUIA_ChatView_ClickedLink, clicked_link);
     return true;

@@ -357,7 +357,7 @@ void open_link() {
     if (link.starts_with(chat_link_prefix))
         return open_chat_link(std::string_view(link).substr(chat_link_prefix.size()));
     // People named in the log open as they do from a message: from the chat list, or through the worker.
-    gui_follow_link(link);
+    gui_follow_link(link, std::string(view().get(MUIA_ChatView_ClickedLinkText)));
 }
 
 void gui_adminlog_show_search() {

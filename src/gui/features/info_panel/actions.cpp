@@ -100,7 +100,7 @@ void delete_or_leave(const ChatListRow& profile) {
 void bot_privacy(const ChatListRow& bot) {
     const BotInfo* info = gui_bot_info(bot.id);
     if (info && !info->privacy_url.empty())
-        open_url(info->privacy_url.view());
+        gui_open_address(info->privacy_url.view()); // The bot's own address: another scheme than the web's asks.
     else if (info && info->flags.has(BotFlag::has_privacy))
         send_to_bot(bot, "/privacy");
     else

@@ -12,6 +12,7 @@
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/external.h"
 #include "gui/widgets/list_panel/list_panel.h"
+#include "picture/pixel_cache.h"
 #include "worker/protocol/sending.h"
 
 namespace {
@@ -40,6 +41,12 @@ std::string_view picture_path(const WorkerMsg& event) {
     return event.rc == to_underlying(FetchResult::cached) ? event.text.view() : "";
 }
 
+/// A photo kept sealed under a passcode goes to the desktop's viewer as a plain copy in the private temporary folder.
+void show_photo_file(std::string_view path) {
+    if (const auto viewable = img_viewable_path(path, "T:Corvalen-Foto-view.jpg"))
+        show_file(*viewable);
+}
+
 void take_picture(PictureKind kind, const WorkerMsg& event) {
     if (img_file_arrived(kind, event.a, picture_path(event)))
         app_pictures_arrived();
@@ -49,7 +56,7 @@ void take_photo(WorkerMsg& event) {
     if (static_cast<PictureKey>(event.a) == state.photo_to_show) {
         state.photo_to_show = 0;
         if (!picture_path(event).empty())
-            show_file(picture_path(event));
+            show_photo_file(picture_path(event));
     }
     take_picture(PictureKind::photo, event);
 }
@@ -172,7 +179,7 @@ void gui_forget_file_wish(DocumentKey file) {
 
 void gui_show_photo(PictureKey photo) {
     if (const auto path = img_ready_path(PictureKind::photo, photo))
-        show_file(*path);
+        show_photo_file(*path);
     else if (gui_send_cmd1(WCMD_FETCH_PHOTO, photo))
         state.photo_to_show = photo;
 }

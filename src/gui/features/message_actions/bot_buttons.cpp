@@ -8,29 +8,20 @@
 #include "gui/kit/confirmations.h"
 #include "gui/kit/external.h"
 #include "gui/widgets/editor/text_edit.h"
-#include "gui/widgets/requesters/requesters.h"
 #include "texts/message_actions.h"
 #include "texts/program.h"
 #include "worker/protocol/dialogs.h"
 
 namespace {
 
-constexpr size_t longest_shown_link = 160;
-
 struct {
     int32_t pressed_message = 0; ///< Its buttons rest until the bot has answered.
 } state;
 
-/// The label does not tell where the link leads, so the user is shown.
+/// A bot's label does not tell where its link leads, so the user is shown, unless it opens here.
 void offer_link(std::string_view link) {
-    if (link.empty() || service_link_opener(link))
-        return;
-    const std::string shown =
-        format_text("%.*s%s", longest_shown_link, link, link.size() > longest_shown_link ? "..." : "");
-    if (Requester_Message(main_window().win_main, {}, cat_text(Text::program_name),
-                          cat_text(Text::open_button_link_buttons), cat_text(Text::open_button_link_question), shown)
-        == 1)
-        open_url(link);
+    if (!link.empty() && !service_link_opener(link))
+        gui_offer_link(main_window().win_main, link);
 }
 
 void call_back(const ActionTarget& target, std::string_view data) {
@@ -84,8 +75,8 @@ void show_answer(const WorkerMsg& answer) {
     if (answer.rc < 0)
         return;
     if (answer.text.empty()) {
-        if (const auto* link = answer.data.get<std::string>(); link && !link->empty())
-            gui_open_address(*link);
+        if (const auto* link = answer.data.get<std::string>())
+            offer_link(*link);
     } else if (answer.rc & as_alert) {
         gui_notice(main_window().win_main, answer.text);
     } else {

@@ -14,8 +14,9 @@ namespace {
 constexpr std::string_view add_contact_link_prefix = "tg://add?id=";
 
 void follow_clicked_link() {
-    const std::string link(main_window().chat_view->get(MUIA_ChatView_ClickedLink));
-    gui_follow_link(link);
+    ChatView& view = *main_window().chat_view;
+    gui_follow_link(std::string(view.get(MUIA_ChatView_ClickedLink)),
+                    std::string(view.get(MUIA_ChatView_ClickedLinkText)));
 }
 
 } // namespace
@@ -26,7 +27,7 @@ void register_links(Registry& app) {
     app.on_id(RID_CHATVIEW_LINK, follow_clicked_link);
 }
 
-void gui_follow_link(std::string_view link) {
+void gui_follow_link(std::string_view link, std::string_view shown) {
     const bool chat_is_open = gui_current_chat() != no_dialog;
     if (link.starts_with(add_contact_link_prefix))
         gui_send_cmd(WCMD_OPEN_USER, OpenUserMode::names, 0, link.substr(add_contact_link_prefix.size()));
@@ -41,10 +42,14 @@ void gui_follow_link(std::string_view link) {
     else if (chat_is_open && link.starts_with('/'))
         gui_send_cmd_text(WCMD_SEND_MESSAGE, gui_current_chat(), 0, link);
     else
-        gui_open_address(link);
+        gui_open_address(link, shown);
 }
 
-void gui_open_address(std::string_view address) {
-    if (!address.empty() && !service_link_opener(address))
+void gui_open_address(std::string_view address, std::string_view shown) {
+    if (address.empty() || service_link_opener(address))
+        return;
+    if (gui_link_opens_unasked(address, shown))
         open_url(address);
+    else
+        gui_offer_link(main_window().win_main, address);
 }

@@ -39,10 +39,12 @@ void gui_profile_row_update(ChatList& target, DialogIndex chat);
 /// Passes the open chat's unread counts to the view's floating buttons.
 void gui_chatview_counters_update();
 
-/// A link in a message: a mention, a tag, a bot command or an address.
-void gui_follow_link(std::string_view link);
-/// One of the service's links is opened here, any other in the browser.
-void gui_open_address(std::string_view address);
+/// A link in a message: a mention, a tag, a bot command or an address. `shown` is the text that the link shows when
+/// that is not its address.
+void gui_follow_link(std::string_view link, std::string_view shown = {});
+/// One of the service's links is opened here, any other by the desktop: after a question when it shows other text
+/// than its address, or has a scheme other than the web's or mail's.
+void gui_open_address(std::string_view address, std::string_view shown = {});
 
 struct SelectionRights {
     bool can_delete = false;

@@ -1,8 +1,10 @@
 #include "gui/features/scripting/scripting.h"
 
 #include "base/format.h"
+#include "base/latin1.h"
 #include "core/version.h"
 #include "gui/app/app.h"
+#include "gui/app/profile_lock.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
@@ -13,11 +15,13 @@
 #include "gui/features/settings/settings.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/features/shell/shell.h"
+#include "gui/widgets/requesters/requesters.h"
 #include "integration/notifications/desktop_notifications.h"
 #include "integration/scripting/commands.h"
 #include "integration/scripting/event_scripts.h"
 #include "integration/scripting/port_layer.h"
 #include "platform/desktop/mui/application.h"
+#include "platform/desktop/mui/window.h"
 #include "worker/protocol/message.h"
 #include "worker/protocol/sending.h"
 
@@ -41,6 +45,24 @@ const ChatListRow* gui_rexx_chat_by_id(DialogIndex chat) {
 /// Shows the program, or hides it as an icon.
 void gui_rexx_show(bool show) {
     mui::application().set(MUIA_Application_Iconified, !show);
+}
+
+/// For a second start of the program: what it shows comes to the front, a question that waits for the user on top.
+void gui_rexx_to_front() {
+    mui::Window* main = main_window().win_main;
+    if (main && main->is_open())
+        gui_raise_main_window();
+    else if (mui::application().get(MUIA_Application_Iconified))
+        mui::application().set(MUIA_Application_Iconified, false);
+    if (requester_raise() || (main && main->is_open()))
+        return;
+    // Before the main window: the window of the start or of the login.
+    for (mui::Window* window : mui::application().windows()) {
+        if (window->is_open()) {
+            window->call(MUIM_Window_ToFront);
+            window->set(MUIA_Window_Activate, true);
+        }
+    }
 }
 
 void gui_rexx_quit() {
@@ -115,6 +137,7 @@ RexxHostHooks host_hooks() {
         .total_unread = gui_rexx_unread_total,
         .open_chat = gui_rexx_open_chat,
         .show = gui_rexx_show,
+        .to_front = gui_rexx_to_front,
         .quit = gui_rexx_quit,
         .mark_read = gui_rexx_set_read,
         .send_file = gui_rexx_send_file,
@@ -138,10 +161,13 @@ void start_port() {
     notify_set_app(rexx_port_name(), "PROGDIR:Corvalen");
     if (!opened) {
         if (!std::exchange(state.told_no_port, true))
-            gui_log("Kein Skript-Port: kein freier Name oder kein privater Ordner für Ports");
+            gui_log("Kein Skript-Port: kein freier Name oder kein privater Ordner für Ports"_l1);
         return;
     }
     gui_log(format_text("Skript-Port %s", rexx_port_name()));
+    profile_name_port(rexx_port_name());
+    // A script that asks while a question waits for the user is answered, so that it does not wait as long.
+    requester_serve_meanwhile(rexx_signal_mask, rexx_handle_port_while_busy);
     rexx_on_script_failed([](std::string_view script, int status) {
         gui_log(format_text("Skript %s endete mit Fehler %ld", script, status));
     });
@@ -193,6 +219,7 @@ void register_scripting(Registry& app) {
     });
     app.on_shutdown(Rank::stop_scripts, [] {
         rexx_run_event(static_cast<int32_t>(RexxEvent::quit));
+        requester_serve_meanwhile({}, {});
         rexx_shutdown();
     });
 }

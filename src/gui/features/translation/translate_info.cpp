@@ -42,7 +42,9 @@ std::unique_ptr<RichText> linked_text(TextId text, std::string_view shown, std::
     auto object = mui::make<RichText>(mui::keep(handle), MUIA_RichText_TextPen(pen), MUIA_RichText_Centred(centred),
                                       background(Slot::panel_bg));
     handle->call(MUIM_RichText_SetContent, content, entities);
-    handle->on(MUIA_RichText_ClickedLink, [handle] { tr_open_link(handle->get(MUIA_RichText_ClickedLink)); });
+    handle->on(MUIA_RichText_ClickedLink, [handle] {
+        tr_open_link(handle->get(MUIA_RichText_ClickedLink), handle->get(MUIA_RichText_ClickedLinkText));
+    });
     state.texts.push_back(handle);
     return object;
 }

@@ -18,7 +18,8 @@ struct TranslateHostHooks {
     std::function<std::string_view(std::string_view key)> get; ///< Empty when the key is missing.
     std::function<void(std::string_view key, std::string_view value)> set;
     std::function<void()> changed; ///< After a change that the user made.
-    std::function<void(std::string_view link)> open_link;
+    /// `shown` is what the link shows when that is not its address.
+    std::function<void(std::string_view link, std::string_view shown)> open_link;
     std::function<void()> retry; ///< A flood wait has ended: the main program asks for its chat translation again.
 };
 

@@ -64,7 +64,7 @@ std::unique_ptr<RichText> rich_text(RichText*& handle) {
     auto text = mui::make<RichText>(mui::keep(handle), background(Slot::panel_bg));
     text->on(MUIA_RichText_ClickedLink, [&handle] {
         if (const std::string_view link = handle->get(MUIA_RichText_ClickedLink); !link.empty())
-            tr_open_link(link);
+            tr_open_link(link, handle->get(MUIA_RichText_ClickedLinkText));
     });
     return text;
 }

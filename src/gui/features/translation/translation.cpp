@@ -23,8 +23,8 @@ void gui_translate_settings_changed() {
 }
 
 /// A link in a translation: the service's own links open here, any other in the browser.
-void gui_translate_open_link(std::string_view link) {
-    gui_open_address(link);
+void gui_translate_open_link(std::string_view link, std::string_view shown) {
+    gui_open_address(link, shown);
 }
 
 void lend_host() {
@@ -55,9 +55,9 @@ void translate_message(const ActionTarget& target) {
 
 } // namespace
 
-void tr_open_link(std::string_view link) {
+void tr_open_link(std::string_view link, std::string_view shown) {
     if (!link.empty() && tr_host().open_link)
-        tr_host().open_link(link);
+        tr_host().open_link(link, shown);
 }
 
 void register_translation(Registry& app) {

@@ -6,6 +6,18 @@
 
 namespace {
 
+struct {
+    std::function<SignalMask()> signals;
+    std::function<void()> serve;
+} served_meanwhile;
+
+/// Those that run, the latest last.
+std::vector<mui::Window*> waiting_requesters;
+
+SignalMask served_signals() {
+    return served_meanwhile.signals ? served_meanwhile.signals() : 0;
+}
+
 bool is_requester_code(int32_t id) {
     return id >= RequesterCode_Close && id <= RequesterCode_Body;
 }
@@ -29,6 +41,21 @@ private:
 };
 
 } // namespace
+
+void requester_serve_meanwhile(std::function<SignalMask()> signals, std::function<void()> serve) {
+    served_meanwhile = {std::move(signals), std::move(serve)};
+}
+
+bool requester_raise() {
+    for (mui::Window* window : waiting_requesters) {
+        if (window->is_open())
+            window->call(MUIM_Window_ToFront);
+    }
+    if (waiting_requesters.empty() || !waiting_requesters.back()->is_open())
+        return false;
+    waiting_requesters.back()->set(MUIA_Window_Activate, true);
+    return true;
+}
 
 RequesterWindow::RequesterWindow(mui::Window* over, std::string_view title, std::unique_ptr<mui::Area> contents,
                                  std::unique_ptr<PanelButton> buttons)
@@ -75,6 +102,11 @@ void RequesterWindow::take_waiting_ids() {
 
 RequesterCode RequesterWindow::run(SignalMask poll_signals, const std::function<void()>& poll) {
     m_window->set(MUIA_Window_Open, true);
+    waiting_requesters.push_back(m_window);
+    const struct Ended {
+        mui::Window* window;
+        ~Ended() { std::erase(waiting_requesters, window); }
+    } ended{m_window};
     if (poll)
         poll();
     while (m_window->is_open()) {
@@ -86,12 +118,15 @@ RequesterCode RequesterWindow::run(SignalMask poll_signals, const std::function<
             m_held_ids.push_back(id);
         if (signals == 0 || !m_window->is_open())
             continue;
-        const SignalMask received = Wait(signals | poll_signals | SIGBREAKF_CTRL_C);
+        const SignalMask served = served_signals();
+        const SignalMask received = Wait(signals | poll_signals | served | SIGBREAKF_CTRL_C);
         if (received & SIGBREAKF_CTRL_C) {
             // The program is asked to end: the question goes unanswered, and the request is left for the main loop.
             Signal(FindTask(), SIGBREAKF_CTRL_C);
             return RequesterCode_Close;
         }
+        if ((received & served) && served_meanwhile.serve)
+            served_meanwhile.serve();
         if ((received & poll_signals) && poll)
             poll();
     }

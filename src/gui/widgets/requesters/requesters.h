@@ -21,6 +21,12 @@ class Window;
 /// The answer of a requester when the link in its text was clicked.
 inline constexpr int requester_link_clicked = -3;
 
+/// What must not wait while a requester waits for the user, as the scripts that ask the program something: `serve`
+/// runs whenever one of the signals that `signals` gives arrives. One at a time; empty functions end it.
+void requester_serve_meanwhile(std::function<SignalMask()> signals, std::function<void()> serve);
+/// Brings the requesters that wait for the user to the front, the latest on top and active. False when none waits.
+bool requester_raise();
+
 // The message box
 
 enum class RequesterFlag : uint8_t {

@@ -15,6 +15,7 @@
 
 #include <rexxsaa.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,10 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,7 +36,42 @@ constexpr int no_host_rc = 20;
 struct {
     std::string port_name = "CORVALEN.1";
     std::unique_ptr<PortClient> client;
+    int stop_pipe[2] = {-1, -1}; ///< The signals to end that came while the script waited for the program.
 } runner;
+
+constexpr int ending_signals[] = {SIGTERM, SIGINT};
+
+void note_ending_signal(int signal) {
+    const auto byte = static_cast<char>(signal);
+    [[maybe_unused]] const ssize_t written = write(runner.stop_pipe[1], &byte, 1);
+}
+
+/// The interpreter only marks a signal to end, for its next clause: a script that waits for the program's answer
+/// would wait on. While it waits, the signal ends the wait too, and then goes to the interpreter as it would have.
+class EndingSignalsEndTheWait {
+public:
+    EndingSignalsEndTheWait() {
+        struct sigaction noted {};
+        noted.sa_handler = note_ending_signal;
+        sigemptyset(&noted.sa_mask);
+        for (size_t i = 0; i < std::size(ending_signals); ++i)
+            sigaction(ending_signals[i], &noted, &m_before[i]);
+    }
+
+    ~EndingSignalsEndTheWait() {
+        for (size_t i = 0; i < std::size(ending_signals); ++i)
+            sigaction(ending_signals[i], &m_before[i], nullptr);
+        char byte = 0;
+        while (read(runner.stop_pipe[0], &byte, 1) == 1)
+            raise(static_cast<unsigned char>(byte));
+    }
+
+    EndingSignalsEndTheWait(const EndingSignalsEndTheWait&) = delete;
+    EndingSignalsEndTheWait& operator=(const EndingSignalsEndTheWait&) = delete;
+
+private:
+    struct sigaction m_before[std::size(ending_signals)]{};
+};
 
 void set_variable(const std::string& name, const std::string& value) {
     SHVBLOCK block{};
@@ -53,12 +93,26 @@ void put_return(PRXSTRING result, const std::string& text) {
 APIRET APIENTRY forward_command(PRXSTRING command, PUSHORT flags, PRXSTRING result) {
     const std::string line(command->strptr ? command->strptr : "", command->strlength);
     std::optional<PortReply> reply;
-    for (int attempt = 0; attempt < 2 && !reply; ++attempt) {
-        // A connection that the program closed is made again once: it may have been restarted.
-        if (!runner.client || attempt > 0)
-            runner.client = PortClient::connect(runner.port_name);
-        if (runner.client)
-            reply = runner.client->call(line);
+    bool stopped = false;
+    {
+        const EndingSignalsEndTheWait ending;
+        for (int attempt = 0; attempt < 2 && !reply && !stopped; ++attempt) {
+            // A connection that the program closed is made again once: it may have been restarted.
+            if (!runner.client || attempt > 0)
+                runner.client = PortClient::connect(runner.port_name);
+            if (runner.client)
+                reply = runner.client->call(line, std::nullopt, runner.stop_pipe[0]);
+            pollfd pending{runner.stop_pipe[0], POLLIN, 0};
+            stopped = poll(&pending, 1, 0) > 0;
+        }
+    }
+    if (stopped) {
+        // The answer that may still come is for nobody.
+        runner.client.reset();
+        set_variable("CORVERROR", "interrupted");
+        *flags = RXSUBCOM_FAILURE;
+        put_return(result, std::to_string(no_host_rc));
+        return 0;
     }
     if (!reply) {
         set_variable("CORVERROR", "no port " + runner.port_name);
@@ -97,17 +151,19 @@ std::optional<std::string> find_script(std::string_view given) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (pipe2(runner.stop_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return no_host_rc;
     int first = 1;
     if (first < argc && std::strncmp(argv[first], "PORT=", 5) == 0)
         runner.port_name = argv[first++] + 5;
     if (first >= argc) {
-        std::fprintf(stderr, "Aufruf: corvalen-rexx [PORT=NAME] SKRIPT [ARGUMENT ...]\n");
+        std::fprintf(stderr, "Usage: corvalen-rexx [PORT=NAME] SCRIPT [ARGUMENT ...]\n");
         return no_host_rc;
     }
     // The interpreter finds a script only by its full path.
     const std::optional<std::string> script = find_script(argv[first++]);
     if (!script) {
-        std::fprintf(stderr, "corvalen-rexx: Skript nicht gefunden: %s\n", argv[first - 1]);
+        std::fprintf(stderr, "corvalen-rexx: script not found: %s\n", argv[first - 1]);
         return no_host_rc;
     }
     std::vector<RXSTRING> arguments;

@@ -69,6 +69,7 @@ struct AbruptExit {
     std::atomic<bool> host_open = false;
     std::atomic<bool> ending = false; ///< Qt must not be entered again: it would end the process at once.
     std::function<void()> handler;
+    std::string farewell;
 };
 
 AbruptExit abrupt_exit;
@@ -77,7 +78,7 @@ void end_abruptly() {
     if (!abrupt_exit.host_open.exchange(false))
         return;
     abrupt_exit.ending = true;
-    std::fputs("Corvalen: die Anzeige ist fort - sichern und beenden\n", stderr);
+    std::fputs(abrupt_exit.farewell.c_str(), stderr);
     if (abrupt_exit.handler)
         abrupt_exit.handler();
     std::_Exit(0);
@@ -330,6 +331,10 @@ std::unique_ptr<Host> open_qt_host(std::string_view program_name, std::span<cons
 
 void qt_host_on_abrupt_exit(std::function<void()> handler) {
     abrupt_exit.handler = std::move(handler);
+}
+
+void qt_host_say_on_abrupt_exit(std::string line) {
+    abrupt_exit.farewell = std::move(line);
 }
 
 } // namespace host

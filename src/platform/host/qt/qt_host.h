@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <span>
+#include <string>
 
 namespace host {
 
@@ -16,5 +17,7 @@ std::unique_ptr<Host> open_qt_host(std::string_view program_name, std::span<cons
 /// Qt ends the process by itself when the X server goes away. While the host is open, `handler` then runs on the main
 /// thread, and the process ends at once with status 0, without the destructors that other threads may still use.
 void qt_host_on_abrupt_exit(std::function<void()> handler);
+/// What then goes to standard error, in the program's language: a line and its line feed.
+void qt_host_say_on_abrupt_exit(std::string line);
 
 } // namespace host

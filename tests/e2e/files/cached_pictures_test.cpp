@@ -1,0 +1,78 @@
+#include "e2e/files/files_test.h"
+#include "gui/draw/image_cache.h"
+#include "gui/features/messages/message_lists.h"
+#include "gui/features/open_chat/open_chat.h"
+#include "localdc/seed/assets.h"
+#include "picture/cache_folders.h"
+
+namespace {
+
+using localdc::Json;
+
+class CachedPicturesTest : public FilesTest {
+protected:
+    /// A photo from Sam with a caption, in his chat, which is then open. Its picture key.
+    PictureKey receive_photo(std::string_view caption) {
+        {
+            const auto world = server.world();
+            Json content = localdc::make("message", {{"message", caption}});
+            content["media"] = world->media_of(world->add_photo(localdc::asset_pictures("lake")));
+            world->post({.from = sam, .to = robin, .content = content});
+        }
+        open_sam();
+        await([&] { return view_shows(std::string(caption)); });
+        for (const auto& record : gui_msglist_get(gui_current_chat())->records) {
+            if (record->text == caption)
+                return record->pic_key;
+        }
+        throw std::runtime_error("no such photo");
+    }
+
+    void say(std::string_view text) {
+        server.world()->send_text(sam, robin, std::string(text));
+        await([&] { return view_shows(std::string(text)); });
+    }
+};
+
+TEST_F(CachedPicturesTest, APhotoThatCouldNotBeStoredComesWhenTheChatIsDrawnAgainLater) {
+    // Where the photos go, something is in the way, as when the disk is full.
+    img_purge_dir(photos_folder);
+    DeleteFile(photos_folder);
+    ASSERT_TRUE(write_file(photos_folder, bytes_of("in the way")));
+    const PictureKey photo = receive_photo("The lake at dawn");
+    ASSERT_TRUE(server.wait_for("upload.getFile"));
+    say("Did it come through?");
+    EXPECT_EQ(img_ready_path(PictureKind::photo, photo), std::nullopt);
+    screenshot("photo_not_stored");
+
+    ASSERT_TRUE(DeleteFile(photos_folder));
+    clock().advance(31s);
+    say("I can send it again");
+    await([&] { return img_ready_path(PictureKind::photo, photo).has_value(); });
+    EXPECT_TRUE(file_exists(*img_ready_path(PictureKind::photo, photo)));
+    screenshot("photo_stored");
+}
+
+TEST_F(CachedPicturesTest, ADamagedPhotoInTheCacheIsFetchedAgain) {
+    const PictureKey photo = receive_photo("The lake at noon");
+    await([&] { return img_ready_path(PictureKind::photo, photo).has_value(); });
+    const std::string path = *img_ready_path(PictureKind::photo, photo);
+    const size_t asked = server.requests("upload.getFile").size();
+
+    // Damaged on disk, with its pixel files gone, as after a restart: the next drawing drops and fetches it.
+    ASSERT_TRUE(write_file(path, bytes_of("damaged")));
+    for (const CacheFile& file : img_list_dir(photos_folder)) {
+        if (file.path.ends_with(".px"))
+            DeleteFile(file.path);
+    }
+    img_forget(PictureKind::photo, photo);
+    img_file_arrived(PictureKind::photo, photo, path);
+    say("Look again");
+    await([&] { return server.requests("upload.getFile").size() > asked; });
+    await([&] { return img_ready_path(PictureKind::photo, photo).has_value(); });
+    say("Now it shows");
+    EXPECT_NE(*read_file(path, SIZE_MAX), to_bytes(bytes_of("damaged")));
+    screenshot("photo_fetched_again");
+}
+
+} // namespace
