@@ -2,6 +2,7 @@
 
 #include "worker/protocol/records/group_rights.h"
 #include "worker/protocol/records/pinned.h"
+#include "worker/protocol/records/storage.h"
 
 #include <array>
 #include <tuple>
@@ -10,7 +11,7 @@ namespace {
 
 /// Commands and events have separate tables: a command and its answer may share a code (see codes.h).
 using Commands = std::tuple<PinnedPageWanted, PinMessage, SetDefaultRights>;
-using Events = std::tuple<PinnedPage>;
+using Events = std::tuple<PinnedPage, StorageTrouble>;
 
 template <typename Records>
 consteval bool bindings_are_unique() {
