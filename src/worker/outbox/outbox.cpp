@@ -51,14 +51,11 @@ struct OutboxState {
     bool flushing = false;
     int32_t lowest_id = 0;
     uint32_t paused_until = 0; ///< `mtp_now` seconds.
-<<<<<<< HEAD
     /// While an entry goes with its own options: those that the user has chosen for the next message.
     const SendOptions* chosen_options = nullptr;
-=======
     /// The entries that the last write that succeeded holds. Until the next one succeeds, the others are unsaved.
     std::unordered_set<int32_t> on_disk;
     bool not_saved = false;
->>>>>>> disk
 };
 
 thread_local OutboxState state;
