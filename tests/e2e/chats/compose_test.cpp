@@ -151,6 +151,20 @@ TEST_F(ComposeTest, AReplyEndsWithItsSendOrWithEsc) {
     EXPECT_FALSE(send("Bye\n").contains("reply_to"));
 }
 
+/// The bubble of a quoted reply shows the quote from the moment it is sent, not first the whole message.
+TEST_F(ComposeTest, AQuotedReplyShowsItsQuoteWhileItWaits) {
+    open_sam();
+    const std::string whole = last_message().text;
+    ASSERT_GT(whole.size(), 11U);
+    gui_reply_start(gui_current_chat(), last_message(), {0, 11});
+    settle();
+    server.mishandle_next("messages.sendMessage", localdc::Mishap::ignore);
+    type("That one\n");
+    await([&] { return last_message().id < 0 && last_message().text == "That one"; });
+    EXPECT_EQ(std::string(last_message().reply_text), whole.substr(0, 11));
+    screenshot("quoted_reply_waiting");
+}
+
 /// A reply begun in one chat waits there, quote and all, while the user writes elsewhere.
 TEST_F(ComposeTest, APendingReplyIsKeptForItsChat) {
     open_sam();

@@ -60,7 +60,15 @@ void dispatch_floating_buttons(ChatViewData& view, mui::Request& request) {
     request.watched(MUIA_ChatView_UnreadCount, view.buttons.unread_count, repaint);
     request.watched(MUIA_ChatView_Muted, view.buttons.muted, repaint);
     request.watched(MUIA_ChatView_MentionCount, view.buttons.mention_count, repaint);
-    request.watched(MUIA_ChatView_HasNewer, view.has_newer, repaint);
+    request.watched(MUIA_ChatView_HasNewer, view.has_newer, [&view, repaint] {
+        // Down at the bottom of a list that now reaches the chat's newest message, the view follows new ones again.
+        const bool is_laid_out = view.object.is_shown() && view.layout && !view.layout_is_stale;
+        if (!view.has_newer && is_laid_out && view.scroll_top >= view.scroll_limit()) {
+            view.at_end = true;
+            view.update_scroll_range();
+        }
+        repaint();
+    });
     request.watched(MUIA_ChatView_Button2Shown, view.buttons.offers_stash, repaint);
     request.watched(MUIA_ChatView_AttachSlot, view.attach_slot, [&view] {
         view.buttons.stop();

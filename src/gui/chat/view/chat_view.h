@@ -84,7 +84,7 @@ enum class ChatViewFlag : uint32_t {
 enum class ListChange : uint32_t {
     new_chat = 0,
     refreshed = 1,
-    older_prepended = 2, ///< What is on the screen stays where it is.
+    older_prepended = 2, ///< Records came or went at either end; what is on the screen stays where it is.
 };
 
 /// Lets the application take part in right clicks. Each function may be empty.

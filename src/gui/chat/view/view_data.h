@@ -40,6 +40,7 @@ struct ChatViewData {
     };
 
     // view_messages.cpp
+    std::optional<std::pair<int32_t, int>> top_anchor() const;
     void set_messages(std::vector<const CVChatMsg*> messages, ListChange change);
     void add_message(const CVChatMsg* message);
     void relayout_message(const CVChatMsg* message);
