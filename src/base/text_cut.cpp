@@ -8,7 +8,7 @@ std::string_view cut_text(std::string_view text, size_t limit) {
     while (end > 0 && is_emoji_byte(text[end - 1]))
         --end;
     while (true) {
-        const size_t next = end + (starts_with_emoji_escape(text.substr(end)) ? emoji_escape_size : 1);
+        const size_t next = end + first_character_size(text.substr(end));
         if (next > limit)
             return text.substr(0, end);
         end = next;

@@ -93,14 +93,24 @@ std::optional<Piece> longest_emoji_at(std::string_view utf8, Utf8Character first
     return piece;
 }
 
-CVText text_for(char32_t code_point, TextFlags flags) {
+bool is_surrogate(char32_t code_point) {
+    return code_point >= 0xD800 && code_point <= 0xDFFF;
+}
+
+CVText text_for(Utf8Character character, TextFlags flags) {
+    const char32_t code_point = character.code_point;
     const bool multi_line = flags.has(TextFlag::multi_line);
-    if (code_point == text_selector || code_point == emoji_selector || code_point == zero_width_joiner)
-        return {};
     if (code_point == line_separator || code_point == paragraph_separator)
         return multi_line ? "\n" : " ";
-    if (code_point > last_latin1)
-        return txt_look_alike(code_point).value_or("?");
+    // What was not UTF-8 has no character to keep, and UTF-8 cannot carry a surrogate.
+    const bool is_malformed = code_point == replacement_character && character.size != 3;
+    if (is_malformed || is_surrogate(code_point) || code_point > last_code_point)
+        return "?";
+    if (code_point > last_latin1) {
+        CVText escape;
+        put_character_escape(escape, code_point);
+        return escape;
+    }
 
     const char byte = static_cast<char>(code_point);
     const bool is_mark = code_point >= first_formatting_mark && code_point <= last_formatting_mark;
@@ -115,7 +125,7 @@ CVText convert_from_utf8(std::string_view utf8, TextFlags flags, size_t size, st
         const Utf8Character first = txt_utf8_next(utf8);
         std::optional<Piece> piece = longest_emoji_at(utf8, first);
         if (!piece)
-            piece = {text_for(first.code_point, flags), first.size};
+            piece = {text_for(first, flags), first.size};
 
         const auto offset = static_cast<uint32_t>(text.size());
         if (!append_within(text, piece->text, size))
@@ -127,14 +137,19 @@ CVText convert_from_utf8(std::string_view utf8, TextFlags flags, size_t size, st
     return text;
 }
 
-/// Copies plain bytes, drops stray ones and writes each emoji as `spell` says.
+/// Copies plain bytes, drops stray ones, writes each emoji as `spell` says and each other character as its look-alike
+/// or as it is.
 template <typename Spell>
-ShortcodeText spell_out_emoji(std::string_view text, size_t size, Spell spell) {
+ShortcodeText spell_out_emoji(std::string_view text, size_t size, bool look_alikes, Spell spell) {
     ShortcodeText result;
     while (!text.empty() && result.complete) {
         const TextUnit unit = txt_next_unit(text);
         if (unit.is_emoji())
             result.complete = append_within(result.text, spell(unit.emoji), size);
+        else if (unit.is_character() && look_alikes)
+            result.complete = append_within(result.text, txt_character_look_alike(unit.code_point), size);
+        else if (unit.is_character())
+            result.complete = append_within(result.text, text.substr(0, unit.size), size);
         else if (unit.kind == TextUnit::Kind::plain)
             result.complete = append_within(result.text, text.substr(0, 1), size);
         text.remove_prefix(unit.size);
@@ -163,6 +178,8 @@ std::string txt_to_utf8(std::string_view text, size_t size) {
 
         if (unit.is_emoji())
             fits = txt_utf8_put_emoji(utf8, unit.emoji, size);
+        else if (unit.is_character())
+            fits = txt_utf8_put(utf8, unit.code_point, size);
         else if (unit.kind == TextUnit::Kind::plain)
             fits = txt_utf8_put(utf8, text.front(), size);
         text.remove_prefix(unit.size);
@@ -171,11 +188,11 @@ std::string txt_to_utf8(std::string_view text, size_t size) {
 }
 
 std::string txt_to_plain(std::string_view text, size_t size) {
-    return spell_out_emoji(text, size, [](EmojiNumber) { return "?"; }).text;
+    return spell_out_emoji(text, size, true, [](EmojiNumber) { return "?"; }).text;
 }
 
 ShortcodeText txt_to_shortcodes(std::string_view text, TextFlags flags, size_t size) {
-    ShortcodeText result = spell_out_emoji(text, size, [](EmojiNumber emoji) {
+    ShortcodeText result = spell_out_emoji(text, size, flags.has(TextFlag::look_alikes), [](EmojiNumber emoji) {
         const std::string name(txt_emoji_name(emoji).substr(0, longest_shortcode_name));
         return name.empty() ? name : ':' + name + ':';
     });
@@ -196,7 +213,21 @@ TextUnit txt_next_unit(std::string_view text) {
         if (emoji < txt_emoji_count())
             return {TextUnit::Kind::emoji, emoji_escape_size, emoji};
     }
+    if (const size_t size = starts_with_character_escape(text)) {
+        const char32_t code_point = character_escape_value(text);
+        if (code_point > last_latin1 && code_point <= last_code_point && !is_surrogate(code_point))
+            return {.kind = TextUnit::Kind::character, .size = size, .code_point = code_point};
+    }
     return {TextUnit::Kind::stray};
+}
+
+std::string txt_character_look_alike(char32_t code_point) {
+    if (code_point == text_selector || code_point == emoji_selector || code_point == zero_width_joiner)
+        return {};
+    std::string text = txt_look_alike(code_point).value_or("?");
+    // The table and the library give Latin-1; a character of the text must not come out of them.
+    std::erase_if(text, [](char c) { return is_emoji_byte(c) || is_control(c); });
+    return text;
 }
 
 void txt_put_emoji(CVText& text, EmojiNumber emoji) {

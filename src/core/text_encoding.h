@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-/// ISO-8859-1 in which each emoji is a three-byte escape, and the bytes 0x04 to 0x07 may mark styles and links.
+/// ISO-8859-1 in which each emoji is a three-byte escape, each other character beyond Latin-1 a character escape of
+/// three to five bytes (`base/text_cut.h`), and the bytes 0x04 to 0x07 may mark styles and links.
 using CVText = std::string;
 
 inline constexpr size_t any_size = SIZE_MAX;
@@ -20,10 +21,12 @@ inline constexpr size_t any_size = SIZE_MAX;
 enum class TextFlag : uint8_t {
     multi_line = 1,      ///< keep line feeds
     keep_formatting = 2, ///< keep the style and link marks
+    look_alikes = 4,     ///< for readers of Latin-1 alone: characters beyond it become their look-alikes
 };
 using TextFlags = Flags<TextFlag>;
 
-/// What Latin-1 lacks becomes an emoji escape, a look-alike or "?". So do control characters that `flags` do not keep.
+/// What Latin-1 lacks becomes an emoji escape or a character escape, so that `txt_to_utf8` gives it back as it was.
+/// Control characters that `flags` do not keep, and what is not UTF-8, become "?".
 CVText txt_from_utf8(std::string_view utf8, TextFlags flags = {}, size_t size = any_size);
 
 /// A converted text that can place message entities, whose offsets count UTF-16 units of the original.
@@ -37,10 +40,10 @@ struct MappedText {
 
 MappedText txt_from_utf8_map(std::string_view utf8, TextFlags flags = {}, size_t size = any_size);
 
-/// Escapes and known ":name:" shortcodes become their emoji.
+/// Escapes become their characters, and known ":name:" shortcodes their emoji.
 std::string txt_to_utf8(std::string_view text, size_t size = any_size);
 
-/// Plain Latin-1, with "?" for each emoji.
+/// Plain Latin-1, with "?" for each emoji and look-alikes for the other characters beyond Latin-1.
 std::string txt_to_plain(std::string_view text, size_t size = any_size);
 
 struct ShortcodeText {
@@ -48,7 +51,8 @@ struct ShortcodeText {
     bool complete = true; ///< false when `size` cut it short
 };
 
-/// Plain Latin-1, with ":name:" for each emoji. A line feed becomes a blank unless the text is multi-line.
+/// ":name:" for each emoji; other characters stay, or become look-alikes with `TextFlag::look_alikes`. A line feed
+/// becomes a blank unless the text is multi-line.
 ShortcodeText txt_to_shortcodes(std::string_view text, TextFlags flags = {}, size_t size = any_size);
 
 /// The UTF-16 units of what `txt_to_utf8` gives.
@@ -56,19 +60,24 @@ size_t txt_utf16_length(std::string_view text);
 
 /// One character of program text.
 struct TextUnit {
-    enum class Kind { plain, emoji, stray };
+    enum class Kind { plain, emoji, character, stray };
 
     Kind kind = Kind::plain;
     size_t size = 1;
     EmojiNumber emoji = 0;
+    char32_t code_point = 0; ///< of a character escape
 
     bool is_emoji() const { return kind == Kind::emoji; }
+    bool is_character() const { return kind == Kind::character; }
 };
 
 /// The first character of a text that is not empty. A stray byte is what remains of a broken escape.
 TextUnit txt_next_unit(std::string_view text);
 
 void txt_put_emoji(CVText& text, EmojiNumber emoji);
+
+/// What a character escape is drawn as, in Latin-1: its look-alike, nothing for an invisible mark, or "?".
+std::string txt_character_look_alike(char32_t code_point);
 
 struct Shortcode {
     EmojiNumber emoji;

@@ -1,5 +1,7 @@
 #include "base/latin1.h"
+#include "base/text_cut.h"
 #include "core/emoji_picture.h"
+#include "core/latin1_case.h"
 #include "core/text_encoding.h"
 #include "platform/system/files.h"
 
@@ -36,15 +38,82 @@ TEST_F(TextEncoding, EveryEmojiRoundTripsByCodePointsAndByName) {
     }
 }
 
-TEST_F(TextEncoding, WhatLatin1LacksBecomesALookAlike) {
+TEST_F(TextEncoding, TextInEveryScriptComesBackExactly) {
+    // The text, and how many bytes of program text each of its characters takes.
+    const std::pair<std::string_view, std::vector<size_t>> cases[] = {
+        {"Привет", {3, 3, 3, 3, 3, 3}},
+        {"日本語", {4, 4, 4}},
+        {"Grüße, Ελλάδα 😀 ok", {1, 1, 1, 1, 1, 1, 1, 3, 3, 3, 3, 3, 3, 1, 3, 1, 1, 1}},
+        {"𠀋𝐁 \U0002A6D6\U0010FFFD", {4, 4, 1, 5, 5}},
+        {"\u0100\u20FF\u2100\U000220FF\U00022100", {3, 3, 4, 4, 5}},
+        {"1 \u00A9 a\u200B\u200D\uFE0F\uFE0Eb \u2026\u2014\uFFFD", {1, 1, 1, 1, 1, 3, 3, 4, 4, 1, 1, 3, 3, 4}},
+    };
+    for (const auto& [utf8, sizes] : cases) {
+        const CVText text = txt_from_utf8(utf8);
+        EXPECT_EQ(txt_to_utf8(text), utf8);
+        EXPECT_EQ(txt_to_utf8(txt_to_shortcodes(text).text), utf8);
+        EXPECT_EQ(txt_utf16_length(text), utf16_length_of_utf8(utf8)) << utf8;
+        std::vector<size_t> units;
+        for (std::string_view rest = text; !rest.empty(); rest.remove_prefix(units.back())) {
+            units.push_back(txt_next_unit(rest).size);
+            EXPECT_EQ(first_character_size(rest), units.back());
+        }
+        EXPECT_EQ(units, sizes) << utf8;
+        // Every cut ends between two characters.
+        for (size_t limit = 0; limit <= text.size(); ++limit)
+            EXPECT_EQ(txt_to_utf8(cut_text(text, limit)),
+                      txt_to_utf8(text).substr(0, txt_to_utf8(cut_text(text, limit)).size()));
+    }
+    const MappedText mapped = txt_from_utf8_map("Я𝐁b");
+    EXPECT_EQ(mapped.unit_offsets, (std::vector<uint32_t>{0, 3, 3, 7}));
+    EXPECT_EQ(mapped.offset_of(4), 8U);
+    EXPECT_EQ(txt_from_utf8("abПc", {}, 5), "ab");
+    EXPECT_EQ(cut_text(txt_from_utf8("a😀Я"), 6), txt_from_utf8("a😀"));
+}
+
+TEST_F(TextEncoding, WhatIsNotUtf8BecomesAQuestionMark) {
     const std::pair<std::string_view, std::string_view> cases[] = {
-        {"“a” – b… 5 €", "\"a\" - b... 5 EUR"}, {"𝐁𝐨𝐥𝐝 𝟗 ⓐ① Ａ ┌─┐│", "Bold 9 a1 A +-+|"},
-        {"Łódź Привет 日", "Lódz Privet ?"_l1}, {"1 © a\u200B\u200D\uFE0Fb", "1 © ab"_l1},
-        {"a\nb\u2028c\x04\xC2\x90", "a?b c??"}, {"\xE2\x82x\xFF\xF0", "?x??"},
+        {"a\nb\u2028c\x04\xC2\x90", "a?b c??"},
+        {"\xE2\x82x\xFF\xF0", "?x??"},
+        {"\xED\xA0\x80!", "?!"},
+        {"\xF4\x90\x80\x80", "?"},
+        {"\x80\x80\x80", "???"},
     };
     for (const auto& [utf8, expected] : cases)
         EXPECT_EQ(txt_from_utf8(utf8), expected) << utf8;
     EXPECT_EQ(txt_from_utf8("a\nb\u2028\x04", {TextFlag::multi_line, TextFlag::keep_formatting}), "a\nb\n\x04");
+    // Bytes that look like an escape but hold no character are stray, as they were before there were such escapes.
+    for (const std::string_view stray : {"\x80\x80", "\x80\x80\xA0", "\x8F\x9F\x9F\x9F\x9F", "\x8C\x80\x80\x80"})
+        EXPECT_EQ(txt_next_unit(stray).kind, TextUnit::Kind::stray) << txt_to_utf8(stray);
+}
+
+TEST_F(TextEncoding, WhatLatin1LacksIsShownAsALookAlike) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"“a” – b… 5 €", "\"a\" - b... 5 EUR"},
+        {"𝐁𝐨𝐥𝐝 𝟗 ⓐ① Ａ ┌─┐│", "Bold 9 a1 A +-+|"},
+        {"Łódź Привет 日", "Lódz Privet ?"_l1},
+        {"1 © a\u200B\u200D\uFE0Fb", "1 © ab"_l1},
+    };
+    for (const auto& [utf8, expected] : cases) {
+        EXPECT_EQ(txt_to_plain(txt_from_utf8(utf8)), expected) << utf8;
+        EXPECT_EQ(txt_to_shortcodes(txt_from_utf8(utf8), TextFlag::look_alikes).text, expected) << utf8;
+    }
+    EXPECT_EQ(txt_character_look_alike(U'Ж'), "ZH");
+    EXPECT_EQ(txt_character_look_alike(0x200D), "");
+}
+
+TEST_F(TextEncoding, LowerCaseFoldsTheScriptsWithCapitalsAndLeavesTheRest) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"ÀBÇ Привет ЁЖ", "àbç привет ёж"},
+        {"ΑΣΩ Ŀ Ł Ą", "ασω ŀ ł ą"},
+        {"Ա日本😀", "ա日本😀"},
+        {"ß ÿ × ǅ", "ß ÿ × ǅ"},
+        {"Ѣ Ӂ Ԁ", "ѣ ӂ ԁ"},
+    };
+    for (const auto& [utf8, expected] : cases)
+        EXPECT_EQ(txt_to_utf8(text_lower_case(txt_from_utf8(utf8))), expected) << utf8;
+    // A broken escape stays as it is.
+    EXPECT_EQ(text_lower_case("\x8F\x9F\x9F\x9F\x9F" "A"), "\x8F\x9F\x9F\x9F\x9F" "a");
 }
 
 TEST_F(TextEncoding, SizesCutBetweenCharactersAndStrayBytesVanish) {
@@ -95,7 +164,8 @@ TEST_F(TextEncoding, ADamagedEmojiFileLeavesNoEmojiOrAHarmlessTable) {
     for (const size_t size : {0, 15, 16, 40, 100'000}) {
         write_file("cut.dat", ByteView(whole).first(size));
         EXPECT_FALSE(txt_emoji_load_from("cut.dat"));
-        EXPECT_EQ(txt_from_utf8("😀"), "?");
+        EXPECT_EQ(txt_to_utf8(txt_from_utf8("😀")), "😀");
+        EXPECT_EQ(txt_to_plain(txt_from_utf8("😀")), "?");
         EXPECT_EQ(txt_to_utf8(":smile:"), ":smile:");
     }
 

@@ -1,5 +1,6 @@
 #include "gui/draw/lifetime.h"
 
+#include "core/text_encoding.h"
 #include "gui/draw/artwork.h"
 #include "gui/draw/avatar.h"
 #include "gui/draw/gift_paint.h"
@@ -33,6 +34,7 @@ Rgb color_of_role(mui::ColorRole wanted) {
 
 void draw_init() {
     mui::set_color_hook(color_of_role);
+    SetLookAlikeSource(txt_character_look_alike);
 }
 
 void draw_shutdown() {

@@ -13,7 +13,7 @@ constexpr size_t longest_measured_text = 32'000;
 constexpr int widest_text = 65'535;
 constexpr std::string_view emoji_placeholder = "?";
 
-/// A run of plain characters, one emoji, or one stray byte of a broken escape.
+/// A run of plain characters, one emoji, one other character beyond Latin-1, or one stray byte of a broken escape.
 TextUnit next_run(std::string_view text) {
     if (is_emoji_byte(text.front()))
         return txt_next_unit(text);
@@ -29,6 +29,8 @@ int emoji_advance(const RastPort& port) {
 int run_width(const RastPort& port, std::string_view text, TextUnit run) {
     if (run.kind == TextUnit::Kind::plain)
         return TextLength(port, text.substr(0, run.size));
+    if (run.is_character())
+        return TextLength(port, txt_character_look_alike(run.code_point));
     return run.is_emoji() ? emoji_advance(port) : 0;
 }
 
@@ -57,6 +59,8 @@ int draw_text(RastPort& port, Point at, std::string_view text) {
             DrawText(port, text.substr(0, run.size));
         else if (run.is_emoji())
             draw_inline_emoji(port, run.emoji);
+        else if (run.is_character())
+            DrawText(port, txt_character_look_alike(run.code_point));
         text.remove_prefix(run.size);
     }
     return port.position.x;

@@ -1,7 +1,8 @@
 #pragma once
 
 // Program text, with its emoji, in a port's current font and style. An emoji is a picture one line high, or "?" while
-// pictures are off. Positions are on the baseline.
+// pictures are off; another character beyond Latin-1 is its look-alike, and is never split. Positions are on the
+// baseline.
 
 #include "gui/draw/ink.h"
 #include "platform/desktop/rast_port.h"

@@ -53,7 +53,7 @@ bool is_muted(const ChatListRow& row) {
 }
 
 std::string shortcode_title(const ChatListRow& row) {
-    return txt_to_shortcodes(row.title, TextFlag::multi_line, shortcode_title_size).text;
+    return txt_to_shortcodes(row.title, {TextFlag::multi_line, TextFlag::look_alikes}, shortcode_title_size).text;
 }
 
 std::optional<size_t> take_slot(SlotKind kind, std::unique_ptr<RexxMsg>& msg) {

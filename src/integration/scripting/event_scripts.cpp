@@ -19,7 +19,7 @@ struct {
 
 /// A title or text as one argument: emoji as ":name:", and every control byte, line feeds too, a blank.
 std::string argument_text(std::string_view text) {
-    std::string converted = txt_to_shortcodes(text, TextFlag::multi_line, shortcode_size).text;
+    std::string converted = txt_to_shortcodes(text, {TextFlag::multi_line, TextFlag::look_alikes}, shortcode_size).text;
     converted = std::string(cut_text(converted, longest_argument));
     for (char& c : converted) {
         const auto byte = static_cast<unsigned char>(c);

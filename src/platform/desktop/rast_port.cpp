@@ -1,5 +1,6 @@
 #include "platform/desktop/rast_port.h"
 
+#include "base/text_cut.h"
 #include "base/verify.h"
 #include "platform/desktop/screen.h"
 
@@ -192,9 +193,52 @@ void Draw(RastPort& port, int x, int y) {
         fill(port, {from.x + along(way.x, step), from.y + along(way.y, step), 1, 1}, ink);
 }
 
+namespace {
+
+LookAlikeSource look_alike_source = nullptr;
+
+bool may_hold_character_escape(std::string_view text) {
+    return std::ranges::any_of(text, [](char c) { return character_escape_size(c) != 0; });
+}
+
+std::string look_alike_of(std::string_view escape) {
+    return look_alike_source ? look_alike_source(character_escape_value(escape)) : "?";
+}
+
+/// Calls `each` with each piece of the text: a run of plain bytes, or the escape of a character and its look-alike.
+template <typename Each>
+void for_each_drawn_piece(std::string_view text, Each each) {
+    size_t plain = 0;
+    for (size_t at = 0; at < text.size();) {
+        const std::string_view rest = text.substr(at);
+        const size_t size = first_character_size(rest);
+        if (size > 1 && character_escape_size(rest.front()) == size) {
+            if (at > plain)
+                each(text.substr(plain, at - plain), text.substr(plain, at - plain));
+            each(rest.substr(0, size), look_alike_of(rest.substr(0, size)));
+            plain = at + size;
+        }
+        at += size;
+    }
+    if (plain < text.size())
+        each(text.substr(plain), text.substr(plain));
+}
+
+} // namespace
+
+void SetLookAlikeSource(LookAlikeSource source) {
+    look_alike_source = source;
+}
+
 void DrawText(RastPort& port, std::string_view text) {
     if (!port.font || text.empty())
         return;
+    if (may_hold_character_escape(text)) {
+        std::string drawn;
+        for_each_drawn_piece(text, [&](std::string_view, std::string_view piece) { drawn += piece; });
+        if (drawn != text)
+            return DrawText(port, drawn);
+    }
     const Point start = port.position;
     const Rect box{start.x, start.y - port.font->baseline(), TextLength(port, text), port.font->height()};
     port.position.x = box.right();
@@ -214,11 +258,38 @@ void DrawText(RastPort& port, std::string_view text) {
 }
 
 int TextLength(const RastPort& port, std::string_view text) {
-    return port.font ? port.font->width(text, port.style) : 0;
+    if (!port.font)
+        return 0;
+    if (!may_hold_character_escape(text))
+        return port.font->width(text, port.style);
+    int width = 0;
+    for_each_drawn_piece(
+        text, [&](std::string_view, std::string_view piece) { width += port.font->width(piece, port.style); });
+    return width;
 }
 
 int TextFit(const RastPort& port, std::string_view text, int width) {
-    return port.font ? port.font->fit(text, width, port.style) : 0;
+    if (!port.font)
+        return 0;
+    if (!may_hold_character_escape(text))
+        return port.font->fit(text, width, port.style);
+    int fitting = 0;
+    bool full = false;
+    for_each_drawn_piece(text, [&](std::string_view source, std::string_view piece) {
+        if (full)
+            return;
+        const bool is_escape = source != piece;
+        const int piece_width = port.font->width(piece, port.style);
+        if (piece_width <= width) {
+            width -= piece_width;
+            fitting += static_cast<int>(source.size());
+            return;
+        }
+        full = true;
+        if (!is_escape)
+            fitting += port.font->fit(source, width, port.style);
+    });
+    return fitting;
 }
 
 void FillPixelArray(RastPort& port, Rect area, Rgb color) {

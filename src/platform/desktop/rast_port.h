@@ -91,10 +91,16 @@ void Draw(RastPort& port, int x, int y);
 
 // Text
 
-/// Draws Latin-1 text with the current position on its baseline, and moves the position to its end.
+/// What a character escape of the program's text (`base/text_cut.h`) is drawn as: Latin-1 text.
+using LookAlikeSource = std::string (*)(char32_t code_point);
+/// Until a source is given, each such character is drawn as "?".
+void SetLookAlikeSource(LookAlikeSource source);
+
+/// Draws Latin-1 text with the current position on its baseline, and moves the position to its end. A character
+/// escape is drawn as its look-alike.
 void DrawText(RastPort& port, std::string_view text);
 int TextLength(const RastPort& port, std::string_view text);
-/// How many characters from the start of `text` fit into `width` pixels.
+/// How many bytes from the start of `text` fit into `width` pixels; a character escape fits whole or not at all.
 int TextFit(const RastPort& port, std::string_view text, int width);
 
 // Pixels. An array covers `area`, row after row; `stride` is the distance between its rows in elements, and 0 stands

@@ -59,6 +59,14 @@ private:
     HostLocale m_alphabets{LC_CTYPE_MASK, "C"};     ///< its table romanises Cyrillic and Greek
 };
 
+void put_utf8(std::string& utf8, char32_t code_point) {
+    const size_t following = (code_point > 0x7F) + (code_point > 0x7FF) + (code_point > 0xFFFF);
+    constexpr uint8_t lead_marks[] = {0x00, 0xC0, 0xE0, 0xF0};
+    utf8 += static_cast<char>(lead_marks[following] | code_point >> 6 * following);
+    for (size_t i = following; i > 0; --i)
+        utf8 += static_cast<char>(0x80 | (code_point >> 6 * (i - 1) & 0x3F));
+}
+
 } // namespace
 
 std::unique_ptr<Interface> make_codesets_interface() {
@@ -83,10 +91,21 @@ std::string latin1_from_utf8(std::string_view utf8) {
 
 std::string utf8_from_latin1(std::string_view latin1) {
     std::string utf8;
-    for (const char c : latin1) {
+    for (size_t at = 0; at < latin1.size();) {
+        const std::string_view rest = latin1.substr(at);
+        const size_t size = first_character_size(rest);
+        const char32_t code_point =
+            size > 1 && character_escape_size(rest.front()) == size ? character_escape_value(rest.substr(0, size)) : 0;
+        if (code_point > 0xFF && code_point <= last_code_point && (code_point < 0xD800 || code_point > 0xDFFF)) {
+            put_utf8(utf8, code_point);
+            at += size;
+            continue;
+        }
+        const char c = rest.front();
         if (c >= 0x80)
             utf8 += static_cast<char>(0xC0 | c >> 6);
         utf8 += c >= 0x80 ? static_cast<char>(0x80 | (c & 0x3F)) : c;
+        ++at;
     }
     return utf8;
 }

@@ -12,7 +12,8 @@ struct CodesetsInterface : Interface {
 
 std::unique_ptr<Interface> make_codesets_interface();
 
-/// For names and other texts that the host hands over or takes; a character that Latin-1 lacks becomes "?".
+/// For names and other texts that the host hands over or takes; a character that Latin-1 lacks becomes "?". The
+/// character escapes of program text (`base/text_cut.h`) become their characters.
 std::string latin1_from_utf8(std::string_view utf8);
 std::string utf8_from_latin1(std::string_view latin1);
 

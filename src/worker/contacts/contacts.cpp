@@ -101,7 +101,8 @@ void wk_chat_delete_contacts(WorkerMsg& command) {
 }
 
 std::string script_text(std::string_view utf8) {
-    return txt_to_shortcodes(txt_from_utf8(utf8, TextFlag::multi_line), TextFlag::multi_line).text;
+    return txt_to_shortcodes(txt_from_utf8(utf8, TextFlag::multi_line), {TextFlag::multi_line, TextFlag::look_alikes})
+        .text;
 }
 
 } // namespace

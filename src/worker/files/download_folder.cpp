@@ -69,10 +69,21 @@ bool is_unsafe_in_name(char c) {
     return c == '/' || c == ':' || is_control(c) || is_emoji_byte(c);
 }
 
+/// Characters beyond Latin-1 become look-alikes, which the file system's Latin-1 names can hold.
+std::string with_look_alikes(std::string_view text) {
+    std::string name;
+    for (TextUnit unit; !text.empty(); text.remove_prefix(unit.size)) {
+        unit = txt_next_unit(text);
+        name +=
+            unit.is_character() ? txt_character_look_alike(unit.code_point) : std::string(text.substr(0, unit.size));
+    }
+    return std::string(cut_text(name, name_size - 1));
+}
+
 } // namespace
 
 std::string worker_safe_file_name(const TlMessage& message) {
-    std::string name = txt_from_utf8(message.doc_file_name, TextFlag::multi_line, name_size);
+    std::string name = with_look_alikes(txt_from_utf8(message.doc_file_name, TextFlag::multi_line, name_size));
     if (name.empty() || name == "." || name == "..")
         return format_text("file_%016llx%s", message.doc_id, extension_for(message.media_kind));
 

@@ -33,15 +33,16 @@ CVText described_text(const TlMessage& message) {
 
 ScriptMessage script_message(const TlMessage& message) {
     const TlUser* self = message.out ? wk_peer_self_user() : nullptr;
-    return {
-        .id = message.id,
-        .date = message.date,
-        .outgoing = message.out,
-        .sender = txt_to_shortcodes(wk_msg_sender_name(message), {}, decltype(ScriptMessage::sender)::capacity).text,
-        .sender_id = static_cast<int64_t>(self ? self->id : wk_msg_sender(message).id),
-        .text =
-            txt_to_shortcodes(described_text(message), TextFlag::multi_line, decltype(ScriptMessage::text)::capacity)
-                .text};
+    return {.id = message.id,
+            .date = message.date,
+            .outgoing = message.out,
+            .sender = txt_to_shortcodes(wk_msg_sender_name(message), TextFlag::look_alikes,
+                                        decltype(ScriptMessage::sender)::capacity)
+                          .text,
+            .sender_id = static_cast<int64_t>(self ? self->id : wk_msg_sender(message).id),
+            .text = txt_to_shortcodes(described_text(message), {TextFlag::multi_line, TextFlag::look_alikes},
+                                      decltype(ScriptMessage::text)::capacity)
+                        .text};
 }
 
 void send_history(int32_t tag, const ScriptRequest& request) {

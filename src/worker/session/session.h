@@ -55,7 +55,8 @@ void worker_reset_session(SessionFailure reason);
 /// Closes the session. It may be closed already.
 void worker_teardown();
 
-/// Deletes the stored sessions of all data centres, and the avatars.
+/// Deletes all that is kept of the account: the stored sessions of all data centres, the pictures, the voice messages
+/// and the index of downloads.
 void worker_delete_account_files();
 
 /// Reopens a broken connection in the same session. After a failure the keep-alive ticks go on trying.

@@ -380,14 +380,15 @@ TEST_F(ScriptingTest, TheNewMessageScriptGetsTheTextAsData) {
     // The setting's own words come first; the path of the script may hold a blank.
     gui_prefs_set("rx_newmsg", format_text("%s \"%s\"", program_path(script), program_path(out)), PrefsScope::use);
     const std::string marker = host_path("x");
-    const std::string text = "Say \"hi\" $(touch " + marker + ") `touch " + marker + "` TITLE=evil ; exit\nbye";
+    // A script reads Latin-1: other scripts come as their look-alikes.
+    const std::string text = "Привет! Say \"hi\" $(touch " + marker + ") `touch " + marker + "` TITLE=evil ; exit\nbye";
     server.world()->send_text(sam, robin, text);
     await([&] {
         return std::filesystem::exists(out) && contents_of(out).ends_with("]\n")
                && std::ranges::count(contents_of(out), '\n') == 5;
     });
 
-    const std::string expected_text = "Say \"hi\" $(touch " + marker + ") `touch " + marker + "` TITLE=evil ; exit bye";
+    const std::string expected_text = "Privet! Say \"hi\" $(touch " + marker + ") `touch " + marker + "` TITLE=evil ; exit bye";
     EXPECT_EQ(contents_of(out), "[" + sam_id() + "]\n["
                                     + std::to_string(gui_chat_row(row_id("Sam Okafor"))->top_message_id)
                                     + "]\n[Sam Okafor]\n[" + expected_text + "]\n[0]\n");

@@ -1,3 +1,4 @@
+#include "base/text_cut.h"
 #include "platform/desktop/rast_port.h"
 #include "support/ui/ui_test.h"
 
@@ -160,6 +161,31 @@ TEST_F(Graphics, RecordedTextIsFoundByItsUtf8SpellingAsByItsLatin1One) {
     }
     EXPECT_EQ(text.find("«Städtle»")->box.x, screen().font().width("Add the bot to "));
     EXPECT_FALSE(text.find("»Städtle«"));
+}
+
+TEST_F(Graphics, ACharacterEscapeIsDrawnMeasuredAndFittedWholeAsItsLookAlike) {
+    std::string text = "a";
+    put_character_escape(text, U'Ж');
+    text += 'b';
+    put_character_escape(text, U'日');
+    ASSERT_EQ(text.size(), 9U);
+    const TextFont& font = screen().font();
+    RastPort measuring{.font = &font};
+    EXPECT_EQ(TextLength(measuring, text), font.width("a?b?"));
+
+    SetLookAlikeSource([](char32_t code_point) -> std::string { return code_point == U'Ж' ? "ZH" : "?"; });
+    EXPECT_EQ(TextLength(measuring, text), font.width("aZHb?"));
+    const std::pair<std::string_view, int> fits[] = {{"a", 1}, {"aZ", 1}, {"aZH", 4}, {"aZHb", 5}, {"aZHb?", 9}};
+    for (const auto& [shown, bytes] : fits)
+        EXPECT_EQ(TextFit(measuring, text, font.width(shown)), bytes) << shown;
+
+    Canvas canvas({200, 20});
+    SetFont(canvas.port, font);
+    Move(canvas.port, 0, 12);
+    DrawText(canvas.port, text);
+    EXPECT_EQ(ScreenText(canvas.bitmap.surface()).all(), "aZHb?");
+    EXPECT_EQ(canvas.port.position.x, font.width("aZHb?"));
+    SetLookAlikeSource(nullptr);
 }
 
 struct PaletteGraphics : UiTest {

@@ -1,4 +1,6 @@
 #include "base/latin1.h"
+#include "base/text_cut.h"
+#include "platform/system/charset.h"
 #include "platform/system/environment.h"
 #include "platform/system/files.h"
 #include "platform/system/locale.h"
@@ -56,6 +58,16 @@ TEST(Paths, AnyHostNameRoundTripsButNoEscapeHidesASlash) {
         EXPECT_EQ(host_path(program_path(host)), host);
     EXPECT_EQ(program_path("/tmp/Größe"), "/tmp/Größe"_l1);
     EXPECT_EQ(host_path("/a\1772fb"), "/a\1772fb");
+}
+
+TEST(Charset, CharacterEscapesReachTheHostAsTheirCharacters) {
+    std::string title = "Gr\xFC\xDF"
+                        "e ";
+    for (const char32_t code_point : {U'Ж', U'日', U'𝐁'})
+        put_character_escape(title, code_point);
+    // A byte of a broken escape stays the Latin-1 byte that it is.
+    title += "\x80!";
+    EXPECT_EQ(utf8_from_latin1(title), "Grüße Ж日𝐁\u0080!");
 }
 
 TEST(Paths, SplitAndJoin) {

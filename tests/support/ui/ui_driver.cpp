@@ -1,6 +1,7 @@
 #include "support/ui/ui_driver.h"
 
 #include "base/scope_exit.h"
+#include "base/text_cut.h"
 #include "platform/desktop/mui/timer.h"
 #include "platform/desktop/raw_window.h"
 #include "platform/host/headless/png_writer.h"
@@ -179,14 +180,17 @@ void UiDriver::drop_files(const Target& target, std::vector<std::string> paths) 
 
 void UiDriver::type(std::string_view text) {
     settle();
-    for (const char character : text) {
+    for (; !text.empty(); text.remove_prefix(first_character_size(text))) {
+        const char character = text.front();
         if (character == '\n') {
             press_key(RAWKEY_RETURN);
             continue;
         }
-        const uint16_t code = raw_key_of_character(character);
-        KeyCharacters characters = characters_of_raw_key(code);
-        characters.typed = character;
+        // A character beyond Latin-1 comes as the host gives one that no key of the map types.
+        const bool is_escape = first_character_size(text) > 1;
+        const uint16_t code = raw_key_of_character(is_escape ? 0 : character);
+        KeyCharacters characters = is_escape ? KeyCharacters{} : characters_of_raw_key(code);
+        characters.typed = text.substr(0, first_character_size(text));
         const uint16_t qualifier = characters.plain && characters.plain != character ? IEQUALIFIER_LSHIFT : 0;
         m_host.key(code, qualifier, characters);
         m_host.key(code | IECODE_UP_PREFIX, qualifier, characters);

@@ -1,6 +1,7 @@
 #include "gui/chat/list/matching.h"
 
 #include "base/latin1.h"
+#include "core/latin1_case.h"
 
 #include <algorithm>
 
@@ -25,13 +26,8 @@ bool is_excluded_by_rule(const ChatListRow& row, Flags<FolderFlag> rules, UnixTi
            || (rules.has(FolderFlag::exclude_archived) && row.has(RowFlag::archived));
 }
 
-bool folds_to(char character, char folded) {
-    return to_latin1_lower(character) == folded;
-}
-
 bool contains_folded(std::string_view text, std::string_view folded) {
-    return folded.empty()
-           || std::search(text.begin(), text.end(), folded.begin(), folded.end(), folds_to) != text.end();
+    return folded.empty() || text_lower_case(text).find(folded) != std::string::npos;
 }
 
 std::string_view without_at_sign(std::string_view search) {
@@ -53,9 +49,7 @@ bool matches_folder(const ChatListRow& row, const ChatFolder& folder, UnixTime n
 }
 
 std::string fold_search_text(std::string_view text) {
-    std::string folded(text);
-    std::transform(folded.begin(), folded.end(), folded.begin(), to_latin1_lower);
-    return folded;
+    return text_lower_case(text);
 }
 
 bool title_matches(const ChatListRow& row, std::string_view folded_search) {
@@ -68,6 +62,7 @@ bool username_matches(const ChatListRow& row, std::string_view folded_search) {
 
 size_t matched_username_prefix(const ChatListRow& row, std::string_view folded_search) {
     const std::string_view prefix = without_at_sign(folded_search);
-    const std::string_view start = row.username.view().substr(0, prefix.size());
-    return std::equal(start.begin(), start.end(), prefix.begin(), prefix.end(), folds_to) ? prefix.size() : 0;
+    // User names are ASCII.
+    const std::string start = text_lower_case(row.username.view().substr(0, prefix.size()));
+    return start == prefix ? prefix.size() : 0;
 }

@@ -236,7 +236,8 @@ std::vector<uint16_t> only_emoji_of(std::string_view text) {
         const TextUnit unit = txt_next_unit(text);
         if (unit.is_emoji())
             emoji.push_back(unit.emoji);
-        const bool is_letter = unit.kind == TextUnit::Kind::plain && text.front() != ' ' && text.front() != '\n';
+        const bool is_letter =
+            unit.is_character() || (unit.kind == TextUnit::Kind::plain && text.front() != ' ' && text.front() != '\n');
         if (is_letter || emoji.size() > most_big_emoji)
             return {};
         text.remove_prefix(unit.size);

@@ -67,7 +67,7 @@ size_t MessageText::run_fit(const ViewMetrics& metrics, ByteRange bytes, int wid
         const ByteRange part = run.bytes.intersected(bytes);
         const RastPort port = port_for(metrics, run.style);
         // No more can fit, and looking at all the rest for every line would make a long text slow.
-        const std::string_view candidate = slice(part).substr(0, emoji_escape_size * (std::max(width, 0) + 1));
+        const std::string_view candidate = cut_text(slice(part), emoji_escape_size * (std::max(width, 0) + 1));
         const std::string_view fitting = draw_text_prefix(port, candidate, width);
         if (part.start + fitting.size() < part.end)
             return part.start + fitting.size();

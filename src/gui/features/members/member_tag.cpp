@@ -63,7 +63,7 @@ std::string gui_member_tag_sanitise(std::string_view text) {
         for (const char letter : piece)
             tag += letter == '\t' || letter == '\n' || letter == '\r' ? ' ' : letter;
     }
-    return tag.substr(0, most_bytes);
+    return std::string(cut_text(tag, most_bytes));
 }
 
 void gui_member_tag_preview() {

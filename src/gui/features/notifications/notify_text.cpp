@@ -14,7 +14,7 @@ std::string gui_notify_text(std::string_view text, size_t size) {
             const std::optional<std::string_view> name = notify_emoji_shortname(txt_to_utf8(bytes));
             if (name && !name->empty() && out.size() + name->size() + 3 < size)
                 out.append(":").append(*name).append(":");
-        } else if (unit.kind == TextUnit::Kind::plain && out.size() + bytes.size() < size) {
+        } else if ((unit.kind == TextUnit::Kind::plain || unit.is_character()) && out.size() + bytes.size() < size) {
             out += bytes;
         }
     }

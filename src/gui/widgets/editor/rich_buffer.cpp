@@ -16,10 +16,6 @@ constexpr char link_end_mark = 0x07;
 constexpr int style_digit = 0x40;
 constexpr size_t longest_url = 512;
 
-size_t first_character_size(std::string_view text) {
-    return starts_with_emoji_escape(text) ? emoji_escape_size : 1;
-}
-
 bool separates_words(char character) {
     return character == ' ' || character == '\n';
 }

@@ -234,7 +234,10 @@ bool TextEdit::handle_command_shortcut(const IntuiMessage& message) {
 
 bool TextEdit::handle_character(const IntuiMessage& message) {
     const std::string typed = MapRawKey(message);
-    if (typed.size() != 1 || is_control(typed[0]) || is_emoji_byte(typed[0]))
+    // One character: a printable byte, or the escape of one beyond Latin-1.
+    const bool is_one_escape = starts_with_character_escape(typed) == typed.size() && !typed.empty();
+    const bool is_one_byte = typed.size() == 1 && !is_control(typed[0]) && !is_emoji_byte(typed[0]);
+    if (!is_one_escape && !is_one_byte)
         return false;
     insert(typed);
     return true;

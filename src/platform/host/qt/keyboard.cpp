@@ -1,5 +1,7 @@
 #include "platform/host/qt/keyboard.h"
 
+#include "base/text_cut.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <xcb/xcb.h>
@@ -59,13 +61,24 @@ char printable(uint32_t code_point) {
     return is_printable ? static_cast<char>(code_point) : 0;
 }
 
+/// Program text: what Latin-1 lacks becomes a character escape, and control characters go.
 std::string printable_text(const QString& text) {
-    std::string latin1;
-    for (const QChar unit : text) {
-        if (const char character = printable(unit.unicode()))
-            latin1 += character;
+    std::string typed;
+    for (const char32_t code_point : text.toUcs4()) {
+        if (const char character = printable(code_point))
+            typed += character;
+        else if (code_point > 0xFF && code_point <= last_code_point && (code_point < 0xD800 || code_point > 0xDFFF))
+            put_character_escape(typed, code_point);
     }
-    return latin1;
+    return typed;
+}
+
+/// Each character on its own: a byte, or a whole escape.
+std::vector<std::string> characters_of_text(const std::string& text) {
+    std::vector<std::string> characters;
+    for (std::string_view rest = text; !rest.empty(); rest.remove_prefix(characters.back().size()))
+        characters.emplace_back(rest.substr(0, first_character_size(rest)));
+    return characters;
 }
 
 /// Qt tells only what a keystroke typed. What its key types with other qualifiers is in the X server's keyboard map,
@@ -132,10 +145,12 @@ std::optional<Event> key_event_of(const QKeyEvent& event) {
 
 std::vector<Event> key_events_of(const QString& composed) {
     std::vector<Event> keys;
-    for (const char character : printable_text(composed)) {
+    for (const std::string& character : characters_of_text(printable_text(composed))) {
+        // A character that no key of the map types has no key of its own.
+        const char key = character.size() == 1 ? character.front() : 0;
         keys.push_back({.kind = Event::Kind::key,
-                        .code = raw_key_of_character(character),
-                        .characters = {.typed = {character}, .plain = character, .shifted = character}});
+                        .code = raw_key_of_character(key),
+                        .characters = {.typed = character, .plain = key, .shifted = key}});
     }
     return keys;
 }

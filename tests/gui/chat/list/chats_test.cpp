@@ -1,4 +1,5 @@
 #include "base/latin1.h"
+#include "core/text_encoding.h"
 #include "gui/chat/list/status_texts.h"
 #include "gui/widgets/scroll/scroll_bar.h"
 #include "list_test.h"
@@ -134,6 +135,15 @@ TEST_F(Chats, ASearchShowsChatsThenPublicChatsThenMessages) {
     list->set(MUIA_ChatList_Filter, "");
     settle();
     EXPECT_FALSE(shows("a hit"));
+}
+
+TEST_F(Chats, ASearchInAnotherScriptFindsTitlesInEitherCase) {
+    const CVText boris = txt_from_utf8("Борис Петров");
+    open_chats({user(1, boris), user(2, txt_from_utf8("Ольга")), user(3, "Boris")});
+    for (const std::string_view search : {"бор", "ПЕТ", "с п"}) {
+        list->set(MUIA_ChatList_Filter, txt_from_utf8(search));
+        EXPECT_THAT(shown_names(), ElementsAre(boris)) << search;
+    }
 }
 
 TEST_F(Chats, ClicksKeysAndStepsChooseAChat) {

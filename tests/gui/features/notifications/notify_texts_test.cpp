@@ -44,6 +44,15 @@ TEST(NotifyText, EmojiBecomeTheirShortNamesOrAreLeftOut) {
         EXPECT_EQ(gui_notify_text(program(c.utf8), c.size), c.shown) << c.utf8 << " in " << c.size;
 }
 
+TEST(NotifyText, OtherScriptsReachTheDesktopWhole) {
+    EXPECT_EQ(gui_notify_text(program("Привет 😀 日本"), 100), program("Привет :grinning: 日本"));
+    // No character is cut: after "Пр" there is room for two bytes, but not for the three of "и".
+    EXPECT_EQ(txt_to_utf8(gui_notify_text(program("Привет"), 9)), "Пр");
+    std::string file;
+    gui_ical_write_text(file, program("Встреча, 日本"));
+    EXPECT_EQ(file, "Встреча\\, 日本");
+}
+
 TEST(ICalendarText, EscapesItsSeparatorsAndLineFeeds) {
     std::string file = "SUMMARY:";
     gui_ical_write_text(file, program("a,b;\\\nc"));

@@ -149,6 +149,34 @@ TEST_F(TextEditTest, EmojiStayWhole) {
     EXPECT_EQ(field->text(), emoji);
 }
 
+TEST_F(TextEditTest, CharactersBeyondLatin1StayWholeAndShowAsLookAlikes) {
+    ASSERT_TRUE(txt_emoji_load());
+    // 3 bytes for each Cyrillic letter, 4 for each of the others: a capacity of 25 ends inside the last one.
+    start(MUIA_String_Contents(txt_from_utf8("Привет 日本")), MUIA_String_MaxLen(26));
+    EXPECT_EQ(field->text(), txt_from_utf8("Привет 日"));
+    EXPECT_TRUE(shows("Privet ?"));
+    press_key(RAWKEY_END);
+    for (const int expected : {19, 18, 15}) {
+        press_key(RAWKEY_LEFT);
+        EXPECT_EQ(cursor(), expected);
+    }
+    field->set(MUIA_String_BufferPos, 13);
+    EXPECT_EQ(cursor(), 12);
+    press_key(RAWKEY_DEL);
+    press_key(RAWKEY_BACKSPACE);
+    type(txt_from_utf8("ж"));
+    EXPECT_EQ(field->text(), txt_from_utf8("Прижт 日"));
+    EXPECT_TRUE(shows("Prizht ?"));
+
+    press_shortcut('a', control);
+    press_shortcut('c', control);
+    EXPECT_EQ(desktop().clipboard_text(), "Прижт 日");
+    desktop().set_clipboard_text("Ωμέγα 𝐁");
+    press_shortcut('v', control);
+    EXPECT_EQ(txt_to_utf8(field->text()), "Ωμέγα 𝐁");
+    txt_emoji_free();
+}
+
 TEST_F(TextEditTest, ReportsKeysAndRefusesWhatIsNotAccepted) {
     start(MUIA_String_MaxLen(4), MUIA_String_Accept("0123456789"), MUIA_TextEdit_NavMode(true));
     const auto keys = record(field, MUIA_TextEdit_NavKey);

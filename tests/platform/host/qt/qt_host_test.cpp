@@ -125,9 +125,10 @@ void RealDesktop::opens_and_resizes() {
 void RealDesktop::takes_keys_and_clicks() {
     on_window("windowfocus");
     ASSERT_TRUE(eventually([&] { return m_window->get(MUIA_Window_Activate); }));
-    run_beside({"xdotool", "key", "C", "a", "f", "dead_acute", "e", "space", "ssharp", "at", "ctrl+v"});
+    run_beside({"xdotool", "key", "C", "a", "f", "dead_acute", "e", "space", "ssharp", "at", "Cyrillic_zhe", "ctrl+v"});
     EXPECT_TRUE(eventually([&] { return m_typed.ends_with('v'); }));
-    EXPECT_EQ(m_typed, "Caf\xE9 \xDF@^v");
+    // A letter beyond Latin-1 comes as its character escape.
+    EXPECT_EQ(m_typed, "Caf\xE9 \xDF@\x80\x99\x96^v");
 
     click_at(inside(50, 50));
     click_at(inside(50, 50));
