@@ -99,8 +99,8 @@ private:
 
     void layout(Size inner) override {
         const LoginLayout places(font(), Rect::at({}, inner));
-        for (const auto& [field, design_box, side_padding] : field_places(loginwin.page)) {
-            const Rect box = places.in_column(design_box).inset(scaled(side_padding), 0);
+        for (const auto& [field, column_box, side_padding] : field_places(loginwin.page, font().height())) {
+            const Rect box = places.at_column(column_box).inset(scaled(side_padding), 0);
             const int height = field->min_max().height.min;
             MUI_Layout(*field, {box.x, box.bottom() - scaled(field_lift) - height, box.width, height});
         }
