@@ -80,6 +80,10 @@ void World::file_message(Message& message, Id owner) {
     if (!in_channel)
         users.at(owner).dialogs.try_emplace(peer);
     publish(owner, make(in_channel ? "updateNewChannelMessage" : "updateNewMessage"), message.key);
+    // One who comments in a channel's discussion without having joined it learns of the message all the same.
+    const Chat* chat = in_channel ? find_chat(owner) : nullptr;
+    if (chat && users.contains(message.from) && !chat->members.contains(message.from))
+        notify(message.from, make("updateNewChannelMessage", {{"pts", target.pts}, {"pts_count", 1}}), message.key);
 }
 
 void World::note_mentions(Message& message) const {

@@ -113,7 +113,10 @@ TEST_F(TextEncoding, LowerCaseFoldsTheScriptsWithCapitalsAndLeavesTheRest) {
     for (const auto& [utf8, expected] : cases)
         EXPECT_EQ(txt_to_utf8(text_lower_case(txt_from_utf8(utf8))), expected) << utf8;
     // A broken escape stays as it is.
-    EXPECT_EQ(text_lower_case("\x8F\x9F\x9F\x9F\x9F" "A"), "\x8F\x9F\x9F\x9F\x9F" "a");
+    EXPECT_EQ(text_lower_case("\x8F\x9F\x9F\x9F\x9F"
+                              "A"),
+              "\x8F\x9F\x9F\x9F\x9F"
+              "a");
 }
 
 TEST_F(TextEncoding, SizesCutBetweenCharactersAndStrayBytesVanish) {

@@ -117,15 +117,20 @@ TEST_F(LoggingIn, AnAccountInUseElsewhereIsResetOnlyAWeekAfterItWasAsked) {
     click("Forgot password?");
     await_text("n***@example.org");
 
-    meanwhile([this] { mouse_up(Point{}); });
-    meanwhile([this] { click("OK"); }); // the mail cannot be reached
+    // The row acts when the button comes up over it: held, it opens nothing; let go beside it, nothing either.
     mouse_down("Unable to access your email?");
+    settle();
+    EXPECT_FALSE(shows("OK")) << "a requester opened under the held button";
+    mouse_up(Point{5, 5});
+    settle();
+    EXPECT_FALSE(shows("OK"));
+    meanwhile([this] { click("OK"); }); // the mail cannot be reached
+    click("Unable to access your email?");
     await_text("RESET YOUR ACCOUNT");
     const auto reset = [this](std::function<void()> when_told) {
-        meanwhile([this] { mouse_up(Point{}); });
         meanwhile([this] { click("Reset"); });
         meanwhile_when([this] { return shows("reset your account in:"); }, std::move(when_told));
-        mouse_down("RESET YOUR ACCOUNT");
+        click("RESET YOUR ACCOUNT");
         await_request("account.deleteAccount");
         await_worker();
     };
@@ -139,9 +144,8 @@ TEST_F(LoggingIn, AnAccountInUseElsewhereIsResetOnlyAWeekAfterItWasAsked) {
 
     // A week later the account goes, and the number may sign up anew.
     server.world()->users.at(localdc::password_account.id).settings["deletion_due"] = 0;
-    meanwhile([this] { mouse_up(Point{}); });
     meanwhile([this] { click("Reset"); });
-    mouse_down("RESET YOUR ACCOUNT");
+    click("RESET YOUR ACCOUNT");
     await_text("Your Info");
     EXPECT_TRUE(server.world()->users.at(localdc::password_account.id).profile.value("deleted", false));
 }

@@ -310,6 +310,15 @@ TEST_F(SeededTest, TopicsAndCommentsAreThreads) {
     EXPECT_EQ(
         in_chat(me, named("Field Notes Chat"), "messages.getReplies", {{"msg_id", head["id"]}, {"limit", 10}})["count"],
         3);
+
+    // One who has not joined the discussion finds the own comment in the answer all the same.
+    const Json sent =
+        in_chat(me, named("Field Notes Chat"), "messages.sendMessage",
+                {{"message", "me too"}, {"reply_to", make("inputReplyToMessage", {{"reply_to_msg_id", head["id"]}})}});
+    const auto is_comment = [](const Json& update) {
+        return name_of(update) == "updateNewChannelMessage" && update["message"]["message"] == "me too";
+    };
+    EXPECT_EQ(std::ranges::count_if(sent["updates"], is_comment), 1);
 }
 
 TEST_F(SeededTest, AContactReadsTypesAndAnswers) {

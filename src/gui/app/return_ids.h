@@ -349,4 +349,7 @@ enum ReturnId : int32_t {
     RID_LOCATION_SEARCH = 7321,
     RID_LOCATION_ROW = 7322,
     RID_LOCATION_BUTTONS = 7323,
+
+    // Privacy rules
+    RID_PRIVACY_CLOSE = 7331,
 };

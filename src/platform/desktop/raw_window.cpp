@@ -197,6 +197,18 @@ void RawWindow::receive_input(const host::Event& event) {
     (popup ? popup : this)->post(kind, event);
 }
 
+void RawWindow::pass_button_on(const IntuiMessage& button) const {
+    const Point at = to_screen(button.mouse);
+    const auto& windows = screen().m_windows;
+    for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
+        if (*window == this || (*window)->kind() != WindowKind::normal || !(*window)->box().contains(at))
+            continue;
+        (*window)->post(IDCMP_MOUSEBUTTONS,
+                        {.kind = Kind::button, .code = button.code, .qualifier = button.qualifier, .position = at});
+        return;
+    }
+}
+
 void RawWindow::post(IdcmpFlags kind, const host::Event& event) {
     if (!m_spec.port || !(m_spec.events & kind))
         return;

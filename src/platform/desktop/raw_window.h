@@ -82,6 +82,9 @@ public:
     void to_front();
     /// For what only the window system knows about: title, menus, size limits, the pointer's shape.
     host::Window& host_window() { return *m_host_window; }
+    /// Hands a button event that this popup heard outside itself on to the framed window under it: a press that closes
+    /// the popup, and what follows it, then does there what it was aimed at.
+    void pass_button_on(const IntuiMessage& button) const;
 
 private:
     friend class Screen;

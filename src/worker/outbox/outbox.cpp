@@ -2,6 +2,7 @@
 
 #include "api/media_sending.h"
 #include "api/sending.h"
+#include "base/ascii.h"
 #include "base/text_cut.h"
 #include "core/text_encoding.h"
 #include "crypto/guarded_file.h"
@@ -16,8 +17,8 @@
 #include "worker/history/emitter.h"
 #include "worker/lists/message_lists.h"
 #include "worker/loop.h"
-#include "worker/protocol/sending.h"
 #include "worker/protocol/records/storage.h"
+#include "worker/protocol/sending.h"
 #include "worker/registry.h"
 #include "worker/request.h"
 #include "worker/sending/sending.h"
@@ -169,6 +170,8 @@ void show(const OutboxEntry& entry) {
     message.peer = entry.peer;
     message.date = entry.date;
     message.reply_to_id = entry.reply_id;
+    // A quote that is still to be looked up is shown as the user chose it.
+    message.quote = !entry.quote.empty() ? entry.quote : txt_to_utf8(split_once(entry.quote_request, ' ').second);
     tl_message_set_text(message, entry.text);
     take_entities(entry, message);
     std::unique_ptr<CVChatMsg> record = wk_hist_build_message(message, dialog);

@@ -34,6 +34,8 @@ PinResult perform(PinOp operation, std::string_view pin) {
     case PinOp::remove:
         return done_if(store_set_pin({}));
     case PinOp::reset:
+        // As a log out: the messages waiting to go and the drafts go with the account, whose key is gone.
+        worker_registry().on_logged_out.run();
         worker_delete_account_files();
         return done_if(store_key_reset());
     }

@@ -7,7 +7,9 @@
 #include "mtproto/send_options.h"
 #include "worker/dialogs/rows.h"
 #include "worker/peers/documents.h"
+#include "worker/peers/forum_tables.h"
 #include "worker/request.h"
+#include "worker/session/session.h"
 #include "worker/topics/topic_rows.h"
 #include "worker/topics/topics.h"
 
@@ -91,7 +93,10 @@ TopicPosition locate_message(DialogIndex forum, TopicPosition guess) {
     return {message.topic_id > 0 ? message.topic_id : general_topic_id, id};
 }
 
+/// The topic that is still to be made stands in the forum's list as the others do, and opens as they do.
 void open_topic(WorkerMsg& command) {
+    if (command.b == pending_topic_thread && command.a == pending.forum && pending.sub_row != no_dialog)
+        return wk_forum_open_topic(pending.sub_row, &pending.topic, 0);
     const std::string_view text = command.text;
     if (text.starts_with('?'))
         wk_forum_enter_topic(command.a, locate_message(command.a, {command.b, leading_integer(text.substr(1))}));
@@ -107,13 +112,17 @@ void wk_forum_prepare_topic(WorkerMsg& command) {
     if (!worker_connected() || !worker_dialog(forum) || !color || !contains(text, ":"))
         return wk_chat_post_thread_failure(forum);
 
+    if (pending.forum != no_dialog && pending.forum != forum)
+        worker_post_event(WEVT_TOPIC_DELETED, {.a = pending.forum, .b = pending_topic_thread});
     pending = {topic_sub_row(forum, pending_topic_thread), forum, {}};
     pending.topic.id = pending_topic_thread;
+    pending.topic.date = static_cast<int32_t>(worker_now());
     pending.topic.flags = ForumTopicRecord::is_mine;
     pending.topic.title = tl_cut_text(title, longest_title);
     pending.topic.icon_color = *color;
     pending.topic.icon_emoji_id = worker_emoji_doc_id(static_cast<PictureKey>(command.b));
     wk_forum_open_topic(pending.sub_row, &pending.topic, 0);
+    wk_forum_post_topic(forum, pending.topic, TopicRowCause::listed, nullptr);
 }
 
 ApiValue<int32_t> create_on_service(DialogIndex sub_row) {
@@ -132,10 +141,17 @@ bool wk_forum_create_pending(DialogIndex sub_row) {
         worker_post_event(WEVT_TOPIC_CREATE_FAILED, {.a = sub_row, .rc = created.rc, .text = error_or_code(created)});
         return false;
     }
+    const DialogIndex forum = pending.forum;
     ForumTopicRecord topic = std::exchange(pending, {}).topic;
     topic.id = topic.top_message = created.value;
     DialogEntry& entry = *worker_dialog(sub_row);
     entry.thread_id = entry.topic_id = entry.top_message = topic.id;
+    // The stand-in in the forum's list gives way to the service's topic.
+    worker_post_event(WEVT_TOPIC_DELETED, {.a = forum, .b = pending_topic_thread});
+    const ForumTopicRecord* stored = wk_forum_find_topic(forum, topic.id);
+    if (!stored)
+        stored = wk_topic_store(forum, topic);
+    wk_forum_post_topic(forum, stored ? *stored : topic, TopicRowCause::listed, nullptr);
     wk_forum_open_topic(sub_row, &topic, 0);
     return true;
 }

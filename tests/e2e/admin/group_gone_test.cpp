@@ -167,7 +167,8 @@ TEST_F(GroupGoneTest, EveryAdministrationWindowCloses) {
             await([&] { return list_shows(title); });
             open_chat(title, "Welcome to " + title);
             window.open(title);
-            ASSERT_GT(window_titles().size(), 1u);
+            // The log takes the main window's middle, and Edit group closes for it.
+            ASSERT_TRUE(window_titles().size() > 1u || gui_adminlog_is_shown());
 
             localdc::Json request;
             {

@@ -1,8 +1,10 @@
 #include "e2e/admin/admin_test.h"
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/features/invite_links/invite_links.h"
+#include "gui/features/invite_links/parts.h"
 #include "gui/features/members/members.h"
 #include "gui/widgets/editor/clipboard.h"
+#include "gui/widgets/list_panel/entry.h"
 #include "support/ui/qr_reader.h"
 
 #include <set>
@@ -118,6 +120,39 @@ protected:
 };
 
 /// A group without a primary link gets one from the service once "Invite link" shows it; it is asked for once.
+TEST(InviteLinkRing, ShowsWhatIsLeftOfTheLinksTimeOrUses) {
+    using Flag = InviteLinkRow::Flag;
+    constexpr UnixTime now = 1'800'000'000;
+    const auto link = [](int32_t limit, int32_t usage, UnixTime start, UnixTime expiry, uint32_t flags = 0) {
+        InviteLinkRow row{
+            .date = now - 1000, .start_date = start, .expiry_date = expiry, .usage_limit = limit, .usage = usage};
+        row.flags = Flags<Flag>::from_bits(flags);
+        return row;
+    };
+    const struct {
+        InviteLinkRow link;
+        LinkBadge badge;
+        unsigned gone; ///< Of 255; all of it leaves no ring to draw.
+    } cases[] = {
+        {link(0, 0, 0, 0), LinkBadge::permanent, 255},
+        {link(0, 0, 0, 0, 0x1), LinkBadge::revoked, 255},
+        {link(10, 5, 0, 0), LinkBadge::expiring, 127},
+        {link(10, 8, 0, 0), LinkBadge::expiring_soon, 204},
+        {link(10, 10, 0, 0), LinkBadge::expired, 255},
+        {link(0, 0, now - 1000, now + 3000), LinkBadge::expiring, 63},
+        {link(0, 0, now - 4000, now), LinkBadge::expired, 255},
+        {link(10, 10, 0, 0, 0x1), LinkBadge::revoked, 255},
+        {link(4, 1, 0, 0, 0x200), LinkBadge::subscription, 63},
+        {link(3'000'000, 1'500'000, 0, 0), LinkBadge::expiring, 127},
+    };
+    for (const auto& [row, badge, gone] : cases) {
+        const uint32_t flags = invite_link_row_look(row, now).flags;
+        SCOPED_TRACE(testing::Message() << row.usage << "/" << row.usage_limit << " until " << row.expiry_date);
+        EXPECT_EQ(flags & ~ProgressFlag::no_ring, ProgressFlag::state(badge));
+        EXPECT_EQ((flags & ProgressFlag::no_ring) >> 16, gone);
+    }
+}
+
 TEST_F(NoPrimaryLinkTest, InviteLinkAsksForTheMissingPrimaryLinkOnce) {
     open_chat("Weekend Hikers", "cake at the top");
     open_invite_link_from_add_members();

@@ -48,6 +48,43 @@ TEST_F(ComposeTest, StyledTextArrivesAndGetsItsTicks) {
     await([&] { return tick_pixels("lamps") > one_tick; });
 }
 
+TEST_F(ComposeTest, TabReachesTheButtonsAndSendKeepsTheKeyboardInTheInputLine) {
+    open_sam();
+    type("First by keys");
+    mui::Window& window = *main_window().win_main;
+    // Tab goes on from the input line through the buttons beside it, Shift+Tab comes back.
+    for (int turn = 0; turn < 12 && window.active_object() != main_window().send_button; ++turn)
+        press_key(RAWKEY_TAB);
+    ASSERT_EQ(window.active_object(), main_window().send_button) << "Tab never reached Send";
+    screenshot("send_button_focused");
+    press_key(RAWKEY_TAB, IEQUALIFIER_LSHIFT);
+    EXPECT_NE(window.active_object(), main_window().send_button);
+    while (window.active_object() != main_window().send_button)
+        press_key(RAWKEY_TAB);
+    const size_t before = server.requests("messages.sendMessage").size();
+    press_key(RAWKEY_SPACE);
+    await_request("messages.sendMessage", before + 1);
+    EXPECT_EQ(server.last_request("messages.sendMessage")["message"], "First by keys");
+    EXPECT_EQ(window.active_object(), main_window().message_field);
+
+    // A click on Send sends too, and what is typed next goes on into the input line.
+    type("Then by a click");
+    click(box_of(main_window().send_button).center());
+    await_request("messages.sendMessage", before + 2);
+    EXPECT_EQ(server.last_request("messages.sendMessage")["message"], "Then by a click");
+    type("next");
+    EXPECT_EQ(input(), "next");
+
+    // With the emoji panel open, the click on Send closes it and sends as well.
+    type(" with the panel open");
+    meanwhile([&] { click(box_of(main_window().send_button).center()); });
+    click(box_of(main_window().emoji_button).center());
+    await_request("messages.sendMessage", before + 3);
+    EXPECT_EQ(server.last_request("messages.sendMessage")["message"], "next with the panel open");
+    type("and on");
+    EXPECT_EQ(input(), "and on");
+}
+
 TEST_F(ComposeTest, ALongDraftLastsOverOtherChatsAndARestart) {
     std::string draft;
     while (draft.size() < 200)
@@ -112,6 +149,20 @@ TEST_F(ComposeTest, AReplyEndsWithItsSendOrWithEsc) {
     gui_reply_start(gui_current_chat(), last_message(), {0, 4});
     press_key(RAWKEY_ESC);
     EXPECT_FALSE(send("Bye\n").contains("reply_to"));
+}
+
+/// The bubble of a quoted reply shows the quote from the moment it is sent, not first the whole message.
+TEST_F(ComposeTest, AQuotedReplyShowsItsQuoteWhileItWaits) {
+    open_sam();
+    const std::string whole = last_message().text;
+    ASSERT_GT(whole.size(), 11U);
+    gui_reply_start(gui_current_chat(), last_message(), {0, 11});
+    settle();
+    server.mishandle_next("messages.sendMessage", localdc::Mishap::ignore);
+    type("That one\n");
+    await([&] { return last_message().id < 0 && last_message().text == "That one"; });
+    EXPECT_EQ(std::string(last_message().reply_text), whole.substr(0, 11));
+    screenshot("quoted_reply_waiting");
 }
 
 /// A reply begun in one chat waits there, quote and all, while the user writes elsewhere.

@@ -1,6 +1,7 @@
 #include "e2e/chats/chats_test.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/messages/message_lists.h"
+#include "gui/features/messages/messages.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/kit/window_kit.h"
 #include "platform/desktop/clipboard.h"
@@ -30,6 +31,22 @@ protected:
             content["message"] = text;
             content.erase("entities");
         }
+    }
+
+    /// Scrolls back until the list is full, in small steps at the end: at its top a full list would move on.
+    void fill_the_list() {
+        for (int notches : {200, 3}) {
+            const size_t goal = notches == 200 ? ChatMsgList::most_records - 200 : ChatMsgList::most_records;
+            // One wait for each page, however long the whole way is.
+            while (messages().records.size() < goal) {
+                const size_t before = messages().records.size();
+                await([&] {
+                    wheel(main_window().chat_view, -notches);
+                    return messages().records.size() != before;
+                });
+            }
+        }
+        ASSERT_FALSE(messages().detached);
     }
 
     bool service_knows_read(localdc::Id other) {
@@ -75,15 +92,70 @@ TEST_F(OpenChatTest, PagesBackUntilTheListIsFull) {
         return view_shows("Two hundred messages ago");
     });
 
-    await([&] {
-        wheel(main_window().chat_view, -200);
-        return messages().is_full();
-    });
+    fill_the_list();
     server.world()->send_text(peer("Jonas Weber"), robin, "One more");
     await([&] { return messages().records.back()->text == "One more"; });
     EXPECT_EQ(messages().records.size(), ChatMsgList::most_records);
     EXPECT_TRUE(std::ranges::is_sorted(messages().records, {}, &CVChatMsg::id));
     EXPECT_EQ(gui_current_row()->unread_count, 1) << "the user is far from the end";
+}
+
+/// A chat longer than the list can hold: the list slides back to the chat's first message and forward again to its
+/// newest, holding no more than it may and leaving no gap.
+TEST_F(OpenChatTest, AFullListSlidesBackToTheFirstMessageAndForwardToTheNewest) {
+    plant({{0, "Where it all began"}, {1499, "Where it stands today"}});
+    std::vector<int32_t> history;
+    {
+        const auto world = server.world();
+        for (const int32_t id : world->history(robin, world->named("Jonas Weber")))
+            history.push_back(id);
+    }
+    ASSERT_GE(history.size(), 1500U);
+    const auto has_no_gap = [&] {
+        const auto& records = messages().records;
+        const auto first = std::ranges::find(history, records.front()->id);
+        return std::distance(first, history.end()) >= std::ssize(records)
+               && std::ranges::equal(records, std::span(first, records.size()), {}, &CVChatMsg::id);
+    };
+    // One wait for each page, however long the whole way is.
+    const auto scroll_until = [&](int notches, std::string_view text) {
+        while (!view_shows(text)) {
+            const std::pair ends{messages().records.front()->id, messages().records.back()->id};
+            await([&] {
+                wheel(main_window().chat_view, notches);
+                return view_shows(text)
+                       || ends != std::pair{messages().records.front()->id, messages().records.back()->id};
+            });
+        }
+    };
+    open_jonas();
+
+    scroll_until(-200, "Where it all began");
+    screenshot("slid_to_the_first_message");
+    EXPECT_LE(messages().records.size(), ChatMsgList::most_records);
+    EXPECT_TRUE(messages().detached);
+    EXPECT_FALSE(gui_msglist_find(gui_current_chat(), history.back())) << "the newest made room";
+    EXPECT_TRUE(has_no_gap());
+    EXPECT_TRUE(main_window().chat_view->get(MUIA_ChatView_HasNewer));
+
+    scroll_until(200, "Where it stands today");
+    await([&] {
+        wheel(main_window().chat_view, 200);
+        return !messages().detached && main_window().chat_view->get(MUIA_ChatView_AtEnd);
+    });
+    EXPECT_LE(messages().records.size(), ChatMsgList::most_records);
+    EXPECT_FALSE(gui_msglist_find(gui_current_chat(), history.front())) << "the oldest made room";
+    EXPECT_TRUE(has_no_gap());
+    server.world()->send_text(peer("Jonas Weber"), robin, "Back in the present");
+    await([&] { return view_shows("Back in the present"); });
+
+    // A date far back is reached at once.
+    await([&] { return !messages().history_pending && !messages().older_pending && !messages().newer_pending; });
+    const int64_t first_day = server.world()->message_at(robin, peer("Jonas Weber"), history.front()).date;
+    gui_jump_to_date(gui_current_chat(), static_cast<UnixTime>(first_day));
+    await([&] { return view_shows("Where it all began"); });
+    EXPECT_LE(messages().records.size(), ChatMsgList::most_records);
+    EXPECT_TRUE(has_no_gap());
 }
 
 TEST_F(OpenChatTest, PageKeysTurnTheHistoryWhileTheFieldKeepsTheKeyboard) {
@@ -107,10 +179,7 @@ TEST_F(OpenChatTest, PageKeysTurnTheHistoryWhileTheFieldKeepsTheKeyboard) {
 TEST_F(OpenChatTest, WhatTheUserReadsStaysWhileNewMessagesPushOutTheOldest) {
     plant({{530, "Far back"}});
     open_jonas();
-    await([&] {
-        wheel(main_window().chat_view, -200);
-        return messages().is_full();
-    });
+    fill_the_list();
     // Down from the top, so that those that go are out of sight.
     await([&] {
         wheel(main_window().chat_view, 1);

@@ -2,6 +2,7 @@
 #include "gui/app/preferences.h"
 #include "gui/features/messages/message_lists.h"
 #include "gui/features/open_chat/open_chat.h"
+#include "gui/widgets/editor/text_edit.h"
 #include "localdc/seed/assets.h"
 #include "platform/system/environment.h"
 #include "platform/system/files.h"
@@ -107,6 +108,37 @@ TEST_F(DownloadsTest, AFileOpensAfterItsExtensionIsConfirmedOrRemembered) {
 
     click(message_with("minutes.lha"));
     EXPECT_EQ(std::ranges::count(await_opened(4), '\n'), 4);
+}
+
+TEST_F(DownloadsTest, AQuestionDoesNotComeUpOverKeysTypedAfterTheClick) {
+    receive("minutes.lha", "not really an archive");
+    download("minutes.lha");
+    // The click, the click back into the composer and the keys after them are all there before the worker can say
+    // where the file is.
+    const Point composer = box_of(main_window().message_field).center();
+    hover(message_with("minutes.lha"));
+    desktop().button(SELECTDOWN);
+    desktop().button(SELECTUP);
+    desktop().move_pointer(composer);
+    desktop().button(SELECTDOWN);
+    desktop().button(SELECTUP);
+    for (const char character : std::string_view("ok")) {
+        const uint16_t code = raw_key_of_character(character);
+        KeyCharacters characters = characters_of_raw_key(code);
+        characters.typed = character;
+        desktop().key(code, 0, characters);
+        desktop().key(code | IECODE_UP_PREFIX, 0, characters);
+    }
+    settle();
+    await_worker();
+    settle();
+    EXPECT_FALSE(shows("This file has the extension .lha.")) << "the question came over the typing";
+    EXPECT_EQ(main_window().message_field->text(), "ok");
+    EXPECT_EQ(opened(), "");
+
+    // The next click asks at once.
+    open_answering("minutes.lha", "This file has the extension .lha.");
+    EXPECT_THAT(await_opened(2), testing::EndsWith("minutes.lha]\n1\n"));
 }
 
 TEST_F(DownloadsTest, APageWarnsOfTheAddressEvenWhenItsExtensionIsTrusted) {

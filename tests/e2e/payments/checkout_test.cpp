@@ -132,14 +132,14 @@ TEST_F(CheckoutTest, ACheckoutClosedWhileTheCardIsAtTheProcessorForgetsTheCard) 
     click("DONE");
     wait_until([&] { return processor.requests().size() == 1; }, "the card at the processor");
 
-    // New Card covers the checkout, which the user brings forward from the task bar.
+    // New Card stays in front of the checkout, which the user turns to and closes by its key.
     open_dialog(paywin_windows().checkout);
     bool asked = false;
     meanwhile([&] {
         asked = shows("Are you sure you want to close this payment form?");
         press_key(RAWKEY_RETURN);
     });
-    click("Cancel");
+    press_key(RAWKEY_ESC);
     EXPECT_TRUE(asked);
     EXPECT_FALSE(has_window("Checkout (Test)"));
     EXPECT_FALSE(has_window("New Card (Test)"));

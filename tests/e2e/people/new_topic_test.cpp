@@ -1,5 +1,7 @@
 #include "e2e/people/people_test.h"
+#include "gui/chat/list/chat_list_keys.h"
 #include "gui/widgets/editor/text_edit.h"
+#include "worker/peers/dialog_table.h"
 
 namespace {
 
@@ -27,6 +29,43 @@ TEST_F(PeopleTest, ANewTopicWithAnIconIsMadeByItsFirstMessage) {
     EXPECT_EQ(created.at("title"), "Bikes");
     EXPECT_NE(created.value("icon_emoji_id", localdc::Id{0}), localdc::Id{0});
     EXPECT_TRUE(created.contains("icon_color"));
+}
+
+/// The one who makes a topic finds it in the forum's list from the start, and once, as the service's own topic, after
+/// its first message.
+TEST_F(PeopleTest, ANewTopicIsListedBeforeItsFirstMessage) {
+    click(row_of("Open Workshop"));
+    await([&] { return shows_in(main_window().topic_list, "Woodwork"); });
+    meanwhile([this] { click("Create topic"); });
+    click(point_in(main_window().topic_header, box_of(main_window().topic_header).width - 20, 20));
+    await([&] { return has_window("New Topic"); });
+    type("Bikes");
+    click(over_chat_view("Create"));
+    await([&] { return !has_window("New Topic") && shows_in(main_window().chat_header, "Bikes"); });
+    await([&] { return shows_in(main_window().topic_list, "Bikes"); });
+    screenshot("new_topic_listed");
+    EXPECT_TRUE(server.requests("messages.createForumTopic").empty());
+
+    // Away and back: the topic that is still to be made opens from its row.
+    click(locate_in(main_window().topic_list, "Woodwork").box.center());
+    await([&] { return shows_in(main_window().chat_header, "Woodwork"); });
+    click(locate_in(main_window().topic_list, "Bikes").box.center());
+    await([&] { return shows_in(main_window().chat_header, "Bikes"); });
+
+    type("First ride on Sunday\n");
+    await_request("messages.createForumTopic");
+    int32_t created = 0;
+    await([&] {
+        const auto world = server.world();
+        for (const auto& [id, topic] : world->chats.at(world->named("Open Workshop")).topics) {
+            if (topic.value("title", "") == "Bikes")
+                created = id;
+        }
+        return created != 0 && main_window().topic_list->call(MUIM_ChatList_FindById, created) != nullptr;
+    });
+    EXPECT_EQ(main_window().topic_list->call(MUIM_ChatList_FindById, pending_topic_thread), nullptr);
+    await([&] { return shows_in(main_window().topic_list, "First ride on Sunday"); });
+    EXPECT_EQ(server.requests("messages.createForumTopic").size(), 1U);
 }
 
 constexpr std::array<Rgb, 6> topic_colours{0x6FB9F0, 0xFFD67E, 0xCB86DB, 0x8EEE98, 0xFF93B2, 0xFB6F5F};

@@ -388,7 +388,8 @@ TEST_F(ScriptingTest, TheNewMessageScriptGetsTheTextAsData) {
                && std::ranges::count(contents_of(out), '\n') == 5;
     });
 
-    const std::string expected_text = "Privet! Say \"hi\" $(touch " + marker + ") `touch " + marker + "` TITLE=evil ; exit bye";
+    const std::string expected_text =
+        "Privet! Say \"hi\" $(touch " + marker + ") `touch " + marker + "` TITLE=evil ; exit bye";
     EXPECT_EQ(contents_of(out), "[" + sam_id() + "]\n["
                                     + std::to_string(gui_chat_row(row_id("Sam Okafor"))->top_message_id)
                                     + "]\n[Sam Okafor]\n[" + expected_text + "]\n[0]\n");

@@ -117,6 +117,58 @@ TEST_F(PrivacyRulesTest, ThePhoneNumberSharesItsLinkAndSavesWhoFindsIt) {
         EXPECT_EQ(request.body["key"]["_"], "inputPrivacyKeyPhoneNumber");
 }
 
+TEST_F(PrivacyRulesTest, SaveTakesThePlaceOfDoneAndCancelAsksBeforeAChangeGoes) {
+    open_rule("Phone number", "Phone number privacy");
+    const Point done = locate("Done").box.center();
+    click("Nobody");
+    await([&] { return shows("Save"); });
+    EXPECT_LT(std::abs(locate("Save").box.center().x - done.x), 20) << "Save stands where Done stood";
+    EXPECT_LT(locate("Cancel").box.center().x, locate("Save").box.center().x);
+    screenshots("privacy_save_cancel", [&] {
+        open_rule("Phone number", "Phone number privacy");
+        click("Nobody");
+    });
+    server.forget_requests();
+
+    // Cancel, Esc and the close gadget each ask; Back keeps the change, "Close anyway" drops it.
+    const std::function<void()> cancels[] = {
+        [&] { click("Cancel"); },
+        [&] { press_key(RAWKEY_ESC); },
+        [&] { click_close_gadget(); },
+    };
+    for (const auto& cancel : cancels) {
+        meanwhile([&] {
+            EXPECT_TRUE(shows("Changes that you made may not be saved."));
+            click("Back");
+        });
+        cancel();
+        EXPECT_TRUE(has_window("Phone number privacy") && shows("Save")) << "Back keeps the change";
+    }
+    meanwhile([&] { click("Close anyway"); });
+    click("Cancel");
+    await([&] { return !has_window("Phone number privacy"); });
+    await_worker();
+    EXPECT_TRUE(server.requests("account.setPrivacy").empty());
+
+    // Unchanged, Done closes without a question.
+    open_rule("Phone number", "Phone number privacy");
+    click("Done");
+    await([&] { return !has_window("Phone number privacy"); });
+}
+
+TEST_F(PrivacyRulesTest, ARowActsWhenTheButtonIsReleasedOverIt) {
+    open_rule("Phone number", "Phone number privacy");
+    mouse_down("Nobody");
+    settle();
+    EXPECT_FALSE(shows("Who can find me by my number")) << "the row acted while the button was held";
+    mouse_up("Everybody");
+    settle();
+    EXPECT_FALSE(shows("Who can find me by my number")) << "released over another row";
+    mouse_down("Nobody");
+    mouse_up("Nobody");
+    await([&] { return shows("Who can find me by my number"); });
+}
+
 TEST_F(PrivacyRulesTest, PremiumUsersAndMiniAppsAreChosenAmongTheExceptions) {
     // "Everybody" takes Premium users in, so that a narrower rule starts with them.
     open_rule("Groups & channels", "Groups & Channels");

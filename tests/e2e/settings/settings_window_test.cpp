@@ -185,11 +185,12 @@ TEST_F(SettingsWindowTest, PeerToPeerIsEditedAboveTheCallsRule) {
     // Back at the Calls rule, unchanged, which shows the new choice once the service has it.
     await([&] { return !has_window("Peer-to-peer in calls") && has_window("Calls") && shows("Done"); });
 
-    // Esc closes the peer-to-peer window without a word to the service.
+    // Esc asks before the change goes, then closes the peer-to-peer window without a word to the service.
     click("Use peer-to-peer with");
     await([&] { return has_window("Peer-to-peer in calls"); });
     click("My contacts");
     server.forget_requests();
+    meanwhile([&] { click("Close anyway"); });
     press_key(RAWKEY_ESC);
     await([&] { return !has_window("Peer-to-peer in calls") && has_window("Calls"); });
     EXPECT_TRUE(server.requests("account.setPrivacy").empty());
@@ -234,8 +235,6 @@ TEST_F(RowsTest, TheSelfDestructChoiceWaitsForThePeriodAndIsSaved) {
         EXPECT_TRUE(has_window("Account self-destruction"));
         EXPECT_TRUE(shows("Loading...") && !shows("6 months"));
         screenshot("account_ttl_loading");
-        // The row reacts as the button goes down, so it is still held when the choice opens.
-        mouse_up("Loading...");
         server.release_answers();
     });
     once_shown("6 months", [&] {
@@ -250,7 +249,6 @@ TEST_F(RowsTest, TheSelfDestructChoiceWaitsForThePeriodAndIsSaved) {
     // Known now, the choice opens at once on the current period.
     meanwhile([&] {
         EXPECT_FALSE(shows("Loading..."));
-        mouse_up("Cancel");
         click("Cancel");
     });
     click("If away for...");

@@ -163,6 +163,45 @@ TEST_F(Objects, AWindowOpensOverTheProgramsOwnOrTheOneItServes) {
     EXPECT_EQ(dialog()->box().center(), screen().work_area().center()) << "without the program's own, the screen's";
 }
 
+TEST_F(Objects, ADialogStaysInFrontOfItsOwnerAndGoesWithIt) {
+    Probe* inner = nullptr;
+    mui::Window* program = open(mui::make<mui::Window>(mui::make<mui::Menustrip>(), MUIA_Window_Title("Program"),
+                                                       probe(left, MUIA_FixWidth(300), MUIA_FixHeight(200))));
+    const auto dialog = [&](std::string_view title, auto... attributes) {
+        return open(mui::make<mui::Window>(MUIA_Window_Title(title), attributes...,
+                                           probe(inner, MUIA_FixWidth(60), MUIA_FixHeight(40))));
+    };
+    mui::Window* settings = dialog("Settings");
+    mui::Window* question = dialog("Question", MUIA_Window_RefWindow(settings));
+    mui::Window* about = dialog("About");
+    settings->ChangeWindowBox(Rect::at(program->box().origin() + Point{10, 10}, settings->box().size()));
+    int closes_heard = 0;
+    question->on(MUIA_Window_Open, false, [&] { ++closes_heard; });
+
+    // A click on the program's window, beside the dialogs, gives it the keyboard but leaves them in front of it.
+    click(Point{program->box().x + 5, program->box().y + 5});
+    EXPECT_TRUE(program->get(MUIA_Window_Activate));
+    EXPECT_THAT(window_titles(), ElementsAre("Program", "Settings", "Question", "About"));
+    click(Point{settings->box().x + 5, settings->box().y + 5});
+    EXPECT_THAT(window_titles(), ElementsAre("Program", "About", "Settings", "Question"));
+
+    // Minimised, the program takes its dialogs along.
+    desktop().windows().front()->set_minimized(true);
+    settle();
+    EXPECT_TRUE(std::ranges::none_of(desktop().windows(), &host::HeadlessWindow::is_visible));
+    EXPECT_EQ(desktop().active_window(), nullptr);
+    desktop().windows().front()->activate();
+    settle();
+    EXPECT_TRUE(std::ranges::all_of(desktop().windows(), &host::HeadlessWindow::is_visible));
+
+    settings->set(MUIA_Window_Open, false);
+    EXPECT_FALSE(question->is_open());
+    EXPECT_EQ(closes_heard, 1);
+    program->set(MUIA_Window_Open, false);
+    EXPECT_FALSE(about->is_open());
+    EXPECT_THAT(window_titles(), IsEmpty());
+}
+
 TEST_F(Objects, ScrolledChildrenAreShiftedAndClipped) {
     Probe* header = nullptr;
     mui::Virtgroup* pane = nullptr;

@@ -6,8 +6,8 @@
 #include "platform/system/paths.h"
 #include "worker/outbox/drafts.h"
 #include "worker/outbox/outbox.h"
-#include "worker/protocol/sending.h"
 #include "worker/protocol/records/storage.h"
+#include "worker/protocol/sending.h"
 #include "worker/session/session.h"
 
 #include <random>

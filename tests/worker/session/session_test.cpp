@@ -250,10 +250,15 @@ TEST_F(Session, WithAPasscodeTheStartWaitsForIt) {
 TEST_F(Session, AForgottenPasscodeCostsTheLogin) {
     restart_locked();
     store_avatar();
+    // What was waiting to go, sealed with the key that is now lost.
+    for (const std::string_view file : {"outbox.bin", "outbox.bin.copy", "drafts.bin", "drafts.bin.copy"})
+        ASSERT_TRUE(write_file(file, bytes_of("sealed")));
     EXPECT_EQ(pin(PinOp::reset), PinResult::done);
     EXPECT_EQ(await(WEVT_LOCAL_KEY_STATE).a, 0);
     await(WEVT_LOGIN_REQUIRED);
-    EXPECT_FALSE(file_exists("avatars/1.jpg"));
+    for (const std::string_view file :
+         {"avatars/1.jpg", "outbox.bin", "outbox.bin.copy", "drafts.bin", "drafts.bin.copy"})
+        EXPECT_FALSE(file_exists(file)) << file;
 }
 
 TEST_F(Session, TheFirstPasscodeRemovesUnsealedAvatars) {

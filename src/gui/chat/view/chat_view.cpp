@@ -60,7 +60,15 @@ void dispatch_floating_buttons(ChatViewData& view, mui::Request& request) {
     request.watched(MUIA_ChatView_UnreadCount, view.buttons.unread_count, repaint);
     request.watched(MUIA_ChatView_Muted, view.buttons.muted, repaint);
     request.watched(MUIA_ChatView_MentionCount, view.buttons.mention_count, repaint);
-    request.watched(MUIA_ChatView_HasNewer, view.has_newer, repaint);
+    request.watched(MUIA_ChatView_HasNewer, view.has_newer, [&view, repaint] {
+        // Down at the bottom of a list that now reaches the chat's newest message, the view follows new ones again.
+        const bool is_laid_out = view.object.is_shown() && view.layout && !view.layout_is_stale;
+        if (!view.has_newer && is_laid_out && view.scroll_top >= view.scroll_limit()) {
+            view.at_end = true;
+            view.update_scroll_range();
+        }
+        repaint();
+    });
     request.watched(MUIA_ChatView_Button2Shown, view.buttons.offers_stash, repaint);
     request.watched(MUIA_ChatView_AttachSlot, view.attach_slot, [&view] {
         view.buttons.stop();
@@ -126,6 +134,7 @@ void dispatch_methods(ChatViewData& view, mui::Request& request) {
     request.method(MUIM_ChatView_ScrollToMessage, [&view](int32_t id) { return view.scroll_to_message(id); });
     request.method(MUIM_ChatView_ClearSelection, [&view] { view.clear_selection(); });
     request.method(MUIM_ChatView_Relayout, [&view] { view.invalidate_layout(); });
+    request.method(MUIM_ChatView_RelayoutMessage, std::bind_front(&ChatViewData::relayout_message, &view));
     request.method(MUIM_ChatView_LastEditable, [&view] { return view.last_editable(); });
     request.method(MUIM_ChatView_NeighbourId, [&view](int32_t id, int step) { return view.neighbour_id(id, step); });
     request.method(MUIM_ChatView_MenuAction, [&view](ChatViewAction chosen) { view.menu_action(chosen); });

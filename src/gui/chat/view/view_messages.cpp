@@ -12,7 +12,20 @@ bool is_real(const CVChatMsg& message) {
 
 } // namespace
 
+/// The first message at the top of the view, and how far below its top the view begins.
+std::optional<std::pair<int32_t, int>> ChatViewData::top_anchor() const {
+    if (!layout || layout_is_stale)
+        return std::nullopt;
+    for (const LayoutItem& item : layout->items_between(scroll_top, layout->content_height())) {
+        if (item.is_message() && item.msg && item.msg->id != 0)
+            return std::pair{item.msg->id, scroll_top - item.y};
+    }
+    return std::nullopt;
+}
+
 void ChatViewData::set_messages(std::vector<const CVChatMsg*> messages, ListChange change) {
+    const std::optional<std::pair<int32_t, int>> anchor =
+        change == ListChange::older_prepended ? top_anchor() : std::nullopt;
     msgs = std::move(messages);
     std::erase(msgs, nullptr);
     visible_to = 0;
@@ -34,10 +47,14 @@ void ChatViewData::set_messages(std::vector<const CVChatMsg*> messages, ListChan
 
     if (object.is_shown()) {
         if (change == ListChange::older_prepended && layout) {
+            // Records may have gone at either end: the message at the top stays where it is, or else the distance
+            // from the bottom.
             const Rect area = message_area();
             const int from_bottom = std::max(layout->content_height(), area.height) - scroll_top;
             lay_out(area.width);
-            scroll_top = std::max(layout->content_height(), area.height) - from_bottom;
+            const LayoutItem* kept = anchor ? layout->find(anchor->first) : nullptr;
+            scroll_top =
+                kept ? kept->y + anchor->second : std::max(layout->content_height(), area.height) - from_bottom;
         }
         ensure_layout();
     }
@@ -84,6 +101,17 @@ bool ChatViewData::drop_oldest(const CVChatMsg* oldest) {
     if (std::erase(marks.selected_ids, oldest->id) != 0)
         announce_selection();
     return true;
+}
+
+void ChatViewData::relayout_message(const CVChatMsg* message) {
+    const bool is_laid_out = object.is_shown() && layout && !layout_is_stale && preview_width == 0;
+    const std::optional<int> from = is_laid_out && message ? layout->relayout(*message) : std::nullopt;
+    if (!from)
+        return invalidate_layout();
+    forget_stale_poll_choice();
+    invalidate({.content_from = *from});
+    set_expiry_timer();
+    update_scroll_range();
 }
 
 void ChatViewData::clear() {

@@ -102,8 +102,13 @@ void ChatViewData::announce_at_end() {
 }
 
 void ChatViewData::announce_need_older() {
-    if (scroll_top == 0 && !msgs.empty())
-        object.push([this] { object.set(MUIA_ChatView_NeedOlder, true); });
+    // Told later, and only if still so: older messages that came meanwhile have moved the top away.
+    const auto at_top = [this] { return scroll_top == 0 && !msgs.empty(); };
+    if (at_top())
+        object.push([this, at_top] {
+            if (at_top())
+                object.set(MUIA_ChatView_NeedOlder, true);
+        });
 }
 
 void ChatViewData::announce_visible_range() {

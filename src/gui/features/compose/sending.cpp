@@ -130,7 +130,11 @@ void give_back_text(DialogIndex thread) {
 
 void connect_send_button() {
     input_line().on(MUIA_String_Acknowledge, raises(RID_SEND_MESSAGE));
-    main_window().send_button->on(MUIA_Pressed, false, raises(RID_SEND_MESSAGE));
+    // The click took the keyboard from the input line, which keeps it for what is typed next.
+    main_window().send_button->on(MUIA_Pressed, false, [] {
+        focus_input_line();
+        app_return_id(RID_SEND_MESSAGE);
+    });
     main_window().send_button->on(MUIA_GlyphButton_RightClicks, raises(RID_SEND_OPTIONS));
 }
 

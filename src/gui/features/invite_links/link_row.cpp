@@ -15,7 +15,7 @@ namespace {
 constexpr int64_t permille = 1000;
 constexpr int64_t widest_span = 2'000'000;
 constexpr int64_t soon_share = 750;
-constexpr unsigned most_gone = 254;
+constexpr unsigned all_gone = 255;
 
 /// Without "https://" and the service's invite prefix.
 std::string short_link(std::string_view link) {
@@ -88,14 +88,15 @@ uint32_t ring_of(const InviteLinkRow& link, UnixTime now) {
     const bool revoked = link.flags.has(Flag::revoked);
     const bool used_up = link.usage_limit > 0 && link.usage >= link.usage_limit;
     const auto flags = [](LinkBadge badge, int64_t share) {
-        const auto gone = static_cast<unsigned>(std::clamp<int64_t>(share, 0, permille) * most_gone / permille);
+        const auto gone = static_cast<unsigned>(std::clamp<int64_t>(share, 0, permille) * all_gone / permille);
         return ProgressFlag::state(badge) | ProgressFlag::used(gone);
     };
     if (link.expiry_date == 0 && link.usage_limit <= 0) {
         const LinkBadge badge = subscription ? LinkBadge::subscription
                                 : revoked    ? LinkBadge::revoked
                                              : LinkBadge::permanent;
-        return flags(badge, 0);
+        // Nothing runs out: the badge has no ring.
+        return flags(badge, permille);
     }
     int64_t share = 0;
     const int64_t start = link.start_date != 0 ? link.start_date : link.date;

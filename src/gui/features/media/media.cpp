@@ -14,6 +14,7 @@
 #include "gui/kit/external.h"
 #include "gui/widgets/list_panel/list_panel.h"
 #include "picture/pixel_cache.h"
+#include "platform/desktop/mui/application.h"
 #include "texts/files.h"
 #include "worker/protocol/sending.h"
 
@@ -25,6 +26,8 @@ struct {
     PictureKey photo_to_show = 0;
     DocumentKey wanted_file = 0;
     FileWish wish = FileWish::none;
+    /// `keys_pressed()` at the click on the wanted file.
+    uint64_t keys_at_click = 0;
 } state;
 
 ChatView& view() {
@@ -108,11 +111,15 @@ void show_download(DocumentKey file, DownloadState download, uint8_t percent = 0
         view().call(MUIM_ChatView_UpdateRedraw);
 }
 
-/// What the user wanted of the file, which is then forgotten.
+/// What the user wanted of the file, which is then forgotten. One who has typed since the click has gone on to
+/// something else: a question about the file must not come up then and take the keys meant for a field, so the file
+/// waits for the next click as a fetched one does.
 FileWish take_wish(DocumentKey file) {
     if (file != state.wanted_file)
         return FileWish::none;
     state.wanted_file = 0;
+    if (state.wish == FileWish::open_again && mui::keys_pressed() != state.keys_at_click)
+        return FileWish::fetch;
     return state.wish;
 }
 
@@ -129,6 +136,7 @@ void use_clicked_file() {
     } else if (gui_send_cmd1(WCMD_DOWNLOAD_FILE, file)) {
         state.wanted_file = file;
         state.wish = FileWish::open_again;
+        state.keys_at_click = mui::keys_pressed();
         if (download == DownloadState::none)
             show_download(file, DownloadState::downloading);
     }

@@ -18,6 +18,10 @@ namespace {
 
 struct {
     DialogIndex shown_slot = no_dialog; ///< Whose records the view points to.
+    /// A full list moves on: each page that comes at one end lets as many go at the other. What has gone is kept
+    /// until the view has been given the list without it.
+    DialogIndex sliding_back = no_dialog; ///< The chat whose page of older messages is to let the newest go.
+    std::vector<MessageRecord> let_go;
 } state;
 
 ChatView& view() {
@@ -62,15 +66,34 @@ void load_older() {
     ChatMsgList* list = gui_msglist_get(gui_current_chat());
     if (!list || !list->history_loaded || list->history_pending || list->older_pending)
         return;
-    if (!list->at_beginning && !list->records.empty() && !list->is_full())
-        list->older_pending = gui_send_cmd(WCMD_HISTORY_BEFORE, gui_current_chat(), list->records.front()->id);
+    if (list->at_beginning || list->records.empty())
+        return;
+    // A list that is full moves back when the user is at its top again; a page that fills it only fills it.
+    if (list->is_full() && list->held)
+        return;
+    state.sliding_back = list->is_full() ? gui_current_chat() : no_dialog;
+    list->older_pending = gui_send_cmd(WCMD_HISTORY_BEFORE, gui_current_chat(), list->records.front()->id);
+}
+
+/// Makes room at the end for an older record: the list then ends before the chat's newest message.
+void let_newest_go(DialogIndex chat, ChatMsgList& list) {
+    // The outbox's records stand behind the service's and come back with the newest page.
+    state.let_go.push_back(std::move(list.records.back()));
+    list.records.pop_back();
+    if (!list.detached)
+        gui_msglist_set_detached(chat, true);
 }
 
 void store_older(WorkerMsg& event) {
     ChatMsgList* list = gui_msglist_get(event.a);
     // A page for a list that has been emptied since would leave a gap.
-    if (list && list->older_pending && !list->is_full() && event.data)
-        list->records.insert(list->records.begin(), event.data.take<CVChatMsg>());
+    if (!list || !list->older_pending || !event.data)
+        return;
+    if (list->is_full() && state.sliding_back != event.a)
+        return;
+    if (list->is_full())
+        let_newest_go(event.a, *list);
+    list->records.insert(list->records.begin(), event.data.take<CVChatMsg>());
 }
 
 void finish_older(WorkerMsg& event) {
@@ -78,8 +101,9 @@ void finish_older(WorkerMsg& event) {
     if (!list || !std::exchange(list->older_pending, false))
         return;
     list->at_beginning |= event.rc != 0 || event.b == 0;
-    if (event.b > 0 || list->info_message)
+    if (event.b > 0 || list->info_message || !state.let_go.empty())
         gui_chatview_refresh(event.a, ListChange::older_prepended);
+    state.let_go.clear();
 }
 
 void reach_end() {
@@ -98,18 +122,23 @@ void store_newer(WorkerMsg& event) {
     const CVChatMsg* message = event.data.get<CVChatMsg>();
     if (!list || !list->detached || !list->newer_pending || !message || gui_msglist_find(event.a, message->id))
         return;
-    if (const MessageRecord dropped = gui_msglist_append(*list, event.data.take<CVChatMsg>()))
-        gui_chatview_refresh(event.a, ListChange::refreshed);
+    if (MessageRecord dropped = gui_msglist_append(*list, event.data.take<CVChatMsg>()))
+        state.let_go.push_back(std::move(dropped));
 }
 
 void finish_newer(WorkerMsg& event) {
     ChatMsgList* list = gui_msglist_get(event.a);
-    if (!list || !std::exchange(list->newer_pending, false) || !list->detached)
-        return;
+    if (!list || !std::exchange(list->newer_pending, false) || !list->detached) {
+        if (!state.let_go.empty())
+            gui_chatview_refresh(event.a, ListChange::refreshed);
+        return state.let_go.clear();
+    }
     history_stretch_loaded(event.a);
-    // While the view still knows of newer messages, it does not cling to its end.
+    // While the view still knows of newer messages, it does not cling to its end; what the user reads stays in place
+    // while the oldest make room.
     if (event.b > 0)
-        gui_chatview_refresh(event.a, ListChange::refreshed);
+        gui_chatview_refresh(event.a, state.let_go.empty() ? ListChange::refreshed : ListChange::older_prepended);
+    state.let_go.clear();
     if (event.rc == 0 && event.text == "1")
         gui_msglist_set_detached(event.a, false);
 }

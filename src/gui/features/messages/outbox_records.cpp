@@ -24,7 +24,7 @@ struct OutboxRecords {
 OutboxRecords state;
 
 bool can_hold(const ChatMsgList& list) {
-    return list.history_loaded && !list.history_pending && !list.detached && !list.held;
+    return list.history_loaded && !list.history_pending && !list.detached;
 }
 
 /// Moves the outbox's records behind the service's, and adds those that a reload has dropped.

@@ -35,10 +35,22 @@ constexpr TextId titles[] = {
     Text::privacy_title_p2p,
 };
 
+/// Save takes the place of Done, at the right, so that a click where Done was never drops a change.
+constexpr int32_t cancel_button = 0;
+constexpr int32_t save_button = 1;
+
 void gui_privacy_set_buttons(bool unchanged) {
     state.buttons->set(MUIA_PanelButton_Labels,
                        unchanged ? PanelLabels{cat_text(Text::privacy_done)}
-                                 : PanelLabels{cat_text(Text::button_save), cat_text(Text::button_cancel)});
+                                 : PanelLabels{cat_text(Text::button_cancel), cat_text(Text::button_save)});
+}
+
+/// Whether the changes may go: asks first when there are any.
+bool changes_may_go() {
+    return !state.changed
+           || Requester_Message(state.window, {}, state.window->get(MUIA_Window_Title),
+                                cat_text(Text::buttons_close_anyway), "%s", cat_text(Text::discard_changes_question))
+                  == 1;
 }
 
 void mark_changed() {
@@ -284,8 +296,10 @@ bool last_seen_understood() {
 
 void press_button() {
     const int32_t value = state.buttons->get(MUIA_PanelButton_Value);
+    if (state.changed && value == cancel_button && !changes_may_go())
+        return;
+    const bool save = state.changed && value == save_button;
     if (state.nested && state.window == state.p2p_window) {
-        const bool save = state.changed && value == 0;
         const PrivacyKeyBlock p2p = state.working;
         gui_close_p2p_window();
         if (save)
@@ -293,10 +307,10 @@ void press_button() {
                               attach(PrivacyKeyBlock(p2p)));
         return;
     }
-    if (value == 0 && state.changed && state.key == PrivacyKey::last_seen && !last_seen_understood())
+    if (save && state.key == PrivacyKey::last_seen && !last_seen_understood())
         return;
     close_dialog(state.window);
-    if (!state.changed || value != 0 || !state.key)
+    if (!save || !state.key)
         return;
     if (*state.key == PrivacyKey::unpaid_messages) {
         state.changed = false;
@@ -357,6 +371,7 @@ void build() {
             .id = "CVPV",
             .width = 30,
             .height = 60,
+            .close_id = RID_PRIVACY_CLOSE,
         },
         tight_column(mui::keep(state.preview_group), MUIA_ShowMe(false),
                      mui::make<ChatView>(mui::keep(state.preview), MUIA_ChatView_PreviewWidth(364),
@@ -471,6 +486,14 @@ void register_privacy_editor(Registry& app) {
     app.on_event(WEVT_PRIVACY, take_settings);
     app.on_id(RID_PRIVACY_ENTRY, click_row);
     app.on_id(RID_PRIVACY_BUTTONS, press_button);
-    app.on_id(RID_P2P_CLOSE, gui_close_p2p_window);
+    app.on_id(RID_P2P_CLOSE, [] {
+        if (changes_may_go())
+            gui_close_p2p_window();
+    });
+    // Closed by its gadget or Esc, the editor drops what was changed as Cancel does, and asks the same.
+    app.on_id(RID_PRIVACY_CLOSE, [] {
+        if (!state.nested && changes_may_go())
+            close_dialog(state.window);
+    });
     register_privacy_picker(app);
 }

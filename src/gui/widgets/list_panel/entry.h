@@ -230,7 +230,7 @@ struct ProgressFlag {
     static constexpr ListFlags drag_handle = 0x200'0000;
     static constexpr ListFlags accent_status = 0x400'0000;
     static constexpr ListFlags state(LinkBadge badge) { return ListFlag::color(static_cast<unsigned>(badge)); }
-    /// How much of the ring is gone, 0 to 254.
+    /// How much of the ring is gone, 0 to 255; with all of it gone, `no_ring`, none is drawn.
     static constexpr ListFlags used(unsigned part) { return (part & 0xFF) << 16; }
     static constexpr ListFlags no_ring = 0xFF'0000;
 };

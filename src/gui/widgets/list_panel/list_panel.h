@@ -144,6 +144,8 @@ private:
     void listen_as_needed();
     void end_drag();
     void update_hover(Point mouse);
+    /// The button went down at `mouse`: a slider or a handle is taken at once, anything else on release.
+    void press_down(Point mouse);
     void press(Point mouse);
     bool is_key_row(int32_t index) const;
     bool handle_key(const IntuiMessage& message);
@@ -170,6 +172,9 @@ private:
     int32_t m_key_row = no_entry;
     int32_t m_dragged = no_entry;
     int32_t m_slider = no_entry;
+    /// The row that the button went down on, which acts if the button comes up over it.
+    int32_t m_armed = no_entry;
+    Point m_armed_at;
     uint32_t m_slider_id = 0; ///< Finds the slider again when the list is refilled during the drag.
 
     int32_t m_event_count = 0;

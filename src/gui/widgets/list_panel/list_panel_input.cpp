@@ -42,7 +42,11 @@ mui::EventResult ListPanel::handle_event(const IntuiMessage& message) {
         scroll_to(m_scroll + message.wheel() * rows_per_notch * m_rows.metrics().row_height);
         update_hover(message.mouse);
     } else if (message.is_button(SELECTDOWN) && is_inside) {
-        press(message.mouse);
+        press_down(message.mouse);
+    } else if (message.is_button(SELECTUP) && m_armed != no_entry) {
+        // A row acts when the button is released over it, as a push button does; a slider or a handle goes at once.
+        if (entry_at(message.mouse) == std::exchange(m_armed, no_entry))
+            press(m_armed_at);
     } else if (!message.is_key_down() || !is_active() || !handle_key(message)) {
         return mui::EventResult::pass;
     }
@@ -134,6 +138,16 @@ void ListPanel::update_hover(Point mouse) {
         return;
     redraw_entry(std::exchange(m_hovered, index));
     redraw_entry(index);
+}
+
+void ListPanel::press_down(Point mouse) {
+    m_armed = no_entry;
+    const int32_t index = entry_at(mouse);
+    const OptionalHit hit = index != no_entry ? row_kind(entry(index)->kind).hit(row(index), mouse) : std::nullopt;
+    if (hit && (hit->effect == RowHit::Effect::slide || hit->effect == RowHit::Effect::drag))
+        return press(mouse);
+    m_armed = hit ? index : no_entry;
+    m_armed_at = mouse;
 }
 
 void ListPanel::press(Point mouse) {

@@ -60,6 +60,13 @@ void PopupContext::drop_messages() {
         m_port.GetMsg();
 }
 
+void PopupContext::pass_buttons_on(const RawWindow& popup) {
+    while (const std::optional<IntuiMessage> message = m_port.GetMsg()) {
+        if (message->kind == IDCMP_MOUSEBUTTONS)
+            popup.pass_button_on(*message);
+    }
+}
+
 Rect moved_into_screen(Rect box) {
     box.x = std::max(std::min(box.x, screen().width() - box.width), 0);
     box.y = std::max(std::min(box.y, screen().height() - box.height), 0);

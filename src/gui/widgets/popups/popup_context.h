@@ -37,6 +37,9 @@ public:
     /// The same, and returns nothing too once `timeout` has passed on the clock.
     std::optional<IntuiMessage> wait_for_message_or(SignalMask signals, Duration timeout);
     void drop_messages();
+    /// Drops what is left too, but hands the button events on to the windows under them: for a popup that a press
+    /// beside it closed, so that the release reaches the window that heard the press.
+    void pass_buttons_on(const RawWindow& popup);
 
 private:
     std::unique_ptr<RawWindow> open(WindowSpec spec) const;

@@ -50,23 +50,25 @@ std::optional<TextId> link_text() {
 
 } // namespace
 
-std::vector<FieldPlace> field_places(LoginStep page) {
+std::vector<FieldPlace> field_places(LoginStep page, int font_height) {
+    const auto s = [font_height](int size) { return LoginLayout::scaled_for(font_height, size); };
+    const auto box = [&s](int top, int height) { return Rect{0, s(top), s(width), s(height)}; };
     const LoginFields& fields = loginwin.fields;
     switch (page) {
-    case LOGIN_PAGE_PHONE:
-        return {{fields.country_code, {0, second_row, 64, row_height}},
-                {fields.phone, {width - 225, second_row, 225, row_height}, 12}};
+    case LOGIN_PAGE_PHONE: {
+        // Below the country row and a gap, as the row and the gap are drawn.
+        const int top = s(first_row) + s(row_height) + s(6);
+        return {{fields.country_code, {0, top, s(64), s(row_height)}},
+                {fields.phone, {s(width) - s(225), top, s(225), s(row_height)}, 12}};
+    }
     case LOGIN_PAGE_PASSWORD:
-        return {{fields.password, {0, 74, width, row_height}}};
+        return {{fields.password, box(74, row_height)}};
     case LOGIN_PAGE_EMAIL_CODE:
-        return {{fields.email_code, {0, first_row, width, row_height}}};
+        return {{fields.email_code, box(first_row, row_height)}};
     case LOGIN_PAGE_NEW_PASSWORD:
-        return {{fields.new_password, {0, 24, width, 50}},
-                {fields.repeat, {0, 76, width, 50}},
-                {fields.hint, {0, 146, width, 50}}};
+        return {{fields.new_password, box(24, 50)}, {fields.repeat, box(76, 50)}, {fields.hint, box(146, 50)}};
     case LOGIN_PAGE_SIGNUP:
-        return {{fields.first_name, {0, first_row, width, row_height}},
-                {fields.last_name, {0, second_row, width, row_height}}};
+        return {{fields.first_name, box(first_row, row_height)}, {fields.last_name, box(second_row, row_height)}};
     default:
         return {};
     }
@@ -78,10 +80,6 @@ LoginLayout::LoginLayout(const TextFont& font, Rect area) : m_font(font), m_area
     const int lowest_top = area.height - scaled(is_tall ? 388 : 320);
     const int top = std::max(scaled(is_tall ? 18 : 0), std::min(centred_top, lowest_top));
     m_column = area.origin() + Point{(area.width - scaled(column_width)) / 2, top};
-}
-
-int LoginLayout::scaled(int size) const {
-    return FontScale{m_font.height()}(size);
 }
 
 int LoginLayout::line_height() const {
@@ -111,7 +109,8 @@ Rect LoginLayout::country_row() const {
 
 Rect LoginLayout::signup_photo() const {
     constexpr int side = 76;
-    return only_if(loginwin.page == LOGIN_PAGE_SIGNUP, in_column({width - side, 10, side, side}));
+    return only_if(loginwin.page == LOGIN_PAGE_SIGNUP,
+                   at_column({scaled(width) - scaled(side), scaled(10), scaled(side), scaled(side)}));
 }
 
 std::vector<Rect> LoginLayout::code_boxes() const {
@@ -131,9 +130,12 @@ int LoginLayout::qr_module_size() const {
 }
 
 Rect LoginLayout::qr_card() const {
-    const int side = qr_modules() * qr_module_size() + 2 * qr_margin();
-    const Rect room{m_area.x, m_column.y - scaled(6), m_area.width, scaled(qr_side)};
-    return only_if(loginwin.page == LOGIN_PAGE_QR, centered_in(room, {side, side}));
+    // The symbol's middle lies half the symbol's room below its top, which is rounded once, as a half.
+    const int symbol = qr_modules() * qr_module_size();
+    const int middle = m_column.y - scaled(18) + (qr_side * m_font.height() + 6) / 26;
+    const int side = symbol + 2 * qr_margin();
+    return only_if(loginwin.page == LOGIN_PAGE_QR,
+                   {m_area.x + (m_area.width - symbol) / 2 - qr_margin(), middle - symbol / 2, side, side});
 }
 
 Rect LoginLayout::country_panel() const {
@@ -153,8 +155,9 @@ Rect LoginLayout::country_list() const {
 }
 
 Point LoginLayout::below_input() const {
-    const int top = loginwin.page == LOGIN_PAGE_CODE ? 160 : first_row + row_height;
-    return in_column({text_indent, top + 24, 0, 0}).origin();
+    const int top =
+        loginwin.page == LOGIN_PAGE_CODE ? scaled(110) + scaled(50) : scaled(first_row) + scaled(row_height);
+    return m_column + Point{scaled(text_indent), top + scaled(24)};
 }
 
 LoginLink LoginLayout::page_link() const {

@@ -3,14 +3,14 @@
 #include "gui/windows/login/login_state.h"
 #include "platform/desktop/font.h"
 
-/// A field and the underlined box at whose bottom it sits, in the column and for a font of 13.
+/// A field and the underlined box at whose bottom it sits, in pixels from the column's top left corner.
 struct FieldPlace {
     TextEdit* field;
     Rect box;
-    int side_padding = 3;
+    int side_padding = 3; ///< For a font of 13.
 };
 
-std::vector<FieldPlace> field_places(LoginStep page);
+std::vector<FieldPlace> field_places(LoginStep page, int font_height = 13);
 
 /// A text that can be clicked. An empty box means that the page does not have it.
 struct LoginLink {
@@ -28,12 +28,17 @@ public:
 
     LoginLayout(const TextFont& font, Rect area);
 
-    /// Pixels for a size that was designed for a font of 13.
-    int scaled(int size) const;
+    /// Pixels for a size that was designed for a font of 13. Each size is scaled on its own, and a sum of sizes is the
+    /// sum of their pixels.
+    int scaled(int size) const { return scaled_for(m_font.height(), size); }
+    static int scaled_for(int font_height, int size) { return (size * font_height + 6) / 13; }
     Rect area() const { return m_area; }
+    const TextFont& font() const { return m_font; }
 
     /// From the coordinates of the centred column, for a font of 13.
     Rect in_column(Rect box) const;
+    /// From pixels in the column.
+    Rect at_column(Rect box) const { return box.translated(m_column); }
     /// The same for a line across the whole page, less `margin` at each side.
     Rect across(int top, int margin = 0) const;
 

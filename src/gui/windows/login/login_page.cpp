@@ -55,12 +55,15 @@ void choose_signup_photo() {
                     [](const std::string& path, PhotoKind) { loginwin_set_signup_photo(path); });
 }
 
-bool handle_click(const LoginLayout& layout, Point mouse) {
+using Action = void (*)();
+
+/// What a click at `mouse` does, if anything.
+Action action_at(const LoginLayout& layout, Point mouse) {
     const bool qr_has_failed = !loginwin.qr && !loginwin.status.empty();
     const bool beside_panel = loginwin.page == LOGIN_PAGE_COUNTRIES && !layout.country_panel().contains(mouse);
     const struct {
         Rect box;
-        void (*action)();
+        Action action;
     } targets[] = {
         {beside_panel ? layout.area() : layout.close_link().box, loginwin_back},
         {layout.back_arrow(), loginwin_back},
@@ -74,12 +77,10 @@ bool handle_click(const LoginLayout& layout, Point mouse) {
         {layout.country_row(), loginwin_open_countries},
     };
     for (const auto& [box, action] : targets) {
-        if (box.contains(mouse)) {
-            action();
-            return true;
-        }
+        if (box.contains(mouse))
+            return action;
     }
-    return false;
+    return nullptr;
 }
 
 /// Its children are the fields of all pages; everything else it draws itself.
@@ -98,8 +99,8 @@ private:
 
     void layout(Size inner) override {
         const LoginLayout places(font(), Rect::at({}, inner));
-        for (const auto& [field, design_box, side_padding] : field_places(loginwin.page)) {
-            const Rect box = places.in_column(design_box).inset(scaled(side_padding), 0);
+        for (const auto& [field, column_box, side_padding] : field_places(loginwin.page, font().height())) {
+            const Rect box = places.at_column(column_box).inset(scaled(side_padding), 0);
             const int height = field->min_max().height.min;
             MUI_Layout(*field, {box.x, box.bottom() - scaled(field_lift) - height, box.width, height});
         }
@@ -119,12 +120,32 @@ private:
     }
 
     mui::EventResult handle_event(const IntuiMessage& message) override {
-        if (loginwin.busy)
+        if (loginwin.busy) {
+            m_pressed = nullptr;
             return mui::EventResult::pass;
-        const bool used = message.is_button(SELECTDOWN) ? handle_click(LoginLayout(font(), inner_box()), message.mouse)
-                                                        : message.is_key_down() && handle_key(message);
-        return used ? mui::EventResult::eat : mui::EventResult::pass;
+        }
+        if (message.is_button(SELECTDOWN) || message.is_button(SELECTUP))
+            return click(message);
+        return message.is_key_down() && handle_key(message) ? mui::EventResult::eat : mui::EventResult::pass;
     }
+
+    /// A target acts when the button is released over it, as a push button does, so that what it opens does not
+    /// appear under a held button.
+    mui::EventResult click(const IntuiMessage& message) {
+        const Action under = action_at(LoginLayout(font(), inner_box()), message.mouse);
+        if (message.is_button(SELECTDOWN)) {
+            m_pressed = under;
+            return under ? mui::EventResult::eat : mui::EventResult::pass;
+        }
+        const Action pressed = std::exchange(m_pressed, nullptr);
+        if (!pressed)
+            return mui::EventResult::pass;
+        if (pressed == under)
+            pressed();
+        return mui::EventResult::eat;
+    }
+
+    Action m_pressed = nullptr;
 };
 
 } // namespace

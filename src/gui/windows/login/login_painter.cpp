@@ -51,8 +51,8 @@ public:
         draw_fill_rect(m_port, m_layout.area(),
                        loginwin.page == LOGIN_PAGE_COUNTRIES ? Slot::field_bg : Slot::panel_bg);
         paint_page();
-        for (const FieldPlace& place : field_places(loginwin.page))
-            loginwin_draw_underline(m_layout.in_column(place.box), place.field->is_active());
+        for (const FieldPlace& place : field_places(loginwin.page, m_layout.font().height()))
+            loginwin_draw_underline(m_layout.at_column(place.box), place.field->is_active());
 
         if (const Rect arrow = m_layout.back_arrow(); !arrow.empty())
             icon_draw_centered(m_port, Icon::back, arrow.center(), m_port.text_height(), Slot::secondary);
@@ -230,8 +230,8 @@ private:
     int scaled(int size) const { return m_layout.scaled(size); }
 
     Rect text_column(int top) const {
-        return m_layout.in_column(
-            {LoginLayout::text_indent, top, LoginLayout::column_width - LoginLayout::text_indent, 0});
+        const int indent = scaled(LoginLayout::text_indent);
+        return m_layout.at_column({indent, scaled(top), scaled(LoginLayout::column_width) - indent, 0});
     }
 
     void paragraph(int top, std::string_view text, Slot color, int distance = line_distance) {

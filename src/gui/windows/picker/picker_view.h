@@ -176,6 +176,8 @@ private:
     int m_highlighted = -1;
     NestedPump m_pump;
     std::unique_ptr<RawWindow> m_window;
+    /// A press beside it closed it, and goes on with its release to the window under it.
+    bool m_passes_buttons_on = false;
     int m_fh = 13, m_glyph = 26, m_pitch = 34, m_bottom = 36, m_tabs = 0, m_search_height = 0;
     int m_grid_width = 0, m_width = 0, m_height = 0;
     PickerTab m_tab = PickerTab::emoji;

@@ -80,7 +80,10 @@ void PickerPopup::run_in(Rect box) {
         picker_kept.offsets[to_underlying(m_tab)] = m_scroll;
     if (m_full)
         picker_kept.tab = m_tab;
-    m_context.drop_messages();
+    if (m_passes_buttons_on)
+        m_context.pass_buttons_on(*m_window);
+    else
+        m_context.drop_messages();
 }
 
 // The loop
@@ -129,6 +132,12 @@ bool PickerPopup::gui_picker_port_handler() {
 void PickerPopup::handle(const IntuiMessage& message) {
     const Point mouse = message.mouse;
     const bool inside = bounds_of(*m_window).contains(mouse);
+    if (message.is_button(SELECTDOWN) && !inside) {
+        // A click beside the picker closes it and goes on to what it was aimed at, such as Send.
+        m_window->pass_button_on(message);
+        m_passes_buttons_on = true;
+        return close();
+    }
     if (message.kind == IDCMP_INACTIVEWINDOW || (is_button_press(message) && !inside) || message.is_key(RAWKEY_ESC))
         return close();
     if (message.is_button(SELECTUP)) {

@@ -32,6 +32,7 @@ std::string settings_text() {
 }
 
 Duration last_user_input{};
+uint64_t keys_pressed_so_far = 0;
 
 } // namespace
 
@@ -153,6 +154,8 @@ bool Application::handle_one_message() {
                                      [&message](const Window* open) { return open->raw() == message->window; });
     if (message->kind & (IDCMP_RAWKEY | IDCMP_MOUSEBUTTONS | IDCMP_MOUSEMOVE))
         last_user_input = GetUpTime();
+    if (message->is_key_down())
+        ++keys_pressed_so_far;
     if (window != m_open_windows.end())
         (*window)->handle(*message);
     return true;
@@ -160,6 +163,10 @@ bool Application::handle_one_message() {
 
 Duration last_input_time() {
     return last_user_input;
+}
+
+uint64_t keys_pressed() {
+    return keys_pressed_so_far;
 }
 
 bool Application::finish_drawing() {

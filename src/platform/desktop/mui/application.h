@@ -93,6 +93,8 @@ private:
 
 /// The uptime of the user's latest key, click or mouse move; 0 before the first.
 Duration last_input_time();
+/// How many keys have gone down in the program's windows so far: whether the user has typed since a moment.
+uint64_t keys_pressed();
 
 /// The application, which must exist.
 Application& application();

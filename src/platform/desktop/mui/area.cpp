@@ -209,8 +209,18 @@ void Area::paint(DrawKind kind) {
     draw(m_disabled ? MADF_DRAWOBJECT : kind);
     if (m_disabled)
         fade();
+    if (m_input_mode != InputMode::none && is_active())
+        draw_focus_ring();
     port = outer_port;
     port.layer->clip = std::move(outer_clip);
+}
+
+void Area::draw_focus_ring() {
+    const int thickness = std::max(1, screen().scaled(2));
+    Region ring(m_box);
+    ring.remove(m_box.inset(thickness));
+    for (const Rect side : ring.rects())
+        FillPixelArray(rast_port(), side, color_of(ColorRole::accent));
 }
 
 void Area::fade() {

@@ -133,6 +133,8 @@ public:
     bool is_disabled() const { return m_disabled; }
     /// Whether it is its window's active object.
     bool is_active() const;
+    /// Whether Tab stops here: `MUIA_CycleChain`, and every push button, which Space and Return then press.
+    bool takes_keyboard() const { return m_cycle_chain || m_input_mode != InputMode::none; }
 
     /// In window coordinates; valid while shown.
     Rect box() const { return m_box; }
@@ -212,6 +214,8 @@ private:
     void move_tree(Point by);
     void paint(DrawKind kind);
     void fade();
+    /// The ring round a push button that has the keyboard.
+    void draw_focus_ring();
 
     Group* m_parent = nullptr;
     Window* m_window = nullptr;

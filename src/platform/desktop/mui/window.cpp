@@ -9,6 +9,7 @@
 #include "platform/system/charset.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace mui {
 
@@ -120,13 +121,17 @@ void Window::open() {
     const auto opener =
         std::ranges::find_if(owner.m_open_windows, [](const Window* window) { return window->m_raw->is_active(); });
     m_opener = opener == owner.m_open_windows.end() ? nullptr : *opener;
+    // A dialog belongs to its reference window, else to the program's own: it stays in front of that and goes with it.
+    m_owner = m_menu_strip                            ? nullptr
+              : m_reference && m_reference->is_open() ? m_reference.get()
+                                                      : const_cast<Window*>(program_window());
     owner.layout_store().restore_weights(*m_root);
     m_raw = std::make_unique<RawWindow>(WindowSpec{
         .kind = WindowKind::normal,
         .port = &owner.port(),
         .events = window_events | (m_app_window ? IDCMP_DROPPEDFILES : 0),
         .title = m_title,
-        .parent = m_reference ? m_reference->raw() : nullptr,
+        .parent = m_owner ? m_owner->raw() : nullptr,
         .has_close_gadget = m_close_gadget,
         // Only a window with menus is the program's own; the others serve it.
         .is_dialog = !m_menu_strip,
@@ -150,6 +155,16 @@ void Window::open() {
 }
 
 void Window::close() {
+    if (!is_open())
+        return;
+    // Its dialogs go first, each as if closed by its own code, so that their owners hear of it.
+    std::vector<Window*> dialogs;
+    std::ranges::copy_if(application().m_open_windows, std::back_inserter(dialogs),
+                         [this](const Window* window) { return window->m_owner.get() == this; });
+    for (Window* dialog : dialogs) {
+        if (dialog->is_open())
+            dialog->set(MUIA_Window_Open, false);
+    }
     if (!is_open())
         return;
     save_layout();
@@ -244,10 +259,21 @@ void Window::activate_object(Area* object) {
     if (object == active_object())
         return;
     const Weak<Area> previous = std::exchange(m_active_object, object);
-    if (previous && previous->is_set_up())
+    // A push button draws its ring itself; the other classes know what having the keyboard looks like.
+    const auto show_change = [](Area& area) {
+        if (area.m_input_mode != InputMode::none)
+            area.redraw();
+    };
+    if (previous && previous->is_set_up()) {
         previous->go_inactive();
-    if (m_active_object && m_active_object.get() == object && object->is_set_up())
+        if (previous)
+            show_change(*previous.get());
+    }
+    if (m_active_object && m_active_object.get() == object && object->is_set_up()) {
         object->go_active();
+        if (m_active_object.get() == object)
+            show_change(*object);
+    }
 }
 
 void Window::set_sleep(bool asleep) {

@@ -37,7 +37,8 @@ inline constexpr mui::Attribute<std::string_view> MUIA_Window_Title{0x8000'0902}
 inline constexpr mui::Attribute<std::string_view> MUIA_Window_ID{0x8000'0903};
 inline constexpr mui::Attribute<mui::WindowLength> MUIA_Window_Width{0x8000'0904};
 inline constexpr mui::Attribute<mui::WindowLength> MUIA_Window_Height{0x8000'0905};
-/// The window to open over, and to stay in front of.
+/// The window to open over, and to stay in front of. A window without menus that has none, or whose reference is
+/// closed, stays in front of the program's window with menus. Either way it closes when that window closes.
 inline constexpr mui::Attribute<mui::Window*> MUIA_Window_RefWindow{0x8000'0906};
 /// Both true by default. Without a size gadget the window always has its contents' default size.
 inline constexpr mui::Attribute<bool> MUIA_Window_CloseGadget{0x8000'0907};
@@ -122,6 +123,8 @@ private:
     std::unique_ptr<WindowInput> m_input;
     Weak<Area> m_active_object;
     Weak<Window> m_reference;
+    /// While it is open: the window that it stays in front of, and closes with.
+    Weak<Window> m_owner;
     /// The window that had the keyboard when this one opened, which gets it back when this one closes with it.
     Weak<Window> m_opener;
     std::string m_title;

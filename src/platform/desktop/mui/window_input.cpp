@@ -135,10 +135,24 @@ void WindowInput::handle_key(const IntuiMessage& message) {
     // A held key must not go on to answer the next window too.
     if (message.holds(IEQUALIFIER_REPEAT))
         return;
+    const bool is_return = message.is_key(RAWKEY_RETURN) || message.is_key(RAWKEY_ENTER);
+    if ((is_return || message.is_key(RAWKEY_SPACE)) && press_active_button())
+        return;
     if (message.is_key(RAWKEY_ESC))
         m_window.request_close(CloseCause::escape_key);
-    else if (message.is_key(RAWKEY_RETURN) || message.is_key(RAWKEY_ENTER))
+    else if (is_return)
         m_window.announce(MUIA_Window_InputEvent, "return");
+}
+
+/// Space or Return on a push button that has the keyboard is a click on it.
+bool WindowInput::press_active_button() {
+    const Weak<Area> button = m_window.active_object();
+    if (!button || button->m_input_mode == InputMode::none || !button->is_shown() || button->is_disabled())
+        return false;
+    button->set(MUIA_Pressed, true);
+    if (button)
+        button->set(MUIA_Pressed, false);
+    return true;
 }
 
 bool WindowInput::choose_control_key(const IntuiMessage& message) {
@@ -153,7 +167,8 @@ bool WindowInput::choose_control_key(const IntuiMessage& message) {
 void WindowInput::cycle(int direction) {
     if (m_window.m_disabled_keys & (direction > 0 ? MUIKEYF_GADGET_NEXT : MUIKEYF_GADGET_PREV))
         return;
-    std::vector<Weak<Area>> chain = objects([](const Area& area) { return area.m_cycle_chain; });
+    // The objects that take the keyboard, in the order of the tree, which is the order in which they are read.
+    std::vector<Weak<Area>> chain = objects([](const Area& area) { return area.takes_keyboard(); });
     if (chain.empty())
         return;
     if (direction < 0)

@@ -30,6 +30,7 @@ private:
     bool choose_control_key(const IntuiMessage& message);
     void release_button(Point mouse);
     void handle_key(const IntuiMessage& message);
+    bool press_active_button();
     void cycle(int direction);
     void drop_files(const IntuiMessage& message);
 

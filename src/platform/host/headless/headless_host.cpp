@@ -46,6 +46,14 @@ HeadlessWindow::HeadlessWindow(HeadlessHost& host, WindowOptions options, Window
 }
 
 HeadlessWindow::~HeadlessWindow() {
+    // Windows that stay in front of this one go with it, as far as the screen shows.
+    for (HeadlessWindow* window : m_host.m_windows) {
+        if (window->m_options.parent == this) {
+            window->m_options.parent = nullptr;
+            window->m_shown = false;
+            m_host.withdraw(*window);
+        }
+    }
     std::erase(m_host.m_windows, this);
     m_host.withdraw(*this);
 }
@@ -85,10 +93,19 @@ void HeadlessWindow::set_minimized(bool minimized) {
 }
 
 void HeadlessWindow::to_front() {
-    // Borderless windows stay above the framed ones.
     std::vector<HeadlessWindow*>& windows = m_host.m_windows;
-    std::erase(windows, this);
-    windows.push_back(this);
+    // The windows that stay in front of this one come along in their order, each followed by its own.
+    std::vector<HeadlessWindow*> raised{this};
+    for (size_t next = 0; next < raised.size(); ++next) {
+        auto at = raised.begin() + static_cast<ptrdiff_t>(next) + 1;
+        for (HeadlessWindow* window : windows) {
+            if (window->m_options.parent == raised[next])
+                at = raised.insert(at, window) + 1;
+        }
+    }
+    std::erase_if(windows, [&](const HeadlessWindow* window) { return std::ranges::count(raised, window) > 0; });
+    windows.insert(windows.end(), raised.begin(), raised.end());
+    // Borderless windows stay above the framed ones.
     std::stable_partition(windows.begin(), windows.end(),
                           [](const HeadlessWindow* window) { return window->m_options.kind == WindowKind::normal; });
 }
@@ -266,9 +283,10 @@ void HeadlessHost::withdraw(HeadlessWindow& window) {
         if (*role == &window)
             *role = nullptr;
     }
-    if (m_active != &window)
+    // The keyboard also leaves a window that stays in front of this one and went with it.
+    if (m_active != &window && (!m_active || m_active->is_visible()))
         return;
-    if (window.is_visible())
+    if (m_active == &window && window.is_visible())
         m_active = nullptr; // a closing window is told nothing
     const auto front = std::find_if(m_windows.rbegin(), m_windows.rend(), [](const HeadlessWindow* other) {
         return other->is_visible() && other->m_options.kind == WindowKind::normal;

@@ -52,7 +52,8 @@ public:
 
     const WindowOptions& options() const { return m_options; }
     Rect box() const { return m_options.box; }
-    bool is_visible() const { return m_shown && !m_minimized; }
+    /// A window with a parent shows only while its parent does, as transient windows do.
+    bool is_visible() const { return m_shown && !m_minimized && (!m_options.parent || owner().is_visible()); }
     const std::vector<MenuEntry>& menus() const { return m_menus; }
     PointerShape pointer_shape() const { return m_pointer_shape; }
     /// Only what was presented, so that a change which the program failed to report stays invisible here too.
@@ -66,6 +67,8 @@ public:
 
 private:
     friend class HeadlessHost;
+
+    const HeadlessWindow& owner() const { return *static_cast<const HeadlessWindow*>(m_options.parent); }
 
     HeadlessHost& m_host;
     WindowOptions m_options;

@@ -2,6 +2,7 @@
 
 #include "gui/app/worker_link.h"
 #include "gui/draw/lifetime.h"
+#include "gui/windows/login/login_layout.h"
 #include "gui/windows/login/login_window.h"
 #include "support/ui/ui_test.h"
 
@@ -89,6 +90,57 @@ private:
     std::mutex m_mutex;
     std::vector<Command> m_commands;
 };
+
+TEST_F(Login, EachSizeInTheColumnScalesOnItsOwn) {
+    const LoginStep shown = loginwin.page;
+    const Rect area{0, 0, 601, 701};
+    for (const int f : {13, 17, 19, 20, 23, 26}) {
+        SCOPED_TRACE(f);
+        const TextFont font(screen().font().family(), f);
+        const auto s = [f](int v) { return (v * f + 6) / 13; };
+        const auto top = [&](bool tall) {
+            const int centred = std::max((area.height - s(406)) / 2, s(76));
+            return std::max(tall ? s(18) : 0, std::min(centred, area.height - s(tall ? 388 : 320)));
+        };
+        const int left = (area.width - s(300)) / 2;
+        const auto layout_of = [&](LoginStep page) {
+            loginwin.page = page;
+            return LoginLayout(font, area);
+        };
+
+        const LoginLayout phone_page = layout_of(LOGIN_PAGE_PHONE);
+        int t = top(true);
+        EXPECT_EQ(phone_page.main_button(), Rect(left, t + s(266), s(300), s(42)));
+        EXPECT_EQ(phone_page.country_row(), Rect(left, t + s(96), s(300), s(61)));
+        const std::vector<FieldPlace> phone = field_places(LOGIN_PAGE_PHONE, f);
+        ASSERT_EQ(phone.size(), 2);
+        const int below_country = t + s(96) + s(61) + s(6);
+        EXPECT_EQ(phone_page.at_column(phone[0].box), Rect(left, below_country, s(64), s(61)));
+        EXPECT_EQ(phone_page.at_column(phone[1].box), Rect(left + s(300) - s(225), below_country, s(225), s(61)));
+
+        const LoginLayout qr_page = layout_of(LOGIN_PAGE_QR);
+        const int module = std::max(1, s(180) / 41);
+        const int symbol = 41 * module;
+        EXPECT_EQ(qr_page.qr_card(),
+                  Rect((area.width - symbol) / 2 - s(12), t - s(18) + (180 * f + 6) / 26 - symbol / 2,
+                       symbol + 2 * s(12), symbol + 2 * s(12)));
+
+        const LoginLayout password_page = layout_of(LOGIN_PAGE_PASSWORD);
+        t = top(false);
+        EXPECT_EQ(password_page.below_input(), Point(left + s(6), t + s(96) + s(61) + s(24)));
+        EXPECT_EQ(password_page.main_button(), Rect(left, t + s(266), s(300), s(42)));
+
+        const LoginLayout code_page = layout_of(LOGIN_PAGE_CODE);
+        const std::vector<Rect> boxes = code_page.code_boxes();
+        ASSERT_EQ(boxes.size(), 5);
+        EXPECT_EQ(boxes.front(), Rect((area.width - 5 * s(40) - 4 * s(10)) / 2, t + s(110), s(40), s(50)));
+        EXPECT_EQ(code_page.below_input(), Point(left + s(6), t + s(110) + s(50) + s(24)));
+
+        const LoginLayout signup_page = layout_of(LOGIN_PAGE_SIGNUP);
+        EXPECT_EQ(signup_page.signup_photo(), Rect(left + s(300) - s(76), t + s(10), s(76), s(76)));
+    }
+    loginwin.page = shown;
+}
 
 TEST_F(Login, TheCountryFollowsItsCodeAndSurplusDigitsMoveOn) {
     screenshot("login-welcome");

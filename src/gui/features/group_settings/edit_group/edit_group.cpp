@@ -254,7 +254,12 @@ void install_row_actions() {
             state.edit.summary->boost_levels = gui_option_bytes();
         colorwin_open_chat(state.edit.row, state.edit.summary ? &*state.edit.summary : nullptr);
     });
-    gui_settings_on_row(SettingsRow::recent_actions, [] { gui_adminlog_open(state.edit.chat); });
+    // The log takes the main window, which this window would stay in front of.
+    gui_settings_on_row(SettingsRow::recent_actions, [] {
+        const DialogIndex chat = state.edit.chat;
+        close_dialog(state.window);
+        gui_adminlog_open(chat);
+    });
     gui_settings_on_row(SettingsRow::administrators, [] { open_members(state.edit.row, MemberListMode::admins); });
     gui_settings_on_row(SettingsRow::members, [] { open_members(state.edit.row, MemberListMode::recent); });
     gui_settings_on_row(SettingsRow::removed_users, [] { open_members(state.edit.row, MemberListMode::removed); });
