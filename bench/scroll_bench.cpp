@@ -57,6 +57,30 @@ double step_seconds(host::HeadlessHost& desktop, ChatView& view, int message_cou
     return best;
 }
 
+/// From a reaction on a message in sight to the finished picture: it comes and goes, so the bubble changes its height.
+double change_seconds(ChatView& view, int message_count) {
+    std::vector<CVChatMsg> chat = make_chat(message_count);
+    std::vector<const CVChatMsg*> messages;
+    for (const CVChatMsg& message : chat)
+        messages.push_back(&message);
+    view.call(MUIM_ChatView_SetMessages, messages, ListChange::new_chat);
+    view.call(MUIM_ChatView_ScrollToEnd);
+    run_until_idle();
+
+    CVChatMsg& changed = chat[chat.size() - 4];
+    double best = std::numeric_limits<double>::max();
+    for (int run = 0; run < runs; ++run) {
+        if (changed.reactions.empty())
+            changed.reactions = {{"a", 2, true}};
+        else
+            changed.reactions.clear();
+        view.call(MUIM_ChatView_RelayoutMessage, &changed);
+        best = std::min(best, seconds_of(run_until_idle));
+    }
+    view.call(MUIM_ChatView_Clear);
+    return best;
+}
+
 } // namespace
 
 int main() {
@@ -77,6 +101,8 @@ int main() {
     const double long_chat = step_seconds(desktop, *view, 1000);
     print_figure("scroll_vs_copy", long_chat / copy);
     print_figure("scroll_growth", long_chat / short_chat);
+    const double short_change = change_seconds(*view, 50);
+    print_figure("message_change_growth", change_seconds(*view, 1000) / short_change);
 
     // A wallpaper stands still, so every step paints the whole view.
     VERIFY(img_wallpaper_load(default_wallpaper_path), "The built-in wallpaper is missing");

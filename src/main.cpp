@@ -108,6 +108,7 @@ Ending run_on_desktop(const Arguments& arguments) {
 
 int main(int count, char** words) {
     forbid_core_dumps();
+    ignore_broken_pipes();
     reuse_large_blocks();
     Arguments arguments(words + (count > 0), words + count);
     const std::string program = GetProgramName(); // asked now, as an upgrade may replace the file while we run

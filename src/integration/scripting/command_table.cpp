@@ -3,6 +3,7 @@
 #include "integration/scripting/command_parts.h"
 
 #include "base/format.h"
+#include "platform/system/environment.h"
 #include "platform/system/files.h"
 
 namespace {
@@ -44,6 +45,8 @@ int32_t cmd_status(Context& context) {
 }
 
 int32_t cmd_quit(Context&) {
+    // Ending on a script's word is told, so that an end that nobody asked for in the window can be traced.
+    debug_print("Corvalen: a script asked to quit.\n");
     if (state.hooks.quit)
         state.hooks.quit();
     return 0;

@@ -41,8 +41,10 @@ std::optional<pid_t> spawn(const Arguments& arguments) {
 
     // In a session of its own, a browser that we start outlives a Ctrl-C meant for us.
     posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    posix_spawn_defaults(attributes);
+    short flags = 0;
+    posix_spawnattr_getflags(&attributes, &flags);
+    posix_spawnattr_setflags(&attributes, static_cast<short>(flags | POSIX_SPAWN_SETSID));
 
     pid_t child = 0;
     const std::vector<char*> pointers = host_arguments(arguments);
@@ -58,6 +60,19 @@ void handle_stop_requests(void (*handler)(int)) {
 }
 
 } // namespace
+
+void ignore_broken_pipes() {
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+void posix_spawn_defaults(posix_spawnattr_t& attributes) {
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+}
 
 bool start_program(const Arguments& arguments) {
     const std::optional<pid_t> child = spawn(arguments);

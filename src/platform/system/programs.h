@@ -5,6 +5,7 @@
 
 #include "platform/system/task.h"
 
+#include <spawn.h>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,13 @@ std::optional<int> run_program(const Arguments& arguments);
 
 /// Turns this process into another program. Returns only on failure.
 void replace_program(const Arguments& arguments);
+
+/// A write to a pipe or socket whose reader has gone (a child's input, a closed terminal, a service that ended) fails
+/// with EPIPE instead of ending the program without a word.
+void ignore_broken_pipes();
+
+/// Attributes for starting another program: what `ignore_broken_pipes` changed is back to the default there.
+void posix_spawn_defaults(posix_spawnattr_t& attributes);
 
 /// The host path of the running executable.
 std::string GetProgramName();

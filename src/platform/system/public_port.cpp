@@ -425,10 +425,13 @@ std::optional<int64_t> PublicPort::start_reported(const Arguments& arguments) {
         return std::nullopt;
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
-        if (!std::string_view(*entry).starts_with("CORVALEN_PORTS="))
+        const std::string_view entry_text(*entry);
+        if (!entry_text.starts_with("CORVALEN_PORTS=") && !entry_text.starts_with("CORVALEN_STARTED_BY="))
             environment.emplace_back(*entry);
     }
     environment.push_back("CORVALEN_PORTS=" + ports_folder());
+    // The runner ends with this program, and sends nothing to the next one that takes the port.
+    environment.push_back("CORVALEN_STARTED_BY=" + std::to_string(getpid()));
     std::vector<char*> env_pointers;
     for (std::string& entry : environment)
         env_pointers.push_back(entry.data());
@@ -442,8 +445,11 @@ std::optional<int64_t> PublicPort::start_reported(const Arguments& arguments) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawn_defaults(attributes);
     pid_t pid = 0;
-    const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), env_pointers.data());
+    const int failed = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), env_pointers.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0)
         return std::nullopt;

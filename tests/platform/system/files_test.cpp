@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -100,6 +102,20 @@ TEST(Programs, ArgumentsReachNoShell) {
     EXPECT_TRUE(file_exists(name));
     EXPECT_EQ(run_program({"false"}), 1);
     EXPECT_FALSE(start_program({"corvalen-has-no-such-program"}));
+}
+
+/// A write whose reader has gone fails and says so, where the signal would end the program without a word; the
+/// programs that it starts are not changed by that.
+TEST(Programs, ABrokenPipeFailsTheWriteButNotTheProgramsStarted) {
+    ignore_broken_pipes();
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    EXPECT_EQ(write(ends[1], "x", 1), -1);
+    EXPECT_EQ(errno, EPIPE);
+    close(ends[1]);
+    // A signal ignored from the start cannot be caught or restored in a shell: it would end with 3.
+    EXPECT_EQ(run_program({"sh", "-c", "kill -PIPE $$; exit 3"}), std::nullopt);
 }
 
 TEST(Locale, FillsInDateTemplates) {

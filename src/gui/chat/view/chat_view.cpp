@@ -126,6 +126,7 @@ void dispatch_methods(ChatViewData& view, mui::Request& request) {
     request.method(MUIM_ChatView_ScrollToMessage, [&view](int32_t id) { return view.scroll_to_message(id); });
     request.method(MUIM_ChatView_ClearSelection, [&view] { view.clear_selection(); });
     request.method(MUIM_ChatView_Relayout, [&view] { view.invalidate_layout(); });
+    request.method(MUIM_ChatView_RelayoutMessage, std::bind_front(&ChatViewData::relayout_message, &view));
     request.method(MUIM_ChatView_LastEditable, [&view] { return view.last_editable(); });
     request.method(MUIM_ChatView_NeighbourId, [&view](int32_t id, int step) { return view.neighbour_id(id, step); });
     request.method(MUIM_ChatView_MenuAction, [&view](ChatViewAction chosen) { view.menu_action(chosen); });

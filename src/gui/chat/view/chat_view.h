@@ -230,6 +230,9 @@ inline constexpr mui::Method<bool(int32_t id)> MUIM_ChatView_ScrollToMessage{0xC
 inline constexpr mui::Method<void()> MUIM_ChatView_ClearSelection{0xC3560088};
 /// After any other change inside a record.
 inline constexpr mui::Method<void()> MUIM_ChatView_Relayout{0xC3560089};
+/// The same for a change inside one record that the view shows, such as its reactions or its text: only its bubble
+/// is measured again.
+inline constexpr mui::Method<void(const CVChatMsg*)> MUIM_ChatView_RelayoutMessage{0xC35600A2};
 /// The newest message that can still be edited, or 0.
 inline constexpr mui::Method<int32_t()> MUIM_ChatView_LastEditable{0xC3560090};
 /// The next real message in the direction of `step` (1 or -1), or 0. Id 0 stands behind the last message.

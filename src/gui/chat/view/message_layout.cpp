@@ -42,6 +42,12 @@ bool shows_the_same(const LayoutItem& a, const LayoutItem& b) {
     return a.kind == b.kind && a.msg == b.msg && a.members == b.members;
 }
 
+/// Whether an item that was measured again took the same place among its neighbours.
+bool is_grouped_alike(const LayoutItem& a, const LayoutItem& b) {
+    return shows_the_same(a, b) && a.starts_run == b.starts_run && a.ends_run == b.ends_run
+           && a.joined_above == b.joined_above && a.joined_below == b.joined_below;
+}
+
 } // namespace
 
 MessageLayout::MessageLayout(const LayoutContext& context, const CVChatMsg* header, int top)
@@ -122,6 +128,71 @@ std::optional<int> MessageLayout::drop_oldest(const CVChatMsg& oldest) {
         return -shift;
     }
     return std::nullopt;
+}
+
+std::optional<int> MessageLayout::relayout(const CVChatMsg& changed) {
+    const auto found = std::find_if(m_items.begin(), m_items.end(), [&changed](const LayoutItem& item) {
+        return std::find(item.members.begin(), item.members.end(), &changed) != item.members.end();
+    });
+    if (found == m_items.end() || (m_has_header && found == m_items.begin()))
+        return std::nullopt;
+    size_t start = found - m_items.begin();
+    while (start > 0 && m_items[start].joined_above)
+        --start;
+    size_t end = end_of_bubble(found - m_items.begin());
+    if (end < m_items.size() && m_items[end].is_message())
+        end = end_of_bubble(end);
+
+    // The items are appended again after a copy of the one above them, as they were when the column was laid out.
+    MessageLayout part(m_context, nullptr, 0);
+    if (start == 0) {
+        part.m_bottom = m_items.front().y - m_context.metrics.item_gap;
+    } else {
+        const LayoutItem& above = m_items[start - 1];
+        const bool is_header = m_has_header && start == 1;
+        part.m_items.reserve(end - start + 1);
+        part.m_items.push_back(above);
+        part.m_bottom = above.bottom() + (is_header ? m_top_pad : 0);
+        if (!is_header)
+            part.m_last_day = time_local_day(above.msg->date);
+    }
+    const size_t first = part.m_items.size();
+    for (const LayoutItem& item : std::span(m_items).subspan(start, end - start)) {
+        for (const CVChatMsg* member : item.members)
+            part.append(*member);
+    }
+    if (part.m_items.size() - first != end - start)
+        return std::nullopt;
+    // What lies below the last one was appended to it, and may have ended its run.
+    part.m_items.back().ends_run = m_items[end - 1].ends_run;
+    if (first == 1 && !is_grouped_alike(part.m_items.front(), m_items[start - 1]))
+        return std::nullopt;
+    for (size_t i = 0; i < end - start; ++i) {
+        if (!is_grouped_alike(part.m_items[first + i], m_items[start + i]))
+            return std::nullopt;
+    }
+
+    const int shift = part.m_bottom - m_items[end - 1].bottom();
+    std::move(part.m_items.begin() + static_cast<ptrdiff_t>(first), part.m_items.end(),
+              m_items.begin() + static_cast<ptrdiff_t>(start));
+    m_expiry_time = 0;
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        LayoutItem& item = m_items[i];
+        if (i >= end)
+            item.y += shift;
+        const UnixTime expiry = item.text.expiry_time();
+        if (expiry != 0 && (m_expiry_time == 0 || expiry < m_expiry_time))
+            m_expiry_time = expiry;
+    }
+    m_bottom += shift;
+    return m_items[start].y;
+}
+
+size_t MessageLayout::end_of_bubble(size_t index) const {
+    size_t end = index + 1;
+    while (end < m_items.size() && m_items[end].joined_above)
+        ++end;
+    return end;
 }
 
 LayoutItem& MessageLayout::add_item(const CVChatMsg& message, int gap) {

@@ -16,6 +16,10 @@ public:
     /// before the first one that does not depend on it. Returns how far the rest moved up; nothing when it must be
     /// laid out anew (it has a header, or holds nothing else).
     std::optional<int> drop_oldest(const CVChatMsg& oldest);
+    /// Measures again the bubble that shows a message whose record changed, and the one below it, which may depend on
+    /// it, and moves the rest. Returns the y from which on the content looks different; nothing when the change
+    /// regroups the items, and the column must be laid out anew.
+    std::optional<int> relayout(const CVChatMsg& changed);
 
     /// While there are few messages, keeps the header in the middle of a view this high. True when items moved.
     bool pad_for_header(int visible_height);
@@ -39,6 +43,8 @@ private:
     int join_album(const CVChatMsg& message);
     int share_width_of_joined();
     void measure_last();
+    /// One past the last item that shares a bubble with the one at `index`.
+    size_t end_of_bubble(size_t index) const;
 
     LayoutContext m_context;
     std::vector<LayoutItem> m_items;

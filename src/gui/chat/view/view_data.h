@@ -42,6 +42,7 @@ struct ChatViewData {
     // view_messages.cpp
     void set_messages(std::vector<const CVChatMsg*> messages, ListChange change);
     void add_message(const CVChatMsg* message);
+    void relayout_message(const CVChatMsg* message);
     bool drop_oldest(const CVChatMsg* oldest);
     void clear();
     int32_t neighbour_id(int32_t id, int step) const;
@@ -56,6 +57,8 @@ struct ChatViewData {
     // view_layout.cpp
     void invalidate_layout();
     void lay_out(int width);
+    /// A poll whose options can no longer be chosen keeps no choice.
+    void forget_stale_poll_choice();
     /// Brings the layout and the scroll range up to date; only while shown.
     void ensure_layout();
     void set_expiry_timer();

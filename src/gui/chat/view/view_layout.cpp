@@ -25,11 +25,14 @@ void ChatViewData::lay_out(int width) {
         layout->append(*message);
     layout_is_stale = false;
     damage.everything = true;
+    forget_stale_poll_choice();
+    set_expiry_timer();
+}
 
+void ChatViewData::forget_stale_poll_choice() {
     const LayoutItem* voting = marks.poll.msg_id != 0 ? layout->find(marks.poll.msg_id) : nullptr;
     if (voting && !(voting->poll && voting->poll->can_choose))
         marks.poll = {};
-    set_expiry_timer();
 }
 
 void ChatViewData::ensure_layout() {

@@ -15,7 +15,7 @@ namespace {
 
 void show_change(const FoundMessage& changed) {
     if (gui_is_current_chat(changed.chat))
-        main_window().chat_view->call(MUIM_ChatView_Relayout);
+        main_window().chat_view->call(MUIM_ChatView_RelayoutMessage, changed.record().get());
 }
 
 void update_views(WorkerMsg& event) {

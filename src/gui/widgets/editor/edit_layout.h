@@ -9,11 +9,24 @@ struct EditLook {
     bool is_masked = false;
 };
 
+/// What a wrapping saw, so that the next one of a changed text can start shortly before its first change. It keeps a
+/// copy of the text, so it is not for one that is masked.
+struct WrapMemo {
+    std::string text;
+    std::vector<EditFormat> formats;
+    const TextFont* font = nullptr;
+    const TextFont* code_font = nullptr;
+    int width = -1;
+    std::vector<size_t> line_starts;
+};
+
 /// Where the characters of a buffer stand: their widths and their lines. It is good until the buffer changes.
 class EditLayout {
 public:
     /// Without a width everything is one line.
     EditLayout(const RichBuffer& buffer, EditLook look, std::optional<int> wrap_width);
+    /// The same, using and then updating what the last wrapping saw.
+    EditLayout(const RichBuffer& buffer, EditLook look, std::optional<int> wrap_width, WrapMemo& memo);
 
     int line_count() const { return static_cast<int>(m_line_starts.size()); }
     /// Without its line feed.
@@ -36,7 +49,9 @@ public:
 
 private:
     int run_width(EditRange run) const;
-    void wrap(int wrap_width);
+    /// From the last line start on. From the point where a line starts at `old_start + shift` for one in `old`, from
+    /// `old_start` on, the rest follows as it did there.
+    void wrap(int wrap_width, const std::vector<size_t>* old = nullptr, size_t old_start = 0, ptrdiff_t shift = 0);
 
     const RichBuffer& m_buffer;
     EditLook m_look;

@@ -57,6 +57,7 @@ public:
     size_t size() const { return m_text.size(); }
     bool empty() const { return m_text.empty(); }
     EditFormat format_at(size_t position) const { return m_formats[position]; }
+    std::span<const EditFormat> formats() const { return m_formats; }
 
     // Positions
 

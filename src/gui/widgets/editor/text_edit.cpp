@@ -2,6 +2,7 @@
 
 #include "base/ascii.h"
 #include "gui/widgets/editor/clipboard.h"
+#include "gui/widgets/editor/edit_layout.h"
 #include "gui/widgets/editor/input_group.h"
 #include "gui/widgets/editor/markers.h"
 
@@ -14,11 +15,13 @@ constexpr size_t longest_pasted_list = 4095;
 
 } // namespace
 
-TextEdit::TextEdit() {
+TextEdit::TextEdit() : m_wrap_memo(std::make_unique<WrapMemo>()) {
     paint_own_background();
     set_quietly(MUIA_PointerShape, PointerShape::text);
     set_dragging(false);
 }
+
+TextEdit::~TextEdit() = default;
 
 /// Only now are the limits known: the first contents may have come before them.
 void TextEdit::created() {

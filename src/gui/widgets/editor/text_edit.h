@@ -10,6 +10,7 @@
 #include "gui/widgets/editor/rich_buffer.h"
 
 class EditLayout;
+struct WrapMemo;
 class InputGroup;
 
 enum class NavKey : int32_t { none = 0, up = 1, down = 2, enter = 3, tab = 4, up_in_empty = 5 };
@@ -69,6 +70,7 @@ inline constexpr mui::Attribute<mui::Area*> MUIA_TextEdit_KeyTarget{0xC356035B};
 class TextEdit : public ThemedArea {
 public:
     TextEdit();
+    ~TextEdit() override;
     void dispatch(mui::Request& request) override;
     void created() override;
 
@@ -151,6 +153,7 @@ private:
     void draw_cursor(RastPort& port, const EditLayout& layout) const;
 
     RichBuffer m_buffer;
+    std::unique_ptr<WrapMemo> m_wrap_memo; ///< Not for a secret.
     int32_t m_max_len = 80;
     int32_t m_max_lines = 0;
     FieldStyle m_field_style = FieldStyle::filled;

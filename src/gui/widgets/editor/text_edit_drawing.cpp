@@ -82,7 +82,14 @@ EditLayout TextEdit::layout() const {
     const TextFont& code_font = m_code_font_object ? draw_font_size(m_code_font_object->font(), font().height()) //
                                                    : font();
     const EditLook look{.font = font(), .code_font = code_font, .is_masked = m_secret};
-    return {m_buffer, look, is_multi_line() ? std::optional(text_area().width) : std::nullopt};
+    const std::optional<int> wrap_width = is_multi_line() ? std::optional(text_area().width) : std::nullopt;
+    if (m_secret) {
+        // A field that has just become secret keeps no copy of its text.
+        std::fill(m_wrap_memo->text.begin(), m_wrap_memo->text.end(), '\0');
+        *m_wrap_memo = {};
+        return {m_buffer, look, wrap_width};
+    }
+    return {m_buffer, look, wrap_width, *m_wrap_memo};
 }
 
 EditRange TextEdit::shown_part(const EditLayout& layout, int line) const {

@@ -26,6 +26,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -37,7 +38,24 @@ struct {
     std::string port_name = "CORVALEN.1";
     std::unique_ptr<PortClient> client;
     int stop_pipe[2] = {-1, -1}; ///< The signals to end that came while the script waited for the program.
+    pid_t program = 0;           ///< The program that started the script, if one did.
 } runner;
+
+/// A script that the program started is part of that run of it. Once the program has gone (a kill, a crash), its
+/// commands must not reach the next run, which takes the same port: the QUIT at the end of an old script would end it.
+bool program_gone() {
+    return runner.program != 0 && getppid() != runner.program;
+}
+
+/// The program names itself in `CORVALEN_STARTED_BY` when it starts a script; such a script ends with it.
+void end_with_the_program() {
+    const char* started_by = std::getenv("CORVALEN_STARTED_BY");
+    if (!started_by || *started_by == '\0')
+        return;
+    runner.program = static_cast<pid_t>(std::strtol(started_by, nullptr, 10));
+    unsetenv("CORVALEN_STARTED_BY"); // what the script starts in turn is not the program's
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+}
 
 constexpr int ending_signals[] = {SIGTERM, SIGINT};
 
@@ -92,6 +110,13 @@ void put_return(PRXSTRING result, const std::string& text) {
 
 APIRET APIENTRY forward_command(PRXSTRING command, PUSHORT flags, PRXSTRING result) {
     const std::string line(command->strptr ? command->strptr : "", command->strlength);
+    if (program_gone()) {
+        runner.client.reset();
+        set_variable("CORVERROR", "program ended");
+        *flags = RXSUBCOM_FAILURE;
+        put_return(result, std::to_string(no_host_rc));
+        return 0;
+    }
     std::optional<PortReply> reply;
     bool stopped = false;
     {
@@ -153,6 +178,9 @@ std::optional<std::string> find_script(std::string_view given) {
 int main(int argc, char** argv) {
     if (pipe2(runner.stop_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return no_host_rc;
+    end_with_the_program();
+    if (program_gone())
+        return no_host_rc; // it went before the script began
     int first = 1;
     if (first < argc && std::strncmp(argv[first], "PORT=", 5) == 0)
         runner.port_name = argv[first++] + 5;

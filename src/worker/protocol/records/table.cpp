@@ -8,6 +8,7 @@
 #include "worker/protocol/records/group_rights.h"
 #include "worker/protocol/records/photos.h"
 #include "worker/protocol/records/pinned.h"
+#include "worker/protocol/records/storage.h"
 
 #include <array>
 #include <tuple>
@@ -19,9 +20,9 @@ using Commands =
     std::tuple<PinnedPageWanted, PinMessage, SetDefaultRights, BlockPeer, UnblockPeer, BlockedPageWanted,
                CallsPageWanted, DeleteCalls, DeleteListedMessages, ContactsWanted, DeleteContacts, PeopleWanted,
                AddContact, CommunitiesWanted, AddToCommunity, LeaveCommunity, CreateCommunity>;
-using Events =
-    std::tuple<PinnedPage, PhotoSet, BlockedRow, BlockedPageEnd, PeerBlockChanged, CallRow, CallsPageEnd, CallsDeleted,
-               GroupCallsChanged, ContactRow, ContactsEnd, ContactsDeleted, PeopleFound, ContactAdded, CommunityAnswer>;
+using Events = std::tuple<PinnedPage, StorageTrouble, PhotoSet, BlockedRow, BlockedPageEnd, PeerBlockChanged, CallRow,
+                          CallsPageEnd, CallsDeleted, GroupCallsChanged, ContactRow, ContactsEnd, ContactsDeleted,
+                          PeopleFound, ContactAdded, CommunityAnswer>;
 
 template <typename Records>
 consteval bool bindings_are_unique() {

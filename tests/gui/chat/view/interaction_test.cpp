@@ -389,6 +389,30 @@ TEST_F(Scrolling, TheOldestMakingRoomForANewOneMovesNothing) {
     EXPECT_FALSE(view->call(MUIM_ChatView_DropOldest, &chat.back()));
 }
 
+TEST_F(Scrolling, AChangedMessagePaintsWhatAFullLayoutWould) {
+    for (int i = 0; i < 6; ++i) {
+        add_filler(3);
+        add_photo({300, 120}, "Caption");
+        add_file("a", "", MessageFlag::outgoing).album_key = 10 + i;
+        add_file("b", "", MessageFlag::outgoing).album_key = 10 + i;
+        add("A service line", MessageFlag::service);
+    }
+    open_view({500, 400}, MUIA_ChatView_ShowNames(true));
+    for (const int notches : {0, -3}) {
+        wheel(view, notches);
+        for (const size_t back : {1, 3, 5, 6, 9}) {
+            CVChatMsg& changed = chat[chat.size() - back];
+            changed.reactions.push_back({"a", 2, true});
+            if (back % 2 == 1)
+                changed.text += txt_from_utf8(" and some more words, which take another line or two of the bubble");
+            view->call(MUIM_ChatView_RelayoutMessage, &changed);
+            const std::vector<uint32_t> partial = pixels();
+            view->call(MUIM_ChatView_Relayout);
+            EXPECT_TRUE(partial == pixels()) << notches << " " << back;
+        }
+    }
+}
+
 TEST_F(Scrolling, FollowsNewMessagesOnlyFromTheEnd) {
     add_filler(60);
     open_view();

@@ -263,6 +263,78 @@ TEST_F(Layout, TheOldestGoesAsIfItHadNeverBeenThere) {
     }
 }
 
+TEST_F(Layout, AChangedMessageIsMeasuredAgainAsInAFreshLayout) {
+    const CVChatMsg& header = add("A bot that helps", MessageFlag::service);
+    add("yesterday").date = noon - seconds_per_day;
+    add("a");
+    add("b");
+    add("mine", MessageFlag::outgoing);
+    for (int i = 0; i < 3; ++i)
+        add_photo({400, 300}, i == 0 ? "Caption" : "").album_key = 1;
+    add_file("a").album_key = 2;
+    add_file("A much longer name").album_key = 2;
+    add_file("b").album_key = 2;
+    add("Ada joined", MessageFlag::service);
+    add("c");
+    add("d", MessageFlag::outgoing);
+    const std::vector<std::pair<const char*, std::function<void(CVChatMsg&)>>> changes = {
+        {"a reaction",
+         [](CVChatMsg& message) {
+             message.reactions = {{"a", 3, true}};
+         }},
+        {"more reactions",
+         [](CVChatMsg& message) {
+             message.reactions.push_back({"b", 1'000});
+         }},
+        {"a longer text",
+         [](CVChatMsg& message) {
+             message.text += " and then a good deal more, which takes a few lines in a bubble of this width";
+         }},
+        {"no reactions", [](CVChatMsg& message) { message.reactions.clear(); }},
+    };
+    for (const bool show_days : {false, true}) {
+        for (const CVChatMsg* top : {static_cast<const CVChatMsg*>(nullptr), &header}) {
+            const LayoutContext context{metrics, 600, true, show_days};
+            const auto fresh = [&] {
+                auto layout = std::make_unique<MessageLayout>(context, top, 0);
+                for (auto message = chat.begin() + 1; message != chat.end(); ++message)
+                    layout->append(*message);
+                layout->pad_for_header(2000);
+                return layout;
+            };
+            const std::unique_ptr<MessageLayout> layout = fresh();
+            for (auto message = chat.begin() + 1; message != chat.end(); ++message) {
+                CVChatMsg& changed = *message;
+                for (const auto& [name, change] : changes) {
+                    const std::vector<std::string> before = summary(layout->items());
+                    change(changed);
+                    const std::optional<int> from = layout->relayout(changed);
+                    ASSERT_TRUE(from) << name << " of " << changed.id;
+                    layout->pad_for_header(2000);
+                    const std::unique_ptr<MessageLayout> expected = fresh();
+                    const std::vector<std::string> after = summary(layout->items());
+                    ASSERT_EQ(after, summary(expected->items())) << name << " of " << changed.id;
+                    EXPECT_EQ(layout->content_height(), expected->content_height());
+                    const auto differs = std::mismatch(before.begin(), before.end(), after.begin()).first;
+                    if (differs != before.end()) {
+                        EXPECT_LE(*from, layout->items()[differs - before.begin()].y) << name << " of " << changed.id;
+                    }
+                }
+            }
+        }
+    }
+
+    // A caption that moves to another member of an album, or a text of another day, regroup the items.
+    MessageLayout layout(LayoutContext{metrics, 600, true, true}, nullptr, 0);
+    for (auto message = chat.begin() + 1; message != chat.end(); ++message)
+        layout.append(*message);
+    chat[5].text.clear();
+    EXPECT_FALSE(layout.relayout(chat[5]));
+    chat[3].date = noon - seconds_per_day;
+    EXPECT_FALSE(layout.relayout(chat[3]));
+    EXPECT_FALSE(layout.relayout(header)) << "not in the column";
+}
+
 TEST_F(Layout, WithAHeaderOrNothingLeftTheOldestAsksForANewLayout) {
     add("only");
     MessageLayout alone(LayoutContext{metrics, 600, true, true}, nullptr, 0);

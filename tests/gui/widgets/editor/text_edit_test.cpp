@@ -1,5 +1,6 @@
 #include "core/text_encoding.h"
 #include "gui/widgets/editor/clipboard.h"
+#include "gui/widgets/editor/edit_layout.h"
 #include "gui/widgets/editor/markers.h"
 #include "platform/picture_file/picture_file.h"
 #include "platform/system/files.h"
@@ -82,6 +83,77 @@ protected:
 
     TextEdit* field = nullptr;
 };
+
+std::vector<EditRange> lines_of(const EditLayout& layout) {
+    std::vector<EditRange> lines;
+    for (int line = 0; line < layout.line_count(); ++line)
+        lines.push_back(layout.line(line));
+    return lines;
+}
+
+TEST_F(TextEditTest, AChangedTextWrapsAsAFreshOneWould) {
+    const EditLook look{.font = screen().font(), .code_font = screen().font()};
+    RichBuffer buffer;
+    const auto at_word = [&buffer](std::string_view word) { return buffer.text().find(word); };
+    const std::vector<std::pair<const char*, std::function<void()>>> edits = {
+        {"a text",
+         [&] {
+             buffer.assign("The quick brown fox jumps over the lazy dog, and then it runs far away. "
+                           "Another sentence follows it, with a few more words to wrap.\nA new line.");
+         }},
+        {"a key at the end", [&] { buffer.insert("x"); }},
+        {"a space at the end", [&] { buffer.insert(" "); }},
+        {"a word in the middle",
+         [&] {
+             buffer.move_cursor(at_word("over"));
+             buffer.insert("gracefully ");
+         }},
+        {"a shorter first word of a line",
+         [&] {
+             buffer.erase({at_word("sentence"), at_word("sentence") + 6});
+         }},
+        {"an early line feed",
+         [&] {
+             buffer.move_cursor(at_word("brown"));
+             buffer.insert("\n");
+         }},
+        {"the line feed taken out",
+         [&] {
+             buffer.erase({at_word("brown") - 1, at_word("brown")});
+         }},
+        {"a bold stretch",
+         [&] {
+             buffer.add_style({at_word("lazy"), at_word("far")}, EditStyle::bold);
+         }},
+        {"a word wider than the line",
+         [&] {
+             buffer.move_cursor(at_word("Another"));
+             buffer.insert("Supercalifragilisticexpialidocious-and-even-longer-than-that ");
+         }},
+        {"the start taken away",
+         [&] {
+             buffer.erase({0, at_word("jumps")});
+         }},
+        {"the end taken away",
+         [&] {
+             buffer.erase({at_word("follows"), buffer.size()});
+         }},
+        {"nothing left",
+         [&] {
+             buffer.erase({0, buffer.size()});
+         }},
+        {"a text again", [&] { buffer.assign("Short words in a row that wrap over two lines at least, once more."); }},
+    };
+    WrapMemo memo;
+    for (const int width : {160, 220}) {
+        for (const auto& [name, edit] : edits) {
+            edit();
+            const EditLayout fresh(buffer, look, width);
+            EXPECT_EQ(lines_of(EditLayout(buffer, look, width, memo)), lines_of(fresh)) << name << " at " << width;
+            EXPECT_GT(fresh.line_count(), buffer.size() / 40) << name << " wraps";
+        }
+    }
+}
 
 TEST_F(TextEditTest, TheComposerGrowsScrollsAndShrinks) {
     start_composer();
