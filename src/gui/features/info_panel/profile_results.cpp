@@ -14,6 +14,7 @@
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/people.h"
 #include "worker/protocol/dialogs.h"
+#include "worker/protocol/records/blocking.h"
 
 namespace {
 
@@ -39,9 +40,9 @@ void set_blocked(DialogIndex chat, bool blocked) {
     }
 }
 
-void follow_block_change(WorkerMsg& event) {
-    set_blocked(event.a, Flags<BlockChange>::from_bits(event.b).has(BlockChange::blocked));
-    blocked_peer_changed(event);
+void follow_block_change(PeerBlockChanged& change) {
+    set_blocked(change.chat, change.blocked());
+    blocked_peer_changed(change);
 }
 
 void take_new_name(DialogIndex chat) {
@@ -154,5 +155,5 @@ void take_answer(const WorkerMsg& event) {
 
 void register_profile_results(Registry& app) {
     app.on(profile_action_done, take_answer);
-    app.on_event(WEVT_PEER_ROW_BLOCKED, follow_block_change);
+    app.on<PeerBlockChanged>(follow_block_change);
 }

@@ -1,6 +1,12 @@
 // Every typed record of the seam, and the check that no two travel under one binding.
 
+#include "worker/protocol/records/blocking.h"
+#include "worker/protocol/records/calls.h"
+#include "worker/protocol/records/communities.h"
+#include "worker/protocol/records/contacts.h"
+#include "worker/protocol/records/deleting.h"
 #include "worker/protocol/records/group_rights.h"
+#include "worker/protocol/records/photos.h"
 #include "worker/protocol/records/pinned.h"
 #include "worker/protocol/records/storage.h"
 
@@ -10,8 +16,13 @@
 namespace {
 
 /// Commands and events have separate tables: a command and its answer may share a code (see codes.h).
-using Commands = std::tuple<PinnedPageWanted, PinMessage, SetDefaultRights>;
-using Events = std::tuple<PinnedPage, StorageTrouble>;
+using Commands =
+    std::tuple<PinnedPageWanted, PinMessage, SetDefaultRights, BlockPeer, UnblockPeer, BlockedPageWanted,
+               CallsPageWanted, DeleteCalls, DeleteListedMessages, ContactsWanted, DeleteContacts, PeopleWanted,
+               AddContact, CommunitiesWanted, AddToCommunity, LeaveCommunity, CreateCommunity>;
+using Events = std::tuple<PinnedPage, StorageTrouble, PhotoSet, BlockedRow, BlockedPageEnd, PeerBlockChanged, CallRow,
+                          CallsPageEnd, CallsDeleted, GroupCallsChanged, ContactRow, ContactsEnd, ContactsDeleted,
+                          PeopleFound, ContactAdded, CommunityAnswer>;
 
 template <typename Records>
 consteval bool bindings_are_unique() {

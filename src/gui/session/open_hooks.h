@@ -1,0 +1,19 @@
+#pragma once
+
+// The ways into the windows that features open for each other: the feature that owns a window joins its hook, and
+// whoever offers the way in (the side menu, a link, a button) calls it without including the owner. An entry of the
+// side menu is offered only when a feature has joined its hook.
+
+#include "gui/app/hook.h"
+
+inline Hook<void()> side_menu_my_profile;
+inline Hook<void()> side_menu_new_group;
+inline Hook<void()> side_menu_my_groups;
+inline Hook<void()> side_menu_new_channel;
+inline Hook<void()> side_menu_my_channels;
+inline Hook<void()> side_menu_contacts;
+inline Hook<void()> side_menu_calls;
+/// Until a feature joins this, "Log Out" stands in its place.
+inline Hook<void()> side_menu_settings;
+/// The local passcode and its auto-lock period.
+inline Hook<void()> side_menu_passcode;
