@@ -3,14 +3,14 @@
 #include "base/ascii.h"
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/chat/view/chat_view.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/members/parts.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/members.h"
-#include "worker/protocol/message.h"
+#include "worker/protocol/records/profile_actions.h"
 
 namespace {
 
@@ -117,20 +117,19 @@ void gui_member_tag_save(bool save) {
     if (state.busy || state.chat < 0)
         return;
     const std::string tag(trim(gui_member_tag_sanitise(state.field->get(MUIA_String_Contents))));
-    state.busy = gui_send_cmd_text(WCMD_PROFILE_ACTION, state.chat, to_underlying(ProfileAction::set_rank),
-                                   format_text("%s %s", state.id_text, tag));
+    state.busy = session.send(SetRank{.chat = state.chat, .user = state.id_text, .rank = tag});
 }
 
-void gui_member_tag_answered(const WorkerMsg& event) {
-    if (!state.busy || event.a != state.chat)
+void gui_member_tag_answered(const ProfileActionDone& answer) {
+    if (!state.busy || answer.chat != state.chat)
         return;
     state.busy = false;
     if (!state.window)
         return;
-    if (event.rc == 0)
+    if (answer.ok())
         return close_dialog(state.window);
     Requester_Message(state.window, {}, cat_text(Text::program_name), cat_text(Text::button_ok),
-                      cat_text(Text::settings_not_saved), event.text.view());
+                      cat_text(Text::settings_not_saved), answer.error);
 }
 
 void register_member_tag(Registry& app) {

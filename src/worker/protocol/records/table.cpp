@@ -2,6 +2,7 @@
 
 #include "worker/protocol/records/group_rights.h"
 #include "worker/protocol/records/pinned.h"
+#include "worker/protocol/records/profile_actions.h"
 
 #include <array>
 #include <tuple>
@@ -9,8 +10,15 @@
 namespace {
 
 /// Commands and events have separate tables: a command and its answer may share a code (see codes.h).
-using Commands = std::tuple<PinnedPageWanted, PinMessage, SetDefaultRights>;
-using Events = std::tuple<PinnedPage>;
+using Commands =
+    std::tuple<PinnedPageWanted, PinMessage, SetDefaultRights,
+               // Profile actions
+               BlockPeer, UnblockPeer, DeleteContact, EditContact, ShareContact, AddMembers, ReportPeer, RemoveMember,
+               PromoteMember, RestrictMember, EditChat, JoinChat, AnswerJoinRequest, SetReactions, ReportSpam,
+               SetMemberSwitch, ReportFalsePositive, SetRank, ConvertToGigagroup>;
+using Events = std::tuple<PinnedPage,
+                          // Profile actions
+                          ProfileActionDone>;
 
 template <typename Records>
 consteval bool bindings_are_unique() {

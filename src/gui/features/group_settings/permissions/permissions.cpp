@@ -18,10 +18,10 @@
 #include "worker/protocol/message.h"
 #include "worker/protocol/published.h"
 #include "worker/protocol/records/group_rights.h"
+#include "worker/protocol/records/profile_actions.h"
 
 namespace {
 
-constexpr int32_t convert_action = 20; ///< `ProfileAction::convert_to_gigagroup`.
 /// How near the member limit a supergroup must come before it is offered to become a broadcast group.
 constexpr int32_t broadcast_margin = 1000;
 constexpr size_t longest_warning = 397;
@@ -251,7 +251,7 @@ void ask_to_convert() {
                           cat_text(Text::buttons_convert_cancel), "%s", warning)
         != 1)
         return;
-    state.converting = gui_send_cmd_text(WCMD_PROFILE_ACTION, edit_state().chat, convert_action, std::string_view{});
+    state.converting = session.send(ConvertToGigagroup{.chat = edit_state().chat});
     if (state.converting)
         state.window->set(MUIA_Window_Sleep, true);
 }
@@ -364,12 +364,12 @@ void save_or_cancel() {
 }
 
 /// A refusal says why and leaves the page as it was, its row still offered.
-void take_conversion(const WorkerMsg& event) {
+void take_conversion(const ProfileActionDone& answer) {
     state.converting = false;
     state.window->set(MUIA_Window_Sleep, false);
-    if (event.rc != 0) {
+    if (!answer.ok()) {
         Requester_Message(state.window, {}, cat_text(Text::broadcast_groups_title), cat_text(Text::ok_button),
-                          cat_text(Text::settings_not_saved), event.text.view());
+                          cat_text(Text::settings_not_saved), answer.error);
         return;
     }
     EditState& edit = edit_state();
@@ -379,14 +379,14 @@ void take_conversion(const WorkerMsg& event) {
     gui_chatview_notice(cat_text(Text::permissions_now_broadcast));
 }
 
-void take_answer(const WorkerMsg& event) {
-    if (event.b == convert_action && event.a == edit_state().chat && state.converting)
-        return take_conversion(event);
-    if (event.b != SetDefaultRights::binding.value || event.a != edit_state().chat || !state.saving)
+void take_answer(const ProfileActionDone& answer) {
+    if (answer.action == ProfileAction::convert_to_gigagroup && answer.chat == edit_state().chat && state.converting)
+        return take_conversion(answer);
+    if (answer.action != ProfileAction::set_default_rights || answer.chat != edit_state().chat || !state.saving)
         return;
     state.saving = false;
     state.window->set(MUIA_Window_Sleep, false);
-    if (event.rc != 0)
+    if (!answer.ok())
         return;
     EditState& edit = edit_state();
     edit.row.default_banned_rights =
