@@ -7,6 +7,7 @@
 #include "gui/features/chats/chats.h"
 #include "gui/features/members/parts.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/chat_windows.h"
 #include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/members.h"
@@ -138,8 +139,5 @@ void register_member_tag(Registry& app) {
     app.on_id(RID_TAG_ENTER, [] { gui_member_tag_save(true); });
     app.on_id(RID_TAG_BUTTONS, [] { gui_member_tag_save(state.buttons->get(MUIA_PanelButton_Value) == 0); });
     // A tag can only be given in a group the user is still in.
-    app.on(chat_removed, [](DialogIndex chat) {
-        if (is_open(state.window) && state.chat == chat)
-            close_dialog(state.window);
-    });
+    close_with_chat(app, state.window, [] { return state.chat; });
 }

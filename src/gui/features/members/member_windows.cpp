@@ -10,6 +10,7 @@
 #include "gui/features/group_settings/group_settings.h"
 #include "gui/features/members/parts.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/chat_windows.h"
 #include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/members.h"
@@ -553,12 +554,8 @@ void register_member_windows(Registry& app) {
         state.facts[chat] = {abilities, summary.hidden_members_min, summary.antispam_min};
     });
     // The lists of a chat that was deleted, or that the user was removed from, would only show what is gone.
-    app.on(chat_removed, [](DialogIndex chat) {
-        for (MemberWindow& record : state.windows) {
-            if (record.window && record.chat == chat && is_open(record.window))
-                close_dialog(record.window);
-        }
-    });
+    for (MemberWindow& record : state.windows)
+        close_with_chat(app, record.window, [&record] { return record.chat; });
     app.on_event(WEVT_MEMBER_ROW, gui_member_row_event);
     app.on_event(WEVT_MEMBERS_DONE, gui_members_page_done);
 }

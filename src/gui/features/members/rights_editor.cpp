@@ -9,6 +9,7 @@
 #include "gui/features/members/until_date.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/chat_windows.h"
 #include "gui/session/session.h"
 #include "platform/desktop/screen.h"
 #include "texts/members.h"
@@ -509,11 +510,6 @@ void register_rights_editor(Registry& app) {
     app.on_id(RID_USER_RIGHTS_BUTTONS, press_rights_button);
     app.on_id(RID_RESTRICTED_UNTIL_BUTTONS, press_date_button);
     app.on<ProfileActionDone>(answer_arrived);
-    app.on(chat_removed, [](DialogIndex chat) {
-        if (!is_open(state.window) || state.chat.id != chat)
-            return;
-        close_dialog(state.window);
-        if (is_open(state.date_window))
-            close_dialog(state.date_window);
-    });
+    close_with_chat(
+        app, state.window, [] { return state.chat.id; }, [] { close_dialog(state.date_window); });
 }

@@ -12,6 +12,7 @@
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/chat_windows.h"
 #include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/group_settings.h"
@@ -411,9 +412,6 @@ void register_permissions_page(Registry& app) {
     app.on_id(RID_PERMISSIONS_BUTTONS, save_or_cancel);
     app.on(profile_action_done, take_answer);
     // A group that was deleted, or that the user was removed from, has no permissions left to set.
-    app.on(chat_removed, [](DialogIndex chat) {
-        if (chat == state.chat && is_open(state.window))
-            close_dialog(state.window);
-    });
+    close_with_chat(app, state.window, [] { return state.chat; });
     app.on_start(Rank::any, [] { gui_settings_on_row(SettingsRow::permissions, open_page); });
 }

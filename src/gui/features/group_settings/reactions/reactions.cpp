@@ -13,6 +13,7 @@
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/chat_windows.h"
 #include "gui/session/session.h"
 #include "texts/group_settings.h"
 #include "worker/protocol/message.h"
@@ -307,9 +308,6 @@ void register_reactions_page(Registry& app) {
     app.on_event(WEVT_AVAILABLE_REACTIONS, take_available);
     app.on(profile_action_done, take_answer);
     // A group that was deleted, or that the user was removed from, has no reactions left to choose.
-    app.on(chat_removed, [](DialogIndex chat) {
-        if (chat == state.chat && is_open(state.window))
-            close_dialog(state.window);
-    });
+    close_with_chat(app, state.window, [] { return state.chat; });
     app.on_start(Rank::any, [] { gui_settings_on_row(SettingsRow::reactions, open_page); });
 }
