@@ -27,12 +27,16 @@ namespace {
 constexpr int32_t broadcast_margin = 1000;
 constexpr size_t longest_warning = 397;
 /// Banned rights that keep members from sending; with any of them, boosters may be exempted.
-constexpr uint32_t sending_rights = 0x0BF801F8;
+constexpr Flags<BannedRight> sending_rights{
+    BannedRight::send_stickers,     BannedRight::send_gifs,     BannedRight::send_games,  BannedRight::send_inline,
+    BannedRight::embed_links,       BannedRight::send_polls,    BannedRight::send_photos, BannedRight::send_videos,
+    BannedRight::send_round_videos, BannedRight::send_audios,   BannedRight::send_voices, BannedRight::send_documents,
+    BannedRight::send_plain,        BannedRight::send_reactions};
 constexpr int32_t most_booster_count = 5;
 /// Pinning and changing the group's information, which a public or discussion group cannot give to every member.
-constexpr uint32_t public_locked_rights = 0x20400;
-constexpr uint32_t send_text_right = 0x2000000;
-constexpr uint32_t embed_links_right = 0x80;
+constexpr Flags<BannedRight> public_locked_rights{BannedRight::pin_messages, BannedRight::change_info};
+constexpr uint32_t send_text_right = to_underlying(BannedRight::send_plain);
+constexpr uint32_t embed_links_right = to_underlying(BannedRight::embed_links);
 
 /// The choices of slow mode, in seconds.
 constexpr int32_t slow_mode_steps[] = {0, 5, 10, 30, 60, 300, 900, 3600};
@@ -115,9 +119,9 @@ uint32_t fixed_rights() {
     const Flags<AdminRight> own = edit.row.admin_rights;
     uint32_t fixed = 0;
     if (!own.has(AdminRight::pin_messages))
-        fixed |= 0x20000;
+        fixed |= to_underlying(BannedRight::pin_messages);
     if (!own.has(AdminRight::change_info))
-        fixed |= 0x400;
+        fixed |= to_underlying(BannedRight::change_info);
     if (!own.has(AdminRight::invite_users))
         fixed |= add_members_restriction;
     return fixed;
@@ -136,7 +140,7 @@ bool is_public_group() {
 uint32_t locked_rights() {
     uint32_t locked = fixed_rights();
     if (is_discussion_group() || is_public_group())
-        locked |= public_locked_rights;
+        locked |= public_locked_rights.bits();
     return locked;
 }
 
@@ -161,7 +165,7 @@ void gui_fill_permissions() {
                        Row{Tag::right, right.bit});
     }
     state.rows.add(spacer_row());
-    const bool restricts_sending = (state.banned & sending_rights) != 0 || state.slow_mode_index > 0;
+    const bool restricts_sending = (state.banned & sending_rights.bits()) != 0 || state.slow_mode_index > 0;
     if (offers_slow_mode() && restricts_sending) {
         state.rows.add({.kind = ListKind::toggle,
                         .flags = state.booster_count > 0 ? ListFlag::checked : 0,
@@ -353,7 +357,7 @@ void save_or_cancel() {
     if (offers_slow_mode()) {
         if (slow_mode_steps[state.slow_mode_index] != state.opening_slow_mode)
             slow_mode = slow_mode_steps[state.slow_mode_index];
-        const bool restricts_sending = (banned & sending_rights) != 0 || state.slow_mode_index > 0;
+        const bool restricts_sending = (banned & sending_rights.bits()) != 0 || state.slow_mode_index > 0;
         const int32_t wanted_boosts = restricts_sending ? state.booster_count : 0;
         if (wanted_boosts != state.opening_boosts && !(wanted_boosts == 0 && state.opening_boosts < 0))
             boosts = wanted_boosts;
