@@ -23,7 +23,8 @@ constexpr uint32_t bare_screen = 0x000000;
 
 constexpr int runs = 7;
 constexpr int messages_to_load = 1000;
-constexpr auto idle_time = 10s;
+/// Long enough to see the worker's keep-alive every 30 s.
+constexpr auto idle_time = 60s;
 
 void await(const std::function<bool()>& condition) {
     VERIFY(eventually_true(condition), "The program did not get there");
@@ -162,9 +163,9 @@ private:
 
     static double idle_wakeups_per_second(const ChildProgram& program) {
         std::this_thread::sleep_for(5s); // for tooltips and fading dates to end
-        const int64_t before = program.wakeups();
+        const std::map<int, int64_t> before = program.wakeups_by_thread();
         std::this_thread::sleep_for(idle_time);
-        return static_cast<double>(program.wakeups() - before) / static_cast<double>(idle_time / 1s);
+        return static_cast<double>(program.wakeups_since(before)) / static_cast<double>(idle_time / 1s);
     }
 
     const ScratchProfile m_profile;

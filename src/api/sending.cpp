@@ -4,6 +4,7 @@
 #include "api/stage.h"
 #include "api/users.h"
 #include "crypto/library.h"
+#include "mtproto/rpc.h"
 #include "mtproto/update_intake.h"
 #include "tl/entities.h"
 #include "tl/long_text.h"
@@ -148,17 +149,19 @@ ApiStatus api_messages_forward_messages_simple(MtpConnection& connection, const 
     return api_messages_forward_messages(connection, from, std::array{message_id}, to);
 }
 
-ApiStatus api_messages_set_typing(MtpConnection& connection, const RawInputPeer& peer, bool typing) {
+namespace {
+
+TlWriter set_typing_request(const RawInputPeer& peer, bool typing) {
     const int32_t thread = send_options().writing_thread();
     TlWriter request{tl_id::messages_set_typing};
     request.u32(tl_bit_if(thread != 0, tl_flag::messages_set_typing::top_msg_id)).append(input_peer(peer));
     if (thread != 0)
         request.i32(thread);
     request.u32(typing ? tl_id::send_message_typing_action : tl_id::send_message_cancel_action);
-    return invoke_notice(connection, request);
+    return request;
 }
 
-ApiStatus api_messages_save_draft(MtpConnection& connection, const RawInputPeer& peer, std::string_view text) {
+TlWriter save_draft_request(const RawInputPeer& peer, std::string_view text) {
     namespace bit = tl_flag::messages_save_draft;
     const int32_t thread = send_options().writing_thread();
     const bool has_entities = !send_options().entities.empty();
@@ -169,7 +172,25 @@ ApiStatus api_messages_save_draft(MtpConnection& connection, const RawInputPeer&
     request.append(input_peer(peer)).string(text);
     if (has_entities)
         tl_write_entities(request);
-    return invoke_notice(connection, request);
+    return request;
+}
+
+} // namespace
+
+ApiStatus api_messages_set_typing(MtpConnection& connection, const RawInputPeer& peer, bool typing) {
+    return invoke_notice(connection, set_typing_request(peer, typing));
+}
+
+ApiStatus api_messages_save_draft(MtpConnection& connection, const RawInputPeer& peer, std::string_view text) {
+    return invoke_notice(connection, save_draft_request(peer, text));
+}
+
+ApiStatus api_messages_post_typing(MtpConnection& connection, const RawInputPeer& peer, bool typing) {
+    return rpc_post(connection, set_typing_request(peer, typing));
+}
+
+ApiStatus api_messages_post_draft(MtpConnection& connection, const RawInputPeer& peer, std::string_view text) {
+    return rpc_post(connection, save_draft_request(peer, text));
 }
 
 ApiStatus api_messages_get_all_drafts(MtpConnection& connection) {

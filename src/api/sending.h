@@ -54,5 +54,9 @@ ApiStatus api_messages_forward_messages_simple(MtpConnection& connection, const 
 ApiStatus api_messages_set_typing(MtpConnection& connection, const RawInputPeer& peer, bool typing);
 
 ApiStatus api_messages_save_draft(MtpConnection& connection, const RawInputPeer& peer, std::string_view text);
+
+/// The same two without waiting for the answer (`rpc_post`), so that a slow service holds back nothing behind them.
+ApiStatus api_messages_post_typing(MtpConnection& connection, const RawInputPeer& peer, bool typing);
+ApiStatus api_messages_post_draft(MtpConnection& connection, const RawInputPeer& peer, std::string_view text);
 /// The drafts arrive as update events.
 ApiStatus api_messages_get_all_drafts(MtpConnection& connection);

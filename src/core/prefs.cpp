@@ -93,11 +93,62 @@ std::optional<PrefsStore> prefs_open(std::string_view directory, std::string_vie
     return PrefsStore{.current_path = "ENV:" + path, .saved_path = "ENVARC:" + path};
 }
 
+namespace {
+
+/// What a hand-edited or written file never holds: control characters other than tab, line feed and carriage return.
+bool is_damaged(ByteView file) {
+    return std::ranges::any_of(file,
+                               [](uint8_t byte) { return byte < ' ' && byte != '\t' && byte != '\n' && byte != '\r'; });
+}
+
+struct Copy {
+    std::string path;
+    std::optional<Bytes> contents;
+    bool damaged = false;
+
+    bool usable() const { return contents && !damaged; }
+
+    std::string set_aside() const {
+        const std::string aside = path + ".damaged";
+        replace_file(path, aside);
+        return aside;
+    }
+};
+
+Copy read_copy(const std::string& path) {
+    Copy copy{path, path.empty() ? std::nullopt : read_file_start(path, largest_file)};
+    // A file that is there but cannot be read is no better than a damaged one.
+    copy.damaged = copy.contents ? is_damaged(*copy.contents) : !path.empty() && IoErr() != IoError::not_found;
+    return copy;
+}
+
+/// The good copy takes the place of the damaged one, which is kept beside it.
+void mend(const Copy& damaged, const Copy& good) {
+    damaged.set_aside();
+    if (CreateDir(PathPart(damaged.path)))
+        write_file_atomically(damaged.path, *good.contents);
+}
+
+} // namespace
+
 bool prefs_load(PrefsStore& store) {
-    const bool read_saved = prefs_read_file(store, store.saved_path);
-    const bool read_current = prefs_read_file(store, store.current_path);
+    const Copy saved = read_copy(store.saved_path);
+    const Copy current = read_copy(store.current_path);
+    if (saved.damaged && current.usable())
+        mend(saved, current);
+    else if (current.damaged && saved.usable())
+        mend(current, saved);
+    else if (saved.damaged || current.damaged) {
+        const std::string saved_aside = saved.damaged ? saved.set_aside() : "";
+        const std::string current_aside = current.damaged ? current.set_aside() : "";
+        store.unreadable = saved.damaged ? saved_aside : current_aside;
+    }
+    for (const Copy* copy : {&saved, &current}) {
+        if (copy->usable())
+            parse_file(store, text_of(*copy->contents));
+    }
     store.dirty = false;
-    return read_saved || read_current;
+    return saved.usable() || current.usable();
 }
 
 bool prefs_read_file(PrefsStore& store, std::string_view path) {

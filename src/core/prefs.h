@@ -24,12 +24,14 @@ struct PrefsStore {
     std::vector<PrefsNode> nodes;
     bool dirty = false;
     uint16_t truncations = 0;
+    /// Set by loading when no copy could be read although one was there: where the damaged one was set aside.
+    std::string unreadable{};
 };
 
 /// An empty store; nothing when a name is empty or holds "/" or ":".
 std::optional<PrefsStore> prefs_open(std::string_view directory, std::string_view file);
 
-/// Reads the saved copy and then the current one. True when there was at least one.
+/// Reads the saved copy and then the current one, and mends a damaged one from the other. True when one could be read.
 bool prefs_load(PrefsStore& store);
 
 /// Adds one file of this format, from anywhere.

@@ -8,7 +8,7 @@ namespace {
 struct Paths {
     explicit Paths(std::string_view name)
         : main(name), part(main + ".part"), old(main + ".old"), copy(main + ".copy"), copy_part(copy + ".part"),
-          set_aside(main + ".damaged") {}
+          set_aside(main + ".damaged"), copy_set_aside(copy + ".damaged") {}
 
     void delete_leftovers() const {
         DeleteFile(part);
@@ -22,6 +22,7 @@ struct Paths {
     std::string copy;
     std::string copy_part;
     std::string set_aside;
+    std::string copy_set_aside;
 };
 
 bool write_to_disk(std::string_view path, ByteView contents) {
@@ -88,8 +89,10 @@ bool guarded_file_write(std::string_view name, ByteView contents) {
 }
 
 FileVerdict guarded_file_read(std::string_view name, size_t size_max, const std::function<FileVerdict(ByteView)>& judge,
-                              const std::function<bool(ByteView)>& is_whole) {
+                              const std::function<bool(ByteView)>& is_whole, bool* set_aside_all) {
     const Paths paths(name);
+    if (set_aside_all)
+        *set_aside_all = false;
     std::vector<std::string> damaged;
     for (const std::string& path : {paths.main, paths.part, paths.old, paths.copy}) {
         const Judged judged = judge_file(path, size_max, judge);
@@ -119,6 +122,15 @@ FileVerdict guarded_file_read(std::string_view name, size_t size_max, const std:
         }
         return FileVerdict::usable;
     }
+    // Nothing serves. What is there stays for whoever can mend it, out of the way of the next write.
+    bool any_set_aside = false;
+    for (const std::string& bad : damaged) {
+        if (bad == paths.main || bad == paths.copy)
+            any_set_aside |= replace_file(bad, bad == paths.main ? paths.set_aside : paths.copy_set_aside);
+    }
+    paths.delete_leftovers();
+    if (set_aside_all)
+        *set_aside_all = any_set_aside;
     return FileVerdict::damaged;
 }
 
@@ -135,10 +147,13 @@ bool guarded_file_exists(std::string_view name) {
     return false;
 }
 
-void guarded_file_delete(std::string_view name) {
+void guarded_file_delete(std::string_view name, bool keep_set_aside) {
     const Paths paths(name);
     paths.delete_leftovers();
     DeleteFile(paths.copy);
-    DeleteFile(paths.set_aside);
+    if (!keep_set_aside) {
+        DeleteFile(paths.set_aside);
+        DeleteFile(paths.copy_set_aside);
+    }
     DeleteFile(paths.main);
 }

@@ -64,6 +64,16 @@ std::optional<Sha512Digest> crypto_pbkdf2_sha512(ByteView password, ByteView sal
     return key;
 }
 
+std::optional<SecretArray<64>> crypto_scrypt(ByteView password, ByteView salt, const ScryptCost& cost) {
+    SecretArray<64> key;
+    // What the library holds: the passes' blocks and the table of one pass, with room to spare.
+    const uint64_t memory = cost.memory() + 128 * uint64_t{cost.block_size} * (cost.parallelism + 2) + 65'536;
+    if (!libcrypto().EVP_PBE_scrypt(text_of(password).data(), password.size(), salt.data(), salt.size(), cost.cost,
+                                    cost.block_size, cost.parallelism, memory, key.data(), key.size()))
+        return std::nullopt;
+    return key;
+}
+
 bool crypto_aes256_cipher(ByteSpan output, ByteView input, ByteView key, ByteView iv, CipherDirection direction) {
     VERIFY(key.size() == 32 && iv.size() == 16 && output.size() >= input.size(), "A buffer does not fit AES-256-CBC");
     const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(libcrypto().EVP_CIPHER_CTX_new(),

@@ -29,6 +29,21 @@ Sha512Digest crypto_sha512(std::initializer_list<ByteView> pieces);
 /// PBKDF2-HMAC-SHA512.
 std::optional<Sha512Digest> crypto_pbkdf2_sha512(ByteView password, ByteView salt, uint32_t iterations);
 
+/// The parameters of scrypt: `cost` (N, a power of two) blocks of 128 times `block_size` bytes each, and
+/// `parallelism` such passes one after the other.
+struct ScryptCost {
+    uint64_t cost = 2;
+    uint32_t block_size = 1;
+    uint32_t parallelism = 1;
+
+    /// What one pass holds in memory, in bytes.
+    uint64_t memory() const { return 128 * cost * block_size; }
+    bool operator==(const ScryptCost&) const = default;
+};
+
+/// scrypt with 64 bytes of output. Nothing for parameters that the library refuses.
+std::optional<SecretArray<64>> crypto_scrypt(ByteView password, ByteView salt, const ScryptCost& cost);
+
 enum class CipherDirection { decrypt, encrypt };
 
 /// AES-256-CBC without padding: a 32-byte key, a 16-byte iv and whole blocks.

@@ -6,21 +6,30 @@
 #include "platform/system/clock.h"
 
 #include <algorithm>
+#include <bit>
 #include <mutex>
 
 namespace {
 
 constexpr std::string_view key_file_name = "key.bin";
 constexpr std::string_view magic = "CVKY";
-constexpr uint8_t file_version = 1;
-constexpr size_t file_size = 108;
+/// Version 1 derived the wrapping key with PBKDF2, version 2 with scrypt, whose parameters it keeps.
+constexpr uint8_t pbkdf2_version = 1;
+constexpr uint8_t file_version = 2;
+constexpr size_t pbkdf2_file_size = 108;
+constexpr size_t file_size = 116;
 
-constexpr uint32_t pin_iterations_min = 2'000;
 constexpr uint32_t pin_iterations_max = 100'000;
+/// Without a PIN there is nothing to guess, and a derivation only costs time.
+constexpr ScryptCost cost_without_pin{.cost = 2, .block_size = 1, .parallelism = 1};
+constexpr uint32_t block_size = 8;
+constexpr uint32_t most_passes = 16;
 
 struct KeyFile {
+    uint8_t version = file_version;
     bool has_pin = false;
-    uint32_t iterations = 1;
+    uint32_t iterations = 1; ///< Of PBKDF2, in version 1.
+    ScryptCost cost = cost_without_pin;
     std::array<uint8_t, 32> salt{};
     std::array<uint8_t, 64> wrapped_key{};
 };
@@ -45,44 +54,77 @@ public:
         m_state = state;
     }
 
+    KeyCost cost() const {
+        const std::lock_guard lock(m_mutex);
+        return m_cost;
+    }
+
+    void set_cost(const KeyCost& cost) {
+        const std::lock_guard lock(m_mutex);
+        m_cost = cost;
+    }
+
 private:
     mutable std::mutex m_mutex;
     KeyState m_state;
+    KeyCost m_cost;
 };
 
 SharedKeyState key_state;
 
 Bytes serialise(const KeyFile& file) {
     Bytes image = to_bytes(bytes_of(magic));
-    append_be(image, file_version);
+    append_be(image, file.version);
     append_be<uint8_t>(image, file.has_pin);
     append_be<uint16_t>(image, 0);
-    append_be(image, file.iterations);
+    if (file.version == pbkdf2_version) {
+        append_be(image, file.iterations);
+    } else {
+        append_be(image, static_cast<uint32_t>(file.cost.cost));
+        append_be(image, file.cost.block_size);
+        append_be(image, file.cost.parallelism);
+    }
     append(image, file.salt);
     append(image, file.wrapped_key);
     return image;
 }
 
+/// We never write more, and a damaged value could keep us deriving for hours or take all memory.
+bool is_sane(const ScryptCost& cost) {
+    return cost.cost >= 2 && std::has_single_bit(cost.cost) && cost.block_size >= 1 && cost.block_size <= 64
+           && cost.parallelism >= 1 && cost.parallelism <= most_passes && cost.memory() <= uint64_t{1} << 30;
+}
+
 FileVerdict parse(ByteView image, KeyFile& file) {
     ByteReader reader(image);
-    if (image.size() < file_size || text_of(reader.take(magic.size())) != magic)
+    if (image.size() < pbkdf2_file_size || text_of(reader.take(magic.size())) != magic)
         return FileVerdict::damaged;
-    if (const auto version = reader.be<uint8_t>(); version != file_version)
-        return version > file_version ? FileVerdict::foreign : FileVerdict::damaged;
+    file.version = reader.be<uint8_t>();
+    if (file.version > file_version)
+        return FileVerdict::foreign;
+    if (file.version == 0 || (file.version == file_version && image.size() < file_size))
+        return FileVerdict::damaged;
 
     file.has_pin = reader.be<uint8_t>() != 0;
     reader.be<uint16_t>();
-    file.iterations = reader.be<uint32_t>();
+    if (file.version == pbkdf2_version) {
+        file.iterations = reader.be<uint32_t>();
+    } else {
+        file.cost.cost = reader.be<uint32_t>();
+        file.cost.block_size = reader.be<uint32_t>();
+        file.cost.parallelism = reader.be<uint32_t>();
+    }
     copy_bytes(file.salt, reader.take(file.salt.size()));
     copy_bytes(file.wrapped_key, reader.take(file.wrapped_key.size()));
-
-    // We never write a larger count, and a damaged one could keep us deriving for hours.
-    return file.iterations <= pin_iterations_max ? FileVerdict::usable : FileVerdict::damaged;
+    const bool sane = file.version == pbkdf2_version ? file.iterations <= pin_iterations_max : is_sane(file.cost);
+    return sane ? FileVerdict::usable : FileVerdict::damaged;
 }
 
 std::optional<IgeKey> store_key_derive(const KeyFile& file, std::string_view pin) {
     const Sha512Digest password = crypto_sha512({file.salt, bytes_of(pin), file.salt});
-    const auto derived = crypto_pbkdf2_sha512(password, file.salt, std::max(file.iterations, 1U));
+    const auto derived = file.version == pbkdf2_version
+                             ? crypto_pbkdf2_sha512(password, file.salt, std::max(file.iterations, 1U))
+                             : crypto_scrypt(password, file.salt, file.cost);
     if (!derived)
         return std::nullopt;
     IgeKey wrapping;
@@ -110,29 +152,34 @@ UnlockResult store_key_unwrap(const KeyFile& file, std::string_view pin, MasterK
     return equal_in_constant_time(block, block_to_wrap(key)) ? UnlockResult::unlocked : UnlockResult::wrong_pin;
 }
 
-/// The number of iterations that takes about 2.5 seconds on this machine.
-uint32_t calibrate_iterations() {
-    constexpr Duration wanted_time = 2500ms;
-    constexpr Duration long_enough_to_measure = 300ms;
-    constexpr uint32_t first_trial = 500;
-    constexpr uint32_t last_trial = 128'000;
+/// Parameters that take the memory asked for and about the time asked for on this machine. The time is measured on a
+/// quarter of the memory, best of two, and the passes make up the rest; they never go below one full pass.
+ScryptCost calibrate(const KeyCost& wanted) {
+    ScryptCost cost{.cost = std::bit_ceil(std::max<uint64_t>(wanted.memory / (128 * block_size), 2)),
+                    .block_size = block_size};
+    if (wanted.time <= Duration())
+        return cost;
+    const ScryptCost trial{.cost = std::max<uint64_t>(cost.cost / 4, 2), .block_size = block_size};
     const Bytes salt(32, 0x5A);
-
-    for (uint32_t iterations = first_trial;; iterations *= 4) {
+    Duration best = Duration::max();
+    for (int run = 0; run < 2; ++run) {
         const Duration start = GetUpTime();
-        if (!crypto_pbkdf2_sha512(bytes_of("x"), salt, iterations))
-            return pin_iterations_min;
-        const Duration elapsed = std::max(GetUpTime() - start, Duration(1));
-        if (elapsed >= long_enough_to_measure || iterations == last_trial) {
-            const int64_t count = iterations * wanted_time / elapsed;
-            return static_cast<uint32_t>(std::clamp<int64_t>(count, pin_iterations_min, pin_iterations_max));
-        }
+        if (!crypto_scrypt(bytes_of("x"), salt, trial))
+            return cost;
+        best = std::min(best, GetUpTime() - start);
     }
+    // A clock that stands still tells nothing.
+    const int64_t pass = best.count() * static_cast<int64_t>(cost.cost / trial.cost);
+    if (pass <= 0)
+        return cost;
+    const int64_t passes = (wanted.time.count() + pass - 1) / pass;
+    cost.parallelism = static_cast<uint32_t>(std::clamp<int64_t>(passes, 1, most_passes));
+    return cost;
 }
 
 /// The state changes only once the file is safely on disk.
 bool store_key_write(const MasterKey& key, std::string_view pin) {
-    KeyFile file{.has_pin = !pin.empty(), .iterations = pin.empty() ? 1 : calibrate_iterations()};
+    KeyFile file{.has_pin = !pin.empty(), .cost = pin.empty() ? cost_without_pin : calibrate(key_state.cost())};
     const auto wrapping = cv_random(file.salt) ? store_key_derive(file, pin) : std::nullopt;
     if (!wrapping)
         return false;
@@ -218,6 +265,10 @@ UnlockResult store_unlock(std::string_view pin) {
     if (state.key && !equal_in_constant_time(*state.key, key))
         return UnlockResult::wrong_pin;
     key_state.set({state.file, key, {}});
+    // A file of the older form is guessed too cheaply; the PIN is at hand to write it anew. Should that fail, the
+    // older file still serves.
+    if (state.file.version != file_version)
+        (void)store_key_write(key, pin);
     return UnlockResult::unlocked;
 }
 
@@ -237,4 +288,17 @@ void store_key_close() {
 
 std::optional<MasterKey> store_master_key() {
     return key_state.get().key;
+}
+
+void store_set_key_cost(const KeyCost& cost) {
+    key_state.set_cost(cost);
+}
+
+std::optional<SecretArray<32>> store_key_file_mark() {
+    const KeyState state = key_state.get();
+    if (!state.key && !state.file.has_pin)
+        return std::nullopt;
+    SecretArray<32> mark;
+    copy_bytes(mark, crypto_sha256({bytes_of("tries"), serialise(state.file)}));
+    return mark;
 }

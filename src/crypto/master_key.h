@@ -4,8 +4,20 @@
 // the user's PIN or with the empty one. The worker opens and changes it; any process may ask for it.
 
 #include "base/secret.h"
+#include "platform/system/clock.h"
 
 using MasterKey = SecretArray<32>;
+
+/// What deriving the key from a PIN is to cost someone who guesses it: memory, and about this long on the machine
+/// where the PIN is set.
+struct KeyCost {
+    uint64_t memory = 64 << 20;
+    Duration time = 500ms;
+};
+
+/// The cost of the PINs set from now on; a key file keeps the parameters that it was written with. Tests make it
+/// small.
+void store_set_key_cost(const KeyCost& cost);
 
 enum class KeyOpenResult {
     unreadable = -2, ///< The file cannot be read or is of a newer version. Nothing on disk was changed.
@@ -39,3 +51,7 @@ void store_key_close();
 
 /// A copy of the key while it is loaded.
 std::optional<MasterKey> store_master_key();
+
+/// A value drawn from the key file as it is now, which changes whenever the file is written anew. It is no secret:
+/// whoever has the file can draw it too. Nothing before the file is open.
+std::optional<SecretArray<32>> store_key_file_mark();

@@ -41,7 +41,17 @@ std::optional<Bytes> store_seal(ByteView data) {
     const auto master_key = store_master_key();
     if (!master_key)
         return std::nullopt;
+    return store_seal_with(*master_key, data);
+}
 
+std::optional<SecretBytes> store_unseal(ByteView blob) {
+    const auto master_key = store_master_key();
+    if (!master_key)
+        return std::nullopt;
+    return store_unseal_with(*master_key, blob);
+}
+
+Bytes store_seal_with(const SecretArray<32>& key, ByteView data) {
     Bytes blob(head_size + padded_size(data.size()));
     const ByteSpan body = ByteSpan(blob).subspan(head_size);
     copy_bytes(blob, bytes_of(magic));
@@ -49,13 +59,12 @@ std::optional<Bytes> store_seal(ByteView data) {
     copy_bytes(body, data);
     const CheckValue check = check_value(blob, body);
     copy_bytes(ByteSpan(blob).subspan(check_offset), check);
-    store_blob_key(*master_key, check).encrypt(body);
+    store_blob_key(key, check).encrypt(body);
     return blob;
 }
 
-std::optional<SecretBytes> store_unseal(ByteView blob) {
-    const auto master_key = store_master_key();
-    if (!master_key || !store_is_sealed(blob))
+std::optional<SecretBytes> store_unseal_with(const SecretArray<32>& key, ByteView blob) {
+    if (!store_is_sealed(blob))
         return std::nullopt;
     const size_t length = load_be<uint32_t>(blob, length_offset);
     if (padded_size(length) != blob.size() - head_size)
@@ -63,7 +72,7 @@ std::optional<SecretBytes> store_unseal(ByteView blob) {
 
     const ByteView check = blob.subspan(check_offset, sizeof(CheckValue));
     SecretBytes data(blob.begin() + head_size, blob.end());
-    store_blob_key(*master_key, check).decrypt(data);
+    store_blob_key(key, check).decrypt(data);
     if (!equal_in_constant_time(check_value(blob, data), check))
         return std::nullopt;
     data.resize(length);

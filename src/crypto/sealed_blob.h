@@ -11,3 +11,7 @@ std::optional<Bytes> store_seal(ByteView data);
 
 /// Nothing while the master key is not loaded, and for a blob that was changed or sealed with another key.
 std::optional<SecretBytes> store_unseal(ByteView blob);
+
+/// The same with a key of the caller's, for what must be read before the master key is loaded.
+Bytes store_seal_with(const SecretArray<32>& key, ByteView data);
+std::optional<SecretBytes> store_unseal_with(const SecretArray<32>& key, ByteView blob);

@@ -192,6 +192,12 @@ RpcAnswer rpc_invoke(MtpConnection& connection, const TlWriter& request, const R
     return Exchange(connection, request).run(options);
 }
 
+ApiStatus rpc_post(MtpConnection& connection, const TlWriter& request) {
+    if (!request.ok())
+        return API_ERR_BAD_ARG;
+    return send_message(connection, request, MessageClass::content) == RpcFailure::none ? API_OK : API_ERR_TRANSPORT;
+}
+
 int32_t pump(MtpConnection& connection) {
     constexpr Duration rest_of_packet_timeout = 30s;
     constexpr int32_t broken = -1;

@@ -66,6 +66,11 @@ struct RpcAnswer {
 
 [[nodiscard]] RpcAnswer rpc_invoke(MtpConnection& connection, const TlWriter& request, const RpcOptions& options = {});
 
+/// Sends a request without waiting for its answer, which whatever receives next acknowledges and drops. For notices
+/// that are stale by the time an answer could come, such as a typing notice: they must never hold back what follows.
+/// `API_ERR_BAD_ARG` for a request that could not be written, `API_ERR_TRANSPORT` when it could not be sent.
+ApiStatus rpc_post(MtpConnection& connection, const TlWriter& request);
+
 /// Handles the packets that have arrived while no call was waiting. Returns their number, or -1 when the connection
 /// is no longer usable.
 int32_t pump(MtpConnection& connection);

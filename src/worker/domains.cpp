@@ -20,6 +20,7 @@
 #include "worker/lists/message_lists.h"
 #include "worker/login/cloud_password.h"
 #include "worker/login/login.h"
+#include "worker/outbox/drafts.h"
 #include "worker/outbox/outbox.h"
 #include "worker/payments/payments.h"
 #include "worker/peers/peers.h"
@@ -53,6 +54,7 @@ void register_all_domains(WorkerRegistry& registry) {
     register_reading(registry);
     register_text_sending(registry);
     register_outbox(registry);
+    register_drafts(registry);
     register_file_sending(registry);
     register_media_sending(registry);
     register_forwarding(registry);

@@ -1,5 +1,6 @@
 #include "worker/loop.h"
 
+#include "base/scope_exit.h"
 #include "crypto/master_key.h"
 #include "mtproto/app_settings.h"
 #include "mtproto/send_options.h"
@@ -13,6 +14,8 @@
 #include "worker/session/timer.h"
 #include "worker/worker_main.h"
 
+#include <deque>
+
 namespace {
 
 constexpr size_t long_texts_kept = 64;
@@ -24,6 +27,9 @@ struct LoopState {
     PortRef command_port;
     bool running = true;
     uint32_t shared_slices = 0;
+    /// Taken from the port while a call waited, in their order, and not carried out yet.
+    std::deque<std::unique_ptr<WorkerMsg>> held;
+    bool in_call = false;
 };
 
 thread_local LoopState state;
@@ -57,8 +63,16 @@ void dispatch(std::unique_ptr<WorkerMsg> message) {
         (*handler)(command);
 }
 
+std::unique_ptr<WorkerMsg> next_message() {
+    if (state.held.empty())
+        return GetMsg<WorkerMsg>(state.command_port);
+    std::unique_ptr<WorkerMsg> message = std::move(state.held.front());
+    state.held.pop_front();
+    return message;
+}
+
 void take_messages() {
-    while (auto message = GetMsg<WorkerMsg>(state.command_port)) {
+    while (auto message = next_message()) {
         if (message->type == NT_REPLYMSG) {
             worker_event_returned();
             continue;
@@ -67,6 +81,57 @@ void take_messages() {
         if (state.running)
             worker_after_command();
     }
+}
+
+/// Notices that a send may overtake while a call waits: neither changes what it sends.
+bool may_be_overtaken(const WorkerMsg& command) {
+    return command.code == WCMD_SET_TYPING || command.code == WCMD_SAVE_DRAFT;
+}
+
+/// A typing notice that a send of its chat has overtaken is stale: the message has gone.
+void drop_stale_typing(DialogIndex dialog) {
+    for (auto held = state.held.begin(); held != state.held.end();) {
+        if ((*held)->code != WCMD_SET_TYPING || (*held)->a != dialog) {
+            ++held;
+            continue;
+        }
+        ReplyMsg(std::move(*held));
+        held = state.held.erase(held);
+    }
+}
+
+/// Runs inside the socket waits of a call. What the user writes meanwhile is kept and shown at once, not only once
+/// the service has answered; everything else waits, in its order, for the loop.
+void serve_during_call() {
+    SetSignal(0, port_signal(state.command_port));
+    while (auto message = GetMsg<WorkerMsg>(state.command_port)) {
+        if (message->type == NT_REPLYMSG)
+            worker_event_returned();
+        else
+            state.held.push_back(std::move(message));
+    }
+    if (!state.running)
+        return;
+    const int32_t thread = api_get_reply_to(); // the call's, which its handler may still need
+    for (size_t index = 0; index < state.held.size();) {
+        WorkerMsg& command = *state.held[index];
+        if (!worker_registry().can_take_during_call(command)) {
+            if (!may_be_overtaken(command))
+                break;
+            ++index;
+            continue;
+        }
+        std::unique_ptr<WorkerMsg> taken = std::move(state.held[index]);
+        state.held.erase(state.held.begin() + static_cast<ptrdiff_t>(index));
+        const DialogIndex dialog = taken->a;
+        const ScopedValue in_call(state.in_call, true);
+        dispatch(std::move(taken));
+        drop_stale_typing(dialog);
+        index = 0; // the held commands before it were notices, and any stale one has gone
+        while (index < state.held.size() && may_be_overtaken(*state.held[index]))
+            ++index;
+    }
+    api_set_reply_to(thread);
 }
 
 bool background_work_pending() {
@@ -112,7 +177,9 @@ void run_round() {
 
     const SignalMask sources =
         port_signal(state.command_port) | worker_socket_signal() | worker_timer_signal() | worker_idle_signal();
-    if (background_work_pending() && !(SetSignal(0, 0) & sources))
+    if (!state.held.empty())
+        handle_signals((SetSignal(0, sources) & sources) | port_signal(state.command_port));
+    else if (background_work_pending() && !(SetSignal(0, 0) & sources))
         run_background_step();
     else
         handle_signals(Wait(sources));
@@ -160,7 +227,11 @@ void worker_pump_again() {
 }
 
 bool worker_message_waiting() {
-    return !IsMsgPortEmpty(state.command_port);
+    return !state.held.empty() || !IsMsgPortEmpty(state.command_port);
+}
+
+bool worker_in_call() {
+    return state.in_call;
 }
 
 void register_worker_commands(WorkerRegistry& registry) {
@@ -176,10 +247,12 @@ void worker_main(const WorkerStartup& startup) {
     // The GUI waits for this; the commands that it sends meanwhile wait in the port.
     worker_post_event(WEVT_READY);
     register_worker_commands(worker_registry());
+    set_socket_wait_service(port_signal(state.command_port), serve_during_call);
 
     while (state.running)
         run_round();
 
+    set_socket_wait_service(0, {});
     worker_teardown();
     await_outstanding_events();
     worker_idle_cleanup();

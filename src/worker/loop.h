@@ -10,3 +10,7 @@ void worker_pump_again();
 
 /// Whether the GUI has sent something that the loop has yet to take.
 bool worker_message_waiting();
+
+/// While a command taken during a call is carried out (see `WorkerRegistry::take_during_calls`): it must neither call
+/// the service nor wait for anything.
+bool worker_in_call();

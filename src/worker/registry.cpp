@@ -16,6 +16,17 @@ const WorkerRegistry::CommandHandler* WorkerRegistry::handler_of(int32_t code) c
     return handler ? &handler : nullptr;
 }
 
+void WorkerRegistry::take_during_calls(WorkerCode code, std::function<bool(const WorkerMsg&)> can_take) {
+    m_takers.at(static_cast<size_t>(code)) = std::move(can_take);
+}
+
+bool WorkerRegistry::can_take_during_call(const WorkerMsg& command) const {
+    if (command.code < 0 || command.code >= worker_code_count || !handler_of(command.code))
+        return false;
+    const auto& can_take = m_takers[static_cast<size_t>(command.code)];
+    return can_take && can_take(command);
+}
+
 WorkerRegistry& worker_registry() {
     thread_local const auto registry = std::make_unique<WorkerRegistry>();
     return *registry;

@@ -55,6 +55,13 @@ public:
     /// Null for a code without one.
     const CommandHandler* handler_of(int32_t code) const;
 
+    /// A command that keeps at once what the user has written may be carried out while a call waits for its answer,
+    /// ahead of the typing notices and draft saves before it, but of nothing else. `can_take` says whether it can: it
+    /// must then need neither the connection nor anything that the call under way uses. Its handler is the usual one,
+    /// which sees `worker_in_call`.
+    void take_during_calls(WorkerCode code, std::function<bool(const WorkerMsg& command)> can_take);
+    bool can_take_during_call(const WorkerMsg& command) const;
+
     // The session
 
     /// The dialog table has been emptied: no dialog index holds any longer.
@@ -113,6 +120,7 @@ public:
 
 private:
     std::array<CommandHandler, worker_code_count> m_handlers;
+    std::array<std::function<bool(const WorkerMsg&)>, worker_code_count> m_takers;
 };
 
 /// That of the calling worker.

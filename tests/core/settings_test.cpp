@@ -53,8 +53,35 @@ TEST(Prefs, UseLastsUntilTheRebootAndLeavesTheStoreDirty) {
     EXPECT_EQ(file_text(saved_prefs), "theme=1\n");
 }
 
+/// A damaged copy, which holds what no text does, is set aside and mended from the other; when neither can be read,
+/// loading says so once, and starts from the defaults.
+TEST(Prefs, ADamagedCopyIsMendedFromTheOther) {
+    constexpr std::string_view current_prefs = "ENV:Corvalen/Corvalen.prefs";
+    const std::string damage("theme=3\n\0\0\0\x8F\x13k=v", 16);
+    for (const auto& [damaged, good] : {std::pair(saved_prefs, current_prefs), std::pair(current_prefs, saved_prefs)}) {
+        SCOPED_TRACE(damaged);
+        put_file(damaged, damage);
+        put_file(good, "theme=2\n");
+        const PrefsStore store = loaded_prefs();
+        EXPECT_EQ(prefs_get_int(store, "theme", 0), 2);
+        EXPECT_FALSE(prefs_has(store, "k"));
+        EXPECT_TRUE(store.unreadable.empty());
+        EXPECT_EQ(file_text(damaged), "theme=2\n");
+        EXPECT_EQ(file_text(std::string(damaged) + ".damaged"), damage);
+    }
+
+    put_file(saved_prefs, damage);
+    put_file(current_prefs, damage);
+    const PrefsStore store = loaded_prefs();
+    EXPECT_FALSE(prefs_has(store, "theme"));
+    EXPECT_EQ(store.unreadable, std::string(saved_prefs) + ".damaged");
+    EXPECT_FALSE(file_exists(saved_prefs) || file_exists(current_prefs));
+    EXPECT_EQ(file_text(std::string(current_prefs) + ".damaged"), damage);
+    EXPECT_TRUE(loaded_prefs().unreadable.empty()) << "said once";
+}
+
 TEST(Prefs, BadValuesGiveTheDefault) {
-    put_file(saved_prefs, std::string("\0\xFF=\n", 4) + "long=" + std::string(100'000, 'x'));
+    put_file(saved_prefs, std::string("\xFF=\n") + "long=" + std::string(100'000, 'x'));
     PrefsStore store = loaded_prefs();
     EXPECT_EQ(prefs_truncations(store), 1U);
     EXPECT_FALSE(prefs_set(store, "k", "a\nb") || prefs_set(store, "k", std::string(512, 'x')));

@@ -1,5 +1,7 @@
 #include "crypto/master_key.h"
 
+#include "crypto/library.h"
+#include "crypto/pin_tries.h"
 #include "crypto/sealed_blob.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
@@ -18,15 +20,26 @@ const Bytes known_key_file =
 const Bytes known_blob = *from_hex("4356454300000011781bfbc42e9bad29633a8bc0adf34245"
                                    "d974c35607ce7b592a36067687f5c8f4b007474e78599b48348126e18bf10a40");
 
+constexpr KeyCost cheap_cost{.memory = 256 << 10, .time = {}};
+
 class KeyFile : public testing::Test {
 protected:
-    KeyFile() { store_key_close(); }
+    KeyFile() {
+        store_key_close();
+        store_set_key_cost(cheap_cost);
+    }
 
     static Bytes contents(std::string_view name) { return read_file(name, 1000).value_or(Bytes()); }
 
     static KeyOpenResult restart() {
         store_key_close();
         return store_key_open();
+    }
+
+    static ScryptCost cost_in(ByteView file) {
+        return {.cost = load_be<uint32_t>(file, 8),
+                .block_size = load_be<uint32_t>(file, 12),
+                .parallelism = load_be<uint32_t>(file, 16)};
     }
 };
 
@@ -44,6 +57,49 @@ TEST_F(KeyFile, TheStoredFormatsAreRead) {
     EXPECT_EQ(store_seal(bytes_of("seventeen letters")), known_blob);
     EXPECT_EQ(store_unlock("4321"), UnlockResult::wrong_pin);
     EXPECT_TRUE(store_key_loaded());
+
+    // Once the PIN was entered, the file of the first version, which PBKDF2 protected, is written anew with scrypt.
+    const Bytes rewritten = contents("key.bin");
+    ASSERT_EQ(rewritten.size(), 116U);
+    EXPECT_EQ(to_hex(rewritten).substr(0, 12), "43564b590201");
+    EXPECT_EQ(contents("key.bin.copy"), rewritten);
+    ASSERT_EQ(restart(), KeyOpenResult::locked);
+    EXPECT_EQ(store_unlock("4321"), UnlockResult::wrong_pin);
+    ASSERT_EQ(store_unlock("1234"), UnlockResult::unlocked);
+    EXPECT_EQ(text_of(store_unseal(known_blob).value()), "seventeen letters");
+    EXPECT_EQ(contents("key.bin"), rewritten);
+}
+
+TEST_F(KeyFile, TheFileKeepsTheCostThatItWasWrittenWith) {
+    ASSERT_EQ(store_key_open(), KeyOpenResult::loaded);
+    store_set_key_cost({.memory = 1 << 20, .time = {}});
+    ASSERT_TRUE(store_set_pin("sesame"));
+    EXPECT_EQ(cost_in(contents("key.bin")), (ScryptCost{.cost = 1024, .block_size = 8, .parallelism = 1}));
+
+    store_set_key_cost(cheap_cost);
+    ASSERT_EQ(restart(), KeyOpenResult::locked);
+    EXPECT_EQ(store_unlock("sesame"), UnlockResult::unlocked);
+
+    // A cost that would derive for hours, or take all memory, is damage; so is one that is no power of two.
+    for (const uint32_t damaged : {uint32_t{1} << 31, 1000U, 1U}) {
+        Bytes file = contents("key.bin");
+        store_be(file, 8, damaged);
+        ASSERT_TRUE(write_file("key.bin", file) && write_file("key.bin.copy", file));
+        EXPECT_EQ(restart(), KeyOpenResult::loaded) << damaged;
+        EXPECT_FALSE(store_pin_is_set());
+        ASSERT_TRUE(store_set_pin("sesame"));
+    }
+}
+
+// The real cost: a guess from the files alone takes at least 64 MiB, and about half a second here.
+TEST_F(KeyFile, AFreshPinCostsAGuessAtLeastTheFloor) {
+    ASSERT_EQ(store_key_open(), KeyOpenResult::loaded);
+    store_set_key_cost(KeyCost{});
+    ASSERT_TRUE(store_set_pin("2468"));
+    const ScryptCost cost = cost_in(contents("key.bin"));
+    EXPECT_GE(cost.memory(), uint64_t{64} << 20);
+    EXPECT_GE(cost.parallelism, 1U);
+    EXPECT_LE(cost.parallelism, 16U);
 }
 
 TEST_F(KeyFile, APinComesAndGoesWhileTheKeyStays) {
@@ -53,12 +109,12 @@ TEST_F(KeyFile, APinComesAndGoesWhileTheKeyStays) {
     const auto key = store_master_key();
 
     ASSERT_TRUE(store_set_pin("sesame"));
-    EXPECT_GE(load_be<uint32_t>(contents("key.bin"), 8), 2000U);
+    EXPECT_EQ(to_hex(contents("key.bin")).substr(8, 8), "02010000");
     ASSERT_EQ(restart(), KeyOpenResult::locked);
     ASSERT_EQ(store_unlock("sesame"), UnlockResult::unlocked);
 
     ASSERT_TRUE(store_set_pin(""));
-    EXPECT_EQ(to_hex(contents("key.bin")).substr(8, 16), "0100000000000001");
+    EXPECT_EQ(to_hex(contents("key.bin")).substr(8, 32), "02000000000000020000000100000001");
     ASSERT_EQ(restart(), KeyOpenResult::loaded);
     EXPECT_EQ(store_master_key(), key);
 
@@ -67,6 +123,36 @@ TEST_F(KeyFile, APinComesAndGoesWhileTheKeyStays) {
     EXPECT_TRUE(store_unseal(blob));
     ASSERT_TRUE(store_key_reset());
     EXPECT_FALSE(store_unseal(blob));
+}
+
+TEST_F(KeyFile, FailedTriesOutliveARestartButNotANewPin) {
+    ManualClock clock;
+    ASSERT_EQ(store_key_open(), KeyOpenResult::loaded);
+    ASSERT_TRUE(store_set_pin("1234"));
+    store_note_pin_try(false);
+    clock.advance(3s);
+    store_note_pin_try(false);
+    const Duration last = CurrentTime();
+    EXPECT_FALSE(text_of(contents("tries.bin")).empty());
+
+    store_key_close();
+    EXPECT_EQ(store_pin_tries().failures, 0); // nothing is known without the key file
+    ASSERT_EQ(store_key_open(), KeyOpenResult::locked);
+    EXPECT_EQ(store_pin_tries().failures, 2);
+    EXPECT_EQ(store_pin_tries().last_failure, last);
+
+    // A clock set back does not make the wait endless.
+    clock.set_date(last - 1h);
+    EXPECT_EQ(store_pin_tries().last_failure, CurrentTime());
+
+    ASSERT_EQ(store_unlock("1234"), UnlockResult::unlocked);
+    store_note_pin_try(true);
+    EXPECT_EQ(store_pin_tries().failures, 0);
+    EXPECT_FALSE(file_exists("tries.bin"));
+
+    store_note_pin_try(false);
+    ASSERT_TRUE(store_set_pin("5678"));
+    EXPECT_EQ(store_pin_tries().failures, 0);
 }
 
 TEST_F(KeyFile, EveryChangeToABlobIsNoticed) {
@@ -115,14 +201,14 @@ TEST_F(KeyFile, ASaveInterruptedAtAnyStepKeepsTheKey) {
 
 TEST_F(KeyFile, OnlyAHopelessFileIsReplaced) {
     Bytes newer = known_key_file;
-    newer[4] = 2;
+    newer[4] = 3;
     ASSERT_TRUE(write_file("key.bin", newer) && write_file("key.bin.old", known_key_file));
     EXPECT_EQ(store_key_open(), KeyOpenResult::unreadable);
     EXPECT_EQ(contents("key.bin"), newer);
 
     ASSERT_TRUE(DeleteFile("key.bin.old") && write_file("key.bin", ByteView(known_key_file).first(107)));
     EXPECT_EQ(store_key_open(), KeyOpenResult::loaded);
-    EXPECT_EQ(contents("key.bin").size(), 108U);
+    EXPECT_EQ(contents("key.bin").size(), 116U);
 }
 
 TEST_F(KeyFile, OnlyItsOwnerMayReadIt) {
@@ -170,19 +256,33 @@ TEST_F(KeyFile, EitherCopyServesAlone) {
 }
 
 TEST_F(KeyFile, BehindAPinTheCopyThatOpensIsTheRightOne) {
-    ASSERT_TRUE(write_file("key.bin", known_key_file) && write_file("key.bin.copy", known_key_file));
-    Bytes flipped = known_key_file;
-    flipped[50] ^= 0x01; // in the wrapped key, which only the PIN can check
-    for (const std::string_view damaged : {"key.bin", "key.bin.copy"}) {
-        SCOPED_TRACE(damaged);
-        ASSERT_TRUE(write_file(damaged, flipped));
-        ASSERT_EQ(restart(), KeyOpenResult::locked);
-        EXPECT_EQ(store_unlock("4321"), UnlockResult::wrong_pin);
-        ASSERT_EQ(store_unlock("1234"), UnlockResult::unlocked);
-        EXPECT_EQ(text_of(store_unseal(known_blob).value()), "seventeen letters");
-        EXPECT_EQ(restart(), KeyOpenResult::locked);
-        EXPECT_EQ(store_unlock("1234"), UnlockResult::unlocked);
-        EXPECT_EQ(contents("key.bin"), known_key_file);
+    ASSERT_TRUE(write_file("key.bin", known_key_file));
+    ASSERT_EQ(store_key_open(), KeyOpenResult::locked);
+    ASSERT_EQ(store_unlock("1234"), UnlockResult::unlocked);
+    const Bytes current = contents("key.bin");
+    struct Form {
+        const Bytes& file;
+        size_t in_wrapped_key; ///< which only the PIN can check
+    };
+    for (const Form& form : {Form{known_key_file, 50}, Form{current, 60}}) {
+        Bytes flipped = form.file;
+        flipped[form.in_wrapped_key] ^= 0x01;
+        for (const std::string_view damaged : {"key.bin", "key.bin.copy"}) {
+            SCOPED_TRACE(std::string(damaged) + " of version " + std::to_string(form.file[4]));
+            ASSERT_TRUE(write_file("key.bin", form.file) && write_file("key.bin.copy", form.file));
+            ASSERT_TRUE(write_file(damaged, flipped));
+            ASSERT_EQ(restart(), KeyOpenResult::locked);
+            EXPECT_EQ(store_unlock("4321"), UnlockResult::wrong_pin);
+            ASSERT_EQ(store_unlock("1234"), UnlockResult::unlocked);
+            EXPECT_EQ(text_of(store_unseal(known_blob).value()), "seventeen letters");
+            EXPECT_EQ(restart(), KeyOpenResult::locked);
+            EXPECT_EQ(store_unlock("1234"), UnlockResult::unlocked);
+            // The first version is written anew, in both copies.
+            if (&form.file == &current)
+                EXPECT_EQ(contents("key.bin"), current);
+            else
+                EXPECT_TRUE(contents("key.bin")[4] == 2 && contents("key.bin.copy") == contents("key.bin"));
+        }
     }
 }
 

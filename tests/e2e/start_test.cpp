@@ -66,6 +66,25 @@ TEST_F(StartTest, WithTheServiceDownTheMainWindowAppearsAndTheLogSaysWhy) {
     screenshot("service_down");
 }
 
+/// Started while the service is down, it says so in the main window, and connects by itself once the service is back.
+TEST_F(StartTest, StartedWhileTheServiceIsDownItSaysSoAndConnectsWhenItIsBack) {
+    store_login();
+    server.faults()->refuse_connections = true;
+    start();
+    await_main_window();
+    EXPECT_TRUE(shows_in(main_window().chat_column, "Connecting to Telegram ..."));
+    screenshot("connecting_at_start");
+
+    server.faults()->refuse_connections = false;
+    const auto has_connected = [&] {
+        advance(1s);
+        return shows("Maya Lindqvist");
+    };
+    wait_until(has_connected, "the chat list");
+    await_no_text("Connecting to Telegram ...");
+    EXPECT_TRUE(gui_is_connected());
+}
+
 TEST_F(StartTest, TheMainWindowDoesNotWaitForeverForASilentService) {
     store_login();
     server.faults()->stall = true;
@@ -81,6 +100,9 @@ TEST_F(StartTest, ALostConnectionComesBackByItself) {
     server.faults()->refuse_connections = true;
     server.drop_connections();
     wait_until([] { return !gui_is_connected(); }, "the loss to be noticed");
+    await_worker();
+    EXPECT_TRUE(shows_in(main_window().chat_column, "Connecting to Telegram ..."));
+    screenshot("connecting_after_a_loss");
 
     server.faults()->refuse_connections = false;
     server.world()->send_text(localdc::second_account.id, localdc::first_account.id, "Still there?");
@@ -89,6 +111,7 @@ TEST_F(StartTest, ALostConnectionComesBackByItself) {
         return shows("Still there?");
     };
     wait_until(has_caught_up, "the missed message");
+    await_no_text("Connecting to Telegram ...");
 }
 
 TEST_F(StartTest, BadSettingsAreExplainedAndNothingConnects) {

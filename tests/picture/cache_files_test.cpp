@@ -70,6 +70,7 @@ TEST_F(CacheFiles, LargeVariantsAndTheUsersOwnFilesGetNoPixelFile) {
 
 TEST_F(CacheFiles, UnderAPasscodeThePixelFilesOfAvatarsAndPhotosAreSealedAndNeedTheKey) {
     ASSERT_EQ(store_key_open(), KeyOpenResult::loaded);
+    store_set_key_cost({.memory = 256 << 10, .time = {}}); // cheap to derive
     ASSERT_TRUE(store_set_pin("1234"));
     write_file("avatars/1.jpg", store_seal(foreign_file(image, "png")).value());
     img_px_write("avatars/1.jpg", tiny, image);

@@ -75,6 +75,10 @@ void gui_prefs_load() {
     remove_obsolete_key();
 }
 
+std::string_view gui_prefs_set_aside() {
+    return stores.kept.unreadable;
+}
+
 void gui_prefs_free() {
     stores = {};
 }

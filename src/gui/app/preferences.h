@@ -13,6 +13,9 @@ enum class PrefsScope {
 /// Loads both sets, and takes over the one-file-per-key settings of early versions.
 void gui_prefs_load();
 
+/// Where loading set the settings file aside because no copy of it could be read; empty when it could.
+std::string_view gui_prefs_set_aside();
+
 /// Forgets both without saving.
 void gui_prefs_free();
 

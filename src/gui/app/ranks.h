@@ -43,6 +43,7 @@ enum class Rank {
     folder_badges,
     refresh_pictures,
     release_redraws,
+    raise_notifications, ///< after the rows that tell of the new messages are painted
     leave_start_window,
 
     // Picture refresh

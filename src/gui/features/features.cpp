@@ -38,6 +38,7 @@
 #include "gui/features/shell/shell.h"
 #include "gui/features/shortcuts/shortcuts.h"
 #include "gui/features/side_menu/side_menu.h"
+#include "gui/features/storage/storage.h"
 #include "gui/features/topics/topics.h"
 #include "gui/features/translation/translation.h"
 #include "gui/kit/external.h"
@@ -83,6 +84,7 @@ void register_features(Registry& app) {
     register_chat_picker(app);
     register_shortcuts(app);
     register_media(app);
+    register_storage(app);
     register_shared_media(app);
     register_contacts(app);
     register_calls(app);

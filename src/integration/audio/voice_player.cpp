@@ -196,10 +196,18 @@ SignalMask play_request() {
         return state.request.stop_generation == generation;
     };
 
-    std::unique_ptr<host::PcmStream> stream = state.opener ? state.opener(player_rate, player_channels) : nullptr;
     const OpusLibrary* opus = opus_library();
+    if (!opus) {
+        post_end(request.audio_id, PlayerEnd::no_decoder);
+        return 0;
+    }
+    std::unique_ptr<host::PcmStream> stream = state.opener ? state.opener(player_rate, player_channels) : nullptr;
+    if (!stream) {
+        post_end(request.audio_id, PlayerEnd::no_device);
+        return 0;
+    }
     std::optional<SecretBytes> plain;
-    OggOpusFile* file = stream && opus ? open_voice(*opus, request.path.view(), plain) : nullptr;
+    OggOpusFile* file = open_voice(*opus, request.path.view(), plain);
     if (!file) {
         post_end(request.audio_id, PlayerEnd::unreadable);
         return 0;

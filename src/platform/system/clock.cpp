@@ -109,6 +109,25 @@ void ManualClock::set_date(Duration since_1970) {
     state.skipped.date += change;
 }
 
+ManualClock::Pace ManualClock::set_pace(Pace pace) {
+    Pace before = Pace::running;
+    {
+        const std::lock_guard lock(state.mutex);
+        if (state.frozen_at)
+            before = Pace::frozen;
+        if (pace == Pace::frozen && !state.frozen_at) {
+            state.frozen_at = read_host();
+        } else if (pace == Pace::running && state.frozen_at) {
+            const Reading host = read_host();
+            state.skipped.date -= host.date - state.frozen_at->date;
+            state.skipped.up_time -= host.up_time - state.frozen_at->up_time;
+            state.frozen_at.reset();
+        }
+    }
+    Task::wake_all();
+    return before;
+}
+
 void ManualClock::advance(Duration time) {
     {
         const std::lock_guard lock(state.mutex);

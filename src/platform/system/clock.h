@@ -49,6 +49,9 @@ public:
     /// Sets the date alone; no timer comes due by it.
     void set_date(Duration since_1970);
 
+    /// Stops or starts the time; once it runs again it goes on from where it stood. Returns the pace before.
+    Pace set_pace(Pace pace);
+
     /// Lets time pass: timers and time-outs that come due end.
     void advance(Duration time);
 };

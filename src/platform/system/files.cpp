@@ -3,10 +3,12 @@
 #include "platform/system/paths.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -17,6 +19,32 @@ constexpr mode_t private_file = 0600;
 constexpr mode_t private_folder = 0700;
 
 thread_local IoError last_error = IoError::none;
+
+/// The folders of the living `FullDisk`s.
+struct FullFolders {
+    std::atomic<int> count = 0;
+    std::mutex lock;
+    std::vector<std::string> folders;
+};
+
+FullFolders full_folders;
+
+bool is_on_full_disk(std::string_view host) {
+    if (full_folders.count == 0)
+        return false;
+    const std::scoped_lock lock(full_folders.lock);
+    return std::ranges::any_of(full_folders.folders, [&](const std::string& folder) {
+        return host.starts_with(folder) && (host.size() == folder.size() || host[folder.size()] == '/');
+    });
+}
+
+bool descriptor_is_on_full_disk(int descriptor) {
+    if (full_folders.count == 0)
+        return false;
+    std::error_code error;
+    const auto path = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(descriptor), error);
+    return !error && is_on_full_disk(path.native());
+}
 
 IoError error_from_host(int number) {
     switch (number) {
@@ -71,6 +99,10 @@ bool make_host_folders(const std::filesystem::path& folder) {
         return true;
     if (folder.has_relative_path() && !make_host_folders(folder.parent_path()))
         return false;
+    if (is_on_full_disk(folder.native())) {
+        last_error = IoError::disk_full;
+        return false;
+    }
     return succeeded(mkdir(folder.c_str(), private_folder)) || is_directory(folder, ignored);
 }
 
@@ -118,6 +150,10 @@ std::optional<size_t> File::read(ByteSpan buffer) {
 }
 
 bool File::write(ByteView bytes) {
+    if (!bytes.empty() && descriptor_is_on_full_disk(m_descriptor)) {
+        last_error = IoError::disk_full;
+        return false;
+    }
     while (!bytes.empty()) {
         const ssize_t count = TEMP_FAILURE_RETRY(::write(m_descriptor, bytes.data(), bytes.size()));
         if (!succeeded(count))
@@ -270,4 +306,20 @@ bool write_file_atomically(std::string_view path, ByteView contents) {
         return true;
     unlink(host_path(beside).c_str());
     return false;
+}
+
+FullDisk::FullDisk(std::string_view folder) {
+    std::error_code ignored;
+    m_folder = std::filesystem::weakly_canonical(host_path(folder), ignored).native();
+    while (m_folder.size() > 1 && m_folder.ends_with('/'))
+        m_folder.pop_back();
+    const std::scoped_lock lock(full_folders.lock);
+    full_folders.folders.push_back(m_folder);
+    ++full_folders.count;
+}
+
+FullDisk::~FullDisk() {
+    const std::scoped_lock lock(full_folders.lock);
+    full_folders.folders.erase(std::ranges::find(full_folders.folders, m_folder));
+    --full_folders.count;
 }

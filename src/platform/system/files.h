@@ -95,3 +95,16 @@ bool write_file(std::string_view path, ByteView contents);
 
 /// Writes beside `path`, syncs and renames, so that a crash leaves the old file or the new one.
 bool write_file_atomically(std::string_view path, ByteView contents);
+
+/// While it lives, the folder is on a full disk: writes to files in it, and new folders in it, fail with
+/// `IoError::disk_full`. For tests, in any thread.
+class FullDisk {
+public:
+    explicit FullDisk(std::string_view folder);
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+    ~FullDisk();
+
+private:
+    std::string m_folder; ///< host spelling
+};

@@ -47,6 +47,7 @@ struct OpenedCrypto {
         .EVP_DigestUpdate = object.find<decltype(::EVP_DigestUpdate)>("EVP_DigestUpdate"),
         .EVP_MD_CTX_free = object.find<decltype(::EVP_MD_CTX_free)>("EVP_MD_CTX_free"),
         .EVP_MD_CTX_new = object.find<decltype(::EVP_MD_CTX_new)>("EVP_MD_CTX_new"),
+        .EVP_PBE_scrypt = object.find<decltype(::EVP_PBE_scrypt)>("EVP_PBE_scrypt"),
         .EVP_PKEY_free = object.find<decltype(::EVP_PKEY_free)>("EVP_PKEY_free"),
         .EVP_PKEY_get_bn_param = object.find<decltype(::EVP_PKEY_get_bn_param)>("EVP_PKEY_get_bn_param"),
         .EVP_aes_256_cbc = object.find<decltype(::EVP_aes_256_cbc)>("EVP_aes_256_cbc"),

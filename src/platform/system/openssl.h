@@ -55,6 +55,7 @@ struct LibCrypto {
     decltype(&::EVP_DigestUpdate) EVP_DigestUpdate;
     decltype(&::EVP_MD_CTX_free) EVP_MD_CTX_free;
     decltype(&::EVP_MD_CTX_new) EVP_MD_CTX_new;
+    decltype(&::EVP_PBE_scrypt) EVP_PBE_scrypt;
     decltype(&::EVP_PKEY_free) EVP_PKEY_free;
     decltype(&::EVP_PKEY_get_bn_param) EVP_PKEY_get_bn_param;
     decltype(&::EVP_aes_256_cbc) EVP_aes_256_cbc;

@@ -102,6 +102,11 @@ void set_wait_hook(WaitHook* hook) {
     FindTask()->set_hook(hook);
 }
 
+void set_socket_wait_service(SignalMask signals, std::function<void()> serve) {
+    const SignalMask served = serve ? signals : 0;
+    FindTask()->set_wait_service(served, std::move(serve));
+}
+
 std::unique_ptr<Process> CreateNewProc(std::string_view name, size_t stack_size, std::function<void()> entry) {
     auto thread = std::make_unique<Thread>(name, std::move(entry));
     return thread->start(stack_size) ? std::move(thread) : nullptr;

@@ -79,6 +79,11 @@ public:
 /// For the calling task; null goes back to plain sleeping.
 void set_wait_hook(WaitHook* hook);
 
+/// Lets the calling task serve some of its signals while it waits on a socket: whenever one of `signals` is set in
+/// such a wait, `serve` runs, and should take them. It is not entered again from inside itself. An empty function ends
+/// that.
+void set_socket_wait_service(SignalMask signals, std::function<void()> serve);
+
 /// A running thread. Destroying the object waits for the thread to end.
 class Process {
 public:

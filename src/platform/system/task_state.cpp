@@ -195,8 +195,21 @@ SignalMask Task::exchange(SignalMask values, SignalMask mask) {
     return before;
 }
 
+void Task::set_wait_service(SignalMask signals, std::function<void()> serve) {
+    m_service_signals = signals;
+    m_service = std::move(serve);
+}
+
+void Task::serve_while_waiting() {
+    if (m_serving || (m_signals & m_service_signals) == 0)
+        return;
+    const ScopedValue serving(m_serving, true);
+    m_service();
+}
+
 Task::WaitEnd Task::wait_for_descriptor(int descriptor, short events, std::optional<Duration> deadline) {
     while ((m_signals & SIGBREAKF_CTRL_C) == 0) {
+        serve_while_waiting();
         std::vector<pollfd> descriptors{{descriptor, events, 0}};
         poll_with_wake(descriptors, real_time_until(deadline));
         if (descriptors.front().revents != 0)

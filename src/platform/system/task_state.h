@@ -6,6 +6,7 @@
 #include "platform/system/task.h"
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -34,6 +35,7 @@ public:
 
     // From the task itself.
     void set_hook(WaitHook* hook);
+    void set_wait_service(SignalMask signals, std::function<void()> serve);
     SignalMask wait(SignalMask signals, std::optional<Duration> deadline);
     SignalMask exchange(SignalMask values, SignalMask mask);
 
@@ -58,7 +60,12 @@ private:
     void poll_with_wake(std::vector<pollfd>& descriptors, std::optional<Duration> timeout) const;
     void sleep(std::optional<Duration> deadline);
 
+    void serve_while_waiting();
+
     const int m_wake_descriptor;
+    SignalMask m_service_signals = 0;
+    std::function<void()> m_service;
+    bool m_serving = false;
     std::atomic<SignalMask> m_signals = 0;
     int m_hook_depth = 0;
 

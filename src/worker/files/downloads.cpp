@@ -64,6 +64,7 @@ struct RunningDownload {
     uint64_t offset = 0;
     int retries = 0; ///< Of the current part.
     uint8_t percent = 0;
+    IoError disk_error = IoError::none; ///< Why the file could not be written.
 };
 
 struct SentFile {
@@ -85,8 +86,10 @@ constexpr std::string_view default_download_folder = "Downloads";
 
 thread_local DownloadsState state;
 
-void post_progress(DocumentKey key, int32_t progress, std::string_view path = {}) {
-    worker_post_event(WEVT_DOWNLOAD_DONE, {.a = key, .b = progress, .text = path});
+/// A failure that the disk caused carries its `IoError` as rc.
+void post_progress(DocumentKey key, int32_t progress, std::string_view path = {}, IoError disk_error = IoError::none) {
+    worker_post_event(WEVT_DOWNLOAD_DONE,
+                      {.a = key, .b = progress, .rc = static_cast<int32_t>(disk_error), .text = path});
 }
 
 bool is_running(DocumentKey key) {
@@ -120,11 +123,11 @@ void worker_download_request(DocumentKey key) {
 }
 
 /// Cancels a download, whether it runs or waits.
-void worker_remove_partials(DocumentKey key) {
+void worker_remove_partials(DocumentKey key, IoError disk_error = IoError::none) {
     std::erase_if(state.queue, [&](const DocumentRingEntry& entry) { return entry.key == key; });
     if (is_running(key))
         state.running.reset();
-    post_progress(key, transfer_failed);
+    post_progress(key, transfer_failed, {}, disk_error);
 }
 
 void cancel_all() {
@@ -150,8 +153,9 @@ bool start_next() {
         return true;
     }
 
+    const IoError error = IoErr();
     worker_report("datei: %s nicht beschreibbar", folder);
-    worker_remove_partials(state.running->document.key);
+    worker_remove_partials(state.running->document.key, error);
     return false;
 }
 
@@ -159,7 +163,7 @@ void handle_failure(RunningDownload& download, const ApiStatus& status) {
     const int32_t dc = download.document.dc;
     if (status.rc != API_ERR_TRANSPORT || download.retries >= most_retries) {
         worker_report_file_failure("datei", dc, status);
-        return worker_remove_partials(download.document.key);
+        return worker_remove_partials(download.document.key, download.disk_error);
     }
     ++download.retries;
     worker_report("datei: DC%ld Teil bei %lu wiederholen", dc, download.offset);
@@ -171,8 +175,10 @@ void complete(RunningDownload& download) {
     if (download.offset < download.document.size)
         return handle_failure(download, API_ERR_EMPTY);
     const std::optional<std::string> path = download.file.finish();
-    if (!path)
+    if (!path) {
+        download.disk_error = IoErr();
         return handle_failure(download, file_write_failed);
+    }
 
     // A sealed file is larger than what came, and is known again by its own size.
     const auto stored = Examine(*path);
@@ -192,8 +198,10 @@ void worker_download_slice() {
     });
     if (!part.ok())
         return handle_failure(download, part);
-    if (!download.file.write(part.value))
+    if (!download.file.write(part.value)) {
+        download.disk_error = IoErr();
         return handle_failure(download, file_write_failed);
+    }
 
     download.retries = 0;
     download.offset += part.value.size();

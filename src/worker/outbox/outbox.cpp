@@ -17,12 +17,15 @@
 #include "worker/lists/message_lists.h"
 #include "worker/loop.h"
 #include "worker/protocol/sending.h"
+#include "worker/protocol/records/storage.h"
+#include "worker/registry.h"
 #include "worker/request.h"
 #include "worker/sending/sending.h"
 #include "worker/text/markup.h"
 #include "worker/text/splitting.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -47,6 +50,14 @@ struct OutboxState {
     bool flushing = false;
     int32_t lowest_id = 0;
     uint32_t paused_until = 0; ///< `mtp_now` seconds.
+<<<<<<< HEAD
+    /// While an entry goes with its own options: those that the user has chosen for the next message.
+    const SendOptions* chosen_options = nullptr;
+=======
+    /// The entries that the last write that succeeded holds. Until the next one succeeds, the others are unsaved.
+    std::unordered_set<int32_t> on_disk;
+    bool not_saved = false;
+>>>>>>> disk
 };
 
 thread_local OutboxState state;
@@ -99,18 +110,46 @@ void drop_stray_copies() {
     }
 }
 
+bool is_unsaved(const OutboxEntry& entry) {
+    return state.not_saved && !state.on_disk.contains(entry.id);
+}
+
+void show(const OutboxEntry& entry);
+
+/// A full disk loses nothing while the program runs: what the file lacks is marked as such, and the next change or the
+/// next tick of the keep-alive timer writes it again; a tick comes every half minute, offline too, which soon follows
+/// the freeing of space without trying the disk at every turn of the loop.
 void save() {
-    if (state.entries.empty())
-        return guarded_file_delete(outbox_file);
-    const std::optional<Bytes> image = wk_outbox_encode(state.entries);
-    if (!image || !guarded_file_write(outbox_file, *image))
+    const bool written = state.entries.empty() ? (guarded_file_delete(outbox_file, true), true) : [] {
+        const std::optional<Bytes> image = wk_outbox_encode(state.entries);
+        return image && guarded_file_write(outbox_file, *image);
+    }();
+    if (!written) {
+        const IoError error = IoErr();
         worker_report("warn: Ausgang nicht gesichert");
+        if (!std::exchange(state.not_saved, true))
+            worker_post_event(WEVT_STORAGE,
+                              {.a = to_underlying(StorageNotice::outbox_not_saved), .b = static_cast<int32_t>(error)});
+        return;
+    }
+    std::vector<int32_t> were_unsaved;
+    for (const OutboxEntry& entry : state.entries) {
+        if (is_unsaved(entry))
+            were_unsaved.push_back(entry.id);
+    }
+    state.on_disk.clear();
+    for (const OutboxEntry& entry : state.entries)
+        state.on_disk.insert(entry.id);
+    if (!std::exchange(state.not_saved, false))
+        return;
+    worker_report("Ausgang wieder gesichert");
+    worker_post_event(WEVT_STORAGE, {.a = to_underlying(StorageNotice::outbox_saved)});
+    for (const int32_t id : were_unsaved)
+        show(*std::ranges::find(state.entries, id, &OutboxEntry::id));
 }
 
 DialogIndex dialog_of(const OutboxEntry& entry) {
-    const DialogIndex dialog =
-        entry.thread_id != 0 ? worker_dialog_index_topic(entry.peer, entry.thread_id) : worker_dialog_index(entry.peer);
-    return dialog != no_dialog || entry.thread_id != 0 ? dialog : wk_dlg_index_for_peer(entry.peer);
+    return wk_outbox_dialog_of(entry.peer, entry.thread_id);
 }
 
 /// The entities that we send, read back the way the service's would be.
@@ -138,6 +177,7 @@ void show(const OutboxEntry& entry) {
     std::unique_ptr<CVChatMsg> record = wk_hist_build_message(message, dialog);
     record->id = entry.id;
     record->send_state = entry.state;
+    record->unsaved = is_unsaved(entry);
     if (!entry.files.empty())
         record->media_text = txt_to_utf8(FilePart(entry.files.front().path));
     worker_post_event(WEVT_OUTBOX_MESSAGE, {.a = dialog, .b = entry.id, .data = attach(std::move(*record))});
@@ -147,6 +187,12 @@ void load() {
     if (state.loaded || !store_key_loaded())
         return;
     state.loaded = true;
+    if (state.not_saved) {
+        for (const OutboxEntry& entry : state.entries)
+            show(entry);
+        return;
+    }
+    bool set_aside = false;
     guarded_file_read(
         outbox_file, file_size_max,
         [&](ByteView image) {
@@ -156,9 +202,16 @@ void load() {
             state.entries = std::move(*entries);
             return FileVerdict::usable;
         },
-        [](ByteView image) { return wk_outbox_decode(image).has_value(); });
-    for (const OutboxEntry& entry : state.entries)
+        [](ByteView image) { return wk_outbox_decode(image).has_value(); }, &set_aside);
+    if (set_aside) {
+        const std::string damaged = std::string(outbox_file) + ".damaged";
+        worker_report("warn: Ausgang unlesbar, beiseite gelegt als %s", damaged);
+        worker_post_event(WEVT_STORAGE, {.a = to_underlying(StorageNotice::outbox_unreadable), .text = damaged});
+    }
+    for (const OutboxEntry& entry : state.entries) {
         state.lowest_id = std::min(state.lowest_id, entry.id);
+        state.on_disk.insert(entry.id);
+    }
     drop_stray_copies();
     if (!state.entries.empty())
         worker_report("Ausgang: %lu Nachrichten warten", state.entries.size());
@@ -174,7 +227,8 @@ bool mendable(int32_t error_code) {
 /// a quote chosen for the next message, as they were.
 class OwnOptions {
 public:
-    explicit OwnOptions(const OutboxEntry& entry) : m_saved(send_options()) {
+    explicit OwnOptions(const OutboxEntry& entry)
+        : m_saved(send_options()), m_outer(std::exchange(state.chosen_options, &m_saved)) {
         send_options() = {};
         send_options().silent = entry.silent;
         send_options().schedule_date = entry.schedule_date;
@@ -187,11 +241,13 @@ public:
     OwnOptions& operator=(const OwnOptions&) = delete;
     ~OwnOptions() {
         send_options() = m_saved;
+        state.chosen_options = m_outer;
         api_set_welcome_message_mode(false);
     }
 
 private:
     SendOptions m_saved;
+    const SendOptions* m_outer;
 };
 
 OutboxEntry* find(int32_t id);
@@ -404,9 +460,17 @@ void delete_message(WorkerMsg& command) {
     worker_post_event(WEVT_OUTBOX_SENT, {.a = dialog, .b = command.b});
 }
 
+/// What the disk could not take stays in memory for the next session of the same account; the rest comes back from
+/// the file.
 void forget() {
-    state = {};
     wk_forget_outbox_uploads();
+    if (state.not_saved)
+        save();
+    if (!state.not_saved)
+        return static_cast<void>(state = {});
+    state.loaded = false;
+    state.flushing = false;
+    state.paused_until = 0;
 }
 
 void forget_account() {
@@ -418,7 +482,8 @@ void forget_account() {
 
 /// What the user chose for this message beside its text: silence, a date, the quote of the message it answers.
 void take_chosen_options(OutboxEntry& entry, DialogIndex dialog) {
-    const SendOptions& options = send_options();
+    // A message written while another is on its way is taken during that call: its options are not the user's.
+    const SendOptions& options = state.chosen_options ? *state.chosen_options : send_options();
     entry.silent = options.silent;
     entry.schedule_date = options.schedule_date;
     if (entry.reply_id == 0 || entry.to_welcome())
@@ -457,6 +522,8 @@ void wk_outbox_add_text(DialogIndex dialog, std::string_view markup, int32_t rep
         take_chosen_options(entry, dialog);
         add(std::move(entry));
     }
+    if (worker_in_call())
+        return; // The loop sends it when the call is over.
     worker_reconnect_now();
     flush();
 }
@@ -497,12 +564,27 @@ bool wk_outbox_add_files(DialogIndex dialog, std::span<const std::string> paths,
     return true;
 }
 
+DialogIndex wk_outbox_dialog_of(const PeerEntry& peer, int32_t thread_id) {
+    const DialogIndex dialog = thread_id != 0 ? worker_dialog_index_topic(peer, thread_id) : worker_dialog_index(peer);
+    return dialog != no_dialog || thread_id != 0 ? dialog : wk_dlg_index_for_peer(peer);
+}
+
 void register_outbox(WorkerRegistry& registry) {
     registry.on_command(WCMD_SEND_MESSAGE, send_message);
+    // A text written while the service is slow is kept and shown at once, whatever the worker waits for: only a row
+    // whose topic is still to be made needs the service first.
+    registry.take_during_calls(WCMD_SEND_MESSAGE, [](const WorkerMsg& command) {
+        const DialogEntry* row = worker_logged_in() ? worker_dialog(command.a) : nullptr;
+        return row && row->thread_id != pending_topic_thread;
+    });
     registry.on_command(WCMD_OUTBOX_RETRY, retry);
     registry.on_command(WCMD_OUTBOX_DELETE, delete_message);
     registry.on_logged_in.add(load);
     registry.on_after_command.add(flush);
+    registry.on_tick_begin.add([] {
+        if (state.not_saved)
+            save();
+    });
     registry.on_teardown.add(forget);
     registry.on_logged_out.add(forget_account);
 }

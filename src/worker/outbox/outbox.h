@@ -67,4 +67,7 @@ void wk_outbox_add_text(DialogIndex dialog, std::string_view markup, int32_t rep
 bool wk_outbox_add_files(DialogIndex dialog, std::span<const std::string> paths, std::string_view caption,
                          int32_t reply_id, uint32_t file_flags);
 
+/// The row of a chat, or of one of its topics, that a kept message or draft belongs to; made when need be.
+DialogIndex wk_outbox_dialog_of(const PeerEntry& peer, int32_t thread_id);
+
 void register_outbox(WorkerRegistry& registry);

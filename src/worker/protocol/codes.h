@@ -410,7 +410,9 @@ enum WorkerCode : int32_t {
 
     /// A catch-up was too long to bring every message: a: the channel, or -1 for all chats. Their histories are stale.
     WEVT_HISTORY_STALE = 394,
+    /// What could not be kept on disk, or was found damaged there. a: StorageNotice, b: IoError, text: a file.
+    WEVT_STORAGE = 395,
 };
 
 /// Codes run from 0 to one below this.
-inline constexpr int32_t worker_code_count = 395;
+inline constexpr int32_t worker_code_count = 396;

@@ -35,6 +35,13 @@ enum class SessionFailure : int32_t {
     sign_up = -49,
 };
 
+/// The service could not be reached or did not answer. A stored session then waits for it and tries again, as after
+/// a lost connection.
+constexpr bool session_failure_passes(SessionFailure failure) {
+    return failure == SessionFailure::unreachable || failure == SessionFailure::first_ping
+           || failure == SessionFailure::configuration;
+}
+
 /// How a login code was sent.
 enum class CodeType : int32_t { app = 0, sms = 1, call = 2, other = 3 };
 

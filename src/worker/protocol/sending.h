@@ -45,7 +45,8 @@ inline constexpr int32_t profile_photo_transfer = -2;
 
 enum class ProgressSource : int32_t { upload = 0, conversion = 1, script = 2 };
 enum class FetchResult : int32_t { failed = -1, cached = 0, unavailable = 1 };
-enum class PlayerEnd : int32_t { finished = 0, stopped = 1, unreadable = 2 };
+/// How a playback ended; the last two ended it before it began.
+enum class PlayerEnd : int32_t { finished = 0, stopped = 1, unreadable = 2, no_device = 3, no_decoder = 4 };
 
 struct AlbumRequest {
     static constexpr size_t most_files = 10;

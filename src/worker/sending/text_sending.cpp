@@ -2,6 +2,7 @@
 #include "api/sending.h"
 #include "base/ascii.h"
 #include "tl/long_text.h"
+#include "worker/outbox/drafts.h"
 #include "worker/request.h"
 #include "worker/sending/sending.h"
 #include "worker/text/formats.h"
@@ -27,15 +28,23 @@ void edit_message(WorkerMsg& command) {
         worker_report("Bearbeiten fehlgeschlagen: %s", error_or_no_answer(status));
 }
 
+/// The draft is kept on disk until the service has it, so that one written offline outlasts the program.
 void save_draft(WorkerMsg& command) {
     constexpr size_t longest_row_draft = 127;
+    wk_draft_keep(command.a, command_text(command));
     const auto peer = request_peer(command.a);
     if (!peer)
         return;
     const OutgoingText text = wk_text_markup_to_entities(command_text(command));
     const EntityScope entities(text);
-    if (const ApiStatus status = api_messages_save_draft(main_connection(), *peer, text.text); !status.ok())
+    // Not awaited: a send that follows must not wait for a slow service's answer. Once it is on the wire the kept copy
+    // goes; one that could not be sent stays on disk for the next connection.
+    if (const ApiStatus status = api_messages_post_draft(main_connection(), *peer, text.text); !status.ok()) {
+        if (status.rc != API_ERR_TRANSPORT)
+            wk_draft_delivered(command.a, command_text(command));
         return worker_report("saveDraft rc=%ld", status.rc);
+    }
+    wk_draft_delivered(command.a, command_text(command));
 
     DialogEntry& row = *worker_dialog(command.a);
     row.draft_text = cut_utf8(text.text, longest_row_draft);
@@ -46,7 +55,7 @@ void set_typing(WorkerMsg& command) {
     const auto peer = request_peer(command.a);
     if (!peer)
         return;
-    if (const ApiStatus status = api_messages_set_typing(main_connection(), *peer, command.b != 0); !status.ok())
+    if (const ApiStatus status = api_messages_post_typing(main_connection(), *peer, command.b != 0); !status.ok())
         worker_report("setTyping rc=%ld", status.rc);
 }
 

@@ -55,6 +55,8 @@ void tend_connection() {
 } // namespace
 
 void worker_keep_alive_tick() {
+    if (worker_start_waiting())
+        return worker_retry_start(true);
     if (!worker_logged_in())
         return;
     worker_registry().on_tick_begin.run();

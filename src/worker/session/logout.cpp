@@ -3,6 +3,8 @@
 #include "mtproto/session_file.h"
 #include "picture/cache_folders.h"
 #include "platform/system/files.h"
+#include "worker/files/download_folder.h"
+#include "worker/files/downloads.h"
 #include "worker/request.h"
 #include "worker/session/local_pin.h"
 
@@ -28,8 +30,10 @@ void worker_delete_account_files() {
     store_session_delete(main_session_file);
     for (int32_t dc = 1; dc <= data_centre_count; ++dc)
         store_session_delete(media_session_file(dc));
-    img_purge_dir(avatars_folder);
+    worker_purge_plain_chat_files();
     DeleteFile(avatars_folder);
+    DeleteFile(photos_folder);
+    worker_forget_downloads();
 }
 
 void register_logout(WorkerRegistry& registry) {

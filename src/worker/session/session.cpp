@@ -19,7 +19,9 @@
 namespace {
 
 constexpr int32_t first_dc = 2;
-constexpr Duration first_reconnect_delay = 1s;
+/// A short outage, such as a restart of the service, is bridged within a second.
+constexpr Duration steady_reconnect_delay = 1s;
+constexpr uint32_t steady_reconnect_tries = 5;
 constexpr Duration longest_reconnect_delay = 30s;
 constexpr int most_country_list_attempts = 3;
 
@@ -39,7 +41,9 @@ struct SessionState {
     int32_t dc = 0;
     std::optional<uint32_t> frames_at_reconnect;
 
-    uint32_t reconnect_failures = 0; ///< Since frames last came; each doubles the wait before the next try.
+    uint32_t reconnect_failures = 0; ///< Since frames last came; they set the wait before the next try.
+    /// The stored session could not reach the service at start: the start is tried again on the reconnect ladder.
+    bool start_waiting = false;
 
     bool announced_connected = false;
     int country_list_attempts = 0;
@@ -141,8 +145,12 @@ Failure tg_connect(int32_t dc, const Authorisation* stored) {
 
 Failure warm_start(const SessionRecord& stored) {
     worker_report("Session geladen (Warm-Start)");
-    if (const Failure failure = tg_connect(stored.dc, &stored))
+    if (const Failure failure = tg_connect(stored.dc, &stored)) {
+        state.start_waiting = session_failure_passes(*failure);
         return failure;
+    }
+    state.start_waiting = false;
+    state.reconnect_failures = 0;
     tg_get_dialogs();
     return std::nullopt;
 }
@@ -217,6 +225,16 @@ void load_calling_codes() {
     worker_after_command();
 }
 
+void back_off();
+
+/// The stored session is kept, and its start is tried again on the reconnect ladder. The GUI opens the main window,
+/// which says that the program is connecting, and the chat list comes when the service does.
+void wait_for_service(SessionFailure failure) {
+    disconnect();
+    worker_post_event(WEVT_CONNECTED, {.rc = failure});
+    back_off();
+}
+
 } // namespace
 
 MtpConnection& main_connection() {
@@ -263,7 +281,11 @@ void worker_session_start() {
     }
     if (state.logged_in)
         worker_teardown();
-    if (const Failure failure = start_session())
+    state.start_waiting = false;
+    const Failure failure = start_session();
+    if (failure && state.start_waiting)
+        return wait_for_service(*failure);
+    if (failure)
         worker_reset_session(*failure);
 }
 
@@ -286,6 +308,8 @@ void worker_reset_session(SessionFailure reason) {
 
 void worker_teardown() {
     worker_timer_stop();
+    state.start_waiting = false;
+    state.reconnect_failures = 0;
     state.login_state = LOGIN_IDLE;
     state.logged_in = false;
     worker_registry().on_teardown.run();
@@ -300,32 +324,41 @@ void worker_teardown() {
 Duration worker_reconnect_delay(uint32_t failures) {
     if (failures == 0)
         return 0s;
-    const uint32_t doublings = std::min<uint32_t>(failures - 1, 5);
-    return std::min<Duration>(first_reconnect_delay * (1 << doublings), longest_reconnect_delay);
+    if (failures <= steady_reconnect_tries)
+        return steady_reconnect_delay;
+    const uint32_t doublings = std::min<uint32_t>(failures - steady_reconnect_tries, 5);
+    return std::min<Duration>(steady_reconnect_delay * (1 << doublings), longest_reconnect_delay);
 }
 
 namespace {
 
-/// The next try comes after the back-off; the keep-alive tick brings it.
+/// A try that the ladder brought failed: the next comes after the back-off, which the keep-alive tick brings.
 void back_off() {
     ++state.reconnect_failures;
     worker_timer_stop();
     worker_timer_start(worker_reconnect_delay(state.reconnect_failures));
 }
 
-} // namespace
+/// A try out of turn, for a send or a user who came back, failed: the ladder goes on as it was.
+void keep_to_the_ladder() {
+    if (state.reconnect_failures == 0)
+        return back_off();
+    worker_timer_start(worker_reconnect_delay(state.reconnect_failures)); // unless one runs already
+}
 
-bool worker_reconnect() {
+bool reconnect(bool on_the_ladder) {
     if (!state.logged_in)
         return false;
     disconnect();
-    worker_timer_stop();
+    if (on_the_ladder)
+        worker_timer_stop();
     state.frames_at_reconnect = state.connection.session.recv_count;
     state.connected = reopen_socket();
     if (!state.connected) {
-        back_off();
+        on_the_ladder ? back_off() : keep_to_the_ladder();
         return false;
     }
+    worker_timer_stop();
     worker_timer_start(keep_alive_period);
 
     publish_clock();
@@ -334,12 +367,37 @@ bool worker_reconnect() {
     return true;
 }
 
-bool worker_reconnect_catch_up() {
-    if (!worker_reconnect())
+bool reconnect_catch_up(bool on_the_ladder) {
+    if (!reconnect(on_the_ladder))
         return false;
     state.connection.need_difference = true; // Even if the state has not moved: only a difference names the channels.
     worker_registry().on_catch_up.run("neu verbunden");
     return state.connected;
+}
+
+} // namespace
+
+bool worker_reconnect() {
+    return reconnect(true);
+}
+
+bool worker_reconnect_catch_up() {
+    return reconnect_catch_up(true);
+}
+
+bool worker_start_waiting() {
+    return state.start_waiting;
+}
+
+void worker_retry_start(bool on_the_ladder) {
+    if (!state.start_waiting || state.connected)
+        return;
+    const Failure failure = start_session();
+    if (!failure)
+        return;
+    if (!state.start_waiting)
+        return worker_reset_session(*failure);
+    on_the_ladder ? back_off() : keep_to_the_ladder();
 }
 
 bool worker_receive() {
@@ -372,9 +430,11 @@ void worker_connection_lost() {
 }
 
 void worker_reconnect_now() {
+    if (state.start_waiting)
+        return worker_retry_start(false);
     if (state.connected || !state.logged_in || state.login_state != LOGIN_IDLE)
         return;
-    if (worker_reconnect_catch_up())
+    if (reconnect_catch_up(false))
         worker_after_command();
 }
 

@@ -55,7 +55,8 @@ void worker_reset_session(SessionFailure reason);
 /// Closes the session. It may be closed already.
 void worker_teardown();
 
-/// Deletes the stored sessions of all data centres, and the avatars.
+/// Deletes all that is kept of the account: the stored sessions of all data centres, the pictures, the voice messages
+/// and the index of downloads.
 void worker_delete_account_files();
 
 /// Reopens a broken connection in the same session. After a failure the keep-alive ticks go on trying.
@@ -64,11 +65,18 @@ bool worker_reconnect();
 /// The same, and then fetches what was missed meanwhile.
 bool worker_reconnect_catch_up();
 
-/// How long the next try waits after this many failed ones: none after none, then 1, 2, 4 ... up to 30 s.
+/// How long the next try waits after this many failed ones: none after none, a second after each of the first five,
+/// then 2, 4 ... up to 30 s.
 Duration worker_reconnect_delay(uint32_t failures);
 
-/// A user's action or a send: tries to reconnect at once, whatever the back-off says.
+/// A user's action or a send: tries to reconnect at once, whatever the back-off says. A failure does not count on the
+/// ladder, whose next try comes as it would have.
 void worker_reconnect_now();
+
+/// The stored session found the service unreachable at start, and waits for it.
+bool worker_start_waiting();
+/// Tries that start again; `on_the_ladder` for the try that the back-off brought, which counts as a failure.
+void worker_retry_start(bool on_the_ladder);
 
 /// A call went unanswered on an open connection: closes it and tries again at once.
 void worker_connection_lost();

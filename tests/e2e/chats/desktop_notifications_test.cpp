@@ -7,6 +7,7 @@
 #include "gui/features/shell/shell.h"
 #include "gui/kit/window_kit.h"
 #include "platform/desktop/mui/application.h"
+#include "platform/system/files.h"
 
 namespace {
 
@@ -57,7 +58,12 @@ TEST_F(DesktopNotificationsTest, AnEmojiWithoutAShortNameIsLeftOut) {
 TEST_F(DesktopNotificationsTest, WhileLockedNothingIsRevealed) {
     gui_send_cmd1(WCMD_LOCAL_PASSCODE, PinOp::set, "1234");
     await_worker();
+    const Shown before = sam_writes("Meet me at the north gate");
+    EXPECT_TRUE(shown()[before.id - 1].open);
+    // Locking takes back what is on the desktop.
     gui_lock_now();
+    EXPECT_FALSE(shown()[before.id - 1].open);
+
     const Shown notification = sam_writes("The code is 4711");
     EXPECT_EQ(notification.notification.title, "Corvalen");
     EXPECT_EQ(notification.notification.body, "You have a new message");
@@ -70,6 +76,21 @@ TEST_F(DesktopNotificationsTest, WhileLockedNothingIsRevealed) {
     EXPECT_FALSE(gui_current_row() && gui_current_row()->title == "Sam Okafor");
 }
 
+/// The avatar with its badge is drawn once, and again only when the avatar changes.
+TEST_F(DesktopNotificationsTest, TheBadgedAvatarIsMadeOncePerAvatar) {
+    const std::string picture = sam_writes("One").notification.image_path;
+    ASSERT_THAT(picture, testing::EndsWith(".png"));
+    const std::optional<Bytes> made = read_file(picture, SIZE_MAX);
+    ASSERT_TRUE(made && !made->empty());
+    ASSERT_TRUE(write_file(picture, bytes_of("kept")));
+    EXPECT_EQ(sam_writes("Two").notification.image_path, picture);
+    EXPECT_EQ(read_file(picture, SIZE_MAX), to_bytes(bytes_of("kept")));
+
+    DeleteFile(picture); // as when the temporary files are cleared
+    EXPECT_EQ(sam_writes("Three").notification.image_path, picture);
+    EXPECT_EQ(read_file(picture, SIZE_MAX), made);
+}
+
 TEST_F(DesktopNotificationsTest, WithoutAServiceTheLogSaysSoOnce) {
     desktop().has_notifier = false;
     desktop().deactivate();
@@ -79,6 +100,9 @@ TEST_F(DesktopNotificationsTest, WithoutAServiceTheLogSaysSoOnce) {
     await_worker();
     const std::string log = log_text();
     EXPECT_EQ(log.find("Benachrichtigungsdienst"), log.rfind("Benachrichtigungsdienst"));
+    // Nor is a picture made for a notification that nobody shows.
+    for (const FileInfo& file : list_folder("T:"))
+        EXPECT_FALSE(file.name.starts_with("Corvalen_nt_")) << file.name;
 }
 
 } // namespace

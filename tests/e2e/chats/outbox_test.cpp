@@ -1,6 +1,8 @@
 #include "e2e/chats/chats_test.h"
 #include "gui/features/messages/message_lists.h"
 #include "gui/features/open_chat/open_chat.h"
+#include "gui/widgets/editor/text_edit.h"
+#include "platform/system/files.h"
 
 namespace {
 
@@ -101,6 +103,59 @@ TEST_F(OutboxTest, AMessageWhoseAnswerWasLostArrivesOnceAfterARestart) {
     await_state("Said just before closing", SendState::sent);
     await_worker();
     EXPECT_EQ(times_at_the_service("Said just before closing"), 1U);
+}
+
+/// A full disk is told once, in words; the message says that it is not saved until there is room again, and then
+/// outlasts a restart.
+TEST_F(OutboxTest, AMessageThatTheDiskCannotTakeIsToldAndMarkedUntilThereIsRoom) {
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    await_worker();
+    {
+        const FullDisk full("");
+        bool told = false;
+        meanwhile_when([&] { return shows("Your messages could not be saved:"); },
+                       [&] {
+                           told = shows("There is no space left on the disk.");
+                           screenshot("outbox_not_saved");
+                           press_key(RAWKEY_RETURN);
+                       });
+        type("Written on a full disk\n");
+        await([&] { return told; });
+        await_state("Written on a full disk", SendState::sending);
+        EXPECT_TRUE(shown("Written on a full disk")->unsaved);
+        await([&] { return view_shows("not saved"); });
+        screenshot("not_saved");
+    }
+    clock().advance(30s); // the next keep-alive tick finds room
+    await([&] { return !shown("Written on a full disk")->unsaved; });
+    EXPECT_FALSE(view_shows("not saved"));
+
+    stop();
+    server.faults()->refuse_connections = false;
+    start();
+    await_main_window();
+    open_chat("Sam Okafor", "Written on a full disk");
+    await_state("Written on a full disk", SendState::sent);
+    await_worker();
+    EXPECT_EQ(times_at_the_service("Written on a full disk"), 1U);
+}
+
+/// What is typed offline is the chat's draft after a restart, and the service has it once it is back.
+TEST_F(OutboxTest, ADraftTypedOfflineOutlastsTheProgram) {
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    await_worker();
+    type("Half a reply");
+    stop();
+
+    server.faults()->refuse_connections = false;
+    start();
+    await_main_window();
+    open_chat("Sam Okafor", "Do you still have my head torch?");
+    await([&] { return main_window().message_field->text() == "Half a reply"; });
+    await_worker();
+    EXPECT_EQ(server.world()->users.at(robin).dialogs.at(sam).draft.value("message", ""), "Half a reply");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // Voice messages play in the program, at a device that writes to a file.
+#include "core/text_encoding.h"
 #include "e2e/chats/chats_test.h"
 #include "gui/features/messages/message_lists.h"
 #include "gui/features/open_chat/open_chat.h"
@@ -89,11 +90,19 @@ TEST_F(VoicePlaybackTest, AClickPlaysASecondPausesAndAThirdGoesOn) {
     EXPECT_LE(seconds_received(), 8U);
 }
 
+/// The window says why, and the log window shows the log's line as it is, umlauts and all.
 TEST_F(VoicePlaybackTest, WithoutASoundDeviceTheClickSaysSo) {
     desktop().pcm_stream_path.clear();
     click_play();
-    await([&] { return view_shows("The voice message could not be played."); });
+    await([&] { return view_shows("The voice message could not be played: there is no sound device."); });
     EXPECT_EQ(voice().playback_state, PlaybackState::stopped);
+    screenshot("voice_without_sound_device");
+
+    const std::string line = "Sprachnachricht: Wiedergabe nicht möglich (kein Tonausgabegerät)";
+    await([&] { return log_text().find(txt_from_utf8(line)) != std::string::npos; });
+    choose_menu("Show Log");
+    EXPECT_TRUE(shows(line)) << "drawn as it reads";
+    screenshot("voice_failure_in_log");
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "gui/features/open_chat/open_chat.h"
 #include "localdc/seed/assets.h"
 #include "platform/system/environment.h"
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
 
 namespace {
 
@@ -68,6 +70,30 @@ protected:
         return opened();
     }
 };
+
+/// A file that the disk cannot take is told in words, and its arrow is back for another try.
+TEST_F(DownloadsTest, AFileThatTheDiskCannotTakeIsTold) {
+    receive("notes.txt", "A few words to keep.");
+    ASSERT_TRUE(CreateDir(downloads_folder()));
+    {
+        const FullDisk profile("");
+        const FullDisk downloads(downloads_folder());
+        bool told = false;
+        std::function<void()> answer = [&] {
+            if (!shows("The file could not be saved:"))
+                return meanwhile(answer);
+            desktop().button(SELECTUP); // the worker may answer while the click is still held
+            told = shows("There is no space left on the disk.");
+            screenshot("download_not_saved");
+            press_key(RAWKEY_RETURN);
+        };
+        meanwhile(answer);
+        click(message_with("notes.txt"));
+        await([&] { return told; });
+        EXPECT_EQ(message_of("notes.txt").doc_state, DownloadState::none);
+    }
+    download("notes.txt");
+}
 
 TEST_F(DownloadsTest, AFileOpensAfterItsExtensionIsConfirmedOrRemembered) {
     receive("minutes.lha", "not really an archive");

@@ -212,11 +212,14 @@ TEST_F(PaymentTest, TheRestOfADoubleClickDoesNotAnswerThePriceChange) {
     }
     click("BUY FOR");
     await_text("Do you want to buy");
+    // However long the answer takes on this machine, it comes between the halves of one double click.
+    clock().set_pace(ManualClock::Pace::frozen);
     click("Buy for");
     await([&] { return has_window("Price change!"); });
     hover("Buy for");
     click_again();
     settle();
+    clock().set_pace(ManualClock::Pace::running);
     EXPECT_TRUE(has_window("Price change!"));
     EXPECT_EQ(requests_of("payments.sendStarsForm"), 0u);
 

@@ -1,6 +1,9 @@
+#include "base/format.h"
+#include "core/service_settings.h"
 #include "e2e/people/people_test.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/info_panel/info_panel.h"
+#include "gui/features/open_chat/open_chat.h"
 #include "gui/widgets/editor/text_edit.h"
 
 namespace {
@@ -130,6 +133,41 @@ TEST_F(TopicsTest, AViewChosenElsewhereDecidesHowTheForumOpens) {
 
     switch_elsewhere(false);
     await([&] { return !as_messages(); });
+}
+
+/// A private link to a post in a topic shows the post in its topic, and leaves the forum's view as it was chosen, here
+/// and at the service.
+TEST_F(TopicsTest, APrivatePostLinkShowsThePostAndLeavesTheForumsView) {
+    const localdc::Id forum = peer("Open Workshop");
+    int32_t post = 0;
+    {
+        const auto world = server.world();
+        for (const int32_t id : world->history(robin, forum)) {
+            if (world->message_at(robin, forum, id).content.value("message", "").starts_with("Does anyone have long"))
+                post = id;
+        }
+    }
+    ASSERT_NE(post, 0);
+    const std::string link =
+        format_text("https://%s/c/%s/%ld", service_settings().link_host(), std::to_string(forum), post);
+    server.world()->send_text(sam, robin, "Have a look: " + link);
+    open_chat("Sam Okafor", "Have a look:");
+    server.forget_requests();
+
+    click(message_with(link.substr(8, 12)));
+    await([&] {
+        const ChatListRow* open = gui_current_row();
+        return open && open->has(RowFlag2::topic) && view_shows("Does anyone have long clamps I could borrow?");
+    });
+    EXPECT_FALSE(view_shows("The small press has new rollers.")) << "only the post's topic";
+    await_worker();
+    EXPECT_THAT(server.requests("channels.toggleViewForumAsMessages"), testing::IsEmpty());
+    for (const ChatListRow* row : gui_chat_rows()) {
+        if (row->title.view() == "Open Workshop" && !row->has(RowFlag2::topic)) {
+            EXPECT_FALSE(row->has(RowFlag2::forum_as_messages));
+        }
+    }
+    screenshot("private_post_link_in_topic");
 }
 
 /// A message in a topic reaches the forum's row: its topic boxes name that topic first, and it counts as unread.

@@ -37,9 +37,10 @@ protected:
         await_worker();
     }
 
-    void set_passcode(std::string_view passcode, std::string_view look = "light") {
+    void set_passcode(std::string_view passcode, std::string_view look = "light", std::string_view period = "1 hour") {
         open_passcode_window();
         EXPECT_TRUE(shows("Create Local Passcode"));
+        EXPECT_TRUE(shows("A short passcode of digits can be"));
         type(passcode);
         press_key(RAWKEY_RETURN);
         type(passcode);
@@ -47,7 +48,7 @@ protected:
         press_key(RAWKEY_RETURN);
         await_worker();
         EXPECT_TRUE(shows("Auto-Lock if away for..."));
-        EXPECT_TRUE(shows("1 hour"));
+        EXPECT_TRUE(shows(period));
         screenshot(std::string("passcode_overview_") + std::string(look));
         press_key(RAWKEY_ESC);
         EXPECT_THAT(window_titles(), ElementsAre("Corvalen"));
@@ -69,12 +70,15 @@ TEST_F(PasscodeTest, TheNextStartAsksForItBeforeAnythingGoesOnTheNetwork) {
     screenshot("lock_page");
     EXPECT_THAT(methods_called(), IsEmpty());
 
-    // Three failures are answered at once; then each try waits five seconds longer.
+    // Three failures are answered at once; then each try waits five seconds longer, and a restart does not end that.
     for (int failure = 1; failure <= 3; ++failure) {
         enter("1111");
         EXPECT_TRUE(shows("Wrong passcode"));
     }
     screenshot("lock_page_wrong");
+    restart();
+    await_worker();
+    ASSERT_TRUE(gui_is_locked());
     enter("2468");
     EXPECT_TRUE(shows("Too many tries. Please try again later."));
     advance(3'000ms);
@@ -103,13 +107,28 @@ TEST_F(PasscodeTest, IdlingPastThePeriodLocksAndClosesTheOtherWindows) {
     EXPECT_FALSE(shows("Maya Lindqvist"));
     screenshot("lock_page_dark");
 
-    // A typed character takes back the error.
+    // A wrong passcode leaves the field empty, and a typed character takes back the error.
     enter("0000");
     EXPECT_TRUE(shows("Wrong passcode"));
     type("1");
     EXPECT_FALSE(shows("Wrong passcode"));
-    enter("1357");
+    type("357");
+    press_key(RAWKEY_RETURN);
+    await_worker();
     await_text("Maya Lindqvist");
+}
+
+// The lock waits for the moment when the period runs out, counted from the last input.
+TEST_F(PasscodeTest, AShorterPeriodLocksSooner) {
+    store_setting("autolock", "60");
+    log_in();
+    set_passcode("1357", "light", "1 minute");
+    advance(40s);
+    click("Maya Lindqvist"); // which puts the moment off
+    advance(40s);
+    EXPECT_FALSE(gui_is_locked());
+    advance(25s);
+    EXPECT_TRUE(gui_is_locked());
 }
 
 TEST_F(PasscodeTest, LoggingOutAtTheStartLockEndsAtTheLoginPage) {
@@ -157,7 +176,9 @@ TEST_F(PasscodeTest, ItIsAskedForBeforeItIsChangedOrRemoved) {
     screenshot("enter_passcode");
     enter("9999");
     EXPECT_TRUE(shows("Wrong passcode"));
-    enter("1234");
+    type("1234"); // into the field that the wrong one has left
+    press_key(RAWKEY_RETURN);
+    await_worker();
     EXPECT_TRUE(shows("Change passcode") && shows("1:00"));
     // The countdown moves on its own and leaves the rest of the page as it was.
     advance(5s);

@@ -77,6 +77,64 @@ TEST_F(ProgramSettingsTest, UseLastsForTheRunAndSaveBeyondIt) {
     EXPECT_EQ(gui_prefs_get("theme"), "1");
 }
 
+/// A full disk is told in words, and the window stays with what was chosen, so that Save can try again.
+TEST_F(ProgramSettingsTest, SettingsThatTheDiskCannotTakeAreToldAndTheWindowStays) {
+    log_in();
+    open_settings();
+    click("Show link previews");
+    {
+        const FullDisk full("ENVARC:");
+        bool told = false;
+        meanwhile_when([&] { return shows("The settings could not be saved:"); },
+                       [&] {
+                           told = shows("There is no space left on the disk.");
+                           screenshot("settings_not_saved");
+                           press_key(RAWKEY_RETURN);
+                       });
+        click("Save");
+        await([&] { return told; });
+        EXPECT_TRUE(has_window("Corvalen settings"));
+        EXPECT_EQ(gui_prefs_get("linkpreview"), "0") << "in use all the same";
+    }
+    click("Save");
+    EXPECT_FALSE(has_window("Corvalen settings"));
+    reboot();
+    EXPECT_EQ(gui_prefs_get("linkpreview"), "0");
+}
+
+/// A damaged saved copy would give the defaults after the next reboot: the copy in use takes its place. When neither
+/// can be read, that is said, once.
+TEST_F(ProgramSettingsTest, ADamagedSettingsFileIsMendedOrToldOnce) {
+    constexpr std::string_view saved = "ENVARC:Corvalen/Corvalen.prefs";
+    const std::string damage("cache=2\n\0\0\0\0\x91\x05", 14);
+    stop();
+    store_setting("cache", "16");
+    ASSERT_TRUE(write_file(saved, bytes_of(damage)));
+    start();
+    await_main_window();
+    EXPECT_EQ(gui_prefs_get("cache"), "16");
+    reboot();
+    EXPECT_EQ(gui_prefs_get("cache"), "16");
+
+    stop();
+    ASSERT_TRUE(write_file(saved, bytes_of(damage)));
+    DeleteFile("ENV:Corvalen/Corvalen.prefs");
+    bool told = false;
+    meanwhile_when([&] { return shows("The settings could not be read."); },
+                   [&] {
+                       told = shows("The damaged file was kept as");
+                       screenshot("settings_unreadable");
+                       press_key(RAWKEY_RETURN);
+                   });
+    start();
+    await_main_window();
+    await([&] { return told; });
+    EXPECT_NE(gui_prefs_get("cache"), "16");
+    restart();
+    settle();
+    EXPECT_FALSE(shows("The settings could not be read."));
+}
+
 TEST_F(ProgramSettingsTest, FoldersFilesAndScripts) {
     log_in();
     open_settings();

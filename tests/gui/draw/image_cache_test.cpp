@@ -66,6 +66,7 @@ TEST_F(ImageCache, AvatarIsRequestedOnceAndComesFromItsPixelFileAfterARestart) {
 TEST_F(ImageCache, AvatarStaysSealedUnderAPasscode) {
     ASSERT_EQ(store_key_open(), KeyOpenResult::loaded);
     const ScopeExit close_key(store_key_close);
+    store_set_key_cost({.memory = 256 << 10, .time = {}}); // cheap to derive
     ASSERT_TRUE(store_set_pin("1234"));
     const std::string path = download(avatar, peer, ArgbImage(32, 32, opaque(orange)));
     ASSERT_TRUE(write_file(path, *store_seal(*read_file(path, SIZE_MAX))));
@@ -165,6 +166,7 @@ TEST_F(ImageCache, ADamagedFileIsDroppedAndFetchedAgainOnce) {
 TEST_F(ImageCache, APhotoIsSealedUnderAPasscodeAndNotDroppedWhileLocked) {
     ASSERT_EQ(store_key_open(), KeyOpenResult::loaded);
     const ScopeExit close_key(store_key_close);
+    store_set_key_cost({.memory = 256 << 10, .time = {}}); // cheap to derive
     ASSERT_TRUE(store_set_pin("1234"));
     const std::string path = download(photo, 1, ArgbImage(32, 32, opaque(orange)));
     ASSERT_TRUE(write_file(path, *store_seal(*read_file(path, SIZE_MAX))));

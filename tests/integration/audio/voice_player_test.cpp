@@ -181,7 +181,7 @@ TEST_F(VoicePlayerTest, WhatCannotBePlayedSaysSo) {
     player_play(5, program_path(voice), 0);
     play_until_ends(2);
     EXPECT_EQ(events.back().a, 5);
-    EXPECT_EQ(events.back().b, static_cast<int32_t>(PlayerEnd::unreadable));
+    EXPECT_EQ(events.back().b, static_cast<int32_t>(PlayerEnd::no_device));
 }
 
 TEST_F(VoicePlayerTest, ALostStretchInTheMiddleIsSkipped) {

@@ -60,7 +60,24 @@ int64_t ChildProgram::peak_resident_kilobytes() const {
 
 int64_t ChildProgram::wakeups() const {
     int64_t sleeps = 0;
+    for (const auto& [thread, count] : wakeups_by_thread())
+        sleeps += count;
+    return sleeps;
+}
+
+std::map<int, int64_t> ChildProgram::wakeups_by_thread() const {
+    std::map<int, int64_t> sleeps;
     for (const auto& thread : std::filesystem::directory_iterator(format_text("/proc/%d/task", m_process)))
-        sleeps += value_of(thread.path() / "status", "voluntary_ctxt_switches:");
+        sleeps[std::stoi(thread.path().filename().string())] =
+            value_of(thread.path() / "status", "voluntary_ctxt_switches:");
+    return sleeps;
+}
+
+int64_t ChildProgram::wakeups_since(const std::map<int, int64_t>& earlier) const {
+    int64_t sleeps = 0;
+    for (const auto& [thread, count] : wakeups_by_thread()) {
+        const auto before = earlier.find(thread);
+        sleeps += count - (before == earlier.end() ? 0 : before->second);
+    }
     return sleeps;
 }

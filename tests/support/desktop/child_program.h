@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,10 @@ public:
     /// How often one of its threads has gone to sleep, and so woke again. A thread that the kernel set aside for
     /// another is not counted: that is the machine's load, not the program's doing.
     int64_t wakeups() const;
+    /// The same since `earlier`, counted thread by thread, so that a thread that has ended in between takes nothing
+    /// away; what it did in between is not counted.
+    int64_t wakeups_since(const std::map<int, int64_t>& earlier) const;
+    std::map<int, int64_t> wakeups_by_thread() const;
 
 private:
     int m_process = 0;

@@ -26,6 +26,8 @@ void use_local_service(const localdc::Server& server) {
     ServiceSettingsFile file = read_service_settings();
     ASSERT_TRUE(file.problems.empty()) << file.problems.front();
     set_service_settings(std::move(file.settings));
+    // A PIN set in a test takes little to derive; the real cost has a test of its own.
+    store_set_key_cost({.memory = 256 << 10, .time = {}});
 }
 
 void reset_protocol_state() {

@@ -3,7 +3,8 @@
 #include "localdc/test_server.h"
 #include "mtproto/connection.h"
 
-/// Makes the server the one that the service settings name, on disk and in force. No other client thread may run.
+/// Makes the server the one that the service settings name, on disk and in force, and PINs cheap to derive. No other
+/// client thread may run.
 void use_local_service(const localdc::Server& server);
 
 /// Puts the protocol stack's module state back as it is at program start.

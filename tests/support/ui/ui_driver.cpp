@@ -113,6 +113,10 @@ std::optional<Point> UiDriver::move_to(const Target& target, uint16_t qualifier)
 }
 
 void UiDriver::button(uint16_t code, uint16_t qualifier) {
+    // Every press counts, that of `click_again` too: on a slow machine the two halves of a double click lie apart, and
+    // the next click must not make a double click with the second.
+    if (code == SELECTDOWN)
+        m_last_click = GetUpTime();
     m_host.button(code, qualifier);
     settle();
 }
@@ -124,7 +128,6 @@ void UiDriver::hover(const Target& target, uint16_t qualifier) {
 void UiDriver::mouse_down(const Target& target, uint16_t qualifier) {
     if (m_last_click && GetUpTime() < *m_last_click + between_single_clicks)
         advance(*m_last_click + between_single_clicks - GetUpTime());
-    m_last_click = GetUpTime();
     if (move_to(target, qualifier))
         button(SELECTDOWN, qualifier);
 }
@@ -140,8 +143,11 @@ void UiDriver::click(const Target& target, uint16_t qualifier) {
 }
 
 void UiDriver::double_click(const Target& target) {
+    // The halves lie together however long the program takes over the first, as a user's do.
+    const ManualClock::Pace pace = m_clock.set_pace(ManualClock::Pace::frozen);
     click(target);
     click_again();
+    m_clock.set_pace(pace);
 }
 
 void UiDriver::click_again() {

@@ -63,6 +63,7 @@ public:
     void hover(const Target& target, uint16_t qualifier = 0);
     /// First lets enough time pass that it makes no double click with the click before.
     void click(const Target& target, uint16_t qualifier = 0);
+    /// The clock stands still between the two clicks.
     void double_click(const Target& target);
     /// Presses and releases where the pointer is, so soon after the last click that the two make a double click.
     void click_again();

@@ -19,8 +19,9 @@ protected:
     static constexpr localdc::Id sam = localdc::second_account.id;
     static constexpr localdc::Id noor = localdc::password_account.id;
 
-    explicit MessagesTest(localdc::Population population = localdc::Population::accounts)
-        : WorkerTest({.population = population}) {
+    explicit MessagesTest(localdc::Population population = localdc::Population::accounts,
+                          ManualClock::Pace pace = ManualClock::Pace::running)
+        : WorkerTest({.population = population}, pace) {
         txt_emoji_load();
     }
 

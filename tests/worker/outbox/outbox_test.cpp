@@ -1,13 +1,18 @@
 #include "../messages/messages_test.h"
+#include "crypto/guarded_file.h"
 #include "crypto/master_key.h"
 #include "localdc/seed/assets.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
+#include "worker/outbox/drafts.h"
 #include "worker/outbox/outbox.h"
 #include "worker/protocol/sending.h"
+#include "worker/protocol/records/storage.h"
 #include "worker/session/session.h"
 
+#include <random>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -114,6 +119,72 @@ TEST_F(Outbox, ASendDoesNotWaitForTheBackOff) {
     server.faults()->refuse_connections = false;
     await_sent(send_text_now("Right away"));
     EXPECT_THAT(at_the_service(), ElementsAre("Right away"));
+}
+
+/// A slow service holds no send back behind a typing notice or a draft that it has not answered yet.
+TEST_F(Outbox, UnansweredNoticesHoldNoSendBack) {
+    server.mishandle_next("messages.setTyping", Mishap::hold_answer);
+    server.mishandle_next("messages.saveDraft", Mishap::hold_answer);
+    send(WCMD_SET_TYPING, chat, 1);
+    send(WCMD_SAVE_DRAFT, chat, 0, "Half a thou");
+    await_sent(send_text_now("A whole thought"));
+    EXPECT_THAT(at_the_service(), ElementsAre("A whole thought"));
+    EXPECT_EQ(status_log().find("rc="), std::string::npos) << status_log(); // no notice has run out of time
+    settle(); // A send taken during a call overtakes a draft, which follows it.
+    EXPECT_EQ(server.requests("messages.saveDraft").size(), 1U);
+    server.release_answers();
+}
+
+/// The texts that `outbox.bin` holds, as a kill would leave them.
+std::vector<std::string> kept_texts() {
+    std::vector<std::string> texts;
+    const std::optional<Bytes> image = read_file(outbox_file, 1 << 20);
+    const auto entries = image ? wk_outbox_decode(*image) : std::nullopt;
+    for (const OutboxEntry& entry : entries.value_or(std::vector<OutboxEntry>{}))
+        texts.push_back(entry.text);
+    return texts;
+}
+
+/// What is written while a send waits for its answer is kept and shown at once, and goes after it, in its order. A
+/// typing notice that it overtakes is stale, and is dropped.
+TEST_F(Outbox, AMessageWrittenWhileASendWaitsIsKeptAndShownAtOnce) {
+    server.mishandle_next("messages.sendMessage", Mishap::hold_answer);
+    const int32_t first = send_text_now("First");
+    ASSERT_TRUE(server.wait_for("messages.sendMessage"));
+    send(WCMD_SET_TYPING, chat, 1);
+    const int32_t second = send_text_now("Second");
+    EXPECT_LT(second, first);
+    EXPECT_THAT(kept_texts(), ElementsAre("First", "Second"));
+    EXPECT_EQ(status_log().find("keine Antwort"), std::string::npos); // the first one's call still waits
+
+    server.release_answers();
+    await_sent(first);
+    await_sent(second);
+    EXPECT_THAT(at_the_service(), ElementsAre("First", "Second"));
+    EXPECT_TRUE(server.requests("messages.setTyping").empty());
+    EXPECT_FALSE(file_exists(outbox_file));
+}
+
+/// A start while the service is down keeps the stored session and tries again on the reconnect ladder; the chat list
+/// comes, and what waits in the outbox goes, once the service is back.
+TEST_F(Outbox, AStartWhileTheServiceIsDownConnectsWhenItIsBack) {
+    go_offline();
+    const int32_t id = send_text_now("Waiting through a restart");
+    stop_worker();
+
+    start_worker();
+    send(WCMD_SESSION_START);
+    EXPECT_NE(await(WEVT_CONNECTED).rc, 0);
+    await_status("Warm-Start");
+    clock.advance(2s);
+    await_status("Warm-Start"); // tried again, still down
+    server.faults()->refuse_connections = false;
+    clock.advance(1s);
+    EXPECT_EQ(await(WEVT_CONNECTED).rc, 0);
+    EXPECT_EQ(await_shown().id, id);
+    await_sent(id);
+    EXPECT_THAT(at_the_service(), ElementsAre("Waiting through a restart"));
+    EXPECT_EQ(take_all(WEVT_CONNECTION).back().a, 1);
 }
 
 /// What is chosen for the next message, such as a date to schedule it for, is not the waiting messages' to take.
@@ -240,6 +311,92 @@ TEST_F(Outbox, TheFileHoldsWhatWasSentAndRefusesDamage) {
         EXPECT_FALSE(wk_outbox_decode(damaged)) << at;
     }
     EXPECT_FALSE(wk_outbox_decode(ByteView(*image).first(image->size() - 3)));
+}
+
+/// A message that the full disk cannot take is told once and marked, waits in memory, and is written as soon as a tick
+/// finds space again.
+TEST_F(Outbox, AMessageThatTheDiskCannotTakeIsMarkedAndSavedWhenThereIsRoom) {
+    go_offline();
+    int32_t id = 0;
+    {
+        const FullDisk full("");
+        send(WCMD_SEND_MESSAGE, chat, 0, "On a full disk");
+        const CVChatMsg shown = await_shown();
+        id = shown.id;
+        EXPECT_EQ(shown.send_state, SendState::sending);
+        EXPECT_TRUE(shown.unsaved);
+        const Event told = await(WEVT_STORAGE);
+        EXPECT_EQ(told.a, to_underlying(StorageNotice::outbox_not_saved));
+        EXPECT_EQ(told.b, static_cast<int32_t>(IoError::disk_full));
+        EXPECT_FALSE(file_exists(outbox_file));
+
+        send(WCMD_SEND_MESSAGE, chat, 0, "Still full");
+        EXPECT_TRUE(await_shown().unsaved);
+        tick();
+        EXPECT_THAT(take_all(WEVT_STORAGE), testing::IsEmpty()) << "told once";
+    }
+    tick();
+    EXPECT_EQ(await(WEVT_STORAGE).a, to_underlying(StorageNotice::outbox_saved));
+    for (const std::string_view text : {"On a full disk", "Still full"}) {
+        const CVChatMsg shown = await_shown();
+        EXPECT_EQ(shown.text, text);
+        EXPECT_FALSE(shown.unsaved);
+    }
+
+    stop_worker();
+    server.faults()->refuse_connections = false;
+    log_in();
+    EXPECT_EQ(await_shown().id, id);
+    await_sent(id);
+    await_sent(id - 1);
+    EXPECT_THAT(at_the_service(), ElementsAre("On a full disk", "Still full"));
+}
+
+/// When both copies of the outbox are damaged, what waited is lost: the user is told, once, and the files stay aside.
+TEST_F(Outbox, BothCopiesDamagedAreSetAsideAndTold) {
+    go_offline();
+    send_text_now("Lost to damage");
+    settle();
+    stop_worker();
+    for (const std::string& name : {std::string(outbox_file), std::string(outbox_file) + ".copy"}) {
+        Bytes image = read_file(name, 1 << 20).value();
+        image[image.size() / 2] ^= 0x40;
+        ASSERT_TRUE(write_file(name, image));
+    }
+
+    server.faults()->refuse_connections = false;
+    log_in();
+    const Event told = await(WEVT_STORAGE);
+    EXPECT_EQ(told.a, to_underlying(StorageNotice::outbox_unreadable));
+    EXPECT_EQ(told.text, "outbox.bin.damaged");
+    EXPECT_TRUE(file_exists("outbox.bin.damaged") && file_exists("outbox.bin.copy.damaged"));
+    EXPECT_FALSE(guarded_file_exists(outbox_file));
+
+    const int32_t id = send_text_now("Written after");
+    await_sent(id);
+    stop_worker();
+    log_in();
+    EXPECT_THAT(take_all(WEVT_STORAGE), testing::IsEmpty());
+    EXPECT_TRUE(file_exists("outbox.bin.damaged") && file_exists("outbox.bin.copy.damaged"));
+    EXPECT_THAT(at_the_service(), ElementsAre("Written after"));
+}
+
+/// The service keeps a draft only once it has it: one written offline is kept on disk until then.
+TEST_F(Outbox, ADraftWrittenOfflineOutlastsARestartAndReachesTheService) {
+    go_offline();
+    send(WCMD_SAVE_DRAFT, chat, 0, "Half a thought");
+    settle();
+    EXPECT_TRUE(guarded_file_exists(drafts_file));
+    stop_worker();
+
+    server.faults()->refuse_connections = false;
+    log_in();
+    const Event draft = await(WEVT_DRAFT);
+    EXPECT_EQ(draft.a, dialog_of(sam));
+    EXPECT_EQ(draft.text, "Half a thought");
+    settle();
+    EXPECT_EQ(server.world()->users.at(robin).dialogs.at(sam).draft.value("message", ""), "Half a thought");
+    EXPECT_FALSE(guarded_file_exists(drafts_file));
 }
 
 TEST_F(Outbox, APhotoAndAnAlbumSentWhileTheServiceRefusesConnectionsArriveOnceWhenItIsBack) {
@@ -472,11 +629,119 @@ TEST_F(Outbox, TheFileHoldsAnAlbum) {
     EXPECT_EQ(*decoded, std::vector({entry}));
 }
 
-TEST(ReconnectDelay, DoublesFromASecondUpToHalfAMinute) {
+/// Kills while the service stalls. The clock stands still, so that a call never runs out of time: what is shown must
+/// have been kept meanwhile, not after the service answered.
+class StalledKills : public MessagesTest {
+protected:
+    StalledKills() : MessagesTest(localdc::Population::accounts, ManualClock::Pace::frozen) { meet_sam(); }
+
+    /// What a kill -9 leaves of the outbox: the files on disk as they are, each save having replaced a whole one.
+    struct Disk {
+        std::vector<std::pair<std::string, Bytes>> files;
+
+        static Disk now() {
+            Disk disk;
+            for (const std::string name : {"outbox.bin", "outbox.bin.copy"}) {
+                if (const auto contents = read_file(name, 1 << 20))
+                    disk.files.emplace_back(name, *contents);
+            }
+            return disk;
+        }
+
+        void restore() const {
+            guarded_file_delete(outbox_file);
+            for (const auto& [name, contents] : files)
+                EXPECT_TRUE(write_file(name, contents));
+        }
+    };
+
+    /// The worker stops as it would after a long wait for the stalled service; the clock moves on for that.
+    void kill_worker() {
+        std::atomic<bool> stopped = false;
+        std::thread clock_hand([&] {
+            while (!stopped) {
+                clock.advance(5s);
+                std::this_thread::yield();
+            }
+        });
+        stop_worker();
+        stopped = true;
+        clock_hand.join();
+    }
+
+    std::vector<std::string> at_the_service() {
+        std::vector<std::string> texts;
+        const auto world = server.world();
+        for (const int32_t id : world->history(robin, sam)) {
+            const localdc::Message& message = world->message_at(robin, sam, id);
+            if (message.from == robin)
+                texts.push_back(message.content.value("message", ""));
+        }
+        return texts;
+    }
+};
+
+/// Messages are written, between typing notices and draft saves, while the service reads nothing; the program is
+/// killed after a random number of them has been shown. Every one shown is on disk then, and each arrives once, in
+/// its order, after the restarts.
+TEST_F(StalledKills, NothingShownIsLost) {
+    std::mt19937 random(31);
+    std::vector<std::string> kept; // what the kills left on disk, in order
+    size_t shown_count = 0;
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        server.faults()->stall = true;
+        const int written = 2 + static_cast<int>(random() % 6);
+        for (int index = 0; index < written; ++index) {
+            const std::string text = "Round " + std::to_string(round) + ", message " + std::to_string(index);
+            send(WCMD_SET_TYPING, chat, 1);
+            send(WCMD_SAVE_DRAFT, chat, 0, text.substr(0, 7));
+            send(WCMD_SEND_MESSAGE, chat, 0, text);
+        }
+        const int shown_before_kill = 1 + static_cast<int>(random() % written);
+        std::vector<std::string> shown;
+        for (int index = 0; index < shown_before_kill; ++index)
+            shown.push_back(await(WEVT_OUTBOX_MESSAGE).record<CVChatMsg>().text);
+
+        const Disk left = Disk::now();
+        const std::vector<std::string> on_disk = kept_texts();
+        for (const std::string& text : shown)
+            EXPECT_THAT(on_disk, testing::Contains(text));
+        shown_count += shown.size();
+        for (const std::string& text : on_disk) {
+            if (std::ranges::find(kept, text) == kept.end())
+                kept.push_back(text);
+        }
+        kill_worker();
+        left.restore();
+
+        server.faults()->stall = false;
+        server.drop_connections();
+        log_in();
+        chat = dialog_of(sam);
+        forget_events();
+    }
+    server.faults()->stall = false;
+    settle();
+    const auto all_sent = [&] {
+        settle();
+        return !file_exists(outbox_file);
+    };
+    for (int tries = 0; tries < 50 && !all_sent(); ++tries)
+        clock.advance(30s);
+    const std::vector<std::string> arrived = at_the_service();
+    EXPECT_EQ(arrived, kept);
+    const auto lost =
+        std::ranges::count_if(kept, [&](const std::string& text) { return std::ranges::count(arrived, text) != 1; });
+    std::cout << "[ figures  ] shown before the kills: " << shown_count << ", kept: " << kept.size()
+              << ", arrived once: " << kept.size() - static_cast<size_t>(lost) << ", lost or doubled: " << lost << '\n';
+}
+
+TEST(ReconnectDelay, ASecondForFiveTriesThenDoublesUpToHalfAMinute) {
     std::vector<int64_t> delays;
-    for (uint32_t failures = 0; failures <= 8; ++failures)
+    for (uint32_t failures = 0; failures <= 12; ++failures)
         delays.push_back(std::chrono::duration_cast<std::chrono::seconds>(worker_reconnect_delay(failures)).count());
-    EXPECT_THAT(delays, ElementsAre(0, 1, 2, 4, 8, 16, 30, 30, 30));
+    EXPECT_THAT(delays, ElementsAre(0, 1, 1, 1, 1, 1, 2, 4, 8, 16, 30, 30, 30));
 }
 
 } // namespace

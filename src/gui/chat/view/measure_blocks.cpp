@@ -52,6 +52,8 @@ std::string meta_text_of(const ViewMetrics& metrics, const CVChatMsg& message) {
     std::string text = message.orig_date != 0 ? dated_time(message.orig_date) : time_format_hm(message.date);
     if (message.flags.has(MessageFlag::edited))
         text = format_text("%s %s", cat_text(Text::edited_mark), text);
+    if (message.unsaved)
+        text = format_text("%s %s", cat_text(Text::not_saved_mark), text);
     if (message.post_author.empty())
         return text;
     text.insert(0, ", ");

@@ -146,9 +146,10 @@ bool open_private_post(std::string_view path) {
         std::string request = message != topic ? format_text("%ld", message) : std::string();
         if (next_slash == std::string_view::npos)
             request = format_text("?%ld", message);
+        // The forum's view is the user's choice, kept at the service: a link opens the topic as a thread of its own
+        // and leaves that view as it is.
         const DialogIndex forum = row->id;
         gui_chatlist_select_chat(forum);
-        gui_set_forum_view_mode(forum, ForumView::messages);
         gui_send_cmd(WCMD_OPEN_TOPIC, forum, topic, request);
         return true;
     }

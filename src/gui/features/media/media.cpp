@@ -10,9 +10,11 @@
 #include "gui/features/messages/message_lists.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
+#include "gui/kit/disk_trouble.h"
 #include "gui/kit/external.h"
 #include "gui/widgets/list_panel/list_panel.h"
 #include "picture/pixel_cache.h"
+#include "texts/files.h"
 #include "worker/protocol/sending.h"
 
 namespace {
@@ -143,6 +145,9 @@ void follow_download(WorkerMsg& event) {
     } else if (event.b == transfer_failed) {
         show_download(file, DownloadState::none);
         take_wish(file);
+        if (event.rc != 0)
+            gui_tell_not_saved(main_window().win_main, cat_text(Text::download_not_saved),
+                               static_cast<IoError>(event.rc));
     } else {
         show_download(file, DownloadState::downloading, static_cast<uint8_t>(event.b));
         if (file == state.wanted_file)

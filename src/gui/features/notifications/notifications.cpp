@@ -13,14 +13,34 @@
 #include "gui/kit/window_kit.h"
 #include "integration/audio/notification_sound.h"
 #include "integration/notifications/desktop_notifications.h"
+#include "platform/system/files.h"
 #include "texts/chats.h"
+
+#include <algorithm>
 
 namespace {
 
 constexpr size_t longest_notification_text = 400;
 
+/// A new message that is to be told of once its row is painted.
+struct Announcement {
+    DialogIndex chat = 0;
+    bool sound = false;
+    std::optional<MessageNotification> notification;
+};
+
+/// The picture made for an avatar as its cache file was then.
+struct BadgedPicture {
+    std::string avatar_path;
+    uint64_t avatar_size = 0;
+    int64_t avatar_modified = 0;
+    std::string path;
+};
+
 struct {
-    std::set<DialogIndex> notified_chats;
+    std::map<DialogIndex, std::string> notified_chats; ///< With their groups.
+    std::vector<Announcement> waiting;
+    std::map<PeerKey, BadgedPicture> pictures;
     uint32_t last_sound_second = 0;
     bool told_no_service = false;
 } state;
@@ -36,12 +56,23 @@ std::string notification_text(const ChatListRow& chat, const CVChatMsg& message)
     return gui_notify_text(text, longest_notification_text + 1);
 }
 
-std::string avatar_path(PeerKey peer) {
+/// The avatar with the program's badge, made again only when the avatar's file has changed.
+std::string badged_avatar(PeerKey peer) {
     const std::optional<std::string> cached = img_ready_path(PictureKind::avatar, peer);
-    if (!cached)
+    const std::optional<FileInfo> avatar = cached ? Examine(*cached) : std::nullopt;
+    if (!avatar)
         return {};
+    BadgedPicture& kept = state.pictures[peer];
+    if (kept.avatar_path == *cached && kept.avatar_size == avatar->size && kept.avatar_modified == avatar->modified
+        && !kept.path.empty() && file_exists(kept.path))
+        return kept.path;
     const std::string badged = format_text("T:Corvalen_nt_%08lx.png", peer);
-    return img_write_notify_png(peer, badged) ? badged : *cached;
+    if (!img_write_notify_png(peer, badged)) {
+        state.pictures.erase(peer);
+        return *cached;
+    }
+    kept = {*cached, avatar->size, avatar->modified, badged};
+    return badged;
 }
 
 MessageNotification notification_for(const ChatListRow& chat, const CVChatMsg& message) {
@@ -54,7 +85,7 @@ MessageNotification notification_for(const ChatListRow& chat, const CVChatMsg& m
     } else {
         notification.title = chat.title;
         notification.text = notification_text(chat, message);
-        notification.picture_path = avatar_path(chat.peer_key);
+        notification.picture = chat.peer_key;
     }
     return notification;
 }
@@ -69,12 +100,21 @@ void announce(DialogIndex chat, const CVChatMsg& message, Seen seen) {
     const ChatListRow* row = gui_chat_row(chat);
     if (seen == Seen::yes || !row || row->has(RowFlag::saved_messages) || row->is_muted(time_now()))
         return;
-    if (gui_prefs_bool("sound"))
-        play_sound_once_a_second();
-    if (!notification_shower || !gui_prefs_bool("notify") || is_active(main_window().win_main))
-        return;
-    if (notification_shower(notification_for(*row, message)))
-        state.notified_chats.insert(chat);
+    Announcement announcement{.chat = chat, .sound = gui_prefs_bool("sound")};
+    if (notification_shower && gui_prefs_bool("notify") && !is_active(main_window().win_main))
+        announcement.notification = notification_for(*row, message);
+    if (announcement.sound || announcement.notification)
+        state.waiting.push_back(std::move(announcement));
+}
+
+/// At the end of the batch of events, once the rows that they changed are painted.
+void raise_waiting() {
+    for (const Announcement& announcement : std::exchange(state.waiting, {})) {
+        if (announcement.sound)
+            play_sound_once_a_second();
+        if (announcement.notification && notification_shower(*announcement.notification))
+            state.notified_chats[announcement.chat] = announcement.notification->group;
+    }
 }
 
 bool show_on_desktop(const MessageNotification& notification) {
@@ -83,9 +123,16 @@ bool show_on_desktop(const MessageNotification& notification) {
             gui_log("Keine Desktop-Benachrichtigungen: kein Benachrichtigungsdienst erreichbar");
         return false;
     }
-    return notify_show(notification.title, notification.text, notification.picture_path, notification.group,
-                       notification.click_command)
+    const std::string picture = notification.picture != 0 ? badged_avatar(notification.picture) : std::string();
+    return notify_show(notification.title, notification.text, picture, notification.group, notification.click_command)
            == NotifyResult::shown;
+}
+
+/// Nothing of the chats stays on the desktop behind the lock.
+void withdraw_all() {
+    state.waiting.clear();
+    for (const auto& [chat, group] : std::exchange(state.notified_chats, {}))
+        notifications_withdrawn(group);
 }
 
 /// A click on a notification brings the program to the front and opens its chat, unless the program is locked: then
@@ -94,15 +141,15 @@ void notification_clicked(std::string_view group) {
     gui_raise_main_window();
     if (gui_is_locked())
         return;
-    for (const DialogIndex chat : state.notified_chats) {
-        const ChatListRow* row = gui_chat_row(chat);
-        if (row && row->id_text == group) {
-            gui_chatlist_select_chat(chat);
-            if (state.notified_chats.erase(chat) > 0)
-                notifications_withdrawn(group);
-            return;
-        }
-    }
+    const auto found = std::ranges::find_if(state.notified_chats, [&](const auto& notified) {
+        return notified.second == group && gui_chat_row(notified.first);
+    });
+    if (found == state.notified_chats.end())
+        return;
+    const DialogIndex chat = found->first;
+    gui_chatlist_select_chat(chat);
+    if (state.notified_chats.erase(chat) > 0)
+        notifications_withdrawn(group);
 }
 
 void load_sound(int32_t output, std::string_view file) {
@@ -115,6 +162,8 @@ void load_sound(int32_t output, std::string_view file) {
 void register_notifications(Registry& app) {
     app.owns(state);
     app.on(message_received, announce);
+    app.on_batch_end(Rank::raise_notifications, raise_waiting);
+    app.on(about_to_lock, withdraw_all);
     app.on(notification_shower, show_on_desktop);
     app.on(notifications_withdrawn, [](std::string_view group) { notify_close_group(group); });
     app.on(notification_sound, [] { notify_play_sound(); });
@@ -133,6 +182,10 @@ void register_notifications(Registry& app) {
 }
 
 void gui_notify_withdraw(const ChatListRow& chat) {
-    if (state.notified_chats.erase(chat.id) > 0)
-        notifications_withdrawn(chat.id_text);
+    const auto found = state.notified_chats.find(chat.id);
+    if (found == state.notified_chats.end())
+        return;
+    const std::string group = found->second;
+    state.notified_chats.erase(found);
+    notifications_withdrawn(group);
 }

@@ -15,7 +15,7 @@ void gui_notify_withdraw(const ChatListRow& chat);
 struct MessageNotification {
     std::string title; ///< Program text, like `text`.
     std::string text;
-    std::string picture_path;  ///< Empty for none.
+    PeerKey picture = 0;       ///< Whose avatar it shows; 0 for none.
     std::string group;         ///< The same for all notifications of a chat.
     std::string click_command; ///< For the scripting port.
 };

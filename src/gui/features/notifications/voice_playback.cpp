@@ -1,5 +1,7 @@
 #include "gui/features/notifications/voice_playback.h"
 
+#include "base/format.h"
+#include "base/latin1.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/view/chat_view.h"
@@ -70,19 +72,36 @@ void follow_progress(WorkerMsg& event) {
     show_playback(file, PlaybackState::playing, state.position);
 }
 
+bool is_failure(PlayerEnd end) {
+    return end != PlayerEnd::finished && end != PlayerEnd::stopped;
+}
+
+/// Why the player could not play it, for the log and for the window.
+std::pair<std::string_view, TextId> failure_reason(PlayerEnd end) {
+    switch (end) {
+    case PlayerEnd::no_device:
+        return {"kein Tonausgabegerät"_l1, Text::voice_playback_no_device};
+    case PlayerEnd::no_decoder:
+        return {"libopusfile fehlt", Text::voice_playback_no_decoder};
+    default:
+        return {"Datei nicht lesbar", Text::voice_playback_failed};
+    }
+}
+
 void playback_ended(WorkerMsg& event) {
     const auto file = static_cast<DocumentKey>(event.a);
     const auto end = static_cast<PlayerEnd>(event.b);
-    if (end == PlayerEnd::unreadable && is_music(gui_msglist_find_media(file))) {
-        gui_log("Musik: die Datei lässt sich hier nicht spielen, extern geöffnet");
+    if (is_failure(end) && is_music(gui_msglist_find_media(file))) {
+        gui_log("Musik: die Datei lässt sich hier nicht spielen, extern geöffnet"_l1);
         // As any other file that the user asked to open: its extension may still have to be confirmed.
         if (file == state.playing && !state.playing_path.empty())
             file_downloaded(file, state.playing_path, FileWish::open_again);
-    } else if (end == PlayerEnd::unreadable) {
-        gui_log("Die Sprachnachricht lässt sich nicht abspielen");
-        // Without a sound device, or with a damaged file, the click would otherwise seem to do nothing.
+    } else if (is_failure(end)) {
+        const auto [reason, text] = failure_reason(end);
+        gui_log(format_text("Sprachnachricht: Wiedergabe nicht möglich (%s)"_l1, reason));
+        // The click would otherwise seem to do nothing.
         if (file == state.playing)
-            gui_chatview_notice(cat_text(Text::voice_playback_failed));
+            gui_chatview_notice(cat_text(text));
     }
     if (file != state.playing)
         return show_playback(file, PlaybackState::stopped, 0); // replaced by another

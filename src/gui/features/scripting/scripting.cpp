@@ -1,6 +1,7 @@
 #include "gui/features/scripting/scripting.h"
 
 #include "base/format.h"
+#include "base/latin1.h"
 #include "core/version.h"
 #include "gui/app/app.h"
 #include "gui/app/profile_lock.h"
@@ -160,7 +161,7 @@ void start_port() {
     notify_set_app(rexx_port_name(), "PROGDIR:Corvalen");
     if (!opened) {
         if (!std::exchange(state.told_no_port, true))
-            gui_log("Kein Skript-Port: kein freier Name oder kein privater Ordner für Ports");
+            gui_log("Kein Skript-Port: kein freier Name oder kein privater Ordner für Ports"_l1);
         return;
     }
     gui_log(format_text("Skript-Port %s", rexx_port_name()));

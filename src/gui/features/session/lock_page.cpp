@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr Duration tick_period = 2'000ms;
 constexpr int32_t passcode_size = 101;
 
 struct LockGeometry {
@@ -43,7 +42,7 @@ struct {
     bool busy = false;
     bool quiet = false;
     std::function<void()> tick;
-    mui::Timer timer;
+    mui::Timer timer; ///< Due when the program would lock, and only while there is a passcode.
     Duration active_since{};
 } lockwin;
 
@@ -240,7 +239,8 @@ LockVerdict lockwin_reply(PinOp operation, PinResult result) {
     lockwin.message =
         cat_text(result == PinResult::wrong ? Text::security_wrong_passcode : Text::security_error_saving);
     lockwin.error = true;
-    lockwin.field->set(MUIA_String_BufferPos, 0);
+    // What was typed next would only be added to the wrong one.
+    lockwin_wipe_field();
     lockwin_redraw();
     return LockVerdict::still_locked;
 }
@@ -260,26 +260,23 @@ int32_t autolock_seconds() {
     return seconds > 0 ? seconds : secwin_default_autolock;
 }
 
-/// Locks once nobody has touched the program for the auto-lock period.
+/// Locks once nobody has touched the program for the auto-lock period, and until then waits for the moment when that
+/// would be, as the last input says now. Without a passcode, and while locked, nothing waits.
 void gui_idle_check() {
-    if (!gui_passcode_set() || gui_is_locked())
+    lockwin.timer.stop();
+    if (!gui_passcode_set() || gui_is_locked() || !lockwin.tick)
         return;
-    const int32_t period = autolock_seconds();
     const Duration last = std::max(mui::last_input_time(), lockwin.active_since);
-    if (GetUpTime() - last >= std::chrono::seconds(period))
-        gui_lock_now();
+    const Duration left = last + std::chrono::seconds(autolock_seconds()) - GetUpTime();
+    if (left <= Duration())
+        return gui_lock_now();
+    lockwin.timer.start_once(left, [] { lockwin.tick(); });
 }
 
 /// After unlocking, the idle time counts from now.
 void gui_idle_clock_reset() {
     lockwin.active_since = GetUpTime();
-}
-
-void lockwin_set_tick(std::function<void()> tick) {
-    lockwin.timer.stop();
-    lockwin.tick = std::move(tick);
-    if (lockwin.tick)
-        lockwin.timer.start(tick_period, [] { lockwin.tick(); });
+    gui_idle_check();
 }
 
 /// The window that holds the page; the underline follows its keyboard focus.
@@ -294,7 +291,7 @@ void build_lock_page() {
     lockwin_set_context(main_window().win_main);
     lockwin.active_since = GetUpTime();
     secwin_set_autolock(autolock_seconds());
-    lockwin_set_tick(gui_idle_check);
+    lockwin.tick = gui_idle_check;
 }
 
 void lockwin_forget() {
@@ -315,6 +312,8 @@ void register_lock_page(Registry& app) {
     app.on(lock_page_reset, lockwin_reset);
     app.on(lock_page_reply, lockwin_reply);
     app.on(unlocked, gui_idle_clock_reset);
+    app.on(passcode_state_changed, gui_idle_check);
+    app.on(autolock_changed, gui_idle_check);
     // The picker runs a loop of its own, in which the timer does not tick: it asks here, and closes on locking.
     app.on(picker_lock_check, [] {
         if (lockwin.tick)

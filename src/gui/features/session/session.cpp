@@ -8,6 +8,7 @@
 #include "gui/features/shell/main_window.h"
 #include "gui/features/shell/shell.h"
 #include "gui/kit/confirmations.h"
+#include "gui/widgets/editor/panel_button.h"
 #include "platform/desktop/screen.h"
 #include "platform/system/paths.h"
 #include "texts/session.h"
@@ -25,6 +26,7 @@ constexpr int32_t progress_done = 100;
 struct {
     bool session_asked_for = false;
     bool connected = false;
+    bool reconnecting = false; ///< The worker tries to bring the connection up, at start or after a loss.
     bool reported_online = false;
     UnixTime connect_time = 0;
     std::unique_ptr<ChatListRow> own_row;
@@ -66,6 +68,17 @@ std::string settings_advice() {
                             : cat_format(Text::bad_service_settings, path, problems);
 }
 
+/// While the connection is down and the worker tries to bring it back, the main window says so: what is written
+/// meanwhile waits.
+void show_connection_state() {
+    const MainWindow& window = main_window();
+    const bool down = state.reconnecting && !state.connected;
+    if (window.win_main)
+        window.win_main->set(MUIA_Window_Title, cat_text(down ? Text::connecting : Text::program_name));
+    if (window.connection_notice)
+        window.connection_notice->set(MUIA_ShowMe(down));
+}
+
 void session_came_up() {
     state.connect_time = std::max(worker_server_time(), UnixTime{1});
     // First what the start window waits for: the main window opens once the chat lists are in.
@@ -96,6 +109,8 @@ void take_connect_result(WorkerMsg& event) {
         if (event.rc != 0)
             return; // The login page shows the error.
     }
+    state.reconnecting = event.rc != 0 && session_failure_passes(failure);
+    show_connection_state();
     if (event.rc == 0)
         session_came_up();
     else
@@ -114,9 +129,8 @@ void take_connection_state(WorkerMsg& event) {
     const bool connected = event.a != 0;
     if (std::exchange(state.connected, connected) == connected)
         return;
-    // While the connection is down, the main window's title says so: what is written meanwhile waits.
-    if (mui::Window* window = main_window().win_main)
-        window->set(MUIA_Window_Title, cat_text(connected ? Text::program_name : Text::connecting));
+    state.reconnecting = !connected;
+    show_connection_state();
     connection_changed(connected);
 }
 

@@ -11,6 +11,7 @@
 #include "gui/features/settings/settings.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/features/shell/shell.h"
+#include "gui/kit/disk_trouble.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "platform/desktop/file_requester.h"
@@ -383,7 +384,7 @@ void gui_settings_row_refresh(int32_t row) {
         state.list->call(MUIM_ListPanel_SetFlags, row, gui_settings_row_flags(row), gui_settings_row_value(row));
 }
 
-void gui_settings_apply(PrefsScope scope) {
+IoError gui_settings_apply(PrefsScope scope) {
     const ProgramSettingsCopy& copy = state.copy;
     const bool old_link_previews = gui_prefs_bool("linkpreview");
     const std::string old_sound_file(gui_prefs_get("soundfile"));
@@ -426,7 +427,7 @@ void gui_settings_apply(PrefsScope scope) {
         if (list)
             list->redraw();
     }
-    gui_save_prefs(scope);
+    const IoError not_saved = gui_save_prefs(scope) ? IoError::none : IoErr();
 
     if (theme_changed) {
         gui_apply_theme(static_cast<Theme>(copy.theme));
@@ -436,6 +437,7 @@ void gui_settings_apply(PrefsScope scope) {
         if (background_changed)
             gui_reopen_main_window();
     }
+    return not_saved;
 }
 
 void register_program_settings(Registry& app) {
@@ -445,10 +447,15 @@ void register_program_settings(Registry& app) {
     app.on_id(RID_SETTINGS_BUTTONS, [] {
         const int32_t value = state.buttons ? state.buttons->get(MUIA_PanelButton_Value) : -1;
         close_dialog(state.window);
-        if (value == static_cast<int32_t>(Button::save))
-            gui_settings_apply(PrefsScope::keep);
-        else if (value == static_cast<int32_t>(Button::use))
-            gui_settings_apply(PrefsScope::use);
+        if (value != static_cast<int32_t>(Button::save) && value != static_cast<int32_t>(Button::use))
+            return;
+        const IoError not_saved =
+            gui_settings_apply(value == static_cast<int32_t>(Button::save) ? PrefsScope::keep : PrefsScope::use);
+        if (not_saved == IoError::none)
+            return;
+        // They are in use; the window comes back with them, so that Save can try again once there is room.
+        gui_tell_not_saved(main_window().win_main, cat_text(Text::settings_not_saved), not_saved);
+        open_window();
     });
     app.on_id(RID_SETTINGS_CLOSE, [] { close_dialog(state.window); });
 }

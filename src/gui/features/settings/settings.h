@@ -5,6 +5,7 @@
 #include "gui/app/hook.h"
 #include "gui/app/preferences.h"
 #include "gui/widgets/list_panel/entry.h"
+#include "platform/system/files.h"
 
 #include <array>
 #include <functional>
@@ -44,7 +45,8 @@ ListFlags gui_settings_row_flags(int32_t row);
 std::string gui_settings_row_value(int32_t row);
 void gui_settings_row_refresh(int32_t row);
 /// Stores the copy in the settings in use, and with `keep` beyond a restart too, and takes it into use.
-void gui_settings_apply(PrefsScope scope);
+/// Returns why the settings could not be written, or `IoError::none`; they are in use either way.
+IoError gui_settings_apply(PrefsScope scope);
 
 // The Settings window
 

@@ -106,6 +106,9 @@ auto make_chats_group(MainWindow& handles) {
     handles.chat_search_field->set(tooltip(Text::tip_search_chats));
     return tight_column(keep(handles.chats_group),
                         tight_row(bar_button(handles.menu_button, GlyphKind::side_menu), std::move(search)),
+                        mui::make<PanelButton>(keep(handles.connection_notice), hidden,
+                                               MUIA_PanelButton_Kind(PanelKind::field), MUIA_PanelButton_Inactive(true),
+                                               MUIA_VertWeight(0), MUIA_PanelButton_Text(cat_text(Text::connecting))),
                         mui::make<FolderTabs>(keep(handles.folder_bar_top), hidden),
                         chat_list_row(handles.chat_list, ChatListMode::chats));
 }

@@ -31,6 +31,7 @@ struct MainWindow {
     GlyphButton* menu_button = nullptr;
     TextEdit* chat_search_field = nullptr;
     GlyphButton* lock_button = nullptr;
+    PanelButton* connection_notice = nullptr; ///< Hidden while the connection is up, or nobody tries to bring it up.
     ChatList* chat_list = nullptr;
 
     // A forum's topics, which take the place of `chats_group`.

@@ -72,7 +72,7 @@ void lay_out_page(SecurityLayout& places, const RastPort& port, Units u, int pic
     if (secwin.state == SecurityState::passcode) {
         y += u(1);
         places.second_y = y;
-        y += line_count(port, cat_text(Text::security_passcode_click), places.text_width) * line + 2 * gap;
+        y += line_count(port, secwin_passcode_note(), places.text_width) * line + 2 * gap;
     }
     y += u(15);
 

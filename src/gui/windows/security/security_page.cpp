@@ -282,8 +282,8 @@ private:
         secwin_draw_wrapped(port, text_x, places.about_y, places.text_width, u()(20), secwin_description(), true,
                             Slot::secondary);
         if (secwin.state == SecurityState::passcode)
-            secwin_draw_wrapped(port, text_x, places.second_y, places.text_width, u()(20),
-                                cat_text(Text::security_passcode_click), true, Slot::secondary);
+            secwin_draw_wrapped(port, text_x, places.second_y, places.text_width, u()(20), secwin_passcode_note(), true,
+                                Slot::secondary);
         for (size_t field = 0; field < secwin.fields.size(); ++field) {
             if (secwin_field_visible(field) && places.fields[field].width != 0)
                 draw_field_frame(port, field, places.fields[field]);

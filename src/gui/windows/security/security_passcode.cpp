@@ -1,5 +1,6 @@
 // The local passcode on the security pages, its auto-lock period, and the wait after wrong tries.
 
+#include "crypto/pin_tries.h"
 #include "gui/app/preferences.h"
 #include "gui/app/worker_link.h"
 #include "gui/widgets/editor/text_edit.h"
@@ -11,11 +12,6 @@
 #include <span>
 
 namespace {
-
-struct {
-    int32_t failed_tries = 0;
-    Duration last_failure{};
-} tries;
 
 SecurityWindow& secwin = secwin_state();
 
@@ -63,6 +59,7 @@ void choose_autolock() {
     if (chosen && *chosen > 0 && *chosen != secwin.autolock) {
         secwin.autolock = *chosen;
         gui_prefs_set("autolock", std::to_string(*chosen), PrefsScope::keep);
+        autolock_changed();
     }
     secwin_restart_idle_timeout();
     secwin_redraw();
@@ -187,8 +184,10 @@ bool secwin_passcode_reply(PinOp operation, PinResult result) {
             secwin.current_passcode = SecretText(secwin_field_text(0));
             secwin_goto_page(SecurityState::passcode_overview);
         } else {
+            // What was typed next would only be added to the wrong one.
+            secwin_wipe_field(0);
             secwin_set_status(result == PinResult::wrong ? Text::security_wrong_passcode : Text::security_error_saving);
-            secwin_flag(0, true);
+            secwin_flag(0);
         }
         break;
     default:
@@ -204,21 +203,13 @@ void secwin_close_passcode_pages() {
 }
 
 bool passcode_try_allowed() {
-    if (tries.failed_tries <= 2)
+    const PinTries tries = store_pin_tries();
+    if (tries.failures <= 2)
         return true;
-    const int32_t wait_ms = std::min(tries.failed_tries - 2, 6) * 5'000 - 1;
-    return GetUpTime() - tries.last_failure > std::chrono::milliseconds(wait_ms);
+    const int32_t wait_ms = std::min(tries.failures - 2, 6) * 5'000 - 1;
+    return CurrentTime() - tries.last_failure > std::chrono::milliseconds(wait_ms);
 }
 
 void passcode_note_try(bool succeeded) {
-    if (succeeded) {
-        tries.failed_tries = 0;
-        return;
-    }
-    ++tries.failed_tries;
-    tries.last_failure = GetUpTime();
-}
-
-void secwin_forget_tries() {
-    tries = {};
+    store_note_pin_try(succeeded);
 }

@@ -175,13 +175,14 @@ void secwin_open_setup_menu(mui::Group& page, Point below);
 
 void secwin_submit_passcode();
 void secwin_passcode_row(size_t row);
-void secwin_forget_tries();
 
 // Texts
 
 std::string secwin_page_title();
 std::string secwin_heading();
 std::string secwin_description();
+/// Below the description on the passcode page: how to lock, and where a passcode is set, how strong it is.
+std::string secwin_passcode_note();
 std::string_view secwin_link_text();
 std::string_view secwin_button_label();
 std::string_view secwin_field_label(size_t field);

@@ -106,6 +106,13 @@ std::string secwin_description() {
     return std::string(cut_text(text, 400));
 }
 
+std::string secwin_passcode_note() {
+    if (secwin.mode == PasscodeMode::enter_current)
+        return std::string(cat_text(Text::security_passcode_click));
+    return format_text("%s\n\n%s", cat_text(Text::security_passcode_click),
+                       cat_text(Text::security_passcode_guessable));
+}
+
 std::string_view secwin_link_text() {
     switch (secwin.state) {
     case SecurityState::password:

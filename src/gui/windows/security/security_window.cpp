@@ -524,5 +524,4 @@ void secwin_close() {
     secwin.passcode_on = false;
     secwin.autolock = secwin_default_autolock;
     secwin.kept_password.clear();
-    secwin_forget_tries();
 }

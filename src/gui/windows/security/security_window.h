@@ -49,6 +49,8 @@ std::string secwin_login_email_summary(size_t size = 140);
 void secwin_set_passcode_on(bool on);
 /// Periods of 0 and below are ignored.
 void secwin_set_autolock(int32_t seconds);
+/// The user has chosen another auto-lock period.
+inline Hook<void()> autolock_changed;
 /// "On" or "Off".
 std::string_view secwin_passcode_summary();
 
@@ -59,7 +61,8 @@ bool secwin_passcode_reply(PinOp operation, PinResult result);
 /// The program is about to lock: the passcode pages must not stay open behind the lock.
 void secwin_close_passcode_pages();
 
-/// After three failures each further try waits five seconds longer, up to thirty.
+/// After three failures each further try waits five seconds longer, up to thirty. The failures are kept beside the key
+/// file, so that a restart does not end the wait.
 bool passcode_try_allowed();
 void passcode_note_try(bool succeeded);
 

@@ -3,6 +3,7 @@
 #include "worker/protocol/records/group_rights.h"
 #include "worker/protocol/records/pinned.h"
 #include "worker/protocol/records/profile_actions.h"
+#include "worker/protocol/records/storage.h"
 
 #include <array>
 #include <tuple>
@@ -16,7 +17,7 @@ using Commands =
                BlockPeer, UnblockPeer, DeleteContact, EditContact, ShareContact, AddMembers, ReportPeer, RemoveMember,
                PromoteMember, RestrictMember, EditChat, JoinChat, AnswerJoinRequest, SetReactions, ReportSpam,
                SetMemberSwitch, ReportFalsePositive, SetRank, ConvertToGigagroup>;
-using Events = std::tuple<PinnedPage,
+using Events = std::tuple<PinnedPage, StorageTrouble,
                           // Profile actions
                           ProfileActionDone>;
 

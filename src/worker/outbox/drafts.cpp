@@ -1,0 +1,243 @@
+#include "worker/outbox/drafts.h"
+
+#include "api/sending.h"
+#include "base/text_cut.h"
+#include "crypto/guarded_file.h"
+#include "crypto/master_key.h"
+#include "crypto/sealed_blob.h"
+#include "platform/system/files.h"
+#include "worker/outbox/outbox.h"
+#include "worker/protocol/records/storage.h"
+#include "worker/registry.h"
+#include "worker/request.h"
+#include "worker/text/markup.h"
+
+#include <algorithm>
+
+// The file: "CVDR", the version, three spare bytes, and a sealed blob of the count and the drafts, each in
+// little-endian order: peer kind and id, thread, date, and the draft with its markup.
+
+namespace {
+
+constexpr std::string_view magic = "CVDR";
+constexpr uint8_t version = 1;
+constexpr size_t head_size = 8;
+constexpr size_t file_size_max = 4 << 20;
+constexpr size_t most_drafts = 1000;
+constexpr size_t longest_draft = 65536;
+constexpr size_t longest_row_draft = 127;
+
+struct KeptDraft {
+    PeerEntry peer;
+    int32_t thread_id = 0;
+    UnixTime date = 0;
+    std::string markup;
+};
+
+struct DraftsState {
+    std::vector<KeptDraft> drafts; ///< Oldest first; one for each chat.
+    bool loaded = false;
+    bool flushing = false;
+    bool not_saved = false;
+};
+
+thread_local DraftsState state;
+
+std::optional<Bytes> encode(std::span<const KeptDraft> drafts) {
+    Bytes plain;
+    append_le(plain, static_cast<uint32_t>(drafts.size()));
+    for (const KeptDraft& draft : drafts) {
+        append_le(plain, static_cast<uint8_t>(draft.peer.kind));
+        append_le(plain, draft.peer.id);
+        append_le(plain, draft.thread_id);
+        append_le(plain, static_cast<uint32_t>(draft.date));
+        append_le(plain, static_cast<uint32_t>(draft.markup.size()));
+        append(plain, bytes_of(draft.markup));
+    }
+    const std::optional<Bytes> sealed = store_seal(plain);
+    if (!sealed)
+        return std::nullopt;
+    Bytes image(head_size);
+    copy_bytes(image, bytes_of(magic));
+    image[magic.size()] = version;
+    append(image, *sealed);
+    return image;
+}
+
+std::optional<std::vector<KeptDraft>> decode(ByteView image) {
+    if (image.size() < head_size || !text_of(image).starts_with(magic) || image[magic.size()] != version)
+        return std::nullopt;
+    const std::optional<SecretBytes> plain = store_unseal(image.subspan(head_size));
+    if (!plain)
+        return std::nullopt;
+    ByteReader reader(*plain);
+    const auto count = reader.le<uint32_t>();
+    if (!reader.ok() || count > most_drafts)
+        return std::nullopt;
+    std::vector<KeptDraft> drafts;
+    for (uint32_t index = 0; index < count; ++index) {
+        KeptDraft& draft = drafts.emplace_back();
+        const auto kind = reader.le<uint8_t>();
+        draft.peer = {static_cast<PeerKind>(kind), reader.le<uint64_t>()};
+        draft.thread_id = reader.le<int32_t>();
+        draft.date = reader.le<uint32_t>();
+        const auto size = reader.le<uint32_t>();
+        const ByteView text = reader.take(size);
+        if (!reader.ok() || size > longest_draft || text.size() != size)
+            return std::nullopt;
+        draft.markup = text_of(text);
+    }
+    if (reader.remaining() != 0)
+        return std::nullopt;
+    return drafts;
+}
+
+/// As the outbox: a full disk is told once, and the file is written again with the next change or keep-alive tick.
+void save() {
+    bool written = true;
+    if (state.drafts.empty()) {
+        guarded_file_delete(drafts_file, true);
+    } else {
+        const std::optional<Bytes> image = encode(state.drafts);
+        written = image && guarded_file_write(drafts_file, *image);
+    }
+    if (!written) {
+        const IoError error = IoErr();
+        worker_report("warn: Entwuerfe nicht gesichert");
+        if (!std::exchange(state.not_saved, true))
+            worker_post_event(WEVT_STORAGE,
+                              {.a = to_underlying(StorageNotice::drafts_not_saved), .b = static_cast<int32_t>(error)});
+    } else if (std::exchange(state.not_saved, false)) {
+        worker_post_event(WEVT_STORAGE, {.a = to_underlying(StorageNotice::drafts_saved)});
+    }
+}
+
+KeptDraft* find(const PeerEntry& peer, int32_t thread_id) {
+    const auto found = std::ranges::find_if(
+        state.drafts, [&](const KeptDraft& draft) { return draft.peer == peer && draft.thread_id == thread_id; });
+    return found == state.drafts.end() ? nullptr : &*found;
+}
+
+void load() {
+    if (state.loaded || !store_key_loaded())
+        return;
+    state.loaded = true;
+    std::vector<KeptDraft> on_disk;
+    bool set_aside = false;
+    guarded_file_read(
+        drafts_file, file_size_max,
+        [&](ByteView image) {
+            std::optional<std::vector<KeptDraft>> drafts = decode(image);
+            if (!drafts)
+                return FileVerdict::damaged;
+            on_disk = std::move(*drafts);
+            return FileVerdict::usable;
+        },
+        [](ByteView image) { return decode(image).has_value(); }, &set_aside);
+    if (set_aside) {
+        const std::string damaged = std::string(drafts_file) + ".damaged";
+        worker_report("warn: Entwuerfe unlesbar, beiseite gelegt als %s", damaged);
+        worker_post_event(WEVT_STORAGE, {.a = to_underlying(StorageNotice::drafts_unreadable), .text = damaged});
+    }
+    // Those kept in this run are newer than those of the file.
+    for (KeptDraft& draft : on_disk) {
+        if (!find(draft.peer, draft.thread_id))
+            state.drafts.insert(state.drafts.begin(), std::move(draft));
+    }
+    for (const KeptDraft& draft : state.drafts) {
+        const DialogIndex dialog = wk_outbox_dialog_of(draft.peer, draft.thread_id);
+        if (dialog != no_dialog)
+            worker_post_event(WEVT_DRAFT,
+                              {.a = dialog, .b = static_cast<int32_t>(draft.date), .long_text = draft.markup});
+    }
+}
+
+enum class Delivery { done, later };
+
+Delivery deliver(const KeptDraft& draft) {
+    const DialogIndex dialog = wk_outbox_dialog_of(draft.peer, draft.thread_id);
+    const auto peer = request_peer(dialog);
+    if (!peer)
+        return worker_connected() ? Delivery::done : Delivery::later;
+    const OutgoingText text = wk_text_markup_to_entities(draft.markup);
+    const EntityScope entities(text);
+    const ApiStatus status = api_messages_save_draft(main_connection(), *peer, text.text);
+    if (status.rc == API_ERR_TRANSPORT)
+        return Delivery::later;
+    if (!status.ok()) {
+        worker_report("saveDraft rc=%ld", status.rc);
+        return Delivery::done;
+    }
+    DialogEntry& row = *worker_dialog(dialog);
+    row.draft_text = cut_utf8(text.text, longest_row_draft);
+    row.draft_date = text.text.empty() ? 0 : static_cast<int32_t>(draft.date);
+    return Delivery::done;
+}
+
+/// Sends what the service lacks, oldest first, once a session is up.
+void flush() {
+    if (state.flushing || state.drafts.empty() || !worker_connected() || worker_login_state() != LOGIN_IDLE
+        || !worker_logged_in())
+        return;
+    load();
+    state.flushing = true;
+    while (!state.drafts.empty() && worker_connected()) {
+        const KeptDraft draft = state.drafts.front();
+        if (deliver(draft) == Delivery::later)
+            break;
+        wk_draft_delivered(wk_outbox_dialog_of(draft.peer, draft.thread_id), draft.markup);
+    }
+    state.flushing = false;
+}
+
+void forget() {
+    if (state.not_saved)
+        save();
+    if (!state.not_saved)
+        state = {};
+    state.loaded = false;
+    state.flushing = false;
+}
+
+void forget_account() {
+    state = {};
+    guarded_file_delete(drafts_file);
+}
+
+} // namespace
+
+void wk_draft_keep(DialogIndex dialog, std::string_view markup) {
+    const DialogEntry* row = worker_dialog(dialog);
+    if (!row)
+        return;
+    KeptDraft draft{row->peer, row->thread_id, static_cast<UnixTime>(worker_now()), std::string(markup)};
+    std::erase_if(state.drafts,
+                  [&](const KeptDraft& kept) { return kept.peer == draft.peer && kept.thread_id == draft.thread_id; });
+    if (state.drafts.size() >= most_drafts)
+        state.drafts.erase(state.drafts.begin());
+    state.drafts.push_back(std::move(draft));
+    save();
+}
+
+void wk_draft_delivered(DialogIndex dialog, std::string_view markup) {
+    const DialogEntry* row = worker_dialog(dialog);
+    if (!row)
+        return;
+    const size_t before = state.drafts.size();
+    std::erase_if(state.drafts, [&](const KeptDraft& kept) {
+        return kept.peer == row->peer && kept.thread_id == row->thread_id && kept.markup == markup;
+    });
+    if (state.drafts.size() != before)
+        save();
+}
+
+void register_drafts(WorkerRegistry& registry) {
+    registry.on_logged_in.add(load);
+    registry.on_after_command.add(flush);
+    registry.on_tick_begin.add([] {
+        if (state.not_saved)
+            save();
+    });
+    registry.on_teardown.add(forget);
+    registry.on_logged_out.add(forget_account);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+// Drafts that the service does not have yet, such as those written offline. They are kept sealed in a file, as the
+// outbox is, go to the service as soon as a session is up, and are given back to the GUI after a restart.
+
+#include "worker/protocol/keys.h"
+
+#include <string_view>
+
+class WorkerRegistry;
+
+inline constexpr std::string_view drafts_file = "drafts.bin";
+
+/// Keeps the draft of a chat, with its markup, until the service has it; an empty one too, as it clears the service's.
+void wk_draft_keep(DialogIndex dialog, std::string_view markup);
+
+/// The service has the draft, or has refused it: it is not kept any longer, unless a newer one took its place.
+void wk_draft_delivered(DialogIndex dialog, std::string_view markup);
+
+void register_drafts(WorkerRegistry& registry);

@@ -1,0 +1,29 @@
+#pragma once
+
+// What the worker keeps on disk for the user, when that fails.
+
+#include "worker/protocol/seam.h"
+
+#include <string>
+
+enum class StorageNotice : int32_t {
+    /// The outbox could not be written. Its messages wait in memory alone, marked `unsaved`, and it is written again
+    /// with the next change and at each keep-alive tick.
+    outbox_not_saved = 0,
+    outbox_saved = 1,      ///< All of it is on disk again.
+    outbox_unreadable = 2, ///< Every copy was damaged and has been set aside. What waited is lost.
+    drafts_not_saved = 3,  ///< As the outbox, for the drafts that the service does not have yet.
+    drafts_saved = 4,
+    drafts_unreadable = 5,
+};
+
+/// Each is said once, until what could not be written has been written.
+struct StorageTrouble {
+    static constexpr SeamBinding binding{WEVT_STORAGE};
+
+    StorageNotice notice = StorageNotice::outbox_not_saved;
+    int32_t error = 0; ///< The `IoError` of a write that failed.
+    std::string file;  ///< The program path of what was set aside.
+
+    static StorageTrouble read(WorkerMsg& event);
+};
