@@ -15,6 +15,7 @@
 #include "texts/people.h"
 #include "worker/protocol/dialogs.h"
 #include "worker/protocol/records/blocking.h"
+#include "worker/protocol/records/profile_actions.h"
 
 namespace {
 
@@ -141,14 +142,13 @@ void report_failure(DialogIndex chat, ProfileAction action, std::string_view err
     gui_notice(main_window().win_main, text);
 }
 
-void take_answer(const WorkerMsg& event) {
-    const auto action = static_cast<ProfileAction>(event.b);
-    if (event.rc == 0)
-        report_success(event.a, action);
+void take_answer(const ProfileActionDone& answer) {
+    if (answer.ok())
+        report_success(answer.chat, answer.action);
     else
-        report_failure(event.a, action, event.text);
-    if (action == ProfileAction::edit_contact && event.rc != 0)
-        gui_edit_contact_names(event.a);
+        report_failure(answer.chat, answer.action, answer.error);
+    if (answer.action == ProfileAction::edit_contact && !answer.ok())
+        gui_edit_contact_names(answer.chat);
 }
 
 } // namespace

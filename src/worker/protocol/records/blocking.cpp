@@ -3,16 +3,6 @@
 #include "base/ascii.h"
 #include "worker/protocol/message.h"
 
-void BlockPeer::write(WorkerMsg& command) const {
-    command.a = chat;
-    command.b = binding.value;
-}
-
-void UnblockPeer::write(WorkerMsg& command) const {
-    command.a = chat;
-    command.b = binding.value;
-}
-
 void BlockedPageWanted::write(WorkerMsg& command) const {
     command.a = offset;
     command.b = tag;

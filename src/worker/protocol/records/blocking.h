@@ -5,30 +5,11 @@
 #include "base/flags.h"
 #include "worker/protocol/chat_row.h"
 #include "worker/protocol/dialogs.h"
+#include "worker/protocol/records/profile_actions.h" // BlockPeer and UnblockPeer
 #include "worker/protocol/seam.h"
 
 #include <memory>
 #include <string>
-
-/// Blocks a user. -> WEVT_PROFILE_ACTION_DONE, and WEVT_PEER_ROW_BLOCKED once it is done.
-struct BlockPeer {
-    static constexpr SeamBinding binding{WCMD_PROFILE_ACTION, SeamSelector::b,
-                                         static_cast<int32_t>(ProfileAction::block)};
-
-    DialogIndex chat = no_dialog;
-
-    void write(WorkerMsg& command) const;
-};
-
-/// Unblocks a user. -> WEVT_PROFILE_ACTION_DONE, and WEVT_PEER_ROW_BLOCKED once it is done.
-struct UnblockPeer {
-    static constexpr SeamBinding binding{WCMD_PROFILE_ACTION, SeamSelector::b,
-                                         static_cast<int32_t>(ProfileAction::unblock)};
-
-    DialogIndex chat = no_dialog;
-
-    void write(WorkerMsg& command) const;
-};
 
 /// Asks for a page of the blocked users from `offset` on. -> a BlockedRow for each, then BlockedPageEnd; both carry
 /// the tag, by which the asker knows its own answers.

@@ -8,6 +8,7 @@
 #include "worker/protocol/records/group_rights.h"
 #include "worker/protocol/records/photos.h"
 #include "worker/protocol/records/pinned.h"
+#include "worker/protocol/records/profile_actions.h"
 #include "worker/protocol/records/storage.h"
 
 #include <array>
@@ -17,12 +18,18 @@ namespace {
 
 /// Commands and events have separate tables: a command and its answer may share a code (see codes.h).
 using Commands =
-    std::tuple<PinnedPageWanted, PinMessage, SetDefaultRights, BlockPeer, UnblockPeer, BlockedPageWanted,
-               CallsPageWanted, DeleteCalls, DeleteListedMessages, ContactsWanted, DeleteContacts, PeopleWanted,
-               AddContact, CommunitiesWanted, AddToCommunity, LeaveCommunity, CreateCommunity>;
+    std::tuple<PinnedPageWanted, PinMessage, SetDefaultRights, BlockedPageWanted, CallsPageWanted, DeleteCalls,
+               DeleteListedMessages, ContactsWanted, DeleteContacts, PeopleWanted, AddContact, CommunitiesWanted,
+               AddToCommunity, LeaveCommunity, CreateCommunity,
+               // Profile actions
+               BlockPeer, UnblockPeer, DeleteContact, EditContact, ShareContact, AddMembers, ReportPeer, RemoveMember,
+               PromoteMember, RestrictMember, EditChat, JoinChat, AnswerJoinRequest, SetReactions, ReportSpam,
+               SetMemberSwitch, ReportFalsePositive, SetRank, ConvertToGigagroup>;
 using Events = std::tuple<PinnedPage, StorageTrouble, PhotoSet, BlockedRow, BlockedPageEnd, PeerBlockChanged, CallRow,
                           CallsPageEnd, CallsDeleted, GroupCallsChanged, ContactRow, ContactsEnd, ContactsDeleted,
-                          PeopleFound, ContactAdded, CommunityAnswer>;
+                          PeopleFound, ContactAdded, CommunityAnswer,
+                          // Profile actions
+                          ProfileActionDone>;
 
 template <typename Records>
 consteval bool bindings_are_unique() {
