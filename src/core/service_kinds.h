@@ -136,6 +136,7 @@ enum class BannedRight : uint32_t {
     send_documents = 1 << 24,
     send_plain = 1 << 25,
     edit_rank = 1 << 26, ///< Setting one's own member tag.
+    send_reactions = 1 << 27,
 };
 
 /// What a channel or group unlocks by being boosted.

@@ -174,10 +174,12 @@ Failure start_session() {
         worker_report("lokaler Pincode: warte");
         return std::nullopt;
     }
+    // Asked first: a load that finds every copy damaged sets them aside.
+    const bool had_session = store_session_exists(main_session_file);
     const std::optional<SessionRecord> stored = store_session_load(main_session_file);
     if (stored && service_settings().data_centre(stored->dc))
         return warm_start(*stored);
-    return cold_start(!stored && store_session_exists(main_session_file));
+    return cold_start(!stored && had_session);
 }
 
 void worker_report_sigio_failure() {

@@ -188,6 +188,37 @@ TEST_F(MembersTest, RestrictsAMemberUntilATypedDate) {
     await([&] { return member_of("Jonas Weber")->banned_rights.value("send_polls", false); });
 }
 
+/// The members of Weekend Hikers may send no polls and pin nothing.
+class GroupDefaultsTest : public MembersTest {
+protected:
+    void SetUp() override {
+        chat_named("Weekend Hikers").profile["default_banned_rights"] =
+            localdc::make("chatBannedRights", {{"send_polls", true}, {"pin_messages", true}});
+        log_in();
+    }
+};
+
+TEST_F(GroupDefaultsTest, ARightThatTheGroupForbidsIsLocked) {
+    for (const bool dark : {false, true}) {
+        if (dark)
+            choose_menu("Dark Theme");
+        open_list(MemberListMode::recent);
+        click(listed_in("Members", "Jonas Weber"));
+        await_text("What can this member do?");
+        click("Send media");
+        await_text("Polls");
+        screenshot(dark ? "dark_group_forbids" : "group_forbids");
+        // The box before the label shows a padlock, where an empty box would read as a choice not taken.
+        const Rect polls = locate("Polls").box;
+        const Rect box{polls.x - 32, polls.y - 4, 28, polls.height + 8};
+        EXPECT_GT(count_pixels(box, draw_color(Slot::secondary)), 4) << dark;
+        click("Polls");
+        EXPECT_TRUE(shows("This option is disabled for all members")) << dark;
+        click("Cancel");
+        click("Close");
+    }
+}
+
 TEST_F(MembersTest, PromotesAMemberPickedInTheSecondWindow) {
     open_list(MemberListMode::admins);
     await_text("Owner");

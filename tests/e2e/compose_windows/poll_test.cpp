@@ -127,11 +127,18 @@ TEST_F(PollTest, APollLeavesAReplyInAnotherChatAlone) {
     open_chat("Ridge Quiz", "Channel created");
     open_poll_window();
     type("Tea or coffee?\n\nTea\nCoffee");
-    open_chat("Sam Okafor", "Do you still have my head torch?");
+    // The poll window stays in front of the main window, over the view: the chat is known by its list.
+    click(row_of("Sam Okafor"));
+    wait_until(
+        [] {
+            const ChatMsgList* list = gui_msglist_get(gui_current_chat());
+            return list && !list->records.empty() && list->records.back()->text == "I'll put it in the car right now";
+        },
+        "Sam's chat");
     const CVChatMsg& answered = *gui_msglist_get(gui_current_chat())->records.back();
     gui_reply_start(gui_current_chat(), answered);
     settle();
-    EXPECT_TRUE(shows("Reply to Sam"));
+    EXPECT_EQ(gui_reply_target(gui_current_chat()), answered.id); // its bar lies under the poll window
 
     for (mui::Window* window : mui::application().windows()) {
         if (window->is_open() && window->get(MUIA_Window_Title) == "New poll")

@@ -179,11 +179,13 @@ TEST_F(PasscodeTest, ItIsAskedForBeforeItIsChangedOrRemoved) {
     type("1234"); // into the field that the wrong one has left
     press_key(RAWKEY_RETURN);
     await_worker();
-    EXPECT_TRUE(shows("Change passcode") && shows("1:00"));
+    // The countdown is looked for on the page only: the chat list behind it can show a time such as "21:00".
+    const auto page_shows = [&](std::string_view text) { return shows_in(secwin_state().page, text); };
+    EXPECT_TRUE(page_shows("Change passcode") && page_shows("1:00"));
     // The countdown moves on its own and leaves the rest of the page as it was.
     advance(5s);
-    EXPECT_TRUE(shows("0:55") && shows("Change passcode") && shows("Auto-Lock if away for..."));
-    EXPECT_FALSE(shows("1:00"));
+    EXPECT_TRUE(page_shows("0:55") && page_shows("Change passcode") && page_shows("Auto-Lock if away for..."));
+    EXPECT_FALSE(page_shows("1:00"));
 
     click("Change passcode");
     type("1234");

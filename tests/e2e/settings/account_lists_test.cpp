@@ -211,7 +211,8 @@ TEST_F(AccountListsTest, ADefaultThatCannotBeSetGoesBackToTheOneBefore) {
     open_privacy();
     click("Auto-Delete Messages");
     await([&] { return has_window("Auto-Delete Messages") && shows("After 1 week"); });
-    ASSERT_EQ(gui_default_ttl(), 0);
+    // The window opens before the service has told the default.
+    await([&] { return gui_default_ttl() == 0; });
     server.faults()->refuse_connections = true;
     server.drop_connections();
     await_worker();

@@ -11,10 +11,12 @@
 #include "gui/features/admin_log/parts.h"
 #include "gui/features/members/members.h"
 #include "gui/features/shell/main_window.h"
+#include "gui/session/session.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/recent_actions.h"
 #include "worker/protocol/message.h"
+#include "worker/protocol/records/profile_actions.h"
 
 #include <algorithm>
 
@@ -140,7 +142,7 @@ int32_t run_menu(const ChatListRow& chat, bool reportable) {
 }
 
 void ban_pending(const ChatListRow& chat) {
-    gui_send_cmd_text(WCMD_PROFILE_ACTION, chat.id, to_underlying(ProfileAction::remove_member), state.pending.id_text);
+    session.send(RemoveMember{.chat = chat.id, .user = state.pending.id_text});
     state.states.set(state.pending.id_text, LogUserState::banned);
 }
 
@@ -149,8 +151,7 @@ void ask_unban(const ChatListRow& chat) {
     const std::string question = cat_format(Text::log_unban_question, state.pending.name);
     if (Requester_Message(main_window().win_main, {}, cat_text(Text::log_menu_unban), buttons, "%s", question) != 1)
         return;
-    gui_send_cmd_text(WCMD_PROFILE_ACTION, chat.id, to_underlying(ProfileAction::restrict_member),
-                      format_text("%s 0 0", state.pending.id_text));
+    session.send(RestrictMember{.chat = chat.id, .user = state.pending.id_text});
     gui_adminlog_view().set(MUIA_ChatView_Notice, cat_text(Text::log_user_unbanned));
     state.states.set(state.pending.id_text, LogUserState::not_banned);
 }
@@ -165,8 +166,7 @@ void act(int32_t choice, const ChatListRow& chat, Standing standing, int32_t rep
     case ban:
         return ban_pending(chat);
     case ban_and_report:
-        gui_send_cmd_text(WCMD_PROFILE_ACTION, chat.id, to_underlying(ProfileAction::report_spam),
-                          format_text("%s %ld", state.pending.id_text, reportable));
+        session.send(ReportSpam{.chat = chat.id, .user = state.pending.id_text, .message = reportable});
         gui_adminlog_view().set(MUIA_ChatView_Notice, cat_text(Text::log_report_thanks));
         return ban_pending(chat);
     case unban:
@@ -237,8 +237,7 @@ bool gui_adminlog_menu_command(int32_t code) {
     const int32_t message = std::exchange(reported_message, 0);
     const ChatListRow* chat = gui_adminlog_chat_row();
     if (message > 0 && chat && chat->id >= 0)
-        gui_send_cmd(WCMD_PROFILE_ACTION, chat->id, to_underlying(ProfileAction::report_false_positive),
-                     format_text("%ld", message));
+        session.send(ReportFalsePositive{.chat = chat->id, .message = message});
     return true;
 }
 
@@ -256,11 +255,11 @@ void gui_adminlog_menu_forget() {
 namespace {
 
 /// A message that the anti-spam account removed was reported as removed wrongly.
-void false_positive_reported(const WorkerMsg& event) {
-    if (ProfileAction{event.b} != ProfileAction::report_false_positive || event.rc != 0)
+void false_positive_reported(const ProfileActionDone& answer) {
+    if (answer.action != ProfileAction::report_false_positive || !answer.ok())
         return;
     const ChatListRow* chat = gui_adminlog_chat_row();
-    if (!chat || chat->id != event.a)
+    if (!chat || chat->id != answer.chat)
         return;
     constexpr size_t longest = 199;
     const std::string place = format_text("\x02%s\x02", cat_text(Text::antispam_group_info_path));

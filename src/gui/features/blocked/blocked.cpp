@@ -5,7 +5,6 @@
 #include "base/ascii.h"
 #include "base/format.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/features/chat_picker/chat_picker.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/info_panel/info_panel.h"
@@ -14,9 +13,10 @@
 #include "gui/kit/list_pictures.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/session.h"
 #include "texts/chat_picker.h"
 #include "texts/settings.h"
-#include "worker/protocol/dialogs.h"
+#include "worker/protocol/records/blocking.h"
 
 #include <algorithm>
 #include <charconv>
@@ -122,7 +122,8 @@ void gui_blocked_request_more() {
     if (!state.loaded || state.pending || state.replacing || state.complete || std::ssize(state.entries) >= state.total
         || state.entries.size() >= most_entries)
         return;
-    state.pending = gui_send_cmd(WCMD_PEER_LIST_BLOCKED, static_cast<int32_t>(state.entries.size()), state.tag);
+    state.pending =
+        session.send(BlockedPageWanted{.offset = static_cast<int32_t>(state.entries.size()), .tag = state.tag});
 }
 
 std::vector<int64_t> blocked_ids() {
@@ -158,7 +159,7 @@ void click_row() {
         return;
     const ChatListRow& user = *state.entries[*row].row;
     if (state.list->get(MUIA_ListPanel_EventKind) == ListEvent::button) {
-        gui_send_cmd(WCMD_PROFILE_ACTION, user.id, ProfileAction::unblock);
+        session.send(UnblockPeer{.chat = user.id});
         return;
     }
     const DialogIndex chat = user.id;
@@ -167,27 +168,27 @@ void click_row() {
     gui_chatlist_select_chat(chat);
 }
 
-void take_row(WorkerMsg& event) {
-    std::unique_ptr<ChatListRow> row = event.data.take<ChatListRow>();
-    if (event.b != state.tag || !row)
+void take_row(BlockedRow& page_row) {
+    std::unique_ptr<ChatListRow> row = std::move(page_row.row);
+    if (page_row.tag != state.tag || !row)
         return;
     if (std::exchange(state.replacing, false)) {
         state.entries.clear();
         state.complete = false;
     }
     // A block made meanwhile moves the service's pages by one, so a page may bring one again.
-    if (is_listed(event.a) || state.entries.size() >= most_entries)
+    if (is_listed(page_row.chat) || state.entries.size() >= most_entries)
         return;
-    row->id = event.a;
-    const std::string subtitle = gui_peer_subtitle(*row, event.text.view());
+    row->id = page_row.chat;
+    const std::string subtitle = gui_peer_subtitle(*row, page_row.contact);
     state.entries.push_back({std::move(row), subtitle});
 }
 
-void take_end(WorkerMsg& event) {
-    if (event.b != state.tag)
+void take_end(BlockedPageEnd& end) {
+    if (end.tag != state.tag)
         return;
     state.pending = false;
-    if (event.rc != 0) {
+    if (end.rc != 0) {
         state.replacing = false;
         state.complete = true;
         return;
@@ -195,25 +196,24 @@ void take_end(WorkerMsg& event) {
     if (std::exchange(state.replacing, false))
         state.entries.clear();
     state.loaded = true;
-    state.total = event.a;
+    state.total = end.total;
     // The page's own count: an empty page ends the list, whatever the total says.
-    if (parse_integer(event.text.view()).value_or(0) <= 0)
+    if (end.rows <= 0)
         state.complete = true;
     changed();
 }
 
-void follow_block_change(WorkerMsg& event) {
-    const bool blocked = Flags<BlockChange>::from_bits(event.b).has(BlockChange::blocked);
+void follow_block_change(const PeerBlockChanged& change) {
+    const bool blocked = change.blocked();
     const auto place =
-        std::ranges::find_if(state.entries, [&](const Entry& entry) { return entry.row->id == event.a; });
+        std::ranges::find_if(state.entries, [&](const Entry& entry) { return entry.row->id == change.chat; });
     if (blocked && place == state.entries.end() && state.loaded && !state.replacing
         && state.entries.size() < most_entries) {
-        const ChatListRow* row = event.data.get<ChatListRow>();
-        if (!row)
+        if (!change.row)
             return;
-        auto copy = std::make_unique<ChatListRow>(*row);
-        copy->id = event.a;
-        const std::string subtitle = gui_peer_subtitle(*copy, event.text.view());
+        auto copy = std::make_unique<ChatListRow>(*change.row);
+        copy->id = change.chat;
+        const std::string subtitle = gui_peer_subtitle(*copy, change.contact);
         state.entries.insert(state.entries.begin(), {std::move(copy), subtitle});
         if (state.total > 0)
             ++state.total;
@@ -262,7 +262,7 @@ void gui_blocked_request() {
     ++state.tag;
     state.replacing = true;
     state.complete = false;
-    state.pending = gui_send_cmd(WCMD_PEER_LIST_BLOCKED, 0, state.tag);
+    state.pending = session.send(BlockedPageWanted{.tag = state.tag});
     if (!state.pending)
         state.replacing = false;
 }
@@ -283,8 +283,8 @@ void gui_blocked_window_open() {
 
 void register_blocked(Registry& app) {
     app.owns(state);
-    app.on_event(WEVT_PEER_LIST_ROW, take_row);
-    app.on_event(WEVT_PEER_LIST_DONE, take_end);
+    app.on<BlockedRow>(take_row);
+    app.on<BlockedPageEnd>(take_end);
     app.on(blocked_peer_changed, follow_block_change);
     app.on_id(RID_BLOCKED_ENTRY, click_row);
     app.on_id(RID_BLOCKED_MORE, gui_blocked_request_more);

@@ -7,13 +7,16 @@
 #include "gui/features/chats/chats.h"
 #include "gui/features/messages/messages.h"
 #include "gui/features/shell/main_window.h"
-#include "gui/features/side_menu/side_menu.h"
 #include "gui/kit/confirmations.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/open_hooks.h"
+#include "gui/session/session.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/people.h"
 #include "worker/protocol/keys.h"
+#include "worker/protocol/records/calls.h"
+#include "worker/protocol/records/deleting.h"
 
 #include <algorithm>
 
@@ -23,21 +26,14 @@ constexpr size_t most_peers = 96;
 constexpr size_t most_entries = 300;
 constexpr size_t most_ids_per_entry = 48;
 constexpr size_t most_active_calls = 24;
-/// The worker's offset that asks only for the running group calls.
-constexpr int32_t group_calls_only = -1;
-constexpr std::string_view group_calls_done = "grp";
 
-/// Bits of the worker's call kinds, as `CallFlag` in the worker's records names them.
-constexpr int32_t call_incoming = 0x1;
-constexpr int32_t call_missed = 0x2;
-constexpr int32_t call_video = 0x10;
-constexpr int32_t call_group = 0x20;
-constexpr int32_t call_kind_mask = 0x0F;
+/// What tells calls with one person apart: the direction, whether missed, and video.
+constexpr Flags<CallFlag> entry_kind{CallFlag::incoming, CallFlag::missed, CallFlag::video};
 
 /// Calls with one person, of one kind, on one day.
 struct CallEntry {
     size_t peer = 0;
-    int32_t kind = 0;
+    Flags<CallFlag> kind; ///< Of `entry_kind`.
     DayNumber day = 0;
     UnixTime date = 0; ///< Of the newest.
     std::vector<int32_t> message_ids;
@@ -154,10 +150,10 @@ void gui_calls_list_fill() {
     for (size_t i = 0; i < state.entries.size(); ++i) {
         const CallEntry& entry = state.entries[i];
         const ChatListRow& peer = *state.peers[entry.peer];
-        ListFlags flags = (entry.kind & call_incoming) ? CallRowFlag::incoming : CallRowFlag::outgoing;
-        if (entry.kind & call_missed)
+        ListFlags flags = entry.kind.has(CallFlag::incoming) ? CallRowFlag::incoming : CallRowFlag::outgoing;
+        if (entry.kind.has(CallFlag::missed))
             flags = CallRowFlag::missed;
-        if (entry.kind & call_video)
+        if (entry.kind.has(CallFlag::video))
             flags |= CallRowFlag::video;
         const std::string when = call_time_text(entry);
         add_row(
@@ -177,11 +173,11 @@ void request_rows(int32_t offset) {
     state.again = false;
     state.collecting = offset <= 0;
     state.collected_calls.clear();
-    state.page_pending = gui_send_cmd(WCMD_CHAT_ACTION_CALLS, offset, state.token);
+    state.page_pending = session.send(CallsPageWanted{.offset = offset, .tag = state.token});
 }
 
 void gui_calls_request_rows() {
-    request_rows(group_calls_only);
+    request_rows(CallsPageWanted::group_calls_only);
 }
 
 void request_more() {
@@ -190,11 +186,11 @@ void request_more() {
     request_rows(state.next_offset);
 }
 
-void take_row(WorkerMsg& event) {
-    std::unique_ptr<ChatListRow> row = event.data.take<ChatListRow>();
-    if (!row || event.b != state.token)
+void take_row(CallRow& call) {
+    std::unique_ptr<ChatListRow> row = std::move(call.row);
+    if (!row || call.tag != state.token)
         return;
-    if (event.a & call_group) {
+    if (call.kind.has(CallFlag::group_call)) {
         auto& calls = state.collecting ? state.collected_calls : state.active_calls;
         if (calls.size() < most_active_calls)
             calls.push_back(std::move(row));
@@ -207,39 +203,37 @@ void take_row(WorkerMsg& event) {
             return;
         state.peers.push_back(std::make_unique<ChatListRow>(*row));
     }
-    const int32_t kind = event.a & call_kind_mask;
+    const Flags<CallFlag> kind = call.kind & entry_kind;
     const DayNumber day = time_local_day(row->top_date);
     if (!state.entries.empty()) {
         CallEntry& last = state.entries.back();
-        if (last.peer == peer && last.kind == (kind | (event.a & call_video)) && last.day == day) {
+        if (last.peer == peer && last.kind == kind && last.day == day) {
             if (last.message_ids.size() < most_ids_per_entry)
                 last.message_ids.push_back(row->top_message_id);
             return;
         }
     }
     if (state.entries.size() < most_entries)
-        state.entries.push_back({peer, kind | (event.a & call_video), day, row->top_date, {row->top_message_id}});
+        state.entries.push_back({peer, kind, day, row->top_date, {row->top_message_id}});
 }
 
-void take_page_end(WorkerMsg& event) {
-    if (event.b != state.token)
+void take_page_end(CallsPageEnd& end) {
+    if (end.tag != state.token)
         return;
     state.page_pending = false;
-    if (event.text == group_calls_done) {
+    if (end.group_calls_only) {
         state.active_calls = std::move(state.collected_calls);
         state.collecting = false;
     } else {
         if (state.collecting)
             state.active_calls = std::move(state.collected_calls);
         state.collecting = false;
-        const std::vector<std::string_view> numbers = split(event.text, ' ');
-        const auto number = [&](size_t i) { return i < numbers.size() ? parse_integer(numbers[i]).value_or(0) : 0; };
-        if (number(2) > 0)
-            state.participant_limit = number(2);
-        if (event.rc == 0) {
-            state.calls_loaded += number(0);
-            state.next_offset = event.a;
-            state.complete = number(0) <= 0 || state.calls_loaded >= number(1) || event.a == 0;
+        if (end.participant_limit > 0)
+            state.participant_limit = end.participant_limit;
+        if (end.rc == 0) {
+            state.calls_loaded += end.calls;
+            state.next_offset = end.next_offset;
+            state.complete = end.calls <= 0 || state.calls_loaded >= end.total || end.next_offset == 0;
         } else {
             state.complete = true;
         }
@@ -248,7 +242,7 @@ void take_page_end(WorkerMsg& event) {
     if (is_open(state.window))
         gui_calls_list_fill();
     if (state.again)
-        request_rows(state.loaded ? group_calls_only : 0);
+        request_rows(state.loaded ? CallsPageWanted::group_calls_only : 0);
 }
 
 void info(TextId text) {
@@ -271,7 +265,7 @@ void clear_all() {
             == 1
         && gui_has_worker()) {
         state.window->set(MUIA_Window_Sleep, true);
-        gui_send_cmd(WCMD_DELETE_CALLS, for_everyone.checked ? 1 : 0);
+        session.send(DeleteCalls{.for_everyone = for_everyone.checked});
     }
 }
 
@@ -289,12 +283,13 @@ void header_menu() {
 
 void remove_calls(const CallEntry& entry) {
     const ChatListRow& peer = *state.peers[entry.peer];
-    const Revocable revocable = (entry.kind & call_kind_mask) == 0 ? Revocable::yes : Revocable::no;
+    const Revocable revocable =
+        entry.kind.has_any({CallFlag::incoming, CallFlag::missed}) ? Revocable::no : Revocable::yes;
     const std::optional<DeleteFor> choice = gui_confirm_delete_messages(state.window, gui_chat_row(peer.id), revocable,
                                                                         static_cast<int32_t>(entry.message_ids.size()));
     if (choice)
-        gui_send_cmd_data(WCMD_DELETE_LISTED, peer.id, to_underlying(*choice), {},
-                          attach(MessageIdList{entry.message_ids}));
+        session.send(DeleteListedMessages{
+            .chat = peer.id, .for_everyone = *choice == DeleteFor::everyone, .ids = entry.message_ids});
 }
 
 void call_menu(const CallEntry& entry) {
@@ -341,11 +336,11 @@ void use_row() {
 
 void build_window();
 
-void take_deleted(WorkerMsg& event) {
+void take_deleted(const CallsDeleted& answer) {
     if (!state.window)
         return;
     state.window->set(MUIA_Window_Sleep, false);
-    if (event.rc == 0) {
+    if (answer.rc == 0) {
         state.entries.clear();
         close_window();
     } else if (is_open(state.window)) {
@@ -401,10 +396,10 @@ void register_calls(Registry& app) {
     app.on_id(RID_CALLS_NEED_MORE, request_more);
     app.on_id(RID_CALLS_CLOSE, close_window);
     app.on_id(RID_CALLS_WINDOW_CLOSE, close_window);
-    app.on_event(WEVT_CALL_ROW, take_row);
-    app.on_event(WEVT_CALLS_DONE, take_page_end);
-    app.on_event(WEVT_CALLS_DELETED, take_deleted);
-    app.on_event(WEVT_CHANNEL_HASH, [](WorkerMsg&) { gui_calls_request_rows(); });
+    app.on<CallRow>(take_row);
+    app.on<CallsPageEnd>(take_page_end);
+    app.on<CallsDeleted>(take_deleted);
+    app.on<GroupCallsChanged>([](GroupCallsChanged&) { gui_calls_request_rows(); });
     app.on(message_deleted, forget_call);
     app.on_shutdown(Rank::close_windows, close_window);
 }

@@ -2,11 +2,12 @@
 
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/features/chat_picker/picker_state.h"
 #include "gui/features/contacts/contacts.h"
+#include "gui/session/session.h"
 #include "texts/chat_picker.h"
+#include "worker/protocol/records/contacts.h"
 
 #include <algorithm>
 
@@ -51,10 +52,10 @@ bool title_before(const std::string& a, const std::string& b) {
 
 /// The kept rows are in the order of their names, those with the same name as they came. A list too long to keep
 /// goes on into the picker as it comes.
-void keep_row(WorkerMsg& event) {
-    if (!takes_contacts(static_cast<uint32_t>(event.b)))
+void keep_row(ContactRow& contact) {
+    if (!takes_contacts(static_cast<uint32_t>(contact.tag)))
         return;
-    std::unique_ptr<ChatListRow> row = event.data.take<ChatListRow>();
+    std::unique_ptr<ChatListRow> row = std::move(contact.row);
     if (!row)
         return;
     if (picker.kept_rows.size() >= most_kept_rows) {
@@ -68,9 +69,9 @@ void keep_row(WorkerMsg& event) {
     picker.kept_rows.insert(place, std::move(row));
 }
 
-void add_kept_rows(WorkerMsg& event) {
+void add_kept_rows(const ContactsEnd& end) {
     ChatList* list = picker.forward_window.list;
-    if (!takes_contacts(static_cast<uint32_t>(event.b)) || !list)
+    if (!takes_contacts(static_cast<uint32_t>(end.tag)) || !list)
         return;
     for (std::unique_ptr<ChatListRow>& row : picker.kept_rows)
         offer_row(*list, std::move(row));
@@ -88,7 +89,7 @@ void gui_picker_rows_free(ChatList* list) {
 }
 
 void gui_picker_request_contacts() {
-    gui_send_cmd(WCMD_CONTACTS, picker.contacts_tag);
+    session.send(ContactsWanted{.tag = static_cast<int32_t>(picker.contacts_tag)});
 }
 
 void gui_share_keep_chat(const ChatListRow& row, int32_t index) {

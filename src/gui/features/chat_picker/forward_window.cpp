@@ -14,9 +14,11 @@
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/chat_rights.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/chat_picker.h"
 #include "worker/protocol/chat_message.h"
+#include "worker/protocol/records/contacts.h"
 #include "worker/protocol/sending.h"
 #include <algorithm>
 
@@ -203,7 +205,7 @@ void gui_share_search() {
     const std::string_view text = window().search_field->text();
     if (!adds_people() || text.empty() || picker.search_pending)
         return;
-    picker.search_pending = gui_send_cmd(WCMD_PEER_LIST_SEARCH, people_search_tag, 0, text);
+    picker.search_pending = session.send(PeopleWanted{.tag = people_search_tag, .query = std::string(text)});
 }
 
 /// A found person keeps the choice of the offered row with the same id; a member of the group is shown as one.
@@ -223,7 +225,7 @@ ChatListRow found_person(const ChatListRow& found) {
     return row;
 }
 
-void take_found_people(WorkerMsg& event) {
+void take_found_people(const PeopleFound& answer) {
     if (!adds_people())
         return;
     picker.search_pending = false;
@@ -232,10 +234,10 @@ void take_found_people(WorkerMsg& event) {
     const std::string_view text = window().search_field->text();
     if (text.empty())
         return;
-    if (text != event.text.view())
+    if (text != answer.query)
         return gui_share_search();
-    const PeerSearchList* found = event.data.get<PeerSearchList>();
-    if (event.rc != 0 || !found)
+    const PeerSearchList* found = answer.found.get();
+    if (answer.rc != 0 || !found)
         return;
     std::vector<ChatListRow> rows;
     for (const ChatListRow& row : found->rows) {

@@ -3,8 +3,10 @@
 
 #include "gui/app/worker_link.h"
 #include "gui/features/chat_picker/picker_state.h"
+#include "gui/session/session.h"
 #include "worker/protocol/administration.h"
 #include "worker/protocol/dialogs.h"
+#include "worker/protocol/records/blocking.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ void send_action(DialogIndex chat, ProfileAction action, std::string_view text) 
 } // namespace
 
 void send_block(DialogIndex user) {
-    send_action(user, ProfileAction::block, {});
+    session.send(BlockPeer{.chat = user});
 }
 
 void send_add_members(DialogIndex chat, std::string_view ids) {

@@ -7,6 +7,7 @@
 #include "gui/features/chats/parts.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
+#include "gui/session/chat_windows.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/chats.h"
 
@@ -38,6 +39,7 @@ void take_changed_row(WorkerMsg& event) {
 void remove_chat(WorkerMsg& event) {
     list().call(MUIM_ChatList_RemoveRow, event.a);
     chat_removed(event.a);
+    close_chat_windows(event.a);
 }
 
 void set_muted(WorkerMsg& event) {

@@ -8,12 +8,14 @@
 #include "gui/features/contacts/parts.h"
 #include "gui/features/info_panel/info_panel.h"
 #include "gui/features/shell/main_window.h"
-#include "gui/features/side_menu/side_menu.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/open_hooks.h"
+#include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "platform/desktop/mui/timer.h"
 #include "texts/people.h"
 #include "worker/protocol/keys.h"
+#include "worker/protocol/records/contacts.h"
 
 #include <algorithm>
 
@@ -84,7 +86,7 @@ void gui_contacts_search_send() {
         state.search_again = true;
         return;
     }
-    state.search_pending = gui_send_cmd(WCMD_PEER_LIST_SEARCH, 0, 0, text);
+    state.search_pending = session.send(PeopleWanted{.query = text});
     gui_filter_contacts();
 }
 
@@ -102,18 +104,18 @@ void search_changed() {
     gui_filter_contacts();
 }
 
-void take_search_results(WorkerMsg& event) {
-    if (event.a != 0) {
-        picker_people_found(event);
+void take_search_results(PeopleFound& answer) {
+    if (answer.tag != 0) {
+        picker_people_found(answer);
         return;
     }
     state.search_pending = false;
     if (!is_open(state.window))
         return;
     const std::string_view text = trim(search_text());
-    if (!text.empty() && text == event.text) {
-        const PeerSearchList* found = event.data.get<PeerSearchList>();
-        if (event.rc == 0 && found && !found->rows.empty())
+    if (!text.empty() && text == answer.query) {
+        const PeerSearchList* found = answer.found.get();
+        if (answer.rc == 0 && found && !found->rows.empty())
             state.list->call(MUIM_ChatList_SetSearchResults, std::span<const ChatListRow>(found->rows));
         state.search_again = false;
     } else if (std::exchange(state.search_again, false)) {
@@ -155,14 +157,14 @@ void delete_chosen() {
                           question)
         != 1)
         return;
-    DialogIndexList block;
+    DeleteContacts block;
     for (const ChatListRow* row : chosen) {
-        block.dialogs.push_back(row->id);
-        if (block.dialogs.size() == ids_per_block)
-            gui_send_cmd_block(WCMD_DELETE_CONTACTS, 0, 0, attach(std::exchange(block, {})));
+        block.chats.push_back(row->id);
+        if (block.chats.size() == ids_per_block)
+            session.send(std::exchange(block, {}));
     }
-    if (!block.dialogs.empty())
-        gui_send_cmd_block(WCMD_DELETE_CONTACTS, 0, 0, attach(std::move(block)));
+    if (!block.chats.empty())
+        session.send(block);
     clear_selection();
 }
 
@@ -202,29 +204,28 @@ void open_only_match() {
         state.list->set(MUIA_ChatList_ActiveChat, only->id);
 }
 
-void take_row(WorkerMsg& event) {
-    if (event.b != state.token || !is_open(state.window)) {
-        contact_row_arrived(event);
+void take_row(ContactRow& contact) {
+    if (contact.tag != state.token || !is_open(state.window)) {
+        contact_row_arrived(contact);
         return;
     }
-    if (std::unique_ptr<ChatListRow> row = event.data.take<ChatListRow>())
-        state.list->call(MUIM_ChatList_AddChats, std::move(row));
+    if (contact.row)
+        state.list->call(MUIM_ChatList_AddChats, std::move(contact.row));
 }
 
-void take_end(WorkerMsg& event) {
-    if (event.b != state.token) {
-        contacts_done_arrived(event);
+void take_end(const ContactsEnd& end) {
+    if (end.tag != state.token) {
+        contacts_done_arrived(end);
         return;
     }
     state.loaded = true;
     gui_filter_contacts();
 }
 
-void take_deleted(WorkerMsg& event) {
-    const DialogIndexList* deleted = event.data.get<DialogIndexList>();
-    if (event.rc != 0 || !deleted)
+void take_deleted(const ContactsDeleted& deleted) {
+    if (deleted.rc != 0)
         return;
-    for (const DialogIndex chat : deleted->dialogs) {
+    for (const DialogIndex chat : deleted.chats) {
         if (state.list)
             state.list->call(MUIM_ChatList_RemoveRow, chat);
         if (ChatListRow* row = gui_chat_row(chat)) {
@@ -273,10 +274,10 @@ void register_contacts(Registry& app) {
     app.on_id(RID_CONTACTS_FIELD_BUTTON, toggle_order);
     app.on_id(RID_CONTACTS_BUTTONS, press_button);
     app.on_id(RID_CONTACTS_CLOSE, close_window);
-    app.on_event(WEVT_CONTACT_ROW, take_row);
-    app.on_event(WEVT_CONTACTS_DONE, take_end);
-    app.on_event(WEVT_PEER_LIST_SEARCH, take_search_results);
-    app.on_event(WEVT_CONTACTS_DELETED, take_deleted);
+    app.on<ContactRow>(take_row);
+    app.on<ContactsEnd>(take_end);
+    app.on<PeopleFound>(take_search_results);
+    app.on<ContactsDeleted>(take_deleted);
     // The list keeps those who are online at the top.
     app.on(user_status_changed, [](int32_t user, UserStatusKind kind, UnixTime time) {
         if (state.list)
@@ -304,7 +305,7 @@ void gui_contacts_window_open() {
     gui_contacts_selection_update();
     gui_filter_contacts();
     ++state.token;
-    gui_send_cmd(WCMD_CONTACTS, state.token);
+    session.send(ContactsWanted{.tag = state.token});
     open_dialog(state.window, state.search_field);
 }
 

@@ -10,7 +10,9 @@
 #include "gui/features/contacts/phone_entry.h"
 #include "gui/features/session/session.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/session.h"
 #include "texts/people.h"
+#include "worker/protocol/records/contacts.h"
 
 namespace {
 
@@ -91,7 +93,7 @@ void gui_new_contact_submit() {
     if (first_name.empty())
         std::swap(first_name, last_name);
     state.name = last_name.empty() ? first_name : first_name + " " + last_name;
-    state.pending = gui_send_cmd(WCMD_ADD_CONTACT, 0, 0, format_text("%s\t%s\t%s", phone, first_name, last_name));
+    state.pending = session.send(AddContact{.phone = phone, .first_name = first_name, .last_name = last_name});
 }
 
 void press_button() {
@@ -108,15 +110,14 @@ void press_button() {
     }
 }
 
-void take_answer(WorkerMsg& event) {
+void take_answer(ContactAdded& answer) {
     state.pending = false;
-    std::unique_ptr<ChatListRow> row = event.data.take<ChatListRow>();
-    const DialogIndex chat = event.a;
-    if (chat >= 0 && row)
-        gui_contacts_add_row(std::make_unique<ChatListRow>(*row));
-    if (!is_open(state.window) || event.rc != 0)
+    const DialogIndex chat = answer.chat;
+    if (chat >= 0 && answer.row)
+        gui_contacts_add_row(std::make_unique<ChatListRow>(*answer.row));
+    if (!is_open(state.window) || answer.rc != 0)
         return;
-    if (event.b != 0) {
+    if (answer.joined) {
         close_dialog(state.window);
         if (chat >= 0) {
             gui_contacts_window_close();
@@ -165,7 +166,7 @@ void register_new_contact(Registry& app) {
     app.on_id(RID_NEWCONTACT_CLOSE, [] { close_dialog(state.window); });
     app.on_id(RID_NEWCONTACT_PHONE_CHANGED, reformat_phone);
     app.on_id(RID_NEWCONTACT_ENTER, gui_new_contact_submit);
-    app.on_event(WEVT_CONTACT_ADDED, take_answer);
+    app.on<ContactAdded>(take_answer);
     app.on_shutdown(Rank::close_windows, [] { close_dialog(state.window); });
     app.owns(state);
 }

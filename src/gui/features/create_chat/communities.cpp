@@ -1,20 +1,20 @@
 // "Community": make a community for a group or channel, or add it to one of the account's; and "New Community".
 
+#include "worker/protocol/records/communities.h"
 #include "base/ascii.h"
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/create_chat/parts.h"
 #include "gui/features/group_settings/group_settings.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/crop/photo_window.h"
 #include "platform/desktop/screen.h"
 #include "texts/create_chat.h"
 #include "texts/photo.h"
-#include "worker/protocol/message.h"
 
 namespace {
 
@@ -104,8 +104,8 @@ std::optional<bool> gui_community_visibility_ask(mui::Window* over, TextId confi
     return *answer == 0;
 }
 
-void send_operation(mui::Window* window, CommunityOp operation, std::string_view text) {
-    state.busy = gui_send_cmd_text(WCMD_COMMUNITY_OP, state.chat.id, to_underlying(operation), text);
+void send_operation(mui::Window* window, const SeamCommand auto& operation) {
+    state.busy = session.send(operation);
     if (state.busy)
         window->set(MUIA_Window_Sleep, true);
 }
@@ -143,8 +143,12 @@ void click_entry() {
                           cat_text(channel ? Text::ask_add_channel_to_community : Text::ask_add_group_to_community))
         != 1)
         return;
-    send_operation(state.window, CommunityOp::add,
-                   format_text("%s %d", state.communities->entries[index].id_text.view(), *visible ? 1 : 0));
+    send_operation(
+        state.window,
+        AddToCommunity{.chat = state.chat.id,
+                       .community =
+                           parse_integer<uint64_t>(state.communities->entries[index].id_text.view()).value_or(0),
+                       .visible = *visible});
 }
 
 void press_new_button() {
@@ -168,8 +172,8 @@ void press_new_button() {
     const std::optional<bool> visible = gui_community_visibility_ask(state.new_window, Text::picker_create);
     if (!visible)
         return;
-    send_operation(state.new_window, CommunityOp::create,
-                   format_text("%d\t%s\t%s", *visible ? 0 : 1, state.photo, name));
+    send_operation(state.new_window,
+                   CreateCommunity{.chat = state.chat.id, .visible = *visible, .photo = state.photo, .title = name});
 }
 
 /// A short word in "Community" while it is open, else in the settings list of "Edit group".
@@ -192,13 +196,14 @@ std::string refusal_text(std::string_view error) {
     return std::string(error);
 }
 
-void community_done(WorkerMsg& event) {
-    const auto operation = CommunityOp{event.b};
+void community_done(CommunityAnswer& answer) {
+    const CommunityOp operation = answer.operation;
+    const DialogIndex chat = answer.chat;
     // "Community" is opened for the chat of "Edit group"; either names it.
-    const bool for_edited = event.a == gui_edit_group_chat() || (state.window && event.a == state.chat.id);
+    const bool for_edited = chat == gui_edit_group_chat() || (state.window && chat == state.chat.id);
     if (operation == CommunityOp::list) {
-        if (event.rc == 0 && for_edited && event.a == state.chat.id && is_open(state.window)) {
-            state.communities = event.data.take<CommunityList>();
+        if (answer.rc == 0 && for_edited && chat == state.chat.id && is_open(state.window)) {
+            state.communities = std::move(answer.list);
             gui_community_choice_fill();
         }
         return;
@@ -210,23 +215,21 @@ void community_done(WorkerMsg& event) {
     }
     if (!for_edited)
         return;
-    const std::string_view text = event.text.view();
-    if (event.rc != 0) {
-        if (text == "COMMUNITY_REQUEST_CREATED") {
+    if (answer.rc != 0) {
+        if (answer.error == "COMMUNITY_REQUEST_CREATED") {
             close_dialog(state.window);
             return gui_list_notice_set(cat_text(Text::community_request_sent));
         }
-        return gui_list_notice_set(refusal_text(text));
+        return gui_list_notice_set(refusal_text(answer.error));
     }
     if (operation == CommunityOp::remove) {
-        gui_edit_group_community(event.a, false, 0, {});
+        gui_edit_group_community(chat, false, 0, {});
         return gui_list_notice_set(cat_text(Text::community_removed));
     }
-    const auto [key, title] = split_once(text, ' ');
-    gui_edit_group_community(event.a, true, parse_integer<PeerKey>(key).value_or(0), trim(title));
+    gui_edit_group_community(chat, true, answer.community, answer.title);
     close_dialog(state.new_window);
     close_dialog(state.window);
-    const ChatListRow* row = gui_chat_row(event.a);
+    const ChatListRow* row = gui_chat_row(chat);
     const bool channel = row ? row->has(RowFlag::broadcast) : state.chat.has(RowFlag::broadcast);
     gui_list_notice_set(cat_text(operation == CommunityOp::create ? Text::community_created
                                  : channel                        ? Text::community_channel_added
@@ -240,7 +243,7 @@ void open_choice(const ChatListRow& chat) {
     state.busy = false;
     gui_community_choice_fill();
     open_dialog(state.window, state.list);
-    gui_send_cmd(WCMD_COMMUNITY_OP, chat.id, to_underlying(CommunityOp::list));
+    session.send(CommunitiesWanted{.chat = chat.id});
 }
 
 } // namespace
@@ -268,5 +271,5 @@ void register_communities(Registry& app) {
         if (!state.busy && state.new_window)
             close_dialog(state.new_window);
     });
-    app.on_event(WEVT_COMMUNITY_DONE, community_done);
+    app.on<CommunityAnswer>(community_done);
 }

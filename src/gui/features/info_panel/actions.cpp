@@ -14,12 +14,14 @@
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/confirmations.h"
 #include "gui/kit/external.h"
+#include "gui/session/session.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/people.h"
 #include "worker/protocol/chat_info.h"
 #include "worker/protocol/dialogs.h"
 #include "worker/protocol/keys.h"
+#include "worker/protocol/records/blocking.h"
 
 namespace {
 
@@ -81,7 +83,7 @@ void toggle_block(const ChatListRow& profile) {
         if (is_bot
             || gui_confirm_named(over(), profile, Text::info_block_user, Text::ask_block_user,
                                  Text::buttons_block_cancel))
-            gui_send_cmd(WCMD_PROFILE_ACTION, profile.id, ProfileAction::block);
+            session.send(BlockPeer{.chat = profile.id});
         return;
     }
     if (is_bot) {
@@ -89,7 +91,7 @@ void toggle_block(const ChatListRow& profile) {
         if (!gui_is_current_chat(profile.id) && gui_chat_row(profile.id))
             gui_select_chat(profile.id);
     }
-    gui_send_cmd(WCMD_PROFILE_ACTION, profile.id, ProfileAction::unblock);
+    session.send(UnblockPeer{.chat = profile.id});
 }
 
 void delete_or_leave(const ChatListRow& profile) {

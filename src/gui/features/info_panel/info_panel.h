@@ -9,6 +9,7 @@
 #include <span>
 
 class Registry;
+struct PeerBlockChanged;
 struct WorkerMsg;
 
 void register_info_panel(Registry& app);
@@ -52,5 +53,5 @@ inline Hook<void(const ChatListRow& chat, std::span<const PeerKey> members)> inf
 inline Hook<void(const ChatListRow& chat)> info_show_qr_code;
 inline Hook<void(const ChatListRow& chat)> info_auto_delete;
 inline Hook<void()> info_edit_own_profile;
-/// WEVT_PEER_ROW_BLOCKED, after the chat's row and the panel follow it. The event's row may be taken.
-inline Hook<void(WorkerMsg& change)> blocked_peer_changed;
+/// A user was blocked or unblocked, after the chat's row and the panel have followed it.
+inline Hook<void(const PeerBlockChanged& change)> blocked_peer_changed;

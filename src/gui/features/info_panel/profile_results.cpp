@@ -14,6 +14,8 @@
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/people.h"
 #include "worker/protocol/dialogs.h"
+#include "worker/protocol/records/blocking.h"
+#include "worker/protocol/records/profile_actions.h"
 
 namespace {
 
@@ -39,9 +41,9 @@ void set_blocked(DialogIndex chat, bool blocked) {
     }
 }
 
-void follow_block_change(WorkerMsg& event) {
-    set_blocked(event.a, Flags<BlockChange>::from_bits(event.b).has(BlockChange::blocked));
-    blocked_peer_changed(event);
+void follow_block_change(PeerBlockChanged& change) {
+    set_blocked(change.chat, change.blocked());
+    blocked_peer_changed(change);
 }
 
 void take_new_name(DialogIndex chat) {
@@ -140,19 +142,18 @@ void report_failure(DialogIndex chat, ProfileAction action, std::string_view err
     gui_notice(main_window().win_main, text);
 }
 
-void take_answer(const WorkerMsg& event) {
-    const auto action = static_cast<ProfileAction>(event.b);
-    if (event.rc == 0)
-        report_success(event.a, action);
+void take_answer(const ProfileActionDone& answer) {
+    if (answer.ok())
+        report_success(answer.chat, answer.action);
     else
-        report_failure(event.a, action, event.text);
-    if (action == ProfileAction::edit_contact && event.rc != 0)
-        gui_edit_contact_names(event.a);
+        report_failure(answer.chat, answer.action, answer.error);
+    if (answer.action == ProfileAction::edit_contact && !answer.ok())
+        gui_edit_contact_names(answer.chat);
 }
 
 } // namespace
 
 void register_profile_results(Registry& app) {
     app.on(profile_action_done, take_answer);
-    app.on_event(WEVT_PEER_ROW_BLOCKED, follow_block_change);
+    app.on<PeerBlockChanged>(follow_block_change);
 }

@@ -8,6 +8,7 @@
 #include "gui/features/members/members.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/chat_windows.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/invite_links.h"
 
@@ -283,10 +284,6 @@ void register_link_editor(Registry& app) {
     app.on_id(RID_LINK_EDIT_OPTION, click_option);
     app.on_id(RID_LINK_EDIT_BUTTONS, press_editor_button);
     app.on_id(RID_LINK_LIMIT_BUTTONS, press_limit_button);
-    app.on(chat_removed, [](DialogIndex chat) {
-        if (chat != links_state().chat.id)
-            return;
-        close_dialog(state.limit_window);
-        close_dialog(state.window);
-    });
+    close_with_chat(
+        app, state.window, [] { return links_state().chat.id; }, [] { close_dialog(state.limit_window); });
 }

@@ -12,6 +12,7 @@
 #include "gui/features/invite_links/parts.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/chat_windows.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
@@ -454,12 +455,8 @@ void register_invite_links(Registry& app) {
     app.on_id(RID_QR_BUTTONS, press_qr_button);
     app.on_event(WEVT_CHAT_SETTINGS, take_links);
     // The links of a chat that was deleted, or that the user was removed from, lead nowhere.
-    app.on(chat_removed, [](DialogIndex chat) {
-        if (chat == state.qr_chat)
-            close_dialog(state.qr_window);
-        if (chat == state.links.chat.id)
-            close_dialog(state.links.window);
-    });
+    close_with_chat(app, state.qr_window, [] { return state.qr_chat; });
+    close_with_chat(app, state.links.window, [] { return state.links.chat.id; });
     register_link_editor(app);
     register_link_details(app);
 }

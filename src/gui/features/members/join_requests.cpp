@@ -12,6 +12,7 @@
 #include "gui/features/members/parts.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/chat_windows.h"
 #include "texts/members.h"
 #include "worker/protocol/message.h"
 
@@ -257,10 +258,7 @@ void register_join_requests(Registry& app) {
     });
     app.on(invite_link_answered, gui_join_requests_answered);
     // The requests of a chat that was deleted, or that the user was removed from, can no longer be answered.
-    app.on(chat_removed, [](DialogIndex chat) {
-        if (state.window && state.chat.id == chat && is_open(state.window))
-            close_dialog(state.window);
-    });
+    close_with_chat(app, state.window, [] { return state.chat.id; });
     app.on_id(RID_REQUESTS_SEARCH, search_changed);
     app.on_id(RID_REQUESTS_LIST, click_request);
     app.on_id(RID_REQUESTS_NEED_MORE, need_more);

@@ -9,8 +9,10 @@
 #include "gui/features/members/parts.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/kit/external.h"
+#include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/members.h"
+#include "worker/protocol/records/profile_actions.h"
 
 namespace {
 
@@ -32,8 +34,9 @@ void toggle_basic_admin(mui::Window* over, const ChatListRow& chat, const ChatLi
                           cat_text(is_admin ? Text::buttons_dismiss : Text::buttons_promote), "%s",
                           cat_format(is_admin ? Text::ask_dismiss : Text::ask_promote, shown_name(member)));
     if (answer == 1)
-        gui_send_cmd_text(WCMD_PROFILE_ACTION, chat.id, to_underlying(ProfileAction::promote_member),
-                          format_text("%s %d", member.id_text.view(), is_admin ? 0 : 1));
+        session.send(PromoteMember{.chat = chat.id,
+                                   .user = std::string(member.id_text.view()),
+                                   .rights = Flags<AdminRight>::from_bits(is_admin ? 0 : 1)});
 }
 
 void remove_member(mui::Window* over, const ChatListRow& chat, const ChatListRow& member) {
@@ -47,7 +50,7 @@ void remove_member(mui::Window* over, const ChatListRow& chat, const ChatListRow
         if (answer != 1)
             return;
     }
-    gui_send_cmd_text(WCMD_PROFILE_ACTION, chat.id, to_underlying(ProfileAction::remove_member), member.id_text.view());
+    session.send(RemoveMember{.chat = chat.id, .user = std::string(member.id_text.view())});
 }
 
 struct ErrorText {

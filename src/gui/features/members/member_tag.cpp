@@ -3,14 +3,15 @@
 #include "base/ascii.h"
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/chat/view/chat_view.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/members/parts.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/chat_windows.h"
+#include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/members.h"
-#include "worker/protocol/message.h"
+#include "worker/protocol/records/profile_actions.h"
 
 namespace {
 
@@ -117,20 +118,19 @@ void gui_member_tag_save(bool save) {
     if (state.busy || state.chat < 0)
         return;
     const std::string tag(trim(gui_member_tag_sanitise(state.field->get(MUIA_String_Contents))));
-    state.busy = gui_send_cmd_text(WCMD_PROFILE_ACTION, state.chat, to_underlying(ProfileAction::set_rank),
-                                   format_text("%s %s", state.id_text, tag));
+    state.busy = session.send(SetRank{.chat = state.chat, .user = state.id_text, .rank = tag});
 }
 
-void gui_member_tag_answered(const WorkerMsg& event) {
-    if (!state.busy || event.a != state.chat)
+void gui_member_tag_answered(const ProfileActionDone& answer) {
+    if (!state.busy || answer.chat != state.chat)
         return;
     state.busy = false;
     if (!state.window)
         return;
-    if (event.rc == 0)
+    if (answer.ok())
         return close_dialog(state.window);
     Requester_Message(state.window, {}, cat_text(Text::program_name), cat_text(Text::button_ok),
-                      cat_text(Text::settings_not_saved), event.text.view());
+                      cat_text(Text::settings_not_saved), answer.error);
 }
 
 void register_member_tag(Registry& app) {
@@ -139,8 +139,5 @@ void register_member_tag(Registry& app) {
     app.on_id(RID_TAG_ENTER, [] { gui_member_tag_save(true); });
     app.on_id(RID_TAG_BUTTONS, [] { gui_member_tag_save(state.buttons->get(MUIA_PanelButton_Value) == 0); });
     // A tag can only be given in a group the user is still in.
-    app.on(chat_removed, [](DialogIndex chat) {
-        if (is_open(state.window) && state.chat == chat)
-            close_dialog(state.window);
-    });
+    close_with_chat(app, state.window, [] { return state.chat; });
 }

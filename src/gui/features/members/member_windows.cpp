@@ -10,11 +10,14 @@
 #include "gui/features/group_settings/group_settings.h"
 #include "gui/features/members/parts.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/chat_windows.h"
+#include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/members.h"
 #include "worker/protocol/chat_info.h"
 #include "worker/protocol/message.h"
 #include "worker/protocol/published.h"
+#include "worker/protocol/records/profile_actions.h"
 
 #include <map>
 
@@ -171,8 +174,8 @@ void click_switch() {
         known->second.abilities = record.switch_on ? known->second.abilities | bit : known->second.abilities & ~bit;
     }
     gui_fill_member_settings(record);
-    gui_send_cmd_text(WCMD_PROFILE_ACTION, record.chat, to_underlying(ProfileAction::set_member_switch),
-                      format_text("%c %d", record.switch_letter, record.switch_on ? 1 : 0));
+    session.send(
+        SetMemberSwitch{.chat = record.chat, .which = MemberSwitch{record.switch_letter}, .on = record.switch_on});
 }
 
 /// The label of the first window's add button, when the account may add to the list.
@@ -345,7 +348,7 @@ void ban_picked(MemberWindow& picker, const ChatListRow& r) {
     if (answer != 1)
         return;
     close_dialog(picker.window);
-    gui_send_cmd_text(WCMD_PROFILE_ACTION, picker.chat, to_underlying(ProfileAction::remove_member), r.id_text.view());
+    session.send(RemoveMember{.chat = picker.chat, .user = std::string(r.id_text.view())});
 }
 
 MemberAction click_in_first(const MemberWindow& record, const ChatListRow& r) {
@@ -390,8 +393,7 @@ void pick_in_second(MemberWindow& picker, const ChatListRow& r) {
 void delete_from_list(MemberWindow& record, const ChatListRow& r) {
     const DialogIndex chat = record.chat;
     if (record.kind == MemberListMode::restricted || record.kind == MemberListMode::removed) {
-        gui_send_cmd_text(WCMD_PROFILE_ACTION, chat, to_underlying(ProfileAction::restrict_member),
-                          format_text("%s 0 0", r.id_text.view()));
+        session.send(RestrictMember{.chat = chat, .user = std::string(r.id_text.view())});
         return;
     }
     if (record.kind == MemberListMode::admins) {
@@ -400,9 +402,10 @@ void delete_from_list(MemberWindow& record, const ChatListRow& r) {
                               cat_format(Text::ask_remove_from_admins, plain_name(r)));
         if (answer != 1)
             return;
-        const std::string_view format = is_basic_group(record.chat_row) ? "%s 0" : "%s 0 ";
-        gui_send_cmd_text(WCMD_PROFILE_ACTION, chat, to_underlying(ProfileAction::promote_member),
-                          format_text(format, r.id_text.view()));
+        PromoteMember dismissal{.chat = chat, .user = std::string(r.id_text.view())};
+        if (!is_basic_group(record.chat_row))
+            dismissal.title = "";
+        session.send(dismissal);
         return;
     }
     gui_member_admin_action(record.window, MemberAction::remove_from_group, record.chat_row, r);
@@ -420,8 +423,7 @@ void act_on_member(int number) {
     const ChatListRow r = *action_row; // The list may change under the requesters.
     switch (code) {
     case MemberAction::add_to_group:
-        gui_send_cmd_text(WCMD_PROFILE_ACTION, record.chat, to_underlying(ProfileAction::add_members),
-                          format_text("u%s", r.id_text.view()));
+        session.send(AddMembers{.chat = record.chat, .users = {std::string(r.id_text.view())}});
         return;
     case MemberAction::delete_from_list:
         return delete_from_list(record, r);
@@ -552,12 +554,8 @@ void register_member_windows(Registry& app) {
         state.facts[chat] = {abilities, summary.hidden_members_min, summary.antispam_min};
     });
     // The lists of a chat that was deleted, or that the user was removed from, would only show what is gone.
-    app.on(chat_removed, [](DialogIndex chat) {
-        for (MemberWindow& record : state.windows) {
-            if (record.window && record.chat == chat && is_open(record.window))
-                close_dialog(record.window);
-        }
-    });
+    for (MemberWindow& record : state.windows)
+        close_with_chat(app, record.window, [&record] { return record.chat; });
     app.on_event(WEVT_MEMBER_ROW, gui_member_row_event);
     app.on_event(WEVT_MEMBERS_DONE, gui_members_page_done);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 struct WorkerMsg;
+struct ProfileActionDone;
 
 class Registry;
 
@@ -49,8 +50,8 @@ void gui_open_spam_info();
 inline Hook<void(WorkerMsg& event)> member_row_arrived;
 /// Every WEVT_MEMBERS_DONE, after the Members windows have seen it.
 inline Hook<void(const WorkerMsg& event)> member_page_done;
-/// Every WEVT_PROFILE_ACTION_DONE, after the member editors have seen it.
-inline Hook<void(const WorkerMsg& event)> profile_action_done;
+/// Every answer to a profile action, after the member editors have seen it.
+inline Hook<void(const ProfileActionDone& answer)> profile_action_done;
 
 // The recent actions' user menu asks the service how a user stands before it offers to lift a ban, and restricts a
 // user through the restrictions editor.

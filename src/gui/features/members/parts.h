@@ -9,6 +9,7 @@
 class ChatList;
 class ListPanel;
 struct WorkerMsg;
+struct ProfileActionDone;
 class PanelButton;
 class TextEdit;
 namespace mui {
@@ -57,7 +58,7 @@ void gui_show_action_error(mui::Window* over, DialogIndex chat, std::string_view
 
 /// The member tag window, opened for one member of the chat.
 void gui_member_tag_open(const ChatListRow& chat, const ChatListRow& member);
-void gui_member_tag_answered(const WorkerMsg& event);
+void gui_member_tag_answered(const ProfileActionDone& answer);
 std::string gui_member_tag_sanitise(std::string_view text);
 
 void register_member_windows(Registry& app);

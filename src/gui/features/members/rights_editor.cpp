@@ -3,16 +3,17 @@
 
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/members/parts.h"
 #include "gui/features/members/restriction_rows.h"
 #include "gui/features/members/until_date.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/chat_windows.h"
+#include "gui/session/session.h"
 #include "platform/desktop/screen.h"
 #include "texts/members.h"
-#include "worker/protocol/message.h"
+#include "worker/protocol/records/profile_actions.h"
 
 #include <algorithm>
 
@@ -448,14 +449,14 @@ void save_rights(bool dismiss) {
             rights = 0;
             title.clear();
         }
-        gui_send_cmd_text(WCMD_PROFILE_ACTION, state.chat.id, to_underlying(ProfileAction::promote_member),
-                          format_text("%s %lu %s", id_text, rights, title));
+        session.send(PromoteMember{
+            .chat = state.chat.id, .user = id_text, .rights = Flags<AdminRight>::from_bits(rights), .title = title});
         return;
     }
     const uint32_t banned = result & ~state.locked;
     const int64_t until = banned == 0 ? 0 : until_of_period();
-    gui_send_cmd_text(WCMD_PROFILE_ACTION, state.chat.id, to_underlying(ProfileAction::restrict_member),
-                      format_text("%s %lu %ld", id_text, banned, until));
+    session.send(RestrictMember{
+        .chat = state.chat.id, .user = id_text, .banned = Flags<BannedRight>::from_bits(banned), .until = until});
 }
 
 void press_rights_button() {
@@ -476,20 +477,20 @@ void press_rights_button() {
         return;
 }
 
-void answer_arrived(WorkerMsg& event) {
-    const auto action = static_cast<ProfileAction>(event.b);
+void answer_arrived(const ProfileActionDone& answer) {
+    const ProfileAction action = answer.action;
     const bool about_members = action == ProfileAction::promote_member || action == ProfileAction::restrict_member
                                || action == ProfileAction::remove_member || action == ProfileAction::add_members;
     if (about_members) {
-        if (event.rc != 0 && action != ProfileAction::remove_member)
-            gui_show_action_error(nullptr, event.a, event.text.view());
-        gui_members_reload(event.a);
+        if (!answer.ok() && action != ProfileAction::remove_member)
+            gui_show_action_error(nullptr, answer.chat, answer.error);
+        gui_members_reload(answer.chat);
     }
     if (action == ProfileAction::set_rank) {
-        gui_member_tag_answered(event);
-        gui_members_reload(event.a);
+        gui_member_tag_answered(answer);
+        gui_members_reload(answer.chat);
     }
-    profile_action_done(event);
+    profile_action_done(answer);
 }
 
 } // namespace
@@ -508,12 +509,7 @@ void register_rights_editor(Registry& app) {
     app.on_id(RID_USER_RIGHTS_ENTRY, click_right);
     app.on_id(RID_USER_RIGHTS_BUTTONS, press_rights_button);
     app.on_id(RID_RESTRICTED_UNTIL_BUTTONS, press_date_button);
-    app.on_event(WEVT_PROFILE_ACTION_DONE, answer_arrived);
-    app.on(chat_removed, [](DialogIndex chat) {
-        if (!is_open(state.window) || state.chat.id != chat)
-            return;
-        close_dialog(state.window);
-        if (is_open(state.date_window))
-            close_dialog(state.date_window);
-    });
+    app.on<ProfileActionDone>(answer_arrived);
+    close_with_chat(
+        app, state.window, [] { return state.chat.id; }, [] { close_dialog(state.date_window); });
 }

@@ -9,7 +9,7 @@
 #include "gui/features/session/session.h"
 #include "gui/features/settings/settings.h"
 #include "gui/features/shell/main_window.h"
-#include "gui/features/side_menu/side_menu.h"
+#include "gui/session/open_hooks.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/colors/color_window.h"
 #include "gui/windows/crop/photo_window.h"
@@ -17,7 +17,7 @@
 #include "gui/windows/profile/profile_window.h"
 #include "texts/photo.h"
 #include "worker/protocol/account.h"
-#include "worker/protocol/message.h"
+#include "worker/protocol/records/photos.h"
 
 namespace {
 
@@ -27,21 +27,21 @@ void gui_open_colour_window() {
 }
 
 /// A photo was changed, here or elsewhere: the cached picture of its peer goes, so that the new one is fetched.
-void take_photo_set(WorkerMsg& event) {
-    if (event.a != 0 && event.rc == 0)
-        img_forget(PictureKind::avatar, static_cast<uint32_t>(event.a));
-    if (event.b == to_underlying(PhotoTarget::profile))
+void take_photo_set(const PhotoSet& answer) {
+    if (answer.peer != 0 && answer.rc == 0)
+        img_forget(PictureKind::avatar, answer.peer);
+    if (answer.is(PhotoTarget::profile))
         profilewin_set_photo_busy(false);
-    if (event.rc != 0) {
+    if (answer.rc != 0) {
         std::string text(cat_text(Text::photo_not_changed));
-        if (!event.text.empty())
-            text += "\n" + std::string(event.text.view());
+        if (!answer.error.empty())
+            text += "\n" + answer.error;
         const FixedText<160> shown(text);
         Requester_Message(main_window().win_main, {}, cat_text(Text::photo_title), cat_text(Text::ok_button), "%s",
                           shown.view());
     }
-    if (event.b >= 0)
-        chat_photo_answered(event.b);
+    if (answer.target >= 0)
+        chat_photo_answered(answer.target);
     app_pictures_arrived(PictureScope::all_views);
 }
 
@@ -72,6 +72,6 @@ void register_profile(Registry& app) {
             colorwin_set_peer(row);
         }
     });
-    app.on_event(WEVT_PHOTO_SET, take_photo_set);
+    app.on<PhotoSet>(take_photo_set);
     app.on_pictures(Rank::window_pictures, [](const PictureRefresh&) { profilewin_refresh(); });
 }

@@ -1,21 +1,9 @@
 #pragma once
 
-// The menu that slides over the chat list. An entry with a hook here is offered only when a feature has joined it.
+// The menu that slides over the chat list. Its entries are the hooks of gui/session/open_hooks.h.
 
-#include "gui/app/hook.h"
+#include "gui/session/open_hooks.h"
 
 class Registry;
 
 void register_side_menu(Registry& app);
-
-inline Hook<void()> side_menu_my_profile;
-inline Hook<void()> side_menu_new_group;
-inline Hook<void()> side_menu_my_groups;
-inline Hook<void()> side_menu_new_channel;
-inline Hook<void()> side_menu_my_channels;
-inline Hook<void()> side_menu_contacts;
-inline Hook<void()> side_menu_calls;
-/// Until a feature joins this, "Log Out" stands in its place.
-inline Hook<void()> side_menu_settings;
-/// The local passcode and its auto-lock period.
-inline Hook<void()> side_menu_passcode;

@@ -108,4 +108,7 @@ void RowPainter::check_box(Rect square, bool checked, bool disabled) {
     const int thickness = std::max(square.width / 9, 1);
     draw_check_mark(port, {.box = square, .thickness = thickness, .is_on = checked, .is_disabled = disabled},
                     square.width / 6);
+    // Left empty it would read as a choice not taken: a padlock says that it cannot be taken, as on a locked switch.
+    if (disabled && !checked)
+        icon_draw_centered(port, Icon::padlock, square.center(), square.width / 2, Slot::secondary);
 }

@@ -1,10 +1,17 @@
 // Every typed record of the seam, and the check that no two travel under one binding.
 
+#include "worker/protocol/records/blocking.h"
+#include "worker/protocol/records/calls.h"
 #include "worker/protocol/records/chat_history.h"
 #include "worker/protocol/records/chat_search.h"
+#include "worker/protocol/records/communities.h"
+#include "worker/protocol/records/contacts.h"
 #include "worker/protocol/records/countries.h"
+#include "worker/protocol/records/deleting.h"
 #include "worker/protocol/records/group_rights.h"
+#include "worker/protocol/records/photos.h"
 #include "worker/protocol/records/pinned.h"
+#include "worker/protocol/records/profile_actions.h"
 #include "worker/protocol/records/reactions.h"
 #include "worker/protocol/records/scheduled.h"
 #include "worker/protocol/records/shared_media.h"
@@ -12,18 +19,77 @@
 
 #include <array>
 #include <tuple>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
-/// Commands and events have separate tables: a command and its answer may share a code (see codes.h).
-using Commands = std::tuple<PinnedPageWanted, PinMessage, SetDefaultRights,
-                            // Message side.
-                            MediaPageWanted, MediaMonthWanted, ClearHistory, ForwardLater, ReactorsPageWanted,
-                            MemberMessagesWanted, ActOnSender, ShowReadTimes, ChatSearchWanted, CountriesWanted>;
-using Events = std::tuple<PinnedPage, StorageTrouble,
-                          // Message side.
-                          MediaPage, MediaMonth, ReactorsPage, MemberMessages, SenderActedOn, ReadTimesShown,
-                          ChatSearchHits, Countries>;
+/// The tuple of every record in the tuples `Domains`.
+template <typename... Domains>
+using Joined = decltype(std::tuple_cat(std::declval<Domains>()...));
+
+/// Commands and events have separate tables: a command and its answer may share a code (see codes.h). One entry per
+/// domain, in the order of the includes.
+using Commands = Joined<
+    // blocking
+    std::tuple<BlockedPageWanted>,
+    // calls
+    std::tuple<CallsPageWanted, DeleteCalls>,
+    // chat_history
+    std::tuple<ClearHistory>,
+    // chat_search
+    std::tuple<ChatSearchWanted>,
+    // communities
+    std::tuple<CommunitiesWanted, AddToCommunity, LeaveCommunity, CreateCommunity>,
+    // contacts
+    std::tuple<ContactsWanted, DeleteContacts, PeopleWanted, AddContact>,
+    // countries
+    std::tuple<CountriesWanted>,
+    // deleting
+    std::tuple<DeleteListedMessages>,
+    // group_rights
+    std::tuple<SetDefaultRights>,
+    // pinned
+    std::tuple<PinnedPageWanted, PinMessage>,
+    // profile_actions
+    std::tuple<BlockPeer, UnblockPeer, DeleteContact, EditContact, ShareContact, AddMembers, ReportPeer, RemoveMember,
+               PromoteMember, RestrictMember, EditChat, JoinChat, AnswerJoinRequest, SetReactions, ReportSpam,
+               SetMemberSwitch, ReportFalsePositive, SetRank, ConvertToGigagroup>,
+    // reactions
+    std::tuple<ReactorsPageWanted, MemberMessagesWanted, ActOnSender, ShowReadTimes>,
+    // scheduled
+    std::tuple<ForwardLater>,
+    // shared_media
+    std::tuple<MediaPageWanted, MediaMonthWanted>,
+    // the end, so that every entry above ends in a comma
+    std::tuple<>>;
+using Events = Joined<
+    // blocking
+    std::tuple<BlockedRow, BlockedPageEnd, PeerBlockChanged>,
+    // calls
+    std::tuple<CallRow, CallsPageEnd, CallsDeleted, GroupCallsChanged>,
+    // chat_search
+    std::tuple<ChatSearchHits>,
+    // communities
+    std::tuple<CommunityAnswer>,
+    // contacts
+    std::tuple<ContactRow, ContactsEnd, ContactsDeleted, PeopleFound, ContactAdded>,
+    // countries
+    std::tuple<Countries>,
+    // photos
+    std::tuple<PhotoSet>,
+    // pinned
+    std::tuple<PinnedPage>,
+    // profile_actions
+    std::tuple<ProfileActionDone>,
+    // reactions
+    std::tuple<ReactorsPage, MemberMessages, SenderActedOn, ReadTimesShown>,
+    // shared_media
+    std::tuple<MediaPage, MediaMonth>,
+    // storage
+    std::tuple<StorageTrouble>,
+    // the end, so that every entry above ends in a comma
+    std::tuple<>>;
 
 template <typename Records>
 consteval bool bindings_are_unique() {

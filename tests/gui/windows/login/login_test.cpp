@@ -61,10 +61,10 @@ protected:
     }
 
     /// A link opens its requester as the button goes down, so the release comes while that is up.
+    /// The link acts when the button comes up over it, and its requester then waits for the answer.
     void press_and_answer(std::string_view link, std::string_view words, std::string_view button) {
-        meanwhile([this] { mouse_up(Point{}); });
         will_answer(words, button);
-        mouse_down(link);
+        click(link);
     }
 
 private:

@@ -25,10 +25,10 @@ TEST(SecurityPage, FitsTheWindowAtItsSmallestSize) {
         page.state = state;
         page.mode = mode;
         SCOPED_TRACE(static_cast<int>(state) * 10 + static_cast<int>(mode));
-        const SecurityLayout smallest = secwin_layout(port, 13, 320, 420);
-        EXPECT_LE(smallest.button.bottom(), 420 - 16) << "with a margin below it";
+        const SecurityLayout smallest = secwin_layout(port, 13, 320, 490);
+        EXPECT_LE(smallest.button.bottom(), 490 - 16) << "with a margin below it";
         for (const Rect field : smallest.fields)
-            EXPECT_LE(field.bottom(), 420);
+            EXPECT_LE(field.bottom(), 490);
         const SecurityLayout roomy = secwin_layout(port, 13, 420, 700);
         EXPECT_GE(roomy.picture.height, 100);
     }

@@ -11,6 +11,7 @@
 #include "gui/features/group_settings/settings_page.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/chat_windows.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/group_settings.h"
 #include "worker/protocol/dialogs.h"
@@ -248,8 +249,5 @@ void register_discussion_page(Registry& app) {
     app.on_id(RID_DISCUSSION_SEARCH, gui_discussion_fill);
     app.on_event(WEVT_DISCUSSION_GROUPS, take_groups);
     app.on_start(Rank::any, [] { gui_settings_on_row(SettingsRow::discussion, gui_discussion_window_open); });
-    app.on(chat_removed, [](DialogIndex chat) {
-        if (chat == edit_state().chat)
-            close_dialog(state.window);
-    });
+    close_with_chat(app, state.window, [] { return edit_state().chat; });
 }

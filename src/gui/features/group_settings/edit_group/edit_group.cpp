@@ -17,6 +17,7 @@
 #include "gui/features/members/members.h"
 #include "gui/features/profile/profile.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/colors/color_window.h"
 #include "gui/windows/crop/photo_window.h"
@@ -24,6 +25,7 @@
 #include "texts/group_settings.h"
 #include "texts/photo.h"
 #include "worker/protocol/message.h"
+#include "worker/protocol/records/profile_actions.h"
 
 #include <map>
 
@@ -35,7 +37,6 @@ constexpr int32_t name_size = 512;
 constexpr int32_t about_size = 1024;
 constexpr size_t longest_name = 128; ///< In UTF-16 units, as the service counts.
 constexpr size_t longest_about = 255;
-constexpr int32_t edit_chat_action = 11; ///< `ProfileAction::edit_chat`.
 
 /// A bit of the save text's first field.
 constexpr uint32_t bit(ChatEdit edit) {
@@ -187,28 +188,29 @@ void save() {
         close_dialog(state.window);
         return;
     }
-    std::string text = format_text("%ld\t%s\t%s\t%s", static_cast<int32_t>(mask), name, about, edit.username.now);
-    if (!edit.username_order.empty())
-        text += username_order_mark + edit.username_order;
+    EditChat change{.chat = edit.chat,
+                    .changes = Flags<ChatEdit>::from_bits(mask),
+                    .title = name,
+                    .about = about,
+                    .username = edit.username.now,
+                    .username_order = edit.username_order};
     if (edit.discussion)
-        text +=
-            discussion_mark + format_text("%s %ld", edit.discussion->id_text, edit.discussion->uncover_history ? 1 : 0);
+        change.discussion = EditChat::Discussion{edit.discussion->id_text, edit.discussion->uncover_history};
     if (price_changed)
-        text += message_price_mark + format_text("%ld", *edit.pending_price);
-    edit.saving = gui_send_cmd_text(WCMD_PROFILE_ACTION, edit.chat, edit_chat_action, text);
+        change.message_price = *edit.pending_price;
+    edit.saving = session.send(change);
     if (edit.saving)
         state.window->set(MUIA_Window_Sleep, true);
 }
 
-void take_save_answer(const WorkerMsg& event) {
+void take_save_answer(const ProfileActionDone& answer) {
     EditState& edit = state.edit;
-    if (event.b != edit_chat_action || event.a != edit.chat || !edit.saving)
+    if (answer.action != ProfileAction::edit_chat || answer.chat != edit.chat || !edit.saving)
         return;
-    const int32_t rc = event.rc;
-    const std::string_view error = event.text.view();
+    const std::string_view error = answer.error;
     edit.saving = false;
     state.window->set(MUIA_Window_Sleep, false);
-    if (rc == 0) {
+    if (answer.ok()) {
         close_dialog(state.window);
         return;
     }

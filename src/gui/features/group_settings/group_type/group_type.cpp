@@ -9,6 +9,7 @@
 #include "gui/features/group_settings/group_type/parts.h"
 #include "gui/features/group_settings/settings_page.h"
 #include "gui/features/invite_links/invite_links.h"
+#include "gui/session/chat_windows.h"
 
 namespace grouptype_parts {
 
@@ -47,14 +48,9 @@ void register_group_type_page(Registry& app) {
     app.on(invite_links_arrived, take_links);
     app.on(invite_link_requested, gui_grouptype_invite_link_open);
     // Neither the type nor the link of a group that was deleted, or that the user was removed from, can be changed.
-    app.on(chat_removed, [](DialogIndex chat) {
-        if (chat == state.links_chat)
-            close_dialog(state.links_window);
-        if (chat != state.chat.id)
-            return;
-        for (mui::Window* window : {state.links_window, state.group_type.window, state.invite_link.window})
-            close_dialog(window);
-    });
+    close_with_chat(app, state.links_window, [] { return state.links_chat; });
+    for (mui::Window* const* window : {&state.links_window, &state.group_type.window, &state.invite_link.window})
+        close_with_chat(app, *window, [] { return state.chat.id; });
     app.on_start(Rank::any, [] { gui_settings_on_row(SettingsRow::type, gui_grouptype_window_open); });
 }
 

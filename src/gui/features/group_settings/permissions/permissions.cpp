@@ -12,26 +12,31 @@
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/chat_windows.h"
 #include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/group_settings.h"
 #include "worker/protocol/message.h"
 #include "worker/protocol/published.h"
 #include "worker/protocol/records/group_rights.h"
+#include "worker/protocol/records/profile_actions.h"
 
 namespace {
 
-constexpr int32_t convert_action = 20; ///< `ProfileAction::convert_to_gigagroup`.
 /// How near the member limit a supergroup must come before it is offered to become a broadcast group.
 constexpr int32_t broadcast_margin = 1000;
 constexpr size_t longest_warning = 397;
 /// Banned rights that keep members from sending; with any of them, boosters may be exempted.
-constexpr uint32_t sending_rights = 0x0BF801F8;
+constexpr Flags<BannedRight> sending_rights{
+    BannedRight::send_stickers,     BannedRight::send_gifs,     BannedRight::send_games,  BannedRight::send_inline,
+    BannedRight::embed_links,       BannedRight::send_polls,    BannedRight::send_photos, BannedRight::send_videos,
+    BannedRight::send_round_videos, BannedRight::send_audios,   BannedRight::send_voices, BannedRight::send_documents,
+    BannedRight::send_plain,        BannedRight::send_reactions};
 constexpr int32_t most_booster_count = 5;
 /// Pinning and changing the group's information, which a public or discussion group cannot give to every member.
-constexpr uint32_t public_locked_rights = 0x20400;
-constexpr uint32_t send_text_right = 0x2000000;
-constexpr uint32_t embed_links_right = 0x80;
+constexpr Flags<BannedRight> public_locked_rights{BannedRight::pin_messages, BannedRight::change_info};
+constexpr uint32_t send_text_right = to_underlying(BannedRight::send_plain);
+constexpr uint32_t embed_links_right = to_underlying(BannedRight::embed_links);
 
 /// The choices of slow mode, in seconds.
 constexpr int32_t slow_mode_steps[] = {0, 5, 10, 30, 60, 300, 900, 3600};
@@ -114,9 +119,9 @@ uint32_t fixed_rights() {
     const Flags<AdminRight> own = edit.row.admin_rights;
     uint32_t fixed = 0;
     if (!own.has(AdminRight::pin_messages))
-        fixed |= 0x20000;
+        fixed |= to_underlying(BannedRight::pin_messages);
     if (!own.has(AdminRight::change_info))
-        fixed |= 0x400;
+        fixed |= to_underlying(BannedRight::change_info);
     if (!own.has(AdminRight::invite_users))
         fixed |= add_members_restriction;
     return fixed;
@@ -135,7 +140,7 @@ bool is_public_group() {
 uint32_t locked_rights() {
     uint32_t locked = fixed_rights();
     if (is_discussion_group() || is_public_group())
-        locked |= public_locked_rights;
+        locked |= public_locked_rights.bits();
     return locked;
 }
 
@@ -160,7 +165,7 @@ void gui_fill_permissions() {
                        Row{Tag::right, right.bit});
     }
     state.rows.add(spacer_row());
-    const bool restricts_sending = (state.banned & sending_rights) != 0 || state.slow_mode_index > 0;
+    const bool restricts_sending = (state.banned & sending_rights.bits()) != 0 || state.slow_mode_index > 0;
     if (offers_slow_mode() && restricts_sending) {
         state.rows.add({.kind = ListKind::toggle,
                         .flags = state.booster_count > 0 ? ListFlag::checked : 0,
@@ -251,7 +256,7 @@ void ask_to_convert() {
                           cat_text(Text::buttons_convert_cancel), "%s", warning)
         != 1)
         return;
-    state.converting = gui_send_cmd_text(WCMD_PROFILE_ACTION, edit_state().chat, convert_action, std::string_view{});
+    state.converting = session.send(ConvertToGigagroup{.chat = edit_state().chat});
     if (state.converting)
         state.window->set(MUIA_Window_Sleep, true);
 }
@@ -352,7 +357,7 @@ void save_or_cancel() {
     if (offers_slow_mode()) {
         if (slow_mode_steps[state.slow_mode_index] != state.opening_slow_mode)
             slow_mode = slow_mode_steps[state.slow_mode_index];
-        const bool restricts_sending = (banned & sending_rights) != 0 || state.slow_mode_index > 0;
+        const bool restricts_sending = (banned & sending_rights.bits()) != 0 || state.slow_mode_index > 0;
         const int32_t wanted_boosts = restricts_sending ? state.booster_count : 0;
         if (wanted_boosts != state.opening_boosts && !(wanted_boosts == 0 && state.opening_boosts < 0))
             boosts = wanted_boosts;
@@ -364,12 +369,12 @@ void save_or_cancel() {
 }
 
 /// A refusal says why and leaves the page as it was, its row still offered.
-void take_conversion(const WorkerMsg& event) {
+void take_conversion(const ProfileActionDone& answer) {
     state.converting = false;
     state.window->set(MUIA_Window_Sleep, false);
-    if (event.rc != 0) {
+    if (!answer.ok()) {
         Requester_Message(state.window, {}, cat_text(Text::broadcast_groups_title), cat_text(Text::ok_button),
-                          cat_text(Text::settings_not_saved), event.text.view());
+                          cat_text(Text::settings_not_saved), answer.error);
         return;
     }
     EditState& edit = edit_state();
@@ -379,14 +384,14 @@ void take_conversion(const WorkerMsg& event) {
     gui_chatview_notice(cat_text(Text::permissions_now_broadcast));
 }
 
-void take_answer(const WorkerMsg& event) {
-    if (event.b == convert_action && event.a == edit_state().chat && state.converting)
-        return take_conversion(event);
-    if (event.b != SetDefaultRights::binding.value || event.a != edit_state().chat || !state.saving)
+void take_answer(const ProfileActionDone& answer) {
+    if (answer.action == ProfileAction::convert_to_gigagroup && answer.chat == edit_state().chat && state.converting)
+        return take_conversion(answer);
+    if (answer.action != ProfileAction::set_default_rights || answer.chat != edit_state().chat || !state.saving)
         return;
     state.saving = false;
     state.window->set(MUIA_Window_Sleep, false);
-    if (event.rc != 0)
+    if (!answer.ok())
         return;
     EditState& edit = edit_state();
     edit.row.default_banned_rights =
@@ -411,9 +416,6 @@ void register_permissions_page(Registry& app) {
     app.on_id(RID_PERMISSIONS_BUTTONS, save_or_cancel);
     app.on(profile_action_done, take_answer);
     // A group that was deleted, or that the user was removed from, has no permissions left to set.
-    app.on(chat_removed, [](DialogIndex chat) {
-        if (chat == state.chat && is_open(state.window))
-            close_dialog(state.window);
-    });
+    close_with_chat(app, state.window, [] { return state.chat; });
     app.on_start(Rank::any, [] { gui_settings_on_row(SettingsRow::permissions, open_page); });
 }

@@ -13,14 +13,16 @@
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/chat_windows.h"
+#include "gui/session/session.h"
 #include "texts/group_settings.h"
 #include "worker/protocol/message.h"
+#include "worker/protocol/records/profile_actions.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int32_t set_reactions_action = 14; ///< `ProfileAction::set_reactions`.
 constexpr size_t longest_list = 599;
 constexpr int32_t default_most_reactions = 11;
 /// The service's bot that makes sticker sets and emoji packs.
@@ -29,8 +31,6 @@ constexpr std::string_view pack_maker = "@stickers";
 constexpr std::string_view stars_page = "https://telegram.org/tos/stars";
 
 /// The worker's kinds of allowed reactions.
-enum class SavedMode : int32_t { all_with_custom = 0, all = 1, listed = 2 };
-
 enum class GroupMode { all, some, none };
 
 struct Row {
@@ -219,7 +219,7 @@ void click() {
 }
 
 /// The worker's "mode limit paid<TAB>emoji<TAB>custom emoji ids".
-std::string save_text() {
+SetReactions save_record() {
     std::string listed;
     size_t chosen = 0;
     for (size_t index = 0; index < state.available.size(); ++index) {
@@ -231,17 +231,23 @@ std::string save_text() {
             listed += listed.empty() ? emoji : " " + emoji;
     }
     const bool everything = chosen == state.available.size();
-    SavedMode mode = SavedMode::listed;
+    AllowedMode mode = AllowedMode::listed;
     if (state.group ? state.mode == GroupMode::all : state.channel_enabled && everything)
-        mode = state.custom_allowed ? SavedMode::all_with_custom : SavedMode::all;
+        mode = state.custom_allowed ? AllowedMode::all_with_custom : AllowedMode::all;
     if (state.group ? state.mode == GroupMode::none : !state.channel_enabled)
         listed.clear();
-    // A group has neither a maximum nor paid reactions: 0 and -1 leave them alone.
-    const int32_t maximum = state.group ? 0 : state.maximum;
-    const int32_t paid = state.group ? -1 : state.paid ? 1 : 0;
+    SetReactions record{.chat = edit_state().chat, .mode = mode};
+    // A group has neither a maximum nor paid reactions, which stay as they are.
+    if (!state.group) {
+        record.limit = state.maximum;
+        record.paid = state.paid;
+    }
     // The custom emoji allowed are not shown here, and stay as they are.
-    return format_text("%ld %ld %ld\t%s\t%s", static_cast<int32_t>(mode), maximum, paid,
-                       mode == SavedMode::listed ? listed : "", mode == SavedMode::listed ? state.custom_ids : "");
+    if (mode == AllowedMode::listed) {
+        record.emoji = listed;
+        record.custom_emoji = state.custom_ids;
+    }
+    return record;
 }
 
 void save_or_cancel() {
@@ -251,17 +257,17 @@ void save_or_cancel() {
     }
     if (state.saving)
         return;
-    state.saving = gui_send_cmd_text(WCMD_PROFILE_ACTION, edit_state().chat, set_reactions_action, save_text());
+    state.saving = session.send(save_record());
     if (state.saving)
         state.window->set(MUIA_Window_Sleep, true);
 }
 
-void take_answer(const WorkerMsg& event) {
-    if (event.b != set_reactions_action || event.a != edit_state().chat || !state.saving)
+void take_answer(const ProfileActionDone& answer) {
+    if (answer.action != ProfileAction::set_reactions || answer.chat != edit_state().chat || !state.saving)
         return;
     state.saving = false;
     state.window->set(MUIA_Window_Sleep, false);
-    if (event.rc != 0)
+    if (!answer.ok())
         return; // told by the notice of failed actions; the page stays for another try
     EditState& edit = edit_state();
     if (edit.summary) {
@@ -302,9 +308,6 @@ void register_reactions_page(Registry& app) {
     app.on_event(WEVT_AVAILABLE_REACTIONS, take_available);
     app.on(profile_action_done, take_answer);
     // A group that was deleted, or that the user was removed from, has no reactions left to choose.
-    app.on(chat_removed, [](DialogIndex chat) {
-        if (chat == state.chat && is_open(state.window))
-            close_dialog(state.window);
-    });
+    close_with_chat(app, state.window, [] { return state.chat; });
     app.on_start(Rank::any, [] { gui_settings_on_row(SettingsRow::reactions, open_page); });
 }

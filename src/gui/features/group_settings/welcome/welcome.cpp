@@ -15,6 +15,7 @@
 #include "gui/kit/external.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/chat_windows.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/picker/picker.h"
@@ -371,11 +372,10 @@ void register_welcome_page(Registry& app) {
     });
     app.on_start(Rank::any, [] { gui_settings_on_row(SettingsRow::welcome, open_page); });
     // A group that was deleted, or that the user was removed from, has no welcome messages left to edit.
-    app.on(chat_removed, [](DialogIndex chat) {
-        if (chat != state.chat || !is_open(state.window))
-            return;
-        if (state.editing != 0)
-            gui_welcome_clear();
-        close_dialog(state.window);
-    });
+    close_with_chat(
+        app, state.window, [] { return state.chat; },
+        [] {
+            if (state.editing != 0)
+                gui_welcome_clear();
+        });
 }

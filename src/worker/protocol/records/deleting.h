@@ -1,0 +1,19 @@
+#pragma once
+
+// Deleting messages.
+
+#include "worker/protocol/keys.h"
+#include "worker/protocol/seam.h"
+
+#include <vector>
+
+/// Deletes these messages of a chat, with `for_everyone` for the other members too. -> WEVT_MSG_DELETED each.
+struct DeleteListedMessages {
+    static constexpr SeamBinding binding{WCMD_DELETE_LISTED};
+
+    DialogIndex chat = no_dialog;
+    bool for_everyone = false;
+    std::vector<int32_t> ids;
+
+    void write(WorkerMsg& command) const;
+};

@@ -1,0 +1,10 @@
+#include "worker/protocol/records/photos.h"
+
+#include "worker/protocol/message.h"
+
+PhotoSet PhotoSet::read(WorkerMsg& event) {
+    return {.peer = static_cast<PeerKey>(event.a),
+            .target = event.b,
+            .rc = event.rc,
+            .error = std::string(event.text.view())};
+}
