@@ -189,6 +189,41 @@ TEST_F(Files, UnderAPasscodeAVoiceMessageIsKeptSealedAndADownloadPlain) {
     EXPECT_EQ(contents(document_path), "plain notes") << "the user's own copy";
 }
 
+TEST_F(Files, AtStartOnlyTheListedPartsOfTheFoldersStay) {
+    // A download of this run, which goes on from its part; a sealed voice download that a kill cut off, whose part
+    // is empty and never listed; parts that a version before the list left; and what is not ours to judge.
+    hold_after_parts = 2;
+    send(WCMD_DOWNLOAD_FILE, sam_sends("film.bin", noise(1 << 20)));
+    const localdc::Id film = server.world()->files.rbegin()->first;
+    ASSERT_TRUE(server.wait_for("upload.getFile", 3));
+    kill_worker("film.bin");
+    const std::string folder = downloads_folder();
+    for (const char* name : {"old.bin.part", "old (2).bin.part"})
+        ASSERT_TRUE(write_file(AddPart(folder, name), bytes_of(std::string(2 * 262'144, 'x'))));
+    for (const char* name : {"notes.txt", "part", "partial.bin"})
+        ASSERT_TRUE(write_file(AddPart(folder, name), bytes_of(std::string_view("mine"))));
+    ASSERT_TRUE(CreateDir(AddPart(folder, "inside.part")));
+    ASSERT_TRUE(CreateDir("voice"));
+    ASSERT_TRUE(write_file("voice/said.ogg.part", {}));
+    ASSERT_TRUE(CreateDir("elsewhere"));
+    ASSERT_TRUE(write_file("elsewhere/other.bin.part", bytes_of(std::string_view("not in a download folder"))));
+
+    log_in();
+    send_text(WCMD_SET_DOWNLOAD_DIR, "Downloads"); // as the program does at start
+    settle();
+    std::vector<std::string> left;
+    for (const FileInfo& file : list_folder(folder))
+        left.push_back(file.name);
+    std::ranges::sort(left);
+    EXPECT_EQ(left, (std::vector<std::string>{"film.bin.part", "inside.part", "notes.txt", "part", "partial.bin"}));
+    EXPECT_FALSE(file_exists("voice/said.ogg.part"));
+    EXPECT_TRUE(file_exists("elsewhere/other.bin.part"));
+
+    server.forget_requests();
+    EXPECT_FALSE(download(sam_sends_again(film)).empty());
+    EXPECT_EQ(server.requests("upload.getFile").front().body["offset"], 2 * 262'144) << "the listed part serves";
+}
+
 TEST_F(Files, HostileNamesStayInsideTheFolder) {
     for (const char* name : {"../../escape", "/etc/escape", "ENVARC:service.conf", ".bashrc", "..", "a\\b\n\1772f"}) {
         const std::string path = download(sam_sends(name, name));
