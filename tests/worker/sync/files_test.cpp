@@ -1,8 +1,10 @@
 #include "crypto/sealed_blob.h"
+#include "mtproto/session_file.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
 #include "worker/messages/messages_test.h"
 #include "worker/protocol/login.h"
+#include "worker/protocol/records/storage.h"
 #include "worker/protocol/sending.h"
 #include "worker/registry.h"
 
@@ -222,6 +224,42 @@ TEST_F(Files, AtStartOnlyTheListedPartsOfTheFoldersStay) {
     server.forget_requests();
     EXPECT_FALSE(download(sam_sends_again(film)).empty());
     EXPECT_EQ(server.requests("upload.getFile").front().body["offset"], 2 * 262'144) << "the listed part serves";
+}
+
+/// The session of another data centre that the disk cannot take serves from memory; the user is told once, and it is
+/// written at a tick once there is room.
+TEST_F(Files, ASessionThatTheDiskCannotTakeIsToldOnceAndWrittenWhenThereIsRoom) {
+    const auto session_notices = [&] {
+        std::vector<int32_t> notices;
+        for (const Event& event : take_all(WEVT_STORAGE)) {
+            if (event.a == to_underlying(StorageNotice::session_not_saved)
+                || event.a == to_underlying(StorageNotice::session_saved))
+                notices.push_back(event.a);
+        }
+        return notices;
+    };
+    const std::string far_file = media_session_file(other_dc);
+    const DocumentKey far = sam_sends("far.bin", noise(1000), other_dc);
+    {
+        const FullDisk full("");
+        send(WCMD_DOWNLOAD_FILE, far);
+        await_end();
+        const Event told = await(WEVT_STORAGE, [](const Event& event) {
+            return event.a == to_underlying(StorageNotice::session_not_saved);
+        });
+        EXPECT_EQ(told.b, static_cast<int32_t>(IoError::disk_full));
+        EXPECT_FALSE(store_session_exists(far_file));
+        tick();
+        EXPECT_THAT(session_notices(), testing::IsEmpty()) << "told once";
+        EXPECT_FALSE(store_session_exists(far_file));
+    }
+    tick();
+    EXPECT_THAT(session_notices(), testing::ElementsAre(to_underlying(StorageNotice::session_saved)));
+    const std::optional<SessionRecord> kept = store_session_load(far_file);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->dc, other_dc);
+    EXPECT_EQ(server.auth_keys(other_dc).back().id, kept->auth_key_id) << "the key that the service has";
+    EXPECT_FALSE(download(far).empty());
 }
 
 TEST_F(Files, HostileNamesStayInsideTheFolder) {
