@@ -115,6 +115,20 @@ TEST_F(Session, AFailedStartSaysWhyAndCanBeRepeated) {
     await(WEVT_LOGIN_REQUIRED);
 }
 
+/// A first start whose key file the disk cannot take says so in words, and a later one goes ahead.
+TEST_F(Session, AKeyFileThatTheDiskCannotTakeIsTold) {
+    start_worker();
+    {
+        const FullDisk full("");
+        EXPECT_EQ(failure_of_start(), SessionFailure::key_file_unwritable);
+        const Event told = await(WEVT_STORAGE);
+        EXPECT_EQ(told.a, to_underlying(StorageNotice::key_not_saved));
+        EXPECT_EQ(told.b, static_cast<int32_t>(IoError::disk_full));
+    }
+    send(WCMD_SESSION_START);
+    await(WEVT_LOGIN_REQUIRED);
+}
+
 TEST_F(Session, WithoutAnApplicationNothingConnects) {
     ServiceSettings settings = service_settings();
     settings.api_id = 0;
