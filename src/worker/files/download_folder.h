@@ -62,8 +62,10 @@ void worker_drop_partials();
 
 /// Deletes the parts in the folder that no later download will go on from: those of our naming ("NAME.part") that
 /// `partials.txt` does not list, such as those of sealed downloads and those that versions before the list left.
-/// `running` is the part of a download under way, which stays. Folders inside it are not looked at.
-void worker_drop_stray_partials(std::string_view folder, std::string_view running = {});
+/// `running` is the part of a download under way, which stays. Folders inside it are not looked at. In a folder that
+/// other programs write to as well, `unit` is the size of the pieces that our downloads write: only a part that holds a
+/// whole number of them, and at least one, is taken for ours, so that another program's unfinished file stays.
+void worker_drop_stray_partials(std::string_view folder, std::string_view running = {}, uint64_t unit = 0);
 
 /// Notes, for later runs too, that this file is the document.
 void worker_record_download(uint64_t document_id, uint64_t size, std::string_view path);

@@ -109,12 +109,14 @@ std::string folder_for(const DocumentRingEntry& document) {
 }
 
 /// Once in a run for each folder, before the first download there, or as soon as the folder is known: a part that
-/// a download of this run writes is listed, or is the running one.
+/// a download of this run writes is listed, or is the running one. The voice folder is ours alone; a download folder
+/// is the user's, where browsers leave parts of their own.
 void sweep_once(const std::string& folder) {
     if (std::ranges::find(state.swept_folders, folder) != state.swept_folders.end())
         return;
     state.swept_folders.push_back(folder);
-    worker_drop_stray_partials(folder, state.running ? std::string_view(state.running->file.path()) : "");
+    worker_drop_stray_partials(folder, state.running ? std::string_view(state.running->file.path()) : "",
+                               folder == voice_folder ? 0 : download_part_size_max);
 }
 
 void worker_download_request(DocumentKey key) {

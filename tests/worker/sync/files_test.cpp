@@ -202,8 +202,10 @@ TEST_F(Files, AtStartOnlyTheListedPartsOfTheFoldersStay) {
     const std::string folder = downloads_folder();
     for (const char* name : {"old.bin.part", "old (2).bin.part"})
         ASSERT_TRUE(write_file(AddPart(folder, name), bytes_of(std::string(2 * 262'144, 'x'))));
-    for (const char* name : {"notes.txt", "part", "partial.bin"})
-        ASSERT_TRUE(write_file(AddPart(folder, name), bytes_of(std::string_view("mine"))));
+    // A browser's unfinished download, and an empty part that could be anybody's.
+    for (const char* name : {"notes.txt", "part", "partial.bin", "film.mkv.part", "empty.part"})
+        ASSERT_TRUE(write_file(AddPart(folder, name),
+                               bytes_of(std::string_view(std::string_view(name) == "empty.part" ? "" : "mine"))));
     ASSERT_TRUE(CreateDir(AddPart(folder, "inside.part")));
     ASSERT_TRUE(CreateDir("voice"));
     ASSERT_TRUE(write_file("voice/said.ogg.part", {}));
@@ -217,7 +219,8 @@ TEST_F(Files, AtStartOnlyTheListedPartsOfTheFoldersStay) {
     for (const FileInfo& file : list_folder(folder))
         left.push_back(file.name);
     std::ranges::sort(left);
-    EXPECT_EQ(left, (std::vector<std::string>{"film.bin.part", "inside.part", "notes.txt", "part", "partial.bin"}));
+    EXPECT_EQ(left, (std::vector<std::string>{"empty.part", "film.bin.part", "film.mkv.part", "inside.part",
+                                              "notes.txt", "part", "partial.bin"}));
     EXPECT_FALSE(file_exists("voice/said.ogg.part"));
     EXPECT_TRUE(file_exists("elsewhere/other.bin.part"));
 
