@@ -4,13 +4,13 @@
 
 #include "gui/app/hook.h"
 #include "worker/protocol/administration.h"
+#include "worker/protocol/records/invite_links.h"
 
 #include <optional>
 #include <string>
 
 class ListPanel;
 class Registry;
-struct WorkerMsg;
 namespace mui {
 class Window;
 }
@@ -20,8 +20,9 @@ void register_invite_links(Registry& app);
 /// Opens "Invite links" with the account's own links of the chat.
 inline Hook<void(const ChatListRow& chat)> open_invite_links;
 
-/// Every answer to an operation on links (the first WEVT_CHAT_SETTINGS of each), such as a join request accepted.
-inline Hook<void(const WorkerMsg& event)> invite_link_answered;
+/// Every answer to an operation on links (the first InviteLinksAnswer of each, without links), such as a join request
+/// accepted.
+inline Hook<void(const InviteLinksAnswer& answer)> invite_link_answered;
 
 /// Loads the account's own links of the chat without showing them, for another window that shows its primary link.
 /// When it `shows_primary` and the chat has none yet, one is asked for. False when nothing could be asked.

@@ -7,12 +7,12 @@
 #include "core/time.h"
 #include "gui/app/hook.h"
 #include "worker/protocol/administration.h"
+#include "worker/protocol/records/members.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
-struct WorkerMsg;
 struct ProfileActionDone;
 
 class Registry;
@@ -40,16 +40,16 @@ inline Hook<void(TextId title, UnixTime start, std::function<void(UnixTime chose
 // The worker sends the people of every paged list (members, joiners of a link, join requests, administrators of the
 // recent actions) through one pair of events, told apart by the chat and a tag.
 
-/// A fresh tag for a WCMD_MEMBERS or WCMD_MEMBER_INFO request, which no other list uses.
+/// A fresh tag for a MembersWanted or JoinersWanted request, which no other list uses.
 int32_t gui_next_member_tag();
 
 /// Opens the service's account that explains why adding people is limited (the "Learn more" of such refusals).
 void gui_open_spam_info();
 
-/// Offered a WEVT_MEMBER_ROW that the Members windows did not ask for: a list that takes its row clears `event.data`.
-inline Hook<void(WorkerMsg& event)> member_row_arrived;
-/// Every WEVT_MEMBERS_DONE, after the Members windows have seen it.
-inline Hook<void(const WorkerMsg& event)> member_page_done;
+/// Offered a MemberRow that the Members windows did not ask for: a list that takes its row leaves `row` null.
+inline Hook<void(MemberRow& answer)> member_row_arrived;
+/// Every MembersPageEnd, after the Members windows have seen it.
+inline Hook<void(const MembersPageEnd& end)> member_page_done;
 /// Every answer to a profile action, after the member editors have seen it.
 inline Hook<void(const ProfileActionDone& answer)> profile_action_done;
 
@@ -79,17 +79,11 @@ private:
     size_t m_next = 0;
 };
 
-/// A member's standing in a WEVT_MEMBER_STATUS answer.
-enum class MemberStanding : int32_t { member = 0, creator = 1, admin = 2, restricted = 3, banned = 4, left = 5 };
-
-/// The tag of WCMD_MEMBER_STATUS: only learn how the user stands, or open the restrictions editor with the answer.
-enum class MemberStatusUse : int32_t { learn = 0, edit = 1 };
-
-/// Reads a WEVT_MEMBER_STATUS answer of `chat` into `states`. When it is about `pending`: with `edit` it opens the
+/// Reads a MemberStatus answer of `chat` into `states`. When it is about `pending`: with `edit` it opens the
 /// restrictions editor for him (to look only, for the creator and administrators); with `learn` it says whether he is
 /// known to be banned.
-bool gui_restriction_reply(MemberStatusUse use, bool failed, std::string_view text, const ChatListRow& chat,
-                           const LogMenuUser& pending, LogUserStates& states);
+bool gui_restriction_reply(const MemberStatus& answer, const ChatListRow& chat, const LogMenuUser& pending,
+                           LogUserStates& states);
 
 /// Opens the restrictions editor of `chat` for `user`. A restricted member's rights and date are shown as they stand.
 void gui_restriction_editor_from_reply(bool view_only, MemberStanding standing, uint32_t rights, UnixTime until,

@@ -1,5 +1,6 @@
 // Every typed record of the seam, and the check that no two travel under one binding.
 
+#include "worker/protocol/records/admin_log.h"
 #include "worker/protocol/records/blocking.h"
 #include "worker/protocol/records/calls.h"
 #include "worker/protocol/records/chat_history.h"
@@ -9,6 +10,9 @@
 #include "worker/protocol/records/countries.h"
 #include "worker/protocol/records/deleting.h"
 #include "worker/protocol/records/group_rights.h"
+#include "worker/protocol/records/invite_links.h"
+#include "worker/protocol/records/members.h"
+#include "worker/protocol/records/opening.h"
 #include "worker/protocol/records/photos.h"
 #include "worker/protocol/records/pinned.h"
 #include "worker/protocol/records/profile_actions.h"
@@ -31,6 +35,8 @@ using Joined = decltype(std::tuple_cat(std::declval<Domains>()...));
 /// Commands and events have separate tables: a command and its answer may share a code (see codes.h). One entry per
 /// domain, in the order of the includes.
 using Commands = Joined<
+    // admin_log
+    std::tuple<AdminLogWanted>,
     // blocking
     std::tuple<BlockedPageWanted>,
     // calls
@@ -49,6 +55,13 @@ using Commands = Joined<
     std::tuple<DeleteListedMessages>,
     // group_rights
     std::tuple<SetDefaultRights>,
+    // invite_links
+    std::tuple<InviteLinksWanted, CreateInviteLink, EditInviteLink, RevokeInviteLink, DeleteRevokedLink,
+               DeleteRevokedLinks, ApproveLinkRequest, DeclineLinkRequest>,
+    // members
+    std::tuple<MembersWanted, JoinersWanted, MemberStatusWanted>,
+    // opening
+    std::tuple<OpenUser, OpenChatById>,
     // pinned
     std::tuple<PinnedPageWanted, PinMessage>,
     // profile_actions
@@ -64,6 +77,8 @@ using Commands = Joined<
     // the end, so that every entry above ends in a comma
     std::tuple<>>;
 using Events = Joined<
+    // admin_log
+    std::tuple<AdminLogEntry, AdminLogPageEnd>,
     // blocking
     std::tuple<BlockedRow, BlockedPageEnd, PeerBlockChanged>,
     // calls
@@ -76,6 +91,10 @@ using Events = Joined<
     std::tuple<ContactRow, ContactsEnd, ContactsDeleted, PeopleFound, ContactAdded>,
     // countries
     std::tuple<Countries>,
+    // invite_links
+    std::tuple<InviteLinksAnswer>,
+    // members
+    std::tuple<MemberRow, MembersPageEnd, MemberStatus, MembersInvited>,
     // photos
     std::tuple<PhotoSet>,
     // pinned
