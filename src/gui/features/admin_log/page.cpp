@@ -16,6 +16,7 @@
 #include "gui/kit/composed_texts.h"
 #include "gui/kit/external.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/group_hooks.h"
 #include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "platform/desktop/mui/text.h"
@@ -494,6 +495,7 @@ void forget_chat() {
 
 void register_admin_log(Registry& app) {
     app.owns(state);
+    app.on(open_recent_actions, gui_adminlog_open);
     app.on_build(Rank::main_window_parts, build_page);
     app.on_id(RID_ADMINLOG_NEED_OLDER, [] { ask_for_page(Direction::older); });
     app.on_id(RID_ADMINLOG_INFO, filter_button);

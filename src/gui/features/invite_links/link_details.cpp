@@ -6,9 +6,10 @@
 #include "gui/features/chat_picker/chat_picker.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/invite_links/parts.h"
-#include "gui/features/members/members.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/group_hooks.h"
+#include "gui/session/requests.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/invite_links.h"
@@ -88,7 +89,7 @@ void gui_link_joiners_more(bool requested) {
     if (people.loading || people.at_end || links_state().chat.id < 0)
         return;
     if (people.tag == 0)
-        people.tag = gui_next_member_tag();
+        people.tag = next_request_tag();
     const ChatListRow* last = people.rows.empty() ? nullptr : people.rows.back().get();
     people.loading = session.send(JoinersWanted{.chat = links_state().chat.id,
                                                 .tag = people.tag,

@@ -6,8 +6,6 @@
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
 #include "gui/features/chats/chats.h"
-#include "gui/features/group_settings/group_settings.h"
-#include "gui/features/invite_links/invite_links.h"
 #include "gui/features/members/parts.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"

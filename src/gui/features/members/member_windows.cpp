@@ -6,11 +6,10 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/features/chats/chats.h"
-#include "gui/features/create_chat/create_chat.h"
-#include "gui/features/group_settings/group_settings.h"
 #include "gui/features/members/parts.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chat_windows.h"
+#include "gui/session/requests.h"
 #include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/members.h"
@@ -48,7 +47,6 @@ constexpr int32_t default_switch_min = 100;
 
 struct {
     std::array<MemberWindow, 2> windows;
-    int32_t last_tag = 0;
     std::map<DialogIndex, SwitchFacts> facts;
 } state;
 
@@ -456,7 +454,7 @@ void gui_members_search_changed(int number) {
 } // namespace
 
 int32_t gui_next_member_tag() {
-    return ++state.last_tag;
+    return next_request_tag();
 }
 
 void gui_members_request(MemberWindow& record, bool restart) {

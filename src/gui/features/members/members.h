@@ -6,6 +6,7 @@
 #include "core/catalog.h"
 #include "core/time.h"
 #include "gui/app/hook.h"
+#include "gui/session/group_hooks.h"
 #include "worker/protocol/administration.h"
 #include "worker/protocol/records/members.h"
 
@@ -19,23 +20,10 @@ class Registry;
 
 void register_members(Registry& app);
 
-/// Opens the first Members window on one of the chat's lists.
-inline Hook<void(const ChatListRow& chat, MemberListMode list)> open_members;
-
-/// Opens "Member requests", the people who wait to be let into the chat.
-inline Hook<void(const ChatListRow& chat)> open_join_requests;
-
-/// A join request of the chat was let in or dismissed, and the service agreed: one fewer is pending.
-inline Hook<void(DialogIndex chat)> join_request_decided;
-
 enum class RightsMode : int32_t { restrictions = 0, administrator = 1 };
 
 /// Opens the rights editor for one member of the chat.
 inline Hook<void(RightsMode mode, const ChatListRow& chat, const ChatListRow& member)> open_member_rights;
-
-/// Asks for a date and time in the "Restricted until" window, titled `title`, starting at `start`. `accepted` gets the
-/// chosen time once the user saves one that lies ahead by at most a year; cancelling calls nothing.
-inline Hook<void(TextId title, UnixTime start, std::function<void(UnixTime chosen)> accepted)> ask_until_date;
 
 // The worker sends the people of every paged list (members, joiners of a link, join requests, administrators of the
 // recent actions) through one pair of events, told apart by the chat and a tag.
@@ -45,13 +33,6 @@ int32_t gui_next_member_tag();
 
 /// Opens the service's account that explains why adding people is limited (the "Learn more" of such refusals).
 void gui_open_spam_info();
-
-/// Offered a MemberRow that the Members windows did not ask for: a list that takes its row leaves `row` null.
-inline Hook<void(MemberRow& answer)> member_row_arrived;
-/// Every MembersPageEnd, after the Members windows have seen it.
-inline Hook<void(const MembersPageEnd& end)> member_page_done;
-/// Every answer to a profile action, after the member editors have seen it.
-inline Hook<void(const ProfileActionDone& answer)> profile_action_done;
 
 // The recent actions' user menu asks the service how a user stands before it offers to lift a ban, and restricts a
 // user through the restrictions editor.

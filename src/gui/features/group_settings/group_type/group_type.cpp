@@ -8,8 +8,8 @@
 #include "gui/features/chats/chats.h"
 #include "gui/features/group_settings/group_type/parts.h"
 #include "gui/features/group_settings/settings_page.h"
-#include "gui/features/invite_links/invite_links.h"
 #include "gui/session/chat_windows.h"
+#include "gui/session/group_hooks.h"
 
 namespace grouptype_parts {
 
@@ -43,7 +43,7 @@ void register_group_type_page(Registry& app) {
         if (!state.revoking)
             close_dialog(state.links_window);
     });
-    app.on_event(WEVT_USERNAMES, take_usernames);
+    app.on<UsernamesAnswer>(take_usernames);
     app.on(channel_setup_answered, take_check);
     app.on(invite_links_arrived, take_links);
     app.on(invite_link_requested, gui_grouptype_invite_link_open);
