@@ -9,12 +9,14 @@
 #include "gui/app/hook.h"
 #include "worker/protocol/administration.h"
 #include "worker/protocol/chat_info.h"
+#include "worker/protocol/records/channel_setup.h"
 #include "worker/protocol/records/invite_links.h"
 #include "worker/protocol/records/members.h"
 #include "worker/protocol/records/profile_actions.h"
 
 #include <functional>
 #include <span>
+#include <string_view>
 
 // Members
 
@@ -42,6 +44,18 @@ inline Hook<void(const ProfileActionDone& answer)> profile_action_done;
 inline Hook<void(DialogIndex chat)> settings_chat_changed;
 /// The counters and settings of a chat, as ChatSummary brings them; `abilities` are `ChatAbility` bits.
 inline Hook<void(DialogIndex chat, int32_t abilities, const ChatMemberSummary& summary)> chat_summary_arrived;
+/// Whether `chat` is the one that "Edit group" serves, or last served.
+inline Hook<bool(DialogIndex chat)> is_edited_chat;
+/// A short word in the settings list of "Edit group", while it is built.
+inline Hook<void(std::string_view text)> settings_notice;
+/// Whether `chat` now belongs to a community, and to which, as a change in "Community" has left it.
+inline Hook<void(DialogIndex chat, bool in_community, PeerKey community, std::string_view title)> community_changed;
+/// Every ChannelSetupAnswer, after New Channel has seen it; its step tells which window it answers.
+inline Hook<void(const ChannelSetupAnswer& answer)> channel_setup_answered;
+/// Opens "Too Many Public Links": the account's public chats, one of which may give up its link for `chat`.
+inline Hook<void(DialogIndex chat)> open_public_links_choice;
+/// A public chat gave up its link in "Too Many Public Links" so that `chat` may have one.
+inline Hook<void(DialogIndex chat)> public_link_freed;
 
 // Invite links
 

@@ -7,7 +7,6 @@
 #include "gui/features/chat_picker/chat_picker.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/create_chat/parts.h"
-#include "gui/features/group_settings/group_settings.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "texts/create_chat.h"
@@ -138,7 +137,7 @@ void choose_type() {
         state.is_public = true;
         gui_fill_channel_type();
         if (gui_has_worker())
-            gui_public_links_window_open(state.channel);
+            open_public_links_choice(state.channel);
         return;
     }
     if (is_public == state.is_public)

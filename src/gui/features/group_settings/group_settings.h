@@ -11,7 +11,6 @@
 class Registry;
 struct AvailableReactions;
 struct ChatMemberSummary;
-struct ChannelSetupAnswer;
 
 void register_group_settings(Registry& app);
 
@@ -31,9 +30,3 @@ void gui_edit_group_notice(std::string_view text);
 
 /// The reactions that the service offers, once a run. Others join here rather than take the event themselves.
 inline Hook<void(const AvailableReactions& reactions)> available_reactions_arrived;
-/// Every WEVT_CHANNEL_SETUP, after New Channel has seen it; its step tells which window it answers.
-inline Hook<void(const ChannelSetupAnswer& answer)> channel_setup_answered;
-/// "Too Many Public Links": the account's public chats, one of which may give up its link for `chat`.
-void gui_public_links_window_open(DialogIndex chat);
-/// A public chat gave up its link in "Too Many Public Links" so that `chat` may have one.
-inline Hook<void(DialogIndex chat)> public_link_freed;

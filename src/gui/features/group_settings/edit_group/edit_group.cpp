@@ -305,6 +305,9 @@ void register_edit_group(Registry& app) {
     app.on_id(RID_EDITGROUP_EMOJI, pick_emoji);
     app.on<ChatSummary>(take_summary);
     app.on(profile_action_done, take_save_answer);
+    app.on(is_edited_chat, [](DialogIndex chat) { return gui_edit_group_chat() == chat; });
+    app.on(settings_notice, gui_edit_group_notice);
+    app.on(community_changed, gui_edit_group_community);
     app.on(chat_profile_arrived, [](DialogIndex chat, const ChatListRow& profile) { state.profiles[chat] = profile; });
     app.on(chat_about_arrived, [](DialogIndex chat, std::string_view about) { state.abouts[chat] = about; });
     app.on(chat_title_arrived, [](DialogIndex chat, std::string_view title) { state.titles[chat] = title; });
