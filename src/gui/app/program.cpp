@@ -4,6 +4,7 @@
 #include "core/system_info.h"
 #include "core/version.h"
 #include "gui/app/gui_timer.h"
+#include "gui/app/heap_release.h"
 #include "gui/app/preferences.h"
 #include "gui/app/profile_lock.h"
 #include "gui/app/worker_link.h"
@@ -157,6 +158,7 @@ bool Program::wait_and_serve(SignalMask input_signals, std::optional<Duration> p
         wanted |= source.signals();
 
     come_back_for_deferred_pictures(); // the input call draws too
+    app_release_free_heap();
     const SignalMask received = patience ? Wait(wanted, *patience) : Wait(wanted);
 
     if (received & SIGBREAKF_CTRL_C)
