@@ -15,7 +15,7 @@ size_t heap_free() {
 
 } // namespace
 
-void app_start_is_over() {
+void heap_start_is_over() {
     malloc_trim(kept_at_top);
     watch.start(heap_free());
 }

@@ -35,8 +35,8 @@ private:
     size_t m_least_free = 0;
 };
 
-/// The start's windows are shown: what it took ahead and did not use goes back, and the watch begins.
-void app_start_is_over();
+/// What the start took ahead and did not use goes back, and the watch begins.
+void heap_start_is_over();
 
 /// For the loop, before it sleeps.
 void app_release_free_heap();

@@ -5,6 +5,7 @@
 #include "core/version.h"
 #include "gui/app/gui_timer.h"
 #include "gui/app/heap_release.h"
+#include "gui/app/icons_ahead.h"
 #include "gui/app/preferences.h"
 #include "gui/app/profile_lock.h"
 #include "gui/app/worker_link.h"
@@ -97,6 +98,7 @@ void Program::save_and_stop() {
 void Program::start_foundations() {
     cat_open(m_tool_types.language_name);
     draw_init();
+    icons_ahead_start();
     img_init(gui_image_fetch_request);
     txt_set_emoji_images(txt_emoji_load());
     gui_prefs_load();
@@ -221,6 +223,11 @@ void app_pictures_arrived(PictureScope scope) {
 
 void app_end(Ending ending) {
     program().m_ending = std::max(program().m_ending, std::optional(ending));
+}
+
+void app_start_is_over() {
+    heap_start_is_over();
+    icons_ahead_store();
 }
 
 const ToolTypes& app_tool_types() {

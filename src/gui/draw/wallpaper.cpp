@@ -19,7 +19,7 @@ constexpr int largest_drawn_side = 4096;
 struct Wallpaper {
     Bytes file;
     Rgb average = 0;
-    /// Until the first scaled copy is made.
+    /// Until a size has been drawn twice: while the window is resized, each new size is scaled from these.
     std::shared_ptr<const ArgbImage> picture;
 };
 
@@ -75,15 +75,17 @@ BitMap scale_to_cover(const std::shared_ptr<const ArgbImage>& picture, const Byt
 
 /// Null when the picture cannot be scaled.
 const BitMap* scaled_for(Size size) {
-    if (state.scaled.size() == size)
+    if (state.scaled.size() == size) {
+        // The size holds still, so the pixels of the whole picture go: a new size decodes the file's contents again.
+        state.loaded.picture.reset();
         return &state.scaled;
+    }
     std::future<BitMap> coming = std::move(state.coming_scaled);
     BitMap bitmap = coming.valid() && state.coming_scaled_size == size
                         ? coming.get()
                         : scale_to_cover(state.loaded.picture, state.loaded.file, size);
     if (bitmap.size() != size)
         return nullptr;
-    state.loaded.picture.reset(); // from now on each new size is decoded from the file's contents again
     state.scaled = std::move(bitmap);
     return &state.scaled;
 }

@@ -1,5 +1,4 @@
 #include "gui/app/gui_timer.h"
-#include "gui/app/heap_release.h"
 #include "gui/draw/logo.h"
 #include "gui/draw/splash_logo.h"
 #include "gui/features/shell/parts.h"
