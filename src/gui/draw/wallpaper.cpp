@@ -80,10 +80,12 @@ const BitMap* scaled_for(Size size) {
         state.loaded.picture.reset();
         return &state.scaled;
     }
+    // One for another size is waited for first: two pictures in full at once would take megabytes more.
     std::future<BitMap> coming = std::move(state.coming_scaled);
-    BitMap bitmap = coming.valid() && state.coming_scaled_size == size
-                        ? coming.get()
-                        : scale_to_cover(state.loaded.picture, state.loaded.file, size);
+    const bool is_coming = coming.valid() && state.coming_scaled_size == size;
+    if (!is_coming)
+        coming = {};
+    BitMap bitmap = is_coming ? coming.get() : scale_to_cover(state.loaded.picture, state.loaded.file, size);
     if (bitmap.size() != size)
         return nullptr;
     state.scaled = std::move(bitmap);
@@ -105,6 +107,7 @@ void img_wallpaper_scale_ahead(Size size) {
         return;
     if (state.scaled.size() == size || (state.coming_scaled.valid() && state.coming_scaled_size == size))
         return;
+    state.coming_scaled = {}; // one at a time, as above
     state.coming_scaled_size = size;
     state.coming_scaled =
         std::async(std::launch::async, scale_to_cover, state.loaded.picture, std::cref(state.loaded.file), size);
