@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -101,8 +102,14 @@ private:
 void fill(RastPort& port, Rect area, uint32_t pixel) {
     for_each_visible_part(port, area, [&](Rect part) {
         host::Surface& surface = port.bitmap->surface();
-        for (int y = part.y; y < part.bottom(); ++y)
-            std::fill_n(surface.at(part.x, y), part.width, pixel);
+        // The first row doubles what it has filled, and the others copy it: block copies beat a store per pixel.
+        uint32_t* const first = surface.at(part.x, part.y);
+        const int seed = std::min(part.width, 16);
+        std::fill_n(first, seed, pixel);
+        for (int filled = seed; filled < part.width; filled *= 2)
+            std::memcpy(first + filled, first, sizeof(uint32_t) * std::min(filled, part.width - filled));
+        for (int y = part.y + 1; y < part.bottom(); ++y)
+            std::memcpy(surface.at(part.x, y), first, sizeof(uint32_t) * part.width);
         surface.forget_texts_under(part);
     });
 }
