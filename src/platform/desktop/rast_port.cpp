@@ -373,7 +373,19 @@ void ScrollRaster(RastPort& port, Rect area, int dx, int dy) {
         return;
     const Rect kept = area.intersected(area.translated({-dx, -dy}));
     const Rect source = kept.translated({dx, dy});
-    if (port.layer && port.layer->clip && port.layer->clip->rects().size() > 1) {
+    const bool is_split = port.layer && port.layer->clip && port.layer->clip->rects().size() > 1;
+    if (is_split && dx == 0) {
+        // Rectangles taken from the side that the pixels come from: none overwrites what a later one has yet to read.
+        std::vector<Rect> parts = port.layer->clip->rects();
+        std::ranges::sort(parts, [dy](Rect one, Rect other) { return dy > 0 ? one.y < other.y : one.y > other.y; });
+        for (const Rect clip : parts) {
+            const Rect part = clip.intersected(kept);
+            if (part.empty())
+                continue;
+            BltBitMap(*port.bitmap, part.translated({0, dy}), *port.bitmap, part.origin());
+            note_damage(port, part);
+        }
+    } else if (is_split) {
         // One clip rectangle's copy could overwrite what the next one has yet to read.
         BitMap before(source.size(), port.bitmap->depth());
         BltBitMap(*port.bitmap, source, before, {});
