@@ -8,3 +8,8 @@ PhotoSet PhotoSet::read(WorkerMsg& event) {
             .rc = event.rc,
             .error = std::string(event.text.view())};
 }
+
+void SetPhoto::write(WorkerMsg& command) const {
+    command.a = target;
+    command.text.append(file);
+}

@@ -1,5 +1,7 @@
 // Every typed record of the seam, and the check that no two travel under one binding.
 
+#include "worker/protocol/records/account_settings.h"
+#include "worker/protocol/records/auto_delete.h"
 #include "worker/protocol/records/blocking.h"
 #include "worker/protocol/records/calls.h"
 #include "worker/protocol/records/chat_history.h"
@@ -11,11 +13,14 @@
 #include "worker/protocol/records/group_rights.h"
 #include "worker/protocol/records/photos.h"
 #include "worker/protocol/records/pinned.h"
+#include "worker/protocol/records/privacy.h"
 #include "worker/protocol/records/profile_actions.h"
 #include "worker/protocol/records/reactions.h"
 #include "worker/protocol/records/scheduled.h"
+#include "worker/protocol/records/sessions.h"
 #include "worker/protocol/records/shared_media.h"
 #include "worker/protocol/records/storage.h"
+#include "worker/protocol/records/websites.h"
 
 #include <array>
 #include <tuple>
@@ -31,6 +36,10 @@ using Joined = decltype(std::tuple_cat(std::declval<Domains>()...));
 /// Commands and events have separate tables: a command and its answer may share a code (see codes.h). One entry per
 /// domain, in the order of the includes.
 using Commands = Joined<
+    // account_settings
+    std::tuple<SelfWanted, ProfileRowsWanted, TopPeersWanted, SetTopPeers, ClearSavedInfo, SetDownloadFolder>,
+    // auto_delete
+    std::tuple<DefaultTtlWanted, SetDefaultTtl, SetChatTtl>,
     // blocking
     std::tuple<BlockedPageWanted>,
     // calls
@@ -49,8 +58,12 @@ using Commands = Joined<
     std::tuple<DeleteListedMessages>,
     // group_rights
     std::tuple<SetDefaultRights>,
+    // photos
+    std::tuple<SetPhoto>,
     // pinned
     std::tuple<PinnedPageWanted, PinMessage>,
+    // privacy
+    std::tuple<PrivacyWanted, SetPrivacyRule, SetGlobalPrivacy>,
     // profile_actions
     std::tuple<BlockPeer, UnblockPeer, DeleteContact, EditContact, ShareContact, AddMembers, ReportPeer, RemoveMember,
                PromoteMember, RestrictMember, EditChat, JoinChat, AnswerJoinRequest, SetReactions, ReportSpam,
@@ -59,11 +72,17 @@ using Commands = Joined<
     std::tuple<ReactorsPageWanted, MemberMessagesWanted, ActOnSender, ShowReadTimes>,
     // scheduled
     std::tuple<ForwardLater>,
+    // sessions
+    std::tuple<SessionsWanted, EndSession, SetSessionTtl, SetDeviceName, LogOut, AccountTtlWanted, SetAccountTtl>,
     // shared_media
     std::tuple<MediaPageWanted, MediaMonthWanted>,
+    // websites
+    std::tuple<WebsitesWanted, DisconnectWebsite>,
     // the end, so that every entry above ends in a comma
     std::tuple<>>;
 using Events = Joined<
+    // auto_delete
+    std::tuple<DefaultTtl>,
     // blocking
     std::tuple<BlockedRow, BlockedPageEnd, PeerBlockChanged>,
     // calls
@@ -80,14 +99,20 @@ using Events = Joined<
     std::tuple<PhotoSet>,
     // pinned
     std::tuple<PinnedPage>,
+    // privacy
+    std::tuple<Privacy>,
     // profile_actions
     std::tuple<ProfileActionDone>,
     // reactions
     std::tuple<ReactorsPage, MemberMessages, SenderActedOn, ReadTimesShown>,
+    // sessions
+    std::tuple<Sessions, SessionEnded, AccountTtl>,
     // shared_media
     std::tuple<MediaPage, MediaMonth>,
     // storage
     std::tuple<StorageTrouble>,
+    // websites
+    std::tuple<WebsiteRow, WebsitesEnd, WebsiteDisconnected>,
     // the end, so that every entry above ends in a comma
     std::tuple<>>;
 
