@@ -18,11 +18,13 @@
 #include "gui/features/shortcuts/parts.h"
 #include "gui/features/shortcuts/shortcuts.h"
 #include "gui/kit/chat_rights.h"
+#include "gui/session/session.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/key_capture.h"
 #include "gui/widgets/popups/chat_switcher.h"
 #include "platform/desktop/mui/application.h"
 #include "texts/shortcuts.h"
+#include "worker/protocol/records/chat_settings.h"
 
 #include <algorithm>
 
@@ -210,7 +212,7 @@ Outcome archive_chat_under_pointer() {
     const ChatListRow* row = window().chat_list->call(MUIM_ChatList_RowAtPointer);
     if (!row || row->has(RowFlag::saved_messages) || !gui_has_worker())
         return Outcome::next;
-    gui_send_cmd(WCMD_ARCHIVE_DIALOG, row->id, row->has(RowFlag::archived) ? 0 : 1);
+    session.send(ArchiveChat{.chat = row->id, .archived = !row->has(RowFlag::archived)});
     return Outcome::done;
 }
 

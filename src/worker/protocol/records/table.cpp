@@ -1,15 +1,18 @@
 // Every typed record of the seam, and the check that no two travel under one binding.
 
 #include "worker/protocol/records/account_settings.h"
+#include "worker/protocol/records/audio_player.h"
 #include "worker/protocol/records/auto_delete.h"
 #include "worker/protocol/records/blocking.h"
 #include "worker/protocol/records/calls.h"
 #include "worker/protocol/records/chat_history.h"
 #include "worker/protocol/records/chat_search.h"
+#include "worker/protocol/records/chat_settings.h"
 #include "worker/protocol/records/communities.h"
 #include "worker/protocol/records/contacts.h"
 #include "worker/protocol/records/countries.h"
 #include "worker/protocol/records/deleting.h"
+#include "worker/protocol/records/folders.h"
 #include "worker/protocol/records/group_rights.h"
 #include "worker/protocol/records/photos.h"
 #include "worker/protocol/records/pinned.h"
@@ -17,6 +20,8 @@
 #include "worker/protocol/records/profile_actions.h"
 #include "worker/protocol/records/reactions.h"
 #include "worker/protocol/records/scheduled.h"
+#include "worker/protocol/records/scripts.h"
+#include "worker/protocol/records/sending.h"
 #include "worker/protocol/records/sessions.h"
 #include "worker/protocol/records/shared_media.h"
 #include "worker/protocol/records/storage.h"
@@ -48,6 +53,8 @@ using Commands = Joined<
     std::tuple<ClearHistory>,
     // chat_search
     std::tuple<ChatSearchWanted>,
+    // chat_settings
+    std::tuple<ArchiveChat, MuteChat, MarkChatRead>,
     // communities
     std::tuple<CommunitiesWanted, AddToCommunity, LeaveCommunity, CreateCommunity>,
     // contacts
@@ -56,6 +63,8 @@ using Commands = Joined<
     std::tuple<CountriesWanted>,
     // deleting
     std::tuple<DeleteListedMessages>,
+    // folders
+    std::tuple<SaveFolder, OrderFolders>,
     // group_rights
     std::tuple<SetDefaultRights>,
     // photos
@@ -72,6 +81,10 @@ using Commands = Joined<
     std::tuple<ReactorsPageWanted, MemberMessagesWanted, ActOnSender, ShowReadTimes>,
     // scheduled
     std::tuple<ForwardLater>,
+    // scripts
+    std::tuple<ScriptAsked>,
+    // sending
+    std::tuple<SendText, SendFile, ForwardMessages>,
     // sessions
     std::tuple<SessionsWanted, EndSession, SetSessionTtl, SetDeviceName, LogOut, AccountTtlWanted, SetAccountTtl>,
     // shared_media
@@ -81,6 +94,8 @@ using Commands = Joined<
     // the end, so that every entry above ends in a comma
     std::tuple<>>;
 using Events = Joined<
+    // audio_player
+    std::tuple<PlayerProgress, PlayerEnded>,
     // auto_delete
     std::tuple<DefaultTtl>,
     // blocking
@@ -95,6 +110,8 @@ using Events = Joined<
     std::tuple<ContactRow, ContactsEnd, ContactsDeleted, PeopleFound, ContactAdded>,
     // countries
     std::tuple<Countries>,
+    // folders
+    std::tuple<Folders, FolderSaved>,
     // photos
     std::tuple<PhotoSet>,
     // pinned
@@ -105,6 +122,10 @@ using Events = Joined<
     std::tuple<ProfileActionDone>,
     // reactions
     std::tuple<ReactorsPage, MemberMessages, SenderActedOn, ReadTimesShown>,
+    // scripts
+    std::tuple<ScriptAnswer>,
+    // sending
+    std::tuple<ForwardDone>,
     // sessions
     std::tuple<Sessions, SessionEnded, AccountTtl>,
     // shared_media
