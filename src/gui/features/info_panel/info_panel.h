@@ -10,7 +10,6 @@
 
 class Registry;
 struct PeerBlockChanged;
-struct WorkerMsg;
 
 void register_info_panel(Registry& app);
 

@@ -6,6 +6,7 @@
 #include "worker/protocol/records/blocking.h"
 #include "worker/protocol/records/calls.h"
 #include "worker/protocol/records/chat_history.h"
+#include "worker/protocol/records/chat_info.h"
 #include "worker/protocol/records/chat_search.h"
 #include "worker/protocol/records/chat_settings.h"
 #include "worker/protocol/records/communities.h"
@@ -14,6 +15,7 @@
 #include "worker/protocol/records/deleting.h"
 #include "worker/protocol/records/folders.h"
 #include "worker/protocol/records/group_rights.h"
+#include "worker/protocol/records/opening.h"
 #include "worker/protocol/records/photos.h"
 #include "worker/protocol/records/pinned.h"
 #include "worker/protocol/records/privacy.h"
@@ -51,10 +53,13 @@ using Commands = Joined<
     std::tuple<CallsPageWanted, DeleteCalls>,
     // chat_history
     std::tuple<ClearHistory>,
+    // chat_info
+    std::tuple<ChatInfoWanted, CommonChatsWanted, SimilarBotsWanted, SubchatsWanted, SubchatHistoryWanted, PinSubchat,
+               OrderSubchats>,
     // chat_search
     std::tuple<ChatSearchWanted>,
     // chat_settings
-    std::tuple<ArchiveChat, MuteChat, MarkChatRead>,
+    std::tuple<ArchiveChat, MuteChat, MarkChatRead, DeleteChat>,
     // communities
     std::tuple<CommunitiesWanted, AddToCommunity, LeaveCommunity, CreateCommunity>,
     // contacts
@@ -67,6 +72,8 @@ using Commands = Joined<
     std::tuple<SaveFolder, OrderFolders>,
     // group_rights
     std::tuple<SetDefaultRights>,
+    // opening
+    std::tuple<OpenChat, OpenUser, OpenDirectMessages, OpenDiscussion>,
     // photos
     std::tuple<SetPhoto>,
     // pinned
@@ -102,6 +109,9 @@ using Events = Joined<
     std::tuple<BlockedRow, BlockedPageEnd, PeerBlockChanged>,
     // calls
     std::tuple<CallRow, CallsPageEnd, CallsDeleted, GroupCallsChanged>,
+    // chat_info
+    std::tuple<ChatInfo, ProfileListRow, ProfileListDone, ChatMediaCounts, ChatAbout, ChatTitle, CommonChats,
+               OnlineCount, SubchatsChanged>,
     // chat_search
     std::tuple<ChatSearchHits>,
     // communities
