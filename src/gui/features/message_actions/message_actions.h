@@ -51,5 +51,3 @@ inline Hook<void(DialogIndex chat, const BotInfo& info)> bot_info_arrived;
 
 /// Whether the chat's translation is switched off, with the worker's result.
 inline Hook<void(DialogIndex chat, bool disabled, int32_t rc)> translation_state_arrived;
-/// WEVT_TRANSLATIONS; whoever joins may take its record.
-inline Hook<void(WorkerMsg& event)> translations_arrived;

@@ -39,6 +39,10 @@ void ChatInfoWanted::write(WorkerMsg& command) const {
         command.text.append("u");
 }
 
+void FullInfoWanted::write(WorkerMsg& command) const {
+    command.a = chat;
+}
+
 ChatInfo ChatInfo::read(WorkerMsg& event) {
     return {.chat = event.a, .profile = event.data.take<ChatListRow>()};
 }

@@ -24,6 +24,16 @@ struct ChatInfoWanted {
     void write(WorkerMsg& command) const;
 };
 
+/// Loads any chat's full information, such as a bot's. -> WEVT_BOT_INFO_DONE, which also says whether the chat's
+/// translation is switched off.
+struct FullInfoWanted {
+    static constexpr SeamBinding binding{WCMD_BOT_INFO};
+
+    DialogIndex chat = no_dialog;
+
+    void write(WorkerMsg& command) const;
+};
+
 /// The row of the profile's header.
 struct ChatInfo {
     static constexpr SeamBinding binding{WEVT_CHAT_INFO};

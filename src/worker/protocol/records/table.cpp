@@ -27,6 +27,7 @@
 #include "worker/protocol/records/sessions.h"
 #include "worker/protocol/records/shared_media.h"
 #include "worker/protocol/records/storage.h"
+#include "worker/protocol/records/translation.h"
 #include "worker/protocol/records/websites.h"
 
 #include <array>
@@ -55,7 +56,7 @@ using Commands = Joined<
     std::tuple<ClearHistory>,
     // chat_info
     std::tuple<ChatInfoWanted, CommonChatsWanted, SimilarBotsWanted, SubchatsWanted, SubchatHistoryWanted, PinSubchat,
-               OrderSubchats>,
+               OrderSubchats, FullInfoWanted>,
     // chat_search
     std::tuple<ChatSearchWanted>,
     // chat_settings
@@ -96,6 +97,8 @@ using Commands = Joined<
     std::tuple<SessionsWanted, EndSession, SetSessionTtl, SetDeviceName, LogOut, AccountTtlWanted, SetAccountTtl>,
     // shared_media
     std::tuple<MediaPageWanted, MediaMonthWanted>,
+    // translation
+    std::tuple<Translate, HideTranslationOffer>,
     // websites
     std::tuple<WebsitesWanted, DisconnectWebsite>,
     // the end, so that every entry above ends in a comma
@@ -142,6 +145,8 @@ using Events = Joined<
     std::tuple<MediaPage, MediaMonth>,
     // storage
     std::tuple<StorageTrouble>,
+    // translation
+    std::tuple<Translations>,
     // websites
     std::tuple<WebsiteRow, WebsitesEnd, WebsiteDisconnected>,
     // the end, so that every entry above ends in a comma
