@@ -150,7 +150,7 @@ void add_bot_to(DialogIndex group) {
         == 1) {
         // What the service may refuse is explained by what was added: here a bot.
         gui_share_keep_chat(*bot_row, 0);
-        send_add_members(group, std::to_string(bot));
+        send_add_members(group, {bot}, false);
     }
 }
 

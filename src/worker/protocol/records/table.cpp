@@ -5,6 +5,7 @@
 #include "worker/protocol/records/auto_delete.h"
 #include "worker/protocol/records/blocking.h"
 #include "worker/protocol/records/calls.h"
+#include "worker/protocol/records/chat_creation.h"
 #include "worker/protocol/records/chat_history.h"
 #include "worker/protocol/records/chat_info.h"
 #include "worker/protocol/records/chat_search.h"
@@ -52,6 +53,8 @@ using Commands = Joined<
     std::tuple<BlockedPageWanted>,
     // calls
     std::tuple<CallsPageWanted, DeleteCalls>,
+    // chat_creation
+    std::tuple<CreateChat, InviteToChannel>,
     // chat_history
     std::tuple<ClearHistory>,
     // chat_info
