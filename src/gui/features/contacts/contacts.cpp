@@ -9,6 +9,7 @@
 #include "gui/features/info_panel/info_panel.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/contact_answers.h"
 #include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"

@@ -9,6 +9,7 @@
 #include "gui/features/message_actions/message_actions.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/formats.h"
+#include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "texts/people.h"

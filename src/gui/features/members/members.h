@@ -6,6 +6,7 @@
 #include "core/catalog.h"
 #include "core/time.h"
 #include "gui/app/hook.h"
+#include "gui/session/open_hooks.h"
 #include "worker/protocol/administration.h"
 
 #include <functional>
@@ -27,11 +28,6 @@ inline Hook<void(const ChatListRow& chat)> open_join_requests;
 
 /// A join request of the chat was let in or dismissed, and the service agreed: one fewer is pending.
 inline Hook<void(DialogIndex chat)> join_request_decided;
-
-enum class RightsMode : int32_t { restrictions = 0, administrator = 1 };
-
-/// Opens the rights editor for one member of the chat.
-inline Hook<void(RightsMode mode, const ChatListRow& chat, const ChatListRow& member)> open_member_rights;
 
 /// Asks for a date and time in the "Restricted until" window, titled `title`, starting at `start`. `accepted` gets the
 /// chosen time once the user saves one that lies ahead by at most a year; cancelling calls nothing.

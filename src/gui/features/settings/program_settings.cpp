@@ -13,6 +13,7 @@
 #include "gui/kit/disk_trouble.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/session.h"
+#include "gui/session/shared_hooks.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "platform/desktop/file_requester.h"
 #include "platform/desktop/mui/window.h"

@@ -9,7 +9,6 @@
 #include "gui/features/admin_log/admin_log.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/compose/compose.h"
-#include "gui/features/contacts/contacts.h"
 #include "gui/features/folders/folders.h"
 #include "gui/features/messages/message_lists.h"
 #include "gui/features/open_chat/open_chat.h"
@@ -18,6 +17,7 @@
 #include "gui/features/shortcuts/parts.h"
 #include "gui/features/shortcuts/shortcuts.h"
 #include "gui/kit/chat_rights.h"
+#include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/key_capture.h"
@@ -288,7 +288,7 @@ Outcome run_action(HotkeyAction action) {
     case archived_chats:
         return show_archive();
     case contacts:
-        gui_contacts_window_open();
+        side_menu_contacts();
         return Outcome::done;
     case mark_read:
         return mark_chat_read();

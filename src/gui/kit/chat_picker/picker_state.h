@@ -2,7 +2,7 @@
 
 // What the files of this folder share. GUI task only.
 
-#include "gui/features/chat_picker/chat_picker.h"
+#include "gui/kit/chat_picker/chat_picker.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 // The profile actions that the pickers end in. Apart, since the names of the worker's dialog records clash with
 // those of the list panels.
 
-#include "gui/features/chat_picker/picker_state.h"
+#include "gui/kit/chat_picker/picker_state.h"
 #include "gui/session/session.h"
 #include "worker/protocol/administration.h"
 #include "worker/protocol/dialogs.h"
