@@ -42,3 +42,8 @@ inline Hook<void(DialogIndex source, DialogIndex target, std::span<const int32_t
 
 /// The auto-delete period of one chat, asked over the main window.
 inline Hook<void(const ChatListRow& chat)> info_auto_delete;
+
+/// A channel's or group's boosts.
+inline Hook<void(DialogIndex chat)> open_boosts;
+/// The sticker set of a group, or with `emoji` its emoji pack.
+inline Hook<void(DialogIndex chat, bool emoji)> open_group_stickers;

@@ -6,7 +6,6 @@
 #include "gui/app/worker_link.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/contacts/parts.h"
-#include "gui/features/info_panel/info_panel.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/contact_answers.h"

@@ -6,7 +6,6 @@
 #include "gui/app/registry.h"
 #include "gui/chat/view/chat_view.h"
 #include "gui/features/files/files.h"
-#include "gui/features/folders/folders.h"
 #include "gui/features/settings/settings.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/features/shell/shell.h"
@@ -412,7 +411,7 @@ IoError gui_settings_apply(PrefsScope scope) {
     store("background", format_text("%ld", copy.background_mode), scope);
     store("backgroundfile", copy.background_picture, scope);
 
-    gui_place_folder_bar();
+    program_settings_applied();
     session.send(SetDownloadFolder{.folder = std::string(gui_prefs_get("downloads"))});
     // A new output needs the sound loaded again as much as a new file does.
     if (copy.sound_output != old_sound_output || copy.custom_sound != old_sound_file)
