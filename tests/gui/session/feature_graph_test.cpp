@@ -202,6 +202,27 @@ TEST(FeatureGraph, FeaturesSpeakToTheWorkerOnlyThroughTheSession) {
     }
 }
 
+TEST(FeatureGraph, TheKitSpeaksToTheWorkerOnlyThroughTheSession) {
+    // The pickers and the other parts of gui/kit sit below the features, and send and take records as they do.
+    const fs::path kit_dir = fs::path(CORVALEN_SOURCE_DIR) / "src/gui/kit";
+    size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(kit_dir)) {
+        const fs::path path = entry.path();
+        if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h"))
+            continue;
+        ++files;
+        const std::string text = read_file(path);
+        for (const auto& [kind, spellings] : raw_uses) {
+            if (kind == "main_window")
+                continue;
+            for (const std::string& name : spellings)
+                EXPECT_FALSE(names(text, name))
+                    << path.lexically_relative(kit_dir).generic_string() << " uses " << name;
+        }
+    }
+    EXPECT_GT(files, 0u);
+}
+
 TEST(FeatureGraph, FindsTheCyclesItLooksFor) {
     const Graph graph = {{"a", {"b"}}, {"b", {"c"}}, {"c", {"a"}}, {"d", {"a"}}, {"e", {"e"}}};
     EXPECT_EQ(folders_in_cycles(graph), (std::set<std::string>{"a", "b", "c"}));
