@@ -32,6 +32,9 @@ inline Hook<bool(DocumentKey file)> playback_pauser;
 /// The file that the user clicked is on the disk: true when the voice player has taken it, so that it is not opened.
 inline Hook<bool(DocumentKey file, std::string_view path)> playback_starter;
 
+/// Whether the recent actions of a chat stand in place of its messages.
+inline Hook<bool()> recent_actions_shown;
+
 /// The program's settings have been applied: what they place is placed again.
 inline Hook<void()> program_settings_applied;
 

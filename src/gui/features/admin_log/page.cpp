@@ -16,6 +16,7 @@
 #include "gui/kit/composed_texts.h"
 #include "gui/kit/external.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/shared_hooks.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "platform/desktop/mui/text.h"
 #include "platform/desktop/mui/timer.h"
@@ -506,6 +507,7 @@ void forget_chat() {
 } // namespace
 
 void register_admin_log(Registry& app) {
+    app.on(recent_actions_shown, gui_adminlog_is_shown);
     app.owns(state);
     app.on_build(Rank::main_window_parts, build_page);
     app.on_id(RID_ADMINLOG_NEED_OLDER, [] { ask_for_page(Direction::older); });

@@ -6,7 +6,6 @@
 #include "gui/chat/list/chat_list.h"
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/chat/view/chat_view.h"
-#include "gui/features/admin_log/admin_log.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/compose/compose.h"
 #include "gui/features/folders/folders.h"
@@ -19,6 +18,7 @@
 #include "gui/kit/chat_rights.h"
 #include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
+#include "gui/session/shared_hooks.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/key_capture.h"
 #include "gui/widgets/popups/chat_switcher.h"
@@ -236,7 +236,7 @@ Outcome send_or_schedule(HotkeyAction action) {
 
 Outcome search_messages() {
     // The recent actions stand in place of the chat: their own search row is meant then.
-    if (gui_adminlog_is_shown() && app_handles(RID_ADMINLOG_SEARCH_TOGGLE)) {
+    if (recent_actions_shown() && app_handles(RID_ADMINLOG_SEARCH_TOGGLE)) {
         app_return_id(RID_ADMINLOG_SEARCH_TOGGLE);
         return Outcome::done;
     }
