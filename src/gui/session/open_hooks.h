@@ -12,6 +12,7 @@
 #include <string_view>
 
 struct ChatListRow;
+enum class MediaTab : int32_t;
 
 inline Hook<void()> side_menu_my_profile;
 inline Hook<void()> side_menu_new_group;
@@ -47,3 +48,6 @@ inline Hook<void(const ChatListRow& chat)> info_auto_delete;
 inline Hook<void(DialogIndex chat)> open_boosts;
 /// The sticker set of a group, or with `emoji` its emoji pack.
 inline Hook<void(DialogIndex chat, bool emoji)> open_group_stickers;
+
+/// A chat's shared media of one kind, in place of the info panel's profile.
+inline Hook<void(MediaTab tab, DialogIndex chat)> open_shared_media;

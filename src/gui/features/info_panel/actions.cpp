@@ -244,8 +244,8 @@ void act(MemberAction action, const ChatListRow& profile) {
         return save_subchat_order(profile);
     default:
         if (action >= MemberAction::photos && action <= MemberAction::polls)
-            return gui_media_panel_show(
-                static_cast<MediaTab>(to_underlying(action) - to_underlying(MemberAction::photos)), profile.id);
+            return open_shared_media(static_cast<MediaTab>(to_underlying(action) - to_underlying(MemberAction::photos)),
+                                     profile.id);
         return act_on_row(action, profile);
     }
 }
