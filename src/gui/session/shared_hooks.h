@@ -35,6 +35,11 @@ inline Hook<bool(DocumentKey file, std::string_view path)> playback_starter;
 /// Whether the recent actions of a chat stand in place of its messages.
 inline Hook<bool()> recent_actions_shown;
 
+/// The service's answer on the frequent-contacts suggestions: switched off, or on.
+inline Hook<void(bool disabled)> top_peers_switched;
+/// The user switched the suggestions off: the frequent contacts kept so far are forgotten.
+inline Hook<void()> top_peers_forgotten;
+
 /// The program's settings have been applied: what they place is placed again.
 inline Hook<void()> program_settings_applied;
 

@@ -14,6 +14,7 @@
 #include "gui/kit/chat_picker/chat_picker.h"
 #include "gui/kit/external.h"
 #include "gui/kit/formats.h"
+#include "gui/session/shared_hooks.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/popups/popup_strip.h"
@@ -239,6 +240,7 @@ void press_share_button(const ActionTarget& target, PostButton button) {
 
 void register_share_actions(Registry& app) {
     app.owns(state);
+    app.on(top_peers_forgotten, gui_top_peers_forget);
     app.on_build(Rank::main_window_parts, connect_view);
     app.on_event(WEVT_TOP_PEERS, take_top_peers);
     on_message_action(ChatViewAction::forward, forward);

@@ -4,7 +4,6 @@
 
 #include "base/format.h"
 #include "gui/app/preferences.h"
-#include "gui/features/message_actions/message_actions.h"
 #include "gui/features/session/session.h"
 #include "gui/features/settings/account_lists.h"
 #include "gui/features/settings/auto_delete.h"
@@ -13,6 +12,7 @@
 #include "gui/kit/window_kit.h"
 #include "gui/session/record_pump.h"
 #include "gui/session/session.h"
+#include "gui/session/shared_hooks.h"
 #include "gui/widgets/popups/menu_item.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
@@ -118,7 +118,7 @@ void clear_payment_info() {
 void switch_frequent_contacts() {
     state.suggestions_off = !state.suggestions_off;
     if (state.suggestions_off)
-        gui_top_peers_forget();
+        top_peers_forgotten();
     session.send(SetTopPeers{.on = !state.suggestions_off});
     gui_settings_refresh_if_open();
 }
