@@ -24,6 +24,7 @@
 #include "worker/protocol/records/blocking.h"
 #include "worker/protocol/records/chat_info.h"
 #include "worker/protocol/records/chat_settings.h"
+#include "worker/protocol/records/deleting.h"
 #include "worker/protocol/records/opening.h"
 #include "worker/protocol/records/profile_actions.h"
 #include "worker/protocol/records/sending.h"

@@ -275,8 +275,8 @@ void save_public_photo() {
     const bool remove = state.public_photo.remove && state.shown_profile.public_photo != 0;
     if (!remove && !state.public_photo.set)
         return;
-    session.send(SetPhoto{.target = to_underlying(PhotoTarget::public_photo),
-                          .file = remove ? std::string() : state.public_photo.path});
+    session.send(SetProfilePhoto{.target = to_underlying(PhotoTarget::public_photo),
+                                 .file = remove ? std::string() : state.public_photo.path});
     // The rows of the next opening follow the profile as it is then.
     session.send(ProfileRowsWanted{});
     state.public_photo = {};

@@ -43,6 +43,13 @@ void FullInfoWanted::write(WorkerMsg& command) const {
     command.a = chat;
 }
 
+ChatSummary ChatSummary::read(WorkerMsg& event) {
+    return {.chat = event.a,
+            .abilities = Flags<ChatAbility>::from_bits(static_cast<uint32_t>(event.b)),
+            .linked_title = std::string(event.text.view()),
+            .summary = event.data.take<ChatMemberSummary>()};
+}
+
 ChatInfo ChatInfo::read(WorkerMsg& event) {
     return {.chat = event.a, .profile = event.data.take<ChatListRow>()};
 }

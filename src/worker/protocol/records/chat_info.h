@@ -3,6 +3,7 @@
 // What a chat's profile shows: the chat's own row, its members or saved sub-chats, its description, title and counts,
 // and the lists that take the members' place (the groups in common, similar bots).
 
+#include "base/flags.h"
 #include "worker/protocol/chat_info.h"
 #include "worker/protocol/chat_row.h"
 #include "worker/protocol/keys.h"
@@ -32,6 +33,18 @@ struct FullInfoWanted {
     DialogIndex chat = no_dialog;
 
     void write(WorkerMsg& command) const;
+};
+
+/// What the account may do in a group or channel and who its members are, as its settings show them.
+struct ChatSummary {
+    static constexpr SeamBinding binding{WEVT_CHAT_INFO_MEMBERS};
+
+    DialogIndex chat = no_dialog;
+    Flags<ChatAbility> abilities;
+    std::string linked_title;                   ///< Of the linked channel or discussion group.
+    std::unique_ptr<ChatMemberSummary> summary; ///< Null when the worker sent none.
+
+    static ChatSummary read(WorkerMsg& event);
 };
 
 /// The row of the profile's header.

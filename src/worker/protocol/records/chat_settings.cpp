@@ -15,8 +15,3 @@ void MuteChat::write(WorkerMsg& command) const {
 void MarkChatRead::write(WorkerMsg& command) const {
     command.a = chat;
 }
-
-void DeleteChat::write(WorkerMsg& command) const {
-    command.a = chat;
-    command.b = static_cast<int32_t>(mode);
-}

@@ -3,7 +3,6 @@
 // What is done to a chat as a whole from the chat list or its profile: where it is kept, whether it rings, and
 // marking it read.
 
-#include "worker/protocol/dialogs.h"
 #include "worker/protocol/keys.h"
 #include "worker/protocol/seam.h"
 
@@ -32,16 +31,6 @@ struct MarkChatRead {
     static constexpr SeamBinding binding{WCMD_READ_HISTORY};
 
     DialogIndex chat = no_dialog;
-
-    void write(WorkerMsg& command) const;
-};
-
-/// Deletes a private chat, or leaves a group or channel. -> WEVT_DIALOG_GONE.
-struct DeleteChat {
-    static constexpr SeamBinding binding{WCMD_DELETE_CHAT};
-
-    DialogIndex chat = no_dialog;
-    DeleteChatMode mode = DeleteChatMode::for_me;
 
     void write(WorkerMsg& command) const;
 };

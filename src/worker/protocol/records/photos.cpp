@@ -1,5 +1,6 @@
 #include "worker/protocol/records/photos.h"
 
+#include "base/flags.h"
 #include "worker/protocol/message.h"
 
 PhotoSet PhotoSet::read(WorkerMsg& event) {
@@ -9,7 +10,7 @@ PhotoSet PhotoSet::read(WorkerMsg& event) {
             .error = std::string(event.text.view())};
 }
 
-void SetPhoto::write(WorkerMsg& command) const {
+void SetProfilePhoto::write(WorkerMsg& command) const {
     command.a = target;
-    command.text.append(file);
+    command.set_long_text(file);
 }

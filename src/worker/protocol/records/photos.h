@@ -8,16 +8,6 @@
 
 #include <string>
 
-/// Sets or removes a photo of the account (a PhotoTarget) or of a chat. -> PhotoSet.
-struct SetPhoto {
-    static constexpr SeamBinding binding{WCMD_SET_PROFILE_PHOTO};
-
-    int32_t target = 0; ///< The dialog, or a PhotoTarget.
-    std::string file;   ///< Empty removes the photo.
-
-    void write(WorkerMsg& command) const;
-};
-
 /// A photo was set or removed (`rc` says whether it worked), or with `PhotoTarget::changed_elsewhere` some user has a
 /// new one. Answers WCMD_SET_PROFILE_PHOTO.
 struct PhotoSet {
@@ -31,4 +21,14 @@ struct PhotoSet {
     bool is(PhotoTarget photo) const { return target == to_underlying(photo); }
 
     static PhotoSet read(WorkerMsg& event);
+};
+
+/// Sets a chat's or the account's photo from a picture file, or removes it (no file). -> PhotoSet.
+struct SetProfilePhoto {
+    static constexpr SeamBinding binding{WCMD_SET_PROFILE_PHOTO};
+
+    int32_t target = 0; ///< The dialog, or a PhotoTarget.
+    std::string file;
+
+    void write(WorkerMsg& command) const;
 };

@@ -1,10 +1,14 @@
 // Every typed record of the seam, and the check that no two travel under one binding.
 
 #include "worker/protocol/records/account_settings.h"
+#include "worker/protocol/records/admin_log.h"
 #include "worker/protocol/records/audio_player.h"
 #include "worker/protocol/records/auto_delete.h"
+#include "worker/protocol/records/available_reactions.h"
 #include "worker/protocol/records/blocking.h"
+#include "worker/protocol/records/boosts.h"
 #include "worker/protocol/records/calls.h"
+#include "worker/protocol/records/channel_setup.h"
 #include "worker/protocol/records/chat_creation.h"
 #include "worker/protocol/records/chat_history.h"
 #include "worker/protocol/records/chat_info.h"
@@ -14,9 +18,15 @@
 #include "worker/protocol/records/contacts.h"
 #include "worker/protocol/records/countries.h"
 #include "worker/protocol/records/deleting.h"
+#include "worker/protocol/records/discussion.h"
 #include "worker/protocol/records/folders.h"
 #include "worker/protocol/records/group_rights.h"
+#include "worker/protocol/records/group_stickers.h"
+#include "worker/protocol/records/invite_links.h"
+#include "worker/protocol/records/invites.h"
+#include "worker/protocol/records/members.h"
 #include "worker/protocol/records/opening.h"
+#include "worker/protocol/records/own_chats.h"
 #include "worker/protocol/records/photos.h"
 #include "worker/protocol/records/pinned.h"
 #include "worker/protocol/records/privacy.h"
@@ -28,8 +38,11 @@
 #include "worker/protocol/records/sessions.h"
 #include "worker/protocol/records/shared_media.h"
 #include "worker/protocol/records/storage.h"
+#include "worker/protocol/records/topics.h"
 #include "worker/protocol/records/translation.h"
+#include "worker/protocol/records/usernames.h"
 #include "worker/protocol/records/websites.h"
+#include "worker/protocol/records/welcome.h"
 
 #include <array>
 #include <tuple>
@@ -47,14 +60,20 @@ using Joined = decltype(std::tuple_cat(std::declval<Domains>()...));
 using Commands = Joined<
     // account_settings
     std::tuple<SelfWanted, ProfileRowsWanted, TopPeersWanted, SetTopPeers, ClearSavedInfo, SetDownloadFolder>,
+    // admin_log
+    std::tuple<AdminLogWanted>,
     // auto_delete
     std::tuple<DefaultTtlWanted, SetDefaultTtl, SetChatTtl>,
     // blocking
     std::tuple<BlockedPageWanted>,
+    // boosts
+    std::tuple<BoostStatusWanted, BoostChat>,
     // calls
     std::tuple<CallsPageWanted, DeleteCalls>,
+    // channel_setup
+    std::tuple<ChannelSetupWanted>,
     // chat_creation
-    std::tuple<CreateChat, InviteToChannel>,
+    std::tuple<CreateChat, SendInviteLink, InviteToChannel>,
     // chat_history
     std::tuple<ClearHistory>,
     // chat_info
@@ -63,7 +82,7 @@ using Commands = Joined<
     // chat_search
     std::tuple<ChatSearchWanted>,
     // chat_settings
-    std::tuple<ArchiveChat, MuteChat, MarkChatRead, DeleteChat>,
+    std::tuple<ArchiveChat, MuteChat, MarkChatRead>,
     // communities
     std::tuple<CommunitiesWanted, AddToCommunity, LeaveCommunity, CreateCommunity>,
     // contacts
@@ -71,15 +90,28 @@ using Commands = Joined<
     // countries
     std::tuple<CountriesWanted>,
     // deleting
-    std::tuple<DeleteListedMessages>,
+    std::tuple<DeleteListedMessages, DeleteChat>,
+    // discussion
+    std::tuple<DiscussionCandidatesWanted, DiscussionGroupWanted, ConvertDiscussionGroup>,
     // folders
     std::tuple<SaveFolder, OrderFolders>,
     // group_rights
     std::tuple<SetDefaultRights>,
+    // group_stickers
+    std::tuple<GroupStickerSetsWanted, StickerSetSearch, StickerSetCoverWanted, SetGroupStickers>,
+    // invite_links
+    std::tuple<InviteLinksWanted, CreateInviteLink, EditInviteLink, RevokeInviteLink, DeleteRevokedLink,
+               DeleteRevokedLinks, ApproveLinkRequest, DeclineLinkRequest>,
+    // invites
+    std::tuple<ImportInvite>,
+    // members
+    std::tuple<MembersWanted, JoinersWanted, MemberStatusWanted>,
     // opening
-    std::tuple<OpenChat, OpenUser, OpenDirectMessages, OpenDiscussion>,
+    std::tuple<OpenUser, OpenChatById, OpenChat, OpenDirectMessages, OpenDiscussion>,
+    // own_chats
+    std::tuple<OwnChatsWanted>,
     // photos
-    std::tuple<SetPhoto>,
+    std::tuple<SetProfilePhoto>,
     // pinned
     std::tuple<PinnedPageWanted, PinMessage>,
     // privacy
@@ -100,24 +132,41 @@ using Commands = Joined<
     std::tuple<SessionsWanted, EndSession, SetSessionTtl, SetDeviceName, LogOut, AccountTtlWanted, SetAccountTtl>,
     // shared_media
     std::tuple<MediaPageWanted, MediaMonthWanted>,
+    // topics
+    std::tuple<TopicsWanted, OpenTopic, TopicIconsWanted, CreateTopic, ActOnTopic, TopicSearchWanted,
+               ScopedSearchWanted>,
     // translation
     std::tuple<Translate, HideTranslationOffer>,
+    // usernames
+    std::tuple<UsernamesWanted, ToggleUsername, PublicChatsWanted, RevokePublicLink>,
     // websites
     std::tuple<WebsitesWanted, DisconnectWebsite>,
+    // welcome
+    std::tuple<QuickRepliesWanted, AddWelcome, EditWelcome, DeleteWelcome>,
     // the end, so that every entry above ends in a comma
     std::tuple<>>;
 using Events = Joined<
+    // admin_log
+    std::tuple<AdminLogEntry, AdminLogPageEnd>,
     // audio_player
     std::tuple<PlayerProgress, PlayerEnded>,
     // auto_delete
     std::tuple<DefaultTtl>,
+    // available_reactions
+    std::tuple<AvailableReactionsArrived>,
     // blocking
     std::tuple<BlockedRow, BlockedPageEnd, PeerBlockChanged>,
+    // boosts
+    std::tuple<BoostStatus, BoostSlots>,
     // calls
     std::tuple<CallRow, CallsPageEnd, CallsDeleted, GroupCallsChanged>,
+    // channel_setup
+    std::tuple<ChannelSetupAnswer>,
+    // chat_creation
+    std::tuple<ChatCreated, InviteRestricted, InviteLinkShared, InviteLinksSent>,
     // chat_info
-    std::tuple<ChatInfo, ProfileListRow, ProfileListDone, ChatMediaCounts, ChatAbout, ChatTitle, CommonChats,
-               OnlineCount, SubchatsChanged>,
+    std::tuple<ChatSummary, ChatInfo, ProfileListRow, ProfileListDone, ChatMediaCounts, ChatAbout, ChatTitle,
+               CommonChats, OnlineCount, SubchatsChanged>,
     // chat_search
     std::tuple<ChatSearchHits>,
     // communities
@@ -126,8 +175,20 @@ using Events = Joined<
     std::tuple<ContactRow, ContactsEnd, ContactsDeleted, PeopleFound, ContactAdded>,
     // countries
     std::tuple<Countries>,
+    // discussion
+    std::tuple<DiscussionAnswer>,
     // folders
     std::tuple<Folders, FolderSaved>,
+    // group_stickers
+    std::tuple<GroupStickerSets, StickerSetFound, StickerSetCover, GroupStickersSaved>,
+    // invite_links
+    std::tuple<InviteLinksAnswer>,
+    // invites
+    std::tuple<InviteChecked, InviteJoinFailed>,
+    // members
+    std::tuple<MemberRow, MembersPageEnd, MemberStatus, MembersInvited>,
+    // own_chats
+    std::tuple<OwnChatRow, OwnChatsEnd>,
     // photos
     std::tuple<PhotoSet>,
     // pinned
@@ -148,10 +209,17 @@ using Events = Joined<
     std::tuple<MediaPage, MediaMonth>,
     // storage
     std::tuple<StorageTrouble>,
+    // topics
+    std::tuple<TopicRow, TopicsPageEnd, TopicPreviews, TopicDeleted, ForumViewChanged, TopicIcons, TopicNotCreated,
+               ScopedSearchResults>,
     // translation
     std::tuple<Translations>,
+    // usernames
+    std::tuple<UsernamesAnswer>,
     // websites
     std::tuple<WebsiteRow, WebsitesEnd, WebsiteDisconnected>,
+    // welcome
+    std::tuple<QuickReplies, WelcomeSaved, WelcomeChanged>,
     // the end, so that every entry above ends in a comma
     std::tuple<>>;
 
