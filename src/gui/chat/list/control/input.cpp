@@ -53,7 +53,6 @@ mui::EventResult ListInput::handle(const IntuiMessage& message) {
         // A release that went elsewhere leaves nothing held.
         m_gesture = {};
         used = m_has_key_focus = is_inside;
-        m_came_from_field = false;
         if (is_inside)
             press(m_pointer, message.qualifier);
     }
@@ -70,12 +69,10 @@ bool ListInput::handle_key(const IntuiMessage& message) {
         return m_cursor.handle_key(message);
     if (m_list.mode != ChatListMode::chats || m_list.shown.count() == 0)
         return false;
-    // Down in the search field gives the list the keyboard with a cursor, as a picker has it: the keys move it over
-    // what the search found, and Return opens its row.
-    if (m_cursor.leaves_search_field(message) || (m_came_from_field && m_object.is_active())) {
-        m_came_from_field = true;
+    // Down in the search field, or Tab, gives the list the keyboard with a cursor, as a picker has it: the keys move
+    // it over the chats or what the search found, and Return opens its row.
+    if (m_cursor.leaves_search_field(message) || m_object.is_active())
         return m_cursor.handle_key(message);
-    }
     const int direction = message.is_key(RAWKEY_DOWN) - message.is_key(RAWKEY_UP);
     const bool is_plain = !message.holds(IEQUALIFIER_CONTROL | IEQUALIFIER_ALT | IEQUALIFIER_COMMAND);
     // While a field is being edited, the cursor keys are its own.

@@ -77,6 +77,5 @@ private:
     IndexBar& m_index_bar;
     std::variant<std::monostate, IndexDrag, PinDrag, RangeSelection, PanelPress, RowPress> m_gesture;
     Point m_pointer;
-    bool m_has_key_focus = false;   ///< The latest click was inside the list.
-    bool m_came_from_field = false; ///< The chat list took the keys from its search field, since the last click.
+    bool m_has_key_focus = false; ///< The latest click was inside the list.
 };
