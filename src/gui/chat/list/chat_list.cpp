@@ -66,7 +66,7 @@ void ChatList_HoldRedraw(bool hold) {
 }
 
 ChatList::ChatList() : m_parts(std::make_unique<Parts>(*this)) {
-    paint_own_background();
+    paint_all_of_inner_box();
     listen_for_input();
 }
 
