@@ -109,9 +109,10 @@ void add_progress(const ChannelBoostInfo& status) {
     const std::string levels =
         format_text("%s\t%s", cat_format(Text::level_n, shown_level), cat_format(Text::level_n, shown_level + 1));
     const std::string boosts = format_text("%ld", status.boosts);
+    // The bar is filled as far as the boosts have come from the level's start towards the next level's.
     state.rows.add({.kind = ListKind::level_bar,
-                    .data = static_cast<uint32_t>(std::max(start, 0)),
-                    .flags = LevelBarFlag::current(static_cast<unsigned>(std::max(end, 1))),
+                    .data = static_cast<uint32_t>(std::max(end, 1)),
+                    .flags = LevelBarFlag::current(static_cast<unsigned>(std::max(start, 0))),
                     .text = levels,
                     .text2 = boosts});
 }
