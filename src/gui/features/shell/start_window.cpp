@@ -88,6 +88,8 @@ bool show_main_window() {
     state.replaced = window->is_open() && is_open(state.win_start);
     if (!state.replaced)
         close_dialog(state.win_start);
+    else // the start window lingers until the main window shows; the keyboard goes to the main window now
+        window->set(MUIA_Window_Activate, true);
     if (!window->is_open()) {
         debug_print(format_text("%s\n", cat_text(Text::main_window_not_opened)));
         app_end(Ending::failure);
@@ -102,4 +104,5 @@ void register_start_window(Registry& app) {
     app.on_open(Rank::first_window, open_first_window);
     app.on_tick(Rank::any, stop_waiting);
     app.on_after_input(Rank::any, close_when_replaced);
+    app.on_tick(Rank::any, close_when_replaced); // a slow service brings no input for a while
 }
