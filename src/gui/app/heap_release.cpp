@@ -1,5 +1,7 @@
 #include "gui/app/heap_release.h"
 
+#include "gui/draw/draw_buffer.h"
+
 #include <algorithm>
 #include <malloc.h>
 
@@ -27,6 +29,7 @@ void app_release_free_heap() {
 }
 
 bool app_heap_waits_for_pause() {
+    watch.reused(draw_buffers_let_go());
     return watch.worth_a_pause(heap_free());
 }
 

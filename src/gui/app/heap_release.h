@@ -34,14 +34,23 @@ public:
         return true;
     }
 
-    /// True when a pause should give back what is free now; `released` then says that it was.
-    bool worth_a_pause(size_t free) const { return m_watching && free >= m_least_free + heap_pause_step; }
+    /// Blocks taken and freed again since the last pass, which the free room does not show.
+    void reused(size_t bytes) { m_reused += bytes; }
 
-    void released(size_t free) { m_least_free = free; }
+    /// True when a pause should give back what is free now; `released` then says that it was.
+    bool worth_a_pause(size_t free) const {
+        return m_watching && (free >= m_least_free + heap_pause_step || m_reused >= heap_pause_step);
+    }
+
+    void released(size_t free) {
+        m_least_free = free;
+        m_reused = 0;
+    }
 
 private:
     bool m_watching = false;
     size_t m_least_free = 0;
+    size_t m_reused = 0;
 };
 
 /// What the start took ahead and did not use goes back, and the watch begins.

@@ -43,6 +43,14 @@ TEST(HeapWatch, APauseGivesBackLessThanTheStepButOnlyWhatWasLetGoSince) {
     EXPECT_FALSE(watch.worth_a_pause(4 * megabyte + heap_pause_step)); // once per letting go, not again and again
     EXPECT_FALSE(watch.freed_enough(2 * megabyte));
     EXPECT_TRUE(watch.worth_a_pause(3 * megabyte)); // counted from the fullest since
+    watch.released(3 * megabyte);
+
+    watch.reused(heap_pause_step - 1); // taken from the free room and given back to it within a pass
+    EXPECT_FALSE(watch.worth_a_pause(3 * megabyte));
+    watch.reused(1);
+    EXPECT_TRUE(watch.worth_a_pause(3 * megabyte));
+    watch.released(3 * megabyte);
+    EXPECT_FALSE(watch.worth_a_pause(3 * megabyte));
 }
 
 } // namespace
