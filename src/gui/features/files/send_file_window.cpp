@@ -15,6 +15,7 @@
 #include "gui/features/session/session.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/shared_hooks.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/key_capture.h"
