@@ -180,6 +180,7 @@ void ChatList::draw(mui::DrawKind kind) {
     if (part == area) {
         draw_buffered(rast_port(), area, m_parts->buffer, m_parts->buffering,
                       [this](RastPort& port, Rect box) { m_parts->paint(port, box); });
+        draw_buffer_free(m_parts->buffer); // shown now; the next whole paint draws every pixel again
     } else {
         const ClipScope clipped(rast_port(), part);
         m_parts->paint(rast_port(), area);
