@@ -8,6 +8,8 @@
 #include "gui/app/hook.h"
 #include "worker/protocol/keys.h"
 
+#include <string_view>
+
 inline Hook<void()> side_menu_my_profile;
 inline Hook<void()> side_menu_new_group;
 inline Hook<void()> side_menu_my_groups;
@@ -23,3 +25,15 @@ inline Hook<void()> side_menu_passcode;
 /// "Jump to date" at a chat's day `shown`, between two bounds (0: today, or no bound); `may_clear` also offers to
 /// clear a range of days.
 inline Hook<void(DialogIndex chat, UnixTime shown, UnixTime earliest, UnixTime latest, bool may_clear)> open_calendar;
+
+/// The user's folders as a whole, to be edited; the folder bar offers it only when a feature has joined.
+inline Hook<void()> edit_folders;
+
+/// `chat`: a group's, such as a forum's while its topics are shown.
+enum class ProfileKind { user, own, chat };
+
+/// Shows a profile in place of the open chat's, until the user goes back.
+inline Hook<void(DialogIndex chat, ProfileKind kind)> open_profile;
+
+/// Searches the chat list for `text`.
+inline Hook<void(std::string_view text)> open_chat_search;

@@ -7,6 +7,7 @@
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
 #include "texts/chat_search.h"
 #include "texts/chats.h"
@@ -200,6 +201,7 @@ void register_chat_search(Registry& app) {
     app.on_id(RID_CHAT_SEARCH_OLDER, show_older_hit);
     app.on_id(RID_CHAT_SEARCH_NEWER, show_newer_hit);
     app.on_id(RID_CHAT_SEARCH_CLOSE, gui_chat_search_close);
+    app.on(open_chat_search, gui_chat_search_for);
     app.on_id(RID_CHAT_SEARCH_SENDER, choose_sender);
     app.on_id(RID_MEMBER_PICKED, take_sender);
     app.on<ChatSearchHits>(take_hits);

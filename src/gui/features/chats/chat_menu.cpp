@@ -5,7 +5,6 @@
 #include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/features/chats/parts.h"
-#include "gui/features/folders/folders.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/confirmations.h"
@@ -29,8 +28,8 @@ void carry_out(mui::Attribute<Action> attribute, Function act) {
 }
 
 void pin_chat(const ChatListRow& chat, PinAction action) {
-    if (gui_folder_is_real())
-        gui_pin_in_folder(chat.peer_key, action == PinAction::pin);
+    if (real_folder_shown())
+        pin_in_folder(chat.peer_key, action == PinAction::pin);
     else
         gui_send_cmd(WCMD_PIN_DIALOG, chat.id, action == PinAction::pin);
 }
@@ -60,14 +59,12 @@ void delete_chat(const ChatListRow& chat, bool) {
 }
 
 void change_folder(const ChatListRow& chat, FolderAction action) {
-    gui_set_in_folder(action.folder_index, chat.peer_key, action.kind == FolderAction::Kind::add);
+    set_in_folder(action.folder_index, chat.peer_key, action.kind == FolderAction::Kind::add);
 }
 
 void save_pinned_order() {
-    if (std::optional<FolderEdit> folder = gui_folder_request_for(gui_selected_folder())) {
-        gui_save_folder(std::move(*folder));
+    if (save_folder_pins())
         return;
-    }
     const bool in_archive = list().get(MUIA_ChatList_ShowArchive);
     DialogIndexList order;
     for (const ChatListRow* row : gui_chat_rows()) {

@@ -7,7 +7,6 @@
 #include "gui/chat/list/matching.h"
 #include "gui/features/chats/parts.h"
 #include "gui/features/messages/message_lists.h"
-#include "gui/features/notifications/notifications.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
 
@@ -96,7 +95,7 @@ void gui_row_set_draft(DialogIndex chat, std::string_view draft, UnixTime date) 
 void gui_read_chat(ChatListRow& row) {
     if (!is_unread(row))
         return;
-    gui_notify_withdraw(row);
+    chat_read(row);
     row.flags.clear(RowFlag::marked_unread);
     row.unread_count = 0;
     gui_row_changed(row);

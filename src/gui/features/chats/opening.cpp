@@ -5,13 +5,13 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/features/chats/parts.h"
-#include "gui/features/info_panel/info_panel.h"
 #include "gui/features/messages/messages.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/features/shell/shell.h"
 #include "gui/kit/confirmations.h"
 #include "gui/kit/external.h"
+#include "gui/session/open_hooks.h"
 #include "texts/chats.h"
 #include "worker/protocol/dialogs.h"
 
@@ -52,7 +52,7 @@ void take_resolved_chat(WorkerMsg& event) {
         const auto [first_name, last_name] = split_once(event.text, '\t');
         contact_names_resolved(event.a, first_name, last_name);
     } else {
-        gui_info_show_profile(event.a, mode == OpenUserMode::own_profile ? ProfileKind::own : ProfileKind::user);
+        open_profile(event.a, mode == OpenUserMode::own_profile ? ProfileKind::own : ProfileKind::user);
     }
 }
 

@@ -5,7 +5,6 @@
 #include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/features/chats/parts.h"
-#include "gui/features/folders/folders.h"
 #include "gui/features/session/session.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/features/shell/shell.h"
@@ -55,7 +54,7 @@ void finish_page(WorkerMsg& event) {
     paging_of(list).complete |= is_last;
 
     // A folder's chats may be on any page, and too few of them to scroll.
-    if (gui_folder_is_real() && event.a > 0)
+    if (real_folder_shown() && event.a > 0)
         gui_request_more_dialogs(list);
     gui_log(format_text("Weitere Dialoge%s: %lu%s", is_archive ? " (Archiv)" : "", event.a, is_last ? " (Ende)" : ""));
 }

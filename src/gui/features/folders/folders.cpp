@@ -67,6 +67,15 @@ void take_folders(WorkerMsg& event) {
 void register_folders(Registry& app) {
     app.owns(state);
     app.on_event(WEVT_FOLDERS, take_folders);
+    app.on(real_folder_shown, gui_folder_is_real);
+    app.on(pin_in_folder, gui_pin_in_folder);
+    app.on(set_in_folder, gui_set_in_folder);
+    app.on(save_folder_pins, [] {
+        std::optional<FolderEdit> folder = gui_folder_request_for(state.selected_folder);
+        if (folder)
+            gui_save_folder(std::move(*folder));
+        return folder.has_value();
+    });
     register_folder_bars(app);
     register_folder_editing(app);
     register_folders_window(app);

@@ -157,6 +157,7 @@ void register_info_panel(Registry& app) {
     app.on_id(RID_PROFILE_LINK, open_clicked_link);
     app.on_id(RID_INFO_SEARCH_TOGGLE, toggle_search);
     app.on_id(RID_INFO_SEARCH_CLOSE, gui_close_peer_search);
+    app.on(open_profile, gui_info_show_profile);
     app.on_escape(Rank::escape_focused_search, close_focused_search);
     app.on_escape(Rank::escape_info_search, close_search);
     app.on(chat_opened, [](DialogIndex) { show_open_chat(); });

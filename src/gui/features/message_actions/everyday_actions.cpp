@@ -108,6 +108,10 @@ void register_everyday_actions() {
     on_message_action(ChatViewAction::react, react);
     on_message_action(ChatViewAction::view_replies, open_comments);
     on_message_action(ChatViewAction::post_button, press_post_button);
+    on_message_action(ChatViewAction::retry_send,
+                      [](const ActionTarget& target) { gui_outbox_retry(target.chat, target.message.id); });
+    on_message_action(ChatViewAction::discard_unsent,
+                      [](const ActionTarget& target) { gui_outbox_discard(target.chat, target.message.id); });
 
     on_view_action(ChatViewAction::copy_code, copy_offered_text);
     on_view_action(ChatViewAction::copy_link, copy_offered_text);

@@ -28,6 +28,10 @@ void gui_defer_jump(DialogIndex chat, int32_t message_id);
 /// Asks for the first message of a date, and jumps to it as soon as the chat is open.
 void gui_jump_to_date(DialogIndex chat, UnixTime date);
 
+/// A message that waits to be sent, or has failed: sent again, or dropped.
+void gui_outbox_retry(DialogIndex chat, int32_t message_id);
+void gui_outbox_discard(DialogIndex chat, int32_t message_id);
+
 /// For the open channel's posts, once each, while the user is looking.
 void gui_request_view_counts();
 void gui_mark_visible_mentions_read();

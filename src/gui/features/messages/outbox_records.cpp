@@ -5,7 +5,6 @@
 #include "gui/app/worker_link.h"
 #include "gui/chat/view/chat_view.h"
 #include "gui/features/chats/chats.h"
-#include "gui/features/message_actions/message_actions.h"
 #include "gui/features/messages/parts.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
@@ -120,10 +119,12 @@ void register_outbox_records(Registry& app) {
     app.on_event(WEVT_OUTBOX_MESSAGE, take_outbox_message);
     app.on_event(WEVT_OUTBOX_SENT, take_outbox_sent);
     app.on(messages_to_be_shown, place_at_end);
-    on_message_action(ChatViewAction::retry_send, [](const ActionTarget& target) {
-        gui_send_cmd(WCMD_OUTBOX_RETRY, target.chat, target.message.id);
-    });
-    on_message_action(ChatViewAction::discard_unsent, [](const ActionTarget& target) {
-        gui_send_cmd(WCMD_OUTBOX_DELETE, target.chat, target.message.id);
-    });
+}
+
+void gui_outbox_retry(DialogIndex chat, int32_t message_id) {
+    gui_send_cmd(WCMD_OUTBOX_RETRY, chat, message_id);
+}
+
+void gui_outbox_discard(DialogIndex chat, int32_t message_id) {
+    gui_send_cmd(WCMD_OUTBOX_DELETE, chat, message_id);
 }

@@ -6,7 +6,6 @@
 #include "gui/chat/view/chat_view.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/messages/parts.h"
-#include "gui/features/notifications/notifications.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
 
@@ -45,7 +44,7 @@ void note_read_inbox(WorkerMsg& event) {
         return;
     row->unread_count = unread;
     if (unread == 0)
-        gui_notify_withdraw(*row);
+        chat_read(*row);
     gui_row_changed(*row);
 }
 

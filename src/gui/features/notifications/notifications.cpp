@@ -164,6 +164,7 @@ void register_notifications(Registry& app) {
     app.on(message_received, announce);
     app.on_batch_end(Rank::raise_notifications, raise_waiting);
     app.on(about_to_lock, withdraw_all);
+    app.on(chat_read, gui_notify_withdraw);
     app.on(notification_shower, show_on_desktop);
     app.on(notifications_withdrawn, [](std::string_view group) { notify_close_group(group); });
     app.on(notification_sound, [] { notify_play_sound(); });

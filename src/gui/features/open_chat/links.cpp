@@ -2,11 +2,11 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/view/chat_view.h"
-#include "gui/features/chat_search/chat_search.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/open_chat/parts.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/external.h"
+#include "gui/session/open_hooks.h"
 #include "worker/protocol/dialogs.h"
 
 namespace {
@@ -38,7 +38,7 @@ void gui_follow_link(std::string_view link, std::string_view shown) {
     else if (link.starts_with(user_link_prefix))
         gui_send_cmd(WCMD_OPEN_USER, OpenUserMode::chat, 0, link.substr(user_link_prefix.size()));
     else if (chat_is_open && (link.starts_with('#') || link.starts_with('$')))
-        gui_chat_search_for(link);
+        open_chat_search(link);
     else if (chat_is_open && link.starts_with('/'))
         gui_send_cmd_text(WCMD_SEND_MESSAGE, gui_current_chat(), 0, link);
     else

@@ -2,7 +2,7 @@
 
 #include "gui/features/session/parts.h"
 #include "gui/features/session/session.h"
-#include "gui/features/side_menu/side_menu.h"
+#include "gui/session/open_hooks.h"
 #include "gui/windows/security/security_window.h"
 
 #include <utility>
