@@ -2,9 +2,9 @@
 #include "core/version.h"
 #include "gui/app/gui_timer.h"
 #include "gui/draw/about_panel.h"
-#include "gui/features/shell/parts.h"
 #include "gui/kit/external.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/shell/parts.h"
 #include "texts/shell.h"
 
 namespace {

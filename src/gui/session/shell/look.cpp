@@ -6,8 +6,8 @@
 #include "gui/draw/artwork.h"
 #include "gui/draw/image_cache.h"
 #include "gui/draw/wallpaper.h"
-#include "gui/features/shell/parts.h"
-#include "gui/features/shell/shell.h"
+#include "gui/session/shell/parts.h"
+#include "gui/session/shell/shell.h"
 #include "integration/shortcuts/shortcuts.h"
 #include "platform/desktop/mui/application.h"
 

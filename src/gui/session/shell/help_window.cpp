@@ -1,7 +1,7 @@
 #include "core/text_encoding.h"
-#include "gui/features/shell/parts.h"
 #include "gui/kit/confirmations.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/shell/parts.h"
 #include "gui/widgets/rich_text.h"
 #include "gui/widgets/scroll/scroll_pane.h"
 #include "platform/system/files.h"

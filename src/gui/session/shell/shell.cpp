@@ -1,6 +1,6 @@
-#include "gui/features/shell/shell.h"
+#include "gui/session/shell/shell.h"
 
-#include "gui/features/shell/parts.h"
+#include "gui/session/shell/parts.h"
 
 void register_shell(Registry& app) {
     register_main_window(app);
