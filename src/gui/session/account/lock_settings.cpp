@@ -1,7 +1,7 @@
 // The local passcode's settings: the security window as the lock button's menu opens it.
 
-#include "gui/features/session/parts.h"
-#include "gui/features/session/session.h"
+#include "gui/session/account/account.h"
+#include "gui/session/account/parts.h"
 #include "gui/session/open_hooks.h"
 #include "gui/windows/security/security_window.h"
 
