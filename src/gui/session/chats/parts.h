@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/features/chats/chats.h"
+#include "gui/session/chats/chats.h"
 
 void register_row_events(Registry& app);
 void register_paging(Registry& app);
