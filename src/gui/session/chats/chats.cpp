@@ -6,9 +6,9 @@
 #include "gui/chat/list/chat_list.h"
 #include "gui/chat/list/matching.h"
 #include "gui/features/messages/message_lists.h"
-#include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/session/chats/parts.h"
+#include "gui/session/open_chat/open_chat.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "gui/chat/list/chat_list.h"
 #include "gui/chat/view/chat_view.h"
 #include "gui/features/messages/messages.h"
-#include "gui/features/open_chat/parts.h"
 #include "gui/features/session/session.h"
 #include "gui/features/shell/main_window.h"
+#include "gui/session/open_chat/parts.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "platform/desktop/mui/application.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/features/open_chat/open_chat.h"
+#include "gui/session/open_chat/open_chat.h"
 
 void register_links(Registry& app);
 void register_notices(Registry& app);

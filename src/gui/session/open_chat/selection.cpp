@@ -6,11 +6,11 @@
 #include "gui/chat/view/chat_view.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/messages/message_lists.h"
-#include "gui/features/open_chat/parts.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/confirmations.h"
 #include "gui/kit/external.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/open_chat/parts.h"
 #include "texts/chats.h"
 
 namespace {
