@@ -2,10 +2,10 @@
 #include "gui/app/worker_link.h"
 #include "gui/chat/view/chat_view.h"
 #include "gui/features/chats/chats.h"
-#include "gui/features/messages/messages.h"
 #include "gui/features/session/session.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/messages/messages.h"
 #include "gui/session/open_chat/parts.h"
 #include "texts/chats.h"
 

@@ -5,11 +5,11 @@
 #include "gui/app/worker_link.h"
 #include "gui/chat/view/chat_view.h"
 #include "gui/features/chats/chats.h"
-#include "gui/features/messages/message_lists.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/confirmations.h"
 #include "gui/kit/external.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/parts.h"
 #include "texts/chats.h"
 

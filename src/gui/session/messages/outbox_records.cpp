@@ -5,9 +5,9 @@
 #include "gui/app/worker_link.h"
 #include "gui/chat/view/chat_view.h"
 #include "gui/features/chats/chats.h"
-#include "gui/features/messages/parts.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
+#include "gui/session/messages/parts.h"
 
 #include <map>
 

@@ -1,7 +1,7 @@
-#include "gui/features/messages/message_lists.h"
+#include "gui/session/messages/message_lists.h"
 
 #include "gui/app/registry.h"
-#include "gui/features/messages/parts.h"
+#include "gui/session/messages/parts.h"
 
 #include <algorithm>
 

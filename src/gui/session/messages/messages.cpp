@@ -1,4 +1,4 @@
-#include "gui/features/messages/parts.h"
+#include "gui/session/messages/parts.h"
 
 void register_messages(Registry& app) {
     register_message_lists(app);

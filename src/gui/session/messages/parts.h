@@ -2,7 +2,7 @@
 
 // What the files of this feature ask of each other.
 
-#include "gui/features/messages/messages.h"
+#include "gui/session/messages/messages.h"
 
 void register_message_lists(Registry& app);
 void register_history(Registry& app);

@@ -1,4 +1,4 @@
-#include "gui/features/messages/poll_merge.h"
+#include "gui/session/messages/poll_merge.h"
 
 #include <algorithm>
 

@@ -6,11 +6,11 @@
 #include "gui/chat/list/chat_list.h"
 #include "gui/chat/view/chat_view.h"
 #include "gui/features/chats/chats.h"
-#include "gui/features/messages/parts.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/features/shell/shell.h"
 #include "gui/kit/composed_texts.h"
+#include "gui/session/messages/parts.h"
 #include "texts/chats.h"
 
 namespace {
