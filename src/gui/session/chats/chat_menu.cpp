@@ -4,10 +4,10 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
-#include "gui/features/shell/main_window.h"
 #include "gui/kit/confirmations.h"
 #include "gui/session/chats/parts.h"
 #include "gui/session/open_chat/open_chat.h"
+#include "gui/session/shell/main_window.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "gui/chat/common/meta_texts.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/chat/list/matching.h"
-#include "gui/features/shell/main_window.h"
 #include "gui/session/chats/parts.h"
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
+#include "gui/session/shell/main_window.h"
 
 namespace {
 

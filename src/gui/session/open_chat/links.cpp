@@ -2,11 +2,11 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/view/chat_view.h"
-#include "gui/features/chats/chats.h"
-#include "gui/features/shell/main_window.h"
 #include "gui/kit/external.h"
+#include "gui/session/chats/chats.h"
 #include "gui/session/open_chat/parts.h"
 #include "gui/session/open_hooks.h"
+#include "gui/session/shell/main_window.h"
 #include "worker/protocol/dialogs.h"
 
 namespace {

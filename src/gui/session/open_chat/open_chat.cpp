@@ -1,12 +1,12 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/view/chat_view.h"
-#include "gui/features/chats/chats.h"
-#include "gui/features/session/session.h"
-#include "gui/features/shell/main_window.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/account/account.h"
+#include "gui/session/chats/chats.h"
 #include "gui/session/messages/messages.h"
 #include "gui/session/open_chat/parts.h"
+#include "gui/session/shell/main_window.h"
 #include "texts/chats.h"
 
 namespace {

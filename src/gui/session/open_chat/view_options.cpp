@@ -1,9 +1,9 @@
 // What the message view learns from the open chat's row.
 
 #include "gui/chat/view/chat_view.h"
-#include "gui/features/shell/main_window.h"
 #include "gui/kit/chat_rights.h"
 #include "gui/session/open_chat/parts.h"
+#include "gui/session/shell/main_window.h"
 #include "texts/chats.h"
 
 namespace {

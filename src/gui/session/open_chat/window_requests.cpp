@@ -4,10 +4,10 @@
 #include "gui/app/registry.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/chat/view/chat_view.h"
-#include "gui/features/session/session.h"
-#include "gui/features/shell/main_window.h"
+#include "gui/session/account/account.h"
 #include "gui/session/messages/messages.h"
 #include "gui/session/open_chat/parts.h"
+#include "gui/session/shell/main_window.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "platform/desktop/mui/application.h"
 
