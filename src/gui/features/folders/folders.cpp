@@ -7,6 +7,7 @@
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/features/shell/shell.h"
+#include "gui/session/account/account.h"
 #include "texts/chats.h"
 
 #include <algorithm>
@@ -76,6 +77,7 @@ void register_folders(Registry& app) {
             gui_save_folder(std::move(*folder));
         return folder.has_value();
     });
+    app.on(login_finished, gui_place_folder_bar);
     register_folder_bars(app);
     register_folder_editing(app);
     register_folders_window(app);

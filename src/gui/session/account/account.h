@@ -20,6 +20,8 @@ bool gui_has_connected();
 const ChatListRow* gui_own_row();
 
 bool gui_login_page_shown();
+/// The login has ended and the chats are shown.
+inline Hook<void()> login_finished;
 
 /// An attempt to start the session has ended. The chat list resets its paging, and asks for the archive on success.
 inline Hook<void(bool connected)> session_started;

@@ -2,7 +2,6 @@
 
 #include "gui/app/app.h"
 #include "gui/app/worker_link.h"
-#include "gui/features/folders/folders.h"
 #include "gui/kit/confirmations.h"
 #include "gui/session/account/account.h"
 #include "gui/session/account/parts.h"
@@ -77,7 +76,7 @@ void finish_login(int32_t result) {
         return;
     state.login_page_shown = false;
     main_window_show_page(RootPage::chats);
-    gui_place_folder_bar();
+    login_finished();
     if (const std::optional<std::string> photo = loginwin_take_signup_photo())
         gui_send_cmd1(WCMD_SET_PROFILE_PHOTO, PhotoTarget::profile, *photo);
     if (password_changed)
