@@ -1,4 +1,4 @@
-#include "gui/features/shell/main_window.h"
+#include "gui/session/shell/main_window.h"
 #include "localdc/world/world.h"
 #include "picture/decode.h"
 #include "picture/jpeg_encoder.h"

@@ -8,7 +8,7 @@
 #include "gui/features/chats/chats.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/session/session.h"
-#include "gui/features/shell/main_window.h"
+#include "gui/session/shell/main_window.h"
 #include "localdc/seed/seed.h"
 #include "localdc/world/world.h"
 #include "platform/host/keys.h"

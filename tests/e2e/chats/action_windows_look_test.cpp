@@ -2,7 +2,7 @@
 
 #include "e2e/chats/chats_test.h"
 #include "gui/features/chat_picker/chat_picker.h"
-#include "gui/features/shell/main_window.h"
+#include "gui/session/shell/main_window.h"
 
 namespace {
 

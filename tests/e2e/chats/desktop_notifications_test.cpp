@@ -4,8 +4,8 @@
 #include "gui/features/chats/chats.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/session/session.h"
-#include "gui/features/shell/shell.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/shell/shell.h"
 #include "platform/desktop/mui/application.h"
 #include "platform/system/files.h"
 

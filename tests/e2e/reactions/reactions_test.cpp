@@ -2,7 +2,7 @@
 #include "gui/features/messages/message_lists.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/reactions/reactions.h"
-#include "gui/features/shell/main_window.h"
+#include "gui/session/shell/main_window.h"
 #include "gui/widgets/list_panel/list_panel.h"
 
 namespace {

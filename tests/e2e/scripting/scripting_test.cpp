@@ -7,7 +7,7 @@
 #include "gui/features/chats/chats.h"
 #include "gui/features/scripting/scripting.h"
 #include "gui/features/session/session.h"
-#include "gui/features/shell/main_window.h"
+#include "gui/session/shell/main_window.h"
 #include "integration/scripting/event_scripts.h"
 #include "integration/scripting/port_layer.h"
 #include "platform/desktop/mui/application.h"

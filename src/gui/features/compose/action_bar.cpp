@@ -9,7 +9,7 @@
 #include "gui/features/info_panel/info_panel.h"
 #include "gui/features/messages/message_lists.h"
 #include "gui/features/open_chat/open_chat.h"
-#include "gui/features/shell/main_window.h"
+#include "gui/session/shell/main_window.h"
 #include "gui/widgets/editor/panel_button.h"
 #include "texts/compose.h"
 #include "worker/protocol/chat_row.h"

@@ -8,9 +8,9 @@
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/settings/auto_delete.h"
 #include "gui/features/settings/settings.h"
-#include "gui/features/shell/main_window.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/shell/main_window.h"
 
 void gui_ttl_badge_update() {
     GlyphButton* button = main_window().auto_delete_button;

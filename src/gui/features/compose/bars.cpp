@@ -6,9 +6,9 @@
 #include "gui/features/compose/compose_state.h"
 #include "gui/features/compose/rich_text.h"
 #include "gui/features/messages/messages.h"
-#include "gui/features/shell/main_window.h"
 #include "gui/kit/confirmations.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/shell/main_window.h"
 #include "texts/compose.h"
 #include "worker/protocol/chat_message.h"
 

@@ -5,7 +5,7 @@
 #include "gui/app/worker_link.h"
 #include "gui/features/compose/compose_state.h"
 #include "gui/features/open_chat/open_chat.h"
-#include "gui/features/shell/main_window.h"
+#include "gui/session/shell/main_window.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "worker/protocol/chat_row.h"

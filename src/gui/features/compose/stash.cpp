@@ -11,7 +11,7 @@
 #include "gui/features/files/files.h"
 #include "gui/features/files/pending_files.h"
 #include "gui/features/open_chat/open_chat.h"
-#include "gui/features/shell/main_window.h"
+#include "gui/session/shell/main_window.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "integration/shortcuts/shortcuts.h"
 #include "texts/compose.h"

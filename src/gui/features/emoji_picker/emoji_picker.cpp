@@ -6,7 +6,7 @@
 #include "gui/features/compose/compose.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/session/session.h"
-#include "gui/features/shell/main_window.h"
+#include "gui/session/shell/main_window.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/windows/picker/picker.h"
 #include "gui/windows/picker/picker_data.h"

@@ -10,7 +10,7 @@
 #include "gui/features/chats/chats.h"
 #include "gui/features/folders/folder_chats.h"
 #include "gui/features/folders/parts.h"
-#include "gui/features/shell/main_window.h"
+#include "gui/session/shell/main_window.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/chats.h"

@@ -5,9 +5,9 @@
 #include "gui/features/chats/chats.h"
 #include "gui/features/folders/parts.h"
 #include "gui/features/open_chat/open_chat.h"
-#include "gui/features/shell/main_window.h"
-#include "gui/features/shell/shell.h"
 #include "gui/session/account/account.h"
+#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/shell.h"
 #include "texts/chats.h"
 
 #include <algorithm>

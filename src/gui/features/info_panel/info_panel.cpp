@@ -8,9 +8,9 @@
 #include "gui/features/message_actions/message_actions.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/session/session.h"
-#include "gui/features/shell/main_window.h"
-#include "gui/features/shell/shell.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/shell.h"
 #include "texts/chats.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "gui/app/worker_link.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/open_chat/open_chat.h"
-#include "gui/features/shell/main_window.h"
+#include "gui/session/shell/main_window.h"
 #include "texts/links.h"
 #include "worker/protocol/chat_row.h"
 #include "worker/protocol/topics.h"

@@ -6,9 +6,9 @@
 #include "gui/features/messages/message_lists.h"
 #include "gui/features/messages/messages.h"
 #include "gui/features/open_chat/open_chat.h"
-#include "gui/features/shell/main_window.h"
 #include "gui/kit/confirmations.h"
 #include "gui/kit/external.h"
+#include "gui/session/shell/main_window.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/message_actions.h"
 

@@ -3,7 +3,7 @@
 #include "gui/features/message_actions/parts.h"
 #include "gui/features/messages/message_lists.h"
 #include "gui/features/open_chat/open_chat.h"
-#include "gui/features/shell/main_window.h"
+#include "gui/session/shell/main_window.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "gui/features/messages/messages.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/pinned/pinned_state.h"
-#include "gui/features/shell/main_window.h"
 #include "gui/session/session.h"
+#include "gui/session/shell/main_window.h"
 #include "texts/chats.h"
 #include "worker/protocol/records/pinned.h"
 

@@ -6,7 +6,7 @@
 #include "gui/chat/view/chat_view.h"
 #include "gui/draw/image_cache.h"
 #include "gui/features/reactions/reactions_state.h"
-#include "gui/features/shell/main_window.h"
+#include "gui/session/shell/main_window.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "platform/system/clock.h"
 #include "texts/reactions.h"

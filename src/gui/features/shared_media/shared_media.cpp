@@ -9,11 +9,11 @@
 #include "gui/features/info_panel/info_panel.h"
 #include "gui/features/media/media.h"
 #include "gui/features/open_chat/open_chat.h"
-#include "gui/features/shell/main_window.h"
 #include "gui/kit/external.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/session.h"
+#include "gui/session/shell/main_window.h"
 #include "texts/people.h"
 #include "worker/protocol/records/shared_media.h"
 

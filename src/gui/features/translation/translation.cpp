@@ -7,12 +7,12 @@
 #include "gui/features/messages/message_lists.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/settings/settings.h"
-#include "gui/features/shell/main_window.h"
 #include "gui/features/translation/chat_translation.h"
 #include "gui/features/translation/language_chooser.h"
 #include "gui/features/translation/parts.h"
 #include "gui/features/translation/translate_settings.h"
 #include "gui/features/translation/translate_window.h"
+#include "gui/session/shell/main_window.h"
 #include "worker/protocol/chat_row.h"
 
 namespace {

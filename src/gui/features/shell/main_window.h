@@ -1,1 +1,0 @@
-#include "gui/session/shell/main_window.h"

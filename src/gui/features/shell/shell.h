@@ -1,1 +1,0 @@
-#include "gui/session/shell/shell.h"
