@@ -7,7 +7,7 @@
 #include "gui/draw/glyph_button.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/open_chat/open_chat.h"
-#include "gui/features/session/session.h"
+#include "gui/session/account/account.h"
 #include "gui/session/shell/main_window.h"
 #include "localdc/seed/seed.h"
 #include "localdc/world/world.h"

@@ -2,7 +2,7 @@
 
 #include "core/service_settings.h"
 #include "core/system_info.h"
-#include "gui/features/session/session.h"
+#include "gui/session/account/account.h"
 #include "gui/session/shell/main_window.h"
 #include "gui/session/shell/shell.h"
 #include "localdc/world/world.h"

@@ -6,7 +6,7 @@
 #include "gui/app/worker_link.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/scripting/scripting.h"
-#include "gui/features/session/session.h"
+#include "gui/session/account/account.h"
 #include "gui/session/shell/main_window.h"
 #include "integration/scripting/event_scripts.h"
 #include "integration/scripting/port_layer.h"

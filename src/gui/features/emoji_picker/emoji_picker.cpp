@@ -5,7 +5,7 @@
 #include "gui/draw/glyph_button.h"
 #include "gui/features/compose/compose.h"
 #include "gui/features/open_chat/open_chat.h"
-#include "gui/features/session/session.h"
+#include "gui/session/account/account.h"
 #include "gui/session/shell/main_window.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/windows/picker/picker.h"

@@ -5,7 +5,7 @@
 #include "gui/app/worker_link.h"
 #include "gui/features/group_settings/group_settings.h"
 #include "gui/features/group_settings/group_type/parts.h"
-#include "gui/features/session/session.h"
+#include "gui/session/account/account.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/group_settings.h"
 
