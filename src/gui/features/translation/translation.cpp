@@ -2,7 +2,6 @@
 
 #include "gui/app/preferences.h"
 #include "gui/app/registry.h"
-#include "gui/features/chats/chats.h"
 #include "gui/features/message_actions/message_actions.h"
 #include "gui/features/messages/message_lists.h"
 #include "gui/features/open_chat/open_chat.h"
@@ -12,6 +11,7 @@
 #include "gui/features/translation/parts.h"
 #include "gui/features/translation/translate_settings.h"
 #include "gui/features/translation/translate_window.h"
+#include "gui/session/chats/chats.h"
 #include "gui/session/shell/main_window.h"
 #include "worker/protocol/chat_row.h"
 

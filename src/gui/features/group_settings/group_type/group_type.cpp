@@ -5,11 +5,11 @@
 
 #include "gui/app/registry.h"
 #include "gui/features/chat_picker/chat_picker.h"
-#include "gui/features/chats/chats.h"
 #include "gui/features/group_settings/group_type/parts.h"
 #include "gui/features/group_settings/settings_page.h"
 #include "gui/features/invite_links/invite_links.h"
 #include "gui/session/chat_windows.h"
+#include "gui/session/chats/chats.h"
 
 namespace grouptype_parts {
 
