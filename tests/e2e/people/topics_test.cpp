@@ -2,8 +2,8 @@
 #include "core/service_settings.h"
 #include "e2e/people/people_test.h"
 #include "gui/features/info_panel/info_panel.h"
-#include "gui/features/open_chat/open_chat.h"
 #include "gui/session/chats/chats.h"
+#include "gui/session/open_chat/open_chat.h"
 #include "gui/widgets/editor/text_edit.h"
 
 namespace {

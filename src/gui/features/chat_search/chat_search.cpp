@@ -4,8 +4,8 @@
 
 #include "gui/app/registry.h"
 #include "gui/features/messages/messages.h"
-#include "gui/features/open_chat/open_chat.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/open_chat/open_chat.h"
 #include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
 #include "gui/session/shell/main_window.h"

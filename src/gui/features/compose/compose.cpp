@@ -4,7 +4,7 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/features/compose/compose_state.h"
-#include "gui/features/open_chat/open_chat.h"
+#include "gui/session/open_chat/open_chat.h"
 #include "gui/session/shell/main_window.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/requesters/requesters.h"

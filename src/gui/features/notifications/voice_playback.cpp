@@ -7,7 +7,7 @@
 #include "gui/chat/view/chat_view.h"
 #include "gui/features/media/media.h"
 #include "gui/features/messages/message_lists.h"
-#include "gui/features/open_chat/open_chat.h"
+#include "gui/session/open_chat/open_chat.h"
 #include "gui/session/shell/main_window.h"
 #include "gui/session/shell/shell.h"
 #include "integration/audio/voice_player.h"

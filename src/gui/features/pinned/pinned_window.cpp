@@ -2,12 +2,12 @@
 
 #include "gui/app/registry.h"
 #include "gui/features/messages/messages.h"
-#include "gui/features/open_chat/open_chat.h"
 #include "gui/features/pinned/pinned.h"
 #include "gui/kit/confirmations.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
+#include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
 #include "gui/session/shell/main_window.h"
 #include "gui/widgets/requesters/requesters.h"

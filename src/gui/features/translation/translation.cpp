@@ -4,7 +4,6 @@
 #include "gui/app/registry.h"
 #include "gui/features/message_actions/message_actions.h"
 #include "gui/features/messages/message_lists.h"
-#include "gui/features/open_chat/open_chat.h"
 #include "gui/features/settings/settings.h"
 #include "gui/features/translation/chat_translation.h"
 #include "gui/features/translation/language_chooser.h"
@@ -12,6 +11,7 @@
 #include "gui/features/translation/translate_settings.h"
 #include "gui/features/translation/translate_window.h"
 #include "gui/session/chats/chats.h"
+#include "gui/session/open_chat/open_chat.h"
 #include "gui/session/shell/main_window.h"
 #include "worker/protocol/chat_row.h"
 

@@ -1,1 +1,0 @@
-#include "gui/session/open_chat/open_chat.h"
