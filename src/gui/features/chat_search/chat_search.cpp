@@ -3,8 +3,8 @@
 #include "gui/features/chat_search/sender_filter/member_picker.h"
 
 #include "gui/app/registry.h"
-#include "gui/features/messages/messages.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/messages/messages.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/open_hooks.h"
 #include "gui/session/session.h"

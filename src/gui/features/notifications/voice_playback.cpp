@@ -6,7 +6,7 @@
 #include "gui/app/worker_link.h"
 #include "gui/chat/view/chat_view.h"
 #include "gui/features/media/media.h"
-#include "gui/features/messages/message_lists.h"
+#include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/shell/main_window.h"
 #include "gui/session/shell/shell.h"

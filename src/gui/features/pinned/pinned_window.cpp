@@ -1,12 +1,12 @@
 // The button at the end of the pinned bar, and "Pinned messages", which lists them all.
 
 #include "gui/app/registry.h"
-#include "gui/features/messages/messages.h"
 #include "gui/features/pinned/pinned.h"
 #include "gui/kit/confirmations.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
+#include "gui/session/messages/messages.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
 #include "gui/session/shell/main_window.h"

@@ -1,1 +1,0 @@
-#include "gui/session/messages/message_lists.h"

@@ -1,1 +1,0 @@
-#include "gui/session/messages/poll_merge.h"
