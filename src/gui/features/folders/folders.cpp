@@ -6,7 +6,7 @@
 #include "gui/session/account/account.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/open_chat/open_chat.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/on_main_window.h"
 #include "gui/session/shell/shell.h"
 #include "texts/chats.h"
 
@@ -19,6 +19,7 @@ constexpr int32_t progress_at_folders = 75;
 struct {
     FolderList table; ///< The chat list points into it.
     int32_t selected_folder = 0;
+    ChatList* chat_list = nullptr; ///< What shows the selected folder.
 } state;
 
 ChatFolder pseudo_folder(int32_t id) {
@@ -37,7 +38,7 @@ void add_pseudo_folders(std::vector<ChatFolder>& folders) {
 }
 
 void show_selected_folder() {
-    ChatList& list = *main_window().chat_list;
+    ChatList& list = *state.chat_list;
     const bool has_folders = state.table.folders.size() > 1;
     list.call(MUIM_ChatList_SetFolder, has_folders ? &state.table.folders[state.selected_folder] : nullptr);
     list.set(MUIA_ChatList_Folders, has_folders ? &state.table : nullptr);
@@ -67,6 +68,7 @@ void take_folders(WorkerMsg& event) {
 
 void register_folders(Registry& app) {
     app.owns(state);
+    on_main_window(app, [](const MainWindow& parts) { state.chat_list = parts.chat_list; });
     app.on_event(WEVT_FOLDERS, take_folders);
     app.on(real_folder_shown, gui_folder_is_real);
     app.on(pin_in_folder, gui_pin_in_folder);

@@ -1,5 +1,6 @@
 #include "gui/draw/artwork.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/shell/on_main_window.h"
 #include "gui/session/shell/parts.h"
 #include "gui/session/shell/shell.h"
 #include "platform/desktop/mui/application.h"
@@ -49,6 +50,10 @@ void build_main_window() {
 
 const MainWindow& main_window() {
     return state.handles;
+}
+
+void on_main_window(Registry& app, std::function<void(const MainWindow& parts)> build) {
+    app.on_build(Rank::main_window_parts, [build = std::move(build)] { build(state.handles); });
 }
 
 void main_window_add_page(RootPage page, std::unique_ptr<mui::Area> contents) {
