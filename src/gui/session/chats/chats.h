@@ -71,6 +71,8 @@ inline Hook<void(const ChatListRow& thread)> thread_opened;
 inline Hook<bool(DialogIndex chat)> chat_opening_held_back;
 /// Every message of the chat is read now; its notifications go.
 inline Hook<void(const ChatListRow& chat)> chat_read;
+/// The user has asked to add this person to the contacts.
+inline Hook<void(DialogIndex user, std::string_view first_name, std::string_view last_name)> contact_names_resolved;
 
 // The chat folders, as the feature that shows them answers for the list.
 
@@ -81,5 +83,3 @@ inline Hook<void(PeerKey peer, bool pinned)> pin_in_folder;
 inline Hook<void(int32_t folder, PeerKey peer, bool included)> set_in_folder;
 /// Stores the order of the pinned chats in the folder shown; false when the list shows no folder of the user's own.
 inline Hook<bool()> save_folder_pins;
-/// The user has asked to add this person to the contacts.
-inline Hook<void(DialogIndex user, std::string_view first_name, std::string_view last_name)> contact_names_resolved;
