@@ -1,7 +1,8 @@
 #pragma once
 
-// Deleting messages.
+// Deleting messages and chats.
 
+#include "worker/protocol/dialogs.h"
 #include "worker/protocol/keys.h"
 #include "worker/protocol/seam.h"
 
@@ -14,6 +15,16 @@ struct DeleteListedMessages {
     DialogIndex chat = no_dialog;
     bool for_everyone = false;
     std::vector<int32_t> ids;
+
+    void write(WorkerMsg& command) const;
+};
+
+/// Deletes a private chat or a group the account made, or leaves a group or channel. -> WEVT_DIALOG_GONE.
+struct DeleteChat {
+    static constexpr SeamBinding binding{WCMD_DELETE_CHAT};
+
+    DialogIndex chat = no_dialog;
+    DeleteChatMode mode = DeleteChatMode::for_me;
 
     void write(WorkerMsg& command) const;
 };

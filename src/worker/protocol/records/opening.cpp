@@ -1,0 +1,13 @@
+#include "worker/protocol/records/opening.h"
+
+#include "base/flags.h"
+#include "worker/protocol/message.h"
+
+void OpenUser::write(WorkerMsg& command) const {
+    command.a = to_underlying(mode);
+    command.text.append(user);
+}
+
+void OpenChatById::write(WorkerMsg& command) const {
+    command.set_long_text(chat_id);
+}
