@@ -93,6 +93,31 @@ protected:
     }
 };
 
+TEST_F(RecentActionsTest, EditsThatAreNotSavedAreNotDroppedForTheLogUnlessTheUserSaysSo) {
+    open_chat("Weekend Hikers", "cake at the top");
+    await([&] { return shows_in(main_window().info_list, "Manage"); });
+    click(locate_in(main_window().info_list, "Manage").box.center());
+    await_text("Group name");
+    press_key(RAWKEY_END);
+    type(" Club");
+    await_text("Weekend Hikers Club");
+
+    meanwhile([&] {
+        EXPECT_TRUE(shows("Changes that you made may not be saved."));
+        click("Back");
+    });
+    click("Recent actions");
+    EXPECT_TRUE(has_window("Edit group"));
+    EXPECT_TRUE(shows("Weekend Hikers Club")) << "the edit is still there";
+    EXPECT_FALSE(log_shows("two free seats"));
+
+    meanwhile([&] { click("Close anyway"); });
+    click("Recent actions");
+    await([&] { return log_shows("two free seats"); });
+    EXPECT_FALSE(has_window("Edit group"));
+    EXPECT_TRUE(server.requests("channels.editTitle").empty());
+}
+
 TEST_F(RecentActionsTest, TheFilterNarrowsTheLogByKindAndByAdministrator) {
     open_recent_actions();
     EXPECT_TRUE(log_shows("Trail Friends"));

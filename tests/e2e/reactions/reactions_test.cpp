@@ -14,6 +14,13 @@ class ReactionsTest : public ChatsTest {
 protected:
     void open_hikers() { open_chat("Weekend Hikers", "The ridge wins."); }
 
+    /// The messages: the view below the pinned bar, which repeats the start of the pinned message.
+    Rect messages() {
+        const Rect view = box_of(main_window().chat_view);
+        return Rect::from_edges(view.x, view.y + 4 * 13, view.right(), view.bottom());
+    }
+    Point message_with(std::string_view text) { return locate_in(messages(), text).box.center(); }
+
     /// Right-clicks the message and, once the menu knows who reacted, picks that entry.
     void open_list_of(std::string_view message, std::string_view entry) {
         pick_when_shown(std::string(entry), std::string(entry));
@@ -177,8 +184,10 @@ TEST_F(ReactionsTest, AChipShowsThoseWhoChoseItAndTheListFiltersByIt) {
                                              {"reaction", Json::array({make("reactionEmoji", {{"emoticon", "🔥"}})})}}));
     await([&] { return view_shows("1"); });
 
-    const Rect words = locate_in(main_window().chat_view, "warm layer.").box;
-    const FoundText fire = locate_in(main_window().chat_view, "1");
+    const Rect words = locate_in(messages(), "warm layer.").box;
+    // Other counts may show in the view too: the chip's is the one below the message.
+    const Rect view = box_of(main_window().chat_view);
+    const FoundText fire = locate_in(Rect::from_edges(view.x, words.bottom(), view.right(), words.bottom() + 40), "1");
     EXPECT_NEAR(fire.box.center().y, words.bottom() + 14, 10);
     pick_when_shown("today at", "Noor Haddad");
     right_click(fire.box.center());

@@ -107,8 +107,8 @@ void ChatList::created() {
     else if (m_parts->has_title)
         m_parts->list.header.style = HeaderStyle::title;
     set_quietly(MUIA_ContextMenu, true);
-    // Tab stops at a picker, whose cursor keys are its own.
-    if (m_parts->list.has_key_cursor())
+    // Tab stops at a picker and at the list of chats, whose cursor keys are then their own.
+    if (m_parts->list.has_key_cursor() || m_parts->list.mode == ChatListMode::chats)
         set_quietly(MUIA_CycleChain, true);
     listen_for_input();
 }

@@ -5,6 +5,7 @@
 #include "gui/app/worker_link.h"
 #include "gui/features/compose/compose_state.h"
 #include "gui/session/open_chat/open_chat.h"
+#include "gui/session/open_hooks.h"
 #include "gui/session/shell/main_window.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/requesters/requesters.h"
@@ -112,6 +113,7 @@ void register_compose(Registry& app) {
     app.on_build(Rank::main_window_parts, connect_input);
     app.on_id(RID_INPUT_TYPED, input_typed);
     app.on_id(RID_INPUT_CREATE_LINK, [] { gui_create_link_dialog(input_line()); });
+    app.on(forward_in_compose, gui_forward_start);
 
     register_sending(app);
     register_drafts(app);

@@ -14,6 +14,7 @@
 #include "gui/session/account/account.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/open_chat/open_chat.h"
+#include "gui/session/shared_hooks.h"
 #include "gui/session/shell/main_window.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "gui/widgets/editor/text_edit.h"

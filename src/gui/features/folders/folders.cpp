@@ -1,11 +1,12 @@
+#include "worker/protocol/records/folders.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/chat/list/matching.h"
 #include "gui/features/folders/parts.h"
 #include "gui/session/account/account.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/open_chat/open_chat.h"
+#include "gui/session/session.h"
 #include "gui/session/shell/on_main_window.h"
 #include "gui/session/shell/shell.h"
 #include "texts/chats.h"
@@ -44,8 +45,8 @@ void show_selected_folder() {
     list.set(MUIA_ChatList_Folders, has_folders ? &state.table : nullptr);
 }
 
-void take_folders(WorkerMsg& event) {
-    const std::unique_ptr<FolderList> received = event.data.take<FolderList>();
+void take_folders(Folders& answer) {
+    const std::unique_ptr<FolderList> received = std::move(answer.list);
     if (!received)
         return;
     if (gui_start_window_up())
@@ -69,7 +70,7 @@ void take_folders(WorkerMsg& event) {
 void register_folders(Registry& app) {
     app.owns(state);
     on_main_window(app, [](const MainWindow& parts) { state.chat_list = parts.chat_list; });
-    app.on_event(WEVT_FOLDERS, take_folders);
+    app.on<Folders>(take_folders);
     app.on(real_folder_shown, gui_folder_is_real);
     app.on(pin_in_folder, gui_pin_in_folder);
     app.on(set_in_folder, gui_set_in_folder);

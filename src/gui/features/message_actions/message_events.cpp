@@ -134,5 +134,4 @@ void register_message_events(Registry& app) {
     app.on_event(WEVT_BOT_INFO, take_bot_info);
     app.on_event(WEVT_BOT_INFO_DONE,
                  [](WorkerMsg& event) { translation_state_arrived(event.a, event.b != 0, event.rc); });
-    app.on_event(WEVT_TRANSLATIONS, [](WorkerMsg& event) { translations_arrived(event); });
 }

@@ -12,6 +12,7 @@
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/open_chat/open_chat.h"
+#include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
 #include "gui/session/shell/main_window.h"
 #include "texts/people.h"
@@ -193,6 +194,7 @@ void connect_panel() {
 
 void register_shared_media(Registry& app) {
     app.owns(state);
+    app.on(open_shared_media, gui_media_panel_show);
     app.on_build(Rank::main_window_parts, connect_panel);
     app.on<MediaPage>(take_page);
     app.on_id(RID_MEDIA_ENTRY_CLICKED, open_row);

@@ -62,6 +62,85 @@ private:
     mui::Area& divider() const { return *children()[1]; }
 };
 
+/// The weights that the chat column and the part beside it are made with.
+constexpr int made_column_weight = 100;
+constexpr int made_beside_weight = 350;
+/// In lines of the font: the chat column's width until the user moves its divider.
+constexpr int usual_column_lines = 23;
+/// The chat column's weight holds its width in this many parts of a line.
+constexpr int parts_of_a_line = 100;
+
+/// The main row: the folder rail, the chat column, its divider and the chat beside them. The chat column keeps a width
+/// in lines of the font, as the names in it do, so that it shows as much at every scale; the rest of the window's width
+/// goes to the chat. Its weight says so: a negative weight is that width in hundredths of a line, and as a weight of
+/// no share it keeps the column out of the window's stretching. A drag of the divider gives both neighbours their
+/// lengths in pixels as weights, as layout files of earlier versions hold them; the column takes over the width that
+/// they give here and now. The weights it was made with stand for no choice yet.
+class ChatsBesideChat : public mui::Group {
+protected:
+    void ask_min_max(mui::MinMax& size) override {
+        mui::Group::ask_min_max(size);
+        // Without a share the column counts with its smallest width.
+        if (column().takes_room() && column().get(MUIA_HorizWeight) < 0)
+            size.width.def += std::max(0, kept_width() - column().min_max().width.min);
+    }
+
+    void layout(Size inner) override {
+        Area& beside = *children().back();
+        if (!column().takes_room() || !beside.takes_room())
+            return mui::Group::layout(inner);
+        take_over_weights(inner);
+        mui::Group::layout(inner);
+        const int spare = beside.box().width - beside.min_max().width.min;
+        const int width = column().min_max().width.clamped(std::min(kept_width(), column().box().width + spare));
+        const int more = width - column().box().width;
+        if (more <= 0)
+            return;
+        const Point origin = inner_box().origin();
+        bool is_past = false;
+        for (const auto& child : children()) {
+            if (!child->takes_room())
+                continue;
+            Rect box = child->box().translated({-origin.x, -origin.y});
+            if (child.get() == &column())
+                box.width += more;
+            else if (child.get() == &beside)
+                box = Rect::from_edges(box.x + more, box.y, box.right(), box.bottom());
+            else if (is_past)
+                box.x += more;
+            else
+                continue;
+            is_past = true;
+            MUI_Layout(*child, box);
+        }
+    }
+
+private:
+    mui::Area& column() const { return *children()[2]; }
+
+    int kept_width() const { return -column().get(MUIA_HorizWeight) * font().height() / parts_of_a_line; }
+
+    /// Turns weights that share the room into the width that the column keeps.
+    void take_over_weights(Size inner) {
+        const int weight = column().get(MUIA_HorizWeight);
+        if (weight < 0)
+            return;
+        Area& beside = *children().back();
+        const int beside_weight = beside.get(MUIA_HorizWeight);
+        int width = usual_column_lines * font().height();
+        if (weight != made_column_weight || beside_weight != made_beside_weight) {
+            int room = inner.width;
+            for (const auto& child : children()) {
+                if (child->takes_room() && child.get() != &column() && child.get() != &beside)
+                    room -= child->min_max().width.min + spacing();
+            }
+            width = static_cast<int>(int64_t{room} * weight / std::max(1, weight + beside_weight));
+        }
+        column().set_quietly(MUIA_HorizWeight, -std::max(1, width * parts_of_a_line / font().height()));
+        beside.set_quietly(MUIA_HorizWeight, made_beside_weight);
+    }
+};
+
 template <typename... Arguments>
 auto header_bar(ChatList*& header, Arguments... arguments) {
     return mui::make<ChatList>(keep(header), MUIA_ChatList_Mode(ChatListMode::header), arguments...);
@@ -188,14 +267,15 @@ auto make_info_panel(MainWindow& handles) {
 } // namespace
 
 std::unique_ptr<mui::Group> make_main_layout(MainWindow& handles) {
-    auto chat_column = tight_column(keep(handles.chat_column), MUIA_HorizWeight(100), MUIA_ObjectID("CVC1"),
-                                    make_topic_panel(handles), make_chats_group(handles));
+    auto chat_column = tight_column(keep(handles.chat_column), MUIA_HorizWeight(made_column_weight),
+                                    MUIA_ObjectID("CVC1"), make_topic_panel(handles), make_chats_group(handles));
     auto chat_area = mui::pages(keep(handles.chat_area_pages), MUIA_HorizWeight(250), MUIA_ObjectID("CVC2"),
                                 make_chat_page(handles));
     auto right_group = mui::make<ChatBesideInfo>(
-        keep(handles.right_group), MUIA_Group_Horiz(true), MUIA_Group_Spacing(0), MUIA_HorizWeight(350),
+        keep(handles.right_group), MUIA_Group_Horiz(true), MUIA_Group_Spacing(0), MUIA_HorizWeight(made_beside_weight),
         std::move(chat_area), mui::make<BalanceBar>(keep(handles.info_divider)), make_info_panel(handles));
-    return tight_row(mui::make<KeyCapture>(keep(handles.main_key_capture), MUIA_KeyCapture_Global(true)),
-                     make_side_folder_bar(handles), std::move(chat_column), mui::make<BalanceBar>(),
-                     std::move(right_group));
+    return mui::make<ChatsBesideChat>(
+        MUIA_Group_Horiz(true), MUIA_Group_Spacing(0),
+        mui::make<KeyCapture>(keep(handles.main_key_capture), MUIA_KeyCapture_Global(true)),
+        make_side_folder_bar(handles), std::move(chat_column), mui::make<BalanceBar>(), std::move(right_group));
 }

@@ -16,6 +16,7 @@
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/open_chat/open_chat.h"
+#include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/group_settings.h"
@@ -108,9 +109,10 @@ void add_progress(const ChannelBoostInfo& status) {
     const std::string levels =
         format_text("%s\t%s", cat_format(Text::level_n, shown_level), cat_format(Text::level_n, shown_level + 1));
     const std::string boosts = format_text("%ld", status.boosts);
+    // The bar is filled as far as the boosts have come from the level's start towards the next level's.
     state.rows.add({.kind = ListKind::level_bar,
-                    .data = static_cast<uint32_t>(std::max(start, 0)),
-                    .flags = LevelBarFlag::current(static_cast<unsigned>(std::max(end, 1))),
+                    .data = static_cast<uint32_t>(std::max(end, 1)),
+                    .flags = LevelBarFlag::current(static_cast<unsigned>(std::max(start, 0))),
                     .text = levels,
                     .text2 = boosts});
 }
@@ -352,6 +354,7 @@ void gui_boost_chat_open(DialogIndex chat) {
 
 void register_boosts_page(Registry& app) {
     app.owns(state);
+    app.on(open_boosts, gui_boost_chat_open);
     app.on(settings_chat_changed, [](DialogIndex) {
         if (is_open(state.window))
             close_dialog(state.window);
