@@ -1,11 +1,11 @@
 #include "gui/features/contacts/contacts.h"
-
 #include "base/ascii.h"
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/features/contacts/parts.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/chats/chats.h"
 #include "gui/session/contact_answers.h"
 #include "gui/session/open_hooks.h"
 #include "gui/session/session.h"

@@ -5,8 +5,12 @@
 #include "gui/features/info_panel/parts.h"
 #include "gui/features/message_actions/message_actions.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/account/account.h"
 #include "gui/session/chats/chats.h"
+#include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
+#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/shell.h"
 #include "texts/chats.h"
 #include "worker/protocol/records/chat_info.h"
 

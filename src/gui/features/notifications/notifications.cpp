@@ -1,5 +1,4 @@
 #include "gui/features/notifications/notifications.h"
-
 #include "gui/app/preferences.h"
 #include "gui/app/registry.h"
 #include "gui/draw/image_cache.h"
@@ -7,6 +6,7 @@
 #include "gui/kit/window_kit.h"
 #include "gui/session/account/account.h"
 #include "gui/session/chats/chats.h"
+#include "gui/session/messages/messages.h"
 #include "gui/session/shared_hooks.h"
 #include "gui/session/shell/main_window.h"
 #include "gui/session/shell/shell.h"

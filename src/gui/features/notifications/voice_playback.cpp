@@ -1,5 +1,4 @@
 #include "gui/features/notifications/voice_playback.h"
-
 #include "base/format.h"
 #include "base/latin1.h"
 #include "gui/app/registry.h"
