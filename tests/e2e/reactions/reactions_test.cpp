@@ -1,8 +1,8 @@
 #include "e2e/chats/chats_test.h"
-#include "gui/features/messages/message_lists.h"
-#include "gui/features/open_chat/open_chat.h"
 #include "gui/features/reactions/reactions.h"
-#include "gui/features/shell/main_window.h"
+#include "gui/session/messages/message_lists.h"
+#include "gui/session/open_chat/open_chat.h"
+#include "gui/session/shell/main_window.h"
 #include "gui/widgets/list_panel/list_panel.h"
 
 namespace {
