@@ -133,7 +133,8 @@ protected:
     }
 
     void close_when_told(bool& told) {
-        if (!shows("today at"))
+        // The seeded read times lie minutes back: just after midnight they were yesterday.
+        if (!shows("today at") && !shows("yesterday at"))
             return meanwhile([this, &told] { close_when_told(told); });
         told = !shows("show when");
         press_key(RAWKEY_ESC);
