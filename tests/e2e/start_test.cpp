@@ -2,9 +2,9 @@
 
 #include "core/service_settings.h"
 #include "core/system_info.h"
-#include "gui/features/session/session.h"
-#include "gui/features/shell/main_window.h"
-#include "gui/features/shell/shell.h"
+#include "gui/session/account/account.h"
+#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/shell.h"
 #include "localdc/world/world.h"
 #include "platform/system/files.h"
 #include "support/program/program_test.h"

@@ -2,7 +2,7 @@
 #include "e2e/admin/admin_test.h"
 #include "gui/draw/glyph_button.h"
 #include "gui/features/admin_log/admin_log.h"
-#include "gui/features/open_chat/open_chat.h"
+#include "gui/session/open_chat/open_chat.h"
 #include "localdc/methods/administration.h"
 #include "localdc/world/view.h"
 #include "platform/desktop/clipboard.h"

@@ -1,9 +1,9 @@
 #include "e2e/chats/chats_test.h"
-#include "gui/features/chats/chats.h"
-#include "gui/features/messages/message_lists.h"
-#include "gui/features/messages/messages.h"
-#include "gui/features/open_chat/open_chat.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/chats/chats.h"
+#include "gui/session/messages/message_lists.h"
+#include "gui/session/messages/messages.h"
+#include "gui/session/open_chat/open_chat.h"
 #include "platform/desktop/clipboard.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "e2e/chats/chats_test.h"
-#include "gui/features/messages/message_lists.h"
-#include "gui/features/open_chat/open_chat.h"
 #include "gui/features/reactions/reactions.h"
-#include "gui/features/shell/main_window.h"
+#include "gui/session/messages/message_lists.h"
+#include "gui/session/open_chat/open_chat.h"
+#include "gui/session/shell/main_window.h"
 #include "gui/widgets/list_panel/list_panel.h"
 
 namespace {
@@ -133,7 +133,8 @@ protected:
     }
 
     void close_when_told(bool& told) {
-        if (!shows("today at"))
+        // The seeded read times lie minutes back: just after midnight they were yesterday.
+        if (!shows("today at") && !shows("yesterday at"))
             return meanwhile([this, &told] { close_when_told(told); });
         told = !shows("show when");
         press_key(RAWKEY_ESC);
