@@ -1,6 +1,7 @@
 // Every typed record of the seam, and the check that no two travel under one binding.
 
 #include "worker/protocol/records/blocking.h"
+#include "worker/protocol/records/bots.h"
 #include "worker/protocol/records/calls.h"
 #include "worker/protocol/records/chat_history.h"
 #include "worker/protocol/records/chat_search.h"
@@ -8,14 +9,22 @@
 #include "worker/protocol/records/contacts.h"
 #include "worker/protocol/records/countries.h"
 #include "worker/protocol/records/deleting.h"
+#include "worker/protocol/records/downloads.h"
+#include "worker/protocol/records/drafts.h"
 #include "worker/protocol/records/group_rights.h"
+#include "worker/protocol/records/muting.h"
+#include "worker/protocol/records/opening.h"
 #include "worker/protocol/records/photos.h"
 #include "worker/protocol/records/pinned.h"
+#include "worker/protocol/records/polls.h"
 #include "worker/protocol/records/profile_actions.h"
 #include "worker/protocol/records/reactions.h"
 #include "worker/protocol/records/scheduled.h"
+#include "worker/protocol/records/sending.h"
 #include "worker/protocol/records/shared_media.h"
+#include "worker/protocol/records/stickers.h"
 #include "worker/protocol/records/storage.h"
+#include "worker/protocol/records/top_peers.h"
 
 #include <array>
 #include <tuple>
@@ -33,12 +42,14 @@ using Joined = decltype(std::tuple_cat(std::declval<Domains>()...));
 using Commands = Joined<
     // blocking
     std::tuple<BlockedPageWanted>,
+    // bots
+    std::tuple<BotCommandsWanted, PressBotButton, BotMainAppWanted>,
     // calls
     std::tuple<CallsPageWanted, DeleteCalls>,
     // chat_history
     std::tuple<ClearHistory>,
     // chat_search
-    std::tuple<ChatSearchWanted>,
+    std::tuple<ChatSearchWanted, SenderSearch>,
     // communities
     std::tuple<CommunitiesWanted, AddToCommunity, LeaveCommunity, CreateCommunity>,
     // contacts
@@ -46,48 +57,82 @@ using Commands = Joined<
     // countries
     std::tuple<CountriesWanted>,
     // deleting
-    std::tuple<DeleteListedMessages>,
+    std::tuple<DeleteListedMessages, DeleteMessage>,
+    // downloads
+    std::tuple<DownloadFile, CancelDownload, FetchPhoto>,
+    // drafts
+    std::tuple<SaveDraft>,
     // group_rights
     std::tuple<SetDefaultRights>,
+    // muting
+    std::tuple<MuteChat>,
+    // opening
+    std::tuple<OpenUser, ResolveUsername, CheckInvite, OpenLinked, OpenDirect, OpenTopic, ShowDiscussion,
+               FindUnreadMention>,
     // pinned
     std::tuple<PinnedPageWanted, PinMessage>,
+    // polls
+    std::tuple<SendPoll, Vote, ClosePoll, AddPollOption, RemovePollOption>,
     // profile_actions
     std::tuple<BlockPeer, UnblockPeer, DeleteContact, EditContact, ShareContact, AddMembers, ReportPeer, RemoveMember,
                PromoteMember, RestrictMember, EditChat, JoinChat, AnswerJoinRequest, SetReactions, ReportSpam,
                SetMemberSwitch, ReportFalsePositive, SetRank, ConvertToGigagroup>,
     // reactions
-    std::tuple<ReactorsPageWanted, MemberMessagesWanted, ActOnSender, ShowReadTimes>,
+    std::tuple<ReactorsPageWanted, MemberMessagesWanted, ActOnSender, ShowReadTimes, SendReaction, ReadDatesWanted>,
     // scheduled
     std::tuple<ForwardLater>,
+    // sending
+    std::tuple<SendText, EditText, QuoteReply, ForwardMessage, ForwardListed, ForwardToChats, SetSendOptions, SetTyping,
+               SendSticker, SharePhone, SendFile, SendAlbum>,
     // shared_media
     std::tuple<MediaPageWanted, MediaMonthWanted>,
+    // stickers
+    std::tuple<SaveGif>,
+    // top_peers
+    std::tuple<TopPeersWanted>,
     // the end, so that every entry above ends in a comma
     std::tuple<>>;
 using Events = Joined<
     // blocking
     std::tuple<BlockedRow, BlockedPageEnd, PeerBlockChanged>,
+    // bots
+    std::tuple<BotCommands, BotAnswer, BotApp, BotInfoArrived, ChatInfoLoaded>,
     // calls
     std::tuple<CallRow, CallsPageEnd, CallsDeleted, GroupCallsChanged>,
     // chat_search
-    std::tuple<ChatSearchHits>,
+    std::tuple<ChatSearchHits, SenderMatch, SenderSearchDone>,
     // communities
     std::tuple<CommunityAnswer>,
     // contacts
     std::tuple<ContactRow, ContactsEnd, ContactsDeleted, PeopleFound, ContactAdded>,
     // countries
     std::tuple<Countries>,
+    // downloads
+    std::tuple<DownloadProgress, AvatarReady, PhotoReady, PaletteArrived, PeerLook>,
+    // drafts
+    std::tuple<DraftArrived>,
     // photos
     std::tuple<PhotoSet>,
     // pinned
-    std::tuple<PinnedPage>,
+    std::tuple<PinnedPage, PinFailed>,
+    // polls
+    std::tuple<PollFailed, PollOptionFailed>,
     // profile_actions
     std::tuple<ProfileActionDone>,
     // reactions
-    std::tuple<ReactorsPage, MemberMessages, SenderActedOn, ReadTimesShown>,
+    std::tuple<ReactorsPage, MemberMessages, SenderActedOn, ReadTimesShown, ReactionFailed, ReadDates>,
+    // scheduled
+    std::tuple<ForwardedLater>,
+    // sending
+    std::tuple<StickerFailed, UploadProgress, LocationFailed>,
     // shared_media
     std::tuple<MediaPage, MediaMonth>,
+    // stickers
+    std::tuple<GifSaved, StickerSets, StickerDocs, FoundStickerSets>,
     // storage
     std::tuple<StorageTrouble>,
+    // top_peers
+    std::tuple<TopPeersArrived>,
     // the end, so that every entry above ends in a comma
     std::tuple<>>;
 
