@@ -1,7 +1,6 @@
 #include "core/text_encoding.h"
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/compose/compose_state.h"
 #include "gui/features/compose/rich_text.h"
@@ -9,6 +8,7 @@
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/confirmations.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/session.h"
 #include "texts/compose.h"
 #include "worker/protocol/chat_message.h"
 
@@ -106,14 +106,14 @@ void start_reply_quietly(DialogIndex chat, const CVChatMsg& message, QuoteRange 
     end_all_modes();
     const size_t end = std::min(quote.end, message.text.size());
     const std::string quoted = end > quote.start ? message.text.substr(quote.start, end - quote.start) : "";
-    const std::string request = format_text("%lu %s", quote.start, quoted);
+    const ReplyQuote request{.offset = quote.start, .text = quoted};
     const bool quotes = !quoted.empty() && quoted.size() <= longest_quote
-                        && gui_send_cmd_text(WCMD_QUOTE_REPLY, chat, message.id, request);
+                        && session.send(QuoteReply{.chat = chat, .message = message.id, .quote = request});
     const std::string title =
         cat_format(quotes ? Text::reply_to_quote : Text::reply_to, message.name.empty() ? "?" : message.name);
     const std::string line(quotes ? std::string_view(quoted) : preview_of(message));
     composing.replies_elsewhere.erase(chat);
-    composing.reply = {chat, message.id, quotes, quotes ? request : std::string(), PanelKind::reply, title, line};
+    composing.reply = {chat, message.id, quotes, quotes ? request : ReplyQuote(), PanelKind::reply, title, line};
     show_bar(PanelKind::reply, title, line);
 }
 
@@ -135,9 +135,10 @@ void gui_reply_unpark(DialogIndex chat) {
     ComposeState::Reply reply = std::move(parked->second);
     composing.replies_elsewhere.erase(parked);
     // The worker holds the quote of one reply only, so it hears it again.
-    reply.quotes = reply.quotes && gui_send_cmd_text(WCMD_QUOTE_REPLY, chat, reply.message_id, reply.quote_request);
+    reply.quotes =
+        reply.quotes && session.send(QuoteReply{.chat = chat, .message = reply.message_id, .quote = reply.quote});
     if (!reply.quotes)
-        reply.quote_request.clear();
+        reply.quote = {};
     composing.reply = std::move(reply);
     show_bar(composing.reply->bar_kind, composing.reply->bar_title, composing.reply->bar_line);
 }
@@ -145,7 +146,7 @@ void gui_reply_unpark(DialogIndex chat) {
 void gui_reply_clear() {
     const std::optional<ComposeState::Reply> reply = std::exchange(composing.reply, std::nullopt);
     if (reply && reply->quotes)
-        gui_send_cmd(WCMD_QUOTE_REPLY, reply->chat);
+        session.send(QuoteReply{.chat = reply->chat});
     hide_unused_bar();
 }
 

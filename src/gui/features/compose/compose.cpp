@@ -2,13 +2,14 @@
 #include "base/ascii.h"
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/features/compose/compose_state.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
+#include "gui/session/session.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "worker/protocol/chat_row.h"
+#include "worker/protocol/records/sending.h"
 
 ComposeState composing;
 
@@ -34,7 +35,7 @@ void report_typing() {
     const bool is_typing = !input_line().text().empty();
     if (is_typing ? since >= typing_repeat : since < typing_shown) {
         typing = {is_typing ? row->id : no_dialog, GetUpTime()};
-        gui_send_cmd(WCMD_SET_TYPING, row->id, is_typing);
+        session.send(SetTyping{.chat = row->id, .typing = is_typing});
     }
 }
 

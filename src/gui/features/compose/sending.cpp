@@ -1,3 +1,4 @@
+#include "worker/protocol/records/sending.h"
 #include "core/text_encoding.h"
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
@@ -10,10 +11,13 @@
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/features/topics/topics.h"
+#include "gui/session/session.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "texts/compose.h"
 #include "worker/protocol/chat_row.h"
+#include "worker/protocol/records/polls.h"
+#include "worker/protocol/records/reactions.h"
 
 #include <utility>
 
@@ -42,7 +46,7 @@ std::string outgoing_text() {
 
 void send_input(DialogIndex chat) {
     state.last_sent = {chat, std::string(input_line().get(MUIA_TextEdit_RichText)), composing.mentions};
-    gui_send_cmd_text(WCMD_SEND_MESSAGE, chat, gui_reply_target(chat), outgoing_text());
+    session.send(SendText{.chat = chat, .reply_to = gui_reply_target(chat), .text = outgoing_text()});
     gui_close_chat_bar();
     clear_input_line();
     gui_reply_clear();
@@ -50,21 +54,23 @@ void send_input(DialogIndex chat) {
 
 void send_edit(const ComposeState::Edit& edit) {
     if (edit.kind == ComposeState::Edit::Kind::poll_option) {
-        gui_send_cmd(WCMD_ADD_POLL_OPTION, edit.chat, edit.message_id, input_line().text());
+        session.send(
+            AddPollOption{.chat = edit.chat, .message = edit.message_id, .text = std::string(input_line().text())});
         return;
     }
     const CVChatMsg* message = gui_msglist_lookup(edit.chat, edit.message_id);
     const auto present =
         message ? gui_message_to_rich_text(gui_copy_message_for_edit(edit.chat, *message)) : std::nullopt;
     if (present != input_line().get(MUIA_TextEdit_RichText))
-        gui_send_cmd_text(WCMD_EDIT_MESSAGE, edit.chat, edit.message_id, outgoing_text());
+        session.send(EditText{.chat = edit.chat, .message = edit.message_id, .text = outgoing_text()});
 }
 
 void send_forward(const ComposeState::Forward& forward) {
     if (forward.ids.size() == 1)
-        gui_send_cmd(WCMD_FORWARD, forward.source, forward.ids.front(), std::to_string(forward.target));
+        session.send(
+            ForwardMessage{.source = forward.source, .message = forward.ids.front(), .target = forward.target});
     else
-        gui_send_cmd_block(WCMD_FORWARD_LISTED, forward.source, forward.target, attach(MessageIdList{forward.ids}));
+        session.send(ForwardListed{.source = forward.source, .target = forward.target, .ids = forward.ids});
 }
 
 void gui_compose_send() {
@@ -117,7 +123,7 @@ void offer_send_options() {
 
 void reset_send_options() {
     if (std::exchange(state.worker_has_options, false))
-        gui_send_cmd(WCMD_SET_SEND_OPTIONS);
+        session.send(SetSendOptions{});
 }
 
 /// The message was not sent: its text goes back into the topic's input unless something else is there by now.
@@ -147,12 +153,14 @@ void gui_set_send_options(SendOptions options) {
 void gui_send_options_flush() {
     const SendOptions options = std::exchange(state.pending, {});
     if (options.silent || options.schedule_date != 0)
-        state.worker_has_options = gui_send_cmd(WCMD_SET_SEND_OPTIONS, options.silent, options.schedule_date);
+        state.worker_has_options =
+            session.send(SetSendOptions{.silent = options.silent, .schedule_date = options.schedule_date});
 }
 
 bool gui_send_sticker(DocHandle sticker) {
     const DialogIndex chat = gui_current_chat();
-    if (chat == no_dialog || !gui_send_cmd_block(WCMD_SEND_STICKER, chat, gui_reply_target(chat), attach(sticker)))
+    if (chat == no_dialog
+        || !session.send(SendSticker{.chat = chat, .reply_to = gui_reply_target(chat), .sticker = sticker}))
         return false;
     gui_reply_clear();
     return true;
@@ -160,7 +168,7 @@ bool gui_send_sticker(DocHandle sticker) {
 
 void gui_send_reaction(DialogIndex chat, int32_t message_id, std::string_view emoji) {
     // Program text, as every command carries it: the worker spells it for the service.
-    gui_send_cmd(WCMD_SEND_REACTION, chat, message_id, emoji);
+    session.send(SendReaction{.chat = chat, .message = message_id, .emoji = std::string(emoji)});
 }
 
 void register_sending(Registry& app) {

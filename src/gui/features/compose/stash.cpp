@@ -4,7 +4,6 @@
 #include "gui/app/app.h"
 #include "gui/app/preferences.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/chat/view/chat_view.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/compose/compose_state.h"
@@ -12,6 +11,7 @@
 #include "gui/features/files/pending_files.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
+#include "gui/session/session.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "integration/shortcuts/shortcuts.h"
 #include "texts/compose.h"
@@ -31,7 +31,7 @@ struct DraftStash {
     std::string text; ///< With its marks.
     std::vector<MentionRecord> mentions;
     int32_t reply_id = 0;
-    std::string quote_request;
+    ReplyQuote quote;
     std::optional<ComposeState::Forward> forward;
     PanelKind bar_kind = PanelKind::reply;
     std::string bar_text;
@@ -123,7 +123,7 @@ void draftstash_take_reply(DialogIndex chat, DraftStash& stash) {
     const bool has_forward = composing.forward && composing.forward->target == chat;
     if (has_reply) {
         stash.reply_id = composing.reply->message_id;
-        stash.quote_request = composing.reply->quote_request;
+        stash.quote = composing.reply->quote;
     } else if (has_forward) {
         stash.forward = composing.forward;
     }
@@ -232,10 +232,10 @@ void draftstash_restore(DialogIndex chat, DraftStash stash) {
     input_line().set(MUIA_String_BufferPos, static_cast<int32_t>(input_line().text().size()));
     composing.mentions = stash.mentions;
     if (stash.reply_id != 0) {
-        const bool quotes = !stash.quote_request.empty()
-                            && gui_send_cmd_text(WCMD_QUOTE_REPLY, chat, stash.reply_id, stash.quote_request);
+        const bool quotes = !stash.quote.text.empty()
+                            && session.send(QuoteReply{.chat = chat, .message = stash.reply_id, .quote = stash.quote});
         composing.replies_elsewhere.erase(chat);
-        composing.reply = {chat,           stash.reply_id, quotes,        quotes ? stash.quote_request : std::string(),
+        composing.reply = {chat,           stash.reply_id, quotes,        quotes ? stash.quote : ReplyQuote(),
                            stash.bar_kind, stash.bar_text, stash.bar_line};
         show_compose_bar(stash.bar_kind, stash.bar_text, stash.bar_line);
     } else if (stash.forward) {
