@@ -10,6 +10,7 @@
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/windows/picker/picker.h"
 #include "gui/windows/picker/picker_data.h"
+#include "worker/protocol/records/stickers.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ void register_emoji_picker(Registry& app) {
     app.on_exit(Rank::any, emojiwin_free);
     app.on_build(Rank::main_window_parts, connect_button);
     app.on_id(RID_EMOJI_BUTTON, open_for_message);
-    for (const WorkerCode code : {WEVT_STICKER_SETS, WEVT_SAVED_GIFS, WEVT_STICKER_SEARCH_SETS})
-        app.on_event(code, [](WorkerMsg& event) { emojiwin_reply(event); });
+    app.on<StickerSets>([](StickerSets& answer) { picker_take(answer); });
+    app.on<StickerDocs>([](StickerDocs& answer) { picker_take(answer); });
+    app.on<FoundStickerSets>([](FoundStickerSets& answer) { picker_take(answer); });
 }
