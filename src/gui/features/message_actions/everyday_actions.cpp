@@ -1,5 +1,4 @@
 #include "core/text_encoding.h"
-#include "gui/app/worker_link.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/compose/compose.h"
 #include "gui/features/message_actions/parts.h"
@@ -9,8 +8,11 @@
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/confirmations.h"
 #include "gui/kit/external.h"
+#include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/message_actions.h"
+#include "worker/protocol/records/deleting.h"
+#include "worker/protocol/records/opening.h"
 
 #include <algorithm>
 
@@ -56,7 +58,8 @@ void remove_message(const ActionTarget& target) {
     const auto choice = gui_confirm_delete_messages(main_window().win_main, gui_chat_row(target.chat),
                                                     Revocable{target.message.is_outgoing()}, 1);
     if (choice)
-        gui_send_cmd(WCMD_DELETE_MESSAGES, target.chat, target.message.id, choice == DeleteFor::everyone ? "1" : "0");
+        session.send(DeleteMessage{
+            .chat = target.chat, .message = target.message.id, .for_everyone = choice == DeleteFor::everyone});
 }
 
 void copy_text(const ActionTarget& target) {
@@ -80,11 +83,11 @@ void react(const ActionTarget& target) {
 
 void go_to_next_mention() {
     if (gui_current_chat() != no_dialog)
-        gui_send_cmd(WCMD_UNREAD_MENTIONS, gui_current_chat());
+        session.send(FindUnreadMention{.chat = gui_current_chat()});
 }
 
 void open_comments(const ActionTarget& target) {
-    gui_send_cmd(WCMD_DISCUSSION_MESSAGE, target.chat, target.message.id);
+    session.send(ShowDiscussion{.chat = target.chat, .post = target.message.id});
 }
 
 void press_post_button(const ActionTarget& target) {
@@ -92,8 +95,10 @@ void press_post_button(const ActionTarget& target) {
     if (button == PostButton::comments)
         open_comments(target);
     else if (button == PostButton::view_in_chat || button == PostButton::go_to_original)
-        gui_send_cmd(WCMD_DISCUSSION_MESSAGE, target.chat, target.message.id,
-                     button == PostButton::view_in_chat ? "x" : "g");
+        session.send(ShowDiscussion{.chat = target.chat,
+                                    .post = target.message.id,
+                                    .mode = button == PostButton::view_in_chat ? DiscussionMode::original_thread
+                                                                               : DiscussionMode::original_group});
     else
         press_share_button(target, button);
 }

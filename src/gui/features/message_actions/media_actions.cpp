@@ -8,9 +8,12 @@
 #include "gui/features/message_actions/parts.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/external.h"
+#include "gui/session/session.h"
 #include "gui/windows/picker/picker.h"
 #include "platform/desktop/screen.h"
 #include "platform/system/paths.h"
+#include "worker/protocol/records/downloads.h"
+#include "worker/protocol/records/stickers.h"
 #include "worker/protocol/stickers.h"
 
 #include <algorithm>
@@ -74,7 +77,7 @@ void show_in_folder(const ActionTarget& target) {
         return;
     state.folder_wanted = file;
     gui_forget_file_wish(file);
-    gui_send_cmd1(WCMD_DOWNLOAD_FILE, file);
+    session.send(DownloadFile{.file = file});
 }
 
 void show_folder_of(DocumentKey file, std::string_view path, FileWish) {
@@ -89,8 +92,7 @@ void show_folder_of(DocumentKey file, std::string_view path, FileWish) {
 void save_gif(const ActionTarget& target) {
     if (target.message.doc_key == 0 || !gui_has_worker())
         return;
-    gui_send_cmd_block(WCMD_STICKER_SETS, to_underlying(StickerOp::save_gif), 0,
-                       attach(StickerRequest{.download_key = target.message.doc_key}));
+    session.send(SaveGif{.file = target.message.doc_key});
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/chat/common/meta_texts.h"
 #include "gui/features/chat_picker/chat_picker.h"
 #include "gui/features/chats/chats.h"
@@ -14,12 +13,15 @@
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/external.h"
 #include "gui/kit/formats.h"
+#include "gui/session/session.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/popups/popup_strip.h"
 #include "platform/system/files.h"
 #include "texts/message_actions.h"
 #include "worker/protocol/dialogs.h"
+#include "worker/protocol/records/sending.h"
+#include "worker/protocol/records/top_peers.h"
 #include "worker/protocol/sending.h"
 
 #include <algorithm>
@@ -59,8 +61,7 @@ void forward(const ActionTarget& target) {
 void forward_to(const ActionTarget& target, const ChatListRow& row) {
     const std::vector<int32_t> ids = gui_album_collect_ids(target.chat, target.message);
     gui_forward_notice_prepare(gui_forward_done_text(&row, nullptr, 1, static_cast<int32_t>(ids.size())));
-    gui_send_cmd_block(WCMD_FORWARD_BLOCK, 0, 0,
-                       attach(ForwardRequest{.source = target.chat, .ids = ids, .targets = {row.id}}));
+    session.send(ForwardToChats{.request = {.source = target.chat, .ids = ids, .targets = {row.id}}});
 }
 
 void share_link(const ActionTarget& target) {
@@ -106,7 +107,7 @@ void ask_for_top_peers() {
         && static_cast<int64_t>(now) - static_cast<int64_t>(state.top_peers_asked) < top_peers_interval)
         return;
     state.top_peers_asked = now == 0 ? 1 : now;
-    gui_send_cmd(WCMD_TOP_PEERS);
+    session.send(TopPeersWanted{});
 }
 
 void open_share_strip(const ActionTarget& target) {
@@ -126,11 +127,11 @@ void open_share_strip(const ActionTarget& target) {
         forward_to(target, *rows[static_cast<size_t>(chosen - 1)]);
 }
 
-void take_top_peers(WorkerMsg& event) {
-    if (const auto* peers = event.data.get<TopPeers>(); peers && event.rc == 0) {
-        state.top_peers = peers->dialogs;
-        state.top_peers_disabled = peers->disabled;
-        top_peers_switched(peers->disabled);
+void take_top_peers(TopPeersArrived& answer) {
+    if (answer.peers && answer.rc == 0) {
+        state.top_peers = std::move(answer.peers->dialogs);
+        state.top_peers_disabled = answer.peers->disabled;
+        top_peers_switched(answer.peers->disabled);
     }
 }
 
@@ -240,7 +241,7 @@ void press_share_button(const ActionTarget& target, PostButton button) {
 void register_share_actions(Registry& app) {
     app.owns(state);
     app.on_build(Rank::main_window_parts, connect_view);
-    app.on_event(WEVT_TOP_PEERS, take_top_peers);
+    app.on<TopPeersArrived>(take_top_peers);
     on_message_action(ChatViewAction::forward, forward);
     on_message_action(ChatViewAction::copy_message_link, copy_message_link);
     on_message_action(ChatViewAction::date_menu, open_date_menu);

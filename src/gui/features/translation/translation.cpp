@@ -78,7 +78,7 @@ void register_translation(Registry& app) {
     on_message_action(ChatViewAction::translate, translate_message);
     on_view_action(ChatViewAction::banner, gui_translate_bar_clicked);
     on_view_action(ChatViewAction::banner_menu, gui_translate_bar_menu);
-    app.on(translations_arrived, [](WorkerMsg& event) {
+    app.on_event(WEVT_TRANSLATIONS, [](WorkerMsg& event) {
         if (!trwin_reply(event))
             gui_translate_chat_answer(event);
     });
