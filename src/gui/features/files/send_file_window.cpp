@@ -15,6 +15,7 @@
 #include "gui/features/session/session.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/session.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/key_capture.h"
@@ -23,6 +24,7 @@
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
 #include "texts/files.h"
+#include "worker/protocol/records/sending.h"
 #include "worker/protocol/sending.h"
 
 #include <algorithm>
@@ -223,18 +225,18 @@ Flags<SendFileFlag> size_flag() {
 /// Pictures in blocks of up to ten; the caption goes with the first.
 void send_album(const PendingFiles& pending, int32_t reply, const std::string& caption) {
     for (size_t first = 0; first < pending.files.size(); first += AlbumRequest::most_files) {
-        auto album = std::make_unique<AlbumRequest>();
+        AlbumRequest album;
         const size_t end = std::min(pending.files.size(), first + AlbumRequest::most_files);
         for (size_t index = first; index < end; ++index)
-            album->paths.push_back(pending.files[index].path);
+            album.paths.push_back(pending.files[index].path);
         Flags<SendFileFlag> flags = size_flag();
         if (first == 0) {
-            album->caption = caption;
+            album.caption = caption;
             if (pending.caption_above && !caption.empty())
                 flags |= SendFileFlag::caption_above;
         }
-        const SendFileTarget target{pending.chat, flags};
-        gui_send_cmd_block(WCMD_SEND_ALBUM, target.pack(), first == 0 ? reply : 0, Attachment(std::move(album)));
+        session.send(SendAlbum{
+            .chat = pending.chat, .flags = flags, .reply_to = first == 0 ? reply : 0, .album = std::move(album)});
     }
 }
 
@@ -249,10 +251,12 @@ void send_each(const PendingFiles& pending, int32_t reply, const std::string& ca
             flags |= SendFileFlag::to_welcome;
         if (last && pending.caption_above && !caption.empty())
             flags |= SendFileFlag::caption_above;
-        const SendFileTarget target{pending.chat, flags};
         const int32_t reply_to = index == 0 && !pending.for_welcome ? reply : 0;
-        Attachment data = last && !caption.empty() ? Attachment(std::make_unique<std::string>(caption)) : Attachment();
-        gui_send_cmd_data(WCMD_SEND_FILE, target.pack(), reply_to, pending.files[index].path, std::move(data));
+        session.send(SendFile{.chat = pending.chat,
+                              .flags = flags,
+                              .reply_to = reply_to,
+                              .path = pending.files[index].path,
+                              .caption = last ? caption : std::string()});
     }
 }
 
@@ -343,19 +347,18 @@ void choose_attachment() {
                                  choice == AttachChoice::file ? SendAs::documents : SendAs::media);
 }
 
-void show_progress(WorkerMsg& event) {
-    const auto source = static_cast<ProgressSource>(event.rc);
-    if (source == ProgressSource::script && (event.b == transfer_done || event.b == transfer_failed))
-        script_upload_ended(event.a, event.b == transfer_done);
-    if (!gui_is_current_chat(event.a))
+void show_progress(UploadProgress& progress) {
+    if (progress.source == ProgressSource::script && progress.ended())
+        script_upload_ended(progress.chat, progress.percent == transfer_done);
+    if (!gui_is_current_chat(progress.chat))
         return;
     ChatList* header = main_window().chat_header;
     if (!header)
         return;
     std::string text;
-    if (event.b >= 0 && event.b <= 100)
-        text = source == ProgressSource::conversion ? cat_format(Text::upload_preparing, event.b)
-                                                    : cat_format(Text::upload_sending, event.b);
+    if (progress.percent >= 0 && progress.percent <= 100)
+        text = progress.source == ProgressSource::conversion ? cat_format(Text::upload_preparing, progress.percent)
+                                                             : cat_format(Text::upload_sending, progress.percent);
     header->set(MUIA_ChatList_ActionText, text);
 }
 
@@ -393,7 +396,7 @@ void register_send_file_window(Registry& app) {
     app.on_id(RID_FILES_DROPPED, open_dropped_files);
     app.on_id(RID_IMAGE_PASTED, open_pasted_picture);
     app.on_id(RID_ATTACH_BUTTON, choose_attachment);
-    app.on_event(WEVT_PROGRESS, show_progress);
+    app.on<UploadProgress>(show_progress);
     app.on_exit(Rank::any, [] { files.pending.discard(); });
     // Files for a chat that was left or deleted have nowhere to go.
     app.on(chat_removed, [](DialogIndex chat) {
