@@ -96,6 +96,19 @@ void forget_deleted(DialogIndex chat, int32_t message_id) {
         gui_reply_clear();
 }
 
+void end_reply() {
+    const std::optional<ComposeState::Reply> reply = std::exchange(composing.reply, std::nullopt);
+    if (reply && reply->quotes)
+        session.send(QuoteReply{.chat = reply->chat});
+    hide_unused_bar();
+}
+
+std::optional<PendingReply> pending() {
+    if (!composing.reply)
+        return std::nullopt;
+    return PendingReply{.chat = composing.reply->chat, .message = composing.reply->message_id};
+}
+
 } // namespace
 
 void show_compose_bar(PanelKind kind, std::string_view title, std::string_view line) {
@@ -141,21 +154,6 @@ void gui_reply_unpark(DialogIndex chat) {
         reply.quote = {};
     composing.reply = std::move(reply);
     show_bar(composing.reply->bar_kind, composing.reply->bar_title, composing.reply->bar_line);
-}
-
-void gui_reply_clear() {
-    const std::optional<ComposeState::Reply> reply = std::exchange(composing.reply, std::nullopt);
-    if (reply && reply->quotes)
-        session.send(QuoteReply{.chat = reply->chat});
-    hide_unused_bar();
-}
-
-int32_t gui_reply_target(DialogIndex chat) {
-    return composing.reply && composing.reply->chat == chat ? composing.reply->message_id : 0;
-}
-
-DialogIndex gui_reply_chat() {
-    return composing.reply ? composing.reply->chat : no_dialog;
 }
 
 void gui_edit_message_start(DialogIndex chat, const CVChatMsg& message) {
@@ -206,4 +204,6 @@ void register_compose_bars(Registry& app) {
     app.on_id(RID_REPLY_BAR_CLOSE, close_bar);
     app.on_escape(Rank::escape_compose_bar, close_bar);
     app.on(message_deleted, forget_deleted);
+    app.on(pending_reply, pending);
+    app.on(reply_ended, end_reply);
 }

@@ -55,6 +55,8 @@ extern ComposeState composing;
 
 TextEdit& input_line();
 void focus_input_line();
+/// With its marks; empty while the input serves an edit or a forward.
+std::string rich_input_text();
 
 /// Forgets the open chat's draft, which has been sent.
 void clear_input_line();

@@ -35,8 +35,6 @@ struct SentText {
 };
 
 struct {
-    SendOptions pending;
-    bool worker_has_options = false;
     SentText last_sent;
 } state;
 
@@ -121,11 +119,6 @@ void offer_send_options() {
     }
 }
 
-void reset_send_options() {
-    if (std::exchange(state.worker_has_options, false))
-        session.send(SetSendOptions{});
-}
-
 /// The message was not sent: its text goes back into the topic's input unless something else is there by now.
 void give_back_text(DialogIndex thread) {
     if (state.last_sent.chat != thread)
@@ -146,26 +139,6 @@ void connect_send_button() {
 
 } // namespace
 
-void gui_set_send_options(SendOptions options) {
-    state.pending = options;
-}
-
-void gui_send_options_flush() {
-    const SendOptions options = std::exchange(state.pending, {});
-    if (options.silent || options.schedule_date != 0)
-        state.worker_has_options =
-            session.send(SetSendOptions{.silent = options.silent, .schedule_date = options.schedule_date});
-}
-
-bool gui_send_sticker(DocHandle sticker) {
-    const DialogIndex chat = gui_current_chat();
-    if (chat == no_dialog
-        || !session.send(SendSticker{.chat = chat, .reply_to = gui_reply_target(chat), .sticker = sticker}))
-        return false;
-    gui_reply_clear();
-    return true;
-}
-
 void gui_send_reaction(DialogIndex chat, int32_t message_id, std::string_view emoji) {
     // Program text, as every command carries it: the worker spells it for the service.
     session.send(SendReaction{.chat = chat, .message = message_id, .emoji = std::string(emoji)});
@@ -176,7 +149,7 @@ void register_sending(Registry& app) {
     app.on_build(Rank::main_window_parts, connect_send_button);
     app.on_id(RID_SEND_MESSAGE, gui_compose_send);
     app.on_id(RID_SEND_OPTIONS, offer_send_options);
-    app.on_after_input(Rank::reset_send_options, reset_send_options);
+    register_send_options(app);
     app.on(topic_not_created, give_back_text);
     app.on(chat_removed, [](DialogIndex chat) {
         if (state.last_sent.chat == chat)

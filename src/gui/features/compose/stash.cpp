@@ -248,7 +248,7 @@ void draftstash_restore(DialogIndex chat, DraftStash stash) {
     focus_input_line();
     // The files are the window's from now on.
     if (!stash.attachments.empty())
-        gui_sendfile_window_open(std::exchange(stash.attachments, {}), chat, gui_input_rich_text(),
+        gui_sendfile_window_open(std::exchange(stash.attachments, {}), chat, rich_input_text(),
                                  stash.as_file ? SendAs::documents : SendAs::media);
 }
 
@@ -357,6 +357,7 @@ void restore_kept() {
 void register_draft_stash(Registry& app) {
     app.owns(state);
     app.on_id(RID_SENDFILE_STASH, stash_send_file_window);
+    app.on(stash_send_wanted, gui_draft_stash_send);
     app.on(chat_removed, [](DialogIndex chat) { gui_attachment_set(chat, std::nullopt); });
     app.on_after_input(Rank::bot_keyboard, restore_kept);
     app.on(compose_typed, [] { track_draft(true); });

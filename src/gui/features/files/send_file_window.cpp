@@ -7,14 +7,15 @@
 #include "gui/chat/view/chat_view.h"
 #include "gui/draw/image_cache.h"
 #include "gui/features/chats/chats.h"
-#include "gui/features/compose/compose.h"
 #include "gui/features/files/files.h"
 #include "gui/features/files/files_state.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/scheduling/scheduling.h"
 #include "gui/features/session/session.h"
 #include "gui/features/shell/main_window.h"
+#include "gui/kit/editing.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/composing.h"
 #include "gui/session/session.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "gui/widgets/editor/text_edit.h"
@@ -306,7 +307,7 @@ void gui_appmessage_hook(const mui::AppMessage* message) {
 void open_dropped_files() {
     std::vector<std::string> dropped = std::exchange(files.dropped, {});
     if (gui_current_chat() != no_dialog && !dropped.empty())
-        gui_sendfile_window_open(dropped, gui_current_chat(), gui_input_rich_text());
+        gui_sendfile_window_open(dropped, gui_current_chat(), input_rich_text());
 }
 
 void open_pasted_picture() {
@@ -314,7 +315,7 @@ void open_pasted_picture() {
         return;
     const std::string path = format_text("%s%lu.png", temporary_file_start, files.paste_counter++);
     if (TextEdit_ClipSaveRaw(path))
-        gui_sendfile_window_open(std::span(&path, 1), gui_current_chat(), gui_input_rich_text());
+        gui_sendfile_window_open(std::span(&path, 1), gui_current_chat(), input_rich_text());
 }
 
 void choose_attachment() {
@@ -343,7 +344,7 @@ void choose_attachment() {
     const std::vector<std::string> chosen = gui_pick_files_to_send(
         main_window().win_main, choice == AttachChoice::media ? FileChoice::media : FileChoice::any);
     if (!chosen.empty())
-        gui_sendfile_window_open(chosen, chat, gui_input_rich_text(),
+        gui_sendfile_window_open(chosen, chat, input_rich_text(),
                                  choice == AttachChoice::file ? SendAs::documents : SendAs::media);
 }
 

@@ -1,8 +1,8 @@
 // Sending the poll: what the fields and settings hold becomes a request for the worker.
 
 #include "base/ascii.h"
-#include "gui/features/compose/compose.h"
 #include "gui/features/poll/parts.h"
+#include "gui/session/composing.h"
 #include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/poll.h"

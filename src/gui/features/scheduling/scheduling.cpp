@@ -3,7 +3,6 @@
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
 #include "gui/features/chats/chats.h"
-#include "gui/features/compose/compose.h"
 #include "gui/features/files/files.h"
 #include "gui/features/message_actions/message_actions.h"
 #include "gui/features/open_chat/open_chat.h"
@@ -11,6 +10,7 @@
 #include "gui/features/shell/main_window.h"
 #include "gui/features/shell/shell.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/composing.h"
 #include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
 #include "gui/widgets/popups/popup_menu.h"
@@ -161,7 +161,7 @@ void register_scheduling(Registry& app) {
     register_schedule_window(app);
     app.on_build(Rank::main_window_parts, connect_button);
     app.on_id(RID_SCHEDULED_BUTTON, open_current_list);
-    app.on_id(RID_STASH_SEND_SCHEDULED, gui_draft_stash_send);
+    app.on_id(RID_STASH_SEND_SCHEDULED, [] { stash_send_wanted(); });
     app.on(schedule_requested, [](DialogIndex chat, bool as_reminder) {
         schedwin_open_entry(chat, as_reminder, SchedulePurpose::message);
     });

@@ -1,0 +1,67 @@
+#pragma once
+
+// What the windows that send share with the input below the messages: the options of the next send, the reply that
+// the input has pending, and the ways from the composer into the windows that send for it. The compose feature keeps
+// the reply and answers its hooks; without it there is no reply.
+//
+//     session.send(SendPoll{.chat = chat, .reply_to = gui_reply_target(chat), .poll = poll});
+//     gui_reply_clear();
+
+#include "core/time.h"
+#include "gui/app/hook.h"
+#include "worker/protocol/keys.h"
+
+#include <optional>
+#include <string>
+
+class Registry;
+
+// Send options
+
+struct SendOptions {
+    bool silent = false;
+    UnixTime schedule_date = 0;
+};
+
+/// For the next send, which passes them to the worker with `gui_send_options_flush`. The worker keeps them for the
+/// sends that follow, until the loop's next input takes them back.
+void gui_set_send_options(SendOptions options);
+void gui_send_options_flush();
+/// Joins the loop, and forgets the options when the program ends.
+void register_send_options(Registry& app);
+
+// The pending reply
+
+struct PendingReply {
+    DialogIndex chat = no_dialog;
+    int32_t message = 0;
+};
+
+/// The compose feature answers with its reply, and joins the other to end it.
+inline Hook<std::optional<PendingReply>()> pending_reply;
+inline Hook<void()> reply_ended;
+
+/// The message that a send into `chat` answers, or 0.
+int32_t gui_reply_target(DialogIndex chat);
+/// The chat of the pending reply, or `no_dialog`.
+DialogIndex gui_reply_chat();
+/// The reply has gone with a send, or is given up.
+void gui_reply_clear();
+
+/// What the input holds, with its marks; empty while it serves an edit or a forward.
+inline Hook<std::string()> input_rich_text;
+
+// The ways from the composer into other windows. Each is offered only when a feature has joined it.
+
+/// The send menu's "Schedule Message", or "Set a Reminder" in Saved Messages.
+inline Hook<void(DialogIndex chat, bool as_reminder)> schedule_requested;
+/// The same for the stashed draft.
+inline Hook<void(DialogIndex chat, bool as_reminder)> stash_schedule_requested;
+/// Sends the stashed draft, once its time is chosen.
+inline Hook<void()> stash_send_wanted;
+/// A bot's keyboard asks for a place or a poll; while nobody has joined, such buttons are unsupported.
+inline Hook<void(DialogIndex chat, int32_t keyboard_message)> bot_wants_location;
+inline Hook<void(DialogIndex chat)> bot_wants_poll;
+/// The attach menu's poll and place.
+inline Hook<void(DialogIndex chat)> attach_poll_requested;
+inline Hook<void(DialogIndex chat)> attach_location_requested;
