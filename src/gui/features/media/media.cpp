@@ -11,6 +11,7 @@
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/disk_trouble.h"
 #include "gui/kit/external.h"
+#include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
 #include "gui/widgets/list_panel/list_panel.h"
 #include "picture/pixel_cache.h"
@@ -175,14 +176,12 @@ void register_media(Registry& app) {
     app.on<PaletteArrived>(take_palette);
     app.on<PeerLook>(take_peer_look);
     app.on<DownloadProgress>(follow_download);
+    app.on(forget_file_wish, [](DocumentKey file) { take_wish(file); });
+    app.on(open_photo, gui_show_photo);
     app.on_pictures(Rank::chat_list_pictures, redraw_lists);
     app.on_pictures(Rank::chat_view_pictures, redraw_view);
     app.on_pictures(Rank::window_pictures, redraw_window_lists);
     app.on_exit(Rank::any, peercolor_reset);
-}
-
-void gui_forget_file_wish(DocumentKey file) {
-    take_wish(file);
 }
 
 void gui_show_photo(PictureKey photo) {

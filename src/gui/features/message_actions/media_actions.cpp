@@ -4,10 +4,10 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/features/compose/compose.h"
-#include "gui/features/media/media.h"
 #include "gui/features/message_actions/parts.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/external.h"
+#include "gui/session/downloads.h"
 #include "gui/session/session.h"
 #include "gui/windows/picker/picker.h"
 #include "platform/desktop/screen.h"
@@ -76,7 +76,7 @@ void show_in_folder(const ActionTarget& target) {
     if (file == 0 || !gui_has_worker())
         return;
     state.folder_wanted = file;
-    gui_forget_file_wish(file);
+    forget_file_wish(file);
     session.send(DownloadFile{.file = file});
 }
 

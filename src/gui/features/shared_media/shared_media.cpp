@@ -7,12 +7,12 @@
 #include "gui/chat/list/chat_list.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/info_panel/info_panel.h"
-#include "gui/features/media/media.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/external.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
 #include "texts/people.h"
 #include "worker/protocol/records/shared_media.h"
@@ -165,7 +165,7 @@ void open_row() {
         return;
     }
     if (target.photo != 0)
-        return gui_show_photo(target.photo);
+        return open_photo(target.photo);
     gui_chatlist_select_chat(state.chat, target.message_id);
 }
 
