@@ -13,8 +13,10 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 class Registry;
+struct CVChatMsg;
 
 // Send options
 
@@ -50,6 +52,27 @@ void gui_reply_clear();
 
 /// What the input holds, with its marks; empty while it serves an edit or a forward.
 inline Hook<std::string()> input_rich_text;
+
+// What the message view asks of the input. Replying, editing and forwarding exclude each other.
+
+/// A byte range of the message's text; an empty one quotes nothing.
+struct QuoteRange {
+    size_t start = 0;
+    size_t end = 0;
+};
+
+inline Hook<void(DialogIndex chat, const CVChatMsg& message, QuoteRange quote)> reply_wanted;
+/// The input refuses, with a notice, a message that it cannot hold whole.
+inline Hook<void(DialogIndex chat, const CVChatMsg& message)> edit_wanted;
+/// The next send adds its text to the poll. The two texts are the bar's lines.
+inline Hook<void(DialogIndex chat, int32_t poll, std::string_view title, std::string_view question)> poll_option_wanted;
+
+// The stash: a second compose state of the open chat, which the compose feature keeps.
+
+inline Hook<bool(DialogIndex chat)> stash_held;
+/// Swaps the stash with what is being typed.
+inline Hook<void()> stash_swap_wanted;
+inline Hook<void()> stash_drop_wanted;
 
 // The ways from the composer into other windows. Each is offered only when a feature has joined it.
 

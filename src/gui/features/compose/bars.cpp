@@ -206,4 +206,7 @@ void register_compose_bars(Registry& app) {
     app.on(message_deleted, forget_deleted);
     app.on(pending_reply, pending);
     app.on(reply_ended, end_reply);
+    app.on(reply_wanted, gui_reply_start);
+    app.on(edit_wanted, gui_edit_message_start);
+    app.on(poll_option_wanted, gui_poll_option_start);
 }

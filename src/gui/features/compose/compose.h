@@ -21,12 +21,6 @@ void register_compose(Registry& app);
 
 // Replying, editing and forwarding exclude each other: starting one ends the others.
 
-/// A byte range of the message's text; an empty one quotes nothing.
-struct QuoteRange {
-    size_t start = 0;
-    size_t end = 0;
-};
-
 /// The pending reply, which gui/session/composing.h tells the windows that send.
 void gui_reply_start(DialogIndex chat, const CVChatMsg& message, QuoteRange quote = {});
 
@@ -45,12 +39,7 @@ void gui_forward_start(DialogIndex source, DialogIndex target, std::span<const i
                        std::string_view preview);
 void gui_end_forward_mode();
 
-// Sending; the send options are in gui/session/composing.h.
-
-/// `emoji` is program text; an empty one takes the reaction back.
-void gui_send_reaction(DialogIndex chat, int32_t message_id, std::string_view emoji);
-
-// The input
+// The input; the send options and the pending reply are in gui/session/composing.h.
 
 bool gui_compose_has_content();
 

@@ -17,7 +17,6 @@
 #include "texts/compose.h"
 #include "worker/protocol/chat_row.h"
 #include "worker/protocol/records/polls.h"
-#include "worker/protocol/records/reactions.h"
 
 #include <utility>
 
@@ -138,11 +137,6 @@ void connect_send_button() {
 }
 
 } // namespace
-
-void gui_send_reaction(DialogIndex chat, int32_t message_id, std::string_view emoji) {
-    // Program text, as every command carries it: the worker spells it for the service.
-    session.send(SendReaction{.chat = chat, .message = message_id, .emoji = std::string(emoji)});
-}
 
 void register_sending(Registry& app) {
     app.owns(state);

@@ -358,6 +358,9 @@ void register_draft_stash(Registry& app) {
     app.owns(state);
     app.on_id(RID_SENDFILE_STASH, stash_send_file_window);
     app.on(stash_send_wanted, gui_draft_stash_send);
+    app.on(stash_swap_wanted, gui_draft_stash_swap);
+    app.on(stash_drop_wanted, gui_draft_stash_drop);
+    app.on(stash_held, gui_has_stash);
     app.on(chat_removed, [](DialogIndex chat) { gui_attachment_set(chat, std::nullopt); });
     app.on_after_input(Rank::bot_keyboard, restore_kept);
     app.on(compose_typed, [] { track_draft(true); });

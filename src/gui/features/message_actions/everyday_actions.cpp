@@ -1,6 +1,5 @@
 #include "core/text_encoding.h"
 #include "gui/features/chats/chats.h"
-#include "gui/features/compose/compose.h"
 #include "gui/features/message_actions/parts.h"
 #include "gui/features/messages/message_lists.h"
 #include "gui/features/messages/messages.h"
@@ -8,11 +7,13 @@
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/confirmations.h"
 #include "gui/kit/external.h"
+#include "gui/session/composing.h"
 #include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/message_actions.h"
 #include "worker/protocol/records/deleting.h"
 #include "worker/protocol/records/opening.h"
+#include "worker/protocol/records/reactions.h"
 
 #include <algorithm>
 
@@ -45,13 +46,13 @@ void reply(const ActionTarget& target) {
     if (!input_is_shown())
         return;
     if (txt_utf16_length(selected_text(target.message)) <= longest_quote_units)
-        return gui_reply_start(target.chat, target.message, selection_in(target.message));
+        return reply_wanted(target.chat, target.message, selection_in(target.message));
     Requester_Message(main_window().win_main, {}, cat_text(Text::quote_too_long_title), cat_text(Text::button_ok), "%s",
                       cat_text(Text::quote_too_long));
 }
 
 void edit(const ActionTarget& target) {
-    gui_edit_message_start(target.chat, gui_copy_message_for_edit(target.chat, target.message));
+    edit_wanted(target.chat, gui_copy_message_for_edit(target.chat, target.message));
 }
 
 void remove_message(const ActionTarget& target) {
@@ -78,7 +79,9 @@ void react(const ActionTarget& target) {
     const CVText emoji = is_chip ? reactions[target.argument].emoji.str() : txt_from_utf8(default_reaction);
     const auto is_mine = [&](const ReactionEntry& reaction) { return reaction.chosen && reaction.emoji == emoji; };
     if (!emoji.empty())
-        gui_send_reaction(target.chat, target.message.id, std::ranges::any_of(reactions, is_mine) ? "" : emoji);
+        session.send(SendReaction{.chat = target.chat,
+                                  .message = target.message.id,
+                                  .emoji = std::ranges::any_of(reactions, is_mine) ? std::string() : emoji});
 }
 
 void go_to_next_mention() {

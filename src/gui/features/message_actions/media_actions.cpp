@@ -3,7 +3,6 @@
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
-#include "gui/features/compose/compose.h"
 #include "gui/features/message_actions/parts.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/external.h"
@@ -13,6 +12,7 @@
 #include "platform/desktop/screen.h"
 #include "platform/system/paths.h"
 #include "worker/protocol/records/downloads.h"
+#include "worker/protocol/records/reactions.h"
 #include "worker/protocol/records/stickers.h"
 #include "worker/protocol/stickers.h"
 
@@ -59,7 +59,8 @@ void choose_reaction(const ActionTarget& target) {
                 const bool is_mine = std::ranges::any_of(target.message.reactions, [&](const ReactionEntry& entry) {
                     return entry.chosen && entry.emoji == reaction;
                 });
-                gui_send_reaction(target.chat, target.message.id, is_mine ? CVText{} : reaction);
+                session.send(SendReaction{
+                    .chat = target.chat, .message = target.message.id, .emoji = is_mine ? std::string() : reaction});
                 return true;
             },
         .only = reaction_choices()};

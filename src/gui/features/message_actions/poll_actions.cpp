@@ -1,6 +1,6 @@
-#include "gui/features/compose/compose.h"
 #include "gui/features/message_actions/parts.h"
 #include "gui/features/shell/main_window.h"
+#include "gui/session/composing.h"
 #include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/message_actions.h"
@@ -39,7 +39,7 @@ void stop(const ActionTarget& target, const PollBlock& poll) {
 }
 
 void add_option(const ActionTarget& target, const PollBlock& poll) {
-    gui_poll_option_start(target.chat, target.message.id, cat_text(Text::add_an_option), poll.question);
+    poll_option_wanted(target.chat, target.message.id, cat_text(Text::add_an_option), poll.question);
 }
 
 void remove_option(const ActionTarget& target, const PollBlock& poll) {
