@@ -123,6 +123,14 @@ void ProgramTest::store_setting(std::string_view key, std::string_view value) {
     EXPECT_TRUE(prefs_save(store));
 }
 
+void ProgramTest::TearDown() {
+    // A step that waits for a box that an answer brings may still be queued when the test's last action returns: the
+    // answer is given its time, as any other wait is.
+    if (!HasFailure() && steps_left() > 0)
+        wait_until([this] { return steps_left() == 0; }, "the queued steps to run");
+    stop();
+}
+
 void ProgramTest::wait_until(const std::function<bool()>& condition, std::string_view what) {
     const auto deadline = std::chrono::steady_clock::now() + patience;
     for (settle(); !condition(); settle()) {

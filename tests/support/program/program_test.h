@@ -25,7 +25,7 @@ protected:
     explicit ProgramTest(localdc::ServerOptions options = {.population = localdc::Population::seeded},
                          UiOptions screen = {});
     ~ProgramTest() override;
-    void TearDown() override { stop(); }
+    void TearDown() override;
 
     // The program's life. When it asks to be started again, as after logging out, it is.
 

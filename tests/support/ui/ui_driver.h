@@ -38,6 +38,8 @@ public:
     void meanwhile_when(std::function<bool()> ready, std::function<void()> step) {
         m_steps.push_back({std::move(ready), std::move(step)});
     }
+    /// How many queued steps have yet to run.
+    size_t steps_left() const { return m_steps.size(); }
     /// The return ids that `settle` collected since the last call.
     std::vector<int32_t> take_return_ids() { return std::exchange(m_return_ids, {}); }
 
