@@ -67,6 +67,14 @@ inline Hook<void(DialogIndex chat, const CVChatMsg& message)> edit_wanted;
 /// The next send adds its text to the poll. The two texts are the bar's lines.
 inline Hook<void(DialogIndex chat, int32_t poll, std::string_view title, std::string_view question)> poll_option_wanted;
 
+// Drafts and topics
+
+/// A chat's draft has changed, as it was typed or as the service has it now; a topic's row shows it too.
+inline Hook<void(DialogIndex chat, std::string_view draft, UnixTime date)> draft_changed;
+/// The service refused to make the new topic `thread` with its first message, which was not sent; the user is told
+/// once everybody who joined has run.
+inline Hook<void(DialogIndex thread)> topic_not_created;
+
 // The stash: a second compose state of the open chat, which the compose feature keeps.
 
 inline Hook<bool(DialogIndex chat)> stash_held;

@@ -5,7 +5,7 @@
 #include "gui/features/compose/compose_state.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
-#include "gui/features/topics/topics.h"
+#include "gui/session/composing.h"
 #include "gui/session/session.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "worker/protocol/chat_row.h"
@@ -30,7 +30,7 @@ void draftstore_set(DialogIndex chat, std::string_view text) {
 /// A topic's draft shows in the forum's list of topics as well.
 void set_row_draft(DialogIndex chat, std::string_view draft, UnixTime date) {
     gui_row_set_draft(chat, draft, date);
-    gui_topics_set_draft(chat, draft, date);
+    draft_changed(chat, draft, date);
 }
 
 } // namespace

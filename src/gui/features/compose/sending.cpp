@@ -10,7 +10,7 @@
 #include "gui/features/messages/message_lists.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
-#include "gui/features/topics/topics.h"
+#include "gui/session/composing.h"
 #include "gui/session/session.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/popups/popup_menu.h"
