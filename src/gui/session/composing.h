@@ -7,8 +7,11 @@
 //     session.send(SendPoll{.chat = chat, .reply_to = gui_reply_target(chat), .poll = poll});
 //     gui_reply_clear();
 
+#include "artwork/icon_names.h"
 #include "core/time.h"
 #include "gui/app/hook.h"
+#include "gui/app/return_ids.h"
+#include "gui/windows/schedule/schedule_window.h"
 #include "worker/protocol/keys.h"
 
 #include <optional>
@@ -17,6 +20,9 @@
 
 class Registry;
 struct CVChatMsg;
+namespace mui {
+class Area;
+}
 
 // Send options
 
@@ -31,6 +37,18 @@ void gui_set_send_options(SendOptions options);
 void gui_send_options_flush();
 /// Joins the loop, and forgets the options when the program ends.
 void register_send_options(Registry& app);
+
+/// A further entry of a window's send menu, which the window carries out itself.
+struct SendMenuEntry {
+    std::string text;
+    Icon icon;
+};
+
+/// The menu of a window's send button: without sound or when the other side is online, which raise `send`, or
+/// later, which asks for the time first. True when `extra` was chosen. Without a feature to answer there is no menu.
+inline Hook<bool(mui::Area& owner, DialogIndex chat, SchedulePurpose purpose, ReturnId send,
+                 const std::optional<SendMenuEntry>& extra)>
+    send_menu_offered;
 
 // The pending reply
 

@@ -10,7 +10,6 @@
 #include "gui/features/files/files.h"
 #include "gui/features/files/files_state.h"
 #include "gui/features/open_chat/open_chat.h"
-#include "gui/features/scheduling/scheduling.h"
 #include "gui/features/session/session.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/editing.h"
@@ -173,8 +172,8 @@ void offer_send_options() {
                             ? SendMenuEntry{std::string(cat_text(Text::files_caption_down)), Icon::caption_down}
                             : SendMenuEntry{std::string(cat_text(Text::files_caption_up)), Icon::caption_up};
     }
-    if (gui_offer_send_options(*files.send_file_buttons, pending.chat, SchedulePurpose::file, RID_SENDFILE_SEND,
-                               caption_entry))
+    if (send_menu_offered(*files.send_file_buttons, pending.chat, SchedulePurpose::file, RID_SENDFILE_SEND,
+                          caption_entry))
         pending.caption_above = !pending.caption_above;
 }
 

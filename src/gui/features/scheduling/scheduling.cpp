@@ -159,6 +159,7 @@ bool gui_offer_send_options(mui::Area& owner, DialogIndex chat, SchedulePurpose 
 void register_scheduling(Registry& app) {
     app.owns(state);
     register_schedule_window(app);
+    app.on(send_menu_offered, gui_offer_send_options);
     app.on_build(Rank::main_window_parts, connect_button);
     app.on_id(RID_SCHEDULED_BUTTON, open_current_list);
     app.on_id(RID_STASH_SEND_SCHEDULED, [] { stash_send_wanted(); });
