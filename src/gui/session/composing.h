@@ -114,3 +114,6 @@ inline Hook<void(DialogIndex chat)> bot_wants_poll;
 /// The attach menu's poll and place.
 inline Hook<void(DialogIndex chat)> attach_poll_requested;
 inline Hook<void(DialogIndex chat)> attach_location_requested;
+/// Whether the window of files, or the poll window, is open to send into `chat`.
+inline Hook<bool(DialogIndex chat)> files_window_for;
+inline Hook<bool(DialogIndex chat)> poll_window_for;

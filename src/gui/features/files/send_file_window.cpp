@@ -384,6 +384,7 @@ void register_send_file_window(Registry& app) {
     app.on_build(Rank::main_window_parts, listen_for_files);
     app.on_id(RID_SENDFILE_BUTTONS, press_button);
     app.on_id(RID_SENDFILE_SEND, gui_sendfile_send);
+    app.on(files_window_for, gui_sendfile_showing);
     app.on_id(RID_SENDFILE_SEND_OPTIONS, offer_send_options);
     app.on_id(RID_CAPTION_CREATE_LINK, [] {
         if (is_open(files.win_send_file))

@@ -102,5 +102,6 @@ void register_poll_window(Registry& app) {
     });
     app.on(bot_wants_poll, open_for_bot);
     app.on(attach_poll_requested, open_from_attach_menu);
+    app.on(poll_window_for, [](DialogIndex chat) { return pollwin_current_chat() == chat; });
     register_poll_limits(app);
 }

@@ -3,10 +3,8 @@
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
 #include "gui/features/chats/chats.h"
-#include "gui/features/files/files.h"
 #include "gui/features/message_actions/message_actions.h"
 #include "gui/features/open_chat/open_chat.h"
-#include "gui/features/poll/poll.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/features/shell/shell.h"
 #include "gui/kit/window_kit.h"
@@ -38,7 +36,7 @@ bool still_for(DialogIndex chat, SchedulePurpose purpose) {
     case SchedulePurpose::stash:
         return gui_is_current_chat(chat);
     case SchedulePurpose::file:
-        return gui_sendfile_showing(chat);
+        return files_window_for(chat);
     case SchedulePurpose::location:
         return locwin_current_chat() == chat;
     case SchedulePurpose::poll:
@@ -46,7 +44,7 @@ bool still_for(DialogIndex chat, SchedulePurpose purpose) {
     case SchedulePurpose::reminder:
         break;
     }
-    return pollwin_current_chat() == chat;
+    return poll_window_for(chat);
 }
 
 ReturnId send_id_of(SchedulePurpose purpose) {
