@@ -48,6 +48,7 @@ public:
         : m_connection(connection), m_request(request), m_ping_id(ping_id) {}
 
     RpcAnswer run(const RpcOptions& options) {
+        m_part_of = options.part_of;
         const Duration timeout = options.timeout.value_or(app_settings().receive_timeout);
         Inbox inbox(m_connection);
         send();
@@ -64,7 +65,7 @@ public:
     }
 
 private:
-    bool is_waiting() const { return !m_answer.failed() && m_answer.bytes.empty(); }
+    bool is_waiting() const { return !m_answer.failed() && !m_answered; }
 
     void send() {
         m_answer.failure = send_message(m_connection, m_request, MessageClass::content);
@@ -107,6 +108,12 @@ private:
         reader.u32();
         if (m_ping_id || reader.u64() != m_msg_id || reader.remaining() < sizeof(uint32_t))
             return;
+        if (const std::optional<ByteView> part = m_part_of ? m_part_of(reader.rest()) : std::nullopt) {
+            m_answer.ctor = load_le<uint32_t>(reader.rest());
+            m_answer.bytes = to_bytes(*part);
+            m_answer.is_part = m_answered = true;
+            return;
+        }
         Bytes result = to_bytes(reader.rest());
         m_answer.failure = mtp_unpack(result);
         if (!m_answer.failed())
@@ -137,6 +144,7 @@ private:
     void finish_with(Bytes object) {
         m_answer.ctor = load_le<uint32_t>(object);
         m_answer.bytes = std::move(object);
+        m_answered = true;
     }
 
     MtpConnection& m_connection;
@@ -146,6 +154,8 @@ private:
     int m_fruitless_packets = 0;
     int m_clock_corrections = 0;
     int m_resends = 0;
+    std::optional<ByteView> (*m_part_of)(ByteView result) = nullptr;
+    bool m_answered = false;
     RpcAnswer m_answer;
 };
 

@@ -38,14 +38,18 @@ enum class ErrorForm { name, code_and_name, none };
 struct RpcOptions {
     std::optional<std::chrono::microseconds> timeout{}; ///< For each receive; by default that of `AppSettings`.
     int frame_limit = 8;                                ///< Packets without the result; pushed updates do not count.
+    /// For a large result of which one field is all that is wanted: picks it out of the result where it was
+    /// received, so that only it is copied. Nothing picked, and the whole result is kept.
+    std::optional<ByteView> (*part_of)(ByteView result) = nullptr;
 };
 
 /// The result object of a call, unpacked. It owns its bytes, so it outlives further calls.
 struct RpcAnswer {
     RpcFailure failure = RpcFailure::none;
     uint32_t bad_message_code = 0;
-    uint32_t ctor = 0; ///< Zero after a failure.
-    Bytes bytes{};     ///< From the constructor on.
+    uint32_t ctor = 0;    ///< Zero after a failure.
+    Bytes bytes{};        ///< From the constructor on.
+    bool is_part = false; ///< `bytes` holds only what `RpcOptions::part_of` picked out of the object.
 
     bool failed() const { return failure != RpcFailure::none; }
 

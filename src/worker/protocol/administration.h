@@ -31,7 +31,10 @@ enum class ChannelSetupStep : int32_t {
     probe_public = 2,
     set_username = 3,
     new_link = 4,
-    primary_link = 5
+    primary_link = 5,
+    /// The checks of "Group type", told apart from the new channel's.
+    check_group_username = 6,
+    probe_group_public = 7,
 };
 
 /// The b of WEVT_INVITE_RESTRICTED.
@@ -194,7 +197,9 @@ inline constexpr int32_t no_channel_color = 255;
 inline constexpr int32_t boost_level_too_low = -1;
 
 /// Why the worker posts a ChannelBoostInfo unasked. Other values are the b of WCMD_CHANNEL_COLOR_SET.
-enum class BoostPurpose : int32_t { color = 2, emoji_status = 4, applied = 5, emoji_stickers = 6 };
+/// Why a channel's boost status is asked for; the answer brings it back. `autotranslation` asks for the level that
+/// automatic translation takes.
+enum class BoostPurpose : int32_t { autotranslation = 1, color = 2, emoji_status = 4, applied = 5, emoji_stickers = 6 };
 
 struct ChannelBoostInfo {
     static constexpr size_t feature_count = 13;

@@ -33,4 +33,4 @@ inline constexpr uint32_t subchat_list_mark = 0x80000000;
 inline constexpr uint32_t subchats_unsupported = 0x40000000;
 
 /// The first of the three fields of WCMD_SCOPED_SEARCH, which tabs separate. A sender's id and the query follow.
-enum class SearchScope : int32_t { forum = 0, all_chats = 1, public_posts = 2 };
+enum class MessageSearchScope : int32_t { forum = 0, all_chats = 1, public_posts = 2 };

@@ -85,12 +85,12 @@ ApiResult search_forum(ChatRowList& page, DialogIndex forum, std::string_view se
 ApiResult search_scope(ChatRowList& page, DialogIndex forum, std::string_view text) {
     const auto [scope, rest] = split_once(text, '\t');
     const auto [sender_id, query] = split_once(rest, '\t');
-    switch (static_cast<SearchScope>(leading_integer(scope))) {
-    case SearchScope::forum:
+    switch (static_cast<MessageSearchScope>(leading_integer(scope))) {
+    case MessageSearchScope::forum:
         return search_forum(page, forum, sender_id, query);
-    case SearchScope::all_chats:
+    case MessageSearchScope::all_chats:
         return wk_search_messages(page, GlobalSearchKind::text, query, state.cursor);
-    case SearchScope::public_posts:
+    case MessageSearchScope::public_posts:
         return wk_search_messages(page, GlobalSearchKind::hashtag, query.substr(query.starts_with('#')), state.cursor);
     }
     return API_ERR_BAD_ARG;

@@ -192,17 +192,6 @@ LogQuery gui_adminlog_filter_from_ticks(std::span<const FilterTick> ticks, const
     return query;
 }
 
-std::string gui_adminlog_query_text(std::string_view upper, std::string_view lower, const LogQuery& query) {
-    std::string text =
-        format_text("%s %s %ld %lu %ld %ld", upper, lower, query.type_mask != 0 ? 1 : 0, query.type_mask,
-                    query.admins_only ? 1 : 0, query.admins_only ? static_cast<int32_t>(query.admin_ids.size()) : 0);
-    if (query.admins_only) {
-        for (const std::string& id : query.admin_ids)
-            text += " " + id;
-    }
-    return text + "\t" + query.search;
-}
-
 std::string gui_adminlog_empty_text(const LogQuery& query, bool broadcast) {
     const bool narrowed = query.filters() || !query.search.empty();
     const std::string_view title = cat_text(narrowed ? Text::log_none_found : Text::log_none_yet);

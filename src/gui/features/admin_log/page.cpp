@@ -16,11 +16,14 @@
 #include "gui/kit/composed_texts.h"
 #include "gui/kit/external.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/group_hooks.h"
+#include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "platform/desktop/mui/text.h"
 #include "platform/desktop/mui/timer.h"
 #include "texts/recent_actions.h"
-#include "worker/protocol/message.h"
+#include "worker/protocol/records/admin_log.h"
+#include "worker/protocol/records/opening.h"
 
 #include <algorithm>
 
@@ -94,10 +97,6 @@ ChatView& view() {
     return *state.page.view;
 }
 
-int32_t tag_of(Direction direction) {
-    return state.generation << 1 | static_cast<int32_t>(direction);
-}
-
 std::string filter_label() {
     return std::string(cat_text(state.query.filters() ? Text::filter_selected_actions : Text::filter_all_actions));
 }
@@ -141,10 +140,16 @@ void ask_for_page(Direction direction, int64_t below = 0) {
         state.caught_lowest = state.caught_highest = 0;
         state.caught_actions = 0;
     }
-    const std::string upper = older ? std::to_string(state.lowest_event) : std::to_string(below);
-    const std::string lower = older ? "0" : std::to_string(state.highest_event);
-    state.loading = gui_send_cmd_text(WCMD_ADMIN_LOG, state.chat, tag_of(direction),
-                                      gui_adminlog_query_text(upper, lower, state.query));
+    const LogQuery& query = state.query;
+    state.loading =
+        session.send(AdminLogWanted{.chat = state.chat,
+                                    .generation = state.generation,
+                                    .newer = direction == Direction::newer,
+                                    .below = older ? state.lowest_event : below,
+                                    .above = older ? 0 : state.highest_event,
+                                    .kinds = query.type_mask,
+                                    .admins = query.admins_only ? std::optional(query.admin_ids) : std::nullopt,
+                                    .search = query.search});
     state.loading_direction = direction;
     state.arriving.clear();
     show_empty_text();
@@ -176,27 +181,11 @@ void gui_adminlog_reset_pending() {
     }
 }
 
-void take_entry(WorkerMsg& event) {
-    if (event.a != state.chat || event.b >> 1 != state.generation || !state.loading)
+void take_entry(AdminLogEntry& answer) {
+    if (answer.chat != state.chat || answer.generation != state.generation || !state.loading)
         return;
-    if (auto entry = event.data.take<CVChatMsg>())
-        state.arriving.push_back(std::move(entry));
-}
-
-/// What ends a page of the log: "count lowest-id incomplete highest-id built".
-struct PageReply {
-    int64_t count = 0;
-    int64_t lowest = 0;
-    int64_t highest = 0;
-    int64_t built = 0; ///< Actions of the page made into entries.
-};
-
-PageReply gui_adminlog_parse_reply(std::string_view text) {
-    const std::vector<std::string_view> numbers = split(trim(text), ' ');
-    const auto number = [&](size_t index) {
-        return index < numbers.size() ? parse_integer<int64_t>(numbers[index]).value_or(0) : 0;
-    };
-    return {.count = number(0), .lowest = number(1), .highest = number(3), .built = number(4)};
+    if (answer.entry)
+        state.arriving.push_back(std::move(answer.entry));
 }
 
 std::vector<const CVChatMsg*> pointers_of(std::span<const std::unique_ptr<CVChatMsg>> entries) {
@@ -226,24 +215,23 @@ void add_caught_up() {
     gui_adminlog_reset_pending();
 }
 
-void take_page_end(WorkerMsg& event) {
-    if (event.a != state.chat || event.b >> 1 != state.generation || !state.loading)
+void take_page_end(AdminLogPageEnd& reply) {
+    if (reply.chat != state.chat || reply.generation != state.generation || !state.loading)
         return;
     state.loading = false;
     std::vector<std::unique_ptr<CVChatMsg>> arriving = std::exchange(state.arriving, {});
-    const bool older = static_cast<Direction>(event.b & 1) == Direction::older;
-    if (event.rc != 0) {
+    const bool older = !reply.newer;
+    if (reply.rc != 0) {
         // Newer actions are asked for again from where they were; older ones are not, lest the same error repeat.
         state.caught.clear();
         if (older) {
             state.oldest_reached = true;
-            if (!event.text.empty())
-                view().set(MUIA_ChatView_Notice, event.text.view());
+            if (!reply.error.empty())
+                view().set(MUIA_ChatView_Notice, reply.error);
         }
         show_empty_text();
         return;
     }
-    const PageReply reply = gui_adminlog_parse_reply(event.text.view());
     if (!older) {
         // A page is oldest first, and each further page lies below the one before.
         if (reply.count > 0)
@@ -334,7 +322,7 @@ void open_chat_link(std::string_view id_text) {
     if (found != rows.end())
         gui_select_chat((*found)->id);
     else
-        gui_send_cmd_text(WCMD_OPEN_CHAT_BY_ID, 0, 0, id_text);
+        session.send(OpenChatById{.chat_id = std::string(id_text)});
 }
 
 constexpr std::string_view copy_invite_prefix = "tg://invcopy?";
@@ -507,6 +495,7 @@ void forget_chat() {
 
 void register_admin_log(Registry& app) {
     app.owns(state);
+    app.on(open_recent_actions, gui_adminlog_open);
     app.on_build(Rank::main_window_parts, build_page);
     app.on_id(RID_ADMINLOG_NEED_OLDER, [] { ask_for_page(Direction::older); });
     app.on_id(RID_ADMINLOG_INFO, filter_button);
@@ -528,8 +517,8 @@ void register_admin_log(Registry& app) {
         if (refresh.concerns(state.page.view))
             view().call(MUIM_ChatView_UpdateRedraw);
     });
-    app.on_event(WEVT_ADMIN_LOG_ENTRY, take_entry);
-    app.on_event(WEVT_ADMIN_LOG_DONE, take_page_end);
+    app.on<AdminLogEntry>(take_entry);
+    app.on<AdminLogPageEnd>(take_page_end);
     app.on_escape(Rank::escape_focused_search, [] {
         return gui_adminlog_is_shown() && main_window().win_main->active_object() == state.page.search_field
                && gui_adminlog_search_cancel();

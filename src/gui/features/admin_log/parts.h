@@ -34,9 +34,6 @@ struct LogQuery {
     bool filters() const { return type_mask != 0 || admins_only; }
 };
 
-/// "max-id min-id has-filter filter has-admins count ids...<TAB>search", whole however many administrators it names.
-std::string gui_adminlog_query_text(std::string_view upper, std::string_view lower, const LogQuery& query);
-
 /// The text of the empty view: a title between two 0x01 bytes, a blank line, then the body.
 std::string gui_adminlog_empty_text(const LogQuery& query, bool broadcast);
 

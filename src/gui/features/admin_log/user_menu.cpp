@@ -6,16 +6,15 @@
 #include "base/text_cut.h"
 #include "core/catalog.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/chat/view/chat_view.h"
 #include "gui/features/admin_log/parts.h"
 #include "gui/features/members/members.h"
 #include "gui/features/shell/main_window.h"
+#include "gui/session/nested_pump.h"
 #include "gui/session/session.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/recent_actions.h"
-#include "worker/protocol/message.h"
 #include "worker/protocol/records/profile_actions.h"
 
 #include <algorithm>
@@ -109,12 +108,10 @@ std::vector<PopupMenuItem> menu_items(bool reportable) {
 }
 
 /// Takes the answers about the pending user that arrive while the menu is open.
-bool take_answer(WorkerMsg& event, const ChatListRow& chat, std::vector<PopupMenuItem>& items) {
-    if (event.code != WEVT_MEMBER_STATUS || event.a != chat.id
-        || static_cast<MemberStatusUse>(event.b) != MemberStatusUse::learn || event.data)
+bool take_answer(const MemberStatus& answer, const ChatListRow& chat, std::vector<PopupMenuItem>& items) {
+    if (answer.chat != chat.id || answer.use != MemberStatusUse::learn)
         return false;
-    const bool banned = gui_restriction_reply(MemberStatusUse::learn, event.rc != 0, event.text.view(), chat,
-                                              state.pending, state.states);
+    const bool banned = gui_restriction_reply(answer, chat, state.pending, state.states);
     if (banned && (items.back().flags & PMF_DISABLED) != 0)
         items.back().flags &= ~PMF_DISABLED;
     return true;
@@ -124,7 +121,7 @@ bool take_answer(WorkerMsg& event, const ChatListRow& chat, std::vector<PopupMen
 /// wait for the main loop.
 bool gui_adminlog_menu_poll(NestedPump& pump, const ChatListRow& chat, std::vector<PopupMenuItem>& items) {
     const PopupMenuFlags before = items.back().flags;
-    pump.serve([&](WorkerMsg& event) { return take_answer(event, chat, items); });
+    serve_records<MemberStatus>(pump, [&](MemberStatus& answer) { return take_answer(answer, chat, items); });
     return items.back().flags != before;
 }
 
@@ -133,7 +130,8 @@ int32_t run_menu(const ChatListRow& chat, bool reportable) {
     ChatView& view = gui_adminlog_view();
     const bool known = state.states.get(state.pending.id_text) != LogUserState::unknown;
     if (known
-        || !gui_send_cmd(WCMD_MEMBER_STATUS, chat.id, to_underlying(MemberStatusUse::learn), state.pending.id_text))
+        || !session.send(
+            MemberStatusWanted{.chat = chat.id, .use = MemberStatusUse::learn, .user = state.pending.id_text}))
         return PopupMenu_Open(view, items);
     NestedPump pump;
     const PopupMenuCallback live{.signals = pump.signal(),
@@ -161,7 +159,7 @@ void act(int32_t choice, const ChatListRow& chat, Standing standing, int32_t rep
     case restrict_user:
         if (standing == Standing::editable_admin)
             return gui_restriction_editor_from_reply(true, MemberStanding::admin, 0, 0, chat, state.pending);
-        gui_send_cmd(WCMD_MEMBER_STATUS, chat.id, to_underlying(MemberStatusUse::edit), state.pending.id_text);
+        session.send(MemberStatusWanted{.chat = chat.id, .use = MemberStatusUse::edit, .user = state.pending.id_text});
         return;
     case ban:
         return ban_pending(chat);
@@ -177,12 +175,11 @@ void act(int32_t choice, const ChatListRow& chat, Standing standing, int32_t rep
 }
 
 /// An answer that no open menu took: with `edit` it opens the restrictions editor.
-void take_status(WorkerMsg& event) {
+void take_status(MemberStatus& answer) {
     const ChatListRow* chat = gui_adminlog_chat_row();
-    if (!chat || event.a != chat->id)
+    if (!chat || answer.chat != chat->id)
         return;
-    gui_restriction_reply(static_cast<MemberStatusUse>(event.b), event.rc != 0, event.text.view(), *chat, state.pending,
-                          state.states);
+    gui_restriction_reply(answer, *chat, state.pending, state.states);
 }
 
 } // namespace
@@ -273,6 +270,6 @@ void false_positive_reported(const ProfileActionDone& answer) {
 
 void register_user_menu(Registry& app) {
     app.owns(state);
-    app.on_event(WEVT_MEMBER_STATUS, take_status);
+    app.on<MemberStatus>(take_status);
     app.on(profile_action_done, false_positive_reported);
 }

@@ -7,12 +7,10 @@
 #include "gui/features/chat_picker/chat_picker.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/create_chat/parts.h"
-#include "gui/features/group_settings/group_settings.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "texts/create_chat.h"
 #include "texts/group_settings.h"
-#include "worker/protocol/message.h"
 
 #include <algorithm>
 #include <optional>
@@ -122,7 +120,8 @@ void gui_channel_link_check() {
     set_hint(cat_text(Text::link_checking));
     if (state.checking)
         return;
-    if (gui_send_cmd(WCMD_CHANNEL_SETUP, state.channel, to_underlying(ChannelSetupStep::check_username), name))
+    if (session.send(
+            ChannelSetupWanted{.chat = state.channel, .step = ChannelSetupStep::check_username, .username = name}))
         state.checking = name;
 }
 
@@ -138,7 +137,7 @@ void choose_type() {
         state.is_public = true;
         gui_fill_channel_type();
         if (gui_has_worker())
-            gui_public_links_window_open(state.channel);
+            open_public_links_choice(state.channel);
         return;
     }
     if (is_public == state.is_public)
@@ -161,8 +160,7 @@ void click_invite_link() {
     }
     if (state.link_requested)
         return;
-    state.link_requested =
-        gui_send_cmd(WCMD_CHANNEL_SETUP, state.channel, to_underlying(ChannelSetupStep::new_link), std::string_view{});
+    state.link_requested = session.send(ChannelSetupWanted{.chat = state.channel, .step = ChannelSetupStep::new_link});
 }
 
 void press_button() {
@@ -180,7 +178,8 @@ void press_button() {
         state.window->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(state.link));
         return;
     }
-    if (!gui_send_cmd(WCMD_CHANNEL_SETUP, state.channel, to_underlying(ChannelSetupStep::set_username), name))
+    if (!session.send(
+            ChannelSetupWanted{.chat = state.channel, .step = ChannelSetupStep::set_username, .username = name}))
         return;
     state.busy = true;
     state.window->set(MUIA_Window_Sleep, true);
@@ -254,7 +253,8 @@ void gui_channel_setup_open(DialogIndex channel) {
     state.link_group->set(MUIA_InputGroup_HintText, std::string_view{});
     gui_fill_channel_type();
     open_dialog(state.window, state.link);
-    gui_send_cmd(WCMD_CHANNEL_SETUP, channel, to_underlying(ChannelSetupStep::probe_public), probe_username);
+    session.send(ChannelSetupWanted{
+        .chat = channel, .step = ChannelSetupStep::probe_public, .username = std::string(probe_username)});
 }
 
 void gui_channel_setup_answered(DialogIndex channel, ChannelSetupStep step, int32_t rc, std::string_view text) {
@@ -324,9 +324,9 @@ void register_channel_setup(Registry& app) {
         if (!state.busy)
             gui_newchannel_members_open(state.channel);
     });
-    app.on_event(WEVT_CHANNEL_SETUP, [](WorkerMsg& event) {
-        gui_channel_setup_answered(event.a, ChannelSetupStep{event.b}, event.rc, event.text.view());
-        gui_via_link_setup_answered(event);
-        channel_setup_answered(event); // the Group type window's link checks
+    app.on<ChannelSetupAnswer>([](ChannelSetupAnswer& answer) {
+        gui_channel_setup_answered(answer.chat, answer.step, answer.rc, answer.text);
+        gui_via_link_setup_answered(answer);
+        channel_setup_answered(answer); // the Group type window's link checks
     });
 }

@@ -6,7 +6,6 @@
 #include "gui/app/registry.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/create_chat/parts.h"
-#include "gui/features/group_settings/group_settings.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/session.h"
@@ -181,7 +180,7 @@ void gui_list_notice_set(std::string_view text) {
     if (is_open(state.window))
         state.list->set(MUIA_ListPanel_InfoText, text);
     else
-        gui_edit_group_notice(text);
+        settings_notice(text);
 }
 
 /// What a refusal tells: the service's own words for the few it names, else its error as it stands.
@@ -200,7 +199,7 @@ void community_done(CommunityAnswer& answer) {
     const CommunityOp operation = answer.operation;
     const DialogIndex chat = answer.chat;
     // "Community" is opened for the chat of "Edit group"; either names it.
-    const bool for_edited = chat == gui_edit_group_chat() || (state.window && chat == state.chat.id);
+    const bool for_edited = is_edited_chat(chat) || (state.window && chat == state.chat.id);
     if (operation == CommunityOp::list) {
         if (answer.rc == 0 && for_edited && chat == state.chat.id && is_open(state.window)) {
             state.communities = std::move(answer.list);
@@ -223,10 +222,10 @@ void community_done(CommunityAnswer& answer) {
         return gui_list_notice_set(refusal_text(answer.error));
     }
     if (operation == CommunityOp::remove) {
-        gui_edit_group_community(chat, false, 0, {});
+        community_changed(chat, false, 0, {});
         return gui_list_notice_set(cat_text(Text::community_removed));
     }
-    gui_edit_group_community(chat, true, answer.community, answer.title);
+    community_changed(chat, true, answer.community, answer.title);
     close_dialog(state.new_window);
     close_dialog(state.window);
     const ChatListRow* row = gui_chat_row(chat);

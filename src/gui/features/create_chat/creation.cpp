@@ -10,7 +10,6 @@
 #include "gui/features/chats/chats.h"
 #include "gui/features/create_chat/parts.h"
 #include "gui/features/info_panel/info_panel.h"
-#include "gui/features/members/members.h"
 #include "gui/features/settings/settings.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
@@ -23,7 +22,9 @@
 #include "texts/create_chat.h"
 #include "texts/invite_links.h"
 #include "texts/photo.h"
-#include "worker/protocol/message.h"
+#include "worker/protocol/records/auto_delete.h"
+#include "worker/protocol/records/chat_creation.h"
+#include "worker/protocol/records/photos.h"
 
 #include <algorithm>
 
@@ -188,7 +189,7 @@ void open_new_group() {
         state.group_photo.clear();
         state.group_name_group->set(MUIA_InputGroup_Picture, 0u);
         state.group_name_group->set(MUIA_InputGroup_RightIcon, Icon::auto_delete);
-        gui_send_cmd1(WCMD_GET_HISTORY_TTL, 0); // the period that a new group gets unless another is chosen
+        session.send(DefaultTtlWanted{}); // the period that a new group gets unless another is chosen
     }
     open_dialog(state.group_window, state.group_name);
 }
@@ -230,7 +231,7 @@ void gui_discussion_new_group(const ChatListRow& channel, std::function<void(Dia
         name.resize(longest_suggestion);
     state.discussion_created = std::move(created);
     reset_channel_window(true, name);
-    gui_send_cmd1(WCMD_GET_HISTORY_TTL, 0); // the period that the group gets
+    session.send(DefaultTtlWanted{}); // the period that the group gets
     open_dialog(state.channel_window, state.channel_name);
 }
 
@@ -283,7 +284,7 @@ void create_channel() {
     // A group gets the account's own auto-delete period, as one made in "New Group" does.
     if (kind == NewChatKind::supergroup)
         request.ttl = std::max(gui_default_ttl(), 0);
-    if (!gui_send_cmd_block(WCMD_CREATE_CHAT, 0, 0, attach(std::move(request))))
+    if (!session.send(CreateChat{.request = std::move(request)}))
         return;
     state.creating = Creating::channel;
     state.channel_window->set(MUIA_Window_Sleep, true);
@@ -320,7 +321,7 @@ bool show_refusal(mui::Window* over, std::string_view error, bool for_group) {
         return false;
     if (Requester_Message(over, {}, cat_text(Text::program_name), cat_text(Text::button_ok), "%s", cat_text(text))
         == requester_link_clicked)
-        gui_open_spam_info();
+        open_spam_info();
     return true;
 }
 
@@ -330,11 +331,11 @@ void mark_name(InputGroup& group, TextEdit& field) {
     field.window()->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(&field));
 }
 
-void channel_created(WorkerMsg& event) {
+void channel_created(const ChatCreated& answer) {
     mui::Window* window = state.channel_window;
     window->set(MUIA_Window_Sleep, false);
-    const std::string_view error = event.text.view();
-    if (event.rc != 0) {
+    const std::string_view error = answer.error;
+    if (answer.rc != 0) {
         if (error == "NO_CHAT_TITLE")
             return mark_name(*state.channel_name_group, *state.channel_name);
         if (!show_refusal(window, error, false))
@@ -344,25 +345,25 @@ void channel_created(WorkerMsg& event) {
     }
     close_dialog(window);
     if (!state.channel_photo.empty())
-        gui_send_cmd_text(WCMD_SET_PROFILE_PHOTO, event.a, 0, std::exchange(state.channel_photo, {}));
+        session.send(SetProfilePhoto{.target = answer.chat, .file = std::exchange(state.channel_photo, {})});
     if (auto discussion = std::exchange(state.discussion_created, nullptr))
-        discussion(event.a);
+        discussion(answer.chat);
     else
-        gui_channel_setup_open(event.a);
+        gui_channel_setup_open(answer.chat);
 }
 
-void group_created(WorkerMsg& event) {
-    const std::string_view error = event.text.view();
+void group_created(const ChatCreated& answer) {
+    const std::string_view error = answer.error;
     // The member picker stays for a refusal that another choice of members may avoid.
-    const bool picker_ends = event.rc == 0 || error == "NO_CHAT_TITLE";
+    const bool picker_ends = answer.rc == 0 || error == "NO_CHAT_TITLE";
     mui::Window* picker = gui_picker_group_created(picker_ends);
     if (state.group_window)
         state.group_window->set(MUIA_Window_Sleep, false);
-    if (event.rc == 0) {
+    if (answer.rc == 0) {
         if (state.group_window)
             close_dialog(state.group_window);
         if (!state.group_photo.empty())
-            gui_send_cmd_text(WCMD_SET_PROFILE_PHOTO, event.a, 0, std::exchange(state.group_photo, {}));
+            session.send(SetProfilePhoto{.target = answer.chat, .file = std::exchange(state.group_photo, {})});
         return;
     }
     if (!state.group_window)
@@ -377,17 +378,17 @@ void group_created(WorkerMsg& event) {
                           cat_text(Text::chat_not_created), error);
 }
 
-void created(WorkerMsg& event) {
+void created(ChatCreated& answer) {
     const Creating what = std::exchange(state.creating, Creating::nothing);
     if (what == Creating::channel && state.channel_window)
-        channel_created(event);
+        channel_created(answer);
     else if (what == Creating::group)
-        group_created(event);
+        group_created(answer);
 }
 
-void restricted_user(WorkerMsg& event) {
-    if (auto row = event.data.take<ChatListRow>())
-        gui_via_link_add(event.a, Flags<InviteRefusal>::from_bits(static_cast<uint32_t>(event.b)), std::move(row));
+void restricted_user(InviteRestricted& answer) {
+    if (answer.user)
+        gui_via_link_add(answer.chat, answer.why, std::move(answer.user));
 }
 
 constexpr size_t most_member_ids = 200;
@@ -456,9 +457,9 @@ void register_create_chat(Registry& app) {
         if (state.creating != Creating::channel && state.channel_window)
             close_dialog(state.channel_window);
     });
-    app.on_event(WEVT_CHAT_CREATED, created);
-    app.on_event(WEVT_INVITE_RESTRICTED, restricted_user);
-    app.on_event(WEVT_INVITE_LINK_SHARED, [](WorkerMsg& event) { gui_via_link_open(event.a); });
+    app.on<ChatCreated>(created);
+    app.on<InviteRestricted>(restricted_user);
+    app.on<InviteLinkShared>([](InviteLinkShared& end) { gui_via_link_open(end.chat); });
     register_channel_setup(app);
     register_invite_via_link(app);
     register_communities(app);

@@ -13,8 +13,8 @@
 #include "gui/widgets/editor/clipboard.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/create_chat.h"
-#include "worker/protocol/message.h"
 #include "worker/protocol/published.h"
+#include "worker/protocol/records/chat_creation.h"
 #include "worker/protocol/sending.h"
 
 #include <algorithm>
@@ -149,18 +149,18 @@ void press_button() {
             first_name = state.users[index]->title.view();
         request.user_ids.push_back(*id);
     }
-    state.sending = gui_send_cmd_block(WCMD_VIA_LINK, 0, 0, attach(std::move(request)));
+    state.sending = session.send(SendInviteLink{.request = std::move(request)});
     if (state.sending)
         state.first_name = std::move(first_name);
 }
 
-void take_sent(const WorkerMsg& event) {
+void take_sent(InviteLinksSent& answer) {
     state.sending = false;
     gui_invite_via_link_free();
-    if (event.rc != 0 || event.b <= 0)
+    if (answer.rc != 0 || answer.users <= 0)
         return;
-    gui_chatview_notice(event.b == 1 ? cat_format(Text::via_link_shared_one, state.first_name)
-                                     : cat_format(Text::via_link_shared_many, static_cast<int32_t>(event.b)));
+    gui_chatview_notice(answer.users == 1 ? cat_format(Text::via_link_shared_one, state.first_name)
+                                          : cat_format(Text::via_link_shared_many, answer.users));
 }
 
 /// The notice, with the link or the entry that makes one between the link bytes. True when that was clicked.
@@ -194,10 +194,9 @@ void gui_channel_add_limit_notice(DialogIndex channel) {
     const bool may_ask = channel != no_dialog && gui_has_worker();
     if (may_ask && state.last_asked != channel) {
         state.last_asked = channel;
-        state.pending =
-            gui_send_cmd(WCMD_CHANNEL_SETUP, channel, to_underlying(ChannelSetupStep::primary_link), std::string_view{})
-                ? channel
-                : no_dialog;
+        state.pending = session.send(ChannelSetupWanted{.chat = channel, .step = ChannelSetupStep::primary_link})
+                            ? channel
+                            : no_dialog;
         return;
     }
     state.last_asked = no_dialog;
@@ -206,21 +205,19 @@ void gui_channel_add_limit_notice(DialogIndex channel) {
     state.last_asked = channel;
     state.link_made_for = channel;
     state.pending =
-        gui_send_cmd(WCMD_CHANNEL_SETUP, channel, to_underlying(ChannelSetupStep::new_link), std::string_view{})
-            ? channel
-            : no_dialog;
+        session.send(ChannelSetupWanted{.chat = channel, .step = ChannelSetupStep::new_link}) ? channel : no_dialog;
 }
 
 } // namespace
 
 /// The link asked for by the notice has come, or the worker found none: the notice follows.
-void gui_via_link_setup_answered(const WorkerMsg& event) {
-    const ChannelSetupStep step{event.b};
-    if (state.pending == no_dialog || state.pending != event.a
+void gui_via_link_setup_answered(const ChannelSetupAnswer& answer) {
+    const ChannelSetupStep step = answer.step;
+    if (state.pending == no_dialog || state.pending != answer.chat
         || (step != ChannelSetupStep::primary_link && step != ChannelSetupStep::new_link))
         return;
     state.pending = no_dialog;
-    gui_channel_add_limit_notice(event.a);
+    gui_channel_add_limit_notice(answer.chat);
 }
 
 void gui_via_link_add(DialogIndex chat, Flags<InviteRefusal> refusal, std::unique_ptr<ChatListRow> user) {
@@ -257,7 +254,7 @@ void register_invite_via_link(Registry& app) {
     app.on_id(RID_VIA_LINK_ENTRY, tick_user);
     app.on_id(RID_VIA_LINK_BUTTONS, press_button);
     app.on_id(RID_VIA_LINK_CLOSE, gui_invite_via_link_free);
-    app.on_event(WEVT_VIA_LINK_DONE, take_sent);
+    app.on<InviteLinksSent>(take_sent);
     app.on(picker_limit_reached, gui_channel_add_limit_notice);
     app.on(chat_removed, [](DialogIndex chat) {
         if (chat == state.chat && !state.sending)

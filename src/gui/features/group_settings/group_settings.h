@@ -3,6 +3,7 @@
 // The settings of a group or channel that the account administers: the "Edit group" window and its pages.
 
 #include "gui/app/hook.h"
+#include "gui/session/group_hooks.h"
 #include "worker/protocol/chat_row.h"
 
 #include <string_view>
@@ -10,7 +11,6 @@
 class Registry;
 struct AvailableReactions;
 struct ChatMemberSummary;
-struct WorkerMsg;
 
 void register_group_settings(Registry& app);
 
@@ -28,15 +28,5 @@ void gui_edit_group_community(DialogIndex chat, bool in_community, PeerKey commu
 /// A short word in the settings list of "Edit group", while it is built.
 void gui_edit_group_notice(std::string_view text);
 
-/// "Edit group" opened for another chat than before: the pages and windows that served the one before close.
-inline Hook<void(DialogIndex chat)> settings_chat_changed;
-/// The counters and settings of a chat, as WEVT_CHAT_INFO_MEMBERS brings them; `abilities` are `ChatAbility` bits.
-inline Hook<void(DialogIndex chat, int32_t abilities, const ChatMemberSummary& summary)> chat_summary_arrived;
 /// The reactions that the service offers, once a run. Others join here rather than take the event themselves.
 inline Hook<void(const AvailableReactions& reactions)> available_reactions_arrived;
-/// Every WEVT_CHANNEL_SETUP, after New Channel has seen it; its step tells which window it answers.
-inline Hook<void(const WorkerMsg& event)> channel_setup_answered;
-/// "Too Many Public Links": the account's public chats, one of which may give up its link for `chat`.
-void gui_public_links_window_open(DialogIndex chat);
-/// A public chat gave up its link in "Too Many Public Links" so that `chat` may have one.
-inline Hook<void(DialogIndex chat)> public_link_freed;

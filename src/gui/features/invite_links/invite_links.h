@@ -3,31 +3,24 @@
 // The invite links of a group or channel: their list, editor, details with joiners and requests, and QR code.
 
 #include "gui/app/hook.h"
+#include "gui/session/group_hooks.h"
 #include "worker/protocol/administration.h"
+#include "worker/protocol/records/invite_links.h"
 
 #include <optional>
 #include <string>
 
 class ListPanel;
 class Registry;
-struct WorkerMsg;
 namespace mui {
 class Window;
 }
 
 void register_invite_links(Registry& app);
 
-/// Opens "Invite links" with the account's own links of the chat.
-inline Hook<void(const ChatListRow& chat)> open_invite_links;
-
-/// Every answer to an operation on links (the first WEVT_CHAT_SETTINGS of each), such as a join request accepted.
-inline Hook<void(const WorkerMsg& event)> invite_link_answered;
-
 /// Loads the account's own links of the chat without showing them, for another window that shows its primary link.
 /// When it `shows_primary` and the chat has none yet, one is asked for. False when nothing could be asked.
 bool gui_invite_links_load(const ChatListRow& chat, bool shows_primary);
-/// The links of a chat have arrived, or could not be had, whether or not "Invite links" is open.
-inline Hook<void(DialogIndex chat)> invite_links_arrived;
 
 /// How many links of the chat exist, the account's own and the other administrators', once they are loaded.
 std::optional<int32_t> gui_invite_links_total(DialogIndex chat);

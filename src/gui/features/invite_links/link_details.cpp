@@ -3,17 +3,17 @@
 #include "base/ascii.h"
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/features/chat_picker/chat_picker.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/invite_links/parts.h"
-#include "gui/features/members/members.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/group_hooks.h"
+#include "gui/session/requests.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/invite_links.h"
-#include "worker/protocol/message.h"
+#include "worker/protocol/records/opening.h"
 
 #include <algorithm>
 
@@ -89,21 +89,24 @@ void gui_link_joiners_more(bool requested) {
     if (people.loading || people.at_end || links_state().chat.id < 0)
         return;
     if (people.tag == 0)
-        people.tag = gui_next_member_tag();
+        people.tag = next_request_tag();
     const ChatListRow* last = people.rows.empty() ? nullptr : people.rows.back().get();
-    const std::string text =
-        format_text("%d %ld %s %ld\t%s", requested ? 1 : 0, last ? last->member_date : 0,
-                    last ? last->id_text.view() : "0", last ? page_size : first_page_size, state.link.link.view());
-    people.loading = gui_send_cmd_text(WCMD_MEMBER_INFO, links_state().chat.id, people.tag, text);
+    people.loading = session.send(JoinersWanted{.chat = links_state().chat.id,
+                                                .tag = people.tag,
+                                                .requests = requested,
+                                                .after_date = last ? int64_t{last->member_date} : 0,
+                                                .after_user = last ? std::string(last->id_text.view()) : "0",
+                                                .page_size = last ? page_size : first_page_size,
+                                                .link = std::string(state.link.link.view())});
 }
 
-bool take_person(WorkerMsg& event) {
-    if (!state.window || event.a != links_state().chat.id)
+bool take_person(MemberRow& answer) {
+    if (!state.window || answer.chat != links_state().chat.id)
         return false;
     for (PeopleList* people : {&state.requests, &state.joiners}) {
-        if (people->tag == 0 || event.b != people->tag)
+        if (people->tag == 0 || answer.tag != people->tag)
             continue;
-        auto row = event.data.take<ChatListRow>();
+        auto row = std::move(answer.row);
         const bool known = row && std::ranges::any_of(people->rows, [&](const auto& kept) {
                                return kept->id_text.view() == row->id_text.view();
                            });
@@ -114,15 +117,14 @@ bool take_person(WorkerMsg& event) {
     return false;
 }
 
-void end_page(const WorkerMsg& event) {
-    if (!state.window || event.a != links_state().chat.id)
+void end_page(const MembersPageEnd& end) {
+    if (!state.window || end.chat != links_state().chat.id)
         return;
     for (PeopleList* people : {&state.requests, &state.joiners}) {
-        if (people->tag == 0 || event.b != people->tag)
+        if (people->tag == 0 || end.tag != people->tag)
             continue;
         people->loading = false;
-        const int32_t entries = leading_integer(event.text.view());
-        people->at_end = event.rc != 0 || entries < 1;
+        people->at_end = end.rc != 0 || end.entries < 1;
         if (people == &state.requests && people->at_end)
             gui_link_joiners_more(false);
         if (is_open(state.window))
@@ -140,15 +142,17 @@ void answer_request(const ChatListRow& user, Decision decision) {
     if (!state.decision_under_way.empty() || decision == Decision::none)
         return;
     state.decision_under_way = std::string(user.id_text.view());
-    const InviteLinkOp operation =
-        decision == Decision::accept ? InviteLinkOp::approve_request : InviteLinkOp::decline_request;
-    if (!gui_invitelink_save(operation, format_text("0\t%s\t%s", state.link.link.view(), user.id_text.view())))
+    const std::string link(state.link.link.view());
+    const bool sent = decision == Decision::accept
+                          ? gui_invitelink_save(ApproveLinkRequest{.link = link, .user = state.decision_under_way})
+                          : gui_invitelink_save(DeclineLinkRequest{.link = link, .user = state.decision_under_way});
+    if (!sent)
         state.decision_under_way.clear();
 }
 
 void open_profile(std::string_view id_text) {
     if (!id_text.empty())
-        gui_send_cmd1(WCMD_OPEN_USER, 1, id_text);
+        session.send(OpenUser{.mode = OpenUserMode::profile, .user = std::string(id_text)});
 }
 
 void click_details_row() {
@@ -179,7 +183,7 @@ void click_details_row() {
             Requester_Message(state.window, {}, cat_text(Text::invite_links_title), cat_text(Text::buttons_ok_cancel),
                               "%s", cat_text(Text::ask_delete_revoked));
         if (answer == 1)
-            gui_invitelink_save(InviteLinkOp::delete_revoked, format_text("0\t%s", link));
+            gui_invitelink_save(DeleteRevokedLink{.link = link});
         return;
     }
     case DetailsRow::creator:
@@ -215,19 +219,19 @@ mui::Window* gui_link_details_window() {
     return state.window;
 }
 
-void gui_link_details_answered(const WorkerMsg& event) {
-    const auto operation = static_cast<InviteLinkOp>(event.b);
-    if (event.data || event.a != links_state().chat.id)
+void gui_link_details_answered(const InviteLinksAnswer& answer) {
+    const InviteLinkOp operation = answer.operation;
+    if (answer.links || answer.chat != links_state().chat.id)
         return;
     if (operation == InviteLinkOp::approve_request || operation == InviteLinkOp::decline_request) {
         const std::string user = std::exchange(state.decision_under_way, {});
-        if (event.rc == 0) {
+        if (answer.ok()) {
             std::erase_if(state.requests.rows, [&](const auto& row) { return row->id_text.view() == user; });
             state.link.requests = std::max(0, state.link.requests - 1);
             if (state.window && is_open(state.window))
                 gui_invitelink_details_fill();
         }
-    } else if (operation == InviteLinkOp::delete_revoked && event.rc == 0) {
+    } else if (operation == InviteLinkOp::delete_revoked && answer.ok()) {
         gui_close_link_details();
     }
 }
@@ -385,7 +389,7 @@ void register_link_details(Registry& app) {
         gui_invite_links_clear();
     });
     app.on_id(RID_LINK_DETAILS_MORE, [] { gui_link_joiners_more(!state.requests.at_end); });
-    app.on(member_row_arrived, [](WorkerMsg& event) { take_person(event); });
+    app.on(member_row_arrived, [](MemberRow& answer) { take_person(answer); });
     app.on(member_page_done, end_page);
     app.on(chat_removed, [](DialogIndex chat) {
         if (chat == links_state().chat.id)

@@ -5,10 +5,10 @@
 #include "gui/app/registry.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/invite_links/parts.h"
-#include "gui/features/members/members.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chat_windows.h"
+#include "gui/session/group_hooks.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/invite_links.h"
 
@@ -238,11 +238,16 @@ void press_editor_button() {
     const int64_t now = time_now();
     const int64_t expiry = state.expiry == no_limit ? 0 : state.expiry < 0 ? now - state.expiry : state.expiry;
     const int32_t usage = state.usage_limit == no_limit || state.approval ? 0 : state.usage_limit;
-    const std::string text =
-        format_text("%ld %ld %d %d\t%s\t%s", expiry, usage, state.approval ? 1 : 0, is_subscription() ? 1 : 0,
-                    state.link.link.view(), state.name->get(MUIA_String_Contents));
-    const InviteLinkOp operation = state.link.link.empty() ? InviteLinkOp::create : InviteLinkOp::edit;
-    if (gui_invitelink_save(operation, text))
+    const LinkTerms terms{
+        .expires = static_cast<UnixTime>(expiry), .usage_limit = usage, .needs_approval = state.approval};
+    const std::string title(state.name->get(MUIA_String_Contents));
+    const bool saved = state.link.link.empty()
+                           ? gui_invitelink_save(CreateInviteLink{.terms = terms, .title = title})
+                           : gui_invitelink_save(EditInviteLink{.link = std::string(state.link.link.view()),
+                                                                .terms = terms,
+                                                                .title_only = is_subscription(),
+                                                                .title = title});
+    if (saved)
         state.busy = true;
 }
 

@@ -4,7 +4,6 @@
 #include "core/service_settings.h"
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/draw/qr_view.h"
 #include "gui/features/chat_picker/chat_picker.h"
 #include "gui/features/chats/chats.h"
@@ -18,7 +17,7 @@
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/chat_picker.h"
 #include "texts/invite_links.h"
-#include "worker/protocol/message.h"
+#include "worker/protocol/records/opening.h"
 
 namespace {
 
@@ -84,14 +83,6 @@ const InviteLinkRow* primary_link() {
     return loaded ? &loaded->permanent : nullptr;
 }
 
-/// The text for a command: the shown administrator, whether to list the others, then the operation's own.
-std::string command_text(std::string_view own) {
-    const InviteLinksState& links = state.links;
-    const int lists_admins = !links.shows_admin() && links.chat.has(RowFlag::creator) ? 1 : 0;
-    const std::string_view admin = links.shows_admin() ? links.shown_admin.id_text.view() : "0";
-    return format_text("%s %d %s", admin, lists_admins, own);
-}
-
 /// A chat without a primary link yet, such as a new group, gets one from the service when somebody who may invite
 /// opens a window that shows it ("Invite link", a private type): a link without any terms is the primary one while
 /// there is none. It is asked for once per chat, so that an answer without a primary link is not followed by asking
@@ -105,7 +96,7 @@ void ask_for_missing_primary() {
     if (!chat.has(RowFlag::creator) && !chat.admin_rights.has(AdminRight::invite_users))
         return;
     links.asked_primary = chat.id;
-    links.primary_pending = gui_invitelink_save(InviteLinkOp::create, "0 0 0 0\t\t");
+    links.primary_pending = gui_invitelink_save(CreateInviteLink{});
 }
 
 /// A revoke or deletion that the service refused, as it names the reason, over the window in front.
@@ -115,27 +106,27 @@ void report_refusal(std::string_view error) {
                       error.empty() ? std::string_view("?") : error);
 }
 
-void take_links(WorkerMsg& event) {
+void take_links(InviteLinksAnswer& answer) {
     InviteLinksState& links = state.links;
-    if (event.a != links.chat.id && !event.data) {
-        invite_link_answered(event);
+    if (answer.chat != links.chat.id && !answer.links) {
+        invite_link_answered(answer);
         return;
     }
-    if (event.a != links.chat.id)
+    if (answer.chat != links.chat.id)
         return;
-    auto list = event.data.take<InviteLinkList>();
+    std::unique_ptr<InviteLinkList> list = std::move(answer.links);
     if (!list) {
-        const auto operation = static_cast<InviteLinkOp>(event.b);
-        if (operation == InviteLinkOp::list && event.rc != 0 && !links.shows_admin())
+        const InviteLinkOp operation = answer.operation;
+        if (operation == InviteLinkOp::list && !answer.ok() && !links.shows_admin())
             invite_links_arrived(links.chat.id);
         // The primary link asked for above is no answer to the editor; the reload that follows shows it.
         const bool was_primary = operation == InviteLinkOp::create && std::exchange(links.primary_pending, false);
         if (!was_primary && (operation == InviteLinkOp::create || operation == InviteLinkOp::edit))
-            gui_invitelink_editor_answered(event.rc == 0, event.text.view());
-        if (event.rc != 0 && (operation == InviteLinkOp::revoke || operation == InviteLinkOp::delete_revoked))
-            report_refusal(event.text.view());
-        gui_link_details_answered(event);
-        invite_link_answered(event);
+            gui_invitelink_editor_answered(answer.ok(), answer.error);
+        if (!answer.ok() && (operation == InviteLinkOp::revoke || operation == InviteLinkOp::delete_revoked))
+            report_refusal(answer.error);
+        gui_link_details_answered(answer);
+        invite_link_answered(answer);
         return;
     }
     if (list->admin_id_text.view() != links.shown_admin.id_text.view())
@@ -160,11 +151,12 @@ std::string joiner_keys(const InviteLinkList& loaded) {
     return keys;
 }
 
-void ask_and_save(mui::Window* over, TextId question, InviteLinkOp operation, std::string_view text) {
+template <typename Command>
+void ask_and_save(mui::Window* over, TextId question, const Command& command) {
     const int answer = Requester_Message(over, {}, cat_text(Text::invite_links_title),
                                          cat_text(Text::buttons_ok_cancel), "%s", cat_text(question));
     if (answer == 1)
-        gui_invitelink_save(operation, text);
+        gui_invitelink_save(command);
 }
 
 void show_admin(const InviteLinkList::Admin& admin) {
@@ -176,7 +168,7 @@ void show_admin(const InviteLinkList::Admin& admin) {
     links.read_only = admin.is_bot;
     gui_invitelinks_list_fill();
     links.list->set(MUIA_ListPanel_Scroll, 0);
-    gui_invitelink_save(InviteLinkOp::list, {});
+    gui_invitelink_save(InviteLinksWanted{});
 }
 
 void show_own_links() {
@@ -224,14 +216,15 @@ void click_link_row() {
         return;
     }
     case LinksRow::revoked_heading:
-        return ask_and_save(links.window, Text::ask_delete_all_revoked, InviteLinkOp::delete_all_revoked, {});
+        return ask_and_save(links.window, Text::ask_delete_all_revoked, DeleteRevokedLinks{});
     case LinksRow::admin:
         if (kind == ListEvent::context || !loaded || links.shows_admin() || role.index >= loaded->admins.size())
             return;
         return show_admin(loaded->admins[role.index]);
     case LinksRow::admin_heading:
         if (kind != ListEvent::context && links.shows_admin())
-            gui_send_cmd1(WCMD_OPEN_USER, 1, links.shown_admin.id_text.view());
+            session.send(
+                OpenUser{.mode = OpenUserMode::profile, .user = std::string(links.shown_admin.id_text.view())});
         return;
     case LinksRow::none:
         return;
@@ -279,7 +272,7 @@ void open_links(const ChatListRow& chat) {
     links.shows_primary = false;
     gui_invitelinks_list_fill();
     open_dialog(links.window, links.list);
-    gui_invitelink_save(InviteLinkOp::list, {});
+    gui_invitelink_save(InviteLinksWanted{});
 }
 
 } // namespace
@@ -288,10 +281,11 @@ InviteLinksState& links_state() {
     return state.links;
 }
 
-bool gui_invitelink_save(InviteLinkOp operation, std::string_view text) {
-    if (state.links.chat.id < 0)
-        return false;
-    return gui_send_cmd_text(WCMD_CHAT_SETTINGS, state.links.chat.id, to_underlying(operation), command_text(text));
+LinkOwner gui_invitelinks_owner() {
+    const InviteLinksState& links = state.links;
+    if (links.shows_admin())
+        return {.admin = std::string(links.shown_admin.id_text.view())};
+    return {.lists_admins = links.chat.has(RowFlag::creator)};
 }
 
 void gui_invitelinks_list_fill() {
@@ -405,10 +399,10 @@ void gui_invitelink_menu(mui::Window* over, ListPanel& list, const InviteLinkRow
     case MenuChoice::edit:
         return gui_invitelink_editor_open(&link);
     case MenuChoice::revoke:
-        return ask_and_save(over, primary ? Text::ask_revoke_primary : Text::ask_revoke_link, InviteLinkOp::revoke,
-                            format_text("%d\t%s", primary ? 1 : 0, text));
+        return ask_and_save(over, primary ? Text::ask_revoke_primary : Text::ask_revoke_link,
+                            RevokeInviteLink{.link = text, .primary = primary});
     case MenuChoice::remove:
-        return ask_and_save(over, Text::ask_delete_revoked, InviteLinkOp::delete_revoked, format_text("0\t%s", text));
+        return ask_and_save(over, Text::ask_delete_revoked, DeleteRevokedLink{.link = text});
     case MenuChoice::none:
         return;
     }
@@ -453,7 +447,7 @@ void register_invite_links(Registry& app) {
     app.on_id(RID_INVITE_LINKS_ENTRY, click_link_row);
     app.on_id(RID_INVITE_LINKS_DONE, press_done);
     app.on_id(RID_QR_BUTTONS, press_qr_button);
-    app.on_event(WEVT_CHAT_SETTINGS, take_links);
+    app.on<InviteLinksAnswer>(take_links);
     // The links of a chat that was deleted, or that the user was removed from, lead nowhere.
     close_with_chat(app, state.qr_window, [] { return state.qr_chat; });
     close_with_chat(app, state.links.window, [] { return state.links.chat.id; });
@@ -478,7 +472,7 @@ bool gui_invite_links_load(const ChatListRow& chat, bool shows_primary) {
     }
     links.chat = chat;
     links.shows_primary = shows_primary;
-    return gui_invitelink_save(InviteLinkOp::list, {});
+    return gui_invitelink_save(InviteLinksWanted{});
 }
 
 void gui_invite_qr_open(std::string_view link) {

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "gui/features/invite_links/invite_links.h"
+#include "gui/session/session.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
 class ListPanel;
-struct WorkerMsg;
 class PanelButton;
 namespace mui {
 class Window;
@@ -55,8 +55,20 @@ struct InviteLinksState {
 
 InviteLinksState& links_state();
 
-/// Sends an operation on the links of the chat, for the shown administrator or the account.
-bool gui_invitelink_save(InviteLinkOp operation, std::string_view text);
+/// The owner of the links shown: the shown administrator, or the account, who as the chat's creator also lists the
+/// other administrators.
+LinkOwner gui_invitelinks_owner();
+
+/// Sends an operation on the links of the chat, for the shown administrator or the account. False when there is no
+/// chat or it could not be sent.
+template <typename Command>
+bool gui_invitelink_save(Command command) {
+    if (links_state().chat.id < 0)
+        return false;
+    command.chat = links_state().chat.id;
+    command.owner = gui_invitelinks_owner();
+    return session.send(command);
+}
 void gui_invitelinks_list_fill();
 void gui_copy_invite_link(std::string_view link, ListPanel& over);
 /// The menu of one link: copy, share, QR code, edit, revoke or delete.
@@ -75,8 +87,8 @@ void gui_invitelink_title_update();
 void gui_invite_links_clear();
 void gui_close_link_details();
 mui::Window* gui_link_details_window();
-/// The worker has carried out an operation on a link; the list follows as a second event.
-void gui_link_details_answered(const WorkerMsg& event);
+/// The worker has carried out an operation on a link; the list follows as a second answer.
+void gui_link_details_answered(const InviteLinksAnswer& answer);
 
 void register_link_editor(Registry& app);
 void register_link_details(Registry& app);

@@ -7,9 +7,11 @@
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/confirmations.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/people.h"
 #include "worker/protocol/dialogs.h"
+#include "worker/protocol/records/invites.h"
 
 namespace {
 
@@ -140,7 +142,7 @@ void press_button() {
     const int32_t button = state.buttons->get(MUIA_PanelButton_Value);
     if (button == 0 && !state.invite.hash.empty()) {
         const bool is_group = !state.invite.flags.has(InviteFlag::broadcast);
-        gui_send_cmd1(WCMD_IMPORT_INVITE, is_group ? 1 : 0, state.invite.hash.view());
+        session.send(ImportInvite{.group = is_group, .hash = std::string(state.invite.hash.view())});
     }
     joinwin_close();
 }
@@ -149,13 +151,12 @@ void tell(std::string_view text) {
     Requester_Message(main_window().win_main, {}, cat_text(Text::program_name), cat_text(Text::button_ok), "%s", text);
 }
 
-void take_invite(WorkerMsg& event) {
-    const InviteInfo* invite = event.data.get<InviteInfo>();
-    if (event.rc != 0 || !invite) {
-        if (event.rc == API_ERR_TRANSPORT)
+void take_invite(InviteChecked& answer) {
+    const InviteInfo* invite = answer.invite.get();
+    if (answer.rc != 0 || !invite) {
+        if (answer.rc == API_ERR_TRANSPORT)
             return; // no answer came: nothing to tell about the link
-        return tell(
-            cat_text(contains(event.text.view(), "FLOOD") ? Text::pay_too_many_tries : Text::join_link_invalid));
+        return tell(cat_text(contains(answer.error, "FLOOD") ? Text::pay_too_many_tries : Text::join_link_invalid));
     }
     // A subscription that cannot be paid for is no way in; one with a payment form is not offered.
     if (invite->flags.has(InviteFlag::paid_without_form))
@@ -165,11 +166,11 @@ void take_invite(WorkerMsg& event) {
     joinwin_open(*invite);
 }
 
-void take_join_failure(WorkerMsg& event) {
-    if (event.rc == 0)
+void take_join_failure(InviteJoinFailed& answer) {
+    if (answer.rc == 0)
         return;
-    const bool group = event.a != 0;
-    const std::string_view error = event.text;
+    const bool group = answer.group;
+    const std::string_view error = answer.error;
     if (contains(error, "CHANNELS_TOO_MUCH"))
         Requester_Message(main_window().win_main, {}, cat_text(Text::too_many_communities), cat_text(Text::button_ok),
                           "%s", cat_text(Text::leave_some_first));
@@ -193,8 +194,8 @@ void register_join(Registry& app) {
     app.owns(state);
     app.on_id(RID_JOIN_BUTTONS, press_button);
     app.on_id(RID_JOIN_CLOSE, joinwin_close);
-    app.on_event(WEVT_INVITE_INFO, take_invite);
-    app.on_event(WEVT_INVITE_JOINED, take_join_failure);
+    app.on<InviteChecked>(take_invite);
+    app.on<InviteJoinFailed>(take_join_failure);
     app.on_pictures(Rank::any, [](const PictureRefresh&) { joinwin_redraw(); });
     app.on_shutdown(Rank::close_windows, joinwin_close);
 }

@@ -12,6 +12,7 @@
 #include "texts/links.h"
 #include "worker/protocol/chat_row.h"
 #include "worker/protocol/records/opening.h"
+#include "worker/protocol/records/topics.h"
 #include "worker/protocol/topics.h"
 
 #include <algorithm>

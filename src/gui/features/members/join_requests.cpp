@@ -5,16 +5,13 @@
 #include "base/ascii.h"
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/features/chats/chats.h"
-#include "gui/features/group_settings/group_settings.h"
-#include "gui/features/invite_links/invite_links.h"
 #include "gui/features/members/parts.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chat_windows.h"
+#include "gui/session/session.h"
 #include "texts/members.h"
-#include "worker/protocol/message.h"
 
 #include <algorithm>
 
@@ -81,13 +78,18 @@ bool request_after(const std::vector<std::unique_ptr<ChatListRow>>& rows, int32_
     const ChatListRow* last = rows.empty() ? nullptr : rows.back().get();
     const int64_t offset_date = last ? last->member_date : 0;
     const std::string_view offset_id = last ? last->id_text.view() : "0";
-    if (!search.empty())
-        return gui_send_cmd_text(WCMD_MEMBER_INFO, state.chat.id, tag,
-                                 format_text("1 %ld %s %ld\t\t%s", offset_date, offset_id, page_size, search));
-    const int32_t size = rows.empty() ? first_page_size : page_size;
-    state.asked = size;
-    return gui_send_cmd_text(WCMD_MEMBER_INFO, state.chat.id, tag,
-                             format_text("1 %ld %s %ld\t", offset_date, offset_id, size));
+    JoinersWanted page{.chat = state.chat.id,
+                       .tag = tag,
+                       .requests = true,
+                       .after_date = offset_date,
+                       .after_user = std::string(offset_id),
+                       .page_size = page_size,
+                       .search = std::string(search)};
+    if (search.empty()) {
+        page.page_size = rows.empty() ? first_page_size : page_size;
+        state.asked = page.page_size;
+    }
+    return session.send(page);
 }
 
 void gui_requests_more() {
@@ -133,9 +135,10 @@ void answer(const ChatListRow& user, bool accept) {
     state.answering = std::string(user.id_text.view());
     state.answering_name = txt_to_plain(user.title.view(), 96);
     state.approving = accept;
-    const InviteLinkOp operation = accept ? InviteLinkOp::approve_request : InviteLinkOp::decline_request;
-    if (!gui_send_cmd_text(WCMD_CHAT_SETTINGS, state.chat.id, to_underlying(operation),
-                           format_text("0 0 0\t\t%s", user.id_text.view())))
+    // Any link's request, answered as the account.
+    const bool sent = accept ? session.send(ApproveLinkRequest{.chat = state.chat.id, .user = state.answering})
+                             : session.send(DeclineLinkRequest{.chat = state.chat.id, .user = state.answering});
+    if (!sent)
         state.answering.clear();
 }
 
@@ -207,9 +210,9 @@ void gui_join_requests_fill() {
 
 namespace {
 
-void gui_join_requests_answered(const WorkerMsg& event) {
-    const auto operation = static_cast<InviteLinkOp>(event.b);
-    if (event.data || event.a != state.chat.id
+void gui_join_requests_answered(const InviteLinksAnswer& answer) {
+    const InviteLinkOp operation = answer.operation;
+    if (answer.links || answer.chat != state.chat.id
         || (operation != InviteLinkOp::approve_request && operation != InviteLinkOp::decline_request))
         return;
     const std::string user = std::exchange(state.answering, {});
@@ -217,14 +220,14 @@ void gui_join_requests_answered(const WorkerMsg& event) {
     if (user.empty())
         return;
     // A refused decision leaves the request waiting, where the user can try again.
-    if (event.rc == 0) {
+    if (answer.ok()) {
         const auto decided = [&](const auto& row) { return row->id_text.view() == user; };
         std::erase_if(state.requests, decided);
         std::erase_if(state.found, decided);
         join_request_decided(state.chat.id);
     }
     gui_join_requests_fill();
-    if (event.rc == 0 && state.approving) {
+    if (answer.ok() && state.approving) {
         const TextId added =
             state.chat.has(RowFlag::broadcast) ? Text::request_added_to_channel : Text::request_added_to_group;
         state.list->set(MUIA_ListPanel_InfoText, cat_format(added, name).substr(0, 199));
@@ -266,28 +269,28 @@ void register_join_requests(Registry& app) {
         gui_requests_more_search();
         gui_join_requests_fill();
     });
-    app.on(member_row_arrived, [](WorkerMsg& event) {
-        if (!state.window || event.a != state.chat.id || event.b == 0
-            || (event.b != state.tag && event.b != state.search_tag))
+    app.on(member_row_arrived, [](MemberRow& answer) {
+        if (!state.window || answer.chat != state.chat.id || answer.tag == 0
+            || (answer.tag != state.tag && answer.tag != state.search_tag))
             return;
-        auto& rows = event.b == state.tag ? state.requests : state.found;
-        auto row = event.data.take<ChatListRow>();
+        auto& rows = answer.tag == state.tag ? state.requests : state.found;
+        auto row = std::move(answer.row);
         const bool known = row && std::ranges::any_of(rows, [&](const auto& kept) {
                                return kept->id_text.view() == row->id_text.view();
                            });
         if (row && !known && rows.size() < most_requests)
             rows.push_back(std::move(row));
     });
-    app.on(member_page_done, [](const WorkerMsg& event) {
-        if (!state.window || event.a != state.chat.id || event.b == 0)
+    app.on(member_page_done, [](const MembersPageEnd& end) {
+        if (!state.window || end.chat != state.chat.id || end.tag == 0)
             return;
-        const int32_t entries = leading_integer(trim(event.text.view()));
-        if (event.b == state.tag) {
+        const int32_t entries = end.entries;
+        if (end.tag == state.tag) {
             state.loading = false;
-            state.at_end = event.rc != 0 || entries < state.asked || state.requests.size() >= most_requests;
-        } else if (event.b == state.search_tag) {
+            state.at_end = end.rc != 0 || entries < state.asked || state.requests.size() >= most_requests;
+        } else if (end.tag == state.search_tag) {
             state.searching = false;
-            state.search_at_end = event.rc != 0 || entries < page_size || state.found.size() >= most_requests;
+            state.search_at_end = end.rc != 0 || entries < page_size || state.found.size() >= most_requests;
             // Typed while the last search was on its way.
             if (std::string(trim(state.search->get(MUIA_String_Contents))) != state.search_text)
                 return search_changed();

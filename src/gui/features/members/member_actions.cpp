@@ -3,7 +3,6 @@
 #include "base/ascii.h"
 #include "core/service_settings.h"
 #include "core/text_encoding.h"
-#include "gui/app/worker_link.h"
 #include "gui/features/chat_picker/chat_picker.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/members/parts.h"
@@ -12,6 +11,7 @@
 #include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/members.h"
+#include "worker/protocol/records/opening.h"
 #include "worker/protocol/records/profile_actions.h"
 
 namespace {
@@ -23,7 +23,7 @@ std::string shown_name(const ChatListRow& member) {
 }
 
 void resolve(std::string_view id_text, OpenUserMode what) {
-    gui_send_cmd1(WCMD_OPEN_USER, to_underlying(what), id_text);
+    session.send(OpenUser{.mode = what, .user = std::string(id_text)});
 }
 
 /// In a basic group an administrator has all rights or none.

@@ -6,16 +6,14 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/features/chats/chats.h"
-#include "gui/features/create_chat/create_chat.h"
-#include "gui/features/group_settings/group_settings.h"
 #include "gui/features/members/parts.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chat_windows.h"
+#include "gui/session/requests.h"
 #include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/members.h"
 #include "worker/protocol/chat_info.h"
-#include "worker/protocol/message.h"
 #include "worker/protocol/published.h"
 #include "worker/protocol/records/profile_actions.h"
 
@@ -49,7 +47,6 @@ constexpr int32_t default_switch_min = 100;
 
 struct {
     std::array<MemberWindow, 2> windows;
-    int32_t last_tag = 0;
     std::map<DialogIndex, SwitchFacts> facts;
 } state;
 
@@ -250,12 +247,12 @@ void add_list_line(const MemberWindow& record, ChatListRow& row) {
     row.preview = line;
 }
 
-void gui_member_row_event(WorkerMsg& event) {
+void gui_member_row_event(MemberRow& answer) {
     for (int number : {first_members_window, second_members_window}) {
         MemberWindow& record = state.windows[number];
-        if (!record.window || record.chat != event.a || record.tag != event.b)
+        if (!record.window || record.chat != answer.chat || record.tag != answer.tag)
             continue;
-        auto row = event.data.take<ChatListRow>();
+        auto row = std::move(answer.row);
         if (!row)
             return;
         if (number == first_members_window)
@@ -263,25 +260,23 @@ void gui_member_row_event(WorkerMsg& event) {
         record.list->call(MUIM_ChatList_AddChats, std::move(row));
         return;
     }
-    member_row_arrived(event);
+    member_row_arrived(answer);
 }
 
-void gui_members_page_done(WorkerMsg& event) {
-    const auto [first, second] = split_once(trim(event.text.view()), ' ');
-    const int32_t entries = leading_integer(first);
-    const int32_t total = leading_integer(trim(second));
+void gui_members_page_done(MembersPageEnd& end) {
+    const int32_t entries = end.entries;
+    const int32_t total = end.total;
     for (int number : {first_members_window, second_members_window}) {
         MemberWindow& record = state.windows[number];
-        if (!record.window || record.chat != event.a || record.tag != event.b)
+        if (!record.window || record.chat != end.chat || record.tag != end.tag)
             continue;
         record.loading = false;
         record.loaded += entries;
         record.total = std::max(record.total, total);
-        record.at_end =
-            event.rc != 0 || entries < 1 || is_basic_group(record.chat_row) || record.loaded >= record.total;
+        record.at_end = end.rc != 0 || entries < 1 || is_basic_group(record.chat_row) || record.loaded >= record.total;
         record.list->set(MUIA_ChatList_EmptyText, empty_text_after_page(record, number));
     }
-    member_page_done(event);
+    member_page_done(end);
 }
 
 void press_button(int number) {
@@ -459,7 +454,7 @@ void gui_members_search_changed(int number) {
 } // namespace
 
 int32_t gui_next_member_tag() {
-    return ++state.last_tag;
+    return next_request_tag();
 }
 
 void gui_members_request(MemberWindow& record, bool restart) {
@@ -477,8 +472,11 @@ void gui_members_request(MemberWindow& record, bool restart) {
         return;
     }
     record.loading = true;
-    gui_send_cmd(WCMD_MEMBERS, record.chat, to_underlying(record.kind),
-                 format_text("%lu %ld %s", record.tag, record.loaded, record.search_text));
+    session.send(MembersWanted{.chat = record.chat,
+                               .list = record.kind,
+                               .tag = record.tag,
+                               .offset = record.loaded,
+                               .search = record.search_text});
 }
 
 void gui_member_window_open(int number, MemberListMode kind, const ChatListRow& chat) {
@@ -546,9 +544,9 @@ void register_member_windows(Registry& app) {
         app.on_id(id(RID_MEMBERS_CLOSE), [number] { close_dialog(state.windows[number].window); });
     }
     app.on_id(RID_MEMBERS_SETTINGS, click_switch);
-    app.on_event(WEVT_INVITED, [](WorkerMsg& event) {
-        if (event.rc != 0)
-            gui_show_action_error(nullptr, event.a, event.text.view());
+    app.on<MembersInvited>([](MembersInvited& answer) {
+        if (answer.rc != 0)
+            gui_show_action_error(nullptr, answer.chat, answer.error);
     });
     app.on(chat_summary_arrived, [](DialogIndex chat, int32_t abilities, const ChatMemberSummary& summary) {
         state.facts[chat] = {abilities, summary.hidden_members_min, summary.antispam_min};
@@ -556,6 +554,6 @@ void register_member_windows(Registry& app) {
     // The lists of a chat that was deleted, or that the user was removed from, would only show what is gone.
     for (MemberWindow& record : state.windows)
         close_with_chat(app, record.window, [&record] { return record.chat; });
-    app.on_event(WEVT_MEMBER_ROW, gui_member_row_event);
-    app.on_event(WEVT_MEMBERS_DONE, gui_members_page_done);
+    app.on<MemberRow>(gui_member_row_event);
+    app.on<MembersPageEnd>(gui_members_page_done);
 }

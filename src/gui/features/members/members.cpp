@@ -10,6 +10,7 @@ void register_members(Registry& app) {
     register_rights_editor(app);
     register_member_tag(app);
     register_join_requests(app);
+    app.on(open_spam_info, gui_open_spam_info);
     // The member menu of the info panel does what the same choice does in the Members window.
     app.on(info_member_action, [](MemberAction action, const ChatListRow& chat, const ChatListRow& member) {
         gui_member_admin_action(main_window().win_main, action, chat, member);

@@ -8,7 +8,6 @@
 
 class ChatList;
 class ListPanel;
-struct WorkerMsg;
 struct ProfileActionDone;
 class PanelButton;
 class TextEdit;

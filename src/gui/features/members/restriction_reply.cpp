@@ -10,26 +10,6 @@ namespace {
 
 constexpr size_t most_id_bytes = 23;
 
-/// "kind rights until" after the user's id.
-struct Standing {
-    int32_t kind = -1;
-    uint32_t rights = 0;
-    int64_t until = 0;
-};
-
-Standing read_standing(std::string_view text) {
-    const std::vector<std::string_view> words = split(trim(text), ' ');
-    Standing standing;
-    if (words.empty())
-        return standing;
-    standing.kind = parse_integer<int32_t>(words[0]).value_or(-1);
-    if (words.size() > 1)
-        standing.rights = parse_integer<uint32_t>(words[1]).value_or(0);
-    if (words.size() > 2)
-        standing.until = parse_integer<int64_t>(words[2]).value_or(0);
-    return standing;
-}
-
 } // namespace
 
 void LogUserStates::set(std::string_view id_text, LogUserState state) {
@@ -51,36 +31,31 @@ LogUserState LogUserStates::get(std::string_view id_text) const {
     return known == m_entries.end() ? LogUserState::unknown : known->second;
 }
 
-bool gui_restriction_reply(MemberStatusUse use, bool failed, std::string_view text, const ChatListRow& chat,
-                           const LogMenuUser& pending, LogUserStates& states) {
-    const size_t blank = text.find(' ');
-    const std::string_view id_text = text.substr(0, blank);
-    const std::string_view rest = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
+bool gui_restriction_reply(const MemberStatus& answer, const ChatListRow& chat, const LogMenuUser& pending,
+                           LogUserStates& states) {
+    const std::string_view id_text = answer.user;
     if (id_text.empty() || id_text.size() > most_id_bytes)
         return false;
-    const Standing standing = failed ? Standing{} : read_standing(rest);
-    const bool read = standing.kind >= 0;
+    const bool read = answer.standing.has_value();
     // Someone who is not in the chat is not banned from it either.
-    const bool outside = !read && contains(rest, "USER_NOT_PARTICIPANT");
+    const bool outside = !read && contains(answer.error, "USER_NOT_PARTICIPANT");
     if (read) {
-        const auto kind = static_cast<MemberStanding>(standing.kind);
-        const bool banned = kind == MemberStanding::restricted || kind == MemberStanding::banned;
+        const bool banned = answer.standing == MemberStanding::restricted || answer.standing == MemberStanding::banned;
         states.set(id_text, banned ? LogUserState::banned : LogUserState::not_banned);
     } else if (outside) {
         states.set(id_text, LogUserState::not_banned);
     }
     if (id_text != pending.id_text)
         return false;
-    if (use == MemberStatusUse::learn)
+    if (answer.use == MemberStatusUse::learn)
         return states.get(id_text) == LogUserState::banned;
     if (!read && !outside) {
-        gui_show_action_error(nullptr, chat.id, trim(rest));
+        gui_show_action_error(nullptr, chat.id, answer.error);
         return false;
     }
-    const auto kind = read ? static_cast<MemberStanding>(standing.kind) : MemberStanding::left;
+    const MemberStanding kind = answer.standing.value_or(MemberStanding::left);
     const bool view_only = kind == MemberStanding::creator || kind == MemberStanding::admin;
-    gui_restriction_editor_from_reply(view_only, kind, standing.rights, static_cast<UnixTime>(standing.until), chat,
-                                      pending);
+    gui_restriction_editor_from_reply(view_only, kind, answer.rights, answer.until, chat, pending);
     return false;
 }
 

@@ -23,49 +23,55 @@ constexpr int64_t ten_years = 315'360'000;
 constexpr int32_t one_week = 7 * seconds_per_day;
 constexpr size_t most_title_bytes = 16;
 
-constexpr uint32_t create_topics_restriction = 0x40000;
+constexpr uint32_t create_topics_restriction = bits_of({BannedRight::manage_topics});
 
 constexpr RightRow channel_admin_rows[] = {
-    {0x1, Text::right_change_channel_info},
-    {0x100000, Text::right_welcome_messages},
+    {bits_of({AdminRight::change_info}), Text::right_change_channel_info},
+    {bits_of({AdminRight::manage_welcome}), Text::right_welcome_messages},
     {0, Text::right_manage_messages, RightRole::heading},
-    {0x2, Text::right_post_messages, RightRole::child},
-    {0x4, Text::right_edit_messages, RightRole::child},
-    {0x8, Text::right_delete_messages_others, RightRole::child},
+    {bits_of({AdminRight::post_messages}), Text::right_post_messages, RightRole::child},
+    {bits_of({AdminRight::edit_messages}), Text::right_edit_messages, RightRole::child},
+    {bits_of({AdminRight::delete_messages}), Text::right_delete_messages_others, RightRole::child},
     {0, Text::right_manage_stories, RightRole::heading},
-    {0x4000, Text::right_post_stories, RightRole::child},
-    {0x8000, Text::right_edit_stories, RightRole::child},
-    {0x10000, Text::right_delete_stories, RightRole::child},
-    {0x20, Text::right_add_members},
-    {0x800, Text::right_manage_live_streams},
-    {0x20000, Text::right_manage_direct_messages},
-    {0x200, Text::right_add_admins},
-    {0x10, Text::right_ban_users},
+    {bits_of({AdminRight::post_stories}), Text::right_post_stories, RightRole::child},
+    {bits_of({AdminRight::edit_stories}), Text::right_edit_stories, RightRole::child},
+    {bits_of({AdminRight::delete_stories}), Text::right_delete_stories, RightRole::child},
+    {bits_of({AdminRight::invite_users}), Text::right_add_members},
+    {bits_of({AdminRight::manage_call}), Text::right_manage_live_streams},
+    {bits_of({AdminRight::manage_direct_messages}), Text::right_manage_direct_messages},
+    {bits_of({AdminRight::add_admins}), Text::right_add_admins},
+    {bits_of({AdminRight::ban_users}), Text::right_ban_users},
 };
 
-constexpr uint32_t add_members_right = 0x20;
+constexpr uint32_t add_members_right = bits_of({AdminRight::invite_users});
 
 constexpr RightRow group_admin_rows[] = {
-    {0x1, Text::right_change_group_info},
-    {0x100000, Text::right_welcome_messages},
-    {0x8, Text::right_delete_messages},
-    {0x10, Text::right_ban_users},
+    {bits_of({AdminRight::change_info}), Text::right_change_group_info},
+    {bits_of({AdminRight::manage_welcome}), Text::right_welcome_messages},
+    {bits_of({AdminRight::delete_messages}), Text::right_delete_messages},
+    {bits_of({AdminRight::ban_users}), Text::right_ban_users},
     {add_members_right, Text::right_add_members},
-    {0x80, Text::right_pin_messages},
+    {bits_of({AdminRight::pin_messages}), Text::right_pin_messages},
     {0, Text::right_manage_stories, RightRole::heading},
-    {0x4000, Text::right_post_stories, RightRole::child},
-    {0x8000, Text::right_edit_stories, RightRole::child},
-    {0x10000, Text::right_delete_stories, RightRole::child},
-    {0x800, Text::right_manage_video_chats},
-    {0x40000, Text::right_edit_member_tags},
-    {0x400, Text::right_remain_anonymous},
-    {0x200, Text::right_add_admins},
+    {bits_of({AdminRight::post_stories}), Text::right_post_stories, RightRole::child},
+    {bits_of({AdminRight::edit_stories}), Text::right_edit_stories, RightRole::child},
+    {bits_of({AdminRight::delete_stories}), Text::right_delete_stories, RightRole::child},
+    {bits_of({AdminRight::manage_call}), Text::right_manage_video_chats},
+    {bits_of({AdminRight::manage_ranks}), Text::right_edit_member_tags},
+    {bits_of({AdminRight::anonymous}), Text::right_remain_anonymous},
+    {bits_of({AdminRight::add_admins}), Text::right_add_admins},
 };
 
-constexpr uint32_t new_channel_admin_rights = 0x13C82F;
-constexpr uint32_t new_group_admin_rights = 0x15E8B9;
+constexpr uint32_t new_channel_admin_rights =
+    bits_of({AdminRight::change_info, AdminRight::post_messages, AdminRight::edit_messages, AdminRight::delete_messages,
+             AdminRight::invite_users, AdminRight::manage_call, AdminRight::post_stories, AdminRight::edit_stories,
+             AdminRight::delete_stories, AdminRight::manage_direct_messages, AdminRight::manage_welcome});
+constexpr uint32_t new_group_admin_rights = bits_of(
+    {AdminRight::change_info, AdminRight::delete_messages, AdminRight::ban_users, AdminRight::invite_users,
+     AdminRight::pin_messages, AdminRight::manage_call, AdminRight::manage_topics, AdminRight::post_stories,
+     AdminRight::edit_stories, AdminRight::delete_stories, AdminRight::manage_ranks, AdminRight::manage_welcome});
 /// Rights that a new administrator has whatever the editor shows.
-constexpr uint32_t kept_for_new_admins = 0x3000;
+constexpr uint32_t kept_for_new_admins = bits_of({AdminRight::other, AdminRight::manage_topics});
 
 /// The choices of the period section; a larger value is a date.
 enum Period : int64_t { forever = 0, one_day = 1, one_week_period = 2, custom = 3 };
@@ -231,9 +237,10 @@ void choose_table(const ChatListRow& chat) {
         }
         state.locked = default_banned;
         if (!chat.username.empty())
-            state.locked |= 0x20400;
-        if ((state.locked & 0x8) != 0)
-            state.locked |= 0x78;
+            state.locked |= bits_of({BannedRight::change_info, BannedRight::pin_messages});
+        if ((state.locked & bits_of({BannedRight::send_stickers})) != 0)
+            state.locked |= bits_of({BannedRight::send_stickers, BannedRight::send_gifs, BannedRight::send_games,
+                                     BannedRight::send_inline});
         return;
     }
     if (chat.has(RowFlag::broadcast)) {
@@ -243,10 +250,10 @@ void choose_table(const ChatListRow& chat) {
     }
     state.rows.assign(std::begin(group_admin_rows), std::end(group_admin_rows));
     state.locked = 0;
-    if ((default_banned & 0x20000) == 0)
-        state.locked |= 0x80;
-    if ((default_banned & 0x400) == 0)
-        state.locked |= 0x1;
+    if ((default_banned & bits_of({BannedRight::pin_messages})) == 0)
+        state.locked |= bits_of({AdminRight::pin_messages});
+    if ((default_banned & bits_of({BannedRight::change_info})) == 0)
+        state.locked |= bits_of({AdminRight::change_info});
 }
 
 void fill_rights() {
@@ -363,7 +370,8 @@ void keep_restrictions_consistent(int32_t changed) {
         }
         return -1;
     };
-    const int32_t text_row = entry_of(0x2000000), links_row = entry_of(0x80);
+    const int32_t text_row = entry_of(bits_of({BannedRight::send_plain})),
+                  links_row = entry_of(bits_of({BannedRight::embed_links}));
     const auto checked = [](int32_t row) {
         const ListPanelEntry* entry = row >= 0 ? state.list->call(MUIM_ListPanel_GetEntry, row) : nullptr;
         return entry && entry->has(ListFlag::checked);

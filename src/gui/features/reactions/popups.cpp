@@ -188,18 +188,25 @@ void take_avatar(const AvatarReady& avatar, bool& changed) {
     }
 }
 
-/// The menu's answer and the avatars are taken; everything else waits until the menu is closed. An answer that is
-/// not the menu's is dropped, as the main loop would.
+void serve_avatars(bool& changed) {
+    serve_records<AvatarReady>(*state.pump, [&](AvatarReady& avatar) {
+        take_avatar(avatar, changed);
+        return true;
+    });
+}
+
+/// The menu's answer and the avatars are taken; everything else waits until the menu is closed. Every answer of
+/// read dates is taken, as its list is read out of it: one that is not the menu's is dropped, as the main loop would.
 void serve_popup(bool& changed) {
-    state.pump->serve<ReadDates, AvatarReady>(
-        [&](ReadDates& answer) {
-            if (!state.menu_answer && state.menu_msg_id != 0 && answer.chat == state.current_dialog
-                && answer.message == state.menu_msg_id) {
-                state.menu_answer = std::move(answer.list);
-                changed = true;
-            }
-        },
-        [&](AvatarReady& avatar) { take_avatar(avatar, changed); });
+    serve_records<ReadDates>(*state.pump, [&](ReadDates& answer) {
+        if (!state.menu_answer && state.menu_msg_id != 0 && answer.chat == state.current_dialog
+            && answer.message == state.menu_msg_id) {
+            state.menu_answer = std::move(answer.list);
+            changed = true;
+        }
+        return true;
+    });
+    serve_avatars(changed);
 }
 
 /// True when the entries changed.
@@ -380,8 +387,7 @@ bool reactwin_chip_popup(mui::Area& view, const CVChatMsg& message, int chip) {
     state.pump.emplace();
     const PopupMenuCallback live{.signals = state.pump->signal(), .poll = [] {
                                      bool changed = false;
-                                     state.pump->serve<AvatarReady>(
-                                         [&](AvatarReady& avatar) { take_avatar(avatar, changed); });
+                                     serve_avatars(changed);
                                      return changed;
                                  }};
     const int32_t code = PopupMenu_OpenWithCallback(view, items, live);

@@ -3,7 +3,7 @@
 // What the parts of the reactions feature share.
 
 #include "base/fixed_text.h"
-#include "gui/session/record_pump.h"
+#include "gui/session/nested_pump.h"
 #include "gui/widgets/popups/menu_item.h"
 #include "worker/protocol/chat_row.h"
 #include "worker/protocol/reactions.h"
@@ -79,7 +79,7 @@ struct ReactionsState {
     int32_t menu_msg_id = 0;
     std::unique_ptr<ReadDateList> menu_answer;
     PopupMenuItem* menu_item = nullptr;
-    std::optional<RecordPump> pump; ///< Holds the events that the menu has no use for.
+    std::optional<NestedPump> pump; ///< Holds the events that the menu has no use for.
     bool private_mode = false;
     uint8_t mode = 0; ///< 0 viewed, 1 listened, 2 watched, 3 reactions only
     ReactionTabs tab_source;

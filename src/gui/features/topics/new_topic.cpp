@@ -11,9 +11,11 @@
 #include "gui/features/topics/topics.h"
 #include "gui/kit/confirmations.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/session.h"
 #include "gui/widgets/editor/input_group.h"
 #include "texts/people.h"
 #include "worker/protocol/keys.h"
+#include "worker/protocol/records/topics.h"
 
 #include <array>
 
@@ -137,10 +139,11 @@ void submit() {
         return;
     }
     const PictureKey icon = state.icon_choice > 0 ? state.icon_keys[state.icon_choice - 1] : 0;
-    const std::string text = format_text("%ld:%s", static_cast<int32_t>(topic_colors[state.color]),
-                                         txt_to_utf8(cut_text(name, longest_name)));
     if (state.forum != no_dialog)
-        gui_send_cmd_text(WCMD_NEW_TOPIC, state.forum, static_cast<int32_t>(icon), text);
+        session.send(CreateTopic{.forum = state.forum,
+                                 .icon = icon,
+                                 .color = topic_colors[state.color],
+                                 .title = txt_to_utf8(cut_text(name, longest_name))});
     topicwin_close();
 }
 
@@ -153,10 +156,10 @@ void press_button() {
 
 } // namespace
 
-void topicwin_set_icons(WorkerMsg& event) {
+void topicwin_set_icons(TopicIcons& answer) {
     state.icons_requested = false;
-    const PictureKeyList* keys = event.data.get<PictureKeyList>();
-    if (event.rc != 0 || !keys || keys->keys.empty())
+    const PictureKeyList* keys = answer.keys.get();
+    if (answer.rc != 0 || !keys || keys->keys.empty())
         return;
     state.icon_keys.assign(keys->keys.begin(), keys->keys.begin() + std::min(keys->keys.size(), most_icons));
     if (state.icon_choice > std::ssize(state.icon_keys))
@@ -169,9 +172,9 @@ void topicwin_set_icons(WorkerMsg& event) {
 
 namespace {
 
-void take_failure(WorkerMsg& event) {
-    topic_not_created(event.a);
-    gui_notice(main_window().win_main, cat_format(Text::topic_not_created, txt_from_utf8(event.text, {}, 96)));
+void take_failure(TopicNotCreated& answer) {
+    topic_not_created(answer.forum);
+    gui_notice(main_window().win_main, cat_format(Text::topic_not_created, txt_from_utf8(answer.error, {}, 96)));
 }
 
 } // namespace
@@ -208,8 +211,8 @@ void register_new_topic(Registry& app) {
     app.on_id(RID_NEW_TOPIC_CREATE, submit);
     app.on_id(RID_NEW_TOPIC_BUTTONS, press_button);
     app.on_id(RID_NEW_TOPIC_CLOSE, topicwin_close);
-    app.on_event(WCMD_TOPIC_ICONS, topicwin_set_icons);
-    app.on_event(WEVT_TOPIC_CREATE_FAILED, take_failure);
+    app.on<TopicIcons>(topicwin_set_icons);
+    app.on<TopicNotCreated>(take_failure);
     app.on_pictures(Rank::any, [](const PictureRefresh&) { topicwin_refresh(); });
     app.on_shutdown(Rank::close_windows, topicwin_close);
     // A forum that was deleted, or that the user was removed from, takes no new topic.
@@ -233,7 +236,7 @@ void topicwin_open(DialogIndex forum, uint32_t used_colors) {
     update_preview();
     fill_icons();
     if (state.icon_keys.empty() && !state.icons_requested)
-        state.icons_requested = gui_send_cmd(WCMD_TOPIC_ICONS);
+        state.icons_requested = session.send(TopicIconsWanted{});
     open_dialog(state.window, state.name_field);
 }
 

@@ -2,7 +2,7 @@
 
 #include "gui/features/topics/topics.h"
 
-struct WorkerMsg;
+struct TopicIcons;
 
 void register_new_topic(Registry& app);
 void register_topic_search(Registry& app);
@@ -10,7 +10,7 @@ void register_topic_search(Registry& app);
 void topicwin_build();
 void topicwin_close();
 /// Takes the service's topic icons; an answer without any keeps those known.
-void topicwin_set_icons(WorkerMsg& event);
+void topicwin_set_icons(TopicIcons& answer);
 /// Shows pictures that have arrived.
 void topicwin_refresh();
 /// `used_colors` has the bits of `topicwin_color_bit` of the forum's topics.

@@ -15,9 +15,11 @@
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/open_hooks.h"
+#include "gui/session/session.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "texts/chat_search.h"
+#include "worker/protocol/records/topics.h"
 
 namespace {
 
@@ -53,11 +55,12 @@ std::string_view search_text() {
     return field().text();
 }
 
-/// The scope, the sender's id and the query, parted by tabs.
-std::string query_text() {
+/// The scope, the sender and the text looked for.
+ScopedQuery query() {
     const std::string_view sender = search().sender ? search().sender->id_text.view() : std::string_view{};
-    return format_text("%ld\t%s\t%s", static_cast<int32_t>(search().mode), std::string(sender).c_str(),
-                       std::string(search_text()).c_str());
+    return {.scope = static_cast<MessageSearchScope>(search().mode),
+            .sender = std::string(sender),
+            .text = std::string(search_text())};
 }
 
 bool has_query() {
@@ -74,29 +77,29 @@ void search_topics() {
         return;
     state.topics_forum = forum();
     state.topics_searched = text.substr(0, longest_topic_search);
-    gui_send_cmd(WCMD_TOPIC_SEARCH, forum(), 0, text);
+    session.send(TopicSearchWanted{.forum = forum(), .query = std::string(text)});
 }
 
 void request(ResultPage page) {
     if (!search().active || forum() == no_dialog || !has_query() || state.request_pending)
         return;
     state.request_pending =
-        gui_send_cmd(WCMD_SCOPED_SEARCH, forum(), page == ResultPage::further ? 1 : 0, query_text());
+        session.send(ScopedSearchWanted{.chat = forum(), .further = page == ResultPage::further, .query = query()});
     state.results_loading = state.request_pending && page == ResultPage::further;
     if (page == ResultPage::first)
         search_topics();
 }
 
-void take_results(WorkerMsg& event) {
+void take_results(ScopedSearchResults& results) {
     state.request_pending = false;
     state.results_loading = false;
-    if (!search().active || event.a != forum())
+    if (!search().active || results.chat != forum())
         return;
-    if (event.text != query_text())
+    if (results.query != query())
         return request(ResultPage::first);
-    const ChatRowList* found = event.data.get<ChatRowList>();
-    if (event.rc == 0 && found)
-        list().call(MUIM_ChatList_AddSearchResults, found, event.b != 0 ? ResultPage::further : ResultPage::first);
+    const ChatRowList* found = results.found.get();
+    if (results.rc == 0 && found)
+        list().call(MUIM_ChatList_AddSearchResults, found, results.further ? ResultPage::further : ResultPage::first);
 }
 
 void apply() {
@@ -271,7 +274,7 @@ void register_topic_search(Registry& app) {
     app.on_id(RID_TOPICS_SCOPE, scope_clicked);
     app.on_id(RID_TOPICS_RESULT, open_result);
     app.on_id(RID_TOPICS_MORE_RESULTS, more_results);
-    app.on_event(WEVT_SCOPED_SEARCH, take_results);
+    app.on<ScopedSearchResults>(take_results);
     app.on(member_picked, take_sender);
     app.on(topics_search_page_wanted, [] { request(ResultPage::first); });
 }

@@ -14,10 +14,12 @@
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/kit.h"
 #include "texts/people.h"
-#include "worker/protocol/topics.h"
+#include "worker/protocol/records/chat_info.h"
+#include "worker/protocol/records/topics.h"
 
 #include <algorithm>
 
@@ -53,20 +55,20 @@ void show_header(const ChatListRow& forum) {
 void request_page(bool next) {
     if (state.forum == no_dialog || state.loading || (next && !state.more))
         return;
-    state.loading = gui_send_cmd(WCMD_FORUM_TOPICS, state.forum, next ? 1 : 0);
+    state.loading = session.send(TopicsWanted{.forum = state.forum, .next = next});
 }
 
 void choose_topic() {
     gui_topics_open_topic(list().get(MUIA_ChatList_ActiveChat));
 }
 
-void take_row(WorkerMsg& event) {
-    std::unique_ptr<ChatListRow> row = event.data.take<ChatListRow>();
-    if (!row || event.a != state.forum)
+void take_row(TopicRow& answer) {
+    std::unique_ptr<ChatListRow> row = std::move(answer.row);
+    if (!row || answer.forum != state.forum)
         return;
     row->id = row->topic_id;
     ChatListRow* known = list().call(MUIM_ChatList_FindById, row->id);
-    const auto cause = static_cast<TopicRowCause>(event.rc);
+    const TopicRowCause cause = answer.cause;
     if (!known) {
         if (cause == TopicRowCause::listed || cause == TopicRowCause::activity)
             list().call(MUIM_ChatList_AddChats, std::move(row));
@@ -96,15 +98,15 @@ void take_row(WorkerMsg& event) {
     list().call(MUIM_ChatList_UpdateChat, known->id);
 }
 
-void take_page_end(WorkerMsg& event) {
-    if (event.a != state.forum)
+void take_page_end(TopicsPageEnd& end) {
+    if (end.forum != state.forum)
         return;
     state.loading = false;
-    state.more = event.b != 0;
+    state.more = end.more;
 }
 
 void send_action(int32_t topic, TopicAction action) {
-    gui_send_cmd(WCMD_TOPIC_ACTION, state.forum, topic, std::string(1, static_cast<char>(action)));
+    session.send(ActOnTopic{.forum = state.forum, .topic = topic, .action = action});
 }
 
 /// The list changes at once, before the service has answered.
@@ -255,21 +257,21 @@ void connect_panel() {
 }
 
 /// The forum's row of the chat list shows its newest topics and how many of them have unread messages.
-void take_topic_previews(WorkerMsg& event) {
-    ChatListRow* row = gui_chat_row(event.a);
+void take_topic_previews(TopicPreviews& answer) {
+    ChatListRow* row = gui_chat_row(answer.forum);
     if (!row || !row->has(RowFlag2::forum))
         return;
-    row->topic_previews = event.text; // cut to what the row holds
-    row->unread_count = event.b;
+    row->topic_previews = answer.previews; // cut to what the row holds
+    row->unread_count = answer.unread_topics;
     gui_row_changed(*row);
 }
 
 /// Another device chose how the forum opens: as one list of messages, or as its topics.
-void take_forum_view(WorkerMsg& event) {
-    ChatListRow* row = gui_chat_row(event.a);
+void take_forum_view(ForumViewChanged& answer) {
+    ChatListRow* row = gui_chat_row(answer.forum);
     if (!row || !row->has(RowFlag2::forum))
         return;
-    row->flags2.set(RowFlag2::forum_as_messages, event.b != 0);
+    row->flags2.set(RowFlag2::forum_as_messages, answer.as_messages);
     gui_row_changed(*row);
 }
 
@@ -310,15 +312,15 @@ void register_topics(Registry& app) {
     app.on_id(RID_TOPIC_MENU_ACTION, act_on_topic);
     app.on_id(RID_CHAT_HEADER_BACK, back_from_sub_chat);
     app.on_id(RID_FORUM_TOPIC_BOX, open_topic_box);
-    app.on_event(WEVT_TOPIC_ROW, take_row);
+    app.on<TopicRow>(take_row);
     register_new_topic(app);
     register_topic_search(app);
-    app.on_event(WEVT_TOPIC_CHANGED, take_topic_previews);
-    app.on_event(WEVT_TOPICS_DONE, take_page_end);
-    app.on_event(WCMD_FORUM_AS_MESSAGES, take_forum_view);
-    app.on_event(WEVT_TOPIC_DELETED, [](WorkerMsg& event) {
-        if (event.a == state.forum)
-            list().call(MUIM_ChatList_RemoveRow, event.b);
+    app.on<TopicPreviews>(take_topic_previews);
+    app.on<TopicsPageEnd>(take_page_end);
+    app.on<ForumViewChanged>(take_forum_view);
+    app.on<TopicDeleted>([](TopicDeleted& answer) {
+        if (answer.forum == state.forum)
+            list().call(MUIM_ChatList_RemoveRow, answer.topic);
     });
     app.on(chat_removed, [](DialogIndex chat) {
         if (chat == state.forum)
@@ -342,7 +344,7 @@ void gui_topics_panel_show(DialogIndex forum) {
         list().call(MUIM_ChatList_Clear);
         main_window().topic_header->call(MUIM_ChatList_SetProfile, std::make_unique<ChatListRow>(*row));
         // The forum's information and members, so that its row counts them as they are now.
-        gui_send_cmd1(WCMD_CHAT_INFO, forum);
+        session.send(ChatInfoWanted{.chat = forum});
     }
     show_header(*row);
     request_page(false);
@@ -379,5 +381,5 @@ void gui_topics_open_topic(int32_t topic, int32_t message_id) {
     if (state.forum == no_dialog || topic <= 0)
         return;
     gui_set_forum_view_mode(state.forum, ForumView::topics);
-    gui_send_cmd(WCMD_OPEN_TOPIC, state.forum, topic, message_id != 0 ? format_text("%ld", message_id) : "");
+    session.send(OpenTopic{.forum = state.forum, .topic = topic, .message = message_id});
 }

@@ -1,5 +1,6 @@
 #include "worker/protocol/records/deleting.h"
 
+#include "base/flags.h"
 #include "worker/protocol/message.h"
 
 void DeleteListedMessages::write(WorkerMsg& command) const {
@@ -13,4 +14,9 @@ void DeleteMessage::write(WorkerMsg& command) const {
     command.b = message;
     // The worker reads "1" for everyone.
     command.text.append(for_everyone ? "1" : "0");
+}
+
+void DeleteChat::write(WorkerMsg& command) const {
+    command.a = chat;
+    command.b = to_underlying(mode);
 }

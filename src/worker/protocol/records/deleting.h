@@ -1,7 +1,8 @@
 #pragma once
 
-// Deleting messages.
+// Deleting messages and chats.
 
+#include "worker/protocol/dialogs.h"
 #include "worker/protocol/keys.h"
 #include "worker/protocol/seam.h"
 
@@ -25,6 +26,16 @@ struct DeleteMessage {
     DialogIndex chat = no_dialog;
     int32_t message = 0;
     bool for_everyone = false;
+
+    void write(WorkerMsg& command) const;
+};
+
+/// Deletes a private chat or a group the account made, or leaves a group or channel. -> WEVT_DIALOG_GONE.
+struct DeleteChat {
+    static constexpr SeamBinding binding{WCMD_DELETE_CHAT};
+
+    DialogIndex chat = no_dialog;
+    DeleteChatMode mode = DeleteChatMode::for_me;
 
     void write(WorkerMsg& command) const;
 };

@@ -25,16 +25,6 @@ void OpenDirect::write(WorkerMsg& command) const {
     command.a = channel;
 }
 
-void OpenTopic::write(WorkerMsg& command) const {
-    command.a = forum;
-    command.b = topic;
-    // The worker reads the message in decimal, after "?" when it is to find the topic.
-    if (find_topic)
-        command.text.append(format_text("?%ld", message));
-    else if (message != 0)
-        command.text.append(format_text("%ld", message));
-}
-
 void ShowDiscussion::write(WorkerMsg& command) const {
     command.a = chat;
     command.b = post;
@@ -49,4 +39,8 @@ void ShowDiscussion::write(WorkerMsg& command) const {
 
 void FindUnreadMention::write(WorkerMsg& command) const {
     command.a = chat;
+}
+
+void OpenChatById::write(WorkerMsg& command) const {
+    command.set_long_text(chat_id);
 }

@@ -9,7 +9,7 @@
 
 #include <string>
 
-/// Opens a user's private chat or profile, found by the user's id. -> WEVT_OPEN_DIALOG.
+/// Finds the user and opens what `mode` asks for: the private chat or the profile. -> WEVT_OPEN_DIALOG.
 struct OpenUser {
     static constexpr SeamBinding binding{WCMD_OPEN_USER};
 
@@ -55,18 +55,6 @@ struct OpenDirect {
     void write(WorkerMsg& command) const;
 };
 
-/// Opens a topic of a forum as a thread of its own.
-struct OpenTopic {
-    static constexpr SeamBinding binding{WCMD_OPEN_TOPIC};
-
-    DialogIndex forum = no_dialog;
-    int32_t topic = 0;
-    int32_t message = 0;     ///< A message to show in it; 0 for none.
-    bool find_topic = false; ///< The topic is the one that holds `message`, which the worker looks up.
-
-    void write(WorkerMsg& command) const;
-};
-
 /// Opens a channel post's discussion, or the original of a forwarded post. -> WEVT_OPEN_THREAD.
 struct ShowDiscussion {
     static constexpr SeamBinding binding{WCMD_DISCUSSION_MESSAGE};
@@ -84,6 +72,15 @@ struct FindUnreadMention {
     static constexpr SeamBinding binding{WCMD_UNREAD_MENTIONS};
 
     DialogIndex chat = no_dialog;
+
+    void write(WorkerMsg& command) const;
+};
+
+/// Finds a group or channel by its id and opens its chat. -> WEVT_OPEN_DIALOG.
+struct OpenChatById {
+    static constexpr SeamBinding binding{WCMD_OPEN_CHAT_BY_ID};
+
+    std::string chat_id; ///< In decimal.
 
     void write(WorkerMsg& command) const;
 };

@@ -1,5 +1,6 @@
 #include "worker/protocol/records/photos.h"
 
+#include "base/flags.h"
 #include "worker/protocol/message.h"
 
 PhotoSet PhotoSet::read(WorkerMsg& event) {
@@ -7,4 +8,9 @@ PhotoSet PhotoSet::read(WorkerMsg& event) {
             .target = event.b,
             .rc = event.rc,
             .error = std::string(event.text.view())};
+}
+
+void SetProfilePhoto::write(WorkerMsg& command) const {
+    command.a = target;
+    command.set_long_text(file);
 }

@@ -22,3 +22,13 @@ struct PhotoSet {
 
     static PhotoSet read(WorkerMsg& event);
 };
+
+/// Sets a chat's or the account's photo from a picture file, or removes it (no file). -> PhotoSet.
+struct SetProfilePhoto {
+    static constexpr SeamBinding binding{WCMD_SET_PROFILE_PHOTO};
+
+    int32_t target = 0; ///< The dialog, or a PhotoTarget.
+    std::string file;
+
+    void write(WorkerMsg& command) const;
+};

@@ -1,19 +1,32 @@
 // Every typed record of the seam, and the check that no two travel under one binding.
 
+#include "worker/protocol/records/admin_log.h"
+#include "worker/protocol/records/auto_delete.h"
+#include "worker/protocol/records/available_reactions.h"
 #include "worker/protocol/records/blocking.h"
+#include "worker/protocol/records/boosts.h"
 #include "worker/protocol/records/bots.h"
 #include "worker/protocol/records/calls.h"
+#include "worker/protocol/records/channel_setup.h"
+#include "worker/protocol/records/chat_creation.h"
 #include "worker/protocol/records/chat_history.h"
+#include "worker/protocol/records/chat_info.h"
 #include "worker/protocol/records/chat_search.h"
 #include "worker/protocol/records/communities.h"
 #include "worker/protocol/records/contacts.h"
 #include "worker/protocol/records/countries.h"
 #include "worker/protocol/records/deleting.h"
+#include "worker/protocol/records/discussion.h"
 #include "worker/protocol/records/downloads.h"
 #include "worker/protocol/records/drafts.h"
 #include "worker/protocol/records/group_rights.h"
+#include "worker/protocol/records/group_stickers.h"
+#include "worker/protocol/records/invite_links.h"
+#include "worker/protocol/records/invites.h"
+#include "worker/protocol/records/members.h"
 #include "worker/protocol/records/muting.h"
 #include "worker/protocol/records/opening.h"
+#include "worker/protocol/records/own_chats.h"
 #include "worker/protocol/records/photos.h"
 #include "worker/protocol/records/pinned.h"
 #include "worker/protocol/records/polls.h"
@@ -25,6 +38,9 @@
 #include "worker/protocol/records/stickers.h"
 #include "worker/protocol/records/storage.h"
 #include "worker/protocol/records/top_peers.h"
+#include "worker/protocol/records/topics.h"
+#include "worker/protocol/records/usernames.h"
+#include "worker/protocol/records/welcome.h"
 
 #include <array>
 #include <tuple>
@@ -40,14 +56,26 @@ using Joined = decltype(std::tuple_cat(std::declval<Domains>()...));
 /// Commands and events have separate tables: a command and its answer may share a code (see codes.h). One entry per
 /// domain, in the order of the includes.
 using Commands = Joined<
+    // admin_log
+    std::tuple<AdminLogWanted>,
+    // auto_delete
+    std::tuple<DefaultTtlWanted>,
     // blocking
     std::tuple<BlockedPageWanted>,
+    // boosts
+    std::tuple<BoostStatusWanted, BoostChat>,
     // bots
     std::tuple<BotCommandsWanted, PressBotButton, BotMainAppWanted>,
     // calls
     std::tuple<CallsPageWanted, DeleteCalls>,
+    // channel_setup
+    std::tuple<ChannelSetupWanted>,
+    // chat_creation
+    std::tuple<CreateChat, SendInviteLink>,
     // chat_history
     std::tuple<ClearHistory>,
+    // chat_info
+    std::tuple<ChatInfoWanted>,
     // chat_search
     std::tuple<ChatSearchWanted, SenderSearch>,
     // communities
@@ -57,18 +85,33 @@ using Commands = Joined<
     // countries
     std::tuple<CountriesWanted>,
     // deleting
-    std::tuple<DeleteListedMessages, DeleteMessage>,
+    std::tuple<DeleteListedMessages, DeleteChat, DeleteMessage>,
+    // discussion
+    std::tuple<DiscussionCandidatesWanted, DiscussionGroupWanted, ConvertDiscussionGroup>,
     // downloads
     std::tuple<DownloadFile, CancelDownload, FetchPhoto>,
     // drafts
     std::tuple<SaveDraft>,
     // group_rights
     std::tuple<SetDefaultRights>,
+    // group_stickers
+    std::tuple<GroupStickerSetsWanted, StickerSetSearch, StickerSetCoverWanted, SetGroupStickers>,
+    // invite_links
+    std::tuple<InviteLinksWanted, CreateInviteLink, EditInviteLink, RevokeInviteLink, DeleteRevokedLink,
+               DeleteRevokedLinks, ApproveLinkRequest, DeclineLinkRequest>,
+    // invites
+    std::tuple<ImportInvite>,
+    // members
+    std::tuple<MembersWanted, JoinersWanted, MemberStatusWanted>,
     // muting
     std::tuple<MuteChat>,
     // opening
-    std::tuple<OpenUser, ResolveUsername, CheckInvite, OpenLinked, OpenDirect, OpenTopic, ShowDiscussion,
+    std::tuple<OpenUser, OpenChatById, ResolveUsername, CheckInvite, OpenLinked, OpenDirect, ShowDiscussion,
                FindUnreadMention>,
+    // own_chats
+    std::tuple<OwnChatsWanted>,
+    // photos
+    std::tuple<SetProfilePhoto>,
     // pinned
     std::tuple<PinnedPageWanted, PinMessage>,
     // polls
@@ -90,15 +133,34 @@ using Commands = Joined<
     std::tuple<SaveGif>,
     // top_peers
     std::tuple<TopPeersWanted>,
+    // topics
+    std::tuple<TopicsWanted, OpenTopic, TopicIconsWanted, CreateTopic, ActOnTopic, TopicSearchWanted,
+               ScopedSearchWanted>,
+    // usernames
+    std::tuple<UsernamesWanted, ToggleUsername, PublicChatsWanted, RevokePublicLink>,
+    // welcome
+    std::tuple<QuickRepliesWanted, AddWelcome, EditWelcome, DeleteWelcome>,
     // the end, so that every entry above ends in a comma
     std::tuple<>>;
 using Events = Joined<
+    // admin_log
+    std::tuple<AdminLogEntry, AdminLogPageEnd>,
+    // available_reactions
+    std::tuple<AvailableReactionsArrived>,
     // blocking
     std::tuple<BlockedRow, BlockedPageEnd, PeerBlockChanged>,
+    // boosts
+    std::tuple<BoostStatus, BoostSlots>,
     // bots
     std::tuple<BotCommands, BotAnswer, BotApp, BotInfoArrived, ChatInfoLoaded>,
     // calls
     std::tuple<CallRow, CallsPageEnd, CallsDeleted, GroupCallsChanged>,
+    // channel_setup
+    std::tuple<ChannelSetupAnswer>,
+    // chat_creation
+    std::tuple<ChatCreated, InviteRestricted, InviteLinkShared, InviteLinksSent>,
+    // chat_info
+    std::tuple<ChatSummary>,
     // chat_search
     std::tuple<ChatSearchHits, SenderMatch, SenderSearchDone>,
     // communities
@@ -107,10 +169,22 @@ using Events = Joined<
     std::tuple<ContactRow, ContactsEnd, ContactsDeleted, PeopleFound, ContactAdded>,
     // countries
     std::tuple<Countries>,
+    // discussion
+    std::tuple<DiscussionAnswer>,
     // downloads
     std::tuple<DownloadProgress, AvatarReady, PhotoReady, PaletteArrived, PeerLook>,
     // drafts
     std::tuple<DraftArrived>,
+    // group_stickers
+    std::tuple<GroupStickerSets, StickerSetFound, StickerSetCover, GroupStickersSaved>,
+    // invite_links
+    std::tuple<InviteLinksAnswer>,
+    // invites
+    std::tuple<InviteChecked, InviteJoinFailed>,
+    // members
+    std::tuple<MemberRow, MembersPageEnd, MemberStatus, MembersInvited>,
+    // own_chats
+    std::tuple<OwnChatRow, OwnChatsEnd>,
     // photos
     std::tuple<PhotoSet>,
     // pinned
@@ -133,6 +207,13 @@ using Events = Joined<
     std::tuple<StorageTrouble>,
     // top_peers
     std::tuple<TopPeersArrived>,
+    // topics
+    std::tuple<TopicRow, TopicsPageEnd, TopicPreviews, TopicDeleted, ForumViewChanged, TopicIcons, TopicNotCreated,
+               ScopedSearchResults>,
+    // usernames
+    std::tuple<UsernamesAnswer>,
+    // welcome
+    std::tuple<QuickReplies, WelcomeSaved, WelcomeChanged>,
     // the end, so that every entry above ends in a comma
     std::tuple<>>;
 

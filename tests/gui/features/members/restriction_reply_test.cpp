@@ -1,8 +1,18 @@
 #include "gui/features/members/members.h"
+#include "worker/protocol/message.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+/// The worker's answer, "user kind rights until" or "user error", as the user menu reads it.
+MemberStatus status(bool failed, std::string_view text) {
+    WorkerMsg event;
+    event.code = WEVT_MEMBER_STATUS;
+    event.rc = failed ? -1 : 0;
+    event.text.append(text);
+    return MemberStatus::read(event);
+}
 
 TEST(RestrictionReply, LearnsWhetherTheUserIsBanned) {
     const LogMenuUser pending{.id_text = "1002", .name = "Sam"};
@@ -24,7 +34,7 @@ TEST(RestrictionReply, LearnsWhetherTheUserIsBanned) {
     };
     for (const auto& [failed, text, state, banned] : cases) {
         LogUserStates states;
-        EXPECT_EQ(gui_restriction_reply(MemberStatusUse::learn, failed, text, chat, pending, states), banned) << text;
+        EXPECT_EQ(gui_restriction_reply(status(failed, text), chat, pending, states), banned) << text;
         EXPECT_EQ(states.get("1002"), state) << text;
     }
 }
@@ -32,13 +42,12 @@ TEST(RestrictionReply, LearnsWhetherTheUserIsBanned) {
 TEST(RestrictionReply, KeepsWhatItLearnsOfOthersButAnswersOnlyForThePendingUser) {
     const ChatListRow chat;
     LogUserStates states;
-    EXPECT_FALSE(gui_restriction_reply(MemberStatusUse::learn, false, "1003 4 0 0", chat, {.id_text = "1002"}, states));
+    EXPECT_FALSE(gui_restriction_reply(status(false, "1003 4 0 0"), chat, {.id_text = "1002"}, states));
     EXPECT_EQ(states.get("1003"), LogUserState::banned);
-    EXPECT_TRUE(gui_restriction_reply(MemberStatusUse::learn, false, "1002 3 1 0", chat, {.id_text = "1002"}, states));
+    EXPECT_TRUE(gui_restriction_reply(status(false, "1002 3 1 0"), chat, {.id_text = "1002"}, states));
 
     const std::string long_id(24, '7');
-    EXPECT_FALSE(
-        gui_restriction_reply(MemberStatusUse::learn, false, long_id + " 4 0 0", chat, {.id_text = long_id}, states));
+    EXPECT_FALSE(gui_restriction_reply(status(false, long_id + " 4 0 0"), chat, {.id_text = long_id}, states));
     EXPECT_EQ(states.get(long_id), LogUserState::unknown) << "no id is that long";
 }
 

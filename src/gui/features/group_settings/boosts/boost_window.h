@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Registry;
 namespace mui {
@@ -24,8 +25,8 @@ void gui_boost_notice_set(std::string_view text);
 int gui_boost_message(TextId title, std::string_view text, std::string_view buttons = {});
 /// The next status that the service sends for the chat shows this, once a reassignment went through.
 void gui_boost_notice_after(std::string text);
-/// Asks the service to spend boosts on `chat`: the free slot, or with `slots` these ("1 4").
-bool gui_boost_send(DialogIndex chat, std::string_view slots);
+/// Asks the service to spend boosts on `chat`: the free slot, or with `slots` these.
+bool gui_boost_send(DialogIndex chat, std::vector<int32_t> slots);
 /// The boost request has been answered.
 void gui_boost_request_done();
 

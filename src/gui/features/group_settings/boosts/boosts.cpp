@@ -16,17 +16,18 @@
 #include "gui/kit/external.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/group_settings.h"
 #include "worker/protocol/administration.h"
-#include "worker/protocol/message.h"
+#include "worker/protocol/records/boosts.h"
 
 #include <algorithm>
 
 namespace {
 
-/// The boost purposes of WCMD_CHANNEL_COLOR_SET that the page itself asks for.
-constexpr int32_t autotranslation_purpose = 1;
+/// The boost purposes that the page itself asks for.
+constexpr int32_t autotranslation_purpose = to_underlying(BoostPurpose::autotranslation);
 constexpr int32_t wallpaper_purpose = 3;
 
 enum class Tag { link };
@@ -248,12 +249,12 @@ bool is_wanted(const ChannelBoostInfo& status) {
     return is_open(state.window) && state.status && state.status->dialog == status.dialog;
 }
 
-void take_status(WorkerMsg& event) {
-    auto status = event.data.take<ChannelBoostInfo>();
+void take_status(BoostStatus& answer) {
+    std::unique_ptr<ChannelBoostInfo> status = std::move(answer.info);
     if (!status) {
-        if (event.rc != 0 && is_open(state.window) && (state.asked || event.a == state.boost_wanted))
-            state.list->set(MUIA_ListPanel_InfoText, event.text.view());
-        if (event.a == state.boost_wanted)
+        if (answer.rc != 0 && is_open(state.window) && (state.asked || answer.chat == state.boost_wanted))
+            state.list->set(MUIA_ListPanel_InfoText, answer.error);
+        if (answer.chat == state.boost_wanted)
             state.boost_wanted = no_dialog;
         state.asked = false;
         return;
@@ -321,10 +322,10 @@ void gui_boost_notice_after(std::string text) {
     state.notice = std::move(text);
 }
 
-bool gui_boost_send(DialogIndex chat, std::string_view slots) {
+bool gui_boost_send(DialogIndex chat, std::vector<int32_t> slots) {
     if (state.pending)
         return false;
-    state.pending = gui_send_cmd(WCMD_CHANNEL_LEVEL_ACTION, chat, 0, slots);
+    state.pending = session.send(BoostChat{.chat = chat, .slots = std::move(slots)});
     if (state.pending)
         state.boost_wanted = chat; // the status that follows shows the new counts
     return state.pending;
@@ -341,11 +342,11 @@ bool gui_autotranslation_locked() {
 }
 
 void gui_boost_status_ask() {
-    state.asked = gui_send_cmd(WCMD_CHANNEL_COLOR_SET, edit_state().chat, autotranslation_purpose);
+    state.asked = session.send(BoostStatusWanted{.chat = edit_state().chat, .purpose = BoostPurpose::autotranslation});
 }
 
 void gui_boost_chat_open(DialogIndex chat) {
-    if (gui_send_cmd(WCMD_CHANNEL_COLOR_SET, chat, static_cast<int32_t>(BoostPurpose::applied)))
+    if (session.send(BoostStatusWanted{.chat = chat, .purpose = BoostPurpose::applied}))
         state.boost_wanted = chat;
 }
 
@@ -360,6 +361,6 @@ void register_boosts_page(Registry& app) {
         if (state.rows.clicked() == Tag::link)
             copy_link();
     });
-    app.on_event(WEVT_CHANNEL_COLOR, take_status);
+    app.on<BoostStatus>(take_status);
     register_boost_reassign(app);
 }

@@ -15,15 +15,14 @@
 #include "platform/desktop/mui/timer.h"
 #include "texts/boosts.h"
 #include "worker/protocol/administration.h"
-#include "worker/protocol/message.h"
 #include "worker/protocol/published.h"
+#include "worker/protocol/records/boosts.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr Duration tick_period = std::chrono::seconds(1);
-constexpr size_t most_slot_text = 760;
 constexpr size_t most_error = 95;
 /// "Learn more" about Premium, on the service's own site.
 constexpr std::string_view premium_page = "premium";
@@ -105,13 +104,6 @@ ListFlags slot_flags(size_t slot, bool counting) {
 /// Sends the ticked slots for the chat of the list, and keeps the notice that the answer shows.
 void gui_send_boost_reassign(const BoostSlotList& record, std::span<const int32_t> slots, int32_t groups,
                              int32_t channels) {
-    std::string text;
-    for (const int32_t slot : slots) {
-        const std::string item = format_text("%s%ld", text.empty() ? "" : " ", slot);
-        if (text.size() + item.size() > most_slot_text)
-            break;
-        text += item;
-    }
     const int32_t sources = groups + channels;
     const TextId source =
         groups == 0     ? (sources == 1 ? Text::boosts_from_channel : Text::boosts_from_channels)
@@ -120,7 +112,7 @@ void gui_send_boost_reassign(const BoostSlotList& record, std::span<const int32_
     const auto count = static_cast<int32_t>(slots.size());
     gui_boost_notice_after(cat_format(count == 1 ? Text::boosts_reassigned_one : Text::boosts_reassigned_many, count,
                                       cat_format(source, sources)));
-    if (!gui_boost_send(record.dialog, text))
+    if (!gui_boost_send(record.dialog, std::vector(slots.begin(), slots.end())))
         gui_boost_notice_after({});
 }
 
@@ -227,12 +219,12 @@ void no_slots(const BoostSlotList& record, bool channel) {
         open_url(format_text("https://%s/%s", service_settings().link_host(), premium_page));
 }
 
-void take_boosts(WorkerMsg& event) {
+void take_boosts(BoostSlots& answer) {
     gui_boost_request_done();
-    auto record = event.data.take<BoostSlotList>();
-    if (event.rc != 0 || !record) {
-        if (event.rc != 0)
-            gui_boost_notice_set(cat_format(Text::boosts_error, event.text.view().substr(0, most_error)));
+    std::unique_ptr<BoostSlotList> record = std::move(answer.slots);
+    if (answer.rc != 0 || !record) {
+        if (answer.rc != 0)
+            gui_boost_notice_set(cat_format(Text::boosts_error, std::string_view(answer.error).substr(0, most_error)));
         return;
     }
     const bool channel = is_channel(record->dialog);
@@ -319,5 +311,5 @@ void register_boost_reassign(Registry& app) {
     app.on_id(RID_REASSIGN_BUTTONS, buttons_pressed);
     app.on_id(RID_REASSIGN_CLOSE, [] { gui_close_boost_window(false); });
     app.on_id(RID_REASSIGN_TICK, tick);
-    app.on_event(WEVT_BOOSTS, take_boosts);
+    app.on<BoostSlots>(take_boosts);
 }

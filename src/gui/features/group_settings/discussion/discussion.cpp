@@ -1,30 +1,27 @@
 // "Discussion": the group in which a channel's posts are discussed, chosen among the account's groups, with the
 // warnings of what linking shows to whom. Saved with Edit channel.
 
+#include "worker/protocol/records/discussion.h"
 #include "base/ascii.h"
 #include "base/format.h"
 #include "core/catalog.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/features/chats/chats.h"
-#include "gui/features/create_chat/create_chat.h"
 #include "gui/features/group_settings/settings_page.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chat_windows.h"
+#include "gui/session/group_hooks.h"
+#include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/group_settings.h"
 #include "worker/protocol/dialogs.h"
-#include "worker/protocol/message.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr size_t rows_before_search = 10;
-constexpr int32_t op_candidates = 0; ///< `DiscussionOp`
-constexpr int32_t op_describe = 1;
-constexpr int32_t op_convert = 2;
 
 enum class Role { candidate, unlink, create };
 
@@ -159,7 +156,7 @@ void click() {
         // Once the group exists, its details come back as those of a chosen group; Save links it.
         open_new_discussion_group(edit.row, [channel = edit.chat](DialogIndex group) {
             if (edit_state().chat == channel)
-                gui_send_cmd(WCMD_DISCUSSION_GROUPS, channel, op_describe, format_text("%ld", group));
+                session.send(DiscussionGroupWanted{.channel = channel, .group = group});
         });
         return;
     }
@@ -179,29 +176,29 @@ void click() {
     if (!entry.basic_group)
         return gui_chat_settings_linked_chat(entry, false);
     // A basic group becomes a supergroup first; the answer links it.
-    state.converting = gui_send_cmd(WCMD_DISCUSSION_GROUPS, edit.chat, op_convert, format_text("%ld", entry.dialog));
+    state.converting = session.send(ConvertDiscussionGroup{.channel = edit.chat, .group = entry.dialog});
     if (state.converting)
         state.window->set(MUIA_Window_Sleep, true);
 }
 
-void take_groups(WorkerMsg& event) {
-    if (event.a != edit_state().chat)
+void take_groups(DiscussionAnswer& answer) {
+    if (answer.channel != edit_state().chat)
         return;
-    auto list = event.data.take<ChatPickList>();
-    if (event.b == op_convert) {
+    std::unique_ptr<ChatPickList> list = std::move(answer.groups);
+    if (answer.operation == DiscussionOp::convert) {
         state.converting = false;
         if (state.window)
             state.window->set(MUIA_Window_Sleep, false);
-        if (event.rc == 0 && list && !list->entries.empty())
+        if (answer.ok() && list && !list->entries.empty())
             gui_chat_settings_linked_chat(list->entries.front(), true);
         return;
     }
-    if (event.b == op_describe) {
-        if (event.rc == 0 && list && !list->entries.empty())
+    if (answer.operation == DiscussionOp::describe) {
+        if (answer.ok() && list && !list->entries.empty())
             gui_chat_settings_linked_chat(list->entries.front(), false);
         return;
     }
-    if (event.b != op_candidates)
+    if (answer.operation != DiscussionOp::candidates)
         return;
     state.candidates = std::move(list);
     if (is_open(state.window))
@@ -234,7 +231,7 @@ void gui_discussion_window_open() {
     gui_discussion_fill();
     open_dialog(state.window);
     if (!state.linked && edit.is_broadcast())
-        gui_send_cmd(WCMD_DISCUSSION_GROUPS, edit.chat, op_candidates);
+        session.send(DiscussionCandidatesWanted{.channel = edit.chat});
 }
 
 } // namespace
@@ -247,7 +244,7 @@ void register_discussion_page(Registry& app) {
     });
     app.on_id(RID_DISCUSSION_LIST, click);
     app.on_id(RID_DISCUSSION_SEARCH, gui_discussion_fill);
-    app.on_event(WEVT_DISCUSSION_GROUPS, take_groups);
+    app.on<DiscussionAnswer>(take_groups);
     app.on_start(Rank::any, [] { gui_settings_on_row(SettingsRow::discussion, gui_discussion_window_open); });
     close_with_chat(app, state.window, [] { return edit_state().chat; });
 }

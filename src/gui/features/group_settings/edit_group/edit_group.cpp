@@ -6,17 +6,15 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/draw/image_cache.h"
-#include "gui/features/admin_log/admin_log.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/compose/compose.h"
-#include "gui/features/create_chat/create_chat.h"
 #include "gui/features/group_settings/settings_page.h"
 #include "gui/features/info_panel/info_panel.h"
 #include "gui/features/info_panel/option_bytes.h"
 #include "gui/features/invite_links/invite_links.h"
-#include "gui/features/members/members.h"
 #include "gui/features/profile/profile.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/group_hooks.h"
 #include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/colors/color_window.h"
@@ -24,8 +22,12 @@
 #include "gui/windows/picker/picker.h"
 #include "texts/group_settings.h"
 #include "texts/photo.h"
-#include "worker/protocol/message.h"
+#include "worker/protocol/records/chat_info.h"
+#include "worker/protocol/records/communities.h"
+#include "worker/protocol/records/deleting.h"
+#include "worker/protocol/records/photos.h"
 #include "worker/protocol/records/profile_actions.h"
+#include "worker/protocol/records/welcome.h"
 
 #include <map>
 
@@ -108,10 +110,10 @@ void choose_photo() {
     const bool has_photo = img_ready_path(PictureKind::avatar, state.edit.row.peer_key).has_value();
     const bool remove = photowin_menu(*state.name_group, state.window, has_photo, Text::photo_crop_hint,
                                       photo_kind_of_chat(chat), [chat](const std::string& path, PhotoKind kind) {
-                                          gui_send_cmd_text(WCMD_SET_PROFILE_PHOTO, chat, 0, path);
+                                          session.send(SetProfilePhoto{.target = chat, .file = path});
                                           gui_reset_picked_photo(kind, path);
                                       });
-    if (remove && gui_send_cmd_text(WCMD_SET_PROFILE_PHOTO, chat, 0, {}))
+    if (remove && session.send(SetProfilePhoto{.target = chat}))
         gui_reset_picked_photo(photo_kind_of_chat(chat), {});
 }
 
@@ -218,19 +220,21 @@ void take_save_answer(const ProfileActionDone& answer) {
                       cat_text(Text::settings_not_saved), error);
 }
 
-void take_summary(WorkerMsg& event) {
-    ChatMemberSummary* summary = event.data.get<ChatMemberSummary>();
+void take_summary(ChatSummary& answer) {
+    ChatMemberSummary* summary = answer.summary.get();
     if (!summary)
         return;
+    const DialogIndex chat = answer.chat;
+    const auto abilities = static_cast<int32_t>(answer.abilities.bits());
     gui_take_option_bytes(summary->boost_levels);
-    state.summaries[event.a] = {event.b, *summary};
-    state.linked_titles[event.a] = summary->has_linked ? std::string(event.text.view()) : std::string();
-    chat_summary_arrived(event.a, event.b, *summary);
-    if (event.a == state.edit.chat) {
+    state.summaries[chat] = {abilities, *summary};
+    state.linked_titles[chat] = summary->has_linked ? answer.linked_title : std::string();
+    chat_summary_arrived(chat, abilities, *summary);
+    if (chat == state.edit.chat) {
         if (!state.edit.discussion)
-            state.edit.discussion_title = state.linked_titles[event.a];
+            state.edit.discussion_title = state.linked_titles[chat];
         state.edit.summary = *summary;
-        state.edit.abilities = event.b;
+        state.edit.abilities = abilities;
         state.edit.history_hidden.load(summary->history_hidden);
         if (is_open(state.window))
             gui_chat_settings_fill();
@@ -260,7 +264,7 @@ void install_row_actions() {
     gui_settings_on_row(SettingsRow::recent_actions, [] {
         const DialogIndex chat = state.edit.chat;
         close_dialog(state.window);
-        gui_adminlog_open(chat);
+        open_recent_actions(chat);
     });
     gui_settings_on_row(SettingsRow::administrators, [] { open_members(state.edit.row, MemberListMode::admins); });
     gui_settings_on_row(SettingsRow::members, [] { open_members(state.edit.row, MemberListMode::recent); });
@@ -277,7 +281,7 @@ void install_row_actions() {
         const std::string question = cat_format(Text::ask_remove_from_community, title);
         if (Requester_Message(state.window, {}, cat_text(Text::program_name), buttons, "%s", cut_text(question, 400))
             == 1)
-            gui_send_cmd(WCMD_COMMUNITY_OP, state.edit.chat, to_underlying(CommunityOp::remove));
+            session.send(LeaveCommunity{.chat = state.edit.chat});
     });
     gui_settings_on_row(SettingsRow::delete_chat, [] {
         const bool channel = state.edit.is_broadcast();
@@ -285,7 +289,7 @@ void install_row_actions() {
                               cat_text(Text::buttons_delete_chat), "%s",
                               cat_text(channel ? Text::ask_delete_channel : Text::ask_delete_group))
             == 1) {
-            gui_send_cmd(WCMD_DELETE_CHAT, state.edit.chat, 2);
+            session.send(DeleteChat{.chat = state.edit.chat, .mode = DeleteChatMode::for_everyone});
             close_dialog(state.window);
         }
     });
@@ -299,8 +303,11 @@ void register_edit_group(Registry& app) {
     app.on_id(RID_EDITGROUP_BUTTONS, save);
     app.on_id(RID_EDITGROUP_PHOTO, choose_photo);
     app.on_id(RID_EDITGROUP_EMOJI, pick_emoji);
-    app.on_event(WEVT_CHAT_INFO_MEMBERS, take_summary);
+    app.on<ChatSummary>(take_summary);
     app.on(profile_action_done, take_save_answer);
+    app.on(is_edited_chat, [](DialogIndex chat) { return gui_edit_group_chat() == chat; });
+    app.on(settings_notice, gui_edit_group_notice);
+    app.on(community_changed, gui_edit_group_community);
     app.on(chat_profile_arrived, [](DialogIndex chat, const ChatListRow& profile) { state.profiles[chat] = profile; });
     app.on(chat_about_arrived, [](DialogIndex chat, std::string_view about) { state.abouts[chat] = about; });
     app.on(chat_title_arrived, [](DialogIndex chat, std::string_view title) { state.titles[chat] = title; });
@@ -439,5 +446,5 @@ void gui_edit_group_open(DialogIndex chat) {
     open_dialog(state.window, state.name_field);
     // For the first words of the welcome message in its row.
     if (edit.has_right(AdminRight::manage_welcome))
-        gui_send_cmd1(WCMD_QUICK_REPLIES, chat);
+        session.send(QuickRepliesWanted{.chat = chat});
 }

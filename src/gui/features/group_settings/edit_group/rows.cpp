@@ -1,7 +1,9 @@
 // The list of the Edit group window: which rows a chat has, with their values, and what a click on each does.
 
+#include "base/flags.h"
 #include "base/format.h"
 #include "core/catalog.h"
+#include "core/service_kinds.h"
 #include "gui/features/group_settings/direct_messages/price_steps.h"
 #include "gui/features/group_settings/settings_page.h"
 #include "gui/kit/row_actions.h"
@@ -12,10 +14,29 @@
 
 namespace {
 
+constexpr uint32_t bits_of(std::initializer_list<BannedRight> rights) {
+    return Flags<BannedRight>(rights).bits();
+}
+
 /// The rights of members that the Permissions row counts, as banned-rights bits; topics only in forums.
-constexpr uint32_t member_rights[] = {0x2000000, 0x80000, 0x100000,  0x200000, 0x400000, 0x800000, 0x1000000, 0x78,
-                                      0x80,      0x100,   0x8000000, 0x8000,   0x40000,  0x20000,  0x4000000, 0x400};
-constexpr uint32_t topics_right = 0x40000;
+constexpr uint32_t member_rights[] = {
+    bits_of({BannedRight::send_plain}),
+    bits_of({BannedRight::send_photos}),
+    bits_of({BannedRight::send_videos}),
+    bits_of({BannedRight::send_round_videos}),
+    bits_of({BannedRight::send_audios}),
+    bits_of({BannedRight::send_voices}),
+    bits_of({BannedRight::send_documents}),
+    bits_of({BannedRight::send_stickers, BannedRight::send_gifs, BannedRight::send_games, BannedRight::send_inline}),
+    bits_of({BannedRight::embed_links}),
+    bits_of({BannedRight::send_polls}),
+    bits_of({BannedRight::send_reactions}),
+    bits_of({BannedRight::invite_users}),
+    bits_of({BannedRight::manage_topics}),
+    bits_of({BannedRight::pin_messages}),
+    bits_of({BannedRight::edit_rank}),
+    bits_of({BannedRight::change_info})};
+constexpr uint32_t topics_right = bits_of({BannedRight::manage_topics});
 
 struct {
     RowActions<SettingsRow> rows;

@@ -1,6 +1,5 @@
 // A click in the lists: the type, the link, and the switches for who may send and join.
 
-#include "gui/app/worker_link.h"
 #include "gui/features/group_settings/group_type/parts.h"
 #include "gui/features/invite_links/invite_links.h"
 
@@ -9,7 +8,7 @@
 namespace grouptype_parts {
 
 void ask_for_public_chats() {
-    gui_send_cmd(WCMD_USERNAMES, state.links_chat, username_ops_list);
+    session.send(PublicChatsWanted{.chat = state.links_chat});
 }
 
 void choose_type(bool to_public) {

@@ -8,8 +8,8 @@
 #include "gui/features/chats/chats.h"
 #include "gui/features/group_settings/group_type/parts.h"
 #include "gui/features/group_settings/settings_page.h"
-#include "gui/features/invite_links/invite_links.h"
 #include "gui/session/chat_windows.h"
+#include "gui/session/group_hooks.h"
 
 namespace grouptype_parts {
 
@@ -43,8 +43,12 @@ void register_group_type_page(Registry& app) {
         if (!state.revoking)
             close_dialog(state.links_window);
     });
-    app.on_event(WEVT_USERNAMES, take_usernames);
+    app.on<UsernamesAnswer>(take_usernames);
     app.on(channel_setup_answered, take_check);
+    app.on(open_public_links_choice, [](DialogIndex chat) {
+        if (chat >= 0)
+            open_public_links(chat);
+    });
     app.on(invite_links_arrived, take_links);
     app.on(invite_link_requested, gui_grouptype_invite_link_open);
     // Neither the type nor the link of a group that was deleted, or that the user was removed from, can be changed.
@@ -52,9 +56,4 @@ void register_group_type_page(Registry& app) {
     for (mui::Window* const* window : {&state.links_window, &state.group_type.window, &state.invite_link.window})
         close_with_chat(app, *window, [] { return state.chat.id; });
     app.on_start(Rank::any, [] { gui_settings_on_row(SettingsRow::type, gui_grouptype_window_open); });
-}
-
-void gui_public_links_window_open(DialogIndex chat) {
-    if (chat >= 0)
-        open_public_links(chat);
 }

@@ -1,7 +1,6 @@
 // The public link typed into "Group type", checked with the worker as it changes.
 
 #include "base/ascii.h"
-#include "gui/app/worker_link.h"
 #include "gui/features/group_settings/group_type/parts.h"
 #include "texts/group_settings.h"
 
@@ -30,8 +29,9 @@ bool valid_characters(std::string_view link) {
 void gui_check_public_link(const std::string& name) {
     if (state.checking)
         return; // the answer starts the next check when the text has changed meanwhile
-    const int32_t step = name == probe_username ? probe_step : check_step;
-    if (gui_send_cmd(WCMD_CHANNEL_SETUP, state.chat.id, step, name))
+    const ChannelSetupStep step =
+        name == probe_username ? ChannelSetupStep::probe_group_public : ChannelSetupStep::check_group_username;
+    if (session.send(ChannelSetupWanted{.chat = state.chat.id, .step = step, .username = name}))
         state.checking = name;
 }
 
@@ -48,13 +48,15 @@ void gui_grouptype_link_check() {
     gui_check_public_link(link);
 }
 
-void take_check(const WorkerMsg& event) {
-    if (event.a != state.chat.id || (event.b != check_step && event.b != probe_step)
+void take_check(const ChannelSetupAnswer& answer) {
+    if (answer.chat != state.chat.id
+        || (answer.step != ChannelSetupStep::check_group_username
+            && answer.step != ChannelSetupStep::probe_group_public)
         || !is_open(state.group_type.window))
         return;
     const std::string checked = state.checking.value_or("");
     state.checking.reset();
-    if (event.rc != 0 && contains(event.text.view(), "CHANNELS_ADMIN_PUBLIC_TOO_MUCH")) {
+    if (!answer.ok() && contains(answer.text, "CHANNELS_ADMIN_PUBLIC_TOO_MUCH")) {
         state.may_go_public = false;
         if (state.is_public) {
             state.is_public = false;
@@ -65,7 +67,7 @@ void take_check(const WorkerMsg& event) {
     }
     if (checked == probe_username)
         return;
-    if (event.rc != 0 && contains(event.text.view(), "CHANNEL_PUBLIC_GROUP_NA")) {
+    if (!answer.ok() && contains(answer.text, "CHANNEL_PUBLIC_GROUP_NA")) {
         state.is_public = false;
         return gui_grouptype_page_fill();
     }
@@ -73,13 +75,13 @@ void take_check(const WorkerMsg& event) {
         return;
     if (checked != typed_link())
         return gui_grouptype_link_check();
-    if (event.rc == 0 || checked == state.chat.username.view()) {
+    if (answer.ok() || checked == state.chat.username.view()) {
         state.verified = checked;
         return gui_set_link_check_status(Text::public_link_available, true);
     }
-    if (contains(event.text.view(), "USERNAME_INVALID"))
+    if (contains(answer.text, "USERNAME_INVALID"))
         return gui_set_link_check_status(Text::public_link_invalid, false);
-    if (contains(event.text.view(), "USERNAME_PURCHASE_AVAILABLE"))
+    if (contains(answer.text, "USERNAME_PURCHASE_AVAILABLE"))
         return gui_set_link_check_status(Text::public_link_purchasable, false);
     gui_set_link_check_status(Text::public_link_occupied, false);
 }

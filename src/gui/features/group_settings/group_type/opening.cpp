@@ -1,6 +1,5 @@
 // Opening either window for a chat, and the chat's links that it shows.
 
-#include "gui/app/worker_link.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/group_settings/group_type/parts.h"
 #include "gui/features/group_settings/settings_page.h"
@@ -53,7 +52,7 @@ void gui_grouptype_window_open() {
     state.order_changed = false;
     state.username_op = false;
     if (edit.row.kind == PeerKind::channel)
-        gui_send_cmd(WCMD_USERNAMES, edit.chat, username_ops_names);
+        session.send(UsernamesWanted{.chat = edit.chat});
     gui_grouptype_sync_settings();
 }
 

@@ -4,15 +4,16 @@
 
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/session.h"
 #include "worker/protocol/administration.h"
 #include "worker/protocol/chat_row.h"
+#include "worker/protocol/records/channel_setup.h"
+#include "worker/protocol/records/usernames.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-struct WorkerMsg;
 
 namespace grouptype_parts {
 
@@ -23,13 +24,6 @@ inline constexpr size_t shortest_link = 5;
 /// A name that no one can hold: the service refuses it as invalid, unless the account may make no more chats
 /// public, which it says first.
 inline constexpr std::string_view probe_username = ".bad.";
-inline constexpr int32_t check_step = 6;
-inline constexpr int32_t probe_step = 7;
-inline constexpr int32_t username_ops_list = static_cast<int32_t>(UsernameOp::public_channels);
-inline constexpr int32_t username_ops_revoke = static_cast<int32_t>(UsernameOp::revoke);
-
-inline constexpr int32_t username_ops_names = static_cast<int32_t>(UsernameOp::list);
-inline constexpr int32_t username_ops_toggle = static_cast<int32_t>(UsernameOp::toggle);
 
 enum class Role {
     public_type,
@@ -102,7 +96,7 @@ void gui_set_link_check_status(TextId text, bool good);
 std::string typed_link();
 void gui_check_public_link(const std::string& name);
 void gui_grouptype_link_check();
-void take_check(const WorkerMsg& event);
+void take_check(const ChannelSetupAnswer& answer);
 
 // The usernames
 std::string gui_usernames_active_text();
@@ -131,6 +125,6 @@ void gui_grouptype_invite_link_open(DialogIndex group);
 // Too Many Public Links
 void open_public_links(DialogIndex chat);
 void revoke_clicked();
-void take_usernames(WorkerMsg& event);
+void take_usernames(UsernamesAnswer& answer);
 
 } // namespace grouptype_parts

@@ -2,7 +2,6 @@
 
 #include "base/ascii.h"
 #include "core/service_settings.h"
-#include "gui/app/worker_link.h"
 #include "gui/features/group_settings/group_settings.h"
 #include "gui/features/group_settings/group_type/parts.h"
 #include "gui/features/session/session.h"
@@ -81,19 +80,20 @@ void revoke_clicked() {
                           cat_text(question), link, channel.title)
         != 1)
         return;
-    state.revoking = gui_send_cmd(WCMD_USERNAMES, state.links_chat, username_ops_revoke, channel.id_text.view());
+    state.revoking =
+        session.send(RevokePublicLink{.chat = state.links_chat, .channel = std::string(channel.id_text.view())});
     if (state.revoking)
         state.links_window->set(MUIA_Window_Sleep, true);
 }
 
-void take_usernames(WorkerMsg& event) {
-    if (event.b == username_ops_revoke) {
+void take_usernames(UsernamesAnswer& answer) {
+    if (answer.operation == UsernameOp::revoke) {
         state.revoking = false;
         if (state.links_window)
             state.links_window->set(MUIA_Window_Sleep, false);
-        if (event.rc != 0) {
+        if (!answer.ok()) {
             constexpr size_t longest = 159;
-            std::string text = cat_format(Text::profile_action_failed, event.text.view());
+            std::string text = cat_format(Text::profile_action_failed, answer.error);
             if (text.size() > longest)
                 text.resize(longest);
             Requester_Message(state.links_window, {}, cat_text(Text::program_name), cat_text(Text::ok_button), "%s",
@@ -114,20 +114,20 @@ void take_usernames(WorkerMsg& event) {
         }
         return;
     }
-    if (event.b == username_ops_names) {
+    if (answer.operation == UsernameOp::list) {
         const bool toggled = std::exchange(state.username_op, false);
-        auto list = event.data.take<UsernameList>();
-        if (toggled && event.rc != 0 && list && list->dialog == state.chat.id)
-            username_refused(event.text.view(), *list);
+        std::unique_ptr<UsernameList> list = std::move(answer.list);
+        if (toggled && !answer.ok() && list && list->dialog == state.chat.id)
+            username_refused(answer.error, *list);
         if (list && list->dialog == state.chat.id && is_open(state.group_type.window) && !state.read_only) {
             state.usernames = list->usernames;
             gui_grouptype_page_fill();
         }
         return;
     }
-    if (event.b != username_ops_list)
+    if (answer.operation != UsernameOp::public_channels)
         return;
-    if (auto list = event.data.take<UsernameList>()) {
+    if (auto list = std::move(answer.list)) {
         state.public_chats = std::move(list);
         if (is_open(state.links_window))
             gui_public_links_fill();

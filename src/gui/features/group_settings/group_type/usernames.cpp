@@ -2,7 +2,6 @@
 
 #include "base/ascii.h"
 #include "core/service_settings.h"
-#include "gui/app/worker_link.h"
 #include "gui/features/group_settings/group_type/parts.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "gui/widgets/popups/popup_menu.h"
@@ -49,8 +48,8 @@ void toggle_username(size_t index) {
                           cat_text(show ? Text::ask_show_link : Text::ask_hide_link))
         != 1)
         return;
-    const std::string text = format_text("%ld\t%s\t%s", show ? 1 : 0, name.name, gui_usernames_active_text());
-    state.username_op = gui_send_cmd_text(WCMD_USERNAMES, state.chat.id, username_ops_toggle, text);
+    state.username_op = session.send(ToggleUsername{
+        .chat = state.chat.id, .name = std::string(name.name), .active = show, .order = gui_usernames_active_text()});
 }
 
 /// The service refused to show or hide a name. The names that are active then are as many as it allows.

@@ -6,12 +6,13 @@
 #include "gui/app/worker_link.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/group_settings/settings_page.h"
-#include "gui/features/side_menu/side_menu.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/open_hooks.h"
+#include "gui/session/session.h"
 #include "texts/group_settings.h"
 #include "worker/protocol/dialogs.h"
-#include "worker/protocol/message.h"
+#include "worker/protocol/records/own_chats.h"
 
 #include <algorithm>
 
@@ -106,7 +107,7 @@ void gui_mychats_open(Mode mode) {
     state.chats.clear();
     state.generation = (state.generation + 1) & 0x7FFFFFFF;
     state.expanded = false;
-    state.pending = gui_send_cmd(WCMD_CHAT_LIST_OWN, static_cast<int32_t>(mode), state.generation);
+    state.pending = session.send(OwnChatsWanted{.groups = mode == Mode::groups, .tag = state.generation});
     gui_mychats_fill();
     state.window->set(MUIA_Window_Title,
                       cat_text(mode == Mode::groups ? Text::my_groups_title : Text::my_channels_title));
@@ -131,15 +132,15 @@ void gui_mychats_click() {
     gui_chatlist_select_chat(chat);
 }
 
-void take_row(WorkerMsg& event) {
-    if (event.b != state.generation || state.chats.size() >= most_rows)
+void take_row(OwnChatRow& answer) {
+    if (answer.tag != state.generation || state.chats.size() >= most_rows)
         return;
-    if (auto row = event.data.take<ChatListRow>())
-        state.chats.push_back({*row, static_cast<OwnChatMark>(event.rc)});
+    if (answer.row)
+        state.chats.push_back({*answer.row, answer.mark});
 }
 
-void take_end(WorkerMsg& event) {
-    if (event.b != state.generation)
+void take_end(OwnChatsEnd& end) {
+    if (end.tag != state.generation)
         return;
     state.pending = false;
     gui_mychats_fill();
@@ -150,8 +151,8 @@ void take_end(WorkerMsg& event) {
 void register_my_chats(Registry& app) {
     app.owns(state);
     app.on_id(RID_GROUPS_ENTRY, gui_mychats_click);
-    app.on_event(WEVT_CHAT_LIST_OWN_ROW, take_row);
-    app.on_event(WEVT_CHAT_LIST_DONE, take_end);
+    app.on<OwnChatRow>(take_row);
+    app.on<OwnChatsEnd>(take_end);
     app.on(side_menu_my_groups, [] { gui_mychats_open(Mode::groups); });
     app.on(side_menu_my_channels, [] { gui_mychats_open(Mode::channels); });
 }

@@ -9,14 +9,14 @@
 #include "gui/app/worker_link.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/group_settings/settings_page.h"
-#include "gui/features/members/members.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chat_windows.h"
+#include "gui/session/group_hooks.h"
 #include "gui/session/session.h"
 #include "texts/group_settings.h"
-#include "worker/protocol/message.h"
+#include "worker/protocol/records/available_reactions.h"
 #include "worker/protocol/records/profile_actions.h"
 
 #include <algorithm>
@@ -285,8 +285,8 @@ void take_answer(const ProfileActionDone& answer) {
     gui_chat_settings_fill();
 }
 
-void take_available(WorkerMsg& event) {
-    const AvailableReactions* reactions = event.data.get<AvailableReactions>();
+void take_available(AvailableReactionsArrived& answer) {
+    const AvailableReactions* reactions = answer.reactions.get();
     if (!reactions)
         return;
     state.available.clear();
@@ -305,7 +305,7 @@ void register_reactions_page(Registry& app) {
     });
     app.on_id(RID_REACTIONS_LIST, click);
     app.on_id(RID_REACTIONS_BUTTONS, save_or_cancel);
-    app.on_event(WEVT_AVAILABLE_REACTIONS, take_available);
+    app.on<AvailableReactionsArrived>(take_available);
     app.on(profile_action_done, take_answer);
     // A group that was deleted, or that the user was removed from, has no reactions left to choose.
     close_with_chat(app, state.window, [] { return state.chat; });

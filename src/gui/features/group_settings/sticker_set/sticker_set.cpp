@@ -11,11 +11,12 @@
 #include "gui/features/chats/chats.h"
 #include "gui/features/group_settings/settings_page.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/colors/color_window.h"
 #include "platform/desktop/mui/timer.h"
 #include "worker/protocol/administration.h"
-#include "worker/protocol/message.h"
+#include "worker/protocol/records/group_stickers.h"
 #include "worker/protocol/stickers.h"
 
 #include <algorithm>
@@ -143,9 +144,7 @@ void gui_sticker_sets_next() {
         const GroupStickerSetList::Entry& entry = state.sets->entries[state.next_cover++];
         if (entry.cover_key != 0 || entry.set.id == 0)
             continue;
-        StickerRequest request{.set = entry.set};
-        state.cover_pending =
-            gui_send_cmd_block(WCMD_GET_STICKER_SET, 0, 0, Attachment(std::make_unique<StickerRequest>(request)));
+        state.cover_pending = session.send(StickerSetCoverWanted{.request = {.set = entry.set}});
         return;
     }
 }
@@ -184,7 +183,7 @@ void gui_groupstickers_search_send() {
         state.search_due = state.ticks + search_delay_ticks; // try again once the running search has answered
         return;
     }
-    state.searching = gui_send_cmd(WCMD_SEARCH_STICKER_SETS, state.generation, 0, name);
+    state.searching = session.send(StickerSetSearch{.generation = state.generation, .name = std::string(name)});
 }
 
 void gui_close_sticker_set_window() {
@@ -235,16 +234,15 @@ void buttons_pressed() {
     const StickerSetRow chosen = state.chosen.value_or(StickerSetRow{});
     if (chosen.id == state.current.id)
         return gui_close_sticker_set_window();
-    state.saving = gui_send_cmd_block(WCMD_SET_GROUP_STICKERS, state.chat, state.emoji ? 1 : 0,
-                                      Attachment(std::make_unique<StickerSetRow>(chosen)));
+    state.saving = session.send(SetGroupStickers{.chat = state.chat, .emoji = state.emoji, .set = chosen});
     if (state.saving)
         state.window->set(MUIA_Window_Sleep, true);
 }
 
-void take_sets(WorkerMsg& event) {
-    if (event.a != state.chat || event.b != state.generation || !is_open(state.window))
+void take_sets(GroupStickerSets& answer) {
+    if (answer.chat != state.chat || answer.generation != state.generation || !is_open(state.window))
         return;
-    state.sets = event.data.take<GroupStickerSetList>();
+    state.sets = std::move(answer.sets);
     state.loading = false;
     if (state.sets) {
         state.current = state.sets->current;
@@ -257,20 +255,20 @@ void take_sets(WorkerMsg& event) {
 }
 
 /// The first picture of a set, which its rows show.
-void take_cover(WorkerMsg& event) {
-    colorwin_emoji_pack_loaded(event.a, static_cast<PictureKey>(event.b)); // the colour window may wait for it
+void take_cover(StickerSetCover& answer) {
+    colorwin_emoji_pack_loaded(answer.set, answer.picture); // the colour window may wait for it
     state.cover_pending = false;
     if (!state.sets || !is_open(state.window))
         return;
-    const auto picture = static_cast<PictureKey>(event.b);
+    const PictureKey picture = answer.picture;
     if (picture != 0) {
-        if (state.chosen && low_word(state.chosen->id) == event.a && state.chosen_picture == 0) {
+        if (state.chosen && low_word(state.chosen->id) == answer.set && state.chosen_picture == 0) {
             state.chosen_picture = picture;
             state.found->call(MUIM_ListPanel_SetUserData, 0, picture);
         }
         for (size_t index = 0; index < state.sets->entries.size(); ++index) {
             GroupStickerSetList::Entry& entry = state.sets->entries[index];
-            if (low_word(entry.set.id) != event.a || entry.cover_key != 0)
+            if (low_word(entry.set.id) != answer.set || entry.cover_key != 0)
                 continue;
             entry.cover_key = picture;
             if (state.first_set_row >= 0)
@@ -281,28 +279,28 @@ void take_cover(WorkerMsg& event) {
     gui_sticker_sets_next();
 }
 
-void take_found(WorkerMsg& event) {
-    if (event.a != state.generation)
+void take_found(StickerSetFound& answer) {
+    if (answer.generation != state.generation)
         return;
     state.searching = false;
     if (!is_open(state.window))
         return;
-    const auto* found = event.data.get<StickerSetRow>();
-    if (event.rc == 0 && found && found->id != 0)
-        gui_groupstickers_list_update(found, static_cast<PictureKey>(event.b));
+    const StickerSetRow* found = answer.set.get();
+    if (answer.rc == 0 && found && found->id != 0)
+        gui_groupstickers_list_update(found, answer.first_picture);
     else
         gui_groupstickers_list_update(nullptr, 0);
 }
 
-void take_saved(WorkerMsg& event) {
-    if (event.a != state.chat || !state.window)
+void take_saved(GroupStickersSaved& answer) {
+    if (answer.chat != state.chat || !state.window)
         return;
     state.saving = false;
     state.window->set(MUIA_Window_Sleep, false);
-    if (event.rc == boost_level_too_low)
+    if (answer.rc == boost_level_too_low)
         return; // the boost window tells what the level takes
-    if (event.rc != 0) {
-        const std::string_view error = event.text.empty() ? std::string_view("?") : event.text.view();
+    if (answer.rc != 0) {
+        const std::string_view error = answer.error.empty() ? std::string_view("?") : std::string_view(answer.error);
         Requester_Message(state.window, {},
                           cat_text(state.emoji ? Text::stickers_group_emoji_set : Text::stickers_group_sticker_set),
                           cat_text(Text::ok_button), "%s", error.substr(0, longest_error));
@@ -344,7 +342,7 @@ void gui_groupstickers_open(DialogIndex chat, bool emoji) {
     gui_groupstickers_fill();
     open_dialog(state.window, state.field);
     gui_sticker_set_timer(true);
-    gui_send_cmd(WCMD_EMOJI_STICKERS, chat, state.generation << 1 | (emoji ? group_sets_of_emoji : 0));
+    session.send(GroupStickerSetsWanted{.chat = chat, .generation = state.generation, .emoji = emoji});
 }
 
 void register_sticker_set_page(Registry& app) {
@@ -360,10 +358,10 @@ void register_sticker_set_page(Registry& app) {
     app.on_id(RID_STICKERS_FOUND_ENTRY, found_clicked);
     app.on_id(RID_STICKERS_BUTTONS, buttons_pressed);
     app.on_id(RID_STICKERS_CLOSE, gui_close_sticker_set_window);
-    app.on_event(WEVT_EMOJI_STICKERS, take_sets);
-    app.on_event(WEVT_STICKER_SEARCH, take_found);
-    app.on_event(WEVT_STICKERS_SET, take_saved);
-    app.on_event(WCMD_GET_STICKER_SET, take_cover);
+    app.on<GroupStickerSets>(take_sets);
+    app.on<StickerSetFound>(take_found);
+    app.on<GroupStickersSaved>(take_saved);
+    app.on<StickerSetCover>(take_cover);
     app.on_start(Rank::any, [] {
         gui_settings_on_row(SettingsRow::sticker_set, [] { gui_groupstickers_open(edit_state().chat, false); });
     });

@@ -1,5 +1,6 @@
 // "Welcome message": the messages with which a group greets new members, written, edited and deleted here.
 
+#include "worker/protocol/records/welcome.h"
 #include "base/ascii.h"
 #include "base/format.h"
 #include "base/text_cut.h"
@@ -16,12 +17,12 @@
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chat_windows.h"
+#include "gui/session/session.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/picker/picker.h"
 #include "platform/desktop/screen.h"
 #include "texts/group_settings.h"
-#include "worker/protocol/message.h"
 #include "worker/protocol/message_lists.h"
 
 #include <algorithm>
@@ -165,18 +166,18 @@ void send() {
             return;
         if (is_full())
             return DisplayBeep();
-        if (gui_send_cmd_text(WCMD_WELCOME_ADD, state.chat, 0, rich))
+        if (session.send(AddWelcome{.chat = state.chat, .text = rich}))
             state.field->set(MUIA_String_Contents, "");
         return;
     }
     const QuickReply* message = message_with(state.editing);
     if ((message && message->thumbnail_key != 0) || !empty) {
-        gui_send_cmd_text(WCMD_WELCOME_EDIT, state.chat, state.editing, rich);
+        session.send(EditWelcome{.chat = state.chat, .message = state.editing, .text = rich});
         gui_welcome_clear();
         return;
     }
     if (ask_delete(Text::ask_delete_welcome))
-        gui_send_cmd(WCMD_WELCOME_DELETE, state.chat, std::exchange(state.editing, 0));
+        session.send(DeleteWelcome{.chat = state.chat, .message = std::exchange(state.editing, 0)});
 }
 
 void start_editing(const QuickReply& message) {
@@ -213,7 +214,7 @@ void entry_clicked() {
             return;
         if (state.editing == message.id)
             gui_welcome_clear();
-        gui_send_cmd(WCMD_WELCOME_DELETE, state.chat, message.id);
+        session.send(DeleteWelcome{.chat = state.chat, .message = message.id});
         return;
     case MenuChoice::none:
         return;
@@ -230,7 +231,7 @@ void buttons() {
         return;
     if (state.editing != 0)
         gui_welcome_clear();
-    gui_send_cmd(WCMD_WELCOME_DELETE, state.chat, delete_all);
+    session.send(DeleteWelcome{.chat = state.chat, .message = delete_all});
 }
 
 Rect screen_box(const mui::Area& object) {
@@ -302,29 +303,30 @@ std::string start_of(const QuickReplyList& record) {
     return std::string(trim(text));
 }
 
-void take_record(WorkerMsg& event) {
+void take_record(QuickReplies& answer) {
     EditState& edit = edit_state();
-    if (event.a == edit.chat && event.rc == 0) {
-        const QuickReplyList* record = event.data.get<QuickReplyList>();
+    if (answer.chat == edit.chat && answer.rc == 0) {
+        const QuickReplyList* record = answer.list.get();
         edit.welcome_start = record ? start_of(*record) : std::string();
         if (is_open(edit_group_window()))
             gui_chat_settings_fill();
     }
-    if (event.a != state.chat || !is_open(state.window))
+    if (answer.chat != state.chat || !is_open(state.window))
         return;
-    if (auto record = event.data.take<QuickReplyList>())
-        state.record = std::move(record);
+    if (answer.list)
+        state.record = std::move(answer.list);
     else if (!state.record)
         state.record = std::make_unique<QuickReplyList>(); // a failure shows the empty page, not "Loading..." for ever
     gui_fill_welcome_message();
 }
 
-void take_saved(WorkerMsg& event) {
-    if (event.a != state.chat || event.rc == 0 || !is_open(state.window))
+void take_saved(WelcomeSaved& answer) {
+    if (answer.chat != state.chat || answer.rc == 0 || !is_open(state.window))
         return;
     constexpr size_t longest = 591;
-    std::string text = event.b == WCMD_WELCOME_EDIT ? std::string(cat_text(Text::welcome_cannot_edit)) + "\n" : "";
-    text += event.text.view();
+    std::string text =
+        answer.command == WCMD_WELCOME_EDIT ? std::string(cat_text(Text::welcome_cannot_edit)) + "\n" : "";
+    text += answer.error;
     if (text.size() > longest)
         text.resize(longest);
     Requester_Message(state.window, {}, cat_text(Text::welcome_message), cat_text(Text::ok_button), "%s", text);
@@ -340,7 +342,7 @@ void open_page() {
     show_object(state.edit_bar, false);
     gui_fill_welcome_message();
     open_dialog(state.window, state.field);
-    gui_send_cmd1(WCMD_QUICK_REPLIES, state.chat);
+    session.send(QuickRepliesWanted{.chat = state.chat});
 }
 
 } // namespace
@@ -364,11 +366,11 @@ void register_welcome_page(Registry& app) {
         if (state.editing != 0)
             gui_welcome_clear();
     });
-    app.on_event(WEVT_QUICK_REPLIES, take_record);
-    app.on_event(WEVT_WELCOME_SAVED, take_saved);
-    app.on_event(WEVT_UPDATE_WELCOME, [](WorkerMsg& event) {
-        if (event.a == state.chat && is_open(state.window))
-            gui_send_cmd1(WCMD_QUICK_REPLIES, state.chat);
+    app.on<QuickReplies>(take_record);
+    app.on<WelcomeSaved>(take_saved);
+    app.on<WelcomeChanged>([](WelcomeChanged& changed) {
+        if (changed.chat == state.chat && is_open(state.window))
+            session.send(QuickRepliesWanted{.chat = state.chat});
     });
     app.on_start(Rank::any, [] { gui_settings_on_row(SettingsRow::welcome, open_page); });
     // A group that was deleted, or that the user was removed from, has no welcome messages left to edit.

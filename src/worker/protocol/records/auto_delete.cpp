@@ -1,0 +1,7 @@
+#include "worker/protocol/records/auto_delete.h"
+
+#include "worker/protocol/message.h"
+
+void DefaultTtlWanted::write(WorkerMsg& command) const {
+    command.a = 0;
+}
