@@ -6,6 +6,8 @@
 #include "mtproto/trace.h"
 #include "tl/object.h"
 
+#include <algorithm>
+
 namespace {
 
 /// Bounds a wait during which the service keeps pushing updates.
@@ -206,6 +208,29 @@ ApiStatus rpc_post(MtpConnection& connection, const TlWriter& request) {
     if (!request.ok())
         return API_ERR_BAD_ARG;
     return send_message(connection, request, MessageClass::content) == RpcFailure::none ? API_OK : API_ERR_TRANSPORT;
+}
+
+ApiStatus rpc_post(MtpConnection& connection, const TlWriter& request, uint64_t& msg_id) {
+    const ApiStatus status = rpc_post(connection, request);
+    if (!status.ok())
+        return status;
+    msg_id = connection.session.last_msg_id;
+    PostedRequests& posted = connection.posted;
+    if (posted.awaited.size() >= PostedRequests::most)
+        posted.awaited.pop_front();
+    posted.awaited.push_back(msg_id);
+    return status;
+}
+
+PostOutcome rpc_post_outcome(MtpConnection& connection, uint64_t msg_id) {
+    PostedRequests& posted = connection.posted;
+    if (std::ranges::find(posted.awaited, msg_id) != posted.awaited.end())
+        return PostOutcome::awaited;
+    const auto answered = std::ranges::find(posted.answered, msg_id);
+    if (answered == posted.answered.end())
+        return PostOutcome::lost;
+    posted.answered.erase(answered);
+    return PostOutcome::answered;
 }
 
 int32_t pump(MtpConnection& connection) {

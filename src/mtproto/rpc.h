@@ -75,6 +75,17 @@ struct RpcAnswer {
 /// `API_ERR_BAD_ARG` for a request that could not be written, `API_ERR_TRANSPORT` when it could not be sent.
 ApiStatus rpc_post(MtpConnection& connection, const TlWriter& request);
 
+/// The same, for a request whose answer must be heard of before what it carries is given up: `msg_id` is set to the
+/// request's message id, which `rpc_post_outcome` asks about.
+ApiStatus rpc_post(MtpConnection& connection, const TlWriter& request, uint64_t& msg_id);
+
+enum class PostOutcome {
+    awaited,  ///< No answer yet.
+    answered, ///< A result or an error came. Told once.
+    lost,     ///< Sent on an earlier socket, or forgotten: it may or may not have been performed.
+};
+PostOutcome rpc_post_outcome(MtpConnection& connection, uint64_t msg_id);
+
 /// Handles the packets that have arrived while no call was waiting. Returns their number, or -1 when the connection
 /// is no longer usable.
 int32_t pump(MtpConnection& connection);

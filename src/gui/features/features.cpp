@@ -2,9 +2,9 @@
 
 #include "gui/app/registry.h"
 #include "gui/features/admin_log/admin_log.h"
+#include "gui/features/blocked/blocked.h"
 #include "gui/features/calendar/calendar_window.h"
 #include "gui/features/calls/calls.h"
-#include "gui/features/chat_picker/chat_picker.h"
 #include "gui/features/chat_search/chat_search.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/compose/compose.h"
@@ -41,6 +41,7 @@
 #include "gui/features/storage/storage.h"
 #include "gui/features/topics/topics.h"
 #include "gui/features/translation/translation.h"
+#include "gui/kit/chat_picker/chat_picker.h"
 #include "gui/kit/external.h"
 #include "gui/windows/checkout/checkout.h"
 #include "gui/windows/gifts/gift_window.h"
@@ -107,6 +108,7 @@ void register_features(Registry& app) {
     register_scheduling(app);
     register_location(app);
     register_settings(app);
+    register_blocked(app);
     register_security_window(app);
     gui_settings_on_action(SettingsAction::two_step, secwin_open);
     gui_settings_on_action(SettingsAction::login_email, [] { secwin_login_email(gui_settings_window()); });

@@ -16,9 +16,9 @@ enum class FileWish {
 
 /// A message's file is on the disk.
 inline Hook<void(DocumentKey file, std::string_view path, FileWish wish)> file_downloaded;
-/// Pauses the player if it plays this file, and says whether it did.
+/// Pauses the voice player if it plays this file, and says whether it did.
 inline Hook<bool(DocumentKey file)> playback_pauser;
-/// The file that the user clicked is on the disk: true when the player has taken it, so that it is not opened.
+/// The file that the user clicked is on the disk: true when the voice player has taken it, so that it is not opened.
 inline Hook<bool(DocumentKey file, std::string_view path)> playback_starter;
 /// Forgets that the user clicked this file, so that it does not open when the worker says where it is.
 inline Hook<void(DocumentKey file)> forget_file_wish;

@@ -2,6 +2,7 @@
 #include "e2e/chats/chats_test.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/settings/settings.h"
+#include "gui/session/shared_hooks.h"
 #include "integration/audio/notification_sound.h"
 #include "localdc/seed/assets.h"
 #include "platform/system/environment.h"

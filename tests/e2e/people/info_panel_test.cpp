@@ -1,6 +1,6 @@
 #include "core/service_settings.h"
 #include "e2e/people/people_test.h"
-#include "gui/features/chat_picker/picker_state.h"
+#include "gui/kit/chat_picker/picker_state.h"
 #include "gui/widgets/list_panel/list_panel.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"

@@ -165,7 +165,7 @@ TEST(FeatureGraph, NoEdgeBetweenFeaturesBeyondTheAllowedOnes) {
 
 TEST(FeatureGraph, TheCyclesOnlyShrink) {
     // Lower this as the cycles go; at 0 no feature folder lies on a cycle.
-    constexpr size_t at_most_in_cycles = 23;
+    constexpr size_t at_most_in_cycles = 13;
     const std::set<std::string> in_cycles = folders_in_cycles(include_graph());
     EXPECT_LE(in_cycles.size(), at_most_in_cycles);
     EXPECT_GE(in_cycles.size(), at_most_in_cycles)
@@ -200,6 +200,27 @@ TEST(FeatureGraph, FeaturesSpeakToTheWorkerOnlyThroughTheSession) {
                 << path << " no longer uses " << kind << ": take it out of raw_seam.txt";
         }
     }
+}
+
+TEST(FeatureGraph, TheKitSpeaksToTheWorkerOnlyThroughTheSession) {
+    // The pickers and the other parts of gui/kit sit below the features, and send and take records as they do.
+    const fs::path kit_dir = fs::path(CORVALEN_SOURCE_DIR) / "src/gui/kit";
+    size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(kit_dir)) {
+        const fs::path path = entry.path();
+        if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h"))
+            continue;
+        ++files;
+        const std::string text = read_file(path);
+        for (const auto& [kind, spellings] : raw_uses) {
+            if (kind == "main_window")
+                continue;
+            for (const std::string& name : spellings)
+                EXPECT_FALSE(names(text, name))
+                    << path.lexically_relative(kit_dir).generic_string() << " uses " << name;
+        }
+    }
+    EXPECT_GT(files, 0u);
 }
 
 TEST(FeatureGraph, FindsTheCyclesItLooksFor) {

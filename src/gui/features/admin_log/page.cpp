@@ -18,6 +18,7 @@
 #include "gui/kit/window_kit.h"
 #include "gui/session/group_hooks.h"
 #include "gui/session/session.h"
+#include "gui/session/shared_hooks.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "platform/desktop/mui/text.h"
 #include "platform/desktop/mui/timer.h"
@@ -494,6 +495,7 @@ void forget_chat() {
 } // namespace
 
 void register_admin_log(Registry& app) {
+    app.on(recent_actions_shown, gui_adminlog_is_shown);
     app.owns(state);
     app.on(open_recent_actions, gui_adminlog_open);
     app.on_build(Rank::main_window_parts, build_page);

@@ -14,7 +14,7 @@
 #include "texts/compose.h"
 #include "worker/protocol/chat_row.h"
 #include "worker/protocol/dialogs.h"
-#include "worker/protocol/records/muting.h"
+#include "worker/protocol/records/chat_settings.h"
 #include "worker/protocol/records/opening.h"
 #include "worker/protocol/records/profile_actions.h"
 #include "worker/protocol/records/sending.h"
@@ -125,7 +125,7 @@ void press_action_bar() {
 
 void open_direct_messages() {
     if (gui_current_chat() != no_dialog)
-        session.send(OpenDirect{.channel = gui_current_chat()});
+        session.send(OpenDirectMessages{.channel = gui_current_chat()});
 }
 
 void connect_action_bar() {

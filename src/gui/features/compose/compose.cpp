@@ -5,6 +5,7 @@
 #include "gui/features/compose/compose_state.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
+#include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/requesters/requesters.h"
@@ -86,6 +87,7 @@ void register_compose(Registry& app) {
     app.on_id(RID_INPUT_TYPED, input_typed);
     app.on_id(RID_INPUT_CREATE_LINK, [] { gui_create_link_dialog(input_line()); });
     app.on(input_rich_text, rich_input_text);
+    app.on(forward_in_compose, gui_forward_start);
 
     register_sending(app);
     register_drafts(app);

@@ -16,6 +16,7 @@
 #include "gui/kit/window_kit.h"
 #include "gui/session/composing.h"
 #include "gui/session/session.h"
+#include "gui/session/shared_hooks.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/key_capture.h"
@@ -347,7 +348,7 @@ void choose_attachment() {
                                  choice == AttachChoice::file ? SendAs::documents : SendAs::media);
 }
 
-void show_progress(UploadProgress& progress) {
+void show_progress(SendProgress& progress) {
     if (progress.source == ProgressSource::script && progress.ended())
         script_upload_ended(progress.chat, progress.percent == transfer_done);
     if (!gui_is_current_chat(progress.chat))
@@ -397,7 +398,7 @@ void register_send_file_window(Registry& app) {
     app.on_id(RID_FILES_DROPPED, open_dropped_files);
     app.on_id(RID_IMAGE_PASTED, open_pasted_picture);
     app.on_id(RID_ATTACH_BUTTON, choose_attachment);
-    app.on<UploadProgress>(show_progress);
+    app.on<SendProgress>(show_progress);
     app.on_exit(Rank::any, [] { files.pending.discard(); });
     // Files for a chat that was left or deleted have nowhere to go.
     app.on(chat_removed, [](DialogIndex chat) {

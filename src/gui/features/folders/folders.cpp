@@ -1,5 +1,5 @@
+#include "worker/protocol/records/folders.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/chat/list/matching.h"
 #include "gui/features/chats/chats.h"
@@ -7,6 +7,7 @@
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/features/shell/shell.h"
+#include "gui/session/session.h"
 #include "texts/chats.h"
 
 #include <algorithm>
@@ -42,8 +43,8 @@ void show_selected_folder() {
     list.set(MUIA_ChatList_Folders, has_folders ? &state.table : nullptr);
 }
 
-void take_folders(WorkerMsg& event) {
-    const std::unique_ptr<FolderList> received = event.data.take<FolderList>();
+void take_folders(Folders& answer) {
+    const std::unique_ptr<FolderList> received = std::move(answer.list);
     if (!received)
         return;
     if (gui_start_window_up())
@@ -66,7 +67,7 @@ void take_folders(WorkerMsg& event) {
 
 void register_folders(Registry& app) {
     app.owns(state);
-    app.on_event(WEVT_FOLDERS, take_folders);
+    app.on<Folders>(take_folders);
     register_folder_bars(app);
     register_folder_editing(app);
     register_folders_window(app);

@@ -1,7 +1,6 @@
 // Showing and hiding the panel, and the way from the open chat's profile to others and back.
 
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/info_panel/option_bytes.h"
 #include "gui/features/info_panel/parts.h"
@@ -11,12 +10,11 @@
 #include "gui/features/shell/main_window.h"
 #include "gui/features/shell/shell.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/session.h"
 #include "texts/chats.h"
+#include "worker/protocol/records/chat_info.h"
 
 namespace {
-
-/// Makes WCMD_CHAT_INFO describe the account as a user rather than as Saved Messages.
-constexpr std::string_view as_user = "u";
 
 struct {
     DialogIndex chat = no_dialog;
@@ -204,7 +202,7 @@ void gui_info_reload() {
         return;
     const ChatListRow* row = gui_chat_row(state.chat);
     const bool is_account = info_shows_own_profile() || (row && row->has(RowFlag::saved_messages));
-    gui_send_cmd1(WCMD_CHAT_INFO, state.chat, state.other_profile && is_account ? as_user : "");
+    session.send(ChatInfoWanted{.chat = state.chat, .as_user = state.other_profile && is_account});
 }
 
 void gui_close_peer_search() {

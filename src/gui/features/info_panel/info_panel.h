@@ -9,8 +9,6 @@
 #include <span>
 
 class Registry;
-struct PeerBlockChanged;
-struct WorkerMsg;
 
 void register_info_panel(Registry& app);
 
@@ -51,7 +49,4 @@ inline Hook<void(const ChatListRow& chat)> info_manage_chat;
 /// `members`: those the panel lists, who are in the group already.
 inline Hook<void(const ChatListRow& chat, std::span<const PeerKey> members)> info_add_members;
 inline Hook<void(const ChatListRow& chat)> info_show_qr_code;
-inline Hook<void(const ChatListRow& chat)> info_auto_delete;
 inline Hook<void()> info_edit_own_profile;
-/// A user was blocked or unblocked, after the chat's row and the panel have followed it.
-inline Hook<void(const PeerBlockChanged& change)> blocked_peer_changed;

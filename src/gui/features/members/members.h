@@ -7,6 +7,7 @@
 #include "core/time.h"
 #include "gui/app/hook.h"
 #include "gui/session/group_hooks.h"
+#include "gui/session/open_hooks.h"
 #include "worker/protocol/administration.h"
 #include "worker/protocol/records/members.h"
 
@@ -19,11 +20,6 @@ struct ProfileActionDone;
 class Registry;
 
 void register_members(Registry& app);
-
-enum class RightsMode : int32_t { restrictions = 0, administrator = 1 };
-
-/// Opens the rights editor for one member of the chat.
-inline Hook<void(RightsMode mode, const ChatListRow& chat, const ChatListRow& member)> open_member_rights;
 
 // The worker sends the people of every paged list (members, joiners of a link, join requests, administrators of the
 // recent actions) through one pair of events, told apart by the chat and a tag.

@@ -32,9 +32,7 @@ void on_message_action(ChatViewAction action, std::function<void(const ActionTar
 /// date is too close to preset. Offered only when a feature has joined.
 inline Hook<void(DialogIndex saved_messages, DialogIndex chat, int32_t message, UnixTime at)> reminder_wanted;
 
-/// The service's answer on the frequent-contacts suggestions: switched off, or on.
-inline Hook<void(bool disabled)> top_peers_switched;
-/// The user switched the suggestions off: the frequent contacts kept so far are forgotten.
+/// The user switched the suggestions of frequent contacts off: those kept so far are forgotten.
 void gui_top_peers_forget();
 
 // Bots

@@ -3,7 +3,6 @@
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
 #include "gui/chat/common/meta_texts.h"
-#include "gui/features/chat_picker/chat_picker.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/message_actions/calendar_text.h"
 #include "gui/features/message_actions/message_link.h"
@@ -11,17 +10,19 @@
 #include "gui/features/messages/message_lists.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
+#include "gui/kit/chat_picker/chat_picker.h"
 #include "gui/kit/external.h"
 #include "gui/kit/formats.h"
 #include "gui/session/session.h"
+#include "gui/session/shared_hooks.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/popups/popup_strip.h"
 #include "platform/system/files.h"
 #include "texts/message_actions.h"
 #include "worker/protocol/dialogs.h"
+#include "worker/protocol/records/account_settings.h"
 #include "worker/protocol/records/sending.h"
-#include "worker/protocol/records/top_peers.h"
 #include "worker/protocol/sending.h"
 
 #include <algorithm>
@@ -61,7 +62,7 @@ void forward(const ActionTarget& target) {
 void forward_to(const ActionTarget& target, const ChatListRow& row) {
     const std::vector<int32_t> ids = gui_album_collect_ids(target.chat, target.message);
     gui_forward_notice_prepare(gui_forward_done_text(&row, nullptr, 1, static_cast<int32_t>(ids.size())));
-    session.send(ForwardToChats{.request = {.source = target.chat, .ids = ids, .targets = {row.id}}});
+    session.send(ForwardMessages{.request = {.source = target.chat, .ids = ids, .targets = {row.id}}});
 }
 
 void share_link(const ActionTarget& target) {
@@ -240,6 +241,7 @@ void press_share_button(const ActionTarget& target, PostButton button) {
 
 void register_share_actions(Registry& app) {
     app.owns(state);
+    app.on(top_peers_forgotten, gui_top_peers_forget);
     app.on_build(Rank::main_window_parts, connect_view);
     app.on<TopPeersArrived>(take_top_peers);
     on_message_action(ChatViewAction::forward, forward);

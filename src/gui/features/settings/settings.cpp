@@ -1,7 +1,6 @@
 #include "gui/features/settings/settings.h"
 
 #include "gui/app/registry.h"
-#include "gui/features/blocked/blocked.h"
 
 void register_program_settings(Registry& app);
 void register_settings_window(Registry& app);
@@ -17,5 +16,4 @@ void register_settings(Registry& app) {
     register_sessions(app);
     register_websites(app);
     register_auto_delete(app);
-    register_blocked(app);
 }

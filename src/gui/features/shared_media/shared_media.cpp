@@ -193,6 +193,7 @@ void connect_panel() {
 
 void register_shared_media(Registry& app) {
     app.owns(state);
+    app.on(open_shared_media, gui_media_panel_show);
     app.on_build(Rank::main_window_parts, connect_panel);
     app.on<MediaPage>(take_page);
     app.on_id(RID_MEDIA_ENTRY_CLICKED, open_row);

@@ -14,6 +14,7 @@
 #include "gui/features/translation/translate_settings.h"
 #include "gui/features/translation/translate_window.h"
 #include "worker/protocol/chat_row.h"
+#include "worker/protocol/records/translation.h"
 
 namespace {
 
@@ -78,8 +79,8 @@ void register_translation(Registry& app) {
     on_message_action(ChatViewAction::translate, translate_message);
     on_view_action(ChatViewAction::banner, gui_translate_bar_clicked);
     on_view_action(ChatViewAction::banner_menu, gui_translate_bar_menu);
-    app.on_event(WEVT_TRANSLATIONS, [](WorkerMsg& event) {
-        if (!trwin_reply(event))
-            gui_translate_chat_answer(event);
+    app.on<Translations>([](Translations& answer) {
+        if (!trwin_reply(answer))
+            gui_translate_chat_answer(answer);
     });
 }

@@ -21,10 +21,6 @@ void OpenLinked::write(WorkerMsg& command) const {
     command.a = subchat;
 }
 
-void OpenDirect::write(WorkerMsg& command) const {
-    command.a = channel;
-}
-
 void ShowDiscussion::write(WorkerMsg& command) const {
     command.a = chat;
     command.b = post;
@@ -43,4 +39,16 @@ void FindUnreadMention::write(WorkerMsg& command) const {
 
 void OpenChatById::write(WorkerMsg& command) const {
     command.set_long_text(chat_id);
+}
+
+void OpenChat::write(WorkerMsg& command) const {
+    command.a = chat;
+}
+
+void OpenDirectMessages::write(WorkerMsg& command) const {
+    command.a = channel;
+}
+
+void OpenDiscussion::write(WorkerMsg& command) const {
+    command.a = channel;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// Opening chats, users, topics and discussions that the GUI does not have in its list yet.
+// Opening a chat: one that the list knows, a user's chat or profile by the user's id, a group or channel by its id,
+// a username, an invite, and the chats, topics and discussions that hang off a chat.
 
 #include "worker/protocol/dialogs.h"
 #include "worker/protocol/keys.h"
@@ -46,15 +47,6 @@ struct OpenLinked {
     void write(WorkerMsg& command) const;
 };
 
-/// Opens a channel's direct-messages chat. -> WEVT_OPEN_DIALOG.
-struct OpenDirect {
-    static constexpr SeamBinding binding{WCMD_OPEN_DIRECT};
-
-    DialogIndex channel = no_dialog;
-
-    void write(WorkerMsg& command) const;
-};
-
 /// Opens a channel post's discussion, or the original of a forwarded post. -> WEVT_OPEN_THREAD.
 struct ShowDiscussion {
     static constexpr SeamBinding binding{WCMD_DISCUSSION_MESSAGE};
@@ -81,6 +73,33 @@ struct OpenChatById {
     static constexpr SeamBinding binding{WCMD_OPEN_CHAT_BY_ID};
 
     std::string chat_id; ///< In decimal.
+
+    void write(WorkerMsg& command) const;
+};
+
+/// Opens a chat that the list knows. -> WEVT_OPEN_DIALOG.
+struct OpenChat {
+    static constexpr SeamBinding binding{WCMD_OPEN_CHAT};
+
+    DialogIndex chat = no_dialog;
+
+    void write(WorkerMsg& command) const;
+};
+
+/// Opens a channel's direct-messages chat. -> WEVT_OPEN_DIALOG.
+struct OpenDirectMessages {
+    static constexpr SeamBinding binding{WCMD_OPEN_DIRECT};
+
+    DialogIndex channel = no_dialog;
+
+    void write(WorkerMsg& command) const;
+};
+
+/// Opens a channel's discussion group. -> WEVT_OPEN_DIALOG.
+struct OpenDiscussion {
+    static constexpr SeamBinding binding{WCMD_OPEN_DISCUSSION};
+
+    DialogIndex channel = no_dialog;
 
     void write(WorkerMsg& command) const;
 };

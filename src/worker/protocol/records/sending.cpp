@@ -36,8 +36,12 @@ void ForwardListed::write(WorkerMsg& command) const {
     command.data = attach(MessageIdList{ids});
 }
 
-void ForwardToChats::write(WorkerMsg& command) const {
+void ForwardMessages::write(WorkerMsg& command) const {
     command.data = attach(ForwardRequest(request));
+}
+
+ForwardDone ForwardDone::read(WorkerMsg& event) {
+    return {.failed = event.a};
 }
 
 void SetSendOptions::write(WorkerMsg& command) const {
@@ -65,9 +69,9 @@ void SharePhone::write(WorkerMsg& command) const {
     command.b = reply_to;
 }
 
+/// The flags share a with the dialog's index; the caption is attached, and only when there is one.
 void SendFile::write(WorkerMsg& command) const {
-    // The dialog and the flags share a.
-    command.a = SendFileTarget{chat, flags}.pack();
+    command.a = SendFileTarget{.dialog = chat, .flags = flags}.pack();
     command.b = reply_to;
     command.text.append(path);
     if (!caption.empty())
@@ -75,12 +79,12 @@ void SendFile::write(WorkerMsg& command) const {
 }
 
 void SendAlbum::write(WorkerMsg& command) const {
-    command.a = SendFileTarget{chat, flags}.pack();
+    command.a = SendFileTarget{.dialog = chat, .flags = flags}.pack();
     command.b = reply_to;
     command.data = attach(AlbumRequest(album));
 }
 
-UploadProgress UploadProgress::read(WorkerMsg& event) {
+SendProgress SendProgress::read(WorkerMsg& event) {
     return {.chat = event.a, .percent = event.b, .source = static_cast<ProgressSource>(event.rc)};
 }
 

@@ -12,12 +12,13 @@
 #include <string>
 #include <vector>
 
-/// Sends a text with its markup, as a reply where `reply_to` names a message.
+/// A text with its markup, as the compose bar writes it, as a reply where `reply_to` names a message. It goes through
+/// the outbox (WEVT_OUTBOX_MESSAGE).
 struct SendText {
     static constexpr SeamBinding binding{WCMD_SEND_MESSAGE};
 
     DialogIndex chat = no_dialog;
-    int32_t reply_to = 0;
+    int32_t reply_to = 0; ///< 0 for none.
     std::string text;
 
     void write(WorkerMsg& command) const;
@@ -74,13 +75,22 @@ struct ForwardListed {
     void write(WorkerMsg& command) const;
 };
 
-/// Forwards messages of a chat to several chats. -> WEVT_FORWARD_DONE.
-struct ForwardToChats {
+/// Forwards messages of one chat to several. -> ForwardDone.
+struct ForwardMessages {
     static constexpr SeamBinding binding{WCMD_FORWARD_BLOCK};
 
     ForwardRequest request;
 
     void write(WorkerMsg& command) const;
+};
+
+/// How a forward to several chats ended.
+struct ForwardDone {
+    static constexpr SeamBinding binding{WEVT_FORWARD_DONE};
+
+    int32_t failed = 0; ///< The number of chats that got nothing.
+
+    static ForwardDone read(WorkerMsg& event);
 };
 
 /// How the following sends go, until the next of these: without a sound, or scheduled.
@@ -135,7 +145,7 @@ struct SharePhone {
     void write(WorkerMsg& command) const;
 };
 
-/// Sends one file, with a caption with its markup. -> UploadProgress.
+/// Sends one file, with a caption with its markup. -> SendProgress.
 struct SendFile {
     static constexpr SeamBinding binding{WCMD_SEND_FILE};
 
@@ -149,7 +159,7 @@ struct SendFile {
 };
 
 /// Sends up to `AlbumRequest::most_files` pictures as one album. Of the flags only `caption_above` and
-/// `large_pictures` count. -> UploadProgress.
+/// `large_pictures` count. -> SendProgress.
 struct SendAlbum {
     static constexpr SeamBinding binding{WCMD_SEND_ALBUM};
 
@@ -162,7 +172,7 @@ struct SendAlbum {
 };
 
 /// How far an upload into a chat has come.
-struct UploadProgress {
+struct SendProgress {
     static constexpr SeamBinding binding{WEVT_PROGRESS};
 
     DialogIndex chat = no_dialog; ///< Or `profile_photo_transfer`.
@@ -171,7 +181,7 @@ struct UploadProgress {
 
     bool ended() const { return percent == transfer_done || percent == transfer_failed; }
 
-    static UploadProgress read(WorkerMsg& event);
+    static SendProgress read(WorkerMsg& event);
 };
 
 /// Sending a place failed.

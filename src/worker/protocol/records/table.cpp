@@ -1,6 +1,8 @@
 // Every typed record of the seam, and the check that no two travel under one binding.
 
+#include "worker/protocol/records/account_settings.h"
 #include "worker/protocol/records/admin_log.h"
+#include "worker/protocol/records/audio_player.h"
 #include "worker/protocol/records/auto_delete.h"
 #include "worker/protocol/records/available_reactions.h"
 #include "worker/protocol/records/blocking.h"
@@ -12,6 +14,7 @@
 #include "worker/protocol/records/chat_history.h"
 #include "worker/protocol/records/chat_info.h"
 #include "worker/protocol/records/chat_search.h"
+#include "worker/protocol/records/chat_settings.h"
 #include "worker/protocol/records/communities.h"
 #include "worker/protocol/records/contacts.h"
 #include "worker/protocol/records/countries.h"
@@ -19,27 +22,31 @@
 #include "worker/protocol/records/discussion.h"
 #include "worker/protocol/records/downloads.h"
 #include "worker/protocol/records/drafts.h"
+#include "worker/protocol/records/folders.h"
 #include "worker/protocol/records/group_rights.h"
 #include "worker/protocol/records/group_stickers.h"
 #include "worker/protocol/records/invite_links.h"
 #include "worker/protocol/records/invites.h"
 #include "worker/protocol/records/members.h"
-#include "worker/protocol/records/muting.h"
 #include "worker/protocol/records/opening.h"
 #include "worker/protocol/records/own_chats.h"
 #include "worker/protocol/records/photos.h"
 #include "worker/protocol/records/pinned.h"
 #include "worker/protocol/records/polls.h"
+#include "worker/protocol/records/privacy.h"
 #include "worker/protocol/records/profile_actions.h"
 #include "worker/protocol/records/reactions.h"
 #include "worker/protocol/records/scheduled.h"
+#include "worker/protocol/records/scripts.h"
 #include "worker/protocol/records/sending.h"
+#include "worker/protocol/records/sessions.h"
 #include "worker/protocol/records/shared_media.h"
 #include "worker/protocol/records/stickers.h"
 #include "worker/protocol/records/storage.h"
-#include "worker/protocol/records/top_peers.h"
 #include "worker/protocol/records/topics.h"
+#include "worker/protocol/records/translation.h"
 #include "worker/protocol/records/usernames.h"
+#include "worker/protocol/records/websites.h"
 #include "worker/protocol/records/welcome.h"
 
 #include <array>
@@ -56,10 +63,12 @@ using Joined = decltype(std::tuple_cat(std::declval<Domains>()...));
 /// Commands and events have separate tables: a command and its answer may share a code (see codes.h). One entry per
 /// domain, in the order of the includes.
 using Commands = Joined<
+    // account_settings
+    std::tuple<SelfWanted, ProfileRowsWanted, TopPeersWanted, SetTopPeers, ClearSavedInfo, SetDownloadFolder>,
     // admin_log
     std::tuple<AdminLogWanted>,
     // auto_delete
-    std::tuple<DefaultTtlWanted>,
+    std::tuple<DefaultTtlWanted, SetDefaultTtl, SetChatTtl>,
     // blocking
     std::tuple<BlockedPageWanted>,
     // boosts
@@ -71,13 +80,16 @@ using Commands = Joined<
     // channel_setup
     std::tuple<ChannelSetupWanted>,
     // chat_creation
-    std::tuple<CreateChat, SendInviteLink>,
+    std::tuple<CreateChat, SendInviteLink, InviteToChannel>,
     // chat_history
     std::tuple<ClearHistory>,
     // chat_info
-    std::tuple<ChatInfoWanted>,
+    std::tuple<ChatInfoWanted, CommonChatsWanted, SimilarBotsWanted, SubchatsWanted, SubchatHistoryWanted, PinSubchat,
+               OrderSubchats, FullInfoWanted>,
     // chat_search
     std::tuple<ChatSearchWanted, SenderSearch>,
+    // chat_settings
+    std::tuple<ArchiveChat, MuteChat, MarkChatRead>,
     // communities
     std::tuple<CommunitiesWanted, AddToCommunity, LeaveCommunity, CreateCommunity>,
     // contacts
@@ -92,6 +104,8 @@ using Commands = Joined<
     std::tuple<DownloadFile, CancelDownload, FetchPhoto>,
     // drafts
     std::tuple<SaveDraft>,
+    // folders
+    std::tuple<SaveFolder, OrderFolders>,
     // group_rights
     std::tuple<SetDefaultRights>,
     // group_stickers
@@ -103,11 +117,9 @@ using Commands = Joined<
     std::tuple<ImportInvite>,
     // members
     std::tuple<MembersWanted, JoinersWanted, MemberStatusWanted>,
-    // muting
-    std::tuple<MuteChat>,
     // opening
-    std::tuple<OpenUser, OpenChatById, ResolveUsername, CheckInvite, OpenLinked, OpenDirect, ShowDiscussion,
-               FindUnreadMention>,
+    std::tuple<OpenUser, OpenChatById, OpenChat, OpenDirectMessages, OpenDiscussion, ResolveUsername, CheckInvite,
+               OpenLinked, ShowDiscussion, FindUnreadMention>,
     // own_chats
     std::tuple<OwnChatsWanted>,
     // photos
@@ -116,6 +128,8 @@ using Commands = Joined<
     std::tuple<PinnedPageWanted, PinMessage>,
     // polls
     std::tuple<SendPoll, Vote, ClosePoll, AddPollOption, RemovePollOption>,
+    // privacy
+    std::tuple<PrivacyWanted, SetPrivacyRule, SetGlobalPrivacy>,
     // profile_actions
     std::tuple<BlockPeer, UnblockPeer, DeleteContact, EditContact, ShareContact, AddMembers, ReportPeer, RemoveMember,
                PromoteMember, RestrictMember, EditChat, JoinChat, AnswerJoinRequest, SetReactions, ReportSpam,
@@ -124,27 +138,39 @@ using Commands = Joined<
     std::tuple<ReactorsPageWanted, MemberMessagesWanted, ActOnSender, ShowReadTimes, SendReaction, ReadDatesWanted>,
     // scheduled
     std::tuple<ForwardLater>,
+    // scripts
+    std::tuple<ScriptAsked>,
     // sending
-    std::tuple<SendText, EditText, QuoteReply, ForwardMessage, ForwardListed, ForwardToChats, SetSendOptions, SetTyping,
-               SendSticker, SharePhone, SendFile, SendAlbum>,
+    std::tuple<SendText, EditText, QuoteReply, ForwardMessage, ForwardListed, ForwardMessages, SetSendOptions,
+               SetTyping, SendSticker, SharePhone, SendFile, SendAlbum>,
+    // sessions
+    std::tuple<SessionsWanted, EndSession, SetSessionTtl, SetDeviceName, LogOut, AccountTtlWanted, SetAccountTtl>,
     // shared_media
     std::tuple<MediaPageWanted, MediaMonthWanted>,
     // stickers
     std::tuple<SaveGif>,
-    // top_peers
-    std::tuple<TopPeersWanted>,
     // topics
     std::tuple<TopicsWanted, OpenTopic, TopicIconsWanted, CreateTopic, ActOnTopic, TopicSearchWanted,
                ScopedSearchWanted>,
+    // translation
+    std::tuple<Translate, HideTranslationOffer>,
     // usernames
     std::tuple<UsernamesWanted, ToggleUsername, PublicChatsWanted, RevokePublicLink>,
+    // websites
+    std::tuple<WebsitesWanted, DisconnectWebsite>,
     // welcome
     std::tuple<QuickRepliesWanted, AddWelcome, EditWelcome, DeleteWelcome>,
     // the end, so that every entry above ends in a comma
     std::tuple<>>;
 using Events = Joined<
+    // account_settings
+    std::tuple<TopPeersArrived>,
     // admin_log
     std::tuple<AdminLogEntry, AdminLogPageEnd>,
+    // audio_player
+    std::tuple<PlayerProgress, PlayerEnded>,
+    // auto_delete
+    std::tuple<DefaultTtl>,
     // available_reactions
     std::tuple<AvailableReactionsArrived>,
     // blocking
@@ -160,7 +186,8 @@ using Events = Joined<
     // chat_creation
     std::tuple<ChatCreated, InviteRestricted, InviteLinkShared, InviteLinksSent>,
     // chat_info
-    std::tuple<ChatSummary>,
+    std::tuple<ChatSummary, ChatInfo, ProfileListRow, ProfileListDone, ChatMediaCounts, ChatAbout, ChatTitle,
+               CommonChats, OnlineCount, SubchatsChanged>,
     // chat_search
     std::tuple<ChatSearchHits, SenderMatch, SenderSearchDone>,
     // communities
@@ -175,6 +202,8 @@ using Events = Joined<
     std::tuple<DownloadProgress, AvatarReady, PhotoReady, PaletteArrived, PeerLook>,
     // drafts
     std::tuple<DraftArrived>,
+    // folders
+    std::tuple<Folders, FolderSaved>,
     // group_stickers
     std::tuple<GroupStickerSets, StickerSetFound, StickerSetCover, GroupStickersSaved>,
     // invite_links
@@ -191,27 +220,35 @@ using Events = Joined<
     std::tuple<PinnedPage, PinFailed>,
     // polls
     std::tuple<PollFailed, PollOptionFailed>,
+    // privacy
+    std::tuple<Privacy>,
     // profile_actions
     std::tuple<ProfileActionDone>,
     // reactions
     std::tuple<ReactorsPage, MemberMessages, SenderActedOn, ReadTimesShown, ReactionFailed, ReadDates>,
     // scheduled
     std::tuple<ForwardedLater>,
+    // scripts
+    std::tuple<ScriptAnswer>,
     // sending
-    std::tuple<StickerFailed, UploadProgress, LocationFailed>,
+    std::tuple<StickerFailed, SendProgress, LocationFailed, ForwardDone>,
+    // sessions
+    std::tuple<Sessions, SessionEnded, AccountTtl>,
     // shared_media
     std::tuple<MediaPage, MediaMonth>,
     // stickers
     std::tuple<GifSaved, StickerSets, StickerDocs, FoundStickerSets>,
     // storage
     std::tuple<StorageTrouble>,
-    // top_peers
-    std::tuple<TopPeersArrived>,
     // topics
     std::tuple<TopicRow, TopicsPageEnd, TopicPreviews, TopicDeleted, ForumViewChanged, TopicIcons, TopicNotCreated,
                ScopedSearchResults>,
+    // translation
+    std::tuple<Translations>,
     // usernames
     std::tuple<UsernamesAnswer>,
+    // websites
+    std::tuple<WebsiteRow, WebsitesEnd, WebsiteDisconnected>,
     // welcome
     std::tuple<QuickReplies, WelcomeSaved, WelcomeChanged>,
     // the end, so that every entry above ends in a comma

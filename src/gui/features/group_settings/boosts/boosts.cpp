@@ -16,6 +16,7 @@
 #include "gui/kit/external.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/group_settings.h"
@@ -352,6 +353,7 @@ void gui_boost_chat_open(DialogIndex chat) {
 
 void register_boosts_page(Registry& app) {
     app.owns(state);
+    app.on(open_boosts, gui_boost_chat_open);
     app.on(settings_chat_changed, [](DialogIndex) {
         if (is_open(state.window))
             close_dialog(state.window);

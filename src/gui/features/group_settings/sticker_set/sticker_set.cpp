@@ -11,6 +11,7 @@
 #include "gui/features/chats/chats.h"
 #include "gui/features/group_settings/settings_page.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/colors/color_window.h"
@@ -347,6 +348,7 @@ void gui_groupstickers_open(DialogIndex chat, bool emoji) {
 
 void register_sticker_set_page(Registry& app) {
     app.owns(state);
+    app.on(open_group_stickers, gui_groupstickers_open);
     app.on(settings_chat_changed, [](DialogIndex chat) {
         if (is_open(state.window) && state.chat != chat)
             close_dialog(state.window);

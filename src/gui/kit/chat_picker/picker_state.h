@@ -2,7 +2,7 @@
 
 // What the files of this folder share. GUI task only.
 
-#include "gui/features/chat_picker/chat_picker.h"
+#include "gui/kit/chat_picker/chat_picker.h"
 
 #include <optional>
 
@@ -118,8 +118,7 @@ void picker_target_removed(DialogIndex chat);
 
 // profile_commands.cpp
 void send_block(DialogIndex user);
-/// Ids with blanks between them, after "!" to add without the history.
-void send_add_members(DialogIndex chat, std::string_view ids);
+void send_add_members(DialogIndex chat, std::vector<DialogIndex> members, bool hides_history);
 void send_share_contact(DialogIndex contact, DialogIndex chat);
 /// At most 200 members each.
 bool send_create_group(const PickerTarget& group, int32_t ttl, std::span<const DialogIndex> members);

@@ -1,4 +1,4 @@
-#include "gui/features/chat_picker/qr_picture.h"
+#include "gui/kit/chat_picker/qr_picture.h"
 
 #include "picture/qr_encoder.h"
 #include "platform/system/files.h"

@@ -3,15 +3,16 @@
 #include "base/ascii.h"
 #include "core/text_encoding.h"
 #include "gui/app/worker_link.h"
-#include "gui/features/chat_picker/picker_state.h"
-#include "gui/features/shell/main_window.h"
+#include "gui/kit/chat_picker/picker_state.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "platform/desktop/screen.h"
 #include "texts/chat_picker.h"
 #include "texts/program.h"
 #include "worker/protocol/published.h"
+#include "worker/protocol/records/auto_delete.h"
 
 #include <algorithm>
 
@@ -95,7 +96,7 @@ void apply_auto_delete() {
     int32_t count = 0;
     for (const ChatListRow* row : chosen_rows(*window().list)) {
         if (row->id >= 0) {
-            gui_send_cmd(WCMD_SET_CHAT_TTL, row->id, period);
+            session.send(SetChatTtl{.chat = row->id, .seconds = period});
             ++count;
         }
     }
@@ -128,16 +129,15 @@ void invite_subscribers() {
         close_picker();
 }
 
-/// The ids of all chosen rows: a list too long for a short command goes as a long text.
 void add_members() {
     if (!gui_has_worker() || picker.target.chat == no_dialog)
         return;
     const std::vector<ChatListRow*> rows = chosen_rows(*window().list);
     if (rows.empty())
         return;
-    std::string ids;
+    std::vector<DialogIndex> members;
     for (size_t i = 0; i < rows.size(); ++i) {
-        ids += (ids.empty() ? "" : " ") + std::to_string(rows[i]->id);
+        members.push_back(rows[i]->id);
         gui_share_keep_chat(*rows[i], static_cast<int32_t>(i));
     }
     bool with_history = true;
@@ -161,8 +161,7 @@ void add_members() {
             return;
         with_history = check.checked;
     }
-    const std::string text = (with_history ? "" : "!") + ids;
-    send_add_members(picker.target.chat, text);
+    send_add_members(picker.target.chat, std::move(members), !with_history);
     close_picker();
 }
 

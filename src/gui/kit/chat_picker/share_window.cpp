@@ -3,14 +3,16 @@
 #include "base/text_cut.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
-#include "gui/features/chat_picker/picker_state.h"
-#include "gui/features/chat_picker/qr_picture.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/open_chat/open_chat.h"
+#include "gui/kit/chat_picker/picker_state.h"
+#include "gui/kit/chat_picker/qr_picture.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/session.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "texts/chat_picker.h"
 #include "texts/side_menu.h"
+#include "worker/protocol/records/sending.h"
 #include "worker/protocol/sending.h"
 
 #include <algorithm>
@@ -108,7 +110,7 @@ std::vector<const ChatListRow*> chosen_targets() {
 
 void send_comment(DialogIndex chat, std::string_view comment) {
     if (!comment.empty())
-        gui_send_cmd_text(WCMD_SEND_MESSAGE, chat, 0, comment);
+        session.send(SendText{.chat = chat, .text = std::string(comment)});
 }
 
 /// More chats than one request may name go out in several; the notice waits for the last answer.
@@ -127,7 +129,7 @@ bool forward_message(std::string_view comment) {
         ForwardRequest request{.source = picker.shared_message.chat, .ids = picker.shared_message.ids};
         for (size_t i = first; i < std::min(targets.size(), first + ForwardRequest::most_targets); ++i)
             request.targets.push_back(targets[i]->id);
-        picker.forwards_pending += gui_send_cmd_block(WCMD_FORWARD_BLOCK, 0, 0, attach(std::move(request))) ? 1 : 0;
+        picker.forwards_pending += session.send(ForwardMessages{.request = std::move(request)}) ? 1 : 0;
     }
     return true;
 }
@@ -146,8 +148,7 @@ bool send_qr_picture(std::string_view comment) {
         Flags<SendFileFlag> flags{SendFileFlag::large_pictures};
         if (row == targets.back())
             flags.set(SendFileFlag::delete_after);
-        gui_send_cmd_data(WCMD_SEND_FILE, static_cast<uint32_t>(row->id) | flags.bits(), 0, path,
-                          attach(std::string(picker.qr_link)));
+        session.send(SendFile{.chat = row->id, .flags = flags, .path = path, .caption = picker.qr_link});
     }
     share_sent(ShareSource::qr_link);
     return true;
@@ -160,7 +161,7 @@ bool send_invite_link(std::string_view comment) {
     const std::string text(cut_text(
         comment.empty() ? picker.invite_link : format_text("%s\n%s", picker.invite_link, comment), longest_share_text));
     for (const ChatListRow* row : targets)
-        gui_send_cmd_text(WCMD_SEND_MESSAGE, row->id, 0, text);
+        session.send(SendText{.chat = row->id, .text = text});
     share_sent(ShareSource::invite_link);
     return true;
 }
@@ -196,8 +197,8 @@ void press_button() {
         close_dialog(window().window);
 }
 
-void show_forward_notice(WorkerMsg& event) {
-    picker.forwards_failed += event.a;
+void show_forward_notice(ForwardDone& answer) {
+    picker.forwards_failed += answer.failed;
     if (picker.forwards_pending > 1) {
         --picker.forwards_pending;
         return;
@@ -282,5 +283,5 @@ void register_share_window(Registry& app) {
     app.on_id(RID_SHARE_TOKEN_REMOVED, remove_token);
     app.on_id(RID_SHARE_WINDOW, follow_window);
     app.on_id(RID_SHARE_BUTTON, press_button);
-    app.on_event(WEVT_FORWARD_DONE, show_forward_notice);
+    app.on<ForwardDone>(show_forward_notice);
 }

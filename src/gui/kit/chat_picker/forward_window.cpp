@@ -4,16 +4,15 @@
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
-#include "gui/features/chat_picker/picker_state.h"
 #include "gui/features/chats/chats.h"
-#include "gui/features/compose/compose.h"
-#include "gui/features/contacts/contacts.h"
-#include "gui/features/members/members.h"
 #include "gui/features/messages/message_lists.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
+#include "gui/kit/chat_picker/picker_state.h"
 #include "gui/kit/chat_rights.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/contact_answers.h"
+#include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/chat_picker.h"
@@ -119,12 +118,12 @@ void forward_into(DialogIndex target) {
         return;
     if (ids.size() == 1) {
         const std::string_view name = first->name.empty() ? cat_text(Text::picker_forwarded_messages) : first->name;
-        gui_forward_start(source, target, ids, first->name.empty() ? std::string_view("?") : name,
-                          first->text.empty() ? first->media_text.view() : first->text);
+        forward_in_compose(source, target, ids, first->name.empty() ? std::string_view("?") : name,
+                           first->text.empty() ? first->media_text.view() : first->text);
     } else {
-        gui_forward_start(source, target, ids,
-                          cat_format(Text::picker_forwarded_messages, static_cast<int32_t>(ids.size())),
-                          sender_names(source, ids));
+        forward_in_compose(source, target, ids,
+                           cat_format(Text::picker_forwarded_messages, static_cast<int32_t>(ids.size())),
+                           sender_names(source, ids));
     }
     if (!gui_is_current_chat(target))
         gui_select_chat(target);
@@ -150,7 +149,7 @@ void add_bot_to(DialogIndex group) {
         == 1) {
         // What the service may refuse is explained by what was added: here a bot.
         gui_share_keep_chat(*bot_row, 0);
-        send_add_members(group, std::to_string(bot));
+        send_add_members(group, {bot}, false);
     }
 }
 
