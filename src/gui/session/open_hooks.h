@@ -54,3 +54,15 @@ inline Hook<void(DialogIndex chat, bool emoji)> open_group_stickers;
 
 /// A chat's shared media of one kind, in place of the info panel's profile.
 inline Hook<void(MediaTab tab, DialogIndex chat)> open_shared_media;
+
+/// The user's folders as a whole, to be edited; the folder bar offers it only when a feature has joined.
+inline Hook<void()> edit_folders;
+
+/// `chat`: a group's, such as a forum's while its topics are shown.
+enum class ProfileKind { user, own, chat };
+
+/// Shows a profile in place of the open chat's, until the user goes back.
+inline Hook<void(DialogIndex chat, ProfileKind kind)> open_profile;
+
+/// Searches the chat list for `text`.
+inline Hook<void(std::string_view text)> open_chat_search;

@@ -1,8 +1,8 @@
 // Logging out leaves nothing of the account in the profile.
 
 #include "e2e/chats/chats_test.h"
-#include "gui/features/messages/message_lists.h"
-#include "gui/features/open_chat/open_chat.h"
+#include "gui/session/messages/message_lists.h"
+#include "gui/session/open_chat/open_chat.h"
 #include "platform/host/keys.h"
 #include "platform/system/environment.h"
 

@@ -161,6 +161,25 @@ TEST_F(InfoPanelTest, EditsSharesAndDeletesTheContact) {
     await([&] { return info_shows("Add to contacts"); });
 }
 
+TEST_F(InfoPanelTest, ARowActsAsAButtonDoesOnAReleaseOverIt) {
+    const Point row = locate_in(main_window().info_panel, "Edit contact").box.center();
+    mouse_down(row);
+    EXPECT_FALSE(has_window("Edit contact")) << "a row acts only once the button is up";
+    // Let go elsewhere, it does nothing: not over the list, nor over another row.
+    mouse_up(point_in(main_window().chat_view, 20, 20));
+    mouse_down(row);
+    mouse_up(locate_in(main_window().info_panel, "Share contact").box.center());
+    mouse_down(locate_in(main_window().info_panel, "Message").box.center());
+    mouse_up(row);
+    await_worker();
+    EXPECT_FALSE(has_window("Edit contact"));
+    EXPECT_FALSE(has_window("Share with..."));
+
+    mouse_down(row);
+    mouse_up(row);
+    await([&] { return has_window("Edit contact"); });
+}
+
 TEST_F(InfoPanelTest, BlockingSwapsTheComposerForUnblock) {
     meanwhile([this] { press_key(RAWKEY_RETURN); });
     click_in_info("Block user");

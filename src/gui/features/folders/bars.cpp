@@ -5,10 +5,10 @@
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/draw/icons.h"
 #include "gui/features/folders/parts.h"
-#include "gui/features/shell/main_window.h"
-#include "gui/features/shell/shell.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/shared_hooks.h"
+#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/shell.h"
 #include "platform/desktop/mui/timer.h"
 #include "texts/chats.h"
 

@@ -1,16 +1,16 @@
 // Showing and hiding the panel, and the way from the open chat's profile to others and back.
 
 #include "gui/app/registry.h"
-#include "gui/features/chats/chats.h"
 #include "gui/features/info_panel/option_bytes.h"
 #include "gui/features/info_panel/parts.h"
 #include "gui/features/message_actions/message_actions.h"
-#include "gui/features/open_chat/open_chat.h"
-#include "gui/features/session/session.h"
-#include "gui/features/shell/main_window.h"
-#include "gui/features/shell/shell.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/account/account.h"
+#include "gui/session/chats/chats.h"
+#include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
+#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/shell.h"
 #include "texts/chats.h"
 #include "worker/protocol/records/chat_info.h"
 
@@ -155,6 +155,7 @@ void register_info_panel(Registry& app) {
     app.on_id(RID_PROFILE_LINK, open_clicked_link);
     app.on_id(RID_INFO_SEARCH_TOGGLE, toggle_search);
     app.on_id(RID_INFO_SEARCH_CLOSE, gui_close_peer_search);
+    app.on(open_profile, gui_info_show_profile);
     app.on_escape(Rank::escape_focused_search, close_focused_search);
     app.on_escape(Rank::escape_info_search, close_search);
     app.on(chat_opened, [](DialogIndex) { show_open_chat(); });

@@ -4,6 +4,7 @@
 
 #include "gui/app/hook.h"
 #include "gui/chat/list/actions.h"
+#include "gui/session/open_hooks.h"
 #include "worker/protocol/chat_row.h"
 
 #include <span>
@@ -14,9 +15,6 @@ void register_info_panel(Registry& app);
 
 /// Whose profile the panel has: the open chat's, unless the user has asked for somebody else's.
 DialogIndex gui_info_chat();
-
-/// `chat`: a group's, such as a forum's while its topics are shown.
-enum class ProfileKind { user, own, chat };
 
 /// Shows a profile in place of the open chat's, until the user goes back.
 void gui_info_show_profile(DialogIndex user, ProfileKind kind);

@@ -3,7 +3,7 @@
 #include "gui/app/registry.h"
 #include "gui/features/info_panel/info_panel.h"
 #include "gui/features/members/parts.h"
-#include "gui/features/shell/main_window.h"
+#include "gui/session/shell/main_window.h"
 
 void register_members(Registry& app) {
     register_member_windows(app);

@@ -2,11 +2,11 @@
 
 #include "gui/app/registry.h"
 #include "gui/features/message_actions/parts.h"
-#include "gui/features/open_chat/open_chat.h"
-#include "gui/features/shell/main_window.h"
 #include "gui/kit/confirmations.h"
 #include "gui/kit/external.h"
+#include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
+#include "gui/session/shell/main_window.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "texts/message_actions.h"
 #include "texts/program.h"

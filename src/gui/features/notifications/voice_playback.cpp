@@ -1,15 +1,14 @@
 #include "gui/features/notifications/voice_playback.h"
-
 #include "base/format.h"
 #include "base/latin1.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/view/chat_view.h"
-#include "gui/features/messages/message_lists.h"
-#include "gui/features/open_chat/open_chat.h"
-#include "gui/features/shell/main_window.h"
-#include "gui/features/shell/shell.h"
 #include "gui/session/downloads.h"
+#include "gui/session/messages/message_lists.h"
+#include "gui/session/open_chat/open_chat.h"
+#include "gui/session/shell/on_main_window.h"
+#include "gui/session/shell/shell.h"
 #include "integration/audio/voice_player.h"
 #include "platform/desktop/screen.h"
 #include "texts/chats.h"
@@ -24,11 +23,12 @@ struct {
     DocumentKey paused = 0;    ///< What the user paused, to go on from `position`.
     uint32_t position = 0;     ///< Milliseconds.
     bool pause_wanted = false; ///< The stop that comes back was the user's pause.
+    ChatView* view = nullptr;  ///< Shows how far a message has played.
 } state;
 
 void show_playback(DocumentKey file, PlaybackState playback, uint32_t position) {
     if (gui_msglist_set_playback(file, playback, position, gui_current_chat()))
-        main_window().chat_view->call(MUIM_ChatView_UpdateRedraw);
+        state.view->call(MUIM_ChatView_UpdateRedraw);
 }
 
 bool is_music(const CVChatMsg* message) {
@@ -126,6 +126,7 @@ void start_player() {
 
 void register_voice_playback(Registry& app) {
     app.owns(state);
+    on_main_window(app, [](const MainWindow& parts) { state.view = parts.chat_view; });
     app.on_worker_start(Rank::any, start_player);
     app.on(playback_pauser, pause_playing);
     app.on(playback_starter, start_playing);

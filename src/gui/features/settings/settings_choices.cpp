@@ -4,12 +4,12 @@
 
 #include "base/format.h"
 #include "gui/app/preferences.h"
-#include "gui/features/session/session.h"
 #include "gui/features/settings/account_lists.h"
 #include "gui/features/settings/auto_delete.h"
 #include "gui/kit/external.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/account/account.h"
 #include "gui/session/record_pump.h"
 #include "gui/session/session.h"
 #include "gui/session/shared_hooks.h"

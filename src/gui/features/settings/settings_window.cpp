@@ -4,10 +4,10 @@
 #include "gui/features/settings/settings_window_parts.h"
 
 #include "gui/app/registry.h"
-#include "gui/features/session/session.h"
 #include "gui/features/settings/account_lists.h"
 #include "gui/features/settings/settings.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/account/account.h"
 #include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
 #include "gui/session/shared_hooks.h"
