@@ -64,6 +64,14 @@ const BitMap& KeptBubbles::keep(const LayoutItem& item, Rect inside, BitMap pixe
     return m_kept.emplace_back(Kept{&item, item.msg, inside, std::move(pixels), m_paint}).pixels;
 }
 
+void KeptBubbles::rows_changed(int top, int old_bottom, int moved) {
+    std::erase_if(m_kept, [&](const Kept& kept) { return kept.inside.bottom() > top && kept.inside.y < old_bottom; });
+    for (Kept& kept : m_kept) {
+        if (kept.inside.y >= old_bottom)
+            kept.inside.y += moved;
+    }
+}
+
 void KeptBubbles::end_paint(int most_pixels) {
     ++m_paint;
     int64_t total = 0;

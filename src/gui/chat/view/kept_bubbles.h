@@ -27,6 +27,8 @@ public:
 
     /// After anything but a move: the items may look different now.
     void forget() { m_kept.clear(); }
+    /// After the rows of the content from `top` up to `old_bottom` changed, and those below moved by `moved`.
+    void rows_changed(int top, int old_bottom, int moved);
     /// Ends a picture: what was not used in the last ones goes first when the room is needed.
     void end_paint(int most_pixels);
 

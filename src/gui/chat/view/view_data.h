@@ -20,6 +20,8 @@ struct ChatViewData {
         bool everything = false;
         bool top_bars = false;
         std::optional<int> content_from = std::nullopt;
+        /// One message that changed, while nothing else in the content did.
+        std::optional<ChangedRows> changed_rows = std::nullopt;
     };
 
     /// How the window's pixels were painted.

@@ -6,6 +6,8 @@
 #include "gui/draw/image_cache.h"
 #include "gui/draw/wallpaper.h"
 
+#include <array>
+
 namespace {
 
 constexpr Duration frame_time = 20ms;
@@ -26,12 +28,25 @@ std::optional<Slot> row_background(const ViewMarks& marks, const LayoutItem& ite
 } // namespace
 
 void ChatViewData::invalidate(Damage added) {
+    // Two changes before a paint, or a change and something else: all below the higher one is painted again.
+    if (added.changed_rows && (damage.content_from || damage.changed_rows)) {
+        added.content_from = added.changed_rows->top;
+        added.changed_rows.reset();
+    }
+    if (added.content_from && damage.changed_rows) {
+        added.content_from = std::min(*added.content_from, damage.changed_rows->top);
+        damage.changed_rows.reset();
+    }
     if (added.everything || added.content_from)
         kept_bubbles.forget();
+    else if (const std::optional<ChangedRows>& rows = added.changed_rows)
+        kept_bubbles.rows_changed(rows->top, rows->bottom - rows->moved, rows->moved);
     damage.everything |= added.everything;
     damage.top_bars |= added.top_bars;
     if (added.content_from)
         damage.content_from = std::min(*added.content_from, damage.content_from.value_or(INT32_MAX));
+    if (added.changed_rows)
+        damage.changed_rows = added.changed_rows;
     if (object.is_shown() && !std::exchange(paint_is_pushed, true))
         object.push([this] { paint_damage(); });
 }
@@ -96,24 +111,58 @@ bool ChatViewData::paint_changes(RastPort& port, const Damage& changes) {
         return false;
     const int top = content_origin().y;
     const int shift = top - painted->content_top;
-    if (shift != 0 && (!notice.text.empty() || std::abs(shift) >= 3 * area.height / 4))
-        return false;
 
+    // The content falls into rows that moved together on the screen, and rows that are to be painted anew.
+    struct Part {
+        Rect rows;
+        int moved = 0;
+    };
+    std::array<Part, 2> parts{Part{area, shift}};
+    std::optional<int> content_from = changes.content_from;
     Region stale;
-    if (shift != 0 && img_wallpaper_loaded()) {
-        // The picture behind stands still, so all of it is painted again, in place; the bubbles come from what was
-        // kept of them.
-        stale.add(area);
-    } else if (shift != 0) {
-        ScrollRaster(port, area, 0, -shift);
-        stale.add(area);
-        stale.remove(area.translated({0, shift}));
+    if (const std::optional<ChangedRows>& rows = changes.changed_rows) {
+        // What an item draws reaches at most the overhang beyond its rows, so the rows around stay as they were.
+        const int changed_top = top + rows->top - metrics->overhang;
+        const int changed_bottom = top + rows->bottom + metrics->overhang;
+        if (shift == 0 || shift + rows->moved == 0) {
+            parts = {Part{Rect::from_edges(area.x, area.y, area.right(), changed_top).intersected(area), shift},
+                     Part{Rect::from_edges(area.x, changed_bottom, area.right(), area.bottom()).intersected(area),
+                          shift + rows->moved}};
+            stale.add(Rect::from_edges(area.x, changed_top, area.right(), changed_bottom).intersected(area));
+        } else {
+            content_from = rows->top; // rows that move both ways at once
+        }
     }
-    if (changes.content_from) {
-        const int from = top + *changes.content_from - metrics->overhang;
+    for (const Part& part : parts) {
+        if (part.moved != 0 && !part.rows.empty()
+            && (!notice.text.empty() || std::abs(part.moved) >= 3 * area.height / 4))
+            return false;
+    }
+
+    for (const Part& part : parts) {
+        if (part.moved == 0 || part.rows.empty())
+            continue;
+        if (img_wallpaper_loaded()) {
+            // The picture behind stands still, so these rows are painted again in place; the bubbles come from what
+            // was kept of them.
+            stale.add(part.rows);
+            continue;
+        }
+        // Only one part moves: the rows outside it that the move reads or leaves behind are the changed ones, which
+        // are painted anew.
+        ScrollRaster(port, part.rows.united(part.rows.translated({0, -part.moved})).intersected(area), 0, -part.moved);
+        Region uncovered(part.rows);
+        uncovered.remove(area.translated({0, part.moved}));
+        for (const Rect strip : uncovered.rects())
+            stale.add(strip);
+    }
+    if (content_from) {
+        const int from = top + *content_from - metrics->overhang;
         stale.add(Rect::from_edges(area.x, from, area.right(), area.bottom()).intersected(area));
     }
-    stale.add(painted->buttons.translated({0, shift}).united(buttons.bounds(*metrics, area)).intersected(area));
+    for (const Part& part : parts)
+        stale.add(painted->buttons.translated({0, part.moved}).intersected(part.rows));
+    stale.add(buttons.bounds(*metrics, area).intersected(area));
     if (changes.top_bars)
         stale.add(Rect::from_edges(box.x, box.y, box.right(), area.y));
 
