@@ -4,6 +4,7 @@
 
 #include "platform/desktop/rast_port.h"
 
+#include <array>
 #include <vector>
 
 struct LayoutItem;
@@ -11,10 +12,13 @@ struct LayoutContext;
 
 class KeptBubbles {
 public:
-    /// The part of the item's bubble that its opaque fill covers and nothing but the item paints, where the bubble
-    /// lies at `at` in the port; empty for an item whose pixels may change without a repaint being asked for
-    /// (pictures that are still on their way, for one).
+    /// The item's bubble, where it lies at `at` in the port, when its opaque fill covers all of it but the rounded
+    /// corners and nothing but the item paints there; empty for an item whose pixels may change without a repaint
+    /// being asked for (pictures that are still on their way, for one).
     static Rect inside(const RastPort& port, const LayoutContext& context, const LayoutItem& item, Point at);
+    /// The parts of such a bubble that hold only its own pixels: all but the squares of its corners, which blend with
+    /// what lies below.
+    static std::array<Rect, 3> own_parts(const LayoutContext& context, Rect inside);
 
     /// Whether clipping lets all of `area` through.
     static bool shows_all_of(const RastPort& port, Rect area);

@@ -182,9 +182,22 @@ void ChatViewData::paint(RastPort& port, Rect box) {
         return;
 
     const ClipScope clipped(port, area);
-    if (!img_wallpaper_draw(port, area))
-        draw_fill_rect(port, area, Slot::chat_bg);
-    paint_messages(port, area, content_origin() + offset);
+    const Point origin = content_origin() + offset;
+    {
+        // Nothing of the background shows through the insides of bubbles.
+        Region behind(area);
+        for (const LayoutItem& item : items_in_reach(port, origin)) {
+            const Rect inside = KeptBubbles::inside(port, layout->context(), item, origin + item_offset(item));
+            if (inside.empty())
+                continue;
+            for (const Rect part : KeptBubbles::own_parts(layout->context(), inside))
+                behind.remove(part);
+        }
+        const ClipScope around(port, behind);
+        if (!img_wallpaper_draw(port, area))
+            draw_fill_rect(port, area, Slot::chat_bg);
+    }
+    paint_messages(port, area, origin);
     if (layout->items().empty())
         draw_empty_view(port, *metrics, area, empty_text, log_mode ? EmptyCard::plain : EmptyCard::with_icon);
     if (preview_width != 0 && !txt_link_account.empty())
@@ -193,9 +206,17 @@ void ChatViewData::paint(RastPort& port, Rect box) {
     notice.draw(port, *metrics, area);
 }
 
-void ChatViewData::paint_messages(RastPort& port, Rect area, Point origin) {
+std::span<const LayoutItem> ChatViewData::items_in_reach(const RastPort& port, Point origin) const {
     const Rect reach = port.clip_bounds().inset(0, -metrics->overhang).translated(-origin);
-    const std::span<const LayoutItem> items = layout->items_between(reach.y, reach.bottom());
+    return layout->items_between(reach.y, reach.bottom());
+}
+
+Point ChatViewData::item_offset(const LayoutItem& item) const {
+    return {layout->context().bubble_left(item), item.y};
+}
+
+void ChatViewData::paint_messages(RastPort& port, Rect area, Point origin) {
+    const std::span<const LayoutItem> items = items_in_reach(port, origin);
     for (const LayoutItem& item : items) {
         const Rect row{area.x, origin.y + item.y, area.width, item.bottom() - item.y};
         if (const std::optional<Slot> background = row_background(marks, item))
@@ -203,7 +224,7 @@ void ChatViewData::paint_messages(RastPort& port, Rect area, Point origin) {
     }
     for (const LayoutItem& item : items) {
         const LayoutContext& context = layout->context();
-        const Point at = origin + Point{context.bubble_left(item), item.y};
+        const Point at = origin + item_offset(item);
         const Rect inside = KeptBubbles::inside(port, context, item, at);
         if (inside.empty()) {
             ItemPainter(port, context, marks, item, at).paint();
@@ -226,11 +247,16 @@ void ChatViewData::paint_messages(RastPort& port, Rect area, Point origin) {
             kept = &kept_bubbles.keep(item, kept_at, std::move(pixels));
         }
         // Copied first, so that a text that lies partly outside keeps the part that is drawn there.
-        BltBitMapRastPort(*kept, kept->bounds(), port, inside.origin());
+        const std::array<Rect, 3> own = KeptBubbles::own_parts(context, inside);
         Region around(port.clip_bounds());
-        around.remove(inside);
+        for (const Rect part : own) {
+            BltBitMapRastPort(*kept, part.translated(-inside.origin()), port, part.origin());
+            around.remove(part);
+        }
         const ClipScope clipped(port, around);
-        ItemPainter(port, context, marks, item, at, inside).paint();
+        const int radius = context.metrics.bubble_radius;
+        const std::array<Rect, 2> covered{inside.inset(radius, 0), inside.inset(0, radius)};
+        ItemPainter(port, context, marks, item, at, covered).paint();
     }
 }
 
