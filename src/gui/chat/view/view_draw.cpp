@@ -187,11 +187,10 @@ void ChatViewData::paint(RastPort& port, Rect box) {
         // Nothing of the background shows through the insides of bubbles.
         Region behind(area);
         for (const LayoutItem& item : items_in_reach(port, origin)) {
+            // Its edges between the corners are left to the background too: fewer and larger pieces paint faster.
             const Rect inside = KeptBubbles::inside(port, layout->context(), item, origin + item_offset(item));
-            if (inside.empty())
-                continue;
-            for (const Rect part : KeptBubbles::own_parts(layout->context(), inside))
-                behind.remove(part);
+            if (!inside.empty())
+                behind.remove(inside.inset(0, metrics->bubble_radius));
         }
         const ClipScope around(port, behind);
         if (!img_wallpaper_draw(port, area))
