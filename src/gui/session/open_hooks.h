@@ -23,3 +23,6 @@ inline Hook<void()> side_menu_passcode;
 /// "Jump to date" at a chat's day `shown`, between two bounds (0: today, or no bound); `may_clear` also offers to
 /// clear a range of days.
 inline Hook<void(DialogIndex chat, UnixTime shown, UnixTime earliest, UnixTime latest, bool may_clear)> open_calendar;
+
+/// Opens a photo in the viewer, after fetching it if need be.
+inline Hook<void(PictureKey photo)> open_photo;

@@ -14,7 +14,7 @@
 
 namespace {
 
-TopicSearch topic_search;
+TopicSearch& topic_search = gui_topic_search();
 
 /// At least one word, and every word a tag; words are parted by blanks alone.
 bool is_hashtag_query(std::string_view text) {
@@ -41,10 +41,8 @@ std::string_view search_text() {
 
 void register_search_scope(Registry& app) {
     app.owns(topic_search);
-}
-
-TopicSearch& gui_topic_search() {
-    return topic_search;
+    app.on(update_search_scope, gui_search_scope_update);
+    app.on(apply_topics_search, gui_topics_search_apply);
 }
 
 SearchScope search_scope_for(std::string_view text, SearchMode mode, const ChatListRow* sender,

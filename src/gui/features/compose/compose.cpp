@@ -4,8 +4,10 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/features/compose/compose_state.h"
+#include "gui/features/compose/rich_text.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
+#include "gui/session/compose_hooks.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "worker/protocol/chat_row.h"
@@ -110,6 +112,8 @@ void register_compose(Registry& app) {
     app.owns(composing);
     app.owns(typing);
     app.on_build(Rank::main_window_parts, connect_input);
+    app.on(insert_emoji_code, gui_insert_emoji_code);
+    app.on(message_to_rich_text, gui_message_to_rich_text);
     app.on_id(RID_INPUT_TYPED, input_typed);
     app.on_id(RID_INPUT_CREATE_LINK, [] { gui_create_link_dialog(input_line()); });
 

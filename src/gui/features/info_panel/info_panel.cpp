@@ -3,7 +3,6 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/features/chats/chats.h"
-#include "gui/features/info_panel/option_bytes.h"
 #include "gui/features/info_panel/parts.h"
 #include "gui/features/message_actions/message_actions.h"
 #include "gui/features/open_chat/open_chat.h"
@@ -11,6 +10,7 @@
 #include "gui/features/shell/main_window.h"
 #include "gui/features/shell/shell.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/option_bytes.h"
 #include "texts/chats.h"
 
 namespace {
@@ -169,6 +169,8 @@ void register_info_panel(Registry& app) {
     register_info_contents(app);
     register_info_actions(app);
     register_option_bytes(app);
+    app.on(run_info_action, gui_info_action);
+    app.on(show_info_profile, gui_info_show_profile);
 }
 
 DialogIndex gui_info_chat() {

@@ -12,6 +12,7 @@
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/disk_trouble.h"
 #include "gui/kit/external.h"
+#include "gui/session/open_hooks.h"
 #include "gui/widgets/list_panel/list_panel.h"
 #include "picture/pixel_cache.h"
 #include "platform/desktop/mui/application.h"
@@ -174,6 +175,7 @@ void register_media(Registry& app) {
     app.owns(state);
     app.on_build(Rank::main_window_parts, listen_to_view);
     app.on_id(RID_CHATVIEW_MEDIA, open_clicked_photo);
+    app.on(open_photo, gui_show_photo);
     app.on_id(RID_CHATVIEW_VOICE, use_clicked_file);
     app.on_event(WEVT_AVATAR_READY, [](WorkerMsg& event) { take_picture(PictureKind::avatar, event); });
     app.on_event(WEVT_PHOTO_READY, take_photo);

@@ -2,6 +2,7 @@
 
 #include "gui/app/registry.h"
 #include "gui/features/blocked/blocked.h"
+#include "gui/session/group_hooks.h"
 
 void register_program_settings(Registry& app);
 void register_settings_window(Registry& app);
@@ -12,6 +13,7 @@ void register_auto_delete(Registry& app);
 
 void register_settings(Registry& app) {
     register_program_settings(app);
+    app.on(default_auto_delete, gui_default_ttl);
     register_settings_window(app);
     register_privacy_editor(app);
     register_sessions(app);

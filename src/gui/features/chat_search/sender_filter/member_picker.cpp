@@ -130,6 +130,8 @@ void register_member_picker(Registry& app) {
     app.on_id(RID_SENDER_FILTER_TEXT, search);
     app.on_id(RID_SENDER_FILTER_CHOSEN, choose);
     app.on_id(RID_SENDER_FILTER_CLOSE, memberwin_close);
+    app.on(open_member_picker, memberwin_open);
+    app.on(close_member_picker, memberwin_close);
     app.on_event(WEVT_SENDER_MATCH, memberwin_fill);
     app.on_event(WEVT_SENDER_DONE, memberwin_no_result);
     app.on_shutdown(Rank::close_windows, memberwin_close);
