@@ -3,7 +3,6 @@
 #include "base/ascii.h"
 #include "core/service_settings.h"
 #include "core/text_encoding.h"
-#include "gui/features/chat_picker/chat_picker.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/members/parts.h"
 #include "gui/features/open_chat/open_chat.h"
@@ -89,7 +88,7 @@ TextId error_text(std::string_view error, bool in_channel, bool added_bot) {
 
 /// The bot that the last add went to, when it was one.
 const ChatListRow* added_bot() {
-    const ChatListRow* kept = gui_picker_kept_first();
+    const ChatListRow* kept = picker_kept_first();
     return kept && kept->has(RowFlag::bot) ? kept : nullptr;
 }
 
