@@ -10,13 +10,14 @@
 #include "gui/features/admin_log/log_folding.h"
 #include "gui/features/admin_log/parts.h"
 #include "gui/features/chats/chats.h"
-#include "gui/features/media/media.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/composed_texts.h"
 #include "gui/kit/external.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/group_hooks.h"
+#include "gui/session/open_hooks.h"
+#include "gui/session/requests.h"
 #include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "platform/desktop/mui/text.h"
@@ -63,7 +64,8 @@ struct {
 
     std::vector<std::unique_ptr<CVChatMsg>> entries; ///< Oldest first.
     std::vector<std::unique_ptr<CVChatMsg>> arriving;
-    int32_t generation = 0;
+    /// The page of actions on its way, one at a time; a changed filter or search lets it go.
+    Requests pages{gui_adminlog_is_shown};
     bool loading = false;
     Direction loading_direction = Direction::older;
     bool oldest_reached = false;
@@ -87,7 +89,7 @@ struct {
     std::vector<ChatListRow> admins;
     bool admins_loaded = false;
     bool filter_wanted = false; ///< Open the filter window once the administrators are in.
-    int32_t admins_tag = 0;     ///< Of the request for them.
+    Requests admins_asked{gui_adminlog_is_shown};
 
     mui::Timer redraw_timer;
     mui::Timer view_timer;
@@ -143,7 +145,7 @@ void ask_for_page(Direction direction, int64_t below = 0) {
     const LogQuery& query = state.query;
     state.loading =
         session.send(AdminLogWanted{.chat = state.chat,
-                                    .generation = state.generation,
+                                    .generation = state.pages.renew(),
                                     .newer = direction == Direction::newer,
                                     .below = older ? state.lowest_event : below,
                                     .above = older ? 0 : state.highest_event,
@@ -157,7 +159,7 @@ void ask_for_page(Direction direction, int64_t below = 0) {
 
 /// From the newest entry, after the filter or the search changed.
 void gui_adminlog_reset_filter() {
-    ++state.generation;
+    state.pages.forget();
     state.loading = false;
     state.entries.clear();
     state.arriving.clear();
@@ -182,7 +184,7 @@ void gui_adminlog_reset_pending() {
 }
 
 void take_entry(AdminLogEntry& answer) {
-    if (answer.chat != state.chat || answer.generation != state.generation || !state.loading)
+    if (!state.pages.waits(answer.generation))
         return;
     if (answer.entry)
         state.arriving.push_back(std::move(answer.entry));
@@ -216,8 +218,9 @@ void add_caught_up() {
 }
 
 void take_page_end(AdminLogPageEnd& reply) {
-    if (reply.chat != state.chat || reply.generation != state.generation || !state.loading)
+    if (!state.pages.waits(reply.generation))
         return;
+    state.pages.done(reply.generation);
     state.loading = false;
     std::vector<std::unique_ptr<CVChatMsg>> arriving = std::exchange(state.arriving, {});
     const bool older = !reply.newer;
@@ -423,14 +426,15 @@ void filter_button() {
                       cat_text(Text::recent_actions_about));
 }
 
-void take_admin(DialogIndex chat, int32_t tag, const ChatListRow& row) {
-    if (chat == state.chat && tag == state.admins_tag && state.admins.size() < most_admins)
+void take_admin(int32_t tag, const ChatListRow& row) {
+    if (state.admins_asked.waits(tag) && state.admins.size() < most_admins)
         state.admins.push_back(row);
 }
 
-void admins_done(DialogIndex chat, int32_t tag) {
-    if (chat != state.chat || tag != state.admins_tag || state.admins_tag == 0)
+void admins_done(int32_t tag) {
+    if (!state.admins_asked.waits(tag))
         return;
+    state.admins_asked.done(tag);
     state.admins_loaded = true;
     if (std::exchange(state.filter_wanted, false))
         open_filter();
@@ -478,7 +482,7 @@ void open_media() {
     if (photo == 0)
         return;
     if (img_ready_path(PictureKind::photo, photo) || (img_kind_enabled(PictureKind::photo) && gui_has_worker()))
-        gui_show_photo(photo);
+        open_photo(photo);
 }
 
 void catch_up() {
@@ -578,8 +582,7 @@ void gui_adminlog_open(DialogIndex chat) {
     state.page.search_field->set_quietly(MUIA_String_Contents, "");
     show_object(state.page.search_group, false);
     state.page.header->set(MUIA_ChatList_SearchToggle, false);
-    state.admins_tag = gui_adminlog_new_tag();
-    gui_adminlog_ask_admins(chat, state.admins_tag);
+    gui_adminlog_ask_admins(chat, state.admins_asked.renew());
     main_window().chat_area_pages->set(MUIA_Group_ActivePage, state.page.page_index);
     gui_adminlog_reset_filter();
     gui_adminlog_view_timer(true);

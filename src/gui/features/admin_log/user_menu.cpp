@@ -8,8 +8,8 @@
 #include "gui/app/registry.h"
 #include "gui/chat/view/chat_view.h"
 #include "gui/features/admin_log/parts.h"
-#include "gui/features/members/members.h"
 #include "gui/features/shell/main_window.h"
+#include "gui/session/group_hooks.h"
 #include "gui/session/nested_pump.h"
 #include "gui/session/session.h"
 #include "gui/widgets/popups/popup_menu.h"
@@ -111,7 +111,7 @@ std::vector<PopupMenuItem> menu_items(bool reportable) {
 bool take_answer(const MemberStatus& answer, const ChatListRow& chat, std::vector<PopupMenuItem>& items) {
     if (answer.chat != chat.id || answer.use != MemberStatusUse::learn)
         return false;
-    const bool banned = gui_restriction_reply(answer, chat, state.pending, state.states);
+    const bool banned = restriction_reply(answer, chat, state.pending, state.states);
     if (banned && (items.back().flags & PMF_DISABLED) != 0)
         items.back().flags &= ~PMF_DISABLED;
     return true;
@@ -158,7 +158,7 @@ void act(int32_t choice, const ChatListRow& chat, Standing standing, int32_t rep
     switch (choice) {
     case restrict_user:
         if (standing == Standing::editable_admin)
-            return gui_restriction_editor_from_reply(true, MemberStanding::admin, 0, 0, chat, state.pending);
+            return open_restriction_editor(true, MemberStanding::admin, 0, 0, chat, state.pending);
         session.send(MemberStatusWanted{.chat = chat.id, .use = MemberStatusUse::edit, .user = state.pending.id_text});
         return;
     case ban:
@@ -179,7 +179,7 @@ void take_status(MemberStatus& answer) {
     const ChatListRow* chat = gui_adminlog_chat_row();
     if (!chat || answer.chat != chat->id)
         return;
-    gui_restriction_reply(answer, *chat, state.pending, state.states);
+    restriction_reply(answer, *chat, state.pending, state.states);
 }
 
 } // namespace
