@@ -9,13 +9,12 @@
 #include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/draw/glyph_button.h"
-#include "gui/features/chat_search/search_scope.h"
-#include "gui/features/chat_search/sender_filter/member_picker.h"
 #include "gui/features/chats/chats.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
+#include "gui/session/topic_search.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "texts/chat_search.h"
@@ -103,7 +102,7 @@ void take_results(ScopedSearchResults& results) {
 }
 
 void apply() {
-    gui_topics_search_apply();
+    apply_topics_search();
 }
 
 void activate_field() {
@@ -122,7 +121,7 @@ void text_changed() {
     if (search().mode == SearchMode::this_chat && !search().sender && equals_ignoring_case(search_text(), "from:")) {
         field().set_quietly(MUIA_String_Contents, "");
         apply();
-        memberwin_open(forum());
+        open_member_picker(forum());
         return;
     }
     apply();
@@ -143,7 +142,7 @@ void calendar_of_forum() {
 
 void choose_sender() {
     if (search().active)
-        memberwin_open(forum());
+        open_member_picker(forum());
 }
 
 void clear_field() {
@@ -206,7 +205,7 @@ void scope_clicked() {
     case ScopePart::clear_sender:
         return drop_sender();
     case ScopePart::sender:
-        return memberwin_open(forum());
+        return open_member_picker(forum());
     case ScopePart::scope:
         return scope_menu();
     case ScopePart::none:
@@ -288,7 +287,7 @@ void gui_topics_search_start() {
     field().set_quietly(MUIA_String_Contents, "");
     show_object(window.topic_search_row, true);
     show_object(window.topic_header, false);
-    gui_search_scope_update(window.chat_list);
+    update_search_scope(window.chat_list);
     activate_field();
 }
 
@@ -296,7 +295,7 @@ void gui_topics_search_reset() {
     const MainWindow& window = main_window();
     search() = {};
     state = {};
-    memberwin_close();
+    close_member_picker();
     if (window.topic_search_field)
         field().set_quietly(MUIA_String_Contents, "");
     show_object(window.topic_header, true);

@@ -10,10 +10,10 @@
 #include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/features/chats/chats.h"
-#include "gui/features/info_panel/info_panel.h"
 #include "gui/features/open_chat/open_chat.h"
 #include "gui/features/shell/main_window.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/info_hooks.h"
 #include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/kit.h"
@@ -207,9 +207,9 @@ void header_menu() {
     const auto choice = static_cast<HeaderChoice>(PopupMenu_Open(*main_window().topic_header, menu));
     const auto panel_action = std::ranges::find(panel_actions, choice, &std::pair<HeaderChoice, MemberAction>::first);
     if (panel_action != std::end(panel_actions)) {
-        gui_info_action(panel_action->second, kept);
+        run_info_action(panel_action->second, kept);
     } else if (choice == HeaderChoice::group_info) {
-        gui_info_show_profile(kept.id, ProfileKind::chat);
+        show_info_profile(kept.id, ProfileKind::chat);
     } else if (choice == HeaderChoice::create_topic) {
         topicwin_open(state.forum, used_colors());
     } else if (choice == HeaderChoice::search) {
