@@ -18,8 +18,15 @@ constexpr Rect chat_rows{130, 130, 150, 200};
 constexpr Point search_field{200, 65};
 constexpr Point first_result{200, 112};
 constexpr Point message_view{500, 300};
+constexpr Rect message_area{340, 100, 700, 600};
 constexpr uint32_t white = 0xFFFFFF;
 constexpr uint32_t bare_screen = 0x000000;
+
+/// Each has pictures: avatars, photos, an album, a sticker.
+constexpr const char* chats_with_pictures[] = {"Maya",  "Weekend", "Sam",     "Family", "Field",
+                                               "Elena", "Jonas",   "Weather", "Noor",   "Kenji"};
+/// No picture has been asked for in this while.
+constexpr auto pictures_settled = 1500ms;
 
 constexpr int runs = 7;
 constexpr int messages_to_load = 1000;
@@ -53,6 +60,14 @@ public:
             print_figure("memory_vs_empty_window",
                          static_cast<double>(program.peak_resident_kilobytes()) / empty_memory);
             print_figure("idle_wakeups_per_s", idle_wakeups_per_second(program));
+        }
+        await_bare_screen();
+        {
+            const ChildProgram program(CORVALEN_PROGRAM);
+            await([&] { return shows_chats(); });
+            open_chats_with_pictures();
+            print_figure("session_memory_vs_empty_window",
+                         static_cast<double>(program.resident_kilobytes()) / empty_memory);
         }
         await_bare_screen();
         print_many_chats();
@@ -159,6 +174,31 @@ private:
             XServer::wheel_up(message_view, 100);
             return messages_asked_for() >= messages_to_load;
         });
+    }
+
+    void open_chat(const std::string& title) {
+        XServer::click(search_field);
+        XServer::press("ctrl+a");
+        XServer::type(title);
+        XServer::click(first_result);
+    }
+
+    /// Each in turn, until the pictures that it shows have come.
+    void open_chats_with_pictures() {
+        XServer::focus_window("Corvalen");
+        for (const char* title : chats_with_pictures) {
+            const std::vector<uint32_t> before = m_desktop.pixels(message_area);
+            open_chat(title);
+            await([&] { return m_desktop.pixels(message_area) != before; });
+            size_t asked = m_server.requests("upload.getFile").size();
+            auto quiet_since = std::chrono::steady_clock::now();
+            await([&] {
+                const size_t now_asked = m_server.requests("upload.getFile").size();
+                if (std::exchange(asked, now_asked) != now_asked)
+                    quiet_since = std::chrono::steady_clock::now();
+                return std::chrono::steady_clock::now() - quiet_since > pictures_settled;
+            });
+        }
     }
 
     static double idle_wakeups_per_second(const ChildProgram& program) {

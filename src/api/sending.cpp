@@ -189,8 +189,9 @@ ApiStatus api_messages_post_typing(MtpConnection& connection, const RawInputPeer
     return rpc_post(connection, set_typing_request(peer, typing));
 }
 
-ApiStatus api_messages_post_draft(MtpConnection& connection, const RawInputPeer& peer, std::string_view text) {
-    return rpc_post(connection, save_draft_request(peer, text));
+ApiStatus api_messages_post_draft(MtpConnection& connection, const RawInputPeer& peer, std::string_view text,
+                                  uint64_t& msg_id) {
+    return rpc_post(connection, save_draft_request(peer, text), msg_id);
 }
 
 ApiStatus api_messages_get_all_drafts(MtpConnection& connection) {

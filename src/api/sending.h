@@ -57,6 +57,8 @@ ApiStatus api_messages_save_draft(MtpConnection& connection, const RawInputPeer&
 
 /// The same two without waiting for the answer (`rpc_post`), so that a slow service holds back nothing behind them.
 ApiStatus api_messages_post_typing(MtpConnection& connection, const RawInputPeer& peer, bool typing);
-ApiStatus api_messages_post_draft(MtpConnection& connection, const RawInputPeer& peer, std::string_view text);
+/// `msg_id` tells `rpc_post_outcome` of the answer.
+ApiStatus api_messages_post_draft(MtpConnection& connection, const RawInputPeer& peer, std::string_view text,
+                                  uint64_t& msg_id);
 /// The drafts arrive as update events.
 ApiStatus api_messages_get_all_drafts(MtpConnection& connection);

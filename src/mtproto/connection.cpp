@@ -1,5 +1,6 @@
 #include "mtproto/connection.h"
 
+#include <atomic>
 #include <utility>
 
 namespace {
@@ -55,6 +56,9 @@ ConnectResult mtp_connect(MtpConnection& connection, std::string_view host, uint
 
 ConnectResult tg_reopen_socket(MtpConnection& connection, std::string_view host, uint16_t port) {
     mtp_close(connection);
+    static std::atomic<uint64_t> sockets_opened = 0;
+    connection.socket_serial = ++sockets_opened;
+    connection.posted = {};                          // an answer on the new socket may or may not come
     connection.session.awaiting_first_answer = true; // its answer sets the clock
     connection.socket = net_connect(host, port);
     if (!connection.socket.is_open())

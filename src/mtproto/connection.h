@@ -15,6 +15,9 @@ struct MtpConnection {
 
     Socket socket;
     MtpSession session;
+    /// Differs for each socket that the program opens. Requests posted on an earlier one are forgotten.
+    uint64_t socket_serial = 0;
+    PostedRequests posted;
 
     // What the chat list is built from.
     IndexedTable<DialogEntry, KeyedByPeer> dialogs;

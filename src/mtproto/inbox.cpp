@@ -97,7 +97,24 @@ void Inbox::deliver(ByteView body, uint64_t packet_msg_id, const Handler& handle
         return rpc_handle_updates(m_connection, body);
     if (ctor_of(body) == tl_id::bad_server_salt)
         take_new_salt(m_connection.session, body, packet_msg_id);
+    if (ctor_of(body) == tl_id::rpc_result)
+        note_answer(body);
     handler(body, packet_msg_id);
+}
+
+/// An answer to a request that was posted and is still awaited is told by `rpc_post_outcome`.
+void Inbox::note_answer(ByteView result) {
+    constexpr size_t request_offset = sizeof(uint32_t);
+    if (result.size() < request_offset + sizeof(uint64_t))
+        return;
+    PostedRequests& posted = m_connection.posted;
+    const auto awaited = std::ranges::find(posted.awaited, load_le<uint64_t>(result, request_offset));
+    if (awaited == posted.awaited.end())
+        return;
+    if (posted.answered.size() >= PostedRequests::most)
+        posted.answered.pop_front();
+    posted.answered.push_back(*awaited);
+    posted.awaited.erase(awaited);
 }
 
 void Inbox::note(const MtpMessage& message) {

@@ -29,6 +29,7 @@ public:
 private:
     void deliver(ByteView body, uint64_t packet_msg_id, const Handler& handler);
     void note(const MtpMessage& message);
+    void note_answer(ByteView result);
 
     MtpConnection& m_connection;
     std::vector<uint64_t> m_unacknowledged;

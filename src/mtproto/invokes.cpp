@@ -190,6 +190,18 @@ ApiStatus rpc_delete_messages(MtpConnection& connection, const RawInputPeer& pee
     return API_OK;
 }
 
+namespace {
+
+std::optional<ByteView> file_bytes_of(ByteView result) {
+    TlReader reader(result);
+    if (reader.peek() != tl_id::upload_file && reader.peek() != tl_id::upload_web_file)
+        return std::nullopt;
+    const ByteView part = TlObject(reader, TlType::Any).bytes(TlField::bytes);
+    return reader.ok() ? std::optional(part) : std::nullopt;
+}
+
+} // namespace
+
 ApiValue<Bytes> rpc_get_file_part(MtpConnection& connection, ByteView location, uint64_t offset, uint32_t limit) {
     TlWriter request;
     if (TlReader(location).peek() == tl_id::input_web_file_geo_point_location)
@@ -197,24 +209,22 @@ ApiValue<Bytes> rpc_get_file_part(MtpConnection& connection, ByteView location, 
     else
         request.u32(tl_id::upload_get_file).u32(no_flags).raw(location).u64(offset);
 
-    RpcAnswer answer = rpc_invoke(connection, request.u32(limit), {.timeout = 30s});
+    // The part is copied once, out of the packet that it came in.
+    RpcAnswer answer = rpc_invoke(connection, request.u32(limit), {.timeout = 30s, .part_of = file_bytes_of});
     if (const ApiStatus status = answer.status(ErrorForm::code_and_name); !status.ok())
         return status;
     if (answer.ctor != tl_id::upload_file && answer.ctor != tl_id::upload_web_file)
         return API_ERR_UNEXPECTED;
-    TlReader reader = answer.reader();
-    const ByteView part = TlObject(reader, TlType::Any).bytes(TlField::bytes);
-    if (!reader.ok() || part.size() > limit)
+    if (!answer.is_part) {
+        // A packed answer, unpacked whole.
+        const std::optional<ByteView> part = file_bytes_of(answer.bytes);
+        if (!part || part->size() > limit)
+            return API_ERR_MALFORMED;
+        return to_bytes(*part);
+    }
+    if (answer.bytes.size() > limit)
         return API_ERR_MALFORMED;
-    if (part.empty())
-        return Bytes{};
-    // The part is most of the answer, whose buffer it keeps: moved to its front, not copied into a new one.
-    const auto start = static_cast<size_t>(part.data() - answer.bytes.data());
-    const size_t size = part.size();
-    Bytes bytes = std::move(answer.bytes);
-    std::memmove(bytes.data(), bytes.data() + start, size);
-    bytes.resize(size);
-    return bytes;
+    return std::move(answer.bytes);
 }
 
 ApiValue<GlobalSearchPage> rpc_search_global(MtpConnection& connection, std::string_view query, GlobalSearchKind kind,

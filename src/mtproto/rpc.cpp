@@ -6,6 +6,8 @@
 #include "mtproto/trace.h"
 #include "tl/object.h"
 
+#include <algorithm>
+
 namespace {
 
 /// Bounds a wait during which the service keeps pushing updates.
@@ -48,6 +50,7 @@ public:
         : m_connection(connection), m_request(request), m_ping_id(ping_id) {}
 
     RpcAnswer run(const RpcOptions& options) {
+        m_part_of = options.part_of;
         const Duration timeout = options.timeout.value_or(app_settings().receive_timeout);
         Inbox inbox(m_connection);
         send();
@@ -64,7 +67,7 @@ public:
     }
 
 private:
-    bool is_waiting() const { return !m_answer.failed() && m_answer.bytes.empty(); }
+    bool is_waiting() const { return !m_answer.failed() && !m_answered; }
 
     void send() {
         m_answer.failure = send_message(m_connection, m_request, MessageClass::content);
@@ -107,6 +110,12 @@ private:
         reader.u32();
         if (m_ping_id || reader.u64() != m_msg_id || reader.remaining() < sizeof(uint32_t))
             return;
+        if (const std::optional<ByteView> part = m_part_of ? m_part_of(reader.rest()) : std::nullopt) {
+            m_answer.ctor = load_le<uint32_t>(reader.rest());
+            m_answer.bytes = to_bytes(*part);
+            m_answer.is_part = m_answered = true;
+            return;
+        }
         Bytes result = to_bytes(reader.rest());
         m_answer.failure = mtp_unpack(result);
         if (!m_answer.failed())
@@ -137,6 +146,7 @@ private:
     void finish_with(Bytes object) {
         m_answer.ctor = load_le<uint32_t>(object);
         m_answer.bytes = std::move(object);
+        m_answered = true;
     }
 
     MtpConnection& m_connection;
@@ -146,6 +156,8 @@ private:
     int m_fruitless_packets = 0;
     int m_clock_corrections = 0;
     int m_resends = 0;
+    std::optional<ByteView> (*m_part_of)(ByteView result) = nullptr;
+    bool m_answered = false;
     RpcAnswer m_answer;
 };
 
@@ -196,6 +208,29 @@ ApiStatus rpc_post(MtpConnection& connection, const TlWriter& request) {
     if (!request.ok())
         return API_ERR_BAD_ARG;
     return send_message(connection, request, MessageClass::content) == RpcFailure::none ? API_OK : API_ERR_TRANSPORT;
+}
+
+ApiStatus rpc_post(MtpConnection& connection, const TlWriter& request, uint64_t& msg_id) {
+    const ApiStatus status = rpc_post(connection, request);
+    if (!status.ok())
+        return status;
+    msg_id = connection.session.last_msg_id;
+    PostedRequests& posted = connection.posted;
+    if (posted.awaited.size() >= PostedRequests::most)
+        posted.awaited.pop_front();
+    posted.awaited.push_back(msg_id);
+    return status;
+}
+
+PostOutcome rpc_post_outcome(MtpConnection& connection, uint64_t msg_id) {
+    PostedRequests& posted = connection.posted;
+    if (std::ranges::find(posted.awaited, msg_id) != posted.awaited.end())
+        return PostOutcome::awaited;
+    const auto answered = std::ranges::find(posted.answered, msg_id);
+    if (answered == posted.answered.end())
+        return PostOutcome::lost;
+    posted.answered.erase(answered);
+    return PostOutcome::answered;
 }
 
 int32_t pump(MtpConnection& connection) {

@@ -38,14 +38,18 @@ enum class ErrorForm { name, code_and_name, none };
 struct RpcOptions {
     std::optional<std::chrono::microseconds> timeout{}; ///< For each receive; by default that of `AppSettings`.
     int frame_limit = 8;                                ///< Packets without the result; pushed updates do not count.
+    /// For a large result of which one field is all that is wanted: picks it out of the result where it was
+    /// received, so that only it is copied. Nothing picked, and the whole result is kept.
+    std::optional<ByteView> (*part_of)(ByteView result) = nullptr;
 };
 
 /// The result object of a call, unpacked. It owns its bytes, so it outlives further calls.
 struct RpcAnswer {
     RpcFailure failure = RpcFailure::none;
     uint32_t bad_message_code = 0;
-    uint32_t ctor = 0; ///< Zero after a failure.
-    Bytes bytes{};     ///< From the constructor on.
+    uint32_t ctor = 0;    ///< Zero after a failure.
+    Bytes bytes{};        ///< From the constructor on.
+    bool is_part = false; ///< `bytes` holds only what `RpcOptions::part_of` picked out of the object.
 
     bool failed() const { return failure != RpcFailure::none; }
 
@@ -70,6 +74,17 @@ struct RpcAnswer {
 /// that are stale by the time an answer could come, such as a typing notice: they must never hold back what follows.
 /// `API_ERR_BAD_ARG` for a request that could not be written, `API_ERR_TRANSPORT` when it could not be sent.
 ApiStatus rpc_post(MtpConnection& connection, const TlWriter& request);
+
+/// The same, for a request whose answer must be heard of before what it carries is given up: `msg_id` is set to the
+/// request's message id, which `rpc_post_outcome` asks about.
+ApiStatus rpc_post(MtpConnection& connection, const TlWriter& request, uint64_t& msg_id);
+
+enum class PostOutcome {
+    awaited,  ///< No answer yet.
+    answered, ///< A result or an error came. Told once.
+    lost,     ///< Sent on an earlier socket, or forgotten: it may or may not have been performed.
+};
+PostOutcome rpc_post_outcome(MtpConnection& connection, uint64_t msg_id);
 
 /// Handles the packets that have arrived while no call was waiting. Returns their number, or -1 when the connection
 /// is no longer usable.

@@ -4,6 +4,7 @@
 
 #include "crypto/aes_ige.h"
 
+#include <deque>
 #include <set>
 
 /// What a key exchange yields and a session file keeps.
@@ -29,6 +30,13 @@ public:
 
 private:
     std::set<uint64_t> m_seen;
+};
+
+/// Requests sent without waiting whose answers someone wants to hear of: a result or an error, which is then dropped.
+struct PostedRequests {
+    static constexpr size_t most = 64; ///< Beyond it the oldest are forgotten, as if their session had ended.
+    std::deque<uint64_t> awaited;
+    std::deque<uint64_t> answered;
 };
 
 struct MtpSession : Authorisation {

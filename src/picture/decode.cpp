@@ -95,8 +95,12 @@ std::optional<ArgbImage> img_decode(ByteView file, VariantSpec variant) {
 
 std::optional<ArgbImage> img_picture_load(std::string_view path, int largest_side, ColorKey key) {
     const auto file = img_read_file(path);
-    const bool is_plausible = file && largest_side > 0 && img_declares_plausible_size(*file, max_picture_pixels);
-    auto picture = is_plausible ? decode_picture(*file) : std::nullopt;
+    return file ? img_picture_decode(*file, largest_side, key) : std::nullopt;
+}
+
+std::optional<ArgbImage> img_picture_decode(ByteView file, int largest_side, ColorKey key) {
+    const bool is_plausible = largest_side > 0 && img_declares_plausible_size(file, max_picture_pixels);
+    auto picture = is_plausible ? decode_picture(file) : std::nullopt;
     if (!picture)
         return std::nullopt;
 

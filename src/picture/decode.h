@@ -27,6 +27,8 @@ enum class ColorKey { ignore, honour };
 /// A picture as stored (up to `max_picture_pixels`), laid over white and so opaque, and reduced by the smallest whole
 /// factor that brings both of its sides to `largest_side` or less.
 std::optional<ArgbImage> img_picture_load(std::string_view path, int largest_side, ColorKey key = ColorKey::ignore);
+/// The same from a file's contents.
+std::optional<ArgbImage> img_picture_decode(ByteView file, int largest_side, ColorKey key = ColorKey::ignore);
 
 /// The contents of a picture or cache file; nothing when it is missing, empty or too large to be one.
 std::optional<Bytes> img_read_file(std::string_view path);

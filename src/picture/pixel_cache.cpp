@@ -84,10 +84,12 @@ void img_px_write(std::string_view source_path, VariantSpec variant, const ArgbI
         return;
     const std::string path = img_px_path(source_path, variant);
     const SecretBytes contents = px_contents(variant, image);
+    // Beside and renamed, so that a full disk leaves no cut file: a pixel file is only a head start, and one that
+    // could not be written is drawn again from its picture.
     if (!store_seal_enabled())
-        write_file(path, contents);
+        write_file_atomically(path, contents);
     else if (const auto blob = store_seal(contents))
-        write_file(path, *blob);
+        write_file_atomically(path, *blob);
 }
 
 std::optional<SecretBytes> img_plain_contents(std::string_view source_path) {

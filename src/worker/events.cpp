@@ -2,8 +2,10 @@
 
 #include "base/scope_exit.h"
 #include "core/time.h"
+#include "platform/system/clock.h"
 #include "platform/system/files.h"
 #include "worker/peers/peers.h"
+#include "worker/protocol/records/storage.h"
 #include "worker/registry.h"
 
 namespace {
@@ -18,7 +20,13 @@ struct EventState {
 
     std::optional<File> log;
     bool log_tried = false;
+    bool log_closed = false;
+    /// Since the last write that failed, told once; the file is opened again no sooner than `log_retry` after.
+    bool log_failing = false;
+    Duration log_failed_at{};
 };
+
+constexpr Duration log_retry = std::chrono::seconds(30);
 
 thread_local EventState state;
 
@@ -55,14 +63,38 @@ void worker_post_event(WorkerCode code, EventFields fields) {
     PutMsg(state.gui_port, std::move(event));
 }
 
+namespace {
+
+/// A log that the disk cannot take is told once, in words; the lines go on to the status line meanwhile.
+void log_failed() {
+    const IoError error = IoErr();
+    state.log_failed_at = GetUpTime();
+    if (std::exchange(state.log_failing, true) || !state.gui_port)
+        return;
+    worker_post_event(WEVT_STORAGE,
+                      {.a = to_underlying(StorageNotice::log_not_saved), .b = static_cast<int32_t>(error)});
+}
+
+} // namespace
+
 void worker_log(std::string_view line) {
-    if (!std::exchange(state.log_tried, true))
-        state.log = Open(log_path, MODE_NEWFILE);
-    if (!state.log)
+    if (state.log_closed)
+        return;
+    const bool may_try = !state.log_failing || GetUpTime() - state.log_failed_at >= log_retry;
+    if (!state.log && (!std::exchange(state.log_tried, true) || may_try)) {
+        // The first opening starts the log afresh; a later one goes on after what is there.
+        state.log = Open(log_path, state.log_failing ? MODE_APPEND : MODE_NEWFILE);
+        if (!state.log)
+            return log_failed();
+    }
+    if (!state.log || (state.log_failing && !may_try))
         return;
     const DateStamp now = DateStamp::now();
     const int32_t second = now.tick / DateStamp::ticks_per_second;
-    state.log->write(format_text("%02ld:%02ld:%02ld %s\n", now.minute / 60, now.minute % 60, second, line));
+    if (!state.log->write(format_text("%02ld:%02ld:%02ld %s\n", now.minute / 60, now.minute % 60, second, line)))
+        return log_failed();
+    if (std::exchange(state.log_failing, false) && state.gui_port)
+        worker_post_event(WEVT_STORAGE, {.a = to_underlying(StorageNotice::log_saved)});
 }
 
 void worker_report_line(std::string_view line) {
@@ -85,6 +117,6 @@ bool worker_events_outstanding() {
 }
 
 void worker_close_log() {
-    state.log_tried = true;
+    state.log_closed = true;
     state.log.reset();
 }

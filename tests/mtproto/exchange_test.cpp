@@ -308,11 +308,20 @@ TEST_F(Call, DeletingAdvancesOnlyTheCommonSequence) {
 }
 
 TEST_F(Call, AFilePartMayNotExceedItsLimit) {
-    server.answer("upload.getFile", make("upload.file", {{"bytes", std::string(256 * 1024, 'f')}}));
     const Bytes location = encode(make("inputDocumentFileLocation"));
-    EXPECT_EQ(rpc_get_file_part(connection, location, 1ULL << 32, 256 * 1024).value, Bytes(256 * 1024, 'f'));
-    EXPECT_EQ(server.last_request("upload.getFile")["offset"], 1LL << 32);
-    EXPECT_EQ(rpc_get_file_part(connection, location, 0, 4096).rc, API_ERR_MALFORMED);
+    for (const size_t gzip_threshold : {SIZE_MAX, size_t{0}}) {
+        server.faults()->gzip_threshold = gzip_threshold;
+        server.answer("upload.getFile", make("upload.file", {{"bytes", std::string(256 * 1024, 'f')}}));
+        EXPECT_EQ(rpc_get_file_part(connection, location, 1ULL << 32, 256 * 1024).value, Bytes(256 * 1024, 'f'));
+        EXPECT_EQ(server.last_request("upload.getFile")["offset"], 1LL << 32);
+        EXPECT_EQ(rpc_get_file_part(connection, location, 0, 4096).rc, API_ERR_MALFORMED);
+
+        // The end of a file whose size is a multiple of the part size is an empty part, which is an answer too.
+        server.answer("upload.getFile", make("upload.file", {{"bytes", std::string()}}));
+        const ApiValue<Bytes> end = rpc_get_file_part(connection, location, 256 * 1024, 256 * 1024);
+        EXPECT_TRUE(end.ok()) << gzip_threshold;
+        EXPECT_TRUE(end.value.empty());
+    }
 }
 
 TEST_F(Call, AGlobalSearchGoesOnFromItsLastMessage) {

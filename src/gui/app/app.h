@@ -42,5 +42,9 @@ void app_end(Ending ending);
 
 const ToolTypes& app_tool_types();
 
+/// The main window has shown after the start: what the start took ahead and did not use goes back, and what it drew
+/// is noted for the next one.
+void app_start_is_over();
+
 /// The program's name, version and notice in one line.
 std::string app_title();

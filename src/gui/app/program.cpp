@@ -4,6 +4,8 @@
 #include "core/system_info.h"
 #include "core/version.h"
 #include "gui/app/gui_timer.h"
+#include "gui/app/heap_release.h"
+#include "gui/app/icons_ahead.h"
 #include "gui/app/preferences.h"
 #include "gui/app/profile_lock.h"
 #include "gui/app/worker_link.h"
@@ -96,6 +98,7 @@ void Program::save_and_stop() {
 void Program::start_foundations() {
     cat_open(m_tool_types.language_name);
     draw_init();
+    icons_ahead_start();
     img_init(gui_image_fetch_request);
     txt_set_emoji_images(txt_emoji_load());
     gui_prefs_load();
@@ -157,6 +160,7 @@ bool Program::wait_and_serve(SignalMask input_signals, std::optional<Duration> p
         wanted |= source.signals();
 
     come_back_for_deferred_pictures(); // the input call draws too
+    app_release_free_heap();
     const SignalMask received = patience ? Wait(wanted, *patience) : Wait(wanted);
 
     if (received & SIGBREAKF_CTRL_C)
@@ -219,6 +223,11 @@ void app_pictures_arrived(PictureScope scope) {
 
 void app_end(Ending ending) {
     program().m_ending = std::max(program().m_ending, std::optional(ending));
+}
+
+void app_start_is_over() {
+    heap_start_is_over();
+    icons_ahead_store();
 }
 
 const ToolTypes& app_tool_types() {

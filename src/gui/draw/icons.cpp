@@ -7,6 +7,7 @@
 #include "platform/desktop/rast_port.h"
 
 #include <algorithm>
+#include <future>
 #include <map>
 
 namespace {
@@ -30,6 +31,13 @@ struct ScaledIcon {
 
 std::map<Icon, std::map<int, ScaledIcon>> cache;
 
+struct RenderedAhead {
+    IconSize key;
+    ArgbImage image;
+};
+
+std::future<std::vector<RenderedAhead>> coming;
+
 int scaled_side(int native_side, int size) {
     return native_side == 0 ? 0 : std::max(1, (size * native_side + native_size / 2) / native_size);
 }
@@ -42,18 +50,33 @@ ArgbImage icon_scale(Icon icon, int width, int height) {
     return scaled;
 }
 
-/// Null when there is nothing to draw.
-ScaledIcon* find_scaled(Icon icon, int size) {
+bool is_drawn(Icon icon, int size) {
     const int width = icon_width(icon, size);
     const int height = icon_height(icon, size);
-    if (std::min(width, height) < min_side || std::max(width, height) > max_side)
+    return std::min(width, height) >= min_side && std::max(width, height) <= max_side;
+}
+
+void take_rendered_ahead() {
+    if (!coming.valid())
+        return;
+    for (RenderedAhead& rendered : coming.get()) {
+        auto& sizes = cache[rendered.key.icon];
+        if (sizes.size() < max_sizes_per_icon && !sizes.contains(rendered.key.size))
+            sizes[rendered.key.size].image = std::move(rendered.image);
+    }
+}
+
+/// Null when there is nothing to draw.
+ScaledIcon* find_scaled(Icon icon, int size) {
+    take_rendered_ahead();
+    if (!is_drawn(icon, size))
         return nullptr;
 
     auto& sizes = cache[icon];
     if (!sizes.contains(size)) {
         if (sizes.size() == max_sizes_per_icon)
             sizes.clear();
-        sizes[size].image = icon_scale(icon, width, height);
+        sizes[size].image = icon_scale(icon, icon_width(icon, size), icon_height(icon, size));
     }
     return &sizes[size];
 }
@@ -144,5 +167,27 @@ Rgb icon_gradient_color(std::span<const GradientStop> stops, int position) {
 }
 
 void icon_free_cache() {
+    coming = {};
     cache.clear();
+}
+
+std::vector<IconSize> icon_drawn_sizes() {
+    std::vector<IconSize> drawn;
+    for (const auto& [icon, sizes] : cache) {
+        for (const auto& [size, scaled] : sizes)
+            drawn.push_back({icon, size});
+    }
+    return drawn;
+}
+
+void icon_render_ahead(std::vector<IconSize> sizes) {
+    coming = std::async(std::launch::async, [sizes = std::move(sizes)] {
+        std::vector<RenderedAhead> rendered;
+        for (const IconSize& key : sizes) {
+            if (is_drawn(key.icon, key.size))
+                rendered.push_back(
+                    {key, icon_scale(key.icon, icon_width(key.icon, key.size), icon_height(key.icon, key.size))});
+        }
+        return rendered;
+    });
 }

@@ -7,6 +7,7 @@
 #include "gui/draw/ink.h"
 
 #include <span>
+#include <vector>
 
 /// At least 1, or 0 for what is no icon.
 int icon_width(Icon icon, int size);
@@ -33,6 +34,20 @@ void icon_draw_gradient(RastPort& port, Icon icon, Point top_left, int size, std
 Rgb icon_gradient_color(std::span<const GradientStop> stops, int position);
 
 void icon_free_cache();
+
+/// An icon at one size, as drawn.
+struct IconSize {
+    Icon icon = Icon::none;
+    int size = 0;
+
+    auto operator<=>(const IconSize&) const = default;
+};
+
+/// What has been drawn so far, in order.
+std::vector<IconSize> icon_drawn_sizes();
+
+/// Scales these on another thread, for the drawings that follow: a start draws what the last one drew.
+void icon_render_ahead(std::vector<IconSize> sizes);
 
 /// The icon `steps` numbers after `first`, for runs such as the folder icons and the media kinds.
 constexpr Icon icon_after(Icon first, int steps) {

@@ -8,20 +8,24 @@
 
 #include <algorithm>
 #include <future>
+#include <memory>
 
 namespace {
 
 constexpr int largest_kept_side = 2048;
 constexpr int largest_drawn_side = 4096;
 
+/// The file stays as it came, a small part of its pixels' size: a new size decodes it again.
 struct Wallpaper {
-    ArgbImage picture;
+    Bytes file;
     Rgb average = 0;
+    /// Until a size has been drawn twice: while the window is resized, each new size is scaled from these.
+    std::shared_ptr<const ArgbImage> picture;
 };
 
 struct {
     Wallpaper loaded;
-    BitMap scaled;
+    BitMap scaled; ///< For the size drawn last.
     std::string coming_path;
     std::future<Wallpaper> coming;
     Size coming_scaled_size;
@@ -47,20 +51,45 @@ Rgb average_color(const ArgbImage& picture) {
 
 /// Runs on any thread.
 Wallpaper read_wallpaper(std::string_view path) {
-    std::optional<ArgbImage> picture = path.empty() ? std::nullopt : img_picture_load(path, largest_kept_side);
+    std::optional<Bytes> file = path.empty() ? std::nullopt : img_read_file(path);
+    std::optional<ArgbImage> picture = file ? img_picture_decode(*file, largest_kept_side) : std::nullopt;
     if (!picture)
         return {};
     const Rgb average = average_color(*picture);
-    return {std::move(*picture), average};
+    return {std::move(*file), average, std::make_shared<const ArgbImage>(std::move(*picture))};
 }
 
-/// The scaled pixels become the bitmap's, which saves a copy of a few megabytes.
-BitMap scale_to_cover(const ArgbImage& picture, Size size) {
-    const Crop crop = img_cover_crop(picture.width, picture.height, size.width, size.height);
+/// The scaled pixels become the bitmap's, which saves a copy of a few megabytes. Empty when the file no longer
+/// decodes. Runs on any thread.
+BitMap scale_to_cover(const std::shared_ptr<const ArgbImage>& picture, const Bytes& file, Size size) {
+    std::optional<ArgbImage> decoded;
+    if (!picture && !(decoded = img_picture_decode(file, largest_kept_side)))
+        return {};
+    const ArgbImage& source = picture ? *picture : *decoded;
+    const Crop crop = img_cover_crop(source.width, source.height, size.width, size.height);
     BitMap bitmap;
     bitmap.surface().size = size;
-    bitmap.surface().pixels = img_scale_smooth(picture, crop, size.width, size.height).pixels; // opaque already
+    bitmap.surface().pixels = img_scale_smooth(source, crop, size.width, size.height).pixels; // opaque already
     return bitmap;
+}
+
+/// Null when the picture cannot be scaled.
+const BitMap* scaled_for(Size size) {
+    if (state.scaled.size() == size) {
+        // The size holds still, so the pixels of the whole picture go: a new size decodes the file's contents again.
+        state.loaded.picture.reset();
+        return &state.scaled;
+    }
+    // One for another size is waited for first: two pictures in full at once would take megabytes more.
+    std::future<BitMap> coming = std::move(state.coming_scaled);
+    const bool is_coming = coming.valid() && state.coming_scaled_size == size;
+    if (!is_coming)
+        coming = {};
+    BitMap bitmap = is_coming ? coming.get() : scale_to_cover(state.loaded.picture, state.loaded.file, size);
+    if (bitmap.size() != size)
+        return nullptr;
+    state.scaled = std::move(bitmap);
+    return &state.scaled;
 }
 
 } // namespace
@@ -78,21 +107,23 @@ void img_wallpaper_scale_ahead(Size size) {
         return;
     if (state.scaled.size() == size || (state.coming_scaled.valid() && state.coming_scaled_size == size))
         return;
+    state.coming_scaled = {}; // one at a time, as above
     state.coming_scaled_size = size;
-    state.coming_scaled = std::async(std::launch::async, scale_to_cover, std::cref(state.loaded.picture), size);
+    state.coming_scaled =
+        std::async(std::launch::async, scale_to_cover, state.loaded.picture, std::cref(state.loaded.file), size);
 }
 
 bool img_wallpaper_load(std::string_view path) {
     std::future<Wallpaper> coming = std::move(state.coming);
     img_wallpaper_free();
     Wallpaper read = coming.valid() && path == state.coming_path ? coming.get() : read_wallpaper(path);
-    if (!read.picture.empty())
+    if (!read.file.empty())
         state.loaded = std::move(read);
     return img_wallpaper_loaded();
 }
 
 bool img_wallpaper_loaded() {
-    return !state.loaded.picture.empty();
+    return !state.loaded.file.empty();
 }
 
 Rgb img_wallpaper_average() {
@@ -104,13 +135,10 @@ bool img_wallpaper_draw(RastPort& port, Rect area) {
         return false;
     if (area.empty() || std::max(area.width, area.height) > desktop_scaled(largest_drawn_side))
         return false;
-    if (state.scaled.size() != area.size()) {
-        std::future<BitMap> coming = std::move(state.coming_scaled);
-        state.scaled = coming.valid() && state.coming_scaled_size == area.size()
-                           ? coming.get()
-                           : scale_to_cover(state.loaded.picture, area.size());
-    }
-    BltBitMapRastPort(state.scaled, state.scaled.bounds(), port, area.origin());
+    const BitMap* scaled = scaled_for(area.size());
+    if (!scaled)
+        return false;
+    BltBitMapRastPort(*scaled, scaled->bounds(), port, area.origin());
     return true;
 }
 
@@ -121,6 +149,6 @@ void img_wallpaper_free_scaled() {
 
 void img_wallpaper_free() {
     img_wallpaper_free_scaled();
-    state.loaded.picture = {};
+    state.loaded = {};
     state.coming = {};
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -32,9 +33,14 @@ std::vector<int16_t> make_builtin_tone() {
     return samples;
 }
 
-const std::vector<int16_t>& builtin_tone() {
-    static const std::vector<int16_t> tone = make_builtin_tone();
+/// Made on a thread of its own from the first call on, as it takes a while: the first notification should not wait.
+const std::shared_future<std::vector<int16_t>>& builtin_tone_on_its_way() {
+    static const std::shared_future<std::vector<int16_t>> tone = std::async(std::launch::async, make_builtin_tone);
     return tone;
+}
+
+const std::vector<int16_t>& builtin_tone() {
+    return builtin_tone_on_its_way().get();
 }
 
 struct {
@@ -68,6 +74,7 @@ std::vector<int16_t> decode(const std::string& path) {
 } // namespace
 
 bool notify_load_sound(SoundOutputKind output, std::string_view path) {
+    builtin_tone_on_its_way();
     notify_stop_sound();
     state.loaded.clear();
     state.rate = builtin_rate;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -101,8 +102,14 @@ private:
 void fill(RastPort& port, Rect area, uint32_t pixel) {
     for_each_visible_part(port, area, [&](Rect part) {
         host::Surface& surface = port.bitmap->surface();
-        for (int y = part.y; y < part.bottom(); ++y)
-            std::fill_n(surface.at(part.x, y), part.width, pixel);
+        // The first row doubles what it has filled, and the others copy it: block copies beat a store per pixel.
+        uint32_t* const first = surface.at(part.x, part.y);
+        const int seed = std::min(part.width, 16);
+        std::fill_n(first, seed, pixel);
+        for (int filled = seed; filled < part.width; filled *= 2)
+            std::memcpy(first + filled, first, sizeof(uint32_t) * std::min(filled, part.width - filled));
+        for (int y = part.y + 1; y < part.bottom(); ++y)
+            std::memcpy(surface.at(part.x, y), first, sizeof(uint32_t) * part.width);
         surface.forget_texts_under(part);
     });
 }
@@ -366,7 +373,19 @@ void ScrollRaster(RastPort& port, Rect area, int dx, int dy) {
         return;
     const Rect kept = area.intersected(area.translated({-dx, -dy}));
     const Rect source = kept.translated({dx, dy});
-    if (port.layer && port.layer->clip && port.layer->clip->rects().size() > 1) {
+    const bool is_split = port.layer && port.layer->clip && port.layer->clip->rects().size() > 1;
+    if (is_split && dx == 0) {
+        // Rectangles taken from the side that the pixels come from: none overwrites what a later one has yet to read.
+        std::vector<Rect> parts = port.layer->clip->rects();
+        std::ranges::sort(parts, [dy](Rect one, Rect other) { return dy > 0 ? one.y < other.y : one.y > other.y; });
+        for (const Rect clip : parts) {
+            const Rect part = clip.intersected(kept);
+            if (part.empty())
+                continue;
+            BltBitMap(*port.bitmap, part.translated({0, dy}), *port.bitmap, part.origin());
+            note_damage(port, part);
+        }
+    } else if (is_split) {
         // One clip rectangle's copy could overwrite what the next one has yet to read.
         BitMap before(source.size(), port.bitmap->depth());
         BltBitMap(*port.bitmap, source, before, {});

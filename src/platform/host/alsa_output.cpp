@@ -66,12 +66,16 @@ public:
             return false;
         if (m_thread.joinable())
             m_thread.join();
-        snd_pcm_t* pcm = open_pcm(rate, 1, latency_us);
-        if (!pcm)
-            return false;
         m_stop = false;
         m_playing = true;
-        m_thread = std::thread([this, pcm, samples = std::move(samples)] { write_all(pcm, samples); });
+        // Loading the sound library and opening the device read the sound system's whole configuration: not on the
+        // caller's thread, which has a window to show.
+        m_thread = std::thread([this, rate, samples = std::move(samples)] {
+            if (snd_pcm_t* pcm = open_pcm(rate, 1, latency_us))
+                write_all(pcm, samples);
+            else
+                m_playing = false;
+        });
         return true;
     }
 

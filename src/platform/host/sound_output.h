@@ -16,8 +16,8 @@ class SoundOutput {
 public:
     virtual ~SoundOutput() = default;
 
-    /// 16-bit mono samples at `rate` Hz. False when a sound still plays (it is neither cut nor queued), or when the
-    /// device cannot be had.
+    /// 16-bit mono samples at `rate` Hz. False when a sound still plays (it is neither cut nor queued); without a
+    /// device that can be had, it stays silent.
     virtual bool play(std::vector<int16_t> samples, int rate) = 0;
     virtual bool is_playing() = 0;
     /// Cuts a sound that plays.

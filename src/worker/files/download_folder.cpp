@@ -241,6 +241,24 @@ void worker_drop_partials() {
     DeleteFile(partials_path);
 }
 
+void worker_drop_stray_partials(std::string_view folder, std::string_view running, uint64_t unit) {
+    const PartialIndex index = read_partials();
+    // Matched by name alone, so that a folder written in two ways never costs a part that is listed.
+    const auto is_listed = [&](std::string_view name) {
+        return std::ranges::any_of(index, [&](const DownloadRecord& record) { return FilePart(record.path) == name; });
+    };
+    for (const FileInfo& file : list_folder(folder)) {
+        if (file.is_folder || !file.name.ends_with(".part") || file.name.size() == 5 || is_listed(file.name))
+            continue;
+        if (unit != 0 && (file.size == 0 || file.size % unit != 0))
+            continue;
+        const std::string path = AddPart(folder, file.name);
+        if (!running.empty() && FilePart(running) == file.name && PathPart(running) == PathPart(path))
+            continue;
+        DeleteFile(path);
+    }
+}
+
 void worker_record_download(uint64_t document_id, uint64_t size, std::string_view path) {
     // A path that was free again no longer holds the document that it was recorded for.
     DownloadIndex& index = download_index();

@@ -16,9 +16,12 @@ struct PartialTarget {
     std::string folder;
     std::string name;
     uint64_t document_id = 0;
-    uint64_t size = 0;   ///< 0 when unknown: such a download cannot be resumed.
-    uint32_t unit = 0;   ///< A resumed download goes on from a multiple of this.
-    bool sealed = false; ///< Kept in memory and written sealed when whole; never resumed.
+    uint64_t size = 0; ///< 0 when unknown: such a download cannot be resumed.
+    uint32_t unit = 0; ///< A resumed download goes on from a multiple of this.
+    /// Kept in memory and written sealed when whole. Its part stays empty until then and is never resumed: the seal
+    /// covers the whole file, so the bytes received so far exist nowhere on disk but in the clear, which the seal is
+    /// there to prevent. A kill leaves an empty part, which the next start clears.
+    bool sealed = false;
 };
 
 /// A file that is being downloaded, as "name.part" beside where it will be. It is deleted with the object, unless it
@@ -35,6 +38,8 @@ public:
     bool is_open() const { return m_file.has_value(); }
     /// Where the download goes on: the bytes before it are there.
     uint64_t resumed_at() const { return m_resumed_at; }
+    /// Empty when there is no file.
+    const std::string& path() const { return m_partial_path; }
     bool write(ByteView bytes);
 
     /// Gives it its name, or if that is taken "name (2).ext" and so on, and returns the path.
@@ -54,6 +59,13 @@ private:
 
 /// Deletes the parts that interrupted downloads left.
 void worker_drop_partials();
+
+/// Deletes the parts in the folder that no later download will go on from: those of our naming ("NAME.part") that
+/// `partials.txt` does not list, such as those of sealed downloads and those that versions before the list left.
+/// `running` is the part of a download under way, which stays. Folders inside it are not looked at. In a folder that
+/// other programs write to as well, `unit` is the size of the pieces that our downloads write: only a part that holds a
+/// whole number of them, and at least one, is taken for ours, so that another program's unfinished file stays.
+void worker_drop_stray_partials(std::string_view folder, std::string_view running = {}, uint64_t unit = 0);
 
 /// Notes, for later runs too, that this file is the document.
 void worker_record_download(uint64_t document_id, uint64_t size, std::string_view path);

@@ -79,7 +79,8 @@ struct DownloadsState {
     std::deque<DocumentRingEntry> queue;
     std::optional<RunningDownload> running;
     std::string chosen_folder;
-    std::deque<SentFile> sent_files; ///< Oldest first.
+    std::deque<SentFile> sent_files;        ///< Oldest first.
+    std::vector<std::string> swept_folders; ///< Those cleared of stray parts in this run.
 };
 
 constexpr std::string_view default_download_folder = "Downloads";
@@ -107,6 +108,17 @@ std::string folder_for(const DocumentRingEntry& document) {
     return state.chosen_folder.empty() ? downloads_folder() : state.chosen_folder;
 }
 
+/// Once in a run for each folder, before the first download there, or as soon as the folder is known: a part that
+/// a download of this run writes is listed, or is the running one. The voice folder is ours alone; a download folder
+/// is the user's, where browsers leave parts of their own.
+void sweep_once(const std::string& folder) {
+    if (std::ranges::find(state.swept_folders, folder) != state.swept_folders.end())
+        return;
+    state.swept_folders.push_back(folder);
+    worker_drop_stray_partials(folder, state.running ? std::string_view(state.running->file.path()) : "",
+                               folder == voice_folder ? 0 : download_part_size_max);
+}
+
 void worker_download_request(DocumentKey key) {
     if (is_under_way(key))
         return;
@@ -118,6 +130,7 @@ void worker_download_request(DocumentKey key) {
     if (state.queue.size() >= most_queued)
         return post_progress(key, transfer_failed);
 
+    sweep_once(folder_for(*document));
     state.queue.push_back(*document);
     post_progress(key, 0);
 }
@@ -306,6 +319,8 @@ void register_downloads(WorkerRegistry& registry) {
         // anything was stored, and not a folder of that name beside the program's data.
         const std::string_view folder = command.text.view();
         state.chosen_folder = folder == default_download_folder ? std::string() : std::string(folder);
+        sweep_once(std::string(voice_folder));
+        sweep_once(state.chosen_folder.empty() ? downloads_folder() : state.chosen_folder);
     });
     registry.downloads = {[] { return state.running || !state.queue.empty(); }, worker_download_slice, cancel_all};
     registry.on_quit.add(drop_silently);

@@ -7,6 +7,7 @@
 #include "mtproto/rpc.h"
 #include "mtproto/session_file.h"
 #include "worker/request.h"
+#include "worker/session/kept_sessions.h"
 
 namespace {
 
@@ -56,8 +57,7 @@ bool begin_with_new_key(int32_t dc) {
         worker_report("medien: DC%ld Autorisierung rc=%d", dc, status.rc);
         return false;
     }
-    if (!session_save(media_session_file(dc), dc, key))
-        worker_report("medien: dcN.bin nicht gespeichert");
+    wk_session_keep(media_session_file(dc), dc, key);
     return true;
 }
 
@@ -97,8 +97,10 @@ bool recover(int32_t& dc, const ApiStatus& failure) {
     const bool key_refused = failure.rc == API_ERR_RPC && failure.error.starts_with(key_refused_code);
     if (worker_is_main_dc(dc) || !(key_refused || failure.rc == API_ERR_TRANSPORT))
         return false;
-    if (key_refused)
+    if (key_refused) {
         store_session_delete(media_session_file(dc));
+        wk_session_forget(media_session_file(dc));
+    }
     close_media_connection();
     return true;
 }

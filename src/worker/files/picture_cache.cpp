@@ -5,10 +5,12 @@
 #include "crypto/sealed_blob.h"
 #include "picture/cache_folders.h"
 #include "platform/system/files.h"
+#include "platform/system/paths.h"
 #include "worker/dialogs/invites.h"
 #include "worker/files/image_jobs.h"
 #include "worker/files/locations.h"
 #include "worker/files/media_connection.h"
+#include "worker/protocol/records/storage.h"
 #include "worker/protocol/sending.h"
 #include "worker/request.h"
 
@@ -35,18 +37,25 @@ struct FetchJob {
     uint32_t key;
     PictureSource source;
 
-    std::string path() const {
-        return format_text("%s/%016llx%s.jpg", kind->folder, source.name, source.is_thumbnail ? "t" : "");
+    std::string path() const { return AddPart(kind->folder, file_name()); }
+    /// Where a picture that the disk could not take is kept for the run, in memory.
+    std::string memory_path() const { return AddPart(AddPart(memory_folder, kind->folder), file_name()); }
+
+    std::string file_name() const { return format_text("%016llx%s.jpg", source.name, source.is_thumbnail ? "t" : ""); }
+
+    void answer(FetchResult result, std::string_view where = {}) const {
+        const std::string cached = where.empty() ? path() : std::string(where);
+        worker_post_event(kind->answer,
+                          {.a = key, .rc = result, .text = result == FetchResult::cached ? cached : std::string()});
     }
 
-    void answer(FetchResult result) const {
-        worker_post_event(kind->answer, {.a = key, .rc = result, .text = result == FetchResult::cached ? path() : ""});
-    }
+    static constexpr std::string_view memory_folder = "RAM:Corvalen-pictures";
 };
 
 using FetchQueue = std::deque<FetchJob>;
 
 thread_local FetchQueue queue;
+thread_local bool pictures_not_saved = false; ///< Told once, until a picture is kept on disk again.
 
 template <typename Record>
 std::optional<PictureSource> avatar_of(const Record& owner, PeerRef peer) {
@@ -100,6 +109,8 @@ void worker_avatar_cache(const PictureKind& kind, uint32_t key) {
         return job.answer(FetchResult::unavailable);
     if (file_exists(job.path()))
         return job.answer(FetchResult::cached);
+    if (file_exists(job.memory_path()))
+        return job.answer(FetchResult::cached, job.memory_path());
 
     const auto is_same = [&](const FetchJob& queued) { return queued.kind == &kind && queued.key == key; };
     if (std::any_of(queue.begin(), queue.end(), is_same))
@@ -109,14 +120,41 @@ void worker_avatar_cache(const PictureKind& kind, uint32_t key) {
     queue.push_back(std::move(job));
 }
 
-/// The GUI may look into the folder at any moment, so the file gets its name only when it is whole.
-bool store(const FetchJob& job, const Bytes& picture) {
-    const std::optional<Bytes> contents = job.kind->is_private && store_seal_enabled() ? store_seal(picture) : picture;
-    const std::string partial = job.path() + ".part";
-    if (contents && CreateDir(job.kind->folder) && write_file(partial, *contents) && replace_file(partial, job.path()))
-        return true;
+/// The GUI may look into the folder at any moment, so the file gets its name only when it is whole. Gives why it
+/// could not be written, or `none`.
+IoError store_as(ByteView contents, std::string_view path) {
+    const std::string partial = std::string(path) + ".part";
+    if (CreateDir(PathPart(path)) && write_file(partial, contents) && replace_file(partial, path))
+        return IoError::none;
+    const IoError error = IoErr();
     DeleteFile(partial);
-    return false;
+    return error == IoError::none ? IoError::other : error;
+}
+
+void tell_pictures(bool saved, IoError error = IoError::none) {
+    if (std::exchange(pictures_not_saved, !saved) == !saved)
+        return;
+    worker_post_event(WEVT_STORAGE,
+                      {.a = to_underlying(saved ? StorageNotice::pictures_saved : StorageNotice::pictures_not_saved),
+                       .b = static_cast<int32_t>(error)});
+}
+
+/// Where the picture is now, or nothing. One that the disk cannot take is kept in memory for the run, and the disk is
+/// tried again for the next picture.
+std::optional<std::string> store(const FetchJob& job, const Bytes& picture) {
+    const std::optional<Bytes> contents = job.kind->is_private && store_seal_enabled() ? store_seal(picture) : picture;
+    if (!contents)
+        return std::nullopt;
+    const IoError error = store_as(*contents, job.path());
+    if (error == IoError::none) {
+        tell_pictures(true);
+        return job.path();
+    }
+    worker_report("warn: %s nicht gesichert", job.kind->log_name);
+    tell_pictures(false, error);
+    if (CreateDir(FetchJob::memory_folder) && store_as(*contents, job.memory_path()) == IoError::none)
+        return job.memory_path();
+    return std::nullopt;
 }
 
 void worker_fetch_avatar_slice() {
@@ -126,11 +164,22 @@ void worker_fetch_avatar_slice() {
     ApiValue<Bytes> picture = worker_dc_get_file(job.source.dc, [&](MtpConnection& connection) {
         return api_upload_get_file(connection, job.source.location, largest_picture);
     });
-    if (picture.ok() && !store(job, picture.value))
+    std::optional<std::string> stored;
+    if (picture.ok() && !(stored = store(job, picture.value)))
         picture = file_write_failed;
     if (!picture.ok())
         worker_report_file_failure(job.kind->log_name, job.source.dc, picture);
-    job.answer(picture.ok() ? FetchResult::cached : FetchResult::failed);
+    job.answer(picture.ok() ? FetchResult::cached : FetchResult::failed, stored.value_or(std::string()));
+}
+
+/// What was kept in memory goes with the run and with the account.
+void drop_memory_copies() {
+    for (const std::string_view folder : {avatars_folder, photos_folder}) {
+        const std::string in_memory = AddPart(FetchJob::memory_folder, folder);
+        img_purge_dir(in_memory);
+        DeleteFile(in_memory);
+    }
+    DeleteFile(FetchJob::memory_folder);
 }
 
 void drop_queued() {
@@ -145,4 +194,6 @@ void register_picture_cache(WorkerRegistry& registry) {
     registry.on_command(WCMD_FETCH_PHOTO, [](WorkerMsg& command) { worker_avatar_cache(photo, command.a); });
     registry.picture_fetches = {[] { return !queue.empty(); }, worker_fetch_avatar_slice, drop_queued};
     registry.on_logged_out.add(drop_queued);
+    registry.on_logged_out.add(drop_memory_copies);
+    registry.on_quit.add(drop_memory_copies);
 }

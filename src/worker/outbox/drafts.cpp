@@ -5,7 +5,9 @@
 #include "crypto/guarded_file.h"
 #include "crypto/master_key.h"
 #include "crypto/sealed_blob.h"
+#include "mtproto/rpc.h"
 #include "platform/system/files.h"
+#include "worker/loop.h"
 #include "worker/outbox/outbox.h"
 #include "worker/protocol/records/storage.h"
 #include "worker/registry.h"
@@ -32,6 +34,7 @@ struct KeptDraft {
     int32_t thread_id = 0;
     UnixTime date = 0;
     std::string markup;
+    uint64_t posted_as = 0; ///< The message id of a request still unanswered; not kept on disk.
 };
 
 struct DraftsState {
@@ -39,6 +42,7 @@ struct DraftsState {
     bool loaded = false;
     bool flushing = false;
     bool not_saved = false;
+    uint64_t asked_on = 0; ///< The socket on which the service's own drafts were asked for.
 };
 
 thread_local DraftsState state;
@@ -174,6 +178,40 @@ Delivery deliver(const KeptDraft& draft) {
     return Delivery::done;
 }
 
+/// Drafts whose request has been answered are no longer kept; those whose session ended go again.
+void settle_posted() {
+    const size_t before = state.drafts.size();
+    std::erase_if(state.drafts, [](KeptDraft& draft) {
+        if (draft.posted_as == 0)
+            return false;
+        const PostOutcome outcome = rpc_post_outcome(main_connection(), draft.posted_as);
+        if (outcome == PostOutcome::lost)
+            draft.posted_as = 0;
+        return outcome == PostOutcome::answered;
+    });
+    if (state.drafts.size() != before)
+        save();
+}
+
+/// Another device may have changed the chat's draft since ours was written: the newer one wins, as at the service.
+bool service_has_newer(const KeptDraft& draft) {
+    const DialogEntry* row = worker_dialog(wk_outbox_dialog_of(draft.peer, draft.thread_id));
+    return row && row->draft_date > static_cast<int32_t>(draft.date);
+}
+
+/// Once for each connection, before a kept draft goes: the service's own drafts, which the updates of the answer bring
+/// to the rows with their dates. True once they are there.
+bool knows_service_drafts() {
+    const uint64_t socket = main_connection().socket_serial;
+    if (state.asked_on == socket)
+        return true;
+    if (!api_messages_get_all_drafts(main_connection()).ok())
+        return false;
+    state.asked_on = socket;
+    worker_pump_again(); // the updates are applied in the next round, and then the drafts go
+    return false;
+}
+
 /// Sends what the service lacks, oldest first, once a session is up.
 void flush() {
     if (state.flushing || state.drafts.empty() || !worker_connected() || worker_login_state() != LOGIN_IDLE
@@ -181,11 +219,20 @@ void flush() {
         return;
     load();
     state.flushing = true;
-    while (!state.drafts.empty() && worker_connected()) {
-        const KeptDraft draft = state.drafts.front();
-        if (deliver(draft) == Delivery::later)
+    settle_posted();
+    const bool any_to_send = std::ranges::find(state.drafts, uint64_t{0}, &KeptDraft::posted_as) != state.drafts.end();
+    while (any_to_send && knows_service_drafts() && worker_connected()) {
+        const auto next = std::ranges::find(state.drafts, uint64_t{0}, &KeptDraft::posted_as);
+        if (next == state.drafts.end())
             break;
-        wk_draft_delivered(wk_outbox_dialog_of(draft.peer, draft.thread_id), draft.markup);
+        const KeptDraft draft = *next;
+        const DialogIndex dialog = wk_outbox_dialog_of(draft.peer, draft.thread_id);
+        if (service_has_newer(draft)) {
+            worker_report("Entwurf: der des Dienstes ist neuer");
+        } else if (deliver(draft) == Delivery::later) {
+            break;
+        }
+        wk_draft_delivered(dialog, draft.markup);
     }
     state.flushing = false;
 }
@@ -206,17 +253,27 @@ void forget_account() {
 
 } // namespace
 
-void wk_draft_keep(DialogIndex dialog, std::string_view markup) {
+UnixTime wk_draft_keep(DialogIndex dialog, std::string_view markup) {
     const DialogEntry* row = worker_dialog(dialog);
     if (!row)
-        return;
+        return 0;
     KeptDraft draft{row->peer, row->thread_id, static_cast<UnixTime>(worker_now()), std::string(markup)};
+    const UnixTime date = draft.date;
     std::erase_if(state.drafts,
                   [&](const KeptDraft& kept) { return kept.peer == draft.peer && kept.thread_id == draft.thread_id; });
     if (state.drafts.size() >= most_drafts)
         state.drafts.erase(state.drafts.begin());
     state.drafts.push_back(std::move(draft));
     save();
+    return date;
+}
+
+void wk_draft_posted(DialogIndex dialog, std::string_view markup, uint64_t msg_id) {
+    const DialogEntry* row = worker_dialog(dialog);
+    if (!row)
+        return;
+    if (KeptDraft* kept = find(row->peer, row->thread_id); kept && kept->markup == markup)
+        kept->posted_as = msg_id;
 }
 
 void wk_draft_delivered(DialogIndex dialog, std::string_view markup) {

@@ -3,6 +3,7 @@
 // Drafts that the service does not have yet, such as those written offline. They are kept sealed in a file, as the
 // outbox is, go to the service as soon as a session is up, and are given back to the GUI after a restart.
 
+#include "core/time.h"
 #include "worker/protocol/keys.h"
 
 #include <string_view>
@@ -12,7 +13,12 @@ class WorkerRegistry;
 inline constexpr std::string_view drafts_file = "drafts.bin";
 
 /// Keeps the draft of a chat, with its markup, until the service has it; an empty one too, as it clears the service's.
-void wk_draft_keep(DialogIndex dialog, std::string_view markup);
+/// Gives the date that it is kept with, which is its date at the service too; 0 for a chat that is not known.
+UnixTime wk_draft_keep(DialogIndex dialog, std::string_view markup);
+
+/// The kept draft went out in a request that nobody waits for, as `msg_id`: it is kept until that is answered, and
+/// sent once more should the session end before.
+void wk_draft_posted(DialogIndex dialog, std::string_view markup, uint64_t msg_id);
 
 /// The service has the draft, or has refused it: it is not kept any longer, unless a newer one took its place.
 void wk_draft_delivered(DialogIndex dialog, std::string_view markup);

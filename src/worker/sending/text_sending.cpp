@@ -28,27 +28,29 @@ void edit_message(WorkerMsg& command) {
         worker_report("Bearbeiten fehlgeschlagen: %s", error_or_no_answer(status));
 }
 
-/// The draft is kept on disk until the service has it, so that one written offline outlasts the program.
+/// The draft is kept on disk until the service has answered it, so that one written offline, or while the service is
+/// slow, outlasts the program.
 void save_draft(WorkerMsg& command) {
     constexpr size_t longest_row_draft = 127;
-    wk_draft_keep(command.a, command_text(command));
+    const UnixTime date = wk_draft_keep(command.a, command_text(command));
     const auto peer = request_peer(command.a);
     if (!peer)
         return;
     const OutgoingText text = wk_text_markup_to_entities(command_text(command));
     const EntityScope entities(text);
-    // Not awaited: a send that follows must not wait for a slow service's answer. Once it is on the wire the kept copy
-    // goes; one that could not be sent stays on disk for the next connection.
-    if (const ApiStatus status = api_messages_post_draft(main_connection(), *peer, text.text); !status.ok()) {
+    // Not awaited: a send that follows must not wait for a slow service's answer. The kept copy goes once the answer
+    // is there; one that could not be sent, or whose session ended first, goes again with the next connection.
+    uint64_t msg_id = 0;
+    if (const ApiStatus status = api_messages_post_draft(main_connection(), *peer, text.text, msg_id); !status.ok()) {
         if (status.rc != API_ERR_TRANSPORT)
             wk_draft_delivered(command.a, command_text(command));
         return worker_report("saveDraft rc=%ld", status.rc);
     }
-    wk_draft_delivered(command.a, command_text(command));
+    wk_draft_posted(command.a, command_text(command), msg_id);
 
     DialogEntry& row = *worker_dialog(command.a);
     row.draft_text = cut_utf8(text.text, longest_row_draft);
-    row.draft_date = text.text.empty() ? 0 : static_cast<int32_t>(worker_now());
+    row.draft_date = text.text.empty() ? 0 : static_cast<int32_t>(date);
 }
 
 void set_typing(WorkerMsg& command) {

@@ -8,10 +8,13 @@
 #include "mtproto/handshake.h"
 #include "mtproto/rpc.h"
 #include "mtproto/session_file.h"
+#include "platform/system/files.h"
 #include "worker/loop.h"
 #include "worker/protocol/published.h"
+#include "worker/protocol/records/storage.h"
 #include "worker/request.h"
 #include "worker/session/keep_alive.h"
+#include "worker/session/kept_sessions.h"
 #include "worker/session/local_pin.h"
 #include "worker/session/presence.h"
 #include "worker/session/timer.h"
@@ -93,8 +96,11 @@ Failure open_master_key() {
     if (store_key_loaded())
         return std::nullopt;
     const KeyOpenResult result = store_key_open();
-    if (result == KeyOpenResult::failed)
+    if (result == KeyOpenResult::failed) {
+        worker_post_event(WEVT_STORAGE,
+                          {.a = to_underlying(StorageNotice::key_not_saved), .b = static_cast<int32_t>(IoErr())});
         return failed(SessionFailure::key_file_unwritable, "key.bin nicht schreibbar");
+    }
     if (result == KeyOpenResult::unreadable)
         return failed(SessionFailure::key_file_unreadable, "key.bin nicht lesbar");
     worker_post_key_state();
@@ -105,8 +111,8 @@ Failure exchange_keys(int32_t dc, NewAuthorisation& created) {
     const HandshakeResult result = tg_handshake(state.connection, *state.service_key, dc, created);
     if (result != HandshakeResult::ok)
         return failed(SessionFailure::key_exchange, "tg_handshake rc=%ld", result);
-    const bool saved = session_save(main_session_file, dc, created);
-    worker_report(saved ? "Handshake OK, Session gesichert" : "warn: session_save fehlgeschlagen");
+    worker_report("Handshake OK");
+    wk_session_keep(main_session_file, dc, created);
     return std::nullopt;
 }
 
@@ -450,6 +456,7 @@ SignalMask worker_socket_signal() {
 }
 
 void register_session(WorkerRegistry& registry) {
+    register_kept_sessions(registry);
     registry.on_command(WCMD_SESSION_START, worker_session_start);
     registry.on_command(WCMD_SET_DEVICE_NAME,
                         [](WorkerMsg& command) { api_set_device_model(txt_to_utf8(command.text)); });

@@ -12,14 +12,15 @@ using localdc::Json;
 class CachedPicturesTest : public FilesTest {
 protected:
     /// A photo from Sam with a caption, in his chat, which is then open. Its picture key.
-    PictureKey receive_photo(std::string_view caption) {
+    PictureKey receive_photo(std::string_view caption, bool chat_is_open = false) {
         {
             const auto world = server.world();
             Json content = localdc::make("message", {{"message", caption}});
             content["media"] = world->media_of(world->add_photo(localdc::asset_pictures("lake")));
             world->post({.from = sam, .to = robin, .content = content});
         }
-        open_sam();
+        if (!chat_is_open)
+            open_sam();
         await([&] { return view_shows(std::string(caption)); });
         for (const auto& record : gui_msglist_get(gui_current_chat())->records) {
             if (record->text == caption)
@@ -34,22 +35,32 @@ protected:
     }
 };
 
-TEST_F(CachedPicturesTest, APhotoThatCouldNotBeStoredComesWhenTheChatIsDrawnAgainLater) {
+TEST_F(CachedPicturesTest, APhotoThatCouldNotBeStoredIsToldAndShownFromMemory) {
     // Where the photos go, something is in the way, as when the disk is full.
     img_purge_dir(photos_folder);
     DeleteFile(photos_folder);
     ASSERT_TRUE(write_file(photos_folder, bytes_of("in the way")));
+    bool told = false;
+    meanwhile_when([&] { return shows("Pictures could not be kept on the disk:"); },
+                   [&] {
+                       told = true;
+                       screenshot("pictures_not_saved");
+                       press_key(RAWKEY_RETURN);
+                   });
     const PictureKey photo = receive_photo("The lake at dawn");
-    ASSERT_TRUE(server.wait_for("upload.getFile"));
-    say("Did it come through?");
-    EXPECT_EQ(img_ready_path(PictureKind::photo, photo), std::nullopt);
-    screenshot("photo_not_stored");
-
-    ASSERT_TRUE(DeleteFile(photos_folder));
-    clock().advance(31s);
-    say("I can send it again");
+    await([&] { return told; });
     await([&] { return img_ready_path(PictureKind::photo, photo).has_value(); });
-    EXPECT_TRUE(file_exists(*img_ready_path(PictureKind::photo, photo)));
+    EXPECT_FALSE(img_ready_path(PictureKind::photo, photo)->starts_with(photos_folder));
+    say("Did it come through?");
+    screenshot("photo_from_memory");
+
+    // Once there is room, the next photo goes to the disk again.
+    ASSERT_TRUE(DeleteFile(photos_folder));
+    const PictureKey next = receive_photo("The lake at dusk", true);
+    await([&] { return img_ready_path(PictureKind::photo, next).has_value(); });
+    EXPECT_TRUE(img_ready_path(PictureKind::photo, next)->starts_with(photos_folder));
+    EXPECT_TRUE(file_exists(*img_ready_path(PictureKind::photo, next)));
+    EXPECT_TRUE(img_ready_path(PictureKind::photo, photo).has_value()) << "the first is still shown";
     screenshot("photo_stored");
 }
 

@@ -41,6 +41,31 @@ TEST_F(Icons, EveryIconShowsInsideItsBox) {
     }
 }
 
+TEST_F(Icons, IconsScaledAheadDrawAsThoseScaledWhenFirstDrawn) {
+    const auto draw = [&](Sheet& sheet) {
+        icon_draw(sheet.port, Icon::bookmark, {0, 0}, 20, white);
+        icon_draw(sheet.port, Icon::double_tick, {40, 0}, 13, white);
+        icon_draw(sheet.port, Icon::bookmark, {80, 0}, 26, white);
+    };
+    Sheet at_first_drawing;
+    draw(at_first_drawing);
+    const std::vector<IconSize> drawn = icon_drawn_sizes();
+    ASSERT_EQ(drawn.size(), 3u);
+
+    icon_free_cache();
+    std::vector<IconSize> ahead = drawn;
+    ahead.push_back({Icon::none, 13});
+    ahead.push_back({Icon::bookmark, 100'000}); // too large to draw
+    icon_render_ahead(ahead);
+    Sheet from_ahead;
+    draw(from_ahead);
+    EXPECT_EQ(icon_drawn_sizes(), drawn);
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 120; ++x)
+            ASSERT_EQ(from_ahead.at(x, y), at_first_drawing.at(x, y)) << x << ", " << y;
+    }
+}
+
 TEST_F(Icons, OneIconTakesEachColourAndClip) {
     Sheet sheet;
     icon_draw_centered(sheet.port, Icon::bookmark, {50, 50}, 26, Ink(0xFF0000));

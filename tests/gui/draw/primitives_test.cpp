@@ -11,6 +11,7 @@
 #include "gui/draw/text.h"
 #include "gui/draw/wallpaper.h"
 
+#include <filesystem>
 #include <gmock/gmock.h>
 
 namespace {
@@ -206,13 +207,28 @@ TEST_F(Drawing, WallpaperCoversItsAreaFromTheMiddle) {
     ArgbImage picture(64, 64, opaque(0x000080));
     for (int y = 16; y < 48; ++y)
         std::fill(picture.row(y).begin(), picture.row(y).end(), opaque(0x800000));
-    ASSERT_TRUE(img_wallpaper_load(download(PictureKind::photo, 1, picture)));
+    const std::string path = download(PictureKind::photo, 1, picture);
+    ASSERT_TRUE(img_wallpaper_load(path));
     EXPECT_TRUE(looks_like(img_wallpaper_average(), 0x400040));
 
     ASSERT_TRUE(img_wallpaper_draw(port, {5, 5, 100, 40}));
     EXPECT_EQ(sheet.painted(), (Rect{5, 5, 100, 40}));
     EXPECT_TRUE(looks_like(sheet.at(5, 5), 0x800000));
     EXPECT_TRUE(looks_like(sheet.at(104, 44), 0x800000));
+
+    // Once a size has been drawn again, each new size comes from what was read at loading, whatever has become of
+    // the file since.
+    ASSERT_TRUE(img_wallpaper_draw(port, {5, 5, 100, 40}));
+    std::filesystem::remove(path);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(img_wallpaper_draw(port, {120, 0, 40, 100}));
+        EXPECT_TRUE(looks_like(sheet.at(140, 0), 0x000080));
+        EXPECT_TRUE(looks_like(sheet.at(140, 50), 0x800000));
+        EXPECT_TRUE(looks_like(sheet.at(140, 99), 0x000080));
+        ASSERT_TRUE(img_wallpaper_draw(port, {5, 5, 100, 40}));
+        EXPECT_TRUE(looks_like(sheet.at(5, 5), 0x800000));
+        ASSERT_TRUE(img_wallpaper_draw(port, {5, 5, 100, 40}));
+    }
 
     EXPECT_FALSE(img_wallpaper_load("missing.jpg"));
     EXPECT_FALSE(img_wallpaper_draw(port, {5, 5, 100, 40}));

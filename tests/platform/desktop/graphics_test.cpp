@@ -92,6 +92,34 @@ TEST_F(Graphics, DrawsLinesAndScrollsEitherWay) {
     EXPECT_EQ(canvas.rows(), "r..r r#.r rrrr");
 }
 
+TEST_F(Graphics, ScrollingThroughSeveralClipRectanglesMovesEachPixelOnce) {
+    constexpr Size size{6, 8};
+    Region ring(Rect{0, 0, 6, 8});
+    ring.remove({2, 2, 2, 4});
+    for (const int dy : {2, -2, 5}) {
+        Canvas canvas(size);
+        std::vector<uint32_t> before(size.width * size.height);
+        for (size_t i = 0; i < before.size(); ++i)
+            before[i] = 0x010101 * static_cast<uint32_t>(i + 1);
+        WritePixelArray(canvas.port, canvas.bitmap.bounds(), before);
+        {
+            const ClipScope clipped(canvas.port, ring);
+            ScrollRaster(canvas.port, canvas.bitmap.bounds(), 0, dy);
+        }
+        const Rgb uncovered = screen().color_map().GetRGB(canvas.port.background_pen);
+        for (int y = 0; y < size.height; ++y) {
+            for (int x = 0; x < size.width; ++x) {
+                const bool is_clipped = x >= 2 && x < 4 && y >= 2 && y < 6;
+                const int from = y + dy;
+                const uint32_t expected = is_clipped                        ? before[y * size.width + x]
+                                          : from >= 0 && from < size.height ? before[from * size.width + x]
+                                                                            : uncovered;
+                EXPECT_EQ(canvas.at(x, y), expected) << dy << " at " << x << ", " << y;
+            }
+        }
+    }
+}
+
 TEST_F(Graphics, TextHasTheHeightAskedForAndAdditiveWidths) {
     for (const int height : {9, 13, 20, 26}) {
         const TextFont& font = OpenDiskFont(default_font_family, height);

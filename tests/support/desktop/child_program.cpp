@@ -58,6 +58,10 @@ int64_t ChildProgram::peak_resident_kilobytes() const {
     return value_of(format_text("/proc/%d/status", m_process), "VmHWM:");
 }
 
+int64_t ChildProgram::resident_kilobytes() const {
+    return value_of(format_text("/proc/%d/status", m_process), "VmRSS:");
+}
+
 int64_t ChildProgram::wakeups() const {
     int64_t sleeps = 0;
     for (const auto& [thread, count] : wakeups_by_thread())

@@ -18,6 +18,7 @@ public:
     std::optional<int> await_exit();
 
     int64_t peak_resident_kilobytes() const;
+    int64_t resident_kilobytes() const;
 
     /// How often one of its threads has gone to sleep, and so woke again. A thread that the kernel set aside for
     /// another is not counted: that is the machine's load, not the program's doing.

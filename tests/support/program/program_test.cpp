@@ -23,7 +23,7 @@
 namespace {
 
 /// Generous, for a loaded machine under the sanitizers.
-constexpr auto patience = 30s;
+constexpr auto patience = 60s;
 constexpr auto between_looks = 10ms;
 
 /// No real command has this code.

@@ -399,6 +399,62 @@ TEST_F(Outbox, ADraftWrittenOfflineOutlastsARestartAndReachesTheService) {
     EXPECT_FALSE(guarded_file_exists(drafts_file));
 }
 
+/// A draft that the service has not answered stays on disk: a kill then loses nothing, and it goes again. Once the
+/// answer is there it is no longer kept.
+TEST_F(Outbox, ADraftIsKeptUntilTheServiceHasAnsweredIt) {
+    const auto draft_at_the_service = [&] {
+        return server.world()->users.at(robin).dialogs.at(sam).draft.value("message", "");
+    };
+    server.mishandle_next("messages.saveDraft", Mishap::ignore); // as a stalled service does
+    send(WCMD_SAVE_DRAFT, chat, 0, "Said into the silence");
+    ASSERT_TRUE(server.wait_for("messages.saveDraft"));
+    settle();
+    EXPECT_TRUE(guarded_file_exists(drafts_file));
+    stop_worker();
+
+    log_in();
+    chat = dialog_of(sam);
+    EXPECT_EQ(await(WEVT_DRAFT).text, "Said into the silence");
+    ASSERT_TRUE(server.wait_for("messages.saveDraft", 2));
+    settle();
+    EXPECT_EQ(draft_at_the_service(), "Said into the silence");
+    EXPECT_FALSE(guarded_file_exists(drafts_file));
+
+    server.mishandle_next("messages.saveDraft", Mishap::hold_answer);
+    send(WCMD_SAVE_DRAFT, chat, 0, "Said later");
+    ASSERT_TRUE(server.wait_for("messages.saveDraft", 3));
+    settle();
+    EXPECT_TRUE(guarded_file_exists(drafts_file)) << "performed, but not answered yet";
+    EXPECT_EQ(draft_at_the_service(), "Said later");
+    server.release_answers();
+    await_sent(send_text_now("Sent after the answer")); // whose answer comes behind the draft's
+    settle();
+    EXPECT_FALSE(guarded_file_exists(drafts_file));
+}
+
+/// A draft written offline goes when the service is back, unless another device has written a newer one meanwhile.
+TEST_F(Outbox, OfTwoDraftsTheNewerWins) {
+    for (const int theirs_later : {+86'400, -86'400}) {
+        SCOPED_TRACE(theirs_later);
+        go_offline();
+        send(WCMD_SAVE_DRAFT, chat, 0, "Mine, offline");
+        settle();
+        {
+            const auto world = server.world();
+            world->users.at(robin).dialogs.at(sam).draft = make(
+                "draftMessage", {{"message", "Theirs"}, {"date", static_cast<int64_t>(world->now()) + theirs_later}});
+        }
+        server.faults()->refuse_connections = false;
+        tick();
+        EXPECT_EQ(await(WEVT_CONNECTION).a, 1);
+        settle();
+        EXPECT_FALSE(guarded_file_exists(drafts_file));
+        EXPECT_EQ(server.world()->users.at(robin).dialogs.at(sam).draft.value("message", ""),
+                  theirs_later > 0 ? "Theirs" : "Mine, offline")
+            << status_log();
+    }
+}
+
 TEST_F(Outbox, APhotoAndAnAlbumSentWhileTheServiceRefusesConnectionsArriveOnceWhenItIsBack) {
     const std::string photo = write_picture("RAM:Photo.jpg");
     const std::vector<std::string> album{write_picture("RAM:One.jpg"), write_picture("RAM:Two.jpg"),

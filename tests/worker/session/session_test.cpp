@@ -7,8 +7,11 @@
 #include "tl/message_record.h"
 #include "worker/loop.h"
 #include "worker/protocol/published.h"
+#include "worker/protocol/records/storage.h"
 #include "worker/request.h"
 #include "worker/session/presence.h"
+
+#include <ranges>
 
 namespace {
 
@@ -112,6 +115,20 @@ TEST_F(Session, AFailedStartSaysWhyAndCanBeRepeated) {
     await(WEVT_LOGIN_REQUIRED);
 }
 
+/// A first start whose key file the disk cannot take says so in words, and a later one goes ahead.
+TEST_F(Session, AKeyFileThatTheDiskCannotTakeIsTold) {
+    start_worker();
+    {
+        const FullDisk full("");
+        EXPECT_EQ(failure_of_start(), SessionFailure::key_file_unwritable);
+        const Event told = await(WEVT_STORAGE);
+        EXPECT_EQ(told.a, to_underlying(StorageNotice::key_not_saved));
+        EXPECT_EQ(told.b, static_cast<int32_t>(IoError::disk_full));
+    }
+    send(WCMD_SESSION_START);
+    await(WEVT_LOGIN_REQUIRED);
+}
+
 TEST_F(Session, WithoutAnApplicationNothingConnects) {
     ServiceSettings settings = service_settings();
     settings.api_id = 0;
@@ -165,6 +182,41 @@ TEST_F(Session, AServiceThatIsDownIsTriedOnceATickUntilItIsBack) {
     tick(2);
     await_status("catching up: neu verbunden");
     EXPECT_EQ(take_all(WEVT_CONNECTION).back().a, 1);
+}
+
+/// A log that the disk cannot take is told once; once there is room again, the lines go on into the same file.
+TEST_F(Session, ALogThatTheDiskCannotTakeIsToldOnceAndGoesOnWhenThereIsRoom) {
+    log_in();
+    const auto log_notices = [&] {
+        std::vector<int32_t> notices;
+        for (const Event& event : take_all(WEVT_STORAGE))
+            notices.push_back(event.a);
+        return notices;
+    };
+    const auto reconnect = [&] {
+        forget_events();
+        server.drop_connections();
+        await_status("catching up: neu verbunden");
+    };
+    reconnect();
+    EXPECT_THAT(log_notices(), testing::IsEmpty());
+    {
+        const FullDisk full("T:");
+        reconnect();
+        const Event told = await(WEVT_STORAGE);
+        EXPECT_EQ(told.a, to_underlying(StorageNotice::log_not_saved));
+        EXPECT_EQ(told.b, static_cast<int32_t>(IoError::disk_full));
+        tick();
+        reconnect();
+        EXPECT_THAT(log_notices(), testing::IsEmpty()) << "told once";
+    }
+    tick();
+    reconnect();
+    EXPECT_THAT(log_notices(), ElementsAre(to_underlying(StorageNotice::log_saved)));
+    const std::string log = std::string(text_of(read_file("T:Corvalen.log", 1 << 20).value_or(Bytes{})));
+    EXPECT_NE(log.find("Ping OK"), std::string::npos) << "what came before stays";
+    const size_t reconnects = std::ranges::distance(std::views::split(log, std::string_view("reconnect OK"))) - 1;
+    EXPECT_EQ(reconnects, 2U) << "the one before and the one after; those between are lost\n" << log;
 }
 
 TEST_F(Session, ThreeTicksWithoutAFrameMeanADeadConnection) {

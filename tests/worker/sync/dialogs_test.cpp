@@ -1,7 +1,9 @@
+#include "platform/system/files.h"
 #include "worker/messages/messages_test.h"
 #include "worker/protocol/appearance.h"
 #include "worker/protocol/chat_row.h"
 #include "worker/protocol/folders.h"
+#include "worker/protocol/records/storage.h"
 #include "worker/protocol/sending.h"
 
 namespace {
@@ -70,6 +72,51 @@ TEST_F(Dialogs, PictureFetchesThatALostConnectionDropsAreAnswered) {
     await(WEVT_AVATAR_READY);
     await(WEVT_AVATAR_READY);
     EXPECT_EQ(await(WEVT_AVATAR_READY).rc, to_underlying(FetchResult::unavailable));
+}
+
+/// A picture that the disk cannot take is still shown, from memory, for the rest of the run; the user is told once,
+/// and the next picture goes to the disk again.
+TEST_F(Dialogs, APictureThatTheDiskCannotTakeIsShownFromMemory) {
+    log_in();
+    std::vector<PeerKey> peers;
+    for (const Event& row : take_all(WEVT_CHAT_LIST_ROW))
+        peers.push_back(row.record<ChatListRow>().peer_key);
+    const auto fetched = [&](PeerKey peer) {
+        send(WCMD_FETCH_AVATAR, peer);
+        const Event answer =
+            await(WEVT_AVATAR_READY, [&](const Event& event) { return static_cast<PeerKey>(event.a) == peer; });
+        return answer.rc == to_underlying(FetchResult::cached) ? std::optional(answer.text) : std::nullopt;
+    };
+    std::vector<std::pair<PeerKey, std::string>> in_memory;
+    {
+        const FullDisk full("avatars");
+        for (const PeerKey peer : peers) {
+            if (const auto path = fetched(peer))
+                in_memory.emplace_back(peer, *path);
+            if (in_memory.size() == 2)
+                break;
+        }
+        ASSERT_EQ(in_memory.size(), 2U);
+        for (const auto& [peer, path] : in_memory) {
+            EXPECT_FALSE(path.starts_with("avatars")) << path;
+            EXPECT_GT(Examine(path).value_or(FileInfo{}).size, 0U) << path;
+        }
+        const std::vector<Event> told = take_all(WEVT_STORAGE);
+        ASSERT_EQ(told.size(), 1U) << "told once";
+        EXPECT_EQ(told.front().a, to_underlying(StorageNotice::pictures_not_saved));
+        EXPECT_EQ(told.front().b, static_cast<int32_t>(IoError::disk_full));
+        EXPECT_TRUE(list_folder("avatars").empty());
+    }
+    std::optional<std::string> on_disk;
+    for (const PeerKey peer : peers) {
+        if (std::ranges::find(in_memory, peer, &std::pair<PeerKey, std::string>::first) == in_memory.end()
+            && (on_disk = fetched(peer)))
+            break;
+    }
+    ASSERT_TRUE(on_disk);
+    EXPECT_TRUE(on_disk->starts_with("avatars/")) << *on_disk;
+    EXPECT_EQ(await(WEVT_STORAGE).a, to_underlying(StorageNotice::pictures_saved));
+    EXPECT_EQ(fetched(in_memory.front().first), in_memory.front().second) << "from memory for the run";
 }
 
 TEST_F(Dialogs, ADifferenceThatIsTooLongRefreshesTheRows) {

@@ -1,8 +1,10 @@
 #include "crypto/sealed_blob.h"
+#include "mtproto/session_file.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
 #include "worker/messages/messages_test.h"
 #include "worker/protocol/login.h"
+#include "worker/protocol/records/storage.h"
 #include "worker/protocol/sending.h"
 #include "worker/registry.h"
 
@@ -187,6 +189,80 @@ TEST_F(Files, UnderAPasscodeAVoiceMessageIsKeptSealedAndADownloadPlain) {
 
     const std::string document_path = download(sam_sends("notes.txt", "plain notes"));
     EXPECT_EQ(contents(document_path), "plain notes") << "the user's own copy";
+}
+
+TEST_F(Files, AtStartOnlyTheListedPartsOfTheFoldersStay) {
+    // A download of this run, which goes on from its part; a sealed voice download that a kill cut off, whose part
+    // is empty and never listed; parts that a version before the list left; and what is not ours to judge.
+    hold_after_parts = 2;
+    send(WCMD_DOWNLOAD_FILE, sam_sends("film.bin", noise(1 << 20)));
+    const localdc::Id film = server.world()->files.rbegin()->first;
+    ASSERT_TRUE(server.wait_for("upload.getFile", 3));
+    kill_worker("film.bin");
+    const std::string folder = downloads_folder();
+    for (const char* name : {"old.bin.part", "old (2).bin.part"})
+        ASSERT_TRUE(write_file(AddPart(folder, name), bytes_of(std::string(2 * 262'144, 'x'))));
+    // A browser's unfinished download, and an empty part that could be anybody's.
+    for (const char* name : {"notes.txt", "part", "partial.bin", "film.mkv.part", "empty.part"})
+        ASSERT_TRUE(write_file(AddPart(folder, name),
+                               bytes_of(std::string_view(std::string_view(name) == "empty.part" ? "" : "mine"))));
+    ASSERT_TRUE(CreateDir(AddPart(folder, "inside.part")));
+    ASSERT_TRUE(CreateDir("voice"));
+    ASSERT_TRUE(write_file("voice/said.ogg.part", {}));
+    ASSERT_TRUE(CreateDir("elsewhere"));
+    ASSERT_TRUE(write_file("elsewhere/other.bin.part", bytes_of(std::string_view("not in a download folder"))));
+
+    log_in();
+    send_text(WCMD_SET_DOWNLOAD_DIR, "Downloads"); // as the program does at start
+    settle();
+    std::vector<std::string> left;
+    for (const FileInfo& file : list_folder(folder))
+        left.push_back(file.name);
+    std::ranges::sort(left);
+    EXPECT_EQ(left, (std::vector<std::string>{"empty.part", "film.bin.part", "film.mkv.part", "inside.part",
+                                              "notes.txt", "part", "partial.bin"}));
+    EXPECT_FALSE(file_exists("voice/said.ogg.part"));
+    EXPECT_TRUE(file_exists("elsewhere/other.bin.part"));
+
+    server.forget_requests();
+    EXPECT_FALSE(download(sam_sends_again(film)).empty());
+    EXPECT_EQ(server.requests("upload.getFile").front().body["offset"], 2 * 262'144) << "the listed part serves";
+}
+
+/// The session of another data centre that the disk cannot take serves from memory; the user is told once, and it is
+/// written at a tick once there is room.
+TEST_F(Files, ASessionThatTheDiskCannotTakeIsToldOnceAndWrittenWhenThereIsRoom) {
+    const auto session_notices = [&] {
+        std::vector<int32_t> notices;
+        for (const Event& event : take_all(WEVT_STORAGE)) {
+            if (event.a == to_underlying(StorageNotice::session_not_saved)
+                || event.a == to_underlying(StorageNotice::session_saved))
+                notices.push_back(event.a);
+        }
+        return notices;
+    };
+    const std::string far_file = media_session_file(other_dc);
+    const DocumentKey far = sam_sends("far.bin", noise(1000), other_dc);
+    {
+        const FullDisk full("");
+        send(WCMD_DOWNLOAD_FILE, far);
+        await_end();
+        const Event told = await(WEVT_STORAGE, [](const Event& event) {
+            return event.a == to_underlying(StorageNotice::session_not_saved);
+        });
+        EXPECT_EQ(told.b, static_cast<int32_t>(IoError::disk_full));
+        EXPECT_FALSE(store_session_exists(far_file));
+        tick();
+        EXPECT_THAT(session_notices(), testing::IsEmpty()) << "told once";
+        EXPECT_FALSE(store_session_exists(far_file));
+    }
+    tick();
+    EXPECT_THAT(session_notices(), testing::ElementsAre(to_underlying(StorageNotice::session_saved)));
+    const std::optional<SessionRecord> kept = store_session_load(far_file);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->dc, other_dc);
+    EXPECT_EQ(server.auth_keys(other_dc).back().id, kept->auth_key_id) << "the key that the service has";
+    EXPECT_FALSE(download(far).empty());
 }
 
 TEST_F(Files, HostileNamesStayInsideTheFolder) {

@@ -8,9 +8,10 @@
 /// Paints one item of the layout. Its parts are in paint_*.cpp, by kind of content.
 class ItemPainter {
 public:
-    /// `origin` is where the top left corner of the item's body lies in the port.
+    /// `origin` is where the top left corner of the item's body lies in the port. What would lie wholly inside
+    /// `painted_over` may be left out, as that is covered afterwards.
     ItemPainter(RastPort& port, const LayoutContext& context, const ViewMarks& marks, const LayoutItem& item,
-                Point origin);
+                Point origin, Rect painted_over = {});
 
     void paint();
 
@@ -78,4 +79,5 @@ private:
     const CVChatMsg& m_message;
     const BubbleColors& m_colors;
     Point m_origin;
+    Rect m_painted_over;
 };

@@ -201,7 +201,7 @@ TextInks ItemPainter::text_inks() const {
 void ItemPainter::draw_message_text() {
     const Rect area = row(m_item.text_y, m_item.text.height());
     paint_blocks(m_port, m_metrics, m_item.text, area, m_message);
-    draw_text_lines(m_port, m_metrics, m_item.text, area.origin(), text_inks());
+    draw_text_lines(m_port, m_metrics, m_item.text, area.origin(), text_inks(), m_painted_over);
 }
 
 void ItemPainter::draw_skeleton() {

@@ -5,6 +5,7 @@
 
 #include "gui/chat/view/floating_buttons.h"
 #include "gui/chat/view/hit_test.h"
+#include "gui/chat/view/kept_bubbles.h"
 #include "gui/chat/view/overlays.h"
 #include "gui/chat/view/top_bars.h"
 #include "gui/chat/view/view_marks.h"
@@ -184,6 +185,7 @@ struct ChatViewData {
     bool paint_is_pushed = false;
     bool painting_damage = false;
     DrawBuffer buffer;
+    KeptBubbles kept_bubbles;
 
     // Input
     Point hover_point;

@@ -26,6 +26,8 @@ std::optional<Slot> row_background(const ViewMarks& marks, const LayoutItem& ite
 } // namespace
 
 void ChatViewData::invalidate(Damage added) {
+    if (added.everything || added.content_from)
+        kept_bubbles.forget();
     damage.everything |= added.everything;
     damage.top_bars |= added.top_bars;
     if (added.content_from)
@@ -73,8 +75,12 @@ void ChatViewData::draw(mui::DrawKind kind) {
         peercolor_set_override(colour_peer, colour_source);
     RastPort& port = object.rast_port();
     const Damage changes = std::exchange(damage, {});
-    if (!(kind == MADF_DRAWUPDATE && painting_damage && paint_changes(port, changes)))
+    const bool is_damage = kind == MADF_DRAWUPDATE && painting_damage;
+    if (!is_damage)
+        kept_bubbles.forget(); // whatever has changed, it was not told to the view
+    if (!(is_damage && paint_changes(port, changes)))
         draw_buffered(port, box, buffer, use_buffer, [this](RastPort& into, Rect at) { paint(into, at); });
+    kept_bubbles.end_paint(2 * box.width * box.height);
     if (colour_peer != 0)
         peercolor_set_override(0, 0);
     painted = Painted{message_area(), content_origin().y, buttons.bounds(*metrics, message_area())};
@@ -88,12 +94,15 @@ bool ChatViewData::paint_changes(RastPort& port, const Damage& changes) {
         return false;
     const int top = content_origin().y;
     const int shift = top - painted->content_top;
-    const bool something_stands_still = img_wallpaper_loaded() || !notice.text.empty();
-    if (shift != 0 && (something_stands_still || std::abs(shift) >= 3 * area.height / 4))
+    if (shift != 0 && (!notice.text.empty() || std::abs(shift) >= 3 * area.height / 4))
         return false;
 
     Region stale;
-    if (shift != 0) {
+    if (shift != 0 && img_wallpaper_loaded()) {
+        // The picture behind stands still, so all of it is painted again, in place; the bubbles come from what was
+        // kept of them.
+        stale.add(area);
+    } else if (shift != 0) {
         ScrollRaster(port, area, 0, -shift);
         stale.add(area);
         stale.remove(area.translated({0, shift}));
@@ -142,8 +151,35 @@ void ChatViewData::paint_messages(RastPort& port, Rect area, Point origin) {
             draw_fill_rect(port, row.inset(0, -metrics->run_gap), *background);
     }
     for (const LayoutItem& item : items) {
-        const Point at = origin + Point{layout->context().bubble_left(item), item.y};
-        ItemPainter(port, layout->context(), marks, item, at).paint();
+        const LayoutContext& context = layout->context();
+        const Point at = origin + Point{context.bubble_left(item), item.y};
+        const Rect inside = KeptBubbles::inside(port, context, item, at);
+        if (inside.empty()) {
+            ItemPainter(port, context, marks, item, at).paint();
+            continue;
+        }
+        const Rect kept_at = inside.translated(-origin);
+        const BitMap* kept = kept_bubbles.find(item, kept_at);
+        if (!kept && KeptBubbles::shows_all_of(port, inside)) {
+            ItemPainter(port, context, marks, item, at).paint();
+            kept_bubbles.keep_shown(item, kept_at, port, inside);
+            continue;
+        }
+        if (!kept) {
+            // Partly in sight: its inside is painted on its own, as the fill covers whatever lay there.
+            BitMap pixels(inside.size(), port.bitmap->depth());
+            RastPort into = port;
+            into.bitmap = &pixels;
+            into.layer = nullptr;
+            ItemPainter(into, context, marks, item, at - inside.origin()).paint();
+            kept = &kept_bubbles.keep(item, kept_at, std::move(pixels));
+        }
+        // Copied first, so that a text that lies partly outside keeps the part that is drawn there.
+        BltBitMapRastPort(*kept, kept->bounds(), port, inside.origin());
+        Region around(port.clip_bounds());
+        around.remove(inside);
+        const ClipScope clipped(port, around);
+        ItemPainter(port, context, marks, item, at, inside).paint();
     }
 }
 
@@ -174,5 +210,6 @@ void ChatViewData::go_out_of_sight() {
     notice = {};
     marks.highlight_id = 0;
     painted.reset();
+    kept_bubbles.forget();
     draw_buffer_free(buffer);
 }

@@ -17,6 +17,7 @@ void ChatViewData::invalidate_layout() {
 }
 
 void ChatViewData::lay_out(int width) {
+    kept_bubbles.forget();
     const bool is_preview = preview_width != 0;
     const int top = is_preview && !txt_link_account.empty() ? link_account_pill_room(*metrics) : 0;
     layout.emplace(LayoutContext{*metrics, width, show_names, !is_preview}, header_msg, top);

@@ -146,8 +146,11 @@ void take_edit(WorkerMsg& event) {
     if (!stored)
         return;
     shared_media_changed(stored->chat, edited->media_flags, stored->record()->media_flags);
-    const MessageRecord previous = std::exchange(stored->record(), std::move(edited));
-    gui_chatview_refresh(stored->chat, ListChange::refreshed);
+    // Taken into the record that the view already points to, so that only this message is laid out again.
+    CVChatMsg& shown = *stored->record();
+    shown = std::move(*edited);
+    if (gui_is_current_chat(stored->chat))
+        main_window().chat_view->call(MUIM_ChatView_RelayoutMessage, &shown);
 }
 
 void delete_message(WorkerMsg& event) {

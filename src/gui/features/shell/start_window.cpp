@@ -11,6 +11,7 @@
 #include "texts/shell.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -21,7 +22,8 @@ struct {
     mui::Window* win_start = nullptr;
     SplashLogo* start_logo = nullptr;
     int32_t start_progress = 0;
-    bool replaced = false; ///< The main window is open, and the start window stays behind it until it shows.
+    bool replaced = false;   ///< The main window is open, and the start window stays behind it until it shows.
+    bool start_over = false; ///< The main window has shown.
 } state;
 
 void build_start_window() {
@@ -50,10 +52,12 @@ void stop_waiting() {
 
 /// Closing the start window takes a while, which the main window's appearing would wait for.
 void close_when_replaced() {
-    if (state.replaced && !screen().has_window_to_show()) {
-        state.replaced = false;
+    if (state.start_over || !main_window().win_main->is_open() || screen().has_window_to_show())
+        return;
+    if (std::exchange(state.replaced, false))
         close_dialog(state.win_start);
-    }
+    state.start_over = true;
+    app_start_is_over();
 }
 
 } // namespace

@@ -25,9 +25,20 @@ void take_notice(StorageTrouble& trouble) {
         return gui_tell_not_saved(nullptr, cat_text(Text::drafts_not_saved), error);
     case StorageNotice::drafts_unreadable:
         return tell(cat_format(Text::drafts_unreadable, absolute_path(trouble.file)));
+    case StorageNotice::session_not_saved:
+        return gui_tell_not_saved(nullptr, cat_text(Text::session_not_saved), error);
+    case StorageNotice::log_not_saved:
+        return gui_tell_not_saved(nullptr, cat_text(Text::log_not_saved), error);
+    case StorageNotice::pictures_not_saved:
+        return gui_tell_not_saved(nullptr, cat_text(Text::pictures_not_saved), error);
+    case StorageNotice::key_not_saved:
+        return gui_tell_not_saved(nullptr, cat_text(Text::key_not_saved), error);
     case StorageNotice::outbox_saved:
     case StorageNotice::drafts_saved:
-        return; // the marks go from the messages
+    case StorageNotice::session_saved:
+    case StorageNotice::log_saved:
+    case StorageNotice::pictures_saved:
+        return; // the marks go from the messages; the others were only told
     }
 }
 

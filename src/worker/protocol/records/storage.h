@@ -15,6 +15,18 @@ enum class StorageNotice : int32_t {
     drafts_not_saved = 3,  ///< As the outbox, for the drafts that the service does not have yet.
     drafts_saved = 4,
     drafts_unreadable = 5,
+    /// A session file could not be written. The session goes on from memory, and is written again at each
+    /// keep-alive tick; a restart before that needs a new login.
+    session_not_saved = 6,
+    session_saved = 7,
+    /// The log could not be written. It is tried again at each keep-alive tick; what came between is lost.
+    log_not_saved = 8,
+    log_saved = 9,
+    /// A picture could not be kept in its cache. It is fetched again when it is wanted.
+    pictures_not_saved = 10,
+    pictures_saved = 11,
+    /// The key file could not be written at the first start, so no session can begin.
+    key_not_saved = 12,
 };
 
 /// Each is said once, until what could not be written has been written.

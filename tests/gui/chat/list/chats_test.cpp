@@ -3,6 +3,7 @@
 #include "gui/chat/list/status_texts.h"
 #include "gui/widgets/scroll/scroll_bar.h"
 #include "list_test.h"
+#include "platform/desktop/rast_port.h"
 
 using namespace std::chrono_literals;
 using testing::ElementsAre;
@@ -203,6 +204,42 @@ TEST_F(Chats, ABatchOfChangesIsDrawnOnce) {
     receive_message_in(8);
     settle();
     EXPECT_EQ(list->draws, 2);
+}
+
+TEST_F(Chats, AChangedRowIsPaintedAsAFullPaintWouldAndLeavesAFolderItNoLongerFits) {
+    open_chats(many_chats(12));
+    const auto pixels = [&] {
+        settle();
+        std::vector<uint32_t> all(list->box().width * list->box().height);
+        ReadPixelArray(list->rast_port(), list->box(), all);
+        return all;
+    };
+    const auto equals_full_paint = [&] {
+        const std::vector<uint32_t> shown = pixels();
+        list->redraw();
+        return shown == pixels();
+    };
+    // In place, then to the top, then with its unread count gone.
+    for (const int32_t id : {0, 5, 5}) {
+        ChatListRow& row = *list->call(MUIM_ChatList_FindById, id);
+        row.preview = "Something new, and long enough to be cut at the end of the row";
+        row.unread_count = id == 5 && row.unread_count == 0 ? 3 : 0;
+        if (id == 5)
+            row.top_date = time_now();
+        list->call(MUIM_ChatList_UpdateChat, id);
+        EXPECT_TRUE(equals_full_paint()) << id;
+        EXPECT_TRUE(shows("Something new"));
+    }
+
+    ChatFolder unread{.id = 4, .flags = {FolderFlag::contacts, FolderFlag::non_contacts, FolderFlag::exclude_read}};
+    list->call(MUIM_ChatList_FindById, 2)->unread_count = 1;
+    list->call(MUIM_ChatList_UpdateChat, 2);
+    list->call(MUIM_ChatList_SetFolder, &unread);
+    EXPECT_EQ(shown_names(), Names{"Chat 2."});
+    list->call(MUIM_ChatList_FindById, 2)->unread_count = 0;
+    list->call(MUIM_ChatList_UpdateChat, 2);
+    EXPECT_EQ(shown_names(), Names{});
+    list->call(MUIM_ChatList_SetFolder, nullptr);
 }
 
 TEST_F(Chats, PinnedOnesAreReorderedByDragging) {

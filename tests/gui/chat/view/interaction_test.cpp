@@ -1,4 +1,6 @@
 #include "gui/chat/common/meta_tooltip.h"
+#include "gui/draw/artwork.h"
+#include "gui/draw/wallpaper.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "platform/desktop/rast_port.h"
 #include "view_test.h"
@@ -327,16 +329,36 @@ TEST_F(Scrolling, PinnedIndicatorSlides) {
     EXPECT_TRUE(equals_full_paint());
 }
 
-TEST_F(Scrolling, PaintsWhatAFullPaintWould) {
+/// With the wallpaper or without it: each step either moves what stays in sight or paints all of it again, and the
+/// bubbles are copied from what was kept of them.
+class ScrollingOver : public Scrolling, public testing::WithParamInterface<bool> {
+protected:
+    ScrollingOver() {
+        if (GetParam()) {
+            EXPECT_TRUE(img_wallpaper_load(default_wallpaper_path));
+        }
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Backgrounds, ScrollingOver, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Wallpaper" : "Plain"; });
+
+TEST_P(ScrollingOver, PaintsWhatAFullPaintWould) {
     for (int i = 0; i < 8; ++i) {
         add_filler(5);
         add("Side").thread_flags = ThreadFlag::share;
         add_photo({300, 120}, "Caption");
         add("A service line\nof two", MessageFlag::service);
+        CVChatMsg& long_one = add("The engine weaves algebraic patterns as the loom weaves flowers and leaves. "
+                                  "It holds a thousand numbers of fifty figures, and tells them apart by their "
+                                  "place in the store, not by their names.",
+                                  i % 2 == 0 ? MessageFlag::outgoing : Flags<MessageFlag>{});
+        mark(long_one, "algebraic", EntityKind::bold);
+        mark(long_one, "fifty figures", EntityKind::italic);
     }
     open_view({500, 400}, MUIA_ChatView_ShowNames(true), MUIA_ChatView_PinnedBar(true), MUIA_ChatView_MentionCount(3));
     view->set(MUIA_ChatView_UnreadCount, 12'000);
-    for (const int notches : {-1, -1, -2, -4, -20, 1, 3, 1, 40}) {
+    for (const int notches : {-1, -1, -2, -4, -20, 1, 3, 1, -1, 1, -3, 3, 40}) {
         wheel(view, notches);
         advance(60ms);
         EXPECT_TRUE(equals_full_paint()) << notches;

@@ -116,9 +116,11 @@ void RowUpdates::add(std::unique_ptr<ChatListRow> row) {
 }
 
 void RowUpdates::update(int32_t id) {
-    if (const ChatListRow* chat = find_chat(id))
-        m_list.store.replace_by_date(*chat);
-    m_view.invalidate();
+    const ChatListRow* chat = find_chat(id);
+    if (!chat)
+        return m_view.invalidate();
+    m_list.store.replace_by_date(*chat);
+    m_view.invalidate_row(id);
 }
 
 void RowUpdates::remove(int32_t id) {

@@ -40,6 +40,35 @@ void ListViewport::invalidate() {
     repaint();
 }
 
+namespace {
+
+bool places_alike(const ShownRows& one, const ShownRows& other) {
+    const auto same_entry = [](const ShownRows::Entry& a, const ShownRows::Entry& b) {
+        return a.row == b.row && a.top == b.top && a.height == b.height;
+    };
+    const auto same_section = [](const Section& a, const Section& b) {
+        return a.first_row == b.first_row && a.kind == b.kind && a.letter == b.letter && a.top == b.top
+               && a.height == b.height;
+    };
+    return one.height == other.height && one.first_result == other.first_result
+           && std::ranges::equal(one.entries, other.entries, same_entry)
+           && std::ranges::equal(one.sections, other.sections, same_section);
+}
+
+} // namespace
+
+void ListViewport::invalidate_row(int32_t id) {
+    if (m_stale || !m_object.is_shown() || m_list.has_panel())
+        return invalidate();
+    // The rows are chosen again, as a change may take one into a folder or out of it.
+    ShownRows rows = build_shown_rows(m_list);
+    const std::optional<int> index = rows.index_of(id);
+    if (!index || !places_alike(rows, m_list.shown))
+        return invalidate();
+    m_list.shown = std::move(rows);
+    repaint_row(*index);
+}
+
 void ListViewport::restart() {
     m_list.scroll = 0;
     invalidate();

@@ -15,6 +15,8 @@ public:
 
     /// Other rows, or rows in other places, may have to be shown.
     void invalidate();
+    /// The row of the chat has changed: only it is painted again, unless the change moves or hides rows.
+    void invalidate_row(int32_t id);
     /// The same, and the list goes back to its top.
     void restart();
     void repaint();

@@ -1,0 +1,79 @@
+#include "gui/chat/view/kept_bubbles.h"
+
+#include "gui/chat/view/bubble_colors.h"
+#include "gui/chat/view/measure.h"
+#include "gui/draw/ink.h"
+
+#include <algorithm>
+
+namespace {
+
+/// Whatever the bubble shows is drawn at once from what the item holds.
+bool is_self_contained(const LayoutItem& item) {
+    if (item.kind != ItemKind::bubble || item.skeleton || item.file || !item.picture.empty() || !item.tiles.empty()
+        || item.preview || item.contact || item.poll || !item.chips.empty() || item.comments || item.reply_h != 0)
+        return false;
+    return std::ranges::none_of(item.text.runs(), [](const StyleRun& run) { return run.custom_emoji != 0; });
+}
+
+int64_t pixels_of(Rect area) {
+    return area.empty() ? 0 : static_cast<int64_t>(area.width) * area.height;
+}
+
+} // namespace
+
+bool KeptBubbles::shows_all_of(const RastPort& port, Rect area) {
+    if (!port.bitmap || !port.bitmap->bounds().contains(area))
+        return false;
+    if (!port.layer || !port.layer->clip)
+        return true;
+    int64_t shown = 0;
+    for (const Rect part : port.layer->clip->rects())
+        shown += pixels_of(part.intersected(area));
+    return shown == pixels_of(area);
+}
+
+Rect KeptBubbles::inside(const RastPort& port, const LayoutContext& context, const LayoutItem& item, Point at) {
+    if (!port.bitmap || !port.is_true_color() || !item.is_message() || !is_self_contained(item))
+        return {};
+    if (Ink(bubble_colors(item.is_outgoing()).bubble).alpha() != 255)
+        return {};
+    // The rounded corners blend with what lies below; the rows between them are the fill's alone.
+    const Rect inside = item.body().translated(at).inset(0, context.metrics.bubble_radius);
+    return inside.empty() ? Rect{} : inside;
+}
+
+const BitMap* KeptBubbles::find(const LayoutItem& item, Rect inside) {
+    const auto found = std::ranges::find_if(m_kept, [&](const Kept& kept) {
+        return kept.item == &item && kept.message == item.msg && kept.inside == inside;
+    });
+    if (found == m_kept.end())
+        return nullptr;
+    found->last_used = m_paint;
+    return &found->pixels;
+}
+
+void KeptBubbles::keep_shown(const LayoutItem& item, Rect inside, const RastPort& port, Rect shown) {
+    BitMap pixels(shown.size(), port.bitmap->depth());
+    BltBitMap(*port.bitmap, shown, pixels, {});
+    keep(item, inside, std::move(pixels));
+}
+
+const BitMap& KeptBubbles::keep(const LayoutItem& item, Rect inside, BitMap pixels) {
+    std::erase_if(m_kept, [&](const Kept& kept) { return kept.item == &item; });
+    return m_kept.emplace_back(Kept{&item, item.msg, inside, std::move(pixels), m_paint}).pixels;
+}
+
+void KeptBubbles::end_paint(int most_pixels) {
+    ++m_paint;
+    int64_t total = 0;
+    for (const Kept& kept : m_kept)
+        total += pixels_of(kept.pixels.bounds());
+    if (total <= most_pixels)
+        return;
+    std::ranges::sort(m_kept, std::greater{}, &Kept::last_used);
+    while (!m_kept.empty() && total > most_pixels) {
+        total -= pixels_of(m_kept.back().pixels.bounds());
+        m_kept.pop_back();
+    }
+}
