@@ -1,9 +1,12 @@
 // The shipped program on an X server, with a stored login and 500 chats, against an empty Qt window.
 
+#include "core/service_settings.h"
+#include "crypto/dh_group.h"
 #include "crypto/master_key.h"
 #include "figures.h"
 #include "localdc/seed/seed.h"
 #include "localdc/world/world.h"
+#include "mtproto/handshake.h"
 #include "scratch_profile.h"
 #include "support/desktop/child_program.h"
 #include "support/desktop/x_server.h"
@@ -37,12 +40,27 @@ void await(const std::function<bool()>& condition) {
     VERIFY(eventually_true(condition), "The program did not get there");
 }
 
+/// A stored login in the profile as a login leaves it: with the key of the main data centre, and the service's
+/// Diffie-Hellman group checked once, in the key exchange that made the key, and kept.
+void store_login(localdc::Server& server) {
+    store_session(server, localdc::first_account.id);
+    dh_group_forget_verdicts(); // those of another profile
+    MtpConnection connection;
+    NewAuthorisation unused;
+    VERIFY(mtp_connect(connection, "127.0.0.1", server.port()) == ConnectResult::connected, "No connection");
+    VERIFY(tg_handshake(connection, crypto_load_rsa_key(service_settings().rsa_key_pem).value(), localdc::default_dc,
+                        unused)
+               == HandshakeResult::ok,
+           "The key exchange failed");
+    mtp_close(connection);
+    store_key_close();
+}
+
 class Measurements {
 public:
     Measurements() {
         use_local_service(m_server);
-        store_session(m_server, localdc::first_account.id);
-        store_key_close();
+        store_login(m_server);
     }
 
     void print() {
@@ -80,8 +98,7 @@ public:
         store_key_close();
         localdc::Server many{{.population = localdc::Population::seeded, .chats = 5000}};
         use_local_service(many);
-        store_session(many, localdc::first_account.id);
-        store_key_close();
+        store_login(many);
         const auto [start_with_500, start_with_5000] = best_starts(
             {.profile = &m_profile, .path = CORVALEN_PROGRAM, .is_painted = &Measurements::shows_chats},
             {.profile = &many_chats_profile, .path = CORVALEN_PROGRAM, .is_painted = &Measurements::shows_chats});

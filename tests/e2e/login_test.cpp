@@ -1,4 +1,6 @@
-#include "gui/features/shell/main_window.h"
+#include "core/palette.h"
+#include "gui/session/shell/main_window.h"
+#include "gui/windows/login/login_state.h"
 #include "localdc/world/world.h"
 #include "picture/decode.h"
 #include "picture/jpeg_encoder.h"
@@ -35,6 +37,36 @@ TEST_F(LoggingIn, ByPhoneAndCodeLastsOverARestart) {
     restart();
     await_text("Maya Lindqvist");
     EXPECT_EQ(server.requests("auth.sendCode").size(), 1U);
+}
+
+/// Tab goes on from the fields to what the page draws, which shows a ring; Return acts as a click would.
+TEST_F(LoggingIn, TheKeysReachWhatThePageDraws) {
+    mui::Window& window = *main_window().win_main;
+    const auto tab_until = [&](std::string_view what, const std::function<bool()>& reached) {
+        for (int turn = 0; turn < 12 && !reached(); ++turn)
+            press_key(RAWKEY_TAB);
+        ASSERT_TRUE(reached()) << "Tab never reached " << what;
+    };
+    // The ring in the accent colour: more of it than the page shows without.
+    const auto accent_pixels = [&] {
+        return count_pixels(box_of(main_window().main_root_pages), draw_color(Slot::accent_in));
+    };
+    const int without_ring = accent_pixels();
+    tab_until("the page", [&] { return window.active_object() == loginwin.page_object; });
+    EXPECT_GT(accent_pixels(), without_ring) << "the target that the keys are on shows it";
+    screenshot("login_keys_qr");
+    // Back arrow, the Settings link, then the link below the code.
+    press_key(RAWKEY_TAB);
+    press_key(RAWKEY_TAB);
+    press_key(RAWKEY_RETURN);
+    await_text("Your Phone Number");
+
+    tab_until("the country", [&] { return window.active_object() == loginwin.page_object; });
+    press_key(RAWKEY_TAB);
+    press_key(RAWKEY_TAB);
+    screenshot("login_keys_phone");
+    press_key(RAWKEY_SPACE);
+    await_text("Select Country");
 }
 
 TEST_F(LoggingIn, ByScanningTheDrawnCode) {

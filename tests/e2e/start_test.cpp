@@ -2,9 +2,9 @@
 
 #include "core/service_settings.h"
 #include "core/system_info.h"
-#include "gui/features/session/session.h"
-#include "gui/features/shell/main_window.h"
-#include "gui/features/shell/shell.h"
+#include "gui/session/account/account.h"
+#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/shell.h"
 #include "localdc/world/world.h"
 #include "platform/system/files.h"
 #include "support/program/program_test.h"
@@ -93,6 +93,22 @@ TEST_F(StartTest, TheMainWindowDoesNotWaitForeverForASilentService) {
     EXPECT_FALSE(gui_start_window_up());
     EXPECT_TRUE(main_window().win_main->is_open());
     server.faults()->stall = false;
+}
+
+/// While the service is slow after a start, the start window goes when the main window shows: it neither stays behind
+/// it nor keeps the keyboard from it.
+TEST_F(StartTest, TheStartWindowGoesWhenTheMainWindowShowsOverASlowService) {
+    store_login();
+    server.mishandle_next("messages.getDialogs", localdc::Mishap::hold_answer);
+    start();
+    await_request("messages.getDialogs");
+    EXPECT_TRUE(gui_start_window_up());
+    advance(30s);
+    wait_until([] { return main_window().win_main->is_open(); }, "the main window");
+    wait_until([&] { return window_titles() == std::vector<std::string>{"Corvalen"}; }, "the start window to go");
+    EXPECT_TRUE(main_window().win_main->get(MUIA_Window_Activate));
+    EXPECT_FALSE(gui_start_window_up());
+    server.release_answers();
 }
 
 TEST_F(StartTest, ALostConnectionComesBackByItself) {

@@ -1,5 +1,8 @@
 #include "gui/app/heap_release.h"
 
+#include "gui/draw/draw_buffer.h"
+
+#include <algorithm>
 #include <malloc.h>
 
 namespace {
@@ -23,4 +26,15 @@ void heap_start_is_over() {
 void app_release_free_heap() {
     if (watch.freed_enough(heap_free()))
         malloc_trim(kept_at_top);
+}
+
+bool app_heap_waits_for_pause() {
+    watch.reused(draw_buffers_let_go());
+    return watch.worth_a_pause(heap_free());
+}
+
+void app_release_in_pause() {
+    const size_t free = heap_free();
+    malloc_trim(0); // nothing is being built now: all of it
+    watch.released(std::min(free, heap_free()));
 }

@@ -22,6 +22,9 @@ namespace {
 
 constexpr int32_t default_cache_megabytes = 8;
 
+/// How long the loop waits without work before it gives back free heap below the release step.
+constexpr Duration heap_pause = 300ms;
+
 Program* running_program = nullptr;
 
 Program& program() {
@@ -161,7 +164,18 @@ bool Program::wait_and_serve(SignalMask input_signals, std::optional<Duration> p
 
     come_back_for_deferred_pictures(); // the input call draws too
     app_release_free_heap();
-    const SignalMask received = patience ? Wait(wanted, *patience) : Wait(wanted);
+    SignalMask received = 0;
+    if (patience) {
+        received = Wait(wanted, *patience);
+    } else if (app_heap_waits_for_pause()) {
+        received = Wait(wanted, heap_pause);
+        if (received == 0) {
+            app_release_in_pause();
+            received = Wait(wanted);
+        }
+    } else {
+        received = Wait(wanted);
+    }
 
     if (received & SIGBREAKF_CTRL_C)
         app_end(Ending::quit);

@@ -1,5 +1,7 @@
 #include "gui/draw/draw_buffer.h"
 
+#include <utility>
+
 bool draw_use_buffer(const RastPort& target, int setting) {
     return setting < 0 ? target.is_true_color() : setting > 0;
 }
@@ -14,6 +16,17 @@ bool draw_buffer_alloc(const RastPort& target, DrawBuffer& buffer, Size size) {
     return true;
 }
 
+namespace {
+
+size_t let_go = 0;
+
+} // namespace
+
 void draw_buffer_free(DrawBuffer& buffer) {
+    let_go += buffer.bitmap.surface().pixels.capacity() * sizeof(uint32_t);
     buffer = {};
+}
+
+size_t draw_buffers_let_go() {
+    return std::exchange(let_go, 0);
 }

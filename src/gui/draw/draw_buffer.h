@@ -24,6 +24,10 @@ bool draw_use_buffer(const RastPort& target, int setting);
 bool draw_buffer_alloc(const RastPort& target, DrawBuffer& buffer, Size size);
 void draw_buffer_free(DrawBuffer& buffer);
 
+/// The bytes that freed buffers have held since the last call. A buffer is taken and let go within one pass of the
+/// loop, which leaves the heap's free room as it was, but its pages are in memory again.
+size_t draw_buffers_let_go();
+
 /// Has `paint(RastPort&, Rect)` fill `area`: through the buffer when the setting says so, else directly with clipping.
 /// The rectangle that it gets is the area in the coordinates of the port that it gets.
 void draw_buffered(RastPort& target, Rect area, DrawBuffer& buffer, int setting, auto paint) {

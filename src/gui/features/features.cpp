@@ -2,11 +2,10 @@
 
 #include "gui/app/registry.h"
 #include "gui/features/admin_log/admin_log.h"
+#include "gui/features/blocked/blocked.h"
 #include "gui/features/calendar/calendar_window.h"
 #include "gui/features/calls/calls.h"
-#include "gui/features/chat_picker/chat_picker.h"
 #include "gui/features/chat_search/chat_search.h"
-#include "gui/features/chats/chats.h"
 #include "gui/features/compose/compose.h"
 #include "gui/features/contacts/contacts.h"
 #include "gui/features/create_chat/create_chat.h"
@@ -22,26 +21,28 @@
 #include "gui/features/media/media.h"
 #include "gui/features/members/members.h"
 #include "gui/features/message_actions/message_actions.h"
-#include "gui/features/messages/messages.h"
 #include "gui/features/notifications/notifications.h"
 #include "gui/features/notifications/voice_playback.h"
-#include "gui/features/open_chat/open_chat.h"
 #include "gui/features/pinned/pinned.h"
 #include "gui/features/poll/poll.h"
 #include "gui/features/profile/profile.h"
 #include "gui/features/reactions/reactions.h"
 #include "gui/features/scheduling/scheduling.h"
 #include "gui/features/scripting/scripting.h"
-#include "gui/features/session/session.h"
 #include "gui/features/settings/settings.h"
 #include "gui/features/shared_media/shared_media.h"
-#include "gui/features/shell/shell.h"
 #include "gui/features/shortcuts/shortcuts.h"
 #include "gui/features/side_menu/side_menu.h"
 #include "gui/features/storage/storage.h"
 #include "gui/features/topics/topics.h"
 #include "gui/features/translation/translation.h"
+#include "gui/kit/chat_picker/chat_picker.h"
 #include "gui/kit/external.h"
+#include "gui/session/account/account.h"
+#include "gui/session/chats/chats.h"
+#include "gui/session/messages/messages.h"
+#include "gui/session/open_chat/open_chat.h"
+#include "gui/session/shell/shell.h"
 #include "gui/windows/checkout/checkout.h"
 #include "gui/windows/gifts/gift_window.h"
 #include "gui/windows/security/security_window.h"
@@ -107,6 +108,7 @@ void register_features(Registry& app) {
     register_scheduling(app);
     register_location(app);
     register_settings(app);
+    register_blocked(app);
     register_security_window(app);
     gui_settings_on_action(SettingsAction::two_step, secwin_open);
     gui_settings_on_action(SettingsAction::login_email, [] { secwin_login_email(gui_settings_window()); });

@@ -11,9 +11,6 @@
 #include <span>
 #include <string_view>
 
-/// `chat`: a group's, such as a forum's while its topics are shown.
-enum class ProfileKind { user, own, chat };
-
 // The panel's actions that other features carry out.
 inline Hook<void(MemberAction action, const ChatListRow& profile, const ChatListRow& member)> info_member_action;
 inline Hook<void(const ChatListRow& chat)> info_manage_chat;
@@ -29,7 +26,6 @@ inline Hook<void(DialogIndex chat, std::string_view title)> chat_title_arrived;
 
 // The ways into the panel.
 
-/// Runs an action of the panel for this profile, as if it were chosen in the panel.
+/// Runs an action of the panel for this profile, as if it were chosen in the panel. Showing a profile in the panel is
+/// `open_profile` in gui/session/open_hooks.h.
 inline Hook<void(MemberAction action, const ChatListRow& profile)> run_info_action;
-/// Shows a profile in the panel in place of the open chat's, until the user goes back.
-inline Hook<void(DialogIndex user, ProfileKind kind)> show_info_profile;

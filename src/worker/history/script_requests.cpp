@@ -2,10 +2,13 @@
 #include "worker/contacts/contacts.h"
 #include "worker/history/history.h"
 #include "worker/history/history_page.h"
+#include "worker/outbox/outbox.h"
+#include "worker/peers/dialog_table.h"
 #include "worker/peers/message_facts.h"
 #include "worker/protocol/scripts.h"
 #include "worker/request.h"
 #include "worker/sending/sending.h"
+#include "worker/session/session.h"
 #include "worker/text/summaries.h"
 
 namespace {
@@ -18,9 +21,17 @@ void reply(int32_t tag, WorkerArg result, std::string_view text) {
     worker_post_event(WEVT_SCRIPT_REPLY, {.b = tag, .rc = result, .text = text});
 }
 
+/// The text goes into the outbox, as a typed one does, and the script is answered as soon as it is kept there: the
+/// outbox sends it when a session is up, once, and shows it in the chat meanwhile.
 void send_text(int32_t tag, const ScriptRequest& request) {
-    const int32_t result = tg_send_message(request.dialog, request.text, request.reply_id);
-    reply(tag, result, result == API_OK ? std::string() : format_text("send failed (%d)", result));
+    if (!worker_dialog(request.dialog))
+        return reply(tag, script_error, "chat not found");
+    if (!wk_send_prepare(request.dialog))
+        return reply(tag, script_error, "topic not created");
+    if (!wk_outbox_keep_text(request.dialog, request.text, request.reply_id, TextAuthor::script))
+        return reply(tag, script_error, "outbox full");
+    reply(tag, API_OK, {});
+    wk_outbox_send_kept();
 }
 
 CVText described_text(const TlMessage& message) {
@@ -74,19 +85,23 @@ void script_request(WorkerMsg& command) {
         return wk_chat_script_contacts(tag);
     if (operation != ScriptOp::send && operation != ScriptOp::history)
         return reply(tag, script_error, "unknown command");
-    if (!worker_connected())
-        return reply(tag, API_ERR_BAD_ARG, "not connected");
-
     const auto* given = command.data.get<ScriptRequest>();
     const ScriptRequest request = given ? *given : ScriptRequest();
     if (operation == ScriptOp::send)
-        send_text(tag, request);
-    else
-        send_history(tag, request);
+        return send_text(tag, request);
+    if (!worker_connected())
+        return reply(tag, API_ERR_BAD_ARG, "not connected");
+    send_history(tag, request);
 }
 
 } // namespace
 
 void register_script_requests(WorkerRegistry& registry) {
     registry.on_command(WCMD_SCRIPT_REQUEST, script_request);
+    // A script's text is kept as a typed one is, while the service is slow, whatever the worker waits for.
+    registry.take_during_calls(WCMD_SCRIPT_REQUEST, [](const WorkerMsg& command) {
+        const auto* request = command.data.get<ScriptRequest>();
+        const DialogEntry* row = request && worker_logged_in() ? worker_dialog(request->dialog) : nullptr;
+        return static_cast<ScriptOp>(command.a) == ScriptOp::send && row && row->thread_id != pending_topic_thread;
+    });
 }

@@ -498,19 +498,24 @@ void take_chosen_options(OutboxEntry& entry, DialogIndex dialog) {
 
 } // namespace
 
-void wk_outbox_add_text(DialogIndex dialog, std::string_view markup, int32_t reply_id) {
+bool wk_outbox_keep_text(DialogIndex dialog, std::string_view markup, int32_t reply_id, TextAuthor author) {
     const DialogEntry* row = worker_dialog(dialog);
     if (!row || markup.empty())
-        return;
+        return false;
     load();
-    if (state.entries.size() >= most_waiting)
-        return worker_report("Ausgang voll: Nachricht verworfen");
+    if (state.entries.size() >= most_waiting) {
+        worker_report("Ausgang voll: Nachricht verworfen");
+        return false;
+    }
     std::vector<OutgoingText> pieces = wk_text_split_message(markup);
     const int32_t first_piece = pieces.size() > 1 ? state.lowest_id - 1 : 0;
+    std::vector<OutboxEntry> entries;
     for (OutgoingText& piece : pieces) {
         const std::optional<uint64_t> random_id = cv_random_id();
-        if (!random_id)
-            return worker_report("Ausgang: keine Zufallszahl");
+        if (!random_id) {
+            worker_report("Ausgang: keine Zufallszahl");
+            return false;
+        }
         OutboxEntry entry{.random_id = *random_id,
                           .peer = row->peer,
                           .thread_id = row->thread_id,
@@ -519,13 +524,28 @@ void wk_outbox_add_text(DialogIndex dialog, std::string_view markup, int32_t rep
                           .date = static_cast<UnixTime>(worker_now()),
                           .text = std::move(piece.text),
                           .entities = std::move(piece.entities)};
-        take_chosen_options(entry, dialog);
-        add(std::move(entry));
+        if (author == TextAuthor::user)
+            take_chosen_options(entry, dialog);
+        entries.push_back(std::move(entry));
     }
+    // All pieces or none: a long text is not cut short by a missing random number.
+    for (OutboxEntry& entry : entries)
+        add(std::move(entry));
+    return !entries.empty();
+}
+
+void wk_outbox_send_kept() {
     if (worker_in_call())
         return; // The loop sends it when the call is over.
     worker_reconnect_now();
     flush();
+}
+
+bool wk_outbox_add_text(DialogIndex dialog, std::string_view markup, int32_t reply_id, TextAuthor author) {
+    if (!wk_outbox_keep_text(dialog, markup, reply_id, author))
+        return false;
+    wk_outbox_send_kept();
+    return true;
 }
 
 bool wk_outbox_add_files(DialogIndex dialog, std::span<const std::string> paths, std::string_view caption,

@@ -58,9 +58,18 @@ std::optional<Bytes> wk_outbox_encode(std::span<const OutboxEntry> entries);
 /// Nothing for a file that is damaged, foreign or sealed with another key.
 std::optional<std::vector<OutboxEntry>> wk_outbox_decode(ByteView image);
 
+/// Who wrote a text. A script's goes without the options that the user has chosen for the next typed message.
+enum class TextAuthor { user, script };
+
 /// Takes a text with markup, as several messages when it is too long for one, shows each as sending and sends them
-/// as soon as a session is up.
-void wk_outbox_add_text(DialogIndex dialog, std::string_view markup, int32_t reply_id);
+/// as soon as a session is up. Returns false, having kept nothing, when the outbox cannot take it.
+bool wk_outbox_add_text(DialogIndex dialog, std::string_view markup, int32_t reply_id,
+                        TextAuthor author = TextAuthor::user);
+
+/// As `wk_outbox_add_text`, but only keeps and shows the text; `wk_outbox_send_kept` then sends it. Whoever waits for
+/// the text to be kept is answered in between, not after the service.
+bool wk_outbox_keep_text(DialogIndex dialog, std::string_view markup, int32_t reply_id, TextAuthor author);
+void wk_outbox_send_kept();
 
 /// Takes a file, or with more than one path an album, with a caption with markup, and sends it as soon as a session
 /// is up. Returns false, having kept nothing, when a file cannot be read.

@@ -17,9 +17,6 @@ struct OutboxEntry;
 /// The rc of a failure event when no request was made.
 inline constexpr ApiResult send_not_attempted{1};
 
-/// Sends a text with markup, as several messages when it is too long for one. Gives 0 or the first failure's code.
-int32_t tg_send_message(DialogIndex dialog, std::string_view markup, int32_t reply_id);
-
 enum class QuoteLookup {
     stored,     ///< The next reply to the message carries the quote.
     none,       ///< No quote, or none that the message holds: the reply goes without one.

@@ -133,30 +133,6 @@ std::string wk_send_quote_choice(DialogIndex dialog, int32_t reply_id) {
     return chosen ? quote_choice.request : std::string();
 }
 
-int32_t tg_send_message(DialogIndex dialog, std::string_view markup, int32_t reply_id) {
-    if (!worker_connected()) {
-        worker_report("send: keine Session offen");
-        return API_ERR_BAD_ARG;
-    }
-    if (markup.empty())
-        return API_OK;
-    const DialogPeer resolved = wk_peer_input_peer(dialog);
-    if (!resolved.ok()) {
-        worker_report("send: peer-Aufloesung rc=%d", resolved.rc);
-        return to_underlying(resolved.rc);
-    }
-
-    for (const OutgoingText& piece : wk_text_split_message(markup)) {
-        const SendResult result = stage_send_message_entities(main_connection(), resolved.peer, piece.text,
-                                                              std::exchange(reply_id, 0), piece.entities);
-        if (result != SendResult::ok) {
-            worker_report("tg_send_message rc=%d", result);
-            return to_underlying(result);
-        }
-    }
-    return API_OK;
-}
-
 bool wk_send_prepare(DialogIndex dialog) {
     const DialogEntry* row = worker_dialog(dialog);
     if (!row || row->thread_id != pending_topic_thread)

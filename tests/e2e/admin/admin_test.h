@@ -1,7 +1,7 @@
 #pragma once
 
 #include "e2e/chats/chats_test.h"
-#include "gui/features/chats/chats.h"
+#include "gui/session/chats/chats.h"
 
 /// The program in front of Robin's seeded world, where Robin owns "Weekend Hikers".
 class AdminTest : public ChatsTest {

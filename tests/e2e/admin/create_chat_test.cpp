@@ -2,9 +2,9 @@
 #include "core/service_settings.h"
 #include "e2e/admin/admin_test.h"
 #include "gui/chat/tabs/folder_tabs.h"
-#include "gui/features/chat_picker/picker_state.h"
 #include "gui/features/create_chat/create_chat.h"
 #include "gui/features/group_settings/group_settings.h"
+#include "gui/kit/chat_picker/picker_state.h"
 
 namespace {
 

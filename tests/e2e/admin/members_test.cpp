@@ -1,7 +1,7 @@
 #include "core/time.h"
 #include "e2e/admin/admin_test.h"
-#include "gui/features/chat_picker/picker_state.h"
 #include "gui/features/members/members.h"
+#include "gui/kit/chat_picker/picker_state.h"
 #include "platform/desktop/clipboard.h"
 #include "platform/system/charset.h"
 

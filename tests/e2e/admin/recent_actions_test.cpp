@@ -2,7 +2,7 @@
 #include "e2e/admin/admin_test.h"
 #include "gui/draw/glyph_button.h"
 #include "gui/features/admin_log/admin_log.h"
-#include "gui/features/open_chat/open_chat.h"
+#include "gui/session/open_chat/open_chat.h"
 #include "localdc/methods/administration.h"
 #include "localdc/world/view.h"
 #include "platform/desktop/clipboard.h"
@@ -92,6 +92,31 @@ protected:
         right_click(at);
     }
 };
+
+TEST_F(RecentActionsTest, EditsThatAreNotSavedAreNotDroppedForTheLogUnlessTheUserSaysSo) {
+    open_chat("Weekend Hikers", "cake at the top");
+    await([&] { return shows_in(main_window().info_list, "Manage"); });
+    click(locate_in(main_window().info_list, "Manage").box.center());
+    await_text("Group name");
+    press_key(RAWKEY_END);
+    type(" Club");
+    await_text("Weekend Hikers Club");
+
+    meanwhile([&] {
+        EXPECT_TRUE(shows("Changes that you made may not be saved."));
+        click("Back");
+    });
+    click("Recent actions");
+    EXPECT_TRUE(has_window("Edit group"));
+    EXPECT_TRUE(shows("Weekend Hikers Club")) << "the edit is still there";
+    EXPECT_FALSE(log_shows("two free seats"));
+
+    meanwhile([&] { click("Close anyway"); });
+    click("Recent actions");
+    await([&] { return log_shows("two free seats"); });
+    EXPECT_FALSE(has_window("Edit group"));
+    EXPECT_TRUE(server.requests("channels.editTitle").empty());
+}
 
 TEST_F(RecentActionsTest, TheFilterNarrowsTheLogByKindAndByAdministrator) {
     open_recent_actions();

@@ -22,7 +22,7 @@ namespace {
 // The main window takes nine tenths of a screen this small.
 constexpr Rect whole_screen{0, 0, 1000, 700};
 constexpr Point first_chat{200, 137};
-constexpr Point composer{450, 645};
+constexpr Point composer{650, 640};
 
 /// The leak check stops every thread of the ending program by tracing it, which at times fails on a busy machine and
 /// ends the program with 1. The programs started here go without it; the tests that run the windows in their own

@@ -1,8 +1,8 @@
 // Each window of the message actions in both themes; the pictures go to CORVALEN_SCREENSHOTS.
 
 #include "e2e/chats/chats_test.h"
-#include "gui/features/chat_picker/chat_picker.h"
-#include "gui/features/shell/main_window.h"
+#include "gui/kit/chat_picker/chat_picker.h"
+#include "gui/session/shell/main_window.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "e2e/chats/chats_test.h"
 #include "gui/chat/tabs/folder_tabs.h"
-#include "gui/features/chats/chats.h"
+#include "gui/session/chats/chats.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "e2e/chats/chats_test.h"
 #include "gui/draw/glyph_button.h"
 #include "gui/features/compose/compose.h"
-#include "gui/features/messages/message_lists.h"
-#include "gui/features/open_chat/open_chat.h"
+#include "gui/session/messages/message_lists.h"
+#include "gui/session/open_chat/open_chat.h"
 #include "gui/widgets/button_grid.h"
 #include "gui/widgets/editor/text_edit.h"
 

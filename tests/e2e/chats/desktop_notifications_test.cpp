@@ -1,11 +1,11 @@
 // Desktop notifications of new messages, at the headless desktop's notification service.
 #include "e2e/chats/chats_test.h"
 #include "gui/app/worker_link.h"
-#include "gui/features/chats/chats.h"
-#include "gui/features/open_chat/open_chat.h"
-#include "gui/features/session/session.h"
-#include "gui/features/shell/shell.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/account/account.h"
+#include "gui/session/chats/chats.h"
+#include "gui/session/open_chat/open_chat.h"
+#include "gui/session/shell/shell.h"
 #include "platform/desktop/mui/application.h"
 #include "platform/system/files.h"
 

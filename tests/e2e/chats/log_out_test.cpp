@@ -1,8 +1,8 @@
 // Logging out leaves nothing of the account in the profile.
 
 #include "e2e/chats/chats_test.h"
-#include "gui/features/messages/message_lists.h"
-#include "gui/features/open_chat/open_chat.h"
+#include "gui/session/messages/message_lists.h"
+#include "gui/session/open_chat/open_chat.h"
 #include "platform/host/keys.h"
 #include "platform/system/environment.h"
 
@@ -46,10 +46,11 @@ TEST_F(LogOutTest, LeavesNothingOfTheAccountBehind) {
     wait_until([&] { return times_started() > 1 && shows("Start Messaging"); }, "the welcome page");
     await_worker();
 
-    // The key that seals the profile's files, the service's prime groups, and the new session that has no login yet.
-    const std::set<std::string> of_no_account = {"dh_groups.bin",   "dh_groups.bin.copy", "key.bin",
-                                                 "key.bin.copy",    "running.lock",       "session.bin",
-                                                 "session.bin.copy"};
+    // The key that seals the profile's files, the service's prime groups, the icon sizes that the next start scales
+    // ahead, and the new session that has no login yet.
+    const std::set<std::string> of_no_account = {"dh_groups.bin", "dh_groups.bin.copy", "icon_sizes.txt",
+                                                 "key.bin",       "key.bin.copy",       "running.lock",
+                                                 "session.bin",   "session.bin.copy"};
     std::vector<std::string> left;
     std::ranges::set_difference(data_files(), of_no_account, std::back_inserter(left));
     EXPECT_THAT(left, testing::IsEmpty());

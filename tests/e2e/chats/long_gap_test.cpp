@@ -1,6 +1,6 @@
 #include "e2e/chats/chats_test.h"
-#include "gui/features/messages/message_lists.h"
-#include "gui/features/open_chat/open_chat.h"
+#include "gui/session/messages/message_lists.h"
+#include "gui/session/open_chat/open_chat.h"
 
 namespace {
 

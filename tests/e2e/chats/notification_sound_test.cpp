@@ -1,7 +1,8 @@
 // The sound of new messages, at a sound output that writes to a file.
 #include "e2e/chats/chats_test.h"
-#include "gui/features/chats/chats.h"
 #include "gui/features/settings/settings.h"
+#include "gui/session/chats/chats.h"
+#include "gui/session/shared_hooks.h"
 #include "integration/audio/notification_sound.h"
 #include "localdc/seed/assets.h"
 #include "platform/system/environment.h"

@@ -1,9 +1,9 @@
 #include "e2e/chats/chats_test.h"
-#include "gui/features/chats/chats.h"
-#include "gui/features/messages/message_lists.h"
-#include "gui/features/messages/messages.h"
-#include "gui/features/open_chat/open_chat.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/chats/chats.h"
+#include "gui/session/messages/message_lists.h"
+#include "gui/session/messages/messages.h"
+#include "gui/session/open_chat/open_chat.h"
 #include "platform/desktop/clipboard.h"
 
 namespace {
@@ -342,6 +342,27 @@ TEST_F(OpenChatTest, ReturnInTheListSearchOpensTheFirstChatShown) {
     type("\n");
     settle();
     EXPECT_EQ(gui_current_chat(), no_dialog);
+}
+
+/// Tab goes from the list search to the list, whose cursor shows on the first chat; the cursor keys move it, Return
+/// opens its chat, and Shift+Tab goes back.
+TEST_F(OpenChatTest, TabReachesTheChatList) {
+    mui::Window& window = *main_window().win_main;
+    click(main_window().chat_search_field);
+    press_key(RAWKEY_TAB);
+    ASSERT_EQ(window.active_object(), main_window().chat_list);
+    screenshot("chat_list_by_tab");
+    press_key(RAWKEY_TAB, IEQUALIFIER_LSHIFT);
+    EXPECT_EQ(window.active_object(), main_window().chat_search_field);
+    press_key(RAWKEY_TAB);
+    EXPECT_EQ(gui_current_chat(), no_dialog) << "the cursor opens nothing until Return";
+
+    for (const uint16_t key : {RAWKEY_DOWN, RAWKEY_DOWN, RAWKEY_UP, RAWKEY_RETURN})
+        press_key(key);
+    await([&] { return gui_current_chat() != no_dialog; });
+    const ChatListRow* opened = gui_chat_row(gui_current_chat());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->title.view(), "Weekend Hikers");
 }
 
 /// Down from the list search brings the keys to what it found, as in a picker: the cursor keys go over the chats and

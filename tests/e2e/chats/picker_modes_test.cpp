@@ -1,6 +1,6 @@
 #include "e2e/chats/chats_test.h"
 #include "gui/app/registry.h"
-#include "gui/features/chat_picker/chat_picker.h"
+#include "gui/kit/chat_picker/chat_picker.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "e2e/chats/chats_test.h"
 #include "gui/features/compose/compose.h"
 #include "gui/features/folders/folders.h"
-#include "gui/features/open_chat/open_chat.h"
+#include "gui/session/open_chat/open_chat.h"
 #include "gui/widgets/editor/panel_button.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "integration/shortcuts/shortcuts.h"

@@ -1,8 +1,8 @@
 // Voice messages play in the program, at a device that writes to a file.
 #include "core/text_encoding.h"
 #include "e2e/chats/chats_test.h"
-#include "gui/features/messages/message_lists.h"
-#include "gui/features/open_chat/open_chat.h"
+#include "gui/session/messages/message_lists.h"
+#include "gui/session/open_chat/open_chat.h"
 #include "integration/audio/voice_player.h"
 #include "platform/system/clock.h"
 #include "platform/system/environment.h"

@@ -142,7 +142,8 @@ TEST_P(BotLocationTest, ABotsKeyboardForOneUseGoesAwayWithThePlaceItAskedFor) {
             localdc::make("keyboardButton", {{"text", "Lucerne"}, {"type", localdc::make("buttonTypeDefault")}});
         server.world()->post(
             localdc::Message{.from = bot, .to = robin, .content = reply_keyboard("Or pick a town", town, false)});
-        await([&] { return view_shows("Or pick a town"); });
+        // The location window may cover it in the chat.
+        await([&] { return list_shows("Or pick a town"); });
     }
     click("Send");
     await_request("messages.sendMedia");

@@ -3,7 +3,7 @@
 #include "e2e/chats/chats_test.h"
 #include "gui/draw/glyph_button.h"
 #include "gui/features/compose/compose.h"
-#include "gui/features/open_chat/open_chat.h"
+#include "gui/session/open_chat/open_chat.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "platform/desktop/mui/application.h"
 #include "platform/desktop/mui/window.h"

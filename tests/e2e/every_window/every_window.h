@@ -11,7 +11,7 @@
 #include "e2e/chats/chats_test.h"
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/draw/glyph_button.h"
-#include "gui/features/chats/chats.h"
+#include "gui/session/chats/chats.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "platform/desktop/mui/application.h"
 #include "platform/desktop/mui/window.h"

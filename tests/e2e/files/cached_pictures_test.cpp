@@ -1,7 +1,7 @@
 #include "e2e/files/files_test.h"
 #include "gui/draw/image_cache.h"
-#include "gui/features/messages/message_lists.h"
-#include "gui/features/open_chat/open_chat.h"
+#include "gui/session/messages/message_lists.h"
+#include "gui/session/open_chat/open_chat.h"
 #include "localdc/seed/assets.h"
 #include "picture/cache_folders.h"
 

@@ -1,7 +1,7 @@
 #include "e2e/files/files_test.h"
-#include "gui/features/chats/chats.h"
-#include "gui/features/messages/message_lists.h"
-#include "gui/features/open_chat/open_chat.h"
+#include "gui/session/chats/chats.h"
+#include "gui/session/messages/message_lists.h"
+#include "gui/session/open_chat/open_chat.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "core/time.h"
 #include "e2e/files/files_test.h"
-#include "gui/features/messages/message_lists.h"
+#include "gui/session/messages/message_lists.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "platform/desktop/clipboard.h"
 #include "platform/host/keys.h"

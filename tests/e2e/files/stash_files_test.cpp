@@ -1,7 +1,7 @@
 #include "e2e/files/files_test.h"
 #include "gui/features/compose/compose.h"
 #include "gui/features/files/files_state.h"
-#include "gui/features/open_chat/open_chat.h"
+#include "gui/session/open_chat/open_chat.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "platform/desktop/clipboard.h"
 

@@ -119,6 +119,22 @@ TEST_F(BoostsTest, TickedSlotsMoveAndTheCountsFollow) {
     EXPECT_TRUE(shows("Level 2")) << "the bar follows the new count";
 }
 
+TEST_F(BoostsTest, TheLevelBarIsFilledAsFarAsTheBoostsHaveComeTowardsTheNextLevel) {
+    // A quarter of the way: 3 boosts, of the 2 to 6 that level 1 spans.
+    server.on("premium.getBoostsStatus", [this](const localdc::Request& request) {
+        Json status = server.built_in(request);
+        status.update({{"level", 1}, {"current_level_boosts", 2}, {"boosts", 3}, {"next_level_boosts", 6}});
+        return status;
+    });
+    boost_hikers();
+    screenshot("boost_level_bar");
+    // Each label is drawn in the filled part's colour where the fill reaches it.
+    const FoundText reached = locate("Level 1");
+    const FoundText next = locate("Level 2");
+    EXPECT_LT(reached.box.x, next.box.x);
+    EXPECT_NE(reached.color, next.color) << "the fill reaches the first label only";
+}
+
 TEST_F(BoostsTest, ASingleCoolingSlotSaysWhenItCanMove) {
     give_slots({{1, "Night Sky", 7'000}}); // the service's clock and ours may differ by a second or so
     boost_hikers();

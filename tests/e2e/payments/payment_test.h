@@ -7,7 +7,7 @@
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/chat/view/chat_view.h"
 #include "gui/draw/glyph_button.h"
-#include "gui/features/session/session.h"
+#include "gui/session/account/account.h"
 #include "gui/widgets/editor/input_group.h"
 #include "gui/windows/checkout/checkout_state.h"
 #include "gui/windows/colors/color_preview.h"

@@ -1,8 +1,8 @@
 #include "e2e/people/people_test.h"
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/draw/image_cache.h"
-#include "gui/features/chats/chats.h"
 #include "gui/features/folders/folders.h"
+#include "gui/session/chats/chats.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "core/service_settings.h"
 #include "e2e/people/people_test.h"
-#include "gui/features/chat_picker/picker_state.h"
+#include "gui/kit/chat_picker/picker_state.h"
 #include "gui/widgets/list_panel/list_panel.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
@@ -159,6 +159,25 @@ TEST_F(InfoPanelTest, EditsSharesAndDeletesTheContact) {
     click_in_info("Delete contact");
     await_request("contacts.deleteContacts");
     await([&] { return info_shows("Add to contacts"); });
+}
+
+TEST_F(InfoPanelTest, ARowActsAsAButtonDoesOnAReleaseOverIt) {
+    const Point row = locate_in(main_window().info_panel, "Edit contact").box.center();
+    mouse_down(row);
+    EXPECT_FALSE(has_window("Edit contact")) << "a row acts only once the button is up";
+    // Let go elsewhere, it does nothing: not over the list, nor over another row.
+    mouse_up(point_in(main_window().chat_view, 20, 20));
+    mouse_down(row);
+    mouse_up(locate_in(main_window().info_panel, "Share contact").box.center());
+    mouse_down(locate_in(main_window().info_panel, "Message").box.center());
+    mouse_up(row);
+    await_worker();
+    EXPECT_FALSE(has_window("Edit contact"));
+    EXPECT_FALSE(has_window("Share with..."));
+
+    mouse_down(row);
+    mouse_up(row);
+    await([&] { return has_window("Edit contact"); });
 }
 
 TEST_F(InfoPanelTest, BlockingSwapsTheComposerForUnblock) {

@@ -1,9 +1,9 @@
 #include "base/format.h"
 #include "core/service_settings.h"
 #include "e2e/people/people_test.h"
-#include "gui/features/chats/chats.h"
 #include "gui/features/info_panel/info_panel.h"
-#include "gui/features/open_chat/open_chat.h"
+#include "gui/session/chats/chats.h"
+#include "gui/session/open_chat/open_chat.h"
 #include "gui/widgets/editor/text_edit.h"
 
 namespace {

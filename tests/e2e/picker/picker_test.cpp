@@ -2,7 +2,7 @@
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/draw/glyph_button.h"
 #include "gui/draw/image_cache.h"
-#include "gui/features/session/session.h"
+#include "gui/session/account/account.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/windows/picker/picker_data.h"
 #include "gui/windows/picker/picker_view.h"

@@ -4,7 +4,7 @@
 #include "core/time.h"
 #include "e2e/people/color_window_test.h"
 #include "gui/draw/image_cache.h"
-#include "gui/features/open_chat/open_chat.h"
+#include "gui/session/open_chat/open_chat.h"
 #include "gui/windows/colors/color_state.h"
 #include "gui/windows/colors/color_window.h"
 #include "gui/windows/picker/picker.h"

@@ -1,8 +1,8 @@
 #include "e2e/chats/chats_test.h"
-#include "gui/features/messages/message_lists.h"
-#include "gui/features/open_chat/open_chat.h"
 #include "gui/features/reactions/reactions.h"
-#include "gui/features/shell/main_window.h"
+#include "gui/session/messages/message_lists.h"
+#include "gui/session/open_chat/open_chat.h"
+#include "gui/session/shell/main_window.h"
 #include "gui/widgets/list_panel/list_panel.h"
 
 namespace {
@@ -13,6 +13,13 @@ using localdc::make;
 class ReactionsTest : public ChatsTest {
 protected:
     void open_hikers() { open_chat("Weekend Hikers", "The ridge wins."); }
+
+    /// The messages: the view below the pinned bar, which repeats the start of the pinned message.
+    Rect messages() {
+        const Rect view = box_of(main_window().chat_view);
+        return Rect::from_edges(view.x, view.y + 4 * 13, view.right(), view.bottom());
+    }
+    Point message_with(std::string_view text) { return locate_in(messages(), text).box.center(); }
 
     /// Right-clicks the message and, once the menu knows who reacted, picks that entry.
     void open_list_of(std::string_view message, std::string_view entry) {
@@ -126,7 +133,8 @@ protected:
     }
 
     void close_when_told(bool& told) {
-        if (!shows("today at"))
+        // The seeded read times lie minutes back: just after midnight they were yesterday.
+        if (!shows("today at") && !shows("yesterday at"))
             return meanwhile([this, &told] { close_when_told(told); });
         told = !shows("show when");
         press_key(RAWKEY_ESC);
@@ -177,8 +185,10 @@ TEST_F(ReactionsTest, AChipShowsThoseWhoChoseItAndTheListFiltersByIt) {
                                              {"reaction", Json::array({make("reactionEmoji", {{"emoticon", "🔥"}})})}}));
     await([&] { return view_shows("1"); });
 
-    const Rect words = locate_in(main_window().chat_view, "warm layer.").box;
-    const FoundText fire = locate_in(main_window().chat_view, "1");
+    const Rect words = locate_in(messages(), "warm layer.").box;
+    // Other counts may show in the view too: the chip's is the one below the message.
+    const Rect view = box_of(main_window().chat_view);
+    const FoundText fire = locate_in(Rect::from_edges(view.x, words.bottom(), view.right(), words.bottom() + 40), "1");
     EXPECT_NEAR(fire.box.center().y, words.bottom() + 14, 10);
     pick_when_shown("today at", "Noor Haddad");
     right_click(fire.box.center());

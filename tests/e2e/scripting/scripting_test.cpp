@@ -4,10 +4,12 @@
 #include "gui/app/preferences.h"
 #include "gui/app/return_ids.h"
 #include "gui/app/worker_link.h"
-#include "gui/features/chats/chats.h"
 #include "gui/features/scripting/scripting.h"
-#include "gui/features/session/session.h"
-#include "gui/features/shell/main_window.h"
+#include "gui/session/account/account.h"
+#include "gui/session/chats/chats.h"
+#include "gui/session/messages/message_lists.h"
+#include "gui/session/open_chat/open_chat.h"
+#include "gui/session/shell/main_window.h"
 #include "integration/scripting/event_scripts.h"
 #include "integration/scripting/port_layer.h"
 #include "platform/desktop/mui/application.h"
@@ -218,6 +220,59 @@ TEST_F(ScriptingTest, AScriptIsAnsweredWhileTheProgramAsksTheUser) {
     EXPECT_THAT(report, testing::HasSubstr("front 0\n"));
     EXPECT_TRUE(is_running());
     EXPECT_EQ(times_at_the_service("Sent while asked"), 0U);
+}
+
+constexpr std::string_view send_script = R"(/* Sends each text given, one argument each. */
+parse arg out, sam, first, second
+options results
+'SEND' sam first
+call lineout out, 'send' rc '<'corverror'>'
+if second <> '' then do
+    'SEND' sam second
+    call lineout out, 'send' rc '<'corverror'>'
+end
+call lineout out
+)";
+
+/// A script's text is kept in the outbox as a typed one is: answered at once while the service stalls or is away,
+/// shown as sending, kept through a restart and sent once.
+TEST_F(ScriptingTest, AScriptsTextIsKeptWhileTheServiceIsAwayAndArrivesOnce) {
+    open_chat("Sam Okafor", "Do you still have my head torch?");
+    const auto sending = [](std::string_view text) {
+        const ChatMsgList* list = gui_msglist_get(gui_current_chat());
+        return std::ranges::any_of(list->records, [&](const MessageRecord& record) {
+            return record->text == text && record->id < 0 && record->send_state == SendState::sending;
+        });
+    };
+    const std::string out = host_path("T:sent.txt");
+
+    server.faults()->stall = true;
+    EXPECT_EQ(run_script(send_script, {out, sam_id(), "Said to a silent service", "And again"}), 0);
+    EXPECT_EQ(contents_of(out), "send 0 <>\nsend 0 <>\n");
+    await([&] { return sending("Said to a silent service") && sending("And again"); });
+    EXPECT_EQ(times_at_the_service("Said to a silent service"), 0U);
+
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    server.faults()->stall = false;
+    wait_until([] { return !gui_is_connected(); }, "the loss to be noticed");
+    const std::string out_offline = host_path("T:sent_offline.txt");
+    EXPECT_EQ(run_script(send_script, {out_offline, sam_id(), "Said offline"}), 0);
+    EXPECT_EQ(contents_of(out_offline), "send 0 <>\n");
+    await([&] { return sending("Said offline"); });
+    screenshot("script_text_sending");
+
+    stop();
+    server.faults()->refuse_connections = false;
+    start();
+    await_main_window();
+    await([&] {
+        return times_at_the_service("Said offline") == 1 && times_at_the_service("Said to a silent service") == 1
+               && times_at_the_service("And again") == 1;
+    });
+    await_worker();
+    for (const char* text : {"Said to a silent service", "And again", "Said offline"})
+        EXPECT_EQ(times_at_the_service(text), 1U) << text;
 }
 
 /// A second start on the profile, as from the desktop's menu: what it said, and its exit status.

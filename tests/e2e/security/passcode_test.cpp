@@ -1,9 +1,10 @@
 // The local passcode: set in its window, asked for at start and after idling, and changed or removed again.
 
+#include "core/palette.h"
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/draw/glyph_button.h"
-#include "gui/features/session/session.h"
-#include "gui/features/shell/main_window.h"
+#include "gui/session/account/account.h"
+#include "gui/session/shell/main_window.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/windows/security/security_state.h"
 #include "support/program/program_test.h"
@@ -166,6 +167,30 @@ TEST_F(PasscodeTest, AMismatchMovesTheFieldsWithTheirLabels) {
     resize_window(size);
     EXPECT_EQ(box_of(fields[0]), first);
     EXPECT_EQ(box_of(fields[1]), second);
+}
+
+/// Tab reaches the rows of the overview, the one that the keys are on shows a ring, and Return acts on it.
+TEST_F(PasscodeTest, TheOverviewWorksByKeysAlone) {
+    log_in();
+    set_passcode("1234");
+    open_passcode_window();
+    enter("1234");
+    ASSERT_TRUE(shows_in(secwin_state().page, "Disable passcode"));
+    // Across the row's text: the sides of a ring around the row, and of no other.
+    const Rect text = locate_in(secwin_state().page, "Disable passcode").box;
+    const Rect page = box_of(secwin_state().page);
+    const Rect row{page.x, text.y, page.width, text.height};
+    const auto ring_pixels = [&] { return count_pixels(row, draw_color(Slot::accent_in)); };
+    const int without_ring = ring_pixels();
+    for (int turn = 0; turn < 12 && ring_pixels() < without_ring + 20; ++turn)
+        press_key(RAWKEY_TAB);
+    ASSERT_GE(ring_pixels(), without_ring + 20) << "Tab never reached the row";
+    screenshot("passcode_overview_keys");
+
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    press_key(RAWKEY_RETURN);
+    await_worker();
+    EXPECT_FALSE(gui_passcode_set());
 }
 
 TEST_F(PasscodeTest, ItIsAskedForBeforeItIsChangedOrRemoved) {

@@ -4,7 +4,7 @@
 #include "base/format.h"
 #include "core/service_settings.h"
 #include "e2e/people/people_test.h"
-#include "gui/features/session/session.h"
+#include "gui/session/account/account.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "picture/jpeg_encoder.h"
 #include "platform/system/paths.h"

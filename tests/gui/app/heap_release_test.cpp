@@ -28,4 +28,29 @@ TEST(HeapWatch, GivesBackOnlyAfterTheStartAndWhenMuchMoreIsFreeThanAtTheFullest)
         EXPECT_EQ(watch.freed_enough(free), released) << free / megabyte << " MB free";
 }
 
+TEST(HeapWatch, APauseGivesBackLessThanTheStepButOnlyWhatWasLetGoSince) {
+    HeapWatch watch;
+    EXPECT_FALSE(watch.worth_a_pause(100 * megabyte)); // not during the start
+
+    watch.start(8 * megabyte);
+    EXPECT_FALSE(watch.worth_a_pause(8 * megabyte)); // nothing let go: an idle loop sleeps on
+    EXPECT_FALSE(watch.freed_enough(4 * megabyte));  // taken
+    EXPECT_FALSE(watch.worth_a_pause(4 * megabyte + heap_pause_step - 1));
+    EXPECT_FALSE(watch.freed_enough(4 * megabyte + heap_pause_step));
+    EXPECT_TRUE(watch.worth_a_pause(4 * megabyte + heap_pause_step));
+
+    watch.released(4 * megabyte + heap_pause_step);
+    EXPECT_FALSE(watch.worth_a_pause(4 * megabyte + heap_pause_step)); // once per letting go, not again and again
+    EXPECT_FALSE(watch.freed_enough(2 * megabyte));
+    EXPECT_TRUE(watch.worth_a_pause(3 * megabyte)); // counted from the fullest since
+    watch.released(3 * megabyte);
+
+    watch.reused(heap_pause_step - 1); // taken from the free room and given back to it within a pass
+    EXPECT_FALSE(watch.worth_a_pause(3 * megabyte));
+    watch.reused(1);
+    EXPECT_TRUE(watch.worth_a_pause(3 * megabyte));
+    watch.released(3 * megabyte);
+    EXPECT_FALSE(watch.worth_a_pause(3 * megabyte));
+}
+
 } // namespace

@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path features_dir = fs::path(CORVALEN_SOURCE_DIR) / "src/gui/features";
+const fs::path session_dir = fs::path(CORVALEN_SOURCE_DIR) / "src/gui/session";
 const fs::path lists_dir = STRUCTURE_LISTS;
 
 using Edge = std::pair<std::string, std::string>;
@@ -165,7 +166,7 @@ TEST(FeatureGraph, NoEdgeBetweenFeaturesBeyondTheAllowedOnes) {
 
 TEST(FeatureGraph, TheCyclesOnlyShrink) {
     // Lower this as the cycles go; at 0 no feature folder lies on a cycle.
-    constexpr size_t at_most_in_cycles = 24;
+    constexpr size_t at_most_in_cycles = 7;
     const std::set<std::string> in_cycles = folders_in_cycles(include_graph());
     EXPECT_LE(in_cycles.size(), at_most_in_cycles);
     EXPECT_GE(in_cycles.size(), at_most_in_cycles)
@@ -200,6 +201,23 @@ TEST(FeatureGraph, FeaturesSpeakToTheWorkerOnlyThroughTheSession) {
                 << path << " no longer uses " << kind << ": take it out of raw_seam.txt";
         }
     }
+}
+
+TEST(FeatureGraph, TheSessionLayerIncludesNoFeature) {
+    size_t sources = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(session_dir)) {
+        const fs::path path = entry.path();
+        if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h"))
+            continue;
+        ++sources;
+        std::istringstream lines(read_file(path));
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_FALSE(line.starts_with("#include \"gui/features/"))
+                << path.lexically_relative(session_dir).generic_string() << " includes a feature: " << line
+                << " (declare a hook in gui/session that the feature joins)";
+        }
+    }
+    EXPECT_GT(sources, 0u) << "found no sources in " << session_dir;
 }
 
 TEST(FeatureGraph, FindsTheCyclesItLooksFor) {

@@ -129,6 +129,68 @@ TEST_F(Objects, DrawingIsClippedToTheObjectEvenInsideAnothersDrawing) {
     EXPECT_EQ(count_pixels(left->window()->box(), 0xFF0000), 100 * 40);
 }
 
+/// Paints its inner box in one colour, and notes what was there when it began.
+class Tile : public mui::Area {
+public:
+    static constexpr Rgb color = 0x3366CC;
+
+    explicit Tile(bool says_so) {
+        if (says_so)
+            paint_all_of_inner_box();
+        else
+            paint_own_background();
+    }
+
+    std::vector<uint32_t> found;
+
+protected:
+    void ask_min_max(mui::MinMax& size) override {
+        size.width.add(40, 40, MUI_MAXMAX);
+        size.height.add(30, 30, MUI_MAXMAX);
+    }
+
+    void draw(mui::DrawKind kind) override {
+        Area::draw(kind);
+        const Rect inside = inner_box();
+        found.assign(static_cast<size_t>(inside.width * inside.height), 0);
+        ReadPixelArray(rast_port(), inside, found);
+        FillPixelArray(rast_port(), inside, color);
+    }
+};
+
+TEST_F(Objects, NothingIsFilledBeneathWhatCoversItsInsideAndThePixelsStayTheSame) {
+    constexpr Rgb green = 0x00AA00;
+    mui::PenSpec background{green};
+    Tile* covering = nullptr;
+    Tile* plain = nullptr;
+    show(mui::hgroup(MUIA_Background(&background), MUIA_Group_Spacing(4), MUIA_InnerSpacing(2),
+                     mui::with(std::make_unique<Tile>(true), mui::keep(covering), MUIA_InnerSpacing(3)),
+                     mui::with(std::make_unique<Tile>(false), mui::keep(plain), MUIA_InnerSpacing(3))),
+         {208, 40});
+    const auto green_in = [&](const std::vector<uint32_t>& pixels) {
+        return std::ranges::count_if(pixels, [&](uint32_t pixel) { return (pixel & 0xFFFFFF) == green; });
+    };
+    for (const bool again : {false, true}) {
+        if (again)
+            covering->parent()->redraw();
+        EXPECT_EQ(green_in(covering->found), 0) << "filled beneath, again: " << again;
+        EXPECT_EQ(green_in(plain->found), std::ssize(plain->found)) << "the group fills beneath the other";
+
+        const Rect first = covering->box();
+        const Rect second = plain->box();
+        ASSERT_EQ(first.size(), second.size());
+        std::vector<uint32_t> first_pixels(static_cast<size_t>(first.width * first.height));
+        std::vector<uint32_t> second_pixels(first_pixels.size());
+        ReadPixelArray(covering->rast_port(), first, first_pixels);
+        ReadPixelArray(plain->rast_port(), second, second_pixels);
+        EXPECT_EQ(first_pixels, second_pixels);
+        const Rect inside = covering->inner_box();
+        EXPECT_EQ(count_pixels(box_of(covering), Tile::color), inside.width * inside.height);
+        EXPECT_EQ(count_pixels(box_of(covering), green), first.width * first.height - inside.width * inside.height)
+            << "the margins are the group's";
+    }
+}
+
 TEST_F(Objects, WindowsFollowTheLimitsOfTheirContents) {
     show(probe(left));
     mui::Window* window = left->window();

@@ -1,3 +1,4 @@
+#include "crypto/dh_group.h"
 #include "crypto/sealed_blob.h"
 #include "mtproto/session_file.h"
 #include "platform/system/files.h"
@@ -294,6 +295,20 @@ TEST_F(Files, TheSettingsDefaultFolderIsTheDesktopsDownloadFolder) {
     send(WCMD_SET_DOWNLOAD_DIR, 0, 0, "RAM:Chosen");
     ASSERT_TRUE(CreateDir("RAM:Chosen"));
     EXPECT_EQ(PathPart(download(sam_sends("plan.pdf", "plan"))), "RAM:Chosen");
+}
+
+TEST_F(Files, TheKeyOfAnotherDataCentreServesTheNextStart) {
+    EXPECT_EQ(contents(download(sam_sends("first.bin", "one", other_dc))), "one");
+    ASSERT_EQ(server.auth_keys(other_dc).size(), 1U);
+
+    // As the program starts anew: nothing of the first run is in memory.
+    stop_worker();
+    dh_group_forget_verdicts();
+    server.forget_requests();
+    log_in();
+    EXPECT_EQ(contents(download(sam_sends("second.bin", "two", other_dc))), "two");
+    EXPECT_EQ(server.auth_keys(other_dc).size(), 1U) << "no second key exchange";
+    EXPECT_TRUE(server.requests("auth.importAuthorization").empty()) << "the login is carried over once";
 }
 
 TEST_F(Files, OneThatEndsEarlyHasFailed) {

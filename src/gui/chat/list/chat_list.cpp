@@ -66,7 +66,7 @@ void ChatList_HoldRedraw(bool hold) {
 }
 
 ChatList::ChatList() : m_parts(std::make_unique<Parts>(*this)) {
-    paint_own_background();
+    paint_all_of_inner_box();
     listen_for_input();
 }
 
@@ -107,8 +107,8 @@ void ChatList::created() {
     else if (m_parts->has_title)
         m_parts->list.header.style = HeaderStyle::title;
     set_quietly(MUIA_ContextMenu, true);
-    // Tab stops at a picker, whose cursor keys are its own.
-    if (m_parts->list.has_key_cursor())
+    // Tab stops at a picker and at the list of chats, whose cursor keys are then their own.
+    if (m_parts->list.has_key_cursor() || m_parts->list.mode == ChatListMode::chats)
         set_quietly(MUIA_CycleChain, true);
     listen_for_input();
 }
@@ -180,6 +180,7 @@ void ChatList::draw(mui::DrawKind kind) {
     if (part == area) {
         draw_buffered(rast_port(), area, m_parts->buffer, m_parts->buffering,
                       [this](RastPort& port, Rect box) { m_parts->paint(port, box); });
+        draw_buffer_free(m_parts->buffer); // shown now; the next whole paint draws every pixel again
     } else {
         const ClipScope clipped(rast_port(), part);
         m_parts->paint(rast_port(), area);

@@ -145,7 +145,7 @@ void dispatch_methods(ChatViewData& view, mui::Request& request) {
 } // namespace
 
 ChatView::ChatView() : m_data(std::make_unique<ChatViewData>(*this)) {
-    paint_own_background();
+    paint_all_of_inner_box();
     listen(IDCMP_MOUSEBUTTONS | IDCMP_MOUSEMOVE | IDCMP_RAWKEY);
     set_quietly(MUIA_ContextMenu, true);
 }

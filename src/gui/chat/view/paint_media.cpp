@@ -150,10 +150,10 @@ void ItemPainter::draw_round_button(const CVChatMsg& message, Rect box, Icon ico
     if (!is_downloading(message))
         return;
     const int degrees = std::clamp(message.doc_progress * 360 / 100, shortest_arc, 360);
+    // Along the button's rim, as large as the button.
     const int thickness = 2 * m_metrics.hairline;
-    const Rect ring = box.inset(thickness);
-    if (!draw_progress_ring(m_port, ring.origin(), ring.width, thickness, degrees, Slot::on_accent))
-        draw_arc_dots(m_port, ring, thickness, degrees, Slot::on_accent);
+    if (!draw_progress_ring(m_port, box.origin(), box.width, thickness, degrees, Slot::on_accent))
+        draw_arc_dots(m_port, box, thickness, degrees, Slot::on_accent);
 }
 
 void ItemPainter::draw_video_overlay(const CVChatMsg& message, Rect picture) {

@@ -78,8 +78,10 @@ void ChatViewData::draw(mui::DrawKind kind) {
     const bool is_damage = kind == MADF_DRAWUPDATE && painting_damage;
     if (!is_damage)
         kept_bubbles.forget(); // whatever has changed, it was not told to the view
-    if (!(is_damage && paint_changes(port, changes)))
+    if (!(is_damage && paint_changes(port, changes))) {
         draw_buffered(port, box, buffer, use_buffer, [this](RastPort& into, Rect at) { paint(into, at); });
+        draw_buffer_free(buffer); // shown now; the next whole paint draws every pixel again
+    }
     kept_bubbles.end_paint(2 * box.width * box.height);
     if (colour_peer != 0)
         peercolor_set_override(0, 0);

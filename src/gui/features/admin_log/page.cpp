@@ -9,16 +9,17 @@
 #include "gui/features/admin_log/catch_up.h"
 #include "gui/features/admin_log/log_folding.h"
 #include "gui/features/admin_log/parts.h"
-#include "gui/features/chats/chats.h"
-#include "gui/features/open_chat/open_chat.h"
-#include "gui/features/shell/main_window.h"
 #include "gui/kit/composed_texts.h"
 #include "gui/kit/external.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/chats/chats.h"
 #include "gui/session/group_hooks.h"
+#include "gui/session/open_chat/open_chat.h"
 #include "gui/session/open_hooks.h"
 #include "gui/session/requests.h"
 #include "gui/session/session.h"
+#include "gui/session/shared_hooks.h"
+#include "gui/session/shell/main_window.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "platform/desktop/mui/text.h"
 #include "platform/desktop/mui/timer.h"
@@ -498,6 +499,7 @@ void forget_chat() {
 } // namespace
 
 void register_admin_log(Registry& app) {
+    app.on(recent_actions_shown, gui_adminlog_is_shown);
     app.owns(state);
     app.on(open_recent_actions, gui_adminlog_open);
     app.on_build(Rank::main_window_parts, build_page);

@@ -3,11 +3,12 @@
 #include "gui/features/chat_search/sender_filter/member_picker.h"
 
 #include "gui/app/registry.h"
-#include "gui/features/messages/messages.h"
-#include "gui/features/open_chat/open_chat.h"
-#include "gui/features/shell/main_window.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/messages/messages.h"
+#include "gui/session/open_chat/open_chat.h"
+#include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
+#include "gui/session/shell/main_window.h"
 #include "texts/chat_search.h"
 #include "texts/chats.h"
 #include "worker/protocol/records/chat_search.h"
@@ -200,6 +201,7 @@ void register_chat_search(Registry& app) {
     app.on_id(RID_CHAT_SEARCH_OLDER, show_older_hit);
     app.on_id(RID_CHAT_SEARCH_NEWER, show_newer_hit);
     app.on_id(RID_CHAT_SEARCH_CLOSE, gui_chat_search_close);
+    app.on(open_chat_search, gui_chat_search_for);
     app.on_id(RID_CHAT_SEARCH_SENDER, choose_sender);
     app.on_id(RID_MEMBER_PICKED, take_sender);
     app.on<ChatSearchHits>(take_hits);

@@ -3,10 +3,10 @@
 #include "gui/app/registry.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/draw/glyph_button.h"
-#include "gui/features/open_chat/open_chat.h"
-#include "gui/features/shell/main_window.h"
 #include "gui/features/topics/topics.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/open_chat/open_chat.h"
+#include "gui/session/shell/main_window.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "texts/chat_search.h"
 

@@ -3,14 +3,14 @@
 
 #include "gui/app/registry.h"
 #include "gui/draw/glyph_button.h"
-#include "gui/features/chats/chats.h"
 #include "gui/features/compose/compose_state.h"
-#include "gui/features/open_chat/open_chat.h"
 #include "gui/features/settings/auto_delete.h"
 #include "gui/features/settings/settings.h"
-#include "gui/features/shell/main_window.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/chats/chats.h"
+#include "gui/session/open_chat/open_chat.h"
+#include "gui/session/shell/main_window.h"
 
 void gui_ttl_badge_update() {
     GlyphButton* button = main_window().auto_delete_button;

@@ -5,9 +5,10 @@
 #include "gui/app/worker_link.h"
 #include "gui/features/compose/compose_state.h"
 #include "gui/features/compose/rich_text.h"
-#include "gui/features/open_chat/open_chat.h"
-#include "gui/features/shell/main_window.h"
 #include "gui/session/compose_hooks.h"
+#include "gui/session/open_chat/open_chat.h"
+#include "gui/session/open_hooks.h"
+#include "gui/session/shell/main_window.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "worker/protocol/chat_row.h"
@@ -116,6 +117,7 @@ void register_compose(Registry& app) {
     app.on(message_to_rich_text, gui_message_to_rich_text);
     app.on_id(RID_INPUT_TYPED, input_typed);
     app.on_id(RID_INPUT_CREATE_LINK, [] { gui_create_link_dialog(input_line()); });
+    app.on(forward_in_compose, gui_forward_start);
 
     register_sending(app);
     register_drafts(app);

@@ -4,10 +4,10 @@
 #include "gui/app/registry.h"
 #include "gui/chat/view/chat_view.h"
 #include "gui/features/compose/compose_state.h"
-#include "gui/features/messages/message_lists.h"
-#include "gui/features/open_chat/open_chat.h"
-#include "gui/features/shell/main_window.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/messages/message_lists.h"
+#include "gui/session/open_chat/open_chat.h"
+#include "gui/session/shell/main_window.h"
 
 #include <algorithm>
 

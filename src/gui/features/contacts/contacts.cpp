@@ -1,16 +1,15 @@
 #include "gui/features/contacts/contacts.h"
-
 #include "base/ascii.h"
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
-#include "gui/features/chats/chats.h"
 #include "gui/features/contacts/parts.h"
-#include "gui/features/info_panel/info_panel.h"
-#include "gui/features/shell/main_window.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/chats/chats.h"
+#include "gui/session/contact_answers.h"
 #include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
+#include "gui/session/shell/on_main_window.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "platform/desktop/mui/timer.h"
 #include "texts/people.h"
@@ -43,6 +42,7 @@ struct {
     bool search_pending = false;
     bool search_again = false; ///< The text was to be searched while a search was out.
     mui::Timer search_timer;
+    ChatList* info_list = nullptr; ///< The info panel's, whose profile row follows a contact's change.
 } state;
 
 int32_t selected_count() {
@@ -232,7 +232,7 @@ void take_deleted(const ContactsDeleted& deleted) {
             row->flags.set(RowFlag::contact, false);
             chat_row_updated(chat);
         }
-        ChatList& info = *main_window().info_list;
+        ChatList& info = *state.info_list;
         if (ChatListRow* profile = info.call(MUIM_ChatList_GetProfile); profile && profile->id == chat) {
             profile->flags.set(RowFlag::contact, false);
             info.call(MUIM_ChatList_UpdateChat, chat);
@@ -263,6 +263,7 @@ void build_window() {
 
 void register_contacts(Registry& app) {
     app.owns(state);
+    on_main_window(app, [](const MainWindow& parts) { state.info_list = parts.info_list; });
     app.on(side_menu_contacts, gui_contacts_window_open);
     app.on_id(RID_CONTACTS_OPEN_CHAT, open_chosen_chat);
     app.on_id(RID_CONTACTS_SELECTION, gui_contacts_selection_update);

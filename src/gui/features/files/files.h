@@ -21,9 +21,6 @@ class Window;
 
 void register_files(Registry& app);
 
-/// An upload that a script started has ended.
-inline Hook<void(DialogIndex chat, bool sent)> script_upload_ended;
-
 /// Opens "Send a file" with these files for `chat`, in place of those it had. `caption` is rich text; one that is
 /// not empty is taken from the input, which is emptied once it is sent.
 void gui_sendfile_window_open(std::span<const std::string> paths, DialogIndex chat, std::string_view caption,

@@ -5,9 +5,10 @@
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/draw/icons.h"
 #include "gui/features/folders/parts.h"
-#include "gui/features/shell/main_window.h"
-#include "gui/features/shell/shell.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/shared_hooks.h"
+#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/shell.h"
 #include "platform/desktop/mui/timer.h"
 #include "texts/chats.h"
 
@@ -81,6 +82,7 @@ void build_bars() {
 void register_folder_bars(Registry& app) {
     app.owns(state);
     app.on_build(Rank::main_window_parts, build_bars);
+    app.on(program_settings_applied, gui_place_folder_bar);
     app.on_id(RID_FOLDER_TAB_TOP, [] { pick_tab(main_window().folder_bar_top->get(MUIA_FolderTabs_Tabs)); });
     app.on_id(RID_FOLDER_TAB_LEFT, [] { pick_tab(main_window().folder_bar_side->get(MUIA_FolderTabs_Tabs)); });
     app.on_id(RID_MENU_ARCHIVE, show_archive);

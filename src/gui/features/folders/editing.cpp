@@ -3,18 +3,19 @@
 #include "core/text_encoding.h"
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/chat/list/matching.h"
 #include "gui/chat/tabs/folder_tabs.h"
-#include "gui/features/chats/chats.h"
 #include "gui/features/folders/folder_chats.h"
 #include "gui/features/folders/parts.h"
-#include "gui/features/shell/main_window.h"
+#include "gui/session/chats/chats.h"
+#include "gui/session/session.h"
+#include "gui/session/shell/main_window.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/chats.h"
 #include "texts/people.h"
+#include "worker/protocol/records/folders.h"
 
 #include <algorithm>
 
@@ -93,10 +94,10 @@ void open_tab_menu(FolderTabs& bar) {
         edit_folder(index);
 }
 
-void report_failure(WorkerMsg& event) {
-    if (event.rc != 0) {
+void report_failure(FolderSaved& answer) {
+    if (answer.rc != 0) {
         Requester_Message(main_window().win_main, {}, cat_text(Text::edit_folder), cat_text(Text::button_ok),
-                          cat_text(Text::folder_not_saved), event.text);
+                          cat_text(Text::folder_not_saved), answer.error);
     }
 }
 
@@ -113,7 +114,7 @@ void register_folder_editing(Registry& app) {
     app.on_id(RID_FOLDER_MENU_TOP, [] { open_tab_menu(*main_window().folder_bar_top); });
     app.on_id(RID_FOLDER_MENU_LEFT, [] { open_tab_menu(*main_window().folder_bar_side); });
     app.on_id(RID_FOLDER_EDIT_TAB, [] { edit_folders(); });
-    app.on_event(WEVT_FOLDER_SAVED, report_failure);
+    app.on<FolderSaved>(report_failure);
 }
 
 std::optional<FolderEdit> gui_folder_request_for(int32_t index) {
@@ -124,7 +125,7 @@ std::optional<FolderEdit> gui_folder_request_for(int32_t index) {
 }
 
 void gui_save_folder(FolderEdit folder) {
-    gui_send_cmd_block(WCMD_FOLDER_UPDATE, 0, 0, attach(std::move(folder)));
+    session.send(SaveFolder{.folder = std::move(folder)});
 }
 
 bool gui_folder_fits(const ChatFolder& before, const FolderChats& after, mui::Window* over) {

@@ -1,12 +1,14 @@
+#include "worker/protocol/records/folders.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/chat/list/matching.h"
-#include "gui/features/chats/chats.h"
 #include "gui/features/folders/parts.h"
-#include "gui/features/open_chat/open_chat.h"
-#include "gui/features/shell/main_window.h"
-#include "gui/features/shell/shell.h"
+#include "gui/session/account/account.h"
+#include "gui/session/chats/chats.h"
+#include "gui/session/open_chat/open_chat.h"
+#include "gui/session/session.h"
+#include "gui/session/shell/on_main_window.h"
+#include "gui/session/shell/shell.h"
 #include "texts/chats.h"
 
 #include <algorithm>
@@ -18,6 +20,7 @@ constexpr int32_t progress_at_folders = 75;
 struct {
     FolderList table; ///< The chat list points into it.
     int32_t selected_folder = 0;
+    ChatList* chat_list = nullptr; ///< What shows the selected folder.
 } state;
 
 ChatFolder pseudo_folder(int32_t id) {
@@ -36,14 +39,14 @@ void add_pseudo_folders(std::vector<ChatFolder>& folders) {
 }
 
 void show_selected_folder() {
-    ChatList& list = *main_window().chat_list;
+    ChatList& list = *state.chat_list;
     const bool has_folders = state.table.folders.size() > 1;
     list.call(MUIM_ChatList_SetFolder, has_folders ? &state.table.folders[state.selected_folder] : nullptr);
     list.set(MUIA_ChatList_Folders, has_folders ? &state.table : nullptr);
 }
 
-void take_folders(WorkerMsg& event) {
-    const std::unique_ptr<FolderList> received = event.data.take<FolderList>();
+void take_folders(Folders& answer) {
+    const std::unique_ptr<FolderList> received = std::move(answer.list);
     if (!received)
         return;
     if (gui_start_window_up())
@@ -66,7 +69,18 @@ void take_folders(WorkerMsg& event) {
 
 void register_folders(Registry& app) {
     app.owns(state);
-    app.on_event(WEVT_FOLDERS, take_folders);
+    on_main_window(app, [](const MainWindow& parts) { state.chat_list = parts.chat_list; });
+    app.on<Folders>(take_folders);
+    app.on(real_folder_shown, gui_folder_is_real);
+    app.on(pin_in_folder, gui_pin_in_folder);
+    app.on(set_in_folder, gui_set_in_folder);
+    app.on(save_folder_pins, [] {
+        std::optional<FolderEdit> folder = gui_folder_request_for(state.selected_folder);
+        if (folder)
+            gui_save_folder(std::move(*folder));
+        return folder.has_value();
+    });
+    app.on(login_finished, gui_place_folder_bar);
     register_folder_bars(app);
     register_folder_editing(app);
     register_folders_window(app);

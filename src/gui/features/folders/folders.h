@@ -3,6 +3,7 @@
 // The chat folders and their two tab bars, of which one is shown.
 
 #include "gui/app/hook.h"
+#include "gui/session/open_hooks.h"
 #include "worker/protocol/folders.h"
 
 #include <optional>
@@ -35,6 +36,5 @@ void gui_place_folder_bar();
 void refresh_folder_badges();
 
 inline Hook<void()> folders_changed;
-// The tabs' menus offer editing only when a feature has joined these.
-inline Hook<void()> edit_folders;
+// The tabs' menus offer editing only when a feature has joined these, and `edit_folders` (gui/session/open_hooks.h).
 inline Hook<void(int32_t index)> edit_folder;

@@ -2,12 +2,13 @@
 
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/draw/icons.h"
 #include "gui/features/folders/folder_chats.h"
 #include "gui/features/folders/parts.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/session.h"
 #include "texts/people.h"
+#include "worker/protocol/records/folders.h"
 
 #include <algorithm>
 
@@ -89,7 +90,7 @@ void move_folder(int32_t index, int step) {
         if (!is_pseudo_folder(folder))
             order.ids.push_back(folder.is_all_chats() ? 0 : folder.id);
     }
-    gui_send_cmd_block(WCMD_FOLDER_ORDER, 0, 0, attach(std::move(order)));
+    session.send(OrderFolders{.order = std::move(order)});
 }
 
 void use_row() {

@@ -6,15 +6,15 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
-#include "gui/features/chat_picker/chat_picker.h"
-#include "gui/features/chats/chats.h"
 #include "gui/features/info_panel/parts.h"
 #include "gui/features/message_actions/message_actions.h"
-#include "gui/features/open_chat/open_chat.h"
-#include "gui/features/shell/main_window.h"
+#include "gui/kit/chat_picker/chat_picker.h"
 #include "gui/kit/confirmations.h"
 #include "gui/kit/external.h"
+#include "gui/session/chats/chats.h"
+#include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
+#include "gui/session/shell/main_window.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/people.h"
@@ -22,6 +22,12 @@
 #include "worker/protocol/dialogs.h"
 #include "worker/protocol/keys.h"
 #include "worker/protocol/records/blocking.h"
+#include "worker/protocol/records/chat_info.h"
+#include "worker/protocol/records/chat_settings.h"
+#include "worker/protocol/records/deleting.h"
+#include "worker/protocol/records/opening.h"
+#include "worker/protocol/records/profile_actions.h"
+#include "worker/protocol/records/sending.h"
 
 namespace {
 
@@ -44,20 +50,22 @@ mui::Window* over() {
     return main_window().win_main;
 }
 
-std::string subchat_text(const ChatListRow& row) {
-    return format_text("%ld %s", static_cast<int32_t>(row.kind), row.id_text.view());
+SubchatPeer subchat_of(const ChatListRow& row) {
+    return {.kind = row.kind, .id = std::string(row.id_text.view())};
 }
 
 void send_to_bot(const ChatListRow& bot, std::string_view command) {
-    gui_send_cmd_text(WCMD_SEND_MESSAGE, bot.id, 0, command);
+    session.send(SendText{.chat = bot.id, .text = std::string(command)});
     if (!gui_is_current_chat(bot.id))
-        gui_send_cmd1(WCMD_OPEN_CHAT, bot.id);
+        session.send(OpenChat{.chat = bot.id});
 }
 
-void show_section(InfoSection section, TextId title, WorkerCode request, DialogIndex peer) {
+/// The section's rows come as those of the members do; `request` asks for them.
+template <SeamCommand Request>
+void show_section(InfoSection section, TextId title, const Request& request) {
     state.section = section;
     gui_info_show_section(cat_text(title));
-    gui_send_cmd1(request, peer);
+    session.send(request);
 }
 
 void message(const ChatListRow& profile) {
@@ -65,7 +73,7 @@ void message(const ChatListRow& profile) {
         main_window().win_main->set(MUIA_Window_ActiveObject, main_window().message_field);
         return;
     }
-    gui_send_cmd(WCMD_OPEN_USER, OpenUserMode::chat, 0, profile.id_text.view());
+    session.send(OpenUser{.mode = OpenUserMode::chat, .user = std::string(profile.id_text.view())});
 }
 
 void report(const ChatListRow& profile) {
@@ -74,7 +82,7 @@ void report(const ChatListRow& profile) {
         Requester_Message(over(), {}, cat_text(Text::info_report), cat_text(Text::report_reasons), "%s", question);
     constexpr int other_reason = 6;
     if (answer >= 1 && answer <= other_reason)
-        gui_send_cmd_text(WCMD_PROFILE_ACTION, profile.id, ProfileAction::report, format_text("%ld", answer));
+        session.send(ReportPeer{.chat = profile.id, .reason = answer});
 }
 
 void toggle_block(const ChatListRow& profile) {
@@ -96,7 +104,7 @@ void toggle_block(const ChatListRow& profile) {
 
 void delete_or_leave(const ChatListRow& profile) {
     if (const std::optional<DeleteFor> choice = gui_confirm_delete_chat(over(), profile))
-        gui_send_cmd(WCMD_DELETE_CHAT, profile.id, to_underlying(*choice));
+        session.send(DeleteChat{.chat = profile.id, .mode = static_cast<DeleteChatMode>(to_underlying(*choice))});
 }
 
 void bot_privacy(const ChatListRow& bot) {
@@ -118,7 +126,7 @@ void save_subchat_order(const ChatListRow& profile) {
         if (row->has(RowFlag2::saved_subchat) && row->has(RowFlag::pinned))
             pinned.keys.push_back(row->peer_key);
     }
-    gui_send_cmd_data(WCMD_REORDER_SUBCHATS, profile.id, 0, {}, attach(std::move(pinned)));
+    session.send(OrderSubchats{.chat = profile.id, .pinned = std::move(pinned)});
 }
 
 /// The members the panel lists below this group's profile, as far as the picker keeps them.
@@ -142,9 +150,9 @@ std::vector<PeerKey> listed_members(const ChatListRow& group) {
 void open_section_row() {
     const ChatListRow* row = list().get(MUIA_ChatList_ActionRow);
     if (state.section == InfoSection::similar_bots && row->is_user() && !row->id_text.empty())
-        gui_send_cmd(WCMD_OPEN_USER, OpenUserMode::chat, 0, row->id_text.view());
+        session.send(OpenUser{.mode = OpenUserMode::chat, .user = std::string(row->id_text.view())});
     else if (state.section == InfoSection::common_groups && !row->is_user())
-        gui_send_cmd1(WCMD_OPEN_CHAT, row->id);
+        session.send(OpenChat{.chat = row->id});
 }
 
 void act_on_row(MemberAction action, const ChatListRow& profile) {
@@ -152,11 +160,11 @@ void act_on_row(MemberAction action, const ChatListRow& profile) {
     switch (action) {
     case MemberAction::view_profile:
         if (!row.id_text.empty())
-            gui_send_cmd(WCMD_OPEN_USER, OpenUserMode::profile, 0, row.id_text.view());
+            session.send(OpenUser{.mode = OpenUserMode::profile, .user = std::string(row.id_text.view())});
         break;
     case MemberAction::send_message:
         if (!row.id_text.empty())
-            gui_send_cmd(WCMD_OPEN_USER, OpenUserMode::chat, 0, row.id_text.view());
+            session.send(OpenUser{.mode = OpenUserMode::chat, .user = std::string(row.id_text.view())});
         break;
     case MemberAction::promote:
     case MemberAction::restrict_member:
@@ -167,10 +175,10 @@ void act_on_row(MemberAction action, const ChatListRow& profile) {
             info_member_action(action, profile, row);
         break;
     case MemberAction::open_subchat:
-        gui_send_cmd_text(WCMD_SAVED_HISTORY, profile.id, 0, subchat_text(row));
+        session.send(SubchatHistoryWanted{.chat = profile.id, .peer = subchat_of(row)});
         break;
     case MemberAction::toggle_subchat_pin:
-        gui_send_cmd_text(WCMD_PIN_SUBCHAT, profile.id, !row.has(RowFlag::pinned), subchat_text(row));
+        session.send(PinSubchat{.chat = profile.id, .peer = subchat_of(row), .pinned = !row.has(RowFlag::pinned)});
         break;
     default:
         break;
@@ -182,15 +190,15 @@ void act(MemberAction action, const ChatListRow& profile) {
     case MemberAction::more_menu:
         return gui_info_more_menu(profile);
     case MemberAction::common_groups:
-        return show_section(InfoSection::common_groups, Text::groups_in_common, WCMD_LIST_CHATS_COMMON, profile.id);
+        return show_section(InfoSection::common_groups, Text::groups_in_common, CommonChatsWanted{.user = profile.id});
     case MemberAction::similar_bots:
-        return show_section(InfoSection::similar_bots, Text::similar_bots, WCMD_LIST_USERS_SIMILAR_BOTS, profile.id);
+        return show_section(InfoSection::similar_bots, Text::similar_bots, SimilarBotsWanted{.bot = profile.id});
     case MemberAction::manage:
         return info_manage_chat(profile);
     case MemberAction::message:
         return message(profile);
     case MemberAction::toggle_mute:
-        gui_send_cmd(WCMD_MUTE_DIALOG, profile.id, !profile.is_muted(time_now()));
+        session.send(MuteChat{.chat = profile.id, .muted = !profile.is_muted(time_now())});
         return;
     case MemberAction::leave:
         return delete_or_leave(profile);
@@ -201,7 +209,7 @@ void act(MemberAction action, const ChatListRow& profile) {
     case MemberAction::delete_contact:
         if (gui_confirm_named(over(), profile, Text::info_delete_contact, Text::ask_delete_contact,
                               Text::buttons_delete_cancel))
-            gui_send_cmd(WCMD_PROFILE_ACTION, profile.id, ProfileAction::delete_contact);
+            session.send(DeleteContact{.chat = profile.id});
         return;
     case MemberAction::toggle_block:
         return toggle_block(profile);
@@ -229,7 +237,7 @@ void act(MemberAction action, const ChatListRow& profile) {
         open_url(mini_app_terms_page);
         return;
     case MemberAction::join:
-        gui_send_cmd(WCMD_PROFILE_ACTION, profile.id, ProfileAction::join);
+        session.send(JoinChat{.chat = profile.id});
         return;
     case MemberAction::edit_own_profile:
         return info_edit_own_profile();
@@ -237,8 +245,8 @@ void act(MemberAction action, const ChatListRow& profile) {
         return save_subchat_order(profile);
     default:
         if (action >= MemberAction::photos && action <= MemberAction::polls)
-            return gui_media_panel_show(
-                static_cast<MediaTab>(to_underlying(action) - to_underlying(MemberAction::photos)), profile.id);
+            return open_shared_media(static_cast<MediaTab>(to_underlying(action) - to_underlying(MemberAction::photos)),
+                                     profile.id);
         return act_on_row(action, profile);
     }
 }
@@ -280,8 +288,8 @@ void gui_info_action(MemberAction action, const ChatListRow& profile) {
 }
 
 void send_contact_names(DialogIndex contact, std::string_view first_name, std::string_view last_name) {
-    gui_send_cmd_text(WCMD_PROFILE_ACTION, contact, ProfileAction::edit_contact,
-                      format_text("%s\t%s", first_name, last_name));
+    session.send(
+        EditContact{.chat = contact, .first_name = std::string(first_name), .last_name = std::string(last_name)});
 }
 
 DialogIndex take_restarting_bot(DialogIndex chat) {

@@ -2,19 +2,19 @@
 
 #include "base/ascii.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
-#include "gui/features/chats/chats.h"
-#include "gui/features/info_panel/media_counts.h"
 #include "gui/features/info_panel/parts.h"
 #include "gui/features/message_actions/message_actions.h"
-#include "gui/features/messages/messages.h"
-#include "gui/features/open_chat/open_chat.h"
-#include "gui/features/shell/main_window.h"
-#include "gui/features/shell/shell.h"
+#include "gui/session/chats/chats.h"
+#include "gui/session/messages/messages.h"
+#include "gui/session/open_chat/open_chat.h"
+#include "gui/session/session.h"
+#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/shell.h"
 #include "texts/chats.h"
 #include "worker/protocol/chat_info.h"
 #include "worker/protocol/message_lists.h"
+#include "worker/protocol/records/chat_info.h"
 
 namespace {
 
@@ -41,9 +41,9 @@ ChatListRow* profile_of(DialogIndex chat) {
     return profile && profile->id == chat ? profile : nullptr;
 }
 
-void take_profile(WorkerMsg& event) {
-    const DialogIndex chat = event.a;
-    std::unique_ptr<ChatListRow> profile = event.data.take<ChatListRow>();
+void take_profile(ChatInfo& answer) {
+    const DialogIndex chat = answer.chat;
+    std::unique_ptr<ChatListRow> profile = std::move(answer.profile);
     if (!profile)
         return;
     chat_profile_arrived(chat, *profile);
@@ -84,30 +84,30 @@ std::string problem_text(ListProblem problem, std::string_view error) {
     }
 }
 
-void gui_info_members_event(WorkerMsg& event) {
-    const auto problem = static_cast<ListProblem>(event.b);
-    if (!is_info_chat(event.a))
+void gui_info_members_event(ProfileListRow& answer) {
+    const ListProblem problem = answer.problem;
+    if (!is_info_chat(answer.chat))
         return;
-    if (event.data)
-        store_list_row(event.data.take<ChatListRow>());
+    if (answer.row)
+        store_list_row(std::move(answer.row));
     else if (problem == ListProblem::subchats_end)
-        remove_subchats_from(event.rc);
+        remove_subchats_from(answer.position);
     else if (problem != ListProblem::none)
-        list().set(MUIA_ChatList_EmptyText, problem_text(problem, event.text));
+        list().set(MUIA_ChatList_EmptyText, problem_text(problem, answer.error));
 }
 
-void finish_list(WorkerMsg& event) {
-    const int32_t total = event.b;
-    if (is_info_chat(event.a))
+void finish_list(ProfileListDone& done) {
+    const int32_t total = done.total;
+    if (is_info_chat(done.chat))
         list().call(MUIM_ChatList_SetProfileValue, total);
-    if (gui_is_current_chat(event.a) && total > 0)
+    if (gui_is_current_chat(done.chat) && total > 0)
         main_window().chat_header->call(MUIM_ChatList_SetProfileValue, total);
     if (total < 0) {
         state.subchats_pending = false;
         if (std::exchange(state.subchats_stale, false))
             gui_saved_dialogs_request();
     }
-    gui_log(format_text("Members fertig (rc=%ld)", event.rc));
+    gui_log(format_text("Members fertig (rc=%ld)", done.rc));
 }
 
 void gui_chatlist_set_counts() {
@@ -119,9 +119,9 @@ void gui_chatlist_set_counts() {
     list().set(MUIA_ChatList_MediaCounts, text);
 }
 
-void take_media_counts(WorkerMsg& event) {
-    state.counted_chat = event.a;
-    state.media_counts = parse_media_counts(event.text);
+void take_media_counts(ChatMediaCounts& answer) {
+    state.counted_chat = answer.chat;
+    state.media_counts = answer.counts;
     gui_chatlist_set_counts();
 }
 
@@ -136,22 +136,22 @@ void gui_update_media_counts(DialogIndex chat, Flags<SharedMediaFlag> added, Fla
     gui_chatlist_set_counts();
 }
 
-void take_about(WorkerMsg& event) {
-    chat_about_arrived(event.a, event.text);
-    if (is_info_chat(event.a))
-        list().set(MUIA_ChatList_About, event.text);
+void take_about(ChatAbout& answer) {
+    chat_about_arrived(answer.chat, answer.about);
+    if (is_info_chat(answer.chat))
+        list().set(MUIA_ChatList_About, answer.about);
 }
 
-void take_common_chats(WorkerMsg& event) {
-    const bool blocked = event.b & 1;
-    if (ChatListRow* row = gui_chat_row(event.a); row && row->has(RowFlag::blocked) != blocked) {
+void take_common_chats(CommonChats& answer) {
+    const bool blocked = answer.blocked;
+    if (ChatListRow* row = gui_chat_row(answer.chat); row && row->has(RowFlag::blocked) != blocked) {
         row->flags.set(RowFlag::blocked, blocked);
-        chat_row_updated(event.a);
+        chat_row_updated(answer.chat);
     }
-    if (ChatListRow* profile = profile_of(event.a)) {
+    if (ChatListRow* profile = profile_of(answer.chat)) {
         profile->flags.set(RowFlag::blocked, blocked);
-        profile->common_chat_count = parse_integer(event.text).value_or(unknown_count);
-        list().call(MUIM_ChatList_UpdateChat, event.a);
+        profile->common_chat_count = answer.count.value_or(unknown_count);
+        list().call(MUIM_ChatList_UpdateChat, answer.chat);
     }
 }
 
@@ -161,11 +161,11 @@ void take_bot_info(DialogIndex chat, const BotInfo& info) {
         list().set(MUIA_ChatList_BotInfo, &info);
 }
 
-void take_online_count(WorkerMsg& event) {
-    if (is_info_chat(event.a))
-        list().call(MUIM_ChatList_SetOnlineCount, event.b);
-    if (gui_is_current_chat(event.a))
-        main_window().chat_header->call(MUIM_ChatList_SetOnlineCount, event.b);
+void take_online_count(OnlineCount& answer) {
+    if (is_info_chat(answer.chat))
+        list().call(MUIM_ChatList_SetOnlineCount, answer.online);
+    if (gui_is_current_chat(answer.chat))
+        main_window().chat_header->call(MUIM_ChatList_SetOnlineCount, answer.online);
 }
 
 void follow_muting(DialogIndex chat) {
@@ -181,15 +181,15 @@ void follow_muting(DialogIndex chat) {
 
 void register_info_contents(Registry& app) {
     app.owns(state);
-    app.on_event(WEVT_CHAT_INFO, take_profile);
-    app.on_event(WEVT_LIST_ROW, gui_info_members_event);
-    app.on_event(WEVT_LIST_DONE, finish_list);
-    app.on_event(WEVT_CHAT_INFO_MEDIA_COUNTS, take_media_counts);
-    app.on_event(WEVT_CHAT_INFO_ABOUT, take_about);
-    app.on_event(WEVT_CHAT_INFO_TITLE, [](WorkerMsg& event) { chat_title_arrived(event.a, event.text); });
-    app.on_event(WEVT_CHAT_INFO_COMMON_CHATS, take_common_chats);
-    app.on_event(WEVT_ANSWER_ONLINE_COUNT, take_online_count);
-    app.on_event(WEVT_SAVED_DIALOGS_CHANGED, [](WorkerMsg&) { gui_saved_dialogs_request(); });
+    app.on<ChatInfo>(take_profile);
+    app.on<ProfileListRow>(gui_info_members_event);
+    app.on<ProfileListDone>(finish_list);
+    app.on<ChatMediaCounts>(take_media_counts);
+    app.on<ChatAbout>(take_about);
+    app.on<ChatTitle>([](ChatTitle& answer) { chat_title_arrived(answer.chat, answer.title); });
+    app.on<CommonChats>(take_common_chats);
+    app.on<OnlineCount>(take_online_count);
+    app.on<SubchatsChanged>([](SubchatsChanged&) { gui_saved_dialogs_request(); });
     app.on(shared_media_changed, gui_update_media_counts);
     app.on(chat_row_updated, follow_muting);
     app.on(bot_info_arrived, take_bot_info);
@@ -203,5 +203,5 @@ void gui_saved_dialogs_request() {
     if (state.subchats_pending)
         state.subchats_stale = true;
     else
-        state.subchats_pending = gui_send_cmd1(WCMD_SAVED_DIALOGS, profile->id);
+        state.subchats_pending = session.send(SubchatsWanted{.chat = profile->id});
 }

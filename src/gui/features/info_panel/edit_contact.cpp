@@ -4,9 +4,9 @@
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
-#include "gui/features/chats/chats.h"
 #include "gui/features/info_panel/parts.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/chats/chats.h"
 #include "texts/people.h"
 
 namespace {

@@ -1,22 +1,20 @@
 // Showing and hiding the panel, and the way from the open chat's profile to others and back.
 
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
-#include "gui/features/chats/chats.h"
 #include "gui/features/info_panel/parts.h"
 #include "gui/features/message_actions/message_actions.h"
-#include "gui/features/open_chat/open_chat.h"
-#include "gui/features/session/session.h"
-#include "gui/features/shell/main_window.h"
-#include "gui/features/shell/shell.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/account/account.h"
+#include "gui/session/chats/chats.h"
+#include "gui/session/open_chat/open_chat.h"
 #include "gui/session/option_bytes.h"
+#include "gui/session/session.h"
+#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/shell.h"
 #include "texts/chats.h"
+#include "worker/protocol/records/chat_info.h"
 
 namespace {
-
-/// Makes WCMD_CHAT_INFO describe the account as a user rather than as Saved Messages.
-constexpr std::string_view as_user = "u";
 
 struct {
     DialogIndex chat = no_dialog;
@@ -157,6 +155,7 @@ void register_info_panel(Registry& app) {
     app.on_id(RID_PROFILE_LINK, open_clicked_link);
     app.on_id(RID_INFO_SEARCH_TOGGLE, toggle_search);
     app.on_id(RID_INFO_SEARCH_CLOSE, gui_close_peer_search);
+    app.on(open_profile, gui_info_show_profile);
     app.on_escape(Rank::escape_focused_search, close_focused_search);
     app.on_escape(Rank::escape_info_search, close_search);
     app.on(chat_opened, [](DialogIndex) { show_open_chat(); });
@@ -170,7 +169,6 @@ void register_info_panel(Registry& app) {
     register_info_actions(app);
     register_option_bytes(app);
     app.on(run_info_action, gui_info_action);
-    app.on(show_info_profile, gui_info_show_profile);
 }
 
 DialogIndex gui_info_chat() {
@@ -206,7 +204,7 @@ void gui_info_reload() {
         return;
     const ChatListRow* row = gui_chat_row(state.chat);
     const bool is_account = info_shows_own_profile() || (row && row->has(RowFlag::saved_messages));
-    gui_send_cmd1(WCMD_CHAT_INFO, state.chat, state.other_profile && is_account ? as_user : "");
+    session.send(ChatInfoWanted{.chat = state.chat, .as_user = state.other_profile && is_account});
 }
 
 void gui_close_peer_search() {

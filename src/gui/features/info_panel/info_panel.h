@@ -5,13 +5,12 @@
 #include "gui/app/hook.h"
 #include "gui/chat/list/actions.h"
 #include "gui/session/info_hooks.h"
+#include "gui/session/open_hooks.h"
 #include "worker/protocol/chat_row.h"
 
 #include <span>
 
 class Registry;
-struct PeerBlockChanged;
-struct WorkerMsg;
 
 void register_info_panel(Registry& app);
 
@@ -38,9 +37,4 @@ inline Hook<bool()> info_overlay_closer;
 /// Runs an action of the panel for this profile, as if it were chosen in the panel.
 void gui_info_action(MemberAction action, const ChatListRow& profile);
 
-// More of the panel's actions that other features carry out (the others, and the news of profiles, are in
-// gui/session/info_hooks.h); while nobody has joined, they do nothing.
-inline Hook<void(const ChatListRow& chat)> info_auto_delete;
 inline Hook<void()> info_edit_own_profile;
-/// A user was blocked or unblocked, after the chat's row and the panel have followed it.
-inline Hook<void(const PeerBlockChanged& change)> blocked_peer_changed;

@@ -2,17 +2,19 @@
 
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
-#include "gui/features/chats/chats.h"
 #include "gui/features/folders/folders.h"
 #include "gui/features/info_panel/parts.h"
 #include "gui/features/message_actions/message_actions.h"
-#include "gui/features/shell/main_window.h"
 #include "gui/kit/formats.h"
+#include "gui/session/chats/chats.h"
+#include "gui/session/open_hooks.h"
+#include "gui/session/session.h"
+#include "gui/session/shell/main_window.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "texts/people.h"
 #include "worker/protocol/chat_info.h"
+#include "worker/protocol/records/opening.h"
 
 #include <algorithm>
 #include <array>
@@ -180,10 +182,10 @@ void gui_info_more_menu(const ChatListRow& profile) {
     case MoreChoice::manage:
         return gui_info_action(MemberAction::manage, profile);
     case MoreChoice::discussion:
-        gui_send_cmd1(WCMD_OPEN_DISCUSSION, profile.id);
+        session.send(OpenDiscussion{.channel = profile.id});
         return;
     case MoreChoice::direct_messages:
-        gui_send_cmd1(WCMD_OPEN_DIRECT, profile.id);
+        session.send(OpenDirectMessages{.channel = profile.id});
         return;
     case MoreChoice::report:
         return gui_info_action(MemberAction::report, profile);

@@ -2,7 +2,8 @@
 
 #include "gui/chat/list/actions.h"
 #include "gui/features/info_panel/info_panel.h"
-#include "gui/features/shared_media/shared_media.h"
+#include "gui/session/open_hooks.h"
+#include "worker/protocol/message_lists.h"
 
 void register_info_contents(Registry& app);
 void register_info_actions(Registry& app);

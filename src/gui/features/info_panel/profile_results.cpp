@@ -3,19 +3,21 @@
 #include "base/ascii.h"
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
-#include "gui/features/chats/chats.h"
 #include "gui/features/info_panel/parts.h"
 #include "gui/features/members/members.h"
-#include "gui/features/open_chat/open_chat.h"
-#include "gui/features/shell/main_window.h"
 #include "gui/kit/confirmations.h"
+#include "gui/session/chats/chats.h"
+#include "gui/session/open_chat/open_chat.h"
+#include "gui/session/session.h"
+#include "gui/session/shared_hooks.h"
+#include "gui/session/shell/main_window.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/people.h"
 #include "worker/protocol/dialogs.h"
 #include "worker/protocol/records/blocking.h"
 #include "worker/protocol/records/profile_actions.h"
+#include "worker/protocol/records/sending.h"
 
 namespace {
 
@@ -71,7 +73,7 @@ void report_success(DialogIndex chat, ProfileAction action) {
     case ProfileAction::unblock:
         set_blocked(chat, action == ProfileAction::block);
         if (take_restarting_bot(chat) != no_dialog && action == ProfileAction::unblock)
-            gui_send_cmd_text(WCMD_SEND_MESSAGE, chat, 0, "/start");
+            session.send(SendText{.chat = chat, .text = "/start"});
         break;
     case ProfileAction::delete_contact:
         if (ChatListRow* row = gui_chat_row(chat))

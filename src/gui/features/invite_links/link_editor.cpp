@@ -3,11 +3,11 @@
 
 #include "base/ascii.h"
 #include "gui/app/registry.h"
-#include "gui/features/chats/chats.h"
 #include "gui/features/invite_links/parts.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chat_windows.h"
+#include "gui/session/chats/chats.h"
 #include "gui/session/group_hooks.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/invite_links.h"

@@ -2,8 +2,8 @@
 
 #include "gui/app/registry.h"
 #include "gui/features/members/parts.h"
-#include "gui/features/shell/main_window.h"
 #include "gui/session/info_hooks.h"
+#include "gui/session/shell/main_window.h"
 
 void register_members(Registry& app) {
     register_member_windows(app);

@@ -8,6 +8,7 @@
 #include "gui/app/hook.h"
 #include "gui/session/group_hooks.h"
 #include "gui/session/member_standing.h"
+#include "gui/session/open_hooks.h"
 #include "worker/protocol/administration.h"
 #include "worker/protocol/records/members.h"
 
@@ -20,11 +21,6 @@ struct ProfileActionDone;
 class Registry;
 
 void register_members(Registry& app);
-
-enum class RightsMode : int32_t { restrictions = 0, administrator = 1 };
-
-/// Opens the rights editor for one member of the chat.
-inline Hook<void(RightsMode mode, const ChatListRow& chat, const ChatListRow& member)> open_member_rights;
 
 /// Opens the service's account that explains why adding people is limited (the "Learn more" of such refusals).
 void gui_open_spam_info();

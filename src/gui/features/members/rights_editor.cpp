@@ -3,12 +3,12 @@
 
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
-#include "gui/features/chats/chats.h"
 #include "gui/features/members/parts.h"
 #include "gui/features/members/until_date.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chat_windows.h"
+#include "gui/session/chats/chats.h"
 #include "gui/session/restriction_rows.h"
 #include "gui/session/session.h"
 #include "platform/desktop/screen.h"

@@ -1,14 +1,14 @@
 #include "core/text_encoding.h"
 #include "gui/app/worker_link.h"
-#include "gui/features/chats/chats.h"
 #include "gui/features/compose/compose.h"
 #include "gui/features/message_actions/parts.h"
-#include "gui/features/messages/message_lists.h"
-#include "gui/features/messages/messages.h"
-#include "gui/features/open_chat/open_chat.h"
-#include "gui/features/shell/main_window.h"
 #include "gui/kit/confirmations.h"
 #include "gui/kit/external.h"
+#include "gui/session/chats/chats.h"
+#include "gui/session/messages/message_lists.h"
+#include "gui/session/messages/messages.h"
+#include "gui/session/open_chat/open_chat.h"
+#include "gui/session/shell/main_window.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/message_actions.h"
 
@@ -108,6 +108,10 @@ void register_everyday_actions() {
     on_message_action(ChatViewAction::react, react);
     on_message_action(ChatViewAction::view_replies, open_comments);
     on_message_action(ChatViewAction::post_button, press_post_button);
+    on_message_action(ChatViewAction::retry_send,
+                      [](const ActionTarget& target) { gui_outbox_retry(target.chat, target.message.id); });
+    on_message_action(ChatViewAction::discard_unsent,
+                      [](const ActionTarget& target) { gui_outbox_discard(target.chat, target.message.id); });
 
     on_view_action(ChatViewAction::copy_code, copy_offered_text);
     on_view_action(ChatViewAction::copy_link, copy_offered_text);

@@ -6,8 +6,8 @@
 #include "gui/features/compose/compose.h"
 #include "gui/features/media/media.h"
 #include "gui/features/message_actions/parts.h"
-#include "gui/features/shell/main_window.h"
 #include "gui/kit/external.h"
+#include "gui/session/shell/on_main_window.h"
 #include "gui/windows/picker/picker.h"
 #include "platform/desktop/screen.h"
 #include "platform/system/paths.h"
@@ -20,6 +20,7 @@ namespace {
 
 struct {
     DocumentKey folder_wanted = 0; ///< The file whose folder is shown once the worker says where it is.
+    ChatView* view = nullptr;      ///< Where the reaction picker opens.
 } state;
 
 /// The reactions that the service offers everywhere, in its order, between blanks.
@@ -47,7 +48,7 @@ std::span<const EmojiNumber> reaction_choices() {
 void choose_reaction(const ActionTarget& target) {
     if (txt_emoji_count() == 0 || reaction_choices().empty())
         return;
-    ChatView& view = *main_window().chat_view;
+    ChatView& view = *state.view;
     const PickerCallbacks react{
         .emoji =
             [&target](EmojiNumber emoji) {
@@ -97,6 +98,7 @@ void save_gif(const ActionTarget& target) {
 
 void register_media_actions(Registry& app) {
     app.owns(state);
+    on_main_window(app, [](const MainWindow& parts) { state.view = parts.chat_view; });
     on_message_action(ChatViewAction::choose_reaction, choose_reaction);
     on_message_action(ChatViewAction::show_in_folder, show_in_folder);
     on_message_action(ChatViewAction::save_gif, save_gif);

@@ -1,9 +1,9 @@
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
 #include "gui/features/message_actions/parts.h"
-#include "gui/features/messages/message_lists.h"
-#include "gui/features/open_chat/open_chat.h"
-#include "gui/features/shell/main_window.h"
+#include "gui/session/messages/message_lists.h"
+#include "gui/session/open_chat/open_chat.h"
+#include "gui/session/shell/main_window.h"
 
 namespace {
 

@@ -33,9 +33,7 @@ void on_message_action(ChatViewAction action, std::function<void(const ActionTar
 /// date is too close to preset. Offered only when a feature has joined.
 inline Hook<void(DialogIndex saved_messages, DialogIndex chat, int32_t message, UnixTime at)> reminder_wanted;
 
-/// The service's answer on the frequent-contacts suggestions: switched off, or on.
-inline Hook<void(bool disabled)> top_peers_switched;
-/// The user switched the suggestions off: the frequent contacts kept so far are forgotten.
+/// The user switched the suggestions of frequent contacts off: those kept so far are forgotten.
 void gui_top_peers_forget();
 
 // Bots
@@ -51,5 +49,3 @@ inline Hook<void(DialogIndex chat, const BotInfo& info)> bot_info_arrived;
 
 /// Whether the chat's translation is switched off, with the worker's result.
 inline Hook<void(DialogIndex chat, bool disabled, int32_t rc)> translation_state_arrived;
-/// WEVT_TRANSLATIONS; whoever joins may take its record.
-inline Hook<void(WorkerMsg& event)> translations_arrived;

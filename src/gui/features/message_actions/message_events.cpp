@@ -4,9 +4,9 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/features/message_actions/parts.h"
-#include "gui/features/open_chat/open_chat.h"
-#include "gui/features/shell/main_window.h"
 #include "gui/kit/external.h"
+#include "gui/session/open_chat/open_chat.h"
+#include "gui/session/shell/main_window.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/message_actions.h"
 #include "texts/program.h"
@@ -134,5 +134,4 @@ void register_message_events(Registry& app) {
     app.on_event(WEVT_BOT_INFO, take_bot_info);
     app.on_event(WEVT_BOT_INFO_DONE,
                  [](WorkerMsg& event) { translation_state_arrived(event.a, event.b != 0, event.rc); });
-    app.on_event(WEVT_TRANSLATIONS, [](WorkerMsg& event) { translations_arrived(event); });
 }

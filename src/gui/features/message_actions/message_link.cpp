@@ -3,8 +3,8 @@
 #include "base/format.h"
 #include "base/text_cut.h"
 #include "core/service_settings.h"
-#include "gui/features/chats/chats.h"
-#include "gui/features/open_chat/open_chat.h"
+#include "gui/session/chats/chats.h"
+#include "gui/session/open_chat/open_chat.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "gui/app/worker_link.h"
 #include "gui/features/compose/compose.h"
 #include "gui/features/message_actions/parts.h"
-#include "gui/features/shell/main_window.h"
+#include "gui/session/shell/main_window.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/message_actions.h"
 

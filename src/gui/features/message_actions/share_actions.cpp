@@ -4,16 +4,17 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/common/meta_texts.h"
-#include "gui/features/chat_picker/chat_picker.h"
-#include "gui/features/chats/chats.h"
 #include "gui/features/message_actions/calendar_text.h"
 #include "gui/features/message_actions/message_link.h"
 #include "gui/features/message_actions/parts.h"
-#include "gui/features/messages/message_lists.h"
-#include "gui/features/open_chat/open_chat.h"
-#include "gui/features/shell/main_window.h"
+#include "gui/kit/chat_picker/chat_picker.h"
 #include "gui/kit/external.h"
 #include "gui/kit/formats.h"
+#include "gui/session/chats/chats.h"
+#include "gui/session/messages/message_lists.h"
+#include "gui/session/open_chat/open_chat.h"
+#include "gui/session/shared_hooks.h"
+#include "gui/session/shell/main_window.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/popups/popup_strip.h"
@@ -239,6 +240,7 @@ void press_share_button(const ActionTarget& target, PostButton button) {
 
 void register_share_actions(Registry& app) {
     app.owns(state);
+    app.on(top_peers_forgotten, gui_top_peers_forget);
     app.on_build(Rank::main_window_parts, connect_view);
     app.on_event(WEVT_TOP_PEERS, take_top_peers);
     on_message_action(ChatViewAction::forward, forward);

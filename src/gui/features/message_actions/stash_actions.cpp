@@ -2,8 +2,8 @@
 
 #include "gui/features/compose/compose.h"
 #include "gui/features/message_actions/parts.h"
-#include "gui/features/open_chat/open_chat.h"
-#include "gui/features/shell/main_window.h"
+#include "gui/session/open_chat/open_chat.h"
+#include "gui/session/shell/main_window.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "texts/message_actions.h"
 #include "worker/protocol/chat_row.h"

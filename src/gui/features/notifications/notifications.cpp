@@ -1,16 +1,15 @@
 #include "gui/features/notifications/notifications.h"
-
 #include "gui/app/preferences.h"
 #include "gui/app/registry.h"
 #include "gui/draw/image_cache.h"
-#include "gui/features/chats/chats.h"
-#include "gui/features/messages/messages.h"
 #include "gui/features/notifications/notify_text.h"
-#include "gui/features/session/session.h"
-#include "gui/features/settings/settings.h"
-#include "gui/features/shell/main_window.h"
-#include "gui/features/shell/shell.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/account/account.h"
+#include "gui/session/chats/chats.h"
+#include "gui/session/messages/messages.h"
+#include "gui/session/shared_hooks.h"
+#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/shell.h"
 #include "integration/audio/notification_sound.h"
 #include "integration/notifications/desktop_notifications.h"
 #include "platform/system/files.h"
@@ -164,6 +163,7 @@ void register_notifications(Registry& app) {
     app.on(message_received, announce);
     app.on_batch_end(Rank::raise_notifications, raise_waiting);
     app.on(about_to_lock, withdraw_all);
+    app.on(chat_read, gui_notify_withdraw);
     app.on(notification_shower, show_on_desktop);
     app.on(notifications_withdrawn, [](std::string_view group) { notify_close_group(group); });
     app.on(notification_sound, [] { notify_play_sound(); });

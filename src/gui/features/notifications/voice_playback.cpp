@@ -1,19 +1,18 @@
 #include "gui/features/notifications/voice_playback.h"
-
 #include "base/format.h"
 #include "base/latin1.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/view/chat_view.h"
-#include "gui/features/media/media.h"
-#include "gui/features/messages/message_lists.h"
-#include "gui/features/open_chat/open_chat.h"
-#include "gui/features/shell/main_window.h"
-#include "gui/features/shell/shell.h"
+#include "gui/session/messages/message_lists.h"
+#include "gui/session/open_chat/open_chat.h"
+#include "gui/session/shared_hooks.h"
+#include "gui/session/shell/on_main_window.h"
+#include "gui/session/shell/shell.h"
 #include "integration/audio/voice_player.h"
 #include "platform/desktop/screen.h"
 #include "texts/chats.h"
-#include "worker/protocol/message.h"
+#include "worker/protocol/records/audio_player.h"
 #include "worker/protocol/sending.h"
 
 namespace {
@@ -24,11 +23,12 @@ struct {
     DocumentKey paused = 0;    ///< What the user paused, to go on from `position`.
     uint32_t position = 0;     ///< Milliseconds.
     bool pause_wanted = false; ///< The stop that comes back was the user's pause.
+    ChatView* view = nullptr;  ///< Shows how far a message has played.
 } state;
 
 void show_playback(DocumentKey file, PlaybackState playback, uint32_t position) {
     if (gui_msglist_set_playback(file, playback, position, gui_current_chat()))
-        main_window().chat_view->call(MUIM_ChatView_UpdateRedraw);
+        state.view->call(MUIM_ChatView_UpdateRedraw);
 }
 
 bool is_music(const CVChatMsg* message) {
@@ -64,11 +64,11 @@ bool pause_playing(DocumentKey file) {
     return true;
 }
 
-void follow_progress(WorkerMsg& event) {
-    const auto file = static_cast<DocumentKey>(event.a);
+void follow_progress(PlayerProgress& progress) {
+    const DocumentKey file = progress.file;
     if (file != state.playing)
         return;
-    state.position = static_cast<uint32_t>(std::max(event.b, 0));
+    state.position = static_cast<uint32_t>(std::max(progress.milliseconds, 0));
     show_playback(file, PlaybackState::playing, state.position);
 }
 
@@ -88,9 +88,9 @@ std::pair<std::string_view, TextId> failure_reason(PlayerEnd end) {
     }
 }
 
-void playback_ended(WorkerMsg& event) {
-    const auto file = static_cast<DocumentKey>(event.a);
-    const auto end = static_cast<PlayerEnd>(event.b);
+void playback_ended(PlayerEnded& ended) {
+    const DocumentKey file = ended.file;
+    const PlayerEnd end = ended.end;
     if (is_failure(end) && is_music(gui_msglist_find_media(file))) {
         gui_log("Musik: die Datei lässt sich hier nicht spielen, extern geöffnet"_l1);
         // As any other file that the user asked to open: its extension may still have to be confirmed.
@@ -126,10 +126,11 @@ void start_player() {
 
 void register_voice_playback(Registry& app) {
     app.owns(state);
+    on_main_window(app, [](const MainWindow& parts) { state.view = parts.chat_view; });
     app.on_worker_start(Rank::any, start_player);
     app.on(playback_pauser, pause_playing);
     app.on(playback_starter, start_playing);
-    app.on_event(WEVT_PLAYER_PROGRESS, follow_progress);
-    app.on_event(WEVT_PLAYER_END, playback_ended);
+    app.on<PlayerProgress>(follow_progress);
+    app.on<PlayerEnded>(playback_ended);
     app.on_shutdown(Rank::stop_player, player_quit);
 }

@@ -2,11 +2,11 @@
 
 #include "gui/app/registry.h"
 #include "gui/chat/view/chat_view.h"
-#include "gui/features/messages/messages.h"
-#include "gui/features/open_chat/open_chat.h"
 #include "gui/features/pinned/pinned_state.h"
-#include "gui/features/shell/main_window.h"
+#include "gui/session/messages/messages.h"
+#include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
+#include "gui/session/shell/main_window.h"
 #include "texts/chats.h"
 #include "worker/protocol/records/pinned.h"
 

@@ -1,15 +1,15 @@
 // The button at the end of the pinned bar, and "Pinned messages", which lists them all.
 
 #include "gui/app/registry.h"
-#include "gui/features/chats/chats.h"
-#include "gui/features/messages/messages.h"
-#include "gui/features/open_chat/open_chat.h"
 #include "gui/features/pinned/pinned.h"
-#include "gui/features/shell/main_window.h"
 #include "gui/kit/confirmations.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/chats/chats.h"
+#include "gui/session/messages/messages.h"
+#include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
+#include "gui/session/shell/on_main_window.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/pinned.h"
 #include "worker/protocol/chat_row.h"
@@ -27,7 +27,8 @@ struct {
     PanelButton* buttons = nullptr;
     DialogIndex chat = no_dialog; ///< Whose pinned messages the list shows.
     bool may_unpin = false;
-    int32_t titled_count = -1; ///< The count in the title; -1 makes the next header set it.
+    int32_t titled_count = -1;          ///< The count in the title; -1 makes the next header set it.
+    mui::Window* main_window = nullptr; ///< What the question to unpin opens over.
 } state;
 
 int32_t pinned_count() {
@@ -99,7 +100,7 @@ void press_bar_button() {
         return gui_pinned_window_fill(may_unpin());
     if (!may_unpin())
         return gui_pinned_close_bar();
-    if (gui_confirm_unpin(main_window().win_main))
+    if (gui_confirm_unpin(state.main_window))
         session.send(
             PinMessage{.chat = gui_current_chat(), .message = gui_pinned_shown_id(), .change = PinChange::unpin});
 }
@@ -149,6 +150,7 @@ void follow_pages(size_t first_new) {
 
 void register_pinned_window(Registry& app) {
     app.owns(state);
+    on_main_window(app, [](const MainWindow& parts) { state.main_window = parts.win_main; });
     app.on_id(RID_PINNED_BUTTON, press_bar_button);
     app.on_id(RID_PINNED_LIST_ENTRY, jump_to_entry);
     app.on_id(RID_PINNED_WINDOW_BUTTON, press_window_button);

@@ -2,11 +2,11 @@
 // and an explanation. Its deadline and countries windows live in poll_limits.cpp.
 
 #include "gui/app/registry.h"
-#include "gui/features/chats/chats.h"
 #include "gui/features/compose/compose.h"
 #include "gui/features/poll/parts.h"
 #include "gui/features/poll/poll.h"
 #include "gui/features/scheduling/scheduling.h"
+#include "gui/session/chats/chats.h"
 #include "gui/widgets/scroll/scroll_pane.h"
 #include "texts/poll.h"
 

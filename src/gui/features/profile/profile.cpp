@@ -4,12 +4,12 @@
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
 #include "gui/draw/image_cache.h"
-#include "gui/features/group_settings/group_settings.h"
-#include "gui/features/open_chat/open_chat.h"
-#include "gui/features/session/session.h"
 #include "gui/features/settings/settings.h"
-#include "gui/features/shell/main_window.h"
+#include "gui/session/account/account.h"
+#include "gui/session/group_hooks.h"
+#include "gui/session/open_chat/open_chat.h"
 #include "gui/session/open_hooks.h"
+#include "gui/session/shell/main_window.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/colors/color_window.h"
 #include "gui/windows/crop/photo_window.h"
@@ -51,8 +51,8 @@ void register_profile(Registry& app) {
     register_photo_window(app);
     register_profile_window(app);
     register_color_window(app, {.notice = [](std::string_view text) { gui_chatview_show_notice({.text = text}); },
-                                .emoji_pack = [](int32_t chat) { gui_groupstickers_open(chat, true); },
-                                .boosts = gui_boost_chat_open,
+                                .emoji_pack = [](int32_t chat) { open_group_stickers(chat, true); },
+                                .boosts = [](int32_t chat) { open_boosts(chat); },
                                 .pick_from_list = gui_pick_from_list});
     profilewin_set_name_color_action(gui_open_colour_window);
     gui_settings_on_action(SettingsAction::my_account, [] { profilewin_open(gui_own_row()); });

@@ -6,7 +6,7 @@
 #include "gui/chat/view/chat_view.h"
 #include "gui/draw/image_cache.h"
 #include "gui/features/reactions/reactions_state.h"
-#include "gui/features/shell/main_window.h"
+#include "gui/session/shell/on_main_window.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "platform/system/clock.h"
 #include "texts/reactions.h"
@@ -389,10 +389,10 @@ bool reactwin_chip_popup(mui::Area& view, const CVChatMsg& message, int chip) {
     return true;
 }
 
-void install_hooks() {
-    main_window().chat_view->set(MUIA_ChatView_ReactionHooks, ReactionHooks{.add_items = reactwin_menu_add,
-                                                                            .take_choice = reactwin_menu_choice,
-                                                                            .chip_popup = reactwin_chip_popup});
+void install_hooks(const MainWindow& parts) {
+    parts.chat_view->set(MUIA_ChatView_ReactionHooks, ReactionHooks{.add_items = reactwin_menu_add,
+                                                                    .take_choice = reactwin_menu_choice,
+                                                                    .chip_popup = reactwin_chip_popup});
 }
 
 } // namespace
@@ -432,7 +432,7 @@ void reactwin_prepare_list(int32_t msg_id, std::string_view filter, const ReadDa
 }
 
 void register_reaction_popups(Registry& app) {
-    app.on_build(Rank::main_window_parts, install_hooks);
+    on_main_window(app, install_hooks);
     // An answer that comes after its menu has closed.
     app.on_event(WEVT_READ_DATES, [](WorkerMsg&) {});
 }

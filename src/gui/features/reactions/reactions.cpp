@@ -2,10 +2,10 @@
 
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
-#include "gui/features/chats/chats.h"
-#include "gui/features/open_chat/open_chat.h"
 #include "gui/features/reactions/reactions_state.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/chats/chats.h"
+#include "gui/session/open_chat/open_chat.h"
 
 namespace {
 

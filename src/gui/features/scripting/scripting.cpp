@@ -4,17 +4,18 @@
 #include "base/latin1.h"
 #include "core/version.h"
 #include "gui/app/app.h"
+#include "gui/app/preferences.h"
 #include "gui/app/profile_lock.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
-#include "gui/features/chats/chats.h"
-#include "gui/features/files/files.h"
-#include "gui/features/messages/messages.h"
-#include "gui/features/session/session.h"
-#include "gui/features/settings/settings.h"
-#include "gui/features/shell/main_window.h"
-#include "gui/features/shell/shell.h"
+#include "gui/session/account/account.h"
+#include "gui/session/chats/chats.h"
+#include "gui/session/messages/messages.h"
+#include "gui/session/session.h"
+#include "gui/session/shared_hooks.h"
+#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/shell.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "integration/notifications/desktop_notifications.h"
 #include "integration/scripting/commands.h"
@@ -22,8 +23,9 @@
 #include "integration/scripting/port_layer.h"
 #include "platform/desktop/mui/application.h"
 #include "platform/desktop/mui/window.h"
-#include "worker/protocol/message.h"
-#include "worker/protocol/sending.h"
+#include "worker/protocol/records/chat_settings.h"
+#include "worker/protocol/records/scripts.h"
+#include "worker/protocol/records/sending.h"
 
 namespace {
 
@@ -95,20 +97,20 @@ void open_asked_chat() {
 bool gui_rexx_send_file(DialogIndex chat, std::string_view path, std::string_view caption, bool as_document) {
     if (!gui_has_worker())
         return false;
-    SendFileTarget target{.dialog = chat, .flags = SendFileFlag::from_script};
+    SendFile file{.chat = chat, .flags = SendFileFlag::from_script, .path = std::string(path)};
     if (gui_prefs_get("photohd") == "1")
-        target.flags.set(SendFileFlag::large_pictures);
+        file.flags.set(SendFileFlag::large_pictures);
     if (as_document)
-        target.flags.set(SendFileFlag::as_file);
-    Attachment data = caption.empty() ? Attachment() : attach(std::string(caption));
-    return gui_send_cmd_data(WCMD_SEND_FILE, target.pack(), 0, path, std::move(data));
+        file.flags.set(SendFileFlag::as_file);
+    file.caption = caption;
+    return session.send(file);
 }
 
 void gui_rexx_set_read(DialogIndex chat) {
     if (ChatListRow* row = gui_chat_row(chat))
         gui_read_chat(*row);
     else
-        gui_send_cmd1(WCMD_READ_HISTORY, chat);
+        session.send(MarkChatRead{.chat = chat});
 }
 
 std::optional<std::string> application_info(std::string_view item) {
@@ -145,8 +147,7 @@ RexxHostHooks host_hooks() {
         .locked = gui_rexx_locked,
         .post_request =
             [](ScriptOp operation, uint32_t tag, const ScriptRequest& request) {
-                return gui_send_cmd_data(WCMD_SCRIPT_REQUEST, static_cast<int32_t>(operation),
-                                         static_cast<int32_t>(tag), {}, attach(ScriptRequest(request)));
+                return session.send(ScriptAsked{.operation = operation, .tag = tag, .request = request});
             },
         .server_time = time_now,
         .local_time = [](int64_t seconds) { return time_to_local(seconds); },
@@ -174,11 +175,8 @@ void start_port() {
     rexx_run_event(static_cast<int32_t>(RexxEvent::start));
 }
 
-void script_reply(WorkerMsg& event) {
-    const Attachment& data = event.data;
-    rexx_worker_answer(static_cast<uint32_t>(event.b), event.rc, event.text,
-                       data.holds<ScriptHistory>() ? data.get<ScriptHistory>() : nullptr,
-                       data.holds<UserList>() ? data.get<UserList>() : nullptr);
+void script_reply(ScriptAnswer& answer) {
+    rexx_worker_answer(answer.tag, answer.rc, answer.text, answer.history.get(), answer.users.get());
 }
 
 void new_message(DialogIndex chat, const CVChatMsg& message, Seen) {
@@ -210,7 +208,7 @@ void register_scripting(Registry& app) {
     app.on_worker_start(Rank::any, start_port);
     app.on_signal(rexx_signal_mask, rexx_handle_port);
     app.on_id(RID_REXX_OPEN_CHAT, open_asked_chat);
-    app.on_event(WEVT_SCRIPT_REPLY, script_reply);
+    app.on<ScriptAnswer>(script_reply);
     app.on(scripting_port_name, [] { return rexx_port_name(); });
     app.on(message_received, new_message);
     app.on(script_upload_ended, [](DialogIndex chat, bool sent) { rexx_upload_done(chat, sent); });

@@ -5,19 +5,20 @@
 
 #include "base/format.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
-#include "gui/features/chat_picker/chat_picker.h"
-#include "gui/features/chats/chats.h"
-#include "gui/features/info_panel/info_panel.h"
-#include "gui/features/open_chat/open_chat.h"
 #include "gui/features/settings/settings.h"
-#include "gui/features/shell/main_window.h"
+#include "gui/kit/chat_picker/chat_picker.h"
 #include "gui/kit/list_pictures.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/chats/chats.h"
+#include "gui/session/open_chat/open_chat.h"
+#include "gui/session/open_hooks.h"
+#include "gui/session/session.h"
+#include "gui/session/shell/main_window.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/chat_picker.h"
 #include "texts/settings.h"
+#include "worker/protocol/records/auto_delete.h"
 
 #include <algorithm>
 #include <array>
@@ -86,7 +87,7 @@ void set_default(int32_t seconds) {
 void send_default(int32_t seconds) {
     const int32_t before = state.before_set.value_or(std::max(state.default_ttl, 0));
     set_default(seconds);
-    if (gui_send_cmd(WCMD_SET_HISTORY_TTL, seconds, 0))
+    if (session.send(SetDefaultTtl{.seconds = seconds}))
         state.before_set = before;
 }
 
@@ -173,14 +174,14 @@ void click_row() {
     }
 }
 
-void take_default(WorkerMsg& event) {
-    if (event.b != 0)
+void take_default(DefaultTtl& answer) {
+    if (answer.tag != 0)
         return;
     // A refused change comes back with the period that was asked for; the one before it is shown again.
-    const bool refused = event.rc != 0;
-    if (refused && !(state.before_set && event.a == state.default_ttl))
+    const bool refused = answer.rc != 0;
+    if (refused && !(state.before_set && answer.seconds == state.default_ttl))
         return;
-    const int32_t period = refused ? *state.before_set : event.a;
+    const int32_t period = refused ? *state.before_set : answer.seconds;
     state.before_set.reset();
     set_default(period);
     gui_ttl_choices_build(period);
@@ -188,7 +189,7 @@ void take_default(WorkerMsg& event) {
     gui_settings_refresh_if_open();
     if (refused && state.list) {
         // The line ends with the service's error name, when it gave one.
-        const std::string_view line = event.text.view();
+        const std::string_view line = answer.line;
         const std::string_view error = line.substr(line.rfind(' ') + 1);
         state.list->set(MUIA_ListPanel_InfoText, cat_format(Text::sessions_failed, error.empty() ? "-" : error));
     }
@@ -295,7 +296,7 @@ void gui_ttl_window_open() {
         build();
     gui_ttl_settings_fill();
     open_dialog(state.window, state.list);
-    gui_send_cmd1(WCMD_GET_HISTORY_TTL, 0);
+    session.send(DefaultTtlWanted{});
 }
 
 bool gui_default_ttl_apply(int32_t seconds) {
@@ -346,7 +347,7 @@ void gui_chat_ttl_dialog(mui::Window* over, const ChatListRow& chat) {
     else if (chosen != list_choice_extra)
         return;
     state.chat_being_set = chat.id;
-    gui_send_cmd(WCMD_SET_CHAT_TTL, chat.id, seconds);
+    session.send(SetChatTtl{.chat = chat.id, .seconds = seconds});
 }
 
 void gui_ttl_notice_show(const ChatListRow& chat) {
@@ -359,7 +360,7 @@ void gui_ttl_notice_show(const ChatListRow& chat) {
 
 void register_auto_delete(Registry& app) {
     app.owns(state);
-    app.on_event(WEVT_HISTORY_TTL, take_default);
+    app.on<DefaultTtl>(take_default);
     app.on_id(RID_AUTO_DELETE_ENTRY, click_row);
     app.on(chat_ttl_changed, [](DialogIndex chat) {
         const ChatListRow* row = gui_chat_row(chat);

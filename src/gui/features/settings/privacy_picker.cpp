@@ -2,9 +2,9 @@
 
 #include "base/ascii.h"
 #include "gui/app/registry.h"
-#include "gui/features/chat_picker/chat_picker.h"
-#include "gui/features/chats/chats.h"
 #include "gui/features/settings/settings_state.h"
+#include "gui/kit/chat_picker/chat_picker.h"
+#include "gui/session/chats/chats.h"
 #include "texts/settings.h"
 
 #include <algorithm>

@@ -6,11 +6,11 @@
 #include "base/format.h"
 #include "gui/app/preferences.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/chat/view/chat_view.h"
 #include "gui/features/settings/settings_state.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/session.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/crop/photo_window.h"
@@ -20,6 +20,9 @@
 #include "worker/protocol/account.h"
 #include "worker/protocol/chat_message.h"
 #include "worker/protocol/privacy.h"
+#include "worker/protocol/records/account_settings.h"
+#include "worker/protocol/records/photos.h"
+#include "worker/protocol/records/privacy.h"
 
 #include <memory>
 
@@ -114,7 +117,7 @@ void load_adjustments(PrivacyKey key) {
     state.public_photo = {};
     // The birthday's note and the public photo's rows need the profile.
     if ((key == PrivacyKey::birthday || key == PrivacyKey::profile_photo) && profilewin_has_birthday() < 0)
-        gui_send_cmd(WCMD_PROFILE_ROWS);
+        session.send(ProfileRowsWanted{});
 }
 
 /// Takes the rule into the working copy and the editor's state, and titles the editor's window by it.
@@ -239,7 +242,7 @@ void save_messages_choice() {
     global.flags.set(GlobalPrivacyFlag::require_premium, state.messages == MessagesChoice::contacts_and_premium);
     if (state.messages != MessagesChoice::charge)
         global.message_price = 0;
-    gui_send_cmd_data(WCMD_SET_GLOBAL_PRIVACY, 0, 0, {}, attach(std::move(global)));
+    session.send(SetGlobalPrivacy{.global = global});
 }
 
 /// What a save sends: the options and exceptions that the base rule leaves a meaning to.
@@ -264,17 +267,18 @@ void save_found_by_phone() {
     const PrivacyKeyBlock& kept = (*state.settings)[PrivacyKey::found_by_phone];
     if (kept.loaded && kept.rule == state.found_by_phone && kept.options.bits() == 0 && kept.exceptions.empty())
         return;
-    gui_send_cmd_data(WCMD_SET_PRIVACY, static_cast<int32_t>(PrivacyKey::found_by_phone), 0, {},
-                      attach(PrivacyKeyBlock{.loaded = true, .rule = state.found_by_phone}));
+    session.send(SetPrivacyRule{.key = PrivacyKey::found_by_phone,
+                                .rule = PrivacyKeyBlock{.loaded = true, .rule = state.found_by_phone}});
 }
 
 void save_public_photo() {
     const bool remove = state.public_photo.remove && state.shown_profile.public_photo != 0;
     if (!remove && !state.public_photo.set)
         return;
-    gui_send_cmd1(WCMD_SET_PROFILE_PHOTO, PhotoTarget::public_photo, remove ? std::string() : state.public_photo.path);
+    session.send(SetProfilePhoto{.target = to_underlying(PhotoTarget::public_photo),
+                                 .file = remove ? std::string() : state.public_photo.path});
     // The rows of the next opening follow the profile as it is then.
-    gui_send_cmd(WCMD_PROFILE_ROWS);
+    session.send(ProfileRowsWanted{});
     state.public_photo = {};
 }
 
@@ -303,8 +307,7 @@ void press_button() {
         const PrivacyKeyBlock p2p = state.working;
         gui_close_p2p_window();
         if (save)
-            gui_send_cmd_data(WCMD_SET_PRIVACY, static_cast<int32_t>(PrivacyKey::peer_to_peer_calls), 0, {},
-                              attach(PrivacyKeyBlock(p2p)));
+            session.send(SetPrivacyRule{.key = PrivacyKey::peer_to_peer_calls, .rule = p2p});
         return;
     }
     if (save && state.key == PrivacyKey::last_seen && !last_seen_understood())
@@ -320,7 +323,7 @@ void press_button() {
         save_found_by_phone();
     if (*state.key == PrivacyKey::profile_photo)
         save_public_photo();
-    gui_send_cmd_data(WCMD_SET_PRIVACY, static_cast<int32_t>(*state.key), 0, {}, attach(rule_to_save(state.working)));
+    session.send(SetPrivacyRule{.key = *state.key, .rule = rule_to_save(state.working)});
     state.changed = false;
     GlobalPrivacy& global = state.settings->global;
     if (!global.flags.has(GlobalPrivacyFlag::loaded))
@@ -334,12 +337,12 @@ void press_button() {
         global.disallowed_gifts = state.refused_gifts;
     }
     if (global.flags != before.flags || global.disallowed_gifts != before.disallowed_gifts)
-        gui_send_cmd_data(WCMD_SET_GLOBAL_PRIVACY, 0, 0, {}, attach(GlobalPrivacy(global)));
+        session.send(SetGlobalPrivacy{.global = global});
 }
 
-void take_settings(WorkerMsg& event) {
-    if (const PrivacySettings* settings = event.data.get<PrivacySettings>())
-        state.settings = std::make_unique<PrivacySettings>(*settings);
+void take_settings(Privacy& answer) {
+    if (answer.settings)
+        state.settings = std::move(answer.settings);
     // The Calls rule shows what peer-to-peer is set to.
     if (state.settings && !state.nested && state.key == PrivacyKey::calls && is_open(state.window))
         gui_privacy_rule_page();
@@ -424,7 +427,7 @@ void gui_privacy_switch_archive_and_mute() {
         return;
     GlobalPrivacy& global = state.settings->global;
     global.flags.set(GlobalPrivacyFlag::archive_new_chats, !global.flags.has(GlobalPrivacyFlag::archive_new_chats));
-    gui_send_cmd_data(WCMD_SET_GLOBAL_PRIVACY, 0, 0, {}, attach(GlobalPrivacy(global)));
+    session.send(SetGlobalPrivacy{.global = global});
 }
 
 bool gui_privacy_refresh_preview(const mui::Area* object) {
@@ -483,7 +486,7 @@ void register_privacy_editor(Registry& app) {
         for (const mui::Area* object : refresh.list.objects)
             gui_privacy_refresh_preview(object);
     });
-    app.on_event(WEVT_PRIVACY, take_settings);
+    app.on<Privacy>(take_settings);
     app.on_id(RID_PRIVACY_ENTRY, click_row);
     app.on_id(RID_PRIVACY_BUTTONS, press_button);
     app.on_id(RID_P2P_CLOSE, [] {

@@ -4,20 +4,21 @@
 #include "core/palette.h"
 #include "gui/app/preferences.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/chat/view/chat_view.h"
 #include "gui/features/files/files.h"
-#include "gui/features/folders/folders.h"
 #include "gui/features/settings/settings.h"
-#include "gui/features/shell/main_window.h"
-#include "gui/features/shell/shell.h"
 #include "gui/kit/disk_trouble.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/session.h"
+#include "gui/session/shared_hooks.h"
+#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/shell.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "platform/desktop/file_requester.h"
 #include "platform/desktop/mui/window.h"
 #include "platform/system/paths.h"
 #include "texts/settings.h"
+#include "worker/protocol/records/account_settings.h"
 
 #include <array>
 
@@ -410,8 +411,8 @@ IoError gui_settings_apply(PrefsScope scope) {
     store("background", format_text("%ld", copy.background_mode), scope);
     store("backgroundfile", copy.background_picture, scope);
 
-    gui_place_folder_bar();
-    gui_send_cmd1(WCMD_SET_DOWNLOAD_DIR, 0, gui_prefs_get("downloads"));
+    program_settings_applied();
+    session.send(SetDownloadFolder{.folder = std::string(gui_prefs_get("downloads"))});
     // A new output needs the sound loaded again as much as a new file does.
     if (copy.sound_output != old_sound_output || copy.custom_sound != old_sound_file)
         notification_sound_chosen(copy.sound_output, copy.custom_sound);

@@ -1,16 +1,17 @@
 // "Active sessions": this device, the others, ending them, and the period after which unused ones end.
 
+#include "worker/protocol/records/sessions.h"
 #include "base/ascii.h"
 #include "core/system_info.h"
 #include "core/text_encoding.h"
 #include "gui/app/preferences.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/features/settings/account_lists.h"
 #include "gui/features/settings/settings_state.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/settings.h"
 #include "worker/protocol/account.h"
@@ -229,7 +230,7 @@ void gui_session_terminate_ask(int32_t index) {
         != 1)
         return;
     const uint64_t hash = all ? 0 : static_cast<uint64_t>(state.sessions->rows[index].hash);
-    gui_send_cmd(WCMD_RESET_SESSION, static_cast<int32_t>(hash >> 32), static_cast<int32_t>(hash & 0xFFFF'FFFF));
+    session.send(EndSession{.hash = hash});
 }
 
 void rename_device() {
@@ -248,7 +249,7 @@ void rename_device() {
     const std::string_view taken =
         std::string_view(*name).substr(std::min(name->find_first_not_of(" \t"), name->size()));
     gui_prefs_store(device_name_key, taken);
-    gui_send_cmd(WCMD_SET_DEVICE_NAME, 0, 0, taken);
+    session.send(SetDeviceName{.name = std::string(taken)});
     gui_sessions_list_fill();
 }
 
@@ -257,7 +258,7 @@ void choose_period() {
     if (days < 0)
         return;
     state.sessions->ttl_days = days;
-    gui_send_cmd(WCMD_SET_SESSION_TTL, days);
+    session.send(SetSessionTtl{.days = days});
     gui_sessions_list_fill();
 }
 
@@ -309,18 +310,18 @@ void click_row() {
     }
 }
 
-void take_sessions(WorkerMsg& event) {
-    if (const SessionList* sessions = event.data.get<SessionList>())
-        state.sessions = std::make_unique<SessionList>(*sessions);
+void take_sessions(Sessions& answer) {
+    if (answer.list)
+        state.sessions = std::move(answer.list);
     if (is_open(state.window))
         gui_sessions_list_fill();
     gui_settings_refresh_if_open();
 }
 
-void take_reset(WorkerMsg& event) {
-    if (event.rc == 0)
+void take_reset(SessionEnded& answer) {
+    if (answer.rc == 0)
         return;
-    const std::string_view error = event.text.view();
+    const std::string_view error = answer.error;
     const std::string text = error == fresh_reset_error
                                  ? std::string(cat_text(Text::sessions_fresh_reset))
                                  : cat_format(Text::sessions_failed, error.empty() ? "-" : error);
@@ -414,12 +415,12 @@ void gui_sessions_open() {
     }
     gui_sessions_list_fill();
     open_dialog(state.window, state.list);
-    gui_send_cmd1(WCMD_GET_SESSIONS, 0);
+    session.send(SessionsWanted{});
 }
 
 void register_sessions(Registry& app) {
     app.owns(state);
-    app.on_event(WEVT_SESSIONS, take_sessions);
-    app.on_event(WEVT_SESSION_RESET, take_reset);
+    app.on<Sessions>(take_sessions);
+    app.on<SessionEnded>(take_reset);
     app.on_id(RID_SESSIONS_ENTRY, click_row);
 }

@@ -1,7 +1,6 @@
 #include "gui/features/settings/settings.h"
 
 #include "gui/app/registry.h"
-#include "gui/features/blocked/blocked.h"
 #include "gui/session/group_hooks.h"
 
 void register_program_settings(Registry& app);
@@ -19,5 +18,4 @@ void register_settings(Registry& app) {
     register_sessions(app);
     register_websites(app);
     register_auto_delete(app);
-    register_blocked(app);
 }

@@ -132,8 +132,3 @@ int32_t gui_website_count();
 void gui_websites_window_open();
 /// Asks the service for the list, unless a request is under way.
 void gui_websites_request();
-
-/// Called when the notification sound's output or file has changed, for the player to load it again.
-inline Hook<void(int32_t output, std::string_view file)> notification_sound_chosen;
-/// The name of the scripting port; empty without one.
-inline Hook<std::string()> scripting_port_name;

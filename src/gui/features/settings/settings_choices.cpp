@@ -4,20 +4,23 @@
 
 #include "base/format.h"
 #include "gui/app/preferences.h"
-#include "gui/app/worker_link.h"
-#include "gui/features/message_actions/message_actions.h"
-#include "gui/features/session/session.h"
 #include "gui/features/settings/account_lists.h"
 #include "gui/features/settings/auto_delete.h"
 #include "gui/kit/external.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/account/account.h"
+#include "gui/session/record_pump.h"
+#include "gui/session/session.h"
+#include "gui/session/shared_hooks.h"
 #include "gui/widgets/popups/menu_item.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/security/security_window.h"
 #include "texts/kit.h"
 #include "texts/settings.h"
+#include "worker/protocol/records/account_settings.h"
+#include "worker/protocol/records/sessions.h"
 
 namespace {
 
@@ -55,27 +58,25 @@ void account_menu() {
         if (Requester_Message(state.window, RequesterFlag::warning, cat_text(Text::log_out_title),
                               cat_text(Text::log_out_buttons), "%s", cat_text(Text::settings_log_out_question))
             == 1)
-            gui_send_cmd(WCMD_LOGOUT);
+            session.send(LogOut{});
         return;
     default:
         return;
     }
 }
 
-void take_account_ttl(WorkerMsg& event);
-
 /// Asks the service for the period, and shows "Loading..." in the choice until the answer is there. The events that
 /// come meanwhile wait for the main loop.
 int32_t wait_for_account_ttl() {
-    if (!gui_send_cmd1(WCMD_GET_ACCOUNT_TTL, 0))
+    if (!session.send(AccountTtlWanted{}))
         return -1;
-    NestedPump pump;
+    RecordPump pump;
     std::optional<int32_t> answer;
     const PeriodWait wait{.signals = pump.signal(), .current_days = [&] {
-                              pump.serve([&](WorkerMsg& event) {
-                                  if (answer || event.code != WEVT_ACCOUNT_TTL || event.b != 0)
+                              pump.serve<AccountTtl>([&](AccountTtl& period) {
+                                  if (answer || period.tag != 0)
                                       return false;
-                                  take_account_ttl(event);
+                                  take_account_ttl(period);
                                   // Without a period from the service, the choice starts at the first.
                                   answer = state.account_ttl_days;
                                   return true;
@@ -92,7 +93,7 @@ void choose_account_ttl() {
     if (days < 0)
         return;
     state.account_ttl_days = days;
-    gui_send_cmd(WCMD_SET_ACCOUNT_TTL, days, 0);
+    session.send(SetAccountTtl{.days = days});
     gui_settings_refresh_if_open();
 }
 
@@ -111,14 +112,14 @@ void clear_payment_info() {
                           cat_text(Text::settings_clear_payment_confirm))
         != 1)
         return;
-    gui_send_cmd(WCMD_CLEAR_SAVED_INFO, (checks[0].checked ? 2 : 0) + (checks[1].checked ? 1 : 0));
+    session.send(ClearSavedInfo{.credentials = checks[1].checked, .order_info = checks[0].checked});
 }
 
 void switch_frequent_contacts() {
     state.suggestions_off = !state.suggestions_off;
     if (state.suggestions_off)
-        gui_top_peers_forget();
-    gui_send_cmd(WCMD_TOGGLE_TOP_PEERS, state.suggestions_off ? 0 : 1);
+        top_peers_forgotten();
+    session.send(SetTopPeers{.on = !state.suggestions_off});
     gui_settings_refresh_if_open();
 }
 
@@ -265,10 +266,10 @@ void click_row() {
         act();
 }
 
-void take_account_ttl(WorkerMsg& event) {
-    if (event.b != 0 || event.rc != 0 || event.a == 0)
+void take_account_ttl(AccountTtl& period) {
+    if (period.tag != 0 || period.rc != 0 || period.days == 0)
         return;
-    state.account_ttl_days = event.a;
+    state.account_ttl_days = period.days;
     gui_settings_refresh_if_open();
 }
 

@@ -4,18 +4,22 @@
 #include "gui/features/settings/settings_window_parts.h"
 
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
-#include "gui/features/message_actions/message_actions.h"
-#include "gui/features/session/session.h"
 #include "gui/features/settings/account_lists.h"
 #include "gui/features/settings/settings.h"
-#include "gui/features/side_menu/side_menu.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/account/account.h"
+#include "gui/session/open_hooks.h"
+#include "gui/session/session.h"
+#include "gui/session/shared_hooks.h"
 #include "gui/widgets/key_capture.h"
 #include "gui/windows/colors/name_chip.h"
 #include "gui/windows/security/security_window.h"
 #include "texts/kit.h"
 #include "texts/settings.h"
+#include "worker/protocol/records/account_settings.h"
+#include "worker/protocol/records/auto_delete.h"
+#include "worker/protocol/records/privacy.h"
+#include "worker/protocol/records/sessions.h"
 
 namespace settings_window_parts {
 
@@ -98,22 +102,22 @@ void gui_settings_open() {
         build();
     gui_settings_goto_page(SettingsPage::main);
     open_dialog(state.window, state.list);
-    gui_send_cmd1(WCMD_REFRESH_SELF, 0);
-    gui_send_cmd1(WCMD_GET_SESSIONS, 0);
+    session.send(SelfWanted{});
+    session.send(SessionsWanted{});
 }
 
 void gui_settings_privacy_open() {
     if (!state.window)
         build();
     gui_settings_goto_page(SettingsPage::privacy);
-    gui_send_cmd1(WCMD_GET_PRIVACY, 0);
+    session.send(PrivacyWanted{});
     gui_blocked_request();
-    gui_send_cmd1(WCMD_GET_HISTORY_TTL, 0);
-    gui_send_cmd1(WCMD_GET_ACCOUNT_TTL, 0);
+    session.send(DefaultTtlWanted{});
+    session.send(AccountTtlWanted{});
     secwin_request_state();
     gui_websites_request();
     // Its answer says whether the suggestions are on.
-    gui_send_cmd(WCMD_TOP_PEERS);
+    session.send(TopPeersWanted{});
 }
 
 void gui_settings_on_action(SettingsAction action, std::function<void()> handler) {
@@ -138,7 +142,7 @@ void register_settings_window(Registry& app) {
         if (refresh.list.everything || refresh.concerns(state.list))
             gui_settings_chat_page_redraw();
     });
-    app.on_event(WEVT_ACCOUNT_TTL, take_account_ttl);
+    app.on<AccountTtl>(take_account_ttl);
     app.on_id(RID_SETTINGS_LIST, click_row);
     app.on_id(RID_SETTINGS_BUTTON, press_button);
     app.on_id(RID_SETTINGS_KEY_CAPTURED, take_recorded_key);

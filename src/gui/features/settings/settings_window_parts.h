@@ -12,7 +12,7 @@
 class KeyCapture;
 class ListPanel;
 class PanelButton;
-struct WorkerMsg;
+struct AccountTtl;
 
 namespace settings_window_parts {
 
@@ -61,6 +61,6 @@ void take_recorded_key();
 
 // What the rows do (settings_choices.cpp)
 void click_row();
-void take_account_ttl(WorkerMsg& event);
+void take_account_ttl(AccountTtl& period);
 
 } // namespace settings_window_parts

@@ -1,20 +1,22 @@
 // "Connected websites": where the user logged in with the account, and logging them out.
 
+#include "worker/protocol/records/websites.h"
 #include "base/format.h"
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/features/settings/account_lists.h"
 #include "gui/features/settings/settings.h"
 #include "gui/kit/composed_texts.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "platform/desktop/mui/timer.h"
 #include "platform/system/clock.h"
 #include "texts/settings.h"
 #include "worker/protocol/dialogs.h"
+#include "worker/protocol/records/profile_actions.h"
 
 #include <algorithm>
 #include <memory>
@@ -38,10 +40,6 @@ struct {
     RowActions<int32_t> rows;
     mui::Timer timer;
 } state;
-
-uint64_t hash_of(int32_t high, int32_t low) {
-    return uint64_t{static_cast<uint32_t>(high)} << 32 | static_cast<uint32_t>(low);
-}
 
 std::string bot_name(const Website& site) {
     return site.bot ? txt_to_plain(site.bot->title.view()) : std::string();
@@ -112,9 +110,9 @@ void gui_disconnect_website(int32_t index) {
                                cat_text(Text::websites_disconnect_question), site.domain)
         != 1)
         return;
-    gui_send_cmd(WCMD_RESET_WEB_SESSION, static_cast<int32_t>(site.hash >> 32), static_cast<int32_t>(site.hash));
+    session.send(DisconnectWebsite{.hash = site.hash});
     if (block.checked && site.bot)
-        gui_send_cmd(WCMD_PROFILE_ACTION, site.bot->id, ProfileAction::block);
+        session.send(BlockPeer{.chat = site.bot->id});
 }
 
 void disconnect_all() {
@@ -123,7 +121,7 @@ void disconnect_all() {
                           cat_text(Text::websites_disconnect_all_question))
         != 1)
         return;
-    gui_send_cmd(WCMD_RESET_WEB_SESSION, 0, 0, "*");
+    session.send(DisconnectWebsite{.all = true});
     state.loading = true;
     gui_websites_list_fill();
 }
@@ -182,22 +180,21 @@ void split_details(Website& site, std::string_view text) {
     }
 }
 
-void take_row(WorkerMsg& event) {
-    std::unique_ptr<ChatListRow> bot = event.data.take<ChatListRow>();
+void take_row(WebsiteRow& row) {
     if (state.staging.size() >= most_websites)
         return;
     Website& site = state.staging.emplace_back();
-    site.hash = hash_of(event.a, event.b);
-    site.date = event.rc;
-    site.bot = std::move(bot);
-    split_details(site, event.text.view());
+    site.hash = row.hash;
+    site.date = row.active;
+    site.bot = std::move(row.bot);
+    split_details(site, row.details);
 }
 
-void take_end(WorkerMsg& event) {
-    if (event.b != state.token)
+void take_end(WebsitesEnd& end) {
+    if (end.tag != state.token)
         return;
     state.pending = false;
-    if (event.rc != 0) {
+    if (end.rc != 0) {
         state.staging.clear();
         return;
     }
@@ -222,18 +219,17 @@ void take_end(WorkerMsg& event) {
     }
 }
 
-void take_reset(WorkerMsg& event) {
-    const bool all = event.text.view().starts_with('*');
-    if (all || (event.rc != 0 && event.a == 0 && event.b == 0)) {
+void take_reset(WebsiteDisconnected& answer) {
+    if (answer.all || (answer.rc != 0 && answer.hash == 0)) {
         state.pending = false;
         state.loading = false;
         gui_websites_request();
         return;
     }
-    if (event.rc != 0)
+    if (answer.rc != 0)
         return;
-    const uint64_t hash = hash_of(event.a, event.b);
-    const auto site = std::ranges::find_if(state.shown, [&](const Website& shown) { return shown.hash == hash; });
+    const auto site =
+        std::ranges::find_if(state.shown, [&](const Website& shown) { return shown.hash == answer.hash; });
     if (site == state.shown.end())
         return;
     state.shown.erase(site);
@@ -250,7 +246,7 @@ int32_t gui_website_count() {
 void gui_websites_request() {
     ++state.token;
     state.staging.clear();
-    if (gui_send_cmd(WCMD_WEB_SESSIONS, 0, state.token))
+    if (session.send(WebsitesWanted{.tag = state.token}))
         state.pending = true;
 }
 
@@ -271,9 +267,9 @@ void gui_websites_window_open() {
 
 void register_websites(Registry& app) {
     app.owns(state);
-    app.on_event(WEVT_WEB_SESSION_ROW, take_row);
-    app.on_event(WEVT_WEB_SESSIONS_DONE, take_end);
-    app.on_event(WEVT_WEB_SESSION_RESET, take_reset);
+    app.on<WebsiteRow>(take_row);
+    app.on<WebsitesEnd>(take_end);
+    app.on<WebsiteDisconnected>(take_reset);
     app.on_id(RID_WEBSITES_ENTRY, click_row);
     app.on_id(RID_WEBSITES_TICK, tick);
 }

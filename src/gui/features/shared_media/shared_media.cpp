@@ -5,15 +5,16 @@
 #include "gui/app/registry.h"
 #include "gui/chat/common/number_formats.h"
 #include "gui/chat/list/chat_list.h"
-#include "gui/features/chats/chats.h"
 #include "gui/features/info_panel/info_panel.h"
 #include "gui/features/media/media.h"
-#include "gui/features/open_chat/open_chat.h"
-#include "gui/features/shell/main_window.h"
 #include "gui/kit/external.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/chats/chats.h"
+#include "gui/session/open_chat/open_chat.h"
+#include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
+#include "gui/session/shell/main_window.h"
 #include "texts/people.h"
 #include "worker/protocol/records/shared_media.h"
 
@@ -193,6 +194,7 @@ void connect_panel() {
 
 void register_shared_media(Registry& app) {
     app.owns(state);
+    app.on(open_shared_media, gui_media_panel_show);
     app.on_build(Rank::main_window_parts, connect_panel);
     app.on<MediaPage>(take_page);
     app.on_id(RID_MEDIA_ENTRY_CLICKED, open_row);

@@ -6,23 +6,25 @@
 #include "gui/chat/list/chat_list.h"
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/chat/view/chat_view.h"
-#include "gui/features/admin_log/admin_log.h"
-#include "gui/features/chats/chats.h"
 #include "gui/features/compose/compose.h"
-#include "gui/features/contacts/contacts.h"
 #include "gui/features/folders/folders.h"
-#include "gui/features/messages/message_lists.h"
-#include "gui/features/open_chat/open_chat.h"
-#include "gui/features/session/session.h"
-#include "gui/features/shell/main_window.h"
 #include "gui/features/shortcuts/parts.h"
 #include "gui/features/shortcuts/shortcuts.h"
 #include "gui/kit/chat_rights.h"
+#include "gui/session/account/account.h"
+#include "gui/session/chats/chats.h"
+#include "gui/session/messages/message_lists.h"
+#include "gui/session/open_chat/open_chat.h"
+#include "gui/session/open_hooks.h"
+#include "gui/session/session.h"
+#include "gui/session/shared_hooks.h"
+#include "gui/session/shell/main_window.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/key_capture.h"
 #include "gui/widgets/popups/chat_switcher.h"
 #include "platform/desktop/mui/application.h"
 #include "texts/shortcuts.h"
+#include "worker/protocol/records/chat_settings.h"
 
 #include <algorithm>
 
@@ -210,7 +212,7 @@ Outcome archive_chat_under_pointer() {
     const ChatListRow* row = window().chat_list->call(MUIM_ChatList_RowAtPointer);
     if (!row || row->has(RowFlag::saved_messages) || !gui_has_worker())
         return Outcome::next;
-    gui_send_cmd(WCMD_ARCHIVE_DIALOG, row->id, row->has(RowFlag::archived) ? 0 : 1);
+    session.send(ArchiveChat{.chat = row->id, .archived = !row->has(RowFlag::archived)});
     return Outcome::done;
 }
 
@@ -234,7 +236,7 @@ Outcome send_or_schedule(HotkeyAction action) {
 
 Outcome search_messages() {
     // The recent actions stand in place of the chat: their own search row is meant then.
-    if (gui_adminlog_is_shown() && app_handles(RID_ADMINLOG_SEARCH_TOGGLE)) {
+    if (recent_actions_shown() && app_handles(RID_ADMINLOG_SEARCH_TOGGLE)) {
         app_return_id(RID_ADMINLOG_SEARCH_TOGGLE);
         return Outcome::done;
     }
@@ -286,7 +288,7 @@ Outcome run_action(HotkeyAction action) {
     case archived_chats:
         return show_archive();
     case contacts:
-        gui_contacts_window_open();
+        side_menu_contacts();
         return Outcome::done;
     case mark_read:
         return mark_chat_read();

@@ -4,17 +4,15 @@
 #include "core/version.h"
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/chat/tabs/folder_tabs.h"
-#include "gui/draw/image_cache.h"
-#include "gui/features/session/session.h"
-#include "gui/features/shell/main_window.h"
-#include "gui/features/shell/shell.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/account/account.h"
+#include "gui/session/record_pump.h"
+#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/shell.h"
 #include "gui/widgets/popups/side_menu.h"
 #include "texts/program.h"
 #include "texts/side_menu.h"
-#include "worker/protocol/sending.h"
 
 namespace {
 
@@ -38,17 +36,9 @@ public:
     void run(const SideMenuHeader& header) const {
         const Rect window = main_window().win_main->box();
         // The account's own picture may come while the menu is open; other events wait for the main loop.
-        NestedPump pump;
+        RecordPump pump;
         const PopupMenuCallback pictures{.signals = pump.signal(), .poll = [&] {
-                                             bool arrived = false;
-                                             pump.serve([&](WorkerMsg& event) {
-                                                 if (event.code != WEVT_AVATAR_READY)
-                                                     return false;
-                                                 const bool cached = event.rc == to_underlying(FetchResult::cached);
-                                                 arrived |= img_file_arrived(PictureKind::avatar, event.a,
-                                                                             cached ? event.text.view() : "");
-                                                 return true;
-                                             });
+                                             const bool arrived = pump.take_avatars();
                                              if (arrived)
                                                  app_pictures_arrived();
                                              return arrived;

@@ -9,12 +9,13 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
-#include "gui/features/chats/chats.h"
-#include "gui/features/open_chat/open_chat.h"
-#include "gui/features/shell/main_window.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/chats/chats.h"
 #include "gui/session/info_hooks.h"
+#include "gui/session/open_chat/open_chat.h"
+#include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
+#include "gui/session/shell/main_window.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/kit.h"
 #include "texts/people.h"
@@ -209,7 +210,7 @@ void header_menu() {
     if (panel_action != std::end(panel_actions)) {
         run_info_action(panel_action->second, kept);
     } else if (choice == HeaderChoice::group_info) {
-        show_info_profile(kept.id, ProfileKind::chat);
+        open_profile(kept.id, ProfileKind::chat);
     } else if (choice == HeaderChoice::create_topic) {
         topicwin_open(state.forum, used_colors());
     } else if (choice == HeaderChoice::search) {

@@ -3,20 +3,23 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/view/chat_view.h"
-#include "gui/features/chats/chats.h"
 #include "gui/features/message_actions/message_actions.h"
-#include "gui/features/messages/messages.h"
-#include "gui/features/open_chat/open_chat.h"
-#include "gui/features/session/session.h"
-#include "gui/features/shell/main_window.h"
 #include "gui/features/translation/language_chooser.h"
 #include "gui/features/translation/parts.h"
 #include "gui/features/translation/translate_settings.h"
 #include "gui/features/translation/translate_window.h"
 #include "gui/features/translation/translation.h"
+#include "gui/session/account/account.h"
+#include "gui/session/chats/chats.h"
+#include "gui/session/messages/messages.h"
+#include "gui/session/open_chat/open_chat.h"
+#include "gui/session/session.h"
+#include "gui/session/shell/main_window.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "texts/translation.h"
 #include "worker/protocol/chat_row.h"
+#include "worker/protocol/records/chat_info.h"
+#include "worker/protocol/records/translation.h"
 #include "worker/protocol/translation.h"
 
 #include <algorithm>
@@ -230,7 +233,7 @@ bool gui_translate_visible(DialogIndex chat) {
     request.language = tr_language_code(translation->target);
     state.pending = true;
     state.request_chat = chat;
-    if (!gui_send_cmd_block(WCMD_TRANSLATE, chat, 0, attach(std::move(request)))) {
+    if (!session.send(Translate{.chat = chat, .request = std::move(request)})) {
         state.pending = false;
         mark_all_answered(*translation);
     }
@@ -330,7 +333,7 @@ bool gui_translate_bar_update(DialogIndex chat, bool ask) {
     } else {
         if (ask && translation->bar_state == 0 && gui_has_worker()) {
             translation->bar_state = -1;
-            gui_send_cmd1(WCMD_BOT_INFO, chat);
+            session.send(FullInfoWanted{.chat = chat});
         }
         const LanguageNumber before = translation->source;
         gui_translate_detect_source(chat, *translation);
@@ -367,16 +370,16 @@ bool gui_translate_menu_allowed(const CVChatMsg& message) {
     return entry == translation->entries.end() || !shows(message, *entry);
 }
 
-void gui_translate_chat_answer(WorkerMsg& event) {
-    std::unique_ptr<TranslationSet> set = event.data.take<TranslationSet>();
-    if (!state.pending || event.b != state.request_number || event.a != state.request_chat)
+void gui_translate_chat_answer(Translations& answer) {
+    const std::unique_ptr<TranslationSet> set = std::move(answer.set);
+    if (!state.pending || answer.tag != state.request_number || answer.chat != state.request_chat)
         return;
     state.pending = false;
-    const DialogIndex chat = event.a;
+    const DialogIndex chat = answer.chat;
     ChatTranslation* translation = find(chat);
     if (!translation)
         return;
-    if (tr_flood_wait(event.rc, event.text.view())) {
+    if (tr_flood_wait(answer.rc, answer.error)) {
         for (size_t i = translation->entries.size(); i-- > 0;)
             if (!translation->entries[i].answered)
                 gui_translation_remove(chat, *translation, i);
@@ -386,7 +389,7 @@ void gui_translate_chat_answer(WorkerMsg& event) {
         if (entry.answered)
             continue;
         entry.answered = true;
-        if (event.rc != 0 || !set)
+        if (answer.rc != 0 || !set)
             continue;
         const auto item = std::ranges::find(set->items, entry.id, &TranslationSet::Item::id);
         if (item != set->items.end())
@@ -409,7 +412,7 @@ void gui_translate_chat_toggle(DialogIndex chat, bool hide) {
     if (!translation)
         return;
     translation->bar_state = hide ? 2 : 1;
-    gui_send_cmd(WCMD_TOGGLE_TRANSLATIONS, chat, hide);
+    session.send(HideTranslationOffer{.chat = chat, .hidden = hide});
     if (gui_is_current_chat(chat))
         refresh_if(gui_translate_bar_update(chat, false), chat);
 }

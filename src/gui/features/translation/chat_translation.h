@@ -7,7 +7,7 @@
 #include "worker/protocol/keys.h"
 
 struct CVChatMsg;
-struct WorkerMsg;
+struct Translations;
 
 /// Brings the chat's state, its messages and its bar in line; `ask` lets it ask the worker whether the chat may be
 /// translated. True when messages changed, so that the view is to get the list again.
@@ -17,7 +17,7 @@ void gui_translate_refresh();
 /// Whether the message's menu offers "Translate".
 bool gui_translate_menu_allowed(const CVChatMsg& message);
 /// The worker's answer to the chat translation's request.
-void gui_translate_chat_answer(WorkerMsg& event);
+void gui_translate_chat_answer(Translations& answer);
 /// The flood wait has ended.
 void gui_translate_resume();
 void gui_translate_chat_toggle(DialogIndex chat, bool hide);

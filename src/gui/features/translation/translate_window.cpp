@@ -2,13 +2,14 @@
 
 #include "gui/features/translation/translate_window.h"
 
+#include "core/service_results.h"
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/features/translation/language_chooser.h"
 #include "gui/features/translation/parts.h"
 #include "gui/features/translation/translate_settings.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/session.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "gui/widgets/rich_text.h"
 #include "gui/widgets/scroll/scroll_pane.h"
@@ -17,6 +18,7 @@
 #include "texts/members.h"
 #include "texts/settings.h"
 #include "texts/translation.h"
+#include "worker/protocol/records/translation.h"
 #include "worker/protocol/translation.h"
 
 #include <algorithm>
@@ -133,18 +135,17 @@ bool is_flood_error(int32_t rc, std::string_view error) {
     return rc == API_ERR_RPC && error.starts_with(flood_prefix);
 }
 
-void take_answer(WorkerMsg& event) {
-    std::unique_ptr<TranslationSet> set = event.data.take<TranslationSet>();
+void take_answer(Translations& answer) {
     std::unique_ptr<CVChatMsg> record;
-    if (set && !set->items.empty())
-        record = std::move(set->items.front().message);
-    if (record && event.rc == 0) {
+    if (answer.set && !answer.set->items.empty())
+        record = std::move(answer.set->items.front().message);
+    if (record && answer.rc == 0) {
         state.translated = std::move(record);
         state.translation->call(MUIM_RichText_SetContent, state.translated->text, state.translated->entities);
         state.translation->set(MUIA_RichText_State, RichTextState::shown);
         return show_target();
     }
-    if (!record && is_flood_error(event.rc, event.text.view()) && flood_start(event.text.view())) {
+    if (!record && is_flood_error(answer.rc, answer.error) && flood_start(answer.error)) {
         state.flood.pending_retry = true;
         return;
     }
@@ -206,7 +207,7 @@ void tr_request() {
         request.ids.push_back(state.message_id);
     else
         request.text = txt_to_utf8(state.source_text, TranslateRequest::longest_text + 1);
-    if (!gui_send_cmd_block(WCMD_TRANSLATE, state.chat, 0, attach(std::move(request))))
+    if (!session.send(Translate{.chat = state.chat, .request = std::move(request)}))
         state.translation->set(MUIA_RichText_State, RichTextState::failed);
 }
 
@@ -217,14 +218,13 @@ void trwin_target_chosen(LanguageNumber language) {
     tr_request();
 }
 
-bool trwin_reply(WorkerMsg& event) {
-    if (event.code != WEVT_TRANSLATIONS || (static_cast<uint32_t>(event.b) & tr_window_request_bit) == 0)
+bool trwin_reply(Translations& answer) {
+    const auto tag = static_cast<uint32_t>(answer.tag);
+    if ((tag & tr_window_request_bit) == 0)
         return false;
-    if (static_cast<uint32_t>(event.b) != state.counter || !trwin_is_open()) {
-        event.data = {};
-        return true;
-    }
-    take_answer(event);
+    // A late answer, or one for a window that has closed, is dropped with its translations.
+    if (tag == state.counter && trwin_is_open())
+        take_answer(answer);
     return true;
 }
 

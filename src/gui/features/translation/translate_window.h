@@ -8,7 +8,7 @@
 #include <string_view>
 
 struct CVChatMsg;
-struct WorkerMsg;
+struct Translations;
 
 /// The window's own requests carry this bit in their number; the chat translation's never do.
 inline constexpr uint32_t tr_window_request_bit = 0x8000'0000;
@@ -19,8 +19,8 @@ void trwin_open_message(DialogIndex chat, const CVChatMsg& message, LanguageNumb
 void tr_request();
 /// The target chooser's answer while the window is open.
 void trwin_target_chosen(LanguageNumber language);
-/// Every WEVT_TRANSLATIONS is offered here first; false when it belongs to the chat translation.
-bool trwin_reply(WorkerMsg& event);
+/// Every answer is offered here first; false when it belongs to the chat translation.
+bool trwin_reply(Translations& answer);
 /// For the chat translation's failures: true when a flood wait has begun.
 bool tr_flood_wait(int32_t rc, std::string_view error);
 bool tr_flood_active();

@@ -2,18 +2,19 @@
 
 #include "gui/app/preferences.h"
 #include "gui/app/registry.h"
-#include "gui/features/chats/chats.h"
 #include "gui/features/message_actions/message_actions.h"
-#include "gui/features/messages/message_lists.h"
-#include "gui/features/open_chat/open_chat.h"
 #include "gui/features/settings/settings.h"
-#include "gui/features/shell/main_window.h"
 #include "gui/features/translation/chat_translation.h"
 #include "gui/features/translation/language_chooser.h"
 #include "gui/features/translation/parts.h"
 #include "gui/features/translation/translate_settings.h"
 #include "gui/features/translation/translate_window.h"
+#include "gui/session/chats/chats.h"
+#include "gui/session/messages/message_lists.h"
+#include "gui/session/open_chat/open_chat.h"
+#include "gui/session/shell/on_main_window.h"
 #include "worker/protocol/chat_row.h"
+#include "worker/protocol/records/translation.h"
 
 namespace {
 
@@ -37,9 +38,9 @@ void lend_host() {
     });
 }
 
-void connect_view() {
-    main_window().chat_view->set(MUIA_ChatView_TranslateHook,
-                                 [](const CVChatMsg& message) { return gui_translate_menu_allowed(message); });
+void connect_view(const MainWindow& parts) {
+    parts.chat_view->set(MUIA_ChatView_TranslateHook,
+                         [](const CVChatMsg& message) { return gui_translate_menu_allowed(message); });
 }
 
 /// The chat's own copy ban, or the message's.
@@ -74,12 +75,12 @@ void register_translation(Registry& app) {
     gui_settings_on_action(SettingsAction::skip_languages, [] { tr_open_skip_chooser(); });
     app.on_start(Rank::any, lend_host);
     app.on_exit(Rank::any, [] { tr_set_context({}); });
-    app.on_build(Rank::main_window_parts, connect_view);
+    on_main_window(app, connect_view);
     on_message_action(ChatViewAction::translate, translate_message);
     on_view_action(ChatViewAction::banner, gui_translate_bar_clicked);
     on_view_action(ChatViewAction::banner_menu, gui_translate_bar_menu);
-    app.on(translations_arrived, [](WorkerMsg& event) {
-        if (!trwin_reply(event))
-            gui_translate_chat_answer(event);
+    app.on<Translations>([](Translations& answer) {
+        if (!trwin_reply(answer))
+            gui_translate_chat_answer(answer);
     });
 }

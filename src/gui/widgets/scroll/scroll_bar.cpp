@@ -15,7 +15,7 @@ constexpr int dragged_thumb_width = 6;
 } // namespace
 
 ScrollBar::ScrollBar() {
-    paint_own_background();
+    paint_all_of_inner_box();
     listen(IDCMP_MOUSEBUTTONS);
 }
 

@@ -1,5 +1,6 @@
 #include "base/ascii.h"
 #include "gui/app/app.h"
+#include "gui/draw/shapes.h"
 #include "gui/draw/themed.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/windows/crop/photo_window.h"
@@ -7,6 +8,8 @@
 #include "gui/windows/login/login_painter.h"
 #include "platform/desktop/mui/group.h"
 #include "texts/login.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -57,15 +60,17 @@ void choose_signup_photo() {
 
 using Action = void (*)();
 
-/// What a click at `mouse` does, if anything.
-Action action_at(const LoginLayout& layout, Point mouse) {
+struct Target {
+    Rect box;
+    Action action;
+};
+
+/// What the page offers to click, in the order in which a click is tested. Beside the country panel, a click anywhere
+/// closes it; `beside_panel` is that area.
+std::vector<Target> targets_of(const LoginLayout& layout, Rect beside_panel = {}) {
     const bool qr_has_failed = !loginwin.qr && !loginwin.status.empty();
-    const bool beside_panel = loginwin.page == LOGIN_PAGE_COUNTRIES && !layout.country_panel().contains(mouse);
-    const struct {
-        Rect box;
-        Action action;
-    } targets[] = {
-        {beside_panel ? layout.area() : layout.close_link().box, loginwin_back},
+    return {
+        {beside_panel.empty() ? layout.close_link().box : beside_panel, loginwin_back},
         {layout.back_arrow(), loginwin_back},
         {layout.settings_link().box, [] { app_return_id(*loginwin.settings_return_id); }},
         {layout.page_link().box, loginwin_follow_link},
@@ -76,19 +81,36 @@ Action action_at(const LoginLayout& layout, Point mouse) {
         {layout.main_button(), loginwin_next},
         {layout.country_row(), loginwin_open_countries},
     };
-    for (const auto& [box, action] : targets) {
+}
+
+/// What a click at `mouse` does, if anything.
+Action action_at(const LoginLayout& layout, Point mouse) {
+    const bool beside_panel = loginwin.page == LOGIN_PAGE_COUNTRIES && !layout.country_panel().contains(mouse);
+    for (const auto& [box, action] : targets_of(layout, beside_panel ? layout.area() : Rect{})) {
         if (box.contains(mouse))
             return action;
     }
     return nullptr;
 }
 
+/// What Tab stops at on the page, top to bottom and left to right as it is read.
+std::vector<Target> key_targets(const LoginLayout& layout) {
+    std::vector<Target> targets = targets_of(layout);
+    std::erase_if(targets, [](const Target& target) { return target.box.empty(); });
+    std::stable_sort(targets.begin(), targets.end(), [](const Target& a, const Target& b) {
+        return a.box.y != b.box.y ? a.box.y < b.box.y : a.box.x < b.box.x;
+    });
+    return targets;
+}
+
 /// Its children are the fields of all pages; everything else it draws itself.
+/// Tab stops at it, after its fields, to go through what it draws; Return or Space then acts as a click would.
 class LoginPage final : public Themed<mui::Group> {
 public:
     LoginPage() {
         paint_own_background();
         listen(IDCMP_MOUSEBUTTONS | IDCMP_RAWKEY);
+        set_quietly(MUIA_CycleChain, true);
     }
 
 private:
@@ -116,7 +138,53 @@ private:
         for (const auto& child : children())
             beside_fields.remove(child->visible_box());
         const ClipScope clip(rast_port(), beside_fields);
-        paint_login_page(rast_port(), LoginLayout(font(), inner_box()));
+        const LoginLayout layout(font(), inner_box());
+        paint_login_page(rast_port(), layout);
+        if (const std::optional<Target> target = focused(layout))
+            draw_frame(rast_port(), target->box.inset(-scaled(3)), Slot::accent_in, scaled(2));
+    }
+
+    void go_active() override {
+        m_focus = {loginwin.page, 0};
+        redraw();
+    }
+
+    void go_inactive() override {
+        m_focus.reset();
+        redraw();
+    }
+
+    std::optional<Target> focused(const LoginLayout& layout) const {
+        if (!m_focus || m_focus->page != loginwin.page || !is_active())
+            return std::nullopt;
+        const std::vector<Target> targets = key_targets(layout);
+        if (m_focus->index >= targets.size())
+            return std::nullopt;
+        return targets[m_focus->index];
+    }
+
+    /// Tab and Shift+Tab go through the targets and then on to the window's other stops.
+    bool handle_focus_key(const IntuiMessage& message) {
+        if (!is_active() || message.holds(IEQUALIFIER_CONTROL | IEQUALIFIER_COMMAND | IEQUALIFIER_ALT))
+            return false;
+        const LoginLayout layout(font(), inner_box());
+        const std::vector<Target> targets = key_targets(layout);
+        if (!m_focus || m_focus->page != loginwin.page)
+            m_focus = {loginwin.page, 0};
+        if (message.is_key(RAWKEY_TAB)) {
+            const bool back = message.holds(IEQUALIFIER_SHIFT);
+            if (back ? m_focus->index == 0 : m_focus->index + 1 >= targets.size())
+                return false;
+            m_focus->index = back ? m_focus->index - 1 : m_focus->index + 1;
+            redraw();
+            return true;
+        }
+        const bool acts = message.is_key(RAWKEY_RETURN) || message.is_key(RAWKEY_ENTER) || message.is_key(RAWKEY_SPACE);
+        const std::optional<Target> target = focused(layout);
+        if (!acts || !target)
+            return false;
+        target->action();
+        return true;
     }
 
     mui::EventResult handle_event(const IntuiMessage& message) override {
@@ -126,7 +194,9 @@ private:
         }
         if (message.is_button(SELECTDOWN) || message.is_button(SELECTUP))
             return click(message);
-        return message.is_key_down() && handle_key(message) ? mui::EventResult::eat : mui::EventResult::pass;
+        if (!message.is_key_down())
+            return mui::EventResult::pass;
+        return handle_focus_key(message) || handle_key(message) ? mui::EventResult::eat : mui::EventResult::pass;
     }
 
     /// A target acts when the button is released over it, as a push button does, so that what it opens does not
@@ -145,7 +215,13 @@ private:
         return mui::EventResult::eat;
     }
 
+    struct Focus {
+        LoginStep page;
+        size_t index;
+    };
+
     Action m_pressed = nullptr;
+    std::optional<Focus> m_focus; ///< Of `key_targets`, while the page has the keyboard.
 };
 
 } // namespace

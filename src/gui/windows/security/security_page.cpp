@@ -16,6 +16,8 @@
 #include "platform/desktop/region.h"
 #include "texts/security.h"
 
+#include <functional>
+
 namespace {
 
 SecurityWindow& secwin = secwin_state();
@@ -94,9 +96,11 @@ int secwin_draw_wrapped(RastPort& port, int x, int y, int width, int line_height
 
 class SecurityPage final : public Themed<mui::Group> {
 public:
+    /// Tab stops at it, after its fields, to go through what it draws.
     SecurityPage() {
         paint_own_background();
         listen(IDCMP_MOUSEBUTTONS | IDCMP_RAWKEY);
+        set_quietly(MUIA_CycleChain, true);
     }
 
 private:
@@ -173,8 +177,11 @@ private:
         const SecurityLayout places = secwin_layout_for(inner.size()).translated(inner.origin());
         draw_header(port, places);
         if (secwin.state == SecurityState::password_overview || secwin.state == SecurityState::passcode_overview)
-            return draw_overview(port, places);
-        draw_page(port, places);
+            draw_overview(port, places);
+        else
+            draw_page(port, places);
+        if (const std::optional<Rect> box = focused_box())
+            draw_frame(port, *box, Slot::accent_in, u()(2)); // inside, as rows reach the window's edges
     }
 
     void draw_header(RastPort& port, const SecurityLayout& places) {
@@ -384,6 +391,8 @@ private:
     bool handle_key(const IntuiMessage& message) {
         if (!message.is_key_down() || message.holds(IEQUALIFIER_CONTROL | IEQUALIFIER_COMMAND))
             return false;
+        if (handle_focus_key(message))
+            return true;
         if (message.is_key(RAWKEY_ESC)) {
             secwin_back();
             return true;
@@ -418,43 +427,96 @@ private:
         return true;
     }
 
-    bool handle_click(Point mouse) {
+    struct Target {
+        Rect box;
+        std::function<void()> action;
+    };
+
+    /// What the page offers to click, in the order in which a click is tested, and in which it is read.
+    std::vector<Target> targets() {
         const Rect inner = inner_box();
         const SecurityLayout places = secwin_layout_for(inner.size()).translated(inner.origin());
-        if (places.back_arrow.contains(mouse)) {
-            secwin_back();
-            return true;
+        std::vector<Target> found{{places.back_arrow, secwin_back}};
+        if (secwin.state == SecurityState::email_code && !secwin.password.unconfirmed_email.empty()) {
+            found.push_back(
+                {places.menu_icon, [this, places] {
+                     secwin_open_setup_menu(*this, {places.menu_icon.right() - u()(8), places.header.y + u()(46)});
+                 }});
         }
         if (secwin.state == SecurityState::passcode_overview || secwin.state == SecurityState::password_overview) {
             for (size_t row = 0; row < places.rows.size(); ++row) {
-                if (!places.rows[row].contains(mouse))
-                    continue;
-                if (secwin.state == SecurityState::passcode_overview)
-                    secwin_passcode_row(row);
-                else
-                    secwin_password_row(row);
-                return true;
+                found.push_back({places.rows[row], [row] {
+                                     if (secwin.state == SecurityState::passcode_overview)
+                                         secwin_passcode_row(row);
+                                     else
+                                         secwin_password_row(row);
+                                 }});
             }
         }
-        if (secwin.state == SecurityState::email_code && !secwin.password.unconfirmed_email.empty()
-            && places.menu_icon.contains(mouse)) {
-            secwin_open_setup_menu(*this, {places.menu_icon.right() - u()(8), places.header.y + u()(46)});
-            return true;
-        }
-        if (places.link.width != 0) {
-            const Rect link{places.link.x, places.link.y - u()(2), places.link.width, places.link.height + u()(4)};
-            if (link.contains(mouse)) {
-                secwin_link_clicked();
+        if (places.link.width != 0)
+            found.push_back({places.link.inset(-u()(4), -u()(2)), secwin_link_clicked});
+        if (places.button.width != 0)
+            found.push_back({places.button, secwin_submit});
+        std::erase_if(found, [](const Target& target) { return target.box.empty(); });
+        return found;
+    }
+
+    bool handle_click(Point mouse) {
+        for (const Target& target : targets()) {
+            if (target.box.contains(mouse)) {
+                target.action();
                 return true;
             }
-        }
-        if (places.button.width != 0 && places.button.contains(mouse)) {
-            secwin_submit();
-            return true;
         }
         return false;
     }
 
+    void go_active() override {
+        m_focus = {secwin.state, 0};
+        redraw();
+    }
+
+    void go_inactive() override {
+        m_focus.reset();
+        redraw();
+    }
+
+    std::optional<Rect> focused_box() {
+        if (!m_focus || m_focus->state != secwin.state || !is_active())
+            return std::nullopt;
+        const std::vector<Target> found = targets();
+        return m_focus->index < found.size() ? std::optional(found[m_focus->index].box) : std::nullopt;
+    }
+
+    /// Tab and Shift+Tab go through what the page draws and then on to the window's other stops; Return or Space acts
+    /// as a click would.
+    bool handle_focus_key(const IntuiMessage& message) {
+        if (!is_active() || message.holds(IEQUALIFIER_ALT))
+            return false;
+        const std::vector<Target> found = targets();
+        if (!m_focus || m_focus->state != secwin.state)
+            m_focus = {secwin.state, 0};
+        if (message.is_key(RAWKEY_TAB)) {
+            const bool back = message.holds(IEQUALIFIER_SHIFT);
+            if (back ? m_focus->index == 0 : m_focus->index + 1 >= found.size())
+                return false;
+            m_focus->index = back ? m_focus->index - 1 : m_focus->index + 1;
+            redraw();
+            return true;
+        }
+        const bool acts = message.is_key(RAWKEY_RETURN) || message.is_key(RAWKEY_ENTER) || message.is_key(RAWKEY_SPACE);
+        if (!acts || m_focus->index >= found.size())
+            return false;
+        found[m_focus->index].action();
+        return true;
+    }
+
+    struct Focus {
+        SecurityState state;
+        size_t index;
+    };
+
+    std::optional<Focus> m_focus; ///< Of `targets`, while the page has the keyboard.
     std::array<Rect, security_field_count> m_field_boxes{};
 };
 

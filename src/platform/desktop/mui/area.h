@@ -184,6 +184,12 @@ protected:
 
     /// For a constructor: `MUIA_FillArea` false.
     void paint_own_background() { m_fill_area = false; }
+    /// For a constructor of a class whose every drawing covers each pixel of its inner box: besides
+    /// `paint_own_background`, nothing beneath that box is filled first, by its group or its window.
+    void paint_all_of_inner_box() {
+        m_fill_area = false;
+        m_covers_inside = true;
+    }
 
 private:
     friend class Group;
@@ -239,6 +245,7 @@ private:
     bool m_placed = false;
     bool m_shown = false;
     bool m_fill_area = true;
+    bool m_covers_inside = false;
     bool m_disabled = false;
     bool m_cycle_chain = false;
     bool m_context_menu = false;

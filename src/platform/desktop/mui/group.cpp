@@ -181,6 +181,8 @@ void Group::draw(DrawKind kind) {
     for (const auto& child : m_children) {
         if (child->m_fill_area)
             gaps.remove(child->visible_box());
+        else if (child->m_covers_inside)
+            gaps.remove(child->inner_box().intersected(child->visible_box()));
     }
     {
         const ClipScope clip(rast_port(), gaps);

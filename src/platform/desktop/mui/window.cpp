@@ -5,6 +5,7 @@
 #include "platform/desktop/mui/menu.h"
 #include "platform/desktop/mui/window_input.h"
 #include "platform/desktop/raw_window.h"
+#include "platform/desktop/region.h"
 #include "platform/desktop/screen.h"
 #include "platform/system/charset.h"
 
@@ -348,8 +349,13 @@ bool Window::finish_drawing() {
         relayout();
     if (!std::exchange(m_needs_drawing, false))
         return false;
-    if (!m_root->m_fill_area)
-        FillPixelArray(m_raw->rast_port(), m_root->box(), m_root->background_color());
+    if (!m_root->m_fill_area) {
+        Region beneath(m_root->box());
+        if (m_root->m_covers_inside)
+            beneath.remove(m_root->inner_box());
+        for (const Rect part : beneath.rects())
+            FillPixelArray(m_raw->rast_port(), part, m_root->background_color());
+    }
     redraw(*m_root, MADF_DRAWOBJECT);
     return true;
 }

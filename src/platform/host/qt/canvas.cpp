@@ -5,9 +5,11 @@
 #include "platform/host/qt/keyboard.h"
 
 #include <QBackingStore>
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
+#include <QScreen>
 #include <QtEvents>
 
 #include <sys/mman.h>
@@ -70,11 +72,30 @@ void Canvas::fit_menu_bar() {
 }
 
 void Canvas::place(Rect box) {
-    const ScopedValue placing(m_placing, true);
-    m_box = box;
-    setGeometry(to_qt(box).adjusted(0, -m_menu_height, 0, 0));
-    if (m_menu_bar)
-        m_menu_bar->resize(box.width, m_menu_height);
+    {
+        const ScopedValue placing(m_placing, true);
+        m_box = with_menu_bar_on_screen(box);
+        setGeometry(to_qt(m_box).adjusted(0, -m_menu_height, 0, 0));
+        if (m_menu_bar)
+            m_menu_bar->resize(m_box.width, m_menu_height);
+    }
+    if (m_box != box)
+        m_client.receive({.kind = Kind::box_changed, .box = m_box});
+}
+
+/// The menu bar lies above the client's pixels, where the client does not see it: a box at the top of the screen would
+/// put it above the screen. Such a box moves down by as much, and gives up as much of its height as its window can.
+Rect Canvas::with_menu_bar_on_screen(Rect box) const {
+    if (m_menu_height == 0 || !isWindow())
+        return box;
+    const QScreen* monitor = QGuiApplication::screenAt(QPoint(box.center().x, box.center().y));
+    const Rect area = from_qt((monitor ? monitor : QGuiApplication::primaryScreen())->availableGeometry());
+    const int top = area.y + m_menu_height;
+    if (box.y >= top)
+        return box;
+    const int smallest = std::max(1, minimumHeight() - m_menu_height);
+    const int height = std::max(smallest, std::min(box.height, area.bottom() - top));
+    return {box.x, top, box.width, height};
 }
 
 void Canvas::limit(Size smallest, Size largest) {

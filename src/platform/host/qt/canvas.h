@@ -36,6 +36,7 @@ private:
     void handle_drop(QDropEvent& event);
     void send_key(Event key);
     void report_box();
+    Rect with_menu_bar_on_screen(Rect box) const;
     Point to_screen(QPointF position) const;
 
     WindowClient& m_client;

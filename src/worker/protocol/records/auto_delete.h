@@ -1,11 +1,46 @@
 #pragma once
 
-// The period after which new chats' messages delete themselves.
+// The periods after which messages delete themselves: the account's default for new chats, and that of one chat.
 
+#include "worker/protocol/keys.h"
 #include "worker/protocol/seam.h"
 
-/// Asks for the account's default auto-delete period. -> WEVT_HISTORY_TTL.
+#include <string>
+
+/// Asks for the account's default period. -> DefaultTtl.
 struct DefaultTtlWanted {
     static constexpr SeamBinding binding{WCMD_GET_HISTORY_TTL};
+
+    void write(WorkerMsg& command) const;
+};
+
+/// Sets the account's default period for new chats; 0 is off. -> DefaultTtl.
+struct SetDefaultTtl {
+    static constexpr SeamBinding binding{WCMD_SET_HISTORY_TTL};
+
+    int32_t seconds = 0;
+
+    void write(WorkerMsg& command) const;
+};
+
+/// The account's default period. After a refused change (`rc`) it is the period that was asked for.
+struct DefaultTtl {
+    static constexpr SeamBinding binding{WEVT_HISTORY_TTL};
+
+    int32_t seconds = 0;
+    int32_t tag = 0; ///< As sent; the settings send 0.
+    int32_t rc = 0;
+    std::string line; ///< The log line, which ends with the service's error name when it gave one.
+
+    static DefaultTtl read(WorkerMsg& event);
+};
+
+/// Sets a chat's own period; 0 is off. The chat's row follows (WEVT_DIALOG_FIELD).
+struct SetChatTtl {
+    static constexpr SeamBinding binding{WCMD_SET_CHAT_TTL};
+
+    DialogIndex chat = no_dialog;
+    int32_t seconds = 0;
+
     void write(WorkerMsg& command) const;
 };

@@ -27,3 +27,7 @@ void SendInviteLink::write(WorkerMsg& command) const {
 InviteLinksSent InviteLinksSent::read(WorkerMsg& event) {
     return {.chat = event.a, .users = event.b, .rc = event.rc, .error = std::string(event.text.view())};
 }
+
+void InviteToChannel::write(WorkerMsg& command) const {
+    command.data = attach(CreateChatRequest(request));
+}

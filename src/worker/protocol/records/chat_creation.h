@@ -61,3 +61,10 @@ struct InviteLinksSent {
     std::string error;
     static InviteLinksSent read(WorkerMsg& event);
 };
+
+/// Adds people to a channel; of the request only the channel and the members count. -> MembersInvited.
+struct InviteToChannel {
+    static constexpr SeamBinding binding{WCMD_INVITE_TO_CHANNEL};
+    CreateChatRequest request;
+    void write(WorkerMsg& command) const;
+};

@@ -1,22 +1,36 @@
 #pragma once
 
-// A chat's information and members, as the info panel and a chat's row show them.
+// What a chat's profile shows: the chat's own row, its members or saved sub-chats, its description, title and counts,
+// and the lists that take the members' place (the groups in common, similar bots).
 
 #include "base/flags.h"
 #include "worker/protocol/chat_info.h"
+#include "worker/protocol/chat_row.h"
 #include "worker/protocol/keys.h"
 #include "worker/protocol/seam.h"
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
-/// Asks for a chat's information and its members, the account shown as a user where `as_user`. -> the events of
-/// WCMD_CHAT_INFO's group in codes.h.
+/// Asks for a chat's profile. -> ChatInfo, then its members (ProfileListRow each, ProfileListDone), ChatAbout,
+/// ChatTitle, ChatMediaCounts, CommonChats and OnlineCount as far as they apply.
 struct ChatInfoWanted {
     static constexpr SeamBinding binding{WCMD_CHAT_INFO};
 
     DialogIndex chat = no_dialog;
-    bool as_user = false;
+    bool as_user = false; ///< The account's own chat shows the account as a user, not as Saved Messages.
+
+    void write(WorkerMsg& command) const;
+};
+
+/// Loads any chat's full information, such as a bot's. -> WEVT_BOT_INFO_DONE, which also says whether the chat's
+/// translation is switched off.
+struct FullInfoWanted {
+    static constexpr SeamBinding binding{WCMD_BOT_INFO};
+
+    DialogIndex chat = no_dialog;
 
     void write(WorkerMsg& command) const;
 };
@@ -31,4 +45,160 @@ struct ChatSummary {
     std::unique_ptr<ChatMemberSummary> summary; ///< Null when the worker sent none.
 
     static ChatSummary read(WorkerMsg& event);
+};
+
+/// The row of the profile's header.
+struct ChatInfo {
+    static constexpr SeamBinding binding{WEVT_CHAT_INFO};
+
+    DialogIndex chat = no_dialog;
+    std::unique_ptr<ChatListRow> profile; ///< Null when the worker sent none.
+
+    static ChatInfo read(WorkerMsg& event);
+};
+
+/// A member, a saved sub-chat or a row of a section; or, without a row, why there are no more.
+struct ProfileListRow {
+    static constexpr SeamBinding binding{WEVT_LIST_ROW};
+
+    DialogIndex chat = no_dialog;
+    std::unique_ptr<ChatListRow> row;
+    ListProblem problem = ListProblem::none;
+    int32_t position = 0; ///< Of ListProblem::subchats_end: the first sub-chat that is gone.
+    std::string error;    ///< Of ListProblem::other.
+
+    static ProfileListRow read(WorkerMsg& event);
+};
+
+struct ProfileListDone {
+    static constexpr SeamBinding binding{WEVT_LIST_DONE};
+
+    DialogIndex chat = no_dialog;
+    int32_t total = 0; ///< Of members, sub-chats or messages; below 0 after the saved sub-chats.
+    int32_t rc = 0;
+
+    static ProfileListDone read(WorkerMsg& event);
+};
+
+/// Photos, videos, files, music, links, voice messages, GIFs and polls; -1 for a count that is not known.
+using MediaCounts = std::array<int32_t, 8>;
+
+struct ChatMediaCounts {
+    static constexpr SeamBinding binding{WEVT_CHAT_INFO_MEDIA_COUNTS};
+
+    DialogIndex chat = no_dialog;
+    MediaCounts counts{};
+
+    static ChatMediaCounts read(WorkerMsg& event);
+};
+
+struct ChatAbout {
+    static constexpr SeamBinding binding{WEVT_CHAT_INFO_ABOUT};
+
+    DialogIndex chat = no_dialog;
+    std::string about;
+
+    static ChatAbout read(WorkerMsg& event);
+};
+
+/// The whole title, where the row's is cut.
+struct ChatTitle {
+    static constexpr SeamBinding binding{WEVT_CHAT_INFO_TITLE};
+
+    DialogIndex chat = no_dialog;
+    std::string title;
+
+    static ChatTitle read(WorkerMsg& event);
+};
+
+/// Of a user: whether the account blocks them, and how many chats it shares with them.
+struct CommonChats {
+    static constexpr SeamBinding binding{WEVT_CHAT_INFO_COMMON_CHATS};
+
+    DialogIndex chat = no_dialog;
+    bool blocked = false;
+    std::optional<int32_t> count; ///< Empty when not known.
+
+    static CommonChats read(WorkerMsg& event);
+};
+
+struct OnlineCount {
+    static constexpr SeamBinding binding{WEVT_ANSWER_ONLINE_COUNT};
+
+    DialogIndex chat = no_dialog;
+    int32_t online = 0;
+
+    static OnlineCount read(WorkerMsg& event);
+};
+
+/// The chats in common with a user, as the profile's section. -> ProfileListRow each.
+struct CommonChatsWanted {
+    static constexpr SeamBinding binding{WCMD_LIST_CHATS_COMMON};
+
+    DialogIndex user = no_dialog;
+
+    void write(WorkerMsg& command) const;
+};
+
+/// The bots like this one, as the profile's section. -> ProfileListRow each.
+struct SimilarBotsWanted {
+    static constexpr SeamBinding binding{WCMD_LIST_USERS_SIMILAR_BOTS};
+
+    DialogIndex bot = no_dialog;
+
+    void write(WorkerMsg& command) const;
+};
+
+// Saved Messages, whose sub-chats are its messages by the chat they were saved from.
+
+/// The peer that a saved sub-chat is named for.
+struct SubchatPeer {
+    PeerKind kind = PeerKind::user;
+    std::string id; ///< Its id in decimal.
+};
+
+/// -> ProfileListRow each, then ProfileListDone.
+struct SubchatsWanted {
+    static constexpr SeamBinding binding{WCMD_SAVED_DIALOGS};
+
+    DialogIndex chat = no_dialog; ///< The account's own chat.
+
+    void write(WorkerMsg& command) const;
+};
+
+/// The saved sub-chats have changed: they are to be asked for again.
+struct SubchatsChanged {
+    static constexpr SeamBinding binding{WEVT_SAVED_DIALOGS_CHANGED};
+
+    static SubchatsChanged read(WorkerMsg& event);
+};
+
+/// Opens one sub-chat's messages. -> WEVT_SAVED_HISTORY.
+struct SubchatHistoryWanted {
+    static constexpr SeamBinding binding{WCMD_SAVED_HISTORY};
+
+    DialogIndex chat = no_dialog;
+    SubchatPeer peer;
+
+    void write(WorkerMsg& command) const;
+};
+
+struct PinSubchat {
+    static constexpr SeamBinding binding{WCMD_PIN_SUBCHAT};
+
+    DialogIndex chat = no_dialog;
+    SubchatPeer peer;
+    bool pinned = false;
+
+    void write(WorkerMsg& command) const;
+};
+
+/// The pinned sub-chats in their new order.
+struct OrderSubchats {
+    static constexpr SeamBinding binding{WCMD_REORDER_SUBCHATS};
+
+    DialogIndex chat = no_dialog;
+    PeerKeyList pinned;
+
+    void write(WorkerMsg& command) const;
 };

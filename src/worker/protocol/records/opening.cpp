@@ -11,3 +11,15 @@ void OpenUser::write(WorkerMsg& command) const {
 void OpenChatById::write(WorkerMsg& command) const {
     command.set_long_text(chat_id);
 }
+
+void OpenChat::write(WorkerMsg& command) const {
+    command.a = chat;
+}
+
+void OpenDirectMessages::write(WorkerMsg& command) const {
+    command.a = channel;
+}
+
+void OpenDiscussion::write(WorkerMsg& command) const {
+    command.a = channel;
+}

@@ -1,6 +1,8 @@
 // Every typed record of the seam, and the check that no two travel under one binding.
 
+#include "worker/protocol/records/account_settings.h"
 #include "worker/protocol/records/admin_log.h"
+#include "worker/protocol/records/audio_player.h"
 #include "worker/protocol/records/auto_delete.h"
 #include "worker/protocol/records/available_reactions.h"
 #include "worker/protocol/records/blocking.h"
@@ -11,11 +13,13 @@
 #include "worker/protocol/records/chat_history.h"
 #include "worker/protocol/records/chat_info.h"
 #include "worker/protocol/records/chat_search.h"
+#include "worker/protocol/records/chat_settings.h"
 #include "worker/protocol/records/communities.h"
 #include "worker/protocol/records/contacts.h"
 #include "worker/protocol/records/countries.h"
 #include "worker/protocol/records/deleting.h"
 #include "worker/protocol/records/discussion.h"
+#include "worker/protocol/records/folders.h"
 #include "worker/protocol/records/group_rights.h"
 #include "worker/protocol/records/group_stickers.h"
 #include "worker/protocol/records/invite_links.h"
@@ -25,13 +29,19 @@
 #include "worker/protocol/records/own_chats.h"
 #include "worker/protocol/records/photos.h"
 #include "worker/protocol/records/pinned.h"
+#include "worker/protocol/records/privacy.h"
 #include "worker/protocol/records/profile_actions.h"
 #include "worker/protocol/records/reactions.h"
 #include "worker/protocol/records/scheduled.h"
+#include "worker/protocol/records/scripts.h"
+#include "worker/protocol/records/sending.h"
+#include "worker/protocol/records/sessions.h"
 #include "worker/protocol/records/shared_media.h"
 #include "worker/protocol/records/storage.h"
 #include "worker/protocol/records/topics.h"
+#include "worker/protocol/records/translation.h"
 #include "worker/protocol/records/usernames.h"
+#include "worker/protocol/records/websites.h"
 #include "worker/protocol/records/welcome.h"
 
 #include <array>
@@ -48,10 +58,12 @@ using Joined = decltype(std::tuple_cat(std::declval<Domains>()...));
 /// Commands and events have separate tables: a command and its answer may share a code (see codes.h). One entry per
 /// domain, in the order of the includes.
 using Commands = Joined<
+    // account_settings
+    std::tuple<SelfWanted, ProfileRowsWanted, TopPeersWanted, SetTopPeers, ClearSavedInfo, SetDownloadFolder>,
     // admin_log
     std::tuple<AdminLogWanted>,
     // auto_delete
-    std::tuple<DefaultTtlWanted>,
+    std::tuple<DefaultTtlWanted, SetDefaultTtl, SetChatTtl>,
     // blocking
     std::tuple<BlockedPageWanted>,
     // boosts
@@ -61,13 +73,16 @@ using Commands = Joined<
     // channel_setup
     std::tuple<ChannelSetupWanted>,
     // chat_creation
-    std::tuple<CreateChat, SendInviteLink>,
+    std::tuple<CreateChat, SendInviteLink, InviteToChannel>,
     // chat_history
     std::tuple<ClearHistory>,
     // chat_info
-    std::tuple<ChatInfoWanted>,
+    std::tuple<ChatInfoWanted, CommonChatsWanted, SimilarBotsWanted, SubchatsWanted, SubchatHistoryWanted, PinSubchat,
+               OrderSubchats, FullInfoWanted>,
     // chat_search
     std::tuple<ChatSearchWanted>,
+    // chat_settings
+    std::tuple<ArchiveChat, MuteChat, MarkChatRead>,
     // communities
     std::tuple<CommunitiesWanted, AddToCommunity, LeaveCommunity, CreateCommunity>,
     // contacts
@@ -78,6 +93,8 @@ using Commands = Joined<
     std::tuple<DeleteListedMessages, DeleteChat>,
     // discussion
     std::tuple<DiscussionCandidatesWanted, DiscussionGroupWanted, ConvertDiscussionGroup>,
+    // folders
+    std::tuple<SaveFolder, OrderFolders>,
     // group_rights
     std::tuple<SetDefaultRights>,
     // group_stickers
@@ -90,13 +107,15 @@ using Commands = Joined<
     // members
     std::tuple<MembersWanted, JoinersWanted, MemberStatusWanted>,
     // opening
-    std::tuple<OpenUser, OpenChatById>,
+    std::tuple<OpenUser, OpenChatById, OpenChat, OpenDirectMessages, OpenDiscussion>,
     // own_chats
     std::tuple<OwnChatsWanted>,
     // photos
     std::tuple<SetProfilePhoto>,
     // pinned
     std::tuple<PinnedPageWanted, PinMessage>,
+    // privacy
+    std::tuple<PrivacyWanted, SetPrivacyRule, SetGlobalPrivacy>,
     // profile_actions
     std::tuple<BlockPeer, UnblockPeer, DeleteContact, EditContact, ShareContact, AddMembers, ReportPeer, RemoveMember,
                PromoteMember, RestrictMember, EditChat, JoinChat, AnswerJoinRequest, SetReactions, ReportSpam,
@@ -105,13 +124,23 @@ using Commands = Joined<
     std::tuple<ReactorsPageWanted, MemberMessagesWanted, ActOnSender, ShowReadTimes>,
     // scheduled
     std::tuple<ForwardLater>,
+    // scripts
+    std::tuple<ScriptAsked>,
+    // sending
+    std::tuple<SendText, SendFile, ForwardMessages>,
+    // sessions
+    std::tuple<SessionsWanted, EndSession, SetSessionTtl, SetDeviceName, LogOut, AccountTtlWanted, SetAccountTtl>,
     // shared_media
     std::tuple<MediaPageWanted, MediaMonthWanted>,
     // topics
     std::tuple<TopicsWanted, OpenTopic, TopicIconsWanted, CreateTopic, ActOnTopic, TopicSearchWanted,
                ScopedSearchWanted>,
+    // translation
+    std::tuple<Translate, HideTranslationOffer>,
     // usernames
     std::tuple<UsernamesWanted, ToggleUsername, PublicChatsWanted, RevokePublicLink>,
+    // websites
+    std::tuple<WebsitesWanted, DisconnectWebsite>,
     // welcome
     std::tuple<QuickRepliesWanted, AddWelcome, EditWelcome, DeleteWelcome>,
     // the end, so that every entry above ends in a comma
@@ -119,6 +148,10 @@ using Commands = Joined<
 using Events = Joined<
     // admin_log
     std::tuple<AdminLogEntry, AdminLogPageEnd>,
+    // audio_player
+    std::tuple<PlayerProgress, PlayerEnded>,
+    // auto_delete
+    std::tuple<DefaultTtl>,
     // available_reactions
     std::tuple<AvailableReactionsArrived>,
     // blocking
@@ -132,7 +165,8 @@ using Events = Joined<
     // chat_creation
     std::tuple<ChatCreated, InviteRestricted, InviteLinkShared, InviteLinksSent>,
     // chat_info
-    std::tuple<ChatSummary>,
+    std::tuple<ChatSummary, ChatInfo, ProfileListRow, ProfileListDone, ChatMediaCounts, ChatAbout, ChatTitle,
+               CommonChats, OnlineCount, SubchatsChanged>,
     // chat_search
     std::tuple<ChatSearchHits>,
     // communities
@@ -143,6 +177,8 @@ using Events = Joined<
     std::tuple<Countries>,
     // discussion
     std::tuple<DiscussionAnswer>,
+    // folders
+    std::tuple<Folders, FolderSaved>,
     // group_stickers
     std::tuple<GroupStickerSets, StickerSetFound, StickerSetCover, GroupStickersSaved>,
     // invite_links
@@ -157,10 +193,18 @@ using Events = Joined<
     std::tuple<PhotoSet>,
     // pinned
     std::tuple<PinnedPage>,
+    // privacy
+    std::tuple<Privacy>,
     // profile_actions
     std::tuple<ProfileActionDone>,
     // reactions
     std::tuple<ReactorsPage, MemberMessages, SenderActedOn, ReadTimesShown>,
+    // scripts
+    std::tuple<ScriptAnswer>,
+    // sending
+    std::tuple<ForwardDone>,
+    // sessions
+    std::tuple<Sessions, SessionEnded, AccountTtl>,
     // shared_media
     std::tuple<MediaPage, MediaMonth>,
     // storage
@@ -168,8 +212,12 @@ using Events = Joined<
     // topics
     std::tuple<TopicRow, TopicsPageEnd, TopicPreviews, TopicDeleted, ForumViewChanged, TopicIcons, TopicNotCreated,
                ScopedSearchResults>,
+    // translation
+    std::tuple<Translations>,
     // usernames
     std::tuple<UsernamesAnswer>,
+    // websites
+    std::tuple<WebsiteRow, WebsitesEnd, WebsiteDisconnected>,
     // welcome
     std::tuple<QuickReplies, WelcomeSaved, WelcomeChanged>,
     // the end, so that every entry above ends in a comma

@@ -189,6 +189,19 @@ TEST_F(Chats, ScrollWithTheirBarAndAskForMoreOnce) {
     EXPECT_EQ(bar->get(MUIA_Prop_First), 0);
 }
 
+TEST_F(Chats, TheListCoversEveryPixelOfItsBox) {
+    // Nothing is filled beneath it first, so that whatever was there must be gone.
+    constexpr Rgb poison = 0xFF00FF;
+    for (const size_t count : {0, 3, 40}) {
+        SCOPED_TRACE(count);
+        open_chats(many_chats(static_cast<int>(count)));
+        FillPixelArray(list->rast_port(), list->box(), poison);
+        list->redraw();
+        EXPECT_EQ(count_pixels(box_of(list), poison), 0);
+        list->window()->set(MUIA_Window_Open, false);
+    }
+}
+
 TEST_F(Chats, ABatchOfChangesIsDrawnOnce) {
     open_chats({});
     list->draws = 0;

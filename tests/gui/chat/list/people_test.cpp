@@ -219,9 +219,14 @@ TEST_F(Panel, OfSavedMessagesListsItsSubchats) {
     EXPECT_LT(locate("1 poll").box.y, locate("1 voice message").box.y);
     list->call(MUIM_ChatList_SetProfileValue, static_cast<int32_t>(profile_value_subchats | 2));
     auto& actions = record(MUIA_ChatList_MemberAction);
+    // A drag only reorders; a click opens the chat once the button is up.
     drag("Ann", "Ben");
-    EXPECT_THAT(actions, ElementsAre(MemberAction::open_subchat, MemberAction::subchats_reordered));
+    EXPECT_THAT(actions, ElementsAre(MemberAction::subchats_reordered));
     EXPECT_THAT(shown_names(), ElementsAre("Ben", "Ann"));
+    mouse_down(locate("Ann").box.center());
+    EXPECT_THAT(actions, ElementsAre(MemberAction::subchats_reordered));
+    mouse_up(locate("Ann").box.center());
+    EXPECT_THAT(actions, ElementsAre(MemberAction::subchats_reordered, MemberAction::open_subchat));
     EXPECT_TRUE(shows("2 chats"));
 
     list->call(MUIM_ChatList_SetProfileValue, static_cast<int32_t>(profile_value_subchats | profile_value_no_subchats));

@@ -516,6 +516,27 @@ TEST_F(Scrolling, AMessageOfThousandsOfLinesHasAnEnd) {
     EXPECT_TRUE(shows("First"));
 }
 
+TEST_F(ViewTest, TheViewAndItsBarCoverEveryPixelOfTheirBoxes) {
+    // Nothing is filled beneath them first, so that whatever was there must be gone.
+    constexpr Rgb poison = 0xFF00FF;
+    const auto covers = [&](mui::Area* object) {
+        FillPixelArray(object->rast_port(), object->box(), poison);
+        object->redraw();
+        return count_pixels(box_of(object), poison) == 0;
+    };
+    open_view();
+    EXPECT_TRUE(covers(view)) << "empty";
+    EXPECT_TRUE(covers(scroll_bar)) << "empty";
+    add_filler(30);
+    hand_over();
+    view->set(MUIA_ChatView_PinnedBar(true), MUIA_ChatView_PinnedTitle("Pinned"), MUIA_ChatView_PinnedText("Text"),
+              MUIA_ChatView_TopBanner("A banner"));
+    settle();
+    EXPECT_TRUE(covers(view)) << "with messages and both bars";
+    EXPECT_TRUE(covers(scroll_bar)) << "with messages";
+    EXPECT_TRUE(covers(view->parent())) << "the group around them";
+}
+
 TEST_F(ViewTest, KeepsTheHeaderInTheMiddleOfAShortChat) {
     CVChatMsg header;
     header.text = "What can this bot do?";

@@ -191,6 +191,28 @@ TEST_P(Looks, PeerColoursAndCustomPictures) {
     EXPECT_GT(count_pixels(box_of(view), 0xFF8000), 128 * 128 / 3) << "the sticker";
 }
 
+/// A download's ring runs along the rim of its button, from 12 o'clock clockwise: half done, it covers the right half.
+TEST_P(Looks, ADownloadsRingRunsAlongTheButtonsRim) {
+    CVChatMsg& file = add_file("Plan.pdf");
+    file.doc_state = DownloadState::downloading;
+    file.doc_progress = 50;
+    open_view({GetParam().width, 300});
+    const int line = (13 * GetParam().scale_percent + 50) / 100;
+    const int side = 2 * line + line / 2;
+    // The name stands half a line right of the button, its first line three pixels below the button's top.
+    const Rect name = locate_in(view, "Plan.pdf").box;
+    const Rect button{name.x - line / 2 - side, name.y - (side - 2 * line) / 2, side, side};
+    const auto is_light = [](Rgb color) { return (color >> 16 & 0xFF) > 0xD0 && (color >> 8 & 0xFF) > 0xD0; };
+    int light_at_rim = 0;
+    for (int y = button.center().y - 3; y <= button.center().y + 3; ++y)
+        light_at_rim += is_light(pixel(Point{button.right() - 2, y}));
+    EXPECT_GE(light_at_rim, 5) << "at 3 o'clock the ring is the button's edge";
+    light_at_rim = 0;
+    for (int y = button.center().y - 3; y <= button.center().y + 3; ++y)
+        light_at_rim += is_light(pixel(Point{button.x + 1, y}));
+    EXPECT_EQ(light_at_rim, 0) << "at 9 o'clock, where the ring has not come yet, the button's own colour";
+}
+
 TEST_P(Looks, FilesCardsAndPolls) {
     add_file("Notes on the engine.pdf").album_key = 9;
     CVChatMsg& second = add_file("Table G.ods", "👍");

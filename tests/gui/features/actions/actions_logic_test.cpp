@@ -1,9 +1,9 @@
 // Message links, QR pictures, forward notices, search scopes and where the reaction picker opens: worked examples.
 
-#include "gui/features/chat_picker/chat_picker.h"
-#include "gui/features/chat_picker/qr_picture.h"
 #include "gui/features/chat_search/search_scope.h"
 #include "gui/features/message_actions/message_link.h"
+#include "gui/kit/chat_picker/chat_picker.h"
+#include "gui/kit/chat_picker/qr_picture.h"
 #include "gui/windows/picker/picker.h"
 #include "picture/qr_encoder.h"
 

@@ -1,6 +1,6 @@
 #include "gui/features/folders/folder_chats.h"
-#include "gui/features/messages/poll_merge.h"
 #include "gui/features/pinned/pinned_state.h"
+#include "gui/session/messages/poll_merge.h"
 
 #include <gtest/gtest.h>
 

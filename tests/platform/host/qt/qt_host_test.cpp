@@ -95,6 +95,7 @@ protected:
     void takes_keys_and_clicks();
     void shows_its_menu();
     void colours_its_menu_bar();
+    void keeps_its_menu_bar_on_screen();
     void shows_a_popup();
     void shares_the_clipboard();
     void sleeps_when_idle();
@@ -183,6 +184,19 @@ void RealDesktop::colours_its_menu_bar() {
     EXPECT_TRUE(bar_turns("dark", 0x1E2329)) << std::hex << color_at(bar);
     mui::set_color_hook(nullptr);
     EXPECT_TRUE(bar_turns("light", mui::color_of(mui::ColorRole::window))) << std::hex << color_at(bar);
+}
+
+void RealDesktop::keeps_its_menu_bar_on_screen() {
+    // As tall as the screen and at its top, the window's pixels would leave no room above them for the menu bar.
+    const Size screen_size{1024, 768};
+    const Rect before = m_window->box();
+    m_window->ChangeWindowBox({0, 0, 400, screen_size.height});
+    ASSERT_TRUE(eventually([&] { return inside(0, 0).y > 0; })) << "the window stays where its menu bar is cut";
+    EXPECT_TRUE(screen_turns(inside(399, m_contents->box().height - 1), window_blue.color));
+    EXPECT_LE(inside(0, m_contents->box().height).y, screen_size.height) << "the window reaches below the screen";
+    EXPECT_NE(color_at({200, 0}), window_blue.color) << "the screen's top row shows the menu bar";
+    m_window->ChangeWindowBox(before);
+    EXPECT_TRUE(eventually([&] { return inside(0, 0) == before.origin(); })) << "a box that leaves room stays";
 }
 
 void RealDesktop::shows_a_popup() {
@@ -286,6 +300,7 @@ TEST_F(RealDesktop, AWindowWorksFromOutside) {
     ASSERT_NO_FATAL_FAILURE(takes_keys_and_clicks());
     ASSERT_NO_FATAL_FAILURE(shows_its_menu());
     colours_its_menu_bar();
+    keeps_its_menu_bar_on_screen();
     shows_a_popup();
     shares_the_clipboard();
     chooses_files_in_the_programs_colours();

@@ -48,10 +48,11 @@ mui::EventResult ListInput::handle(const IntuiMessage& message) {
     } else if (message.is_key_down()) {
         used = handle_key(message);
     } else if (message.is_button(SELECTUP)) {
-        used = release();
+        used = release(is_inside);
     } else if (message.is_button(SELECTDOWN)) {
+        // A release that went elsewhere leaves nothing held.
+        m_gesture = {};
         used = m_has_key_focus = is_inside;
-        m_came_from_field = false;
         if (is_inside)
             press(m_pointer, message.qualifier);
     }
@@ -68,12 +69,10 @@ bool ListInput::handle_key(const IntuiMessage& message) {
         return m_cursor.handle_key(message);
     if (m_list.mode != ChatListMode::chats || m_list.shown.count() == 0)
         return false;
-    // Down in the search field gives the list the keyboard with a cursor, as a picker has it: the keys move it over
-    // what the search found, and Return opens its row.
-    if (m_cursor.leaves_search_field(message) || (m_came_from_field && m_object.is_active())) {
-        m_came_from_field = true;
+    // Down in the search field, or Tab, gives the list the keyboard with a cursor, as a picker has it: the keys move
+    // it over the chats or what the search found, and Return opens its row.
+    if (m_cursor.leaves_search_field(message) || m_object.is_active())
         return m_cursor.handle_key(message);
-    }
     const int direction = message.is_key(RAWKEY_DOWN) - message.is_key(RAWKEY_UP);
     const bool is_plain = !message.holds(IEQUALIFIER_CONTROL | IEQUALIFIER_ALT | IEQUALIFIER_COMMAND);
     // While a field is being edited, the cursor keys are its own.
@@ -99,14 +98,32 @@ bool ListInput::move(Point point, bool is_inside) {
     return true;
 }
 
-bool ListInput::release() {
+bool ListInput::is_over_row(int32_t row_id, bool is_inside) const {
+    const ChatListRow* row = m_list.store.find(row_id);
+    return is_inside && row && m_pointer.y >= m_list.rows_top() && m_list.row_at(m_pointer) == row;
+}
+
+bool ListInput::release(bool is_inside) {
     const auto gesture = std::exchange(m_gesture, {});
     if (const auto* drag = std::get_if<PinDrag>(&gesture)) {
         if (drag->moved && m_list.mode == ChatListMode::info_panel)
             m_object.set(MUIA_ChatList_MemberAction, MemberAction::subchats_reordered);
         else if (drag->moved)
             raise_counter(m_object, MUIA_ChatList_Reordered);
-        return drag->moved;
+        else if (drag->unmoved != MemberAction::none && is_over_row(drag->row_id, is_inside))
+            report_row_action(m_object, *m_list.store.find(drag->row_id), drag->unmoved);
+        return drag->moved || drag->unmoved != MemberAction::none;
+    }
+    if (const auto* press = std::get_if<PanelPress>(&gesture)) {
+        const Point point{m_pointer.x, m_pointer.y + m_list.scroll};
+        if (is_inside && m_list.panel && point.y < m_list.head_height && panel_click_at(m_list, point) == press->click)
+            perform_panel_click(m_object, press->click);
+        return true;
+    }
+    if (const auto* press = std::get_if<RowPress>(&gesture)) {
+        if (is_over_row(press->row_id, is_inside))
+            report_row_action(m_object, *m_list.store.find(press->row_id), press->action);
+        return true;
     }
     if (const auto* range = std::get_if<RangeSelection>(&gesture); range && !range->moved) {
         if (ChatListRow* anchor = m_list.store.find(range->anchor_id))
@@ -136,8 +153,11 @@ void ListInput::press(Point point, uint16_t qualifier) {
 }
 
 void ListInput::press_head(Point point) {
-    if (m_list.panel)
-        return click_panel(m_object, m_list, point);
+    if (m_list.panel) {
+        if (PanelClick click = panel_click_at(m_list, point); click.does_something())
+            m_gesture = PanelPress{std::move(click)};
+        return;
+    }
     std::optional<ReportCounter> report;
     if (m_list.mode == ChatListMode::header) {
         report = header_bar_report(m_list, point.x);
@@ -165,11 +185,13 @@ void ListInput::press_member(int index) {
 void ListInput::press_panel_row(int index, Point point) {
     const ChatListRow& row = *m_list.shown.row(index);
     if (row.has(RowFlag2::saved_subchat)) {
-        start_drag(row, point.y);
-        return report_row_action(m_object, row, MemberAction::open_subchat);
+        m_gesture = RowPress{row.id, MemberAction::open_subchat};
+        if (can_drag(row))
+            m_gesture = PinDrag{.row_id = row.id, .start_y = point.y, .unmoved = MemberAction::open_subchat};
+        return;
     }
     const bool edits_tag = !m_list.has_title_row() && is_on_tag(index, point);
-    report_row_action(m_object, row, edits_tag ? MemberAction::edit_tag : MemberAction::view_profile);
+    m_gesture = RowPress{row.id, edits_tag ? MemberAction::edit_tag : MemberAction::view_profile};
 }
 
 void ListInput::press_contact(int index, uint16_t qualifier) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/chat/list/control/list_context.h"
+#include "gui/chat/list/control/panel_clicks.h"
 
 #include <variant>
 
@@ -28,6 +29,17 @@ private:
         int32_t row_id;
         int start_y;
         bool moved = false;
+        MemberAction unmoved = MemberAction::none; ///< Reported on a release over the row, when it did not move.
+    };
+
+    /// A press on the info panel, which acts as a button does: on a release over what was pressed.
+    struct PanelPress {
+        PanelClick click;
+    };
+
+    struct RowPress {
+        int32_t row_id;
+        MemberAction action;
     };
 
     struct RangeSelection {
@@ -39,7 +51,9 @@ private:
 
     bool handle_key(const IntuiMessage& message);
     bool move(Point point, bool is_inside);
-    bool release();
+    bool release(bool is_inside);
+    /// Whether the pointer is over the row that has the id.
+    bool is_over_row(int32_t row_id, bool is_inside) const;
 
     void press(Point point, uint16_t qualifier);
     void press_head(Point point);
@@ -61,8 +75,7 @@ private:
     RowChooser& m_chooser;
     KeyCursor& m_cursor;
     IndexBar& m_index_bar;
-    std::variant<std::monostate, IndexDrag, PinDrag, RangeSelection> m_gesture;
+    std::variant<std::monostate, IndexDrag, PinDrag, RangeSelection, PanelPress, RowPress> m_gesture;
     Point m_pointer;
-    bool m_has_key_focus = false;   ///< The latest click was inside the list.
-    bool m_came_from_field = false; ///< The chat list took the keys from its search field, since the last click.
+    bool m_has_key_focus = false; ///< The latest click was inside the list.
 };

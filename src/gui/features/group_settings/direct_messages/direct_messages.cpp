@@ -6,6 +6,7 @@
 #include "gui/app/registry.h"
 #include "gui/features/group_settings/direct_messages/price_steps.h"
 #include "gui/features/group_settings/settings_page.h"
+#include "gui/kit/chat_picker/chat_picker.h"
 #include "gui/kit/list_pictures.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"

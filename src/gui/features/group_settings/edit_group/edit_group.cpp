@@ -6,9 +6,9 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/draw/image_cache.h"
-#include "gui/features/chats/chats.h"
 #include "gui/features/group_settings/settings_page.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/chats/chats.h"
 #include "gui/session/compose_hooks.h"
 #include "gui/session/group_hooks.h"
 #include "gui/session/info_hooks.h"
@@ -136,29 +136,14 @@ uint32_t switch_bits(const Setting& setting, uint32_t changed, uint32_t on) {
     return setting.changed() ? changed | (setting.now ? on : 0) : 0;
 }
 
-void save() {
-    EditState& edit = state.edit;
-    if (state.buttons->get(MUIA_PanelButton_Value) != 0) {
-        close_dialog(state.window);
-        return;
-    }
-    if (edit.saving)
-        return;
-    const std::string name(state.name_field->get(MUIA_String_Contents));
-    const std::string about(state.about_field->get(MUIA_String_Contents));
-    state.name_group->set(MUIA_InputGroup_ErrorFrame, false);
-    state.about_group->set(MUIA_InputGroup_ErrorFrame, false);
+/// What the window would save, as bits of `ChatEdit`; 0 when nothing was changed.
+uint32_t pending_changes(std::string_view name, std::string_view about) {
+    const EditState& edit = state.edit;
     uint32_t mask = 0;
-    if (name != edit.name) {
-        if (name.empty() || txt_utf16_length(name) > longest_name)
-            return (void)refuse(*state.name_group, *state.name_field);
+    if (name != edit.name)
         mask |= bit(ChatEdit::title);
-    }
-    if (about != edit.about) {
-        if (txt_utf16_length(about) > longest_about)
-            return (void)refuse(*state.about_group, *state.about_field);
+    if (about != edit.about)
         mask |= bit(ChatEdit::about);
-    }
     mask |= switch_bits(edit.signatures, bit(ChatEdit::signatures), bit(ChatEdit::signatures_on));
     if (edit.signature_profiles.changed() && !edit.signatures.changed())
         mask |= bit(ChatEdit::signatures) | (edit.signatures.now ? bit(ChatEdit::signatures_on) : 0);
@@ -176,14 +161,38 @@ void save() {
                 | (edit.forum_tabs.now ? bit(ChatEdit::forum_tabs) : 0);
     if (edit.username.changed())
         mask |= bit(ChatEdit::username);
-    const int32_t loaded_price = edit.summary ? edit.summary->dm_price : -1;
-    const bool price_changed = edit.pending_price && *edit.pending_price != loaded_price;
-    if (price_changed)
+    if (edit.pending_price && *edit.pending_price != (edit.summary ? edit.summary->dm_price : -1))
         mask |= bit(ChatEdit::message_price);
     if (edit.discussion)
         mask |= bit(ChatEdit::discussion);
     if (!edit.username_order.empty())
         mask |= bit(ChatEdit::username_order);
+    return mask;
+}
+
+bool has_pending_changes() {
+    return pending_changes(state.name_field->get(MUIA_String_Contents), state.about_field->get(MUIA_String_Contents))
+           != 0;
+}
+
+void save() {
+    EditState& edit = state.edit;
+    if (state.buttons->get(MUIA_PanelButton_Value) != 0) {
+        close_dialog(state.window);
+        return;
+    }
+    if (edit.saving)
+        return;
+    const std::string name(state.name_field->get(MUIA_String_Contents));
+    const std::string about(state.about_field->get(MUIA_String_Contents));
+    state.name_group->set(MUIA_InputGroup_ErrorFrame, false);
+    state.about_group->set(MUIA_InputGroup_ErrorFrame, false);
+    if (name != edit.name && (name.empty() || txt_utf16_length(name) > longest_name))
+        return (void)refuse(*state.name_group, *state.name_field);
+    if (about != edit.about && txt_utf16_length(about) > longest_about)
+        return (void)refuse(*state.about_group, *state.about_field);
+    const uint32_t mask = pending_changes(name, about);
+    const bool price_changed = (mask & bit(ChatEdit::message_price)) != 0;
     if (mask == 0) {
         close_dialog(state.window);
         return;
@@ -258,9 +267,15 @@ void install_row_actions() {
             state.edit.summary->boost_levels = gui_option_bytes();
         colorwin_open_chat(state.edit.row, state.edit.summary ? &*state.edit.summary : nullptr);
     });
-    // The log takes the main window, which this window would stay in front of.
+    // The log takes the main window, which this window would stay in front of and hide. It goes for the log, but
+    // not with changes that are not saved yet unless the user lets them go.
     gui_settings_on_row(SettingsRow::recent_actions, [] {
         const DialogIndex chat = state.edit.chat;
+        if (has_pending_changes()
+            && Requester_Message(state.window, {}, cat_text(Text::edit_group), cat_text(Text::buttons_close_anyway),
+                                 "%s", cat_text(Text::discard_changes_question))
+                   != 1)
+            return;
         close_dialog(state.window);
         open_recent_actions(chat);
     });

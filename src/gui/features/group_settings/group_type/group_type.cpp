@@ -4,10 +4,11 @@
 // chat whose type is not to be changed, such as the group that "Add members" fills: it shows only the primary link.
 
 #include "gui/app/registry.h"
-#include "gui/features/chats/chats.h"
 #include "gui/features/group_settings/group_type/parts.h"
 #include "gui/features/group_settings/settings_page.h"
+#include "gui/kit/chat_picker/chat_picker.h"
 #include "gui/session/chat_windows.h"
+#include "gui/session/chats/chats.h"
 #include "gui/session/group_hooks.h"
 #include "gui/session/share_hooks.h"
 

@@ -1,8 +1,8 @@
 // Opening either window for a chat, and the chat's links that it shows.
 
-#include "gui/features/chats/chats.h"
 #include "gui/features/group_settings/group_type/parts.h"
 #include "gui/features/group_settings/settings_page.h"
+#include "gui/session/chats/chats.h"
 #include "texts/group_settings.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "core/service_settings.h"
 #include "gui/features/group_settings/group_settings.h"
 #include "gui/features/group_settings/group_type/parts.h"
-#include "gui/features/session/session.h"
+#include "gui/session/account/account.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/group_settings.h"
 

@@ -8,9 +8,10 @@
 #include "core/service_settings.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
-#include "gui/features/chats/chats.h"
 #include "gui/features/group_settings/settings_page.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/chats/chats.h"
+#include "gui/session/open_hooks.h"
 #include "gui/session/requests.h"
 #include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
@@ -351,6 +352,7 @@ void gui_groupstickers_open(DialogIndex chat, bool emoji) {
 
 void register_sticker_set_page(Registry& app) {
     app.owns(state);
+    app.on(open_group_stickers, gui_groupstickers_open);
     app.on(settings_chat_changed, [](DialogIndex chat) {
         if (is_open(state.window) && state.chat != chat)
             close_dialog(state.window);

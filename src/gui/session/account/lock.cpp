@@ -1,0 +1,136 @@
+// The lock, its button, and logging out.
+
+#include "gui/app/worker_link.h"
+#include "gui/kit/window_kit.h"
+#include "gui/session/account/account.h"
+#include "gui/session/account/parts.h"
+#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/shell.h"
+#include "gui/widgets/popups/popup_menu.h"
+#include "gui/widgets/requesters/requesters.h"
+#include "platform/desktop/mui/application.h"
+#include "texts/session.h"
+
+#include <utility>
+
+namespace {
+
+struct {
+    bool passcode_set = false;
+    std::optional<LockKind> lock;
+    RootPage saved_page = RootPage::chats;
+} state;
+
+void gui_show_lock_page(LockKind kind) {
+    if (!main_window_has_page(RootPage::lock))
+        return;
+    if (main_window_page() != RootPage::lock)
+        state.saved_page = main_window_page();
+    state.lock = kind;
+    lock_page_reset(kind);
+    main_window_show_page(RootPage::lock);
+    main_window().menu_strip->set(MUIA_Menustrip_Enabled, false);
+    lock_page_reset(kind); // Only a field that is shown can take the keyboard.
+}
+
+void unlock() {
+    if (!std::exchange(state.lock, std::nullopt))
+        return;
+    main_window_show_page(gui_login_page_shown() ? RootPage::login : state.saved_page);
+    main_window().menu_strip->set(MUIA_Menustrip_Enabled, true);
+    unlocked();
+}
+
+void close_other_windows() {
+    const std::vector<mui::Window*> all = mui::application().windows();
+    // A window's own way of closing may destroy it, or another.
+    for (const auto& window : std::vector<mui::Weak<mui::Window>>(all.begin(), all.end())) {
+        if (window.get() == main_window().win_main || !is_open(window.get()))
+            continue;
+        window->announce(MUIA_Window_CloseRequest, true);
+        close_dialog(window.get());
+    }
+}
+
+void open_lock_menu() {
+    if (gui_is_locked() || !passcode_settings_wanted)
+        return;
+    const PopupMenuItem entries[] = {menu_item(cat_text(Text::local_passcode), Icon::lock, 1)};
+    if (PopupMenu_Open(*main_window().lock_button, entries) != 0)
+        passcode_settings_wanted();
+}
+
+void ask_to_log_out() {
+    const int answer = Requester_Message(main_window().win_main, RequesterFlag::warning, cat_text(Text::log_out_title),
+                                         cat_text(Text::log_out_buttons), "%s", cat_text(Text::log_out_question));
+    if (answer != 1)
+        return;
+    // Without its key the session cannot be ended at the service; it can only be deleted here.
+    if (state.lock == LockKind::at_start)
+        gui_send_cmd(WCMD_LOCAL_PASSCODE, PinOp::reset);
+    else
+        gui_send_cmd(WCMD_LOGOUT);
+}
+
+void deliver_passcode_reply(PinOp operation, PinResult result) {
+    if (passcode_reply_awaited(operation))
+        return passcode_reply(operation, result);
+    const LockVerdict verdict = lock_page_reply(operation, result);
+    const bool login_deleted = operation == PinOp::reset && result == PinResult::done;
+    if (verdict == LockVerdict::unlocked || (verdict == LockVerdict::not_mine && login_deleted))
+        unlock();
+    else if (verdict == LockVerdict::not_mine)
+        passcode_reply(operation, result);
+}
+
+void take_passcode_reply(WorkerMsg& event) {
+    deliver_passcode_reply(static_cast<PinOp>(event.a), static_cast<PinResult>(event.rc));
+    passcode_state_changed();
+}
+
+void take_key_state(WorkerMsg& event) {
+    const bool key_is_locked = event.b != 0;
+    state.passcode_set = event.a != 0;
+    show_object(main_window().lock_button, state.passcode_set);
+    if (key_is_locked) {
+        gui_show_lock_page(LockKind::at_start);
+        if (show_main_window())
+            gui_raise_main_window();
+    } else if (!state.passcode_set) {
+        unlock();
+    }
+    passcode_state_changed();
+}
+
+void listen_to_lock_button() {
+    main_window().lock_button->on(MUIA_Pressed, false, raises(RID_LOCK_BUTTON));
+    main_window().lock_button->on(MUIA_GlyphButton_RightClicks, raises(RID_LOCK_MENU));
+}
+
+} // namespace
+
+bool gui_passcode_set() {
+    return state.passcode_set;
+}
+
+bool gui_is_locked() {
+    return state.lock.has_value();
+}
+
+void gui_lock_now() {
+    if (!state.passcode_set || gui_is_locked())
+        return;
+    about_to_lock();
+    close_other_windows();
+    gui_show_lock_page(LockKind::running);
+}
+
+void register_lock(Registry& app) {
+    app.owns(state);
+    app.on_build(Rank::main_window_parts, listen_to_lock_button);
+    app.on_id(RID_LOCK_BUTTON, gui_lock_now);
+    app.on_id(RID_LOCK_MENU, open_lock_menu);
+    app.on_id(RID_LOG_OUT, ask_to_log_out);
+    app.on_event(WEVT_LOCAL_PASSCODE_DONE, take_passcode_reply);
+    app.on_event(WEVT_LOCAL_KEY_STATE, take_key_state);
+}

@@ -1,0 +1,96 @@
+// The entries of a chat's context menu, and dragging pinned chats. The list changes when the worker has answered.
+
+#include "gui/app/app.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/chat/list/chat_list.h"
+#include "gui/kit/confirmations.h"
+#include "gui/session/chats/parts.h"
+#include "gui/session/open_chat/open_chat.h"
+#include "gui/session/shell/main_window.h"
+
+namespace {
+
+constexpr size_t most_reordered_chats = 100;
+
+ChatList& list() {
+    return *main_window().chat_list;
+}
+
+/// Resets the attribute, and calls `act` with the chat and the action if there is both.
+template <typename Action, typename Function>
+void carry_out(mui::Attribute<Action> attribute, Function act) {
+    const Action action = list().get(attribute);
+    list().set_quietly(attribute, Action{});
+    ChatListRow* row = gui_chat_row(list().get(MUIA_ChatList_MenuChat));
+    if (row && action != Action{})
+        act(*row, action);
+}
+
+void pin_chat(const ChatListRow& chat, PinAction action) {
+    if (real_folder_shown())
+        pin_in_folder(chat.peer_key, action == PinAction::pin);
+    else
+        gui_send_cmd(WCMD_PIN_DIALOG, chat.id, action == PinAction::pin);
+}
+
+void archive_chat(const ChatListRow& chat, ArchiveAction action) {
+    gui_send_cmd(WCMD_ARCHIVE_DIALOG, chat.id, action == ArchiveAction::archive);
+}
+
+void mute_chat(const ChatListRow& chat, MuteAction action) {
+    gui_send_cmd(WCMD_MUTE_DIALOG, chat.id, action == MuteAction::mute);
+}
+
+void mark_chat(ChatListRow& chat, ReadAction action) {
+    if (action == ReadAction::mark_read) {
+        gui_read_chat_if_active(chat.id);
+    } else if (gui_send_cmd1(WCMD_MARK_UNREAD, chat.id)) {
+        chat.flags.set(RowFlag::marked_unread);
+        gui_row_changed(chat);
+    }
+}
+
+void delete_chat(const ChatListRow& chat, bool) {
+    if (chat.has(RowFlag::saved_messages) || !gui_has_worker())
+        return;
+    if (const auto choice = gui_confirm_delete_chat(main_window().win_main, chat))
+        gui_send_cmd(WCMD_DELETE_CHAT, chat.id, *choice);
+}
+
+void change_folder(const ChatListRow& chat, FolderAction action) {
+    set_in_folder(action.folder_index, chat.peer_key, action.kind == FolderAction::Kind::add);
+}
+
+void save_pinned_order() {
+    if (save_folder_pins())
+        return;
+    const bool in_archive = list().get(MUIA_ChatList_ShowArchive);
+    DialogIndexList order;
+    for (const ChatListRow* row : gui_chat_rows()) {
+        const bool is_in_block = row->has(RowFlag::pinned) && row->has(RowFlag::archived) == in_archive;
+        if (is_in_block && order.dialogs.size() < most_reordered_chats)
+            order.dialogs.push_back(row->id);
+    }
+    gui_send_cmd_block(WCMD_REORDER_PINNED, in_archive, 0, attach(std::move(order)));
+}
+
+template <typename Action, typename Function>
+void add_entry(Registry& app, ReturnId id, mui::Attribute<Action> attribute, Function act) {
+    app.on_build(Rank::main_window_parts, [=] { list().on(attribute, raises(id)); });
+    app.on_id(id, [=] { carry_out(attribute, act); });
+}
+
+} // namespace
+
+void register_chat_menu(Registry& app) {
+    add_entry(app, RID_CHAT_PIN, MUIA_ChatList_PinChat, pin_chat);
+    add_entry(app, RID_CHAT_ARCHIVE, MUIA_ChatList_ArchiveChat, archive_chat);
+    add_entry(app, RID_CHAT_MUTE, MUIA_ChatList_MuteChat, mute_chat);
+    add_entry(app, RID_CHAT_READ_TOGGLE, MUIA_ChatList_UnreadToggle, mark_chat);
+    add_entry(app, RID_CHAT_DELETE, MUIA_ChatList_DeleteChat, delete_chat);
+    add_entry(app, RID_CHAT_FOLDER_ACTION, MUIA_ChatList_FolderAction, change_folder);
+
+    app.on_build(Rank::main_window_parts, [] { list().on(MUIA_ChatList_Reordered, raises(RID_PINNED_REORDERED)); });
+    app.on_id(RID_PINNED_REORDERED, save_pinned_order);
+}

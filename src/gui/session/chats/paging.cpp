@@ -1,0 +1,92 @@
+// The chat list and the archive come page by page. The worker sends the first page of the list unasked.
+
+#include "gui/app/app.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/chat/list/chat_list.h"
+#include "gui/session/account/account.h"
+#include "gui/session/chats/parts.h"
+#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/shell.h"
+#include "texts/chats.h"
+#include "worker/protocol/dialogs.h"
+
+#include <algorithm>
+
+namespace {
+
+// The start window's progress, in percent, while rows come in.
+constexpr int32_t progress_at_first_row = 20;
+constexpr int32_t progress_after_rows = 70;
+constexpr int32_t rows_per_percent = 2;
+
+struct Paging {
+    bool loading = false;
+    bool complete = false;
+};
+
+struct {
+    Paging main;
+    Paging archive;
+    int32_t rows_at_start = 0;
+} state;
+
+Paging& paging_of(DialogList list) {
+    return list == DialogList::archive ? state.archive : state.main;
+}
+
+void take_page_row(WorkerMsg& event) {
+    if (std::unique_ptr<ChatListRow> row = event.data.take<ChatListRow>())
+        store_row(std::move(row));
+    if (!gui_start_window_up())
+        return;
+    const int32_t rows = ++state.rows_at_start;
+    gui_splash_status(std::min(progress_at_first_row + rows / rows_per_percent, progress_after_rows),
+                      Text::loading_chats, rows);
+}
+
+void finish_page(WorkerMsg& event) {
+    const auto flags = Flags<DialogPageFlag>::from_bits(event.b);
+    const bool is_archive = flags.has(DialogPageFlag::archive);
+    const bool is_last = flags.has(DialogPageFlag::last_page);
+    const DialogList list = is_archive ? DialogList::archive : DialogList::main;
+    paging_of(list).loading = false;
+    paging_of(list).complete |= is_last;
+
+    // A folder's chats may be on any page, and too few of them to scroll.
+    if (real_folder_shown() && event.a > 0)
+        gui_request_more_dialogs(list);
+    gui_log(format_text("Weitere Dialoge%s: %lu%s", is_archive ? " (Archiv)" : "", event.a, is_last ? " (Ende)" : ""));
+}
+
+void load_more() {
+    ChatList& list = *main_window().chat_list;
+    list.set_quietly(MUIA_ChatList_NeedMore, false);
+    gui_request_more_dialogs(list.get(MUIA_ChatList_ShowArchive) ? DialogList::archive : DialogList::main);
+}
+
+void restart_paging(bool connected) {
+    state.main = {};
+    state.archive = {};
+    if (connected)
+        gui_request_more_dialogs(DialogList::archive);
+}
+
+} // namespace
+
+void register_paging(Registry& app) {
+    app.owns(state);
+    app.on_build(Rank::main_window_parts,
+                 [] { main_window().chat_list->on(MUIA_ChatList_NeedMore, true, raises(RID_CHATLIST_NEED_MORE)); });
+    app.on_id(RID_CHATLIST_NEED_MORE, load_more);
+    app.on_event(WEVT_CHAT_LIST_ROW, take_page_row);
+    app.on_event(WEVT_DIALOGS_MORE, finish_page);
+    app.on(session_started, restart_paging);
+    app.on(session_chats_pending, [] { return state.main.loading || state.archive.loading; });
+}
+
+void gui_request_more_dialogs(DialogList list) {
+    Paging& paging = paging_of(list);
+    if (!paging.loading && !paging.complete)
+        paging.loading = gui_send_cmd1(WCMD_MORE_DIALOGS, list);
+}

@@ -1,0 +1,108 @@
+// What the worker reports about single chats of the list.
+
+#include "gui/app/app.h"
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/chat/list/chat_list.h"
+#include "gui/session/chat_windows.h"
+#include "gui/session/chats/parts.h"
+#include "gui/session/open_chat/open_chat.h"
+#include "gui/session/shell/main_window.h"
+#include "gui/widgets/requesters/requesters.h"
+#include "texts/chats.h"
+
+namespace {
+
+constexpr std::pair<ChatAction, TextId> action_texts[] = {
+    {ChatAction::typing, Text::action_typing},       {ChatAction::voice, Text::action_recording_voice},
+    {ChatAction::photo, Text::action_sending_photo}, {ChatAction::video, Text::action_sending_video},
+    {ChatAction::file, Text::action_sending_file},   {ChatAction::sticker, Text::action_choosing_sticker},
+};
+
+ChatList& list() {
+    return *main_window().chat_list;
+}
+
+void take_changed_row(WorkerMsg& event) {
+    std::unique_ptr<ChatListRow> row = event.data.take<ChatListRow>();
+    if (!row)
+        return;
+    const DialogIndex chat = row->id;
+    const ChatListRow* known = gui_chat_row(chat);
+    const bool forum_changed = known && known->has(RowFlag2::forum) != row->has(RowFlag2::forum);
+    store_row(std::move(row));
+    if (forum_changed)
+        chat_forum_changed(chat);
+    chat_row_updated(chat);
+}
+
+void remove_chat(WorkerMsg& event) {
+    list().call(MUIM_ChatList_RemoveRow, event.a);
+    chat_removed(event.a);
+    close_chat_windows(event.a);
+}
+
+void set_muted(WorkerMsg& event) {
+    list().call(MUIM_ChatList_SetMuteUntil, event.a, event.b);
+    chat_row_updated(event.a);
+}
+
+void set_marked_unread(WorkerMsg& event) {
+    if (ChatListRow* row = gui_chat_row(event.a)) {
+        row->flags.set(RowFlag::marked_unread, event.b != 0);
+        gui_row_changed(*row);
+    }
+}
+
+void set_auto_delete_period(WorkerMsg& event) {
+    if (ChatListRow* row = gui_chat_row(event.a))
+        row->ttl = event.b;
+    chat_ttl_changed(event.a);
+}
+
+void explain_pin_limit(WorkerMsg& event) {
+    Requester_Message(main_window().win_main, {}, cat_text(Text::chat_menu_pin),
+                      format_text("*%s", cat_text(Text::button_ok)), "%s\n\n%s",
+                      cat_format(Text::pin_limit_reached, event.a), cat_text(Text::pin_limit_advice));
+}
+
+/// Empty when the person has stopped.
+std::string action_line(int32_t action, std::string_view name) {
+    for (const auto& [known, text] : action_texts) {
+        if (action == to_underlying(known))
+            return name.empty() ? format_text("%s...", cat_text(text)) : format_text("%s %s...", name, cat_text(text));
+    }
+    return {};
+}
+
+void show_typing(WorkerMsg& event) {
+    const std::string line = action_line(event.b, event.text);
+    list().call(MUIM_ChatList_SetTyping, event.a, line);
+    if (gui_is_current_chat(event.a))
+        main_window().chat_header->set(MUIA_ChatList_ActionText, line);
+}
+
+void show_user_status(WorkerMsg& event) {
+    const auto kind = static_cast<UserStatusKind>(event.b);
+    const MainWindow& window = main_window();
+    for (ChatList* shown_in : {window.chat_list, window.chat_header, window.info_list})
+        shown_in->call(MUIM_ChatList_SetUserStatus, event.a, kind, event.rc);
+    user_status_changed(event.a, kind, event.rc);
+}
+
+} // namespace
+
+void register_row_events(Registry& app) {
+    app.on_event(WEVT_DIALOG_ROW, take_changed_row);
+    app.on_event(WEVT_DIALOG_GONE, remove_chat);
+    app.on_event(WEVT_DIALOG_PINNED,
+                 [](WorkerMsg& event) { list().call(MUIM_ChatList_SetPinned, event.a, event.b != 0); });
+    app.on_event(WEVT_DIALOG_FLAGS,
+                 [](WorkerMsg& event) { list().call(MUIM_ChatList_SetArchived, event.a, event.b != 0); });
+    app.on_event(WEVT_MUTE_CHANGED, set_muted);
+    app.on_event(WEVT_MARKED_UNREAD, set_marked_unread);
+    app.on_event(WEVT_DIALOG_FIELD, set_auto_delete_period);
+    app.on_event(WEVT_PIN_LIMIT, explain_pin_limit);
+    app.on_event(WEVT_TYPING, show_typing);
+    app.on_event(WEVT_USER_STATUS, show_user_status);
+}

@@ -1,0 +1,205 @@
+#include "gui/app/registry.h"
+#include "gui/app/worker_link.h"
+#include "gui/chat/view/chat_view.h"
+#include "gui/kit/window_kit.h"
+#include "gui/session/account/account.h"
+#include "gui/session/chats/chats.h"
+#include "gui/session/messages/messages.h"
+#include "gui/session/open_chat/parts.h"
+#include "gui/session/shell/main_window.h"
+#include "texts/chats.h"
+
+namespace {
+
+constexpr size_t most_recent_chats = 32;
+/// 2013-08-01, before which the service has no messages.
+constexpr UnixTime first_possible_date = 1'375'315'200;
+
+struct {
+    DialogIndex current_chat = no_dialog;
+    std::vector<DialogIndex> recent_chats;
+    bool open_directly = false; ///< For the next selection.
+} state;
+
+void gui_recent_chats_touch(DialogIndex chat) {
+    std::erase(state.recent_chats, chat);
+    state.recent_chats.insert(state.recent_chats.begin(), chat);
+    if (state.recent_chats.size() > most_recent_chats)
+        state.recent_chats.pop_back();
+}
+
+void gui_show_no_chat_hint() {
+    show_object(main_window().compose_pages, false);
+    main_window().chat_view->set(MUIA_ChatView_EmptyText, format_text("\x02%s", cat_text(Text::select_a_chat)));
+}
+
+void set_current_chat(DialogIndex chat) {
+    state.current_chat = chat;
+    main_window().chat_list->set_quietly(MUIA_ChatList_ActiveChat, chat);
+    main_window().chat_view->set(MUIA_ChatView_AttachSlot, chat + 1);
+    gui_profile_row_update(*main_window().chat_header, chat);
+    gui_chatview_clear();
+    gui_chatview_counters_update();
+    describe_chat_to_view(gui_current_row());
+}
+
+void leave_chat_for(DialogIndex next) {
+    const DialogIndex left = state.current_chat;
+    chat_leaving(left, next);
+    main_window().chat_header->set(MUIA_ChatList_ActionText, "");
+    if (gui_list_is_active(next))
+        gui_send_cmd1(WCMD_SELECT_THREAD, next);
+    else if (gui_list_is_active(left))
+        gui_send_cmd1(WCMD_SELECT_THREAD, no_dialog);
+}
+
+void open_chat(DialogIndex chat) {
+    if (chat != state.current_chat)
+        leave_chat_for(chat);
+    set_current_chat(chat);
+    show_object(main_window().compose_pages, true);
+
+    // The worker does one thing at a time, so the messages are asked for before all else.
+    gui_history_show();
+    gui_read_chat_if_active(chat);
+    if (gui_list_is_active(chat))
+        gui_send_cmd1(WCMD_READ_HISTORY, chat);
+    chat_opened(chat);
+}
+
+void open_selected_chat() {
+    const DialogIndex chat = main_window().chat_list->get(MUIA_ChatList_ActiveChat);
+    const bool directly = std::exchange(state.open_directly, false);
+    if (!gui_msglist_get(chat))
+        return;
+    chat_selected(chat);
+    gui_recent_chats_touch(chat);
+
+    const ChatListRow* row = gui_chat_row(chat);
+    if (forum_selected && row && row->has(RowFlag2::forum) && !row->has(RowFlag2::topic)) {
+        forum_selected(chat);
+        if (!row->has(RowFlag2::forum_as_messages) && !directly) {
+            main_window().chat_list->set_quietly(MUIA_ChatList_ActiveChat, state.current_chat);
+            return;
+        }
+    }
+    open_chat(chat);
+}
+
+void show_no_chat() {
+    set_current_chat(no_dialog);
+    gui_show_no_chat_hint();
+    main_window().win_main->set(MUIA_Window_ActiveObject, MUIV_Window_ActiveObject_None);
+    chat_closed();
+}
+
+void close_chat() {
+    if (state.current_chat == no_dialog)
+        return;
+    leave_chat_for(no_dialog);
+    show_no_chat();
+}
+
+void close_removed_chat(DialogIndex chat) {
+    if (gui_is_current_chat(chat))
+        show_no_chat();
+    gui_msglist_empty(chat);
+    std::erase(state.recent_chats, chat);
+}
+
+void follow_row(DialogIndex chat) {
+    if (!gui_is_current_chat(chat))
+        return;
+    gui_chatview_counters_update();
+    describe_chat_to_view(gui_current_row());
+}
+
+/// Esc leads from a thread or from a channel's direct messages to the chat that they belong to.
+bool escape_from_chat() {
+    if (state.current_chat == no_dialog)
+        return false;
+    const ChatListRow* row = gui_current_row();
+    const bool has_parent = row && row->flags.has_any({RowFlag::thread_view, RowFlag::direct_messages});
+    if (has_parent && row->parent_dialog != row->id && gui_chat_row(row->parent_dialog))
+        gui_select_chat(row->parent_dialog);
+    else
+        app_return_id(RID_CLOSE_CHAT);
+    return true;
+}
+
+void build_open_chat() {
+    main_window().chat_list->on(MUIA_ChatList_ActiveChat, raises(RID_CHAT_SELECTED));
+    gui_show_no_chat_hint();
+}
+
+} // namespace
+
+void register_open_chat(Registry& app) {
+    app.owns(state);
+    app.on_build(Rank::main_window_parts, build_open_chat);
+    app.on_id(RID_CHAT_SELECTED, open_selected_chat);
+    app.on_id(RID_CLOSE_CHAT, close_chat);
+    app.on_escape(Rank::escape_chat, escape_from_chat);
+    app.on(chat_removed, close_removed_chat);
+    app.on(chat_row_updated, follow_row);
+    register_links(app);
+    register_notices(app);
+    register_selection(app);
+    register_window_requests(app);
+}
+
+DialogIndex gui_current_chat() {
+    return state.current_chat;
+}
+
+ChatListRow* gui_current_row() {
+    return gui_chat_row(state.current_chat);
+}
+
+bool gui_is_current_chat(DialogIndex chat) {
+    return chat != no_dialog && chat == state.current_chat;
+}
+
+void gui_recent_chats_replace(std::span<const DialogIndex> chats) {
+    state.recent_chats.assign(chats.begin(), chats.begin() + std::min(chats.size(), most_recent_chats));
+}
+
+std::span<const DialogIndex> gui_recent_chats() {
+    return state.recent_chats;
+}
+
+void gui_select_chat(DialogIndex chat) {
+    if (chat != state.current_chat)
+        main_window().chat_list->set(MUIA_ChatList_ActiveChat, chat);
+}
+
+void gui_select_chat_directly(DialogIndex chat) {
+    state.open_directly = chat != state.current_chat;
+    gui_select_chat(chat);
+}
+
+bool gui_user_is_looking() {
+    return is_active(main_window().win_main) && !gui_is_locked() && !gui_login_page_shown();
+}
+
+void gui_read_chat_if_active(DialogIndex chat) {
+    ChatListRow* row = gui_chat_row(chat);
+    const ChatMsgList* list = gui_msglist_get(chat);
+    const bool reads_older_messages = gui_is_current_chat(chat) && list->detached;
+    if (row && !reads_older_messages && gui_user_is_looking())
+        gui_read_chat(*row);
+}
+
+void gui_profile_row_update(ChatList& target, DialogIndex chat) {
+    const ChatListRow* row = gui_chat_row(chat);
+    target.call(MUIM_ChatList_SetProfile, row ? std::make_unique<ChatListRow>(*row) : nullptr);
+}
+
+HistoryDates gui_history_dates() {
+    const ChatListRow* row = gui_current_row();
+    if (!row)
+        return {};
+    const ChatMsgList& list = *gui_msglist_get(row->id);
+    const bool has_first_message = list.at_beginning && !list.detached && !list.records.empty();
+    return {.earliest = has_first_message ? list.records.front()->date : first_possible_date, .latest = row->top_date};
+}

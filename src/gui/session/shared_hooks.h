@@ -1,0 +1,47 @@
+#pragma once
+
+// Where two features meet that may not include each other: the one that calls a hook here and the one that joins it
+// know only this header. Without a feature that joins, a call does nothing and a question is answered empty.
+
+#include "gui/app/hook.h"
+#include "worker/protocol/keys.h"
+
+#include <string>
+#include <string_view>
+
+struct PeerBlockChanged;
+
+/// A user was blocked or unblocked, after the chat's row and the info panel have followed it.
+inline Hook<void(const PeerBlockChanged& change)> blocked_peer_changed;
+
+/// An upload that a script started has ended.
+inline Hook<void(DialogIndex chat, bool sent)> script_upload_ended;
+/// The name of the scripting port; empty without one.
+inline Hook<std::string()> scripting_port_name;
+
+enum class FileWish {
+    none,      ///< The user did not click this file last.
+    fetch,     ///< It had to be downloaded first.
+    open_again ///< It was there at once.
+};
+
+/// A message's file is on the disk.
+inline Hook<void(DocumentKey file, std::string_view path, FileWish wish)> file_downloaded;
+/// Pauses the voice player if it plays this file, and says whether it did.
+inline Hook<bool(DocumentKey file)> playback_pauser;
+/// The file that the user clicked is on the disk: true when the voice player has taken it, so that it is not opened.
+inline Hook<bool(DocumentKey file, std::string_view path)> playback_starter;
+
+/// Whether the recent actions of a chat stand in place of its messages.
+inline Hook<bool()> recent_actions_shown;
+
+/// The service's answer on the frequent-contacts suggestions: switched off, or on.
+inline Hook<void(bool disabled)> top_peers_switched;
+/// The user switched the suggestions off: the frequent contacts kept so far are forgotten.
+inline Hook<void()> top_peers_forgotten;
+
+/// The program's settings have been applied: what they place is placed again.
+inline Hook<void()> program_settings_applied;
+
+/// The notification sound's output or file has changed, for the player to load it again.
+inline Hook<void(int32_t output, std::string_view file)> notification_sound_chosen;

@@ -1,0 +1,57 @@
+#pragma once
+
+// Settings of the account and of this program that the worker keeps or passes on: the account's own row, the
+// suggestions of frequent chats, saved payment data and the folder of downloads.
+
+#include "worker/protocol/seam.h"
+
+#include <string>
+
+/// Asks for the account's own row again. -> WEVT_SELF.
+struct SelfWanted {
+    static constexpr SeamBinding binding{WCMD_REFRESH_SELF};
+
+    void write(WorkerMsg& command) const;
+};
+
+/// Asks for the fields of the account's profile: names, bio, channel, birthday and public photo. -> WEVT_PROFILE_ROWS.
+struct ProfileRowsWanted {
+    static constexpr SeamBinding binding{WCMD_PROFILE_ROWS};
+
+    void write(WorkerMsg& command) const;
+};
+
+/// Asks for the frequent chats, whose answer also says whether the suggestions are on. -> WEVT_TOP_PEERS.
+struct TopPeersWanted {
+    static constexpr SeamBinding binding{WCMD_TOP_PEERS};
+
+    void write(WorkerMsg& command) const;
+};
+
+/// Switches the suggestions of frequent chats on (-> WEVT_TOP_PEERS) or off.
+struct SetTopPeers {
+    static constexpr SeamBinding binding{WCMD_TOGGLE_TOP_PEERS};
+
+    bool on = false;
+
+    void write(WorkerMsg& command) const;
+};
+
+/// Deletes what the service keeps for payments. No answer.
+struct ClearSavedInfo {
+    static constexpr SeamBinding binding{WCMD_CLEAR_SAVED_INFO};
+
+    bool credentials = false; ///< The saved card.
+    bool order_info = false;  ///< The shipping address and the other order information.
+
+    void write(WorkerMsg& command) const;
+};
+
+/// Where downloads go; empty for the default folder. No answer.
+struct SetDownloadFolder {
+    static constexpr SeamBinding binding{WCMD_SET_DOWNLOAD_DIR};
+
+    std::string folder;
+
+    void write(WorkerMsg& command) const;
+};

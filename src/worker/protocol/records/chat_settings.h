@@ -1,0 +1,36 @@
+#pragma once
+
+// What is done to a chat as a whole from the chat list or its profile: where it is kept, whether it rings, and
+// marking it read.
+
+#include "worker/protocol/keys.h"
+#include "worker/protocol/seam.h"
+
+/// Moves a chat into the archive or out of it. -> WEVT_DIALOG_FLAGS.
+struct ArchiveChat {
+    static constexpr SeamBinding binding{WCMD_ARCHIVE_DIALOG};
+
+    DialogIndex chat = no_dialog;
+    bool archived = false;
+
+    void write(WorkerMsg& command) const;
+};
+
+/// Mutes a chat for ever, or unmutes it. -> WEVT_MUTE_CHANGED.
+struct MuteChat {
+    static constexpr SeamBinding binding{WCMD_MUTE_DIALOG};
+
+    DialogIndex chat = no_dialog;
+    bool muted = false;
+
+    void write(WorkerMsg& command) const;
+};
+
+/// Marks every message of a chat read.
+struct MarkChatRead {
+    static constexpr SeamBinding binding{WCMD_READ_HISTORY};
+
+    DialogIndex chat = no_dialog;
+
+    void write(WorkerMsg& command) const;
+};

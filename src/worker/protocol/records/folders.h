@@ -1,0 +1,45 @@
+#pragma once
+
+// The chat folders of the account: their table, and saving one folder or their order.
+
+#include "worker/protocol/folders.h"
+#include "worker/protocol/seam.h"
+
+#include <memory>
+#include <string>
+
+/// The whole table, after every change and whenever the service sends it.
+struct Folders {
+    static constexpr SeamBinding binding{WEVT_FOLDERS};
+
+    std::unique_ptr<FolderList> list; ///< Null when the worker sent none.
+
+    static Folders read(WorkerMsg& event);
+};
+
+/// Creates, changes or removes a folder. -> FolderSaved, and Folders after a success.
+struct SaveFolder {
+    static constexpr SeamBinding binding{WCMD_FOLDER_UPDATE};
+
+    FolderEdit folder;
+
+    void write(WorkerMsg& command) const;
+};
+
+/// Puts the folders in this order. -> Folders.
+struct OrderFolders {
+    static constexpr SeamBinding binding{WCMD_FOLDER_ORDER};
+
+    FolderOrder order;
+
+    void write(WorkerMsg& command) const;
+};
+
+struct FolderSaved {
+    static constexpr SeamBinding binding{WEVT_FOLDER_SAVED};
+
+    int32_t rc = 0;
+    std::string error;
+
+    static FolderSaved read(WorkerMsg& event);
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+// The account's privacy rules and its privacy settings beyond them.
+
+#include "core/privacy_kinds.h"
+#include "worker/protocol/privacy.h"
+#include "worker/protocol/seam.h"
+
+#include <memory>
+
+/// Asks for every rule and the other settings. -> Privacy.
+struct PrivacyWanted {
+    static constexpr SeamBinding binding{WCMD_GET_PRIVACY};
+
+    void write(WorkerMsg& command) const;
+};
+
+/// The settings as the service has them now; it answers each of the commands here.
+struct Privacy {
+    static constexpr SeamBinding binding{WEVT_PRIVACY};
+
+    int32_t rc = 0;
+    std::unique_ptr<PrivacySettings> settings; ///< Null when they could not be loaded.
+
+    static Privacy read(WorkerMsg& event);
+};
+
+/// Saves one rule. -> Privacy.
+struct SetPrivacyRule {
+    static constexpr SeamBinding binding{WCMD_SET_PRIVACY};
+
+    PrivacyKey key{};
+    PrivacyKeyBlock rule;
+
+    void write(WorkerMsg& command) const;
+};
+
+/// Saves the settings beyond the rules. -> Privacy.
+struct SetGlobalPrivacy {
+    static constexpr SeamBinding binding{WCMD_SET_GLOBAL_PRIVACY};
+
+    GlobalPrivacy global;
+
+    void write(WorkerMsg& command) const;
+};

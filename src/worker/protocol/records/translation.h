@@ -1,0 +1,42 @@
+#pragma once
+
+// Translating messages, or a free text, into another language.
+
+#include "worker/protocol/keys.h"
+#include "worker/protocol/seam.h"
+#include "worker/protocol/translation.h"
+
+#include <memory>
+#include <string>
+
+/// Asks for the translations of a chat's messages, or of the request's text. -> Translations with the request's tag.
+struct Translate {
+    static constexpr SeamBinding binding{WCMD_TRANSLATE};
+
+    DialogIndex chat = no_dialog;
+    TranslateRequest request;
+
+    void write(WorkerMsg& command) const;
+};
+
+struct Translations {
+    static constexpr SeamBinding binding{WEVT_TRANSLATIONS};
+
+    DialogIndex chat = no_dialog;
+    int32_t tag = 0; ///< The request's.
+    int32_t rc = 0;
+    std::string error;
+    std::unique_ptr<TranslationSet> set; ///< Null after a failure.
+
+    static Translations read(WorkerMsg& event);
+};
+
+/// Hides a chat's offer to translate it, or shows it again. No answer.
+struct HideTranslationOffer {
+    static constexpr SeamBinding binding{WCMD_TOGGLE_TRANSLATIONS};
+
+    DialogIndex chat = no_dialog;
+    bool hidden = false;
+
+    void write(WorkerMsg& command) const;
+};

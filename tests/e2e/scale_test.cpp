@@ -1,0 +1,102 @@
+// The main window at each scale: the chat list keeps its width in lines of the font, as the names in it do.
+
+#include "gui/chat/list/chat_list.h"
+#include "gui/chat/tabs/folder_tabs.h"
+#include "gui/session/shell/main_window.h"
+#include "platform/system/files.h"
+#include "support/program/program_test.h"
+
+namespace {
+
+struct Scale {
+    const char* name;
+    int percent;
+};
+
+class ScaleTest : public ProgramTest, public testing::WithParamInterface<Scale> {
+protected:
+    ScaleTest()
+        : ProgramTest({.population = localdc::Population::seeded},
+                      {.screen_size = {1920, 1080}, .scale_percent = GetParam().percent}) {}
+
+    int line() const { return (13 * GetParam().percent + 50) / 100; }
+    Rect chat_column() { return box_of(main_window().chat_column); }
+    /// Its width in lines of the font.
+    double column_lines() { return static_cast<double>(chat_column().width) / line(); }
+
+    /// Drags the divider right of the chat column by `distance`.
+    void move_divider(int distance) {
+        const Point grip{chat_column().right() + 2, chat_column().center().y};
+        drag(grip, grip + Point{distance, 0});
+    }
+
+    void look(std::string_view what) { screenshot(std::string(what) + "_" + GetParam().name); }
+};
+
+TEST_P(ScaleTest, TheChatListIsAsManyLinesWideAndShowsWholeNames) {
+    log_in();
+    await_text("Weekend Hikers");
+    click("Maya Lindqvist");
+    await_worker();
+    look("light");
+    choose_menu("Dark Theme");
+    look("dark");
+    EXPECT_NEAR(column_lines(), 23, 0.6);
+    for (const char* name : {"Maya Lindqvist", "Weekend Hikers", "Open Workshop", "Elena Petrova"})
+        EXPECT_TRUE(shows_in(main_window().chat_list, name)) << name;
+    EXPECT_TRUE(Rect::at({}, {1920, 1080}).contains(box_of(main_window().chat_page))) << "the window fits the screen";
+
+    // The folder rail scrolls what does not fit.
+    FolderTabs* rail = main_window().folder_bar_side;
+    const auto shows_in_rail = [&](std::string_view label) {
+        return shows_in(box_of(rail).intersected(Rect::at({}, {1920, 1080})), label);
+    };
+    ASSERT_TRUE(shows_in_rail("All chats"));
+    if (!shows_in_rail("Outdoors")) {
+        wheel(point_in(rail, 20, box_of(rail).height / 2), 3);
+        EXPECT_TRUE(shows_in_rail("Outdoors")) << "the rail scrolls to its last folder";
+    }
+}
+
+TEST_P(ScaleTest, AMovedDividerKeepsItsLinesAfterARestart) {
+    log_in();
+    await_text("Weekend Hikers");
+    const int before = chat_column().width;
+    move_divider(4 * line());
+    EXPECT_NEAR(chat_column().width, before + 4 * line(), 1);
+    const double moved = column_lines();
+    restart();
+    await_text("Weekend Hikers");
+    EXPECT_NEAR(column_lines(), moved, 0.05);
+    look("moved_divider");
+
+    // Narrower than the chat list can be, it stops at its smallest width, and keeps that.
+    move_divider(-40 * line());
+    const int narrowest = chat_column().width;
+    EXPECT_GT(narrowest, 0);
+    EXPECT_LT(narrowest, before);
+    restart();
+    await_main_window();
+    EXPECT_EQ(chat_column().width, narrowest);
+}
+
+TEST_P(ScaleTest, ADividerThatAnEarlierVersionSavedIsTakenOver) {
+    // Such a file holds the lengths in pixels that the divider gave its neighbours, and the window's place.
+    const std::string layout = "window.CVMN 40 30 1700 950\nweights.CVC1 1 100 500 1 1195\n";
+    ASSERT_TRUE(write_file("ENVARC:CORVALEN.layout", bytes_of(layout)));
+    log_in();
+    await_text("Weekend Hikers");
+    const int room = chat_column().width + box_of(main_window().right_group).width;
+    EXPECT_NEAR(chat_column().width, room * 500 / 1695, 2);
+
+    // What it is now taken over as is a width in lines, which the window's width does not change.
+    const int width = chat_column().width;
+    resize_window({1400, 900});
+    EXPECT_EQ(chat_column().width, width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaleTest,
+                         testing::Values(Scale{"single", 100}, Scale{"half", 150}, Scale{"double", 200}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
