@@ -85,6 +85,33 @@ TEST_F(StartTest, StartedWhileTheServiceIsDownItSaysSoAndConnectsWhenItIsBack) {
     EXPECT_TRUE(gui_is_connected());
 }
 
+/// A chat list whose answer is held past the wait at start: the main window says that it is connecting, and the list
+/// comes on a later connection, without a restart.
+TEST_F(StartTest, AChatListHeldAtStartComesOnALaterConnection) {
+    store_login();
+    server.mishandle_next("messages.getDialogs", localdc::Mishap::hold_answer);
+    start();
+    await_request("messages.getDialogs");
+    server.faults()->refuse_connections = true;
+    const auto says_connecting = [&] {
+        advance(1s);
+        return main_window().win_main && main_window().win_main->is_open()
+               && shows_in(main_window().chat_column, "Connecting to Telegram ...");
+    };
+    wait_until(says_connecting, "the main window to say that it is connecting");
+    screenshot("chat_list_held");
+
+    server.faults()->refuse_connections = false;
+    server.release_answers();
+    const auto has_connected = [&] {
+        advance(1s);
+        return shows("Maya Lindqvist");
+    };
+    wait_until(has_connected, "the chat list");
+    await_no_text("Connecting to Telegram ...");
+    EXPECT_TRUE(gui_is_connected());
+}
+
 TEST_F(StartTest, TheMainWindowDoesNotWaitForeverForASilentService) {
     store_login();
     server.faults()->stall = true;

@@ -30,7 +30,7 @@ inline Hook<void()> side_menu_passcode;
 /// clear a range of days.
 inline Hook<void(DialogIndex chat, UnixTime shown, UnixTime earliest, UnixTime latest, bool may_clear)> open_calendar;
 
-/// Opens a photo in the viewer, after fetching it if need be.
+/// Shows a message's photo in the viewer, after fetching it if need be.
 inline Hook<void(PictureKey photo)> open_photo;
 
 enum class RightsMode : int32_t { restrictions = 0, administrator = 1 };

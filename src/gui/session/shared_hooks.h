@@ -19,19 +19,6 @@ inline Hook<void(DialogIndex chat, bool sent)> script_upload_ended;
 /// The name of the scripting port; empty without one.
 inline Hook<std::string()> scripting_port_name;
 
-enum class FileWish {
-    none,      ///< The user did not click this file last.
-    fetch,     ///< It had to be downloaded first.
-    open_again ///< It was there at once.
-};
-
-/// A message's file is on the disk.
-inline Hook<void(DocumentKey file, std::string_view path, FileWish wish)> file_downloaded;
-/// Pauses the voice player if it plays this file, and says whether it did.
-inline Hook<bool(DocumentKey file)> playback_pauser;
-/// The file that the user clicked is on the disk: true when the voice player has taken it, so that it is not opened.
-inline Hook<bool(DocumentKey file, std::string_view path)> playback_starter;
-
 /// Whether the recent actions of a chat stand in place of its messages.
 inline Hook<bool()> recent_actions_shown;
 

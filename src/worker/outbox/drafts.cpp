@@ -212,6 +212,17 @@ bool knows_service_drafts() {
     return false;
 }
 
+/// Lets a kept draft go once it has been dealt with, whether or not its chat has a row now (a topic that has just been
+/// made may have none yet): the loop below must not meet it again.
+void drop(const KeptDraft& draft) {
+    const size_t before = state.drafts.size();
+    std::erase_if(state.drafts, [&](const KeptDraft& kept) {
+        return kept.peer == draft.peer && kept.thread_id == draft.thread_id && kept.markup == draft.markup;
+    });
+    if (state.drafts.size() != before)
+        save();
+}
+
 /// Sends what the service lacks, oldest first, once a session is up.
 void flush() {
     if (state.flushing || state.drafts.empty() || !worker_connected() || worker_login_state() != LOGIN_IDLE
@@ -226,13 +237,12 @@ void flush() {
         if (next == state.drafts.end())
             break;
         const KeptDraft draft = *next;
-        const DialogIndex dialog = wk_outbox_dialog_of(draft.peer, draft.thread_id);
         if (service_has_newer(draft)) {
             worker_report("Entwurf: der des Dienstes ist neuer");
         } else if (deliver(draft) == Delivery::later) {
             break;
         }
-        wk_draft_delivered(dialog, draft.markup);
+        drop(draft);
     }
     state.flushing = false;
 }

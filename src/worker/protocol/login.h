@@ -19,6 +19,7 @@ enum class SessionFailure : int32_t {
     configuration = -18,
     chat_list_refused = -20,
     chat_list_unreadable = -21, ///< Signed in, but the chat list could not be read.
+    chat_list_lost = -22,       ///< The answer with the chat list was lost with its connection, or never came.
     key_file_unreadable = -30,
     send_code = -31,
     empty_phone = -32,
@@ -39,7 +40,7 @@ enum class SessionFailure : int32_t {
 /// a lost connection.
 constexpr bool session_failure_passes(SessionFailure failure) {
     return failure == SessionFailure::unreachable || failure == SessionFailure::first_ping
-           || failure == SessionFailure::configuration;
+           || failure == SessionFailure::configuration || failure == SessionFailure::chat_list_lost;
 }
 
 /// How a login code was sent.

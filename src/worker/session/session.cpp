@@ -47,6 +47,7 @@ struct SessionState {
     uint32_t reconnect_failures = 0; ///< Since frames last came; they set the wait before the next try.
     /// The stored session could not reach the service at start: the start is tried again on the reconnect ladder.
     bool start_waiting = false;
+    bool start_failure_told = false; ///< The GUI has heard why this start waits; the tries after it are not told.
 
     bool announced_connected = false;
     int country_list_attempts = 0;
@@ -156,8 +157,9 @@ Failure warm_start(const SessionRecord& stored) {
         return failure;
     }
     state.start_waiting = false;
-    state.reconnect_failures = 0;
-    tg_get_dialogs();
+    tg_get_dialogs(FirstLoad::stored_session);
+    if (state.logged_in)
+        state.reconnect_failures = 0; // not before: a service that loses every chat list climbs the ladder
     return std::nullopt;
 }
 
@@ -238,8 +240,10 @@ void back_off();
 /// The stored session is kept, and its start is tried again on the reconnect ladder. The GUI opens the main window,
 /// which says that the program is connecting, and the chat list comes when the service does.
 void wait_for_service(SessionFailure failure) {
+    state.start_waiting = true;
     disconnect();
-    worker_post_event(WEVT_CONNECTED, {.rc = failure});
+    if (!std::exchange(state.start_failure_told, true))
+        worker_post_event(WEVT_CONNECTED, {.rc = failure});
     back_off();
 }
 
@@ -290,6 +294,7 @@ void worker_session_start() {
     if (state.logged_in)
         worker_teardown();
     state.start_waiting = false;
+    state.start_failure_told = false;
     const Failure failure = start_session();
     if (failure && state.start_waiting)
         return wait_for_service(*failure);
@@ -317,6 +322,7 @@ void worker_reset_session(SessionFailure reason) {
 void worker_teardown() {
     worker_timer_stop();
     state.start_waiting = false;
+    state.start_failure_told = false;
     state.reconnect_failures = 0;
     state.login_state = LOGIN_IDLE;
     state.logged_in = false;
@@ -395,6 +401,10 @@ bool worker_reconnect_catch_up() {
 
 bool worker_start_waiting() {
     return state.start_waiting;
+}
+
+void worker_wait_for_chat_list() {
+    wait_for_service(SessionFailure::chat_list_lost);
 }
 
 void worker_retry_start(bool on_the_ladder) {

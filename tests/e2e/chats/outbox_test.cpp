@@ -105,6 +105,30 @@ TEST_F(OutboxTest, AMessageWhoseAnswerWasLostArrivesOnceAfterARestart) {
     EXPECT_EQ(times_at_the_service("Said just before closing"), 1U);
 }
 
+/// A message that waits in the outbox at a start whose chat list is lost goes out once, when a later connection
+/// brings the list.
+TEST_F(OutboxTest, AMessageWaitingAtAStartWhoseChatListIsLostGoesOutOnce) {
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    await_worker();
+    type("Queued before the night\n");
+    await_state("Queued before the night", SendState::sending);
+    stop();
+
+    server.faults()->refuse_connections = false;
+    server.mishandle_next("messages.getDialogs", Mishap::drop_after);
+    start();
+    const auto has_connected = [&] {
+        advance(1s);
+        return has_window("Corvalen") && shows("Sam Okafor");
+    };
+    wait_until(has_connected, "the chat list");
+    open_chat("Sam Okafor", "Queued before the night");
+    await_state("Queued before the night", SendState::sent);
+    await_worker();
+    EXPECT_EQ(times_at_the_service("Queued before the night"), 1U);
+}
+
 /// A full disk is told once, in words; the message says that it is not saved until there is room again, and then
 /// outlasts a restart.
 TEST_F(OutboxTest, AMessageThatTheDiskCannotTakeIsToldAndMarkedUntilThereIsRoom) {

@@ -9,6 +9,7 @@
 #include "worker/protocol/published.h"
 #include "worker/protocol/records/storage.h"
 #include "worker/request.h"
+#include "worker/session/keep_alive.h"
 #include "worker/session/presence.h"
 
 #include <ranges>
@@ -148,6 +149,26 @@ TEST_F(Session, ARefusedChatListEndsTheSessionUnlessItAsksForALogin) {
     send(WCMD_SESSION_START);
     await(WEVT_LOGIN_REQUIRED);
     EXPECT_THAT(take_all(WEVT_CONNECTED), testing::IsEmpty());
+}
+
+/// A stored session's start whose chat list goes with its connection waits for the service, as when it could not be
+/// reached, and the next connection asks for the list again. The GUI hears once why the start waits.
+TEST_F(Session, AChatListLostAtStartIsAskedForAgainOnTheNextConnection) {
+    store_login();
+    for (const localdc::Mishap mishap : {localdc::Mishap::drop_before, localdc::Mishap::drop_after}) {
+        SCOPED_TRACE(static_cast<int>(mishap));
+        start_worker();
+        server.mishandle_next("messages.getDialogs", mishap);
+        EXPECT_EQ(failure_of_start(), SessionFailure::chat_list_lost);
+
+        clock.advance(keep_alive_period);
+        EXPECT_EQ(await(WEVT_CONNECTED).rc, 0);
+        await_status("Dialoge geladen");
+        bool logged_in = false;
+        in_worker([&] { logged_in = worker_logged_in() && worker_connected() && !worker_start_waiting(); });
+        EXPECT_TRUE(logged_in);
+        stop_worker();
+    }
 }
 
 TEST_F(Session, AStoredSessionOfNoDataCentreIsIgnored) {

@@ -3,17 +3,21 @@
 #include "core/latin1_case.h"
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/features/compose/compose_state.h"
 #include "gui/features/info_panel/info_panel.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
+#include "gui/session/session.h"
 #include "gui/session/shell/main_window.h"
 #include "gui/widgets/editor/panel_button.h"
 #include "texts/compose.h"
 #include "worker/protocol/chat_row.h"
 #include "worker/protocol/dialogs.h"
+#include "worker/protocol/records/chat_settings.h"
+#include "worker/protocol/records/opening.h"
+#include "worker/protocol/records/profile_actions.h"
+#include "worker/protocol/records/sending.h"
 
 namespace {
 
@@ -89,7 +93,7 @@ void open_source_of(const ChatListRow& subchat) {
     if (gui_chat_row(subchat.subchat_dialog))
         gui_select_chat(subchat.subchat_dialog);
     else if (!subchat.has(RowFlag2::my_notes))
-        gui_send_cmd(WCMD_OPEN_LINKED, subchat.id);
+        session.send(OpenLinked{.subchat = subchat.id});
 }
 
 void press_action_bar() {
@@ -98,17 +102,17 @@ void press_action_bar() {
         return;
     switch (shown_bar.action) {
     case BarAction::mute:
-        gui_send_cmd(WCMD_MUTE_DIALOG, chat->id, !chat->is_muted(time_now()));
+        session.send(MuteChat{.chat = chat->id, .muted = !chat->is_muted(time_now())});
         break;
     case BarAction::start_bot:
-        gui_send_cmd_text(WCMD_SEND_MESSAGE, chat->id, 0, "/start");
+        session.send(SendText{.chat = chat->id, .text = "/start"});
         break;
     case BarAction::unblock:
         // As the panel's "Restart bot": a bot unblocked so is then started again.
         gui_info_action(MemberAction::toggle_block, *chat);
         break;
     case BarAction::join:
-        gui_send_cmd(WCMD_PROFILE_ACTION, chat->id, ProfileAction::join);
+        session.send(JoinChat{.chat = chat->id});
         break;
     case BarAction::open_source:
         open_source_of(*chat);
@@ -121,7 +125,7 @@ void press_action_bar() {
 
 void open_direct_messages() {
     if (gui_current_chat() != no_dialog)
-        gui_send_cmd(WCMD_OPEN_DIRECT, gui_current_chat());
+        session.send(OpenDirectMessages{.channel = gui_current_chat()});
 }
 
 void connect_action_bar() {

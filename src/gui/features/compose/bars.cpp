@@ -1,13 +1,13 @@
 #include "core/text_encoding.h"
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/features/compose/compose_state.h"
 #include "gui/features/compose/rich_text.h"
 #include "gui/kit/confirmations.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/messages/messages.h"
+#include "gui/session/session.h"
 #include "gui/session/shell/main_window.h"
 #include "texts/compose.h"
 #include "worker/protocol/chat_message.h"
@@ -96,6 +96,19 @@ void forget_deleted(DialogIndex chat, int32_t message_id) {
         gui_reply_clear();
 }
 
+void end_reply() {
+    const std::optional<ComposeState::Reply> reply = std::exchange(composing.reply, std::nullopt);
+    if (reply && reply->quotes)
+        session.send(QuoteReply{.chat = reply->chat});
+    hide_unused_bar();
+}
+
+std::optional<PendingReply> pending() {
+    if (!composing.reply)
+        return std::nullopt;
+    return PendingReply{.chat = composing.reply->chat, .message = composing.reply->message_id};
+}
+
 } // namespace
 
 void show_compose_bar(PanelKind kind, std::string_view title, std::string_view line) {
@@ -106,14 +119,14 @@ void start_reply_quietly(DialogIndex chat, const CVChatMsg& message, QuoteRange 
     end_all_modes();
     const size_t end = std::min(quote.end, message.text.size());
     const std::string quoted = end > quote.start ? message.text.substr(quote.start, end - quote.start) : "";
-    const std::string request = format_text("%lu %s", quote.start, quoted);
+    const ReplyQuote request{.offset = quote.start, .text = quoted};
     const bool quotes = !quoted.empty() && quoted.size() <= longest_quote
-                        && gui_send_cmd_text(WCMD_QUOTE_REPLY, chat, message.id, request);
+                        && session.send(QuoteReply{.chat = chat, .message = message.id, .quote = request});
     const std::string title =
         cat_format(quotes ? Text::reply_to_quote : Text::reply_to, message.name.empty() ? "?" : message.name);
     const std::string line(quotes ? std::string_view(quoted) : preview_of(message));
     composing.replies_elsewhere.erase(chat);
-    composing.reply = {chat, message.id, quotes, quotes ? request : std::string(), PanelKind::reply, title, line};
+    composing.reply = {chat, message.id, quotes, quotes ? request : ReplyQuote(), PanelKind::reply, title, line};
     show_bar(PanelKind::reply, title, line);
 }
 
@@ -135,26 +148,12 @@ void gui_reply_unpark(DialogIndex chat) {
     ComposeState::Reply reply = std::move(parked->second);
     composing.replies_elsewhere.erase(parked);
     // The worker holds the quote of one reply only, so it hears it again.
-    reply.quotes = reply.quotes && gui_send_cmd_text(WCMD_QUOTE_REPLY, chat, reply.message_id, reply.quote_request);
+    reply.quotes =
+        reply.quotes && session.send(QuoteReply{.chat = chat, .message = reply.message_id, .quote = reply.quote});
     if (!reply.quotes)
-        reply.quote_request.clear();
+        reply.quote = {};
     composing.reply = std::move(reply);
     show_bar(composing.reply->bar_kind, composing.reply->bar_title, composing.reply->bar_line);
-}
-
-void gui_reply_clear() {
-    const std::optional<ComposeState::Reply> reply = std::exchange(composing.reply, std::nullopt);
-    if (reply && reply->quotes)
-        gui_send_cmd(WCMD_QUOTE_REPLY, reply->chat);
-    hide_unused_bar();
-}
-
-int32_t gui_reply_target(DialogIndex chat) {
-    return composing.reply && composing.reply->chat == chat ? composing.reply->message_id : 0;
-}
-
-DialogIndex gui_reply_chat() {
-    return composing.reply ? composing.reply->chat : no_dialog;
 }
 
 void gui_edit_message_start(DialogIndex chat, const CVChatMsg& message) {
@@ -205,4 +204,9 @@ void register_compose_bars(Registry& app) {
     app.on_id(RID_REPLY_BAR_CLOSE, close_bar);
     app.on_escape(Rank::escape_compose_bar, close_bar);
     app.on(message_deleted, forget_deleted);
+    app.on(pending_reply, pending);
+    app.on(reply_ended, end_reply);
+    app.on(reply_wanted, gui_reply_start);
+    app.on(edit_wanted, gui_edit_message_start);
+    app.on(poll_option_wanted, gui_poll_option_start);
 }

@@ -3,18 +3,19 @@
 #include "core/emoji.h"
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/features/compose/compose_state.h"
 #include "gui/kit/confirmations.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
+#include "gui/session/session.h"
 #include "gui/session/shell/main_window.h"
 #include "gui/widgets/button_grid.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/compose.h"
 #include "texts/program.h"
 #include "worker/protocol/chat_row.h"
+#include "worker/protocol/records/sending.h"
 
 #include <algorithm>
 #include <map>
@@ -158,12 +159,12 @@ void gui_bot_keyboard_toggle(bool show) {
 bool press(const KeyboardButtonItem& button, int32_t reply) {
     mui::Window* window = main_window().win_main;
     if (button.kind == ButtonKind::text)
-        return gui_send_cmd_text(WCMD_SEND_MESSAGE, keyboard.chat, reply, button.label);
+        return session.send(SendText{.chat = keyboard.chat, .reply_to = reply, .text = std::string(button.label)});
     if (button.kind == ButtonKind::request_phone) {
         return Requester_Message(window, {}, cat_text(Text::program_name), cat_text(Text::share_phone_buttons), "%s",
                                  cat_text(Text::share_phone_question))
                    == 1
-               && gui_send_cmd(WCMD_SHARE_PHONE, keyboard.chat, reply);
+               && session.send(SharePhone{.chat = keyboard.chat, .reply_to = reply});
     }
     if (button.kind == ButtonKind::request_location && bot_wants_location)
         bot_wants_location(keyboard.chat, keyboard.message_id);

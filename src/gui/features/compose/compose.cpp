@@ -2,23 +2,23 @@
 #include "base/ascii.h"
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/features/compose/compose_state.h"
 #include "gui/features/compose/rich_text.h"
 #include "gui/session/compose_hooks.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/open_hooks.h"
+#include "gui/session/session.h"
 #include "gui/session/shell/main_window.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "worker/protocol/chat_row.h"
+#include "worker/protocol/records/sending.h"
 
 ComposeState composing;
 
 namespace {
 
 constexpr size_t most_mentions = 16;
-constexpr int link_size = 513;
 
 // The other side shows "typing" for a little more than five seconds.
 constexpr Duration typing_repeat = 5s;
@@ -37,7 +37,7 @@ void report_typing() {
     const bool is_typing = !input_line().text().empty();
     if (is_typing ? since >= typing_repeat : since < typing_shown) {
         typing = {is_typing ? row->id : no_dialog, GetUpTime()};
-        gui_send_cmd(WCMD_SET_TYPING, row->id, is_typing);
+        session.send(SetTyping{.chat = row->id, .typing = is_typing});
     }
 }
 
@@ -70,7 +70,7 @@ bool gui_compose_has_content() {
     return chat != no_dialog && (!input_line().text().empty() || gui_reply_target(chat) != 0 || forwards_here);
 }
 
-std::string gui_input_rich_text() {
+std::string rich_input_text() {
     if (composing.edit || composing.forward)
         return {};
     input_line().set(MUIA_TextEdit_ApplyMarkers, true);
@@ -82,33 +82,6 @@ void gui_note_mention(std::string_view user_id, std::string_view name) {
         composing.mentions.push_back({user_id, name});
 }
 
-void gui_insert_emoji_code(TextEdit& editor, EmojiNumber emoji) {
-    const std::string code = format_text(":%s:", txt_emoji_name(emoji));
-    std::string text(editor.text());
-    if (txt_emoji_name(emoji).empty() || std::ssize(text) + std::ssize(code) >= editor.get(MUIA_String_MaxLen))
-        return;
-    const size_t cursor = std::min<size_t>(editor.get(MUIA_String_BufferPos), text.size());
-    editor.set(MUIA_TextEdit_KeepStyles(true), MUIA_String_Contents(text.insert(cursor, code)));
-    editor.set(MUIA_String_BufferPos, static_cast<int32_t>(cursor + code.size()));
-}
-
-void gui_create_link_dialog(TextEdit& editor) {
-    const std::string present(editor.get(MUIA_TextEdit_SetLink));
-    const auto answer = Requester_TextInput(editor.window(), {.title = cat_text(Text::create_link),
-                                                              .message = cat_text(Text::link_address_question),
-                                                              .initial_text = present,
-                                                              .size = link_size,
-                                                              .confirm = cat_text(Text::button_ok),
-                                                              .cancel = cat_text(Text::compose_cancel)});
-    if (!answer)
-        return;
-    std::string address(trim(*answer));
-    if (!address.empty() && !contains(address, "://") && !address.starts_with("mailto:") && !address.starts_with("tg:"))
-        address.insert(0, "https://");
-    editor.set(MUIA_TextEdit_SetLink, address);
-    editor.window()->set(MUIA_Window_ActiveObject, &editor);
-}
-
 void register_compose(Registry& app) {
     app.owns(composing);
     app.owns(typing);
@@ -117,6 +90,7 @@ void register_compose(Registry& app) {
     app.on(message_to_rich_text, gui_message_to_rich_text);
     app.on_id(RID_INPUT_TYPED, input_typed);
     app.on_id(RID_INPUT_CREATE_LINK, [] { gui_create_link_dialog(input_line()); });
+    app.on(input_rich_text, rich_input_text);
     app.on(forward_in_compose, gui_forward_start);
 
     register_sending(app);

@@ -5,6 +5,7 @@
 #include "gui/features/compose/compose.h"
 #include "gui/kit/composed_texts.h"
 #include "gui/widgets/editor/panel_button.h"
+#include "worker/protocol/records/sending.h"
 
 #include <map>
 #include <optional>
@@ -16,8 +17,8 @@ struct ComposeState {
     struct Reply {
         DialogIndex chat;
         int32_t message_id;
-        bool quotes;                    ///< The worker holds the quote.
-        std::string quote_request = {}; ///< What announced it: the offset, a blank and the quote.
+        bool quotes;           ///< The worker holds the quote.
+        ReplyQuote quote = {}; ///< What announced it.
         PanelKind bar_kind = PanelKind::reply;
         std::string bar_title = {};
         std::string bar_line = {};
@@ -54,6 +55,8 @@ extern ComposeState composing;
 
 TextEdit& input_line();
 void focus_input_line();
+/// With its marks; empty while the input serves an edit or a forward.
+std::string rich_input_text();
 
 /// Forgets the open chat's draft, which has been sent.
 void clear_input_line();

@@ -1,9 +1,11 @@
+#include "worker/protocol/records/drafts.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/features/compose/compose_state.h"
-#include "gui/features/topics/topics.h"
 #include "gui/session/chats/chats.h"
+#include "gui/session/composing.h"
 #include "gui/session/open_chat/open_chat.h"
+#include "gui/session/session.h"
 #include "gui/session/shell/main_window.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "worker/protocol/chat_row.h"
@@ -28,7 +30,7 @@ void draftstore_set(DialogIndex chat, std::string_view text) {
 /// A topic's draft shows in the forum's list of topics as well.
 void set_row_draft(DialogIndex chat, std::string_view draft, UnixTime date) {
     gui_row_set_draft(chat, draft, date);
-    gui_topics_set_draft(chat, draft, date);
+    draft_changed(chat, draft, date);
 }
 
 } // namespace
@@ -43,7 +45,7 @@ void gui_save_draft() {
     draftstore_set(chat, rich);
     set_row_draft(chat, plain, time_now());
     if (!drafts_held_back.contains(chat))
-        gui_send_cmd_text(WCMD_SAVE_DRAFT, chat, 0, rich);
+        session.send(SaveDraft{.chat = chat, .text = std::string(rich)});
 }
 
 void gui_draft_give_back(DialogIndex chat, std::string_view rich_text, std::vector<MentionRecord> mentions) {
@@ -73,13 +75,13 @@ void gui_restore_draft(DialogIndex chat) {
     composing.draft_changed = false;
 }
 
-void draft_arrived(const WorkerMsg& event) {
+void draft_arrived(DraftArrived& draft) {
     // The whole draft takes the place of its start, even where that was changed meanwhile.
-    const bool was_held_back = drafts_held_back.erase(event.a) != 0;
-    draftstore_set(event.a, event.long_text());
-    set_row_draft(event.a, event.long_text(), event.b);
-    if (gui_is_current_chat(event.a) && (!composing.draft_changed || was_held_back) && !composing.edit)
-        gui_restore_draft(event.a);
+    const bool was_held_back = drafts_held_back.erase(draft.chat) != 0;
+    draftstore_set(draft.chat, draft.text);
+    set_row_draft(draft.chat, draft.text, draft.date);
+    if (gui_is_current_chat(draft.chat) && (!composing.draft_changed || was_held_back) && !composing.edit)
+        gui_restore_draft(draft.chat);
 }
 
 void leave_chat(DialogIndex, DialogIndex next) {
@@ -123,6 +125,6 @@ void register_drafts(Registry& app) {
         composing.replies_elsewhere.erase(chat);
     });
     app.on(main_window_deactivated, gui_save_draft);
-    app.on_event(WEVT_DRAFT, draft_arrived);
+    app.on<DraftArrived>(draft_arrived);
     app.on_shutdown(Rank::save_draft, save_last_draft);
 }

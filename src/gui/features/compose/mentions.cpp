@@ -4,18 +4,19 @@
 #include "base/latin1.h"
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/draw/glyph_button.h"
 #include "gui/features/compose/compose_state.h"
 #include "gui/kit/external.h"
 #include "gui/session/open_chat/open_chat.h"
+#include "gui/session/session.h"
 #include "gui/session/shell/main_window.h"
 #include "gui/widgets/editor/input_group.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/shell.h"
 #include "worker/protocol/chat_info.h"
+#include "worker/protocol/records/bots.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ void offer_commands(DialogIndex chat, const ChatListRow& row, std::string_view t
     gui_close_chat_bar();
     if (state.requested == chat)
         return;
-    if (gui_send_cmd1(WCMD_BOT_COMMANDS, chat))
+    if (session.send(BotCommandsWanted{.chat = chat}))
         state.requested = chat;
 }
 
@@ -156,7 +157,7 @@ void update_bot_menu_button() {
     const ChatListRow* row = gui_current_row();
     const DialogIndex chat = gui_current_chat();
     if (row && row->is_user() && row->has(RowFlag::bot) && state.commands_chat != chat && state.requested != chat
-        && gui_send_cmd1(WCMD_BOT_COMMANDS, chat))
+        && session.send(BotCommandsWanted{.chat = chat}))
         state.requested = chat;
     const BotCommandList* commands = open_bots_commands();
     const bool shown = commands && (!commands->rows.empty() || !commands->menu_url.empty());
@@ -284,14 +285,13 @@ void register_mentions(Registry& app) {
     app.on_after_input(Rank::bot_keyboard, update_bot_menu_button);
     app.on_id(RID_BOT_MENU_PRESSED, [] { press_bot_menu(true); });
     app.on_id(RID_BOT_MENU_CHOICE, [] { press_bot_menu(false); });
-    app.on_event(WEVT_BOT_COMMANDS, [](WorkerMsg& event) {
-        const auto* commands = event.data.get<BotCommandList>();
-        if (event.a != state.requested || !commands)
+    app.on<BotCommands>([](BotCommands& answer) {
+        if (answer.chat != state.requested || !answer.commands)
             return;
         state.requested = no_dialog;
-        state.commands = *commands;
-        state.commands_chat = event.a;
-        if (gui_is_current_chat(event.a))
+        state.commands = *answer.commands;
+        state.commands_chat = answer.chat;
+        if (gui_is_current_chat(answer.chat))
             gui_compose_autocomplete();
     });
 }

@@ -1,3 +1,4 @@
+#include "worker/protocol/records/sending.h"
 #include "core/text_encoding.h"
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
@@ -5,15 +6,17 @@
 #include "gui/draw/glyph_button.h"
 #include "gui/features/compose/compose_state.h"
 #include "gui/features/compose/rich_text.h"
-#include "gui/features/topics/topics.h"
 #include "gui/session/chats/chats.h"
+#include "gui/session/composing.h"
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
+#include "gui/session/session.h"
 #include "gui/session/shell/main_window.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "texts/compose.h"
 #include "worker/protocol/chat_row.h"
+#include "worker/protocol/records/polls.h"
 
 #include <utility>
 
@@ -31,8 +34,6 @@ struct SentText {
 };
 
 struct {
-    SendOptions pending;
-    bool worker_has_options = false;
     SentText last_sent;
 } state;
 
@@ -42,7 +43,7 @@ std::string outgoing_text() {
 
 void send_input(DialogIndex chat) {
     state.last_sent = {chat, std::string(input_line().get(MUIA_TextEdit_RichText)), composing.mentions};
-    gui_send_cmd_text(WCMD_SEND_MESSAGE, chat, gui_reply_target(chat), outgoing_text());
+    session.send(SendText{.chat = chat, .reply_to = gui_reply_target(chat), .text = outgoing_text()});
     gui_close_chat_bar();
     clear_input_line();
     gui_reply_clear();
@@ -50,21 +51,23 @@ void send_input(DialogIndex chat) {
 
 void send_edit(const ComposeState::Edit& edit) {
     if (edit.kind == ComposeState::Edit::Kind::poll_option) {
-        gui_send_cmd(WCMD_ADD_POLL_OPTION, edit.chat, edit.message_id, input_line().text());
+        session.send(
+            AddPollOption{.chat = edit.chat, .message = edit.message_id, .text = std::string(input_line().text())});
         return;
     }
     const CVChatMsg* message = gui_msglist_lookup(edit.chat, edit.message_id);
     const auto present =
         message ? gui_message_to_rich_text(gui_copy_message_for_edit(edit.chat, *message)) : std::nullopt;
     if (present != input_line().get(MUIA_TextEdit_RichText))
-        gui_send_cmd_text(WCMD_EDIT_MESSAGE, edit.chat, edit.message_id, outgoing_text());
+        session.send(EditText{.chat = edit.chat, .message = edit.message_id, .text = outgoing_text()});
 }
 
 void send_forward(const ComposeState::Forward& forward) {
     if (forward.ids.size() == 1)
-        gui_send_cmd(WCMD_FORWARD, forward.source, forward.ids.front(), std::to_string(forward.target));
+        session.send(
+            ForwardMessage{.source = forward.source, .message = forward.ids.front(), .target = forward.target});
     else
-        gui_send_cmd_block(WCMD_FORWARD_LISTED, forward.source, forward.target, attach(MessageIdList{forward.ids}));
+        session.send(ForwardListed{.source = forward.source, .target = forward.target, .ids = forward.ids});
 }
 
 void gui_compose_send() {
@@ -115,11 +118,6 @@ void offer_send_options() {
     }
 }
 
-void reset_send_options() {
-    if (std::exchange(state.worker_has_options, false))
-        gui_send_cmd(WCMD_SET_SEND_OPTIONS);
-}
-
 /// The message was not sent: its text goes back into the topic's input unless something else is there by now.
 void give_back_text(DialogIndex thread) {
     if (state.last_sent.chat != thread)
@@ -140,35 +138,12 @@ void connect_send_button() {
 
 } // namespace
 
-void gui_set_send_options(SendOptions options) {
-    state.pending = options;
-}
-
-void gui_send_options_flush() {
-    const SendOptions options = std::exchange(state.pending, {});
-    if (options.silent || options.schedule_date != 0)
-        state.worker_has_options = gui_send_cmd(WCMD_SET_SEND_OPTIONS, options.silent, options.schedule_date);
-}
-
-bool gui_send_sticker(DocHandle sticker) {
-    const DialogIndex chat = gui_current_chat();
-    if (chat == no_dialog || !gui_send_cmd_block(WCMD_SEND_STICKER, chat, gui_reply_target(chat), attach(sticker)))
-        return false;
-    gui_reply_clear();
-    return true;
-}
-
-void gui_send_reaction(DialogIndex chat, int32_t message_id, std::string_view emoji) {
-    // Program text, as every command carries it: the worker spells it for the service.
-    gui_send_cmd(WCMD_SEND_REACTION, chat, message_id, emoji);
-}
-
 void register_sending(Registry& app) {
     app.owns(state);
     app.on_build(Rank::main_window_parts, connect_send_button);
     app.on_id(RID_SEND_MESSAGE, gui_compose_send);
     app.on_id(RID_SEND_OPTIONS, offer_send_options);
-    app.on_after_input(Rank::reset_send_options, reset_send_options);
+    register_send_options(app);
     app.on(topic_not_created, give_back_text);
     app.on(chat_removed, [](DialogIndex chat) {
         if (state.last_sent.chat == chat)

@@ -4,13 +4,13 @@
 #include "gui/app/app.h"
 #include "gui/app/preferences.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/chat/view/chat_view.h"
 #include "gui/features/compose/compose_state.h"
 #include "gui/features/files/files.h"
 #include "gui/features/files/pending_files.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/open_chat/open_chat.h"
+#include "gui/session/session.h"
 #include "gui/session/shell/main_window.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "integration/shortcuts/shortcuts.h"
@@ -31,7 +31,7 @@ struct DraftStash {
     std::string text; ///< With its marks.
     std::vector<MentionRecord> mentions;
     int32_t reply_id = 0;
-    std::string quote_request;
+    ReplyQuote quote;
     std::optional<ComposeState::Forward> forward;
     PanelKind bar_kind = PanelKind::reply;
     std::string bar_text;
@@ -123,7 +123,7 @@ void draftstash_take_reply(DialogIndex chat, DraftStash& stash) {
     const bool has_forward = composing.forward && composing.forward->target == chat;
     if (has_reply) {
         stash.reply_id = composing.reply->message_id;
-        stash.quote_request = composing.reply->quote_request;
+        stash.quote = composing.reply->quote;
     } else if (has_forward) {
         stash.forward = composing.forward;
     }
@@ -232,10 +232,10 @@ void draftstash_restore(DialogIndex chat, DraftStash stash) {
     input_line().set(MUIA_String_BufferPos, static_cast<int32_t>(input_line().text().size()));
     composing.mentions = stash.mentions;
     if (stash.reply_id != 0) {
-        const bool quotes = !stash.quote_request.empty()
-                            && gui_send_cmd_text(WCMD_QUOTE_REPLY, chat, stash.reply_id, stash.quote_request);
+        const bool quotes = !stash.quote.text.empty()
+                            && session.send(QuoteReply{.chat = chat, .message = stash.reply_id, .quote = stash.quote});
         composing.replies_elsewhere.erase(chat);
-        composing.reply = {chat,           stash.reply_id, quotes,        quotes ? stash.quote_request : std::string(),
+        composing.reply = {chat,           stash.reply_id, quotes,        quotes ? stash.quote : ReplyQuote(),
                            stash.bar_kind, stash.bar_text, stash.bar_line};
         show_compose_bar(stash.bar_kind, stash.bar_text, stash.bar_line);
     } else if (stash.forward) {
@@ -248,7 +248,7 @@ void draftstash_restore(DialogIndex chat, DraftStash stash) {
     focus_input_line();
     // The files are the window's from now on.
     if (!stash.attachments.empty())
-        gui_sendfile_window_open(std::exchange(stash.attachments, {}), chat, gui_input_rich_text(),
+        gui_sendfile_window_open(std::exchange(stash.attachments, {}), chat, rich_input_text(),
                                  stash.as_file ? SendAs::documents : SendAs::media);
 }
 
@@ -357,6 +357,10 @@ void restore_kept() {
 void register_draft_stash(Registry& app) {
     app.owns(state);
     app.on_id(RID_SENDFILE_STASH, stash_send_file_window);
+    app.on(stash_send_wanted, gui_draft_stash_send);
+    app.on(stash_swap_wanted, gui_draft_stash_swap);
+    app.on(stash_drop_wanted, gui_draft_stash_drop);
+    app.on(stash_held, gui_has_stash);
     app.on(chat_removed, [](DialogIndex chat) { gui_attachment_set(chat, std::nullopt); });
     app.on_after_input(Rank::bot_keyboard, restore_kept);
     app.on(compose_typed, [] { track_draft(true); });

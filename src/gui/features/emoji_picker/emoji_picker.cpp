@@ -3,17 +3,31 @@
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
 #include "gui/draw/glyph_button.h"
-#include "gui/features/compose/compose.h"
+#include "gui/kit/editing.h"
 #include "gui/session/account/account.h"
+#include "gui/session/composing.h"
 #include "gui/session/open_chat/open_chat.h"
+#include "gui/session/session.h"
 #include "gui/session/shell/main_window.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/windows/picker/picker.h"
 #include "gui/windows/picker/picker_data.h"
+#include "worker/protocol/records/sending.h"
+#include "worker/protocol/records/stickers.h"
 
 namespace {
 
 constexpr int gap_above_button = 10;
+
+/// Into the open chat, as the pending reply.
+bool send_sticker(const DocHandle& sticker) {
+    const DialogIndex chat = gui_current_chat();
+    if (chat == no_dialog
+        || !session.send(SendSticker{.chat = chat, .reply_to = gui_reply_target(chat), .sticker = sticker}))
+        return false;
+    gui_reply_clear();
+    return true;
+}
 
 /// Above the emoji button, at the right of the window.
 void open_for_message() {
@@ -26,7 +40,7 @@ void open_for_message() {
         return false;
     }};
     if (gui_current_chat() != no_dialog)
-        callbacks.sticker = [](const DocHandle& document) { return gui_send_sticker(document); };
+        callbacks.sticker = send_sticker;
     emojiwin_open(button, corner, callbacks);
     // A lock that closed the picker keeps the keyboard for its passcode field.
     if (!gui_is_locked())
@@ -43,6 +57,7 @@ void register_emoji_picker(Registry& app) {
     app.on_exit(Rank::any, emojiwin_free);
     app.on_build(Rank::main_window_parts, connect_button);
     app.on_id(RID_EMOJI_BUTTON, open_for_message);
-    for (const WorkerCode code : {WEVT_STICKER_SETS, WEVT_SAVED_GIFS, WEVT_STICKER_SEARCH_SETS})
-        app.on_event(code, [](WorkerMsg& event) { emojiwin_reply(event); });
+    app.on<StickerSets>([](StickerSets& answer) { picker_take(answer); });
+    app.on<StickerDocs>([](StickerDocs& answer) { picker_take(answer); });
+    app.on<FoundStickerSets>([](FoundStickerSets& answer) { picker_take(answer); });
 }

@@ -6,14 +6,15 @@
 #include "gui/chat/list/chat_list.h"
 #include "gui/chat/view/chat_view.h"
 #include "gui/draw/image_cache.h"
-#include "gui/features/compose/compose.h"
 #include "gui/features/files/files.h"
 #include "gui/features/files/files_state.h"
-#include "gui/features/scheduling/scheduling.h"
+#include "gui/kit/editing.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/account/account.h"
 #include "gui/session/chats/chats.h"
+#include "gui/session/composing.h"
 #include "gui/session/open_chat/open_chat.h"
+#include "gui/session/session.h"
 #include "gui/session/shared_hooks.h"
 #include "gui/session/shell/main_window.h"
 #include "gui/widgets/editor/clipboard.h"
@@ -24,6 +25,7 @@
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
 #include "texts/files.h"
+#include "worker/protocol/records/sending.h"
 #include "worker/protocol/sending.h"
 
 #include <algorithm>
@@ -171,8 +173,8 @@ void offer_send_options() {
                             ? SendMenuEntry{std::string(cat_text(Text::files_caption_down)), Icon::caption_down}
                             : SendMenuEntry{std::string(cat_text(Text::files_caption_up)), Icon::caption_up};
     }
-    if (gui_offer_send_options(*files.send_file_buttons, pending.chat, SchedulePurpose::file, RID_SENDFILE_SEND,
-                               caption_entry))
+    if (send_menu_offered(*files.send_file_buttons, pending.chat, SchedulePurpose::file, RID_SENDFILE_SEND,
+                          caption_entry))
         pending.caption_above = !pending.caption_above;
 }
 
@@ -224,18 +226,18 @@ Flags<SendFileFlag> size_flag() {
 /// Pictures in blocks of up to ten; the caption goes with the first.
 void send_album(const PendingFiles& pending, int32_t reply, const std::string& caption) {
     for (size_t first = 0; first < pending.files.size(); first += AlbumRequest::most_files) {
-        auto album = std::make_unique<AlbumRequest>();
+        AlbumRequest album;
         const size_t end = std::min(pending.files.size(), first + AlbumRequest::most_files);
         for (size_t index = first; index < end; ++index)
-            album->paths.push_back(pending.files[index].path);
+            album.paths.push_back(pending.files[index].path);
         Flags<SendFileFlag> flags = size_flag();
         if (first == 0) {
-            album->caption = caption;
+            album.caption = caption;
             if (pending.caption_above && !caption.empty())
                 flags |= SendFileFlag::caption_above;
         }
-        const SendFileTarget target{pending.chat, flags};
-        gui_send_cmd_block(WCMD_SEND_ALBUM, target.pack(), first == 0 ? reply : 0, Attachment(std::move(album)));
+        session.send(SendAlbum{
+            .chat = pending.chat, .flags = flags, .reply_to = first == 0 ? reply : 0, .album = std::move(album)});
     }
 }
 
@@ -250,10 +252,12 @@ void send_each(const PendingFiles& pending, int32_t reply, const std::string& ca
             flags |= SendFileFlag::to_welcome;
         if (last && pending.caption_above && !caption.empty())
             flags |= SendFileFlag::caption_above;
-        const SendFileTarget target{pending.chat, flags};
         const int32_t reply_to = index == 0 && !pending.for_welcome ? reply : 0;
-        Attachment data = last && !caption.empty() ? Attachment(std::make_unique<std::string>(caption)) : Attachment();
-        gui_send_cmd_data(WCMD_SEND_FILE, target.pack(), reply_to, pending.files[index].path, std::move(data));
+        session.send(SendFile{.chat = pending.chat,
+                              .flags = flags,
+                              .reply_to = reply_to,
+                              .path = pending.files[index].path,
+                              .caption = last ? caption : std::string()});
     }
 }
 
@@ -303,7 +307,7 @@ void gui_appmessage_hook(const mui::AppMessage* message) {
 void open_dropped_files() {
     std::vector<std::string> dropped = std::exchange(files.dropped, {});
     if (gui_current_chat() != no_dialog && !dropped.empty())
-        gui_sendfile_window_open(dropped, gui_current_chat(), gui_input_rich_text());
+        gui_sendfile_window_open(dropped, gui_current_chat(), input_rich_text());
 }
 
 void open_pasted_picture() {
@@ -311,7 +315,7 @@ void open_pasted_picture() {
         return;
     const std::string path = format_text("%s%lu.png", temporary_file_start, files.paste_counter++);
     if (TextEdit_ClipSaveRaw(path))
-        gui_sendfile_window_open(std::span(&path, 1), gui_current_chat(), gui_input_rich_text());
+        gui_sendfile_window_open(std::span(&path, 1), gui_current_chat(), input_rich_text());
 }
 
 void choose_attachment() {
@@ -340,23 +344,22 @@ void choose_attachment() {
     const std::vector<std::string> chosen = gui_pick_files_to_send(
         main_window().win_main, choice == AttachChoice::media ? FileChoice::media : FileChoice::any);
     if (!chosen.empty())
-        gui_sendfile_window_open(chosen, chat, gui_input_rich_text(),
+        gui_sendfile_window_open(chosen, chat, input_rich_text(),
                                  choice == AttachChoice::file ? SendAs::documents : SendAs::media);
 }
 
-void show_progress(WorkerMsg& event) {
-    const auto source = static_cast<ProgressSource>(event.rc);
-    if (source == ProgressSource::script && (event.b == transfer_done || event.b == transfer_failed))
-        script_upload_ended(event.a, event.b == transfer_done);
-    if (!gui_is_current_chat(event.a))
+void show_progress(SendProgress& progress) {
+    if (progress.source == ProgressSource::script && progress.ended())
+        script_upload_ended(progress.chat, progress.percent == transfer_done);
+    if (!gui_is_current_chat(progress.chat))
         return;
     ChatList* header = main_window().chat_header;
     if (!header)
         return;
     std::string text;
-    if (event.b >= 0 && event.b <= 100)
-        text = source == ProgressSource::conversion ? cat_format(Text::upload_preparing, event.b)
-                                                    : cat_format(Text::upload_sending, event.b);
+    if (progress.percent >= 0 && progress.percent <= 100)
+        text = progress.source == ProgressSource::conversion ? cat_format(Text::upload_preparing, progress.percent)
+                                                             : cat_format(Text::upload_sending, progress.percent);
     header->set(MUIA_ChatList_ActionText, text);
 }
 
@@ -382,6 +385,7 @@ void register_send_file_window(Registry& app) {
     app.on_build(Rank::main_window_parts, listen_for_files);
     app.on_id(RID_SENDFILE_BUTTONS, press_button);
     app.on_id(RID_SENDFILE_SEND, gui_sendfile_send);
+    app.on(files_window_for, gui_sendfile_showing);
     app.on_id(RID_SENDFILE_SEND_OPTIONS, offer_send_options);
     app.on_id(RID_CAPTION_CREATE_LINK, [] {
         if (is_open(files.win_send_file))
@@ -394,7 +398,7 @@ void register_send_file_window(Registry& app) {
     app.on_id(RID_FILES_DROPPED, open_dropped_files);
     app.on_id(RID_IMAGE_PASTED, open_pasted_picture);
     app.on_id(RID_ATTACH_BUTTON, choose_attachment);
-    app.on_event(WEVT_PROGRESS, show_progress);
+    app.on<SendProgress>(show_progress);
     app.on_exit(Rank::any, [] { files.pending.discard(); });
     // Files for a chat that was left or deleted have nowhere to go.
     app.on(chat_removed, [](DialogIndex chat) {

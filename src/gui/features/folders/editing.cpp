@@ -10,7 +10,8 @@
 #include "gui/features/folders/parts.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/session.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/on_main_window.h"
+#include "gui/session/shell/shell.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/chats.h"
@@ -25,16 +26,23 @@ constexpr int64_t most_read_without_asking = 1000;
 
 enum class TabAction : int32_t { none, edit, mark_read, remove };
 
+/// The main window's parts that the tabs' menus work on, from when it is built.
+struct {
+    ChatList* chat_list = nullptr;
+    FolderTabs* top_bar = nullptr;
+    FolderTabs* side_bar = nullptr;
+} parts;
+
 std::vector<ChatListRow*> unread_chats_of(const ChatFolder& folder) {
     std::vector<ChatListRow*> rows;
-    ChatList& list = *main_window().chat_list;
+    ChatList& list = *parts.chat_list;
     while (ChatListRow* row = list.call(MUIM_ChatList_NextUnread, &folder, static_cast<int32_t>(rows.size())))
         rows.push_back(row);
     return rows;
 }
 
 bool confirm(TextId title, TextId buttons, std::string_view question) {
-    return Requester_Message(main_window().win_main, {}, cat_text(title), cat_text(buttons), "%s", question) == 1;
+    return Requester_Message(gui_main_window(), {}, cat_text(title), cat_text(buttons), "%s", question) == 1;
 }
 
 void mark_folder_read(const ChatFolder& folder) {
@@ -96,23 +104,26 @@ void open_tab_menu(FolderTabs& bar) {
 
 void report_failure(FolderSaved& answer) {
     if (answer.rc != 0) {
-        Requester_Message(main_window().win_main, {}, cat_text(Text::edit_folder), cat_text(Text::button_ok),
+        Requester_Message(gui_main_window(), {}, cat_text(Text::edit_folder), cat_text(Text::button_ok),
                           cat_text(Text::folder_not_saved), answer.error);
     }
 }
 
-void listen_to_bars() {
-    main_window().folder_bar_top->on(MUIA_FolderTabs_MenuChoice, raises(RID_FOLDER_MENU_TOP));
-    main_window().folder_bar_side->on(MUIA_FolderTabs_MenuChoice, raises(RID_FOLDER_MENU_LEFT));
-    main_window().folder_bar_side->on(MUIA_FolderTabs_EditClicked, raises(RID_FOLDER_EDIT_TAB));
+void listen_to_bars(const MainWindow& window) {
+    parts.chat_list = window.chat_list;
+    parts.top_bar = window.folder_bar_top;
+    parts.side_bar = window.folder_bar_side;
+    parts.top_bar->on(MUIA_FolderTabs_MenuChoice, raises(RID_FOLDER_MENU_TOP));
+    parts.side_bar->on(MUIA_FolderTabs_MenuChoice, raises(RID_FOLDER_MENU_LEFT));
+    parts.side_bar->on(MUIA_FolderTabs_EditClicked, raises(RID_FOLDER_EDIT_TAB));
 }
 
 } // namespace
 
 void register_folder_editing(Registry& app) {
-    app.on_build(Rank::main_window_parts, listen_to_bars);
-    app.on_id(RID_FOLDER_MENU_TOP, [] { open_tab_menu(*main_window().folder_bar_top); });
-    app.on_id(RID_FOLDER_MENU_LEFT, [] { open_tab_menu(*main_window().folder_bar_side); });
+    on_main_window(app, listen_to_bars);
+    app.on_id(RID_FOLDER_MENU_TOP, [] { open_tab_menu(*parts.top_bar); });
+    app.on_id(RID_FOLDER_MENU_LEFT, [] { open_tab_menu(*parts.side_bar); });
     app.on_id(RID_FOLDER_EDIT_TAB, [] { edit_folders(); });
     app.on<FolderSaved>(report_failure);
 }
@@ -151,14 +162,14 @@ void gui_set_in_folder(int32_t index, PeerKey peer, bool included) {
     std::optional<FolderEdit> folder = build_folder_request(index, peer, included);
     if (!folder)
         return;
-    if (gui_folder_fits(*folder_at(index), folder->chats, main_window().win_main))
+    if (gui_folder_fits(*folder_at(index), folder->chats, gui_main_window()))
         gui_save_folder(std::move(*folder));
 }
 
 void gui_pin_in_folder(PeerKey peer, bool pinned) {
     if (std::optional<FolderEdit> folder = gui_folder_request_for(gui_selected_folder())) {
         set_pinned_in_folder(*folder, peer, pinned);
-        if (gui_folder_fits(*folder_at(gui_selected_folder()), folder->chats, main_window().win_main))
+        if (gui_folder_fits(*folder_at(gui_selected_folder()), folder->chats, gui_main_window()))
             gui_save_folder(std::move(*folder));
     }
 }

@@ -7,9 +7,12 @@
 #include "gui/app/worker_link.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/open_chat/open_chat.h"
+#include "gui/session/session.h"
 #include "gui/session/shell/main_window.h"
 #include "texts/links.h"
 #include "worker/protocol/chat_row.h"
+#include "worker/protocol/records/opening.h"
+#include "worker/protocol/records/topics.h"
 #include "worker/protocol/topics.h"
 
 #include <algorithm>
@@ -143,14 +146,16 @@ bool open_private_post(std::string_view path) {
         int32_t topic = number_of(after_id.substr(0, next_slash));
         if (topic <= 0)
             topic = message;
-        std::string request = message != topic ? format_text("%ld", message) : std::string();
-        if (next_slash == std::string_view::npos)
-            request = format_text("?%ld", message);
+        // Without a topic in the link the worker finds the message's own.
+        const bool find_topic = next_slash == std::string_view::npos;
         // The forum's view is the user's choice, kept at the service: a link opens the topic as a thread of its own
         // and leaves that view as it is.
         const DialogIndex forum = row->id;
         gui_chatlist_select_chat(forum);
-        gui_send_cmd(WCMD_OPEN_TOPIC, forum, topic, request);
+        session.send(OpenTopic{.forum = forum,
+                               .topic = topic,
+                               .message = find_topic || message != topic ? message : 0,
+                               .find_topic = find_topic});
         return true;
     }
     gui_chatlist_select_chat(row->id, message);
@@ -159,8 +164,7 @@ bool open_private_post(std::string_view path) {
 
 /// The discussion of the channel's post, at the comment.
 void open_comment(const ChatListRow& channel, int32_t post, int32_t comment) {
-    gui_send_cmd(WCMD_DISCUSSION_MESSAGE, channel.id, post,
-                 format_text("%c%ld", static_cast<char>(DiscussionMode::comment), comment));
+    session.send(ShowDiscussion{.chat = channel.id, .post = post, .mode = DiscussionMode::comment, .comment = comment});
 }
 
 bool open_username(std::string_view name, int32_t post, int32_t comment) {
@@ -177,7 +181,7 @@ bool open_username(std::string_view name, int32_t post, int32_t comment) {
     // The comment's discussion opens once the channel is known and open.
     state.pending = is_comment ? std::optional(PendingComment{std::string(name), post, comment}) : std::nullopt;
     gui_set_link_jump(post);
-    gui_send_cmd1(WCMD_RESOLVE_USERNAME, 0, name);
+    session.send(ResolveUsername{.username = std::string(name)});
     return true;
 }
 
@@ -198,7 +202,7 @@ bool gui_open_link(std::string_view link) {
         return false;
     switch (found->kind) {
     case ServiceLink::Kind::invite:
-        gui_send_cmd1(WCMD_CHECK_INVITE, 0, found->value);
+        session.send(CheckInvite{.hash = std::string(found->value)});
         return true;
     case ServiceLink::Kind::private_post:
         return open_private_post(found->value);

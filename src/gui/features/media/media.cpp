@@ -3,7 +3,6 @@
 #include "core/peer_colors.h"
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/chat/view/chat_view.h"
 #include "gui/draw/image_cache.h"
@@ -12,11 +11,13 @@
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/open_hooks.h"
+#include "gui/session/session.h"
 #include "gui/session/shell/main_window.h"
 #include "gui/widgets/list_panel/list_panel.h"
 #include "picture/pixel_cache.h"
 #include "platform/desktop/mui/application.h"
 #include "texts/files.h"
+#include "worker/protocol/records/downloads.h"
 #include "worker/protocol/sending.h"
 
 namespace {
@@ -42,41 +43,35 @@ uint32_t take_clicked(mui::Attribute<uint32_t> attribute) {
     return key;
 }
 
-/// Empty when fetching has failed.
-std::string_view picture_path(const WorkerMsg& event) {
-    return event.rc == to_underlying(FetchResult::cached) ? event.text.view() : "";
-}
-
 /// A photo kept sealed under a passcode goes to the desktop's viewer as a plain copy in the private temporary folder.
 void show_photo_file(std::string_view path) {
     if (const auto viewable = img_viewable_path(path, "T:Corvalen-Foto-view.jpg"))
         show_file(*viewable);
 }
 
-void take_picture(PictureKind kind, const WorkerMsg& event) {
-    if (img_file_arrived(kind, event.a, picture_path(event)))
+void take_picture(PictureKind kind, uint32_t key, std::string_view path) {
+    if (img_file_arrived(kind, key, path))
         app_pictures_arrived();
 }
 
-void take_photo(WorkerMsg& event) {
-    if (static_cast<PictureKey>(event.a) == state.photo_to_show) {
+void take_photo(PhotoReady& photo) {
+    if (photo.key == state.photo_to_show) {
         state.photo_to_show = 0;
-        if (!picture_path(event).empty())
-            show_photo_file(picture_path(event));
+        if (!photo.path.empty())
+            show_photo_file(photo.path);
     }
-    take_picture(PictureKind::photo, event);
+    take_picture(PictureKind::photo, photo.key, photo.path);
 }
 
-void take_palette(WorkerMsg& event) {
-    if (const ColorPalette* palette = event.data.get<ColorPalette>()) {
-        peercolor_set_table(*palette);
+void take_palette(PaletteArrived& answer) {
+    if (answer.palette) {
+        peercolor_set_table(*answer.palette);
         app_pictures_arrived(PictureScope::all_views);
     }
 }
 
-void take_peer_look(WorkerMsg& event) {
-    const PeerAppearance* look = event.data.get<PeerAppearance>();
-    if (look && peercolor_store_peer(*look) == PeerStored::changed)
+void take_peer_look(PeerLook& answer) {
+    if (answer.look && peercolor_store_peer(*answer.look) == PeerStored::changed)
         app_pictures_arrived(PictureScope::all_views);
 }
 
@@ -133,8 +128,8 @@ void use_clicked_file() {
     if (download == DownloadState::downloading) {
         take_wish(file);
         show_download(file, DownloadState::none);
-        gui_send_cmd1(WCMD_CANCEL_DOWNLOAD, file);
-    } else if (gui_send_cmd1(WCMD_DOWNLOAD_FILE, file)) {
+        session.send(CancelDownload{.file = file});
+    } else if (session.send(DownloadFile{.file = file})) {
         state.wanted_file = file;
         state.wish = FileWish::open_again;
         state.keys_at_click = mui::keys_pressed();
@@ -143,22 +138,22 @@ void use_clicked_file() {
     }
 }
 
-void follow_download(WorkerMsg& event) {
-    const auto file = static_cast<DocumentKey>(event.a);
-    if (event.b == transfer_done) {
+void follow_download(DownloadProgress& progress) {
+    const DocumentKey file = progress.file;
+    if (progress.percent == transfer_done) {
         show_download(file, DownloadState::complete, whole_file);
         const FileWish wish = take_wish(file);
-        if (wish != FileWish::none && playback_starter(file, event.text))
+        if (wish != FileWish::none && playback_starter(file, progress.path))
             return;
-        file_downloaded(file, event.text, wish);
-    } else if (event.b == transfer_failed) {
+        file_downloaded(file, progress.path, wish);
+    } else if (progress.percent == transfer_failed) {
         show_download(file, DownloadState::none);
         take_wish(file);
-        if (event.rc != 0)
+        if (progress.io_error != 0)
             gui_tell_not_saved(main_window().win_main, cat_text(Text::download_not_saved),
-                               static_cast<IoError>(event.rc));
+                               static_cast<IoError>(progress.io_error));
     } else {
-        show_download(file, DownloadState::downloading, static_cast<uint8_t>(event.b));
+        show_download(file, DownloadState::downloading, static_cast<uint8_t>(progress.percent));
         if (file == state.wanted_file)
             state.wish = FileWish::fetch;
     }
@@ -175,26 +170,23 @@ void register_media(Registry& app) {
     app.owns(state);
     app.on_build(Rank::main_window_parts, listen_to_view);
     app.on_id(RID_CHATVIEW_MEDIA, open_clicked_photo);
-    app.on(open_photo, gui_show_photo);
     app.on_id(RID_CHATVIEW_VOICE, use_clicked_file);
-    app.on_event(WEVT_AVATAR_READY, [](WorkerMsg& event) { take_picture(PictureKind::avatar, event); });
-    app.on_event(WEVT_PHOTO_READY, take_photo);
-    app.on_event(WEVT_PALETTE, take_palette);
-    app.on_event(WEVT_PEER_LOOK, take_peer_look);
-    app.on_event(WEVT_DOWNLOAD_DONE, follow_download);
+    app.on<AvatarReady>([](AvatarReady& avatar) { take_picture(PictureKind::avatar, avatar.key, avatar.path); });
+    app.on<PhotoReady>(take_photo);
+    app.on<PaletteArrived>(take_palette);
+    app.on<PeerLook>(take_peer_look);
+    app.on<DownloadProgress>(follow_download);
+    app.on(forget_file_wish, [](DocumentKey file) { take_wish(file); });
+    app.on(open_photo, gui_show_photo);
     app.on_pictures(Rank::chat_list_pictures, redraw_lists);
     app.on_pictures(Rank::chat_view_pictures, redraw_view);
     app.on_pictures(Rank::window_pictures, redraw_window_lists);
     app.on_exit(Rank::any, peercolor_reset);
 }
 
-void gui_forget_file_wish(DocumentKey file) {
-    take_wish(file);
-}
-
 void gui_show_photo(PictureKey photo) {
     if (const auto path = img_ready_path(PictureKind::photo, photo))
         show_photo_file(*path);
-    else if (gui_send_cmd1(WCMD_FETCH_PHOTO, photo))
+    else if (session.send(FetchPhoto{.photo = photo}))
         state.photo_to_show = photo;
 }

@@ -1,16 +1,18 @@
 // The buttons that a bot puts under a message.
 
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/features/message_actions/parts.h"
 #include "gui/kit/confirmations.h"
 #include "gui/kit/external.h"
 #include "gui/session/open_chat/open_chat.h"
+#include "gui/session/session.h"
 #include "gui/session/shell/main_window.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "texts/message_actions.h"
 #include "texts/program.h"
 #include "worker/protocol/dialogs.h"
+#include "worker/protocol/records/bots.h"
+#include "worker/protocol/records/opening.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ void offer_link(std::string_view link) {
 
 void call_back(const ActionTarget& target, std::string_view data) {
     if (target.message.id != state.pressed_message
-        && gui_send_cmd(WCMD_BOT_BUTTON, target.chat, target.message.id, to_hex(bytes_of(data))))
+        && session.send(PressBotButton{.chat = target.chat, .message = target.message.id, .data = std::string(data)}))
         state.pressed_message = target.message.id;
 }
 
@@ -51,7 +53,7 @@ void press(const ActionTarget& target) {
     case ButtonKind::url_auth:
         return offer_link(button.data);
     case ButtonKind::user_profile:
-        gui_send_cmd1(WCMD_OPEN_USER, OpenUserMode::profile, button.data);
+        session.send(OpenUser{.mode = OpenUserMode::profile, .user = std::string(button.data)});
         return;
     case ButtonKind::copy:
         if (gui_copy_message_text(button.data))
@@ -68,16 +70,15 @@ void press(const ActionTarget& target) {
     }
 }
 
-void show_answer(const WorkerMsg& answer) {
-    constexpr int32_t as_alert = 1;
-    if (answer.b == state.pressed_message)
+void show_answer(BotAnswer& answer) {
+    if (answer.message == state.pressed_message)
         state.pressed_message = 0;
-    if (answer.rc < 0)
+    if (answer.failed)
         return;
     if (answer.text.empty()) {
-        if (const auto* link = answer.data.get<std::string>())
-            offer_link(*link);
-    } else if (answer.rc & as_alert) {
+        if (answer.address)
+            offer_link(*answer.address);
+    } else if (answer.as_alert) {
         gui_notice(main_window().win_main, answer.text);
     } else {
         gui_chatview_notice(answer.text);
@@ -89,5 +90,5 @@ void show_answer(const WorkerMsg& answer) {
 void register_bot_buttons(Registry& app) {
     app.owns(state);
     on_message_action(ChatViewAction::keyboard_button, press);
-    app.on_event(WEVT_BOT_ANSWER, show_answer);
+    app.on<BotAnswer>(show_answer);
 }

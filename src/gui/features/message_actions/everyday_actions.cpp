@@ -1,16 +1,19 @@
 #include "core/text_encoding.h"
-#include "gui/app/worker_link.h"
-#include "gui/features/compose/compose.h"
 #include "gui/features/message_actions/parts.h"
 #include "gui/kit/confirmations.h"
 #include "gui/kit/external.h"
 #include "gui/session/chats/chats.h"
+#include "gui/session/composing.h"
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/messages/messages.h"
 #include "gui/session/open_chat/open_chat.h"
+#include "gui/session/session.h"
 #include "gui/session/shell/main_window.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/message_actions.h"
+#include "worker/protocol/records/deleting.h"
+#include "worker/protocol/records/opening.h"
+#include "worker/protocol/records/reactions.h"
 
 #include <algorithm>
 
@@ -43,20 +46,21 @@ void reply(const ActionTarget& target) {
     if (!input_is_shown())
         return;
     if (txt_utf16_length(selected_text(target.message)) <= longest_quote_units)
-        return gui_reply_start(target.chat, target.message, selection_in(target.message));
+        return reply_wanted(target.chat, target.message, selection_in(target.message));
     Requester_Message(main_window().win_main, {}, cat_text(Text::quote_too_long_title), cat_text(Text::button_ok), "%s",
                       cat_text(Text::quote_too_long));
 }
 
 void edit(const ActionTarget& target) {
-    gui_edit_message_start(target.chat, gui_copy_message_for_edit(target.chat, target.message));
+    edit_wanted(target.chat, gui_copy_message_for_edit(target.chat, target.message));
 }
 
 void remove_message(const ActionTarget& target) {
     const auto choice = gui_confirm_delete_messages(main_window().win_main, gui_chat_row(target.chat),
                                                     Revocable{target.message.is_outgoing()}, 1);
     if (choice)
-        gui_send_cmd(WCMD_DELETE_MESSAGES, target.chat, target.message.id, choice == DeleteFor::everyone ? "1" : "0");
+        session.send(DeleteMessage{
+            .chat = target.chat, .message = target.message.id, .for_everyone = choice == DeleteFor::everyone});
 }
 
 void copy_text(const ActionTarget& target) {
@@ -75,16 +79,18 @@ void react(const ActionTarget& target) {
     const CVText emoji = is_chip ? reactions[target.argument].emoji.str() : txt_from_utf8(default_reaction);
     const auto is_mine = [&](const ReactionEntry& reaction) { return reaction.chosen && reaction.emoji == emoji; };
     if (!emoji.empty())
-        gui_send_reaction(target.chat, target.message.id, std::ranges::any_of(reactions, is_mine) ? "" : emoji);
+        session.send(SendReaction{.chat = target.chat,
+                                  .message = target.message.id,
+                                  .emoji = std::ranges::any_of(reactions, is_mine) ? std::string() : emoji});
 }
 
 void go_to_next_mention() {
     if (gui_current_chat() != no_dialog)
-        gui_send_cmd(WCMD_UNREAD_MENTIONS, gui_current_chat());
+        session.send(FindUnreadMention{.chat = gui_current_chat()});
 }
 
 void open_comments(const ActionTarget& target) {
-    gui_send_cmd(WCMD_DISCUSSION_MESSAGE, target.chat, target.message.id);
+    session.send(ShowDiscussion{.chat = target.chat, .post = target.message.id});
 }
 
 void press_post_button(const ActionTarget& target) {
@@ -92,8 +98,10 @@ void press_post_button(const ActionTarget& target) {
     if (button == PostButton::comments)
         open_comments(target);
     else if (button == PostButton::view_in_chat || button == PostButton::go_to_original)
-        gui_send_cmd(WCMD_DISCUSSION_MESSAGE, target.chat, target.message.id,
-                     button == PostButton::view_in_chat ? "x" : "g");
+        session.send(ShowDiscussion{.chat = target.chat,
+                                    .post = target.message.id,
+                                    .mode = button == PostButton::view_in_chat ? DiscussionMode::original_thread
+                                                                               : DiscussionMode::original_group});
     else
         press_share_button(target, button);
 }

@@ -3,14 +3,17 @@
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
-#include "gui/features/compose/compose.h"
-#include "gui/features/media/media.h"
 #include "gui/features/message_actions/parts.h"
 #include "gui/kit/external.h"
+#include "gui/session/downloads.h"
+#include "gui/session/session.h"
 #include "gui/session/shell/on_main_window.h"
 #include "gui/windows/picker/picker.h"
 #include "platform/desktop/screen.h"
 #include "platform/system/paths.h"
+#include "worker/protocol/records/downloads.h"
+#include "worker/protocol/records/reactions.h"
+#include "worker/protocol/records/stickers.h"
 #include "worker/protocol/stickers.h"
 
 #include <algorithm>
@@ -57,7 +60,8 @@ void choose_reaction(const ActionTarget& target) {
                 const bool is_mine = std::ranges::any_of(target.message.reactions, [&](const ReactionEntry& entry) {
                     return entry.chosen && entry.emoji == reaction;
                 });
-                gui_send_reaction(target.chat, target.message.id, is_mine ? CVText{} : reaction);
+                session.send(SendReaction{
+                    .chat = target.chat, .message = target.message.id, .emoji = is_mine ? std::string() : reaction});
                 return true;
             },
         .only = reaction_choices()};
@@ -74,8 +78,8 @@ void show_in_folder(const ActionTarget& target) {
     if (file == 0 || !gui_has_worker())
         return;
     state.folder_wanted = file;
-    gui_forget_file_wish(file);
-    gui_send_cmd1(WCMD_DOWNLOAD_FILE, file);
+    forget_file_wish(file);
+    session.send(DownloadFile{.file = file});
 }
 
 void show_folder_of(DocumentKey file, std::string_view path, FileWish) {
@@ -90,8 +94,7 @@ void show_folder_of(DocumentKey file, std::string_view path, FileWish) {
 void save_gif(const ActionTarget& target) {
     if (target.message.doc_key == 0 || !gui_has_worker())
         return;
-    gui_send_cmd_block(WCMD_STICKER_SETS, to_underlying(StickerOp::save_gif), 0,
-                       attach(StickerRequest{.download_key = target.message.doc_key}));
+    session.send(SaveGif{.file = target.message.doc_key});
 }
 
 } // namespace

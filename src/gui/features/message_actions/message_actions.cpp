@@ -61,7 +61,7 @@ void register_message_actions(Registry& app) {
     app.on_id(RID_CHAT_VIEW_ACTION, carry_out_action);
 
     register_everyday_actions();
-    register_pin_actions(app);
+    register_pin_actions();
     register_poll_actions();
     register_bot_buttons(app);
     register_share_actions(app);

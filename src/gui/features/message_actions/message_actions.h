@@ -13,7 +13,6 @@
 
 class Registry;
 struct BotInfo;
-struct WorkerMsg;
 
 void register_message_actions(Registry& app);
 
@@ -45,7 +44,7 @@ void gui_bot_app_request(DialogIndex chat);
 const BotInfo* gui_bot_info(DialogIndex chat);
 inline Hook<void(DialogIndex chat, const BotInfo& info)> bot_info_arrived;
 
-// Translation. The translation feature joins these; without it the answers are dropped.
+// Translation. The translation feature joins this; without it the answer is dropped.
 
 /// Whether the chat's translation is switched off, with the worker's result.
 inline Hook<void(DialogIndex chat, bool disabled, int32_t rc)> translation_state_arrived;

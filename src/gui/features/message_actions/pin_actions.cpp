@@ -2,7 +2,6 @@
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
 #include "gui/features/message_actions/parts.h"
-#include "gui/features/pinned/pinned.h"
 #include "gui/kit/confirmations.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/session.h"
@@ -51,9 +50,8 @@ void toggle_pin(const ActionTarget& target) {
 
 } // namespace
 
-void register_pin_actions(Registry& app) {
+void register_pin_actions() {
     on_message_action(ChatViewAction::toggle_pin, toggle_pin);
     on_view_action(ChatViewAction::pinned_bar, raises(RID_PINNED_JUMP));
     on_view_action(ChatViewAction::pinned_icon, raises(RID_PINNED_BUTTON));
-    app.on_id(RID_PINNED_JUMP, gui_pinned_jump);
 }

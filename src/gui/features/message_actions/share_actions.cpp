@@ -2,7 +2,6 @@
 
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/chat/common/meta_texts.h"
 #include "gui/features/message_actions/calendar_text.h"
 #include "gui/features/message_actions/message_link.h"
@@ -13,6 +12,7 @@
 #include "gui/session/chats/chats.h"
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
+#include "gui/session/session.h"
 #include "gui/session/shared_hooks.h"
 #include "gui/session/shell/main_window.h"
 #include "gui/widgets/editor/clipboard.h"
@@ -21,6 +21,8 @@
 #include "platform/system/files.h"
 #include "texts/message_actions.h"
 #include "worker/protocol/dialogs.h"
+#include "worker/protocol/records/account_settings.h"
+#include "worker/protocol/records/sending.h"
 #include "worker/protocol/sending.h"
 
 #include <algorithm>
@@ -60,8 +62,7 @@ void forward(const ActionTarget& target) {
 void forward_to(const ActionTarget& target, const ChatListRow& row) {
     const std::vector<int32_t> ids = gui_album_collect_ids(target.chat, target.message);
     gui_forward_notice_prepare(gui_forward_done_text(&row, nullptr, 1, static_cast<int32_t>(ids.size())));
-    gui_send_cmd_block(WCMD_FORWARD_BLOCK, 0, 0,
-                       attach(ForwardRequest{.source = target.chat, .ids = ids, .targets = {row.id}}));
+    session.send(ForwardMessages{.request = {.source = target.chat, .ids = ids, .targets = {row.id}}});
 }
 
 void share_link(const ActionTarget& target) {
@@ -107,7 +108,7 @@ void ask_for_top_peers() {
         && static_cast<int64_t>(now) - static_cast<int64_t>(state.top_peers_asked) < top_peers_interval)
         return;
     state.top_peers_asked = now == 0 ? 1 : now;
-    gui_send_cmd(WCMD_TOP_PEERS);
+    session.send(TopPeersWanted{});
 }
 
 void open_share_strip(const ActionTarget& target) {
@@ -127,11 +128,11 @@ void open_share_strip(const ActionTarget& target) {
         forward_to(target, *rows[static_cast<size_t>(chosen - 1)]);
 }
 
-void take_top_peers(WorkerMsg& event) {
-    if (const auto* peers = event.data.get<TopPeers>(); peers && event.rc == 0) {
-        state.top_peers = peers->dialogs;
-        state.top_peers_disabled = peers->disabled;
-        top_peers_switched(peers->disabled);
+void take_top_peers(TopPeersArrived& answer) {
+    if (answer.peers && answer.rc == 0) {
+        state.top_peers = std::move(answer.peers->dialogs);
+        state.top_peers_disabled = answer.peers->disabled;
+        top_peers_switched(answer.peers->disabled);
     }
 }
 
@@ -242,7 +243,7 @@ void register_share_actions(Registry& app) {
     app.owns(state);
     app.on(top_peers_forgotten, gui_top_peers_forget);
     app.on_build(Rank::main_window_parts, connect_view);
-    app.on_event(WEVT_TOP_PEERS, take_top_peers);
+    app.on<TopPeersArrived>(take_top_peers);
     on_message_action(ChatViewAction::forward, forward);
     on_message_action(ChatViewAction::copy_message_link, copy_message_link);
     on_message_action(ChatViewAction::date_menu, open_date_menu);

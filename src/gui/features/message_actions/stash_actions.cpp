@@ -1,7 +1,7 @@
 // The stashed-draft button of the message view.
 
-#include "gui/features/compose/compose.h"
 #include "gui/features/message_actions/parts.h"
+#include "gui/session/composing.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/shell/main_window.h"
 #include "gui/widgets/popups/popup_menu.h"
@@ -14,7 +14,7 @@ enum class StashEntry : int32_t { remove = 1, silently = 2, schedule = 3, send =
 
 void open_stash_menu() {
     const ChatListRow* row = gui_current_row();
-    if (!row || !gui_has_stash(row->id))
+    if (!row || !stash_held(row->id))
         return;
     const bool own_chat = row->has(RowFlag::saved_messages);
     std::vector<PopupMenuItem> entries{menu_item(cat_text(Text::stash_delete), Icon::trash, StashEntry::remove)};
@@ -27,20 +27,20 @@ void open_stash_menu() {
     ChatView& view = *main_window().chat_view;
     switch (static_cast<StashEntry>(PopupMenu_OpenAbove(view, entries, view.get(MUIA_ChatView_MenuPosition)))) {
     case StashEntry::remove:
-        return gui_draft_stash_drop();
+        return stash_drop_wanted();
     case StashEntry::silently:
         gui_set_send_options({.silent = true});
-        return gui_draft_stash_send();
+        return stash_send_wanted();
     case StashEntry::schedule:
         return stash_schedule_requested(row->id, own_chat);
     case StashEntry::send:
-        return gui_draft_stash_send();
+        return stash_send_wanted();
     }
 }
 
 } // namespace
 
 void register_stash_actions() {
-    on_view_action(ChatViewAction::swap_stash, [] { gui_draft_stash_swap(); });
+    on_view_action(ChatViewAction::swap_stash, [] { stash_swap_wanted(); });
     on_view_action(ChatViewAction::stash_menu, open_stash_menu);
 }

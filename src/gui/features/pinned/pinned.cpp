@@ -126,6 +126,8 @@ void register_pinned(Registry& app) {
     app.on(chat_closed, [] { start_with(no_dialog); });
     app.on(visible_range_changed, follow_view);
     app.on(history_stretch_loaded, flag_loaded_messages);
+    // The message view raises it for the bar above it.
+    app.on_id(RID_PINNED_JUMP, gui_pinned_jump);
     register_pinned_window(app);
 }
 

@@ -1,7 +1,7 @@
 // The "New poll" window, built when it is first opened, and the emoji buttons of its fields.
 
-#include "gui/features/compose/compose.h"
 #include "gui/features/poll/parts.h"
+#include "gui/kit/editing.h"
 #include "gui/widgets/editor/tick_box.h"
 #include "gui/widgets/scroll/scroll_pane.h"
 #include "gui/windows/picker/picker.h"

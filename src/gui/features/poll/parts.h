@@ -11,6 +11,7 @@
 #include <vector>
 
 class GlyphButton;
+class Registry;
 class ScrollPane;
 class TickBox;
 

@@ -2,11 +2,10 @@
 // and an explanation. Its deadline and countries windows live in poll_limits.cpp.
 
 #include "gui/app/registry.h"
-#include "gui/features/compose/compose.h"
 #include "gui/features/poll/parts.h"
 #include "gui/features/poll/poll.h"
-#include "gui/features/scheduling/scheduling.h"
 #include "gui/session/chats/chats.h"
+#include "gui/session/composing.h"
 #include "gui/widgets/scroll/scroll_pane.h"
 #include "texts/poll.h"
 
@@ -99,9 +98,10 @@ void register_poll_window(Registry& app) {
     app.on_id(RID_POLL_EMOJI, pick_emoji);
     app.on_id(RID_POLL_SEND_OPTIONS, [] {
         if (is_open(poll.window) && poll.chat != no_dialog)
-            gui_offer_send_options(*poll.buttons, poll.chat, SchedulePurpose::poll, RID_POLL_SEND);
+            send_menu_offered(*poll.buttons, poll.chat, SchedulePurpose::poll, RID_POLL_SEND, std::nullopt);
     });
     app.on(bot_wants_poll, open_for_bot);
     app.on(attach_poll_requested, open_from_attach_menu);
+    app.on(poll_window_for, [](DialogIndex chat) { return pollwin_current_chat() == chat; });
     register_poll_limits(app);
 }

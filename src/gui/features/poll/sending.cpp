@@ -1,11 +1,12 @@
 // Sending the poll: what the fields and settings hold becomes a request for the worker.
 
 #include "base/ascii.h"
-#include "gui/app/worker_link.h"
-#include "gui/features/compose/compose.h"
 #include "gui/features/poll/parts.h"
+#include "gui/session/composing.h"
+#include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/poll.h"
+#include "worker/protocol/records/polls.h"
 
 namespace pollwin_parts {
 
@@ -101,7 +102,7 @@ bool pollwin_send() {
     const DialogIndex chat = poll.chat;
     const int32_t reply_to = gui_reply_target(chat);
     gui_send_options_flush();
-    if (!gui_send_cmd_block(WCMD_SEND_POLL, chat, reply_to, attach(std::move(*request))))
+    if (!session.send(SendPoll{.chat = chat, .reply_to = reply_to, .poll = std::move(*request)}))
         return false;
     if (reply_to != 0)
         gui_reply_clear();

@@ -1,7 +1,6 @@
 #include "core/catalog.h"
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/features/reactions/reactions.h"
 #include "gui/features/reactions/reactions_state.h"
@@ -12,6 +11,7 @@
 #include "gui/session/shell/main_window.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "texts/reactions.h"
+#include "worker/protocol/records/opening.h"
 #include "worker/protocol/records/reactions.h"
 
 #include <algorithm>
@@ -324,7 +324,7 @@ void reactwin_list_click() {
     if (kind == ListEvent::context)
         person_menu(user);
     else if (!user.id_text.empty())
-        gui_send_cmd(WCMD_OPEN_USER, 0, 0, user.id_text.view());
+        session.send(OpenUser{.mode = OpenUserMode::chat, .user = std::string(user.id_text.view())});
 }
 
 void reactwin_close_list() {

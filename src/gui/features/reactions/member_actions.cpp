@@ -1,6 +1,5 @@
 #include "core/catalog.h"
 #include "gui/app/registry.h"
-#include "gui/app/worker_link.h"
 #include "gui/features/reactions/reactions_state.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/open_chat/open_chat.h"
@@ -10,6 +9,7 @@
 #include "texts/kit.h"
 #include "texts/reactions.h"
 #include "worker/protocol/dialogs.h"
+#include "worker/protocol/records/profile_actions.h"
 #include "worker/protocol/records/reactions.h"
 
 #include <algorithm>
@@ -371,10 +371,10 @@ void reactwin_delete_button() {
         }
         if (member.can_ban && member.ban_checked) {
             if (!member.restrict_mode)
-                gui_send_cmd_text(WCMD_PROFILE_ACTION, member.dialog, to_underlying(ProfileAction::remove_member), id);
+                session.send(RemoveMember{.chat = member.dialog, .user = id});
             else
-                gui_send_cmd_text(WCMD_PROFILE_ACTION, member.dialog, to_underlying(ProfileAction::restrict_member),
-                                  format_text("%s %lu 0", id, restriction_mask()));
+                session.send(RestrictMember{
+                    .chat = member.dialog, .user = id, .banned = Flags<BannedRight>::from_bits(restriction_mask())});
         }
     }
     close_dialog(member.window);

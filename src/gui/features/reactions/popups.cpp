@@ -6,12 +6,16 @@
 #include "gui/chat/view/chat_view.h"
 #include "gui/draw/image_cache.h"
 #include "gui/features/reactions/reactions_state.h"
+#include "gui/session/session.h"
 #include "gui/session/shell/on_main_window.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "platform/system/clock.h"
 #include "texts/reactions.h"
 #include "worker/protocol/chat_message.h"
 #include "worker/protocol/dialogs.h"
+#include "worker/protocol/records/downloads.h"
+#include "worker/protocol/records/opening.h"
+#include "worker/protocol/records/reactions.h"
 
 #include <algorithm>
 
@@ -177,23 +181,32 @@ void update_item() {
         update_group_item(*state.menu_item, *state.menu_answer);
 }
 
-/// The menu's own answer and the avatars are taken; everything else waits until the menu is closed.
-bool take_for_popup(WorkerMsg& event, bool& changed) {
-    if (event.code == WEVT_READ_DATES && !state.menu_answer && state.menu_msg_id != 0 && event.a == state.current_dialog
-        && event.b == state.menu_msg_id) {
-        state.menu_answer = event.data.take<ReadDateList>();
+void take_avatar(const AvatarReady& avatar, bool& changed) {
+    if (img_file_arrived(PictureKind::avatar, avatar.key, avatar.path)) {
         changed = true;
-        return true;
+        app_pictures_arrived();
     }
-    if (event.code == WEVT_AVATAR_READY) {
-        const std::string_view path = event.rc == 0 ? event.text.view() : std::string_view();
-        if (img_file_arrived(PictureKind::avatar, event.a, path)) {
+}
+
+void serve_avatars(bool& changed) {
+    serve_records<AvatarReady>(*state.pump, [&](AvatarReady& avatar) {
+        take_avatar(avatar, changed);
+        return true;
+    });
+}
+
+/// The menu's answer and the avatars are taken; everything else waits until the menu is closed. Every answer of
+/// read dates is taken, as its list is read out of it: one that is not the menu's is dropped, as the main loop would.
+void serve_popup(bool& changed) {
+    serve_records<ReadDates>(*state.pump, [&](ReadDates& answer) {
+        if (!state.menu_answer && state.menu_msg_id != 0 && answer.chat == state.current_dialog
+            && answer.message == state.menu_msg_id) {
+            state.menu_answer = std::move(answer.list);
             changed = true;
-            app_pictures_arrived();
         }
         return true;
-    }
-    return false;
+    });
+    serve_avatars(changed);
 }
 
 /// True when the entries changed.
@@ -201,7 +214,7 @@ bool drain_port() {
     if (!state.pump)
         return false;
     bool changed = false;
-    state.pump->serve([&](WorkerMsg& event) { return take_for_popup(event, changed); });
+    serve_popup(changed);
     return changed;
 }
 
@@ -247,9 +260,8 @@ void reactwin_menu_add(const CVChatMsg& message, int32_t read_max_id, std::vecto
     const std::optional<MenuDecision> decision = decide(message, read_max_id);
     if (!decision)
         return;
-    const std::string query(1, static_cast<char>(to_underlying(decision->query)));
     state.pump.emplace();
-    if (!gui_send_cmd(WCMD_REACTIONS_LIST, state.current_dialog, message.id, query)) {
+    if (!session.send(ReadDatesWanted{.chat = state.current_dialog, .message = message.id, .query = decision->query})) {
         state.pump.reset();
         return;
     }
@@ -283,7 +295,7 @@ void reactwin_menu_add(const CVChatMsg& message, int32_t read_max_id, std::vecto
 
 void open_chat_of(const ReactionUser& user) {
     if (!user.id_text.empty())
-        gui_send_cmd(WCMD_OPEN_USER, to_underlying(OpenUserMode::chat), 0, user.id_text.view());
+        session.send(OpenUser{.mode = OpenUserMode::chat, .user = std::string(user.id_text.view())});
 }
 
 void aim_member_actions(const ReactionUser& user, int32_t msg_id) {
@@ -331,7 +343,7 @@ std::unique_ptr<ReadDateList> await_chip_answer(int32_t msg_id) {
     const Duration deadline = GetUpTime() + chip_answer_wait;
     bool changed = false;
     while (!state.menu_answer && GetUpTime() < deadline) {
-        state.pump->serve([&](WorkerMsg& event) { return take_for_popup(event, changed); });
+        serve_popup(changed);
         if (!state.menu_answer)
             Wait(state.pump->signal(), deadline - GetUpTime());
     }
@@ -355,12 +367,12 @@ bool reactwin_chip_popup(mui::Area& view, const CVChatMsg& message, int chip) {
     state.chip_count = entry.count;
     state.mode = to_underlying(Mode::reactions);
     state.pump.emplace();
-    const std::string query = std::string(1, static_cast<char>(to_underlying(ReadDatesQuery::reactions)
-                                                               | to_underlying(ReadDatesQuery::filtered)))
-                              + std::string(entry.emoji.view());
     // Set before sending, so that an answer can only be this message's and the delete action keeps its id.
     state.menu_msg_id = message.id;
-    if (!gui_send_cmd(WCMD_REACTIONS_LIST, state.current_dialog, message.id, query)) {
+    if (!session.send(ReadDatesWanted{.chat = state.current_dialog,
+                                      .message = message.id,
+                                      .query = {ReadDatesQuery::reactions, ReadDatesQuery::filtered},
+                                      .emoji = std::string(entry.emoji.view())})) {
         state.menu_msg_id = 0;
         state.pump.reset();
         return true;
@@ -375,9 +387,7 @@ bool reactwin_chip_popup(mui::Area& view, const CVChatMsg& message, int chip) {
     state.pump.emplace();
     const PopupMenuCallback live{.signals = state.pump->signal(), .poll = [] {
                                      bool changed = false;
-                                     state.pump->serve([&](WorkerMsg& event) {
-                                         return event.code == WEVT_AVATAR_READY && take_for_popup(event, changed);
-                                     });
+                                     serve_avatars(changed);
                                      return changed;
                                  }};
     const int32_t code = PopupMenu_OpenWithCallback(view, items, live);
@@ -434,5 +444,5 @@ void reactwin_prepare_list(int32_t msg_id, std::string_view filter, const ReadDa
 void register_reaction_popups(Registry& app) {
     on_main_window(app, install_hooks);
     // An answer that comes after its menu has closed.
-    app.on_event(WEVT_READ_DATES, [](WorkerMsg&) {});
+    app.on<ReadDates>([](ReadDates&) {});
 }

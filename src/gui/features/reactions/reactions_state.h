@@ -3,7 +3,7 @@
 // What the parts of the reactions feature share.
 
 #include "base/fixed_text.h"
-#include "gui/app/worker_link.h"
+#include "gui/session/nested_pump.h"
 #include "gui/widgets/popups/menu_item.h"
 #include "worker/protocol/chat_row.h"
 #include "worker/protocol/reactions.h"

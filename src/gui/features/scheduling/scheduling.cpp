@@ -2,12 +2,10 @@
 
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
-#include "gui/features/compose/compose.h"
-#include "gui/features/files/files.h"
 #include "gui/features/message_actions/message_actions.h"
-#include "gui/features/poll/poll.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
+#include "gui/session/composing.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
@@ -38,7 +36,7 @@ bool still_for(DialogIndex chat, SchedulePurpose purpose) {
     case SchedulePurpose::stash:
         return gui_is_current_chat(chat);
     case SchedulePurpose::file:
-        return gui_sendfile_showing(chat);
+        return files_window_for(chat);
     case SchedulePurpose::location:
         return locwin_current_chat() == chat;
     case SchedulePurpose::poll:
@@ -46,7 +44,7 @@ bool still_for(DialogIndex chat, SchedulePurpose purpose) {
     case SchedulePurpose::reminder:
         break;
     }
-    return pollwin_current_chat() == chat;
+    return poll_window_for(chat);
 }
 
 ReturnId send_id_of(SchedulePurpose purpose) {
@@ -159,9 +157,10 @@ bool gui_offer_send_options(mui::Area& owner, DialogIndex chat, SchedulePurpose 
 void register_scheduling(Registry& app) {
     app.owns(state);
     register_schedule_window(app);
+    app.on(send_menu_offered, gui_offer_send_options);
     app.on_build(Rank::main_window_parts, connect_button);
     app.on_id(RID_SCHEDULED_BUTTON, open_current_list);
-    app.on_id(RID_STASH_SEND_SCHEDULED, gui_draft_stash_send);
+    app.on_id(RID_STASH_SEND_SCHEDULED, [] { stash_send_wanted(); });
     app.on(schedule_requested, [](DialogIndex chat, bool as_reminder) {
         schedwin_open_entry(chat, as_reminder, SchedulePurpose::message);
     });

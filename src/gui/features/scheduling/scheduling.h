@@ -5,6 +5,7 @@
 
 #include "artwork/icon_names.h"
 #include "gui/app/return_ids.h"
+#include "gui/session/composing.h"
 #include "gui/windows/schedule/schedule_window.h"
 
 namespace mui {
@@ -15,13 +16,7 @@ class Registry;
 
 void register_scheduling(Registry& app);
 
-/// A further entry of a window's send menu, which the window carries out itself.
-struct SendMenuEntry {
-    std::string text;
-    Icon icon;
-};
-
-/// The menu of a window's send button: without sound or when the other side is online, which raise `send`, or
-/// later, which asks for the time first. True when `extra` was chosen.
+/// `send_menu_offered` of gui/session/composing.h: the menu of a window's send button: without sound or when the other
+/// side is online, which raise `send`, or later, which asks for the time first. True when `extra` was chosen.
 bool gui_offer_send_options(mui::Area& owner, DialogIndex chat, SchedulePurpose purpose, ReturnId send,
                             const std::optional<SendMenuEntry>& extra = std::nullopt);

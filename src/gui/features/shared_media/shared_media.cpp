@@ -6,7 +6,6 @@
 #include "gui/chat/common/number_formats.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/features/info_panel/info_panel.h"
-#include "gui/features/media/media.h"
 #include "gui/kit/external.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
@@ -166,7 +165,7 @@ void open_row() {
         return;
     }
     if (target.photo != 0)
-        return gui_show_photo(target.photo);
+        return open_photo(target.photo);
     gui_chatlist_select_chat(state.chat, target.message_id);
 }
 

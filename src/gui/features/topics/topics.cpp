@@ -297,6 +297,7 @@ void register_topics(Registry& app) {
     app.owns(state);
     app.on_build(Rank::main_window_parts, connect_panel);
     app.on(forum_selected, gui_topics_panel_show);
+    app.on(draft_changed, gui_topics_set_draft);
     app.on(chat_profile_arrived, [](DialogIndex chat, const ChatListRow& profile) {
         const ChatListRow* row = chat == state.forum ? gui_chat_row(chat) : nullptr;
         if (row && profile.member_count >= 0) {

@@ -3,6 +3,7 @@
 // A forum's topics, in the place of the chat list.
 
 #include "gui/app/hook.h"
+#include "gui/session/composing.h"
 #include "worker/protocol/chat_row.h"
 
 class Registry;
@@ -17,6 +18,4 @@ DialogIndex gui_topics_forum();
 /// When `thread` is a topic of the forum shown, its row in the list shows the draft.
 void gui_topics_set_draft(DialogIndex thread, std::string_view draft, UnixTime date);
 
-/// The service refused to make the new topic `thread` with its first message, which was not sent; the user is told
-/// once everybody who joined has run.
-inline Hook<void(DialogIndex thread)> topic_not_created;
+// `topic_not_created` and `draft_changed` are in gui/session/composing.h.

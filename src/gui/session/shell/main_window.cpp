@@ -52,6 +52,10 @@ const MainWindow& main_window() {
     return state.handles;
 }
 
+mui::Window* gui_main_window() {
+    return state.handles.win_main;
+}
+
 void on_main_window(Registry& app, std::function<void(const MainWindow& parts)> build) {
     app.on_build(Rank::main_window_parts, [build = std::move(build)] { build(state.handles); });
 }

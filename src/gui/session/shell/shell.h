@@ -24,6 +24,10 @@ bool gui_start_window_up();
 /// The start window while it is up, else the main window: what a requester opens over.
 mui::Window* gui_front_window();
 
+/// The main window itself: the window that the program's dialogs and requesters belong to. Null until it is built.
+/// A feature takes it from here, and the main window's other parts through on_main_window().
+mui::Window* gui_main_window();
+
 /// Progress never goes back. The text may have a place for `argument`.
 void gui_splash_status(int32_t percent, std::optional<TextId> status = {}, int32_t argument = 0);
 

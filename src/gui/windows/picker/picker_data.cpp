@@ -2,9 +2,11 @@
 
 #include "gui/app/worker_link.h"
 #include "gui/windows/picker/picker_view.h"
-#include "worker/protocol/codes.h"
+#include "worker/protocol/message.h"
+#include "worker/protocol/records/stickers.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace {
 
@@ -14,12 +16,12 @@ bool same_set(const StickerSetRow& a, const StickerSetRow& b) {
     return a.id == b.id && a.id != 0;
 }
 
-void take_installed(WorkerMsg& event) {
+void take_installed(StickerSets& answer) {
     data.request_in_flight = false;
     // The worker answers an installation, whether it worked or not, with the installed sets; b tells which. Either
     // ends it, so that a failed one can be tried again. A set that was installed is in the list then.
     data.pending_install = 0;
-    auto list = event.rc == 0 ? event.data.take<StickerSetList>() : nullptr;
+    auto list = answer.failed ? nullptr : std::move(answer.sets);
     if (!list) {
         if (!data.installed)
             data.installed_failed = true;
@@ -49,8 +51,8 @@ void replace(std::unique_ptr<StickerDocList>& slot, std::unique_ptr<StickerDocLi
     ++data.generation;
 }
 
-void take_set_stickers(WorkerMsg& event, std::unique_ptr<StickerDocList> list) {
-    const bool failed = event.rc != 0;
+void take_set_stickers(const StickerDocs& answer, std::unique_ptr<StickerDocList> list) {
+    const bool failed = answer.failed;
     const StickerSetRow set = list->set;
     if (data.preview && same_set(*data.preview, set) && !failed) {
         replace(data.preview_stickers, std::make_unique<StickerDocList>(*list));
@@ -72,16 +74,16 @@ void take_set_stickers(WorkerMsg& event, std::unique_ptr<StickerDocList> list) {
     }
 }
 
-void take_gif_page(WorkerMsg& event, std::unique_ptr<StickerDocList> list) {
+void take_gif_page(const StickerDocs& answer, std::unique_ptr<StickerDocList> list) {
     if (!list || list->query.view() != data.submitted_gif_search)
         return;
-    if (event.b == 0) {
+    if (!answer.further_page) {
         replace(data.found_gifs, std::move(list));
-        data.gif_state = event.rc != 0 ? LoadState::failed : LoadState::loaded;
+        data.gif_state = answer.failed ? LoadState::failed : LoadState::loaded;
         return;
     }
     data.gif_loading_more = false;
-    if (!data.found_gifs || event.rc != 0)
+    if (!data.found_gifs || answer.failed)
         return;
     for (const DocHandle& gif : list->documents) {
         if (data.found_gifs->documents.size() < StickerDocList::most_documents)
@@ -93,13 +95,13 @@ void take_gif_page(WorkerMsg& event, std::unique_ptr<StickerDocList> list) {
     ++data.generation;
 }
 
-void take_documents(WorkerMsg& event) {
-    const auto kind = static_cast<StickerOp>(event.a);
-    auto list = event.data.take<StickerDocList>();
+void take_documents(StickerDocs& answer) {
+    const StickerOp kind = answer.request;
+    auto list = std::move(answer.list);
     if (kind == StickerOp::search_gifs)
-        return take_gif_page(event, std::move(list));
+        return take_gif_page(answer, std::move(list));
     data.request_in_flight = false;
-    const bool failed = event.rc != 0;
+    const bool failed = answer.failed;
     switch (kind) {
     case StickerOp::recent:
         data.recent_failed = failed;
@@ -121,16 +123,16 @@ void take_documents(WorkerMsg& event) {
         return replace(data.saved_gifs, std::move(list));
     case StickerOp::set_contents:
         if (list)
-            take_set_stickers(event, std::move(list));
+            take_set_stickers(answer, std::move(list));
         return;
     default:
         return;
     }
 }
 
-void take_found_sets(WorkerMsg& event) {
-    data.found_sets = event.data.take<StickerSearchList>();
-    data.found_state = event.rc != 0 || !data.found_sets ? LoadState::failed : LoadState::loaded;
+void take_found_sets(FoundStickerSets& answer) {
+    data.found_sets = std::move(answer.sets);
+    data.found_state = answer.failed || !data.found_sets ? LoadState::failed : LoadState::loaded;
     ++data.generation;
 }
 
@@ -140,20 +142,28 @@ PickerData& picker_data() {
     return data;
 }
 
+void picker_take(StickerSets& answer) {
+    take_installed(answer);
+}
+
+void picker_take(StickerDocs& answer) {
+    take_documents(answer);
+}
+
+void picker_take(FoundStickerSets& answer) {
+    take_found_sets(answer);
+}
+
 bool emojiwin_reply(WorkerMsg& event) {
-    switch (event.code) {
-    case WEVT_STICKER_SETS:
-        take_installed(event);
+    const auto take = [&]<typename Record>(std::type_identity<Record>) {
+        if (!Record::binding.matches(event))
+            return false;
+        Record answer = Record::read(event);
+        picker_take(answer);
         return true;
-    case WEVT_SAVED_GIFS:
-        take_documents(event);
-        return true;
-    case WEVT_STICKER_SEARCH_SETS:
-        take_found_sets(event);
-        return true;
-    default:
-        return false;
-    }
+    };
+    return take(std::type_identity<StickerSets>{}) || take(std::type_identity<StickerDocs>{})
+           || take(std::type_identity<FoundStickerSets>{});
 }
 
 void picker_request(StickerOp operation, const StickerRequest& request) {

@@ -10,6 +10,9 @@
 #include <optional>
 #include <string>
 
+struct FoundStickerSets;
+struct StickerDocs;
+struct StickerSets;
 struct WorkerMsg;
 
 enum class LoadState { idle, loading, loaded, failed };
@@ -46,7 +49,11 @@ struct PickerData {
 
 PickerData& picker_data();
 
-/// The answers of the worker; true when the event was one of them.
+/// The answers of the worker.
+void picker_take(StickerSets& answer);
+void picker_take(StickerDocs& answer);
+void picker_take(FoundStickerSets& answer);
+/// The same for a popup's own loop; true when the event was one of them.
 bool emojiwin_reply(WorkerMsg& event);
 
 void picker_request(StickerOp operation, const StickerRequest& request = {});

@@ -8,6 +8,10 @@ void ProfileRowsWanted::write(WorkerMsg&) const {}
 
 void TopPeersWanted::write(WorkerMsg&) const {}
 
+TopPeersArrived TopPeersArrived::read(WorkerMsg& event) {
+    return {.rc = event.rc, .peers = event.data.take<TopPeers>()};
+}
+
 void SetTopPeers::write(WorkerMsg& command) const {
     command.a = on ? 1 : 0;
 }

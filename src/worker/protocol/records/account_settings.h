@@ -3,8 +3,10 @@
 // Settings of the account and of this program that the worker keeps or passes on: the account's own row, the
 // suggestions of frequent chats, saved payment data and the folder of downloads.
 
+#include "worker/protocol/dialogs.h"
 #include "worker/protocol/seam.h"
 
+#include <memory>
 #include <string>
 
 /// Asks for the account's own row again. -> WEVT_SELF.
@@ -26,6 +28,16 @@ struct TopPeersWanted {
     static constexpr SeamBinding binding{WCMD_TOP_PEERS};
 
     void write(WorkerMsg& command) const;
+};
+
+/// The frequent chats, or that the suggestions are switched off.
+struct TopPeersArrived {
+    static constexpr SeamBinding binding{WEVT_TOP_PEERS};
+
+    int32_t rc = 0;
+    std::unique_ptr<TopPeers> peers; ///< Null when none came.
+
+    static TopPeersArrived read(WorkerMsg& event);
 };
 
 /// Switches the suggestions of frequent chats on (-> WEVT_TOP_PEERS) or off.

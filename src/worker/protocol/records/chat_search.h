@@ -2,6 +2,7 @@
 
 // Searching the messages of one chat.
 
+#include "worker/protocol/chat_row.h"
 #include "worker/protocol/keys.h"
 #include "worker/protocol/message_lists.h"
 #include "worker/protocol/seam.h"
@@ -32,4 +33,37 @@ struct ChatSearchHits {
     std::unique_ptr<DialogSearchResult> page; ///< Null when the search failed.
 
     static ChatSearchHits read(WorkerMsg& event);
+};
+
+/// Looks for the members of a chat whose names match, to search by sender. -> SenderMatch each, then SenderSearchDone.
+struct SenderSearch {
+    static constexpr SeamBinding binding{WCMD_SENDER_FILTER};
+
+    DialogIndex chat = no_dialog;
+    int32_t tag = 0; ///< Comes back with each answer.
+    std::string name;
+
+    void write(WorkerMsg& command) const;
+};
+
+/// A member whose name matched.
+struct SenderMatch {
+    static constexpr SeamBinding binding{WEVT_SENDER_MATCH};
+
+    DialogIndex chat = no_dialog;
+    int32_t tag = 0;
+    std::unique_ptr<ChatListRow> member; ///< Null when none came.
+
+    static SenderMatch read(WorkerMsg& event);
+};
+
+/// The members whose names matched have all come.
+struct SenderSearchDone {
+    static constexpr SeamBinding binding{WEVT_SENDER_DONE};
+
+    DialogIndex chat = no_dialog;
+    int32_t tag = 0;
+    int32_t rc = 0;
+
+    static SenderSearchDone read(WorkerMsg& event);
 };

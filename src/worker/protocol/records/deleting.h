@@ -19,6 +19,17 @@ struct DeleteListedMessages {
     void write(WorkerMsg& command) const;
 };
 
+/// Deletes one message of a chat, with `for_everyone` for the other members too. -> WEVT_MSG_DELETED.
+struct DeleteMessage {
+    static constexpr SeamBinding binding{WCMD_DELETE_MESSAGES};
+
+    DialogIndex chat = no_dialog;
+    int32_t message = 0;
+    bool for_everyone = false;
+
+    void write(WorkerMsg& command) const;
+};
+
 /// Deletes a private chat or a group the account made, or leaves a group or channel. -> WEVT_DIALOG_GONE.
 struct DeleteChat {
     static constexpr SeamBinding binding{WCMD_DELETE_CHAT};

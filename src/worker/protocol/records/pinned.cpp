@@ -25,3 +25,7 @@ void PinMessage::write(WorkerMsg& command) const {
             command.text.append(std::string_view(&letter, 1));
     }
 }
+
+PinFailed PinFailed::read(WorkerMsg& event) {
+    return {.chat = event.a, .error = std::string(event.text.view())};
+}

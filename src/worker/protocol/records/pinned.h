@@ -7,6 +7,7 @@
 #include "worker/protocol/seam.h"
 
 #include <memory>
+#include <string>
 
 struct SearchResultList;
 
@@ -48,4 +49,14 @@ struct PinMessage {
     Flags<PinChange> change;
 
     void write(WorkerMsg& command) const;
+};
+
+/// Pinning or unpinning failed.
+struct PinFailed {
+    static constexpr SeamBinding binding{WEVT_PIN_FAILED};
+
+    DialogIndex chat = no_dialog;
+    std::string error;
+
+    static PinFailed read(WorkerMsg& event);
 };

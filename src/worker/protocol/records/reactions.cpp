@@ -48,3 +48,26 @@ void ShowReadTimes::write(WorkerMsg&) const {}
 ReadTimesShown ReadTimesShown::read(WorkerMsg& event) {
     return {.error = std::string(event.text.view())};
 }
+
+void SendReaction::write(WorkerMsg& command) const {
+    command.a = chat;
+    command.b = message;
+    command.text.append(emoji);
+}
+
+ReactionFailed ReactionFailed::read(WorkerMsg& event) {
+    return {.chat = event.a, .error = std::string(event.text.view())};
+}
+
+void ReadDatesWanted::write(WorkerMsg& command) const {
+    command.a = chat;
+    command.b = message;
+    // The worker reads one byte of the query's bits, then the emoji.
+    const auto bits = static_cast<char>(query.bits());
+    command.text.append(std::string_view(&bits, 1));
+    command.text.append(emoji);
+}
+
+ReadDates ReadDates::read(WorkerMsg& event) {
+    return {.chat = event.a, .message = event.b, .list = event.data.take<ReadDateList>()};
+}

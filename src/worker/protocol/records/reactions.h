@@ -92,3 +92,47 @@ struct ReadTimesShown {
 
     static ReadTimesShown read(WorkerMsg& event);
 };
+
+/// Reacts to a message with an emoji, or takes the account's reaction back. -> ReactionFailed when it fails.
+struct SendReaction {
+    static constexpr SeamBinding binding{WCMD_SEND_REACTION};
+
+    DialogIndex chat = no_dialog;
+    int32_t message = 0;
+    std::string emoji; ///< In program text; empty takes the reaction back.
+
+    void write(WorkerMsg& command) const;
+};
+
+/// A reaction was refused.
+struct ReactionFailed {
+    static constexpr SeamBinding binding{WEVT_REACTION_FAILED};
+
+    DialogIndex chat = no_dialog;
+    std::string error;
+
+    static ReactionFailed read(WorkerMsg& event);
+};
+
+/// Asks who read a message and who reacted to it, or only those who left one emoji. -> ReadDates.
+struct ReadDatesWanted {
+    static constexpr SeamBinding binding{WCMD_REACTIONS_LIST};
+
+    DialogIndex chat = no_dialog;
+    int32_t message = 0;
+    Flags<ReadDatesQuery> query;
+    std::string emoji; ///< With `ReadDatesQuery::filtered`.
+
+    void write(WorkerMsg& command) const;
+};
+
+/// Who read a message and who reacted to it.
+struct ReadDates {
+    static constexpr SeamBinding binding{WEVT_READ_DATES};
+
+    DialogIndex chat = no_dialog;
+    int32_t message = 0;
+    std::unique_ptr<ReadDateList> list; ///< Null when none came.
+
+    static ReadDates read(WorkerMsg& event);
+};

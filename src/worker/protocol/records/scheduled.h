@@ -17,3 +17,13 @@ struct ForwardLater {
 
     void write(WorkerMsg& command) const;
 };
+
+/// A scheduled forward was made, or why not.
+struct ForwardedLater {
+    static constexpr SeamBinding binding{WEVT_FORWARDED};
+
+    DialogIndex target = no_dialog;
+    int32_t rc = 0;
+
+    static ForwardedLater read(WorkerMsg& event);
+};

@@ -1,16 +1,19 @@
 #pragma once
 
-// Sending into a chat: a text, a file, and forwarding messages to several chats at once.
+// Sending messages: text, files, stickers, forwards, and the options that hold for the next sends.
 
 #include "base/flags.h"
+#include "core/time.h"
 #include "worker/protocol/keys.h"
 #include "worker/protocol/seam.h"
 #include "worker/protocol/sending.h"
+#include "worker/protocol/stickers.h"
 
 #include <string>
 #include <vector>
 
-/// A text with its markup, as the compose bar writes it. It goes through the outbox (WEVT_OUTBOX_MESSAGE).
+/// A text with its markup, as the compose bar writes it, as a reply where `reply_to` names a message. It goes through
+/// the outbox (WEVT_OUTBOX_MESSAGE).
 struct SendText {
     static constexpr SeamBinding binding{WCMD_SEND_MESSAGE};
 
@@ -21,15 +24,53 @@ struct SendText {
     void write(WorkerMsg& command) const;
 };
 
-/// A file from disk, through the outbox. Its upload is told by WEVT_PROGRESS.
-struct SendFile {
-    static constexpr SeamBinding binding{WCMD_SEND_FILE};
+/// Gives a message a new text with its markup.
+struct EditText {
+    static constexpr SeamBinding binding{WCMD_EDIT_MESSAGE};
 
     DialogIndex chat = no_dialog;
-    Flags<SendFileFlag> flags;
-    int32_t reply_to = 0;
-    std::string path;
-    std::string caption; ///< Empty for none.
+    int32_t message = 0;
+    std::string text;
+
+    void write(WorkerMsg& command) const;
+};
+
+/// A part of a message's text as it is shown, which a reply quotes.
+struct ReplyQuote {
+    size_t offset = 0; ///< In bytes of the shown text.
+    std::string text;  ///< Empty for no quote.
+};
+
+/// Tells the worker the quote of the next reply, which it keeps until the next of these; one without a quote (or
+/// without a message) forgets it.
+struct QuoteReply {
+    static constexpr SeamBinding binding{WCMD_QUOTE_REPLY};
+
+    DialogIndex chat = no_dialog;
+    int32_t message = 0;
+    ReplyQuote quote;
+
+    void write(WorkerMsg& command) const;
+};
+
+/// Forwards one message to another chat.
+struct ForwardMessage {
+    static constexpr SeamBinding binding{WCMD_FORWARD};
+
+    DialogIndex source = no_dialog;
+    int32_t message = 0;
+    DialogIndex target = no_dialog;
+
+    void write(WorkerMsg& command) const;
+};
+
+/// Forwards several messages of a chat to another.
+struct ForwardListed {
+    static constexpr SeamBinding binding{WCMD_FORWARD_LISTED};
+
+    DialogIndex source = no_dialog;
+    DialogIndex target = no_dialog;
+    std::vector<int32_t> ids;
 
     void write(WorkerMsg& command) const;
 };
@@ -43,10 +84,112 @@ struct ForwardMessages {
     void write(WorkerMsg& command) const;
 };
 
+/// How a forward to several chats ended.
 struct ForwardDone {
     static constexpr SeamBinding binding{WEVT_FORWARD_DONE};
 
     int32_t failed = 0; ///< The number of chats that got nothing.
 
     static ForwardDone read(WorkerMsg& event);
+};
+
+/// How the following sends go, until the next of these: without a sound, or scheduled.
+struct SetSendOptions {
+    static constexpr SeamBinding binding{WCMD_SET_SEND_OPTIONS};
+
+    bool silent = false;
+    UnixTime schedule_date = 0; ///< 0 for at once.
+
+    void write(WorkerMsg& command) const;
+};
+
+/// Tells the chat that the account is typing, or has stopped.
+struct SetTyping {
+    static constexpr SeamBinding binding{WCMD_SET_TYPING};
+
+    DialogIndex chat = no_dialog;
+    bool typing = false;
+
+    void write(WorkerMsg& command) const;
+};
+
+/// Sends a sticker or a GIF of the worker's document table. -> StickerFailed when it fails.
+struct SendSticker {
+    static constexpr SeamBinding binding{WCMD_SEND_STICKER};
+
+    DialogIndex chat = no_dialog;
+    int32_t reply_to = 0;
+    DocHandle sticker;
+
+    void write(WorkerMsg& command) const;
+};
+
+/// Sending a sticker or GIF failed.
+struct StickerFailed {
+    static constexpr SeamBinding binding{WEVT_STICKER_FAILED};
+
+    DialogIndex chat = no_dialog;
+    bool is_gif = false; ///< The handle had a width.
+    std::string error;
+
+    static StickerFailed read(WorkerMsg& event);
+};
+
+/// Sends the account's own phone number as a contact.
+struct SharePhone {
+    static constexpr SeamBinding binding{WCMD_SHARE_PHONE};
+
+    DialogIndex chat = no_dialog;
+    int32_t reply_to = 0;
+
+    void write(WorkerMsg& command) const;
+};
+
+/// Sends one file, with a caption with its markup. -> SendProgress.
+struct SendFile {
+    static constexpr SeamBinding binding{WCMD_SEND_FILE};
+
+    DialogIndex chat = no_dialog;
+    Flags<SendFileFlag> flags;
+    int32_t reply_to = 0;
+    std::string path;
+    std::string caption; ///< Empty for none.
+
+    void write(WorkerMsg& command) const;
+};
+
+/// Sends up to `AlbumRequest::most_files` pictures as one album. Of the flags only `caption_above` and
+/// `large_pictures` count. -> SendProgress.
+struct SendAlbum {
+    static constexpr SeamBinding binding{WCMD_SEND_ALBUM};
+
+    DialogIndex chat = no_dialog;
+    Flags<SendFileFlag> flags;
+    int32_t reply_to = 0;
+    AlbumRequest album;
+
+    void write(WorkerMsg& command) const;
+};
+
+/// How far an upload into a chat has come.
+struct SendProgress {
+    static constexpr SeamBinding binding{WEVT_PROGRESS};
+
+    DialogIndex chat = no_dialog; ///< Or `profile_photo_transfer`.
+    int32_t percent = 0;          ///< Or `transfer_done` or `transfer_failed`.
+    ProgressSource source = ProgressSource::upload;
+
+    bool ended() const { return percent == transfer_done || percent == transfer_failed; }
+
+    static SendProgress read(WorkerMsg& event);
+};
+
+/// Sending a place failed.
+struct LocationFailed {
+    static constexpr SeamBinding binding{WEVT_LOCATION_FAILED};
+
+    DialogIndex chat = no_dialog;
+    std::string error;
+
+    static LocationFailed read(WorkerMsg& event);
 };

@@ -7,6 +7,7 @@
 #include "worker/protocol/records/available_reactions.h"
 #include "worker/protocol/records/blocking.h"
 #include "worker/protocol/records/boosts.h"
+#include "worker/protocol/records/bots.h"
 #include "worker/protocol/records/calls.h"
 #include "worker/protocol/records/channel_setup.h"
 #include "worker/protocol/records/chat_creation.h"
@@ -19,6 +20,8 @@
 #include "worker/protocol/records/countries.h"
 #include "worker/protocol/records/deleting.h"
 #include "worker/protocol/records/discussion.h"
+#include "worker/protocol/records/downloads.h"
+#include "worker/protocol/records/drafts.h"
 #include "worker/protocol/records/folders.h"
 #include "worker/protocol/records/group_rights.h"
 #include "worker/protocol/records/group_stickers.h"
@@ -29,6 +32,7 @@
 #include "worker/protocol/records/own_chats.h"
 #include "worker/protocol/records/photos.h"
 #include "worker/protocol/records/pinned.h"
+#include "worker/protocol/records/polls.h"
 #include "worker/protocol/records/privacy.h"
 #include "worker/protocol/records/profile_actions.h"
 #include "worker/protocol/records/reactions.h"
@@ -37,6 +41,7 @@
 #include "worker/protocol/records/sending.h"
 #include "worker/protocol/records/sessions.h"
 #include "worker/protocol/records/shared_media.h"
+#include "worker/protocol/records/stickers.h"
 #include "worker/protocol/records/storage.h"
 #include "worker/protocol/records/topics.h"
 #include "worker/protocol/records/translation.h"
@@ -68,6 +73,8 @@ using Commands = Joined<
     std::tuple<BlockedPageWanted>,
     // boosts
     std::tuple<BoostStatusWanted, BoostChat>,
+    // bots
+    std::tuple<BotCommandsWanted, PressBotButton, BotMainAppWanted>,
     // calls
     std::tuple<CallsPageWanted, DeleteCalls>,
     // channel_setup
@@ -80,7 +87,7 @@ using Commands = Joined<
     std::tuple<ChatInfoWanted, CommonChatsWanted, SimilarBotsWanted, SubchatsWanted, SubchatHistoryWanted, PinSubchat,
                OrderSubchats, FullInfoWanted>,
     // chat_search
-    std::tuple<ChatSearchWanted>,
+    std::tuple<ChatSearchWanted, SenderSearch>,
     // chat_settings
     std::tuple<ArchiveChat, MuteChat, MarkChatRead>,
     // communities
@@ -90,9 +97,13 @@ using Commands = Joined<
     // countries
     std::tuple<CountriesWanted>,
     // deleting
-    std::tuple<DeleteListedMessages, DeleteChat>,
+    std::tuple<DeleteListedMessages, DeleteChat, DeleteMessage>,
     // discussion
     std::tuple<DiscussionCandidatesWanted, DiscussionGroupWanted, ConvertDiscussionGroup>,
+    // downloads
+    std::tuple<DownloadFile, CancelDownload, FetchPhoto>,
+    // drafts
+    std::tuple<SaveDraft>,
     // folders
     std::tuple<SaveFolder, OrderFolders>,
     // group_rights
@@ -107,13 +118,16 @@ using Commands = Joined<
     // members
     std::tuple<MembersWanted, JoinersWanted, MemberStatusWanted>,
     // opening
-    std::tuple<OpenUser, OpenChatById, OpenChat, OpenDirectMessages, OpenDiscussion>,
+    std::tuple<OpenUser, OpenChatById, OpenChat, OpenDirectMessages, OpenDiscussion, ResolveUsername, CheckInvite,
+               OpenLinked, ShowDiscussion, FindUnreadMention>,
     // own_chats
     std::tuple<OwnChatsWanted>,
     // photos
     std::tuple<SetProfilePhoto>,
     // pinned
     std::tuple<PinnedPageWanted, PinMessage>,
+    // polls
+    std::tuple<SendPoll, Vote, ClosePoll, AddPollOption, RemovePollOption>,
     // privacy
     std::tuple<PrivacyWanted, SetPrivacyRule, SetGlobalPrivacy>,
     // profile_actions
@@ -121,17 +135,20 @@ using Commands = Joined<
                PromoteMember, RestrictMember, EditChat, JoinChat, AnswerJoinRequest, SetReactions, ReportSpam,
                SetMemberSwitch, ReportFalsePositive, SetRank, ConvertToGigagroup>,
     // reactions
-    std::tuple<ReactorsPageWanted, MemberMessagesWanted, ActOnSender, ShowReadTimes>,
+    std::tuple<ReactorsPageWanted, MemberMessagesWanted, ActOnSender, ShowReadTimes, SendReaction, ReadDatesWanted>,
     // scheduled
     std::tuple<ForwardLater>,
     // scripts
     std::tuple<ScriptAsked>,
     // sending
-    std::tuple<SendText, SendFile, ForwardMessages>,
+    std::tuple<SendText, EditText, QuoteReply, ForwardMessage, ForwardListed, ForwardMessages, SetSendOptions,
+               SetTyping, SendSticker, SharePhone, SendFile, SendAlbum>,
     // sessions
     std::tuple<SessionsWanted, EndSession, SetSessionTtl, SetDeviceName, LogOut, AccountTtlWanted, SetAccountTtl>,
     // shared_media
     std::tuple<MediaPageWanted, MediaMonthWanted>,
+    // stickers
+    std::tuple<SaveGif>,
     // topics
     std::tuple<TopicsWanted, OpenTopic, TopicIconsWanted, CreateTopic, ActOnTopic, TopicSearchWanted,
                ScopedSearchWanted>,
@@ -146,6 +163,8 @@ using Commands = Joined<
     // the end, so that every entry above ends in a comma
     std::tuple<>>;
 using Events = Joined<
+    // account_settings
+    std::tuple<TopPeersArrived>,
     // admin_log
     std::tuple<AdminLogEntry, AdminLogPageEnd>,
     // audio_player
@@ -158,6 +177,8 @@ using Events = Joined<
     std::tuple<BlockedRow, BlockedPageEnd, PeerBlockChanged>,
     // boosts
     std::tuple<BoostStatus, BoostSlots>,
+    // bots
+    std::tuple<BotCommands, BotAnswer, BotApp, BotInfoArrived, ChatInfoLoaded>,
     // calls
     std::tuple<CallRow, CallsPageEnd, CallsDeleted, GroupCallsChanged>,
     // channel_setup
@@ -168,7 +189,7 @@ using Events = Joined<
     std::tuple<ChatSummary, ChatInfo, ProfileListRow, ProfileListDone, ChatMediaCounts, ChatAbout, ChatTitle,
                CommonChats, OnlineCount, SubchatsChanged>,
     // chat_search
-    std::tuple<ChatSearchHits>,
+    std::tuple<ChatSearchHits, SenderMatch, SenderSearchDone>,
     // communities
     std::tuple<CommunityAnswer>,
     // contacts
@@ -177,6 +198,10 @@ using Events = Joined<
     std::tuple<Countries>,
     // discussion
     std::tuple<DiscussionAnswer>,
+    // downloads
+    std::tuple<DownloadProgress, AvatarReady, PhotoReady, PaletteArrived, PeerLook>,
+    // drafts
+    std::tuple<DraftArrived>,
     // folders
     std::tuple<Folders, FolderSaved>,
     // group_stickers
@@ -192,21 +217,27 @@ using Events = Joined<
     // photos
     std::tuple<PhotoSet>,
     // pinned
-    std::tuple<PinnedPage>,
+    std::tuple<PinnedPage, PinFailed>,
+    // polls
+    std::tuple<PollFailed, PollOptionFailed>,
     // privacy
     std::tuple<Privacy>,
     // profile_actions
     std::tuple<ProfileActionDone>,
     // reactions
-    std::tuple<ReactorsPage, MemberMessages, SenderActedOn, ReadTimesShown>,
+    std::tuple<ReactorsPage, MemberMessages, SenderActedOn, ReadTimesShown, ReactionFailed, ReadDates>,
+    // scheduled
+    std::tuple<ForwardedLater>,
     // scripts
     std::tuple<ScriptAnswer>,
     // sending
-    std::tuple<ForwardDone>,
+    std::tuple<StickerFailed, SendProgress, LocationFailed, ForwardDone>,
     // sessions
     std::tuple<Sessions, SessionEnded, AccountTtl>,
     // shared_media
     std::tuple<MediaPage, MediaMonth>,
+    // stickers
+    std::tuple<GifSaved, StickerSets, StickerDocs, FoundStickerSets>,
     // storage
     std::tuple<StorageTrouble>,
     // topics

@@ -32,7 +32,10 @@ ForumViewChanged ForumViewChanged::read(WorkerMsg& event) {
 void OpenTopic::write(WorkerMsg& command) const {
     command.a = forum;
     command.b = topic;
-    if (message != 0)
+    // The worker reads the message in decimal, after "?" when it is to find the topic.
+    if (find_topic)
+        command.text.append(format_text("?%ld", message));
+    else if (message != 0)
         command.text.append(format_text("%ld", message));
 }
 

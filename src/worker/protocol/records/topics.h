@@ -65,7 +65,8 @@ struct OpenTopic {
     static constexpr SeamBinding binding{WCMD_OPEN_TOPIC};
     DialogIndex forum = no_dialog;
     int32_t topic = 0;
-    int32_t message = 0; ///< 0 for none.
+    int32_t message = 0;     ///< 0 for none.
+    bool find_topic = false; ///< The topic is the one that holds `message`, which the worker looks up.
     void write(WorkerMsg& command) const;
 };
 

@@ -3,8 +3,10 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/session.h"
 #include "texts/chat_search.h"
 #include "texts/settings.h"
+#include "worker/protocol/records/chat_search.h"
 
 namespace {
 
@@ -47,19 +49,20 @@ void search() {
     }
     state.received = 0;
     ++state.sequence;
-    if (gui_send_cmd(WCMD_SENDER_FILTER, state.chat, state.sequence, state.search->text())) {
+    if (session.send(
+            SenderSearch{.chat = state.chat, .tag = state.sequence, .name = std::string(state.search->text())})) {
         state.in_flight = true;
         state.pending = false;
     }
 }
 
-bool is_current(const WorkerMsg& event) {
-    return state.chat != no_dialog && event.a == state.chat && event.b == state.sequence;
+bool is_current(DialogIndex chat, int32_t tag) {
+    return state.chat != no_dialog && chat == state.chat && tag == state.sequence;
 }
 
-void memberwin_fill(WorkerMsg& event) {
-    std::unique_ptr<ChatListRow> row = event.data.take<ChatListRow>();
-    if (!row || !state.members || !is_current(event))
+void memberwin_fill(SenderMatch& match) {
+    std::unique_ptr<ChatListRow> row = std::move(match.member);
+    if (!row || !state.members || !is_current(match.chat, match.tag))
         return;
     if (state.received++ == 0) {
         state.members->call(MUIM_ChatList_Clear);
@@ -68,8 +71,8 @@ void memberwin_fill(WorkerMsg& event) {
     state.members->call(MUIM_ChatList_AddChats, std::move(row));
 }
 
-void memberwin_no_result(WorkerMsg& event) {
-    if (!is_current(event))
+void memberwin_no_result(SenderSearchDone& done) {
+    if (!is_current(done.chat, done.tag))
         return;
     state.in_flight = false;
     if (state.pending)
@@ -132,7 +135,7 @@ void register_member_picker(Registry& app) {
     app.on_id(RID_SENDER_FILTER_CLOSE, memberwin_close);
     app.on(open_member_picker, memberwin_open);
     app.on(close_member_picker, memberwin_close);
-    app.on_event(WEVT_SENDER_MATCH, memberwin_fill);
-    app.on_event(WEVT_SENDER_DONE, memberwin_no_result);
+    app.on<SenderMatch>(memberwin_fill);
+    app.on<SenderSearchDone>(memberwin_no_result);
     app.on_shutdown(Rank::close_windows, memberwin_close);
 }

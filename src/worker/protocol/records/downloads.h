@@ -1,0 +1,85 @@
+#pragma once
+
+// Fetching files and pictures into the cache, and the colours that peers are drawn in.
+
+#include "core/peer_appearance.h"
+#include "worker/protocol/keys.h"
+#include "worker/protocol/seam.h"
+#include "worker/protocol/sending.h"
+
+#include <memory>
+#include <string>
+
+/// Fetches a message's file into the cache. -> DownloadProgress, repeatedly.
+struct DownloadFile {
+    static constexpr SeamBinding binding{WCMD_DOWNLOAD_FILE};
+
+    DocumentKey file = 0;
+
+    void write(WorkerMsg& command) const;
+};
+
+/// Stops fetching a file. -> DownloadProgress.
+struct CancelDownload {
+    static constexpr SeamBinding binding{WCMD_CANCEL_DOWNLOAD};
+
+    DocumentKey file = 0;
+
+    void write(WorkerMsg& command) const;
+};
+
+/// How far fetching a file has come.
+struct DownloadProgress {
+    static constexpr SeamBinding binding{WEVT_DOWNLOAD_DONE};
+
+    DocumentKey file = 0;
+    int32_t percent = 0;  ///< Or `transfer_done` or `transfer_failed`.
+    std::string path;     ///< The cached file, once it is done.
+    int32_t io_error = 0; ///< An IoError when it failed on the disk, else 0.
+
+    static DownloadProgress read(WorkerMsg& event);
+};
+
+/// Fetches a photo of a message in its full size. -> PhotoReady.
+struct FetchPhoto {
+    static constexpr SeamBinding binding{WCMD_FETCH_PHOTO};
+
+    PictureKey photo = 0;
+
+    void write(WorkerMsg& command) const;
+};
+
+/// A picture is in the cache, or could not be fetched.
+template <WorkerCode code>
+struct PictureReady {
+    static constexpr SeamBinding binding{code};
+
+    uint32_t key = 0; ///< As it was asked for.
+    std::string path; ///< The cached file; empty when it could not be fetched.
+
+    static PictureReady read(WorkerMsg& event);
+};
+
+using AvatarReady = PictureReady<WEVT_AVATAR_READY>; ///< Its key is a PeerKey.
+using PhotoReady = PictureReady<WEVT_PHOTO_READY>;   ///< Its key is a PictureKey.
+
+extern template struct PictureReady<WEVT_AVATAR_READY>;
+extern template struct PictureReady<WEVT_PHOTO_READY>;
+
+/// The service's table of the colours that names and quotes are drawn in.
+struct PaletteArrived {
+    static constexpr SeamBinding binding{WEVT_PALETTE};
+
+    std::unique_ptr<ColorPalette> palette; ///< Null when none came.
+
+    static PaletteArrived read(WorkerMsg& event);
+};
+
+/// The colours of one peer. It comes before every record that names the peer.
+struct PeerLook {
+    static constexpr SeamBinding binding{WEVT_PEER_LOOK};
+
+    std::unique_ptr<PeerAppearance> look; ///< Null when none came.
+
+    static PeerLook read(WorkerMsg& event);
+};

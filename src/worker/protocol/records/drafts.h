@@ -1,0 +1,30 @@
+#pragma once
+
+// Drafts: what is typed into a chat and not sent yet, kept at the service.
+
+#include "core/time.h"
+#include "worker/protocol/keys.h"
+#include "worker/protocol/seam.h"
+
+#include <string>
+
+/// Keeps a chat's draft with its markup at the service; an empty one deletes it.
+struct SaveDraft {
+    static constexpr SeamBinding binding{WCMD_SAVE_DRAFT};
+
+    DialogIndex chat = no_dialog;
+    std::string text;
+
+    void write(WorkerMsg& command) const;
+};
+
+/// A chat's draft as the service has it now, from this or another device.
+struct DraftArrived {
+    static constexpr SeamBinding binding{WEVT_DRAFT};
+
+    DialogIndex chat = no_dialog;
+    UnixTime date = 0;
+    std::string text; ///< With its markup; empty when it was deleted.
+
+    static DraftArrived read(WorkerMsg& event);
+};

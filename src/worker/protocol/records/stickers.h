@@ -1,0 +1,63 @@
+#pragma once
+
+// Sticker sets, saved GIFs and the stickers found by a search.
+
+#include "base/flags.h"
+#include "worker/protocol/keys.h"
+#include "worker/protocol/seam.h"
+#include "worker/protocol/stickers.h"
+
+#include <memory>
+#include <string>
+
+/// Adds a message's GIF to the saved GIFs. -> GifSaved, and the saved GIFs after a success.
+struct SaveGif {
+    static constexpr SeamBinding binding{WCMD_STICKER_SETS, SeamSelector::a, to_underlying(StickerOp::save_gif)};
+
+    DocumentKey file = 0;
+
+    void write(WorkerMsg& command) const;
+};
+
+/// A GIF was saved, or why not.
+struct GifSaved {
+    static constexpr SeamBinding binding{WEVT_GIF_SAVED};
+
+    int32_t rc = 0;
+    std::string error;
+
+    static GifSaved read(WorkerMsg& event);
+};
+
+/// The installed sticker sets.
+struct StickerSets {
+    static constexpr SeamBinding binding{WEVT_STICKER_SETS};
+
+    bool after_installing = false;
+    bool failed = false;
+    std::unique_ptr<StickerSetList> sets; ///< Null when none came.
+
+    static StickerSets read(WorkerMsg& event);
+};
+
+/// A list of stickers or GIFs: the recent, favourite or saved ones, a set's, or a page of found GIFs.
+struct StickerDocs {
+    static constexpr SeamBinding binding{WEVT_SAVED_GIFS};
+
+    StickerOp request = StickerOp::recent; ///< What was asked for.
+    bool further_page = false;             ///< Of found GIFs, after the first.
+    bool failed = false;
+    std::unique_ptr<StickerDocList> list; ///< Null when none came.
+
+    static StickerDocs read(WorkerMsg& event);
+};
+
+/// The sticker sets that a search found.
+struct FoundStickerSets {
+    static constexpr SeamBinding binding{WEVT_STICKER_SEARCH_SETS};
+
+    bool failed = false;
+    std::unique_ptr<StickerSearchList> sets; ///< Null when none came.
+
+    static FoundStickerSets read(WorkerMsg& event);
+};
