@@ -19,7 +19,8 @@
 #include "gui/session/requests.h"
 #include "gui/session/session.h"
 #include "gui/session/shared_hooks.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/on_main_window.h"
+#include "gui/session/shell/shell.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "platform/desktop/mui/text.h"
 #include "platform/desktop/mui/timer.h"
@@ -45,6 +46,12 @@ constexpr Duration search_recheck = 900ms;
 constexpr Duration catch_up_period = 5000ms;
 
 enum class Direction : int32_t { older = 0, newer = 1 };
+
+/// The main window's parts that the page lives in, from when it is built.
+struct {
+    mui::Window* window = nullptr;
+    mui::Group* chat_area_pages = nullptr;
+} parts;
 
 struct Page {
     mui::Group* group = nullptr;
@@ -358,7 +365,7 @@ void gui_adminlog_show_search() {
         show_object(state.page.search_group, true);
         state.page.header->set(MUIA_ChatList_SearchToggle, true);
     }
-    main_window().win_main->set(MUIA_Window_ActiveObject, state.page.search_field);
+    parts.window->set(MUIA_Window_ActiveObject, state.page.search_field);
 }
 
 void gui_adminlog_redraw_timer(bool on) {
@@ -393,7 +400,7 @@ bool gui_adminlog_search_cancel() {
         return false;
     if (!std::string_view(state.page.search_field->get(MUIA_String_Contents)).empty()) {
         state.page.search_field->set_quietly(MUIA_String_Contents, "");
-        main_window().win_main->set(MUIA_Window_ActiveObject, state.page.search_field);
+        parts.window->set(MUIA_Window_ActiveObject, state.page.search_field);
         gui_adminlog_search_changed();
         return true;
     }
@@ -401,7 +408,7 @@ bool gui_adminlog_search_cancel() {
     gui_adminlog_redraw_timer(false);
     show_object(state.page.search_group, false);
     state.page.header->set(MUIA_ChatList_SearchToggle, false);
-    main_window().win_main->set(MUIA_Window_ActiveObject, nullptr);
+    parts.window->set(MUIA_Window_ActiveObject, nullptr);
     return true;
 }
 
@@ -423,7 +430,7 @@ void filter_button() {
         open_filter();
         return;
     }
-    Requester_Message(main_window().win_main, {}, cat_text(Text::recent_actions), cat_text(Text::ok_button), "%s",
+    Requester_Message(gui_main_window(), {}, cat_text(Text::recent_actions), cat_text(Text::ok_button), "%s",
                       cat_text(Text::recent_actions_about));
 }
 
@@ -457,8 +464,10 @@ auto make_page() {
         tight_row(std::move(log), std::move(bar)));
 }
 
-void build_page() {
-    mui::Group& pages = *main_window().chat_area_pages;
+void build_page(const MainWindow& window) {
+    parts.window = window.win_main;
+    parts.chat_area_pages = window.chat_area_pages;
+    mui::Group& pages = *parts.chat_area_pages;
     state.page.page_index = static_cast<int>(pages.children().size());
     pages.add(make_page());
     Page& page = state.page;
@@ -501,8 +510,9 @@ void forget_chat() {
 void register_admin_log(Registry& app) {
     app.on(recent_actions_shown, gui_adminlog_is_shown);
     app.owns(state);
+    app.owns(parts);
     app.on(open_recent_actions, gui_adminlog_open);
-    app.on_build(Rank::main_window_parts, build_page);
+    on_main_window(app, build_page);
     app.on_id(RID_ADMINLOG_NEED_OLDER, [] { ask_for_page(Direction::older); });
     app.on_id(RID_ADMINLOG_INFO, filter_button);
     app.on_id(RID_ADMINLOG_SEARCH_ENTER, gui_adminlog_search_changed);
@@ -526,7 +536,7 @@ void register_admin_log(Registry& app) {
     app.on<AdminLogEntry>(take_entry);
     app.on<AdminLogPageEnd>(take_page_end);
     app.on_escape(Rank::escape_focused_search, [] {
-        return gui_adminlog_is_shown() && main_window().win_main->active_object() == state.page.search_field
+        return gui_adminlog_is_shown() && parts.window->active_object() == state.page.search_field
                && gui_adminlog_search_cancel();
     });
     app.on_escape(Rank::escape_chat, [] {
@@ -564,7 +574,7 @@ ChatView& gui_adminlog_view() {
 
 bool gui_adminlog_is_shown() {
     const Page& page = state.page;
-    return page.group && main_window().chat_area_pages->get(MUIA_Group_ActivePage) == page.page_index;
+    return page.group && parts.chat_area_pages->get(MUIA_Group_ActivePage) == page.page_index;
 }
 
 void gui_adminlog_open(DialogIndex chat) {
@@ -585,11 +595,11 @@ void gui_adminlog_open(DialogIndex chat) {
     show_object(state.page.search_group, false);
     state.page.header->set(MUIA_ChatList_SearchToggle, false);
     gui_adminlog_ask_admins(chat, state.admins_asked.renew());
-    main_window().chat_area_pages->set(MUIA_Group_ActivePage, state.page.page_index);
+    parts.chat_area_pages->set(MUIA_Group_ActivePage, state.page.page_index);
     gui_adminlog_reset_filter();
     gui_adminlog_view_timer(true);
     // Opened from Edit group, whose window would otherwise stay over the page.
-    open_dialog(main_window().win_main, state.page.view);
+    open_dialog(parts.window, state.page.view);
 }
 
 void gui_adminlog_page_close() {
@@ -598,8 +608,8 @@ void gui_adminlog_page_close() {
     gui_adminlog_redraw_timer(false);
     gui_adminlog_view_timer(false);
     close_dialog(gui_adminlog_filter_window());
-    main_window().win_main->set(MUIA_Window_ActiveObject, nullptr);
-    main_window().chat_area_pages->set(MUIA_Group_ActivePage, 0);
+    parts.window->set(MUIA_Window_ActiveObject, nullptr);
+    parts.chat_area_pages->set(MUIA_Group_ActivePage, 0);
 }
 
 void gui_adminlog_apply_filter(LogQuery query) {

@@ -11,7 +11,7 @@
 #include "gui/session/group_hooks.h"
 #include "gui/session/nested_pump.h"
 #include "gui/session/session.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/shell.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/recent_actions.h"
@@ -147,7 +147,7 @@ void ban_pending(const ChatListRow& chat) {
 void ask_unban(const ChatListRow& chat) {
     const std::string buttons = format_text("%s|%s", cat_text(Text::log_menu_unban), cat_text(Text::cancel_button));
     const std::string question = cat_format(Text::log_unban_question, state.pending.name);
-    if (Requester_Message(main_window().win_main, {}, cat_text(Text::log_menu_unban), buttons, "%s", question) != 1)
+    if (Requester_Message(gui_main_window(), {}, cat_text(Text::log_menu_unban), buttons, "%s", question) != 1)
         return;
     session.send(RestrictMember{.chat = chat.id, .user = state.pending.id_text});
     gui_adminlog_view().set(MUIA_ChatView_Notice, cat_text(Text::log_user_unbanned));
