@@ -28,6 +28,8 @@ inline Hook<void(ChatList* chats)> update_search_scope;
 inline Hook<void()> apply_topics_search;
 /// The topics panel asks the worker for the first page of results.
 inline Hook<void()> topics_search_page_wanted;
+/// The forum whose topics the panel shows; nothing while it is hidden.
+inline Hook<std::optional<DialogIndex>()> topics_forum_shown;
 
 /// Opens "Show messages from" with all of the chat's members.
 inline Hook<void(DialogIndex chat)> open_member_picker;

@@ -17,6 +17,7 @@
 #include "gui/session/session.h"
 #include "gui/session/shell/on_main_window.h"
 #include "gui/session/shell/shell.h"
+#include "gui/session/topic_search.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/kit.h"
 #include "texts/people.h"
@@ -24,6 +25,7 @@
 #include "worker/protocol/records/topics.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -314,6 +316,7 @@ void register_topics(Registry& app) {
     app.owns(parts);
     on_main_window(app, connect_panel);
     app.on(forum_selected, gui_topics_panel_show);
+    app.on(topics_forum_shown, [] { return state.forum != no_dialog ? std::optional(state.forum) : std::nullopt; });
     app.on(draft_changed, gui_topics_set_draft);
     app.on(chat_profile_arrived, [](DialogIndex chat, const ChatListRow& profile) {
         const ChatListRow* row = chat == state.forum ? gui_chat_row(chat) : nullptr;
