@@ -290,7 +290,17 @@ TEST_F(Layout, AChangedMessageIsMeasuredAgainAsInAFreshLayout) {
          [](CVChatMsg& message) {
              message.text += " and then a good deal more, which takes a few lines in a bubble of this width";
          }},
+        {"a relative date",
+         [](CVChatMsg& message) {
+             if (!message.text.empty())
+                 message.entities.push_back({0, 1, EntityKind::date, format_text("%u:1", noon - 61 - message.id)});
+         }},
         {"no reactions", [](CVChatMsg& message) { message.reactions.clear(); }},
+        {"no date",
+         [](CVChatMsg& message) {
+             std::erase_if(message.entities,
+                           [](const ChatMsgEntity& entity) { return entity.kind == EntityKind::date; });
+         }},
     };
     for (const bool show_days : {false, true}) {
         for (const CVChatMsg* top : {static_cast<const CVChatMsg*>(nullptr), &header}) {
@@ -315,6 +325,7 @@ TEST_F(Layout, AChangedMessageIsMeasuredAgainAsInAFreshLayout) {
                     const std::span<const LayoutItem> after = layout->items();
                     ASSERT_EQ(summary(after), summary(expected->items())) << name << " of " << changed.id;
                     EXPECT_EQ(layout->content_height(), expected->content_height());
+                    EXPECT_EQ(layout->expiry_time(), expected->expiry_time()) << name << " of " << changed.id;
                     // Above the changed rows all stays, and below them all moved alike.
                     ASSERT_EQ(before.size(), after.size());
                     for (size_t i = 0; i < after.size() && !all_moved; ++i) {
