@@ -74,8 +74,10 @@ double change_seconds(ChatView& view, int message_count) {
             changed.reactions = {{"a", 2, true}};
         else
             changed.reactions.clear();
-        view.call(MUIM_ChatView_RelayoutMessage, &changed);
-        best = std::min(best, seconds_of(run_until_idle));
+        best = std::min(best, seconds_of([&] {
+                            view.call(MUIM_ChatView_RelayoutMessage, &changed);
+                            run_until_idle();
+                        }));
     }
     view.call(MUIM_ChatView_Clear);
     return best;
