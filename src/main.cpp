@@ -12,6 +12,7 @@
 #include "platform/desktop/screen.h"
 #include "platform/host/qt/qt_host.h"
 #include "platform/system/environment.h"
+#include "platform/system/heap_options.h"
 #include "platform/system/paths.h"
 #include "platform/system/programs.h"
 #include "texts/program.h"
@@ -23,16 +24,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-constexpr size_t largest_block = 8 << 20;
-
-/// Pictures and bitmaps of a few megabytes come and go, on several threads. By default each gets fresh pages from the
-/// system, and touching those takes longer than painting them.
-void reuse_large_blocks() {
-    mallopt(M_ARENA_MAX, 1);
-    mallopt(M_MMAP_THRESHOLD, largest_block);
-    mallopt(M_TRIM_THRESHOLD, largest_block);
-}
 
 /// Passwords and keys are in memory at times; a crash must not write them to a file.
 void forbid_core_dumps() {
@@ -62,7 +53,7 @@ void set_up_cryptography() {
 /// Only as many as the heap keeps once they are free again: a larger free top would go back to the system.
 void touch_heap_ahead() {
     constexpr size_t page = 4096;
-    constexpr size_t kept_free = largest_block - (1 << 20);
+    constexpr size_t kept_free = largest_heap_block - (1 << 20);
     const size_t bytes = kept_free - std::min(kept_free, mallinfo2().keepcost);
     if (auto* block = static_cast<volatile char*>(malloc(bytes))) {
         for (size_t at = 0; at < bytes; at += page)
