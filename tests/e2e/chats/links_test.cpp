@@ -1,6 +1,8 @@
 // What a link in a message, or a bot's answer, hands to the desktop, and when the user is asked first.
 
+#include "core/service_settings.h"
 #include "e2e/chats/chats_test.h"
+#include "gui/session/open_chat/open_chat.h"
 #include "localdc/world/text.h"
 
 namespace {
@@ -110,6 +112,16 @@ TEST_F(LinksTest, ABotsAnswerWithAnAddressAsksBeforeItIsOpened) {
     EXPECT_EQ(openings(), "");
     press("Open", 2);
     await_openings("[https://forecast.invalid/game?id=7]\n");
+
+    // An address that the program opens itself asks nothing, and nothing goes to the desktop.
+    server.answer("messages.getBotCallbackAnswer",
+                  make("messages.botCallbackAnswer",
+                       {{"url", "https://" + service_settings().link_host() + "/fieldnotes"}, {"cache_time", 0}}));
+    click(locate_in(main_window().chat_view, "Weekend").box.center());
+    await_request("messages.getBotCallbackAnswer", 3);
+    await([] { return gui_current_row() && gui_current_row()->title == "Field Notes"; });
+    EXPECT_FALSE(shows(question));
+    EXPECT_EQ(openings(), "[https://forecast.invalid/game?id=7]\n");
 }
 
 } // namespace
