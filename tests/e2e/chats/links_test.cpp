@@ -66,6 +66,14 @@ TEST_F(LinksTest, AnAddressHiddenBehindOtherTextIsShownAndAskedFor) {
 
     click_link("example.org/radar");
     await_openings("[https://elsewhere.example/guide]\n[https://example.org/radar/]\n");
+
+    // An address too long to show whole still shows where it leads: the end of its host.
+    const std::string host = "bank.example." + std::string(50, 'a') + "." + std::string(50, 'b') + "."
+                             + std::string(50, 'c') + ".evil.example";
+    receive_link("Sign in on the booking page", "the booking page", "https://" + host + "/login");
+    await([&] { return view_shows("Sign in on"); });
+    click_link("the booking page", "Cancel", "evil.example...");
+    screenshot("long_link_question");
 }
 
 TEST_F(LinksTest, AMailLinkGivesOnlyItsAddressSubjectAndBodyAndOtherSchemesAsk) {
