@@ -6,7 +6,9 @@
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/open_hooks.h"
+#include "picture/cache_folders.h"
 #include "platform/system/environment.h"
+#include "platform/system/files.h"
 
 #include <filesystem>
 #include <fstream>
@@ -147,6 +149,24 @@ TEST_F(KeptFilesTest, UnderAPasscodeNothingOfAChatCanBeReadFromTheFiles) {
     open_maya();
     await_worker();
     EXPECT_THAT(server.requests("upload.getFile"), testing::IsEmpty());
+}
+
+/// A picture that the disk could not take is kept in memory, which is a folder of files too.
+TEST_F(KeptFilesTest, PicturesKeptInMemoryGoWhenAPasscodeIsFirstSet) {
+    img_purge_dir(photos_folder);
+    DeleteFile(photos_folder);
+    ASSERT_TRUE(write_file(photos_folder, bytes_of("in the way")));
+    meanwhile_when([&] { return shows("Pictures could not be kept on the disk:"); }, [&] { press_key(RAWKEY_RETURN); });
+    open_maya();
+    const auto in_memory = [] {
+        return std::ranges::any_of(readable({}), [](const std::string& file) { return file.starts_with("run/ram/"); });
+    };
+    await(in_memory);
+
+    gui_send_cmd1(WCMD_LOCAL_PASSCODE, PinOp::set, "1234");
+    await([] { return gui_passcode_set(); });
+    await_worker();
+    EXPECT_THAT(readable({}), testing::IsEmpty());
 }
 
 } // namespace
