@@ -54,22 +54,29 @@ protected:
         };
         constexpr Sign signs[] = {{"\xFF\xD8\xFF", "JPEG"}, {"\x89PNG", "PNG"}, {"GIF8", "GIF"},
                                   {"RIFF", "RIFF"},         {"OggS", "Ogg"},    {"CVPX", "pixels"}};
+        // The program may delete a file or a folder meanwhile: a look that this cuts short is taken again.
         std::vector<std::string> found;
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(home())) {
-            const fs::path relative = fs::relative(entry.path(), home());
-            if (!entry.is_regular_file() || *relative.begin() == "downloads")
-                continue;
-            std::ifstream file(entry.path(), std::ios::binary);
-            const std::string contents{std::istreambuf_iterator<char>(file), {}};
-            for (const Sign& sign : signs) {
-                if (contents.starts_with(sign.start))
-                    found.push_back(relative.string() + ": " + std::string(sign.what));
+        std::error_code error;
+        do {
+            found.clear();
+            error.clear();
+            for (fs::recursive_directory_iterator entry(home(), error), end; !error && entry != end;
+                 entry.increment(error)) {
+                const fs::path relative = fs::relative(entry->path(), home());
+                if (!entry->is_regular_file() || *relative.begin() == "downloads")
+                    continue;
+                std::ifstream file(entry->path(), std::ios::binary);
+                const std::string contents{std::istreambuf_iterator<char>(file), {}};
+                for (const Sign& sign : signs) {
+                    if (contents.starts_with(sign.start))
+                        found.push_back(relative.string() + ": " + std::string(sign.what));
+                }
+                for (const std::string& text : texts) {
+                    if (contents.find(text) != std::string::npos)
+                        found.push_back(relative.string() + ": " + text);
+                }
             }
-            for (const std::string& text : texts) {
-                if (contents.find(text) != std::string::npos)
-                    found.push_back(relative.string() + ": " + text);
-            }
-        }
+        } while (error);
         return found;
     }
 
