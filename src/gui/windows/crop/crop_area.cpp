@@ -374,7 +374,7 @@ bool CropArea::handle_key(const IntuiMessage& message) {
 mui::EventResult CropArea::handle_event(const IntuiMessage& message) {
     if (!m_shown || m_bright.empty())
         return mui::EventResult::pass;
-    if (message.kind == IDCMP_RAWKEY && m_drag == Drag::none)
+    if (message.kind == IDCMP_RAWKEY && message.wheel() == 0 && m_drag == Drag::none)
         return handle_key(message) ? mui::EventResult::eat : mui::EventResult::pass;
     const Rect picture = picture_box();
     const Point at{message.mouse.x - picture.x, message.mouse.y - picture.y};
