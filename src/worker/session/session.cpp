@@ -157,7 +157,7 @@ Failure warm_start(const SessionRecord& stored) {
         return failure;
     }
     state.start_waiting = false;
-    tg_get_dialogs(FirstLoad::stored_session);
+    tg_get_dialogs();
     if (state.logged_in)
         state.reconnect_failures = 0; // not before: a service that loses every chat list climbs the ladder
     return std::nullopt;
@@ -184,7 +184,10 @@ Failure start_session() {
     }
     // Asked first: a load that finds every copy damaged sets them aside.
     const bool had_session = store_session_exists(main_session_file);
-    const std::optional<SessionRecord> stored = store_session_load(main_session_file);
+    // A login just made that the disk could not take is still kept in memory.
+    std::optional<SessionRecord> stored = store_session_load(main_session_file);
+    if (!stored)
+        stored = wk_session_unsaved(main_session_file);
     if (stored && service_settings().data_centre(stored->dc))
         return warm_start(*stored);
     return cold_start(!stored && had_session);
