@@ -183,10 +183,10 @@ Failure start_session() {
     }
     // Asked first: a load that finds every copy damaged sets them aside.
     const bool had_session = store_session_exists(main_session_file);
-    // A login just made that the disk could not take is still kept in memory.
     std::optional<SessionRecord> stored = store_session_load(main_session_file);
-    if (!stored)
-        stored = wk_session_unsaved(main_session_file);
+    // A login just made that the disk could not take yet is kept in memory, and is newer than any file.
+    if (std::optional<SessionRecord> unsaved = wk_session_unsaved(main_session_file))
+        stored = std::move(unsaved);
     if (stored && service_settings().data_centre(stored->dc))
         return warm_start(*stored);
     return cold_start(!stored && had_session);
