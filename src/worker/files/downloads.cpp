@@ -194,9 +194,6 @@ void complete(RunningDownload& download) {
         return handle_failure(download, file_write_failed);
     }
 
-    // A sealed file is larger than what came, and is known again by its own size.
-    const auto stored = Examine(*path);
-    worker_record_download(download.document.id, stored ? stored->size : download.offset, *path);
     post_progress(download.document.key, transfer_done, *path);
     state.running.reset();
 }
