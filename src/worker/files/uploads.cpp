@@ -2,6 +2,7 @@
 
 #include "api/media_sending.h"
 #include "crypto/library.h"
+#include "crypto/sealed_parts.h"
 #include "picture/prepare_photo.h"
 #include "platform/system/files.h"
 #include "worker/protocol/sending.h"
@@ -24,7 +25,7 @@ void worker_upload_progress(int percent, const UploadProgress& progress) {
         {.a = progress.transfer_id, .b = mapped_percent(progress, percent, 100), .rc = ProgressSource::conversion});
 }
 
-ApiStatus send_parts(File& file, const SentFile& upload, const UploadProgress& progress) {
+ApiStatus send_parts(StoredFileReader& file, const SentFile& upload, const UploadProgress& progress) {
     Bytes part;
     std::optional<int32_t> posted;
     auto bytes_left = static_cast<size_t>(upload.size);
@@ -56,10 +57,13 @@ std::nullopt_t refuse(std::string_view reason, ApiStatus* failure, ApiStatus why
 } // namespace
 
 std::optional<SentFile> sendFile(std::string_view path, const UploadProgress& progress, ApiStatus* failure) {
-    std::optional<File> file = Open(path, MODE_OLDFILE);
+    // The outbox's copies may be sealed in parts; they are read through the seal one part at a time.
+    std::optional<StoredFileReader> file = StoredFileReader::open(path);
+    if (!file && file_exists(path))
+        return refuse(format_text("%s unlesbar", path), failure, {API_ERR_BAD_ARG, "FILE_UNREADABLE"});
     if (!file)
         return refuse(format_text("kann %s nicht oeffnen", path), failure, {API_ERR_BAD_ARG, "FILE_GONE"});
-    const uint64_t size = file->size().value_or(0);
+    const uint64_t size = file->size();
     if (size == 0)
         return refuse("leere Datei", failure);
     if (size > largest_upload)

@@ -209,7 +209,7 @@ void send_file(WorkerMsg& command) {
     if ((!to_welcome && !wk_send_prepare(target.dialog))
         || !wk_outbox_add_files(target.dialog, std::span(&path, 1), caption ? std::string_view(*caption) : "",
                                 to_welcome ? 0 : command.b, target.flags.bits())) {
-        if (target.flags.has(SendFileFlag::delete_after) || path.starts_with(clipboard_file_start))
+        if (wk_outbox_owns_file(path, target.flags))
             DeleteFile(path);
         wk_post_transfer_outcome(target.dialog, false, target.flags);
     }
@@ -262,11 +262,14 @@ void wk_move_outbox_upload(uint64_t from, uint64_t to) {
     }
 }
 
+bool wk_outbox_owns_file(std::string_view path, Flags<SendFileFlag> flags) {
+    return flags.has(SendFileFlag::delete_after) || path.starts_with(clipboard_file_start);
+}
+
 void wk_outbox_files_done(const OutboxEntry& entry) {
     forget_uploads_of(entry);
-    const bool delete_after = Flags<SendFileFlag>::from_bits(entry.file_flags).has(SendFileFlag::delete_after);
     for (const OutboxFile& file : entry.files) {
-        if (delete_after || file.path.starts_with(clipboard_file_start))
+        if (wk_outbox_owns_file(file.path, entry.flags()))
             DeleteFile(file.path);
         else
             worker_note_sent_file(file.path);
