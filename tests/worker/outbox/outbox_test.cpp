@@ -2,6 +2,7 @@
 #include "crypto/guarded_file.h"
 #include "crypto/master_key.h"
 #include "localdc/seed/assets.h"
+#include "picture/jpeg_encoder.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
 #include "worker/outbox/drafts.h"
@@ -707,6 +708,13 @@ protected:
         return std::search(file.begin(), file.end(), probe.begin(), probe.end()) != file.end();
     }
 
+    /// The sizes of the photo of Robin's last message to Sam.
+    Json media_at_the_service_photo_sizes() {
+        const auto world = server.world();
+        const localdc::Message& message = world->message_at(robin, sam, *world->history(robin, sam).rbegin());
+        return message.content["media"]["photo"].value("sizes", Json::array());
+    }
+
     bool service_has(ByteView bytes) {
         const auto world = server.world();
         return std::ranges::any_of(world->files, [&](const auto& file) {
@@ -782,6 +790,29 @@ TEST_F(SealedOutbox, ADamagedSealedCopyIsRefusedAndNeverSent) {
     EXPECT_EQ(await_transfer().b, transfer_failed);
     EXPECT_TRUE(server.requests("messages.sendMedia").empty());
     EXPECT_FALSE(service_has(own));
+}
+
+/// A sealed picture is made a photo in memory: it goes converted, and no plain converted file is written.
+TEST_F(SealedOutbox, ASealedPictureIsConvertedInMemory) {
+    set_passcode();
+    go_offline();
+    const Bytes large = jpeg_encode(ArgbImage(2000, 300, 0xFF336699), 90).value();
+    ASSERT_TRUE(write_file("T:Corvalen-Ablage-4.jpg", large));
+    send_data(WCMD_SEND_FILE, chat, 0, attach(std::string("Wide")), "T:Corvalen-Ablage-4.jpg");
+    const int32_t id = await_shown().id;
+    ASSERT_FALSE(holds(copies().front(), large));
+
+    server.faults()->refuse_connections = false;
+    tick();
+    await_sent(id);
+    const Json media = server.last_request("messages.sendMedia")["media"];
+    EXPECT_EQ(media["_"], "inputMediaUploadedPhoto");
+    const Json sizes = media_at_the_service_photo_sizes();
+    ASSERT_FALSE(sizes.empty());
+    for (const Json& size : sizes)
+        EXPECT_LE(size.value("w", 0), 1280);
+    EXPECT_TRUE(std::ranges::none_of(list_folder("T:"),
+                                     [](const FileInfo& file) { return file.name.starts_with("Corvalen-Foto-"); }));
 }
 
 TEST_F(Outbox, TheFileHoldsAnAlbum) {
