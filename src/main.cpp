@@ -2,8 +2,6 @@
 #include "core/catalog.h"
 #include "core/service_settings.h"
 #include "core/version.h"
-#include "crypto/library.h"
-#include "crypto/rsa.h"
 #include "gui/app/profile_lock.h"
 #include "gui/app/program.h"
 #include "gui/features/features.h"
@@ -40,14 +38,6 @@ void load_service_settings() {
     set_service_settings(std::move(file.settings));
 }
 
-/// The connection waits for the library and for the service's key, which the settings give.
-void set_up_cryptography() {
-    crypto_prepare();
-    if (!service_settings().rsa_key_pem.empty())
-        crypto_load_rsa_key_ahead(service_settings().rsa_key_pem);
-    crypto_close(); // what this thread holds
-}
-
 /// The first touch of a page that the heap takes from the system costs a fault, and the start's windows take
 /// megabytes. Touched on another thread while the program waits, the pages are ready when the heap grows into them.
 /// Only as many as the heap keeps once they are free again: a larger free top would go back to the system.
@@ -73,9 +63,9 @@ Ending run_on_desktop(const Arguments& arguments) {
     if (!profile_claim())
         return hand_over_to_running_program();
     load_service_settings();
-    // The start window waits for the fonts and the connection for the cryptographic library, each of which takes about
-    // as long to set up as Qt takes to start, as Qt and the start window take their heap.
-    const std::function<void()> set_up_meanwhile[] = {ReadFonts, set_up_cryptography, touch_heap_ahead};
+    // The start window waits for the fonts, which take about as long to set up as Qt takes to start, as Qt and the
+    // start window take their heap.
+    const std::function<void()> set_up_meanwhile[] = {ReadFonts, touch_heap_ahead};
     host::qt_host_say_on_abrupt_exit(format_text("%s\n", cat_text(Text::display_gone)));
     const std::unique_ptr<host::Host> desktop = host::open_qt_host(corvalen_name, set_up_meanwhile);
     if (!desktop) {
