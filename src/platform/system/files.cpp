@@ -206,7 +206,8 @@ std::optional<FileInfo> Examine(std::string_view path) {
                     .is_folder = S_ISDIR(status.st_mode),
                     .is_executable = S_ISREG(status.st_mode) && (status.st_mode & S_IXUSR) != 0,
                     .size = static_cast<uint64_t>(status.st_size),
-                    .modified = status.st_mtime};
+                    .modified = status.st_mtime,
+                    .links = static_cast<uint32_t>(status.st_nlink)};
 }
 
 bool file_exists(std::string_view path) {

@@ -55,6 +55,7 @@ struct FileInfo {
     bool is_executable = false;
     uint64_t size = 0;
     int64_t modified = 0; ///< seconds since 1970, UTC
+    uint32_t links = 1;   ///< names of the same file; `Examine` only
 };
 
 std::optional<FileInfo> Examine(std::string_view path);
