@@ -57,6 +57,7 @@ RpcFailure Inbox::receive(Duration timeout, const Handler& handler) {
         if (is_shared)
             shared_buffer.in_use = false;
     });
+    m_packet_stays = is_shared;
     auto packet = net_recv_frame_into(m_connection.socket, is_shared ? shared_buffer.bytes : own_buffer, timeout);
     if (!packet)
         return RpcFailure::receive;

@@ -26,6 +26,10 @@ public:
     /// Sends the acknowledgements collected so far.
     void acknowledge();
 
+    /// While a handler runs: whether its packet lies in the thread's receive buffer, where it stays until the thread
+    /// receives again. A packet received while another was being handled goes with its receive.
+    bool packet_stays() const { return m_packet_stays; }
+
 private:
     void deliver(ByteView body, uint64_t packet_msg_id, const Handler& handler);
     void note(const MtpMessage& message);
@@ -33,4 +37,5 @@ private:
 
     MtpConnection& m_connection;
     std::vector<uint64_t> m_unacknowledged;
+    bool m_packet_stays = false;
 };

@@ -87,6 +87,7 @@ private:
     RpcFailure receive(Inbox& inbox, Duration timeout) {
         bool counted = false;
         return inbox.receive(timeout, [&](ByteView body, uint64_t packet_msg_id) {
+            m_packet_stays = inbox.packet_stays();
             if (!std::exchange(counted, true))
                 ++m_fruitless_packets;
             if (is_waiting())
@@ -112,7 +113,12 @@ private:
             return;
         if (const std::optional<ByteView> part = m_part_of ? m_part_of(reader.rest()) : std::nullopt) {
             m_answer.ctor = load_le<uint32_t>(reader.rest());
-            m_answer.bytes = to_bytes(*part);
+            if (m_packet_stays) {
+                m_answer.part = *part;
+            } else {
+                m_answer.bytes = to_bytes(*part);
+                m_answer.part = m_answer.bytes;
+            }
             m_answer.is_part = m_answered = true;
             return;
         }
@@ -158,6 +164,7 @@ private:
     int m_resends = 0;
     std::optional<ByteView> (*m_part_of)(ByteView result) = nullptr;
     bool m_answered = false;
+    bool m_packet_stays = false; ///< The packet being handled outlives its receive.
     RpcAnswer m_answer;
 };
 
