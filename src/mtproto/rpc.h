@@ -121,3 +121,7 @@ inline constexpr size_t acks_per_message = 64;
 
 /// One `msgs_ack` of 1 to `acks_per_message` ids; any other count sends nothing.
 bool mtp_send_acks(MtpConnection& connection, std::span<const uint64_t> msg_ids);
+
+/// A call leaves what it has to acknowledge to go with the next request, in one container with it. Before the
+/// connection may stay quiet for a while, this sends them alone.
+void mtp_flush_acks(MtpConnection& connection);

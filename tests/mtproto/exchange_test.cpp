@@ -131,12 +131,22 @@ TEST_F(Call, SurvivesNewSaltsSkewFragmentsAndContainers) {
 }
 
 TEST_F(Call, AcknowledgesAllItGetsInBatchesOf64) {
+    mtp_flush_acks(connection);
     ASSERT_TRUE(server.wait_for("msgs_ack"));
     server.forget_requests();
     precede_answer_with(std::vector(70, updates({})));
     EXPECT_FALSE(call().failed());
-    ASSERT_TRUE(server.wait_for("msgs_ack", 2));
+    ASSERT_TRUE(server.wait_for("msgs_ack"));
     EXPECT_EQ(server.requests("msgs_ack").at(0).body["msg_ids"].size(), 64U);
+
+    // The rest goes in one container with the next request, and what that brings when the connection falls quiet.
+    server.on(method, [](const localdc::Request&) { return true; });
+    EXPECT_FALSE(call().failed());
+    ASSERT_TRUE(server.wait_for("msgs_ack", 2));
+    EXPECT_EQ(server.requests("msgs_ack").at(1).body["msg_ids"].size(), 7U);
+    EXPECT_EQ(server.unacknowledged_count(), 1U);
+    mtp_flush_acks(connection);
+    ASSERT_TRUE(server.wait_for("msgs_ack", 3));
     EXPECT_EQ(server.unacknowledged_count(), 0U);
 }
 

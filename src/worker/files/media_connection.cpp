@@ -137,4 +137,5 @@ void worker_report_file_failure(std::string_view what, int32_t dc, const ApiStat
 
 void register_media_connection(WorkerRegistry& registry) {
     registry.on_teardown.add([] { state = {}; });
+    registry.on_before_wait.add([] { mtp_flush_acks(state.connection); });
 }
