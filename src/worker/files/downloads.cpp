@@ -204,7 +204,7 @@ void worker_download_slice() {
 
     RunningDownload& download = *state.running;
     DocumentRingEntry& document = download.document;
-    const ApiValue<Bytes> part = worker_dc_get_file(document.dc, [&](MtpConnection& connection) {
+    const ApiValue<ByteView> part = worker_dc_get_file<ByteView>(document.dc, [&](MtpConnection& connection) {
         return api_upload_get_file_part(connection, document.location(), download.offset, download_part_size_max);
     });
     if (!part.ok())

@@ -469,6 +469,7 @@ SignalMask worker_socket_signal() {
 }
 
 void register_session(WorkerRegistry& registry) {
+    registry.on_before_wait.add([] { mtp_flush_acks(state.connection); });
     register_kept_sessions(registry);
     registry.on_command(WCMD_SESSION_START, worker_session_start);
     registry.on_command(WCMD_SET_DEVICE_NAME,
