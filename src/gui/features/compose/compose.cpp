@@ -6,7 +6,7 @@
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/on_main_window.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "worker/protocol/chat_row.h"
@@ -27,6 +27,12 @@ struct {
     Duration sent{};
 } typing;
 
+/// The main window's parts, from when it is built.
+struct {
+    mui::Window* window = nullptr;
+    TextEdit* message_field = nullptr;
+} parts;
+
 void report_typing() {
     const ChatListRow* row = gui_current_row();
     if (composing.edit || !row || row->flags.has_any({RowFlag::saved_messages, RowFlag::broadcast}))
@@ -44,7 +50,8 @@ void input_typed() {
     report_typing();
 }
 
-void connect_input() {
+void connect_input(const MainWindow& window) {
+    parts = {.window = window.win_main, .message_field = window.message_field};
     TextEdit& input = input_line();
     // At once, not by the id: a send or another chat may be handled before that is.
     input.on(MUIA_TextEdit_Changed, [] { composing.draft_changed |= !composing.edit; });
@@ -55,11 +62,11 @@ void connect_input() {
 } // namespace
 
 TextEdit& input_line() {
-    return *main_window().message_field;
+    return *parts.message_field;
 }
 
 void focus_input_line() {
-    main_window().win_main->set(MUIA_Window_ActiveObject, &input_line());
+    parts.window->set(MUIA_Window_ActiveObject, &input_line());
 }
 
 bool gui_compose_has_content() {
@@ -83,7 +90,8 @@ void gui_note_mention(std::string_view user_id, std::string_view name) {
 void register_compose(Registry& app) {
     app.owns(composing);
     app.owns(typing);
-    app.on_build(Rank::main_window_parts, connect_input);
+    app.owns(parts);
+    on_main_window(app, connect_input);
     app.on_id(RID_INPUT_TYPED, input_typed);
     app.on_id(RID_INPUT_CREATE_LINK, [] { gui_create_link_dialog(input_line()); });
     app.on(input_rich_text, rich_input_text);
