@@ -1,6 +1,7 @@
 #include "gui/features/features.h"
 
 #include "gui/app/registry.h"
+#include "gui/features/about/about.h"
 #include "gui/features/admin_log/admin_log.h"
 #include "gui/features/blocked/blocked.h"
 #include "gui/features/calendar/calendar_window.h"
@@ -71,6 +72,7 @@ void register_payment_windows(Registry& app) {
 
 void register_features(Registry& app) {
     register_shell(app);
+    register_about(app);
     register_session(app);
     register_side_menu(app);
     register_chats(app);

@@ -51,7 +51,7 @@ public:
                                          }};
         const int32_t id = SideMenu_Open(*parts.chat_list, window.origin(), window.height, header, m_entries, pictures);
         if (id == side_menu_footer_link)
-            app_return_id(RID_MENU_ABOUT);
+            open_about_window();
         else if (id != 0)
             m_actions[id - 1]();
     }

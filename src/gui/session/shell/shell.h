@@ -1,7 +1,7 @@
 #pragma once
 
-// The frame round all other features: the main window (main_window.h) with its menus, the look, the log, the About
-// window and the start window.
+// The frame round all other features: the main window (main_window.h) with its menus, the look, the log and the
+// start window.
 
 #include "core/catalog.h"
 #include "core/palette.h"
