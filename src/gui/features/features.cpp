@@ -13,6 +13,7 @@
 #include "gui/features/emoji_picker/emoji_picker.h"
 #include "gui/features/files/files.h"
 #include "gui/features/folders/folders.h"
+#include "gui/features/help/help.h"
 #include "gui/features/group_settings/group_settings.h"
 #include "gui/features/info_panel/info_panel.h"
 #include "gui/features/invite_links/invite_links.h"
@@ -73,6 +74,7 @@ void register_payment_windows(Registry& app) {
 void register_features(Registry& app) {
     register_shell(app);
     register_about(app);
+    register_help(app);
     register_session(app);
     register_side_menu(app);
     register_chats(app);

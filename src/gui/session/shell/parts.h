@@ -13,5 +13,4 @@ void register_main_window(Registry& app);
 void register_menus(Registry& app);
 void register_look(Registry& app);
 void register_log_window(Registry& app);
-void register_help_window(Registry& app);
 void register_start_window(Registry& app);

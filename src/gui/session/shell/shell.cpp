@@ -7,6 +7,5 @@ void register_shell(Registry& app) {
     register_menus(app);
     register_look(app);
     register_log_window(app);
-    register_help_window(app);
     register_start_window(app);
 }
