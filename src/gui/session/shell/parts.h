@@ -12,5 +12,4 @@ std::unique_ptr<mui::Group> make_main_layout(MainWindow& handles);
 void register_main_window(Registry& app);
 void register_menus(Registry& app);
 void register_look(Registry& app);
-void register_log_window(Registry& app);
 void register_start_window(Registry& app);
