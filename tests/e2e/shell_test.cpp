@@ -8,7 +8,7 @@
 #include "gui/session/account/account.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/open_chat/open_chat.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/main_window_access.h"
 #include "gui/session/shell/shell.h"
 #include "localdc/seed/seed.h"
 #include "localdc/world/world.h"

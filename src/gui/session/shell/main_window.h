@@ -101,6 +101,7 @@ struct MainWindow {
     mui::Menuitem* menu_folders_top = nullptr;
 };
 
+/// Still here for the features that have not yet moved to on_main_window(); main_window_access.h is its place.
 const MainWindow& main_window();
 
 /// What fills the main window.

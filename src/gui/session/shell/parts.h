@@ -3,7 +3,7 @@
 // The pieces of the shell, as they know each other.
 
 #include "gui/app/registry.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/main_window_access.h"
 
 /// These two store the objects that they make in `handles`.
 std::unique_ptr<mui::Menustrip> make_menu_strip(MainWindow& handles);
