@@ -36,6 +36,7 @@ struct Faults {
     bool acknowledge = false;        ///< every answer comes in a container with a `msgs_ack`
     bool withhold_updates = false;   ///< pushes pile up, and leave in one burst when this is cleared
     bool lose_updates = false;       ///< pushes vanish, so that the client meets a gap
+    bool keep_keys = false;          ///< `destroy_auth_key` is answered with `destroy_auth_key_fail`
 };
 
 /// What happens to one call, in place of a normal answer.

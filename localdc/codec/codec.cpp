@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cstdio>
+#include <optional>
 
 namespace localdc {
 namespace {
@@ -416,6 +417,23 @@ std::vector<uint8_t> encode(const Json& value, std::string_view type, const Sche
     return {writer.bytes().begin(), writer.bytes().end()};
 }
 
+namespace {
+
+/// The layer that a request announces with `invokeWithLayer`, wherever that stands among its wrappers; 0 for none.
+int announced_layer(const Json& request) {
+    for (const Json* call = &request; call->is_object();) {
+        if (name_of(*call) == "invokeWithLayer")
+            return call->value("layer", 0);
+        const auto query = call->find("query");
+        if (query == call->end())
+            break;
+        call = &*query;
+    }
+    return 0;
+}
+
+} // namespace
+
 Json decode_request(std::string_view body, int layer, const Unpacker* unpacker) {
     // A call that announces its layer is written in it.
     static const uint32_t announcing = service_schema().find("invokeWithLayer")->id;
@@ -423,6 +441,9 @@ Json decode_request(std::string_view body, int layer, const Unpacker* unpacker) 
         layer = static_cast<int32_t>(start.int32());
     const Schema& own = schema_for_layer(layer);
     const Schema& other = &own == &service_schema() ? public_schema() : service_schema();
+    const Schema& third = &own != &public_schema() && &other != &public_schema()     ? public_schema()
+                          : &own != &service_schema() && &other != &service_schema() ? service_schema()
+                                                                                     : layer_228_schema();
     const auto read = [&](const Schema& schema) {
         Reader reader(body, schema, unpacker);
         Json request = reader.value();
@@ -430,15 +451,29 @@ Json decode_request(std::string_view body, int layer, const Unpacker* unpacker) 
             throw CodecError(std::string(name_of(request)) + " leaves bytes over");
         return &schema == &layer_228_schema() ? from_layer_228(std::move(request)) : request;
     };
-    try {
-        return read(own);
-    } catch (const CodecError&) {
+    // So is one whose invokeWithLayer stands inside another wrapper or a gzip_packed, which only reading finds. The
+    // third schema, neither the client's nor the one that a first call is tried in next, takes only a request that
+    // announces a layer of its own.
+    std::optional<CodecError> first_error;
+    for (const Schema* schema : {&own, &other, &third}) {
         try {
-            return read(other);
-        } catch (const CodecError&) {
+            Json request = read(*schema);
+            const int announced = announced_layer(request);
+            const Schema& written_in = schema_for_layer(announced);
+            if (announced != 0 && &written_in != schema) {
+                try {
+                    return read(written_in);
+                } catch (const CodecError&) {
+                }
+            }
+            if (schema != &third || (announced != 0 && &written_in == schema))
+                return request;
+        } catch (const CodecError& error) {
+            if (!first_error)
+                first_error = error;
         }
-        throw;
     }
+    throw first_error.value_or(CodecError("no schema reads the request"));
 }
 
 std::string encode_for_layer(const Json& value, std::string_view type, int layer) {

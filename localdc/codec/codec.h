@@ -30,8 +30,9 @@ std::string encode_for_layer(const Json& value, std::string_view type, int layer
 /// a constructor of another type, a flag bit that the schema does not know.
 Json decode(std::span<const uint8_t> wire, std::string_view type = "Object", const Schema& schema = service_schema());
 
-/// A request as a client at `layer` writes it: read by the schema of that layer, or else by the other one, since the
-/// first call of a client announces its layer. Throws CodecError when neither reads it to its last byte.
+/// A request as a client at `layer` writes it: read by the schema of that layer, or else by another one, since the
+/// first call of a client announces its layer, and then by the schema of the layer that it announces, wherever its
+/// `invokeWithLayer` stands. Throws CodecError when none reads it to its last byte.
 Json decode_request(std::string_view body, int layer, const Unpacker* unpacker = nullptr);
 
 /// Appends TL values to a string of bytes.

@@ -334,6 +334,8 @@ void Endpoint::on_drop_answer(Turn& turn) {
 
 /// The key is forgotten once this message and those that came with it are answered.
 void Endpoint::on_destroy_key(Turn& turn) {
+    if (m_faults.keep_keys)
+        return turn.replies.push_back({bytes_of(make("destroy_auth_key_fail"))});
     m_destroying = turn.key.id();
     turn.replies.push_back({bytes_of(make("destroy_auth_key_ok"))});
 }

@@ -69,6 +69,15 @@ void Client::send_bytes(std::string_view bytes) {
     ::send(m_socket, sent.data(), sent.size(), MSG_NOSIGNAL);
 }
 
+void Client::send_unencrypted(const Json& body) {
+    send_bytes(m_framing->wrap(wrap_plain(message("", false).msg_id, body)));
+}
+
+void Client::use_key(std::string bytes, uint64_t new_salt) {
+    m_key = Key{std::move(bytes)};
+    salt = new_salt;
+}
+
 WireMessage Client::message(std::string body, bool is_content) {
     m_last_id = std::max(m_last_id + 4, static_cast<uint64_t>(std::time(nullptr)) << 32);
     return {m_last_id, is_content ? 2 * m_content_count++ + 1 : 2 * m_content_count, std::move(body)};

@@ -36,6 +36,10 @@ public:
     ~Client();
 
     void send_bytes(std::string_view bytes);
+    /// An unencrypted message, as of the key exchange, in the client's framing.
+    void send_unencrypted(const Json& body);
+    /// From now on encrypts with this key, as after a key exchange of its own.
+    void use_key(std::string bytes, uint64_t new_salt);
     WireMessage message(std::string body, bool is_content = true);
     uint64_t send(const WireMessage& message);
     uint64_t send(const Json& request, bool is_content = true);

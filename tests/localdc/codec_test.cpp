@@ -1,6 +1,7 @@
 #include "localdc/codec/codec.h"
 #include "localdc/codec/layer_228.h"
 #include "localdc/codec/random_objects.h"
+#include "localdc/mtproto/crypto.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -163,6 +164,16 @@ TEST(Codec, KeyboardsOfLayer228) {
          true},
         {make("inlineButtonTypeCopy", {{"copy_text", "c"}}), make("keyboardButtonCopy", {{"copy_text", "c"}}), true},
         {make("inlineButtonTypeDisabled"), make("keyboardButton"), true},
+        // and those that only a bot sends
+        {make("inputButtonTypeRequestPeer",
+              {{"button_id", 5}, {"peer_type", peer_type}, {"max_quantity", 1}, {"name_requested", true}}),
+         make("inputKeyboardButtonRequestPeer",
+              {{"button_id", 5}, {"peer_type", peer_type}, {"max_quantity", 1}, {"name_requested", true}}),
+         false},
+        {make("inputInlineButtonTypeUrlAuth", {{"url", "https://e"}, {"bot", make("inputUserSelf")}}),
+         make("inputKeyboardButtonUrlAuth", {{"url", "https://e"}, {"bot", make("inputUserSelf")}}), true},
+        {make("inputInlineButtonTypeUserProfile", {{"user_id", make("inputUserSelf")}}),
+         make("inputKeyboardButtonUserProfile", {{"user_id", make("inputUserSelf")}}), true},
     };
     for (const auto& [type, older, is_inline] : kinds) {
         SCOPED_TRACE(describe(type));
@@ -211,6 +222,32 @@ TEST(Codec, ReadsRequestsOfLayer228) {
     const std::string announced =
         Writer(layer_228_schema()).value(make("invokeWithLayer", {{"layer", 200}, {"query", typing}})).bytes();
     EXPECT_EQ(decode_request(announced, 0)["query"], typing);
+
+    // Also when the announcement stands inside another wrapper or is packed, as the first call of a fresh key; a
+    // keyboard of 228 is readable in no other layer.
+    const Json older_keyboard =
+        make("replyInlineMarkup",
+             {{"rows",
+               {make("keyboardButtonRow",
+                     {{"buttons", {make("keyboardButtonCallback", {{"text", "t"}, {"data", "d"}})}}})}}});
+    const Json sending = make("messages.sendMessage",
+                              {{"peer", make("inputPeerSelf")}, {"message", "m"}, {"reply_markup", older_keyboard}});
+    const Json at_228 = make("invokeWithLayer", {{"layer", oldest_layer}, {"query", sending}});
+    const Unpacker unpacker = [](std::string_view packed) { return gunzip(packed, 1 << 20); };
+    const std::string nested =
+        Writer(layer_228_schema()).value(make("invokeAfterMsg", {{"msg_id", 4}, {"query", at_228}})).bytes();
+    const std::string packed =
+        Writer().int32(gzip_packed_id).string(gzip(Writer(layer_228_schema()).value(at_228).bytes())).bytes();
+    for (const std::string& body : {nested, packed}) {
+        for (const int layer : {0, public_layer, overrides_layer}) {
+            Json request = decode_request(body, layer, &unpacker);
+            if (name_of(request) == "invokeAfterMsg")
+                request = request["query"];
+            EXPECT_EQ(request["query"]["reply_markup"], from_layer_228(older_keyboard)) << layer;
+        }
+    }
+    // Unannounced, a request that only 228 reads is not taken from a client of another layer.
+    EXPECT_THROW(decode_request(Writer(layer_228_schema()).value(sending).bytes(), public_layer), CodecError);
     EXPECT_EQ(
         name_of(decode_request(
             Writer(layer_228_schema())
@@ -219,6 +256,42 @@ TEST(Codec, ReadsRequestsOfLayer228) {
                 .bytes(),
             oldest_layer)["location"]),
         "inputStickerSetThumbLegacy");
+}
+
+TEST(Codec, EveryOtherLineOf228IsWrittenAndReadInItsForm) {
+    // Around each changed object only what 228 has unchanged, so that the object itself is what differs.
+    const auto unchanged = [](const Combinator& newer) {
+        const Combinator* older = layer_228_schema().find(newer.name);
+        return older && older->id == newer.id;
+    };
+    RandomObjects random(3, {.allow = unchanged, .optional_chance = 1, .max_depth = 3, .max_vector_size = 1});
+    size_t checked = 0;
+    for (const Combinator& older : layer_228_schema().all()) {
+        const Combinator* newer = public_schema().find(older.name);
+        // The keyboards have a test of their own; the legacy locations only clients send.
+        if (!newer || newer->id == older.id || older.result == "KeyboardButton" || older.result == "ReplyMarkup")
+            continue;
+        SCOPED_TRACE(older.name);
+        ++checked;
+        const Json object = random.of_constructor(older.name);
+        const std::string written = encode_for_layer(object, "Object", oldest_layer);
+        EXPECT_EQ(Reader(written).int32(), older.id);
+        const Json read =
+            decode({reinterpret_cast<const uint8_t*>(written.data()), written.size()}, "Object", layer_228_schema());
+        for (const Field& field : older.fields) {
+            if (field.type.kind != Type::Kind::flag_word) {
+                EXPECT_EQ(read.value(field.name, Json()), object.value(field.name, Json())) << field.name;
+            }
+        }
+        // and what a client at 228 sends in that form is read in the newest terms, with what 228 has of it
+        const Json request = decode_request(Writer(layer_228_schema()).value(read).bytes(), oldest_layer);
+        EXPECT_EQ(encode_for_layer(request, "Object", oldest_layer), written);
+    }
+    EXPECT_EQ(checked, 7u);
+    const Json legacy = make("inputPeerPhotoFileLocationLegacy", {{"peer", make("inputPeerSelf")}, {"volume_id", 1}});
+    EXPECT_EQ(
+        decode_request(Writer(layer_228_schema()).value(legacy).bytes(), oldest_layer),
+        make("inputPeerPhotoFileLocationLegacy", {{"peer", make("inputPeerSelf")}, {"volume_id", 1}, {"local_id", 0}}));
 }
 
 TEST(Codec, ReadsARequestInEitherLayer) {

@@ -139,7 +139,8 @@ TEST(PublicLayer, RequestsOfLayer228AreReadInTheNewestTerms) {
     TestServer server({.population = Population::seeded});
     const Id bot = server.world()->find_username("weather_bot");
     const Json robin = server.world()->input_peer(me);
-    Client client(server.port(), server.make_auth_key(bot), schema_for_layer(oldest_layer));
+    const AuthKey key = server.make_auth_key(bot);
+    Client client(server.port(), key, schema_for_layer(oldest_layer));
     const Json older_keyboard =
         make("replyInlineMarkup",
              {{"rows",
@@ -167,8 +168,11 @@ TEST(PublicLayer, RequestsOfLayer228AreReadInTheNewestTerms) {
                    make("keyboardInlineButton",
                         {{"text", "Copy"}, {"type", make("inlineButtonTypeCopy", {{"copy_text", "19 °C"}})}})}}})}}});
     EXPECT_EQ(describe(server.last_request("messages.sendMessage")["reply_markup"]), describe(newer_keyboard));
-    // and back in the form of 228
+    // and back in the form of 228, on another connection of the key too, which announces nothing
     Json history = client.call(make("messages.getHistory", {{"peer", robin}, {"limit", 1}}));
+    EXPECT_EQ(describe(history["messages"][0]["reply_markup"]), describe(older_keyboard));
+    Client again(server.port(), key, schema_for_layer(oldest_layer));
+    history = again.call(make("messages.getHistory", {{"peer", robin}, {"limit", 1}}));
     EXPECT_EQ(describe(history["messages"][0]["reply_markup"]), describe(older_keyboard));
 }
 

@@ -112,11 +112,16 @@ TEST(Server, ForgetsAKeyThatItsClientDestroys) {
     Client client(server.port(), key);
     Client other_session(server.port(), key);
     EXPECT_EQ(name_of(client.call(get_state)), "updates.state");
+    // A service that will not destroy it says so, and the key goes on working.
+    server.faults()->keep_keys = true;
+    EXPECT_EQ(name_of(client.call(make("destroy_auth_key"))), "destroy_auth_key_fail");
+    EXPECT_EQ(name_of(other_session.call(get_state)), "updates.state");
+    server.faults()->keep_keys = false;
     EXPECT_EQ(name_of(client.call(make("destroy_auth_key"))), "destroy_auth_key_ok");
     EXPECT_EQ(client.call(get_state)["code"], -404);
     EXPECT_EQ(other_session.call(get_state)["code"], -404);
     EXPECT_EQ(Client(server.port(), key).call(get_state)["code"], -404);
-    EXPECT_EQ(server.requests("destroy_auth_key").size(), 1u);
+    EXPECT_EQ(server.requests("destroy_auth_key").size(), 2u);
     EXPECT_FALSE(server.world()->logins.contains(key.id));
 
     // Unencrypted, it names no key.

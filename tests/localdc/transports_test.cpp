@@ -1,101 +1,13 @@
-#include "client.h"
+#include "framings.h"
 
 #include "localdc/codec/codec.h"
-
-#include <zlib.h>
 
 namespace localdc {
 namespace {
 
 constexpr Id me = first_account.id;
 
-uint32_t crc_of(std::string_view data) {
-    return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
-}
-
-/// One byte of length in words, or 0x7f and three.
-class Abridged : public Framing {
-public:
-    std::string greeting() const override { return "\xef"; }
-    std::string tag() const override { return "\xef\xef\xef\xef"; }
-
-    std::string wrap(std::string_view payload) override {
-        const size_t words = payload.size() / 4;
-        const std::string length = words < 0x7f ? std::string(1, static_cast<char>(words))
-                                                : Writer().int32(static_cast<uint32_t>(words << 8 | 0x7f)).bytes();
-        return length + std::string(payload);
-    }
-
-    std::string read(const std::function<std::string(size_t)>& read) override {
-        const std::string first = read(1);
-        if (first.empty())
-            return "";
-        size_t words = static_cast<uint8_t>(first[0]);
-        if (words == 0x7f)
-            words = Reader(read(3) + std::string(1, '\0')).int32();
-        else
-            EXPECT_LT(words, 0x7fu);
-        long_frames += words >= 0x7f;
-        return read(4 * words);
-    }
-
-    int long_frames = 0;
-};
-
-/// Intermediate with 1 to 15 bytes of padding, which the length counts.
-class PaddedIntermediate : public Framing {
-public:
-    std::string greeting() const override { return "\xdd\xdd\xdd\xdd"; }
-
-    std::string wrap(std::string_view payload) override {
-        const std::string padding = random_bytes(1 + payload.size() % 15);
-        return Framing::wrap(std::string(payload) + padding);
-    }
-
-    std::string read(const std::function<std::string(size_t)>& read) override {
-        std::string frame = Framing::read(read);
-        padded += frame.size() % 16 != 8;
-        // An encrypted frame is 24 bytes and whole blocks; anything shorter is an error code.
-        frame.resize(frame.size() < 24 ? std::min<size_t>(frame.size(), 4) : frame.size() - (frame.size() - 24) % 16);
-        return frame;
-    }
-
-    int padded = 0;
-};
-
-/// Intermediate, asking for a quick acknowledgement with the top bit of each length.
-class QuickAckAsking : public Framing {
-public:
-    std::string wrap(std::string_view payload) override {
-        return Writer().int32(static_cast<uint32_t>(payload.size()) | 0x80000000).raw(payload).bytes();
-    }
-};
-
-/// A length that counts all twelve bytes around the payload, a number for each frame, and a CRC-32.
-class Full : public Framing {
-public:
-    std::string greeting() const override { return ""; }
-
-    std::string wrap(std::string_view payload) override {
-        Writer writer;
-        writer.int32(static_cast<uint32_t>(payload.size() + 12)).int32(sent++).raw(payload);
-        return writer.int32(crc_of(writer.bytes())).bytes();
-    }
-
-    std::string read(const std::function<std::string(size_t)>& read) override {
-        const std::string length = read(4);
-        if (length.empty())
-            return "";
-        const std::string rest = read(Reader(length).int32() - 4);
-        const std::string_view body = std::string_view(rest).substr(0, rest.size() - 4);
-        EXPECT_EQ(Reader(rest.substr(rest.size() - 4)).int32(), crc_of(length + std::string(body)));
-        EXPECT_EQ(Reader(body).int32(), received++);
-        return std::string(body.substr(4));
-    }
-
-    uint32_t sent = 0;
-    uint32_t received = 0;
-};
+using namespace framings;
 
 /// A call that is long both ways, once answered so: the frames need the longer length of the abridged transport.
 Json long_call() {
@@ -121,6 +33,11 @@ TEST(Transports, EachAnsweredInItsOwnFramingObfuscatedOrNot) {
             EXPECT_EQ(abridged.long_frames, 0);
             EXPECT_EQ(client.call(long_call())["config"]["value"], long_text);
             EXPECT_EQ(abridged.long_frames, 1);
+            // No quick acknowledgement comes, but the frame is read, short or long.
+            Client asking(server.port(), server.make_auth_key(me), service_schema(), std::make_unique<Abridged>(true),
+                          obfuscated);
+            EXPECT_EQ(name_of(asking.call(make("updates.getState"))), "updates.state");
+            EXPECT_EQ(asking.call(long_call())["config"]["value"], long_text);
         }
         {
             Client client(server.port(), server.make_auth_key(me), service_schema(), nullptr, obfuscated);

@@ -7,6 +7,7 @@
 #include "core/catalog.h"
 #include "core/time.h"
 #include "gui/app/hook.h"
+#include "gui/session/member_standing.h"
 #include "worker/protocol/administration.h"
 #include "worker/protocol/chat_info.h"
 #include "worker/protocol/records/channel_setup.h"
@@ -15,8 +16,15 @@
 #include "worker/protocol/records/profile_actions.h"
 
 #include <functional>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+
+class ListPanel;
+namespace mui {
+class Window;
+}
 
 // Members
 
@@ -29,6 +37,9 @@ inline Hook<void(DialogIndex chat)> join_request_decided;
 /// Asks for a date and time in the "Restricted until" window, titled `title`, starting at `start`. `accepted` gets the
 /// chosen time once the user saves one that lies ahead by at most a year; cancelling calls nothing.
 inline Hook<void(TextId title, UnixTime start, std::function<void(UnixTime chosen)> accepted)> ask_until_date;
+// The worker sends the people of every paged list (members, joiners of a link, join requests, administrators of the
+// recent actions) through one pair of events, told apart by the tag of each request (gui/session/requests.h).
+
 /// Offered a MemberRow that the Members windows did not ask for: a list that takes its row leaves `row` null.
 inline Hook<void(MemberRow& answer)> member_row_arrived;
 /// Every MembersPageEnd, after the Members windows have seen it.
@@ -37,6 +48,16 @@ inline Hook<void(const MembersPageEnd& end)> member_page_done;
 inline Hook<void()> open_spam_info;
 /// Every answer to a profile action, after the member editors have seen it.
 inline Hook<void(const ProfileActionDone& answer)> profile_action_done;
+/// Reads a MemberStatus answer of `chat` into `states`. When it is about `pending`: with `edit` it opens the
+/// restrictions editor for him (to look only, for the creator and administrators); with `learn` it says whether he is
+/// known to be banned.
+inline Hook<bool(const MemberStatus& answer, const ChatListRow& chat, const LogMenuUser& pending,
+                 LogUserStates& states)>
+    restriction_reply;
+/// Opens the restrictions editor of `chat` for `user`. A restricted member's rights and date are shown as they stand.
+inline Hook<void(bool view_only, MemberStanding standing, uint32_t rights, UnixTime until, const ChatListRow& chat,
+                 const LogMenuUser& user)>
+    open_restriction_editor;
 
 // Settings
 
@@ -56,6 +77,8 @@ inline Hook<void(const ChannelSetupAnswer& answer)> channel_setup_answered;
 inline Hook<void(DialogIndex chat)> open_public_links_choice;
 /// A public chat gave up its link in "Too Many Public Links" so that `chat` may have one.
 inline Hook<void(DialogIndex chat)> public_link_freed;
+/// The service has answered on a chat's new photo: taken, or refused.
+inline Hook<void(DialogIndex chat)> chat_photo_answered;
 
 // Invite links
 
@@ -66,11 +89,40 @@ inline Hook<void(const ChatListRow& chat)> open_invite_links;
 inline Hook<void(const InviteLinksAnswer& answer)> invite_link_answered;
 /// The links of a chat have arrived, or could not be had, whether or not "Invite links" is open.
 inline Hook<void(DialogIndex chat)> invite_links_arrived;
+/// Loads the account's own links of the chat without showing them, for another window that shows its primary link.
+/// When it `shows_primary` and the chat has none yet, one is asked for. False when nothing could be asked.
+inline Hook<bool(const ChatListRow& chat, bool shows_primary)> load_invite_links;
+/// How many links of the chat exist, the account's own and the other administrators', once they are loaded.
+inline Hook<std::optional<int32_t>(DialogIndex chat)> invite_links_total;
+/// How many of the account's own links of the chat are active, as the service counts them, once they are loaded.
+inline Hook<std::optional<int32_t>(DialogIndex chat)> own_active_invite_links;
+/// Opens the "QR Code" window for a link.
+inline Hook<void(std::string_view link)> open_invite_qr;
+
+/// How the primary link of a chat looks in a list, once its links are loaded.
+struct PrimaryLinkLook {
+    std::string link;   ///< Without its scheme.
+    std::string joined; ///< "%ld joined", empty when nobody has.
+    std::string keys;   ///< The peer keys of the latest joiners, in hexadecimal, tab-separated.
+};
+inline Hook<std::optional<PrimaryLinkLook>(DialogIndex chat)> primary_link_look;
+/// The account's own primary link of the chat, whole; empty while it is not known.
+inline Hook<std::string(DialogIndex chat)> primary_invite_link;
+
+/// The rows of the primary link: the link itself, its copy and share buttons, and its joiners.
+enum class PrimaryLinkPart : uint8_t { link, buttons, joiners };
+/// A click on such a row in `list`, as the same row in "Invite links" answers it.
+inline Hook<void(mui::Window* over, ListPanel& list, PrimaryLinkPart part)> primary_link_clicked;
 
 // Creating
 
 /// Opens the picker that adds members to an existing group, or subscribers to a channel; `members` are left out.
 inline Hook<void(const ChatListRow& chat, std::span<const PeerKey> members)> open_add_members;
+/// The account's default auto-delete period in seconds, that a new group takes; below 1 for none or while not known.
+inline Hook<int32_t()> default_auto_delete;
+/// The first chat that the last add or invite of the chat picker went to, while that send is the latest; null before
+/// any.
+inline Hook<const ChatListRow*()> picker_kept_first;
 /// Opens "Community" for a group or channel, to make one for it or to add it to one.
 inline Hook<void(const ChatListRow& chat)> open_community_choice;
 /// Opens "New Group" with a name made from the channel's, to be its discussion group. `created` gets the group once the

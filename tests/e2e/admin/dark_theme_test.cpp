@@ -1,7 +1,7 @@
 #include "e2e/admin/admin_test.h"
 #include "gui/features/create_chat/create_chat.h"
-#include "gui/features/invite_links/invite_links.h"
 #include "gui/features/members/members.h"
+#include "gui/session/group_hooks.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ TEST_F(DarkAdminTest, TheAdministrationWindowsReadInTheDarkTheme) {
     open_invite_links(row_titled("Weekend Hikers"));
     // The place of the primary link is kept while the links load and goes once they are there, without one:
     // "Create a New Link" moves up then.
-    await([&] { return gui_invite_links_total(hikers).has_value(); });
+    await([&] { return invite_links_total(hikers).has_value(); });
     await_text("Create a New Link");
     click("Create a New Link");
     await_text("Limit by number of users");

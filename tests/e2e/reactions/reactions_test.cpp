@@ -133,8 +133,8 @@ protected:
     }
 
     void close_when_told(bool& told) {
-        // The seeded read times lie minutes back: just after midnight they were yesterday.
-        if (!shows("today at") && !shows("yesterday at"))
+        // The seeded read times lie minutes back, and the tests run at noon: they are today's.
+        if (!shows("today at"))
             return meanwhile([this, &told] { close_when_told(told); });
         told = !shows("show when");
         press_key(RAWKEY_ESC);

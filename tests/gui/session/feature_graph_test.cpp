@@ -173,7 +173,7 @@ TEST(FeatureGraph, NoEdgeBetweenFeaturesBeyondTheAllowedOnes) {
 
 TEST(FeatureGraph, TheCyclesOnlyShrink) {
     // Lower this as the cycles go; at 0 no feature folder lies on a cycle.
-    constexpr size_t at_most_in_cycles = 2;
+    constexpr size_t at_most_in_cycles = 0;
     const std::set<std::string> in_cycles = folders_in_cycles(include_graph());
     EXPECT_LE(in_cycles.size(), at_most_in_cycles);
     EXPECT_GE(in_cycles.size(), at_most_in_cycles)

@@ -3,7 +3,6 @@
 #include "gui/app/registry.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chat_windows.h"
-#include "gui/session/requests.h"
 #include "platform/desktop/mui/text.h"
 #include "support/ui/ui_test.h"
 
@@ -15,39 +14,6 @@ protected:
         return open(mui::make<mui::Window>(MUIA_Window_Title(title), mui::vgroup(mui::make<mui::Text>())));
     }
 };
-
-TEST_F(SessionServices, AnAnswerReachesOnlyTheOpenWindowThatAsked) {
-    mui::Window* first_window = window("First");
-    mui::Window* second_window = window("Second");
-    Requests first{first_window}, second{second_window};
-
-    const int32_t asked = first.ask();
-    const int32_t other = second.ask();
-    EXPECT_NE(asked, other);
-    EXPECT_TRUE(first.waits(asked));
-    EXPECT_FALSE(first.waits(other)) << "the other window's answer";
-    EXPECT_FALSE(first.waits(0));
-
-    // A page of rows and then its end: the tag waits until it is done.
-    EXPECT_TRUE(first.waits(asked));
-    first.done(asked);
-    EXPECT_FALSE(first.waits(asked));
-    EXPECT_FALSE(first.busy());
-
-    // A newer request makes the older stale once the window forgets what it showed.
-    const int32_t stale = first.ask();
-    first.forget();
-    const int32_t fresh = first.ask();
-    EXPECT_FALSE(first.waits(stale));
-    EXPECT_TRUE(first.waits(fresh));
-
-    // Closed, the window drops what it waited for, also when it opens again.
-    close_dialog(first_window);
-    EXPECT_FALSE(first.waits(fresh));
-    first_window->set(MUIA_Window_Open, true);
-    EXPECT_FALSE(first.waits(fresh));
-    EXPECT_TRUE(second.waits(other)) << "the other window still waits";
-}
 
 TEST_F(SessionServices, AWindowClosesWithItsChatOnly) {
     mui::Window* members = window("Members");

@@ -37,7 +37,21 @@ UiOptions with_running_clock(UiOptions options) {
     return options;
 }
 
-localdc::ServerOptions on_our_clock(localdc::ServerOptions options) {
+/// The hour at which every test runs. The seeded world's story ends minutes and hours before now, and the program names
+/// days "today" and "yesterday": just after midnight much of that story would lie on the day before.
+constexpr auto test_time_of_day = 12h;
+
+/// Moves the clock, which has just been made, to that hour of the day on which the test runs.
+void move_to_time_of_day(ManualClock& clock) {
+    constexpr int64_t seconds_per_day = 24 * 60 * 60;
+    const int64_t now = current_unix_seconds();
+    const int64_t local_midnight = (now + host_zone_offset(now)) / seconds_per_day * seconds_per_day;
+    const int64_t local_target = local_midnight + test_time_of_day / 1s;
+    clock.set_date(std::chrono::seconds(local_target - host_zone_offset(local_target - host_zone_offset(now))));
+}
+
+localdc::ServerOptions on_our_clock(ManualClock& clock, localdc::ServerOptions options) {
+    move_to_time_of_day(clock);
     if (!options.clock)
         options.clock = current_unix_seconds;
     return options;
@@ -56,7 +70,7 @@ mui::List* find_list(mui::Area* object) {
 } // namespace
 
 ProgramTest::ProgramTest(localdc::ServerOptions options, UiOptions screen)
-    : UiDriver(with_running_clock(screen)), server(on_our_clock(std::move(options))) {
+    : UiDriver(with_running_clock(screen)), server(on_our_clock(clock(), std::move(options))) {
     use_local_service(server);
 }
 

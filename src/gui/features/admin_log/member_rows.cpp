@@ -1,21 +1,17 @@
 #include "gui/app/registry.h"
 #include "gui/features/admin_log/parts.h"
-#include "gui/features/members/members.h"
+#include "gui/session/group_hooks.h"
 #include "gui/session/session.h"
 
 void gui_adminlog_ask_admins(DialogIndex chat, int32_t tag) {
     session.send(MembersWanted{.chat = chat, .list = MemberListMode::admins, .tag = tag});
 }
 
-int32_t gui_adminlog_new_tag() {
-    return gui_next_member_tag();
-}
-
-void register_member_rows(Registry& app, std::function<void(DialogIndex, int32_t, const ChatListRow&)> take_row,
-                          std::function<void(DialogIndex, int32_t)> take_end) {
+void register_member_rows(Registry& app, std::function<void(int32_t tag, const ChatListRow&)> take_row,
+                          std::function<void(int32_t tag)> take_end) {
     app.on(member_row_arrived, [take_row](MemberRow& answer) {
         if (answer.row)
-            take_row(answer.chat, answer.tag, *answer.row);
+            take_row(answer.tag, *answer.row);
     });
-    app.on(member_page_done, [take_end](const MembersPageEnd& end) { take_end(end.chat, end.tag); });
+    app.on(member_page_done, [take_end](const MembersPageEnd& end) { take_end(end.tag); });
 }

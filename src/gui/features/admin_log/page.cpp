@@ -9,16 +9,18 @@
 #include "gui/features/admin_log/catch_up.h"
 #include "gui/features/admin_log/log_folding.h"
 #include "gui/features/admin_log/parts.h"
-#include "gui/features/media/media.h"
 #include "gui/kit/composed_texts.h"
 #include "gui/kit/external.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/group_hooks.h"
 #include "gui/session/open_chat/open_chat.h"
+#include "gui/session/open_hooks.h"
+#include "gui/session/requests.h"
 #include "gui/session/session.h"
 #include "gui/session/shared_hooks.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/on_main_window.h"
+#include "gui/session/shell/shell.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "platform/desktop/mui/text.h"
 #include "platform/desktop/mui/timer.h"
@@ -45,6 +47,12 @@ constexpr Duration catch_up_period = 5000ms;
 
 enum class Direction : int32_t { older = 0, newer = 1 };
 
+/// The main window's parts that the page lives in, from when it is built.
+struct {
+    mui::Window* window = nullptr;
+    mui::Group* chat_area_pages = nullptr;
+} parts;
+
 struct Page {
     mui::Group* group = nullptr;
     ChatList* header = nullptr;
@@ -64,7 +72,8 @@ struct {
 
     std::vector<std::unique_ptr<CVChatMsg>> entries; ///< Oldest first.
     std::vector<std::unique_ptr<CVChatMsg>> arriving;
-    int32_t generation = 0;
+    /// The page of actions on its way, one at a time; a changed filter or search lets it go.
+    Requests pages{gui_adminlog_is_shown};
     bool loading = false;
     Direction loading_direction = Direction::older;
     bool oldest_reached = false;
@@ -88,7 +97,7 @@ struct {
     std::vector<ChatListRow> admins;
     bool admins_loaded = false;
     bool filter_wanted = false; ///< Open the filter window once the administrators are in.
-    int32_t admins_tag = 0;     ///< Of the request for them.
+    Requests admins_asked{gui_adminlog_is_shown};
 
     mui::Timer redraw_timer;
     mui::Timer view_timer;
@@ -144,7 +153,7 @@ void ask_for_page(Direction direction, int64_t below = 0) {
     const LogQuery& query = state.query;
     state.loading =
         session.send(AdminLogWanted{.chat = state.chat,
-                                    .generation = state.generation,
+                                    .generation = state.pages.renew(),
                                     .newer = direction == Direction::newer,
                                     .below = older ? state.lowest_event : below,
                                     .above = older ? 0 : state.highest_event,
@@ -158,7 +167,7 @@ void ask_for_page(Direction direction, int64_t below = 0) {
 
 /// From the newest entry, after the filter or the search changed.
 void gui_adminlog_reset_filter() {
-    ++state.generation;
+    state.pages.forget();
     state.loading = false;
     state.entries.clear();
     state.arriving.clear();
@@ -183,7 +192,7 @@ void gui_adminlog_reset_pending() {
 }
 
 void take_entry(AdminLogEntry& answer) {
-    if (answer.chat != state.chat || answer.generation != state.generation || !state.loading)
+    if (!state.pages.waits(answer.generation))
         return;
     if (answer.entry)
         state.arriving.push_back(std::move(answer.entry));
@@ -217,8 +226,9 @@ void add_caught_up() {
 }
 
 void take_page_end(AdminLogPageEnd& reply) {
-    if (reply.chat != state.chat || reply.generation != state.generation || !state.loading)
+    if (!state.pages.waits(reply.generation))
         return;
+    state.pages.done(reply.generation);
     state.loading = false;
     std::vector<std::unique_ptr<CVChatMsg>> arriving = std::exchange(state.arriving, {});
     const bool older = !reply.newer;
@@ -355,7 +365,7 @@ void gui_adminlog_show_search() {
         show_object(state.page.search_group, true);
         state.page.header->set(MUIA_ChatList_SearchToggle, true);
     }
-    main_window().win_main->set(MUIA_Window_ActiveObject, state.page.search_field);
+    parts.window->set(MUIA_Window_ActiveObject, state.page.search_field);
 }
 
 void gui_adminlog_redraw_timer(bool on) {
@@ -390,7 +400,7 @@ bool gui_adminlog_search_cancel() {
         return false;
     if (!std::string_view(state.page.search_field->get(MUIA_String_Contents)).empty()) {
         state.page.search_field->set_quietly(MUIA_String_Contents, "");
-        main_window().win_main->set(MUIA_Window_ActiveObject, state.page.search_field);
+        parts.window->set(MUIA_Window_ActiveObject, state.page.search_field);
         gui_adminlog_search_changed();
         return true;
     }
@@ -398,7 +408,7 @@ bool gui_adminlog_search_cancel() {
     gui_adminlog_redraw_timer(false);
     show_object(state.page.search_group, false);
     state.page.header->set(MUIA_ChatList_SearchToggle, false);
-    main_window().win_main->set(MUIA_Window_ActiveObject, nullptr);
+    parts.window->set(MUIA_Window_ActiveObject, nullptr);
     return true;
 }
 
@@ -420,18 +430,19 @@ void filter_button() {
         open_filter();
         return;
     }
-    Requester_Message(main_window().win_main, {}, cat_text(Text::recent_actions), cat_text(Text::ok_button), "%s",
+    Requester_Message(gui_main_window(), {}, cat_text(Text::recent_actions), cat_text(Text::ok_button), "%s",
                       cat_text(Text::recent_actions_about));
 }
 
-void take_admin(DialogIndex chat, int32_t tag, const ChatListRow& row) {
-    if (chat == state.chat && tag == state.admins_tag && state.admins.size() < most_admins)
+void take_admin(int32_t tag, const ChatListRow& row) {
+    if (state.admins_asked.waits(tag) && state.admins.size() < most_admins)
         state.admins.push_back(row);
 }
 
-void admins_done(DialogIndex chat, int32_t tag) {
-    if (chat != state.chat || tag != state.admins_tag || state.admins_tag == 0)
+void admins_done(int32_t tag) {
+    if (!state.admins_asked.waits(tag))
         return;
+    state.admins_asked.done(tag);
     state.admins_loaded = true;
     if (std::exchange(state.filter_wanted, false))
         open_filter();
@@ -453,8 +464,10 @@ auto make_page() {
         tight_row(std::move(log), std::move(bar)));
 }
 
-void build_page() {
-    mui::Group& pages = *main_window().chat_area_pages;
+void build_page(const MainWindow& window) {
+    parts.window = window.win_main;
+    parts.chat_area_pages = window.chat_area_pages;
+    mui::Group& pages = *parts.chat_area_pages;
     state.page.page_index = static_cast<int>(pages.children().size());
     pages.add(make_page());
     Page& page = state.page;
@@ -479,7 +492,7 @@ void open_media() {
     if (photo == 0)
         return;
     if (img_ready_path(PictureKind::photo, photo) || (img_kind_enabled(PictureKind::photo) && gui_has_worker()))
-        gui_show_photo(photo);
+        open_photo(photo);
 }
 
 void catch_up() {
@@ -497,8 +510,9 @@ void forget_chat() {
 void register_admin_log(Registry& app) {
     app.on(recent_actions_shown, gui_adminlog_is_shown);
     app.owns(state);
+    app.owns(parts);
     app.on(open_recent_actions, gui_adminlog_open);
-    app.on_build(Rank::main_window_parts, build_page);
+    on_main_window(app, build_page);
     app.on_id(RID_ADMINLOG_NEED_OLDER, [] { ask_for_page(Direction::older); });
     app.on_id(RID_ADMINLOG_INFO, filter_button);
     app.on_id(RID_ADMINLOG_SEARCH_ENTER, gui_adminlog_search_changed);
@@ -522,7 +536,7 @@ void register_admin_log(Registry& app) {
     app.on<AdminLogEntry>(take_entry);
     app.on<AdminLogPageEnd>(take_page_end);
     app.on_escape(Rank::escape_focused_search, [] {
-        return gui_adminlog_is_shown() && main_window().win_main->active_object() == state.page.search_field
+        return gui_adminlog_is_shown() && parts.window->active_object() == state.page.search_field
                && gui_adminlog_search_cancel();
     });
     app.on_escape(Rank::escape_chat, [] {
@@ -560,7 +574,7 @@ ChatView& gui_adminlog_view() {
 
 bool gui_adminlog_is_shown() {
     const Page& page = state.page;
-    return page.group && main_window().chat_area_pages->get(MUIA_Group_ActivePage) == page.page_index;
+    return page.group && parts.chat_area_pages->get(MUIA_Group_ActivePage) == page.page_index;
 }
 
 void gui_adminlog_open(DialogIndex chat) {
@@ -580,13 +594,12 @@ void gui_adminlog_open(DialogIndex chat) {
     state.page.search_field->set_quietly(MUIA_String_Contents, "");
     show_object(state.page.search_group, false);
     state.page.header->set(MUIA_ChatList_SearchToggle, false);
-    state.admins_tag = gui_adminlog_new_tag();
-    gui_adminlog_ask_admins(chat, state.admins_tag);
-    main_window().chat_area_pages->set(MUIA_Group_ActivePage, state.page.page_index);
+    gui_adminlog_ask_admins(chat, state.admins_asked.renew());
+    parts.chat_area_pages->set(MUIA_Group_ActivePage, state.page.page_index);
     gui_adminlog_reset_filter();
     gui_adminlog_view_timer(true);
     // Opened from Edit group, whose window would otherwise stay over the page.
-    open_dialog(main_window().win_main, state.page.view);
+    open_dialog(parts.window, state.page.view);
 }
 
 void gui_adminlog_page_close() {
@@ -595,8 +608,8 @@ void gui_adminlog_page_close() {
     gui_adminlog_redraw_timer(false);
     gui_adminlog_view_timer(false);
     close_dialog(gui_adminlog_filter_window());
-    main_window().win_main->set(MUIA_Window_ActiveObject, nullptr);
-    main_window().chat_area_pages->set(MUIA_Group_ActivePage, 0);
+    parts.window->set(MUIA_Window_ActiveObject, nullptr);
+    parts.chat_area_pages->set(MUIA_Group_ActivePage, 0);
 }
 
 void gui_adminlog_apply_filter(LogQuery query) {

@@ -16,10 +16,8 @@ class Window;
 }
 
 /// Hands the rows of the administrators to the page, and the end of their list.
-void register_member_rows(Registry& app, std::function<void(DialogIndex, int32_t, const ChatListRow&)> take_row,
-                          std::function<void(DialogIndex, int32_t)> take_end);
-/// A tag that no other list of members uses.
-int32_t gui_adminlog_new_tag();
+void register_member_rows(Registry& app, std::function<void(int32_t tag, const ChatListRow&)> take_row,
+                          std::function<void(int32_t tag)> take_end);
 /// The first page of the chat's administrators, to come through `member_row_arrived` with the tag.
 void gui_adminlog_ask_admins(DialogIndex chat, int32_t tag);
 void register_log_filter(Registry& app);

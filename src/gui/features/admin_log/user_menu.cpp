@@ -8,10 +8,10 @@
 #include "gui/app/registry.h"
 #include "gui/chat/view/chat_view.h"
 #include "gui/features/admin_log/parts.h"
-#include "gui/features/members/members.h"
+#include "gui/session/group_hooks.h"
 #include "gui/session/nested_pump.h"
 #include "gui/session/session.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/shell.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/recent_actions.h"
@@ -111,7 +111,7 @@ std::vector<PopupMenuItem> menu_items(bool reportable) {
 bool take_answer(const MemberStatus& answer, const ChatListRow& chat, std::vector<PopupMenuItem>& items) {
     if (answer.chat != chat.id || answer.use != MemberStatusUse::learn)
         return false;
-    const bool banned = gui_restriction_reply(answer, chat, state.pending, state.states);
+    const bool banned = restriction_reply(answer, chat, state.pending, state.states);
     if (banned && (items.back().flags & PMF_DISABLED) != 0)
         items.back().flags &= ~PMF_DISABLED;
     return true;
@@ -147,7 +147,7 @@ void ban_pending(const ChatListRow& chat) {
 void ask_unban(const ChatListRow& chat) {
     const std::string buttons = format_text("%s|%s", cat_text(Text::log_menu_unban), cat_text(Text::cancel_button));
     const std::string question = cat_format(Text::log_unban_question, state.pending.name);
-    if (Requester_Message(main_window().win_main, {}, cat_text(Text::log_menu_unban), buttons, "%s", question) != 1)
+    if (Requester_Message(gui_main_window(), {}, cat_text(Text::log_menu_unban), buttons, "%s", question) != 1)
         return;
     session.send(RestrictMember{.chat = chat.id, .user = state.pending.id_text});
     gui_adminlog_view().set(MUIA_ChatView_Notice, cat_text(Text::log_user_unbanned));
@@ -158,7 +158,7 @@ void act(int32_t choice, const ChatListRow& chat, Standing standing, int32_t rep
     switch (choice) {
     case restrict_user:
         if (standing == Standing::editable_admin)
-            return gui_restriction_editor_from_reply(true, MemberStanding::admin, 0, 0, chat, state.pending);
+            return open_restriction_editor(true, MemberStanding::admin, 0, 0, chat, state.pending);
         session.send(MemberStatusWanted{.chat = chat.id, .use = MemberStatusUse::edit, .user = state.pending.id_text});
         return;
     case ban:
@@ -179,7 +179,7 @@ void take_status(MemberStatus& answer) {
     const ChatListRow* chat = gui_adminlog_chat_row();
     if (!chat || answer.chat != chat->id)
         return;
-    gui_restriction_reply(answer, *chat, state.pending, state.states);
+    restriction_reply(answer, *chat, state.pending, state.states);
 }
 
 } // namespace

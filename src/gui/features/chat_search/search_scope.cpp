@@ -3,7 +3,6 @@
 #include "gui/app/registry.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/draw/glyph_button.h"
-#include "gui/features/topics/topics.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/shell/on_main_window.h"
@@ -14,7 +13,7 @@
 
 namespace {
 
-TopicSearch topic_search;
+TopicSearch& topic_search = gui_topic_search();
 
 /// The main window's parts of a forum's search, from when it is built.
 struct {
@@ -58,10 +57,8 @@ void register_search_scope(Registry& app) {
                  .results = window.topic_list,
                  .chat_list = window.chat_list};
     });
-}
-
-TopicSearch& gui_topic_search() {
-    return topic_search;
+    app.on(update_search_scope, gui_search_scope_update);
+    app.on(apply_topics_search, gui_topics_search_apply);
 }
 
 SearchScope search_scope_for(std::string_view text, SearchMode mode, const ChatListRow* sender,
@@ -98,7 +95,7 @@ SearchScope search_scope_for(std::string_view text, SearchMode mode, const ChatL
 }
 
 void gui_search_scope_update(ChatList* chats) {
-    const DialogIndex open = gui_topics_forum() != no_dialog ? gui_topics_forum() : gui_current_chat();
+    const DialogIndex open = topics_forum_shown().value_or(gui_current_chat());
     const ChatListRow* chat = chats && open != no_dialog ? chats->call(MUIM_ChatList_FindById, open) : nullptr;
     const ChatListRow* sender = topic_search.sender ? &*topic_search.sender : nullptr;
     const SearchScope scope = search_scope_for(search_text(), topic_search.mode, sender, chat);

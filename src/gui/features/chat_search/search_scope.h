@@ -4,6 +4,7 @@
 
 #include "gui/app/hook.h"
 #include "gui/chat/list/chat_list_keys.h"
+#include "gui/session/topic_search.h"
 
 #include <optional>
 #include <string_view>
@@ -12,17 +13,6 @@ class ChatList;
 class Registry;
 
 void register_search_scope(Registry& app);
-
-enum class SearchMode : int32_t { this_chat = 0, my_messages = 1, public_posts = 2 };
-
-/// Kept by the topics panel, which calls `gui_topics_search_apply` after each change.
-struct TopicSearch {
-    bool active = false;
-    SearchMode mode = SearchMode::this_chat;
-    std::optional<ChatListRow> sender; ///< The results are this sender's.
-};
-
-TopicSearch& gui_topic_search();
 
 /// What the text, the mode and the sender make of the bar.
 struct SearchScope {
@@ -43,6 +33,3 @@ void gui_search_scope_update(ChatList* chats);
 
 /// Does nothing while the search is not active; otherwise updates the scope, filters the topics and asks anew.
 void gui_topics_search_apply();
-
-/// The topics panel asks the worker for the first page of results.
-inline Hook<void()> topics_search_page_wanted;

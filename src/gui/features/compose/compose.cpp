@@ -3,6 +3,8 @@
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
 #include "gui/features/compose/compose_state.h"
+#include "gui/features/compose/rich_text.h"
+#include "gui/session/compose_hooks.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
@@ -92,6 +94,8 @@ void register_compose(Registry& app) {
     app.owns(typing);
     app.owns(parts);
     on_main_window(app, connect_input);
+    app.on(insert_emoji_code, gui_insert_emoji_code);
+    app.on(message_to_rich_text, gui_message_to_rich_text);
     app.on_id(RID_INPUT_TYPED, input_typed);
     app.on_id(RID_INPUT_CREATE_LINK, [] { gui_create_link_dialog(input_line()); });
     app.on(input_rich_text, rich_input_text);

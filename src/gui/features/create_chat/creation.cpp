@@ -7,12 +7,12 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/features/create_chat/parts.h"
-#include "gui/features/info_panel/info_panel.h"
-#include "gui/features/settings/settings.h"
 #include "gui/kit/chat_picker/chat_picker.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
+#include "gui/session/group_hooks.h"
+#include "gui/session/info_hooks.h"
 #include "gui/session/open_hooks.h"
 #include "gui/widgets/popups/menu_item.h"
 #include "gui/widgets/popups/popup_menu.h"
@@ -101,7 +101,7 @@ void choose_auto_delete() {
     if (state.creating != Creating::nothing || !state.group_window)
         return;
     // Until one is chosen, the group gets the account's own period.
-    const int32_t current = state.group_ttl >= 0 ? state.group_ttl : std::max(gui_default_ttl(), 0);
+    const int32_t current = state.group_ttl >= 0 ? state.group_ttl : std::max(default_auto_delete(), 0);
     PopupMenuItem entry = menu_item(cat_text(Text::auto_delete), Icon::timer_on, 1);
     if (current > 0)
         entry.rich = PopupMenuRichItem{.right_text = gui_ttl_short_text(current)};
@@ -283,7 +283,7 @@ void create_channel() {
     CreateChatRequest request{.title = *title, .kind = kind, .description = about};
     // A group gets the account's own auto-delete period, as one made in "New Group" does.
     if (kind == NewChatKind::supergroup)
-        request.ttl = std::max(gui_default_ttl(), 0);
+        request.ttl = std::max(default_auto_delete(), 0);
     if (!session.send(CreateChat{.request = std::move(request)}))
         return;
     state.creating = Creating::channel;

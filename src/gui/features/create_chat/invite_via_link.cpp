@@ -5,10 +5,10 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/features/create_chat/parts.h"
-#include "gui/features/invite_links/invite_links.h"
 #include "gui/kit/chat_picker/chat_picker.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
+#include "gui/session/group_hooks.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "gui/widgets/requesters/requesters.h"
@@ -176,7 +176,7 @@ bool show_add_limit(std::string_view link) {
 std::string known_link(DialogIndex channel) {
     std::string link = gui_channel_known_link(channel);
     if (link.empty() && channel != no_dialog)
-        link = gui_invite_primary_link(channel);
+        link = primary_invite_link(channel);
     return link;
 }
 

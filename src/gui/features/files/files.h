@@ -4,6 +4,7 @@
 // pastes or picks, the upload's progress, and the opening of downloaded files.
 
 #include "gui/app/hook.h"
+#include "gui/session/compose_hooks.h"
 #include "worker/protocol/keys.h"
 
 #include <optional>
@@ -19,10 +20,6 @@ class Window;
 }
 
 void register_files(Registry& app);
-
-enum class SendAs { media, documents };
-/// Where the files go: into the chat, or into its welcome message.
-enum class SendFor { chat, welcome_message };
 
 /// Opens "Send a file" with these files for `chat`, in place of those it had. `caption` is rich text; one that is
 /// not empty is taken from the input, which is emptied once it is sent.
@@ -44,8 +41,6 @@ std::optional<PendingAttachments> gui_sendfile_take(DialogIndex chat);
 bool gui_sendfile_showing(DialogIndex chat);
 /// Whether the caption of the files that the window shows came from the message input.
 bool gui_sendfile_caption_from_input();
-/// Which files the "Send a file" requester offers.
-enum class FileChoice { any, media };
 
 /// The desktop's file dialog over `over`, with several files to choose. No paths when it was cancelled.
 std::vector<std::string> gui_pick_files_to_send(mui::Window* over, FileChoice choice);

@@ -1,13 +1,13 @@
 // Showing and hiding the panel, and the way from the open chat's profile to others and back.
 
 #include "gui/app/registry.h"
-#include "gui/features/info_panel/option_bytes.h"
 #include "gui/features/info_panel/parts.h"
 #include "gui/features/message_actions/message_actions.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/account/account.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/open_chat/open_chat.h"
+#include "gui/session/option_bytes.h"
 #include "gui/session/session.h"
 #include "gui/session/shell/on_main_window.h"
 #include "gui/session/shell/shell.h"
@@ -182,6 +182,7 @@ void register_info_panel(Registry& app) {
     register_info_contents(app);
     register_info_actions(app);
     register_option_bytes(app);
+    app.on(run_info_action, gui_info_action);
 }
 
 DialogIndex gui_info_chat() {

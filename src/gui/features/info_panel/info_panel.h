@@ -4,6 +4,7 @@
 
 #include "gui/app/hook.h"
 #include "gui/chat/list/actions.h"
+#include "gui/session/info_hooks.h"
 #include "gui/session/open_hooks.h"
 #include "worker/protocol/chat_row.h"
 
@@ -32,19 +33,8 @@ void gui_saved_dialogs_request();
 
 /// Closes what covers the profile, such as shared media or reactions. True when there was something.
 inline Hook<bool()> info_overlay_closer;
-/// For any chat, whether the panel shows it or not.
-inline Hook<void(DialogIndex chat, const ChatListRow& profile)> chat_profile_arrived;
-inline Hook<void(DialogIndex chat, std::string_view about)> chat_about_arrived;
-/// A group's or channel's whole title, which its row holds only in part when it is long.
-inline Hook<void(DialogIndex chat, std::string_view title)> chat_title_arrived;
 
 /// Runs an action of the panel for this profile, as if it were chosen in the panel.
 void gui_info_action(MemberAction action, const ChatListRow& profile);
 
-// The panel's actions that other features carry out; while nobody has joined, they do nothing.
-inline Hook<void(MemberAction action, const ChatListRow& profile, const ChatListRow& member)> info_member_action;
-inline Hook<void(const ChatListRow& chat)> info_manage_chat;
-/// `members`: those the panel lists, who are in the group already.
-inline Hook<void(const ChatListRow& chat, std::span<const PeerKey> members)> info_add_members;
-inline Hook<void(const ChatListRow& chat)> info_show_qr_code;
 inline Hook<void()> info_edit_own_profile;

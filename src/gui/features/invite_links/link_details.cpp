@@ -10,6 +10,7 @@
 #include "gui/session/chats/chats.h"
 #include "gui/session/group_hooks.h"
 #include "gui/session/requests.h"
+#include "gui/session/share_hooks.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/invite_links.h"
@@ -56,6 +57,7 @@ struct {
     bool read_only = false;
     PeopleList requests;
     PeopleList joiners;
+    Requests pages{window}; ///< Of both lists, each under its own tag.
     std::vector<std::pair<DetailsRow, uint16_t>> roles;
     std::string decision_under_way; ///< The user whose request is being answered.
 } state;
@@ -89,7 +91,7 @@ void gui_link_joiners_more(bool requested) {
     if (people.loading || people.at_end || links_state().chat.id < 0)
         return;
     if (people.tag == 0)
-        people.tag = next_request_tag();
+        people.tag = state.pages.ask();
     const ChatListRow* last = people.rows.empty() ? nullptr : people.rows.back().get();
     people.loading = session.send(JoinersWanted{.chat = links_state().chat.id,
                                                 .tag = people.tag,
@@ -101,10 +103,10 @@ void gui_link_joiners_more(bool requested) {
 }
 
 bool take_person(MemberRow& answer) {
-    if (!state.window || answer.chat != links_state().chat.id)
+    if (!state.pages.waits(answer.tag))
         return false;
     for (PeopleList* people : {&state.requests, &state.joiners}) {
-        if (people->tag == 0 || answer.tag != people->tag)
+        if (answer.tag != people->tag)
             continue;
         auto row = std::move(answer.row);
         const bool known = row && std::ranges::any_of(people->rows, [&](const auto& kept) {
@@ -118,10 +120,10 @@ bool take_person(MemberRow& answer) {
 }
 
 void end_page(const MembersPageEnd& end) {
-    if (!state.window || end.chat != links_state().chat.id)
+    if (!state.pages.waits(end.tag))
         return;
     for (PeopleList* people : {&state.requests, &state.joiners}) {
-        if (people->tag == 0 || end.tag != people->tag)
+        if (end.tag != people->tag)
             continue;
         people->loading = false;
         people->at_end = end.rc != 0 || end.entries < 1;
@@ -172,8 +174,7 @@ void click_details_row() {
         return gui_copy_invite_link(link, *state.list);
     case DetailsRow::buttons:
         if (kind == list_item_event(1)) {
-            gui_share_set_invite_link(link);
-            return gui_share_link_picker_open(ShareSource::invite_link);
+            return share_link_to_chats(ShareSource::invite_link, link);
         }
         return gui_copy_invite_link(link, *state.list);
     case DetailsRow::reactivate:
@@ -239,6 +240,7 @@ void gui_link_details_answered(const InviteLinksAnswer& answer) {
 void gui_invite_links_clear() {
     state.requests = {};
     state.joiners = {};
+    state.pages.forget();
     state.decision_under_way.clear();
 }
 

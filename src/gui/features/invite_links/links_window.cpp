@@ -5,13 +5,14 @@
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
 #include "gui/draw/qr_view.h"
-#include "gui/features/info_panel/info_panel.h"
 #include "gui/features/invite_links/parts.h"
 #include "gui/kit/chat_picker/chat_picker.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chat_windows.h"
 #include "gui/session/chats/chats.h"
+#include "gui/session/info_hooks.h"
+#include "gui/session/share_hooks.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
@@ -247,13 +248,11 @@ void press_qr_button() {
         return;
     switch (state.qr_buttons->get(MUIA_PanelButton_Value)) {
     case 0:
-        gui_share_set_qr_link(state.qr_link);
-        if (gui_qr_copy_to_clipboard())
+        if (copy_qr_picture(state.qr_link))
             state.qr_view->set(MUIA_QrView_Status, cat_text(Text::qr_copied));
         return;
     case 1:
-        gui_share_set_qr_link(state.qr_link);
-        return gui_share_link_picker_open(ShareSource::qr_link);
+        return share_link_to_chats(ShareSource::qr_link, state.qr_link);
     default:
         return close_dialog(state.qr_window);
     }
@@ -390,8 +389,7 @@ void gui_invitelink_menu(mui::Window* over, ListPanel& list, const InviteLinkRow
         return gui_copy_invite_link(text, list);
     case MenuChoice::share:
         if (!text.empty()) {
-            gui_share_set_invite_link(text);
-            gui_share_link_picker_open(ShareSource::invite_link);
+            share_link_to_chats(ShareSource::invite_link, text);
         }
         return;
     case MenuChoice::qr:
@@ -442,6 +440,13 @@ void show_share_done(ShareSource source) {
 void register_invite_links(Registry& app) {
     app.owns(state);
     app.on(open_invite_links, open_links);
+    app.on(load_invite_links, gui_invite_links_load);
+    app.on(invite_links_total, gui_invite_links_total);
+    app.on(own_active_invite_links, gui_invite_links_own_active);
+    app.on(open_invite_qr, gui_invite_qr_open);
+    app.on(primary_link_look, gui_invite_primary_look);
+    app.on(primary_invite_link, gui_invite_primary_link);
+    app.on(primary_link_clicked, gui_invite_primary_click);
     app.on(info_show_qr_code, show_username_qr);
     app.on(share_sent, show_share_done);
     app.on_id(RID_INVITE_LINKS_ENTRY, click_link_row);
@@ -514,8 +519,7 @@ void gui_invite_primary_click(mui::Window* over, ListPanel& list, PrimaryLinkPar
         return gui_copy_invite_link(primary->link.view(), list);
     case PrimaryLinkPart::buttons:
         if (kind == list_item_event(1)) {
-            gui_share_set_invite_link(primary->link.view());
-            return gui_share_link_picker_open(ShareSource::invite_link);
+            return share_link_to_chats(ShareSource::invite_link, primary->link.view());
         }
         return gui_copy_invite_link(primary->link.view(), list);
     case PrimaryLinkPart::joiners:

@@ -4,6 +4,7 @@
 #include "gui/session/session.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,15 @@ class PanelButton;
 namespace mui {
 class Window;
 }
+
+// What the links feature answers through its hooks in group_hooks.h.
+bool gui_invite_links_load(const ChatListRow& chat, bool shows_primary);
+std::optional<int32_t> gui_invite_links_total(DialogIndex chat);
+std::optional<int32_t> gui_invite_links_own_active(DialogIndex chat);
+void gui_invite_qr_open(std::string_view link);
+std::optional<PrimaryLinkLook> gui_invite_primary_look(DialogIndex chat);
+std::string gui_invite_primary_link(DialogIndex chat);
+void gui_invite_primary_click(mui::Window* over, ListPanel& list, PrimaryLinkPart part);
 
 /// What one row of the "Invite links" list stands for.
 enum class LinksRow : uint8_t {

@@ -7,7 +7,7 @@
 #include "gui/kit/window_kit.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/shell.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/people.h"
 #include "worker/protocol/dialogs.h"
@@ -148,7 +148,7 @@ void press_button() {
 }
 
 void tell(std::string_view text) {
-    Requester_Message(main_window().win_main, {}, cat_text(Text::program_name), cat_text(Text::button_ok), "%s", text);
+    Requester_Message(gui_main_window(), {}, cat_text(Text::program_name), cat_text(Text::button_ok), "%s", text);
 }
 
 void take_invite(InviteChecked& answer) {
@@ -172,8 +172,8 @@ void take_join_failure(InviteJoinFailed& answer) {
     const bool group = answer.group;
     const std::string_view error = answer.error;
     if (contains(error, "CHANNELS_TOO_MUCH"))
-        Requester_Message(main_window().win_main, {}, cat_text(Text::too_many_communities), cat_text(Text::button_ok),
-                          "%s", cat_text(Text::leave_some_first));
+        Requester_Message(gui_main_window(), {}, cat_text(Text::too_many_communities), cat_text(Text::button_ok), "%s",
+                          cat_text(Text::leave_some_first));
     else if (contains(error, "INVITE_REQUEST_SENT"))
         gui_chatview_notice(cat_text(group ? Text::request_sent_group : Text::request_sent_channel));
     else if (contains(error, "USERS_TOO_MUCH"))

@@ -27,6 +27,8 @@ struct {
     ListPanel* list = nullptr;
 
     ChatListRow chat;
+    /// The pages out, of the requests alone (`tag`) and of the finds (`search_tag`).
+    Requests pages{window};
     int32_t tag = 0;
     bool loading = false;
     bool at_end = false;
@@ -96,7 +98,7 @@ void gui_requests_more() {
     if (state.loading || state.at_end || state.chat.id < 0)
         return;
     if (state.tag == 0)
-        state.tag = gui_next_member_tag();
+        state.tag = state.pages.ask();
     state.loading = request_after(state.requests, state.tag, "");
 }
 
@@ -116,7 +118,8 @@ void search_changed() {
         state.search_text = std::move(text);
         state.found.clear();
         state.search_at_end = false;
-        state.search_tag = gui_next_member_tag();
+        state.pages.done(state.search_tag);
+        state.search_tag = state.pages.ask();
         gui_requests_more_search();
     }
     gui_join_requests_fill();
@@ -245,7 +248,9 @@ void register_join_requests(Registry& app) {
     app.on(open_join_requests, [](const ChatListRow& chat) {
         build_window();
         state.chat = chat;
+        state.pages.forget();
         state.tag = 0;
+        state.search_tag = 0;
         state.loading = false;
         state.at_end = false;
         state.requests.clear();
@@ -270,8 +275,7 @@ void register_join_requests(Registry& app) {
         gui_join_requests_fill();
     });
     app.on(member_row_arrived, [](MemberRow& answer) {
-        if (!state.window || answer.chat != state.chat.id || answer.tag == 0
-            || (answer.tag != state.tag && answer.tag != state.search_tag))
+        if (!state.pages.waits(answer.tag))
             return;
         auto& rows = answer.tag == state.tag ? state.requests : state.found;
         auto row = std::move(answer.row);
@@ -282,7 +286,7 @@ void register_join_requests(Registry& app) {
             rows.push_back(std::move(row));
     });
     app.on(member_page_done, [](const MembersPageEnd& end) {
-        if (!state.window || end.chat != state.chat.id || end.tag == 0)
+        if (!state.pages.waits(end.tag))
             return;
         const int32_t entries = end.entries;
         if (end.tag == state.tag) {

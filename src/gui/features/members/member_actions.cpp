@@ -89,7 +89,7 @@ TextId error_text(std::string_view error, bool in_channel, bool added_bot) {
 
 /// The bot that the last add went to, when it was one.
 const ChatListRow* added_bot() {
-    const ChatListRow* kept = gui_picker_kept_first();
+    const ChatListRow* kept = picker_kept_first();
     return kept && kept->has(RowFlag::bot) ? kept : nullptr;
 }
 

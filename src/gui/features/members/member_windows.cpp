@@ -250,7 +250,7 @@ void add_list_line(const MemberWindow& record, ChatListRow& row) {
 void gui_member_row_event(MemberRow& answer) {
     for (int number : {first_members_window, second_members_window}) {
         MemberWindow& record = state.windows[number];
-        if (!record.window || record.chat != answer.chat || record.tag != answer.tag)
+        if (!record.pages.waits(answer.tag))
             continue;
         auto row = std::move(answer.row);
         if (!row)
@@ -268,7 +268,7 @@ void gui_members_page_done(MembersPageEnd& end) {
     const int32_t total = end.total;
     for (int number : {first_members_window, second_members_window}) {
         MemberWindow& record = state.windows[number];
-        if (!record.window || record.chat != end.chat || record.tag != end.tag)
+        if (!record.pages.waits(end.tag))
             continue;
         record.loading = false;
         record.loaded += entries;
@@ -453,10 +453,6 @@ void gui_members_search_changed(int number) {
 
 } // namespace
 
-int32_t gui_next_member_tag() {
-    return next_request_tag();
-}
-
 void gui_members_request(MemberWindow& record, bool restart) {
     if (!gui_has_worker() || record.chat < 0)
         return;
@@ -465,7 +461,7 @@ void gui_members_request(MemberWindow& record, bool restart) {
         record.loaded = 0;
         record.total = 0;
         record.at_end = false;
-        record.tag = gui_next_member_tag();
+        record.tag = record.pages.renew();
         record.list->call(MUIM_ChatList_SetProfile, std::make_unique<ChatListRow>(record.chat_row));
         record.list->set(MUIA_ChatList_EmptyText, cat_text(Text::list_loading));
     } else if (record.loading || record.at_end) {

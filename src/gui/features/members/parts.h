@@ -2,6 +2,7 @@
 
 #include "gui/chat/list/actions.h"
 #include "gui/features/members/members.h"
+#include "gui/session/requests.h"
 
 #include <array>
 #include <string>
@@ -30,7 +31,8 @@ struct MemberWindow {
 
     DialogIndex chat = no_dialog;
     MemberListMode kind = MemberListMode::recent;
-    int32_t tag = 0;
+    Requests pages{window};
+    int32_t tag = 0;    ///< Of the list shown, which each of its pages brings; a new search or reload renews it.
     int32_t loaded = 0; ///< The offset of the next page.
     int32_t total = 0;
     bool loading = false;

@@ -6,6 +6,7 @@
 #include "gui/draw/image_cache.h"
 #include "gui/features/settings/settings.h"
 #include "gui/session/account/account.h"
+#include "gui/session/group_hooks.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/open_hooks.h"
 #include "gui/session/shell/shell.h"

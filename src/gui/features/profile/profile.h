@@ -9,6 +9,3 @@
 class Registry;
 
 void register_profile(Registry& app);
-
-/// The service has answered on a chat's new photo: taken, or refused.
-inline Hook<void(DialogIndex chat)> chat_photo_answered;

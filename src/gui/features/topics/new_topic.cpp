@@ -11,7 +11,7 @@
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/session.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/shell.h"
 #include "gui/widgets/editor/input_group.h"
 #include "texts/people.h"
 #include "worker/protocol/keys.h"
@@ -174,7 +174,7 @@ namespace {
 
 void take_failure(TopicNotCreated& answer) {
     topic_not_created(answer.forum);
-    gui_notice(main_window().win_main, cat_format(Text::topic_not_created, txt_from_utf8(answer.error, {}, 96)));
+    gui_notice(gui_main_window(), cat_format(Text::topic_not_created, txt_from_utf8(answer.error, {}, 96)));
 }
 
 } // namespace

@@ -9,13 +9,12 @@
 #include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/draw/glyph_button.h"
-#include "gui/features/chat_search/search_scope.h"
-#include "gui/features/chat_search/sender_filter/member_picker.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/on_main_window.h"
+#include "gui/session/topic_search.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "texts/chat_search.h"
@@ -35,12 +34,22 @@ struct {
     std::string topics_searched;
 } state;
 
+/// The main window's parts that the search works on, from when it is built; none before.
+struct {
+    mui::Window* window = nullptr;
+    ChatList* chat_list = nullptr;
+    ChatList* header = nullptr;
+    ChatList* list = nullptr;
+    mui::Group* search_row = nullptr;
+    TextEdit* field = nullptr;
+} parts;
+
 ChatList& list() {
-    return *main_window().topic_list;
+    return *parts.list;
 }
 
 TextEdit& field() {
-    return *main_window().topic_search_field;
+    return *parts.field;
 }
 
 TopicSearch& search() {
@@ -103,11 +112,11 @@ void take_results(ScopedSearchResults& results) {
 }
 
 void apply() {
-    gui_topics_search_apply();
+    apply_topics_search();
 }
 
 void activate_field() {
-    main_window().win_main->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(&field()));
+    parts.window->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(&field()));
 }
 
 void drop_sender() {
@@ -122,7 +131,7 @@ void text_changed() {
     if (search().mode == SearchMode::this_chat && !search().sender && equals_ignoring_case(search_text(), "from:")) {
         field().set_quietly(MUIA_String_Contents, "");
         apply();
-        memberwin_open(forum());
+        open_member_picker(forum());
         return;
     }
     apply();
@@ -143,7 +152,7 @@ void calendar_of_forum() {
 
 void choose_sender() {
     if (search().active)
-        memberwin_open(forum());
+        open_member_picker(forum());
 }
 
 void clear_field() {
@@ -206,7 +215,7 @@ void scope_clicked() {
     case ScopePart::clear_sender:
         return drop_sender();
     case ScopePart::sender:
-        return memberwin_open(forum());
+        return open_member_picker(forum());
     case ScopePart::scope:
         return scope_menu();
     case ScopePart::none:
@@ -244,8 +253,13 @@ void take_sender(const PickedMember& picked) {
     apply();
 }
 
-void connect_search() {
-    const MainWindow& window = main_window();
+void connect_search(const MainWindow& window) {
+    parts = {.window = window.win_main,
+             .chat_list = window.chat_list,
+             .header = window.topic_header,
+             .list = window.topic_list,
+             .search_row = window.topic_search_row,
+             .field = window.topic_search_field};
     window.topic_search_field->on(MUIA_String_Contents, raises(RID_TOPICS_SEARCH_TEXT));
     window.topic_search_field->on(MUIA_String_Acknowledge, raises(RID_TOPICS_SEARCH_ENTER));
     window.topic_back_button->on(MUIA_Pressed, false, raises(RID_TOPICS_SEARCH_CLOSE));
@@ -261,7 +275,8 @@ void connect_search() {
 
 void register_topic_search(Registry& app) {
     app.owns(state);
-    app.on_build(Rank::main_window_parts, connect_search);
+    app.owns(parts);
+    on_main_window(app, connect_search);
     app.on_id(RID_TOPICS_SEARCH_TEXT, text_changed);
     app.on_id(RID_TOPICS_SEARCH_ENTER, choose_first);
     app.on_id(RID_TOPICS_SEARCH_CLOSE, [] {
@@ -280,28 +295,26 @@ void register_topic_search(Registry& app) {
 }
 
 void gui_topics_search_start() {
-    const MainWindow& window = main_window();
-    if (search().active || forum() == no_dialog || !window.topic_search_row)
+    if (search().active || forum() == no_dialog || !parts.search_row)
         return;
     search() = {.active = true};
     state = {};
     field().set_quietly(MUIA_String_Contents, "");
-    show_object(window.topic_search_row, true);
-    show_object(window.topic_header, false);
-    gui_search_scope_update(window.chat_list);
+    show_object(parts.search_row, true);
+    show_object(parts.header, false);
+    update_search_scope(parts.chat_list);
     activate_field();
 }
 
 void gui_topics_search_reset() {
-    const MainWindow& window = main_window();
     search() = {};
     state = {};
-    memberwin_close();
-    if (window.topic_search_field)
+    close_member_picker();
+    if (parts.field)
         field().set_quietly(MUIA_String_Contents, "");
-    show_object(window.topic_header, true);
-    show_object(window.topic_search_row, false);
-    if (!window.topic_list)
+    show_object(parts.header, true);
+    show_object(parts.search_row, false);
+    if (!parts.list)
         return;
     list().set(MUIA_ChatList_ScopeCard, nullptr);
     list().set(MUIA_ChatList_HideRows, false);

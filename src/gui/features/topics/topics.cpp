@@ -9,12 +9,15 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
-#include "gui/features/info_panel/info_panel.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
+#include "gui/session/info_hooks.h"
 #include "gui/session/open_chat/open_chat.h"
+#include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/on_main_window.h"
+#include "gui/session/shell/shell.h"
+#include "gui/session/topic_search.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/kit.h"
 #include "texts/people.h"
@@ -22,6 +25,7 @@
 #include "worker/protocol/records/topics.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -31,14 +35,24 @@ struct {
     bool more = false;
 } state;
 
+/// The main window's parts that the panel works on, from when it is built; none before.
+struct {
+    ChatList* chat_list = nullptr;
+    mui::Group* chats_group = nullptr;
+    mui::Group* panel = nullptr;
+    ChatList* header = nullptr;
+    mui::Group* search_row = nullptr;
+    ChatList* list = nullptr;
+} parts;
+
 ChatList& list() {
-    return *main_window().topic_list;
+    return *parts.list;
 }
 
 /// The one that comes is shown before the other goes: with the column empty for a moment, the window would shrink.
 void show_panel(bool shown) {
-    mui::Group* coming = shown ? main_window().topic_panel : main_window().chats_group;
-    mui::Group* going = shown ? main_window().chats_group : main_window().topic_panel;
+    mui::Group* coming = shown ? parts.panel : parts.chats_group;
+    mui::Group* going = shown ? parts.chats_group : parts.panel;
     show_object(coming, true);
     show_object(going, false);
 }
@@ -49,7 +63,7 @@ void show_header(const ChatListRow& forum) {
     const std::string counted = members <= 0   ? std::string()
                                 : members == 1 ? std::string(cat_text(Text::one_member))
                                                : cat_format(Text::n_members, members);
-    main_window().topic_header->set(MUIA_ChatList_Title(forum.title.view()), MUIA_ChatList_Subtitle(counted));
+    parts.header->set(MUIA_ChatList_Title(forum.title.view()), MUIA_ChatList_Subtitle(counted));
 }
 
 void request_page(bool next) {
@@ -140,7 +154,7 @@ void act_on_topic() {
         return send_action(topic, close ? TopicAction::close : TopicAction::reopen);
     }
     case TopicMenuChoice::delete_topic:
-        if (Requester_Message(main_window().win_main, {}, txt_to_plain(row->title.view()),
+        if (Requester_Message(gui_main_window(), {}, txt_to_plain(row->title.view()),
                               cat_text(Text::buttons_delete_cancel), "%s", cat_text(Text::ask_delete_topic))
             != 1)
             return;
@@ -188,7 +202,7 @@ void header_menu() {
     // A line below "Create topic", when it is there.
     menu.push_back(
         menu_item(cat_text(Text::topics_view_group_info), Icon::info, HeaderChoice::group_info, PMF_SEPARATOR));
-    if (main_window().topic_search_row && list().call(MUIM_ChatList_GetByIndex, 1))
+    if (parts.search_row && list().call(MUIM_ChatList_GetByIndex, 1))
         menu.push_back(menu_item(cat_text(Text::search_placeholder), Icon::search_menu, HeaderChoice::search));
     menu.push_back(menu_item(cat_text(Text::view_as_messages), Icon::view_as_messages, HeaderChoice::as_messages));
     if (forum->has(RowFlag::admin))
@@ -204,12 +218,12 @@ void header_menu() {
             menu_item(cat_text(Text::leave_group), Icon::leave, HeaderChoice::leave, PMF_SEPARATOR | PMF_DANGER));
     // The menu may outlast the row: the chat list can change while it is open.
     const ChatListRow kept = *forum;
-    const auto choice = static_cast<HeaderChoice>(PopupMenu_Open(*main_window().topic_header, menu));
+    const auto choice = static_cast<HeaderChoice>(PopupMenu_Open(*parts.header, menu));
     const auto panel_action = std::ranges::find(panel_actions, choice, &std::pair<HeaderChoice, MemberAction>::first);
     if (panel_action != std::end(panel_actions)) {
-        gui_info_action(panel_action->second, kept);
+        run_info_action(panel_action->second, kept);
     } else if (choice == HeaderChoice::group_info) {
-        gui_info_show_profile(kept.id, ProfileKind::chat);
+        open_profile(kept.id, ProfileKind::chat);
     } else if (choice == HeaderChoice::create_topic) {
         topicwin_open(state.forum, used_colors());
     } else if (choice == HeaderChoice::search) {
@@ -227,12 +241,12 @@ void back_from_sub_chat() {
     if (!row || !row->flags.has_any({RowFlag::thread_view, RowFlag::direct_messages}) || row->parent_dialog < 0)
         return;
     if (gui_chat_row(row->parent_dialog))
-        main_window().chat_list->set(MUIA_ChatList_ActiveChat, row->parent_dialog);
+        parts.chat_list->set(MUIA_ChatList_ActiveChat, row->parent_dialog);
 }
 
 /// The highlighted topic of a forum's row opens that topic at once.
 void open_topic_box() {
-    const DialogIndex forum = main_window().chat_list->get(MUIA_ChatList_TopicsChat);
+    const DialogIndex forum = parts.chat_list->get(MUIA_ChatList_TopicsChat);
     const ChatListRow* row = gui_chat_row(forum);
     if (!row || row->topic_previews.empty() || !gui_has_worker())
         return;
@@ -245,8 +259,13 @@ void open_topic_box() {
     gui_topics_open_topic(first);
 }
 
-void connect_panel() {
-    const MainWindow& window = main_window();
+void connect_panel(const MainWindow& window) {
+    parts = {.chat_list = window.chat_list,
+             .chats_group = window.chats_group,
+             .panel = window.topic_panel,
+             .header = window.topic_header,
+             .search_row = window.topic_search_row,
+             .list = window.topic_list};
     list().on(MUIA_ChatList_ActiveChat, raises(RID_TOPIC_CHOSEN));
     list().on(MUIA_ChatList_NeedMore, true, raises(RID_TOPICS_MORE));
     list().on(MUIA_ChatList_TopicAction, raises(RID_TOPIC_MENU_ACTION));
@@ -283,7 +302,7 @@ void follow_forum_change(DialogIndex chat) {
         return;
     if (!row->has(RowFlag2::forum) && chat == state.forum) {
         gui_topics_panel_hide();
-        main_window().chat_list->set_quietly(MUIA_ChatList_ActiveChat, chat);
+        parts.chat_list->set_quietly(MUIA_ChatList_ActiveChat, chat);
         app_return_id(RID_CHAT_SELECTED);
     } else if (row->has(RowFlag2::forum) && gui_is_current_chat(chat)) {
         gui_topics_panel_show(chat);
@@ -294,8 +313,10 @@ void follow_forum_change(DialogIndex chat) {
 
 void register_topics(Registry& app) {
     app.owns(state);
-    app.on_build(Rank::main_window_parts, connect_panel);
+    app.owns(parts);
+    on_main_window(app, connect_panel);
     app.on(forum_selected, gui_topics_panel_show);
+    app.on(topics_forum_shown, [] { return state.forum != no_dialog ? std::optional(state.forum) : std::nullopt; });
     app.on(draft_changed, gui_topics_set_draft);
     app.on(chat_profile_arrived, [](DialogIndex chat, const ChatListRow& profile) {
         const ChatListRow* row = chat == state.forum ? gui_chat_row(chat) : nullptr;
@@ -342,7 +363,7 @@ void gui_topics_panel_show(DialogIndex forum) {
         gui_topics_search_reset();
         state = {.forum = forum};
         list().call(MUIM_ChatList_Clear);
-        main_window().topic_header->call(MUIM_ChatList_SetProfile, std::make_unique<ChatListRow>(*row));
+        parts.header->call(MUIM_ChatList_SetProfile, std::make_unique<ChatListRow>(*row));
         // The forum's information and members, so that its row counts them as they are now.
         session.send(ChatInfoWanted{.chat = forum});
     }

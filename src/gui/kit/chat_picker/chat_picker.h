@@ -4,6 +4,7 @@
 // program; "Share with..." sends a link, a QR picture or a message to several chats at once.
 
 #include "gui/app/hook.h"
+#include "gui/session/share_hooks.h"
 #include "worker/protocol/chat_row.h"
 #include "worker/protocol/keys.h"
 
@@ -114,8 +115,6 @@ mui::Window* gui_picker_group_created(bool close);
 inline Hook<void(DialogIndex chat)> picker_limit_reached;
 /// A short notice over the list of "Forward to...", such as a link copied.
 void gui_picker_notice(std::string_view text);
-/// The "Invite via Link" row was clicked.
-inline Hook<void(DialogIndex chat)> invite_link_requested;
 void gui_picker_invite_row(DialogIndex group);
 
 /// A bot's "Add to Group": offers the groups it may be added to and the channels the account administers, archived
@@ -125,8 +124,6 @@ void gui_picker_add_bot(DialogIndex bot, bool joins_groups);
 void gui_picker_share_contact(DialogIndex contact);
 
 // Sharing
-
-enum class ShareSource : int32_t { invite_link = 0, qr_link = 1, message_link = 2 };
 
 /// The link of the invite-link window, and of the QR window.
 void gui_share_set_invite_link(std::string_view link);
@@ -151,6 +148,3 @@ ForwardNotice gui_forward_done_text(const ChatListRow* first, const ChatListRow*
 
 /// Shown when WEVT_FORWARD_DONE reports success.
 void gui_forward_notice_prepare(ForwardNotice notice);
-
-/// The QR window shows "Done!" after the picture went out, the invite-links window after the link did.
-inline Hook<void(ShareSource source)> share_sent;

@@ -5,6 +5,7 @@
 #include "gui/chat/list/chat_list.h"
 #include "gui/kit/chat_picker/picker_state.h"
 #include "gui/session/contact_answers.h"
+#include "gui/session/group_hooks.h"
 #include "gui/session/session.h"
 #include "texts/chat_picker.h"
 #include "worker/protocol/records/contacts.h"
@@ -106,6 +107,7 @@ const ChatListRow* gui_picker_kept_first() {
 }
 
 void register_contact_rows(Registry& app) {
+    app.on(picker_kept_first, gui_picker_kept_first);
     // The Contacts window takes the events, and passes on those of other requests.
     app.on(contact_row_arrived, keep_row);
     app.on(contacts_done_arrived, add_kept_rows);

@@ -279,6 +279,14 @@ void gui_forward_notice_prepare(ForwardNotice notice) {
 }
 
 void register_share_window(Registry& app) {
+    app.on(share_link_to_chats, [](ShareSource source, std::string_view link) {
+        source == ShareSource::qr_link ? gui_share_set_qr_link(link) : gui_share_set_invite_link(link);
+        gui_share_link_picker_open(source);
+    });
+    app.on(copy_qr_picture, [](std::string_view link) {
+        gui_share_set_qr_link(link);
+        return gui_qr_copy_to_clipboard();
+    });
     app.on_id(RID_SHARE_SELECTION, share_selection_changed);
     app.on_id(RID_SHARE_TOKEN_REMOVED, remove_token);
     app.on_id(RID_SHARE_WINDOW, follow_window);

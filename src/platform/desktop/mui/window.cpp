@@ -138,6 +138,7 @@ void Window::open() {
         .is_dialog = !m_menu_strip,
         .finish_drawing = [this] { finish_drawing(); },
     });
+    ++m_openings;
     owner.m_open_windows.push_back(this);
     update_menus();
     if (owner.m_iconified)

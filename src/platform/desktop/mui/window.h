@@ -78,6 +78,8 @@ public:
     Area* root() const { return m_root.get(); }
 
     bool is_open() const { return m_raw != nullptr; }
+    /// How often it has opened: a window that shows the same count is still in the opening that it was in.
+    uint32_t openings() const { return m_openings; }
     bool is_asleep() const;
     /// Null while it is closed.
     RawWindow* raw() const { return m_raw.get(); }
@@ -133,6 +135,7 @@ private:
     WindowLength m_height;
     CloseCause m_close_cause = CloseCause::close_gadget;
     uint32_t m_disabled_keys = 0;
+    uint32_t m_openings = 0;
     int m_sleep_count = 0;
     bool m_close_gadget = true;
     bool m_size_gadget = true;

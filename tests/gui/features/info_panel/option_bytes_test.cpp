@@ -1,6 +1,6 @@
 #include "core/service_kinds.h"
 #include "gui/features/group_settings/boosts/level_list.h"
-#include "gui/features/info_panel/option_bytes.h"
+#include "gui/session/option_bytes.h"
 #include "worker/protocol/administration.h"
 #include "worker/protocol/chat_info.h"
 

@@ -3,6 +3,7 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/requests.h"
 #include "gui/session/session.h"
 #include "texts/chat_search.h"
 #include "texts/settings.h"
@@ -19,10 +20,9 @@ struct {
     PanelButton* cancel = nullptr;
 
     DialogIndex chat = no_dialog; ///< `no_dialog` while closed.
-    int32_t sequence = 0;
-    int32_t received = 0; ///< Rows of the current search.
-    bool in_flight = false;
-    bool pending = false; ///< The name changed while a search was out.
+    Requests asked{window};       ///< One search out at a time.
+    int32_t received = 0;         ///< Rows of the current search.
+    bool pending = false;         ///< The name changed while a search was out.
     std::optional<PickedMember> choice;
 } state;
 
@@ -43,21 +43,20 @@ void memberwin_build() {
 void search() {
     if (!gui_has_worker() || state.chat == no_dialog)
         return;
-    if (state.in_flight) {
+    if (state.asked.busy()) {
         state.pending = true;
         return;
     }
     state.received = 0;
-    ++state.sequence;
-    if (session.send(
-            SenderSearch{.chat = state.chat, .tag = state.sequence, .name = std::string(state.search->text())})) {
-        state.in_flight = true;
+    const int32_t tag = state.asked.renew();
+    if (session.send(SenderSearch{.chat = state.chat, .tag = tag, .name = std::string(state.search->text())}))
         state.pending = false;
-    }
+    else
+        state.asked.forget();
 }
 
 bool is_current(DialogIndex chat, int32_t tag) {
-    return state.chat != no_dialog && chat == state.chat && tag == state.sequence;
+    return state.chat != no_dialog && chat == state.chat && state.asked.waits(tag);
 }
 
 void memberwin_fill(SenderMatch& match) {
@@ -74,7 +73,7 @@ void memberwin_fill(SenderMatch& match) {
 void memberwin_no_result(SenderSearchDone& done) {
     if (!is_current(done.chat, done.tag))
         return;
-    state.in_flight = false;
+    state.asked.done(done.tag);
     if (state.pending)
         return search();
     if (state.received == 0 && state.members) {
@@ -101,7 +100,7 @@ void memberwin_open(DialogIndex chat) {
     if (!state.window)
         memberwin_build();
     state.chat = chat;
-    state.in_flight = false;
+    state.asked.forget();
     state.pending = false;
     state.search->set_quietly(MUIA_String_Contents, "");
     state.members->call(MUIM_ChatList_Clear);
@@ -125,7 +124,7 @@ const ChatList* memberwin_list() {
 }
 
 bool memberwin_search_outstanding() {
-    return state.in_flight;
+    return state.asked.busy();
 }
 
 void register_member_picker(Registry& app) {
@@ -133,6 +132,8 @@ void register_member_picker(Registry& app) {
     app.on_id(RID_SENDER_FILTER_TEXT, search);
     app.on_id(RID_SENDER_FILTER_CHOSEN, choose);
     app.on_id(RID_SENDER_FILTER_CLOSE, memberwin_close);
+    app.on(open_member_picker, memberwin_open);
+    app.on(close_member_picker, memberwin_close);
     app.on<SenderMatch>(memberwin_fill);
     app.on<SenderSearchDone>(memberwin_no_result);
     app.on_shutdown(Rank::close_windows, memberwin_close);

@@ -4,6 +4,7 @@
 // messages a search is to find. The members arrive one event at a time; a sequence number tells stale ones apart.
 
 #include "gui/app/hook.h"
+#include "gui/session/topic_search.h"
 #include "worker/protocol/chat_row.h"
 
 #include <memory>
@@ -18,14 +19,8 @@ void memberwin_open(DialogIndex chat);
 /// Answers that arrive afterwards are dropped.
 void memberwin_close();
 
-/// The picked member and the chat it was picked in, once; RID_MEMBER_PICKED says that one is waiting.
-struct PickedMember {
-    ChatListRow member;
-    DialogIndex chat = no_dialog;
-};
+/// The picked member, once; RID_MEMBER_PICKED says that one is waiting.
 std::optional<PickedMember> memberwin_take_choice();
-/// Whoever opened the picker outside the chat's own search takes the choice here.
-inline Hook<void(const PickedMember&)> member_picked;
 
 // For tests
 class ChatList;

@@ -6,11 +6,12 @@
 #include "gui/app/registry.h"
 #include "gui/features/group_settings/direct_messages/price_steps.h"
 #include "gui/features/group_settings/settings_page.h"
-#include "gui/features/invite_links/invite_links.h"
 #include "gui/kit/chat_picker/chat_picker.h"
 #include "gui/kit/list_pictures.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/group_hooks.h"
+#include "gui/session/share_hooks.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "texts/group_settings.h"
@@ -126,7 +127,7 @@ void click() {
             return copy_link();
         const PopupMenuItem entries[] = {menu_item(cat_text(Text::link_menu_qr), Icon::qr_code, 1)};
         if (PopupMenu_Open(*state.list, entries) == 1)
-            gui_invite_qr_open(format_text("https://%s", state.link));
+            open_invite_qr(format_text("https://%s", state.link));
         return;
     }
     if (state.list->get(MUIA_ListPanel_EventKind) == ListEvent::context)
@@ -134,8 +135,7 @@ void click() {
     if (*tag == Tag::link_buttons) {
         if (state.list->get(MUIA_ListPanel_EventKind) != list_item_event(1))
             return copy_link();
-        gui_share_set_invite_link(format_text("https://%s", state.link));
-        return gui_share_link_picker_open(ShareSource::invite_link);
+        return share_link_to_chats(ShareSource::invite_link, format_text("https://%s", state.link));
     }
     if (*tag == Tag::allow) {
         state.allowed = !state.allowed;

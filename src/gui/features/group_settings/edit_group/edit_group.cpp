@@ -6,15 +6,13 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/draw/image_cache.h"
-#include "gui/features/compose/compose.h"
 #include "gui/features/group_settings/settings_page.h"
-#include "gui/features/info_panel/info_panel.h"
-#include "gui/features/info_panel/option_bytes.h"
-#include "gui/features/invite_links/invite_links.h"
-#include "gui/features/profile/profile.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
+#include "gui/session/compose_hooks.h"
 #include "gui/session/group_hooks.h"
+#include "gui/session/info_hooks.h"
+#include "gui/session/option_bytes.h"
 #include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/colors/color_window.h"
@@ -87,7 +85,7 @@ void pick_emoji() {
     TextEdit& name = *state.name_field;
     const Rect box = button.box().translated(button.window()->box().origin());
     emojiwin_open(button, {box.right(), box.y}, {.emoji = [&name](EmojiNumber emoji) {
-                      gui_insert_emoji_code(name, emoji);
+                      insert_emoji_code(name, emoji);
                       return false;
                   }});
     if (is_open(state.window))
@@ -354,7 +352,7 @@ void register_edit_group(Registry& app) {
     });
     // A link made, revoked or deleted in "Invite links" counts at once in the row that opened it.
     app.on(invite_links_arrived, [](DialogIndex chat) {
-        const std::optional<int32_t> active = gui_invite_links_own_active(chat);
+        const std::optional<int32_t> active = own_active_invite_links(chat);
         if (!active)
             return;
         if (auto kept = state.summaries.find(chat); kept != state.summaries.end())

@@ -1,7 +1,7 @@
 // A click in the lists: the type, the link, and the switches for who may send and join.
 
 #include "gui/features/group_settings/group_type/parts.h"
-#include "gui/features/invite_links/invite_links.h"
+#include "gui/session/group_hooks.h"
 
 #include <algorithm>
 
@@ -39,11 +39,11 @@ void click(RowActions<Role>& rows, ListPanel* list) {
     case Role::private_type:
         return choose_type(false);
     case Role::primary_link:
-        return gui_invite_primary_click(over, *list, PrimaryLinkPart::link);
+        return primary_link_clicked(over, *list, PrimaryLinkPart::link);
     case Role::link_buttons:
-        return gui_invite_primary_click(over, *list, PrimaryLinkPart::buttons);
+        return primary_link_clicked(over, *list, PrimaryLinkPart::buttons);
     case Role::joiners:
-        return gui_invite_primary_click(over, *list, PrimaryLinkPart::joiners);
+        return primary_link_clicked(over, *list, PrimaryLinkPart::joiners);
     case Role::join_to_send:
         state.join_to_send = !state.join_to_send;
         break;

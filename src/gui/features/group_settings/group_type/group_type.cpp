@@ -10,6 +10,7 @@
 #include "gui/session/chat_windows.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/group_hooks.h"
+#include "gui/session/share_hooks.h"
 
 namespace grouptype_parts {
 

@@ -2,7 +2,7 @@
 
 #include "core/service_settings.h"
 #include "gui/features/group_settings/group_type/parts.h"
-#include "gui/features/invite_links/invite_links.h"
+#include "gui/session/group_hooks.h"
 #include "texts/group_settings.h"
 #include "texts/invite_links.h"
 
@@ -67,7 +67,7 @@ ListRow switch_row(TextId label, bool on) {
 
 /// A private chat is joined by its primary link, which can be copied, shared and followed to its joiners here.
 void add_primary_link(bool channel) {
-    const std::optional<PrimaryLinkLook> look = gui_invite_primary_look(state.chat.id);
+    const std::optional<PrimaryLinkLook> look = primary_link_look(state.chat.id);
     // Below the type choice, or at the top of "Invite link", where the caption would touch the frame.
     state.type_rows.add(spacer_row());
     state.type_rows.add(header_row(cat_text(Text::primary_link), HeaderFlag::no_line));

@@ -2,7 +2,7 @@
 
 #include "gui/features/group_settings/group_type/parts.h"
 #include "gui/features/group_settings/settings_page.h"
-#include "gui/features/invite_links/invite_links.h"
+#include "gui/session/group_hooks.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/group_settings.h"
 
@@ -27,7 +27,7 @@ bool gui_grouptype_join_request() {
 
 /// A changed join approval may hold for the chat's existing links too: asks when there are any.
 void gui_grouptype_confirm_links(const std::string& link) {
-    const int32_t total = gui_invite_links_total(state.chat.id).value_or(0);
+    const int32_t total = invite_links_total(state.chat.id).value_or(0);
     if (total <= 0)
         return gui_grouptype_apply(link, -1);
     const bool group = !is_channel();
@@ -57,7 +57,7 @@ void gui_grouptype_save() {
     const EditState& edit = edit_state();
     if (edit.row.kind != PeerKind::channel || gui_grouptype_join_request() == edit.join_request.loaded)
         return gui_grouptype_apply(link, -1);
-    if (!state.links_pending && gui_invite_links_total(edit.chat))
+    if (!state.links_pending && invite_links_total(edit.chat))
         return gui_grouptype_confirm_links(link);
     // The question waits for the links.
     state.saving = link;
@@ -97,7 +97,7 @@ void press_button() {
 
 /// The chat's own links, whose primary one the private type shows.
 void gui_grouptype_sync_settings() {
-    state.links_pending = gui_invite_links_load(state.chat, state.read_only || !state.is_public);
+    state.links_pending = load_invite_links(state.chat, state.read_only || !state.is_public);
 }
 
 } // namespace grouptype_parts

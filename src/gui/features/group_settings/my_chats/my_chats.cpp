@@ -9,6 +9,7 @@
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/open_hooks.h"
+#include "gui/session/requests.h"
 #include "gui/session/session.h"
 #include "texts/group_settings.h"
 #include "worker/protocol/dialogs.h"
@@ -40,8 +41,8 @@ struct {
     ListPanel* list = nullptr;
     RowActions<Click> rows;
     Mode mode = Mode::groups;
-    int32_t generation = 0;
-    bool pending = false; ///< The worker has not finished the list.
+    Requests asked{window}; ///< The list out, the newest only.
+    bool pending = false;   ///< The worker has not finished the list.
     bool expanded = false;
     std::vector<Kept> chats;
 } state;
@@ -105,9 +106,8 @@ void gui_mychats_open(Mode mode) {
         build_window();
     state.mode = mode;
     state.chats.clear();
-    state.generation = (state.generation + 1) & 0x7FFFFFFF;
     state.expanded = false;
-    state.pending = session.send(OwnChatsWanted{.groups = mode == Mode::groups, .tag = state.generation});
+    state.pending = session.send(OwnChatsWanted{.groups = mode == Mode::groups, .tag = state.asked.renew()});
     gui_mychats_fill();
     state.window->set(MUIA_Window_Title,
                       cat_text(mode == Mode::groups ? Text::my_groups_title : Text::my_channels_title));
@@ -133,15 +133,16 @@ void gui_mychats_click() {
 }
 
 void take_row(OwnChatRow& answer) {
-    if (answer.tag != state.generation || state.chats.size() >= most_rows)
+    if (!state.asked.waits(answer.tag) || state.chats.size() >= most_rows)
         return;
     if (answer.row)
         state.chats.push_back({*answer.row, answer.mark});
 }
 
 void take_end(OwnChatsEnd& end) {
-    if (end.tag != state.generation)
+    if (!state.asked.waits(end.tag))
         return;
+    state.asked.done(end.tag);
     state.pending = false;
     gui_mychats_fill();
 }

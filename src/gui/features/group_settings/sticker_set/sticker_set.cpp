@@ -12,6 +12,7 @@
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/open_hooks.h"
+#include "gui/session/requests.h"
 #include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/colors/color_window.h"
@@ -49,7 +50,7 @@ struct {
 
     DialogIndex chat = no_dialog;
     bool emoji = false;     ///< The group's custom emoji pack rather than its sticker set.
-    int32_t generation = 0; ///< Of the window's requests; answers to older ones are dropped.
+    Requests asked{window}; ///< The sets and the searches out.
     std::unique_ptr<GroupStickerSetList> sets;
     bool loading = false;
     int32_t first_set_row = -1;
@@ -184,7 +185,10 @@ void gui_groupstickers_search_send() {
         state.search_due = state.ticks + search_delay_ticks; // try again once the running search has answered
         return;
     }
-    state.searching = session.send(StickerSetSearch{.generation = state.generation, .name = std::string(name)});
+    const int32_t tag = state.asked.ask();
+    state.searching = session.send(StickerSetSearch{.generation = tag, .name = std::string(name)});
+    if (!state.searching)
+        state.asked.done(tag);
 }
 
 void gui_close_sticker_set_window() {
@@ -241,8 +245,9 @@ void buttons_pressed() {
 }
 
 void take_sets(GroupStickerSets& answer) {
-    if (answer.chat != state.chat || answer.generation != state.generation || !is_open(state.window))
+    if (!state.asked.waits(answer.generation))
         return;
+    state.asked.done(answer.generation);
     state.sets = std::move(answer.sets);
     state.loading = false;
     if (state.sets) {
@@ -281,11 +286,10 @@ void take_cover(StickerSetCover& answer) {
 }
 
 void take_found(StickerSetFound& answer) {
-    if (answer.generation != state.generation)
+    if (!state.asked.waits(answer.generation))
         return;
+    state.asked.done(answer.generation);
     state.searching = false;
-    if (!is_open(state.window))
-        return;
     const StickerSetRow* found = answer.set.get();
     if (answer.rc == 0 && found && found->id != 0)
         gui_groupstickers_list_update(found, answer.first_picture);
@@ -325,7 +329,7 @@ void gui_groupstickers_open(DialogIndex chat, bool emoji) {
     state.window->set(MUIA_Window_Sleep, false);
     state.chat = chat;
     state.emoji = emoji;
-    ++state.generation;
+    state.asked.forget();
     state.sets.reset();
     state.loading = true;
     state.chosen = StickerSetRow{};
@@ -343,7 +347,7 @@ void gui_groupstickers_open(DialogIndex chat, bool emoji) {
     gui_groupstickers_fill();
     open_dialog(state.window, state.field);
     gui_sticker_set_timer(true);
-    session.send(GroupStickerSetsWanted{.chat = chat, .generation = state.generation, .emoji = emoji});
+    session.send(GroupStickerSetsWanted{.chat = chat, .generation = state.asked.ask(), .emoji = emoji});
 }
 
 void register_sticker_set_page(Registry& app) {

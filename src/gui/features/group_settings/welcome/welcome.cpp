@@ -8,15 +8,13 @@
 #include "core/time.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
-#include "gui/features/compose/compose.h"
-#include "gui/features/compose/rich_text.h"
-#include "gui/features/files/files.h"
 #include "gui/features/group_settings/settings_page.h"
 #include "gui/kit/external.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chat_windows.h"
 #include "gui/session/chats/chats.h"
+#include "gui/session/compose_hooks.h"
 #include "gui/session/session.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
@@ -182,7 +180,7 @@ void send() {
 
 void start_editing(const QuickReply& message) {
     state.editing = message.id;
-    const std::optional<std::string> rich = message.message ? gui_message_to_rich_text(*message.message) : std::nullopt;
+    const std::optional<std::string> rich = message.message ? message_to_rich_text(*message.message) : std::nullopt;
     state.field->set(MUIA_String_Contents, rich.value_or(std::string(message.text.view())));
     state.edit_bar->set(MUIA_PanelButton_SubText, message.text.view());
     show_object(state.edit_bar, true);
@@ -257,7 +255,7 @@ void attach_files() {
     if (choice == AttachChoice::none)
         return;
     const std::vector<std::string> paths =
-        gui_pick_files_to_send(state.window, choice == AttachChoice::media ? FileChoice::media : FileChoice::any);
+        pick_files_to_send(state.window, choice == AttachChoice::media ? FileChoice::media : FileChoice::any);
     if (paths.empty())
         return;
     std::string caption;
@@ -268,9 +266,8 @@ void attach_files() {
             state.field->set(MUIA_String_Contents, ""); // the caption moves into "Send a file"
         }
     }
-    gui_sendfile_window_open(paths, state.chat, caption,
-                             choice == AttachChoice::file ? SendAs::documents : SendAs::media,
-                             SendFor::welcome_message);
+    open_send_files(paths, state.chat, caption, choice == AttachChoice::file ? SendAs::documents : SendAs::media,
+                    SendFor::welcome_message);
 }
 
 /// A press soon after the picker closed under the pointer was the click that closed it.
@@ -285,7 +282,7 @@ void pick_emoji() {
     const Rect box = screen_box(button);
     const int compose_top = screen_box(*state.compose).y;
     emojiwin_open(button, {box.right(), compose_top - gap_above_compose}, {.emoji = [&field](EmojiNumber emoji) {
-                      gui_insert_emoji_code(field, emoji);
+                      insert_emoji_code(field, emoji);
                       return false;
                   }});
     if (is_open(state.window) && screen_box(button).contains(screen().pointer()))

@@ -1,4 +1,4 @@
-#include "gui/features/info_panel/option_bytes.h"
+#include "gui/session/option_bytes.h"
 
 #include "gui/app/registry.h"
 

@@ -1,0 +1,41 @@
+#pragma once
+
+// The ways into writing and sending that windows outside the chat use, such as the editor of a group's welcome
+// message: the emoji and rich text of a text field, and the files to send with it. The composing and file features
+// join these hooks; while nobody has, calling them does nothing.
+
+#include "core/emoji.h"
+#include "gui/app/hook.h"
+#include "worker/protocol/keys.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TextEdit;
+struct CVChatMsg;
+namespace mui {
+class Window;
+}
+
+/// Writes ":name:" at the cursor.
+inline Hook<void(TextEdit& editor, EmojiNumber emoji)> insert_emoji_code;
+/// A message's text as the input edits it: styles and links as marks, emoji as ":name:". Nothing when the input could
+/// not hold all of it.
+inline Hook<std::optional<std::string>(const CVChatMsg& message)> message_to_rich_text;
+
+enum class SendAs { media, documents };
+/// Where the files go: into the chat, or into its welcome message.
+enum class SendFor { chat, welcome_message };
+/// Which files the "Send a file" requester offers.
+enum class FileChoice { any, media };
+
+/// The desktop's file dialog over `over`, with several files to choose. No paths when it was cancelled.
+inline Hook<std::vector<std::string>(mui::Window* over, FileChoice choice)> pick_files_to_send;
+/// Opens "Send a file" with these files for `chat`, in place of those it had. `caption` is rich text; one that is
+/// not empty is taken from the input, which is emptied once it is sent.
+inline Hook<void(std::span<const std::string> paths, DialogIndex chat, std::string_view caption, SendAs as,
+                 SendFor target)>
+    open_send_files;

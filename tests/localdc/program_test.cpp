@@ -1,0 +1,312 @@
+// The program from outside, as another client meets it: it starts it, reads the files that it writes for clients,
+// makes a key by the Diffie-Hellman exchange in each transport, and calls with that key.
+
+#include "framings.h"
+
+#include "localdc/codec/codec.h"
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace localdc {
+namespace {
+
+using namespace framings;
+
+/// `localdc --dir DIR`, until it is told to stop.
+class Program {
+public:
+    explicit Program(const std::string& directory) {
+        int output[2];
+        if (pipe(output) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            dup2(output[1], STDOUT_FILENO);
+            execl(LOCALDC_PROGRAM, LOCALDC_PROGRAM, "--dir", directory.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(output[1]);
+        m_output = fdopen(output[0], "r");
+    }
+    ~Program() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+        if (m_output)
+            fclose(m_output);
+    }
+
+    /// Its first line, once it has written the client's files.
+    std::string greeting() {
+        char line[256] = {};
+        return m_output && fgets(line, sizeof line, m_output) ? line : "";
+    }
+
+private:
+    pid_t m_pid = -1;
+    FILE* m_output = nullptr;
+};
+
+std::string file_text(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+/// The port of a data centre in service.conf, whose lines are `dcN=127.0.0.1:PORT`.
+uint16_t port_in(const std::string& conf, int dc) {
+    const std::string key = "dc" + std::to_string(dc) + "=127.0.0.1:";
+    const size_t at = conf.find(key);
+    return at == std::string::npos ? 0 : static_cast<uint16_t>(std::stoi(conf.substr(at + key.size())));
+}
+
+std::string from_base64(std::string_view text) {
+    constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string bytes;
+    uint32_t bits = 0;
+    int count = 0;
+    for (const char letter : text) {
+        const size_t value = alphabet.find(letter);
+        if (value == std::string_view::npos)
+            continue;
+        bits = bits << 6 | static_cast<uint32_t>(value);
+        if ((count += 6) >= 8) {
+            count -= 8;
+            bytes += static_cast<char>(bits >> count & 0xff);
+        }
+    }
+    return bytes;
+}
+
+/// A public key as PKCS#1 gives it: a DER sequence of the modulus and the exponent.
+struct PublicKey {
+    BigNumber modulus;
+    BigNumber exponent;
+    std::string modulus_bytes;
+    std::string exponent_bytes;
+
+    static PublicKey from_pem(std::string_view pem) {
+        const size_t begin = pem.find('\n') + 1;
+        const std::string der = from_base64(pem.substr(begin, pem.find("-----END") - begin));
+        size_t at = 0;
+        const auto length = [&] {
+            size_t size = static_cast<uint8_t>(der[at++]);
+            if (size & 0x80) {
+                const size_t digits = size & 0x7f;
+                size = 0;
+                for (size_t digit = 0; digit < digits; ++digit)
+                    size = size << 8 | static_cast<uint8_t>(der[at++]);
+            }
+            return size;
+        };
+        const auto integer = [&] {
+            EXPECT_EQ(der[at++], '\x02');
+            const size_t size = length();
+            std::string value = der.substr(at, size);
+            at += size;
+            return value.substr(value.find_first_not_of('\0'));
+        };
+        EXPECT_EQ(der[at++], '\x30');
+        length();
+        const std::string modulus = integer();
+        const std::string exponent = integer();
+        return {BigNumber::from_bytes(modulus), BigNumber::from_bytes(exponent), modulus, exponent};
+    }
+
+    /// The lower 64 bits of the SHA-1 of the modulus and exponent as TL bytes.
+    uint64_t fingerprint() const {
+        return long_at(sha1(Writer().string(modulus_bytes).string(exponent_bytes).bytes()).substr(12));
+    }
+};
+
+/// The two prime factors of `pq`, smaller first, by Pollard's rho.
+std::pair<uint64_t, uint64_t> factors_of(uint64_t pq) {
+    // a * b modulo pq by doubling, since pq may be close to 2^63
+    const auto times = [pq](uint64_t a, uint64_t b) {
+        uint64_t product = 0;
+        for (a %= pq; b != 0; b >>= 1, a = (a << 1) % pq) {
+            if (b & 1)
+                product = (product + a) % pq;
+        }
+        return product;
+    };
+    for (uint64_t start = 2;; ++start) {
+        uint64_t slow = start;
+        uint64_t fast = start;
+        uint64_t divisor = 1;
+        while (divisor == 1) {
+            slow = (times(slow, slow) + 1) % pq;
+            fast = (times(fast, fast) + 1) % pq;
+            fast = (times(fast, fast) + 1) % pq;
+            divisor = std::gcd(slow > fast ? slow - fast : fast - slow, pq);
+        }
+        if (divisor != pq)
+            return std::minmax(divisor, pq / divisor);
+    }
+}
+
+std::string big_endian(uint64_t number) {
+    std::string bytes;
+    for (; number != 0; number >>= 8)
+        bytes.insert(bytes.begin(), static_cast<char>(number & 0xff));
+    return bytes;
+}
+
+/// The inner data of req_DH_params, padded, hashed, encrypted with a temporary AES key and then with RSA.
+std::string rsa_pad(const std::string& data, const PublicKey& key) {
+    EXPECT_LE(data.size(), 144u);
+    for (;;) {
+        const std::string padded = data + random_bytes(192 - data.size());
+        const std::string temporary = random_bytes(32);
+        const std::string reversed(padded.rbegin(), padded.rend());
+        const std::string encrypted =
+            ige_encrypt(reversed + sha256(temporary + padded), {temporary, std::string(32, '\0')});
+        const std::string block = xor_bytes(temporary, sha256(encrypted)) + encrypted;
+        const BigNumber number = BigNumber::from_bytes(block);
+        if (number < key.modulus)
+            return number.power(key.exponent, key.modulus).bytes(256);
+    }
+}
+
+uint64_t server_salt(const std::string& new_nonce, const std::string& server_nonce) {
+    return long_at(new_nonce) ^ long_at(server_nonce);
+}
+
+/// A new authorisation key, made with the server on the connection of `client` in its framing.
+std::string make_key(Client& client, const PublicKey& rsa, int dc, uint64_t& salt) {
+    const std::string nonce = random_bytes(16);
+    client.send_unencrypted(make("req_pq_multi", {{"nonce", nonce}}));
+    const Json offer = client.receive_unencrypted();
+    EXPECT_EQ(name_of(offer), "resPQ");
+    EXPECT_EQ(offer.value("nonce", ""), nonce);
+    EXPECT_THAT(offer["server_public_key_fingerprints"], testing::Contains(rsa.fingerprint()));
+    const std::string server_nonce = offer["server_nonce"];
+    const std::string pq = offer["pq"];
+    EXPECT_LE(pq.size(), 8u);
+    uint64_t product = 0;
+    for (const char digit : pq)
+        product = product << 8 | static_cast<uint8_t>(digit);
+    const auto [p, q] = factors_of(product);
+    const std::string new_nonce = random_bytes(32);
+    const Json inner = make("p_q_inner_data_dc", {{"pq", pq},
+                                                  {"p", big_endian(p)},
+                                                  {"q", big_endian(q)},
+                                                  {"nonce", nonce},
+                                                  {"server_nonce", server_nonce},
+                                                  {"new_nonce", new_nonce},
+                                                  {"dc", dc}});
+    client.send_unencrypted(make("req_DH_params", {{"nonce", nonce},
+                                                   {"server_nonce", server_nonce},
+                                                   {"p", big_endian(p)},
+                                                   {"q", big_endian(q)},
+                                                   {"public_key_fingerprint", rsa.fingerprint()},
+                                                   {"encrypted_data", rsa_pad(Writer().value(inner).bytes(), rsa)}}));
+    const Json group = client.receive_unencrypted();
+    EXPECT_EQ(name_of(group), "server_DH_params_ok");
+
+    const std::string middle = sha1(server_nonce + new_nonce);
+    const IgeKey temporary{sha1(new_nonce + server_nonce) + middle.substr(0, 12),
+                           middle.substr(12) + sha1(new_nonce + new_nonce) + new_nonce.substr(0, 4)};
+    const std::string answer = ige_decrypt(group.value("encrypted_answer", ""), temporary);
+    Reader reader(std::string_view(answer).substr(20));
+    const Json offered = reader.value("Server_DH_inner_data");
+    EXPECT_EQ(sha1(std::string_view(answer).substr(20, answer.size() - 20 - reader.rest().size())),
+              answer.substr(0, 20));
+    EXPECT_EQ(offered.value("nonce", ""), nonce);
+    const BigNumber prime = BigNumber::from_bytes(offered["dh_prime"].get<std::string>());
+    EXPECT_EQ(prime.bits(), 2048);
+    const BigNumber secret = BigNumber::from_bytes(random_bytes(256));
+    const BigNumber g_b = BigNumber(offered["g"].get<uint64_t>()).power(secret, prime);
+    const std::string key = BigNumber::from_bytes(offered["g_a"].get<std::string>()).power(secret, prime).bytes(256);
+
+    const std::string data =
+        Writer()
+            .value(make("client_DH_inner_data",
+                        {{"nonce", nonce}, {"server_nonce", server_nonce}, {"retry_id", 0}, {"g_b", g_b.bytes(256)}}))
+            .bytes();
+    std::string hashed = sha1(data) + data;
+    hashed += random_bytes((16 - hashed.size() % 16) % 16);
+    client.send_unencrypted(
+        make("set_client_DH_params",
+             {{"nonce", nonce}, {"server_nonce", server_nonce}, {"encrypted_data", ige_encrypt(hashed, temporary)}}));
+    const Json agreed = client.receive_unencrypted();
+    EXPECT_EQ(name_of(agreed), "dh_gen_ok");
+    EXPECT_EQ(agreed.value("new_nonce_hash1", ""), sha1(new_nonce + '\1' + sha1(key).substr(0, 8)).substr(4));
+    salt = server_salt(new_nonce, server_nonce);
+    return key;
+}
+
+std::string zlib_packed(const Json& request) {
+    const std::string bytes = Writer().value(request).bytes();
+    uLongf size = compressBound(bytes.size());
+    std::string packed(size, '\0');
+    EXPECT_EQ(compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+                       bytes.size()),
+              Z_OK);
+    packed.resize(size);
+    return Writer().int32(gzip_packed_id).string(packed).bytes();
+}
+
+TEST(Program, TakesAClientFromOutsideInEachTransport) {
+    const std::string directory = testing::TempDir() + "localdc_outside_" + std::to_string(getpid());
+    std::filesystem::remove_all(directory);
+    {
+        Program program(directory);
+        ASSERT_THAT(program.greeting(), testing::StartsWith("ready"));
+        const std::string conf = file_text(directory + "/service.conf");
+        const PublicKey rsa = PublicKey::from_pem(file_text(directory + "/public.pem"));
+        const uint16_t port = port_in(conf, default_dc);
+        ASSERT_NE(port, 0);
+
+        struct Way {
+            std::string_view name;
+            std::function<std::unique_ptr<Framing>()> framing;
+            bool obfuscated;
+        };
+        const Way ways[] = {
+            {"abridged", [] { return std::make_unique<Abridged>(); }, false},
+            {"intermediate", [] { return std::make_unique<Framing>(); }, false},
+            {"padded intermediate", [] { return std::make_unique<PaddedIntermediate>(); }, false},
+            {"full", [] { return std::make_unique<Full>(); }, false},
+            {"obfuscated abridged", [] { return std::make_unique<Abridged>(); }, true},
+            {"obfuscated intermediate", [] { return std::make_unique<Framing>(); }, true},
+            {"obfuscated padded intermediate", [] { return std::make_unique<PaddedIntermediate>(); }, true},
+        };
+        for (const Way& way : ways) {
+            SCOPED_TRACE(way.name);
+            Client client(port, AuthKey{}, public_schema(), way.framing(), way.obfuscated);
+            uint64_t salt = 0;
+            std::string key = make_key(client, rsa, default_dc, salt);
+            client.use_key(std::move(key), salt);
+            const Json config = client.call(
+                make("invokeWithLayer", {{"layer", public_layer},
+                                         {"query", make("initConnection", {{"api_id", api_id},
+                                                                           {"device_model", "Outside"},
+                                                                           {"system_version", "1"},
+                                                                           {"app_version", "1"},
+                                                                           {"system_lang_code", "en"},
+                                                                           {"lang_code", "en"},
+                                                                           {"query", make("help.getConfig")}})}}));
+            ASSERT_EQ(name_of(config), "config") << describe(config);
+            EXPECT_EQ(config["this_dc"], default_dc);
+            for (const Json& option : config["dc_options"])
+                EXPECT_EQ(option["port"], port_in(conf, option["id"]));
+            // A request packed as one common library packs it, with a zlib stream.
+            client.send(client.message(zlib_packed(make("help.getNearestDc"))));
+            EXPECT_EQ(name_of(client.receive()["result"]), "nearestDc");
+            EXPECT_EQ(client.error_of(make("updates.getState")), "AUTH_KEY_UNREGISTERED");
+        }
+    }
+    std::filesystem::remove_all(directory);
+}
+
+} // namespace
+} // namespace localdc
