@@ -7,6 +7,7 @@
 #include "platform/desktop/mui/group.h"
 #include "platform/desktop/screen.h"
 #include "platform/host/headless/headless_host.h"
+#include "platform/system/heap_options.h"
 #include "worker/protocol/chat_message.h"
 
 namespace {
@@ -74,8 +75,10 @@ double change_seconds(ChatView& view, int message_count) {
             changed.reactions = {{"a", 2, true}};
         else
             changed.reactions.clear();
-        view.call(MUIM_ChatView_RelayoutMessage, &changed);
-        best = std::min(best, seconds_of(run_until_idle));
+        best = std::min(best, seconds_of([&] {
+                            view.call(MUIM_ChatView_RelayoutMessage, &changed);
+                            run_until_idle();
+                        }));
     }
     view.call(MUIM_ChatView_Clear);
     return best;
@@ -84,6 +87,8 @@ double change_seconds(ChatView& view, int message_count) {
 } // namespace
 
 int main() {
+    // As the program does: otherwise every kept bubble and buffer costs fresh pages, and the figures follow the load.
+    reuse_large_blocks();
     host::HeadlessHost desktop({.size = {1280, 900}, .work_area = {0, 0, 1280, 900}});
     const Screen the_screen(desktop);
     mui::Application application;

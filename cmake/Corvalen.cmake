@@ -75,3 +75,12 @@ function(corvalen_bench name)
     add_dependencies(${name}_bench data_files)
     add_dependencies(benchmarks ${name}_bench)
 endfunction()
+
+# corvalen_compact(target...)
+#
+# Optimised for size in the release build: code that runs now and then, whose pages the start maps whole.
+function(corvalen_compact)
+    foreach(target ${ARGN})
+        target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Os>)
+    endforeach()
+endfunction()

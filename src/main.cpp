@@ -2,8 +2,6 @@
 #include "core/catalog.h"
 #include "core/service_settings.h"
 #include "core/version.h"
-#include "crypto/library.h"
-#include "crypto/rsa.h"
 #include "gui/app/profile_lock.h"
 #include "gui/app/program.h"
 #include "gui/features/features.h"
@@ -12,6 +10,7 @@
 #include "platform/desktop/screen.h"
 #include "platform/host/qt/qt_host.h"
 #include "platform/system/environment.h"
+#include "platform/system/heap_options.h"
 #include "platform/system/paths.h"
 #include "platform/system/programs.h"
 #include "texts/program.h"
@@ -23,16 +22,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-constexpr size_t largest_block = 8 << 20;
-
-/// Pictures and bitmaps of a few megabytes come and go, on several threads. By default each gets fresh pages from the
-/// system, and touching those takes longer than painting them.
-void reuse_large_blocks() {
-    mallopt(M_ARENA_MAX, 1);
-    mallopt(M_MMAP_THRESHOLD, largest_block);
-    mallopt(M_TRIM_THRESHOLD, largest_block);
-}
 
 /// Passwords and keys are in memory at times; a crash must not write them to a file.
 void forbid_core_dumps() {
@@ -49,20 +38,12 @@ void load_service_settings() {
     set_service_settings(std::move(file.settings));
 }
 
-/// The connection waits for the library and for the service's key, which the settings give.
-void set_up_cryptography() {
-    crypto_prepare();
-    if (!service_settings().rsa_key_pem.empty())
-        crypto_load_rsa_key_ahead(service_settings().rsa_key_pem);
-    crypto_close(); // what this thread holds
-}
-
 /// The first touch of a page that the heap takes from the system costs a fault, and the start's windows take
 /// megabytes. Touched on another thread while the program waits, the pages are ready when the heap grows into them.
 /// Only as many as the heap keeps once they are free again: a larger free top would go back to the system.
 void touch_heap_ahead() {
     constexpr size_t page = 4096;
-    constexpr size_t kept_free = largest_block - (1 << 20);
+    constexpr size_t kept_free = largest_heap_block - (1 << 20);
     const size_t bytes = kept_free - std::min(kept_free, mallinfo2().keepcost);
     if (auto* block = static_cast<volatile char*>(malloc(bytes))) {
         for (size_t at = 0; at < bytes; at += page)
@@ -82,9 +63,9 @@ Ending run_on_desktop(const Arguments& arguments) {
     if (!profile_claim())
         return hand_over_to_running_program();
     load_service_settings();
-    // The start window waits for the fonts and the connection for the cryptographic library, each of which takes about
-    // as long to set up as Qt takes to start, as Qt and the start window take their heap.
-    const std::function<void()> set_up_meanwhile[] = {ReadFonts, set_up_cryptography, touch_heap_ahead};
+    // The start window waits for the fonts, which take about as long to set up as Qt takes to start, as Qt and the
+    // start window take their heap.
+    const std::function<void()> set_up_meanwhile[] = {ReadFonts, touch_heap_ahead};
     host::qt_host_say_on_abrupt_exit(format_text("%s\n", cat_text(Text::display_gone)));
     const std::unique_ptr<host::Host> desktop = host::open_qt_host(corvalen_name, set_up_meanwhile);
     if (!desktop) {

@@ -174,7 +174,8 @@ AesKeySchedule::AesKeySchedule(const AesKey& key, CipherDirection direction)
 
 AesKeySchedule::~AesKeySchedule() {
     wipe(m_round_keys);
-    libcrypto().EVP_CIPHER_CTX_free(m_context);
+    if (m_context) // only the library's engine has one, and asking for the library would load it
+        libcrypto().EVP_CIPHER_CTX_free(m_context);
 }
 
 AesKeySchedule crypto_aes_key_enc(const AesKey& key) {

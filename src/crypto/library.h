@@ -1,20 +1,18 @@
 #pragma once
 
-// What we take from the cryptographic library as it is: random bytes and the hashes that are not needed per message.
+// Random bytes and the hashes that are not needed per message. Random bytes come from the system, and SHA-1, SHA-512
+// and scrypt are our own, so that a start with a stored login never loads the cryptographic library; PBKDF2 and
+// AES-256-CBC, which only passwords and PINs need, are the library's.
 
 #include "base/secret.h"
 
 using Sha1Digest = std::array<uint8_t, 20>;
 using Sha512Digest = SecretArray<64>;
 
-/// Makes sure that the library works. Each process that uses it may call this, any number of times.
+/// Makes sure that random bytes can be had. Any number of times, on any thread.
 [[nodiscard]] bool crypto_open();
 
-/// Opens the library and sets it up for the whole process, which takes a while, on a thread that ends soon after: a
-/// `crypto_open` that follows finds it done.
-void crypto_prepare();
-
-/// Releases what the library keeps for the calling process.
+/// Releases what the library keeps for the calling thread, if it was opened.
 void crypto_close();
 
 [[nodiscard]] bool cv_random(ByteSpan bytes);
@@ -41,7 +39,7 @@ struct ScryptCost {
     bool operator==(const ScryptCost&) const = default;
 };
 
-/// scrypt with 64 bytes of output. Nothing for parameters that the library refuses.
+/// scrypt with 64 bytes of output. Nothing for parameters beyond its definition, or memory that cannot be had.
 std::optional<SecretArray<64>> crypto_scrypt(ByteView password, ByteView salt, const ScryptCost& cost);
 
 enum class CipherDirection { decrypt, encrypt };

@@ -152,27 +152,31 @@ UnlockResult store_key_unwrap(const KeyFile& file, std::string_view pin, MasterK
     return equal_in_constant_time(block, block_to_wrap(key)) ? UnlockResult::unlocked : UnlockResult::wrong_pin;
 }
 
-/// Parameters that take the memory asked for and about the time asked for on this machine. The time is measured on a
-/// quarter of the memory, best of two, and the passes make up the rest; they never go below one full pass.
+/// Parameters that take the memory asked for and at least about the time asked for on this machine. Work is measured
+/// in processor time, so that a busy machine does not make it look dearer than a guesser with the machine to himself
+/// would find it. A guesser also keeps the memory from one guess to the next, and a pass in memory that is already
+/// there is what one pass costs him: one pass and two are measured, and the second pass is the price.
 ScryptCost calibrate(const KeyCost& wanted) {
     ScryptCost cost{.cost = std::bit_ceil(std::max<uint64_t>(wanted.memory / (128 * block_size), 2)),
                     .block_size = block_size};
     if (wanted.time <= Duration())
         return cost;
-    const ScryptCost trial{.cost = std::max<uint64_t>(cost.cost / 4, 2), .block_size = block_size};
     const Bytes salt(32, 0x5A);
-    Duration best = Duration::max();
-    for (int run = 0; run < 2; ++run) {
-        const Duration start = GetUpTime();
+    const auto work = [&](uint32_t passes) -> std::optional<Duration> {
+        ScryptCost trial = cost;
+        trial.parallelism = passes;
+        const Duration start = thread_cpu_time();
         if (!crypto_scrypt(bytes_of("x"), salt, trial))
-            return cost;
-        best = std::min(best, GetUpTime() - start);
-    }
-    // A clock that stands still tells nothing.
-    const int64_t pass = best.count() * static_cast<int64_t>(cost.cost / trial.cost);
-    if (pass <= 0)
+            return std::nullopt;
+        return thread_cpu_time() - start;
+    };
+    const std::optional<Duration> one = work(1);
+    const std::optional<Duration> two = one ? work(2) : std::nullopt;
+    if (!two || *one <= Duration())
         return cost;
-    const int64_t passes = (wanted.time.count() + pass - 1) / pass;
+    // Taking the memory costs less than a pass; a measure beyond these bounds is the machine's noise.
+    const Duration pass = std::clamp(*two - *one, *one / 2, *one);
+    const int64_t passes = (wanted.time.count() + pass.count() - 1) / pass.count();
     cost.parallelism = static_cast<uint32_t>(std::clamp<int64_t>(passes, 1, most_passes));
     return cost;
 }

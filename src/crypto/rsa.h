@@ -13,10 +13,6 @@ inline constexpr size_t rsa_pad_data_max = 144;
 /// Reads a public key in PEM form; nothing when it does not parse or is not of 2,048 bits. Any thread.
 std::optional<RsaKey> crypto_load_rsa_key(std::string_view pem);
 
-/// The first key that the library decodes takes a while, as it loads its decoders. This reads `pem` ahead, on any
-/// thread, and keeps the result for the next `crypto_load_rsa_key` of the same text.
-void crypto_load_rsa_key_ahead(std::string_view pem);
-
 /// Textbook RSA; nothing when the block is not below the modulus.
 std::optional<Number2048> crypto_rsa_raw_encrypt(const RsaKey& key, const Number2048& block);
 

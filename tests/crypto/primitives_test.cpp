@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <openssl/aes.h>
+#include <openssl/kdf.h>
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
 #include <openssl/sha.h>
@@ -136,6 +137,68 @@ TEST(Sha256, AgreesWithOpenSslAtEveryLengthAndSplit) {
     }
 }
 
+TEST(Hashes, Sha1AndSha512AgreeWithOpenSslAtEveryLengthAndSplit) {
+    const Bytes data = random_bytes(400); // past three blocks of either
+    for (size_t size = 0; size <= data.size(); ++size) {
+        const ByteView whole = ByteView(data).first(size);
+        const std::initializer_list<ByteView> split{whole.first(size / 3), {}, whole.subspan(size / 3)};
+        Sha1Digest sha1;
+        SHA1(whole.data(), size, sha1.data());
+        EXPECT_EQ(crypto_sha1({whole}), sha1) << size;
+        EXPECT_EQ(crypto_sha1(split), sha1) << size;
+        std::array<uint8_t, 64> sha512;
+        SHA512(whole.data(), size, sha512.data());
+        EXPECT_TRUE(equal_bytes(crypto_sha512({whole}), sha512)) << size;
+        EXPECT_TRUE(equal_bytes(crypto_sha512(split), sha512)) << size;
+    }
+}
+
+TEST(Scrypt, MatchesThePublishedVectorsAndOpenSsl) {
+    EXPECT_EQ(to_hex(crypto_scrypt({}, {}, {.cost = 16, .block_size = 1, .parallelism = 1}).value()),
+              "77d6576238657b203b19ca42c18a0497f16b4844e3074ae8dfdffa3fede21442"
+              "fcd0069ded0948f8326a753a0fc81f17e8d3e0fb2e0d3628cf35e20c38d18906");
+    EXPECT_EQ(
+        to_hex(crypto_scrypt(bytes_of("password"), bytes_of("NaCl"), {.cost = 1024, .block_size = 8, .parallelism = 16})
+                   .value()),
+        "fdbabe1c9d3472007856e7190d01e9fe7c6ad7cbc8237830e77376634b373162"
+        "2eaf30d92e22a3886ff109279d9830dac727afb94a83ee6d8360cbdfa2cc0640");
+
+    // Passwords longer than a block of the hash are hashed first; the costs of a key file without and with a PIN.
+    const Bytes salt = random_bytes(32);
+    for (const size_t password_size : {0, 5, 64, 65, 200}) {
+        for (const ScryptCost& cost : {ScryptCost{.cost = 2, .block_size = 1, .parallelism = 1},
+                                       ScryptCost{.cost = 64, .block_size = 3, .parallelism = 2},
+                                       ScryptCost{.cost = 256, .block_size = 8, .parallelism = 3}}) {
+            const Bytes password = random_bytes(password_size);
+            std::array<uint8_t, 64> expected;
+            ASSERT_EQ(EVP_PBE_scrypt(text_of(password).data(), password.size(), salt.data(), salt.size(), cost.cost,
+                                     cost.block_size, cost.parallelism, 0, expected.data(), expected.size()),
+                      1);
+            const auto key = crypto_scrypt(password, salt, cost);
+            ASSERT_TRUE(key);
+            EXPECT_TRUE(equal_bytes(*key, expected)) << password_size << " " << cost.cost << " " << cost.block_size;
+        }
+    }
+
+    // What the definition rules out: a cost that is no power of two above one, empty blocks or passes, and a cost
+    // of 2^16 or more with blocks of 128 bytes.
+    for (const ScryptCost& cost :
+         {ScryptCost{.cost = 1}, ScryptCost{.cost = 0}, ScryptCost{.cost = 24}, ScryptCost{.cost = 2, .block_size = 0},
+          ScryptCost{.cost = 2, .parallelism = 0}, ScryptCost{.cost = 65536, .block_size = 1}})
+        EXPECT_FALSE(crypto_scrypt(bytes_of("x"), salt, cost)) << cost.cost;
+}
+
+TEST(Random, FillsLongRequestsWhole) {
+    // Past the 256 bytes that one call of the system surely gives: every byte value turns up in what is filled.
+    Bytes bytes(1 << 20);
+    ASSERT_TRUE(cv_random(bytes));
+    std::array<bool, 256> seen{};
+    for (size_t i = bytes.size() - 16384; i < bytes.size(); ++i)
+        seen[bytes[i]] = true;
+    EXPECT_TRUE(std::ranges::all_of(seen, std::identity{}));
+    EXPECT_NE(cv_random_id(), cv_random_id());
+}
+
 TEST(ModExp, AlignsRightAndRefusesWhatDoesNotFit) {
     const Bytes modulus{0x03, 0xE9};
     Bytes output(3, 0xFF);
@@ -173,27 +236,49 @@ TEST(RsaPad, OpensWithThePrivateKey) {
     EXPECT_FALSE(crypto_load_rsa_key("not a key"));
 }
 
-TEST(RsaKey, ReadAheadServesTheSameTextOnce) {
-    const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> pair(EVP_RSA_gen(2048), EVP_PKEY_free);
+/// A key as the library writes it, in either armour.
+std::string pem_of(EVP_PKEY* key, bool as_pkcs1) {
     const std::unique_ptr<BIO, decltype(&BIO_free)> pem(BIO_new(BIO_s_mem()), BIO_free);
-    PEM_write_bio_RSAPublicKey(pem.get(), EVP_PKEY_get0_RSA(pair.get()));
+    if (as_pkcs1)
+        PEM_write_bio_RSAPublicKey(pem.get(), EVP_PKEY_get0_RSA(key));
+    else
+        PEM_write_bio_PUBKEY(pem.get(), key);
     char* data = nullptr;
     const long size = BIO_get_mem_data(pem.get(), &data);
-    const std::string text(data, static_cast<size_t>(size));
-    const auto key = crypto_load_rsa_key(text);
-    ASSERT_TRUE(key);
-    const auto same_key = [&](const std::optional<RsaKey>& read) {
-        return read && read->modulus == key->modulus && read->exponent == key->exponent;
-    };
+    return {data, static_cast<size_t>(size)};
+}
 
-    crypto_load_rsa_key_ahead(text);
-    EXPECT_FALSE(crypto_load_rsa_key("not a key")); // another text is read for itself
-    EXPECT_TRUE(same_key(crypto_load_rsa_key(text)));
-    EXPECT_TRUE(same_key(crypto_load_rsa_key(text))); // once taken, read again
+TEST(RsaKey, ReadsBothArmoursAsTheLibraryWritesThemAndNothingElse) {
+    const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> pair(EVP_RSA_gen(2048), EVP_PKEY_free);
+    const RSA* rsa = EVP_PKEY_get0_RSA(pair.get());
+    Bytes modulus(static_cast<size_t>(BN_num_bytes(RSA_get0_n(rsa))));
+    BN_bn2bin(RSA_get0_n(rsa), modulus.data());
+    Bytes exponent(static_cast<size_t>(BN_num_bytes(RSA_get0_e(rsa))));
+    BN_bn2bin(RSA_get0_e(rsa), exponent.data());
 
-    crypto_load_rsa_key_ahead("not a key");
-    EXPECT_TRUE(same_key(crypto_load_rsa_key(text)));
-    EXPECT_FALSE(crypto_load_rsa_key("not a key"));
+    for (const bool as_pkcs1 : {true, false}) {
+        SCOPED_TRACE(as_pkcs1 ? "PKCS#1" : "SubjectPublicKeyInfo");
+        const std::string pem = pem_of(pair.get(), as_pkcs1);
+        const auto key = crypto_load_rsa_key(pem);
+        ASSERT_TRUE(key);
+        EXPECT_EQ(key->modulus, modulus);
+        EXPECT_EQ(key->exponent, exponent);
+        EXPECT_TRUE(crypto_load_rsa_key("text before\r\n" + pem)); // as a settings file may hold it
+
+        const size_t body = pem.find('\n') + 1;
+        const size_t end = pem.find("-----END");
+        std::string flipped = pem;
+        flipped[body + 8] = flipped[body + 8] == 'A' ? 'B' : 'A'; // a tag or a length of the DER changes
+        std::string foreign = pem;
+        foreign[body + 3] = '*';
+        for (const std::string& damaged : {pem.substr(0, end), pem.substr(0, body) + pem.substr(body + 4), flipped,
+                                           foreign, pem.substr(0, end - 6) + "====\n" + pem.substr(end), std::string()})
+            EXPECT_FALSE(crypto_load_rsa_key(damaged)) << damaged;
+    }
+
+    const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> small(EVP_RSA_gen(1024), EVP_PKEY_free);
+    EXPECT_FALSE(crypto_load_rsa_key(pem_of(small.get(), true)));
+    EXPECT_FALSE(crypto_load_rsa_key(pem_of(small.get(), false)));
 }
 
 TEST(DhGroup, AGeneratorFitsExactlyWhenItIsASquare) {

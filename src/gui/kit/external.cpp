@@ -38,6 +38,29 @@ std::string_view without_scheme(std::string_view address) {
     return address;
 }
 
+/// The end of `text` in at most `size` bytes, without splitting a character.
+std::string_view last_of(std::string_view text, size_t size) {
+    while (text.size() > size)
+        text.remove_prefix(txt_next_unit(text).size);
+    return text;
+}
+
+/// The address as the question shows it. A long one keeps its host, which says where it leads, and cuts what follows;
+/// of a host that is longer still, the end shows, where the name that the host belongs to stands.
+std::string shown_address(std::string_view address) {
+    if (address.size() <= longest_shown_link)
+        return std::string(address);
+    const size_t scheme_end = address.find("://");
+    const size_t host_start = scheme_end == std::string_view::npos ? 0 : scheme_end + 3;
+    const size_t host_end = std::min(address.find_first_of("/?#", host_start), address.size());
+    const std::string_view scheme = address.substr(0, host_start);
+    const std::string_view host = address.substr(host_start, host_end - host_start);
+    const size_t room = longest_shown_link - std::min(scheme.size(), longest_shown_link);
+    if (host.size() > room)
+        return format_text("%s...%s%s", scheme, last_of(host, room), host_end < address.size() ? "..." : "");
+    return format_text("%s%s%s...", scheme, host, cut_text(address.substr(host_end), room - host.size()));
+}
+
 } // namespace
 
 bool open_url(std::string_view url) {
@@ -51,8 +74,7 @@ bool gui_link_opens_unasked(std::string_view address, std::string_view shown) {
 }
 
 bool gui_offer_link(mui::Window* over, std::string_view address) {
-    const std::string shown =
-        format_text("%s%s", cut_text(address, longest_shown_link), address.size() > longest_shown_link ? "..." : "");
+    const std::string shown = shown_address(address);
     return Requester_Message(over, {}, cat_text(Text::program_name), cat_text(Text::open_button_link_buttons),
                              cat_text(Text::open_button_link_question), shown)
                == 1

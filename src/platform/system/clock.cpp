@@ -61,6 +61,13 @@ std::optional<Duration> real_time_until(std::optional<Duration> up_time) {
     return left > 0s && is_frozen() ? std::nullopt : std::optional(left);
 }
 
+Duration thread_cpu_time() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::duration_cast<Duration>(std::chrono::seconds(now.tv_sec)
+                                                + std::chrono::nanoseconds(now.tv_nsec));
+}
+
 int32_t host_zone_offset(int64_t unix_seconds) {
     const time_t time = unix_seconds;
     tm local{};

@@ -17,6 +17,10 @@ uint32_t current_unix_seconds();
 /// The time since some moment in the past, for measuring. It never jumps.
 Duration GetUpTime();
 
+/// The processor time that the calling thread has used so far: what a piece of work costs, however busy the machine
+/// is. No test replaces it, and no timer runs by it.
+Duration thread_cpu_time();
+
 /// The host's zone at an instant, in seconds east of UTC.
 int32_t host_zone_offset(int64_t unix_seconds);
 

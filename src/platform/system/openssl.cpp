@@ -3,6 +3,8 @@
 #include "base/verify.h"
 #include "platform/system/shared_object.h"
 
+#include <atomic>
+
 namespace {
 
 struct OpenedCrypto {
@@ -42,28 +44,12 @@ struct OpenedCrypto {
         .EVP_CIPHER_CTX_set_padding = object.find<decltype(::EVP_CIPHER_CTX_set_padding)>("EVP_CIPHER_CTX_set_padding"),
         .EVP_CipherInit_ex = object.find<decltype(::EVP_CipherInit_ex)>("EVP_CipherInit_ex"),
         .EVP_CipherUpdate = object.find<decltype(::EVP_CipherUpdate)>("EVP_CipherUpdate"),
-        .EVP_DigestFinal_ex = object.find<decltype(::EVP_DigestFinal_ex)>("EVP_DigestFinal_ex"),
-        .EVP_DigestInit_ex = object.find<decltype(::EVP_DigestInit_ex)>("EVP_DigestInit_ex"),
-        .EVP_DigestUpdate = object.find<decltype(::EVP_DigestUpdate)>("EVP_DigestUpdate"),
-        .EVP_MD_CTX_free = object.find<decltype(::EVP_MD_CTX_free)>("EVP_MD_CTX_free"),
-        .EVP_MD_CTX_new = object.find<decltype(::EVP_MD_CTX_new)>("EVP_MD_CTX_new"),
-        .EVP_PBE_scrypt = object.find<decltype(::EVP_PBE_scrypt)>("EVP_PBE_scrypt"),
-        .EVP_PKEY_free = object.find<decltype(::EVP_PKEY_free)>("EVP_PKEY_free"),
-        .EVP_PKEY_get_bn_param = object.find<decltype(::EVP_PKEY_get_bn_param)>("EVP_PKEY_get_bn_param"),
         .EVP_aes_256_cbc = object.find<decltype(::EVP_aes_256_cbc)>("EVP_aes_256_cbc"),
         .EVP_aes_256_ecb = object.find<decltype(::EVP_aes_256_ecb)>("EVP_aes_256_ecb"),
-        .EVP_sha1 = object.find<decltype(::EVP_sha1)>("EVP_sha1"),
         .EVP_sha512 = object.find<decltype(::EVP_sha512)>("EVP_sha512"),
-        .OPENSSL_init_crypto = object.find<decltype(::OPENSSL_init_crypto)>("OPENSSL_init_crypto"),
         .OPENSSL_thread_stop = object.find<decltype(::OPENSSL_thread_stop)>("OPENSSL_thread_stop"),
-        .OSSL_DECODER_CTX_free = object.find<decltype(::OSSL_DECODER_CTX_free)>("OSSL_DECODER_CTX_free"),
-        .OSSL_DECODER_CTX_new_for_pkey =
-            object.find<decltype(::OSSL_DECODER_CTX_new_for_pkey)>("OSSL_DECODER_CTX_new_for_pkey"),
-        .OSSL_DECODER_from_data = object.find<decltype(::OSSL_DECODER_from_data)>("OSSL_DECODER_from_data"),
         .OpenSSL_version = object.find<decltype(::OpenSSL_version)>("OpenSSL_version"),
         .PKCS5_PBKDF2_HMAC = object.find<decltype(::PKCS5_PBKDF2_HMAC)>("PKCS5_PBKDF2_HMAC"),
-        .RAND_bytes = object.find<decltype(::RAND_bytes)>("RAND_bytes"),
-        .RAND_status = object.find<decltype(::RAND_status)>("RAND_status"),
         .X509_VERIFY_PARAM_set1_ip_asc =
             object.find<decltype(::X509_VERIFY_PARAM_set1_ip_asc)>("X509_VERIFY_PARAM_set1_ip_asc"),
         .X509_verify_cert_error_string =
@@ -105,10 +91,21 @@ struct OpenedSsl {
 
 } // namespace
 
+namespace {
+
+std::atomic<bool> crypto_opened = false;
+
+} // namespace
+
 const LibCrypto& libcrypto() {
     static const OpenedCrypto opened;
     VERIFY(opened.object.complete(), "Corvalen needs OpenSSL 3: libcrypto.so.3 did not open");
+    crypto_opened.store(true, std::memory_order_relaxed);
     return opened.functions;
+}
+
+bool libcrypto_is_open() {
+    return crypto_opened.load(std::memory_order_relaxed);
 }
 
 const LibSsl& libssl() {

@@ -1,16 +1,15 @@
 #pragma once
 
 // OpenSSL, opened when the program first needs it rather than before it starts: loading and linking the
-// cryptographic library took longer than anything else that the program itself loads. At start a thread of its own
-// opens it while the toolkit starts. Only the sources that call it include this.
+// cryptographic library took longer than anything else that the program itself loads, and it keeps megabytes of
+// tables once set up. A key exchange, the account's password, HTTPS or a processor without AES instructions opens it; a
+// start with a stored login does not. Only
+// the sources that call it include this.
 
 #include <openssl/bn.h>
-#include <openssl/core_names.h>
 #include <openssl/crypto.h>
-#include <openssl/decoder.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
-#include <openssl/rand.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
@@ -50,27 +49,12 @@ struct LibCrypto {
     decltype(&::EVP_CIPHER_CTX_set_padding) EVP_CIPHER_CTX_set_padding;
     decltype(&::EVP_CipherInit_ex) EVP_CipherInit_ex;
     decltype(&::EVP_CipherUpdate) EVP_CipherUpdate;
-    decltype(&::EVP_DigestFinal_ex) EVP_DigestFinal_ex;
-    decltype(&::EVP_DigestInit_ex) EVP_DigestInit_ex;
-    decltype(&::EVP_DigestUpdate) EVP_DigestUpdate;
-    decltype(&::EVP_MD_CTX_free) EVP_MD_CTX_free;
-    decltype(&::EVP_MD_CTX_new) EVP_MD_CTX_new;
-    decltype(&::EVP_PBE_scrypt) EVP_PBE_scrypt;
-    decltype(&::EVP_PKEY_free) EVP_PKEY_free;
-    decltype(&::EVP_PKEY_get_bn_param) EVP_PKEY_get_bn_param;
     decltype(&::EVP_aes_256_cbc) EVP_aes_256_cbc;
     decltype(&::EVP_aes_256_ecb) EVP_aes_256_ecb;
-    decltype(&::EVP_sha1) EVP_sha1;
     decltype(&::EVP_sha512) EVP_sha512;
-    decltype(&::OPENSSL_init_crypto) OPENSSL_init_crypto;
     decltype(&::OPENSSL_thread_stop) OPENSSL_thread_stop;
-    decltype(&::OSSL_DECODER_CTX_free) OSSL_DECODER_CTX_free;
-    decltype(&::OSSL_DECODER_CTX_new_for_pkey) OSSL_DECODER_CTX_new_for_pkey;
-    decltype(&::OSSL_DECODER_from_data) OSSL_DECODER_from_data;
     decltype(&::OpenSSL_version) OpenSSL_version;
     decltype(&::PKCS5_PBKDF2_HMAC) PKCS5_PBKDF2_HMAC;
-    decltype(&::RAND_bytes) RAND_bytes;
-    decltype(&::RAND_status) RAND_status;
     decltype(&::X509_VERIFY_PARAM_set1_ip_asc) X509_VERIFY_PARAM_set1_ip_asc;
     decltype(&::X509_verify_cert_error_string) X509_verify_cert_error_string;
 };
@@ -108,3 +92,6 @@ struct LibSsl {
 /// a message when the library is not installed.
 const LibCrypto& libcrypto();
 const LibSsl& libssl();
+
+/// Whether `libcrypto` has opened it: what the library keeps for a thread needs releasing only then.
+bool libcrypto_is_open();

@@ -8,6 +8,7 @@
 #include "worker/files/download_folder.h"
 #include "worker/files/locations.h"
 #include "worker/files/media_connection.h"
+#include "worker/files/picture_cache.h"
 #include "worker/protocol/chat_message.h"
 #include "worker/protocol/sending.h"
 #include "worker/request.h"
@@ -303,6 +304,7 @@ std::optional<TlDocumentRef> wk_file_find_document(DocumentKey key) {
 void worker_purge_plain_chat_files() {
     img_purge_dir(avatars_folder);
     img_purge_dir(photos_folder);
+    worker_drop_memory_pictures();
     if (state.running && state.running->document.is_voice)
         worker_remove_partials(state.running->document.key);
     for (const FileInfo& file : list_folder(voice_folder)) {

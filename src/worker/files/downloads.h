@@ -22,9 +22,9 @@ void worker_note_sent_file(std::string_view path);
 /// The id, access hash and file reference of a file that is still kept.
 std::optional<TlDocumentRef> wk_file_find_document(DocumentKey key);
 
-/// Deletes what is kept of the chats: the pictures, their pixel files and the voice messages. So go those written in
-/// plain form when a passcode is first set (they are fetched again, sealed, when they are shown), and all of them at
-/// log out.
+/// Deletes what is kept of the chats: the pictures (those kept in memory too), their pixel files and the voice
+/// messages. So go those written in plain form when a passcode is first set (they are fetched again, sealed, when they
+/// are shown), and all of them at log out.
 void worker_purge_plain_chat_files();
 
 void register_downloads(WorkerRegistry& registry);

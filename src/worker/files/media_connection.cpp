@@ -45,9 +45,13 @@ ApiStatus carry_login_over(int32_t dc) {
 
 bool begin_with_new_key(int32_t dc) {
     worker_report("medien: Handshake mit DC%ld", dc);
+    const RsaKey* service_key = worker_service_key();
+    if (!service_key) {
+        worker_report("medien: RSA-Key laden fehlgeschlagen");
+        return false;
+    }
     NewAuthorisation key;
-    if (const auto result = tg_handshake(state.connection, worker_service_key(), dc, key);
-        result != HandshakeResult::ok) {
+    if (const auto result = tg_handshake(state.connection, *service_key, dc, key); result != HandshakeResult::ok) {
         worker_report("medien: DC%ld Handshake rc=%d", dc, result);
         return false;
     }

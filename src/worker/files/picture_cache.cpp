@@ -197,3 +197,7 @@ void register_picture_cache(WorkerRegistry& registry) {
     registry.on_logged_out.add(drop_memory_copies);
     registry.on_quit.add(drop_memory_copies);
 }
+
+void worker_drop_memory_pictures() {
+    drop_memory_copies();
+}

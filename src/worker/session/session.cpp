@@ -34,7 +34,7 @@ using Failure = std::optional<SessionFailure>;
 struct SessionState {
     MtpConnection connection;
     SignalBit socket_signal;
-    std::optional<RsaKey> service_key;
+    std::optional<RsaKey> service_key; ///< Read when a key exchange first needs it.
     bool network_open = false;
     bool crypto_open = false;
 
@@ -85,10 +85,6 @@ Failure open_libraries() {
     state.crypto_open = state.crypto_open || crypto_open();
     if (!state.crypto_open)
         return failed(SessionFailure::tls, "AmiSSL open fehlgeschlagen");
-    if (!state.service_key)
-        state.service_key = crypto_load_rsa_key(service_settings().rsa_key_pem);
-    if (!state.service_key)
-        return failed(SessionFailure::rsa_key, "RSA-Key laden fehlgeschlagen");
     return std::nullopt;
 }
 
@@ -109,7 +105,10 @@ Failure open_master_key() {
 }
 
 Failure exchange_keys(int32_t dc, NewAuthorisation& created) {
-    const HandshakeResult result = tg_handshake(state.connection, *state.service_key, dc, created);
+    const RsaKey* service_key = worker_service_key();
+    if (!service_key)
+        return failed(SessionFailure::rsa_key, "RSA-Key laden fehlgeschlagen");
+    const HandshakeResult result = tg_handshake(state.connection, *service_key, dc, created);
     if (result != HandshakeResult::ok)
         return failed(SessionFailure::key_exchange, "tg_handshake rc=%ld", result);
     worker_report("Handshake OK");
@@ -277,9 +276,10 @@ int32_t worker_current_dc() {
     return state.dc;
 }
 
-const RsaKey& worker_service_key() {
-    VERIFY(state.service_key, "The service's key is loaded only during a session");
-    return *state.service_key;
+const RsaKey* worker_service_key() {
+    if (!state.service_key)
+        state.service_key = crypto_load_rsa_key(service_settings().rsa_key_pem);
+    return state.service_key ? &*state.service_key : nullptr;
 }
 
 UnixTime worker_now() {

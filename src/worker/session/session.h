@@ -34,8 +34,9 @@ void worker_set_login_state(LoginState state);
 /// The data centre of the main connection; 0 before the first.
 int32_t worker_current_dc();
 
-/// The service's key for exchanges with any data centre. Only while connected.
-const RsaKey& worker_service_key();
+/// The service's key for exchanges with any data centre, read from the settings when first asked for: a session that
+/// needs no new key never loads the cryptographic library. Null when the settings' key does not parse.
+const RsaKey* worker_service_key();
 
 /// The service's clock.
 UnixTime worker_now();

@@ -1,6 +1,8 @@
 // What a link in a message, or a bot's answer, hands to the desktop, and when the user is asked first.
 
+#include "core/service_settings.h"
 #include "e2e/chats/chats_test.h"
+#include "gui/session/open_chat/open_chat.h"
 #include "localdc/world/text.h"
 
 namespace {
@@ -64,6 +66,14 @@ TEST_F(LinksTest, AnAddressHiddenBehindOtherTextIsShownAndAskedFor) {
 
     click_link("example.org/radar");
     await_openings("[https://elsewhere.example/guide]\n[https://example.org/radar/]\n");
+
+    // An address too long to show whole still shows where it leads: the end of its host.
+    const std::string host = "bank.example." + std::string(50, 'a') + "." + std::string(50, 'b') + "."
+                             + std::string(50, 'c') + ".evil.example";
+    receive_link("Sign in on the booking page", "the booking page", "https://" + host + "/login");
+    await([&] { return view_shows("Sign in on"); });
+    click_link("the booking page", "Cancel", "evil.example...");
+    screenshot("long_link_question");
 }
 
 TEST_F(LinksTest, AMailLinkGivesOnlyItsAddressSubjectAndBodyAndOtherSchemesAsk) {
@@ -110,6 +120,16 @@ TEST_F(LinksTest, ABotsAnswerWithAnAddressAsksBeforeItIsOpened) {
     EXPECT_EQ(openings(), "");
     press("Open", 2);
     await_openings("[https://forecast.invalid/game?id=7]\n");
+
+    // An address that the program opens itself asks nothing, and nothing goes to the desktop.
+    server.answer("messages.getBotCallbackAnswer",
+                  make("messages.botCallbackAnswer",
+                       {{"url", "https://" + service_settings().link_host() + "/fieldnotes"}, {"cache_time", 0}}));
+    click(locate_in(main_window().chat_view, "Weekend").box.center());
+    await_request("messages.getBotCallbackAnswer", 3);
+    await([] { return gui_current_row() && gui_current_row()->title == "Field Notes"; });
+    EXPECT_FALSE(shows(question));
+    EXPECT_EQ(openings(), "[https://forecast.invalid/game?id=7]\n");
 }
 
 } // namespace

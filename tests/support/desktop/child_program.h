@@ -17,6 +17,7 @@ public:
     /// Nothing when it does not end, or ends by a signal.
     std::optional<int> await_exit();
 
+    int process_id() const { return m_process; }
     int64_t peak_resident_kilobytes() const;
     int64_t resident_kilobytes() const;
 

@@ -3,6 +3,7 @@
 #include "mtproto/session_file.h"
 #include "platform/system/files.h"
 #include "platform/system/input_handler.h"
+#include "platform/system/openssl.h"
 #include "support/worker/worker_test.h"
 #include "tl/message_record.h"
 #include "worker/loop.h"
@@ -104,6 +105,18 @@ TEST_F(Session, AStartPublishesWhatTheGuiMayRead) {
 
     stop_worker();
     EXPECT_EQ(worker_server_time(), 0U);
+}
+
+/// The cryptographic library holds megabytes once set up: only a new key needs it.
+TEST_F(Session, AStoredLoginStartsWithoutTheCryptographicLibrary) {
+    log_in();
+    EXPECT_FALSE(libcrypto_is_open());
+
+    send(WCMD_LOGOUT);
+    EXPECT_EQ(await(WEVT_LOGGED_OUT).rc, 0);
+    send(WCMD_SESSION_START);
+    await(WEVT_LOGIN_REQUIRED);
+    EXPECT_TRUE(libcrypto_is_open());
 }
 
 TEST_F(Session, AFailedStartSaysWhyAndCanBeRepeated) {

@@ -3,7 +3,7 @@
 #include "gui/draw/avatar.h"
 
 ItemPainter::ItemPainter(RastPort& port, const LayoutContext& context, const ViewMarks& marks, const LayoutItem& item,
-                         Point origin, Rect painted_over)
+                         Point origin, std::span<const Rect> painted_over)
     : m_port(port), m_context(context), m_metrics(context.metrics), m_marks(marks), m_item(item), m_message(*item.msg),
       m_colors(bubble_colors(item.is_outgoing())), m_origin(origin), m_painted_over(painted_over) {}
 

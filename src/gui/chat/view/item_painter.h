@@ -8,10 +8,10 @@
 /// Paints one item of the layout. Its parts are in paint_*.cpp, by kind of content.
 class ItemPainter {
 public:
-    /// `origin` is where the top left corner of the item's body lies in the port. What would lie wholly inside
-    /// `painted_over` may be left out, as that is covered afterwards.
+    /// `origin` is where the top left corner of the item's body lies in the port. What would lie wholly inside one of
+    /// `painted_over` may be left out, as that is covered otherwise.
     ItemPainter(RastPort& port, const LayoutContext& context, const ViewMarks& marks, const LayoutItem& item,
-                Point origin, Rect painted_over = {});
+                Point origin, std::span<const Rect> painted_over = {});
 
     void paint();
 
@@ -79,5 +79,5 @@ private:
     const CVChatMsg& m_message;
     const BubbleColors& m_colors;
     Point m_origin;
-    Rect m_painted_over;
+    std::span<const Rect> m_painted_over;
 };

@@ -38,9 +38,14 @@ Rect KeptBubbles::inside(const RastPort& port, const LayoutContext& context, con
         return {};
     if (Ink(bubble_colors(item.is_outgoing()).bubble).alpha() != 255)
         return {};
-    // The rounded corners blend with what lies below; the rows between them are the fill's alone.
-    const Rect inside = item.body().translated(at).inset(0, context.metrics.bubble_radius);
-    return inside.empty() ? Rect{} : inside;
+    const Rect body = item.body().translated(at);
+    return body.inset(context.metrics.bubble_radius).empty() ? Rect{} : body;
+}
+
+std::array<Rect, 3> KeptBubbles::own_parts(const LayoutContext& context, Rect inside) {
+    const int radius = context.metrics.bubble_radius;
+    const Rect top_edge{inside.x + radius, inside.y, inside.width - 2 * radius, radius};
+    return {top_edge, inside.inset(0, radius), top_edge.translated({0, inside.height - radius})};
 }
 
 const BitMap* KeptBubbles::find(const LayoutItem& item, Rect inside) {
@@ -62,6 +67,14 @@ void KeptBubbles::keep_shown(const LayoutItem& item, Rect inside, const RastPort
 const BitMap& KeptBubbles::keep(const LayoutItem& item, Rect inside, BitMap pixels) {
     std::erase_if(m_kept, [&](const Kept& kept) { return kept.item == &item; });
     return m_kept.emplace_back(Kept{&item, item.msg, inside, std::move(pixels), m_paint}).pixels;
+}
+
+void KeptBubbles::rows_changed(int top, int old_bottom, int moved) {
+    std::erase_if(m_kept, [&](const Kept& kept) { return kept.inside.bottom() > top && kept.inside.y < old_bottom; });
+    for (Kept& kept : m_kept) {
+        if (kept.inside.y >= old_bottom)
+            kept.inside.y += moved;
+    }
 }
 
 void KeptBubbles::end_paint(int most_pixels) {

@@ -4,6 +4,7 @@
 
 #include "platform/desktop/rast_port.h"
 
+#include <array>
 #include <vector>
 
 struct LayoutItem;
@@ -11,10 +12,13 @@ struct LayoutContext;
 
 class KeptBubbles {
 public:
-    /// The part of the item's bubble that its opaque fill covers and nothing but the item paints, where the bubble
-    /// lies at `at` in the port; empty for an item whose pixels may change without a repaint being asked for
-    /// (pictures that are still on their way, for one).
+    /// The item's bubble, where it lies at `at` in the port, when its opaque fill covers all of it but the rounded
+    /// corners and nothing but the item paints there; empty for an item whose pixels may change without a repaint
+    /// being asked for (pictures that are still on their way, for one).
     static Rect inside(const RastPort& port, const LayoutContext& context, const LayoutItem& item, Point at);
+    /// The parts of such a bubble that hold only its own pixels: all but the squares of its corners, which blend with
+    /// what lies below.
+    static std::array<Rect, 3> own_parts(const LayoutContext& context, Rect inside);
 
     /// Whether clipping lets all of `area` through.
     static bool shows_all_of(const RastPort& port, Rect area);
@@ -27,6 +31,8 @@ public:
 
     /// After anything but a move: the items may look different now.
     void forget() { m_kept.clear(); }
+    /// After the rows of the content from `top` up to `old_bottom` changed, and those below moved by `moved`.
+    void rows_changed(int top, int old_bottom, int moved);
     /// Ends a picture: what was not used in the last ones goes first when the room is needed.
     void end_paint(int most_pixels);
 

@@ -48,6 +48,18 @@ bool is_grouped_alike(const LayoutItem& a, const LayoutItem& b) {
            && a.joined_above == b.joined_above && a.joined_below == b.joined_below;
 }
 
+/// Of two times when a text is outdated, where 0 stands for never.
+UnixTime earlier_expiry(UnixTime a, UnixTime b) {
+    return a == 0 || (b != 0 && b < a) ? b : a;
+}
+
+UnixTime expiry_of(std::span<const LayoutItem> items) {
+    UnixTime earliest = 0;
+    for (const LayoutItem& item : items)
+        earliest = earlier_expiry(earliest, item.text.expiry_time());
+    return earliest;
+}
+
 } // namespace
 
 MessageLayout::MessageLayout(const LayoutContext& context, const CVChatMsg* header, int top)
@@ -130,16 +142,19 @@ std::optional<int> MessageLayout::drop_oldest(const CVChatMsg& oldest) {
     return std::nullopt;
 }
 
-std::optional<int> MessageLayout::relayout(const CVChatMsg& changed) {
-    const auto found = std::find_if(m_items.begin(), m_items.end(), [&changed](const LayoutItem& item) {
+std::optional<ChangedRows> MessageLayout::relayout(const CVChatMsg& changed) {
+    // Changes come mostly to the newest messages.
+    const auto found = std::find_if(m_items.rbegin(), m_items.rend(), [&changed](const LayoutItem& item) {
         return std::find(item.members.begin(), item.members.end(), &changed) != item.members.end();
     });
-    if (found == m_items.end() || (m_has_header && found == m_items.begin()))
+    if (found == m_items.rend() || (m_has_header && found == std::prev(m_items.rend())))
         return std::nullopt;
-    size_t start = found - m_items.begin();
+    const size_t index = m_items.rend() - found - 1;
+    size_t start = index;
     while (start > 0 && m_items[start].joined_above)
         --start;
-    size_t end = end_of_bubble(found - m_items.begin());
+    const size_t changed_end = end_of_bubble(index);
+    size_t end = changed_end;
     if (end < m_items.size() && m_items[end].is_message())
         end = end_of_bubble(end);
 
@@ -173,19 +188,26 @@ std::optional<int> MessageLayout::relayout(const CVChatMsg& changed) {
     }
 
     const int shift = part.m_bottom - m_items[end - 1].bottom();
+    // The bubble below was measured again only to see that it stays as it was; where it did, it merely moved.
+    int changed_bottom = part.m_items[first + changed_end - start - 1].bottom();
+    for (size_t i = changed_end; i < end; ++i) {
+        const LayoutItem& now = part.m_items[first + i - start];
+        const LayoutItem& before = m_items[i];
+        if (now.y != before.y + shift || now.width != before.width || now.body_height != before.body_height
+            || now.kb_height != before.kb_height)
+            changed_bottom = part.m_bottom;
+    }
+    const UnixTime expiry_before = expiry_of(std::span(m_items).subspan(start, end - start));
     std::move(part.m_items.begin() + static_cast<ptrdiff_t>(first), part.m_items.end(),
               m_items.begin() + static_cast<ptrdiff_t>(start));
-    m_expiry_time = 0;
-    for (size_t i = 0; i < m_items.size(); ++i) {
-        LayoutItem& item = m_items[i];
-        if (i >= end)
-            item.y += shift;
-        const UnixTime expiry = item.text.expiry_time();
-        if (expiry != 0 && (m_expiry_time == 0 || expiry < m_expiry_time))
-            m_expiry_time = expiry;
-    }
+    for (LayoutItem& item : std::span(m_items).subspan(end))
+        item.y += shift;
+    // The other items are looked at only when the one that was due first may be gone.
+    const UnixTime expiry_now = expiry_of(std::span(m_items).subspan(start, end - start));
+    m_expiry_time = expiry_before != 0 && expiry_before == m_expiry_time ? expiry_of(m_items)
+                                                                         : earlier_expiry(m_expiry_time, expiry_now);
     m_bottom += shift;
-    return m_items[start].y;
+    return ChangedRows{m_items[start].y, changed_bottom, shift};
 }
 
 size_t MessageLayout::end_of_bubble(size_t index) const {

@@ -2,6 +2,15 @@
 
 #include "gui/chat/view/measure.h"
 
+/// Where a changed message left the column, in the content's coordinates as they are now: the rows from `top` up to
+/// `bottom` look different, and everything below them moved down by `moved` (up, when it is negative) and looks as
+/// before.
+struct ChangedRows {
+    int top = 0;
+    int bottom = 0;
+    int moved = 0;
+};
+
 /// A chat's messages as a column of items, for one width. Heights count from the top of the content.
 class MessageLayout {
 public:
@@ -17,9 +26,8 @@ public:
     /// laid out anew (it has a header, or holds nothing else).
     std::optional<int> drop_oldest(const CVChatMsg& oldest);
     /// Measures again the bubble that shows a message whose record changed, and the one below it, which may depend on
-    /// it, and moves the rest. Returns the y from which on the content looks different; nothing when the change
-    /// regroups the items, and the column must be laid out anew.
-    std::optional<int> relayout(const CVChatMsg& changed);
+    /// it, and moves the rest. Nothing when the change regroups the items, and the column must be laid out anew.
+    std::optional<ChangedRows> relayout(const CVChatMsg& changed);
 
     /// While there are few messages, keeps the header in the middle of a view this high. True when items moved.
     bool pad_for_header(int visible_height);

@@ -2,6 +2,7 @@
 
 #include "core/peer_colors.h"
 #include "gui/chat/view/item_painter.h"
+#include "gui/draw/lru_cache.h"
 #include "gui/draw/pens.h"
 
 #include <cmath>
@@ -13,20 +14,29 @@ constexpr int skeleton_bar_percents[] = {100, 85, 65, 40};
 constexpr int skeleton_alpha = 26;
 constexpr int sender_tag_alpha = 38;
 
+/// The coverage of a fillet, which depends only on the way from its corner to the centre of its ellipse.
+std::vector<uint8_t> fillet_mask(Point reach) {
+    const Rect box{std::min(0, reach.x), std::min(0, reach.y), std::abs(reach.x), std::abs(reach.y)};
+    std::vector<uint8_t> mask;
+    mask.reserve(static_cast<size_t>(box.width) * box.height);
+    for (int y = box.y; y < box.bottom(); ++y) {
+        for (int x = box.x; x < box.right(); ++x) {
+            const double radii = std::hypot((x + 0.5 - reach.x) / box.width, (y + 0.5 - reach.y) / box.height);
+            mask.push_back(static_cast<uint8_t>(255 * std::clamp((radii - 1) * box.width + 0.5, 0.0, 1.0)));
+        }
+    }
+    return mask;
+}
+
+/// Bubbles have a few sizes of tails, and each is drawn at every step of a scroll.
+LruCache<Point, std::vector<uint8_t>> fillet_masks{8};
+
 /// Fills the hollow at `corner` between an upright edge and a level one. `reach` leads from there to the opposite
 /// corner of the fillet, which is the centre of the ellipse that bounds it.
 void fill_concave_corner(RastPort& port, Point corner, Point reach, Ink ink) {
     const Rect box{std::min(corner.x, corner.x + reach.x), std::min(corner.y, corner.y + reach.y), std::abs(reach.x),
                    std::abs(reach.y)};
-    const Point centre = corner + reach;
-    std::vector<uint8_t> mask;
-    for (int y = box.y; y < box.bottom(); ++y) {
-        for (int x = box.x; x < box.right(); ++x) {
-            const double radii = std::hypot((x + 0.5 - centre.x) / box.width, (y + 0.5 - centre.y) / box.height);
-            mask.push_back(static_cast<uint8_t>(255 * std::clamp((radii - 1) * box.width + 0.5, 0.0, 1.0)));
-        }
-    }
-    BlendMask(port, box, mask, ink.rgb());
+    BlendMask(port, box, fillet_masks.get(reach, [reach] { return fillet_mask(reach); }), ink.rgb());
 }
 
 /// Widens lines to their neighbours' width wherever the step between them would be too small for its two curves.

@@ -110,14 +110,14 @@ void draw_line_piece(RastPort& port, const ViewMetrics& metrics, const MessageTe
 }
 
 void draw_text_lines(RastPort& port, const ViewMetrics& metrics, const MessageText& text, Point at,
-                     const TextInks& inks, Rect painted_over) {
+                     const TextInks& inks, std::span<const Rect> painted_over) {
     for (const LayoutLine& line : text.lines()) {
         const Point start = at + Point{line_indent(metrics, line), line.y};
         // Letters reach at most a quarter of their height beyond the line's box (`DrawText` clips them there), and
         // nothing else of a run leaves it.
         const int overhang = metrics.font_h / 4 + 1;
         const Rect reach = Rect{start.x, start.y, line.width, metrics.font_h}.inset(-overhang, -overhang);
-        if (painted_over.empty() || !painted_over.contains(reach))
+        if (std::ranges::none_of(painted_over, [reach](Rect over) { return over.contains(reach); }))
             draw_line_piece(port, metrics, text, line, start, inks);
     }
 }

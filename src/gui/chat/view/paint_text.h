@@ -18,9 +18,9 @@ struct TextInks {
 void draw_line_piece(RastPort& port, const ViewMetrics& metrics, const MessageText& text, const LayoutLine& line,
                      Point at, const TextInks& inks);
 
-/// All lines, left-aligned from `at`, but for those that would lie wholly inside `painted_over`.
+/// All lines, left-aligned from `at`, but for those that would lie wholly inside one of `painted_over`.
 void draw_text_lines(RastPort& port, const ViewMetrics& metrics, const MessageText& text, Point at,
-                     const TextInks& inks, Rect painted_over = {});
+                     const TextInks& inks, std::span<const Rect> painted_over = {});
 
 /// All lines, each in the middle of the width of `area`, from its top.
 void draw_text_lines_centered(RastPort& port, const ViewMetrics& metrics, const MessageText& text, Rect area,

@@ -20,6 +20,8 @@ struct ChatViewData {
         bool everything = false;
         bool top_bars = false;
         std::optional<int> content_from = std::nullopt;
+        /// One message that changed, while nothing else in the content did.
+        std::optional<ChangedRows> changed_rows = std::nullopt;
     };
 
     /// How the window's pixels were painted.
@@ -99,6 +101,10 @@ struct ChatViewData {
     /// Paints the view as if its inner box lay at `box`, as far as the port's clipping lets it.
     void paint(RastPort& port, Rect box);
     void paint_messages(RastPort& port, Rect area, Point origin);
+    /// The items that may draw inside the port's clipping, where the content's origin lies at `origin`.
+    std::span<const LayoutItem> items_in_reach(const RastPort& port, Point origin) const;
+    /// Where an item's body lies from the content's origin.
+    Point item_offset(const LayoutItem& item) const;
     void show_notice(std::string_view text);
     void clear_notice();
     void go_out_of_sight();

@@ -6,6 +6,8 @@
 #include "gui/draw/image_cache.h"
 #include "gui/draw/wallpaper.h"
 
+#include <array>
+
 namespace {
 
 constexpr Duration frame_time = 20ms;
@@ -26,12 +28,25 @@ std::optional<Slot> row_background(const ViewMarks& marks, const LayoutItem& ite
 } // namespace
 
 void ChatViewData::invalidate(Damage added) {
+    // Two changes before a paint, or a change and something else: all below the higher one is painted again.
+    if (added.changed_rows && (damage.content_from || damage.changed_rows)) {
+        added.content_from = added.changed_rows->top;
+        added.changed_rows.reset();
+    }
+    if (added.content_from && damage.changed_rows) {
+        added.content_from = std::min(*added.content_from, damage.changed_rows->top);
+        damage.changed_rows.reset();
+    }
     if (added.everything || added.content_from)
         kept_bubbles.forget();
+    else if (const std::optional<ChangedRows>& rows = added.changed_rows)
+        kept_bubbles.rows_changed(rows->top, rows->bottom - rows->moved, rows->moved);
     damage.everything |= added.everything;
     damage.top_bars |= added.top_bars;
     if (added.content_from)
         damage.content_from = std::min(*added.content_from, damage.content_from.value_or(INT32_MAX));
+    if (added.changed_rows)
+        damage.changed_rows = added.changed_rows;
     if (object.is_shown() && !std::exchange(paint_is_pushed, true))
         object.push([this] { paint_damage(); });
 }
@@ -96,24 +111,58 @@ bool ChatViewData::paint_changes(RastPort& port, const Damage& changes) {
         return false;
     const int top = content_origin().y;
     const int shift = top - painted->content_top;
-    if (shift != 0 && (!notice.text.empty() || std::abs(shift) >= 3 * area.height / 4))
-        return false;
 
+    // The content falls into rows that moved together on the screen, and rows that are to be painted anew.
+    struct Part {
+        Rect rows;
+        int moved = 0;
+    };
+    std::array<Part, 2> parts{Part{area, shift}};
+    std::optional<int> content_from = changes.content_from;
     Region stale;
-    if (shift != 0 && img_wallpaper_loaded()) {
-        // The picture behind stands still, so all of it is painted again, in place; the bubbles come from what was
-        // kept of them.
-        stale.add(area);
-    } else if (shift != 0) {
-        ScrollRaster(port, area, 0, -shift);
-        stale.add(area);
-        stale.remove(area.translated({0, shift}));
+    if (const std::optional<ChangedRows>& rows = changes.changed_rows) {
+        // What an item draws reaches at most the overhang beyond its rows, so the rows around stay as they were.
+        const int changed_top = top + rows->top - metrics->overhang;
+        const int changed_bottom = top + rows->bottom + metrics->overhang;
+        if (shift == 0 || shift + rows->moved == 0) {
+            parts = {Part{Rect::from_edges(area.x, area.y, area.right(), changed_top).intersected(area), shift},
+                     Part{Rect::from_edges(area.x, changed_bottom, area.right(), area.bottom()).intersected(area),
+                          shift + rows->moved}};
+            stale.add(Rect::from_edges(area.x, changed_top, area.right(), changed_bottom).intersected(area));
+        } else {
+            content_from = rows->top; // rows that move both ways at once
+        }
     }
-    if (changes.content_from) {
-        const int from = top + *changes.content_from - metrics->overhang;
+    for (const Part& part : parts) {
+        if (part.moved != 0 && !part.rows.empty()
+            && (!notice.text.empty() || std::abs(part.moved) >= 3 * area.height / 4))
+            return false;
+    }
+
+    for (const Part& part : parts) {
+        if (part.moved == 0 || part.rows.empty())
+            continue;
+        if (img_wallpaper_loaded()) {
+            // The picture behind stands still, so these rows are painted again in place; the bubbles come from what
+            // was kept of them.
+            stale.add(part.rows);
+            continue;
+        }
+        // Only one part moves: the rows outside it that the move reads or leaves behind are the changed ones, which
+        // are painted anew.
+        ScrollRaster(port, part.rows.united(part.rows.translated({0, -part.moved})).intersected(area), 0, -part.moved);
+        Region uncovered(part.rows);
+        uncovered.remove(area.translated({0, part.moved}));
+        for (const Rect strip : uncovered.rects())
+            stale.add(strip);
+    }
+    if (content_from) {
+        const int from = top + *content_from - metrics->overhang;
         stale.add(Rect::from_edges(area.x, from, area.right(), area.bottom()).intersected(area));
     }
-    stale.add(painted->buttons.translated({0, shift}).united(buttons.bounds(*metrics, area)).intersected(area));
+    for (const Part& part : parts)
+        stale.add(painted->buttons.translated({0, part.moved}).intersected(part.rows));
+    stale.add(buttons.bounds(*metrics, area).intersected(area));
     if (changes.top_bars)
         stale.add(Rect::from_edges(box.x, box.y, box.right(), area.y));
 
@@ -133,9 +182,21 @@ void ChatViewData::paint(RastPort& port, Rect box) {
         return;
 
     const ClipScope clipped(port, area);
-    if (!img_wallpaper_draw(port, area))
-        draw_fill_rect(port, area, Slot::chat_bg);
-    paint_messages(port, area, content_origin() + offset);
+    const Point origin = content_origin() + offset;
+    {
+        // Nothing of the background shows through the insides of bubbles.
+        Region behind(area);
+        for (const LayoutItem& item : items_in_reach(port, origin)) {
+            // Its edges between the corners are left to the background too: fewer and larger pieces paint faster.
+            const Rect inside = KeptBubbles::inside(port, layout->context(), item, origin + item_offset(item));
+            if (!inside.empty())
+                behind.remove(inside.inset(0, metrics->bubble_radius));
+        }
+        const ClipScope around(port, behind);
+        if (!img_wallpaper_draw(port, area))
+            draw_fill_rect(port, area, Slot::chat_bg);
+    }
+    paint_messages(port, area, origin);
     if (layout->items().empty())
         draw_empty_view(port, *metrics, area, empty_text, log_mode ? EmptyCard::plain : EmptyCard::with_icon);
     if (preview_width != 0 && !txt_link_account.empty())
@@ -144,9 +205,17 @@ void ChatViewData::paint(RastPort& port, Rect box) {
     notice.draw(port, *metrics, area);
 }
 
-void ChatViewData::paint_messages(RastPort& port, Rect area, Point origin) {
+std::span<const LayoutItem> ChatViewData::items_in_reach(const RastPort& port, Point origin) const {
     const Rect reach = port.clip_bounds().inset(0, -metrics->overhang).translated(-origin);
-    const std::span<const LayoutItem> items = layout->items_between(reach.y, reach.bottom());
+    return layout->items_between(reach.y, reach.bottom());
+}
+
+Point ChatViewData::item_offset(const LayoutItem& item) const {
+    return {layout->context().bubble_left(item), item.y};
+}
+
+void ChatViewData::paint_messages(RastPort& port, Rect area, Point origin) {
+    const std::span<const LayoutItem> items = items_in_reach(port, origin);
     for (const LayoutItem& item : items) {
         const Rect row{area.x, origin.y + item.y, area.width, item.bottom() - item.y};
         if (const std::optional<Slot> background = row_background(marks, item))
@@ -154,7 +223,7 @@ void ChatViewData::paint_messages(RastPort& port, Rect area, Point origin) {
     }
     for (const LayoutItem& item : items) {
         const LayoutContext& context = layout->context();
-        const Point at = origin + Point{context.bubble_left(item), item.y};
+        const Point at = origin + item_offset(item);
         const Rect inside = KeptBubbles::inside(port, context, item, at);
         if (inside.empty()) {
             ItemPainter(port, context, marks, item, at).paint();
@@ -177,11 +246,16 @@ void ChatViewData::paint_messages(RastPort& port, Rect area, Point origin) {
             kept = &kept_bubbles.keep(item, kept_at, std::move(pixels));
         }
         // Copied first, so that a text that lies partly outside keeps the part that is drawn there.
-        BltBitMapRastPort(*kept, kept->bounds(), port, inside.origin());
+        const std::array<Rect, 3> own = KeptBubbles::own_parts(context, inside);
         Region around(port.clip_bounds());
-        around.remove(inside);
+        for (const Rect part : own) {
+            BltBitMapRastPort(*kept, part.translated(-inside.origin()), port, part.origin());
+            around.remove(part);
+        }
         const ClipScope clipped(port, around);
-        ItemPainter(port, context, marks, item, at, inside).paint();
+        const int radius = context.metrics.bubble_radius;
+        const std::array<Rect, 2> covered{inside.inset(radius, 0), inside.inset(0, radius)};
+        ItemPainter(port, context, marks, item, at, covered).paint();
     }
 }
 

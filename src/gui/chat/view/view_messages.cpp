@@ -105,11 +105,11 @@ bool ChatViewData::drop_oldest(const CVChatMsg* oldest) {
 
 void ChatViewData::relayout_message(const CVChatMsg* message) {
     const bool is_laid_out = object.is_shown() && layout && !layout_is_stale && preview_width == 0;
-    const std::optional<int> from = is_laid_out && message ? layout->relayout(*message) : std::nullopt;
-    if (!from)
+    const std::optional<ChangedRows> rows = is_laid_out && message ? layout->relayout(*message) : std::nullopt;
+    if (!rows)
         return invalidate_layout();
     forget_stale_poll_choice();
-    invalidate({.content_from = *from});
+    invalidate({.changed_rows = rows});
     set_expiry_timer();
     update_scroll_range();
 }

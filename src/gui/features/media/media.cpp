@@ -8,6 +8,7 @@
 #include "gui/draw/image_cache.h"
 #include "gui/kit/disk_trouble.h"
 #include "gui/kit/external.h"
+#include "gui/session/account/account.h"
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/open_hooks.h"
@@ -17,6 +18,7 @@
 #include "gui/widgets/list_panel/list_panel.h"
 #include "picture/pixel_cache.h"
 #include "platform/desktop/mui/application.h"
+#include "platform/system/files.h"
 #include "texts/files.h"
 #include "worker/protocol/records/downloads.h"
 #include "worker/protocol/sending.h"
@@ -53,9 +55,16 @@ uint32_t take_clicked(mui::Attribute<uint32_t> attribute) {
 }
 
 /// A photo kept sealed under a passcode goes to the desktop's viewer as a plain copy in the private temporary folder.
+/// The copy lasts only while the program is open to the user: the lock and the end take it away.
+constexpr std::string_view viewer_copy = "T:Corvalen-Foto-view.jpg";
+
 void show_photo_file(std::string_view path) {
-    if (const auto viewable = img_viewable_path(path, "T:Corvalen-Foto-view.jpg"))
+    if (const auto viewable = img_viewable_path(path, viewer_copy))
         show_file(*viewable);
+}
+
+void drop_viewer_copy() {
+    DeleteFile(viewer_copy);
 }
 
 void take_picture(PictureKind kind, uint32_t key, std::string_view path) {
@@ -192,7 +201,11 @@ void register_media(Registry& app) {
     app.on_pictures(Rank::chat_list_pictures, redraw_lists);
     app.on_pictures(Rank::chat_view_pictures, redraw_view);
     app.on_pictures(Rank::window_pictures, redraw_window_lists);
-    app.on_exit(Rank::any, peercolor_reset);
+    app.on(about_to_lock, drop_viewer_copy);
+    app.on_exit(Rank::any, [] {
+        peercolor_reset();
+        drop_viewer_copy();
+    });
 }
 
 void gui_show_photo(PictureKey photo) {

@@ -126,8 +126,16 @@ bool show_on_desktop(const MessageNotification& notification) {
            == NotifyResult::shown;
 }
 
-/// Nothing of the chats stays on the desktop behind the lock.
+/// The badged avatars are plain pictures of avatars that are kept sealed under a passcode: they go with the
+/// notifications that showed them, and at the end.
+void drop_pictures() {
+    for (const auto& [peer, picture] : std::exchange(state.pictures, {}))
+        DeleteFile(picture.path);
+}
+
+/// Nothing of the chats stays on the desktop behind the lock, nor their pictures in the temporary folder.
 void withdraw_all() {
+    drop_pictures();
     state.waiting.clear();
     for (const auto& [chat, group] : std::exchange(state.notified_chats, {}))
         notifications_withdrawn(group);
@@ -177,6 +185,7 @@ void register_notifications(Registry& app) {
         notify_stop_sound();
         notify_sound_cleanup();
         notify_cleanup();
+        drop_pictures();
     });
 }
 

@@ -411,7 +411,7 @@ TEST_F(Scrolling, TheOldestMakingRoomForANewOneMovesNothing) {
     EXPECT_FALSE(view->call(MUIM_ChatView_DropOldest, &chat.back()));
 }
 
-TEST_F(Scrolling, AChangedMessagePaintsWhatAFullLayoutWould) {
+TEST_P(ScrollingOver, AChangedMessagePaintsWhatAFullLayoutWould) {
     for (int i = 0; i < 6; ++i) {
         add_filler(3);
         add_photo({300, 120}, "Caption");
@@ -420,18 +420,92 @@ TEST_F(Scrolling, AChangedMessagePaintsWhatAFullLayoutWould) {
         add("A service line", MessageFlag::service);
     }
     open_view({500, 400}, MUIA_ChatView_ShowNames(true));
+    const auto equals_full_layout = [this] {
+        const std::vector<uint32_t> partial = pixels();
+        view->call(MUIM_ChatView_Relayout);
+        return partial == pixels();
+    };
+    // The same letters in another order: the bubble keeps its size.
+    CVChatMsg& turned = chat[chat.size() - 6];
+    std::reverse(turned.text.begin(), turned.text.end());
+    view->call(MUIM_ChatView_RelayoutMessage, &turned);
+    EXPECT_TRUE(equals_full_layout()) << turned.text;
+
     for (const int notches : {0, -3}) {
         wheel(view, notches);
         for (const size_t back : {1, 3, 5, 6, 9}) {
+            // A new reaction makes the bubble higher, another count keeps its height.
             CVChatMsg& changed = chat[chat.size() - back];
             changed.reactions.push_back({"a", 2, true});
+            view->call(MUIM_ChatView_RelayoutMessage, &changed);
+            EXPECT_TRUE(equals_full_layout()) << notches << " " << back;
+            changed.reactions.back().count = 3;
             if (back % 2 == 1)
                 changed.text += txt_from_utf8(" and some more words, which take another line or two of the bubble");
             view->call(MUIM_ChatView_RelayoutMessage, &changed);
-            const std::vector<uint32_t> partial = pixels();
-            view->call(MUIM_ChatView_Relayout);
-            EXPECT_TRUE(partial == pixels()) << notches << " " << back;
+            EXPECT_TRUE(equals_full_layout()) << notches << " " << back;
         }
+    }
+
+    // Changes and a scroll that come before one paint.
+    wheel(view, -2);
+    chat[chat.size() - 3].reactions.clear();
+    view->call(MUIM_ChatView_RelayoutMessage, &chat[chat.size() - 3]);
+    chat[chat.size() - 6].reactions.clear();
+    view->call(MUIM_ChatView_RelayoutMessage, &chat[chat.size() - 6]);
+    EXPECT_TRUE(equals_full_layout());
+    chat[chat.size() - 3].reactions.push_back({"b", 1, false});
+    view->call(MUIM_ChatView_RelayoutMessage, &chat[chat.size() - 3]);
+    view->call(MUIM_ChatView_ScrollToEnd);
+    EXPECT_TRUE(equals_full_layout());
+}
+
+/// Without a wallpaper, the rows of the other messages are moved, or left as they are: a mark put beside their text
+/// goes with it.
+TEST_F(Scrolling, AChangedMessagePaintsOnlyItsOwnRows) {
+    add_filler(40);
+    open_view({500, 700});
+    const Point window = view->window()->box().origin();
+    constexpr uint32_t mark = 0xFF00FF;
+    const auto mark_at = [&](std::string_view text) {
+        const Point at = locate(text).box.origin() - window - Point{2, 0};
+        WritePixelArray(view->rast_port(), {at.x, at.y, 1, 1}, std::span(&mark, 1));
+        return at;
+    };
+    const auto is_marked = [&](Point at) {
+        uint32_t found = 0;
+        ReadPixelArray(view->rast_port(), {at.x, at.y, 1, 1}, std::span(&found, 1));
+        return (found & 0xFFFFFF) == mark;
+    };
+    struct Case {
+        int notches;
+        std::function<void(CVChatMsg&)> change;
+    };
+    const Case cases[] = {
+        {0,
+         [](CVChatMsg& message) {
+             message.reactions = {{"a", 2, true}};
+         }},                                                             // higher, at the end
+        {0, [](CVChatMsg& message) { message.reactions[0].count = 3; }}, // as high as before
+        {-2, [](CVChatMsg& message) { message.reactions.clear(); }},     // lower, away from the end
+        {0, [](CVChatMsg& message) { message.text += " and more."; }},   // an edit in place
+    };
+    for (const auto& [notches, change] : cases) {
+        wheel(view, notches);
+        settle();
+        CVChatMsg& changed = chat[chat.size() - 8];
+        const std::string above = format_text("Filler %d.", changed.id - 3);
+        const std::string below = format_text("Filler %d.", changed.id + 3);
+        const int above_y = locate(above).box.y;
+        const int below_y = locate(below).box.y;
+        const Point above_mark = mark_at(above);
+        const Point below_mark = mark_at(below);
+        change(changed);
+        view->call(MUIM_ChatView_RelayoutMessage, &changed);
+        settle();
+        EXPECT_TRUE(is_marked(above_mark + Point{0, locate(above).box.y - above_y})) << changed.text;
+        EXPECT_TRUE(is_marked(below_mark + Point{0, locate(below).box.y - below_y})) << changed.text;
+        view->redraw(); // and the marks are gone
     }
 }
 

@@ -290,7 +290,17 @@ TEST_F(Layout, AChangedMessageIsMeasuredAgainAsInAFreshLayout) {
          [](CVChatMsg& message) {
              message.text += " and then a good deal more, which takes a few lines in a bubble of this width";
          }},
+        {"a relative date",
+         [](CVChatMsg& message) {
+             if (!message.text.empty())
+                 message.entities.push_back({0, 1, EntityKind::date, format_text("%u:1", noon - 61 - message.id)});
+         }},
         {"no reactions", [](CVChatMsg& message) { message.reactions.clear(); }},
+        {"no date",
+         [](CVChatMsg& message) {
+             std::erase_if(message.entities,
+                           [](const ChatMsgEntity& entity) { return entity.kind == EntityKind::date; });
+         }},
     };
     for (const bool show_days : {false, true}) {
         for (const CVChatMsg* top : {static_cast<const CVChatMsg*>(nullptr), &header}) {
@@ -306,19 +316,33 @@ TEST_F(Layout, AChangedMessageIsMeasuredAgainAsInAFreshLayout) {
             for (auto message = chat.begin() + 1; message != chat.end(); ++message) {
                 CVChatMsg& changed = *message;
                 for (const auto& [name, change] : changes) {
-                    const std::vector<std::string> before = summary(layout->items());
+                    const std::vector<LayoutItem> before(layout->items().begin(), layout->items().end());
                     change(changed);
-                    const std::optional<int> from = layout->relayout(changed);
-                    ASSERT_TRUE(from) << name << " of " << changed.id;
-                    layout->pad_for_header(2000);
+                    const std::optional<ChangedRows> rows = layout->relayout(changed);
+                    ASSERT_TRUE(rows) << name << " of " << changed.id;
+                    const bool all_moved = layout->pad_for_header(2000);
                     const std::unique_ptr<MessageLayout> expected = fresh();
-                    const std::vector<std::string> after = summary(layout->items());
-                    ASSERT_EQ(after, summary(expected->items())) << name << " of " << changed.id;
+                    const std::span<const LayoutItem> after = layout->items();
+                    ASSERT_EQ(summary(after), summary(expected->items())) << name << " of " << changed.id;
                     EXPECT_EQ(layout->content_height(), expected->content_height());
-                    const auto differs = std::mismatch(before.begin(), before.end(), after.begin()).first;
-                    if (differs != before.end()) {
-                        EXPECT_LE(*from, layout->items()[differs - before.begin()].y) << name << " of " << changed.id;
+                    EXPECT_EQ(layout->expiry_time(), expected->expiry_time()) << name << " of " << changed.id;
+                    // Above the changed rows all stays, and below them all moved alike.
+                    ASSERT_EQ(before.size(), after.size());
+                    for (size_t i = 0; i < after.size() && !all_moved; ++i) {
+                        LayoutItem was = before[i];
+                        if (after[i].y >= rows->bottom)
+                            was.y += rows->moved;
+                        else if (after[i].bottom() > rows->top)
+                            continue;
+                        EXPECT_EQ(summary({&was, 1}), summary(after.subspan(i, 1))) << name << " of " << changed.id;
                     }
+                    // They are the changed message's bubble alone.
+                    auto shown = std::ranges::find_if(
+                        after, [&](const LayoutItem& item) { return std::ranges::count(item.members, &changed) != 0; });
+                    ASSERT_NE(shown, after.end());
+                    while (shown->joined_below)
+                        ++shown;
+                    EXPECT_EQ(rows->bottom, shown->bottom()) << name << " of " << changed.id;
                 }
             }
         }
