@@ -146,7 +146,13 @@ void Endpoint::destroy_key(const Key& key, Session& session, const Batch& replie
 
 int Endpoint::objection_to(const Envelope& envelope, const Key& key) {
     const WireMessage& message = envelope.message;
-    if (!m_rejections.empty() && message.is_content()) {
+    // A container is turned down whole, for the request that it carries.
+    const auto carries_content = [&] {
+        return message.is_content()
+               || (is_container(message.body)
+                   && std::ranges::any_of(open_container(message.body), &WireMessage::is_content));
+    };
+    if (!m_rejections.empty() && carries_content()) {
         const int code = m_rejections.front();
         m_rejections.pop_front();
         return code;

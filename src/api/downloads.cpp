@@ -41,7 +41,7 @@ ApiStatus api_auth_import_authorization(MtpConnection& media_connection, const E
 ApiValue<Bytes> api_upload_get_file(MtpConnection& connection, ByteView location, size_t size_max) {
     Bytes file;
     for (bool is_last = false; !is_last;) {
-        const ApiValue<Bytes> part =
+        const ApiValue<ByteView> part =
             api_upload_get_file_part(connection, location, file.size(), download_small_part_size);
         if (!part.ok())
             return part;
@@ -55,8 +55,8 @@ ApiValue<Bytes> api_upload_get_file(MtpConnection& connection, ByteView location
     return file;
 }
 
-ApiValue<Bytes> api_upload_get_file_part(MtpConnection& connection, ByteView location, uint64_t offset,
-                                         uint32_t limit) {
+ApiValue<ByteView> api_upload_get_file_part(MtpConnection& connection, ByteView location, uint64_t offset,
+                                            uint32_t limit) {
     if (location.size() < location_size_min || location.size() > location_size_max || limit > download_part_size_max)
         return API_ERR_BAD_ARG;
     return rpc_get_file_part(connection, location, offset, limit);

@@ -26,5 +26,7 @@ inline constexpr uint32_t download_part_size_max = 256 * 1024;
 /// A whole small file. `API_ERR_PARSE` when it is larger than `size_max`, `API_ERR_EMPTY` when it has no bytes.
 ApiValue<Bytes> api_upload_get_file(MtpConnection& connection, ByteView location, size_t size_max);
 
-/// A part that is shorter than `limit` is the last.
-ApiValue<Bytes> api_upload_get_file_part(MtpConnection& connection, ByteView location, uint64_t offset, uint32_t limit);
+/// A part that is shorter than `limit` is the last. It stays valid until this thread receives again or asks for
+/// another part, so it is stored at once.
+ApiValue<ByteView> api_upload_get_file_part(MtpConnection& connection, ByteView location, uint64_t offset,
+                                            uint32_t limit);

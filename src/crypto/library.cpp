@@ -2,32 +2,13 @@
 
 #include "base/verify.h"
 #include "platform/system/openssl.h"
+#include "platform/system/random.h"
 
-#include <cerrno>
 #include <climits>
-#include <sys/random.h>
-
-namespace {
-
-/// The kernel's generator, which the library itself would seed from: it blocks only until the system has gathered
-/// enough entropy once after booting.
-bool fill_from_system(ByteSpan bytes) {
-    while (!bytes.empty()) {
-        const ssize_t count = getrandom(bytes.data(), bytes.size(), 0);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        bytes = bytes.subspan(static_cast<size_t>(count));
-    }
-    return true;
-}
-
-} // namespace
 
 bool crypto_open() {
     uint8_t probe = 0;
-    return fill_from_system({&probe, 1});
+    return system_random({&probe, 1});
 }
 
 void crypto_close() {
@@ -36,7 +17,7 @@ void crypto_close() {
 }
 
 bool cv_random(ByteSpan bytes) {
-    return fill_from_system(bytes);
+    return system_random(bytes);
 }
 
 std::optional<uint64_t> cv_random_id() {

@@ -57,6 +57,7 @@ RpcFailure Inbox::receive(Duration timeout, const Handler& handler) {
         if (is_shared)
             shared_buffer.in_use = false;
     });
+    m_packet_stays = is_shared;
     auto packet = net_recv_frame_into(m_connection.socket, is_shared ? shared_buffer.bytes : own_buffer, timeout);
     if (!packet)
         return RpcFailure::receive;
@@ -123,11 +124,20 @@ void Inbox::note(const MtpMessage& message) {
 }
 
 void Inbox::acknowledge() {
-    std::span<const uint64_t> rest = m_unacknowledged;
-    while (!rest.empty()) {
-        const size_t count = std::min(rest.size(), acks_per_message);
-        mtp_send_acks(m_connection, rest.first(count));
-        rest = rest.subspan(count);
-    }
+    if (m_unacknowledged.empty())
+        return; // what is due waits for the next request
+    defer_acknowledgements();
+    mtp_flush_acks(m_connection);
+}
+
+void Inbox::defer_acknowledgements() {
+    std::vector<uint64_t>& due = m_connection.session.acks_due;
+    due.insert(due.end(), m_unacknowledged.begin(), m_unacknowledged.end());
     m_unacknowledged.clear();
+    std::span<const uint64_t> rest = due;
+    while (rest.size() > acks_per_message) {
+        mtp_send_acks(m_connection, rest.first(acks_per_message));
+        rest = rest.subspan(acks_per_message);
+    }
+    due.erase(due.begin(), due.end() - static_cast<std::ptrdiff_t>(rest.size()));
 }

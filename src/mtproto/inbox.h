@@ -23,8 +23,15 @@ public:
     /// Waits for one packet and handles all that is in it.
     RpcFailure receive(Duration timeout, const Handler& handler);
 
-    /// Sends the acknowledgements collected so far.
+    /// Sends the acknowledgements collected so far, if any, and with them those due on the session.
     void acknowledge();
+
+    /// Leaves those collected so far to go with the session's next request, except that a full `msgs_ack` goes now.
+    void defer_acknowledgements();
+
+    /// While a handler runs: whether its packet lies in the thread's receive buffer, where it stays until the thread
+    /// receives again. A packet received while another was being handled goes with its receive.
+    bool packet_stays() const { return m_packet_stays; }
 
 private:
     void deliver(ByteView body, uint64_t packet_msg_id, const Handler& handler);
@@ -33,4 +40,5 @@ private:
 
     MtpConnection& m_connection;
     std::vector<uint64_t> m_unacknowledged;
+    bool m_packet_stays = false;
 };

@@ -200,31 +200,35 @@ std::optional<ByteView> file_bytes_of(ByteView result) {
     return reader.ok() ? std::optional(part) : std::nullopt;
 }
 
+/// What a file part is viewed in when it cannot stay where it was received.
+thread_local Bytes kept_part;
+
 } // namespace
 
-ApiValue<Bytes> rpc_get_file_part(MtpConnection& connection, ByteView location, uint64_t offset, uint32_t limit) {
+ApiValue<ByteView> rpc_get_file_part(MtpConnection& connection, ByteView location, uint64_t offset, uint32_t limit) {
     TlWriter request;
     if (TlReader(location).peek() == tl_id::input_web_file_geo_point_location)
         request.u32(tl_id::upload_get_web_file).raw(location).u32(static_cast<uint32_t>(offset));
     else
         request.u32(tl_id::upload_get_file).u32(no_flags).raw(location).u64(offset);
 
-    // The part is copied once, out of the packet that it came in.
+    // The part is decrypted where it was received, and is not copied on its way to the caller.
     RpcAnswer answer = rpc_invoke(connection, request.u32(limit), {.timeout = 30s, .part_of = file_bytes_of});
     if (const ApiStatus status = answer.status(ErrorForm::code_and_name); !status.ok())
         return status;
     if (answer.ctor != tl_id::upload_file && answer.ctor != tl_id::upload_web_file)
         return API_ERR_UNEXPECTED;
+    kept_part = std::move(answer.bytes);
     if (!answer.is_part) {
         // A packed answer, unpacked whole.
-        const std::optional<ByteView> part = file_bytes_of(answer.bytes);
+        const std::optional<ByteView> part = file_bytes_of(kept_part);
         if (!part || part->size() > limit)
             return API_ERR_MALFORMED;
-        return to_bytes(*part);
+        return *part;
     }
-    if (answer.bytes.size() > limit)
+    if (answer.part.size() > limit)
         return API_ERR_MALFORMED;
-    return std::move(answer.bytes);
+    return answer.part;
 }
 
 ApiValue<GlobalSearchPage> rpc_search_global(MtpConnection& connection, std::string_view query, GlobalSearchKind kind,

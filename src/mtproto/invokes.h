@@ -66,8 +66,9 @@ inline constexpr size_t delete_messages_max = 100;
 ApiStatus rpc_delete_messages(MtpConnection& connection, const RawInputPeer& peer, std::span<const int32_t> ids,
                               bool revoke);
 
-/// Part of the file, or the map picture, at a serialised location. The error text has code and name.
-ApiValue<Bytes> rpc_get_file_part(MtpConnection& connection, ByteView location, uint64_t offset, uint32_t limit);
+/// Part of the file, or the map picture, at a serialised location. The error text has code and name. The part stays
+/// valid until this thread receives again or asks for another part.
+ApiValue<ByteView> rpc_get_file_part(MtpConnection& connection, ByteView location, uint64_t offset, uint32_t limit);
 
 /// Where a global search goes on.
 struct GlobalSearchOffset {

@@ -42,6 +42,36 @@ RpcFailure send_message(MtpConnection& connection, const TlWriter& message, Mess
     return net_send_frame(connection.socket, *packet) ? RpcFailure::none : RpcFailure::send;
 }
 
+/// A request on its way, with the acknowledgements that went with it.
+struct SentRequest {
+    RpcFailure failure = RpcFailure::none;
+    uint64_t msg_id = 0;           ///< The request's.
+    uint64_t packet_msg_id = 0;    ///< The container's, when the acknowledgements went with it.
+    std::vector<uint64_t> carried; ///< Due again when the service turns the container down.
+};
+
+/// Sends a content-related request, and the acknowledgements that are due in one container with it.
+SentRequest send_request(MtpConnection& connection, const TlWriter& request) {
+    MtpSession& session = connection.session;
+    SentRequest sent;
+    if (session.acks_due.empty() || !request.ok()) {
+        sent.failure = send_message(connection, request, MessageClass::content);
+        sent.msg_id = sent.packet_msg_id = session.last_msg_id;
+        return sent;
+    }
+
+    sent.carried = std::exchange(session.acks_due, {});
+    TlWriter acks(tl_id::msgs_ack);
+    acks.u64_vector(sent.carried);
+    const auto packet = mtp_encrypt_behind(session, acks.data(), request.data(), sent.msg_id);
+    sent.packet_msg_id = session.last_msg_id;
+    if (!packet)
+        sent.failure = RpcFailure::encrypt;
+    else if (!net_send_frame(connection.socket, *packet))
+        sent.failure = RpcFailure::send;
+    return sent;
+}
+
 /// One request on its way, until its answer is there or it has failed.
 class Exchange {
 public:
@@ -62,7 +92,7 @@ public:
             if (const RpcFailure failure = receive(inbox, timeout); failure != RpcFailure::none)
                 return {.failure = failure};
         }
-        inbox.acknowledge();
+        inbox.defer_acknowledgements();
         return std::move(m_answer);
     }
 
@@ -70,8 +100,11 @@ private:
     bool is_waiting() const { return !m_answer.failed() && !m_answered; }
 
     void send() {
-        m_answer.failure = send_message(m_connection, m_request, MessageClass::content);
-        m_msg_id = m_connection.session.last_msg_id;
+        SentRequest sent = send_request(m_connection, m_request);
+        m_answer.failure = sent.failure;
+        m_msg_id = sent.msg_id;
+        m_packet_msg_id = sent.packet_msg_id;
+        m_carried_acks = std::move(sent.carried);
     }
 
     void resend() {
@@ -87,6 +120,7 @@ private:
     RpcFailure receive(Inbox& inbox, Duration timeout) {
         bool counted = false;
         return inbox.receive(timeout, [&](ByteView body, uint64_t packet_msg_id) {
+            m_packet_stays = inbox.packet_stays();
             if (!std::exchange(counted, true))
                 ++m_fruitless_packets;
             if (is_waiting())
@@ -112,7 +146,12 @@ private:
             return;
         if (const std::optional<ByteView> part = m_part_of ? m_part_of(reader.rest()) : std::nullopt) {
             m_answer.ctor = load_le<uint32_t>(reader.rest());
-            m_answer.bytes = to_bytes(*part);
+            if (m_packet_stays) {
+                m_answer.part = *part;
+            } else {
+                m_answer.bytes = to_bytes(*part);
+                m_answer.part = m_answer.bytes;
+            }
             m_answer.is_part = m_answered = true;
             return;
         }
@@ -131,8 +170,12 @@ private:
         TlObject complaint(reader, TlType::BadMsgNotification);
         const uint64_t bad_msg_id = complaint.u64(TlField::bad_msg_id);
         const uint32_t code = complaint.u32(TlField::error_code);
-        if (!complaint.finish() || bad_msg_id != m_msg_id)
+        if (!complaint.finish() || (bad_msg_id != m_msg_id && bad_msg_id != m_packet_msg_id))
             return;
+        // What was turned down with the request goes again with it.
+        std::vector<uint64_t>& due = m_connection.session.acks_due;
+        due.insert(due.begin(), m_carried_acks.begin(), m_carried_acks.end());
+        m_carried_acks.clear();
 
         mtp_log("bad_msg_notification: code=%lu (%s)\n", code, bad_message_text(code));
         if (complaint.is(tl_id::bad_server_salt))
@@ -153,11 +196,14 @@ private:
     const TlWriter& m_request;
     const std::optional<uint64_t> m_ping_id;
     uint64_t m_msg_id = 0;
+    uint64_t m_packet_msg_id = 0;
+    std::vector<uint64_t> m_carried_acks;
     int m_fruitless_packets = 0;
     int m_clock_corrections = 0;
     int m_resends = 0;
     std::optional<ByteView> (*m_part_of)(ByteView result) = nullptr;
     bool m_answered = false;
+    bool m_packet_stays = false; ///< The packet being handled outlives its receive.
     RpcAnswer m_answer;
 };
 
@@ -296,6 +342,12 @@ KeepaliveResult mtp_keepalive(MtpConnection& connection) {
     if (failure == RpcFailure::none)
         return KeepaliveResult::sent;
     return failure == RpcFailure::encrypt ? KeepaliveResult::encrypt_failed : KeepaliveResult::send_failed;
+}
+
+void mtp_flush_acks(MtpConnection& connection) {
+    std::vector<uint64_t> due = std::exchange(connection.session.acks_due, {});
+    if (!due.empty() && connection.socket.is_open())
+        mtp_send_acks(connection, due);
 }
 
 bool mtp_send_acks(MtpConnection& connection, std::span<const uint64_t> msg_ids) {

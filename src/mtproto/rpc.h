@@ -39,7 +39,7 @@ struct RpcOptions {
     std::optional<std::chrono::microseconds> timeout{}; ///< For each receive; by default that of `AppSettings`.
     int frame_limit = 8;                                ///< Packets without the result; pushed updates do not count.
     /// For a large result of which one field is all that is wanted: picks it out of the result where it was
-    /// received, so that only it is copied. Nothing picked, and the whole result is kept.
+    /// received, where it stays when it can (see `RpcAnswer::part`). Nothing picked, and the whole result is kept.
     std::optional<ByteView> (*part_of)(ByteView result) = nullptr;
 };
 
@@ -48,8 +48,11 @@ struct RpcAnswer {
     RpcFailure failure = RpcFailure::none;
     uint32_t bad_message_code = 0;
     uint32_t ctor = 0;    ///< Zero after a failure.
-    Bytes bytes{};        ///< From the constructor on.
-    bool is_part = false; ///< `bytes` holds only what `RpcOptions::part_of` picked out of the object.
+    Bytes bytes{};        ///< From the constructor on; not the object when `is_part`.
+    bool is_part = false; ///< `part` is what `RpcOptions::part_of` picked out of the object.
+    /// Where it was received, in the calling thread's receive buffer, until that thread receives again; or in
+    /// `bytes`, when the packet could not stay there.
+    ByteView part{};
 
     bool failed() const { return failure != RpcFailure::none; }
 
@@ -118,3 +121,7 @@ inline constexpr size_t acks_per_message = 64;
 
 /// One `msgs_ack` of 1 to `acks_per_message` ids; any other count sends nothing.
 bool mtp_send_acks(MtpConnection& connection, std::span<const uint64_t> msg_ids);
+
+/// A call leaves what it has to acknowledge to go with the next request, in one container with it. Before the
+/// connection may stay quiet for a while, this sends them alone.
+void mtp_flush_acks(MtpConnection& connection);

@@ -181,6 +181,27 @@ std::optional<Bytes> mtp_encrypt(MtpSession& session, ByteView body, MessageClas
     return packet;
 }
 
+std::optional<Bytes> mtp_encrypt_behind(MtpSession& session, ByteView service_body, ByteView body,
+                                        uint64_t& body_msg_id) {
+    constexpr uint32_t item_count = 2;
+    Bytes container;
+    container.reserve(2 * sizeof(uint32_t) + item_count * item_head_size + service_body.size() + body.size());
+    append_le(container, tl_id::msg_container);
+    append_le(container, item_count);
+    const auto add_item = [&](ByteView item, MessageClass message_class) {
+        const uint64_t msg_id = mtp_next_msg_id(session);
+        append_le(container, msg_id);
+        append_le(container, next_seq_no(session, message_class));
+        append_le(container, static_cast<uint32_t>(item.size()));
+        append(container, item);
+        return msg_id;
+    };
+    add_item(service_body, MessageClass::service);
+    body_msg_id = add_item(body, MessageClass::content);
+    // The container is a service message too, with the highest id of the three.
+    return mtp_encrypt(session, container, MessageClass::service);
+}
+
 DecryptResult mtp_decrypt(MtpSession& session, ByteSpan packet, MtpPacket& opened) {
     if (packet.size() < packet_head_size + plaintext_head_size
         || (packet.size() - packet_head_size) % aes_block_size != 0)

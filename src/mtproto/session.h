@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <set>
+#include <vector>
 
 /// What a key exchange yields and a session file keeps.
 struct Authorisation {
@@ -49,6 +50,7 @@ struct MtpSession : Authorisation {
     uint32_t recv_count = 0;           ///< Messages decrypted.
     MessageIdWindow received_ids;
     MessageIdWindow sent_ids;
+    std::vector<uint64_t> acks_due; ///< Of messages that a call received: they go with the next request.
 };
 
 /// One message, or one item of a container.
@@ -96,6 +98,11 @@ IgeKey mtp_kdf(const MtpSession& session, ByteView msg_key, Sender sender);
 
 /// The packet for `body`, whose id is then the session's `last_msg_id`; nothing when the random source fails.
 std::optional<Bytes> mtp_encrypt(MtpSession& session, ByteView body, MessageClass message_class);
+
+/// The packet for a service message and a content-related one behind it, in one container. The session's
+/// `last_msg_id` is then the container's; `body_msg_id` is set to that of `body`.
+std::optional<Bytes> mtp_encrypt_behind(MtpSession& session, ByteView service_body, ByteView body,
+                                        uint64_t& body_msg_id);
 
 /// Decrypts `packet` in place; the bodies point into it. Only an accepted packet changes the session. A message, or a
 /// container item, whose id is even or out of the window of time refuses its whole packet; so does a malformed

@@ -29,29 +29,59 @@ ArgbImage fit_within(ArgbImage image, int side_limit) {
 
 } // namespace
 
+namespace {
+
+/// The photo to send, or nothing when the source is to be sent as it is.
+std::optional<ArgbImage> prepared(const std::optional<PictureInfo>& info, int side_limit,
+                                  const std::function<std::optional<ArgbImage>(int largest_side)>& load,
+                                  const std::function<void(int percent)>& report) {
+    if (side_limit < 1 || (info && info->is_jpeg && std::max(info->width, info->height) <= side_limit))
+        return std::nullopt;
+
+    report(0);
+    auto loaded = load(loading_limit(info, side_limit));
+    if (!loaded)
+        return std::nullopt;
+
+    report(60);
+    ArgbImage photo = fit_within(std::move(*loaded), side_limit);
+    if (info && info->orientation != Orientation::upright)
+        photo = img_turn_upright(photo, info->orientation);
+    report(80);
+    return photo;
+}
+
+} // namespace
+
 bool img_prepare_photo(std::string_view source_path, int side_limit, std::string_view output_path,
                        const std::function<void(int percent)>& progress) {
     const auto report = [&](int percent) {
         if (progress)
             progress(percent);
     };
-    const auto info = img_probe(source_path);
-    if (side_limit < 1 || (info && info->is_jpeg && std::max(info->width, info->height) <= side_limit))
-        return false;
-
-    report(0);
-    auto loaded = img_picture_load(source_path, loading_limit(info, side_limit), ColorKey::honour);
-    if (!loaded)
-        return false;
-
-    report(60);
-    ArgbImage photo = fit_within(std::move(*loaded), side_limit);
-    if (info && info->orientation != Orientation::upright)
-        photo = img_turn_upright(photo, info->orientation);
-
-    report(80);
-    if (!jpeg_write_file(output_path, photo, photo_quality))
+    const std::optional<ArgbImage> photo = prepared(
+        img_probe(source_path), side_limit,
+        [&](int largest_side) { return img_picture_load(source_path, largest_side, ColorKey::honour); }, report);
+    if (!photo || !jpeg_write_file(output_path, *photo, photo_quality))
         return false;
     report(100);
     return true;
+}
+
+std::optional<Bytes> img_prepare_photo_from(ByteView source, int side_limit,
+                                            const std::function<void(int percent)>& progress) {
+    const auto report = [&](int percent) {
+        if (progress)
+            progress(percent);
+    };
+    std::optional<PictureInfo> info = img_declared_size(source);
+    if (info)
+        info->orientation = img_orientation(source);
+    const std::optional<ArgbImage> photo = prepared(
+        info, side_limit, [&](int largest_side) { return img_picture_decode(source, largest_side, ColorKey::honour); },
+        report);
+    std::optional<Bytes> jpeg = photo ? jpeg_encode(*photo, photo_quality) : std::nullopt;
+    if (jpeg)
+        report(100);
+    return jpeg;
 }

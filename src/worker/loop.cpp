@@ -171,6 +171,12 @@ void handle_signals(SignalMask signals) {
         take_messages();
 }
 
+SignalMask await_signals(SignalMask sources) {
+    if (!(SetSignal(0, 0) & sources))
+        worker_registry().on_before_wait.run();
+    return Wait(sources);
+}
+
 void run_round() {
     tl_longtext_trim(long_texts_kept);
     api_set_reply_to(0);
@@ -182,7 +188,7 @@ void run_round() {
     else if (background_work_pending() && !(SetSignal(0, 0) & sources))
         run_background_step();
     else
-        handle_signals(Wait(sources));
+        handle_signals(await_signals(sources));
 
     if (state.running)
         worker_registry().on_round_end.run();

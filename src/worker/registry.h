@@ -88,6 +88,9 @@ public:
 
     /// Ends every round, connected or not. Long jobs here yield to `worker_message_waiting`.
     WorkerHook<> on_round_end;
+    /// Before the loop waits for what comes next: what the connections have kept to send with their next request
+    /// goes now.
+    WorkerHook<> on_before_wait;
     /// Begins every keep-alive tick.
     WorkerHook<> on_tick_begin;
     /// Ends every keep-alive tick that finds the connection alive.

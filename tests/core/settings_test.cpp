@@ -11,6 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 void put_file(std::string_view path, std::string_view contents) {
@@ -78,6 +83,87 @@ TEST(Prefs, ADamagedCopyIsMendedFromTheOther) {
     EXPECT_FALSE(file_exists(saved_prefs) || file_exists(current_prefs));
     EXPECT_EQ(file_text(std::string(current_prefs) + ".damaged"), damage);
     EXPECT_TRUE(loaded_prefs().unreadable.empty()) << "said once";
+}
+
+/// Runs `work` in a child process that is killed (SIGKILL) before its `step`th change to a file. True when it was
+/// killed; false when it finished first, having taken fewer steps.
+bool killed_at_step(int step, const std::function<void()>& work) {
+    const pid_t child = fork();
+    if (child == 0) {
+        static int steps_left;
+        steps_left = step;
+        set_file_step_hook([](FileStep) {
+            if (steps_left-- == 0)
+                kill(getpid(), SIGKILL);
+        });
+        work();
+        _exit(0);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+/// Killed at any step of a save, or of mending a damaged copy, the settings that the next start reads are the old or
+/// the new ones, whole, and a start after that finds both copies sound.
+TEST(Prefs, AKillAtAnyStepLeavesTheOldOrTheNewSettings) {
+    constexpr std::string_view current_prefs = "ENV:Corvalen/Corvalen.prefs";
+    std::string old_file = "# kept\n";
+    std::string new_file = "# kept\n";
+    for (int key = 0; key < 200; ++key) {
+        old_file += format_text("key%ld=old %ld\n", key, key);
+        new_file += format_text("key%ld=new %ld\n", key, key);
+    }
+    const auto values_are = [](const PrefsStore& store, std::string_view which) {
+        for (int key = 0; key < 200; ++key) {
+            if (prefs_get(store, format_text("key%ld", key)) != format_text("%s %ld", which, key))
+                return false;
+        }
+        return true;
+    };
+    const auto save_new = [&] {
+        PrefsStore store = loaded_prefs();
+        for (int key = 0; key < 200; ++key)
+            prefs_set(store, format_text("key%ld", key), format_text("new %ld", key));
+        (void)prefs_save(store);
+    };
+    const std::string damage("key1=x\n\0\x13", 9);
+    struct Case {
+        std::string_view name;
+        std::string saved, current;
+        std::function<void()> work;
+        bool may_be_old;
+    };
+    const Case cases[] = {
+        {"a save", old_file, old_file, save_new, true},
+        {"mending the saved copy", damage, new_file, [] { loaded_prefs(); }, false},
+        {"mending the current copy", new_file, damage, [] { loaded_prefs(); }, false},
+        {"a save over a damaged copy", damage, old_file, save_new, true},
+    };
+    for (const Case& test : cases) {
+        int step = 0;
+        for (;; ++step) {
+            SCOPED_TRACE(format_text("%s, killed before step %ld", test.name, step));
+            for (const std::string_view path : {saved_prefs, current_prefs}) {
+                for (const std::string_view suffix : {"", ".new", ".damaged"})
+                    DeleteFile(std::string(path) + std::string(suffix));
+            }
+            put_file(saved_prefs, test.saved);
+            put_file(current_prefs, test.current);
+            const bool killed = killed_at_step(step, test.work);
+
+            const PrefsStore store = loaded_prefs();
+            EXPECT_TRUE(store.unreadable.empty());
+            EXPECT_TRUE(values_are(store, "new") || (test.may_be_old && values_are(store, "old")));
+            const PrefsStore again = loaded_prefs();
+            EXPECT_TRUE(values_are(again, "new") || (test.may_be_old && values_are(again, "old")));
+            for (const std::string_view path : {saved_prefs, current_prefs})
+                EXPECT_FALSE(file_exists(path) && file_text(path).find('\0') != std::string::npos) << path;
+            if (!killed)
+                break;
+        }
+        EXPECT_GE(step, 4) << test.name << ": the work changed files in so few steps";
+    }
 }
 
 TEST(Prefs, BadValuesGiveTheDefault) {

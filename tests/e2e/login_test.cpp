@@ -1,4 +1,5 @@
 #include "core/palette.h"
+#include "gui/session/account/account.h"
 #include "gui/session/shell/main_window_access.h"
 #include "gui/windows/login/login_state.h"
 #include "localdc/world/world.h"
@@ -96,6 +97,54 @@ TEST_F(LoggingIn, ANewNumberSignsUp) {
     await_text("Select a chat");
     EXPECT_EQ(server.last_request("auth.signUp")["last_name"], "Byron");
 }
+
+/// How the first chat list after a login just made is lost: by a connection that goes before or after the service has
+/// it, or by an answer that never comes.
+struct LostList {
+    std::string_view phone;
+    bool cloud_password;
+    localdc::Mishap mishap;
+    std::string_view a_chat; ///< one of the account's chats
+};
+
+class LoggingInWhileTheChatListIsLost : public LoggingIn, public testing::WithParamInterface<LostList> {};
+
+/// The login came through, so the main window says that it is connecting, and the chats come on the next
+/// connection; neither the login page nor its error comes back, now or after a restart.
+TEST_P(LoggingInWhileTheChatListIsLost, TheChatsComeOnTheNextConnection) {
+    enter_phone(GetParam().phone);
+    server.mishandle_next("messages.getDialogs", GetParam().mishap);
+    type("22222");
+    if (GetParam().cloud_password) {
+        await_text("Cloud password check");
+        type("corvalen\n");
+    }
+    await_request("messages.getDialogs");
+    const auto says_connecting = [&] {
+        advance(1s);
+        return !gui_login_page_shown() && shows_in(main_window().chat_column, "Connecting to Telegram ...");
+    };
+    wait_until(says_connecting, "the main window to say that it is connecting");
+    screenshot("chat_list_lost_after_login");
+    EXPECT_FALSE(shows("Login failed. Please check your connection and try again."));
+
+    const auto has_connected = [&] {
+        advance(1s);
+        return shows(GetParam().a_chat) && gui_is_connected();
+    };
+    wait_until(has_connected, "the chat list");
+    await_no_text("Connecting to Telegram ...");
+    EXPECT_FALSE(gui_login_page_shown());
+
+    restart();
+    await_text(GetParam().a_chat);
+    EXPECT_EQ(server.requests("auth.sendCode").size(), 1U) << "no login is asked for again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LoggingInWhileTheChatListIsLost,
+                         testing::Values(LostList{"5550100", false, localdc::Mishap::drop_after, "Maya Lindqvist"},
+                                         LostList{"5550102", true, localdc::Mishap::drop_before, "Weekend Hikers"},
+                                         LostList{"5550100", false, localdc::Mishap::ignore, "Maya Lindqvist"}));
 
 } // namespace
 

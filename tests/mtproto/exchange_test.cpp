@@ -131,12 +131,22 @@ TEST_F(Call, SurvivesNewSaltsSkewFragmentsAndContainers) {
 }
 
 TEST_F(Call, AcknowledgesAllItGetsInBatchesOf64) {
+    mtp_flush_acks(connection);
     ASSERT_TRUE(server.wait_for("msgs_ack"));
     server.forget_requests();
     precede_answer_with(std::vector(70, updates({})));
     EXPECT_FALSE(call().failed());
-    ASSERT_TRUE(server.wait_for("msgs_ack", 2));
+    ASSERT_TRUE(server.wait_for("msgs_ack"));
     EXPECT_EQ(server.requests("msgs_ack").at(0).body["msg_ids"].size(), 64U);
+
+    // The rest goes in one container with the next request, and what that brings when the connection falls quiet.
+    server.on(method, [](const localdc::Request&) { return true; });
+    EXPECT_FALSE(call().failed());
+    ASSERT_TRUE(server.wait_for("msgs_ack", 2));
+    EXPECT_EQ(server.requests("msgs_ack").at(1).body["msg_ids"].size(), 7U);
+    EXPECT_EQ(server.unacknowledged_count(), 1U);
+    mtp_flush_acks(connection);
+    ASSERT_TRUE(server.wait_for("msgs_ack", 3));
     EXPECT_EQ(server.unacknowledged_count(), 0U);
 }
 
@@ -309,16 +319,22 @@ TEST_F(Call, DeletingAdvancesOnlyTheCommonSequence) {
 
 TEST_F(Call, AFilePartMayNotExceedItsLimit) {
     const Bytes location = encode(make("inputDocumentFileLocation"));
-    for (const size_t gzip_threshold : {SIZE_MAX, size_t{0}}) {
+    std::string bytes(256 * 1024, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i % 251);
+    // The part is read where it came, alone or as an item of a container.
+    for (const auto& [gzip_threshold, in_container] : {std::pair{SIZE_MAX, false}, {0, false}, {SIZE_MAX, true}}) {
         server.faults()->gzip_threshold = gzip_threshold;
-        server.answer("upload.getFile", make("upload.file", {{"bytes", std::string(256 * 1024, 'f')}}));
-        EXPECT_EQ(rpc_get_file_part(connection, location, 1ULL << 32, 256 * 1024).value, Bytes(256 * 1024, 'f'));
+        server.faults()->acknowledge = in_container;
+        server.answer("upload.getFile", make("upload.file", {{"bytes", bytes}}));
+        EXPECT_EQ(to_bytes(rpc_get_file_part(connection, location, 1ULL << 32, 256 * 1024).value),
+                  to_bytes(bytes_of(bytes)));
         EXPECT_EQ(server.last_request("upload.getFile")["offset"], 1LL << 32);
         EXPECT_EQ(rpc_get_file_part(connection, location, 0, 4096).rc, API_ERR_MALFORMED);
 
         // The end of a file whose size is a multiple of the part size is an empty part, which is an answer too.
         server.answer("upload.getFile", make("upload.file", {{"bytes", std::string()}}));
-        const ApiValue<Bytes> end = rpc_get_file_part(connection, location, 256 * 1024, 256 * 1024);
+        const ApiValue<ByteView> end = rpc_get_file_part(connection, location, 256 * 1024, 256 * 1024);
         EXPECT_TRUE(end.ok()) << gzip_threshold;
         EXPECT_TRUE(end.value.empty());
     }

@@ -29,6 +29,13 @@ struct FullFolders {
 
 FullFolders full_folders;
 
+std::atomic<FileStepHook> step_hook = nullptr;
+
+void before(FileStep step) {
+    if (const FileStepHook hook = step_hook.load(std::memory_order_relaxed))
+        hook(step);
+}
+
 bool is_on_full_disk(std::string_view host) {
     if (full_folders.count == 0)
         return false;
@@ -155,6 +162,7 @@ bool File::write(ByteView bytes) {
         return false;
     }
     while (!bytes.empty()) {
+        before(FileStep::write);
         const ssize_t count = TEMP_FAILURE_RETRY(::write(m_descriptor, bytes.data(), bytes.size()));
         if (!succeeded(count))
             return false;
@@ -173,10 +181,13 @@ std::optional<uint64_t> File::size() const {
 }
 
 bool File::sync() {
+    before(FileStep::sync);
     return succeeded(fsync(m_descriptor));
 }
 
 std::optional<File> Open(std::string_view path, OpenMode mode) {
+    if (mode != MODE_OLDFILE)
+        before(FileStep::open_for_writing);
     // Without O_NONBLOCK, opening a pipe would hang before it could be refused.
     const int descriptor = open(host_path(path).c_str(), host_flags(mode) | O_CLOEXEC | O_NONBLOCK, private_file);
     if (!succeeded(descriptor))
@@ -195,7 +206,8 @@ std::optional<FileInfo> Examine(std::string_view path) {
                     .is_folder = S_ISDIR(status.st_mode),
                     .is_executable = S_ISREG(status.st_mode) && (status.st_mode & S_IXUSR) != 0,
                     .size = static_cast<uint64_t>(status.st_size),
-                    .modified = status.st_mtime};
+                    .modified = status.st_mtime,
+                    .links = static_cast<uint32_t>(status.st_nlink)};
 }
 
 bool file_exists(std::string_view path) {
@@ -220,10 +232,12 @@ bool CreateDir(std::string_view path) {
 }
 
 bool DeleteFile(std::string_view path) {
+    before(FileStep::remove);
     return succeeded(std::remove(host_path(path).c_str()));
 }
 
 bool Rename(std::string_view from, std::string_view to) {
+    before(FileStep::rename);
     const std::string source = host_path(from);
     const std::string target = host_path(to);
     const int result = renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
@@ -266,6 +280,7 @@ bool copy_file(std::string_view from, std::string_view to) {
 }
 
 bool replace_file(std::string_view from, std::string_view to) {
+    before(FileStep::rename);
     return succeeded(std::rename(host_path(from).c_str(), host_path(to).c_str()));
 }
 
@@ -306,6 +321,10 @@ bool write_file_atomically(std::string_view path, ByteView contents) {
         return true;
     unlink(host_path(beside).c_str());
     return false;
+}
+
+void set_file_step_hook(FileStepHook hook) {
+    step_hook.store(hook, std::memory_order_relaxed);
 }
 
 FullDisk::FullDisk(std::string_view folder) {

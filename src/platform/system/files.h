@@ -55,6 +55,7 @@ struct FileInfo {
     bool is_executable = false;
     uint64_t size = 0;
     int64_t modified = 0; ///< seconds since 1970, UTC
+    uint32_t links = 1;   ///< names of the same file; `Examine` only
 };
 
 std::optional<FileInfo> Examine(std::string_view path);
@@ -95,6 +96,13 @@ bool write_file(std::string_view path, ByteView contents);
 
 /// Writes beside `path`, syncs and renames, so that a crash leaves the old file or the new one.
 bool write_file_atomically(std::string_view path, ByteView contents);
+
+/// The steps by which files change on disk.
+enum class FileStep { open_for_writing, write, sync, rename, remove };
+/// For tests: runs before each such step, in the thread that takes it, so that a test can end the process there as a
+/// kill would. Null takes it away.
+using FileStepHook = void (*)(FileStep);
+void set_file_step_hook(FileStepHook hook);
 
 /// While it lives, the folder is on a full disk: writes to files in it, and new folders in it, fail with
 /// `IoError::disk_full`. For tests, in any thread.

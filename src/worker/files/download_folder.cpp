@@ -169,25 +169,36 @@ bool PartialFile::resume() {
 }
 
 void PartialFile::create() {
+    // A part that will be resumed is listed before it exists, so that a kill never leaves one that nothing lists.
+    const bool listed = !m_target.sealed && m_target.size != 0;
     for (int number = 1; number <= most_namesakes; ++number) {
         const std::string path = worker_download_path(number) + ".part";
+        if (file_exists(path))
+            continue;
+        if (listed)
+            list_partial(path);
         m_file = Open(path, MODE_EXCLUSIVE);
-        if (m_file)
+        if (m_file) {
             m_partial_path = path;
-        if (m_file || IoErr() != IoError::exists)
-            break;
+            return;
+        }
+        const IoError error = IoErr();
+        if (listed)
+            forget_partial(path);
+        if (error != IoError::exists)
+            return;
     }
-    if (!m_file || m_target.sealed || m_target.size == 0)
-        return;
+}
 
-    // Noted before the first byte, so that a download that is killed is found again.
+/// Notes the part as the document's, in place of any earlier one; only the last few are kept.
+void PartialFile::list_partial(const std::string& path) const {
     PartialIndex index = read_partials();
     std::erase_if(index, [&](const DownloadRecord& record) { return record.document_id == m_target.document_id; });
     while (index.size() >= most_partials) {
         DeleteFile(index.front().path);
         index.erase(index.begin());
     }
-    index.push_back({m_target.document_id, m_target.size, m_partial_path});
+    index.push_back({m_target.document_id, m_target.size, path});
     write_partials(index);
 }
 
@@ -213,9 +224,18 @@ std::optional<std::string> PartialFile::finish() {
         if (!blob || !m_file->write(*blob))
             return std::nullopt;
     }
+    // A sealed file is larger than what came, and is known again by its own size.
+    const std::optional<uint64_t> stored_size = m_file->size();
     m_file.reset();
+    if (!stored_size)
+        return std::nullopt;
     for (int number = 1; number <= most_namesakes; ++number) {
         const std::string path = worker_download_path(number);
+        if (file_exists(path))
+            continue;
+        // Recorded before it has its name: a kill in between leaves a record of a file that is not there, which
+        // nothing takes for the document, and the part, from which the next download goes on.
+        worker_record_download(m_target.document_id, *stored_size, path);
         if (Rename(m_partial_path, path)) {
             forget_partial(m_partial_path);
             m_partial_path.clear();

@@ -42,13 +42,15 @@ public:
     const std::string& path() const { return m_partial_path; }
     bool write(ByteView bytes);
 
-    /// Gives it its name, or if that is taken "name (2).ext" and so on, and returns the path.
+    /// Gives it its name, or if that is taken "name (2).ext" and so on, records it as the document's download, and
+    /// returns the path.
     std::optional<std::string> finish();
 
 private:
     std::string worker_download_path(int number) const;
     bool resume();
     void create();
+    void list_partial(const std::string& path) const;
 
     PartialTarget m_target;
     std::string m_partial_path; ///< Empty unless there is a file of ours.

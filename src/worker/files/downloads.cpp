@@ -194,9 +194,6 @@ void complete(RunningDownload& download) {
         return handle_failure(download, file_write_failed);
     }
 
-    // A sealed file is larger than what came, and is known again by its own size.
-    const auto stored = Examine(*path);
-    worker_record_download(download.document.id, stored ? stored->size : download.offset, *path);
     post_progress(download.document.key, transfer_done, *path);
     state.running.reset();
 }
@@ -207,7 +204,7 @@ void worker_download_slice() {
 
     RunningDownload& download = *state.running;
     DocumentRingEntry& document = download.document;
-    const ApiValue<Bytes> part = worker_dc_get_file(document.dc, [&](MtpConnection& connection) {
+    const ApiValue<ByteView> part = worker_dc_get_file<ByteView>(document.dc, [&](MtpConnection& connection) {
         return api_upload_get_file_part(connection, document.location(), download.offset, download_part_size_max);
     });
     if (!part.ok())

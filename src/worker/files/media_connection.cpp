@@ -115,8 +115,9 @@ bool worker_is_main_dc(int32_t dc) {
     return dc < 1 || dc == worker_current_dc();
 }
 
-ApiValue<Bytes> worker_dc_get_file(int32_t& dc, const FileRequest& request) {
-    ApiValue<Bytes> answer = no_media_connection;
+template <typename Value>
+ApiValue<Value> worker_dc_get_file(int32_t& dc, const FileRequest<Value>& request) {
+    ApiValue<Value> answer = no_media_connection;
     for (int attempt = 0; attempt < most_attempts; ++attempt) {
         MtpConnection* connection = worker_media_connect(dc);
         if (!connection)
@@ -128,6 +129,9 @@ ApiValue<Bytes> worker_dc_get_file(int32_t& dc, const FileRequest& request) {
     return answer;
 }
 
+template ApiValue<Bytes> worker_dc_get_file(int32_t& dc, const FileRequest<Bytes>& request);
+template ApiValue<ByteView> worker_dc_get_file(int32_t& dc, const FileRequest<ByteView>& request);
+
 void worker_report_file_failure(std::string_view what, int32_t dc, const ApiStatus& status) {
     if (status.rc == API_ERR_RPC)
         worker_report("%s: DC%ld %s", what, dc, status.error);
@@ -137,4 +141,5 @@ void worker_report_file_failure(std::string_view what, int32_t dc, const ApiStat
 
 void register_media_connection(WorkerRegistry& registry) {
     registry.on_teardown.add([] { state = {}; });
+    registry.on_before_wait.add([] { mtp_flush_acks(state.connection); });
 }

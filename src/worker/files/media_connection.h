@@ -20,11 +20,14 @@ inline constexpr ApiResult file_write_failed{206};
 /// Also for a file that names none.
 bool worker_is_main_dc(int32_t dc);
 
-using FileRequest = std::function<ApiValue<Bytes>(MtpConnection&)>;
+/// Brings a whole file as `Bytes`, or a part of one as the `ByteView` that the part request gives.
+template <typename Value>
+using FileRequest = std::function<ApiValue<Value>(MtpConnection&)>;
 
 /// Makes the request at that data centre, and again after a broken media connection or a refused key. When the
 /// service sends us on to another, `dc` follows.
-ApiValue<Bytes> worker_dc_get_file(int32_t& dc, const FileRequest& request);
+template <typename Value>
+ApiValue<Value> worker_dc_get_file(int32_t& dc, const FileRequest<Value>& request);
 
 /// Reports a failed request as "`what`: DC4 ...".
 void worker_report_file_failure(std::string_view what, int32_t dc, const ApiStatus& status);

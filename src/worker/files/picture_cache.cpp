@@ -161,7 +161,7 @@ void worker_fetch_avatar_slice() {
     FetchJob job = std::move(queue.front());
     queue.pop_front();
 
-    ApiValue<Bytes> picture = worker_dc_get_file(job.source.dc, [&](MtpConnection& connection) {
+    ApiValue<Bytes> picture = worker_dc_get_file<Bytes>(job.source.dc, [&](MtpConnection& connection) {
         return api_upload_get_file(connection, job.source.location, largest_picture);
     });
     std::optional<std::string> stored;

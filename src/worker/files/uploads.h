@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/secret.h"
 #include "mtproto/request_builders.h"
 #include "mtproto/result.h"
 
@@ -21,6 +22,14 @@ struct SentFile : UploadedFile {
 /// `failure` tells why: the service's refusal of a part, a lost connection, or `API_ERR_BAD_ARG` for a file that
 /// cannot be read.
 std::optional<SentFile> sendFile(std::string_view path, const UploadProgress& progress, ApiStatus* failure = nullptr);
+
+/// The same for bytes in memory.
+std::optional<SentFile> worker_send_bytes(ByteView bytes, const UploadProgress& progress, ApiStatus* failure = nullptr);
+
+/// Converts the picture at `path` as `worker_temp_photo_jpeg` does, but in memory, for a file sealed in parts whose
+/// plain bytes must not reach the disk. Nothing when it is not to be converted, and the file is then sent as it is.
+std::optional<SecretBytes> worker_photo_jpeg_in_memory(std::string_view path, int side_limit, std::string& display_name,
+                                                       const UploadProgress& progress);
 
 /// Converts the picture at `path` into a temporary JPEG of at most `side_limit` pixels, which the caller deletes.
 /// Returns whether it did: `path` then names that file, and `display_name` ends in ".jpg". Otherwise the original is

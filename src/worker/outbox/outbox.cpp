@@ -8,6 +8,7 @@
 #include "crypto/guarded_file.h"
 #include "crypto/library.h"
 #include "crypto/master_key.h"
+#include "crypto/sealed_parts.h"
 #include "mtproto/request_builders.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
@@ -68,15 +69,19 @@ std::string kept_folder_of(uint64_t random_id) {
 }
 
 /// A link to the file where the file system allows one, else a copy; empty when neither could be made, and the file
-/// is then sent from where it is.
-std::string keep_copy(std::string_view path, uint64_t random_id) {
+/// is then sent from where it is. While a passcode is set, a copy is sealed; a file of the program's own, which is chat
+/// content that only the program wrote, is never linked. A link stays a link: that file is the user's, as what the
+/// user saves into the downloads folder is, and is not ours to seal.
+std::string keep_copy(std::string_view path, uint64_t random_id, bool own) {
     const std::string folder = kept_folder_of(random_id);
     if (!CreateDir(folder)) {
         worker_report("warn: Ausgang: kein Ordner fuer Kopien");
         return {};
     }
     std::string kept = AddPart(folder, FilePart(path));
-    if (link_file(path, kept) || copy_file(path, kept))
+    // A file of the program's own is always copied, so that a first passcode finds a copy to seal.
+    const bool linked = !own && link_file(path, kept);
+    if (linked || (store_seal_enabled() ? store_write_sealed_copy(path, kept) : copy_file(path, kept)))
         return kept;
     worker_report("warn: Ausgang: keine Kopie von %s", path);
     DeleteFile(folder);
@@ -88,6 +93,7 @@ void drop_kept_copies(const OutboxEntry& entry) {
         if (file.kept.empty())
             continue;
         DeleteFile(file.kept);
+        DeleteFile(file.kept + ".sealing"); // What a kill while sealing it left.
         DeleteFile(PathPart(file.kept));
     }
 }
@@ -572,7 +578,8 @@ bool wk_outbox_add_files(DialogIndex dialog, std::span<const std::string> paths,
             drop_kept_copies(entry);
             return false;
         }
-        entry.files.push_back({path, *random_id, keep_copy(path, *random_id)});
+        entry.files.push_back(
+            {path, *random_id, keep_copy(path, *random_id, wk_outbox_owns_file(path, entry.flags()))});
     }
     entry.random_id = entry.files.front().random_id;
     OutgoingText parsed = wk_text_markup_to_entities(cut_text(caption, longest_caption));
@@ -582,6 +589,25 @@ bool wk_outbox_add_files(DialogIndex dialog, std::span<const std::string> paths,
     worker_reconnect_now();
     flush();
     return true;
+}
+
+void wk_outbox_seal_copies() {
+    if (!store_seal_enabled())
+        return;
+    for (const FileInfo& folder : list_folder(kept_files_folder)) {
+        const std::string path = AddPart(kept_files_folder, folder.name);
+        for (const FileInfo& file : list_folder(path)) {
+            const std::string kept = AddPart(path, file.name);
+            const std::optional<FileInfo> info = Examine(kept);
+            if (file.name.ends_with(".sealing") || !info || info->is_folder || info->links > 1)
+                continue; // A link is the user's own file.
+            const std::optional<Bytes> start = read_file_start(kept, 64);
+            if (!start || store_is_sealed_in_parts(*start))
+                continue;
+            if (!store_write_sealed_copy(kept, kept, true))
+                worker_report("warn: Ausgang: Kopie %s nicht versiegelt", kept);
+        }
+    }
 }
 
 DialogIndex wk_outbox_dialog_of(const PeerEntry& peer, int32_t thread_id) {

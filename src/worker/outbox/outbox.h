@@ -76,6 +76,10 @@ void wk_outbox_send_kept();
 bool wk_outbox_add_files(DialogIndex dialog, std::span<const std::string> paths, std::string_view caption,
                          int32_t reply_id, uint32_t file_flags);
 
+/// Seals the outbox's own copies that were written plain, when a passcode has just been set. Links to the user's
+/// files stay as they are.
+void wk_outbox_seal_copies();
+
 /// The row of a chat, or of one of its topics, that a kept message or draft belongs to; made when need be.
 DialogIndex wk_outbox_dialog_of(const PeerEntry& peer, int32_t thread_id);
 

@@ -1,6 +1,7 @@
 #include "api/media_sending.h"
 #include "base/ascii.h"
 #include "core/text_encoding.h"
+#include "crypto/sealed_parts.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
 #include "worker/files/downloads.h"
@@ -21,6 +22,7 @@ constexpr int large_picture_side = 2560;
 constexpr int32_t largest_photo = 10 * 1024 * 1024;
 constexpr int32_t percent = 100;
 constexpr std::string_view jpeg_type = "image/jpeg";
+constexpr size_t sealed_start_size = 64;
 /// The GUI writes pasted pictures to such files, and leaves it to us to delete them.
 constexpr std::string_view clipboard_file_start = "T:Corvalen-Ablage-";
 
@@ -66,9 +68,15 @@ public:
             DeleteFile(m_path);
     }
 
-    /// Returns whether it is a JPEG now.
+    /// Returns whether it is a JPEG now. A copy sealed in parts is converted in memory, for its picture must not be
+    /// written plain.
     bool convert(Flags<SendFileFlag> flags, const UploadProgress& progress) {
         const int side = flags.has(SendFileFlag::large_pictures) ? large_picture_side : normal_picture_side;
+        const std::optional<Bytes> start = read_file_start(m_path, sealed_start_size);
+        if (start && store_is_sealed_in_parts(*start)) {
+            m_converted_bytes = worker_photo_jpeg_in_memory(m_path, side, m_name, progress);
+            return m_converted_bytes.has_value();
+        }
         m_is_converted = worker_temp_photo_jpeg(m_path, side, m_name, progress);
         return m_is_converted;
     }
@@ -77,7 +85,8 @@ public:
 
     /// The result refers to this object.
     std::optional<SentFile> upload(const UploadProgress& progress, ApiStatus& failure) const {
-        std::optional<SentFile> sent = sendFile(m_path, progress, &failure);
+        std::optional<SentFile> sent = m_converted_bytes ? worker_send_bytes(*m_converted_bytes, progress, &failure)
+                                                         : sendFile(m_path, progress, &failure);
         if (sent)
             sent->name = m_name;
         return sent;
@@ -87,6 +96,7 @@ private:
     std::string m_path;
     std::string m_name; ///< UTF-8
     bool m_is_converted = false;
+    std::optional<SecretBytes> m_converted_bytes; ///< the JPEG made from a sealed copy
 };
 
 void post_outcome(DialogIndex dialog, bool sent, ProgressSource source) {
@@ -209,7 +219,7 @@ void send_file(WorkerMsg& command) {
     if ((!to_welcome && !wk_send_prepare(target.dialog))
         || !wk_outbox_add_files(target.dialog, std::span(&path, 1), caption ? std::string_view(*caption) : "",
                                 to_welcome ? 0 : command.b, target.flags.bits())) {
-        if (target.flags.has(SendFileFlag::delete_after) || path.starts_with(clipboard_file_start))
+        if (wk_outbox_owns_file(path, target.flags))
             DeleteFile(path);
         wk_post_transfer_outcome(target.dialog, false, target.flags);
     }
@@ -262,11 +272,14 @@ void wk_move_outbox_upload(uint64_t from, uint64_t to) {
     }
 }
 
+bool wk_outbox_owns_file(std::string_view path, Flags<SendFileFlag> flags) {
+    return flags.has(SendFileFlag::delete_after) || path.starts_with(clipboard_file_start);
+}
+
 void wk_outbox_files_done(const OutboxEntry& entry) {
     forget_uploads_of(entry);
-    const bool delete_after = Flags<SendFileFlag>::from_bits(entry.file_flags).has(SendFileFlag::delete_after);
     for (const OutboxFile& file : entry.files) {
-        if (delete_after || file.path.starts_with(clipboard_file_start))
+        if (wk_outbox_owns_file(file.path, entry.flags()))
             DeleteFile(file.path);
         else
             worker_note_sent_file(file.path);

@@ -48,6 +48,9 @@ bool wk_outbox_went_as_photo(const OutboxEntry& entry);
 void wk_forget_outbox_uploads();
 /// Lets a file's upload serve its message under a new random id.
 void wk_move_outbox_upload(uint64_t from, uint64_t to);
+/// Whether the file is the program's own, written for this message (a pasted picture, a file given to be deleted once
+/// sent), rather than one of the user's.
+bool wk_outbox_owns_file(std::string_view path, Flags<SendFileFlag> flags);
 /// Deletes the files that were given to be deleted once sent, and forgets their uploads.
 void wk_outbox_files_done(const OutboxEntry& entry);
 /// Tells the GUI, or the script that sent it, that a file's or an album's transfer is over.

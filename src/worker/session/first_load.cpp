@@ -30,14 +30,15 @@ bool answer_was_lost(DialogsResult result) {
     return result == DialogsResult::failed || result == DialogsResult::transport_error;
 }
 
-void handle_failure(DialogsResult result, FirstLoad load) {
+void handle_failure(DialogsResult result) {
     report_failure(result);
     if (result == DialogsResult::rpc_error && api_dialogs_error_code() == unauthorised_error_code) {
         worker_report("nicht angemeldet - Anmeldung");
         worker_set_login_state(LOGIN_WAIT_PHONE);
         return worker_post_event(WEVT_LOGIN_REQUIRED);
     }
-    if (load == FirstLoad::stored_session && answer_was_lost(result))
+    // The login behind this list is done and kept, whether it was stored or just made: it is not asked for again.
+    if (answer_was_lost(result))
         return worker_wait_for_chat_list();
     const bool unreadable = result >= DialogsResult::packed_unreadable && result <= DialogsResult::user_unreadable;
     worker_reset_session(unreadable ? SessionFailure::chat_list_unreadable : SessionFailure::chat_list_refused);
@@ -45,13 +46,13 @@ void handle_failure(DialogsResult result, FirstLoad load) {
 
 } // namespace
 
-void tg_get_dialogs(FirstLoad load) {
+void tg_get_dialogs() {
     worker_set_login_state(LOGIN_IDLE);
     worker_timer_stop();
 
     worker_registry().on_dialogs_cleared.run();
     if (const DialogsResult result = stage_get_dialogs(main_connection()); result != DialogsResult::ok)
-        return handle_failure(result, load);
+        return handle_failure(result);
     if (const SkippedMessages skipped = api_dialogs_skipped_messages(); skipped.count > 0) {
         worker_report("tg_get_dialogs: Notbetrieb, %lu Nachricht(en) nicht lesbar (unknown ctor=%08lx)", skipped.count,
                       skipped.first_unknown_ctor);

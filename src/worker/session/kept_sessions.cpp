@@ -56,6 +56,16 @@ void wk_session_keep(std::string_view name, int32_t dc, const Authorisation& aut
         state.unsaved.push_back(std::move(session));
 }
 
+std::optional<SessionRecord> wk_session_unsaved(std::string_view name) {
+    const auto found = std::ranges::find(state.unsaved, name, &UnsavedSession::name);
+    if (found == state.unsaved.end())
+        return std::nullopt;
+    SessionRecord record;
+    static_cast<Authorisation&>(record) = found->authorisation;
+    record.dc = found->dc;
+    return record;
+}
+
 void wk_session_forget(std::string_view name) {
     std::erase_if(state.unsaved, [&](const UnsavedSession& session) { return session.name == name; });
 }

@@ -2,6 +2,7 @@
 
 #include "crypto/master_key.h"
 #include "worker/files/downloads.h"
+#include "worker/outbox/outbox.h"
 #include "worker/request.h"
 
 namespace {
@@ -19,8 +20,10 @@ PinResult set_pin(std::string_view pin) {
     const bool is_first = !store_pin_is_set();
     if (pin.empty() || !store_set_pin(pin))
         return PinResult::failed;
-    if (is_first)
+    if (is_first) {
         worker_purge_plain_chat_files(); // They were written unsealed.
+        wk_outbox_seal_copies();
+    }
     return PinResult::done;
 }
 

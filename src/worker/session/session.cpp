@@ -156,7 +156,7 @@ Failure warm_start(const SessionRecord& stored) {
         return failure;
     }
     state.start_waiting = false;
-    tg_get_dialogs(FirstLoad::stored_session);
+    tg_get_dialogs();
     if (state.logged_in)
         state.reconnect_failures = 0; // not before: a service that loses every chat list climbs the ladder
     return std::nullopt;
@@ -183,7 +183,10 @@ Failure start_session() {
     }
     // Asked first: a load that finds every copy damaged sets them aside.
     const bool had_session = store_session_exists(main_session_file);
-    const std::optional<SessionRecord> stored = store_session_load(main_session_file);
+    std::optional<SessionRecord> stored = store_session_load(main_session_file);
+    // A login just made that the disk could not take yet is kept in memory, and is newer than any file.
+    if (std::optional<SessionRecord> unsaved = wk_session_unsaved(main_session_file))
+        stored = std::move(unsaved);
     if (stored && service_settings().data_centre(stored->dc))
         return warm_start(*stored);
     return cold_start(!stored && had_session);
@@ -466,6 +469,7 @@ SignalMask worker_socket_signal() {
 }
 
 void register_session(WorkerRegistry& registry) {
+    registry.on_before_wait.add([] { mtp_flush_acks(state.connection); });
     register_kept_sessions(registry);
     registry.on_command(WCMD_SESSION_START, worker_session_start);
     registry.on_command(WCMD_SET_DEVICE_NAME,

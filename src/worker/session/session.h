@@ -44,12 +44,9 @@ UnixTime worker_now();
 /// Resumes the stored session or begins a login, unless the master key waits for its passcode.
 void worker_session_start();
 
-/// Who asks for the first chat list. A stored session's start that loses the answer tries again on the reconnect
-/// ladder; a login hears of it on its page.
-enum class FirstLoad { after_login, stored_session };
-
-/// Leaves the login behind, loads the chat list and starts listening for updates.
-void tg_get_dialogs(FirstLoad load = FirstLoad::after_login);
+/// Leaves the login behind, loads the chat list and starts listening for updates. A list whose answer is lost, after
+/// a stored session's start or a login just made, is asked for again on the reconnect ladder.
+void tg_get_dialogs();
 
 /// Moves to another data centre with a new key. After a failure the session has been reset.
 [[nodiscard]] bool worker_switch_dc(int32_t dc);
@@ -80,8 +77,8 @@ void worker_reconnect_now();
 
 /// The stored session found the service unreachable at start, and waits for it.
 bool worker_start_waiting();
-/// The first chat list of a stored session's start was lost with its connection: the start waits for the service,
-/// and the next connection asks for the list again.
+/// The first chat list after a start or a login was lost with its connection: the start waits for the service, and
+/// the next connection resumes the stored session and asks for the list again.
 void worker_wait_for_chat_list();
 /// Tries that start again; `on_the_ladder` for the try that the back-off brought, which counts as a failure.
 void worker_retry_start(bool on_the_ladder);

@@ -10,10 +10,17 @@
 
 #include "e2e/chats/chats_test.h"
 #include "gui/chat/tabs/folder_tabs.h"
+#include "gui/chat/view/chat_view.h"
+#include "gui/draw/about_panel.h"
 #include "gui/draw/glyph_button.h"
+#include "gui/features/calendar/calendar.h"
 #include "gui/session/chats/chats.h"
+#include "gui/widgets/editor/input_group.h"
 #include "gui/widgets/editor/text_edit.h"
+#include "gui/widgets/rich_text.h"
+#include "gui/widgets/scroll/scroll_bar.h"
 #include "platform/desktop/mui/application.h"
+#include "platform/desktop/mui/balance.h"
 #include "platform/desktop/mui/window.h"
 #include "platform/host/headless/png_writer.h"
 #include "platform/system/charset.h"
@@ -22,6 +29,7 @@
 #include "platform/system/paths.h"
 
 #include <algorithm>
+#include <set>
 
 class EveryWindowTest;
 
@@ -283,6 +291,86 @@ public:
         settle();
     }
 
+    /// The window of the program that has the keyboard.
+    static mui::Window* keyboard_window() {
+        for (mui::Window* window : mui::application().windows()) {
+            if (window->is_open() && window->get(MUIA_Window_Activate))
+                return window;
+        }
+        return nullptr;
+    }
+
+    /// Whether a click on it does something that the keys must be able to do too. Scroll bars scroll what the keys
+    /// scroll in the list beside them, a divider is dragged, a text that is only read is selected, and a click on the
+    /// box round a field gives the field the keyboard. Messages drawn as a sample of a look are only looked at.
+    static bool is_control(const mui::Area& area) {
+        if (area.takes_keyboard())
+            return true;
+        if (!area.listens_to(IDCMP_MOUSEBUTTONS))
+            return false;
+        if (const auto* view = dynamic_cast<const ChatView*>(&area); view && view->get(MUIA_ChatView_PreviewWidth) != 0)
+            return false;
+        return !dynamic_cast<const ScrollBar*>(&area) && !dynamic_cast<const mui::Balance*>(&area)
+               && !dynamic_cast<const RichText*>(&area) && !dynamic_cast<const InputGroup*>(&area);
+    }
+
+    /// Drawn controls that Tab does not reach yet: the links of the About window, the days of the calendar, and the
+    /// folder tabs that the folder editor shows.
+    static bool is_still_to_do(const mui::Area& area) {
+        return dynamic_cast<const AboutPanel*>(&area) || dynamic_cast<const Calendar*>(&area)
+               || dynamic_cast<const FolderTabs*>(&area);
+    }
+
+    static void collect_controls(const mui::Area& area, std::vector<const mui::Area*>& found) {
+        if (!area.is_shown() || area.is_disabled() || area.visible_box().empty())
+            return;
+        if (const auto* group = dynamic_cast<const mui::Group*>(&area)) {
+            for (const auto& child : group->children())
+                collect_controls(*child, found);
+        }
+        if (is_control(area))
+            found.push_back(&area);
+    }
+
+    static std::vector<const mui::Area*> controls_of(const mui::Window& window) {
+        std::vector<const mui::Area*> found;
+        if (window.root())
+            collect_controls(*window.root(), found);
+        return found;
+    }
+
+    /// Tab, and then Shift+Tab, from what has the keyboard: each goes through every control of the window, a row of
+    /// buttons and a drawn page taking a Tab for each of their parts.
+    void walk_by_tab(const Way& way) {
+        mui::Window* window = keyboard_window();
+        if (!window)
+            return; // a note of the desktop layer, whose one button has the keyboard
+
+        const mui::Weak<mui::Window> walked(window);
+        const std::vector<const mui::Area*> controls = controls_of(*window);
+        for (const uint16_t qualifier : {uint16_t{0}, uint16_t{IEQUALIFIER_LSHIFT}}) {
+            const char* keys = qualifier ? "Shift+Tab" : "Tab";
+            std::set<const mui::Area*> reached;
+            const auto all_reached = [&] {
+                return std::ranges::all_of(controls,
+                                           [&](const mui::Area* control) { return reached.contains(control); });
+            };
+            for (int turn = 0; turn < 300 && !all_reached() && walked && keyboard_window() == window; ++turn) {
+                press_key(RAWKEY_TAB, qualifier);
+                reached.insert(window->active_object());
+            }
+            ASSERT_TRUE(walked && keyboard_window() == window) << way.name << ": " << keys << " leaves the window";
+            // Of those that are still there.
+            for (const mui::Area* control : controls_of(*window)) {
+                if (std::ranges::count(controls, control) > 0 && !reached.contains(control)
+                    && !is_still_to_do(*control))
+                    ADD_FAILURE() << way.name << ": " << keys << " never reaches a " << typeid(*control).name()
+                                  << " at " << control->box().x << ',' << control->box().y << ' '
+                                  << control->box().width << 'x' << control->box().height;
+            }
+        }
+    }
+
     /// Opens the window in each look, saves NAME_light.png and NAME_dark.png, and closes it again.
     void reach(const Way& way) {
         if (way.prepare) {
@@ -307,6 +395,8 @@ public:
             if (!dark && GetVar("CORVALEN_SCREENSHOTS"))
                 picture_sizes(way);
             EXPECT_TRUE(has_keyboard(way.title)) << way.name << ": the window that opened does not have the keyboard";
+            if (!dark)
+                walk_by_tab(way);
             const auto open_before = std::ranges::count(window_titles(), way.title);
             const Place before = opener();
             const std::vector<host::HeadlessWindow*> shown_before = shown_windows();

@@ -1,7 +1,16 @@
 #include "e2e/files/files_test.h"
+#include "gui/app/worker_link.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
+#include "gui/widgets/editor/text_edit.h"
+#include "picture/prepare_photo.h"
+#include "platform/desktop/clipboard.h"
+#include "platform/host/keys.h"
+#include "worker/protocol/login.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -133,6 +142,50 @@ TEST_F(OutboxFilesTest, ARefusedFileMarksItsRowFailed) {
     screenshot("row_failed");
     choose_menu("Dark Theme");
     screenshot("row_failed_dark");
+}
+
+/// Under a passcode a pasted picture that waits for a stalled service is nowhere plain in the profile; when the
+/// service goes on, the photo made of it arrives whole.
+TEST_F(OutboxFilesTest, UnderAPasscodeAWaitingPictureIsNowherePlainAndArrivesWhole) {
+    gui_send_cmd1(WCMD_LOCAL_PASSCODE, PinOp::set, "1234");
+    await_worker();
+    std::vector<uint32_t> pixels(1600 * 90);
+    for (size_t index = 0; index < pixels.size(); ++index)
+        pixels[index] = 0xFF000000 | static_cast<uint32_t>(index * 2654435761U >> 8);
+    clipboard_write_picture({1600, 90}, pixels);
+    click(main_window().message_field);
+    press_shortcut('v', IEQUALIFIER_RCOMMAND);
+    const Bytes picture = read_file("T:Corvalen-Ablage-0.png", 16 << 20).value();
+    const Bytes photo = img_prepare_photo_from(picture, 1280).value();
+
+    server.faults()->stall = true;
+    type("Under the seal");
+    click("Send");
+    await_state("Under the seal", SendState::sending); // shown once its copy is kept
+    // Only the program's own temporary folder, which is not kept, holds the pasted picture until it has gone.
+    const std::string temporary = host_path("T:");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(host_path(""))) {
+        if (!entry.is_regular_file() || entry.path().string().starts_with(temporary))
+            continue;
+        SCOPED_TRACE(entry.path().string());
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::string contents((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        for (const ByteView bytes : {ByteView(picture), ByteView(photo)}) {
+            const std::string_view probe = text_of(bytes.subspan(bytes.size() / 2, 64));
+            EXPECT_EQ(contents.find(probe), std::string::npos);
+        }
+    }
+    EXPECT_TRUE(server.requests("messages.sendMedia").empty());
+
+    server.faults()->stall = false;
+    await_state("Under the seal", SendState::sent);
+    await_worker();
+    const Json sent = sams_view(1).front();
+    ASSERT_EQ(sent["media"]["_"], "messageMediaPhoto");
+    const auto world = server.world();
+    const localdc::File& file = world->files.at(sent["media"]["photo"].value("id", localdc::Id{0}));
+    ASSERT_EQ(file.contents.size(), 1U);
+    EXPECT_TRUE(std::ranges::equal(bytes_of(file.contents.begin()->second), photo));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "core/emoji.h"
 #include "e2e/chats/chats_test.h"
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/draw/glyph_button.h"
@@ -160,6 +161,34 @@ TEST_F(PickerTest, AFoundEmojiIsInsertedAndSent) {
     type("\n");
     await_request("messages.sendMessage", before + 1);
     EXPECT_THAT(server.last_request("messages.sendMessage")["message"].get<std::string>(), testing::HasSubstr("😍"));
+}
+
+/// The arrows move the cursor through the grid, a row at a time with Up and Down, and Return picks the emoji that it is
+/// on; a press on one emoji that is released on another picks neither.
+TEST_F(PickerTest, TheArrowsMoveThroughTheEmojiAndReturnPicks) {
+    open_sam();
+    std::string expected;
+    then([&] {
+        mouse_down(emoji_cell(0, 0));
+        mouse_up(emoji_cell(3, 0));
+    });
+    then([&] { press_key(RAWKEY_RIGHT); }); // onto the first emoji
+    then([&] { press_key(RAWKEY_RIGHT); });
+    then([&] { press_key(RAWKEY_DOWN); });
+    then([&] {
+        const EmojiRange group = txt_emoji_group_range(picker_kept.emoji_group);
+        expected = std::string(txt_emoji_name(static_cast<EmojiNumber>(group.first + 1 + picker_columns)));
+        screenshot("picker_keys");
+        press_key(RAWKEY_RETURN);
+    });
+    close_picker();
+    open_picker();
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(std::string(main_window().message_field->text())
+                  .find(std::string(txt_emoji_name(txt_emoji_group_range(picker_kept.emoji_group).first))),
+              std::string::npos)
+        << "the press on the first emoji picked it";
+    EXPECT_THAT(std::string(main_window().message_field->text()), testing::HasSubstr(expected));
 }
 
 TEST_F(PickerTest, AStickerOfAnInstalledSetIsSentAndTheTabIsKept) {

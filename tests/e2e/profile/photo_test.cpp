@@ -1,6 +1,7 @@
 // A new profile photo: chosen, cropped by dragging and with the wheel, and uploaded as a square JPEG.
 
 #include "base/format.h"
+#include "core/palette.h"
 #include "e2e/people/people_test.h"
 #include "picture/decode.h"
 #include "picture/jpeg_encoder.h"
@@ -76,6 +77,36 @@ TEST_F(ProfilePhotoTest, CropsByDragAndWheelAndUploadsASquare) {
     // Moved right: the left edge of the square is no longer the picture's middle third's.
     EXPECT_GT(red_of(written->at(0, written->height / 2)), 255 / 3);
     await([&] { return shows("online"); });
+}
+
+/// By keys alone: Tab rings the picture, Shift with the arrows moves the frame a tenth of the picture, - makes it
+/// smaller, and Return saves.
+TEST_F(ProfilePhotoTest, CropsByKeysAlone) {
+    open_crop_window();
+    const Rect hint = locate("Select a square area for your profile photo.").box;
+    // Below the hint and above the buttons: the picture, and the ring round it.
+    const Rect picture{hint.x - 250, hint.bottom(), hint.width + 500, 440};
+    const auto accents = [&] { return count_pixels(picture, draw_color(Slot::accent_in)); };
+    const int without_ring = accents();
+    const auto ringed = [&] { return accents() > without_ring + 2 * hint.width; };
+    for (int turn = 0; turn < 6 && !ringed(); ++turn)
+        press_key(RAWKEY_TAB);
+    ASSERT_TRUE(ringed()) << "Tab never reaches the picture";
+    for (int step = 0; step < 3; ++step)
+        press_shortcut('-', 0);
+    press_key(RAWKEY_RIGHT, IEQUALIFIER_LSHIFT);
+    press_key(RAWKEY_RIGHT, IEQUALIFIER_LSHIFT);
+    screenshot("crop_window_keys");
+    server.forget_requests();
+    press_key(RAWKEY_RETURN);
+    await_request("photos.uploadProfilePhoto");
+    await([&] { return !has_window("Crop Picture"); });
+
+    const std::optional<ArgbImage> written = img_picture_load("T:Corvalen_photo.jpg", 4096);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->width, written->height);
+    EXPECT_LT(written->width, 600) << "- did not make the frame smaller";
+    EXPECT_GT(red_of(written->at(0, written->height / 2)), 255 / 3) << "the arrows did not move the frame right";
 }
 
 TEST_F(ProfilePhotoTest, AnUnreadablePictureIsReported) {

@@ -18,6 +18,7 @@
 #include "platform/system/paths.h"
 #include "platform/system/public_port.h"
 
+#include <array>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -395,19 +396,23 @@ call lineout out
 
 TEST_F(ScriptingTest, TheEventsOfTheProgramsLifeRunTheirScripts) {
     const std::string script = host_path("T:event.rexx");
-    const std::string out = host_path("T:events.txt");
     std::ofstream(script) << event_script;
+    constexpr std::array events = {"rx_start", "rx_connect", "rx_disconnect", "rx_quit"};
+    // One file for each event: two scripts that run at once would write over each other's line in a shared one.
+    const auto out = [&](std::string_view event) { return host_path(format_text("T:%s.txt", event)); };
     const auto lines = [&] {
         std::vector<std::string> found;
-        std::istringstream text(contents_of(out));
-        for (std::string line; std::getline(text, line);)
-            found.push_back(line);
+        for (const char* event : events) {
+            std::istringstream text(contents_of(out(event)));
+            for (std::string line; std::getline(text, line);)
+                found.push_back(line);
+        }
         std::ranges::sort(found);
         return found;
     };
     stop();
-    for (const char* event : {"rx_start", "rx_connect", "rx_disconnect", "rx_quit"})
-        store_setting(event, format_text("%s \"%s\" %s", program_path(script), program_path(out), event));
+    for (const char* event : events)
+        store_setting(event, format_text("%s \"%s\" %s", program_path(script), program_path(out(event)), event));
     start();
     await_main_window();
     await([&] { return lines() == std::vector<std::string>{"rx_connect", "rx_start"}; });

@@ -193,6 +193,29 @@ TEST_F(PasscodeTest, TheOverviewWorksByKeysAlone) {
     EXPECT_FALSE(gui_passcode_set());
 }
 
+/// A row of the overview acts when the button comes up over it: a press dragged off it and released beside it leaves
+/// the passcode as it was, and the question that a click brings comes once the button is up.
+TEST_F(PasscodeTest, ARowActsOnAReleaseOverIt) {
+    log_in();
+    set_passcode("1234");
+    open_passcode_window();
+    enter("1234");
+    ASSERT_TRUE(shows_in(secwin_state().page, "Disable passcode"));
+    const Point row = locate_in(secwin_state().page, "Disable passcode").box.center();
+    const std::vector<std::string> titles = window_titles();
+    mouse_down(row);
+    mouse_up(point_in(secwin_state().page, 4, 4));
+    await_worker();
+    EXPECT_EQ(window_titles(), titles) << "a release beside the row opened something";
+    mouse_down(row);
+    await_worker();
+    EXPECT_EQ(window_titles(), titles) << "the row acts while the button is down";
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    mouse_up(row);
+    await_worker();
+    EXPECT_FALSE(gui_passcode_set());
+}
+
 TEST_F(PasscodeTest, ItIsAskedForBeforeItIsChangedOrRemoved) {
     log_in();
     set_passcode("1234");

@@ -4,6 +4,7 @@
 #include "support/service/login_link.h"
 #include "support/worker/worker_test.h"
 #include "worker/protocol/login.h"
+#include "worker/session/keep_alive.h"
 
 namespace {
 
@@ -89,6 +90,29 @@ TEST_F(Login, ByCodeWithAMigrationAndAWrongCodeAndThenARestart) {
     send(WCMD_SESSION_START);
     expect_logged_in();
     EXPECT_EQ(server.requests("messages.getDialogs").back().dc, 4);
+}
+
+/// The first chat list after a login is lost with its connection: the login is kept, and the next connection
+/// resumes it and brings the list, also when the disk could not take the login's new key.
+TEST_F(Login, AChatListLostRightAfterTheLoginComesOnTheNextConnection) {
+    server.world()->users.at(first_account.id).home_dc = 4; // a new key, at the switch
+    for (const bool disk_full : {false, true}) {
+        SCOPED_TRACE(disk_full);
+        std::optional<FullDisk> full;
+        if (disk_full)
+            full.emplace("");
+        server.mishandle_next("messages.getDialogs", localdc::Mishap::drop_after);
+        enter_code(first_account.phone);
+        EXPECT_EQ(failure(), SessionFailure::chat_list_lost);
+        clock.advance(keep_alive_period);
+        expect_logged_in();
+        EXPECT_EQ(server.requests("messages.getDialogs").back().dc, 4);
+        full.reset();
+        stop_worker();
+        store_login(0);
+        start_worker();
+        restart_login();
+    }
 }
 
 TEST_F(Login, ThePhonePageGetsTheCallingCodes) {

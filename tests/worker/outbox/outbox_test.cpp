@@ -2,6 +2,7 @@
 #include "crypto/guarded_file.h"
 #include "crypto/master_key.h"
 #include "localdc/seed/assets.h"
+#include "picture/jpeg_encoder.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
 #include "worker/outbox/drafts.h"
@@ -663,6 +664,155 @@ TEST_F(Outbox, AServiceThatKeepsRefusingUploadPartsMarksTheFileFailed) {
     EXPECT_LE(server.requests("upload.saveFilePart").size(), 4U);
     EXPECT_TRUE(server.requests("messages.sendMedia").empty());
     EXPECT_TRUE(file_exists(outbox_file)); // kept for Retry and Delete
+}
+
+/// Under a passcode the outbox keeps what it writes of a waiting file sealed, in parts that the upload reads one at a
+/// time; a link to the user's own file stays the user's plain file. Copies written plain before the first passcode are
+/// sealed then, and a damaged sealed copy is never sent.
+class SealedOutbox : public Outbox {
+protected:
+    static Bytes pattern(size_t size, uint8_t seed) {
+        std::mt19937 random(seed);
+        Bytes bytes(size);
+        for (uint8_t& byte : bytes)
+            byte = static_cast<uint8_t>(random());
+        return bytes;
+    }
+
+    void set_passcode() {
+        send(WCMD_LOCAL_PASSCODE, to_underlying(PinOp::set), 0, "1234");
+        ASSERT_EQ(await(WEVT_LOCAL_PASSCODE_DONE).rc, to_underlying(PinResult::done));
+        ASSERT_TRUE(store_seal_enabled());
+    }
+
+    /// Sends a file that the program wrote itself and is to delete once it is sent.
+    int32_t send_own_file(const std::string& path, ByteView bytes) {
+        EXPECT_TRUE(write_file(path, bytes));
+        const SendFileTarget target{chat, {SendFileFlag::delete_after}};
+        send_data(WCMD_SEND_FILE, target.pack(), 0, attach(std::string("Own")), path);
+        return await_shown().id;
+    }
+
+    /// The outbox's copies, by path.
+    static std::vector<std::string> copies() {
+        std::vector<std::string> found;
+        for (const FileInfo& folder : list_folder("outbox-files"))
+            for (const FileInfo& file : list_folder(AddPart("outbox-files", folder.name)))
+                found.push_back(AddPart(AddPart("outbox-files", folder.name), file.name));
+        return found;
+    }
+
+    static bool holds(std::string_view path, ByteView bytes) {
+        const Bytes file = read_file(path, 64 << 20).value_or(Bytes());
+        const ByteView probe = bytes.first(64);
+        return std::search(file.begin(), file.end(), probe.begin(), probe.end()) != file.end();
+    }
+
+    /// The sizes of the photo of Robin's last message to Sam.
+    Json media_at_the_service_photo_sizes() {
+        const auto world = server.world();
+        const localdc::Message& message = world->message_at(robin, sam, *world->history(robin, sam).rbegin());
+        return message.content["media"]["photo"].value("sizes", Json::array());
+    }
+
+    bool service_has(ByteView bytes) {
+        const auto world = server.world();
+        return std::ranges::any_of(world->files, [&](const auto& file) {
+            const auto own = file.second.contents.find("");
+            return own != file.second.contents.end() && std::ranges::equal(bytes_of(own->second), bytes);
+        });
+    }
+};
+
+TEST_F(SealedOutbox, AWaitingCopyIsSealedInPartsAndGoesWhole) {
+    set_passcode();
+    go_offline();
+    const Bytes own = pattern(150'000, 1);
+    const Bytes users = pattern(40'000, 2);
+    const int32_t sealed = send_own_file("T:Corvalen-Ablage-1.bin", own);
+    ASSERT_TRUE(write_file("RAM:Report.bin", users));
+    send_data(WCMD_SEND_FILE, chat, 0, attach(std::string("Users")), "RAM:Report.bin");
+    const int32_t linked = await_shown().id;
+
+    const std::vector<std::string> kept = copies();
+    ASSERT_EQ(kept.size(), 2U);
+    for (const std::string& copy : kept) {
+        SCOPED_TRACE(copy);
+        EXPECT_FALSE(copy.ends_with(".sealing"));
+        EXPECT_FALSE(holds(copy, own));
+        if (copy.ends_with("Report.bin")) {
+            EXPECT_EQ(Examine(copy)->links, 2U); // the user's own file
+        }
+    }
+
+    server.faults()->refuse_connections = false;
+    tick();
+    await_sent(sealed);
+    await_sent(linked);
+    EXPECT_TRUE(service_has(own));
+    EXPECT_TRUE(service_has(users));
+    EXPECT_THAT(copies(), testing::IsEmpty());
+}
+
+TEST_F(SealedOutbox, APlainCopyIsSealedByTheFirstPasscodeAndStillGoes) {
+    go_offline();
+    const Bytes own = pattern(70'000, 3);
+    const int32_t id = send_own_file("T:Corvalen-Ablage-2.bin", own);
+    ASSERT_EQ(copies().size(), 1U);
+    const std::string copy = copies().front();
+    EXPECT_TRUE(holds(copy, own)); // no passcode: plain, as before
+
+    set_passcode();
+    EXPECT_FALSE(holds(copy, own));
+    send(WCMD_LOCAL_PASSCODE, to_underlying(PinOp::remove));
+    ASSERT_EQ(await(WEVT_LOCAL_PASSCODE_DONE).rc, to_underlying(PinResult::done));
+
+    server.faults()->refuse_connections = false;
+    tick();
+    await_sent(id);
+    EXPECT_TRUE(service_has(own));
+}
+
+TEST_F(SealedOutbox, ADamagedSealedCopyIsRefusedAndNeverSent) {
+    set_passcode();
+    go_offline();
+    const Bytes own = pattern(100'000, 4);
+    const int32_t id = send_own_file("T:Corvalen-Ablage-3.bin", own);
+    const std::string copy = copies().front();
+    Bytes sealed = read_file(copy, 1 << 20).value();
+    sealed[sealed.size() / 2] ^= 0x40;
+    ASSERT_TRUE(write_file(copy, sealed));
+
+    server.faults()->refuse_connections = false;
+    tick();
+    const CVChatMsg failed = await_shown();
+    EXPECT_EQ(std::pair(failed.id, failed.send_state), std::pair(id, SendState::failed));
+    EXPECT_EQ(await_transfer().b, transfer_failed);
+    EXPECT_TRUE(server.requests("messages.sendMedia").empty());
+    EXPECT_FALSE(service_has(own));
+}
+
+/// A sealed picture is made a photo in memory: it goes converted, and no plain converted file is written.
+TEST_F(SealedOutbox, ASealedPictureIsConvertedInMemory) {
+    set_passcode();
+    go_offline();
+    const Bytes large = jpeg_encode(ArgbImage(2000, 300, 0xFF336699), 90).value();
+    ASSERT_TRUE(write_file("T:Corvalen-Ablage-4.jpg", large));
+    send_data(WCMD_SEND_FILE, chat, 0, attach(std::string("Wide")), "T:Corvalen-Ablage-4.jpg");
+    const int32_t id = await_shown().id;
+    ASSERT_FALSE(holds(copies().front(), large));
+
+    server.faults()->refuse_connections = false;
+    tick();
+    await_sent(id);
+    const Json media = server.last_request("messages.sendMedia")["media"];
+    EXPECT_EQ(media["_"], "inputMediaUploadedPhoto");
+    const Json sizes = media_at_the_service_photo_sizes();
+    ASSERT_FALSE(sizes.empty());
+    for (const Json& size : sizes)
+        EXPECT_LE(size.value("w", 0), 1280);
+    EXPECT_TRUE(std::ranges::none_of(list_folder("T:"),
+                                     [](const FileInfo& file) { return file.name.starts_with("Corvalen-Foto-"); }));
 }
 
 TEST_F(Outbox, TheFileHoldsAnAlbum) {

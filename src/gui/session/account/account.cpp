@@ -104,16 +104,14 @@ void take_connect_result(WorkerMsg& event) {
         gui_notice(gui_front_window(), cat_text(Text::local_key_unreadable));
         return app_end(Ending::quit);
     }
-    if (gui_login_page_shown()) {
-        finish_login(event.rc);
-        if (event.rc != 0)
-            return; // The login page shows the error.
-    }
+    if (gui_login_page_shown() && !finish_login(event.rc))
+        return; // The login page shows the error.
     state.reconnecting = event.rc != 0 && session_failure_passes(failure);
     show_connection_state();
-    if (event.rc == 0)
+    if (event.rc == 0) {
+        send_signup_photo(); // held while a login's first chat list was on its way again
         session_came_up();
-    else
+    } else
         session_failed(failure);
     gui_log(format_text("Connect fertig (rc=%ld)", event.rc));
 }

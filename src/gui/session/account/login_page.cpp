@@ -70,17 +70,25 @@ bool gui_login_page_shown() {
     return state.login_page_shown;
 }
 
-void finish_login(int32_t result) {
-    const bool password_changed = loginwin_finished(result);
-    if (result != 0)
-        return;
+bool finish_login(int32_t result) {
+    // A chat list lost after the login came through is fetched on the next connection: the login itself is done.
+    const bool signed_in = result == 0 || result == to_underlying(SessionFailure::chat_list_lost);
+    const bool password_changed = loginwin_finished(signed_in ? 0 : result);
+    if (!signed_in)
+        return false;
     state.login_page_shown = false;
     main_window_show_page(RootPage::chats);
     login_finished();
-    if (const std::optional<std::string> photo = loginwin_take_signup_photo())
-        gui_send_cmd1(WCMD_SET_PROFILE_PHOTO, PhotoTarget::profile, *photo);
+    if (result == 0)
+        send_signup_photo();
     if (password_changed)
         gui_notice(main_window().win_main, cat_text(Text::cloud_password_updated));
+    return true;
+}
+
+void send_signup_photo() {
+    if (const std::optional<std::string> photo = loginwin_take_signup_photo())
+        gui_send_cmd1(WCMD_SET_PROFILE_PHOTO, PhotoTarget::profile, *photo);
 }
 
 void register_login_page(Registry& app) {

@@ -9,5 +9,9 @@ void register_lock(Registry& app);
 void register_lock_page(Registry& app);
 void register_lock_settings(Registry& app);
 
-/// Tells the login page how connecting has ended, and goes on to the chats after a success.
-void finish_login(int32_t result);
+/// Tells the login page how connecting has ended, and goes on to the chats once the user is signed in (also when the
+/// first chat list is still to come). False when the login page stays and shows the error.
+bool finish_login(int32_t result);
+
+/// The picture chosen at a sign-up goes out once the session is up.
+void send_signup_photo();

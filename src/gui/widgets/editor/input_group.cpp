@@ -187,31 +187,52 @@ void InputGroup::listen_to_mouse() {
 }
 
 mui::EventResult InputGroup::handle_event(const IntuiMessage& message) {
-    const bool is_click = message.is_button(SELECTDOWN) && draw_point_in_object(*this, message.mouse);
-    const bool handled = m_token_mode ? handle_chip_mouse(message) : is_click && handle_click(message.mouse);
-    return handled ? mui::EventResult::eat : mui::EventResult::pass;
+    if (m_token_mode)
+        return handle_chip_mouse(message) ? mui::EventResult::eat : mui::EventResult::pass;
+    const bool is_inside = draw_point_in_object(*this, message.mouse);
+    if (message.is_button(SELECTDOWN)) {
+        m_pressed = is_inside ? part_at(message.mouse) : Part::none;
+        if (m_pressed != Part::none)
+            return mui::EventResult::eat;
+        // To the user, the padding round the text is part of the field.
+        const auto is_hit = [&](const auto& child) { return draw_point_in_object(*child, message.mouse); };
+        if (is_inside && std::none_of(children().begin(), children().end(), is_hit))
+            focus_editor();
+        return mui::EventResult::pass;
+    }
+    // The link and the icons act when the button comes up over what it went down on, as a push button does, so that
+    // what they open does not get the release.
+    if (!message.is_button(SELECTUP) || m_pressed == Part::none)
+        return mui::EventResult::pass;
+    const Part pressed = std::exchange(m_pressed, Part::none);
+    if (is_inside && part_at(message.mouse) == pressed)
+        act(pressed);
+    return mui::EventResult::eat;
 }
 
-bool InputGroup::handle_click(Point mouse) {
+InputGroup::Part InputGroup::part_at(Point mouse) const {
+    if (hint_link_box().contains(mouse))
+        return Part::hint_link;
+    if (right_icon_box().contains(mouse))
+        return Part::right_icon;
+    if (avatar_box().contains(mouse))
+        return Part::avatar;
+    return Part::none;
+}
+
+void InputGroup::act(Part part) {
     // A hook runs as a copy, since it may destroy the group.
     FieldHook hook;
-    if (hint_link_box().contains(mouse)) {
+    if (part == Part::hint_link) {
         announce(MUIA_InputGroup_HintClicked, ++m_hint_clicks);
-    } else if (right_icon_box().contains(mouse)) {
+    } else if (part == Part::right_icon) {
         hook = m_icon_hook;
-    } else if (avatar_box().contains(mouse)) {
+    } else if (part == Part::avatar) {
         hook = m_avatar_hook;
         announce(MUIA_InputGroup_AvatarClicked, ++m_avatar_clicks);
-    } else {
-        // To the user, the padding round the text is part of the field.
-        const auto is_hit = [mouse](const auto& child) { return draw_point_in_object(*child, mouse); };
-        if (std::none_of(children().begin(), children().end(), is_hit))
-            focus_editor();
-        return false;
     }
     if (hook)
         hook();
-    return true;
 }
 
 void InputGroup::focus_editor() {

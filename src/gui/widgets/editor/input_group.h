@@ -111,8 +111,12 @@ private:
     int children_height() const;
     Rect avatar_box() const;
     Rect right_icon_box() const;
+    /// What a press can go down on besides the field itself.
+    enum class Part { none, hint_link, right_icon, avatar };
+
     void listen_to_mouse();
-    bool handle_click(Point mouse);
+    Part part_at(Point mouse) const;
+    void act(Part part);
     void focus_editor();
     int wanted_label_position() const;
     void aim_label();
@@ -162,6 +166,9 @@ private:
     std::string m_label;
     FixedText<96> m_hint;
     int32_t m_hint_clicks = 0;
+    Part m_pressed = Part::none;
+    /// The chip whose circle the button went down on, which goes when the button comes up on it again.
+    std::optional<size_t> m_chip_pressed;
     bool m_label_bold = false;
     bool m_hint_ok = false;
     bool m_hint_below = false;

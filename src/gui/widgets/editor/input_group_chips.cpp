@@ -47,12 +47,20 @@ bool InputGroup::handle_chip_mouse(const IntuiMessage& message) {
     const std::optional<size_t> chip = is_inside ? m_chips.chip_at(point) : std::nullopt;
     if (message.is_move() && std::exchange(m_chips.hovered, chip) != chip)
         redraw();
+    if (message.is_button(SELECTUP) && m_chip_pressed) {
+        const size_t pressed = *std::exchange(m_chip_pressed, std::nullopt);
+        if (chip == pressed && m_chips.is_on_circle(pressed, point))
+            remove_chip(pressed);
+        return true;
+    }
     if (!message.is_button(SELECTDOWN) || !is_inside)
         return false;
 
     focus_editor();
+    // A chip goes when the button comes up on its circle again, as a push button acts.
+    m_chip_pressed.reset();
     if (chip && m_chips.is_on_circle(*chip, point))
-        remove_chip(*chip);
+        m_chip_pressed = chip;
     else
         select_chip(chip);
     return true;

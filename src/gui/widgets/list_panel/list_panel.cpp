@@ -21,6 +21,8 @@ constexpr int default_compact_width = 20;
 
 ListPanel::ListPanel() {
     paint_own_background();
+    // Its rows take clicks, and so the keys: Tab stops here, and the cursor keys and Return work the rows.
+    set_quietly(MUIA_CycleChain, true);
 }
 
 void ListPanel::dispatch(mui::Request& request) {

@@ -79,8 +79,20 @@ private:
     }
 
     std::optional<int32_t> handle(const IntuiMessage& message) {
-        if (message.is_button(SELECTDOWN))
-            return cell_at(message.mouse) + 1;
+        // A cell is chosen when the button comes up on the cell that it went down on, as a push button acts; a
+        // press beside the cells closes the strip.
+        if (message.is_button(SELECTDOWN)) {
+            m_pressed = cell_at(message.mouse);
+            if (m_pressed == no_cell)
+                return dismissed;
+            return std::nullopt;
+        }
+        if (message.is_button(SELECTUP) && m_pressed != no_cell) {
+            const int pressed = std::exchange(m_pressed, no_cell);
+            if (cell_at(message.mouse) == pressed)
+                return pressed + 1;
+            return std::nullopt;
+        }
         const bool is_press_outside = message.is_button(MENUDOWN) && !bounds_of(*m_window).contains(message.mouse);
         if (is_press_outside || message.is_key(RAWKEY_ESC) || message.kind == IDCMP_INACTIVEWINDOW)
             return dismissed;
@@ -156,6 +168,7 @@ private:
     std::unique_ptr<RawWindow> m_bubble;
     BitMap m_empty_pill; ///< Kept, as its soft edge would harden if it were drawn over itself.
     int m_highlight = no_cell;
+    int m_pressed = no_cell;
 };
 
 } // namespace

@@ -179,34 +179,49 @@ mui::EventResult RequesterText::handle_event(const IntuiMessage& message) {
         m_link_hovered = !m_link_hovered;
         redraw();
     }
-    const bool is_click = message.is_button(SELECTDOWN) && inner_box().contains(message.mouse);
-    return is_click && click(message.mouse) ? mui::EventResult::eat : mui::EventResult::pass;
+    // As a push button does, so that what a choice opens or closes does not get the release.
+    if (message.is_button(SELECTDOWN)) {
+        m_pressed = inner_box().contains(message.mouse) ? hit_at(message.mouse) : std::nullopt;
+        return m_pressed ? mui::EventResult::eat : mui::EventResult::pass;
+    }
+    if (!message.is_button(SELECTUP) || !m_pressed)
+        return mui::EventResult::pass;
+    const Hit pressed = *std::exchange(m_pressed, std::nullopt);
+    if (inner_box().contains(message.mouse) && hit_at(message.mouse) == pressed)
+        act(pressed);
+    return mui::EventResult::eat;
 }
 
 bool RequesterText::is_on_link(Point mouse) const {
     return m_body.text.is_on_link(font(), mouse - text_origin());
 }
 
-bool RequesterText::click(Point mouse) {
-    if (is_on_link(mouse)) {
-        report(requester_link_clicked);
-        return true;
-    }
+std::optional<RequesterText::Hit> RequesterText::hit_at(Point mouse) const {
+    if (is_on_link(mouse))
+        return Hit{Hit::link};
     const int y = mouse.y - inner_box().y;
     for (size_t index = 0; index < m_body.options.size(); ++index) {
-        if (y >= option_top(index) && y < option_top(index + 1)) {
-            click_option(static_cast<int32_t>(index));
-            return true;
-        }
+        if (y >= option_top(index) && y < option_top(index + 1))
+            return Hit{Hit::option, index};
     }
     for (size_t index = 0; index < m_body.checks.size(); ++index) {
-        if (y >= check_top(index) && y < check_top(index + 1)) {
-            m_body.checks[index].checked = !m_body.checks[index].checked;
-            redraw();
-            return true;
-        }
+        if (y >= check_top(index) && y < check_top(index + 1))
+            return Hit{Hit::check, index};
     }
-    return false;
+    return std::nullopt;
+}
+
+void RequesterText::act(Hit hit) {
+    switch (hit.kind) {
+    case Hit::link:
+        return report(requester_link_clicked);
+    case Hit::option:
+        return click_option(static_cast<int32_t>(hit.index));
+    case Hit::check:
+        m_body.checks[hit.index].checked = !m_body.checks[hit.index].checked;
+        redraw();
+        return;
+    }
 }
 
 void RequesterText::click_option(int32_t index) {

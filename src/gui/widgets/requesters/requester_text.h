@@ -76,7 +76,15 @@ private:
     void draw_option(RastPort& port, size_t index) const;
     void draw_check(RastPort& port, size_t index) const;
     bool is_on_link(Point mouse) const;
-    bool click(Point mouse);
+
+    /// What a press can go down on: the link, an option or a tick box's row.
+    struct Hit {
+        enum Kind { link, option, check } kind;
+        size_t index = 0;
+        bool operator==(const Hit&) const = default;
+    };
+    std::optional<Hit> hit_at(Point mouse) const;
+    void act(Hit hit);
     void click_option(int32_t index);
     void report(int32_t clicked);
 
@@ -87,6 +95,8 @@ private:
     int32_t m_clicked = -1;
     int32_t m_events = 0;
     bool m_link_hovered = false;
+    /// What the button went down on; it acts when the button comes up over it again.
+    std::optional<Hit> m_pressed;
 };
 
 template <typename... Arguments>

@@ -6,6 +6,7 @@
 #include "gui/draw/icons.h"
 #include "gui/draw/shapes.h"
 #include "gui/draw/text.h"
+#include "gui/widgets/drawn_focus.h"
 #include "texts/checkout.h"
 
 #include <algorithm>
@@ -222,9 +223,11 @@ void CheckoutArea::draw(mui::DrawKind kind) {
     case Page::balance:
         return draw_balance(port, box);
     case Page::packages:
-        return draw_packages(port, box);
+        draw_packages(port, box);
+        return draw_focus();
     case Page::checkout:
-        return draw_checkout(port, box);
+        draw_checkout(port, box);
+        return draw_focus();
     case Page::billing:
         draw_text(port, {box.x + scaled(28), box.y + scaled(26) - font().height() + font().baseline()},
                   cat_text(Text::pay_billing), pens()[Slot::secondary]);
@@ -415,76 +418,121 @@ void CheckoutArea::draw_checkout(RastPort& port, Rect box) {
               pens()[Slot::secondary]);
 }
 
-int CheckoutArea::packages_hit(Point at) const {
+std::vector<CheckoutArea::Target> CheckoutArea::targets() const {
     const PayWinState& state = paywin_state();
-    if (state.terms_link.contains(at))
-        return terms_link_row;
-    if (!state.options)
+    const Rect box = inner_box();
+    std::vector<Target> found;
+    if (m_page == Page::packages) {
+        int y = box.y + package_rows_top();
+        if (state.options) {
+            for (size_t index = 0; index < paywin_visible_packages().size(); ++index) {
+                found.push_back({{box.x, y, box.width, scaled(package_row)}, static_cast<int32_t>(index)});
+                y += scaled(package_row);
+            }
+        }
+        if (!state.more_options)
+            found.push_back({{box.x, y, box.width, scaled(more_row)}, more_options_row});
+        if (!state.terms_link.empty())
+            found.push_back({state.terms_link.translated(box.origin()), terms_link_row});
+    } else if (m_page == Page::checkout && state.form && state.error.empty() && state.method_row_height > 0) {
+        found.push_back({{box.x, box.y + state.method_row_top, box.width, state.method_row_height}, method_row});
+    }
+    return found;
+}
+
+int32_t CheckoutArea::target_at(Point mouse) const {
+    if (!draw_point_in_object(*this, mouse))
         return no_row;
-    const int top = package_rows_top();
-    const int rows = static_cast<int>(paywin_visible_packages().size());
-    if (at.y < top)
-        return no_row;
-    const int index = (at.y - top) / scaled(package_row);
-    if (index < rows)
-        return index;
-    const int after = top + rows * scaled(package_row);
-    if (!state.more_options && at.y >= after && at.y < after + scaled(more_row))
-        return more_options_row;
+    for (const Target& target : targets()) {
+        if (target.box.contains(mouse))
+            return target.row;
+    }
     return no_row;
+}
+
+void CheckoutArea::act(int32_t row) {
+    PayWinState& state = paywin_state();
+    if (row == terms_link_row) {
+        if (state.host.open_url)
+            state.host.open_url(cat_text(Text::pay_terms_address));
+    } else if (row == more_options_row) {
+        paywin_show_more_options();
+    } else if (row == method_row) {
+        if (!state.busy)
+            paywin_choose_method();
+    } else if (row >= 0) {
+        paywin_choose_package(static_cast<size_t>(row));
+    }
+}
+
+void CheckoutArea::setup() {
+    ThemedArea::setup();
+    // The pages that offer something to click offer it to the keys too; the others hear neither.
+    const bool has_targets = m_page == Page::packages || m_page == Page::checkout;
+    listen(has_targets ? IDCMP_MOUSEBUTTONS | IDCMP_MOUSEMOVE | IDCMP_RAWKEY : 0);
+    set_quietly(MUIA_CycleChain, has_targets);
+}
+
+void CheckoutArea::go_active() {
+    m_focus.enter(targets().size());
+    redraw();
+}
+
+void CheckoutArea::go_inactive() {
+    m_focus.leave();
+    redraw();
+}
+
+void CheckoutArea::draw_focus() {
+    const std::vector<Target> found = targets();
+    const std::optional<size_t> focused = is_active() ? m_focus.index(found.size()) : std::nullopt;
+    if (!focused)
+        return;
+    const Target& target = found[*focused];
+    // A row fills the page's width, so its ring lies within it; a link's lies round it.
+    const bool is_row = target.row != terms_link_row;
+    draw_key_ring(rast_port(), target.box, scaled(2), is_row ? -scaled(2) : scaled(2));
 }
 
 mui::EventResult CheckoutArea::handle_event(const IntuiMessage& message) {
     if (m_page != Page::packages && m_page != Page::checkout)
         return mui::EventResult::pass;
+    if (message.kind == IDCMP_RAWKEY) {
+        const std::vector<Target> found = targets();
+        const auto chosen = m_focus.take_key(message, is_active(), found.size());
+        if (!chosen)
+            return mui::EventResult::pass;
+        if (*chosen)
+            act(found[**chosen].row);
+        else
+            redraw();
+        return mui::EventResult::eat;
+    }
     PayWinState& state = paywin_state();
-    const Rect box = inner_box();
-    const bool inside = draw_point_in_object(*this, message.mouse);
-    const Point at{message.mouse.x - box.x, message.mouse.y - box.y};
-    if (m_page == Page::packages) {
-        if (message.is_move()) {
-            const int row = inside ? packages_hit(at) : no_row;
-            const int hovered = row == terms_link_row ? no_row : row;
+    const int32_t under = target_at(message.mouse);
+    if (message.is_move()) {
+        if (m_page == Page::packages) {
+            const int32_t hovered = under == terms_link_row ? no_row : under;
             if (hovered != state.hovered_row) {
                 state.hovered_row = hovered;
                 redraw();
             }
-            return mui::EventResult::pass;
-        }
-        if (!message.is_button(SELECTDOWN) || !inside)
-            return mui::EventResult::pass;
-        const int row = packages_hit(at);
-        if (row == terms_link_row) {
-            if (state.host.open_url)
-                state.host.open_url(cat_text(Text::pay_terms_address));
-        } else if (row == more_options_row) {
-            paywin_show_more_options();
-        } else if (row >= 0) {
-            paywin_choose_package(static_cast<size_t>(row));
-        } else {
-            return mui::EventResult::pass;
-        }
-        return mui::EventResult::eat;
-    }
-    const bool on_row = inside && at.y >= state.method_row_top && at.y < state.method_row_top + state.method_row_height
-                        && state.form && state.error.empty();
-    if (message.is_move()) {
-        if (on_row != state.method_hovered) {
-            state.method_hovered = on_row;
+        } else if ((under == method_row) != state.method_hovered) {
+            state.method_hovered = under == method_row;
             redraw();
         }
         return mui::EventResult::pass;
     }
-    // The chooser is a question of its own, so it waits for the button to come up again: the release would
-    // otherwise fall into it.
+    // A target acts when the button comes up again over it, as a push button does: what it opens, such as the
+    // chooser of the way to pay, which is a question of its own, must not get the release.
     if (message.is_button(SELECTDOWN)) {
-        m_method_pressed = on_row && !state.busy;
-        return m_method_pressed ? mui::EventResult::eat : mui::EventResult::pass;
+        m_pressed = under;
+        return under != no_row ? mui::EventResult::eat : mui::EventResult::pass;
     }
-    if (message.is_button(SELECTUP) && m_method_pressed) {
-        m_method_pressed = false;
-        if (on_row && !state.busy)
-            paywin_choose_method();
+    if (message.is_button(SELECTUP) && m_pressed != no_row) {
+        const int32_t pressed = std::exchange(m_pressed, no_row);
+        if (under == pressed)
+            act(pressed);
         return mui::EventResult::eat;
     }
     return mui::EventResult::pass;

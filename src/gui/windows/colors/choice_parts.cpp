@@ -396,6 +396,16 @@ bool ColorPreview::click_name(Point at) {
     return false;
 }
 
+std::vector<Rect> ColorPreview::name_targets() const {
+    const NameLayout layout = colorwin_name_layout(font());
+    std::vector<Rect> targets;
+    for (int index = 0; index < layout.grid.count; ++index)
+        targets.push_back(layout.grid.cell_box(index, {0, 0}));
+    if (layout.pattern_y >= 0)
+        targets.push_back({0, layout.pattern_y, inner_box().width, layout.pattern_height});
+    return targets;
+}
+
 // The Profile part
 
 void ColorPreview::draw_profile(RastPort& port, Rect box) {
@@ -525,6 +535,23 @@ bool ColorPreview::click_profile(Point at) {
     return false;
 }
 
+std::vector<Rect> ColorPreview::profile_targets() const {
+    const ColorWinState& state = colorwin_state();
+    const ProfileLayout layout = colorwin_profile_layout(font());
+    const int width = inner_box().width;
+    std::vector<Rect> targets;
+    if (state.channel_mode && state.channel.group && !m_boosts_link.empty())
+        targets.push_back(m_boosts_link);
+    for (int index = 0; index < layout.grid.count; ++index)
+        targets.push_back(layout.grid.cell_box(index, {0, layout.grid_y}));
+    targets.push_back({0, layout.pattern_y, width, layout.pattern_height});
+    if (layout.reset_y >= 0)
+        targets.push_back({0, layout.reset_y, width, layout.reset_height});
+    if (!state.channel_mode && !m_link.empty())
+        targets.push_back(m_link);
+    return targets;
+}
+
 // Setting rows of a channel or group
 
 void ColorPreview::draw_setting_row(RastPort& port, Rect box) {
@@ -559,6 +586,13 @@ void ColorPreview::draw_setting_row(RastPort& port, Rect box) {
     }
     colorwin_draw_wrapped(port, {box.x, box.y + layout.note_y, box.width, layout.note_height}, row_note(m_kind),
                           pens());
+}
+
+std::vector<Rect> ColorPreview::row_targets() const {
+    if (m_kind == PartKind::wallpaper)
+        return {};
+    const RowLayout layout = row_layout(font(), m_kind);
+    return {{0, layout.title_y, inner_box().width, layout.title_height}};
 }
 
 bool ColorPreview::click_setting_row(Point at) {

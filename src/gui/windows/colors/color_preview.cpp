@@ -66,14 +66,19 @@ int colorwin_icon_text(RastPort& port, Point baseline, std::string_view format, 
 
 ColorPreview::ColorPreview() {
     paint_own_background();
-    listen(IDCMP_MOUSEBUTTONS);
+    listen(IDCMP_MOUSEBUTTONS | IDCMP_RAWKEY);
+    set_quietly(MUIA_CycleChain, true);
 }
 
 void ColorPreview::dispatch(mui::Request& request) {
     request.setter(MUIA_ColorPreview_Kind, [this](PartKind kind) {
         m_kind = kind;
-        // Only the gift grid hears moves, for dragging its tabs.
-        listen(kind == PartKind::gifts ? IDCMP_MOUSEBUTTONS | IDCMP_MOUSEMOVE : IDCMP_MOUSEBUTTONS);
+        // Only the gift grid hears moves, for dragging its tabs; the wallpaper's row has nothing to press.
+        const bool takes_input = kind != PartKind::wallpaper;
+        listen(!takes_input              ? 0
+               : kind == PartKind::gifts ? IDCMP_MOUSEBUTTONS | IDCMP_MOUSEMOVE | IDCMP_RAWKEY
+                                         : IDCMP_MOUSEBUTTONS | IDCMP_RAWKEY);
+        set_quietly(MUIA_CycleChain, takes_input);
     });
     ThemedArea::dispatch(request);
 }
@@ -130,20 +135,29 @@ void ColorPreview::draw(mui::DrawKind kind) {
     }
     switch (m_kind) {
     case PartKind::page_tabs:
-        return draw_tabs(port, box);
+        draw_tabs(port, box);
+        break;
     case PartKind::name:
-        return draw_name(port, box);
+        draw_name(port, box);
+        break;
     case PartKind::buttons:
-        return draw_buttons(port, box);
+        draw_buttons(port, box);
+        break;
     case PartKind::profile:
-        return draw_profile(port, box);
+        draw_profile(port, box);
+        break;
     case PartKind::gifts:
-        return draw_gifts(port, box);
+        draw_gifts(port, box);
+        break;
     case PartKind::wallpaper:
     case PartKind::emoji_status:
     case PartKind::emoji_pack:
-        return draw_setting_row(port, box);
+        draw_setting_row(port, box);
+        break;
     }
+    const std::vector<Rect> targets = key_targets();
+    if (const std::optional<size_t> focused = is_active() ? m_focus.index(targets.size()) : std::nullopt)
+        draw_key_ring(port, targets[*focused].translated(box.origin()), v(2), v(2));
 }
 
 // Page tabs
@@ -314,7 +328,53 @@ bool ColorPreview::click_buttons(Point at) {
     return true;
 }
 
+std::vector<Rect> ColorPreview::key_targets() const {
+    if (!is_shown())
+        return {};
+    switch (m_kind) {
+    case PartKind::page_tabs: {
+        const Tabs tabs = tabs_layout(rast_port(), {0, 0, inner_box().width, inner_box().height});
+        return {tabs.profile, tabs.name};
+    }
+    case PartKind::buttons:
+        return {{v(22), v(11), inner_box().width - 2 * v(22), v(42)}};
+    case PartKind::name:
+        return name_targets();
+    case PartKind::profile:
+        return profile_targets();
+    case PartKind::gifts:
+        return gift_targets();
+    case PartKind::wallpaper:
+    case PartKind::emoji_status:
+    case PartKind::emoji_pack:
+        return row_targets();
+    }
+    return {};
+}
+
+void ColorPreview::go_active() {
+    m_focus.enter(key_targets().size());
+    redraw();
+}
+
+void ColorPreview::go_inactive() {
+    m_focus.leave();
+    redraw();
+}
+
 mui::EventResult ColorPreview::handle_event(const IntuiMessage& message) {
+    if (message.kind == IDCMP_RAWKEY) {
+        // Return or Space on a target is a click in its middle.
+        const std::vector<Rect> targets = key_targets();
+        const auto chosen = m_focus.take_key(message, is_active(), targets.size());
+        if (!chosen)
+            return mui::EventResult::pass;
+        if (*chosen)
+            click_at(targets[**chosen].center());
+        if (is_shown())
+            redraw();
+        return mui::EventResult::eat;
+    }
     const Rect box = inner_box();
     const Point at{message.mouse.x - box.x, message.mouse.y - box.y};
     if (m_kind == PartKind::gifts) {
@@ -337,6 +397,11 @@ mui::EventResult ColorPreview::handle_event(const IntuiMessage& message) {
     const Point pressed = *std::exchange(m_press, std::nullopt);
     if (!draw_point_in_object(*this, message.mouse))
         return mui::EventResult::pass;
+    // A press on a swatch, a row or a link that is dragged off it to another does nothing.
+    const std::vector<Rect> targets = key_targets();
+    const auto on_pressed = std::ranges::find_if(targets, [&](const Rect& target) { return target.contains(pressed); });
+    if (on_pressed != targets.end() && !on_pressed->contains(at))
+        return mui::EventResult::eat;
     return click_at(pressed) ? mui::EventResult::eat : mui::EventResult::pass;
 }
 

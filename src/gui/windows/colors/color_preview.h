@@ -1,10 +1,12 @@
 #pragma once
 
 // Every visible part of the colour window is a `ColorPreview` of one kind: it asks for its size, draws itself from
-// the window's state and turns clicks into changes of it.
+// the window's state and turns clicks into changes of it. Tab goes through what a part offers to click, its swatches,
+// rows, tabs, links and button, and Return or Space clicks the one with the ring.
 
 #include "gui/draw/icons.h"
 #include "gui/draw/themed.h"
+#include "gui/widgets/drawn_focus.h"
 #include "gui/windows/colors/color_state.h"
 
 #include <optional>
@@ -25,8 +27,17 @@ protected:
     void ask_min_max(mui::MinMax& size) override;
     void draw(mui::DrawKind kind) override;
     mui::EventResult handle_event(const IntuiMessage& message) override;
+    void go_active() override;
+    void go_inactive() override;
 
 private:
+    /// What Tab stops at, as it is read, relative to the inner box.
+    std::vector<Rect> key_targets() const;
+    std::vector<Rect> name_targets() const;
+    std::vector<Rect> profile_targets() const;
+    std::vector<Rect> gift_targets() const;
+    std::vector<Rect> row_targets() const;
+
     int height() const;
     int v(int size) const { return scaled(size); }
 
@@ -58,6 +69,7 @@ private:
     Rect m_link{};                ///< The "Change" link of the profile part, as last drawn.
     Rect m_boosts_link{};         ///< "What are boosts?" under a group's header, likewise.
     std::optional<Point> m_press; ///< Inside the part, while the button is down.
+    DrawnFocus m_focus;
 };
 
 /// A label of `format` with `icon` where its "%s" stands, then `value`; a format without one gets the icon at its

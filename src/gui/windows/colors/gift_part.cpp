@@ -267,6 +267,21 @@ bool ColorPreview::click_gifts(Point at) {
     return true;
 }
 
+std::vector<Rect> ColorPreview::gift_targets() const {
+    ColorWinState& state = colorwin_state();
+    const size_t page = static_cast<size_t>(state.page);
+    const GiftGrid grid = gift_grid(font().height(), inner_box().width, state.collection[page] != 0);
+    const size_t count = colorwin_visible_gifts(state.page).size();
+    std::vector<Rect> targets;
+    for (size_t index = 0; index < count; ++index) {
+        const int row = static_cast<int>(index / 3);
+        targets.push_back({grid.columns[index % 3],
+                           grid.strip_height + grid.margin + row * (grid.card_height + grid.gap), grid.card_width,
+                           grid.card_height});
+    }
+    return targets;
+}
+
 mui::EventResult ColorPreview::handle_gift_drag(const IntuiMessage& message, Point at) {
     ColorWinState& state = colorwin_state();
     auto& drag = state.tab_drag;

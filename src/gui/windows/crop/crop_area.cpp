@@ -2,6 +2,7 @@
 
 #include "gui/draw/shapes.h"
 #include "gui/draw/text.h"
+#include "gui/widgets/drawn_focus.h"
 #include "picture/box_filter.h"
 #include "platform/host/keys.h"
 
@@ -59,6 +60,8 @@ ArgbImage crop_box_filter(const ArgbImage& source, Rect part, int width, int hei
 CropArea::CropArea() {
     paint_own_background();
     listen(IDCMP_MOUSEBUTTONS | IDCMP_RAWKEY);
+    // The keys move the frame and resize it.
+    set_quietly(MUIA_CycleChain, true);
 }
 
 void CropArea::set_picture(ArgbImage picture) {
@@ -253,6 +256,8 @@ void CropArea::draw(mui::DrawKind kind) {
         compose();
         const Rect box = picture_box();
         WritePixelArray(port, box, m_composed.pixels);
+        if (is_active())
+            draw_key_ring(port, box, scaled(2), scaled(2));
         return;
     }
     const Size room = picture_room();
@@ -322,9 +327,55 @@ void CropArea::follow(Point at) {
     redraw(MADF_DRAWUPDATE);
 }
 
+void CropArea::go_active() {
+    redraw();
+}
+
+void CropArea::go_inactive() {
+    redraw();
+}
+
+void CropArea::move_by(int dx, int dy) {
+    m_frame.x += dx;
+    m_frame.y += dy;
+    clamp_frame();
+    redraw(MADF_DRAWUPDATE);
+}
+
+bool CropArea::handle_key(const IntuiMessage& message) {
+    if (!is_active() || !message.is_key_down() || message.holds(IEQUALIFIER_ALT | IEQUALIFIER_COMMAND))
+        return false;
+    const std::string typed = MapRawKey(message);
+    if (!message.holds(IEQUALIFIER_CONTROL) && (typed == "+" || typed == "=" || typed == "-")) {
+        wheel(typed == "-" ? 1 : -1);
+        return true;
+    }
+    const struct {
+        uint16_t key;
+        Point direction;
+    } arrows[] = {{RAWKEY_LEFT, {-1, 0}}, {RAWKEY_RIGHT, {1, 0}}, {RAWKEY_UP, {0, -1}}, {RAWKEY_DOWN, {0, 1}}};
+    for (const auto& [key, direction] : arrows) {
+        if (!message.is_key(key))
+            continue;
+        // With Ctrl held, up and right make the frame larger, down and left smaller.
+        if (message.holds(IEQUALIFIER_CONTROL)) {
+            wheel(direction.x + direction.y * -1 > 0 ? -1 : 1);
+            return true;
+        }
+        // A step is a few pixels on the screen, and with Shift a tenth of the picture.
+        const int on_screen = std::max(1, m_picture.width * scaled(4) / std::max(m_bright.width, 1));
+        const int step = message.holds(IEQUALIFIER_SHIFT) ? std::max(on_screen, m_picture.width / 10) : on_screen;
+        move_by(direction.x * step, direction.y * step);
+        return true;
+    }
+    return false;
+}
+
 mui::EventResult CropArea::handle_event(const IntuiMessage& message) {
     if (!m_shown || m_bright.empty())
         return mui::EventResult::pass;
+    if (message.kind == IDCMP_RAWKEY && message.wheel() == 0 && m_drag == Drag::none)
+        return handle_key(message) ? mui::EventResult::eat : mui::EventResult::pass;
     const Rect picture = picture_box();
     const Point at{message.mouse.x - picture.x, message.mouse.y - picture.y};
     const bool over = draw_point_in_object(*this, message.mouse) && inner_box().contains(message.mouse);

@@ -2,7 +2,8 @@
 
 // The area of the "Crop Picture" window: a picture scaled into the area with a square frame over it. The frame moves
 // when dragged, and a corner drag or the wheel resizes it. The circle inscribed in the frame stays bright and the rest
-// is dimmed, since the photo is shown as a circle.
+// is dimmed, since the photo is shown as a circle. Tab stops at it: the arrows then move the frame (further with
+// Shift), and + and -, or the arrows with Ctrl, resize it.
 
 #include "gui/draw/themed.h"
 #include "platform/picture_file/argb_image.h"
@@ -51,6 +52,8 @@ protected:
     void hide() override;
     void draw(mui::DrawKind kind) override;
     mui::EventResult handle_event(const IntuiMessage& message) override;
+    void go_active() override;
+    void go_inactive() override;
 
 private:
     enum class Drag { none, move, resize };
@@ -69,6 +72,8 @@ private:
     void wheel(int notches);
     bool start_drag(Point at);
     void follow(Point at);
+    void move_by(int dx, int dy);
+    bool handle_key(const IntuiMessage& message);
 
     ArgbImage m_picture;
     CropFrame m_frame;

@@ -9,6 +9,7 @@
 #include "gui/draw/shapes.h"
 #include "gui/draw/text.h"
 #include "gui/draw/wallpaper.h"
+#include "gui/widgets/drawn_focus.h"
 #include "gui/windows/gifts/gift_texts.h"
 #include "texts/gifts.h"
 
@@ -300,13 +301,16 @@ void GiftCardArea::draw(mui::DrawKind kind) {
     case Kind::preview:
         return draw_preview(port, box, kind);
     case Kind::buy_button:
-        return draw_buy_button(port, box);
+        draw_buy_button(port, box);
+        return draw_focus(port);
     case Kind::confirmation:
-        return draw_confirmation(port, box);
+        draw_confirmation(port, box);
+        return draw_focus(port);
     case Kind::price_change:
         return draw_price_change(port, box);
     case Kind::shortfall:
-        return draw_shortfall(port, box);
+        draw_shortfall(port, box);
+        return draw_focus(port);
     }
 }
 
@@ -498,40 +502,102 @@ void GiftCardArea::draw_preview(RastPort& port, Rect box, mui::DrawKind kind) {
         img_draw_avatar(port, avatar.origin(), avatar.width, state.avatar);
 }
 
-mui::EventResult GiftCardArea::handle_event(const IntuiMessage& message) {
-    if (!message.is_button(SELECTDOWN) || !draw_point_in_object(*this, message.mouse))
-        return mui::EventResult::pass;
+std::vector<GiftCardArea::Target> GiftCardArea::targets() const {
     const Rect box = inner_box();
-    const Point at{message.mouse.x - box.x, message.mouse.y - box.y};
+    std::vector<Target> found;
     switch (m_kind) {
-    case Kind::buy_button: {
-        const Rect button{scaled(22), scaled(11), box.width - 2 * scaled(22), scaled(42)};
-        if (!button.contains(at))
-            return mui::EventResult::pass;
-        giftwin_buy_pressed();
-        return mui::EventResult::eat;
-    }
-    case Kind::confirmation: {
-        const GiftWinState& state = flow();
-        if (!giftwin_currency_choice(state.gift) || state.busy)
-            return mui::EventResult::pass;
-        for (const bool grams : {false, true}) {
-            if (switch_segment(grams).contains(at)) {
-                giftwin_currency_chosen(grams);
-                return mui::EventResult::eat;
-            }
+    case Kind::buy_button:
+        found.push_back(
+            {{box.x + scaled(22), box.y + scaled(11), box.width - 2 * scaled(22), scaled(42)}, Target::buy});
+        break;
+    case Kind::confirmation:
+        if (giftwin_currency_choice(flow().gift) && !flow().busy) {
+            found.push_back({switch_segment(false).translated(box.origin()), Target::stars});
+            found.push_back({switch_segment(true).translated(box.origin()), Target::grams});
         }
-        return mui::EventResult::pass;
-    }
+        break;
     case Kind::shortfall:
-        if (!add_funds_button().contains(at) || giftwin_answer_unseen())
-            return mui::EventResult::pass;
+        if (!giftwin_answer_unseen())
+            found.push_back({add_funds_button().translated(box.origin()), Target::add_funds});
+        break;
+    default:
+        break;
+    }
+    return found;
+}
+
+std::optional<GiftCardArea::Target::Action> GiftCardArea::target_at(Point mouse) const {
+    if (!draw_point_in_object(*this, mouse))
+        return std::nullopt;
+    for (const Target& target : targets()) {
+        if (target.box.contains(mouse))
+            return target.action;
+    }
+    return std::nullopt;
+}
+
+void GiftCardArea::act(Target::Action action) {
+    switch (action) {
+    case Target::buy:
+        return giftwin_buy_pressed();
+    case Target::stars:
+    case Target::grams:
+        return giftwin_currency_chosen(action == Target::grams);
+    case Target::add_funds:
         if (flow().host.open_url)
             flow().host.open_url(cat_text(Text::gift_topup_address));
-        return mui::EventResult::eat;
-    default:
-        return mui::EventResult::pass;
+        return;
     }
+}
+
+void GiftCardArea::setup() {
+    ThemedArea::setup();
+    // Only the parts with something to press hear the mouse and the keys.
+    const bool has_targets = m_kind == Kind::buy_button || m_kind == Kind::confirmation || m_kind == Kind::shortfall;
+    listen(has_targets ? IDCMP_MOUSEBUTTONS | IDCMP_RAWKEY : 0);
+    set_quietly(MUIA_CycleChain, has_targets);
+}
+
+void GiftCardArea::go_active() {
+    m_focus.enter(targets().size());
+    redraw();
+}
+
+void GiftCardArea::go_inactive() {
+    m_focus.leave();
+    redraw();
+}
+
+void GiftCardArea::draw_focus(RastPort& port) {
+    const std::vector<Target> found = targets();
+    if (const std::optional<size_t> focused = is_active() ? m_focus.index(found.size()) : std::nullopt)
+        draw_key_ring(port, found[*focused].box, scaled(2), scaled(2));
+}
+
+mui::EventResult GiftCardArea::handle_event(const IntuiMessage& message) {
+    if (message.kind == IDCMP_RAWKEY) {
+        const std::vector<Target> found = targets();
+        const auto chosen = m_focus.take_key(message, is_active(), found.size());
+        if (!chosen)
+            return mui::EventResult::pass;
+        if (*chosen)
+            act(found[**chosen].action);
+        else
+            redraw();
+        return mui::EventResult::eat;
+    }
+    // A target acts when the button comes up again over it, as a push button does, so that the window that it opens
+    // does not get the release.
+    if (message.is_button(SELECTDOWN)) {
+        m_pressed = target_at(message.mouse);
+        return m_pressed ? mui::EventResult::eat : mui::EventResult::pass;
+    }
+    if (!message.is_button(SELECTUP) || !m_pressed)
+        return mui::EventResult::pass;
+    const Target::Action pressed = *std::exchange(m_pressed, std::nullopt);
+    if (target_at(message.mouse) == pressed)
+        act(pressed);
+    return mui::EventResult::eat;
 }
 
 void giftwin_refresh_preview() {

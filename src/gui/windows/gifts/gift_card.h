@@ -4,6 +4,7 @@
 // switch, the changed price, and the Grams that are missing.
 
 #include "gui/draw/themed.h"
+#include "gui/widgets/drawn_focus.h"
 #include "gui/windows/gifts/gift_state.h"
 
 inline constexpr mui::Attribute<GiftCardKind> MUIA_GiftCard_Kind{0xC3560D01};
@@ -34,9 +35,10 @@ struct GiftPreviewLayout {
 
 GiftPreviewLayout giftcard_preview_layout(const TextFont& font);
 
+/// The buy button, the currency switch and the button that adds funds are Tab's too.
 class GiftCardArea : public ThemedArea {
 public:
-    GiftCardArea() { listen(IDCMP_MOUSEBUTTONS); }
+    GiftCardArea() = default;
     void dispatch(mui::Request& request) override;
 
     GiftCardKind kind() const { return m_kind; }
@@ -45,8 +47,23 @@ protected:
     void ask_min_max(mui::MinMax& size) override;
     void draw(mui::DrawKind kind) override;
     mui::EventResult handle_event(const IntuiMessage& message) override;
+    void setup() override;
+    void go_active() override;
+    void go_inactive() override;
 
 private:
+    struct Target {
+        enum Action { buy, stars, grams, add_funds };
+        Rect box;
+        Action action;
+    };
+
+    /// What a click or a key acts on, as it is read, in window coordinates.
+    std::vector<Target> targets() const;
+    std::optional<Target::Action> target_at(Point mouse) const;
+    void act(Target::Action action);
+    void draw_focus(RastPort& port);
+
     int height() const;
     int top_part_height() const;
     Rect switch_segment(bool grams) const;
@@ -58,6 +75,8 @@ private:
     void draw_preview(RastPort& port, Rect box, mui::DrawKind kind);
 
     GiftCardKind m_kind = GiftCardKind::preview;
+    std::optional<Target::Action> m_pressed; ///< What the button went down on.
+    DrawnFocus m_focus;
 };
 
 /// The preview's font, while its size lasts.

@@ -300,7 +300,7 @@ void giftwin_build() {
         Text::gift_send_title, "CVG2",
         mui::make<GiftCardArea>(mui::keep(state.confirmation), MUIA_GiftCard_Kind(GiftCardKind::confirmation)),
         make_button_row({state.confirm_label.view(), cat_text(Text::gift_cancel)}, mui::keep(state.confirm_bar),
-                        mui::when(MUIA_PanelButton_Value, confirm_pressed)));
+                        MUIA_PanelButton_Default(0), mui::when(MUIA_PanelButton_Value, confirm_pressed)));
     state.confirm_window->set(MUIA_Window_Title, "");
     state.confirm_window->on(MUIA_Window_CloseRequest, [] {
         if (!state.busy)
@@ -311,7 +311,7 @@ void giftwin_build() {
         Text::gift_price_change_title, "CVG3",
         mui::make<GiftCardArea>(mui::keep(state.price_change), MUIA_GiftCard_Kind(GiftCardKind::price_change)),
         make_button_row({state.change_label.view(), cat_text(Text::gift_cancel)}, mui::keep(state.change_bar),
-                        mui::when(MUIA_PanelButton_Value, change_pressed)));
+                        MUIA_PanelButton_Default(0), mui::when(MUIA_PanelButton_Value, change_pressed)));
     state.change_window->on(MUIA_Window_CloseRequest, [] { end_flow(false); });
 
     state.shortfall_window =

@@ -113,6 +113,21 @@ private:
     // Clicks
     void switch_tab(PickerTab tab);
     void click(Point mouse);
+    void pick(int item);
+    /// What a press at `mouse` would act on: an item, a tab, the search field or a place in the bottom bar.
+    int place_of(Point mouse) const;
+    static constexpr int no_place = -1;
+    static constexpr int tab_places = 1'000'000;
+    static constexpr int search_place = 2'000'000;
+    static constexpr int bar_places = 3'000'000;
+
+    // The keys
+    static bool is_hittable(const PickerCell& cell);
+    int item_count() const;
+    /// In content coordinates.
+    Rect item_box(int item) const;
+    int cell_in_next_row(int from, int direction) const;
+    bool take_cursor_key(const IntuiMessage& message);
     void click_bottom_bar(int x);
     void click_scroll_lane(int y);
     /// Where the scroll bar's track begins and how high it is, and the bar's place in it; none without one.
@@ -183,6 +198,10 @@ private:
     PickerTab m_tab = PickerTab::emoji;
     int m_scroll = 0;
     int m_hovered = -1;
+    /// The cursor keys moved `m_hovered`, which Return then picks.
+    bool m_keyed = false;
+    /// Where the button went down, until it comes up.
+    std::optional<Point> m_press;
     bool m_search_active = false;
     bool m_dragging = false; ///< The scroll bar is held.
     int m_drag_y = 0, m_drag_scroll = 0;

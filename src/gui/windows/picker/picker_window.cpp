@@ -143,18 +143,29 @@ void PickerPopup::handle(const IntuiMessage& message) {
     if (message.is_button(SELECTUP)) {
         if (std::exchange(m_dragging, false))
             m_redraw = true;
+        // What was pressed acts when the button comes up over it again, as a push button does.
+        if (const std::optional<Point> pressed = std::exchange(m_press, std::nullopt);
+            pressed && place_of(*pressed) == place_of(mouse))
+            click(*pressed);
         return;
     }
-    if (message.is_button(SELECTDOWN))
-        return click(mouse);
+    if (message.is_button(SELECTDOWN)) {
+        // The scroll bar is taken at once, to be dragged.
+        if (mouse.x >= m_grid_width && mouse.y >= content_top() && mouse.y < content_top() + content_height())
+            return click(mouse);
+        m_press = place_of(mouse) != no_place ? std::optional(mouse) : std::nullopt;
+        return;
+    }
     if (message.is_button(MENUDOWN))
         return right_click(mouse);
     if (message.is_move() && m_dragging)
         return drag_scroll_bar(mouse.y);
     if (message.is_move()) {
         const int hovered = inside && mouse.x < m_grid_width ? item_at(mouse) : -1;
-        if (std::exchange(m_hovered, hovered) != hovered)
+        if (std::exchange(m_hovered, hovered) != hovered) {
+            m_keyed = false;
             m_redraw = true;
+        }
         return;
     }
     if (message.wheel() != 0) {
@@ -172,8 +183,126 @@ void PickerPopup::handle(const IntuiMessage& message) {
         scroll_by(message.wheel() * 2 * m_pitch);
         return;
     }
+    if (message.is_key_down() && take_cursor_key(message))
+        return;
     if (message.is_key_down() && m_search_active)
         type(message);
+}
+
+int PickerPopup::place_of(Point mouse) const {
+    if (mouse.x < 0 || mouse.y < 0 || mouse.x >= m_width || mouse.y >= m_height)
+        return no_place;
+    if (mouse.y < m_tabs)
+        return tab_places + mouse.x * 3 / std::max(m_width - 2, 1);
+    if (mouse.y < m_tabs + m_search_height)
+        return search_place;
+    if (has_bottom_bar() && mouse.y >= m_height - 1 - m_bottom && mouse.x < m_grid_width) {
+        const bool emoji_groups = !m_list && m_tab == PickerTab::emoji;
+        return bar_places
+               + (emoji_groups ? mouse.x * static_cast<int>(txt_emoji_group_count()) / m_grid_width
+                               : mouse.x / m_pitch);
+    }
+    const int item = mouse.x < m_grid_width ? item_at(mouse) : -1;
+    return item >= 0 ? item : no_place;
+}
+
+// The keys
+
+bool PickerPopup::is_hittable(const PickerCell& cell) {
+    return cell.kind == PickerCellKind::sticker || cell.kind == PickerCellKind::gif
+           || cell.kind == PickerCellKind::add_button || (cell.kind == PickerCellKind::set_header && cell.set);
+}
+
+int PickerPopup::item_count() const {
+    return shows_emoji() ? static_cast<int>(emoji_count()) : static_cast<int>(m_cells.size());
+}
+
+Rect PickerPopup::item_box(int item) const {
+    if (!shows_emoji())
+        return m_cells[static_cast<size_t>(item)].box;
+    if (has_sections()) {
+        const Point place = picture_place(item);
+        return {place.x, place.y, m_pitch, m_pitch};
+    }
+    return {item % picker_columns * m_pitch, item / picker_columns * m_pitch, m_pitch, m_pitch};
+}
+
+/// In the sticker and GIF views, the nearest cell in the row above or below that can be clicked.
+int PickerPopup::cell_in_next_row(int from, int direction) const {
+    const Rect current = m_cells[static_cast<size_t>(from)].box;
+    int best = -1;
+    for (size_t index = 0; index < m_cells.size(); ++index) {
+        const PickerCell& cell = m_cells[index];
+        const bool beyond = direction > 0 ? cell.box.y >= current.bottom() : cell.box.bottom() <= current.y;
+        if (!is_hittable(cell) || !beyond)
+            continue;
+        if (best < 0) {
+            best = static_cast<int>(index);
+            continue;
+        }
+        const Rect chosen = m_cells[static_cast<size_t>(best)].box;
+        const bool nearer_row = direction > 0 ? cell.box.y < chosen.y : cell.box.y > chosen.y;
+        const bool same_row = cell.box.y == chosen.y;
+        const auto distance = [&](const Rect& box) { return std::abs(box.center().x - current.center().x); };
+        if (nearer_row || (same_row && distance(cell.box) < distance(chosen)))
+            best = static_cast<int>(index);
+    }
+    return best;
+}
+
+/// The arrows move the cursor through the emoji, stickers or GIFs, and Return picks the one it is on.
+bool PickerPopup::take_cursor_key(const IntuiMessage& message) {
+    if (message.holds(IEQUALIFIER_CONTROL | IEQUALIFIER_ALT | IEQUALIFIER_COMMAND))
+        return false;
+    const int count = item_count();
+    const bool picks = message.is_key(RAWKEY_RETURN) || message.is_key(RAWKEY_ENTER);
+    if (picks) {
+        if (!m_keyed || m_hovered < 0 || m_hovered >= count)
+            return false;
+        pick(m_hovered);
+        return true;
+    }
+    int step = 0;
+    if (message.is_key(RAWKEY_LEFT) || message.is_key(RAWKEY_RIGHT))
+        step = message.is_key(RAWKEY_LEFT) ? -1 : 1;
+    else if (message.is_key(RAWKEY_UP) || message.is_key(RAWKEY_DOWN))
+        step = message.is_key(RAWKEY_UP) ? -2 : 2;
+    if (step == 0 || count == 0)
+        return step != 0;
+    int next = -1;
+    if (shows_emoji()) {
+        const int by = std::abs(step) == 1 ? step : step / 2 * picker_columns;
+        next = m_keyed && m_hovered >= 0 ? std::clamp(m_hovered + by, 0, count - 1) : 0;
+    } else {
+        const auto first_hittable = [&](int from, int direction) {
+            for (int index = from; index >= 0 && index < count; index += direction) {
+                if (is_hittable(m_cells[static_cast<size_t>(index)]))
+                    return index;
+            }
+            return -1;
+        };
+        if (!m_keyed || m_hovered < 0 || m_hovered >= count)
+            next = first_hittable(0, 1);
+        else if (std::abs(step) == 1)
+            next = first_hittable(m_hovered + step, step);
+        else
+            next = cell_in_next_row(m_hovered, step);
+        if (next < 0)
+            next = m_keyed ? m_hovered : -1;
+    }
+    if (next < 0)
+        return true;
+    m_keyed = true;
+    m_hovered = next;
+    // The cursor stays in view.
+    const Rect box = item_box(next);
+    if (box.y < m_scroll)
+        m_scroll = box.y;
+    else if (box.bottom() > m_scroll + content_height())
+        m_scroll = box.bottom() - content_height();
+    m_scroll = std::clamp(m_scroll, 0, scroll_max());
+    m_redraw = true;
+    return true;
 }
 
 void PickerPopup::scroll_by(int delta) {
@@ -319,10 +448,7 @@ int PickerPopup::item_at(Point mouse) const {
     const Point at{mouse.x, y + m_scroll};
     for (size_t index = 0; index < m_cells.size(); ++index) {
         const PickerCell& cell = m_cells[index];
-        const bool hittable = cell.kind == PickerCellKind::sticker || cell.kind == PickerCellKind::gif
-                              || cell.kind == PickerCellKind::add_button
-                              || (cell.kind == PickerCellKind::set_header && cell.set);
-        if (hittable && cell.box.contains(at))
+        if (is_hittable(cell) && cell.box.contains(at))
             return static_cast<int>(index);
     }
     return -1;
@@ -358,8 +484,11 @@ void PickerPopup::click(Point mouse) {
     if (mouse.x >= m_grid_width)
         return click_scroll_lane(mouse.y);
     const int item = item_at(mouse);
-    if (item < 0)
-        return;
+    if (item >= 0)
+        pick(item);
+}
+
+void PickerPopup::pick(int item) {
     if (m_list) {
         if ((*m_list->item)(item))
             close();

@@ -383,9 +383,15 @@ private:
             return mui::EventResult::pass;
         if (message.kind == IDCMP_RAWKEY)
             return handle_key(message) ? mui::EventResult::eat : mui::EventResult::pass;
-        if (!message.is_button(SELECTDOWN) || !inner_box().contains(message.mouse))
-            return mui::EventResult::pass;
-        return handle_click(message.mouse) ? mui::EventResult::eat : mui::EventResult::pass;
+        if (message.is_button(SELECTDOWN)) {
+            m_pressed.reset();
+            if (!inner_box().contains(message.mouse))
+                return mui::EventResult::pass;
+            return press(message.mouse) ? mui::EventResult::eat : mui::EventResult::pass;
+        }
+        if (message.is_button(SELECTUP) && m_pressed)
+            return release(message.mouse) ? mui::EventResult::eat : mui::EventResult::pass;
+        return mui::EventResult::pass;
     }
 
     bool handle_key(const IntuiMessage& message) {
@@ -461,14 +467,26 @@ private:
         return found;
     }
 
-    bool handle_click(Point mouse) {
-        for (const Target& target : targets()) {
-            if (target.box.contains(mouse)) {
-                target.action();
+    /// A target acts when the button is released over it, as a push button does, so that the requester or the page
+    /// that it opens does not come up with the button held; a release beside it does nothing.
+    bool press(Point mouse) {
+        const std::vector<Target> found = targets();
+        for (size_t index = 0; index < found.size(); ++index) {
+            if (found[index].box.contains(mouse)) {
+                m_pressed = {secwin.state, index};
                 return true;
             }
         }
         return false;
+    }
+
+    bool release(Point mouse) {
+        const Focus pressed = *std::exchange(m_pressed, std::nullopt);
+        const std::vector<Target> found = targets();
+        if (pressed.state != secwin.state || pressed.index >= found.size() || !found[pressed.index].box.contains(mouse))
+            return false;
+        found[pressed.index].action();
+        return true;
     }
 
     void go_active() override {
@@ -516,7 +534,8 @@ private:
         size_t index;
     };
 
-    std::optional<Focus> m_focus; ///< Of `targets`, while the page has the keyboard.
+    std::optional<Focus> m_focus;   ///< Of `targets`, while the page has the keyboard.
+    std::optional<Focus> m_pressed; ///< The target that the button went down on.
     std::array<Rect, security_field_count> m_field_boxes{};
 };
 

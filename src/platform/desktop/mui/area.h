@@ -135,6 +135,8 @@ public:
     bool is_active() const;
     /// Whether Tab stops here: `MUIA_CycleChain`, and every push button, which Space and Return then press.
     bool takes_keyboard() const { return m_cycle_chain || m_input_mode != InputMode::none; }
+    /// Whether its event handler hears any of `events`.
+    bool listens_to(IdcmpFlags events) const { return (m_events & events) != 0; }
 
     /// In window coordinates; valid while shown.
     Rect box() const { return m_box; }
@@ -182,6 +184,9 @@ protected:
     /// A right click at `mouse` that no event handler ate; needs `MUIA_ContextMenu`.
     virtual void context_menu_build(Point /*mouse*/) {}
 
+    /// The ring round an object that has the keyboard, which a push button gets by itself.
+    void draw_focus_ring();
+
     /// For a constructor: `MUIA_FillArea` false.
     void paint_own_background() { m_fill_area = false; }
     /// For a constructor of a class whose every drawing covers each pixel of its inner box: besides
@@ -220,8 +225,6 @@ private:
     void move_tree(Point by);
     void paint(DrawKind kind);
     void fade();
-    /// The ring round a push button that has the keyboard.
-    void draw_focus_ring();
 
     Group* m_parent = nullptr;
     Window* m_window = nullptr;

@@ -28,6 +28,8 @@ void add_scaled(Extent& extent, Extent limits) {
 
 List::List() {
     listen(IDCMP_RAWKEY | IDCMP_MOUSEBUTTONS | IDCMP_MOUSEMOVE);
+    // Tab stops here so that the keys can scroll the lines.
+    set_quietly(MUIA_CycleChain, true);
 }
 
 void List::dispatch(Request& request) {
@@ -115,11 +117,32 @@ void List::draw(DrawKind) {
         Move(port, inner.x + screen().scaled(text_margin), top + screen().scaled(line_gap) / 2 + font().baseline());
         DrawText(port, m_lines[index]);
     }
+    if (is_active())
+        draw_focus_ring();
+}
+
+/// The lines that a key scrolls by, or 0 for another key.
+int List::key_step(const IntuiMessage& message) const {
+    const int page = std::max(1, lines_in_view() - 1);
+    const std::pair<uint16_t, int> steps[] = {
+        {RAWKEY_UP, -1},          {RAWKEY_DOWN, 1},        {RAWKEY_PAGE_UP, -page},
+        {RAWKEY_PAGE_DOWN, page}, {RAWKEY_HOME, -count()}, {RAWKEY_END, count()},
+    };
+    for (const auto& [key, step] : steps) {
+        if (message.is_key(key))
+            return step;
+    }
+    return 0;
 }
 
 EventResult List::handle_event(const IntuiMessage& message) {
+    const int step = is_active() && message.is_key_down() && !message.holds(IEQUALIFIER_CONTROL | IEQUALIFIER_ALT)
+                         ? key_step(message)
+                         : 0;
     if (message.wheel() != 0) {
         scroll_to(first() + message.wheel() * lines_per_notch);
+    } else if (step != 0) {
+        scroll_to(first() + step);
     } else if (message.is_button(SELECTDOWN) && track().contains(message.mouse)) {
         const int into_thumb = message.mouse.y - thumb().y;
         m_grip = into_thumb >= 0 && into_thumb < thumb().height ? into_thumb : thumb().height / 2;

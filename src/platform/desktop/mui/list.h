@@ -12,7 +12,8 @@ inline constexpr mui::Method<void()> MUIM_List_Clear{0x8000'0783};
 
 namespace mui {
 
-/// Read-only lines with a slim scroller. Beyond `capacity` the oldest lines go.
+/// Read-only lines with a slim scroller. Beyond `capacity` the oldest lines go. Tab stops at it, and the cursor keys,
+/// Page Up and Down, Home and End scroll it.
 class List : public Area {
 public:
     static constexpr int capacity = 5000;
@@ -24,6 +25,8 @@ protected:
     void ask_min_max(MinMax& size) override;
     void draw(DrawKind kind) override;
     EventResult handle_event(const IntuiMessage& message) override;
+    void go_active() override { redraw(); }
+    void go_inactive() override { redraw(); }
 
 private:
     int count() const { return static_cast<int>(m_lines.size()); }
@@ -34,6 +37,7 @@ private:
     Rect track() const;
     Rect thumb() const;
     void scroll_to(int line);
+    int key_step(const IntuiMessage& message) const;
     void drag_thumb(int y);
     void append(std::string_view line);
 
