@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VERIFY(store_key_loaded() || store_key_open() == KeyOpenResult::loaded, "There is no master key");
     if (size == 0)
         return 0;
-    Bytes image{'C', 'V', 'O', 'B', static_cast<uint8_t>(data[0] % 4), 0, 0, 0};
+    Bytes image{'C', 'V', 'O', 'B', static_cast<uint8_t>(data[0] % 5), 0, 0, 0};
     append(image, *store_seal({data + 1, size - 1}));
     const auto entries = wk_outbox_decode(image);
     if (!entries)

@@ -123,7 +123,7 @@ bool store_write_sealed_copy(std::string_view from, std::string_view to, bool re
     return false;
 }
 
-std::optional<StoredFileReader> StoredFileReader::open(std::string_view path) {
+std::optional<StoredFileReader> StoredFileReader::open(std::string_view path, StoredForm form) {
     std::optional<File> file = Open(path, MODE_OLDFILE);
     const std::optional<uint64_t> size = file ? file->size() : std::nullopt;
     if (!size)
@@ -131,7 +131,10 @@ std::optional<StoredFileReader> StoredFileReader::open(std::string_view path) {
     Bytes head(std::min<uint64_t>(*size, head_size));
     if (!file->read_exactly(head))
         return std::nullopt;
-    if (!store_is_sealed_in_parts(head)) {
+    const bool sealed = form == StoredForm::by_head ? store_is_sealed_in_parts(head) : form == StoredForm::sealed;
+    if (sealed && !store_is_sealed_in_parts(head))
+        return std::nullopt;
+    if (!sealed) {
         if (!file->seek(0))
             return std::nullopt;
         return StoredFileReader(std::move(*file), *size);

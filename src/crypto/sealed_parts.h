@@ -7,6 +7,7 @@
 
 #include "base/secret.h"
 #include "crypto/master_key.h"
+#include "crypto/stored_form.h"
 #include "platform/system/files.h"
 
 inline constexpr uint32_t sealed_part_size = 32 * 1024;
@@ -23,9 +24,9 @@ bool store_is_sealed_in_parts(ByteView start);
 /// Reads a file in order as its plain bytes, whether it is sealed in parts or plain.
 class StoredFileReader {
 public:
-    /// Nothing when the file cannot be opened, or is sealed in parts and its head is damaged, its length does not
-    /// match the head, or the key is not loaded.
-    static std::optional<StoredFileReader> open(std::string_view path);
+    /// Nothing when the file cannot be opened, or is to be read sealed (or is so by its head) and its head is damaged,
+    /// its length does not match the head, or the key is not loaded.
+    static std::optional<StoredFileReader> open(std::string_view path, StoredForm form = StoredForm::by_head);
 
     uint64_t size() const { return m_plain_size; }
     bool is_sealed() const { return m_sealed; }

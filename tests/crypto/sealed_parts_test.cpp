@@ -19,8 +19,8 @@ Bytes pattern(size_t size, uint8_t seed) {
 }
 
 /// All that the reader gives, read in pieces of `step` bytes; nothing when it refuses a piece or the file.
-std::optional<Bytes> read_through(std::string_view path, size_t step) {
-    std::optional<StoredFileReader> reader = StoredFileReader::open(path);
+std::optional<Bytes> read_through(std::string_view path, size_t step, StoredForm form = StoredForm::by_head) {
+    std::optional<StoredFileReader> reader = StoredFileReader::open(path, form);
     if (!reader)
         return std::nullopt;
     Bytes all;
@@ -59,8 +59,11 @@ TEST_F(SealedParts, RoundTripInAnyStepAndNoPlainPartOnDisk) {
         DeleteFile("a");
         const Bytes sealed = seal("a", plain);
         ASSERT_TRUE(store_is_sealed_in_parts(sealed));
-        const auto probe = ByteView(plain).first(std::min<size_t>(size, 16));
-        EXPECT_EQ(std::search(sealed.begin(), sealed.end(), probe.begin(), probe.end()), sealed.end());
+        // A byte or two of plain text may turn up among sealed bytes by chance; sixteen may not.
+        if (size >= 16) {
+            const auto probe = ByteView(plain).first(16);
+            EXPECT_EQ(std::search(sealed.begin(), sealed.end(), probe.begin(), probe.end()), sealed.end());
+        }
         EXPECT_FALSE(file_exists("a.sealing"));
         for (const size_t step : {size_t{1000}, size_t{part}, size_t{5000}})
             EXPECT_EQ(read_through("a", step), plain);
@@ -69,6 +72,30 @@ TEST_F(SealedParts, RoundTripInAnyStepAndNoPlainPartOnDisk) {
     EXPECT_EQ(read_through("a.plain", 100), pattern(part * 3 + 17, 7));
     // Never over a name that is taken.
     EXPECT_FALSE(store_write_sealed_copy("a.plain", "a", false, part));
+}
+
+/// What the writer knows of a file overrides its first bytes: a plain file that begins like a sealed one reads whole as
+/// plain, and a file to be read sealed whose head is not one is refused.
+TEST_F(SealedParts, TheFormThatTheWriterKnowsOverridesTheHead) {
+    DeleteFile("s");
+    const Bytes sealed = seal("s", pattern(part, 4));
+    Bytes looks_sealed = pattern(part * 2, 3);
+    copy_bytes(ByteSpan(looks_sealed).first(sealed.size()), sealed);
+    ASSERT_TRUE(write_file("p", looks_sealed));
+    const Bytes plain = pattern(part, 5);
+    ASSERT_TRUE(write_file("q", plain));
+
+    struct Case {
+        std::string_view path;
+        StoredForm form;
+        std::optional<Bytes> expected;
+    };
+    for (const Case& c : {Case{"p", StoredForm::plain, looks_sealed}, Case{"p", StoredForm::by_head, std::nullopt},
+                          Case{"s", StoredForm::sealed, pattern(part, 4)}, Case{"s", StoredForm::plain, sealed},
+                          Case{"q", StoredForm::sealed, std::nullopt}, Case{"q", StoredForm::by_head, plain}}) {
+        SCOPED_TRACE(testing::Message() << c.path << " " << static_cast<int>(c.form));
+        EXPECT_EQ(read_through(c.path, 700, c.form), c.expected);
+    }
 }
 
 TEST_F(SealedParts, ChangedSwappedReorderedOrCutPartsAreRefused) {

@@ -1,6 +1,6 @@
 #include "core/palette.h"
 #include "gui/session/account/account.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/main_window_access.h"
 #include "gui/windows/login/login_state.h"
 #include "localdc/world/world.h"
 #include "picture/decode.h"

@@ -2,7 +2,7 @@
 
 #include "gui/chat/list/chat_list.h"
 #include "gui/chat/tabs/folder_tabs.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/main_window_access.h"
 #include "platform/system/files.h"
 #include "support/program/program_test.h"
 

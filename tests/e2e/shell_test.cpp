@@ -8,7 +8,8 @@
 #include "gui/session/account/account.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/open_chat/open_chat.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/main_window_access.h"
+#include "gui/session/shell/shell.h"
 #include "localdc/seed/seed.h"
 #include "localdc/world/world.h"
 #include "platform/host/keys.h"
@@ -93,6 +94,15 @@ TEST_F(ShellTest, TheLogWindowIsRememberedOpenOrClosed) {
     EXPECT_FALSE(main_window().menu_show_log->get(MUIA_Menuitem_Checked));
     restart();
     EXPECT_THAT(window_titles(), Not(Contains("Corvalen Log")));
+}
+
+TEST_F(ShellTest, TheLogWindowShowsTheLinesOfTheWorkerAndOfTheProgram) {
+    log_in();
+    choose_menu("Show Log");
+    // The worker answers the program's first ping with a line of its own.
+    wait_until([&] { return shows("pong - Worker bereit"); }, "the worker's line in the log");
+    gui_log("Eine Zeile des Programms");
+    wait_until([&] { return shows("Eine Zeile des Programms"); }, "the program's line in the log");
 }
 
 TEST_F(ShellTest, AnOldSettingsFileGoesOnlyOnceItsValueIsSaved) {

@@ -3,7 +3,7 @@
 #include "core/service_settings.h"
 #include "core/system_info.h"
 #include "gui/session/account/account.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/main_window_access.h"
 #include "gui/session/shell/shell.h"
 #include "localdc/world/world.h"
 #include "platform/system/files.h"

@@ -3,7 +3,7 @@
 #include "core/version.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/chat/view/chat_view.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/main_window_access.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/scroll/scroll_bar.h"
 #include "integration/shortcuts/shortcuts.h"

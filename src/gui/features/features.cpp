@@ -1,6 +1,7 @@
 #include "gui/features/features.h"
 
 #include "gui/app/registry.h"
+#include "gui/features/about/about.h"
 #include "gui/features/admin_log/admin_log.h"
 #include "gui/features/blocked/blocked.h"
 #include "gui/features/calendar/calendar_window.h"
@@ -13,6 +14,7 @@
 #include "gui/features/files/files.h"
 #include "gui/features/folders/folders.h"
 #include "gui/features/group_settings/group_settings.h"
+#include "gui/features/help/help.h"
 #include "gui/features/info_panel/info_panel.h"
 #include "gui/features/invite_links/invite_links.h"
 #include "gui/features/join/join.h"
@@ -26,6 +28,7 @@
 #include "gui/features/pinned/pinned.h"
 #include "gui/features/poll/poll.h"
 #include "gui/features/profile/profile.h"
+#include "gui/features/program_log/program_log.h"
 #include "gui/features/reactions/reactions.h"
 #include "gui/features/scheduling/scheduling.h"
 #include "gui/features/scripting/scripting.h"
@@ -71,6 +74,9 @@ void register_payment_windows(Registry& app) {
 
 void register_features(Registry& app) {
     register_shell(app);
+    register_program_log(app);
+    register_about(app);
+    register_help(app);
     register_session(app);
     register_side_menu(app);
     register_chats(app);

@@ -21,6 +21,8 @@ inline Hook<void()> side_menu_new_channel;
 inline Hook<void()> side_menu_my_channels;
 inline Hook<void()> side_menu_contacts;
 inline Hook<void()> side_menu_calls;
+/// The About window, which the side menu's footer opens.
+inline Hook<void()> open_about_window;
 /// Until a feature joins this, "Log Out" stands in its place.
 inline Hook<void()> side_menu_settings;
 /// The local passcode and its auto-lock period.

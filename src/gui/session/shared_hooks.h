@@ -27,6 +27,9 @@ inline Hook<void(bool disabled)> top_peers_switched;
 /// The user switched the suggestions off: the frequent contacts kept so far are forgotten.
 inline Hook<void()> top_peers_forgotten;
 
+/// A line for the log window, in plain Latin-1: what `gui_log` (shell.h) and the worker's status reports say.
+inline Hook<void(std::string_view line)> log_line_written;
+
 /// The program's settings have been applied: what they place is placed again.
 inline Hook<void()> program_settings_applied;
 

@@ -85,9 +85,10 @@ std::optional<SentFile> send_bytes(uint64_t size, const std::function<bool(ByteS
 
 } // namespace
 
-std::optional<SentFile> sendFile(std::string_view path, const UploadProgress& progress, ApiStatus* failure) {
+std::optional<SentFile> sendFile(std::string_view path, const UploadProgress& progress, ApiStatus* failure,
+                                 StoredForm form) {
     // The outbox's copies may be sealed in parts; they are read through the seal one part at a time.
-    std::optional<StoredFileReader> file = StoredFileReader::open(path);
+    std::optional<StoredFileReader> file = StoredFileReader::open(path, form);
     if (!file && file_exists(path))
         return refuse(format_text("%s unlesbar", path), failure, {API_ERR_BAD_ARG, "FILE_UNREADABLE"});
     if (!file)
@@ -109,8 +110,8 @@ std::optional<SentFile> worker_send_bytes(ByteView bytes, const UploadProgress& 
 }
 
 std::optional<SecretBytes> worker_photo_jpeg_in_memory(std::string_view path, int side_limit, std::string& display_name,
-                                                       const UploadProgress& progress) {
-    std::optional<StoredFileReader> file = StoredFileReader::open(path);
+                                                       const UploadProgress& progress, StoredForm form) {
+    std::optional<StoredFileReader> file = StoredFileReader::open(path, form);
     if (!file || file->size() > largest_sealed_picture)
         return std::nullopt;
     SecretBytes picture(file->size());

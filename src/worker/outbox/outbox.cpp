@@ -33,6 +33,7 @@ namespace {
 
 constexpr size_t file_size_max = 8 << 20;
 constexpr size_t most_waiting = 1000;
+constexpr size_t sealed_start_size = 64;
 
 /// Refusals that only say "not now".
 constexpr int32_t flood_wait = 420;
@@ -68,24 +69,31 @@ std::string kept_folder_of(uint64_t random_id) {
     return AddPart(kept_files_folder, format_text("%016lx", random_id));
 }
 
-/// A link to the file where the file system allows one, else a copy; empty when neither could be made, and the file
+/// A link to the file where the file system allows one, else a copy; none when neither could be made, and the file
 /// is then sent from where it is. While a passcode is set, a copy is sealed; a file of the program's own, which is chat
 /// content that only the program wrote, is never linked. A link stays a link: that file is the user's, as what the
-/// user saves into the downloads folder is, and is not ours to seal.
-std::string keep_copy(std::string_view path, uint64_t random_id, bool own) {
+/// user saves into the downloads folder is, and is not ours to seal. What was made goes with the entry, for the upload
+/// reads a file sealed only where it was sealed here: the user's own file may begin like a sealed one.
+OutboxFile keep_copy(std::string_view path, uint64_t random_id, bool own) {
+    OutboxFile file{.path = std::string(path), .random_id = random_id, .form = KeptForm::none};
     const std::string folder = kept_folder_of(random_id);
     if (!CreateDir(folder)) {
         worker_report("warn: Ausgang: kein Ordner fuer Kopien");
-        return {};
+        return file;
     }
     std::string kept = AddPart(folder, FilePart(path));
     // A file of the program's own is always copied, so that a first passcode finds a copy to seal.
-    const bool linked = !own && link_file(path, kept);
-    if (linked || (store_seal_enabled() ? store_write_sealed_copy(path, kept) : copy_file(path, kept)))
-        return kept;
+    if (!own && link_file(path, kept))
+        file.form = KeptForm::link;
+    else if (store_seal_enabled() ? store_write_sealed_copy(path, kept) : copy_file(path, kept))
+        file.form = store_seal_enabled() ? KeptForm::sealed : KeptForm::copy;
+    if (file.form != KeptForm::none) {
+        file.kept = std::move(kept);
+        return file;
+    }
     worker_report("warn: Ausgang: keine Kopie von %s", path);
     DeleteFile(folder);
-    return {};
+    return file;
 }
 
 void drop_kept_copies(const OutboxEntry& entry) {
@@ -502,6 +510,37 @@ void take_chosen_options(OutboxEntry& entry, DialogIndex dialog) {
     }
 }
 
+/// Whether a copy is one that the outbox wrote plain. One of an entry kept before that was written down is judged as
+/// then: not a link, and not sealed by its head.
+bool is_plain_copy(const OutboxFile& file) {
+    if (file.form != KeptForm::unmarked)
+        return file.form == KeptForm::copy;
+    const std::optional<FileInfo> info = file.kept.empty() ? std::nullopt : Examine(file.kept);
+    if (!info || info->is_folder || info->links > 1)
+        return false; // A link is the user's own file.
+    const std::optional<Bytes> start = read_file_start(file.kept, sealed_start_size);
+    return start && !store_is_sealed_in_parts(*start);
+}
+
+/// Seals a plain copy in its place. While it is being sealed the entry says nothing of its form, so that a kill
+/// before the entry says "sealed" again leaves a copy that is read by its head, whichever form it then has.
+void seal_copy(size_t index, size_t file_index) {
+    const auto file_of = [&]() -> OutboxFile& { return state.entries[index].files[file_index]; };
+    if (!is_plain_copy(file_of()))
+        return;
+    file_of().form = KeptForm::unmarked;
+    save();
+    if (state.not_saved) {
+        file_of().form = KeptForm::copy; // Sealing it now would leave a sealed copy that the file calls plain.
+        return;
+    }
+    const bool sealed = store_write_sealed_copy(file_of().kept, file_of().kept, true);
+    if (!sealed)
+        worker_report("warn: Ausgang: Kopie %s nicht versiegelt", file_of().kept);
+    file_of().form = sealed ? KeptForm::sealed : KeptForm::copy;
+    save();
+}
+
 } // namespace
 
 bool wk_outbox_keep_text(DialogIndex dialog, std::string_view markup, int32_t reply_id, TextAuthor author) {
@@ -578,8 +617,7 @@ bool wk_outbox_add_files(DialogIndex dialog, std::span<const std::string> paths,
             drop_kept_copies(entry);
             return false;
         }
-        entry.files.push_back(
-            {path, *random_id, keep_copy(path, *random_id, wk_outbox_owns_file(path, entry.flags()))});
+        entry.files.push_back(keep_copy(path, *random_id, wk_outbox_owns_file(path, entry.flags())));
     }
     entry.random_id = entry.files.front().random_id;
     OutgoingText parsed = wk_text_markup_to_entities(cut_text(caption, longest_caption));
@@ -594,19 +632,10 @@ bool wk_outbox_add_files(DialogIndex dialog, std::span<const std::string> paths,
 void wk_outbox_seal_copies() {
     if (!store_seal_enabled())
         return;
-    for (const FileInfo& folder : list_folder(kept_files_folder)) {
-        const std::string path = AddPart(kept_files_folder, folder.name);
-        for (const FileInfo& file : list_folder(path)) {
-            const std::string kept = AddPart(path, file.name);
-            const std::optional<FileInfo> info = Examine(kept);
-            if (file.name.ends_with(".sealing") || !info || info->is_folder || info->links > 1)
-                continue; // A link is the user's own file.
-            const std::optional<Bytes> start = read_file_start(kept, 64);
-            if (!start || store_is_sealed_in_parts(*start))
-                continue;
-            if (!store_write_sealed_copy(kept, kept, true))
-                worker_report("warn: Ausgang: Kopie %s nicht versiegelt", kept);
-        }
+    load();
+    for (size_t index = 0; index < state.entries.size(); ++index) {
+        for (size_t file_index = 0; file_index < state.entries[index].files.size(); ++file_index)
+            seal_copy(index, file_index);
     }
 }
 

@@ -4,6 +4,7 @@
 // sent with, so that sending it again after a lost answer cannot double it. The outbox lives sealed in a file until the
 // service confirms, and so outlasts a lost connection, a restart and a kill.
 
+#include "crypto/stored_form.h"
 #include "mtproto/send_options.h"
 #include "tl/peer.h"
 #include "worker/protocol/chat_message.h"
@@ -14,14 +15,24 @@ class WorkerRegistry;
 
 inline constexpr std::string_view outbox_file = "outbox.bin";
 
+/// What the outbox made of a waiting file. Entries kept before this was known carry `unmarked`.
+enum class KeptForm : uint8_t { unmarked, none, link, copy, sealed };
+
 /// A file that waits to be sent, alone or as a photo of an album.
 struct OutboxFile {
     std::string path; ///< As the user chose it.
     uint64_t random_id = 0;
     std::string kept{}; ///< The outbox's own copy, which outlasts a move or a deletion of `path`; empty for none.
+    KeptForm form = KeptForm::unmarked;
 
     /// What is sent.
     const std::string& source() const { return kept.empty() ? path : kept; }
+    /// How `source` is read: sealed only where the outbox sealed it, and by its head where that was not written down.
+    StoredForm stored_form() const {
+        if (form == KeptForm::unmarked)
+            return StoredForm::by_head;
+        return form == KeptForm::sealed ? StoredForm::sealed : StoredForm::plain;
+    }
 
     bool operator==(const OutboxFile&) const = default;
 };

@@ -5,14 +5,16 @@
 // id, random id, peer kind and id, thread, reply, first piece, date, state, silent, the text and the entities; from
 // version 2 on, then the file flags and the files, each its path and random id; from version 3 on, each file also
 // with the path of the outbox's own copy, and after the files the schedule date, the quote's offset, the quote and
-// the quote still to be looked up.
+// the quote still to be looked up; from version 4 on, each file also with what its copy is (none, a link, a plain or a
+// sealed copy), in one byte.
 
 namespace {
 
 constexpr std::string_view magic = "CVOB";
-constexpr uint8_t version = 3;
-constexpr uint8_t first_version = 1; ///< Without files.
-constexpr uint8_t files_version = 2; ///< Without copies, schedule dates or quotes.
+constexpr uint8_t version = 4;
+constexpr uint8_t first_version = 1;  ///< Without files.
+constexpr uint8_t files_version = 2;  ///< Without copies, schedule dates or quotes.
+constexpr uint8_t copies_version = 3; ///< Without what the copies are.
 constexpr size_t head_size = 8;
 constexpr size_t most_entries = 10000;
 constexpr size_t longest_text = 16384;
@@ -64,6 +66,7 @@ void append_entry(Bytes& to, const OutboxEntry& entry) {
         append_text(to, file.path);
         append_le(to, file.random_id);
         append_text(to, file.kept);
+        append_le(to, static_cast<uint8_t>(file.form));
     }
     append_le(to, entry.schedule_date);
     append_le(to, entry.quote_offset);
@@ -86,6 +89,12 @@ bool read_files(ByteReader& reader, OutboxEntry& entry, uint8_t image_version) {
             if (!kept)
                 return false;
             file.kept = std::move(*kept);
+        }
+        if (image_version > copies_version) {
+            const auto form = reader.le<uint8_t>();
+            if (form > to_underlying(KeptForm::sealed))
+                return false;
+            file.form = static_cast<KeptForm>(form);
         }
     }
     return true;

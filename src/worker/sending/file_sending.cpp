@@ -60,7 +60,8 @@ FileType type_of(std::string_view path) {
 /// A file on its way up. When it is a picture that had to be converted, the copy goes with this.
 class OutgoingFile {
 public:
-    explicit OutgoingFile(std::string_view path) : m_path(path), m_name(txt_to_utf8(FilePart(path))) {}
+    explicit OutgoingFile(const OutboxFile& file)
+        : m_path(file.source()), m_name(txt_to_utf8(FilePart(file.source()))), m_form(file.stored_form()) {}
     OutgoingFile(const OutgoingFile&) = delete;
     OutgoingFile& operator=(const OutgoingFile&) = delete;
     ~OutgoingFile() {
@@ -72,12 +73,13 @@ public:
     /// written plain.
     bool convert(Flags<SendFileFlag> flags, const UploadProgress& progress) {
         const int side = flags.has(SendFileFlag::large_pictures) ? large_picture_side : normal_picture_side;
-        const std::optional<Bytes> start = read_file_start(m_path, sealed_start_size);
-        if (start && store_is_sealed_in_parts(*start)) {
-            m_converted_bytes = worker_photo_jpeg_in_memory(m_path, side, m_name, progress);
+        if (is_sealed()) {
+            m_converted_bytes = worker_photo_jpeg_in_memory(m_path, side, m_name, progress, m_form);
             return m_converted_bytes.has_value();
         }
         m_is_converted = worker_temp_photo_jpeg(m_path, side, m_name, progress);
+        if (m_is_converted)
+            m_form = StoredForm::plain; // our own JPEG, written plain
         return m_is_converted;
     }
 
@@ -86,15 +88,24 @@ public:
     /// The result refers to this object.
     std::optional<SentFile> upload(const UploadProgress& progress, ApiStatus& failure) const {
         std::optional<SentFile> sent = m_converted_bytes ? worker_send_bytes(*m_converted_bytes, progress, &failure)
-                                                         : sendFile(m_path, progress, &failure);
+                                                         : sendFile(m_path, progress, &failure, m_form);
         if (sent)
             sent->name = m_name;
         return sent;
     }
 
 private:
+    /// Sealed only where the outbox sealed it; by its head for an entry kept before that was written down.
+    bool is_sealed() const {
+        if (m_form != StoredForm::by_head)
+            return m_form == StoredForm::sealed;
+        const std::optional<Bytes> start = read_file_start(m_path, sealed_start_size);
+        return start && store_is_sealed_in_parts(*start);
+    }
+
     std::string m_path;
     std::string m_name; ///< UTF-8
+    StoredForm m_form;
     bool m_is_converted = false;
     std::optional<SecretBytes> m_converted_bytes; ///< the JPEG made from a sealed copy
 };
@@ -121,9 +132,9 @@ ApiStatus upload_failure(ApiStatus failure) {
     return failure;
 }
 
-std::optional<AlbumItem> upload_album_item(Flags<SendFileFlag> flags, const RawInputPeer& peer, std::string_view path,
+std::optional<AlbumItem> upload_album_item(Flags<SendFileFlag> flags, const RawInputPeer& peer, const OutboxFile& kept,
                                            const UploadProgress& progress, ApiStatus& failure) {
-    OutgoingFile file(path);
+    OutgoingFile file(kept);
     file.convert(flags, progress);
     const std::optional<SentFile> sent = file.upload(progress, failure);
     if (!sent)
@@ -159,7 +170,7 @@ ApiStatus wk_send_media_file(const OutboxEntry& entry, DialogIndex dialog, const
         if (flags.has(SendFileFlag::as_file))
             type.kind = UploadedMediaKind::document;
         const UploadProgress progress{.transfer_id = dialog};
-        OutgoingFile file(item.source());
+        OutgoingFile file(item);
         if (type.kind == UploadedMediaKind::photo && file.convert(flags, progress))
             type.mime_type = jpeg_type;
         ApiStatus failure;
@@ -193,7 +204,7 @@ ApiStatus sendAlbum(const OutboxEntry& entry, DialogIndex dialog, const RawInput
         if (kept == kept_items.end()) {
             const UploadProgress progress{dialog, percent * index / count, percent * (index + 1) / count};
             ApiStatus failure;
-            const std::optional<AlbumItem> item = upload_album_item(flags, peer, file.source(), progress, failure);
+            const std::optional<AlbumItem> item = upload_album_item(flags, peer, file, progress, failure);
             if (!item)
                 return upload_failure(failure);
             kept = kept_items.insert_or_assign(file.random_id, *item).first;

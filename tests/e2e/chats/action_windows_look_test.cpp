@@ -2,7 +2,7 @@
 
 #include "e2e/chats/chats_test.h"
 #include "gui/kit/chat_picker/chat_picker.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/main_window_access.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "gui/chat/list/chat_list.h"
 #include "gui/chat/view/chat_view.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/main_window_access.h"
 #include "localdc/world/world.h"
 #include "support/program/program_test.h"
 

@@ -2,7 +2,7 @@
 #include "gui/features/reactions/reactions.h"
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/main_window_access.h"
 #include "gui/widgets/list_panel/list_panel.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "gui/session/chats/chats.h"
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/main_window_access.h"
 #include "integration/scripting/event_scripts.h"
 #include "integration/scripting/port_layer.h"
 #include "platform/desktop/mui/application.h"

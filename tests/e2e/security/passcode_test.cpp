@@ -4,7 +4,7 @@
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/draw/glyph_button.h"
 #include "gui/session/account/account.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/main_window_access.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/windows/security/security_state.h"
 #include "support/program/program_test.h"

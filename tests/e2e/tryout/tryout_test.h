@@ -7,7 +7,7 @@
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/chat/view/chat_view.h"
 #include "gui/draw/glyph_button.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/main_window_access.h"
 #include "gui/windows/checkout/checkout_state.h"
 #include "gui/windows/colors/color_preview.h"
 #include "gui/windows/gifts/gift_state.h"

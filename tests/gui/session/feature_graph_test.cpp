@@ -128,6 +128,13 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> raw_uses = {
     {"fields", {"event.a", "event.b", "event.rc"}},
 };
 
+/// The session layer's own headers, which no feature includes: main_window() is for the session layer alone (a feature
+/// takes its parts through on_main_window()), and the shell's pieces know each other through parts.h.
+const std::vector<std::string> session_only_headers = {
+    "gui/session/shell/main_window_access.h",
+    "gui/session/shell/parts.h",
+};
+
 bool names(const std::string& text, const std::string& name) {
     const auto is_word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
     for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
@@ -199,6 +206,15 @@ TEST(FeatureGraph, FeaturesSpeakToTheWorkerOnlyThroughTheSession) {
         for (const std::string& kind : kinds) {
             EXPECT_TRUE(found[path].contains(kind))
                 << path << " no longer uses " << kind << ": take it out of raw_seam.txt";
+        }
+    }
+}
+
+TEST(FeatureGraph, FeaturesIncludeNoHeaderThatIsTheSessionLayersOwn) {
+    for (const auto& [path, text] : feature_sources()) {
+        for (const std::string& header : session_only_headers) {
+            EXPECT_EQ(text.find("#include \"" + header + "\""), std::string::npos)
+                << path << " includes " << header << ", which is the session layer's own";
         }
     }
 }

@@ -6,7 +6,7 @@
 #include "crypto/master_key.h"
 #include "gui/app/worker_link.h"
 #include "gui/features/features.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/main_window_access.h"
 #include "platform/desktop/mui/list.h"
 #include "platform/system/charset.h"
 #include "platform/system/files.h"

@@ -1,6 +1,7 @@
 #include "../messages/messages_test.h"
 #include "crypto/guarded_file.h"
 #include "crypto/master_key.h"
+#include "crypto/sealed_blob.h"
 #include "localdc/seed/assets.h"
 #include "picture/jpeg_encoder.h"
 #include "platform/system/files.h"
@@ -12,6 +13,7 @@
 #include "worker/session/session.h"
 
 #include <random>
+#include <set>
 #include <sys/stat.h>
 #include <thread>
 
@@ -792,6 +794,57 @@ TEST_F(SealedOutbox, ADamagedSealedCopyIsRefusedAndNeverSent) {
     EXPECT_FALSE(service_has(own));
 }
 
+/// Whether a copy is sealed is what the outbox wrote down when it made it, not what its first bytes look like: the
+/// user's file that begins like a sealed one goes whole, linked or copied plain, and a sealed copy whose head is
+/// damaged, even where it no longer begins like a sealed one, is refused.
+TEST_F(SealedOutbox, AUsersFileThatBeginsLikeASealedOneGoesWhole) {
+    go_offline();
+    Bytes looks_sealed = pattern(50'000, 5);
+    copy_bytes(looks_sealed, bytes_of(std::string_view("CVSP\x01")));
+    Bytes own = pattern(30'000, 6);
+    copy_bytes(own, bytes_of(std::string_view("CVSP\x01")));
+    ASSERT_TRUE(write_file("RAM:Looks-sealed.bin", looks_sealed));
+    send_data(WCMD_SEND_FILE, chat, 0, attach(std::string("Linked")), "RAM:Looks-sealed.bin");
+    const int32_t linked = await_shown().id;
+    const int32_t copied = send_own_file("T:Corvalen-Ablage-5.bin", own); // no passcode: a plain copy
+    ASSERT_EQ(copies().size(), 2U);
+
+    server.faults()->refuse_connections = false;
+    tick();
+    await_sent(linked);
+    await_sent(copied);
+    EXPECT_TRUE(service_has(looks_sealed));
+    EXPECT_TRUE(service_has(own));
+}
+
+TEST_F(SealedOutbox, ASealedCopyWithADamagedHeadIsRefused) {
+    set_passcode();
+    go_offline();
+    std::set<int32_t> ids;
+    for (const size_t at : {size_t{0}, size_t{20}}) { // the first bytes, then the head's check
+        const std::string name = format_text("Corvalen-Ablage-%lu.bin", 6 + at);
+        ids.insert(send_own_file("T:" + name, pattern(40'000, static_cast<uint8_t>(7 + at))));
+        const std::vector<std::string> kept = copies();
+        const auto copy = std::ranges::find_if(kept, [&](const std::string& path) { return path.ends_with(name); });
+        ASSERT_NE(copy, kept.end());
+        Bytes sealed = read_file(*copy, 1 << 20).value();
+        sealed[at] ^= 0x40;
+        ASSERT_TRUE(write_file(*copy, sealed));
+    }
+
+    server.faults()->refuse_connections = false;
+    tick();
+    std::set<int32_t> failed;
+    while (failed.size() < ids.size()) {
+        const CVChatMsg shown = await_shown();
+        EXPECT_EQ(shown.send_state, SendState::failed);
+        failed.insert(shown.id);
+    }
+    EXPECT_EQ(failed, ids);
+    EXPECT_TRUE(server.requests("upload.saveFilePart").empty());
+    EXPECT_TRUE(server.requests("messages.sendMedia").empty());
+}
+
 /// A sealed picture is made a photo in memory: it goes converted, and no plain converted file is written.
 TEST_F(SealedOutbox, ASealedPictureIsConvertedInMemory) {
     set_passcode();
@@ -817,22 +870,66 @@ TEST_F(SealedOutbox, ASealedPictureIsConvertedInMemory) {
 
 TEST_F(Outbox, TheFileHoldsAnAlbum) {
     ASSERT_TRUE(store_key_loaded());
-    const OutboxEntry entry{.id = -1,
-                            .random_id = 11,
-                            .peer = {PeerKind::user, 5},
-                            .reply_id = 4,
-                            .text = "Caption",
-                            .files = {{"RAM:a.jpg", 11, "outbox-files/b/a.jpg"}, {"RAM:b.jpg", 12}},
-                            .file_flags = SendFileTarget{0, SendFileFlag::large_pictures}.pack(),
-                            .schedule_date = 1800000000,
-                            .quote_offset = 3,
-                            .quote = "Grüße",
-                            .quote_request = "7 Grüße"};
+    const OutboxEntry entry{
+        .id = -1,
+        .random_id = 11,
+        .peer = {PeerKind::user, 5},
+        .reply_id = 4,
+        .text = "Caption",
+        .files = {{"RAM:a.jpg", 11, "outbox-files/b/a.jpg", KeptForm::sealed}, {"RAM:b.jpg", 12, {}, KeptForm::none}},
+        .file_flags = SendFileTarget{0, SendFileFlag::large_pictures}.pack(),
+        .schedule_date = 1800000000,
+        .quote_offset = 3,
+        .quote = "Grüße",
+        .quote_request = "7 Grüße"};
     const std::optional<Bytes> image = wk_outbox_encode(std::array{entry});
     ASSERT_TRUE(image);
     const auto decoded = wk_outbox_decode(*image);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(*decoded, std::vector({entry}));
+}
+
+/// A file written before the outbox noted what its copies are reads back with them unmarked, and so judged by their
+/// first bytes as they were then.
+TEST_F(Outbox, AnOlderFileReadsItsCopiesAsUnmarked) {
+    ASSERT_TRUE(store_key_loaded());
+    const auto text = [](Bytes& to, std::string_view value) {
+        append_le(to, static_cast<uint32_t>(value.size()));
+        append(to, bytes_of(value));
+    };
+    Bytes plain;
+    append_le(plain, uint32_t{1});
+    append_le(plain, int32_t{-1});
+    append_le(plain, uint64_t{11});
+    append_le(plain, static_cast<uint8_t>(PeerKind::user));
+    append_le(plain, uint64_t{5});
+    for (int n = 0; n < 4; ++n)
+        append_le(plain, int32_t{0}); // thread, reply, first piece, date
+    append_le(plain, to_underlying(SendState::sending));
+    append_le(plain, uint8_t{0});
+    text(plain, "Caption");
+    append_le(plain, uint16_t{0});
+    append_le(plain, uint32_t{0});
+    append_le(plain, uint8_t{1});
+    text(plain, "RAM:a.bin");
+    append_le(plain, uint64_t{11});
+    text(plain, "outbox-files/b/a.bin");
+    append_le(plain, uint32_t{0});
+    append_le(plain, int32_t{0});
+    text(plain, "");
+    text(plain, "");
+    Bytes image{'C', 'V', 'O', 'B', 3, 0, 0, 0};
+    append(image, store_seal(plain).value());
+
+    const auto decoded = wk_outbox_decode(image);
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->size(), 1U);
+    ASSERT_EQ(decoded->front().files.size(), 1U);
+    const OutboxFile& file = decoded->front().files.front();
+    EXPECT_EQ(file.kept, "outbox-files/b/a.bin");
+    EXPECT_EQ(file.form, KeptForm::unmarked);
+    EXPECT_EQ(file.stored_form(), StoredForm::by_head);
+    EXPECT_EQ(wk_outbox_decode(wk_outbox_encode(*decoded).value()), decoded);
 }
 
 /// Kills while the service stalls. The clock stands still, so that a call never runs out of time: what is shown must

@@ -8,7 +8,8 @@
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/on_main_window.h"
+#include "gui/session/shell/shell.h"
 #include "texts/chat_search.h"
 #include "texts/chats.h"
 #include "worker/protocol/records/chat_search.h"
@@ -36,8 +37,18 @@ struct {
     std::optional<ChatListRow> sender; ///< Only this member's messages are found.
 } state;
 
+/// The main window's parts, from when it is built.
+struct {
+    InputGroup* bar = nullptr;
+    TextEdit* field = nullptr;
+    GlyphButton* sender_button = nullptr;
+    ChatList* chat_header = nullptr;
+    mui::Group* compose_pages = nullptr;
+    TextEdit* message_field = nullptr;
+} parts;
+
 TextEdit& field() {
-    return *main_window().msg_search_field;
+    return *parts.field;
 }
 
 std::string hits_text(const ChatSearchState& search) {
@@ -62,7 +73,7 @@ PeerKey sender_key() {
 /// Members of groups and channels can be told apart; a chat with one other person needs no filter.
 void show_sender_button() {
     const ChatListRow* row = gui_current_row();
-    show_object(main_window().msg_search_sender, state.bar_shown && row && !row->is_user());
+    show_object(parts.sender_button, state.bar_shown && row && !row->is_user());
 }
 
 void gui_search_status() {
@@ -76,8 +87,8 @@ void show_bar(bool shown) {
     memberwin_close();
     show_sender_button();
     gui_search_status();
-    show_object(main_window().msg_search_group, shown);
-    main_window().chat_header->set(MUIA_ChatList_SearchToggle, shown);
+    show_object(parts.bar, shown);
+    parts.chat_header->set(MUIA_ChatList_SearchToggle, shown);
 }
 
 void focus_bar() {
@@ -85,7 +96,7 @@ void focus_bar() {
         return;
     if (!state.bar_shown)
         show_bar(true);
-    main_window().win_main->set(MUIA_Window_ActiveObject, &field());
+    gui_main_window()->set(MUIA_Window_ActiveObject, &field());
 }
 
 void toggle_bar() {
@@ -178,8 +189,13 @@ bool close_bar() {
     return was_shown;
 }
 
-void listen_to_bar() {
-    const MainWindow& window = main_window();
+void listen_to_bar(const MainWindow& window) {
+    parts = {.bar = window.msg_search_group,
+             .field = window.msg_search_field,
+             .sender_button = window.msg_search_sender,
+             .chat_header = window.chat_header,
+             .compose_pages = window.compose_pages,
+             .message_field = window.message_field};
     window.chat_header->on(MUIA_ChatList_SearchClicked, raises(RID_CHAT_SEARCH_TOGGLE));
     window.msg_search_field->on(MUIA_String_Acknowledge, raises(RID_CHAT_SEARCH_ENTER));
     window.msg_search_older->on(MUIA_Pressed, false, raises(RID_CHAT_SEARCH_OLDER));
@@ -194,7 +210,8 @@ void register_chat_search(Registry& app) {
     register_search_scope(app);
     register_member_picker(app);
     app.owns(state);
-    app.on_build(Rank::main_window_parts, listen_to_bar);
+    app.owns(parts);
+    on_main_window(app, listen_to_bar);
     app.on_id(RID_MENU_SEARCH_IN_CHAT, focus_bar);
     app.on_id(RID_CHAT_SEARCH_TOGGLE, toggle_bar);
     app.on_id(RID_CHAT_SEARCH_ENTER, show_older_hit);
@@ -206,7 +223,7 @@ void register_chat_search(Registry& app) {
     app.on_id(RID_MEMBER_PICKED, take_sender);
     app.on<ChatSearchHits>(take_hits);
     app.on_escape(Rank::escape_focused_search,
-                  [] { return main_window().win_main->active_object() == &field() && close_bar(); });
+                  [] { return gui_main_window()->active_object() == &field() && close_bar(); });
     app.on_escape(Rank::escape_chat_search, close_bar);
     app.on(chat_leaving, [](DialogIndex, DialogIndex) { gui_chat_search_close(); });
     app.on(chat_closed, gui_chat_search_close);
@@ -223,10 +240,10 @@ void gui_chat_search_close() {
     if (!state.bar_shown)
         return;
     // Typing goes on in the message field rather than nowhere, as the bar that had the keyboard goes.
-    const MainWindow& window = main_window();
-    const bool had_keyboard = window.win_main->active_object() == &field();
+    mui::Window* window = gui_main_window();
+    const bool had_keyboard = window->active_object() == &field();
     show_bar(false);
     field().set(MUIA_String_Contents, "");
-    if (had_keyboard && window.compose_pages->get(MUIA_Group_ActivePage) == 0)
-        window.win_main->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(window.message_field));
+    if (had_keyboard && parts.compose_pages->get(MUIA_Group_ActivePage) == 0)
+        window->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(parts.message_field));
 }

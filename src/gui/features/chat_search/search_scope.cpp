@@ -5,7 +5,7 @@
 #include "gui/draw/glyph_button.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/open_chat/open_chat.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/on_main_window.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "texts/chat_search.h"
 
@@ -14,6 +14,15 @@
 namespace {
 
 TopicSearch& topic_search = gui_topic_search();
+
+/// The main window's parts of a forum's search, from when it is built.
+struct {
+    TextEdit* field = nullptr;
+    GlyphButton* date_button = nullptr;
+    GlyphButton* sender_button = nullptr;
+    ChatList* results = nullptr;
+    ChatList* chat_list = nullptr;
+} parts;
 
 /// At least one word, and every word a tag; words are parted by blanks alone.
 bool is_hashtag_query(std::string_view text) {
@@ -32,7 +41,7 @@ bool is_hashtag_query(std::string_view text) {
 }
 
 std::string_view search_text() {
-    const TextEdit* field = main_window().topic_search_field;
+    const TextEdit* field = parts.field;
     return field ? field->text() : std::string_view{};
 }
 
@@ -40,6 +49,14 @@ std::string_view search_text() {
 
 void register_search_scope(Registry& app) {
     app.owns(topic_search);
+    app.owns(parts);
+    on_main_window(app, [](const MainWindow& window) {
+        parts = {.field = window.topic_search_field,
+                 .date_button = window.topic_buttons.date,
+                 .sender_button = window.topic_buttons.sender,
+                 .results = window.topic_list,
+                 .chat_list = window.chat_list};
+    });
     app.on(update_search_scope, gui_search_scope_update);
     app.on(apply_topics_search, gui_topics_search_apply);
 }
@@ -78,25 +95,24 @@ SearchScope search_scope_for(std::string_view text, SearchMode mode, const ChatL
 }
 
 void gui_search_scope_update(ChatList* chats) {
-    const MainWindow& window = main_window();
     const DialogIndex open = topics_forum_shown().value_or(gui_current_chat());
     const ChatListRow* chat = chats && open != no_dialog ? chats->call(MUIM_ChatList_FindById, open) : nullptr;
     const ChatListRow* sender = topic_search.sender ? &*topic_search.sender : nullptr;
     const SearchScope scope = search_scope_for(search_text(), topic_search.mode, sender, chat);
     topic_search.mode = scope.mode;
-    show_object(window.topic_buttons.date, scope.calendar_button);
-    show_object(window.topic_buttons.sender, scope.sender_button);
-    if (!window.topic_list)
+    show_object(parts.date_button, scope.calendar_button);
+    show_object(parts.sender_button, scope.sender_button);
+    if (!parts.results)
         return;
-    window.topic_list->set(MUIA_ChatList_ScopeCard, scope.card ? &*scope.card : nullptr);
-    window.topic_list->set(MUIA_ChatList_HideRows, scope.sender_only);
+    parts.results->set(MUIA_ChatList_ScopeCard, scope.card ? &*scope.card : nullptr);
+    parts.results->set(MUIA_ChatList_HideRows, scope.sender_only);
 }
 
 void gui_topics_search_apply() {
-    ChatList* results = main_window().topic_list;
+    ChatList* results = parts.results;
     if (!topic_search.active || !results)
         return;
-    gui_search_scope_update(main_window().chat_list);
+    gui_search_scope_update(parts.chat_list);
     results->set(MUIA_ChatList_Filter, search_text());
     results->call(MUIM_ChatList_AddSearchResults, nullptr, ResultPage::first);
     topics_search_page_wanted();

@@ -9,7 +9,7 @@
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/on_main_window.h"
 #include "gui/widgets/editor/panel_button.h"
 #include "texts/compose.h"
 #include "worker/protocol/chat_row.h"
@@ -30,6 +30,12 @@ struct ActionBar {
 
     bool operator==(const ActionBar&) const = default;
 } shown_bar;
+
+/// The main window's parts, from when it is built.
+struct {
+    PanelButton* button = nullptr;
+    mui::Group* compose_pages = nullptr;
+} parts;
 
 ActionBar bar_for_subchat(const ChatListRow& chat) {
     if (chat.has(RowFlag2::author_hidden))
@@ -83,10 +89,10 @@ void gui_compose_bar_mode() {
         const bool is_notice = bar.action == BarAction::explain_hidden_authors;
         const bool as_written = is_notice || bar.action == BarAction::open_source;
         const std::string text = as_written ? std::string(cat_text(bar.text)) : latin1_upper(cat_text(bar.text));
-        main_window().chat_action_button->set(MUIA_PanelButton_Text(text), MUIA_PanelButton_Inactive(is_notice),
-                                              MUIA_PanelButton_AltIcon(bar.offers_direct_messages));
+        parts.button->set(MUIA_PanelButton_Text(text), MUIA_PanelButton_Inactive(is_notice),
+                          MUIA_PanelButton_AltIcon(bar.offers_direct_messages));
     }
-    main_window().compose_pages->set(MUIA_Group_ActivePage, bar.action == BarAction::none ? 0 : 1);
+    parts.compose_pages->set(MUIA_Group_ActivePage, bar.action == BarAction::none ? 0 : 1);
 }
 
 void open_source_of(const ChatListRow& subchat) {
@@ -128,16 +134,18 @@ void open_direct_messages() {
         session.send(OpenDirectMessages{.channel = gui_current_chat()});
 }
 
-void connect_action_bar() {
-    main_window().chat_action_button->on(MUIA_PanelButton_Clicked, raises(RID_ACTION_BAR));
-    main_window().chat_action_button->on(MUIA_PanelButton_IconClicked, raises(RID_ACTION_BAR_ICON));
+void connect_action_bar(const MainWindow& window) {
+    parts = {.button = window.chat_action_button, .compose_pages = window.compose_pages};
+    parts.button->on(MUIA_PanelButton_Clicked, raises(RID_ACTION_BAR));
+    parts.button->on(MUIA_PanelButton_IconClicked, raises(RID_ACTION_BAR_ICON));
 }
 
 } // namespace
 
 void register_action_bar(Registry& app) {
     app.owns(shown_bar);
-    app.on_build(Rank::main_window_parts, connect_action_bar);
+    app.owns(parts);
+    on_main_window(app, connect_action_bar);
     app.on_after_input(Rank::compose_state, gui_compose_bar_mode);
     app.on_id(RID_ACTION_BAR, press_action_bar);
     app.on_id(RID_ACTION_BAR_ICON, open_direct_messages);

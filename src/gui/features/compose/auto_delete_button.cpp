@@ -10,10 +10,18 @@
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/open_chat/open_chat.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/on_main_window.h"
+#include "gui/session/shell/shell.h"
+
+namespace {
+
+/// The main window's, from when it is built.
+GlyphButton* shown_button = nullptr;
+
+} // namespace
 
 void gui_ttl_badge_update() {
-    GlyphButton* button = main_window().auto_delete_button;
+    GlyphButton* button = shown_button;
     if (!button)
         return;
     const ChatListRow* row = gui_chat_row(gui_current_chat());
@@ -31,7 +39,7 @@ void press_button() {
     if (!row)
         return;
     if (row->has(RowFlag2::can_change_info))
-        gui_chat_ttl_dialog(main_window().win_main, *row);
+        gui_chat_ttl_dialog(gui_main_window(), *row);
     else
         gui_ttl_notice_show(*row);
 }
@@ -39,8 +47,11 @@ void press_button() {
 } // namespace
 
 void register_auto_delete_button(Registry& app) {
-    app.on_build(Rank::main_window_parts,
-                 [] { main_window().auto_delete_button->on(MUIA_Pressed, false, raises(RID_AUTO_DELETE_BUTTON)); });
+    app.owns(shown_button);
+    on_main_window(app, [](const MainWindow& parts) {
+        shown_button = parts.auto_delete_button;
+        shown_button->on(MUIA_Pressed, false, raises(RID_AUTO_DELETE_BUTTON));
+    });
     app.on_id(RID_AUTO_DELETE_BUTTON, press_button);
     app.on(chat_opened, [](DialogIndex) { gui_ttl_badge_update(); });
     app.on(chat_closed, gui_ttl_badge_update);

@@ -8,7 +8,8 @@
 #include "gui/session/chats/chats.h"
 #include "gui/session/messages/messages.h"
 #include "gui/session/session.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/on_main_window.h"
+#include "gui/session/shell/shell.h"
 #include "texts/compose.h"
 #include "worker/protocol/chat_message.h"
 
@@ -21,14 +22,17 @@ using EditKind = ComposeState::Edit::Kind;
 /// Leaves room for the offset that goes before a quote.
 constexpr size_t longest_quote = input_size - 17;
 
+/// The main window's, from when it is built.
+PanelButton* edit_bar = nullptr;
+
 void show_bar(PanelKind kind, std::string_view title, std::string_view line) {
-    PanelButton* bar = main_window().edit_bar;
+    PanelButton* bar = edit_bar;
     bar->set(MUIA_PanelButton_Kind(kind), MUIA_PanelButton_Text(title), MUIA_PanelButton_SubText(line));
     show_object(bar, true);
 }
 
 void hide_unused_bar() {
-    show_object(main_window().edit_bar, composing.reply || composing.edit || composing.forward);
+    show_object(edit_bar, composing.reply || composing.edit || composing.forward);
 }
 
 std::string_view preview_of(const CVChatMsg& message) {
@@ -159,7 +163,7 @@ void gui_reply_unpark(DialogIndex chat) {
 void gui_edit_message_start(DialogIndex chat, const CVChatMsg& message) {
     const std::optional<std::string> text = gui_message_to_rich_text(message);
     if (!text)
-        return gui_notice(main_window().win_main, cat_text(Text::too_long_to_edit));
+        return gui_notice(gui_main_window(), cat_text(Text::too_long_to_edit));
     begin_edit(chat, message.id, EditKind::text, *text);
     note_mentions_of(message);
     show_bar(PanelKind::edit, cat_text(Text::edit_message), preview_of(message));
@@ -199,8 +203,11 @@ void gui_end_forward_mode() {
 }
 
 void register_compose_bars(Registry& app) {
-    app.on_build(Rank::main_window_parts,
-                 [] { main_window().edit_bar->on(MUIA_PanelButton_IconClicked, raises(RID_REPLY_BAR_CLOSE)); });
+    app.owns(edit_bar);
+    on_main_window(app, [](const MainWindow& parts) {
+        edit_bar = parts.edit_bar;
+        edit_bar->on(MUIA_PanelButton_IconClicked, raises(RID_REPLY_BAR_CLOSE));
+    });
     app.on_id(RID_REPLY_BAR_CLOSE, close_bar);
     app.on_escape(Rank::escape_compose_bar, close_bar);
     app.on(message_deleted, forget_deleted);

@@ -9,7 +9,8 @@
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/on_main_window.h"
+#include "gui/session/shell/shell.h"
 #include "gui/widgets/button_grid.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/compose.h"
@@ -40,6 +41,14 @@ struct {
 } state;
 
 BotKeyboardState& keyboard = state.keyboard;
+
+/// The main window's parts, from when it is built.
+struct {
+    ButtonGrid* buttons = nullptr;
+    GlyphButton* show = nullptr;
+    GlyphButton* hide = nullptr;
+    GlyphButton* emoji_button = nullptr;
+} parts;
 
 bool is_for_us(const CVChatMsg& message) {
     const std::optional<KeyboardBlock>& markup = message.keyboard;
@@ -93,8 +102,7 @@ void follow_messages() {
         change_keyboard(message);
     if (is_another || (message && message->keyboard != keyboard.markup)) {
         keyboard.markup = message ? message->keyboard : std::nullopt;
-        main_window().bot_keyboard->set(MUIA_ButtonGrid_Buttons,
-                                        keyboard.is(KeyboardKind::reply) ? &*keyboard.markup : nullptr);
+        parts.buttons->set(MUIA_ButtonGrid_Buttons, keyboard.is(KeyboardKind::reply) ? &*keyboard.markup : nullptr);
     }
 }
 
@@ -110,14 +118,13 @@ void update_placeholder() {
 }
 
 void update_controls() {
-    const MainWindow& window = main_window();
     const bool has_buttons = keyboard.is(KeyboardKind::reply);
     const bool panel = has_buttons && keyboard.shown;
     const bool can_hide = panel && !(keyboard.is_private_chat && keyboard.markup->flags.has(KeyboardFlag::persistent));
-    show_object(window.bot_keyboard, panel);
-    show_object(window.bot_keyboard_show, has_buttons && !panel);
-    show_object(window.bot_keyboard_hide, can_hide);
-    show_object(window.emoji_button, !can_hide && app_handles(RID_EMOJI_BUTTON) && txt_emoji_count() > 0);
+    show_object(parts.buttons, panel);
+    show_object(parts.show, has_buttons && !panel);
+    show_object(parts.hide, can_hide);
+    show_object(parts.emoji_button, !can_hide && app_handles(RID_EMOJI_BUTTON) && txt_emoji_count() > 0);
 }
 
 void update_forced_reply() {
@@ -157,7 +164,7 @@ void gui_bot_keyboard_toggle(bool show) {
 
 /// True when something was sent.
 bool press(const KeyboardButtonItem& button, int32_t reply) {
-    mui::Window* window = main_window().win_main;
+    mui::Window* window = gui_main_window();
     if (button.kind == ButtonKind::text)
         return session.send(SendText{.chat = keyboard.chat, .reply_to = reply, .text = std::string(button.label)});
     if (button.kind == ButtonKind::request_phone) {
@@ -176,7 +183,7 @@ bool press(const KeyboardButtonItem& button, int32_t reply) {
 }
 
 void press_keyboard_button() {
-    const int32_t index = main_window().bot_keyboard->get(MUIA_ButtonGrid_Pressed);
+    const int32_t index = parts.buttons->get(MUIA_ButtonGrid_Pressed);
     gui_send_options_flush();
     if (!keyboard.markup || index < 0 || index >= std::ssize(keyboard.markup->buttons))
         return;
@@ -192,11 +199,14 @@ void press_keyboard_button() {
         set_shown(false);
 }
 
-void connect_keyboard() {
-    const MainWindow& window = main_window();
-    window.bot_keyboard_show->on(MUIA_Pressed, false, raises(RID_BOT_KEYBOARD_SHOW));
-    window.bot_keyboard_hide->on(MUIA_Pressed, false, raises(RID_BOT_KEYBOARD_HIDE));
-    window.bot_keyboard->on(MUIA_ButtonGrid_Clicked, raises(RID_BOT_KEYBOARD_BUTTON));
+void connect_keyboard(const MainWindow& window) {
+    parts = {.buttons = window.bot_keyboard,
+             .show = window.bot_keyboard_show,
+             .hide = window.bot_keyboard_hide,
+             .emoji_button = window.emoji_button};
+    parts.show->on(MUIA_Pressed, false, raises(RID_BOT_KEYBOARD_SHOW));
+    parts.hide->on(MUIA_Pressed, false, raises(RID_BOT_KEYBOARD_HIDE));
+    parts.buttons->on(MUIA_ButtonGrid_Clicked, raises(RID_BOT_KEYBOARD_BUTTON));
 }
 
 } // namespace
@@ -221,7 +231,8 @@ void gui_bot_keyboard_answered(DialogIndex chat, int32_t keyboard_message) {
 
 void register_bot_keyboard(Registry& app) {
     app.owns(state);
-    app.on_build(Rank::main_window_parts, connect_keyboard);
+    app.owns(parts);
+    on_main_window(app, connect_keyboard);
     app.on_after_input(Rank::bot_keyboard, gui_bot_keyboard_update);
     app.on_id(RID_BOT_KEYBOARD_SHOW, [] { gui_bot_keyboard_toggle(true); });
     app.on_id(RID_BOT_KEYBOARD_HIDE, [] { gui_bot_keyboard_toggle(false); });

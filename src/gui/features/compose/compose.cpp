@@ -8,7 +8,7 @@
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/on_main_window.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "worker/protocol/chat_row.h"
@@ -29,6 +29,12 @@ struct {
     Duration sent{};
 } typing;
 
+/// The main window's parts, from when it is built.
+struct {
+    mui::Window* window = nullptr;
+    TextEdit* message_field = nullptr;
+} parts;
+
 void report_typing() {
     const ChatListRow* row = gui_current_row();
     if (composing.edit || !row || row->flags.has_any({RowFlag::saved_messages, RowFlag::broadcast}))
@@ -46,7 +52,8 @@ void input_typed() {
     report_typing();
 }
 
-void connect_input() {
+void connect_input(const MainWindow& window) {
+    parts = {.window = window.win_main, .message_field = window.message_field};
     TextEdit& input = input_line();
     // At once, not by the id: a send or another chat may be handled before that is.
     input.on(MUIA_TextEdit_Changed, [] { composing.draft_changed |= !composing.edit; });
@@ -57,11 +64,11 @@ void connect_input() {
 } // namespace
 
 TextEdit& input_line() {
-    return *main_window().message_field;
+    return *parts.message_field;
 }
 
 void focus_input_line() {
-    main_window().win_main->set(MUIA_Window_ActiveObject, &input_line());
+    parts.window->set(MUIA_Window_ActiveObject, &input_line());
 }
 
 bool gui_compose_has_content() {
@@ -85,7 +92,8 @@ void gui_note_mention(std::string_view user_id, std::string_view name) {
 void register_compose(Registry& app) {
     app.owns(composing);
     app.owns(typing);
-    app.on_build(Rank::main_window_parts, connect_input);
+    app.owns(parts);
+    on_main_window(app, connect_input);
     app.on(insert_emoji_code, gui_insert_emoji_code);
     app.on(message_to_rich_text, gui_message_to_rich_text);
     app.on_id(RID_INPUT_TYPED, input_typed);

@@ -10,7 +10,8 @@
 #include "gui/kit/external.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/on_main_window.h"
+#include "gui/session/shell/shell.h"
 #include "gui/widgets/editor/input_group.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/requesters/requesters.h"
@@ -39,6 +40,14 @@ struct {
     std::string menu_label;
 } state;
 
+/// The main window's parts, from when it is built.
+struct {
+    ChatList* suggestions = nullptr;
+    ChatList* info_list = nullptr; ///< The open group's members, when the info panel has them.
+    InputGroup* compose_bar = nullptr;
+    GlyphButton* bot_menu_button = nullptr;
+} parts;
+
 /// In a private chat the bot is the other side; a group or channel may have bots among its members.
 bool is_bot_chat(const ChatListRow& chat) {
     return chat.is_user() ? chat.has(RowFlag::bot) : !chat.has(RowFlag::broadcast);
@@ -65,7 +74,7 @@ bool name_matches(std::string_view name, std::string_view typed) {
 }
 
 ChatList& suggestion_list() {
-    return *main_window().mention_list;
+    return *parts.suggestions;
 }
 
 void add_suggestion(ChatListRow row) {
@@ -124,7 +133,7 @@ void offer_members(std::string_view text, size_t cursor) {
     const std::string_view typed = text.substr(start, cursor - start);
     suggestion_list().call(MUIM_ChatList_Clear);
     int32_t count = 0;
-    ChatList& members = *main_window().info_list;
+    ChatList& members = *parts.info_list;
     for (int32_t index = 0; count < most_suggestions; ++index) {
         const ChatListRow* member = members.call(MUIM_ChatList_GetByIndex, index);
         if (!member)
@@ -151,7 +160,7 @@ const BotCommandList* open_bots_commands() {
 
 /// A bot's private chat shows the "Menu" button once its commands are known to be there; they are asked for once.
 void update_bot_menu_button() {
-    GlyphButton* button = main_window().bot_menu_button;
+    GlyphButton* button = parts.bot_menu_button;
     if (!button)
         return;
     const ChatListRow* row = gui_current_row();
@@ -169,7 +178,7 @@ void update_bot_menu_button() {
     state.menu_shown = shown;
     state.menu_compact = compact;
     state.menu_label = label;
-    const mui::GroupChange change(*main_window().compose_bar);
+    const mui::GroupChange change(*parts.compose_bar);
     button->set(MUIA_GlyphButton_Text(label), MUIA_GlyphButton_State(compact), MUIA_ShowMe(shown));
 }
 
@@ -185,7 +194,7 @@ void offer_web_address(std::string_view address) {
     constexpr size_t longest_shown = 160;
     const std::string shown =
         address.size() > longest_shown ? std::string(address.substr(0, longest_shown)) + "..." : std::string(address);
-    if (Requester_Message(main_window().win_main, {}, app_title(), cat_text(Text::bot_menu_open_buttons),
+    if (Requester_Message(gui_main_window(), {}, app_title(), cat_text(Text::bot_menu_open_buttons),
                           cat_text(Text::bot_menu_mini_app), shown)
         == 1)
         open_url(address);
@@ -213,8 +222,12 @@ void press_bot_menu(bool released) {
     focus_input_line();
 }
 
-void connect_bot_menu() {
-    if (GlyphButton* button = main_window().bot_menu_button) {
+void connect_bot_menu(const MainWindow& window) {
+    parts = {.suggestions = window.mention_list,
+             .info_list = window.info_list,
+             .compose_bar = window.compose_bar,
+             .bot_menu_button = window.bot_menu_button};
+    if (GlyphButton* button = parts.bot_menu_button) {
         button->on(MUIA_Pressed, false, raises(RID_BOT_MENU_PRESSED));
         button->on(MUIA_GlyphButton_RightClicks, raises(RID_BOT_MENU_CHOICE));
     }
@@ -279,9 +292,10 @@ void complete_mention(const Suggestions& suggestions, PickedBy by) {
 
 void register_mentions(Registry& app) {
     app.owns(state);
+    app.owns(parts);
     app.on(compose_typed, gui_compose_autocomplete);
     app.on(suggestion_picked, complete_mention);
-    app.on_build(Rank::main_window_parts, connect_bot_menu);
+    on_main_window(app, connect_bot_menu);
     app.on_after_input(Rank::bot_keyboard, update_bot_menu_button);
     app.on_id(RID_BOT_MENU_PRESSED, [] { press_bot_menu(true); });
     app.on_id(RID_BOT_MENU_CHOICE, [] { press_bot_menu(false); });

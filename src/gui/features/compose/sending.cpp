@@ -11,7 +11,7 @@
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/on_main_window.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "texts/compose.h"
@@ -35,6 +35,7 @@ struct SentText {
 
 struct {
     SentText last_sent;
+    GlyphButton* send_button = nullptr; ///< The main window's, from when it is built.
 } state;
 
 std::string outgoing_text() {
@@ -109,7 +110,7 @@ void offer_send_options() {
     offer(!is_own && row->is_user() && !row->has(RowFlag::bot) && shows_status, Text::send_when_online,
           Icon::send_when_online, once_online);
 
-    const int32_t choice = items.empty() ? 0 : PopupMenu_Open(*main_window().send_button, items);
+    const int32_t choice = items.empty() ? 0 : PopupMenu_Open(*state.send_button, items);
     if (choice == scheduled) {
         schedule_requested(gui_current_chat(), is_own);
     } else if (choice != 0) {
@@ -126,21 +127,22 @@ void give_back_text(DialogIndex thread) {
     gui_draft_give_back(thread, sent.rich_text, std::move(sent.mentions));
 }
 
-void connect_send_button() {
-    input_line().on(MUIA_String_Acknowledge, raises(RID_SEND_MESSAGE));
+void connect_send_button(const MainWindow& parts) {
+    state.send_button = parts.send_button;
+    parts.message_field->on(MUIA_String_Acknowledge, raises(RID_SEND_MESSAGE));
     // The click took the keyboard from the input line, which keeps it for what is typed next.
-    main_window().send_button->on(MUIA_Pressed, false, [] {
+    state.send_button->on(MUIA_Pressed, false, [] {
         focus_input_line();
         app_return_id(RID_SEND_MESSAGE);
     });
-    main_window().send_button->on(MUIA_GlyphButton_RightClicks, raises(RID_SEND_OPTIONS));
+    state.send_button->on(MUIA_GlyphButton_RightClicks, raises(RID_SEND_OPTIONS));
 }
 
 } // namespace
 
 void register_sending(Registry& app) {
     app.owns(state);
-    app.on_build(Rank::main_window_parts, connect_send_button);
+    on_main_window(app, connect_send_button);
     app.on_id(RID_SEND_MESSAGE, gui_compose_send);
     app.on_id(RID_SEND_OPTIONS, offer_send_options);
     register_send_options(app);

@@ -11,7 +11,7 @@
 #include "gui/session/chats/chats.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/on_main_window.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "integration/shortcuts/shortcuts.h"
 #include "texts/compose.h"
@@ -60,6 +60,14 @@ struct {
     int32_t passes_to_wait = 0;
 } state;
 
+/// The main window's parts, from when it is built.
+struct {
+    TextEdit* message_field = nullptr;
+    mui::Group* compose_pages = nullptr;
+    PanelButton* edit_bar = nullptr;
+    ChatView* chat_view = nullptr;
+} parts;
+
 /// The send handler empties the input; a send that it refused leaves it, and the kept text waits no longer.
 constexpr int32_t passes_for_the_send = 3;
 
@@ -72,13 +80,12 @@ uint32_t fnv1a(std::string_view bytes) {
 
 /// Neither is possible while an edit runs or the input gives way to the action bar.
 bool is_refused(DialogIndex chat) {
-    const MainWindow& window = main_window();
-    return chat == no_dialog || !window.message_field || composing.edit || main_window_page() != RootPage::chats
-           || window.compose_pages->get(MUIA_Group_ActivePage) != 0;
+    return chat == no_dialog || !parts.message_field || composing.edit || main_window_page() != RootPage::chats
+           || parts.compose_pages->get(MUIA_Group_ActivePage) != 0;
 }
 
 void refresh_view_state() {
-    main_window().chat_view->set(MUIA_ChatView_Button2Shown, state.stashes.contains(gui_current_chat()));
+    parts.chat_view->set(MUIA_ChatView_Button2Shown, state.stashes.contains(gui_current_chat()));
 }
 
 std::optional<DraftStash> draftstash_capture(DialogIndex chat);
@@ -128,7 +135,7 @@ void draftstash_take_reply(DialogIndex chat, DraftStash& stash) {
         stash.forward = composing.forward;
     }
     if (has_reply || has_forward) {
-        const PanelButton& bar = *main_window().edit_bar;
+        const PanelButton& bar = *parts.edit_bar;
         stash.bar_kind = bar.get(MUIA_PanelButton_Kind);
         stash.bar_text = bar.get(MUIA_PanelButton_Text);
         stash.bar_line = bar.get(MUIA_PanelButton_SubText);
@@ -141,7 +148,7 @@ void gui_stash_hint_hide() {
     if (!std::exchange(state.hint_shown, false))
         return;
     // Another notice may have taken its place meanwhile.
-    ChatView& view = *main_window().chat_view;
+    ChatView& view = *parts.chat_view;
     if (time_now() - state.hint_time <= hint_seconds && view.get(MUIA_ChatView_Notice) == state.hint_text)
         view.set(MUIA_ChatView_Notice, std::string_view{});
 }
@@ -163,7 +170,7 @@ void gui_stash_hint_show() {
                               .action = gui_stash_hint_dismiss,
                               .milliseconds = hint_milliseconds});
     state.hint_shown = true;
-    state.hint_text = main_window().chat_view->get(MUIA_ChatView_Notice);
+    state.hint_text = parts.chat_view->get(MUIA_ChatView_Notice);
     state.hint_time = time_now();
     gui_prefs_store(hint_preference, std::to_string(shown + 1));
 }
@@ -356,6 +363,13 @@ void restore_kept() {
 
 void register_draft_stash(Registry& app) {
     app.owns(state);
+    app.owns(parts);
+    on_main_window(app, [](const MainWindow& window) {
+        parts = {.message_field = window.message_field,
+                 .compose_pages = window.compose_pages,
+                 .edit_bar = window.edit_bar,
+                 .chat_view = window.chat_view};
+    });
     app.on_id(RID_SENDFILE_STASH, stash_send_file_window);
     app.on(stash_send_wanted, gui_draft_stash_send);
     app.on(stash_swap_wanted, gui_draft_stash_swap);

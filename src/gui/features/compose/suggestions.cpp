@@ -7,7 +7,7 @@
 #include "gui/kit/window_kit.h"
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/on_main_window.h"
 
 #include <algorithm>
 
@@ -17,15 +17,23 @@ constexpr int32_t most_rows = 5;
 
 std::optional<Suggestions> shown;
 
+/// The main window's parts, from when it is built.
+struct {
+    mui::Window* window = nullptr;
+    mui::Group* chat_page = nullptr;
+    ChatList* list = nullptr;
+    ChatView* chat_view = nullptr;
+} parts;
+
 /// While the list is shown, Tab must reach the input too.
 void take_navigation_keys(bool take) {
     input_line().set(MUIA_TextEdit_NavMode, take);
-    main_window().win_main->set(MUIA_Window_DisableKeys, take ? MUIKEYF_GADGET_NEXT | MUIKEYF_GADGET_PREV : 0);
+    parts.window->set(MUIA_Window_DisableKeys, take ? MUIKEYF_GADGET_NEXT | MUIKEYF_GADGET_PREV : 0);
 }
 
 void select(int32_t row) {
     shown->selected = std::clamp(row, 0, shown->count - 1);
-    main_window().mention_list->set_quietly(MUIA_ChatList_ActiveChat, shown->selected);
+    parts.list->set_quietly(MUIA_ChatList_ActiveChat, shown->selected);
 }
 
 void pick(PickedBy by) {
@@ -36,7 +44,7 @@ void pick(PickedBy by) {
 void pick_clicked_row() {
     if (!shown)
         return;
-    select(main_window().mention_list->get(MUIA_ChatList_ActiveChat));
+    select(parts.list->get(MUIA_ChatList_ActiveChat));
     pick(PickedBy::enter);
 }
 
@@ -44,7 +52,7 @@ void edit_last_message() {
     const DialogIndex chat = gui_current_chat();
     if (chat == no_dialog || composing.edit || composing.reply)
         return;
-    if (const CVChatMsg* message = gui_msglist_lookup(chat, main_window().chat_view->call(MUIM_ChatView_LastEditable)))
+    if (const CVChatMsg* message = gui_msglist_lookup(chat, parts.chat_view->call(MUIM_ChatView_LastEditable)))
         gui_edit_message_start(chat, gui_copy_message_for_edit(chat, *message));
 }
 
@@ -65,9 +73,13 @@ bool close_on_escape() {
     return was_shown;
 }
 
-void connect_suggestions() {
-    input_line().on(MUIA_TextEdit_NavKey, raises(RID_INPUT_NAV_KEY));
-    main_window().mention_list->on(MUIA_ChatList_ActiveChat, raises(RID_MENTION_PICKED));
+void connect_suggestions(const MainWindow& window) {
+    parts = {.window = window.win_main,
+             .chat_page = window.chat_page,
+             .list = window.mention_list,
+             .chat_view = window.chat_view};
+    window.message_field->on(MUIA_TextEdit_NavKey, raises(RID_INPUT_NAV_KEY));
+    parts.list->on(MUIA_ChatList_ActiveChat, raises(RID_MENTION_PICKED));
 }
 
 } // namespace
@@ -77,8 +89,8 @@ void gui_show_suggestions(Suggestions suggestions) {
         return gui_close_chat_bar();
     const int32_t rows = std::min(suggestions.count, most_rows);
     if (!shown || rows != std::min(shown->count, most_rows)) {
-        const mui::GroupChange change(*main_window().chat_page);
-        main_window().mention_list->set(MUIA_ChatList_Rows(rows), MUIA_ShowMe(true));
+        const mui::GroupChange change(*parts.chat_page);
+        parts.list->set(MUIA_ChatList_Rows(rows), MUIA_ShowMe(true));
     }
     shown = suggestions;
     select(0);
@@ -89,7 +101,7 @@ void gui_close_chat_bar() {
     if (!shown)
         return;
     shown.reset();
-    show_object(main_window().mention_list, false);
+    show_object(parts.list, false);
     take_navigation_keys(false);
 }
 
@@ -99,7 +111,8 @@ std::optional<SuggestionMode> shown_suggestions() {
 
 void register_suggestions(Registry& app) {
     app.owns(shown);
-    app.on_build(Rank::main_window_parts, connect_suggestions);
+    app.owns(parts);
+    on_main_window(app, connect_suggestions);
     app.on_id(RID_INPUT_NAV_KEY, handle_nav_key);
     app.on_id(RID_MENTION_PICKED, pick_clicked_row);
     app.on_escape(Rank::escape_suggestions, close_on_escape);

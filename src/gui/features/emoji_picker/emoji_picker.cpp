@@ -8,7 +8,7 @@
 #include "gui/session/composing.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/on_main_window.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/windows/picker/picker.h"
 #include "gui/windows/picker/picker_data.h"
@@ -18,6 +18,13 @@
 namespace {
 
 constexpr int gap_above_button = 10;
+
+/// The main window's parts, from when it is built.
+struct {
+    mui::Window* window = nullptr;
+    GlyphButton* button = nullptr;
+    TextEdit* message_field = nullptr;
+} parts;
 
 /// Into the open chat, as the pending reply.
 bool send_sticker(const DocHandle& sticker) {
@@ -31,12 +38,11 @@ bool send_sticker(const DocHandle& sticker) {
 
 /// Above the emoji button, at the right of the window.
 void open_for_message() {
-    const MainWindow& window = main_window();
-    GlyphButton& button = *window.emoji_button;
+    GlyphButton& button = *parts.button;
     const Rect box = button.box().translated(button.window()->box().origin());
     const Point corner{box.right(), box.y - gap_above_button};
     PickerCallbacks callbacks{.emoji = [&](EmojiNumber emoji) {
-        gui_insert_emoji_code(*window.message_field, emoji);
+        gui_insert_emoji_code(*parts.message_field, emoji);
         return false;
     }};
     if (gui_current_chat() != no_dialog)
@@ -44,18 +50,20 @@ void open_for_message() {
     emojiwin_open(button, corner, callbacks);
     // A lock that closed the picker keeps the keyboard for its passcode field.
     if (!gui_is_locked())
-        window.win_main->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(window.message_field));
+        parts.window->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(parts.message_field));
 }
 
-void connect_button() {
-    main_window().emoji_button->on(MUIA_Pressed, false, raises(RID_EMOJI_BUTTON));
+void connect_button(const MainWindow& window) {
+    parts = {.window = window.win_main, .button = window.emoji_button, .message_field = window.message_field};
+    parts.button->on(MUIA_Pressed, false, raises(RID_EMOJI_BUTTON));
 }
 
 } // namespace
 
 void register_emoji_picker(Registry& app) {
     app.on_exit(Rank::any, emojiwin_free);
-    app.on_build(Rank::main_window_parts, connect_button);
+    app.owns(parts);
+    on_main_window(app, connect_button);
     app.on_id(RID_EMOJI_BUTTON, open_for_message);
     app.on<StickerSets>([](StickerSets& answer) { picker_take(answer); });
     app.on<StickerDocs>([](StickerDocs& answer) { picker_take(answer); });

@@ -5,7 +5,7 @@
 #include "gui/app/registry.h"
 #include "gui/features/files/files_state.h"
 #include "gui/kit/external.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/shell.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "picture/probe.h"
 #include "platform/system/paths.h"
@@ -38,7 +38,7 @@ bool is_plain_picture(std::string_view path, const std::optional<std::string>& e
 
 bool asked_to_open(RequesterCheck& check, std::string_view question) {
     const std::string_view title = cat_text(Text::program_name);
-    return Requester_Run(main_window().win_main, {}, title, cat_text(Text::open_file_buttons), question,
+    return Requester_Run(gui_main_window(), {}, title, cat_text(Text::open_file_buttons), question,
                          std::span(&check, check.label.empty() ? 0 : 1))
            == 1;
 }

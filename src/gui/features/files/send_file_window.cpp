@@ -16,7 +16,8 @@
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
 #include "gui/session/shared_hooks.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/on_main_window.h"
+#include "gui/session/shell/shell.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/key_capture.h"
@@ -42,6 +43,14 @@ enum class SendFileButton { add = 0, send = 1 };
 enum class AttachChoice { media = 121, file = 122, poll = 123, location = 206 };
 
 FilesState files;
+
+/// The main window's parts, from when it is built.
+struct {
+    TextEdit* message_field = nullptr;
+    GlyphButton* attach_button = nullptr;
+    ChatList* chat_header = nullptr;
+    mui::Area* mono_font_text = nullptr;
+} parts;
 
 ListPanel& file_list() {
     return *files.send_file_list;
@@ -118,7 +127,7 @@ void build_send_file_window() {
     auto caption =
         text_field(files.send_file_caption, caption_size, MUIA_TextEdit_Placeholder(cat_text(Text::add_a_caption)),
                    MUIA_TextEdit_PlaceholderWhileActive(true), MUIA_TextEdit_Rich(true),
-                   MUIA_TextEdit_CodeFont(main_window().mono_font_text), MUIA_TextEdit_MenuTexts(true),
+                   MUIA_TextEdit_CodeFont(parts.mono_font_text), MUIA_TextEdit_MenuTexts(true),
                    mui::when(MUIA_String_Acknowledge, raises(RID_SENDFILE_SEND)));
     if (app_handles(RID_CAPTION_CREATE_LINK))
         caption->on(MUIA_TextEdit_LinkRequest, raises(RID_CAPTION_CREATE_LINK));
@@ -285,7 +294,7 @@ void gui_sendfile_send() {
     gui_send_files(reply);
     if (!pending.for_welcome && gui_is_current_chat(chat)) {
         if (clear_source)
-            main_window().message_field->set(MUIA_String_Contents, std::string_view());
+            parts.message_field->set(MUIA_String_Contents, std::string_view());
         if (reply != 0)
             gui_reply_clear();
     }
@@ -321,7 +330,7 @@ void open_pasted_picture() {
 void choose_attachment() {
     if (gui_current_chat() == no_dialog)
         return;
-    GlyphButton& button = *main_window().attach_button;
+    GlyphButton& button = *parts.attach_button;
     std::vector<PopupMenuItem> entries = {
         menu_item(cat_text(Text::attach_photo_or_video), Icon::photo_or_video, AttachChoice::media),
         menu_item(cat_text(Text::attach_file), Icon::file, AttachChoice::file),
@@ -333,7 +342,7 @@ void choose_attachment() {
     const auto choice = static_cast<AttachChoice>(PopupMenu_Open(button, entries));
     // The button took the keyboard from the input; it goes back there, also for when the windows chosen here close.
     if (!gui_is_locked())
-        main_window().win_main->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(main_window().message_field));
+        gui_main_window()->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(parts.message_field));
     if (choice == AttachChoice::poll)
         return attach_poll_requested(gui_current_chat());
     if (choice == AttachChoice::location)
@@ -341,8 +350,8 @@ void choose_attachment() {
     if (choice != AttachChoice::media && choice != AttachChoice::file)
         return;
     const DialogIndex chat = gui_current_chat();
-    const std::vector<std::string> chosen = gui_pick_files_to_send(
-        main_window().win_main, choice == AttachChoice::media ? FileChoice::media : FileChoice::any);
+    const std::vector<std::string> chosen =
+        gui_pick_files_to_send(gui_main_window(), choice == AttachChoice::media ? FileChoice::media : FileChoice::any);
     if (!chosen.empty())
         gui_sendfile_window_open(chosen, chat, input_rich_text(),
                                  choice == AttachChoice::file ? SendAs::documents : SendAs::media);
@@ -353,7 +362,7 @@ void show_progress(SendProgress& progress) {
         script_upload_ended(progress.chat, progress.percent == transfer_done);
     if (!gui_is_current_chat(progress.chat))
         return;
-    ChatList* header = main_window().chat_header;
+    ChatList* header = parts.chat_header;
     if (!header)
         return;
     std::string text;
@@ -363,8 +372,11 @@ void show_progress(SendProgress& progress) {
     header->set(MUIA_ChatList_ActionText, text);
 }
 
-void listen_for_files() {
-    const MainWindow& window = main_window();
+void listen_for_files(const MainWindow& window) {
+    parts = {.message_field = window.message_field,
+             .attach_button = window.attach_button,
+             .chat_header = window.chat_header,
+             .mono_font_text = window.mono_font_text};
     for (mui::Area* target : {static_cast<mui::Area*>(window.chat_view), static_cast<mui::Area*>(window.message_field),
                               static_cast<mui::Area*>(window.chat_header)}) {
         if (target)
@@ -382,7 +394,8 @@ FilesState& files_state() {
 
 void register_send_file_window(Registry& app) {
     app.owns(files);
-    app.on_build(Rank::main_window_parts, listen_for_files);
+    app.owns(parts);
+    on_main_window(app, listen_for_files);
     app.on_id(RID_SENDFILE_BUTTONS, press_button);
     app.on_id(RID_SENDFILE_SEND, gui_sendfile_send);
     app.on(files_window_for, gui_sendfile_showing);

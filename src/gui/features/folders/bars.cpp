@@ -7,7 +7,7 @@
 #include "gui/features/folders/parts.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/shared_hooks.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/on_main_window.h"
 #include "gui/session/shell/shell.h"
 #include "platform/desktop/mui/timer.h"
 #include "texts/chats.h"
@@ -26,8 +26,18 @@ struct {
     mui::Timer next_count;
 } state;
 
+/// The main window's parts that the bars work on, from when it is built.
+struct {
+    FolderTabs* top_bar = nullptr;
+    FolderTabs* side_bar = nullptr;
+    GlyphButton* menu_button = nullptr;
+    ChatList* chat_list = nullptr;
+    mui::Menuitem* menu_folders_left = nullptr;
+    mui::Menuitem* menu_folders_top = nullptr;
+} parts;
+
 std::array<FolderTabs*, 2> both_bars() {
-    return {main_window().folder_bar_top, main_window().folder_bar_side};
+    return {parts.top_bar, parts.side_bar};
 }
 
 FolderTab tab_for(const ChatFolder& folder) {
@@ -71,9 +81,15 @@ void refresh_badges_soon() {
         refresh_folder_badges();
 }
 
-void build_bars() {
-    main_window().folder_bar_top->on(MUIA_FolderTabs_Tabs, raises(RID_FOLDER_TAB_TOP));
-    main_window().folder_bar_side->on(MUIA_FolderTabs_Tabs, raises(RID_FOLDER_TAB_LEFT));
+void build_bars(const MainWindow& window) {
+    parts = {.top_bar = window.folder_bar_top,
+             .side_bar = window.folder_bar_side,
+             .menu_button = window.menu_button,
+             .chat_list = window.chat_list,
+             .menu_folders_left = window.menu_folders_left,
+             .menu_folders_top = window.menu_folders_top};
+    parts.top_bar->on(MUIA_FolderTabs_Tabs, raises(RID_FOLDER_TAB_TOP));
+    parts.side_bar->on(MUIA_FolderTabs_Tabs, raises(RID_FOLDER_TAB_LEFT));
     gui_place_folder_bar();
 }
 
@@ -81,10 +97,11 @@ void build_bars() {
 
 void register_folder_bars(Registry& app) {
     app.owns(state);
-    app.on_build(Rank::main_window_parts, build_bars);
+    app.owns(parts);
+    on_main_window(app, build_bars);
     app.on(program_settings_applied, gui_place_folder_bar);
-    app.on_id(RID_FOLDER_TAB_TOP, [] { pick_tab(main_window().folder_bar_top->get(MUIA_FolderTabs_Tabs)); });
-    app.on_id(RID_FOLDER_TAB_LEFT, [] { pick_tab(main_window().folder_bar_side->get(MUIA_FolderTabs_Tabs)); });
+    app.on_id(RID_FOLDER_TAB_TOP, [] { pick_tab(parts.top_bar->get(MUIA_FolderTabs_Tabs)); });
+    app.on_id(RID_FOLDER_TAB_LEFT, [] { pick_tab(parts.side_bar->get(MUIA_FolderTabs_Tabs)); });
     app.on_id(RID_MENU_ARCHIVE, show_archive);
     app.on_id(RID_MENU_FOLDERS_LEFT, [] { choose_side(true); });
     app.on_id(RID_MENU_FOLDERS_TOP, [] { choose_side(false); });
@@ -95,10 +112,10 @@ void fill_folder_bars() {
     std::vector<FolderTab> tabs;
     for (const ChatFolder& folder : gui_folders().folders)
         tabs.push_back(tab_for(folder));
-    main_window().folder_bar_side->call(MUIM_FolderTabs_SetTabs, tabs);
+    parts.side_bar->call(MUIM_FolderTabs_SetTabs, tabs);
     for (FolderTab& tab : tabs)
         tab.icon = Icon::none;
-    main_window().folder_bar_top->call(MUIM_FolderTabs_SetTabs, tabs);
+    parts.top_bar->call(MUIM_FolderTabs_SetTabs, tabs);
 
     mark_selected_tab();
     gui_place_folder_bar();
@@ -106,22 +123,21 @@ void fill_folder_bars() {
 }
 
 void gui_place_folder_bar() {
-    const MainWindow& window = main_window();
     const bool on_left = gui_prefs_bool(side_setting);
-    gui_set_menu_check(window.menu_folders_left, on_left);
-    gui_set_menu_check(window.menu_folders_top, !on_left);
+    gui_set_menu_check(parts.menu_folders_left, on_left);
+    gui_set_menu_check(parts.menu_folders_top, !on_left);
 
     const bool has_folders = gui_folders().folders.size() > 1;
-    show_object(window.folder_bar_side, has_folders && on_left);
-    show_object(window.folder_bar_top, has_folders && !on_left);
+    show_object(parts.side_bar, has_folders && on_left);
+    show_object(parts.top_bar, has_folders && !on_left);
     // The bar on the left has a menu button of its own.
-    show_object(window.menu_button, !has_folders || !on_left);
+    show_object(parts.menu_button, !has_folders || !on_left);
 }
 
 void refresh_folder_badges() {
     state.badges_counted_at = GetUpTime();
     for (int32_t index = 0; const ChatFolder& folder : gui_folders().folders) {
-        const UnreadCount unread = main_window().chat_list->call(MUIM_ChatList_UnreadInFolder, &folder);
+        const UnreadCount unread = parts.chat_list->call(MUIM_ChatList_UnreadInFolder, &folder);
         for (FolderTabs* bar : both_bars())
             bar->call(MUIM_FolderTabs_SetBadge, index, unread.count, unread.muted);
         ++index;

@@ -14,7 +14,8 @@
 #include "gui/session/chats/chats.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/on_main_window.h"
+#include "gui/session/shell/shell.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/people.h"
@@ -43,11 +44,11 @@ struct {
 } state;
 
 ChatList& list() {
-    return *main_window().info_list;
+    return *info_parts().list;
 }
 
 mui::Window* over() {
-    return main_window().win_main;
+    return gui_main_window();
 }
 
 SubchatPeer subchat_of(const ChatListRow& row) {
@@ -70,7 +71,7 @@ void show_section(InfoSection section, TextId title, const Request& request) {
 
 void message(const ChatListRow& profile) {
     if (gui_is_current_chat(profile.id)) {
-        main_window().win_main->set(MUIA_Window_ActiveObject, main_window().message_field);
+        gui_main_window()->set(MUIA_Window_ActiveObject, info_parts().message_field);
         return;
     }
     session.send(OpenUser{.mode = OpenUserMode::chat, .user = std::string(profile.id_text.view())});
@@ -268,15 +269,15 @@ void run_action() {
         act(action, *profile);
 }
 
-void connect_actions() {
-    list().on(MUIA_ChatList_MemberAction, raises(RID_INFO_PANEL_ACTION));
+void connect_actions(const MainWindow& window) {
+    window.info_list->on(MUIA_ChatList_MemberAction, raises(RID_INFO_PANEL_ACTION));
 }
 
 } // namespace
 
 void register_info_actions(Registry& app) {
     app.owns(state);
-    app.on_build(Rank::main_window_parts, connect_actions);
+    on_main_window(app, connect_actions);
     app.on_id(RID_INFO_PANEL_ACTION, run_action);
     register_edit_contact(app);
     register_profile_results(app);

@@ -9,7 +9,6 @@
 #include "gui/session/messages/messages.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
-#include "gui/session/shell/main_window.h"
 #include "gui/session/shell/shell.h"
 #include "texts/chats.h"
 #include "worker/protocol/chat_info.h"
@@ -28,7 +27,7 @@ struct {
 } state;
 
 ChatList& list() {
-    return *main_window().info_list;
+    return *info_parts().list;
 }
 
 bool is_info_chat(DialogIndex chat) {
@@ -50,7 +49,7 @@ void take_profile(ChatInfo& answer) {
     if (!is_info_chat(chat))
         return;
     if (gui_is_current_chat(chat) && !profile->has(RowFlag::self) && !gui_list_is_active(chat))
-        main_window().chat_header->call(MUIM_ChatList_SetProfile, std::make_unique<ChatListRow>(*profile));
+        info_parts().chat_header->call(MUIM_ChatList_SetProfile, std::make_unique<ChatListRow>(*profile));
     list().call(MUIM_ChatList_SetProfile, std::move(profile));
 }
 
@@ -101,7 +100,7 @@ void finish_list(ProfileListDone& done) {
     if (is_info_chat(done.chat))
         list().call(MUIM_ChatList_SetProfileValue, total);
     if (gui_is_current_chat(done.chat) && total > 0)
-        main_window().chat_header->call(MUIM_ChatList_SetProfileValue, total);
+        info_parts().chat_header->call(MUIM_ChatList_SetProfileValue, total);
     if (total < 0) {
         state.subchats_pending = false;
         if (std::exchange(state.subchats_stale, false))
@@ -165,7 +164,7 @@ void take_online_count(OnlineCount& answer) {
     if (is_info_chat(answer.chat))
         list().call(MUIM_ChatList_SetOnlineCount, answer.online);
     if (gui_is_current_chat(answer.chat))
-        main_window().chat_header->call(MUIM_ChatList_SetOnlineCount, answer.online);
+        info_parts().chat_header->call(MUIM_ChatList_SetOnlineCount, answer.online);
 }
 
 void follow_muting(DialogIndex chat) {

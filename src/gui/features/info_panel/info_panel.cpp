@@ -9,7 +9,7 @@
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/option_bytes.h"
 #include "gui/session/session.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/on_main_window.h"
 #include "gui/session/shell/shell.h"
 #include "texts/chats.h"
 #include "worker/protocol/records/chat_info.h"
@@ -24,8 +24,10 @@ struct {
     bool wanted = true;              ///< The user's choice; the panel stands beside a chat or a profile only.
 } state;
 
+InfoParts parts;
+
 ChatList& list() {
-    return *main_window().info_list;
+    return *parts.list;
 }
 
 bool is_shown() {
@@ -35,12 +37,11 @@ bool is_shown() {
 /// With no chat open there is nothing to show, so the panel keeps the user's choice out of sight.
 void show_panel(bool shown) {
     state.wanted = shown;
-    const MainWindow& window = main_window();
     const bool has_contents = state.chat != no_dialog;
-    show_object(window.info_divider, shown && has_contents);
-    show_object(window.info_panel, shown && has_contents);
-    window.chat_header->set(MUIA_ChatList_InfoShown, shown);
-    gui_set_menu_check(window.menu_show_info, shown);
+    show_object(parts.divider, shown && has_contents);
+    show_object(parts.panel, shown && has_contents);
+    parts.chat_header->set(MUIA_ChatList_InfoShown, shown);
+    gui_set_menu_check(parts.menu_show_info, shown);
 }
 
 void empty_list() {
@@ -68,7 +69,7 @@ void show_profile(DialogIndex chat, std::optional<ProfileKind> kind) {
     info_overlay_closer();
 
     const bool can_go_back = kind == ProfileKind::user || kind == ProfileKind::chat;
-    main_window().info_header->set(MUIA_ChatList_Title(header_title()), MUIA_ChatList_BackButton(can_go_back));
+    parts.header->set(MUIA_ChatList_Title(header_title()), MUIA_ChatList_BackButton(can_go_back));
     list().set(MUIA_ChatList_BackButton(can_go_back), MUIA_ChatList_NoMediaCounts(info_shows_own_profile()),
                MUIA_ChatList_HighlightPeer(open_subchat_peer()));
     gui_info_reload();
@@ -100,7 +101,7 @@ void toggle_panel() {
 }
 
 void follow_menu() {
-    const bool wanted = main_window().menu_show_info->get(MUIA_Menuitem_Checked);
+    const bool wanted = parts.menu_show_info->get(MUIA_Menuitem_Checked);
     if (!wanted && state.other_profile)
         app_return_id(RID_INFO_PANEL_BACK);
     show_panel(wanted);
@@ -111,28 +112,36 @@ void open_clicked_link() {
 }
 
 bool close_search() {
-    const bool was_shown = main_window().info_search_group->get(MUIA_ShowMe);
+    const bool was_shown = parts.search_group->get(MUIA_ShowMe);
     gui_close_peer_search();
     return was_shown;
 }
 
 bool close_focused_search() {
-    return main_window().win_main->active_object() == main_window().info_search_field && close_search();
+    return gui_main_window()->active_object() == parts.search_field && close_search();
 }
 
 void toggle_search() {
-    const MainWindow& window = main_window();
-    if (window.info_search_group->get(MUIA_ShowMe)) {
+    if (parts.search_group->get(MUIA_ShowMe)) {
         gui_close_peer_search();
         return;
     }
-    show_object(window.info_search_group, true);
+    show_object(parts.search_group, true);
     list().set(MUIA_ChatList_SearchToggle, true);
-    window.win_main->set(MUIA_Window_ActiveObject, window.info_search_field);
+    gui_main_window()->set(MUIA_Window_ActiveObject, parts.search_field);
 }
 
-void build_panel() {
-    const MainWindow& window = main_window();
+void build_panel(const MainWindow& window) {
+    parts = {.divider = window.info_divider,
+             .panel = window.info_panel,
+             .header = window.info_header,
+             .search_group = window.info_search_group,
+             .search_field = window.info_search_field,
+             .list = window.info_list,
+             .chat_header = window.chat_header,
+             .chat_list = window.chat_list,
+             .message_field = window.message_field,
+             .menu_show_info = window.menu_show_info};
     for (ChatList* part : {window.chat_header, window.info_list, window.info_header})
         part->on(MUIA_ChatList_MenuClicked, raises(RID_INFO_PANEL_TOGGLE));
     for (ChatList* part : {window.info_list, window.info_header})
@@ -146,9 +155,14 @@ void build_panel() {
 
 } // namespace
 
+const InfoParts& info_parts() {
+    return parts;
+}
+
 void register_info_panel(Registry& app) {
     app.owns(state);
-    app.on_build(Rank::main_window_parts, build_panel);
+    app.owns(parts);
+    on_main_window(app, build_panel);
     app.on_id(RID_INFO_PANEL_TOGGLE, toggle_panel);
     app.on_id(RID_MENU_INFO_PANEL, follow_menu);
     app.on_id(RID_INFO_PANEL_BACK, go_back);
@@ -208,10 +222,9 @@ void gui_info_reload() {
 }
 
 void gui_close_peer_search() {
-    const MainWindow& window = main_window();
-    if (!window.info_search_group->get(MUIA_ShowMe))
+    if (!parts.search_group->get(MUIA_ShowMe))
         return;
-    show_object(window.info_search_group, false);
-    window.info_search_field->set(MUIA_String_Contents, "");
+    show_object(parts.search_group, false);
+    parts.search_field->set(MUIA_String_Contents, "");
     list().set(MUIA_ChatList_SearchToggle, false);
 }

@@ -10,7 +10,6 @@
 #include "gui/session/chats/chats.h"
 #include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
-#include "gui/session/shell/main_window.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "texts/people.h"
 #include "worker/protocol/chat_info.h"
@@ -97,7 +96,7 @@ void add_folder_entries(std::vector<PopupMenuItem>& menu, const ChatListRow& pro
     PopupMenuItem folders = menu_item(cat_text(Text::add_to_folder), Icon::add_to_folder, MoreChoice::folders);
     for (int32_t index = 0; const ChatFolder& folder : gui_folders().folders) {
         if (folder.id >= 0 && folders.submenu.size() < most_folder_entries) {
-            const bool inside = main_window().chat_list->call(MUIM_ChatList_InFolder, &folder, profile.id);
+            const bool inside = info_parts().chat_list->call(MUIM_ChatList_InFolder, &folder, profile.id);
             folders.submenu.push_back(menu_item(txt_to_plain(folder.title.view()), Icon::none,
                                                 to_underlying(MoreChoice::first_folder) + index,
                                                 PMF_CHECKABLE | (inside ? PMF_CHECKED : 0)));
@@ -152,7 +151,7 @@ void toggle_in_folder(const ChatListRow& profile, int32_t index) {
     const std::vector<ChatFolder>& folders = gui_folders().folders;
     if (index < 0 || index >= std::ssize(folders) || folders[index].id < 0)
         return;
-    const bool inside = main_window().chat_list->call(MUIM_ChatList_InFolder, &folders[index], profile.id);
+    const bool inside = info_parts().chat_list->call(MUIM_ChatList_InFolder, &folders[index], profile.id);
     gui_set_in_folder(index, profile.peer_key, !inside);
 }
 
@@ -162,7 +161,7 @@ void gui_info_more_menu(const ChatListRow& profile) {
     const std::vector<PopupMenuItem> menu = menu_for(profile);
     if (menu.empty())
         return;
-    const int32_t choice = PopupMenu_Open(*main_window().info_list, menu);
+    const int32_t choice = PopupMenu_Open(*info_parts().list, menu);
     switch (static_cast<MoreChoice>(choice)) {
     case MoreChoice::auto_delete:
         return info_auto_delete(profile);

@@ -5,6 +5,31 @@
 #include "gui/session/open_hooks.h"
 #include "worker/protocol/message_lists.h"
 
+class ChatList;
+class TextEdit;
+
+namespace mui {
+class Area;
+class Group;
+class Menuitem;
+} // namespace mui
+
+/// The main window's parts that the panel and its neighbours are made of, from when it is built.
+struct InfoParts {
+    mui::Area* divider = nullptr; ///< At the panel's left, hidden with it.
+    mui::Group* panel = nullptr;
+    ChatList* header = nullptr;
+    mui::Group* search_group = nullptr;
+    TextEdit* search_field = nullptr;
+    ChatList* list = nullptr;
+    ChatList* chat_header = nullptr; ///< Above the open chat, with its profile's counts.
+    ChatList* chat_list = nullptr;
+    TextEdit* message_field = nullptr;
+    mui::Menuitem* menu_show_info = nullptr;
+};
+
+const InfoParts& info_parts();
+
 void register_info_contents(Registry& app);
 void register_info_actions(Registry& app);
 void register_edit_contact(Registry& app);

@@ -5,13 +5,13 @@
 #include "gui/app/registry.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/features/info_panel/parts.h"
-#include "gui/features/members/members.h"
 #include "gui/kit/confirmations.h"
 #include "gui/session/chats/chats.h"
+#include "gui/session/group_hooks.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
 #include "gui/session/shared_hooks.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/shell.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/people.h"
 #include "worker/protocol/dialogs.h"
@@ -22,7 +22,7 @@
 namespace {
 
 ChatList& list() {
-    return *main_window().info_list;
+    return *info_parts().list;
 }
 
 /// Null unless the panel shows this chat.
@@ -57,7 +57,7 @@ void take_new_name(DialogIndex chat) {
         row->flags.set(RowFlag::contact);
         gui_row_changed(*row);
         if (gui_is_current_chat(chat))
-            gui_profile_row_update(*main_window().chat_header, chat);
+            gui_profile_row_update(*info_parts().chat_header, chat);
     }
     if (ChatListRow* profile = profile_of(chat)) {
         if (!name.empty())
@@ -87,7 +87,7 @@ void report_success(DialogIndex chat, ProfileAction action) {
         take_new_name(chat);
         break;
     case ProfileAction::report:
-        Requester_Message(main_window().win_main, {}, cat_text(Text::info_report), cat_text(Text::button_ok), "%s",
+        Requester_Message(gui_main_window(), {}, cat_text(Text::info_report), cat_text(Text::button_ok), "%s",
                           cat_text(Text::report_thanks));
         break;
     case ProfileAction::share_contact:
@@ -118,8 +118,8 @@ bool is_broadcast(DialogIndex chat) {
 void explain_failed_join(DialogIndex chat, std::string_view error) {
     const bool channel = is_broadcast(chat);
     if (contains(error, "CHANNELS_TOO_MUCH"))
-        Requester_Message(main_window().win_main, {}, cat_text(Text::too_many_communities), cat_text(Text::button_ok),
-                          "%s", cat_text(Text::leave_some_first));
+        Requester_Message(gui_main_window(), {}, cat_text(Text::too_many_communities), cat_text(Text::button_ok), "%s",
+                          cat_text(Text::leave_some_first));
     else if (contains(error, "INVITE_REQUEST_SENT"))
         gui_chatview_notice(cat_text(channel ? Text::request_sent_channel : Text::request_sent_group));
     else if (contains(error, "CHANNEL_PRIVATE") || contains(error, "CHANNEL_PUBLIC_GROUP_NA")
@@ -141,7 +141,7 @@ void report_failure(DialogIndex chat, ProfileAction action, std::string_view err
     const std::string text = contains(error, "PRIVACY")               ? std::string(cat_text(Text::privacy_no_groups))
                              : contains(error, "ALREADY_PARTICIPANT") ? std::string(cat_text(Text::already_member))
                                                                       : cat_format(Text::profile_action_failed, error);
-    gui_notice(main_window().win_main, text);
+    gui_notice(gui_main_window(), text);
 }
 
 void take_answer(const ProfileActionDone& answer) {

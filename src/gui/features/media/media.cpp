@@ -13,7 +13,8 @@
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/on_main_window.h"
+#include "gui/session/shell/shell.h"
 #include "gui/widgets/list_panel/list_panel.h"
 #include "picture/pixel_cache.h"
 #include "platform/desktop/mui/application.h"
@@ -21,6 +22,8 @@
 #include "texts/files.h"
 #include "worker/protocol/records/downloads.h"
 #include "worker/protocol/sending.h"
+
+#include <array>
 
 namespace {
 
@@ -34,8 +37,14 @@ struct {
     uint64_t keys_at_click = 0;
 } state;
 
+/// The main window's parts, from when it is built.
+struct {
+    ChatView* chat_view = nullptr;
+    std::array<ChatList*, 4> lists{}; ///< Those that show pictures.
+} parts;
+
 ChatView& view() {
-    return *main_window().chat_view;
+    return *parts.chat_view;
 }
 
 /// The view keeps the key of what was clicked until it is reset.
@@ -85,8 +94,7 @@ void take_peer_look(PeerLook& answer) {
 }
 
 void redraw_lists(const PictureRefresh& refresh) {
-    const MainWindow& window = main_window();
-    for (ChatList* list : {window.chat_list, window.info_list, window.chat_header, window.topic_list}) {
+    for (ChatList* list : parts.lists) {
         if (refresh.concerns(list))
             list->call(MUIM_ChatList_Redraw);
     }
@@ -102,7 +110,7 @@ void redraw_window_lists(const PictureRefresh& refresh) {
 }
 
 void redraw_view(const PictureRefresh& refresh) {
-    if (refresh.concerns(&view()))
+    if (refresh.concerns(parts.chat_view))
         view().call(MUIM_ChatView_UpdateRedraw);
 }
 
@@ -159,7 +167,7 @@ void follow_download(DownloadProgress& progress) {
         show_download(file, DownloadState::none);
         take_wish(file);
         if (progress.io_error != 0)
-            gui_tell_not_saved(main_window().win_main, cat_text(Text::download_not_saved),
+            gui_tell_not_saved(gui_main_window(), cat_text(Text::download_not_saved),
                                static_cast<IoError>(progress.io_error));
     } else {
         show_download(file, DownloadState::downloading, static_cast<uint8_t>(progress.percent));
@@ -168,7 +176,9 @@ void follow_download(DownloadProgress& progress) {
     }
 }
 
-void listen_to_view() {
+void listen_to_view(const MainWindow& window) {
+    parts = {.chat_view = window.chat_view,
+             .lists = {window.chat_list, window.info_list, window.chat_header, window.topic_list}};
     view().on(MUIA_ChatView_OpenMedia, raises(RID_CHATVIEW_MEDIA));
     view().on(MUIA_ChatView_PlayVoice, raises(RID_CHATVIEW_VOICE));
 }
@@ -177,7 +187,8 @@ void listen_to_view() {
 
 void register_media(Registry& app) {
     app.owns(state);
-    app.on_build(Rank::main_window_parts, listen_to_view);
+    app.owns(parts);
+    on_main_window(app, listen_to_view);
     app.on_id(RID_CHATVIEW_MEDIA, open_clicked_photo);
     app.on_id(RID_CHATVIEW_VOICE, use_clicked_file);
     app.on<AvatarReady>([](AvatarReady& avatar) { take_picture(PictureKind::avatar, avatar.key, avatar.path); });

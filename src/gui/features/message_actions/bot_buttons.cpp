@@ -6,8 +6,9 @@
 #include "gui/kit/external.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/shell.h"
 #include "gui/widgets/editor/text_edit.h"
+#include "platform/desktop/mui/window.h"
 #include "texts/message_actions.h"
 #include "texts/program.h"
 #include "worker/protocol/dialogs.h"
@@ -23,7 +24,7 @@ struct {
 /// A bot's label does not tell where its link leads, so the user is shown, unless it opens here.
 void offer_link(std::string_view link) {
     if (!link.empty() && !service_link_opener(link))
-        gui_offer_link(main_window().win_main, link);
+        gui_offer_link(gui_main_window(), link);
 }
 
 void call_back(const ActionTarget& target, std::string_view data) {
@@ -33,10 +34,10 @@ void call_back(const ActionTarget& target, std::string_view data) {
 }
 
 void put_into_input(std::string_view text) {
-    TextEdit& input = *main_window().message_field;
+    TextEdit& input = *action_parts().message_field;
     input.set(MUIA_TextEdit_KeepStyles(true), MUIA_String_Contents(text));
     input.set(MUIA_String_BufferPos, static_cast<int32_t>(text.size()));
-    main_window().win_main->set(MUIA_Window_ActiveObject, &input);
+    gui_main_window()->set(MUIA_Window_ActiveObject, &input);
 }
 
 void press(const ActionTarget& target) {
@@ -66,7 +67,7 @@ void press(const ActionTarget& target) {
             return put_into_input(button.data);
         [[fallthrough]];
     default:
-        return gui_notice(main_window().win_main, cat_text(Text::bot_button_unsupported));
+        return gui_notice(gui_main_window(), cat_text(Text::bot_button_unsupported));
     }
 }
 
@@ -79,7 +80,7 @@ void show_answer(BotAnswer& answer) {
         if (answer.address)
             offer_link(*answer.address);
     } else if (answer.as_alert) {
-        gui_notice(main_window().win_main, answer.text);
+        gui_notice(gui_main_window(), answer.text);
     } else {
         gui_chatview_notice(answer.text);
     }

@@ -8,8 +8,9 @@
 #include "gui/session/messages/messages.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/shell.h"
 #include "gui/widgets/requesters/requesters.h"
+#include "platform/desktop/mui/group.h"
 #include "texts/message_actions.h"
 #include "worker/protocol/records/deleting.h"
 #include "worker/protocol/records/opening.h"
@@ -24,7 +25,7 @@ constexpr std::string_view default_reaction = "👍";
 
 /// Empty unless the user has selected something inside this message.
 QuoteRange selection_in(const CVChatMsg& message) {
-    const ChatView& view = *main_window().chat_view;
+    const ChatView& view = *action_parts().chat_view;
     const int32_t start = view.get(MUIA_ChatView_SelStart);
     const int32_t end = view.get(MUIA_ChatView_SelEnd);
     if (view.get(MUIA_ChatView_SelMsgId) != message.id || start < 0 || start >= end || end > std::ssize(message.text))
@@ -39,7 +40,7 @@ std::string selected_text(const CVChatMsg& message) {
 
 /// Where a button (such as "Mute notifications") stands instead of the input, nothing can be written to reply.
 bool input_is_shown() {
-    return main_window().compose_pages->get(MUIA_Group_ActivePage) == 0;
+    return action_parts().compose_pages->get(MUIA_Group_ActivePage) == 0;
 }
 
 void reply(const ActionTarget& target) {
@@ -47,7 +48,7 @@ void reply(const ActionTarget& target) {
         return;
     if (txt_utf16_length(selected_text(target.message)) <= longest_quote_units)
         return reply_wanted(target.chat, target.message, selection_in(target.message));
-    Requester_Message(main_window().win_main, {}, cat_text(Text::quote_too_long_title), cat_text(Text::button_ok), "%s",
+    Requester_Message(gui_main_window(), {}, cat_text(Text::quote_too_long_title), cat_text(Text::button_ok), "%s",
                       cat_text(Text::quote_too_long));
 }
 
@@ -56,7 +57,7 @@ void edit(const ActionTarget& target) {
 }
 
 void remove_message(const ActionTarget& target) {
-    const auto choice = gui_confirm_delete_messages(main_window().win_main, gui_chat_row(target.chat),
+    const auto choice = gui_confirm_delete_messages(gui_main_window(), gui_chat_row(target.chat),
                                                     Revocable{target.message.is_outgoing()}, 1);
     if (choice)
         session.send(DeleteMessage{
@@ -69,7 +70,7 @@ void copy_text(const ActionTarget& target) {
 }
 
 void copy_offered_text() {
-    gui_copy_message_text(main_window().chat_view->get(MUIA_ChatView_LinkCopy));
+    gui_copy_message_text(action_parts().chat_view->get(MUIA_ChatView_LinkCopy));
 }
 
 /// Choosing one's own reaction again takes it back.

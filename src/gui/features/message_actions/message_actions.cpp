@@ -3,7 +3,7 @@
 #include "gui/features/message_actions/parts.h"
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/on_main_window.h"
 
 namespace {
 
@@ -13,9 +13,10 @@ struct Handler {
 };
 
 std::map<ChatViewAction, Handler> handlers;
+ActionParts parts;
 
 ChatView& view() {
-    return *main_window().chat_view;
+    return *parts.chat_view;
 }
 
 bool has_handler(ChatViewAction action) {
@@ -30,12 +31,18 @@ void carry_out_action() {
         handler->second.run();
 }
 
-void connect_view() {
+void connect_view(const MainWindow& window) {
+    parts = {
+        .chat_view = window.chat_view, .message_field = window.message_field, .compose_pages = window.compose_pages};
     view().set(MUIA_ChatView_ActionTest, has_handler);
     view().on(MUIA_ChatView_Action, raises(RID_CHAT_VIEW_ACTION));
 }
 
 } // namespace
+
+const ActionParts& action_parts() {
+    return parts;
+}
 
 void on_view_action(ChatViewAction action, std::function<void()> handler, std::function<bool()> offered) {
     const bool is_first = handlers.emplace(action, Handler{std::move(handler), std::move(offered)}).second;
@@ -57,7 +64,8 @@ void on_message_action(ChatViewAction action, std::function<void(const ActionTar
 
 void register_message_actions(Registry& app) {
     app.owns(handlers);
-    app.on_build(Rank::main_window_parts, connect_view);
+    app.owns(parts);
+    on_main_window(app, connect_view);
     app.on_id(RID_CHAT_VIEW_ACTION, carry_out_action);
 
     register_everyday_actions();

@@ -6,7 +6,7 @@
 #include "gui/kit/external.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/shell.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/message_actions.h"
 #include "texts/program.h"
@@ -31,7 +31,7 @@ struct {
 } state;
 
 void show_failure(std::string_view title, std::string_view button, std::string_view text) {
-    Requester_Message(main_window().win_main, {}, title, button, "%s", text);
+    Requester_Message(gui_main_window(), {}, title, button, "%s", text);
 }
 
 void option_failed(PollOptionFailed& answer) {
@@ -94,7 +94,7 @@ void take_bot_app(BotApp& answer) {
         return;
     state.app_request = no_dialog;
     const std::string& address = answer.address;
-    mui::Window* window = main_window().win_main;
+    mui::Window* window = gui_main_window();
     if (answer.rc != 0 || address.empty()) {
         Requester_Message(window, {}, cat_text(Text::program_name), cat_text(Text::button_ok), "%s",
                           cat_format(Text::action_failed, answer.error));

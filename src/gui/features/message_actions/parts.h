@@ -2,6 +2,21 @@
 
 #include "gui/features/message_actions/message_actions.h"
 
+class TextEdit;
+
+namespace mui {
+class Group;
+} // namespace mui
+
+/// The main window's parts that the actions work on, from when it is built.
+struct ActionParts {
+    ChatView* chat_view = nullptr;
+    TextEdit* message_field = nullptr;
+    mui::Group* compose_pages = nullptr; ///< Page 0 while the input is shown.
+};
+
+const ActionParts& action_parts();
+
 void register_everyday_actions();
 void register_pin_actions();
 void register_poll_actions();

@@ -5,7 +5,7 @@
 #include "gui/kit/confirmations.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/session.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/shell.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/message_actions.h"
 #include "worker/protocol/chat_row.h"
@@ -33,7 +33,7 @@ PinChoices choices_for(const ChatListRow* chat) {
 }
 
 void toggle_pin(const ActionTarget& target) {
-    mui::Window* window = main_window().win_main;
+    mui::Window* window = gui_main_window();
     if (target.message.flags.has(MessageFlag::pinned)) {
         if (gui_confirm_unpin(window))
             session.send(PinMessage{.chat = target.chat, .message = target.message.id, .change = PinChange::unpin});

@@ -1,7 +1,7 @@
 #include "gui/features/message_actions/parts.h"
 #include "gui/session/composing.h"
 #include "gui/session/session.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/shell.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/message_actions.h"
 #include "worker/protocol/records/polls.h"
@@ -16,7 +16,7 @@ void on_poll_action(ChatViewAction action, void (*handler)(const ActionTarget&, 
 }
 
 void vote(const ActionTarget& target, const PollBlock& poll) {
-    uint32_t chosen = main_window().chat_view->get(MUIA_ChatView_PollChoice);
+    uint32_t chosen = action_parts().chat_view->get(MUIA_ChatView_PollChoice);
     std::vector<Bytes> options;
     for (const PollAnswerEntry& answer : poll.answers) {
         if (chosen & 1)
@@ -32,7 +32,7 @@ void retract_vote(const ActionTarget& target, const PollBlock&) {
 }
 
 void stop(const ActionTarget& target, const PollBlock& poll) {
-    const int answer = Requester_Message(main_window().win_main, {}, cat_text(Text::stop_poll),
+    const int answer = Requester_Message(gui_main_window(), {}, cat_text(Text::stop_poll),
                                          cat_text(Text::stop_poll_buttons), "%s", cat_text(Text::stop_poll_question));
     if (answer == 1)
         session.send(ClosePoll{.chat = target.chat, .message = target.message.id, .poll = poll});

@@ -14,7 +14,7 @@
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
 #include "gui/session/shared_hooks.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/on_main_window.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/popups/popup_strip.h"
@@ -122,7 +122,7 @@ void open_share_strip(const ActionTarget& target) {
         entries.push_back(
             {row->peer_key, saved ? std::string(cat_text(Text::side_menu_saved_messages)) : row->title.str(), saved});
     }
-    ChatView& view = *main_window().chat_view;
+    ChatView& view = *action_parts().chat_view;
     const int32_t chosen = PopupMenu_OpenStrip(view, entries, view.get(MUIA_ChatView_PopupPos));
     if (chosen > 0)
         forward_to(target, *rows[static_cast<size_t>(chosen - 1)]);
@@ -203,7 +203,7 @@ void open_date_menu(const ActionTarget& target) {
     if (!is_protected && reminder_wanted)
         entries.push_back(menu_item(cat_text(Text::date_menu_reminder), Icon::reminder, DateEntry::reminder));
     const std::string date = meta_date_time_long(at);
-    switch (static_cast<DateEntry>(PopupMenu_Open(*main_window().chat_view, entries))) {
+    switch (static_cast<DateEntry>(PopupMenu_Open(*action_parts().chat_view, entries))) {
     case DateEntry::copy:
         TextEdit_ClipWriteText(date);
         gui_chatview_notice(cat_text(Text::date_copied));
@@ -222,8 +222,8 @@ void open_date_menu(const ActionTarget& target) {
     }
 }
 
-void connect_view() {
-    main_window().chat_view->set(MUIA_ChatView_LinkLabelHook, gui_message_link_label);
+void connect_view(const MainWindow& window) {
+    window.chat_view->set(MUIA_ChatView_LinkLabelHook, gui_message_link_label);
 }
 
 } // namespace
@@ -242,7 +242,7 @@ void press_share_button(const ActionTarget& target, PostButton button) {
 void register_share_actions(Registry& app) {
     app.owns(state);
     app.on(top_peers_forgotten, gui_top_peers_forget);
-    app.on_build(Rank::main_window_parts, connect_view);
+    on_main_window(app, connect_view);
     app.on<TopPeersArrived>(take_top_peers);
     on_message_action(ChatViewAction::forward, forward);
     on_message_action(ChatViewAction::copy_message_link, copy_message_link);

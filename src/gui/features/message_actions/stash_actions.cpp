@@ -3,7 +3,6 @@
 #include "gui/features/message_actions/parts.h"
 #include "gui/session/composing.h"
 #include "gui/session/open_chat/open_chat.h"
-#include "gui/session/shell/main_window.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "texts/message_actions.h"
 #include "worker/protocol/chat_row.h"
@@ -24,7 +23,7 @@ void open_stash_menu() {
         entries.push_back(menu_item(cat_text(own_chat ? Text::stash_set_reminder : Text::stash_schedule),
                                     Icon::schedule, StashEntry::schedule));
     entries.push_back(menu_item(cat_text(Text::stash_send), Icon::send_now, StashEntry::send));
-    ChatView& view = *main_window().chat_view;
+    ChatView& view = *action_parts().chat_view;
     switch (static_cast<StashEntry>(PopupMenu_OpenAbove(view, entries, view.get(MUIA_ChatView_MenuPosition)))) {
     case StashEntry::remove:
         return stash_drop_wanted();

@@ -8,7 +8,6 @@
 #include "gui/session/chats/chats.h"
 #include "gui/session/messages/messages.h"
 #include "gui/session/shared_hooks.h"
-#include "gui/session/shell/main_window.h"
 #include "gui/session/shell/shell.h"
 #include "integration/audio/notification_sound.h"
 #include "integration/notifications/desktop_notifications.h"
@@ -100,7 +99,7 @@ void announce(DialogIndex chat, const CVChatMsg& message, Seen seen) {
     if (seen == Seen::yes || !row || row->has(RowFlag::saved_messages) || row->is_muted(time_now()))
         return;
     Announcement announcement{.chat = chat, .sound = gui_prefs_bool("sound")};
-    if (notification_shower && gui_prefs_bool("notify") && !is_active(main_window().win_main))
+    if (notification_shower && gui_prefs_bool("notify") && !is_active(gui_main_window()))
         announcement.notification = notification_for(*row, message);
     if (announcement.sound || announcement.notification)
         state.waiting.push_back(std::move(announcement));

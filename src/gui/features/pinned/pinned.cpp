@@ -6,7 +6,7 @@
 #include "gui/session/messages/messages.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/on_main_window.h"
 #include "texts/chats.h"
 #include "worker/protocol/records/pinned.h"
 
@@ -23,11 +23,12 @@ struct {
     bool page_pending = false;
     std::map<DialogIndex, NewestPinned> newest;
     std::pair<DialogIndex, int32_t> closed_at{no_dialog, 0}; ///< The chat, and its newest pinned message then.
+    ChatView* chat_view = nullptr;                           ///< The main window's, from when it is built.
 } state;
 
 void gui_update_pinned_bar() {
     const PinnedState& pinned = state.pinned;
-    ChatView& view = *main_window().chat_view;
+    ChatView& view = *state.chat_view;
     if (pinned.messages.empty() || state.closed_at == std::pair(gui_current_chat(), pinned.messages.front().id)) {
         view.set(MUIA_ChatView_PinnedBar, false);
         return;
@@ -75,7 +76,7 @@ void take_page_of_open_chat(const SearchResultList& page, int32_t offset) {
     pinned.add_page(page);
     remember_newest(gui_current_chat(), pinned);
     if (gui_apply_pinned_ids(gui_current_chat(), pinned))
-        main_window().chat_view->call(MUIM_ChatView_Relayout);
+        state.chat_view->call(MUIM_ChatView_Relayout);
     gui_pick_current_pinned();
     gui_update_pinned_bar();
     pinned_page_arrived(first_new);
@@ -121,6 +122,7 @@ void flag_loaded_messages(DialogIndex chat) {
 
 void register_pinned(Registry& app) {
     app.owns(state);
+    on_main_window(app, [](const MainWindow& parts) { state.chat_view = parts.chat_view; });
     app.on<PinnedPage>(take_page);
     app.on(chat_opened, start_with);
     app.on(chat_closed, [] { start_with(no_dialog); });

@@ -9,7 +9,7 @@
 #include "gui/session/group_hooks.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/open_hooks.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/shell.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/colors/color_window.h"
 #include "gui/windows/crop/photo_window.h"
@@ -37,7 +37,7 @@ void take_photo_set(const PhotoSet& answer) {
         if (!answer.error.empty())
             text += "\n" + answer.error;
         const FixedText<160> shown(text);
-        Requester_Message(main_window().win_main, {}, cat_text(Text::photo_title), cat_text(Text::ok_button), "%s",
+        Requester_Message(gui_main_window(), {}, cat_text(Text::photo_title), cat_text(Text::ok_button), "%s",
                           shown.view());
     }
     if (answer.target >= 0)

@@ -8,7 +8,7 @@
 #include "gui/kit/window_kit.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/on_main_window.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "texts/reactions.h"
 #include "worker/protocol/records/opening.h"
@@ -25,6 +25,14 @@ constexpr size_t longest_entry_text = 127;
 enum class ListMenu { delete_reaction = 1 };
 
 ReactionsState& state = reactions();
+
+/// The info panel's parts, in which the list takes the place of the members, from when the main window is built.
+struct {
+    mui::Group* panel = nullptr;
+    ChatList* header = nullptr;
+    mui::Group* info_list_group = nullptr;
+    mui::Group* media_group = nullptr;
+} parts;
 
 ListPanel& list() {
     return *state.list;
@@ -236,23 +244,26 @@ bool close_overlay() {
     if (!state.list_open)
         return false;
     reactwin_close_list();
-    const MainWindow& window = main_window();
-    show_object(window.info_list_group, true);
+    show_object(parts.info_list_group, true);
     show_object(state.list_group, false);
-    window.info_header->set(MUIA_ChatList_Title(""), MUIA_ChatList_BackButton(false));
-    show_object(window.info_header, state.header_was_shown);
+    parts.header->set(MUIA_ChatList_Title(""), MUIA_ChatList_BackButton(false));
+    show_object(parts.header, state.header_was_shown);
     return true;
 }
 
-void build_list() {
+void build_list(const MainWindow& window) {
+    parts = {.panel = window.info_panel,
+             .header = window.info_header,
+             .info_list_group = window.info_list_group,
+             .media_group = window.media_group};
     auto row = list_row(state.list, MUIA_ListPanel_Compact(true),
                         mui::when(MUIA_ListPanel_EventCount, [] { reactions_post(ReactAction::list_click); }),
                         mui::when(MUIA_ListPanel_NeedMore, true, [] { reactions_post(ReactAction::list_more); }));
     state.list_group = row.get();
     row->set(MUIA_ShowMe, false);
-    main_window().info_panel->add(std::move(row));
+    parts.panel->add(std::move(row));
     // Back from the list, beside what the info panel itself does then.
-    main_window().info_header->on(MUIA_ChatList_BackClicked, [] { close_overlay(); });
+    parts.header->on(MUIA_ChatList_BackClicked, [] { close_overlay(); });
 }
 
 } // namespace
@@ -285,16 +296,15 @@ bool reactwin_open_list() {
 }
 
 void reactions_list_shown() {
-    const MainWindow& window = main_window();
-    state.header_was_shown = window.info_header->get(MUIA_ShowMe);
-    window.info_header->set(MUIA_ChatList_Title(cat_text(Text::reactions_title)), MUIA_ChatList_BackButton(true));
+    state.header_was_shown = parts.header->get(MUIA_ShowMe);
+    parts.header->set(MUIA_ChatList_Title(cat_text(Text::reactions_title)), MUIA_ChatList_BackButton(true));
     // What comes is shown before what goes, so that the panel never has nothing that may grow, which would shrink
     // the window.
-    show_object(window.info_header, true);
+    show_object(parts.header, true);
     show_object(state.list_group, true);
-    show_object(window.info_list_group, false);
-    show_object(window.media_group, false);
-    if (!window.info_panel->get(MUIA_ShowMe))
+    show_object(parts.info_list_group, false);
+    show_object(parts.media_group, false);
+    if (!parts.panel->get(MUIA_ShowMe))
         app_return_id(RID_INFO_PANEL_TOGGLE);
 }
 
@@ -365,7 +375,8 @@ const ListPanel* gui_reactions_list() {
 }
 
 void register_reaction_list(Registry& app) {
-    app.on_build(Rank::main_window_parts, build_list);
+    app.owns(parts);
+    on_main_window(app, build_list);
     app.on<ReactorsPage>(take_page);
     app.on(chat_opened, [](DialogIndex) { close_overlay(); });
     app.on(chat_closed, [] {

@@ -4,7 +4,7 @@
 #include "gui/kit/window_kit.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/shell.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/kit.h"
 #include "texts/reactions.h"
@@ -388,12 +388,12 @@ void reactwin_close_member() {
 void reactwin_read_prompt() {
     const std::string title(state.chat_title.view());
     const int answer =
-        Requester_Message(main_window().win_main, {}, cat_text(Text::show_read_date_title),
+        Requester_Message(gui_main_window(), {}, cat_text(Text::show_read_date_title),
                           cat_text(Text::show_read_date_buttons), cat_text(Text::show_read_date_text), title, title);
     if (answer == 1)
         session.send(ShowReadTimes{});
     else if (answer == 2)
-        Requester_Message(main_window().win_main, {}, cat_text(Text::show_read_date_title), cat_text(Text::done_button),
+        Requester_Message(gui_main_window(), {}, cat_text(Text::show_read_date_title), cat_text(Text::done_button),
                           cat_text(Text::not_available_yet));
 }
 

@@ -9,7 +9,7 @@
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/on_main_window.h"
 #include "gui/session/shell/shell.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
@@ -26,6 +26,10 @@ struct {
     DialogIndex reminder_source = no_dialog;
     int32_t reminder_message = 0;
     DialogIndex saved_messages = no_dialog; ///< Of the latest reminder, for the link of its notice.
+
+    // The main window's parts, from when it is built.
+    GlyphButton* schedule_button = nullptr;
+    ChatView* chat_view = nullptr;
 } state;
 
 /// Whether what the date was chosen for still waits to be sent into `chat`: the user may have gone to another chat,
@@ -89,7 +93,7 @@ void set_reminder(DialogIndex saved_messages, DialogIndex chat, int32_t message,
 
 void show_count(DialogIndex chat, int32_t count) {
     if (gui_is_current_chat(chat))
-        show_object(main_window().schedule_button, count > 0);
+        show_object(state.schedule_button, count > 0);
 }
 
 void open_current_list() {
@@ -107,14 +111,16 @@ void calendar_at_action_day() {
     const ChatListRow* row = gui_current_row();
     if (!row)
         return;
-    const auto day = static_cast<UnixTime>(main_window().chat_view->get(MUIA_ChatView_ActionMsgId));
+    const auto day = static_cast<UnixTime>(state.chat_view->get(MUIA_ChatView_ActionMsgId));
     const HistoryDates dates = gui_history_dates();
     const bool clearable = row->is_user() && !row->flags.has_any({RowFlag::bot, RowFlag::thread_view});
     open_calendar(row->id, day, dates.earliest, dates.latest, clearable);
 }
 
-void connect_button() {
-    main_window().schedule_button->on(MUIA_Pressed, false, raises(RID_SCHEDULED_BUTTON));
+void connect_button(const MainWindow& parts) {
+    state.schedule_button = parts.schedule_button;
+    state.chat_view = parts.chat_view;
+    state.schedule_button->on(MUIA_Pressed, false, raises(RID_SCHEDULED_BUTTON));
 }
 
 /// Over the window where the user sent, rescheduled or deleted: the list stays as it was.
@@ -158,7 +164,7 @@ void register_scheduling(Registry& app) {
     app.owns(state);
     register_schedule_window(app);
     app.on(send_menu_offered, gui_offer_send_options);
-    app.on_build(Rank::main_window_parts, connect_button);
+    on_main_window(app, connect_button);
     app.on_id(RID_SCHEDULED_BUTTON, open_current_list);
     app.on_id(RID_STASH_SEND_SCHEDULED, [] { stash_send_wanted(); });
     app.on(schedule_requested, [](DialogIndex chat, bool as_reminder) {
@@ -171,11 +177,11 @@ void register_scheduling(Registry& app) {
     app.on(scheduled_count_changed, show_count);
     app.on(scheduled_change_failed, show_change_failure);
     app.on(chat_opened, [](DialogIndex chat) {
-        show_object(main_window().schedule_button, schedwin_count(chat) > 0);
+        show_object(state.schedule_button, schedwin_count(chat) > 0);
         schedwin_track_chat(chat);
     });
     app.on(chat_closed, [] {
-        show_object(main_window().schedule_button, false);
+        show_object(state.schedule_button, false);
         schedwin_track_chat(no_dialog);
     });
     on_view_action(ChatViewAction::notice_link, open_reminders);

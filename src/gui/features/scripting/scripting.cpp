@@ -14,7 +14,7 @@
 #include "gui/session/messages/messages.h"
 #include "gui/session/session.h"
 #include "gui/session/shared_hooks.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/on_main_window.h"
 #include "gui/session/shell/shell.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "integration/notifications/desktop_notifications.h"
@@ -33,6 +33,7 @@ struct {
     DialogIndex open_chat = no_dialog;
     int32_t open_message = 0;
     bool told_no_port = false;
+    ChatList* chat_list = nullptr; ///< The main window's, from when it is built.
 } state;
 
 const ChatListRow* gui_rexx_chat_by_index(int32_t position) {
@@ -51,7 +52,7 @@ void gui_rexx_show(bool show) {
 
 /// For a second start of the program: what it shows comes to the front, a question that waits for the user on top.
 void gui_rexx_to_front() {
-    mui::Window* main = main_window().win_main;
+    mui::Window* main = gui_main_window();
     if (main && main->is_open())
         gui_raise_main_window();
     else if (mui::application().get(MUIA_Application_Iconified))
@@ -76,7 +77,7 @@ bool gui_rexx_locked() {
 }
 
 int32_t gui_rexx_unread_total() {
-    ChatList* list = main_window().chat_list;
+    ChatList* list = state.chat_list;
     return list ? list->call(MUIM_ChatList_TotalUnread).count : 0;
 }
 
@@ -205,6 +206,7 @@ std::string gui_rexx_port_name() {
 
 void register_scripting(Registry& app) {
     app.owns(state);
+    on_main_window(app, [](const MainWindow& parts) { state.chat_list = parts.chat_list; });
     app.on_worker_start(Rank::any, start_port);
     app.on_signal(rexx_signal_mask, rexx_handle_port);
     app.on_id(RID_REXX_OPEN_CHAT, open_asked_chat);

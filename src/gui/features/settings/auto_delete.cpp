@@ -14,7 +14,7 @@
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/shell.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/chat_picker.h"
 #include "texts/settings.h"
@@ -380,5 +380,5 @@ void register_auto_delete(Registry& app) {
                                      gui_ttl_long_text(period), count);
         state.list->set(MUIA_ListPanel_InfoText, text);
     });
-    app.on(info_auto_delete, [](const ChatListRow& chat) { gui_chat_ttl_dialog(main_window().win_main, chat); });
+    app.on(info_auto_delete, [](const ChatListRow& chat) { gui_chat_ttl_dialog(gui_main_window(), chat); });
 }

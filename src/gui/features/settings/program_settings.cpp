@@ -11,7 +11,7 @@
 #include "gui/kit/window_kit.h"
 #include "gui/session/session.h"
 #include "gui/session/shared_hooks.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/on_main_window.h"
 #include "gui/session/shell/shell.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "platform/desktop/file_requester.h"
@@ -104,6 +104,12 @@ struct {
     PanelButton* buttons = nullptr;
     ProgramSettingsCopy copy;
 } state;
+
+/// The main window's views that the settings change the look of, from when it is built.
+struct {
+    ChatView* chat_view = nullptr;
+    std::array<ChatList*, 3> lists{};
+} views;
 
 std::string clipped(std::string_view path) {
     return std::string(path.substr(0, longest_path));
@@ -418,13 +424,13 @@ IoError gui_settings_apply(PrefsScope scope) {
         notification_sound_chosen(copy.sound_output, copy.custom_sound);
 
     gui_apply_picture_settings();
-    if (ChatView* view = main_window().chat_view) {
+    if (ChatView* view = views.chat_view) {
         if (old_link_previews != (copy.show_link_previews != 0))
             view->call(MUIM_ChatView_Relayout);
         else
             view->redraw();
     }
-    for (ChatList* list : {main_window().chat_list, main_window().info_header, main_window().chat_header}) {
+    for (ChatList* list : views.lists) {
         if (list)
             list->redraw();
     }
@@ -443,6 +449,10 @@ IoError gui_settings_apply(PrefsScope scope) {
 
 void register_program_settings(Registry& app) {
     app.owns(state);
+    app.owns(views);
+    on_main_window(app, [](const MainWindow& parts) {
+        views = {.chat_view = parts.chat_view, .lists = {parts.chat_list, parts.info_header, parts.chat_header}};
+    });
     app.on_id(RID_PROGRAM_SETTINGS, open_window);
     app.on_id(RID_SETTINGS_ROW, [] { edit_row(state.list->get(MUIA_ListPanel_EventEntry)); });
     app.on_id(RID_SETTINGS_BUTTONS, [] {
@@ -455,7 +465,7 @@ void register_program_settings(Registry& app) {
         if (not_saved == IoError::none)
             return;
         // They are in use; the window comes back with them, so that Save can try again once there is room.
-        gui_tell_not_saved(main_window().win_main, cat_text(Text::settings_not_saved), not_saved);
+        gui_tell_not_saved(gui_main_window(), cat_text(Text::settings_not_saved), not_saved);
         open_window();
     });
     app.on_id(RID_SETTINGS_CLOSE, [] { close_dialog(state.window); });

@@ -13,7 +13,7 @@
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/on_main_window.h"
 #include "texts/people.h"
 #include "worker/protocol/records/shared_media.h"
 
@@ -57,8 +57,16 @@ struct {
     bool header_back = false;
 } state;
 
+/// The info panel's parts, from when the main window is built.
+struct {
+    ChatList* header = nullptr;
+    mui::Group* info_list_group = nullptr;
+    mui::Group* media_group = nullptr;
+    ListPanel* media_panel = nullptr;
+} parts;
+
 ListPanel& panel() {
-    return *main_window().media_panel;
+    return *parts.media_panel;
 }
 
 void gui_media_request_page() {
@@ -171,9 +179,8 @@ void open_row() {
 
 /// The one that comes is shown before the other goes: with nothing in the panel for a moment, the window would shrink.
 void show_panels(bool media) {
-    const MainWindow& window = main_window();
-    mui::Group* coming = media ? window.media_group : window.info_list_group;
-    mui::Group* going = media ? window.info_list_group : window.media_group;
+    mui::Group* coming = media ? parts.media_group : parts.info_list_group;
+    mui::Group* going = media ? parts.info_list_group : parts.media_group;
     show_object(coming, true);
     show_object(going, false);
 }
@@ -184,7 +191,11 @@ bool close_panel() {
     return was_shown;
 }
 
-void connect_panel() {
+void connect_panel(const MainWindow& window) {
+    parts = {.header = window.info_header,
+             .info_list_group = window.info_list_group,
+             .media_group = window.media_group,
+             .media_panel = window.media_panel};
     panel().on(MUIA_ListPanel_EventCount, raises(RID_MEDIA_ENTRY_CLICKED));
     panel().on(MUIA_ListPanel_NeedMore, true, raises(RID_MEDIA_NEED_MORE));
 }
@@ -194,7 +205,8 @@ void connect_panel() {
 void register_shared_media(Registry& app) {
     app.owns(state);
     app.on(open_shared_media, gui_media_panel_show);
-    app.on_build(Rank::main_window_parts, connect_panel);
+    app.owns(parts);
+    on_main_window(app, connect_panel);
     app.on<MediaPage>(take_page);
     app.on_id(RID_MEDIA_ENTRY_CLICKED, open_row);
     app.on_id(RID_MEDIA_NEED_MORE, gui_media_request_page);
@@ -206,7 +218,7 @@ void register_shared_media(Registry& app) {
 }
 
 void gui_media_panel_show(MediaTab tab, DialogIndex chat) {
-    ChatList& header = *main_window().info_header;
+    ChatList& header = *parts.header;
     if (!state.shown) {
         state.header_title = std::string(header.get(MUIA_ChatList_Title));
         state.header_shown = header.get(MUIA_ShowMe);
@@ -219,9 +231,8 @@ void gui_media_panel_show(MediaTab tab, DialogIndex chat) {
              .header_back = state.header_back};
     panel().call(MUIM_ListPanel_Clear);
     panel().set(MUIA_ListPanel_EmptyText, "");
-    main_window().info_header->set(MUIA_ChatList_Title(cat_text(tab_titles[to_underlying(tab)])),
-                                   MUIA_ChatList_BackButton(true));
-    show_object(main_window().info_header, true);
+    header.set(MUIA_ChatList_Title(cat_text(tab_titles[to_underlying(tab)])), MUIA_ChatList_BackButton(true));
+    show_object(&header, true);
     show_panels(true);
     gui_media_request_page();
 }
@@ -229,7 +240,7 @@ void gui_media_panel_show(MediaTab tab, DialogIndex chat) {
 void gui_media_panel_hide() {
     if (!state.shown)
         return;
-    ChatList& header = *main_window().info_header;
+    ChatList& header = *parts.header;
     header.set(MUIA_ChatList_Title(state.header_title), MUIA_ChatList_BackButton(state.header_back));
     show_object(&header, state.header_shown);
     state = {.chat = state.chat};

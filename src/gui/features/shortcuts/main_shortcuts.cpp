@@ -18,7 +18,7 @@
 #include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
 #include "gui/session/shared_hooks.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/on_main_window.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/key_capture.h"
 #include "gui/widgets/popups/chat_switcher.h"
@@ -47,9 +47,15 @@ struct {
     int32_t reached_message = 0;
 } state;
 
-const MainWindow& window() {
-    return main_window();
-}
+/// The main window's parts that the keys work on, from when it is built.
+struct {
+    mui::Window* win_main = nullptr;
+    KeyCapture* main_key_capture = nullptr;
+    FolderTabs* folder_bar_top = nullptr;
+    TextEdit* chat_search_field = nullptr;
+    ChatList* chat_list = nullptr;
+    ChatView* chat_view = nullptr;
+} parts;
 
 /// While it is set, the keys that start replies, attachments, schedules or sends do nothing.
 bool compose_restricted() {
@@ -69,8 +75,8 @@ std::vector<int32_t> real_folders() {
 }
 
 void select_tab(int32_t tab) {
-    if (window().folder_bar_top)
-        window().folder_bar_top->set(MUIA_FolderTabs_Tabs, tab);
+    if (parts.folder_bar_top)
+        parts.folder_bar_top->set(MUIA_FolderTabs_Tabs, tab);
 }
 
 void step_reply(BuiltinKey key) {
@@ -80,7 +86,7 @@ void step_reply(BuiltinKey key) {
         return;
     const bool restricted = compose_restricted();
     int32_t from = restricted ? (state.reached_chat == chat ? state.reached_message : 0) : gui_reply_target(chat);
-    ChatView& view = *window().chat_view;
+    ChatView& view = *parts.chat_view;
     int32_t found = 0;
     if (key == BuiltinKey::reply_previous) {
         found = view.call(MUIM_ChatView_NeighbourId, from, -1);
@@ -107,7 +113,7 @@ void step_reply(BuiltinKey key) {
 }
 
 void switch_chat(BuiltinKey key) {
-    if (!window().chat_list)
+    if (!parts.chat_list)
         return;
     std::vector<ChatSwitcherEntry> entries;
     for (const DialogIndex chat : gui_recent_chats()) {
@@ -120,7 +126,7 @@ void switch_chat(BuiltinKey key) {
     if (entries.size() < 2)
         return;
     const int32_t start = key == BuiltinKey::switch_chat ? 1 : static_cast<int32_t>(entries.size()) - 1;
-    const int32_t chosen = ChatSwitcher_Open(*window().chat_list, entries, start);
+    const int32_t chosen = ChatSwitcher_Open(*parts.chat_list, entries, start);
     std::vector<DialogIndex> kept;
     for (const ChatSwitcherEntry& entry : entries)
         kept.push_back(entry.chat_id);
@@ -157,11 +163,11 @@ bool user_has_folders() {
 Outcome open_pinned_chat(int32_t number) {
     if (user_has_folders())
         return Outcome::next;
-    const ChatListRow* row = window().chat_list->call(MUIM_ChatList_GetShownRow, number);
+    const ChatListRow* row = parts.chat_list->call(MUIM_ChatList_GetShownRow, number);
     if (!row || !row->has(RowFlag::pinned))
         return Outcome::next;
     if (!gui_is_current_chat(row->id))
-        window().chat_list->set(MUIA_ChatList_ActiveChat, row->id);
+        parts.chat_list->set(MUIA_ChatList_ActiveChat, row->id);
     return Outcome::done;
 }
 
@@ -193,12 +199,12 @@ Outcome show_archive() {
             return Outcome::done;
         }
     }
-    window().chat_list->set(MUIA_ChatList_ShowArchive, true);
+    parts.chat_list->set(MUIA_ChatList_ShowArchive, true);
     return Outcome::done;
 }
 
 Outcome mark_chat_read() {
-    ChatListRow* row = window().chat_list->call(MUIM_ChatList_RowAtPointer);
+    ChatListRow* row = parts.chat_list->call(MUIM_ChatList_RowAtPointer);
     if (!row)
         row = gui_current_row();
     if (!row)
@@ -209,7 +215,7 @@ Outcome mark_chat_read() {
 }
 
 Outcome archive_chat_under_pointer() {
-    const ChatListRow* row = window().chat_list->call(MUIM_ChatList_RowAtPointer);
+    const ChatListRow* row = parts.chat_list->call(MUIM_ChatList_RowAtPointer);
     if (!row || row->has(RowFlag::saved_messages) || !gui_has_worker())
         return Outcome::next;
     session.send(ArchiveChat{.chat = row->id, .archived = !row->has(RowFlag::archived)});
@@ -244,7 +250,7 @@ Outcome search_messages() {
         app_return_id(RID_MENU_SEARCH_IN_CHAT);
         return Outcome::done;
     }
-    window().win_main->set(MUIA_Window_ActiveObject, window().chat_search_field);
+    parts.win_main->set(MUIA_Window_ActiveObject, parts.chat_search_field);
     return Outcome::done;
 }
 
@@ -273,7 +279,7 @@ Outcome run_action(HotkeyAction action) {
     case first_chat:
     case last_chat: {
         constexpr SelectStep steps[] = {SelectStep::previous, SelectStep::next, SelectStep::first, SelectStep::last};
-        window().chat_list->call(MUIM_ChatList_SelectStep, steps[number(previous_chat)]);
+        parts.chat_list->call(MUIM_ChatList_SelectStep, steps[number(previous_chat)]);
         return Outcome::done;
     }
     case saved_messages:
@@ -301,7 +307,7 @@ Outcome run_action(HotkeyAction action) {
         return Outcome::done;
     case chat_menu:
         if (gui_current_chat() != no_dialog)
-            window().chat_list->call(MUIM_ChatList_OpenChatMenu, gui_current_chat());
+            parts.chat_list->call(MUIM_ChatList_OpenChatMenu, gui_current_chat());
         return Outcome::done;
     case silent_send:
     case schedule:
@@ -323,7 +329,7 @@ Outcome run_action(HotkeyAction action) {
 void take_shortcut() {
     if (gui_is_locked())
         return;
-    const Hotkey key = window().main_key_capture->get(MUIA_KeyCapture_Key);
+    const Hotkey key = parts.main_key_capture->get(MUIA_KeyCapture_Key);
     if (key.qualifier == 0xFFFF)
         return run_builtin(static_cast<BuiltinKey>(key.key));
     for (int n = 0;; ++n) {
@@ -333,16 +339,23 @@ void take_shortcut() {
     }
 }
 
-void connect_key_capture() {
-    window().main_key_capture->on(MUIA_KeyCapture_Triggered, raises(RID_MAIN_SHORTCUT));
+void connect_key_capture(const MainWindow& window) {
+    parts = {.win_main = window.win_main,
+             .main_key_capture = window.main_key_capture,
+             .folder_bar_top = window.folder_bar_top,
+             .chat_search_field = window.chat_search_field,
+             .chat_list = window.chat_list,
+             .chat_view = window.chat_view};
+    parts.main_key_capture->on(MUIA_KeyCapture_Triggered, raises(RID_MAIN_SHORTCUT));
 }
 
 } // namespace
 
 void register_shortcuts(Registry& app) {
     app.owns(state);
+    app.owns(parts);
     register_shortcuts_window(app);
-    app.on_build(Rank::main_window_parts, connect_key_capture);
+    on_main_window(app, connect_key_capture);
     app.on_id(RID_MAIN_SHORTCUT, take_shortcut);
     app.on_id(RID_SHORTCUTS_CLOSE, [] { gui_shortcuts_window_close(); });
     app.on(chat_opened, [](DialogIndex chat) {

@@ -8,7 +8,7 @@
 #include "gui/kit/window_kit.h"
 #include "gui/session/account/account.h"
 #include "gui/session/record_pump.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/on_main_window.h"
 #include "gui/session/shell/shell.h"
 #include "gui/widgets/popups/side_menu.h"
 #include "texts/program.h"
@@ -17,6 +17,12 @@
 namespace {
 
 using Action = std::function<void()>;
+
+/// The main window's parts, from when it is built.
+struct {
+    ChatList* chat_list = nullptr; ///< The menu opens over it.
+    mui::Menuitem* dark_theme = nullptr;
+} parts;
 
 /// The entries of one opening, with what each does.
 class SideMenu {
@@ -34,7 +40,7 @@ public:
     }
 
     void run(const SideMenuHeader& header) const {
-        const Rect window = main_window().win_main->box();
+        const Rect window = gui_main_window()->box();
         // The account's own picture may come while the menu is open; other events wait for the main loop.
         RecordPump pump;
         const PopupMenuCallback pictures{.signals = pump.signal(), .poll = [&] {
@@ -43,10 +49,9 @@ public:
                                                  app_pictures_arrived();
                                              return arrived;
                                          }};
-        const int32_t id =
-            SideMenu_Open(*main_window().chat_list, window.origin(), window.height, header, m_entries, pictures);
+        const int32_t id = SideMenu_Open(*parts.chat_list, window.origin(), window.height, header, m_entries, pictures);
         if (id == side_menu_footer_link)
-            app_return_id(RID_MENU_ABOUT);
+            open_about_window();
         else if (id != 0)
             m_actions[id - 1]();
     }
@@ -78,12 +83,12 @@ SideMenuHeader make_header() {
 }
 
 void switch_night_mode() {
-    gui_set_menu_check(main_window().menu_dark_theme, draw_theme_index() != Theme::dark);
+    gui_set_menu_check(parts.dark_theme, draw_theme_index() != Theme::dark);
     app_return_id(RID_MENU_DARK_THEME);
 }
 
 void open_side_menu() {
-    if (!is_open(main_window().win_main))
+    if (!is_open(gui_main_window()))
         return;
     SideMenu menu;
     menu.add(Text::my_profile, Icon::profile, if_joined(side_menu_my_profile));
@@ -108,14 +113,16 @@ void open_side_menu() {
     menu.run(make_header());
 }
 
-void listen_to_menu_buttons() {
-    main_window().folder_bar_side->on(MUIA_FolderTabs_MenuClicked, raises(RID_SIDE_MENU));
-    main_window().menu_button->on(MUIA_Pressed, false, raises(RID_SIDE_MENU));
+void listen_to_menu_buttons(const MainWindow& window) {
+    parts = {.chat_list = window.chat_list, .dark_theme = window.menu_dark_theme};
+    window.folder_bar_side->on(MUIA_FolderTabs_MenuClicked, raises(RID_SIDE_MENU));
+    window.menu_button->on(MUIA_Pressed, false, raises(RID_SIDE_MENU));
 }
 
 } // namespace
 
 void register_side_menu(Registry& app) {
-    app.on_build(Rank::main_window_parts, listen_to_menu_buttons);
+    app.owns(parts);
+    on_main_window(app, listen_to_menu_buttons);
     app.on_id(RID_SIDE_MENU, open_side_menu);
 }

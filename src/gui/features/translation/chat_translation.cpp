@@ -14,7 +14,7 @@
 #include "gui/session/messages/messages.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/on_main_window.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "texts/translation.h"
 #include "worker/protocol/chat_row.h"
@@ -55,6 +55,7 @@ struct {
     int32_t request_number = 0;
     DialogIndex request_chat = no_dialog;
     DialogIndex menu_chat = no_dialog; ///< The chat of the bar's menu, for the chooser that it opens.
+    ChatView* chat_view = nullptr;     ///< The main window's, from when it is built.
 } state;
 
 ChatTranslation* find(DialogIndex chat) {
@@ -110,9 +111,8 @@ bool gui_translate_available(DialogIndex chat) {
 /// The records that are about to be looked at: [first, end), at most 30, ending with the last one in sight.
 std::pair<size_t, size_t> gui_msglist_visible_window(DialogIndex chat, const ChatMsgList& list) {
     const size_t count = list.records.size();
-    const int32_t visible_to = gui_is_current_chat(chat) && main_window().chat_view
-                                   ? main_window().chat_view->get(MUIA_ChatView_VisibleTo)
-                                   : 0;
+    const int32_t visible_to =
+        gui_is_current_chat(chat) && state.chat_view ? state.chat_view->get(MUIA_ChatView_VisibleTo) : 0;
     size_t end = count;
     if (visible_to > 0) {
         end = std::min(count, window_size);
@@ -241,7 +241,7 @@ bool gui_translate_visible(DialogIndex chat) {
 }
 
 void refresh_if(bool changed, DialogIndex chat) {
-    if (changed && gui_is_current_chat(chat) && main_window().chat_view)
+    if (changed && gui_is_current_chat(chat) && state.chat_view)
         gui_chatview_refresh(chat, ListChange::refreshed);
 }
 
@@ -262,8 +262,8 @@ std::string bar_text(DialogIndex chat, const ChatTranslation& translation) {
 }
 
 void show_bar_text(DialogIndex chat, std::string_view text) {
-    if (gui_is_current_chat(chat) && main_window().chat_view)
-        main_window().chat_view->set(MUIA_ChatView_TopBanner, text);
+    if (gui_is_current_chat(chat) && state.chat_view)
+        state.chat_view->set(MUIA_ChatView_TopBanner, text);
 }
 
 void take_state(DialogIndex chat, bool disabled, int32_t rc) {
@@ -463,7 +463,7 @@ void gui_translate_bar_menu() {
                               + menu_link_toggle + std::string(cat_text(Text::translate_how_it_works))
                               + menu_link_toggle;
     entries.push_back(menu_item(about, Icon::none, BarEntry::about, PMF_RICHTEXT));
-    ChatView& view = *main_window().chat_view;
+    ChatView& view = *state.chat_view;
     switch (static_cast<BarEntry>(PopupMenu_OpenAtPoint(view, entries, view.get(MUIA_ChatView_CornerPoint)))) {
     case BarEntry::translate_to:
         return tr_open_target_chooser(gui_translate_chat_language_set);
@@ -478,6 +478,7 @@ void gui_translate_bar_menu() {
 
 void register_chat_translation(Registry& app) {
     app.owns(state);
+    on_main_window(app, [](const MainWindow& parts) { state.chat_view = parts.chat_view; });
     app.on(messages_to_be_shown, [](DialogIndex chat, bool is_other_chat) {
         static_cast<void>(gui_translate_bar_update(chat, is_other_chat));
     });

@@ -13,7 +13,7 @@
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/shell.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/chat_picker.h"
 #include "worker/protocol/chat_message.h"
@@ -143,7 +143,7 @@ void add_bot_to(DialogIndex group) {
         bot_copy.flags.clear(RowFlag::locked_choice);
         return open_member_rights(RightsMode::administrator, *chat, bot_copy);
     }
-    if (Requester_Message(main_window().win_main, {}, cat_text(Text::picker_add_to_group),
+    if (Requester_Message(gui_main_window(), {}, cat_text(Text::picker_add_to_group),
                           cat_text(Text::picker_add_buttons), cat_text(Text::picker_add_bot_question),
                           txt_to_plain(chat->title))
         == 1) {

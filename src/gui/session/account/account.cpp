@@ -6,7 +6,7 @@
 #include "gui/app/worker_link.h"
 #include "gui/kit/confirmations.h"
 #include "gui/session/account/parts.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/main_window_access.h"
 #include "gui/session/shell/shell.h"
 #include "gui/widgets/editor/panel_button.h"
 #include "platform/desktop/screen.h"

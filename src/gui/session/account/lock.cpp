@@ -4,7 +4,7 @@
 #include "gui/kit/window_kit.h"
 #include "gui/session/account/account.h"
 #include "gui/session/account/parts.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/main_window_access.h"
 #include "gui/session/shell/shell.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"

@@ -9,7 +9,7 @@
 #include "gui/kit/window_kit.h"
 #include "gui/session/account/account.h"
 #include "gui/session/account/parts.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/main_window_access.h"
 #include "gui/windows/picker/picker.h"
 #include "gui/windows/security/security_window.h"
 #include "platform/desktop/mui/application.h"

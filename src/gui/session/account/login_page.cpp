@@ -5,7 +5,7 @@
 #include "gui/kit/confirmations.h"
 #include "gui/session/account/account.h"
 #include "gui/session/account/parts.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/main_window_access.h"
 #include "gui/session/shell/shell.h"
 #include "gui/windows/login/login_window.h"
 #include "texts/session.h"

@@ -7,7 +7,7 @@
 #include "gui/kit/confirmations.h"
 #include "gui/session/chats/parts.h"
 #include "gui/session/open_chat/open_chat.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/main_window_access.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "gui/session/chats/parts.h"
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/main_window_access.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "gui/chat/list/chat_list.h"
 #include "gui/session/chats/parts.h"
 #include "gui/session/open_chat/open_chat.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/main_window_access.h"
 #include "gui/widgets/editor/text_edit.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "gui/session/messages/messages.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/open_hooks.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/main_window_access.h"
 #include "gui/session/shell/shell.h"
 #include "texts/chats.h"
 #include "worker/protocol/dialogs.h"

@@ -6,7 +6,7 @@
 #include "gui/chat/list/chat_list.h"
 #include "gui/session/account/account.h"
 #include "gui/session/chats/parts.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/main_window_access.h"
 #include "gui/session/shell/shell.h"
 #include "texts/chats.h"
 #include "worker/protocol/dialogs.h"

@@ -7,7 +7,7 @@
 #include "gui/session/chat_windows.h"
 #include "gui/session/chats/parts.h"
 #include "gui/session/open_chat/open_chat.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/main_window_access.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/chats.h"
 

@@ -6,7 +6,7 @@
 #include "gui/session/chats/chats.h"
 #include "gui/session/open_chat/parts.h"
 #include "gui/session/open_hooks.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/main_window_access.h"
 #include "worker/protocol/dialogs.h"
 
 namespace {

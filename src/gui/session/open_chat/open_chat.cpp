@@ -6,7 +6,7 @@
 #include "gui/session/chats/chats.h"
 #include "gui/session/messages/messages.h"
 #include "gui/session/open_chat/parts.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/main_window_access.h"
 #include "texts/chats.h"
 
 namespace {

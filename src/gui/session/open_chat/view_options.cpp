@@ -3,7 +3,7 @@
 #include "gui/chat/view/chat_view.h"
 #include "gui/kit/chat_rights.h"
 #include "gui/session/open_chat/parts.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/main_window_access.h"
 #include "texts/chats.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "gui/session/account/account.h"
 #include "gui/session/messages/messages.h"
 #include "gui/session/open_chat/parts.h"
-#include "gui/session/shell/main_window.h"
+#include "gui/session/shell/main_window_access.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "platform/desktop/mui/application.h"
 

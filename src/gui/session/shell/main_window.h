@@ -1,7 +1,8 @@
 #pragma once
 
 // The objects of the main window. They exist from `Rank::main_window` of the build phase until the program ends. The
-// shell only makes them: each feature installs its own notifications, at `Rank::main_window_parts`.
+// shell only makes them: each feature takes those that it uses through on_main_window(), at `Rank::main_window_parts`,
+// and installs its own notifications there.
 
 #include "platform/desktop/mui/group.h"
 #include "platform/desktop/mui/menu.h"
@@ -100,8 +101,6 @@ struct MainWindow {
     mui::Menuitem* menu_folders_left = nullptr;
     mui::Menuitem* menu_folders_top = nullptr;
 };
-
-const MainWindow& main_window();
 
 /// What fills the main window.
 enum class RootPage { chats, login, lock };

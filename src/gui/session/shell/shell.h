@@ -1,7 +1,7 @@
 #pragma once
 
-// The frame round all other features: the main window (main_window.h) with its menus, the look, the log, the About
-// window and the start window.
+// The frame round all other features: the main window (main_window.h) with its menus, the look, the lines for the
+// log and the start window.
 
 #include "core/catalog.h"
 #include "core/palette.h"
@@ -42,7 +42,7 @@ void gui_reopen_main_window();
 
 // The log
 
-/// Appends a line of plain Latin-1.
+/// Appends a line of plain Latin-1 to the log window, when there is one.
 void gui_log(std::string_view line);
 
 // The look

@@ -1,7 +1,10 @@
+#include "gui/features/help/help.h"
+
 #include "core/text_encoding.h"
+#include "gui/app/registry.h"
 #include "gui/kit/confirmations.h"
 #include "gui/kit/window_kit.h"
-#include "gui/session/shell/parts.h"
+#include "gui/session/shell/shell.h"
 #include "gui/widgets/rich_text.h"
 #include "gui/widgets/scroll/scroll_pane.h"
 #include "platform/system/files.h"
@@ -43,7 +46,7 @@ void show_guide() {
     const std::string path = absolute_path(AddPart(folder, "Corvalen.guide"));
     const std::optional<Bytes> contents = file_exists(path) ? read_file(path, longest_guide) : std::nullopt;
     if (!contents) {
-        gui_notice(main_window().win_main, cat_format(Text::help_not_found, path));
+        gui_notice(gui_main_window(), cat_format(Text::help_not_found, path));
         return;
     }
     if (!state.win_help)
@@ -55,7 +58,7 @@ void show_guide() {
 
 } // namespace
 
-void register_help_window(Registry& app) {
+void register_help(Registry& app) {
     app.owns(state);
     app.on_id(RID_MENU_HELP, show_guide);
     app.on_shutdown(Rank::close_windows, [] { close_dialog(state.win_help); });

@@ -1,10 +1,13 @@
+#include "gui/features/about/about.h"
+
 #include "core/system_info.h"
 #include "core/version.h"
 #include "gui/app/gui_timer.h"
+#include "gui/app/registry.h"
 #include "gui/draw/about_panel.h"
 #include "gui/kit/external.h"
 #include "gui/kit/window_kit.h"
-#include "gui/session/shell/parts.h"
+#include "gui/session/open_hooks.h"
 #include "texts/shell.h"
 
 namespace {
@@ -67,7 +70,7 @@ void build_about_window() {
 }
 
 /// Built when first opened: its panel loads a font of its own, which the start need not wait for.
-void open_about_window() {
+void open_window() {
     if (!state.win_about)
         build_about_window();
     open_dialog(state.win_about);
@@ -105,9 +108,10 @@ void open_clicked_link() {
 
 } // namespace
 
-void register_about_window(Registry& app) {
+void register_about(Registry& app) {
     app.owns(state);
-    app.on_id(RID_MENU_ABOUT, open_about_window);
+    app.on_id(RID_MENU_ABOUT, open_window);
+    app.on(open_about_window, open_window);
     app.on_id(RID_ABOUT_CLOSE, close_about_window);
     app.on_id(RID_ABOUT_OK, close_about_window);
     app.on_id(RID_ABOUT_LINK, open_clicked_link);
