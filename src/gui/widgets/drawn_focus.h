@@ -31,6 +31,8 @@ public:
     void enter(size_t count);
     /// For `go_inactive`.
     void leave() { m_index.reset(); }
+    /// Puts the keys on a target, as when another key of the object's own went to it.
+    void focus(size_t index) { m_index = index; }
 
     /// The target that the keys are on, within `count`.
     std::optional<size_t> index(size_t count) const;

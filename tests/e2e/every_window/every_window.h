@@ -13,7 +13,6 @@
 #include "gui/chat/view/chat_view.h"
 #include "gui/draw/about_panel.h"
 #include "gui/draw/glyph_button.h"
-#include "gui/features/calendar/calendar.h"
 #include "gui/session/chats/chats.h"
 #include "gui/widgets/editor/input_group.h"
 #include "gui/widgets/editor/text_edit.h"
@@ -314,12 +313,8 @@ public:
                && !dynamic_cast<const RichText*>(&area) && !dynamic_cast<const InputGroup*>(&area);
     }
 
-    /// Drawn controls that Tab does not reach yet: the links of the About window, the days of the calendar, and the
-    /// folder tabs that the folder editor shows.
-    static bool is_still_to_do(const mui::Area& area) {
-        return dynamic_cast<const AboutPanel*>(&area) || dynamic_cast<const Calendar*>(&area)
-               || dynamic_cast<const FolderTabs*>(&area);
-    }
+    /// Drawn controls that Tab does not reach yet: the links of the About window.
+    static bool is_still_to_do(const mui::Area& area) { return dynamic_cast<const AboutPanel*>(&area) != nullptr; }
 
     static void collect_controls(const mui::Area& area, std::vector<const mui::Area*>& found) {
         if (!area.is_shown() || area.is_disabled() || area.visible_box().empty())

@@ -1,5 +1,6 @@
 #include "core/time.h"
 #include "e2e/people/people_test.h"
+#include "gui/features/calendar/calendar.h"
 #include "localdc/seed/assets.h"
 
 namespace {
@@ -72,6 +73,49 @@ TEST_F(CalendarTest, TheKeysMoveTheDayAndReturnJumps) {
         request_where("messages.getHistory", [](const Json& request) { return request.value("offset_date", 0) != 0; });
     EXPECT_EQ(history.at("offset_date").get<int64_t>(), start_of_day(expected) - 1);
     await([&] { return !has_window("Jump to date"); });
+}
+
+/// Tab goes into the calendar at its month arrows and on to the marked day and the buttons. The cursor keys put the
+/// keys on the day, so that Return jumps to it; on a button, Return presses that button and jumps nowhere.
+TEST_F(CalendarTest, TabGoesThroughTheArrowsTheDayAndTheButtons) {
+    open_chat("Jonas Weber", "Better than I feared");
+    open_calendar();
+    server.forget_requests();
+    press_key(RAWKEY_TAB);
+    screenshot("calendar_arrow_by_tab");
+    press_key(RAWKEY_LEFT);
+    screenshot("calendar_day_by_tab");
+    press_key(RAWKEY_RETURN);
+    const Json history =
+        request_where("messages.getHistory", [](const Json& request) { return request.value("offset_date", 0) != 0; });
+    // The marked day opens on the chat's last day with messages, and Left went one back.
+    const DayNumber latest = [&] {
+        auto world = server.world();
+        const localdc::Id jonas = world->named("Jonas Weber");
+        return time_local_day(world->find_message(robin, jonas, *world->history(robin, jonas).rbegin())->date);
+    }();
+    const int64_t local = static_cast<int64_t>(latest - 1) * 86400;
+    EXPECT_EQ(history.at("offset_date").get<int64_t>(), local - time_zone_offset(local) - 1);
+    await([&] { return !has_window("Jump to date"); });
+
+    open_calendar();
+    server.forget_requests();
+    const auto calendar_has_keys = [] {
+        for (mui::Window* window : mui::application().windows()) {
+            if (window->is_open() && window->get(MUIA_Window_Activate))
+                return dynamic_cast<const Calendar*>(window->active_object()) != nullptr;
+        }
+        return false;
+    };
+    // The month arrows that there are months for, the day, and then the first button.
+    press_key(RAWKEY_TAB);
+    ASSERT_TRUE(calendar_has_keys());
+    for (int stops = 0; stops < 3 && calendar_has_keys(); ++stops)
+        press_key(RAWKEY_TAB);
+    ASSERT_FALSE(calendar_has_keys());
+    press_key(RAWKEY_RETURN);
+    EXPECT_TRUE(shows("Clear history")) << "Return on \"Select days\" goes to range mode";
+    EXPECT_TRUE(has_window("Jump to date"));
 }
 
 /// In range mode Return marks days as a click does, and with Shift it reaches to the day that the keys have come to.

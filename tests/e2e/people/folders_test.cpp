@@ -128,6 +128,41 @@ TEST_F(FoldersTest, TheEditorShowsAPictureThatArrivesWhileItIsOpen) {
     await([&] { return shows("Weather Bot") && !shows("WB"); });
 }
 
+/// Tab reaches the editor's icons; the cursor keys move the ring over them, ten to a row, without picking, and Return
+/// or Space picks the icon that the ring is on.
+TEST_F(FoldersTest, TheKeysPickTheFoldersIcon) {
+    open_editor("Outdoors");
+    const auto icons_with_keys = []() -> FolderTabs* {
+        for (mui::Window* window : mui::application().windows()) {
+            if (window->is_open() && window->get(MUIA_Window_Activate))
+                return dynamic_cast<FolderTabs*>(window->active_object());
+        }
+        return nullptr;
+    };
+    for (int stops = 0; stops < 40 && !icons_with_keys(); ++stops)
+        press_key(RAWKEY_TAB);
+    FolderTabs* icons = icons_with_keys();
+    ASSERT_NE(icons, nullptr) << "Tab never reaches the icons";
+    const int32_t first = icons->get(MUIA_FolderTabs_Tabs);
+    ASSERT_GE(first, 10) << "the folder's icon stands below the first row";
+    const struct {
+        uint16_t key;
+        int32_t moved; ///< From the icon first chosen, once the key has picked.
+    } cases[] = {{RAWKEY_UP, -10}, {RAWKEY_RIGHT, -9}, {RAWKEY_DOWN, 1}, {RAWKEY_LEFT, 0}};
+    int32_t picked = first;
+    for (const auto& [key, moved] : cases) {
+        SCOPED_TRACE(key);
+        press_key(key);
+        EXPECT_EQ(icons->get(MUIA_FolderTabs_Tabs), picked) << "a cursor key alone picks nothing";
+        press_key(key == RAWKEY_RIGHT ? RAWKEY_SPACE : RAWKEY_RETURN);
+        picked = first + moved;
+        EXPECT_EQ(icons->get(MUIA_FolderTabs_Tabs), picked);
+    }
+    press_key(RAWKEY_RIGHT);
+    screenshot("folder_icon_by_keys");
+    EXPECT_TRUE(has_window("Edit folder")) << "Return on the icons does not save the folder";
+}
+
 TEST_F(FoldersTest, TheArrowsAtEitherEndOfTheListDoNothing) {
     open_folders_window();
     const int up_x = locate("Close").box.right() - 41;

@@ -3,6 +3,7 @@
 #include "gui/chat/common/report_counter.h"
 #include "gui/chat/tabs/tab_painter.h"
 #include "gui/draw/draw_buffer.h"
+#include "gui/draw/shapes.h"
 #include "platform/desktop/mui/window.h"
 
 #include <algorithm>
@@ -34,6 +35,7 @@ struct FolderTabs::State : TabSet {
     int32_t menu_clicks = 0;
     int32_t tab_menu_requests = 0;
     int32_t menu_tab = no_folder_tab;
+    std::optional<int> keyed; ///< The tab of a grid that the keys are on, while it has the keyboard.
 };
 
 FolderTabs::FolderTabs() : m_state(std::make_unique<State>()) {
@@ -48,7 +50,8 @@ void FolderTabs::dispatch(mui::Request& request) {
     State& state = *m_state;
     request.watched(MUIA_FolderTabs_Tabs, state.selected, [this] { reveal_selection(); });
     request.field(MUIA_FolderTabs_Vertical, state.vertical);
-    request.field(MUIA_FolderTabs_Columns, state.columns);
+    request.watched(MUIA_FolderTabs_Columns, state.columns,
+                    [this] { set_quietly(MUIA_CycleChain, m_state->arrangement() == TabArrangement::grid); });
     request.field(MUIA_FolderTabs_EditText, state.edit_label);
     request.field(MUIA_FolderTabs_SettingsText, state.settings_label);
     request.field(MUIA_FolderTabs_MenuButton, state.has_menu_button);
@@ -147,16 +150,62 @@ void FolderTabs::draw(mui::DrawKind kind) {
     const auto paint = [&](RastPort& port, Rect box) {
         FolderTabs_DrawAll(state, layout, state.drag ? ThumbState::held : ThumbState::resting, port, box);
     };
-    if (kind == MADF_DRAWOBJECT || !state.changed_tab)
-        return draw_buffered(rast_port(), area, state.buffer, automatic_buffering, paint);
+    if (kind == MADF_DRAWOBJECT || !state.changed_tab) {
+        draw_buffered(rast_port(), area, state.buffer, automatic_buffering, paint);
+        if (state.keyed && *state.keyed < static_cast<int>(layout.entries().size()))
+            draw_frame(rast_port(), layout.entries()[*state.keyed].translated(area.origin()), Slot::accent_in, 2);
+        return;
+    }
     const ClipScope clipped(rast_port(),
                             layout.entries()[*state.changed_tab].translated(area.origin()).intersected(area));
     paint(rast_port(), area);
 }
 
+void FolderTabs::go_active() {
+    if (m_state->arrangement() != TabArrangement::grid || m_state->count() == 0)
+        return;
+    m_state->keyed = std::clamp(m_state->selected, 0, m_state->count() - 1);
+    redraw();
+}
+
+void FolderTabs::go_inactive() {
+    if (std::exchange(m_state->keyed, std::nullopt))
+        redraw();
+}
+
+bool FolderTabs::handle_key(const IntuiMessage& message) {
+    State& state = *m_state;
+    if (!state.keyed || !is_active() || message.holds(IEQUALIFIER_CONTROL | IEQUALIFIER_ALT | IEQUALIFIER_COMMAND))
+        return false;
+    const int columns = std::max(state.columns, 1);
+    const struct {
+        uint16_t key;
+        int step;
+    } steps[] = {{RAWKEY_LEFT, -1}, {RAWKEY_RIGHT, 1}, {RAWKEY_UP, -columns}, {RAWKEY_DOWN, columns}};
+    for (const auto& [key, step] : steps) {
+        if (message.is_key(key)) {
+            // Up and Down stay in the tab's column; Left and Right stop at the ends.
+            const int moved = *state.keyed + step;
+            if (moved >= 0 && moved < state.count())
+                state.keyed = moved;
+            redraw();
+            return true;
+        }
+    }
+    if (message.is_key(RAWKEY_RETURN) || message.is_key(RAWKEY_ENTER) || message.is_key(RAWKEY_SPACE)) {
+        if (!message.holds(IEQUALIFIER_REPEAT) && *state.keyed != state.selected)
+            set(MUIA_FolderTabs_Tabs, *state.keyed);
+        redraw();
+        return true;
+    }
+    return false;
+}
+
 mui::EventResult FolderTabs::handle_event(const IntuiMessage& message) {
     if (m_state->drag)
         return drag_thumb(message);
+    if (message.is_key_down() && message.wheel() == 0)
+        return handle_key(message) ? mui::EventResult::eat : mui::EventResult::pass;
     const bool is_inside = visible_box().intersected(inner_box()).contains(message.mouse);
     if (message.is_button(SELECTUP) && m_state->held != State::Button::none)
         return release(message.mouse, is_inside) ? mui::EventResult::eat : mui::EventResult::pass;

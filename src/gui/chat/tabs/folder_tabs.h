@@ -61,6 +61,8 @@ protected:
     void hide() override;
     void draw(mui::DrawKind kind) override;
     mui::EventResult handle_event(const IntuiMessage& message) override;
+    void go_active() override;
+    void go_inactive() override;
     void context_menu_build(Point mouse) override;
 
 private:
@@ -75,6 +77,8 @@ private:
     bool release(Point mouse, bool is_inside);
     mui::EventResult drag_thumb(const IntuiMessage& message);
     void end_drag();
+    /// A grid is one stop of Tab: the cursor keys move a ring from tab to tab, and Return or Space picks that one.
+    bool handle_key(const IntuiMessage& message);
 
     std::unique_ptr<State> m_state;
 };

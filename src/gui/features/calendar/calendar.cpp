@@ -5,6 +5,7 @@
 #include "gui/draw/image_cache.h"
 #include "gui/draw/shapes.h"
 #include "gui/draw/text.h"
+#include "platform/desktop/mui/window.h"
 #include "platform/system/locale.h"
 #include "texts/people.h"
 
@@ -27,6 +28,7 @@ int weekday(DayNumber day) {
 Calendar::Calendar() {
     paint_own_background();
     listen(IDCMP_MOUSEBUTTONS | IDCMP_MOUSEMOVE | IDCMP_RAWKEY);
+    set_quietly(MUIA_CycleChain, true);
 }
 
 void Calendar::dispatch(mui::Request& request) {
@@ -55,6 +57,7 @@ void Calendar::reset(DayNumber shown, DayNumber earliest, DayNumber latest, int 
     m_completing = false;
     m_keyed = false;
     m_range.reset();
+    m_focus.leave();
     redraw();
 }
 
@@ -163,16 +166,15 @@ bool Calendar::handle_key(const IntuiMessage& message) {
     } steps[] = {{RAWKEY_LEFT, -1}, {RAWKEY_RIGHT, 1}, {RAWKEY_UP, -days_per_week}, {RAWKEY_DOWN, days_per_week}};
     for (const auto& [key, days] : steps) {
         if (message.is_key(key)) {
+            focus_day();
             move_mark(m_highlighted + days);
             return true;
         }
     }
     const int months = message.is_key(RAWKEY_PAGE_DOWN) - message.is_key(RAWKEY_PAGE_UP);
     if (months != 0) {
-        // The same day of the other month, or its last day when it is shorter.
-        const int32_t month = month_of(m_highlighted) + months;
-        const int day_in_month = time_civil_from_days(m_highlighted).day;
-        move_mark(std::min(first_day_of(month) + day_in_month - 1, first_day_of(month + 1) - 1));
+        focus_day();
+        page(months);
         return true;
     }
     if (message.is_key(RAWKEY_RETURN) || message.is_key(RAWKEY_ENTER)) {
@@ -185,11 +187,83 @@ bool Calendar::handle_key(const IntuiMessage& message) {
     return false;
 }
 
+void Calendar::page(int months) {
+    // The same day of the other month, or its last day when it is shorter.
+    const int32_t month = month_of(m_highlighted) + months;
+    const int day_in_month = time_civil_from_days(m_highlighted).day;
+    move_mark(std::min(first_day_of(month) + day_in_month - 1, first_day_of(month + 1) - 1));
+}
+
+std::vector<Calendar::KeyTarget> Calendar::key_targets() const {
+    std::vector<KeyTarget> targets;
+    if (may_go_back())
+        targets.push_back(KeyTarget::previous_month);
+    if (may_go_on())
+        targets.push_back(KeyTarget::next_month);
+    targets.push_back(KeyTarget::day);
+    return targets;
+}
+
+std::optional<Calendar::KeyTarget> Calendar::focused_target() const {
+    if (!is_active())
+        return std::nullopt;
+    const std::vector<KeyTarget> targets = key_targets();
+    const std::optional<size_t> index = m_focus.index(targets.size());
+    return index ? std::optional(targets[*index]) : std::nullopt;
+}
+
+void Calendar::focus_day() {
+    if (is_active())
+        m_focus.focus(key_targets().size() - 1);
+}
+
+bool Calendar::hears_keys() const {
+    const mui::Window* own = window();
+    return is_active() || (own && !own->active_object());
+}
+
+Rect Calendar::arrow_box(KeyTarget arrow) const {
+    const int fh = font().height();
+    const Geometry g = geometry();
+    const int next_x = box().right() - 1 - fh / 2 - 3 * fh / 2;
+    const int x = arrow == KeyTarget::previous_month ? next_x - 3 * fh : next_x;
+    const int mid = g.header.y + g.header.height / 2;
+    return {x - fh, mid - fh, 2 * fh, 2 * fh};
+}
+
+void Calendar::go_active() {
+    m_focus.enter(key_targets().size());
+    redraw();
+}
+
+void Calendar::go_inactive() {
+    m_focus.leave();
+    redraw();
+}
+
 mui::EventResult Calendar::handle_event(const IntuiMessage& message) {
     if (!is_shown())
         return mui::EventResult::pass;
-    if (message.is_key_down() && message.wheel() == 0)
+    if (message.is_key_down() && message.wheel() == 0) {
+        const std::vector<KeyTarget> targets = key_targets();
+        if (const auto chosen = m_focus.take_key(message, is_active(), targets.size())) {
+            if (*chosen && targets[**chosen] == KeyTarget::day) {
+                m_keyed = true;
+                choose(m_highlighted, message.holds(IEQUALIFIER_LSHIFT | IEQUALIFIER_RSHIFT));
+                m_dragging = false;
+            } else if (*chosen) {
+                page(targets[**chosen] == KeyTarget::previous_month ? -1 : 1);
+                // An arrow that has no month left to go to is no longer a stop.
+                if (std::ranges::count(key_targets(), targets[**chosen]) == 0)
+                    focus_day();
+            }
+            redraw();
+            return mui::EventResult::eat;
+        }
+        if (!hears_keys())
+            return mui::EventResult::pass;
         return handle_key(message) ? mui::EventResult::eat : mui::EventResult::pass;
+    }
     if (message.is_move()) {
         if (m_dragging && m_range_mode && m_range) {
             if (const std::optional<DayNumber> day = day_at(message.mouse)) {
@@ -274,6 +348,8 @@ void Calendar::draw(mui::DrawKind) {
     const int mid = g.header.y + g.header.height / 2;
     icon_draw_centered(port, Icon::chevron_up, {previous_x, mid}, fh, may_go_back() ? Slot::text : Slot::secondary);
     icon_draw_centered(port, Icon::chevron_down, {next_x, mid}, fh, may_go_on() ? Slot::text : Slot::secondary);
+    if (const std::optional<KeyTarget> focused = focused_target(); focused && focused != KeyTarget::day)
+        draw_key_ring(port, arrow_box(*focused), 2, 0);
 
     const Rect weekday_row{area.x, g.header.bottom(), area.width, 2 * fh};
     for (int column = 0; column < days_per_week; ++column) {
@@ -317,8 +393,10 @@ void Calendar::draw(mui::DrawKind) {
                 draw_smooth_round_rect(port, circle, radius, Slot::accent_in);
                 ink = Slot::selection_text;
             }
-            // In range mode the day that the keys have reached is ringed, also over the range's bar.
-            if (m_range_mode && m_keyed && day == m_highlighted) {
+            // The day that the keys are on is ringed, and in range mode the one they have reached, also over the
+            // range's bar.
+            const bool keys_on_day = focused_target() == KeyTarget::day;
+            if (day == m_highlighted && ((m_range_mode && m_keyed) || keys_on_day)) {
                 const Rect ring{circle.x - 2, circle.y - 2, circle.width + 4, circle.height + 4};
                 if (!draw_progress_ring(port, ring.origin(), ring.width, 2, 360, Slot::text))
                     draw_frame(port, ring, Slot::text, 2);

@@ -4,10 +4,12 @@
 
 #include "core/time.h"
 #include "gui/draw/themed.h"
+#include "gui/widgets/drawn_focus.h"
 
 #include <functional>
 #include <limits>
 #include <optional>
+#include <vector>
 
 /// The chosen day. Set when a day is clicked outside range mode; notified every time.
 inline constexpr mui::Attribute<int32_t> MUIA_Calendar_Day{0xC3560B01};
@@ -50,8 +52,13 @@ protected:
     void ask_min_max(mui::MinMax& size) override;
     void draw(mui::DrawKind kind) override;
     mui::EventResult handle_event(const IntuiMessage& message) override;
+    void go_active() override;
+    void go_inactive() override;
 
 private:
+    /// What Tab stops at inside the calendar, in the order in which it is read.
+    enum class KeyTarget { previous_month, next_month, day };
+
     struct Geometry {
         Rect header;
         int x0 = 0;
@@ -70,7 +77,17 @@ private:
     void choose(DayNumber day, bool extend);
     /// The cursor keys move the marked day, the page keys a month; Return chooses it, as a click would.
     bool handle_key(const IntuiMessage& message);
+    /// The month arrows that may be used, then the marked day.
+    std::vector<KeyTarget> key_targets() const;
+    std::optional<KeyTarget> focused_target() const;
+    void focus_day();
+    /// Whether the keys are its own: it has the keyboard, or nothing in its window has.
+    bool hears_keys() const;
+    /// The rectangle round a month arrow, within the header.
+    Rect arrow_box(KeyTarget arrow) const;
     void move_mark(DayNumber day);
+    /// Moves the marked day by whole months.
+    void page(int months);
     void extend_range(DayNumber day);
     /// True when the day's photo was drawn.
     bool draw_day_picture(RastPort& port, Rect circle, int radius, DayNumber day, bool inside_month);
@@ -89,4 +106,5 @@ private:
     std::optional<DayRange> m_range;
     int32_t m_range_changes = 0;
     DayPictures m_pictures;
+    DrawnFocus m_focus;
 };
