@@ -45,9 +45,19 @@ std::string_view last_of(std::string_view text, size_t size) {
     return text;
 }
 
-/// The address as the question shows it. A long one keeps its host, which says where it leads, and cuts what follows;
-/// of a host that is longer still, the end shows, where the name that the host belongs to stands.
-std::string shown_address(std::string_view address) {
+} // namespace
+
+bool open_url(std::string_view url) {
+    return open_address(txt_to_utf8(url));
+}
+
+bool gui_link_opens_unasked(std::string_view address, std::string_view shown) {
+    if (!has_scheme_of(address, unasked_schemes))
+        return false;
+    return shown.empty() || equals_ignoring_case(without_scheme(shown), without_scheme(address));
+}
+
+std::string gui_shown_address(std::string_view address) {
     if (address.size() <= longest_shown_link)
         return std::string(address);
     const size_t scheme_end = address.find("://");
@@ -61,20 +71,8 @@ std::string shown_address(std::string_view address) {
     return format_text("%s%s%s...", scheme, host, cut_text(address.substr(host_end), room - host.size()));
 }
 
-} // namespace
-
-bool open_url(std::string_view url) {
-    return open_address(txt_to_utf8(url));
-}
-
-bool gui_link_opens_unasked(std::string_view address, std::string_view shown) {
-    if (!has_scheme_of(address, unasked_schemes))
-        return false;
-    return shown.empty() || equals_ignoring_case(without_scheme(shown), without_scheme(address));
-}
-
 bool gui_offer_link(mui::Window* over, std::string_view address) {
-    const std::string shown = shown_address(address);
+    const std::string shown = gui_shown_address(address);
     return Requester_Message(over, {}, cat_text(Text::program_name), cat_text(Text::open_button_link_buttons),
                              cat_text(Text::open_button_link_question), shown)
                == 1

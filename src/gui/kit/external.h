@@ -2,6 +2,7 @@
 
 // Hands things to the rest of the desktop. Texts and paths are the program's own. Each says whether it worked.
 
+#include <string>
 #include <string_view>
 
 class ListPanel;
@@ -16,6 +17,10 @@ bool open_url(std::string_view url);
 /// Whether a link may go to the desktop without a question: an address for the web or for mail that is what the
 /// link shows, or that shows nothing else (`shown` empty). Any other scheme is handed to a program that may act on it.
 bool gui_link_opens_unasked(std::string_view address, std::string_view shown = {});
+
+/// The address as a question shows it. A long one keeps its host, which says where it leads, and cuts what follows; of
+/// a host that is longer still, the end shows, where the name that the host belongs to stands.
+std::string gui_shown_address(std::string_view address);
 
 /// Shows the address (cut when long) and asks whether to open it; opens it on "Open". True when it was opened.
 bool gui_offer_link(mui::Window* over, std::string_view address);

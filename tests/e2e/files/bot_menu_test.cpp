@@ -46,6 +46,20 @@ TEST_F(BotMenuTest, AnHttpsAddressOpensInTheBrowserWhenAsked) {
     EXPECT_EQ(opened(), "[" + address + "]\n1\n") << "the whole address, as one argument";
 }
 
+TEST_F(BotMenuTest, ALongAddressShowsTheEndOfItsHost) {
+    // Cut from its start, this host would read as the bank's.
+    give_menu_address("https://bank.example." + std::string(200, 'a') + ".elsewhere.invalid/app");
+
+    meanwhile([&] {
+        EXPECT_TRUE(shows(question));
+        EXPECT_TRUE(shows(".elsewhere.invalid")) << "where it leads";
+        click("Cancel");
+    });
+    press_menu();
+    settle();
+    EXPECT_EQ(opened(), "");
+}
+
 TEST_F(BotMenuTest, TheButtonBearsTheBotsOwnLabel) {
     give_menu_address("https://forecast.invalid/app");
     open_chat("Weather Bot", "19");

@@ -191,9 +191,7 @@ bool is_https(std::string_view address) {
 /// A bot's mini app cannot run here: its address may open in the browser instead.
 void offer_web_address(std::string_view address) {
     gui_close_chat_bar();
-    constexpr size_t longest_shown = 160;
-    const std::string shown =
-        address.size() > longest_shown ? std::string(address.substr(0, longest_shown)) + "..." : std::string(address);
+    const std::string shown = gui_shown_address(address);
     if (Requester_Message(gui_main_window(), {}, app_title(), cat_text(Text::bot_menu_open_buttons),
                           cat_text(Text::bot_menu_mini_app), shown)
         == 1)

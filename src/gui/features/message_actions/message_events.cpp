@@ -1,6 +1,5 @@
 // The worker's answers to actions on messages and to bots: failures become a message box, successes a notice.
 
-#include "base/text_cut.h"
 #include "gui/app/registry.h"
 #include "gui/features/message_actions/parts.h"
 #include "gui/kit/external.h"
@@ -21,8 +20,6 @@
 #include "worker/protocol/records/stickers.h"
 
 namespace {
-
-constexpr size_t longest_shown_address = 160;
 
 struct {
     DialogIndex app_request = no_dialog; ///< The chat whose bot's main app was asked for.
@@ -100,8 +97,7 @@ void take_bot_app(BotApp& answer) {
                           cat_format(Text::action_failed, answer.error));
         return;
     }
-    const std::string shown = format_text("%s%s", cut_text(address, longest_shown_address),
-                                          address.size() > longest_shown_address ? "..." : "");
+    const std::string shown = gui_shown_address(address);
     if (Requester_Message(window, {}, cat_text(Text::program_name), cat_text(Text::web_app_buttons), "%s",
                           cat_format(Text::web_app_question, shown))
         == 1)
