@@ -31,12 +31,15 @@ protected:
         throw std::runtime_error("no chat has that title");
     }
 
-    void open_edit_group() {
-        open_chat("Weekend Hikers", "cake at the top");
+    /// The Edit window of `title`, from the info panel's Manage, once it shows `first_field`.
+    void open_edit(std::string_view title, std::string_view text_of_history, std::string_view first_field) {
+        open_chat(title, text_of_history);
         await([&] { return shows_in(main_window().info_list, "Manage"); });
         click(locate_in(main_window().info_list, "Manage").box.center());
-        await_text("Group name");
+        await_text(first_field);
     }
+
+    void open_edit_group() { open_edit("Weekend Hikers", "cake at the top", "Group name"); }
 
     /// An entry of the side menu's submenu, which a right click on its entry opens.
     void from_side_menu(const std::string& entry, const std::string& below) {
@@ -618,21 +621,31 @@ protected:
         GroupSettingsTest::SetUp();
     }
 
+    /// The group type page, once the service was asked whether one more public group may be had.
+    void open_group_type() {
+        open_edit_group();
+        click("Group type");
+        await_text("Private Group");
+        await_request("channels.checkUsername");
+    }
+
+    /// Public, which shows the public groups there already are while the limit is reached.
+    void choose_public_group() {
+        await_worker();
+        click("Public Group");
+        await_text("Night Sky");
+    }
+
     localdc::Id night_sky = 0;
 };
 
 TEST_F(PublicLinkTest, GoingPublicChecksTheNameAndSendsItOnlyWithTheGroup) {
     const localdc::Id group = hikers();
-    open_edit_group();
-    click("Group type");
-    await_text("Private Group");
-    await_request("channels.checkUsername");
+    open_group_type();
     EXPECT_EQ(server.last_request("channels.checkUsername").value("username", ""), ".bad.")
         << "a name no one can hold asks only whether one more public group may be had";
-    await_worker();
-    click("Public Group");
+    choose_public_group();
     await_text("Your public communities");
-    await_text("Night Sky");
     screenshot("public_links");
     meanwhile([&] {
         screenshot("public_links_revoke");
@@ -663,13 +676,8 @@ TEST_F(PublicLinkTest, GoingPublicChecksTheNameAndSendsItOnlyWithTheGroup) {
 }
 
 TEST_F(PublicLinkTest, TheLimitTextFollowsThePremiumState) {
-    open_edit_group();
-    click("Group type");
-    await_text("Private Group");
-    await_request("channels.checkUsername");
-    await_worker();
-    click("Public Group");
-    await_text("Night Sky");
+    open_group_type();
+    choose_public_group();
     screenshot("public_links_limit");
     EXPECT_TRUE(shows("You have reserved 10 public links."));
     EXPECT_TRUE(shows("subscribe to Telegram Premium to"));
@@ -685,13 +693,8 @@ protected:
 };
 
 TEST_F(PremiumPublicLinkTest, ThePremiumLimitIsNamedWithoutAnOffer) {
-    open_edit_group();
-    click("Group type");
-    await_text("Private Group");
-    await_request("channels.checkUsername");
-    await_worker();
-    click("Public Group");
-    await_text("Night Sky");
+    open_group_type();
+    choose_public_group();
     screenshot("public_links_premium");
     EXPECT_TRUE(shows("You have reserved 20 public links."));
     EXPECT_TRUE(shows("revoking the link from an older group or"));
@@ -791,17 +794,21 @@ protected:
         GroupSettingsTest::SetUp();
     }
 
+    void open_channel_settings() { open_edit("Field Notes", "above the fog", "Channel name"); }
+
+    /// The page behind `row` of the channel's Edit window, once it shows `shown`.
+    void open_channel_page(std::string_view row, std::string_view shown) {
+        open_channel_settings();
+        click(row);
+        await_text(shown);
+    }
+
     localdc::Id channel = 0;
     localdc::Id former_group = 0; ///< Its discussion group, unlinked.
 };
 
 TEST_F(ChannelSettingsTest, DirectMessagesAreSavedWithTheirPrice) {
-    open_chat("Field Notes", "above the fog");
-    await([&] { return shows_in(main_window().info_list, "Manage"); });
-    click(locate_in(main_window().info_list, "Manage").box.center());
-    await_text("Channel name");
-    click("Direct messages");
-    await_text("Allow Channel Messages");
+    open_channel_page("Direct messages", "Allow Channel Messages");
     click("Allow Channel Messages");
     await_text("Price for each message");
     const Rect free = locate("Price for each message").box;
@@ -820,12 +827,7 @@ TEST_F(ChannelSettingsTest, DirectMessagesAreSavedWithTheirPrice) {
 }
 
 TEST_F(ChannelSettingsTest, DirectMessagesOfAPublicChannelGiveTheirLink) {
-    open_chat("Field Notes", "above the fog");
-    await([&] { return shows_in(main_window().info_list, "Manage"); });
-    click(locate_in(main_window().info_list, "Manage").box.center());
-    await_text("Channel name");
-    click("Direct messages");
-    await_text("Allow Channel Messages");
+    open_channel_page("Direct messages", "Allow Channel Messages");
     EXPECT_FALSE(shows("Link to direct messages")) << "while nobody may write";
     click("Allow Channel Messages");
     await_text("Link to direct messages");
@@ -844,12 +846,7 @@ TEST_F(ChannelSettingsTest, DirectMessagesOfAPublicChannelGiveTheirLink) {
 }
 
 TEST_F(ChannelSettingsTest, ChannelReactionsHaveAMaximumAndPaidReactions) {
-    open_chat("Field Notes", "above the fog");
-    await([&] { return shows_in(main_window().info_list, "Manage"); });
-    click(locate_in(main_window().info_list, "Manage").box.center());
-    await_text("Channel name");
-    click("Reactions");
-    await_text("Maximum number of reactions");
+    open_channel_page("Reactions", "Maximum number of reactions");
     EXPECT_TRUE(shows("11 reactions per post")) << "the service's highest, while the channel sets none";
     const Rect header = locate("Maximum number of reactions").box;
     click(Point{header.x + 2, header.y + header.height + 30}); // the track's first stop
@@ -875,12 +872,7 @@ TEST_F(ChannelSettingsTest, ChannelReactionsHaveAMaximumAndPaidReactions) {
 }
 
 TEST_F(ChannelSettingsTest, RefusedReactionsAreToldAndThePageStays) {
-    open_chat("Field Notes", "above the fog");
-    await([&] { return shows_in(main_window().info_list, "Manage"); });
-    click(locate_in(main_window().info_list, "Manage").box.center());
-    await_text("Channel name");
-    click("Reactions");
-    await_text("Enable Paid Reactions");
+    open_channel_page("Reactions", "Enable Paid Reactions");
     click("Enable Paid Reactions");
     {
         // Meanwhile Robin lost the right to change the channel.
@@ -921,12 +913,7 @@ protected:
 };
 
 TEST_F(ChannelReactionsTest, SavingKeepsTheCustomEmojiAndPaidReactionsExplainThemselves) {
-    open_chat("Field Notes", "above the fog");
-    await([&] { return shows_in(main_window().info_list, "Manage"); });
-    click(locate_in(main_window().info_list, "Manage").box.center());
-    await_text("Channel name");
-    click("Reactions");
-    await_text("Enable Paid Reactions");
+    open_channel_page("Reactions", "Enable Paid Reactions");
     wheel(locate("Enable Paid Reactions").box.center(), 5);
     await_text("Learn more >");
     click("Learn more >");
@@ -1200,12 +1187,7 @@ TEST_F(RecentActionsTest, TheBackArrowLeadsBackToTheChat) {
 namespace {
 
 TEST_F(ChannelSettingsTest, ADiscussionGroupIsLinkedAfterItsWarnings) {
-    open_chat("Field Notes", "above the fog");
-    await([&] { return shows_in(main_window().info_list, "Manage"); });
-    click(locate_in(main_window().info_list, "Manage").box.center());
-    await_text("Channel name");
-    click("Discussion");
-    await_text("Select a group chat");
+    open_channel_page("Discussion", "Select a group chat");
     await_text("private group");
     screenshot("discussion");
     meanwhile([&] {
@@ -1234,12 +1216,7 @@ namespace {
 TEST_F(ChannelSettingsTest, ANewGroupBecomesTheDiscussionOnceCreated) {
     // Like any new group, it takes the account's auto-delete period.
     server.world()->users.at(robin).settings["history_ttl"] = 604'800;
-    open_chat("Field Notes", "above the fog");
-    await([&] { return shows_in(main_window().info_list, "Manage"); });
-    click(locate_in(main_window().info_list, "Manage").box.center());
-    await_text("Channel name");
-    click("Discussion");
-    await_text("Create a new group");
+    open_channel_page("Discussion", "Create a new group");
     click("Create a new group");
     await_text("Group name");
     EXPECT_TRUE(shows("Field Notes Chat")) << "the name is suggested from the channel's";
@@ -1265,10 +1242,7 @@ TEST_F(ChannelSettingsTest, ANewGroupBecomesTheDiscussionOnceCreated) {
 }
 
 TEST_F(ChannelSettingsTest, AutoTranslationBelowItsLevelShowsTheBoostLink) {
-    open_chat("Field Notes", "above the fog");
-    await([&] { return shows_in(main_window().info_list, "Manage"); });
-    click(locate_in(main_window().info_list, "Manage").box.center());
-    await_text("Channel name");
+    open_channel_settings();
     click("Auto-translate messages");
     await_request("premium.getBoostsStatus");
     await_text("Autotranslation of Messages");
