@@ -7,15 +7,13 @@
 #include "crypto/sealed_blob.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
+#include "support/file_steps/killed_at_step.h"
 #include "worker/files/download_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
-#include <functional>
 #include <random>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -28,25 +26,6 @@ Bytes noise(size_t size) {
     Bytes bytes(size);
     std::generate(bytes.begin(), bytes.end(), [&] { return static_cast<uint8_t>(random()); });
     return bytes;
-}
-
-/// Runs `work` in a child process that is killed before its `step`th change to a file. True when it was killed; false
-/// when it finished first.
-bool killed_at_step(int step, const std::function<void()>& work) {
-    const pid_t child = fork();
-    if (child == 0) {
-        static int steps_left;
-        steps_left = step;
-        set_file_step_hook([](FileStep) {
-            if (steps_left-- == 0)
-                kill(getpid(), SIGKILL);
-        });
-        work();
-        _exit(0);
-    }
-    int status = 0;
-    EXPECT_EQ(waitpid(child, &status, 0), child);
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 /// What the download loop does with the pieces that come: from where the part goes on, piece by piece, then the
