@@ -43,6 +43,11 @@ void schedwin_close();
 /// 59 seconds and at most 365 days after `now`.
 std::optional<UnixTime> schedwin_time_from_text(std::string_view date, std::string_view clock, UnixTime now);
 
+/// The moment of a typed local date and time, with the zone's offset of that moment: a year below 100 is of this
+/// century. Nothing for a day that the month does not have, an hour or a minute out of range, or a year outside 1970 to
+/// 9999.
+std::optional<int64_t> schedwin_local_moment(int64_t day, int64_t month, int64_t year, int64_t hour, int64_t minute);
+
 /// The entry window has accepted a time for a send.
 inline Hook<void(DialogIndex chat, SchedulePurpose purpose, UnixTime time)> schedule_chosen;
 /// The count of the tracked chat is known anew.
