@@ -25,12 +25,7 @@ std::optional<std::vector<int64_t>> numbers_of(std::string_view text, char separ
 } // namespace
 
 std::optional<UnixTime> until_from_text(std::string_view date, std::string_view clock, UnixTime now) {
-    const auto day_month_year = numbers_of(date, '.', 3);
-    const auto hour_minute = numbers_of(clock, ':', 2);
-    if (!day_month_year || !hour_minute)
-        return std::nullopt;
-    const std::optional<int64_t> time = schedwin_local_moment(
-        (*day_month_year)[0], (*day_month_year)[1], (*day_month_year)[2], (*hour_minute)[0], (*hour_minute)[1]);
+    const auto time = schedwin_local_moment(numbers_of(date, '.', 3), numbers_of(clock, ':', 2));
     if (!time || *time <= int64_t{now} || *time - int64_t{now} > longest_until)
         return std::nullopt;
     return static_cast<UnixTime>(*time);

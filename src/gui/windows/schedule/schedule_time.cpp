@@ -41,7 +41,13 @@ std::optional<std::vector<int64_t>> read_numbers(std::string_view text, char sep
 
 } // namespace
 
-std::optional<int64_t> schedwin_local_moment(int64_t day, int64_t month, int64_t year, int64_t hour, int64_t minute) {
+std::optional<int64_t> schedwin_local_moment(const std::optional<std::vector<int64_t>>& day_month_year,
+                                             const std::optional<std::vector<int64_t>>& hour_minute) {
+    if (!day_month_year || day_month_year->size() != 3 || !hour_minute || hour_minute->size() != 2)
+        return std::nullopt;
+    const int64_t day = (*day_month_year)[0], month = (*day_month_year)[1];
+    int64_t year = (*day_month_year)[2];
+    const int64_t hour = (*hour_minute)[0], minute = (*hour_minute)[1];
     if (year >= 0 && year <= 99)
         year += 2000;
     if (month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59)
@@ -55,12 +61,7 @@ std::optional<int64_t> schedwin_local_moment(int64_t day, int64_t month, int64_t
 }
 
 std::optional<UnixTime> schedwin_time_from_text(std::string_view date, std::string_view clock, UnixTime now) {
-    const auto day_month_year = read_numbers(date, '.', 3);
-    const auto hour_minute = read_numbers(clock, ':', 2);
-    if (!day_month_year || !hour_minute)
-        return std::nullopt;
-    const std::optional<int64_t> time = schedwin_local_moment(
-        (*day_month_year)[0], (*day_month_year)[1], (*day_month_year)[2], (*hour_minute)[0], (*hour_minute)[1]);
+    const auto time = schedwin_local_moment(read_numbers(date, '.', 3), read_numbers(clock, ':', 2));
     if (!time || *time <= int64_t{now} + shortest_delay || *time > int64_t{now} + longest_delay)
         return std::nullopt;
     return static_cast<UnixTime>(*time);
