@@ -577,19 +577,30 @@ TEST_F(GroupSettingsTest, TheWelcomeRowShowsTheFirstWordsOfTheMessage) {
 
 TEST_F(GroupSettingsTest, ThePagesOfAChatCloseWhenEditGroupOpensForAnother) {
     const auto has_window = [&](std::string_view title) { return std::ranges::count(window_titles(), title) > 0; };
-    open_edit_group();
-    click("Reactions");
-    await([&] { return has_window("Reactions"); });
-    DialogIndex family = no_dialog;
-    for (const ChatListRow* row : gui_chat_rows()) {
-        if (row->title.view() == "Family")
-            family = row->id;
-    }
+    const auto dialog_titled = [](std::string_view title) {
+        for (const ChatListRow* row : gui_chat_rows()) {
+            if (row->title.view() == title)
+                return row->id;
+        }
+        return no_dialog;
+    };
+    const DialogIndex family = dialog_titled("Family");
+    const DialogIndex weekend_hikers = dialog_titled("Weekend Hikers");
     ASSERT_NE(family, no_dialog);
-    gui_edit_group_open(family);
-    await_worker();
-    EXPECT_FALSE(has_window("Reactions")) << "its Save would go to the other chat";
-    EXPECT_TRUE(has_window("Edit group"));
+    ASSERT_NE(weekend_hikers, no_dialog);
+    open_edit_group();
+    // The row of each page, and the title of its window.
+    for (const std::string_view page : {"Reactions", "Chat history for new members", "Topics"}) {
+        click(page);
+        await([&] { return has_window(page); });
+        gui_edit_group_open(family);
+        await_worker();
+        EXPECT_FALSE(has_window(page)) << page << ": its Save would go to the other chat";
+        EXPECT_TRUE(has_window("Edit group"));
+        gui_edit_group_open(weekend_hikers);
+        await_text("Group name");
+        await_worker();
+    }
 }
 
 TEST_F(GroupSettingsTest, MyGroupsListsOwnGroupsAndMyChannelsSaysWhenThereAreNone) {
