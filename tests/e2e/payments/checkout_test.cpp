@@ -551,20 +551,26 @@ TEST_F(CheckoutTest, ABalanceThatGrowsElsewhereEndsThePurchase) {
 
 class SavedCardCheckoutTest : public SavedCardTest {
 protected:
+    /// Noor, with 250 Stars, buys the desk lamp: the Stars window opens, and its package of 250 goes to the checkout,
+    /// which offers her saved Visa.
+    void open_checkout_with_saved_card() {
+        set_stars(noor, 250);
+        open_gift(desk_lamp());
+        click("BUY FOR");
+        await_text("Do you want to buy");
+        click("Buy for");
+        await_text("250 Stars");
+        click("250 Stars");
+        await_text("Visa *4242");
+    }
+
     void when_shown(std::string_view text, std::function<void()> step) {
         meanwhile_when([this, text = std::string(text)] { return shows(text); }, std::move(step));
     }
 };
 
 TEST_F(SavedCardCheckoutTest, TheCloudPasswordIsAskedAgainWhenWrongOrWhenItsTemporaryOneIsRefused) {
-    set_stars(noor, 250);
-    open_gift(desk_lamp());
-    click("BUY FOR");
-    await_text("Do you want to buy");
-    click("Buy for");
-    await_text("250 Stars");
-    click("250 Stars");
-    await_text("Visa *4242");
+    open_checkout_with_saved_card();
     server.fail_next("payments.sendPaymentForm", {400, "TMP_PASSWORD_INVALID"});
 
     std::vector<bool> wrong_line;
@@ -590,14 +596,7 @@ TEST_F(SavedCardCheckoutTest, TheCloudPasswordIsAskedAgainWhenWrongOrWhenItsTemp
 }
 
 TEST_F(SavedCardCheckoutTest, ThePasswordPromptSaysWhyItAsksAgainAndAFailedOneIsTold) {
-    set_stars(noor, 250);
-    open_gift(desk_lamp());
-    click("BUY FOR");
-    await_text("Do you want to buy");
-    click("Buy for");
-    await_text("250 Stars");
-    click("250 Stars");
-    await_text("Visa *4242");
+    open_checkout_with_saved_card();
 
     // Five wrong passwords in a row, and the service makes the account wait before the next.
     std::vector<std::string> lines;
