@@ -5,9 +5,11 @@
 // its compression function; both are templates so that the function is inlined into the loop.
 
 #include "base/bytes.h"
+#include "base/secret.h"
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <span>
 
 template <size_t BlockSize>
@@ -48,6 +50,17 @@ struct BlockFeed {
         absorb(bit_length, compress);
     }
 };
+
+/// Hashes the pieces, one after the other, into the state that `compress` holds.
+template <size_t BlockSize, size_t LengthSize, typename Compress>
+void hash_pieces(std::initializer_list<ByteView> pieces, Compress&& compress) {
+    SecretArray<BlockSize> block;
+    uint64_t length = 0;
+    BlockFeed<BlockSize> feed{length, block};
+    for (const ByteView piece : pieces)
+        feed.absorb(piece, compress);
+    feed.template finish<LengthSize>(compress);
+}
 
 /// The state words one after the other, big-endian.
 template <typename Word, size_t Words, size_t Size>

@@ -55,13 +55,7 @@ void compress(std::array<uint32_t, 5>& state, ByteView block) {
 
 Sha1Digest crypto_sha1(std::initializer_list<ByteView> pieces) {
     std::array<uint32_t, 5> state{0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476, 0xc3d2e1f0};
-    SecretArray<block_size> block;
-    uint64_t length = 0;
-    BlockFeed<block_size> feed{length, block};
-    const auto compress_block = [&state](ByteView data) { compress(state, data); };
-    for (const ByteView piece : pieces)
-        feed.absorb(piece, compress_block);
-    feed.finish<8>(compress_block);
+    hash_pieces<block_size, 8>(pieces, [&state](ByteView block) { compress(state, block); });
 
     Sha1Digest digest;
     store_state_be(digest, state);

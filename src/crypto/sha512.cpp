@@ -61,13 +61,7 @@ void compress(std::array<uint64_t, 8>& state, ByteView block) {
 Sha512Digest crypto_sha512(std::initializer_list<ByteView> pieces) {
     std::array<uint64_t, 8> state{0x6a09e667f3bcc908, 0xbb67ae8584caa73b, 0x3c6ef372fe94f82b, 0xa54ff53a5f1d36f1,
                                   0x510e527fade682d1, 0x9b05688c2b3e6c1f, 0x1f83d9abfb41bd6b, 0x5be0cd19137e2179};
-    SecretArray<block_size> block;
-    uint64_t length = 0;
-    BlockFeed<block_size> feed{length, block};
-    const auto compress_block = [&state](ByteView data) { compress(state, data); };
-    for (const ByteView piece : pieces)
-        feed.absorb(piece, compress_block);
-    feed.finish<16>(compress_block);
+    hash_pieces<block_size, 16>(pieces, [&state](ByteView block) { compress(state, block); });
 
     Sha512Digest digest;
     store_state_be(digest, state);
