@@ -686,31 +686,50 @@ TEST_F(PublicLinkTest, GoingPublicChecksTheNameAndSendsItOnlyWithTheGroup) {
     EXPECT_EQ(chat_profile(group).value("username", ""), "hikers_club");
 }
 
-TEST_F(PublicLinkTest, TheLimitTextFollowsThePremiumState) {
-    open_group_type();
-    choose_public_group();
-    screenshot("public_links_limit");
-    EXPECT_TRUE(shows("You have reserved 10 public links."));
-    EXPECT_TRUE(shows("subscribe to Telegram Premium to"));
-    EXPECT_TRUE(shows("double the limit to 20 public links."));
-}
+struct PublicLinkLimitCase {
+    const char* name;
+    bool premium;
+    const char* screenshot;
+    std::vector<const char*> shown;
+    const char* not_shown; ///< Or none.
+};
 
-class PremiumPublicLinkTest : public PublicLinkTest {
+class PublicLinkLimitTest : public PublicLinkTest, public testing::WithParamInterface<PublicLinkLimitCase> {
 protected:
     void SetUp() override {
-        server.world()->users.at(robin).profile["premium"] = true;
+        if (GetParam().premium)
+            server.world()->users.at(robin).profile["premium"] = true;
         PublicLinkTest::SetUp();
     }
 };
 
-TEST_F(PremiumPublicLinkTest, ThePremiumLimitIsNamedWithoutAnOffer) {
+/// The limit is named, and Premium is offered only to an account that does not have it.
+TEST_P(PublicLinkLimitTest, TheLimitTextFollowsThePremiumState) {
     open_group_type();
     choose_public_group();
-    screenshot("public_links_premium");
-    EXPECT_TRUE(shows("You have reserved 20 public links."));
-    EXPECT_TRUE(shows("revoking the link from an older group or"));
-    EXPECT_FALSE(shows("Telegram Premium"));
+    screenshot(GetParam().screenshot);
+    for (const char* text : GetParam().shown)
+        EXPECT_TRUE(shows(text)) << text;
+    if (GetParam().not_shown) {
+        EXPECT_FALSE(shows(GetParam().not_shown));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, PublicLinkLimitTest,
+    testing::Values(PublicLinkLimitCase{"free",
+                                        false,
+                                        "public_links_limit",
+                                        {"You have reserved 10 public links.", "subscribe to Telegram Premium to",
+                                         "double the limit to 20 public links."},
+                                        nullptr},
+                    PublicLinkLimitCase{
+                        "premium",
+                        true,
+                        "public_links_premium",
+                        {"You have reserved 20 public links.", "revoking the link from an older group or"},
+                        "Telegram Premium"}),
+    [](const testing::TestParamInfo<PublicLinkLimitCase>& info) { return std::string(info.param.name); });
 
 /// "Weekend Hikers" has a primary link through which two people have joined.
 class PrimaryLinkTest : public GroupSettingsTest {
