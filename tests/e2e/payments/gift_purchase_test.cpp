@@ -421,26 +421,9 @@ TEST_F(PaymentTest, AMessageLongerThanTheServiceTakesCountsBelowZeroAndHoldsTheB
     EXPECT_FALSE(server.last_request("payments.getPaymentForm")["invoice"].value("ton", false));
 }
 
-/// Robin has 20 Stars, too few for the desk lamp.
-class ShortOfStarsTest : public PaymentTest {
-protected:
-    void SetUp() override {
-        PaymentTest::SetUp();
-        set_stars(robin, 20);
-    }
-
-    /// Buy for: the Stars window opens and says how many are missing.
-    void buy_desk_lamp() {
-        open_gift(desk_lamp());
-        click("BUY FOR");
-        await_text("Do you want to buy");
-        click("Buy for");
-        await_text("330 Stars Needed");
-    }
-};
-
-TEST_F(ShortOfStarsTest, ClosingTheStarsWindowEndsThePurchase) {
-    buy_desk_lamp();
+TEST_F(PaymentTest, ClosingTheStarsWindowEndsThePurchase) {
+    open_stars_window(desk_lamp(), 20);
+    await_text("330 Stars Needed");
     click_close_gadget();
     await([&] { return !has_window("Send a Gift"); });
     EXPECT_FALSE(shows("330 Stars Needed"));
@@ -503,8 +486,9 @@ TEST_F(PaymentTest, WhatTheStarsPurchaseCannotDoIsToldOverTheWindowInFront) {
     EXPECT_TRUE(server.requests("payments.sendStarsForm").empty());
 }
 
-TEST_F(ShortOfStarsTest, AGiftOpenedAgainWhileTheStarsWindowBuysForTheFirstCanBeLeft) {
-    buy_desk_lamp();
+TEST_F(PaymentTest, AGiftOpenedAgainWhileTheStarsWindowBuysForTheFirstCanBeLeft) {
+    open_stars_window(desk_lamp(), 20);
+    await_text("330 Stars Needed");
 
     // The gift once more, while the Stars window still buys for its first purchase, whose windows have gone. The
     // Stars window lies over the gift grid, so the gift is opened as the grid opens it.
