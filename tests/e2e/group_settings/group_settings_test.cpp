@@ -48,6 +48,15 @@ protected:
         click(point_in(main_window().folder_bar_side, 30, 20));
     }
 
+    /// What a page set waits in the Edit window: `method` goes to the service only with the window's Save.
+    void await_sent_with_the_window(std::string_view method) {
+        await_worker();
+        EXPECT_TRUE(server.requests(method).empty()) << method << " before the Edit window is saved";
+        click(locate("Save").box.center());
+        await_request(method);
+        await_worker();
+    }
+
     localdc::Json chat_profile(localdc::Id chat) { return server.world()->chats.at(chat).profile; }
     localdc::Json chat_settings(localdc::Id chat) { return server.world()->chats.at(chat).settings; }
 };
@@ -277,11 +286,7 @@ TEST_F(GroupSettingsTest, HistoryForNewMembersIsSavedWithTheGroup) {
     await_text("Hidden");
     click("Hidden");
     click(locate("Save").box.center());
-    await_worker();
-    EXPECT_TRUE(server.requests("channels.togglePreHistoryHidden").empty()) << "not before the group is saved";
-    click("Save");
-    await_request("channels.togglePreHistoryHidden");
-    await_worker();
+    await_sent_with_the_window("channels.togglePreHistoryHidden");
     EXPECT_TRUE(server.world()->chats.at(hikers()).full.value("hidden_prehistory", false));
 }
 
@@ -846,11 +851,7 @@ TEST_F(ChannelSettingsTest, DirectMessagesAreSavedWithTheirPrice) {
     await([&] { return shows("of the selected fee"); });
     screenshot("direct_messages");
     click(locate("Save").box.center());
-    await_worker();
-    EXPECT_TRUE(server.requests("channels.updatePaidMessagesPrice").empty()) << "not before the channel is saved";
-    click(locate("Save").box.center());
-    await_request("channels.updatePaidMessagesPrice");
-    await_worker();
+    await_sent_with_the_window("channels.updatePaidMessagesPrice");
     const localdc::Json profile = server.world()->chats.at(channel).profile;
     EXPECT_TRUE(profile.value("broadcast_messages_allowed", false));
     EXPECT_GT(profile.value("send_paid_messages_stars", 0), 0);
@@ -1228,11 +1229,7 @@ TEST_F(ChannelSettingsTest, ADiscussionGroupIsLinkedAfterItsWarnings) {
         press_key(RAWKEY_RETURN);
     });
     click(locate("private group").box.center());
-    await_worker();
-    EXPECT_TRUE(server.requests("channels.setDiscussionGroup").empty()) << "not before the channel is saved";
-    click(locate("Save").box.center());
-    await_request("channels.setDiscussionGroup");
-    await_worker();
+    await_sent_with_the_window("channels.setDiscussionGroup");
     auto world = server.world();
     const localdc::Id group = group_named(*world, "Weekend Hikers");
     EXPECT_EQ(world->chats.at(channel).full.value("linked_chat_id", localdc::Id{}), group);
@@ -1257,11 +1254,7 @@ TEST_F(ChannelSettingsTest, ANewGroupBecomesTheDiscussionOnceCreated) {
     await_request("channels.createChannel");
     EXPECT_EQ(server.last_request("channels.createChannel").value("ttl_period", 0), 604'800);
     await_no_text("Group name");
-    await_worker();
-    EXPECT_TRUE(server.requests("channels.setDiscussionGroup").empty()) << "not before the channel is saved";
-    click(locate("Save").box.center());
-    await_request("channels.setDiscussionGroup");
-    await_worker();
+    await_sent_with_the_window("channels.setDiscussionGroup");
     auto world = server.world();
     const localdc::Id group = world->chats.at(channel).full.value("linked_chat_id", localdc::Id{});
     ASSERT_NE(group, former_group) << "the new group is linked";
