@@ -11,7 +11,6 @@
 #include "e2e/chats/chats_test.h"
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/chat/view/chat_view.h"
-#include "gui/draw/about_panel.h"
 #include "gui/draw/glyph_button.h"
 #include "gui/session/chats/chats.h"
 #include "gui/widgets/editor/input_group.h"
@@ -313,9 +312,6 @@ public:
                && !dynamic_cast<const RichText*>(&area) && !dynamic_cast<const InputGroup*>(&area);
     }
 
-    /// Drawn controls that Tab does not reach yet: the links of the About window.
-    static bool is_still_to_do(const mui::Area& area) { return dynamic_cast<const AboutPanel*>(&area) != nullptr; }
-
     static void collect_controls(const mui::Area& area, std::vector<const mui::Area*>& found) {
         if (!area.is_shown() || area.is_disabled() || area.visible_box().empty())
             return;
@@ -357,8 +353,7 @@ public:
             ASSERT_TRUE(walked && keyboard_window() == window) << way.name << ": " << keys << " leaves the window";
             // Of those that are still there.
             for (const mui::Area* control : controls_of(*window)) {
-                if (std::ranges::count(controls, control) > 0 && !reached.contains(control)
-                    && !is_still_to_do(*control))
+                if (std::ranges::count(controls, control) > 0 && !reached.contains(control))
                     ADD_FAILURE() << way.name << ": " << keys << " never reaches a " << typeid(*control).name()
                                   << " at " << control->box().x << ',' << control->box().y << ' '
                                   << control->box().width << 'x' << control->box().height;
