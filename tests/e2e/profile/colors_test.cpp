@@ -456,6 +456,24 @@ TEST_F(NoGiftsTest, AnEmptyCollectionLeadsToTheGiftsOnSaleOnlyFromItsLastLine) {
     await([&] { return shows_in(gifts, "#"); });
 }
 
+/// After the collection tabs, Tab comes to that last line, and Return follows it.
+TEST_F(NoGiftsTest, TheWayToTheGiftsOnSaleIsATabStop) {
+    open_colors();
+    await([&] { return colorwin_state().gift_types_loaded; });
+    const mui::Area* gifts = colorwin_part(PartKind::gifts);
+    await_text("Browse gifts");
+    for (int tabs = 0; tabs < 40 && gifts->window()->active_object() != gifts; ++tabs)
+        press_key(RAWKEY_TAB);
+    ASSERT_EQ(gifts->window()->active_object(), gifts);
+    const std::vector<StarGiftEntry> types = colorwin_state().gift_types.gifts;
+    for (size_t tab = 0; tab <= types.size(); ++tab)
+        press_key(RAWKEY_TAB);
+    ASSERT_EQ(gifts->window()->active_object(), gifts) << "the line is the part's last stop";
+    screenshot("colors_browse_gifts_ring");
+    press_key(RAWKEY_RETURN);
+    await([&] { return colorwin_state().collection[0] == types.at(0).gift_id; });
+}
+
 /// Without Premium the account may look at every choice, but Apply only says what it takes.
 class LockedColorsTest : public ColorsTest {
 protected:

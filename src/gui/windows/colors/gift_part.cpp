@@ -309,10 +309,22 @@ std::vector<Rect> ColorPreview::gift_targets() const {
     const size_t page = static_cast<size_t>(state.page);
     const GiftGrid grid = gift_grid(font().height(), inner_box().width, state.collection[page] != 0);
     const size_t count = colorwin_visible_gifts(state.page).size();
-    // The collection tabs, then the cards.
+    // The collection tabs, then the cards, or the way to the gifts on sale under an empty "My Gifts".
     std::vector<Rect> targets;
-    for (const TabPill& tab : tab_pills(measuring_port(font(), FSF_BOLD), font().height(), state.page))
+    const std::vector<TabPill> tabs = tab_pills(measuring_port(font(), FSF_BOLD), font().height(), state.page);
+    for (const TabPill& tab : tabs)
         targets.push_back(tab.pill);
+    const auto page_of = std::ranges::find(state.gift_pages, state.collection[page], &GiftPage::id);
+    if (count == 0 && state.collection[page] == 0 && page_of != state.gift_pages.end() && page_of->done
+        && tabs.size() > 1) {
+        const int h = font().height();
+        const int lines = static_cast<int>(colorwin_wrap(font(), cat_text(Text::colors_no_gifts), v(316)).size());
+        RastPort port = measuring_port(font());
+        const int width = colorwin_icon_text(port, {}, cat_text(Text::colors_browse_gifts), Icon::small_chevron_right,
+                                             {}, pens()[Slot::link], false);
+        targets.push_back(
+            {(inner_box().width - width) / 2, grid.strip_height + grid.margin + v(120) + lines * h, width, h});
+    }
     for (size_t index = 0; index < count; ++index) {
         const int row = static_cast<int>(index / 3);
         targets.push_back({grid.columns[index % 3],
