@@ -746,9 +746,8 @@ protected:
         ASSERT_TRUE(store_seal_enabled());
     }
 
-    /// Starts the worker again, which waits for the passcode, and unlocks it as the lock page would.
-    void restart_with_passcode() {
-        stop_worker();
+    /// Starts the worker, which waits for the passcode, and unlocks it as the lock page would.
+    void start_with_passcode() {
         start_worker();
         send(WCMD_SESSION_START);
         ASSERT_EQ(await(WEVT_LOCAL_KEY_STATE).b, 1) << "locked";
@@ -972,8 +971,9 @@ TEST_F(SealedOutbox, TheProgramsOwnFileGoesOnceItsCopyIsKept) {
     ASSERT_EQ(copies().size(), 1U);
     EXPECT_FALSE(holds(copies().front(), own));
 
+    stop_worker();
     server.faults()->refuse_connections = false;
-    restart_with_passcode();
+    start_with_passcode();
     await_sent(id);
     EXPECT_EQ(media_at_the_service(), (std::vector<std::pair<std::string, int64_t>>{{"Own", 0}}));
     EXPECT_TRUE(service_has(own));
@@ -991,14 +991,14 @@ TEST_F(SealedOutbox, AKillWhileTheFirstPasscodeSealsACopyLeavesItWholeAndSealedA
     const std::vector<OutboxDisk> left = kill_points_while([&] { set_passcode(); });
     EXPECT_GE(left.size(), 6U) << "the sealing changed the outbox in so few steps";
 
+    stop_worker();
     server.faults()->refuse_connections = false;
     for (size_t at = 0; at < left.size(); ++at) {
         SCOPED_TRACE(testing::Message() << "killed before step " << at);
-        stop_worker();
         left[at].restore();
         server.forget_requests();
         server.fail_next("upload.saveFilePart", {400, "UPLOAD_REFUSED"});
-        restart_with_passcode();
+        start_with_passcode();
         const CVChatMsg failed = await(WEVT_OUTBOX_MESSAGE, [](const Event& event) {
                                      return event.record<CVChatMsg>().send_state == SendState::failed;
                                  }).record<CVChatMsg>();
@@ -1010,8 +1010,11 @@ TEST_F(SealedOutbox, AKillWhileTheFirstPasscodeSealsACopyLeavesItWholeAndSealedA
 
         send(WCMD_OUTBOX_RETRY, chat, id);
         await_sent(id);
-        const auto world = server.world();
-        EXPECT_TRUE(std::ranges::equal(bytes_of(world->files.rbegin()->second.contents.at("")), own));
+        {
+            const auto world = server.world();
+            EXPECT_TRUE(std::ranges::equal(bytes_of(world->files.rbegin()->second.contents.at("")), own));
+        }
+        stop_worker();
     }
 }
 
