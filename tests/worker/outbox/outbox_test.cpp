@@ -990,6 +990,7 @@ TEST_F(SealedOutbox, AKillWhileTheFirstPasscodeSealsACopyLeavesItWholeAndSealedA
     settle();
     const std::vector<OutboxDisk> left = kill_points_while([&] { set_passcode(); });
     EXPECT_GE(left.size(), 6U) << "the sealing changed the outbox in so few steps";
+    std::cout << "[ figures  ] states of the outbox that a kill could leave: " << left.size() << '\n';
 
     stop_worker();
     server.faults()->refuse_connections = false;
