@@ -64,7 +64,8 @@ bool holds(const Bytes& file, const Bytes& original, size_t length) {
 struct Start {
     std::string_view name;
     bool sealed;
-    int pieces_before; ///< Of an earlier run that was cut off, whose part the killed run goes on from.
+    int pieces_before;      ///< Of an earlier run that was cut off, whose part the killed run goes on from.
+    bool size_known = true; ///< Without it, the download is never taken up again, and its part goes at the next start.
 };
 
 class KilledDownload : public testing::TestWithParam<Start> {};
@@ -76,7 +77,7 @@ TEST_P(KilledDownload, TheNextStartGoesOnOrBeginsAgainAndNothingLooksWholeThatIs
     const PartialTarget target{.folder = folder,
                                .name = "film.bin",
                                .document_id = document_id,
-                               .size = original.size(),
+                               .size = start.size_known ? original.size() : 0,
                                .unit = unit,
                                .sealed = start.sealed};
     if (start.sealed) {
@@ -128,7 +129,9 @@ TEST_P(KilledDownload, TheNextStartGoesOnOrBeginsAgainAndNothingLooksWholeThatIs
 
 INSTANTIATE_TEST_SUITE_P(Downloads, KilledDownload,
                          testing::Values(Start{"fresh", false, 0}, Start{"resumed", false, 2}, Start{"sealed", true, 0},
-                                         Start{"sealed after a cut", true, 1}),
+                                         Start{"sealed after a cut", true, 1},
+                                         Start{"of unknown size", false, 0, false},
+                                         Start{"of unknown size after a cut", false, 2, false}),
                          [](const testing::TestParamInfo<Start>& info) {
                              std::string name(info.param.name);
                              std::replace(name.begin(), name.end(), ' ', '_');
