@@ -248,12 +248,16 @@ TEST(Server, KeepsKeysPortsAndWorldAcrossARestart) {
     const Json dialogs = make("messages.getDialogs", {{"limit", 100}});
     const Json before = Client(port, key).call(dialogs);
     const auto files = server->world()->files;
+    const AuthKey destroyed = server->make_auth_key(me);
+    EXPECT_EQ(name_of(Client(port, destroyed).call(make("destroy_auth_key"))), "destroy_auth_key_ok");
 
     server.reset();
     server = std::make_unique<TestServer>(options);
     EXPECT_EQ(server->public_key_pem(), public_key);
     EXPECT_TRUE(public_key.starts_with("-----BEGIN RSA PUBLIC KEY-----"));
     EXPECT_EQ(describe(Client(port, key).call(dialogs)), describe(before));
+    EXPECT_EQ(Client(port, destroyed).call(dialogs)["code"], -404);
+    EXPECT_FALSE(server->world()->logins.contains(destroyed.id));
     EXPECT_TRUE(server->world()->files.rbegin()->second.contents == files.rbegin()->second.contents);
     server.reset();
     std::filesystem::remove_all(options.directory);
