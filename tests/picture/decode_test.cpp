@@ -6,28 +6,13 @@
 #include "picture/scale.h"
 #include "platform/system/files.h"
 #include "sample_pictures.h"
+#include "support/memory/largest_block.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <random>
 
 using testing::ElementsAre;
 
 namespace {
-
-/// The largest block of memory asked for while `watching` is on: a picture's pixels are one block.
-std::atomic<bool> watching = false;
-std::atomic<size_t> largest_block = 0;
-
-void* allocate(size_t size) {
-    if (watching.load(std::memory_order_relaxed)) {
-        size_t largest = largest_block.load(std::memory_order_relaxed);
-        while (size > largest && !largest_block.compare_exchange_weak(largest, size))
-            ;
-    }
-    return std::malloc(size == 0 ? 1 : size);
-}
 
 /// Whether a picture was decoded, and the largest block that this asked for.
 struct Watched {
@@ -35,13 +20,10 @@ struct Watched {
     size_t largest_block = 0;
 };
 
-template <typename Decode>
-Watched watched(Decode&& decode) {
-    largest_block = 0;
-    watching = true;
-    const bool decoded = decode().has_value();
-    watching = false;
-    return {decoded, largest_block};
+Watched watched(const std::function<std::optional<ArgbImage>()>& decode) {
+    Watched result;
+    result.largest_block = largest_block_during([&] { result.decoded = decode().has_value(); });
+    return result;
 }
 
 /// The check that ends a PNG chunk, over its type and data.
@@ -67,39 +49,6 @@ ArgbImage white_in_shape(int side, PictureShape shape) {
 }
 
 } // namespace
-
-// Every block that is not aligned beyond the usual comes from `allocate`, and goes back to the same heap.
-void* operator new(size_t size) {
-    void* block = allocate(size);
-    return block ? block : throw std::bad_alloc();
-}
-void* operator new[](size_t size) {
-    return operator new(size);
-}
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-    return allocate(size);
-}
-void* operator new[](size_t size, const std::nothrow_t&) noexcept {
-    return allocate(size);
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, size_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, size_t) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
-}
 
 TEST(Decode, EveryOrientationAgreesWithAnotherExifReader) {
     const Bytes jpeg = foreign_file(quadrants(64, 32), "jpeg");
@@ -202,10 +151,13 @@ TEST(Decode, RefusesAHeaderThatClaimsTooManyPixels) {
 /// A few dozen bytes that declare 8192 by 8192 pixels are refused before a block for those pixels is taken, as a
 /// preview and as a photo that the user opens; a real picture of many pixels still is decoded.
 TEST(Decode, AFileFarTooSmallForThePixelsThatItDeclaresTakesNoMemoryForThem) {
-    Bytes png = to_bytes(ByteView(foreign_file(ArgbImage(1, 1, white), "png")).first(33)); // up to the header's end
+    // The signature, the header, and the start of an empty data chunk.
+    Bytes png = to_bytes(ByteView(foreign_file(ArgbImage(1, 1, white), "png")).first(33));
     store_be<int32_t>(png, 16, 8192);
     store_be<int32_t>(png, 20, 8192);
     store_be<uint32_t>(png, 29, png_crc(ByteView(png).subspan(12, 17)));
+    append(png, bytes_of(std::string_view("\0\0\0\0IDAT", 8)));
+    append_be(png, png_crc(bytes_of("IDAT")));
     Bytes jpeg = foreign_file(quadrants(16, 16), "jpeg");
     const size_t frame = text_of(jpeg).find("\xFF\xC0");
     store_be<uint16_t>(jpeg, frame + 5, 8192);
