@@ -216,6 +216,31 @@ TEST_F(Graphics, ACharacterEscapeIsDrawnMeasuredAndFittedWholeAsItsLookAlike) {
     SetLookAlikeSource(nullptr);
 }
 
+TEST(Pixels, AFillSetsEveryPixelOfItsSpanAndNoOther) {
+    constexpr uint32_t fill = 0xFF123456;
+    constexpr uint32_t untouched = 0xA5A5A5A5;
+    for (const size_t count : {0, 1, 15, 16, 17, 31, 33, 64, 1000, 4097}) {
+        std::vector<uint32_t> pixels(count + 2, untouched);
+        host::fill_pixels(std::span(pixels).subspan(1, count), fill);
+        EXPECT_EQ(pixels.front(), untouched) << count;
+        EXPECT_EQ(pixels.back(), untouched) << count;
+        EXPECT_EQ(std::count(pixels.begin() + 1, pixels.end() - 1, fill), static_cast<ptrdiff_t>(count)) << count;
+    }
+}
+
+TEST(Pixels, ANewBitmapIsOpaqueBlackOrPenZero) {
+    for (const Size size : {Size{1, 1}, Size{17, 3}, Size{1000, 7}}) {
+        const BitMap true_color(size);
+        EXPECT_TRUE(std::ranges::all_of(true_color.surface().pixels, [](uint32_t pixel) {
+            return pixel == 0xFF000000;
+        })) << size.width;
+        EXPECT_EQ(true_color.surface().pixels.size(), static_cast<size_t>(size.width) * size.height);
+        const BitMap palette(size, BitMap::palette_depth);
+        EXPECT_TRUE(std::ranges::all_of(palette.surface().pixels, [](uint32_t pixel) { return pixel == 0; }))
+            << size.width;
+    }
+}
+
 struct PaletteGraphics : UiTest {
     PaletteGraphics() : UiTest({.depth = 8}) {}
 };
