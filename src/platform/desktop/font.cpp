@@ -49,6 +49,8 @@ public:
         return m_fonts.try_emplace({std::string(family), height}, family, height).first->second;
     }
 
+    const std::map<std::pair<std::string, int>, TextFont>& fonts() const { return m_fonts; }
+
 private:
     Face open_face(const std::string& family, FontStyle style) const {
         const Pattern wanted(FcPatternCreate());
@@ -198,4 +200,32 @@ void ReadFonts() {
     FcInit();
     for (const FontStyle style : {FS_NORMAL, FSF_BOLD})
         font_cache().face(std::string(default_font_family), style);
+}
+
+std::vector<DrawnGlyphs> FontsDrawnGlyphs() {
+    std::vector<DrawnGlyphs> drawn;
+    for (const auto& [key, font] : font_cache().fonts()) {
+        for (int index = 0; index < TextFont::variant_count; ++index) {
+            const TextFont::Variant* variant = font.m_variants[index].get();
+            if (!variant)
+                continue;
+            DrawnGlyphs glyphs{
+                .family = key.first, .height = key.second, .style = static_cast<FontStyle>(index * FSF_BOLD)};
+            for (size_t character = 0; character < variant->glyphs.size(); ++character) {
+                if (variant->glyphs[character])
+                    glyphs.characters += static_cast<char>(character);
+            }
+            if (!glyphs.characters.empty())
+                drawn.push_back(std::move(glyphs));
+        }
+    }
+    return drawn;
+}
+
+void RenderGlyphsAhead(std::span<const DrawnGlyphs> glyphs) {
+    for (const DrawnGlyphs& font : glyphs) {
+        const TextFont& text_font = OpenDiskFont(font.family, font.height);
+        for (const char character : font.characters)
+            text_font.glyph(character, font.style);
+    }
 }

@@ -153,6 +153,30 @@ TEST_F(Graphics, GlyphsKeepTheirHeightWhenSizesOfOneFaceTakeTurns) {
     EXPECT_EQ(capital(small, 'E'), small_capital);
 }
 
+TEST_F(Graphics, GlyphsRenderedAheadAreTheOnesDrawnAndAreListedAsDrawn) {
+    const auto listed = [](int height, FontStyle style) {
+        for (const DrawnGlyphs& glyphs : FontsDrawnGlyphs()) {
+            if (glyphs.family == default_font_family && glyphs.height == height && glyphs.style == style)
+                return glyphs.characters;
+        }
+        return std::string();
+    };
+    const TextFont& drawn = OpenDiskFont(default_font_family, 37);
+    drawn.width("ba", FSF_BOLD | FSF_UNDERLINED);
+    drawn.width("\xE9");
+    EXPECT_EQ(listed(37, FSF_BOLD), "ab");
+    EXPECT_EQ(listed(37, FS_NORMAL), "\xE9");
+    EXPECT_EQ(listed(37, FSF_ITALIC), "");
+
+    const DrawnGlyphs ahead[] = {
+        {.family = std::string(default_font_family), .height = 41, .style = FSF_ITALIC, .characters = "Qg"}};
+    RenderGlyphsAhead(ahead);
+    EXPECT_EQ(listed(41, FSF_ITALIC), "Qg");
+    const Glyph& ahead_q = OpenDiskFont(default_font_family, 41).glyph('Q', FSF_ITALIC);
+    EXPECT_GT(ahead_q.advance, 0);
+    EXPECT_FALSE(ahead_q.coverage.empty());
+}
+
 TEST_F(Graphics, RecordedTextFollowsBlitsAndDisappearsUnderPaint) {
     Canvas buffer({100, 20});
     SetFont(buffer.port, screen().font());
