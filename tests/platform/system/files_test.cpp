@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -107,6 +108,23 @@ TEST(Files, ALockSaysExactlyItsLastWords) {
     }
     lock.reset();
     EXPECT_EQ(file_lock_says("words.lock"), "X") << "kept for the next holder to find";
+}
+
+TEST(Files, RoomSetAsideIsTakenOnTheDiskButTheSizeStays) {
+    std::optional<File> file = Open("reserved", MODE_EXCLUSIVE);
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(file->write(bytes_of("begun")));
+    ASSERT_TRUE(file->reserve(1 << 20));
+    EXPECT_EQ(file->size(), 5U) << "a resumed download goes on from the size";
+    struct stat status {};
+    ASSERT_EQ(stat(host_path("reserved").c_str(), &status), 0);
+    EXPECT_GE(status.st_blocks * 512, 1 << 20);
+    ASSERT_TRUE(file->write(bytes_of(" and more")));
+    EXPECT_EQ(file->size(), 14U);
+
+    const FullDisk full("");
+    EXPECT_FALSE(file->reserve(2 << 20));
+    EXPECT_EQ(IoErr(), IoError::disk_full);
 }
 
 TEST(Programs, ArgumentsReachNoShell) {
