@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -124,6 +125,7 @@ struct TextFont::Variant {
     FT_Face face = nullptr;
     FT_Size size = nullptr;
     std::array<std::optional<Glyph>, 256> glyphs;
+    std::bitset<256> used; ///< drawn or measured, not only rendered ahead
 
     Variant() = default;
     Variant(const Variant&) = delete;
@@ -168,6 +170,11 @@ TextFont::Variant& TextFont::variant(FontStyle style) const {
 
 const Glyph& TextFont::glyph(char character, FontStyle style) const {
     Variant& styled = variant(style);
+    styled.used.set(static_cast<uint8_t>(character));
+    return rendered(styled, character, style);
+}
+
+const Glyph& TextFont::rendered(Variant& styled, char character, FontStyle style) const {
     std::optional<Glyph>& glyph = styled.glyphs[static_cast<uint8_t>(character)];
     if (!glyph)
         glyph = styled.activate(m_em_size) ? render_glyph(styled.face, character, style) : Glyph{};
@@ -211,8 +218,8 @@ std::vector<DrawnGlyphs> FontsDrawnGlyphs() {
                 continue;
             DrawnGlyphs glyphs{
                 .family = key.first, .height = key.second, .style = static_cast<FontStyle>(index * FSF_BOLD)};
-            for (size_t character = 0; character < variant->glyphs.size(); ++character) {
-                if (variant->glyphs[character])
+            for (size_t character = 0; character < variant->used.size(); ++character) {
+                if (variant->used[character])
                     glyphs.characters += static_cast<char>(character);
             }
             if (!glyphs.characters.empty())
@@ -226,6 +233,6 @@ void RenderGlyphsAhead(std::span<const DrawnGlyphs> glyphs) {
     for (const DrawnGlyphs& font : glyphs) {
         const TextFont& text_font = OpenDiskFont(font.family, font.height);
         for (const char character : font.characters)
-            text_font.glyph(character, font.style);
+            text_font.rendered(text_font.variant(font.style), character, font.style);
     }
 }

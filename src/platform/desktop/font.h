@@ -44,11 +44,13 @@ public:
 
 private:
     friend std::vector<DrawnGlyphs> FontsDrawnGlyphs();
+    friend void RenderGlyphsAhead(std::span<const DrawnGlyphs> glyphs);
 
     struct Variant;
     static constexpr int variant_count = 4;
 
     Variant& variant(FontStyle style) const;
+    const Glyph& rendered(Variant& styled, char character, FontStyle style) const;
 
     std::string m_family;
     int m_height;
@@ -79,7 +81,7 @@ struct DrawnGlyphs {
     bool operator==(const DrawnGlyphs&) const = default;
 };
 
-/// Of every font opened so far.
+/// Of every font opened so far; what was only rendered ahead is left out.
 std::vector<DrawnGlyphs> FontsDrawnGlyphs();
 
 /// Renders the glyphs into their fonts, so that they are ready when first drawn. Like `ReadFonts`, and after it: on

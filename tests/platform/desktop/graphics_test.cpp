@@ -171,10 +171,11 @@ TEST_F(Graphics, GlyphsRenderedAheadAreTheOnesDrawnAndAreListedAsDrawn) {
     const DrawnGlyphs ahead[] = {
         {.family = std::string(default_font_family), .height = 41, .style = FSF_ITALIC, .characters = "Qg"}};
     RenderGlyphsAhead(ahead);
-    EXPECT_EQ(listed(41, FSF_ITALIC), "Qg");
+    EXPECT_EQ(listed(41, FSF_ITALIC), "") << "a start that no longer draws them does not keep them on the list";
     const Glyph& ahead_q = OpenDiskFont(default_font_family, 41).glyph('Q', FSF_ITALIC);
     EXPECT_GT(ahead_q.advance, 0);
     EXPECT_FALSE(ahead_q.coverage.empty());
+    EXPECT_EQ(listed(41, FSF_ITALIC), "Q");
 }
 
 TEST_F(Graphics, RecordedTextFollowsBlitsAndDisappearsUnderPaint) {
