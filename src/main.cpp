@@ -1,7 +1,9 @@
 #include "base/format.h"
 #include "core/catalog.h"
+#include "core/emoji.h"
 #include "core/service_settings.h"
 #include "core/version.h"
+#include "gui/app/glyphs_ahead.h"
 #include "gui/app/profile_lock.h"
 #include "gui/app/program.h"
 #include "gui/features/features.h"
@@ -63,9 +65,14 @@ Ending run_on_desktop(const Arguments& arguments) {
     if (!profile_claim())
         return hand_over_to_running_program();
     load_service_settings();
-    // The start window waits for the fonts, which take about as long to set up as Qt takes to start, as Qt and the
-    // start window take their heap.
-    const std::function<void()> set_up_meanwhile[] = {ReadFonts, touch_heap_ahead};
+    // The start window waits for the fonts and the glyphs that the last start drew, which take about as long to set
+    // up as Qt takes to start, as Qt and the start window take their heap, and for the table of emoji that its texts
+    // may hold.
+    const std::function<void()> set_up_meanwhile[] = {[] {
+                                                          ReadFonts();
+                                                          glyphs_ahead_render();
+                                                      },
+                                                      touch_heap_ahead, txt_emoji_load};
     host::qt_host_say_on_abrupt_exit(format_text("%s\n", cat_text(Text::display_gone)));
     const std::unique_ptr<host::Host> desktop = host::open_qt_host(corvalen_name, set_up_meanwhile);
     if (!desktop) {

@@ -3,6 +3,7 @@
 #include "core/emoji.h"
 #include "core/system_info.h"
 #include "core/version.h"
+#include "gui/app/glyphs_ahead.h"
 #include "gui/app/gui_timer.h"
 #include "gui/app/heap_release.h"
 #include "gui/app/icons_ahead.h"
@@ -242,6 +243,7 @@ void app_end(Ending ending) {
 void app_start_is_over() {
     heap_start_is_over();
     icons_ahead_store();
+    glyphs_ahead_store();
 }
 
 const ToolTypes& app_tool_types() {

@@ -7,7 +7,9 @@ BitMap::BitMap(Size size, int depth) : m_depth(depth) {
         return;
     constexpr uint32_t opaque_black = 0xFF000000;
     m_surface.size = size;
-    m_surface.pixels.assign(static_cast<size_t>(size.width) * size.height, has_palette() ? 0 : opaque_black);
+    m_surface.pixels.resize(static_cast<size_t>(size.width) * size.height); // pen 0
+    if (!has_palette())
+        host::fill_pixels(m_surface.pixels, opaque_black);
 }
 
 void BltBitMap(const BitMap& source, Rect area, BitMap& target, Point to) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -48,6 +49,8 @@ public:
     const TextFont& font(std::string_view family, int height) {
         return m_fonts.try_emplace({std::string(family), height}, family, height).first->second;
     }
+
+    const std::map<std::pair<std::string, int>, TextFont>& fonts() const { return m_fonts; }
 
 private:
     Face open_face(const std::string& family, FontStyle style) const {
@@ -122,6 +125,7 @@ struct TextFont::Variant {
     FT_Face face = nullptr;
     FT_Size size = nullptr;
     std::array<std::optional<Glyph>, 256> glyphs;
+    std::bitset<256> used; ///< drawn or measured, not only rendered ahead
 
     Variant() = default;
     Variant(const Variant&) = delete;
@@ -166,6 +170,11 @@ TextFont::Variant& TextFont::variant(FontStyle style) const {
 
 const Glyph& TextFont::glyph(char character, FontStyle style) const {
     Variant& styled = variant(style);
+    styled.used.set(static_cast<uint8_t>(character));
+    return rendered(styled, character, style);
+}
+
+const Glyph& TextFont::rendered(Variant& styled, char character, FontStyle style) const {
     std::optional<Glyph>& glyph = styled.glyphs[static_cast<uint8_t>(character)];
     if (!glyph)
         glyph = styled.activate(m_em_size) ? render_glyph(styled.face, character, style) : Glyph{};
@@ -198,4 +207,32 @@ void ReadFonts() {
     FcInit();
     for (const FontStyle style : {FS_NORMAL, FSF_BOLD})
         font_cache().face(std::string(default_font_family), style);
+}
+
+std::vector<DrawnGlyphs> FontsDrawnGlyphs() {
+    std::vector<DrawnGlyphs> drawn;
+    for (const auto& [key, font] : font_cache().fonts()) {
+        for (int index = 0; index < TextFont::variant_count; ++index) {
+            const TextFont::Variant* variant = font.m_variants[index].get();
+            if (!variant)
+                continue;
+            DrawnGlyphs glyphs{
+                .family = key.first, .height = key.second, .style = static_cast<FontStyle>(index * FSF_BOLD)};
+            for (size_t character = 0; character < variant->used.size(); ++character) {
+                if (variant->used[character])
+                    glyphs.characters += static_cast<char>(character);
+            }
+            if (!glyphs.characters.empty())
+                drawn.push_back(std::move(glyphs));
+        }
+    }
+    return drawn;
+}
+
+void RenderGlyphsAhead(std::span<const DrawnGlyphs> glyphs) {
+    for (const DrawnGlyphs& font : glyphs) {
+        const TextFont& text_font = OpenDiskFont(font.family, font.height);
+        for (const char character : font.characters)
+            text_font.rendered(text_font.variant(font.style), character, font.style);
+    }
 }

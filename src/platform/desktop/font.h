@@ -3,6 +3,7 @@
 #include "platform/desktop/geometry.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,8 @@ inline constexpr FontStyle FS_NORMAL = 0;
 inline constexpr FontStyle FSF_UNDERLINED = 1;
 inline constexpr FontStyle FSF_BOLD = 2;
 inline constexpr FontStyle FSF_ITALIC = 4;
+
+struct DrawnGlyphs;
 
 /// The picture of one character.
 struct Glyph {
@@ -40,10 +43,14 @@ public:
     int fit(std::string_view text, int width, FontStyle style = FS_NORMAL) const;
 
 private:
+    friend std::vector<DrawnGlyphs> FontsDrawnGlyphs();
+    friend void RenderGlyphsAhead(std::span<const DrawnGlyphs> glyphs);
+
     struct Variant;
     static constexpr int variant_count = 4;
 
     Variant& variant(FontStyle style) const;
+    const Glyph& rendered(Variant& styled, char character, FontStyle style) const;
 
     std::string m_family;
     int m_height;
@@ -62,3 +69,21 @@ const TextFont& OpenDiskFont(std::string_view family, int height);
 /// ready. On any thread, before any font is opened: it may run beside the GUI's start, but the GUI opens fonts only
 /// once it has ended.
 void ReadFonts();
+
+/// The characters of one style of a font that have been drawn or measured. `style` is one of normal, bold, italic and
+/// bold italic.
+struct DrawnGlyphs {
+    std::string family;
+    int height = 0;
+    FontStyle style = FS_NORMAL;
+    std::string characters; ///< Latin-1, each once.
+
+    bool operator==(const DrawnGlyphs&) const = default;
+};
+
+/// Of every font opened so far; what was only rendered ahead is left out.
+std::vector<DrawnGlyphs> FontsDrawnGlyphs();
+
+/// Renders the glyphs into their fonts, so that they are ready when first drawn. Like `ReadFonts`, and after it: on
+/// any thread, before the GUI opens fonts.
+void RenderGlyphsAhead(std::span<const DrawnGlyphs> glyphs);

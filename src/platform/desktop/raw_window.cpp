@@ -136,8 +136,7 @@ void RawWindow::take_box(Rect box) {
     // The host may show the new part before it is drawn; the corner's colour flickers least. A normal window that has
     // not appeared yet is drawn whole before it does, and a popup keeps what lay beneath it.
     if (m_on_screen || kind() != WindowKind::normal) {
-        std::vector<uint32_t>& pixels = resized.surface().pixels;
-        std::fill(pixels.begin(), pixels.end(), m_bitmap.surface().pixels.back());
+        host::fill_pixels(resized.surface().pixels, m_bitmap.surface().pixels.back());
         BltBitMap(m_bitmap, m_bitmap.bounds(), resized, {});
     }
     m_bitmap = std::move(resized);

@@ -1,6 +1,7 @@
 #include "platform/host/surface.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace host {
 
@@ -60,6 +61,14 @@ void Surface::copy_from(const Surface& source, Rect area, Point to) {
     forget_texts_under(target);
     for (DrawnText& text : moved)
         record_text(std::move(text));
+}
+
+void fill_pixels(std::span<uint32_t> pixels, uint32_t pixel) {
+    // What is filled doubles with each copy.
+    const size_t seed = std::min<size_t>(pixels.size(), 16);
+    std::fill_n(pixels.data(), seed, pixel);
+    for (size_t filled = seed; filled < pixels.size(); filled *= 2)
+        std::memcpy(pixels.data() + filled, pixels.data(), sizeof(uint32_t) * std::min(filled, pixels.size() - filled));
 }
 
 } // namespace host

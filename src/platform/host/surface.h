@@ -3,6 +3,7 @@
 #include "platform/host/geometry.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,5 +37,8 @@ struct Surface {
     /// Copies pixels together with the texts on them. Both sides are clipped, and `source` may be this surface.
     void copy_from(const Surface& source, Rect area, Point to);
 };
+
+/// Sets every one of `pixels` to `pixel` with block copies, which beat a store per pixel many times over.
+void fill_pixels(std::span<uint32_t> pixels, uint32_t pixel);
 
 } // namespace host

@@ -3,6 +3,7 @@
 #include "platform/system/paths.h"
 
 #include <fcntl.h>
+#include <string>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -30,6 +31,11 @@ FileLock::~FileLock() {
 }
 
 bool FileLock::say(std::string_view text) {
+    // A start usually finds what the last one in the profile left, and emptying a file on disk takes a while.
+    std::string said(text.size() + 1, '\0');
+    if (pread(m_descriptor, said.data(), said.size(), 0) == static_cast<ssize_t>(text.size())
+        && std::string_view(said).substr(0, text.size()) == text)
+        return true;
     return ftruncate(m_descriptor, 0) == 0
            && pwrite(m_descriptor, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
 }

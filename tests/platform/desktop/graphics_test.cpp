@@ -153,6 +153,31 @@ TEST_F(Graphics, GlyphsKeepTheirHeightWhenSizesOfOneFaceTakeTurns) {
     EXPECT_EQ(capital(small, 'E'), small_capital);
 }
 
+TEST_F(Graphics, GlyphsRenderedAheadAreTheOnesDrawnAndAreListedAsDrawn) {
+    const auto listed = [](int height, FontStyle style) {
+        for (const DrawnGlyphs& glyphs : FontsDrawnGlyphs()) {
+            if (glyphs.family == default_font_family && glyphs.height == height && glyphs.style == style)
+                return glyphs.characters;
+        }
+        return std::string();
+    };
+    const TextFont& drawn = OpenDiskFont(default_font_family, 37);
+    drawn.width("ba", FSF_BOLD | FSF_UNDERLINED);
+    drawn.width("\xE9");
+    EXPECT_EQ(listed(37, FSF_BOLD), "ab");
+    EXPECT_EQ(listed(37, FS_NORMAL), "\xE9");
+    EXPECT_EQ(listed(37, FSF_ITALIC), "");
+
+    const DrawnGlyphs ahead[] = {
+        {.family = std::string(default_font_family), .height = 41, .style = FSF_ITALIC, .characters = "Qg"}};
+    RenderGlyphsAhead(ahead);
+    EXPECT_EQ(listed(41, FSF_ITALIC), "") << "a start that no longer draws them does not keep them on the list";
+    const Glyph& ahead_q = OpenDiskFont(default_font_family, 41).glyph('Q', FSF_ITALIC);
+    EXPECT_GT(ahead_q.advance, 0);
+    EXPECT_FALSE(ahead_q.coverage.empty());
+    EXPECT_EQ(listed(41, FSF_ITALIC), "Q");
+}
+
 TEST_F(Graphics, RecordedTextFollowsBlitsAndDisappearsUnderPaint) {
     Canvas buffer({100, 20});
     SetFont(buffer.port, screen().font());
@@ -214,6 +239,31 @@ TEST_F(Graphics, ACharacterEscapeIsDrawnMeasuredAndFittedWholeAsItsLookAlike) {
     EXPECT_EQ(ScreenText(canvas.bitmap.surface()).all(), "aZHb?");
     EXPECT_EQ(canvas.port.position.x, font.width("aZHb?"));
     SetLookAlikeSource(nullptr);
+}
+
+TEST(Pixels, AFillSetsEveryPixelOfItsSpanAndNoOther) {
+    constexpr uint32_t fill = 0xFF123456;
+    constexpr uint32_t untouched = 0xA5A5A5A5;
+    for (const size_t count : {0, 1, 15, 16, 17, 31, 33, 64, 1000, 4097}) {
+        std::vector<uint32_t> pixels(count + 2, untouched);
+        host::fill_pixels(std::span(pixels).subspan(1, count), fill);
+        EXPECT_EQ(pixels.front(), untouched) << count;
+        EXPECT_EQ(pixels.back(), untouched) << count;
+        EXPECT_EQ(std::count(pixels.begin() + 1, pixels.end() - 1, fill), static_cast<ptrdiff_t>(count)) << count;
+    }
+}
+
+TEST(Pixels, ANewBitmapIsOpaqueBlackOrPenZero) {
+    for (const Size size : {Size{1, 1}, Size{17, 3}, Size{1000, 7}}) {
+        const BitMap true_color(size);
+        EXPECT_TRUE(std::ranges::all_of(true_color.surface().pixels, [](uint32_t pixel) {
+            return pixel == 0xFF000000;
+        })) << size.width;
+        EXPECT_EQ(true_color.surface().pixels.size(), static_cast<size_t>(size.width) * size.height);
+        const BitMap palette(size, BitMap::palette_depth);
+        EXPECT_TRUE(std::ranges::all_of(palette.surface().pixels, [](uint32_t pixel) { return pixel == 0; }))
+            << size.width;
+    }
 }
 
 struct PaletteGraphics : UiTest {

@@ -2,6 +2,7 @@
 #include "base/text_cut.h"
 #include "platform/system/charset.h"
 #include "platform/system/environment.h"
+#include "platform/system/file_lock.h"
 #include "platform/system/files.h"
 #include "platform/system/locale.h"
 #include "platform/system/paths.h"
@@ -95,6 +96,18 @@ TEST(Files, FailuresSayWhyAndRenameNeverReplaces) {
     EXPECT_TRUE(replace_file("a", "b"));
     EXPECT_EQ(text_of(read_file("b", 5).value()), "first");
     EXPECT_EQ(list_folder("").size(), 1U);
+}
+
+TEST(Files, ALockSaysExactlyItsLastWords) {
+    std::unique_ptr<FileLock> lock = FileLock::claim("words.lock");
+    ASSERT_TRUE(lock);
+    EXPECT_FALSE(FileLock::claim("words.lock")) << "held";
+    for (const std::string_view words : {"CORVALEN.12", "CORVALEN.1", "CORVALEN.1", "CORVALEN.10", "", "X"}) {
+        EXPECT_TRUE(lock->say(words));
+        EXPECT_EQ(file_lock_says("words.lock"), words);
+    }
+    lock.reset();
+    EXPECT_EQ(file_lock_says("words.lock"), "X") << "kept for the next holder to find";
 }
 
 TEST(Files, RoomSetAsideIsTakenOnTheDiskButTheSizeStays) {

@@ -1,0 +1,107 @@
+// One start of program_bench's kind, to look at under a tool: a stored login, 500 chats, and the screen watched
+// until the chat list is painted (with the argument "empty", the empty window until it shows). Not one of the
+// figures: run it by hand. As in program_bench, whose best start is never the first, the measured start comes after
+// one that fills the profile's caches. MEASURED_PROGRAM names a script to start in the program's place, such as one
+// that runs it under a tool; PAINTED_COMMAND is run with the program's process id once it is painted (such as one that
+// has the tool write out its counts), and then the program is asked to end and given its time to. PROGRAM_ERRORS names
+// a file for what the program writes to its standard error. With the argument "ratio" it takes program_bench's
+// start_vs_empty_window alone, as that does: the best of seven starts of each, in turns.
+
+#include "base/format.h"
+#include "core/service_settings.h"
+#include "crypto/dh_group.h"
+#include "crypto/master_key.h"
+#include "figures.h"
+#include "localdc/seed/seed.h"
+#include "localdc/world/world.h"
+#include "mtproto/handshake.h"
+#include "scratch_profile.h"
+#include "support/desktop/child_program.h"
+#include "support/desktop/x_server.h"
+#include "support/service/service_test.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <thread>
+
+namespace {
+
+constexpr Size screen_size{1112, 778};
+constexpr Rect chat_rows{130, 130, 150, 200};
+constexpr size_t row_pixels = chat_rows.width * chat_rows.height;
+constexpr uint32_t white = 0xFFFFFF;
+
+void store_login(localdc::Server& server) {
+    store_session(server, localdc::first_account.id);
+    dh_group_forget_verdicts();
+    MtpConnection connection;
+    NewAuthorisation unused;
+    VERIFY(mtp_connect(connection, "127.0.0.1", server.port()) == ConnectResult::connected, "No connection");
+    VERIFY(tg_handshake(connection, crypto_load_rsa_key(service_settings().rsa_key_pem).value(), localdc::default_dc,
+                        unused)
+               == HandshakeResult::ok,
+           "The key exchange failed");
+    mtp_close(connection);
+    store_key_close();
+}
+
+} // namespace
+
+int main(int count, char** words) {
+    const bool empty = count > 1 && std::strcmp(words[1], "empty") == 0;
+    const ScratchProfile profile;
+    const XServer desktop{screen_size};
+    localdc::Server server{{.population = localdc::Population::seeded, .chats = 500}};
+    use_local_service(server);
+    store_login(server);
+
+    if (count > 1 && std::strcmp(words[1], "ratio") == 0) {
+        const auto start_seconds = [&](const char* path, bool window_alone) {
+            std::optional<ChildProgram> program;
+            const double seconds = seconds_of([&] {
+                program.emplace(path);
+                VERIFY(eventually_true([&] {
+                           const size_t blank = desktop.count_pixels(chat_rows, white);
+                           return blank > row_pixels / 2 && (window_alone || blank < row_pixels * 9 / 10);
+                       }),
+                       "The program did not get there");
+            });
+            program.reset();
+            VERIFY(eventually_true([&] { return desktop.count_pixels(chat_rows, 0) == row_pixels; }), "A window stays");
+            return seconds;
+        };
+        double best_empty = 1e9;
+        double best_program = 1e9;
+        for (int run = 0; run < 7; ++run) {
+            best_empty = std::min(best_empty, start_seconds(EMPTY_WINDOW_PROGRAM, true));
+            best_program = std::min(best_program, start_seconds(CORVALEN_PROGRAM, false));
+        }
+        std::printf("start_vs_empty_window %.2f (%.1f ms against %.1f ms)\n", best_program / best_empty,
+                    1000 * best_program, 1000 * best_empty);
+        return 0;
+    }
+
+    const char* wrapper = std::getenv("MEASURED_PROGRAM");
+    const std::string path = wrapper ? wrapper : empty ? EMPTY_WINDOW_PROGRAM : CORVALEN_PROGRAM;
+    const auto painted = [&] {
+        const size_t blank = desktop.count_pixels(chat_rows, white);
+        return blank > row_pixels / 2 && (empty || blank < row_pixels * 9 / 10);
+    };
+    {
+        const ChildProgram warm_up(empty ? EMPTY_WINDOW_PROGRAM : CORVALEN_PROGRAM);
+        VERIFY(eventually_true(painted), "The program did not get there");
+        std::this_thread::sleep_for(2s); // until the start is over and its caches are kept
+    }
+    VERIFY(eventually_true([&] { return desktop.count_pixels(chat_rows, 0) == row_pixels; }), "A window stays");
+    const char* errors = std::getenv("PROGRAM_ERRORS");
+    ChildProgram program(path, errors ? errors : "");
+    const double seconds = seconds_of([&] { VERIFY(eventually_true(painted), "The program did not get there"); });
+    std::printf("painted after %.3f s\n", seconds);
+    if (const char* command = std::getenv("PAINTED_COMMAND"))
+        std::system(format_text("%s %d", command, program.process_id()).c_str());
+    kill(program.process_id(), SIGTERM);
+    program.await_exit();
+}
