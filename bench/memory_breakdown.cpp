@@ -1,7 +1,8 @@
 // Where the resident memory of program_bench's two memory figures goes: the same steps, then the kernel's counts of
 // each mapping, and the fullest moment of each run. Not one of the figures: run it by hand, with a folder as its
 // argument to keep each step's smaps and the worker's log. RSS_SERIES=1 prints the first 1.5 s of each run every
-// 10 ms; MEASURED_PROGRAM names a script to start in the program's place, such as one that runs it under a tool.
+// 10 ms, and after that each change of half a megabyte; MEASURED_PROGRAM names a script to start in the program's
+// place, such as one that runs it under a tool.
 
 #include "base/format.h"
 #include "core/service_settings.h"
@@ -122,6 +123,14 @@ public:
         m_thread.join();
     }
 
+    /// With `RSS_SERIES`, where in the series a step begins.
+    void mark(const char* step) {
+        if (!std::getenv("RSS_SERIES"))
+            return;
+        const std::scoped_lock locked(m_lock);
+        std::printf("  %5.0f ms  %s\n", milliseconds_since_start(), step);
+    }
+
     void print(const char* step) {
         const std::scoped_lock locked(m_lock);
         std::printf("%s, fullest at %.0f ms: VmRSS %lld RssAnon %lld RssFile %lld kB\n", step, m_at_ms,
@@ -129,17 +138,21 @@ public:
     }
 
 private:
+    double milliseconds_since_start() const {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_start).count();
+    }
+
     void watch() {
-        const auto start = std::chrono::steady_clock::now();
         while (!m_stop) {
             const std::string status = read_file(m_status);
             const int64_t rss = status_value(status, "VmRSS:");
             if (rss > 0) {
                 const std::scoped_lock locked(m_lock);
-                const double now_ms =
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-                if (std::getenv("RSS_SERIES") && now_ms < 1500 && now_ms >= m_printed_ms + 10) {
+                const double now_ms = milliseconds_since_start();
+                const bool first_moments = now_ms < 1500 && now_ms >= m_printed_ms + 10;
+                if (std::getenv("RSS_SERIES") && (first_moments || std::abs(rss - m_printed_rss) >= 512)) {
                     m_printed_ms = now_ms;
+                    m_printed_rss = rss;
                     std::printf("  %5.0f ms  VmRSS %6lld RssAnon %6lld RssFile %6lld\n", now_ms,
                                 static_cast<long long>(rss), static_cast<long long>(status_value(status, "RssAnon:")),
                                 static_cast<long long>(status_value(status, "RssFile:")));
@@ -148,8 +161,7 @@ private:
                     m_rss = rss;
                     m_anon = status_value(status, "RssAnon:");
                     m_file = status_value(status, "RssFile:");
-                    m_at_ms =
-                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                    m_at_ms = now_ms;
                 }
             }
             std::this_thread::sleep_for(1ms);
@@ -157,10 +169,12 @@ private:
     }
 
     std::string m_status;
+    const std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
     std::mutex m_lock;
     int64_t m_rss = 0, m_anon = 0, m_file = 0;
     double m_at_ms = 0;
     double m_printed_ms = -100;
+    int64_t m_printed_rss = 0;
     std::atomic<bool> m_stop = false;
     std::thread m_thread;
 };
@@ -181,6 +195,7 @@ public:
     }
 
     void run() {
+        warm_up();
         {
             const ChildProgram empty(EMPTY_WINDOW_PROGRAM);
             await([&] { return shows_window(); });
@@ -194,7 +209,7 @@ public:
             peak.print("painted");
             std::this_thread::sleep_for(1s);
             report("started", program, m_folder);
-            open_long_chat();
+            open_long_chat(peak);
             peak.print("long_chat");
             report("long_chat", program, m_folder);
             if (!m_folder.empty())
@@ -216,6 +231,28 @@ public:
 private:
     static constexpr size_t row_pixels = chat_rows.width * chat_rows.height;
 
+    /// The figures are taken after other starts on the same profile, which left the keys of the other data centres
+    /// and the pictures of the chat list in it: one start that is not measured does the same here.
+    void warm_up() {
+        {
+            const ChildProgram program(CORVALEN_PROGRAM);
+            await([&] { return shows_chats(); });
+            await_pictures_settled();
+        }
+        await_bare_screen();
+    }
+
+    void await_pictures_settled() {
+        size_t asked = m_server.requests("upload.getFile").size();
+        auto quiet_since = std::chrono::steady_clock::now();
+        await([&] {
+            const size_t now_asked = m_server.requests("upload.getFile").size();
+            if (std::exchange(asked, now_asked) != now_asked)
+                quiet_since = std::chrono::steady_clock::now();
+            return std::chrono::steady_clock::now() - quiet_since > pictures_settled;
+        });
+    }
+
     bool shows_window() const { return m_desktop.count_pixels(chat_rows, white) > row_pixels / 2; }
 
     bool shows_chats() const {
@@ -234,16 +271,19 @@ private:
         return count;
     }
 
-    void open_long_chat() {
+    void open_long_chat(PeakWatch& watch) {
         XServer::focus_window("Corvalen");
+        watch.mark("search");
         XServer::click(search_field);
         XServer::type("Jonas");
         m_server.forget_requests();
+        watch.mark("open chat");
         XServer::click(first_result);
         await([&] {
             XServer::wheel_up(message_view, 100);
             return messages_asked_for() >= messages_to_load;
         });
+        watch.mark("all asked for");
     }
 
     void open_chat(const std::string& title) {
@@ -259,14 +299,7 @@ private:
             const std::vector<uint32_t> before = m_desktop.pixels(message_area);
             open_chat(title);
             await([&] { return m_desktop.pixels(message_area) != before; });
-            size_t asked = m_server.requests("upload.getFile").size();
-            auto quiet_since = std::chrono::steady_clock::now();
-            await([&] {
-                const size_t now_asked = m_server.requests("upload.getFile").size();
-                if (std::exchange(asked, now_asked) != now_asked)
-                    quiet_since = std::chrono::steady_clock::now();
-                return std::chrono::steady_clock::now() - quiet_since > pictures_settled;
-            });
+            await_pictures_settled();
         }
     }
 

@@ -234,4 +234,46 @@ TEST_F(Drawing, WallpaperCoversItsAreaFromTheMiddle) {
     EXPECT_FALSE(img_wallpaper_draw(port, {5, 5, 100, 40}));
 }
 
+TEST_F(Drawing, AWallpaperKeptScaledServesTheNextStartButNeverAChangedFile) {
+    const Rect area{0, 0, 40, 30};
+    const std::string copy = "wallpapers/40x30";
+    const auto painted_once_held_still = [&](const std::string& path) {
+        restart(); // as a new run of the program
+        EXPECT_TRUE(img_wallpaper_load(path));
+        EXPECT_TRUE(img_wallpaper_draw(port, area));
+        EXPECT_TRUE(img_wallpaper_draw(port, area));
+        return sheet.at(20, 15);
+    };
+    const auto paint_copy = [&](Rgb color) {
+        Bytes contents = read_file(copy, 1 << 20).value();
+        const size_t pixels = static_cast<size_t>(area.width) * area.height * sizeof(uint32_t);
+        ASSERT_GT(contents.size(), pixels);
+        for (size_t at = contents.size() - pixels; at < contents.size(); at += sizeof(uint32_t))
+            store_le<uint32_t>(contents, at, opaque(color));
+        ASSERT_TRUE(write_file(copy, contents));
+    };
+
+    const std::string path = download(PictureKind::photo, 2, ArgbImage(64, 64, opaque(0x800000)));
+    EXPECT_TRUE(looks_like(painted_once_held_still(path), 0x800000));
+    const Rgb average = img_wallpaper_average();
+    ASSERT_TRUE(file_exists(copy));
+
+    // The next start draws the copy, marked in it here, and takes the average from it without decoding the file.
+    paint_copy(0x00FF00);
+    EXPECT_EQ(painted_once_held_still(path), 0x00FF00);
+    EXPECT_EQ(img_wallpaper_average(), average);
+
+    // Another picture under the same name is decoded, and its copy replaces the other.
+    download(PictureKind::photo, 2, ArgbImage(64, 64, opaque(0x000080)));
+    EXPECT_TRUE(looks_like(painted_once_held_still(path), 0x000080));
+    EXPECT_TRUE(looks_like(img_wallpaper_average(), 0x000080));
+    EXPECT_TRUE(looks_like(painted_once_held_still(path), 0x000080));
+
+    // A copy cut short is passed over.
+    const Bytes whole = read_file(copy, 1 << 20).value();
+    ASSERT_TRUE(write_file(copy, ByteView(whole).first(whole.size() - 4)));
+    paint_copy(0x00FF00);
+    EXPECT_TRUE(looks_like(painted_once_held_still(path), 0x000080));
+}
+
 } // namespace
