@@ -8,7 +8,47 @@
 #include "gui/chat/view/chat_view.h"
 #include "gui/chat/view/message_text.h"
 
+#include <memory>
+
 enum class ItemKind : uint8_t { bubble, sticker, big_emoji, service_line, day_separator };
+
+/// An optional part that few items have, kept on the heap, so that the column of a long chat holds a pointer for it
+/// in place of its whole size. It reads as a `std::optional` does, and copies what it holds.
+template <typename Part>
+class Boxed {
+public:
+    Boxed() = default;
+    Boxed(const Boxed& other) : m_part(other ? std::make_unique<Part>(*other) : nullptr) {}
+    Boxed(Boxed&&) noexcept = default;
+    Boxed& operator=(const Boxed& other) {
+        if (this != &other)
+            m_part = other ? std::make_unique<Part>(*other) : nullptr;
+        return *this;
+    }
+    Boxed& operator=(Boxed&&) noexcept = default;
+    Boxed& operator=(Part part) {
+        m_part = std::make_unique<Part>(std::move(part));
+        return *this;
+    }
+    ~Boxed() = default;
+
+    template <typename... Arguments>
+    Part& emplace(Arguments&&... arguments) {
+        m_part = std::make_unique<Part>(std::forward<Arguments>(arguments)...);
+        return *m_part;
+    }
+    void reset() { m_part.reset(); }
+
+    bool has_value() const { return m_part != nullptr; }
+    explicit operator bool() const { return has_value(); }
+    Part& operator*() { return *m_part; }
+    const Part& operator*() const { return *m_part; }
+    Part* operator->() { return m_part.get(); }
+    const Part* operator->() const { return m_part.get(); }
+
+private:
+    std::unique_ptr<Part> m_part;
+};
 
 /// The time of a message, and what stands beside it.
 struct MetaLine {
@@ -136,7 +176,7 @@ struct LayoutItem {
     bool placeholder_text = false;
     bool skeleton = false;
 
-    std::optional<FileRow> file;
+    Boxed<FileRow> file;
     Size picture; ///< Of a photo, an album, a sticker, or all the big emoji.
     int picture_y = 0;
     std::vector<AlbumTile> tiles;
@@ -144,14 +184,14 @@ struct LayoutItem {
 
     int card_y = 0; ///< The box of the link preview or the contact.
     int card_h = 0;
-    std::optional<LinkPreview> preview;
-    std::optional<ContactCard> contact;
-    std::optional<PollLayout> poll;
+    Boxed<LinkPreview> preview;
+    Boxed<ContactCard> contact;
+    Boxed<PollLayout> poll;
 
     std::vector<ReactionChip> chips;
     MetaLine meta;
-    std::optional<CommentsBar> comments;
-    std::optional<SideButton> side_button;
+    Boxed<CommentsBar> comments;
+    Boxed<SideButton> side_button;
     std::vector<KeyboardCell> kb_cells;
 
     bool is_message() const { return kind != ItemKind::service_line && kind != ItemKind::day_separator; }
