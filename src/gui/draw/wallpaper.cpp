@@ -48,14 +48,16 @@ struct Wallpaper {
     Bytes file;
     FileKey key;
     Rgb average = 0;
-    /// Until a size has been drawn twice: while the window is resized, each new size is scaled from these. None when
-    /// the average came from a copy, and nothing was decoded.
+    /// Until a size has been drawn twice: while the window is resized, each new size that it covers is scaled from
+    /// these. None when the average came from a copy, until a size without a copy decodes the file.
     std::shared_ptr<const ArgbImage> picture;
+    bool picture_is_whole = false; ///< Else only as large as the size that it was decoded for needed.
 };
 
 struct Scaled {
     BitMap bitmap;
-    bool is_copy = false; ///< Read from the copies, which need not be written again.
+    bool is_copy = false;                     ///< Read from the copies, which need not be written again.
+    std::shared_ptr<const ArgbImage> decoded; ///< The file's pixels, when they were decoded for it.
 };
 
 struct {
@@ -180,30 +182,40 @@ Wallpaper read_wallpaper(std::string_view path) {
         return {};
     const FileKey key = key_of(*file);
     if (const std::optional<Rgb> average = copied_average(key))
-        return {std::move(*file), key, *average, nullptr};
+        return {std::move(*file), key, *average, nullptr, false};
     std::optional<ArgbImage> picture = img_picture_decode(*file, largest_kept_side);
     if (!picture)
         return {};
     const Rgb average = average_color(*picture);
-    return {std::move(*file), key, average, std::make_shared<const ArgbImage>(std::move(*picture))};
+    return {std::move(*file), key, average, std::make_shared<const ArgbImage>(std::move(*picture)), true};
 }
 
-/// From the copy of that size, or else scaled: from the picture in full while it is kept, or else from the file
-/// decoded no larger than it needs to be. The scaled pixels become the bitmap's, which saves a copy of a few
+/// Whether the picture has at least as many pixels as the size takes from it, so that scaling it loses nothing.
+bool covers(const ArgbImage& picture, Size size) {
+    const Crop crop = img_cover_crop(picture.width, picture.height, size.width, size.height);
+    return crop.width >= size.width && crop.height >= size.height;
+}
+
+/// From the copy of that size, or else scaled: from the picture while it is kept and covers the size, or else from
+/// the file decoded no larger than it needs to be. The scaled pixels become the bitmap's, which saves a copy of a few
 /// megabytes. Empty when the file no longer decodes. Runs on any thread.
-Scaled scale_to_cover(const std::shared_ptr<const ArgbImage>& picture, const Bytes& file, FileKey key, Size size) {
+Scaled scale_to_cover(const std::shared_ptr<const ArgbImage>& picture, bool picture_is_whole, const Bytes& file,
+                      FileKey key, Size size) {
     if (BitMap copy = read_copy(key, size); !copy.empty())
-        return {std::move(copy), true};
-    std::optional<ArgbImage> decoded;
-    if (!picture
-        && !(decoded = img_picture_decode(file, largest_kept_side, ColorKey::ignore,
-                                          {.width = size.width, .height = size.height, .in_eighths = true})))
-        return {};
-    const ArgbImage& source = picture ? *picture : *decoded;
-    const Crop crop = img_cover_crop(source.width, source.height, size.width, size.height);
+        return {std::move(copy), true, nullptr};
     Scaled scaled;
+    std::shared_ptr<const ArgbImage> source = picture;
+    if (!source || !(picture_is_whole || covers(*source, size))) {
+        std::optional<ArgbImage> decoded =
+            img_picture_decode(file, largest_kept_side, ColorKey::ignore,
+                               {.width = size.width, .height = size.height, .in_eighths = true});
+        if (!decoded)
+            return {};
+        source = scaled.decoded = std::make_shared<const ArgbImage>(std::move(*decoded));
+    }
+    const Crop crop = img_cover_crop(source->width, source->height, size.width, size.height);
     scaled.bitmap.surface().size = size;
-    scaled.bitmap.surface().pixels = img_scale_smooth(source, crop, size.width, size.height).pixels; // opaque already
+    scaled.bitmap.surface().pixels = img_scale_smooth(*source, crop, size.width, size.height).pixels; // opaque already
     return scaled;
 }
 
@@ -224,10 +236,15 @@ const BitMap* scaled_for(Size size) {
     if (!is_coming)
         coming = {};
     state.scaled = {};
-    Scaled scaled =
-        is_coming ? coming.get() : scale_to_cover(state.loaded.picture, state.loaded.file, state.loaded.key, size);
+    Scaled scaled = is_coming ? coming.get()
+                              : scale_to_cover(state.loaded.picture, state.loaded.picture_is_whole, state.loaded.file,
+                                               state.loaded.key, size);
     if (scaled.bitmap.size() != size)
         return nullptr;
+    if (scaled.decoded) { // the next sizes, while the window changes, are scaled from it
+        state.loaded.picture = std::move(scaled.decoded);
+        state.loaded.picture_is_whole = false;
+    }
     state.scaled = std::move(scaled);
     return &state.scaled.bitmap;
 }
@@ -250,8 +267,9 @@ void img_wallpaper_scale_ahead(Size size) {
     state.coming_scaled = {}; // one at a time, as above
     state.scaled = {};
     state.coming_scaled_size = size;
-    state.coming_scaled = std::async(std::launch::async, scale_to_cover, state.loaded.picture,
-                                     std::cref(state.loaded.file), state.loaded.key, size);
+    state.coming_scaled =
+        std::async(std::launch::async, scale_to_cover, state.loaded.picture, state.loaded.picture_is_whole,
+                   std::cref(state.loaded.file), state.loaded.key, size);
 }
 
 bool img_wallpaper_load(std::string_view path) {
