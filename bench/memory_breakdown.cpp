@@ -5,16 +5,8 @@
 // place, such as one that runs it under a tool.
 
 #include "base/format.h"
-#include "core/service_settings.h"
-#include "crypto/dh_group.h"
-#include "crypto/master_key.h"
-#include "localdc/seed/seed.h"
-#include "localdc/world/world.h"
-#include "mtproto/handshake.h"
-#include "scratch_profile.h"
+#include "program_session.h"
 #include "support/desktop/child_program.h"
-#include "support/desktop/x_server.h"
-#include "support/service/service_test.h"
 
 #include <atomic>
 #include <filesystem>
@@ -24,37 +16,6 @@
 #include <thread>
 
 namespace {
-
-constexpr Size screen_size{1112, 778};
-constexpr Rect chat_rows{130, 130, 150, 200};
-constexpr Point search_field{200, 65};
-constexpr Point first_result{200, 112};
-constexpr Point message_view{500, 300};
-constexpr Rect message_area{340, 100, 700, 600};
-constexpr uint32_t white = 0xFFFFFF;
-constexpr uint32_t bare_screen = 0x000000;
-constexpr const char* chats_with_pictures[] = {"Maya",  "Weekend", "Sam",     "Family", "Field",
-                                               "Elena", "Jonas",   "Weather", "Noor",   "Kenji"};
-constexpr auto pictures_settled = 1500ms;
-constexpr int messages_to_load = 1000;
-
-void await(const std::function<bool()>& condition) {
-    VERIFY(eventually_true(condition), "The program did not get there");
-}
-
-void store_login(localdc::Server& server) {
-    store_session(server, localdc::first_account.id);
-    dh_group_forget_verdicts();
-    MtpConnection connection;
-    NewAuthorisation unused;
-    VERIFY(mtp_connect(connection, "127.0.0.1", server.port()) == ConnectResult::connected, "No connection");
-    VERIFY(tg_handshake(connection, crypto_load_rsa_key(service_settings().rsa_key_pem).value(), localdc::default_dc,
-                        unused)
-               == HandshakeResult::ok,
-           "The key exchange failed");
-    mtp_close(connection);
-    store_key_close();
-}
 
 std::string read_file(const std::string& path) {
     std::ifstream file(path);
@@ -185,13 +146,11 @@ std::string program_path() {
     return wrapper ? wrapper : CORVALEN_PROGRAM;
 }
 
-class Breakdown {
+class Breakdown : ProgramSession {
 public:
     explicit Breakdown(std::string folder) : m_folder(std::move(folder)) {
         if (!m_folder.empty())
             std::filesystem::create_directories(m_folder);
-        use_local_service(m_server);
-        store_login(m_server);
     }
 
     void run() {
@@ -209,7 +168,7 @@ public:
             peak.print("painted");
             std::this_thread::sleep_for(1s);
             report("started", program, m_folder);
-            open_long_chat(peak);
+            open_long_chat([&](const char* step) { peak.mark(step); });
             peak.print("long_chat");
             report("long_chat", program, m_folder);
             if (!m_folder.empty())
@@ -229,8 +188,6 @@ public:
     }
 
 private:
-    static constexpr size_t row_pixels = chat_rows.width * chat_rows.height;
-
     /// The figures are taken after other starts on the same profile, which left the keys of the other data centres
     /// and the pictures of the chat list in it: one start that is not measured does the same here.
     void warm_up() {
@@ -242,74 +199,10 @@ private:
         await_bare_screen();
     }
 
-    void await_pictures_settled() {
-        size_t asked = m_server.requests("upload.getFile").size();
-        auto quiet_since = std::chrono::steady_clock::now();
-        await([&] {
-            const size_t now_asked = m_server.requests("upload.getFile").size();
-            if (std::exchange(asked, now_asked) != now_asked)
-                quiet_since = std::chrono::steady_clock::now();
-            return std::chrono::steady_clock::now() - quiet_since > pictures_settled;
-        });
-    }
-
-    bool shows_window() const { return m_desktop.count_pixels(chat_rows, white) > row_pixels / 2; }
-
-    bool shows_chats() const {
-        const size_t blank = m_desktop.count_pixels(chat_rows, white);
-        return blank > row_pixels / 2 && blank < row_pixels * 9 / 10;
-    }
-
-    void await_bare_screen() const {
-        await([&] { return m_desktop.count_pixels(chat_rows, bare_screen) == row_pixels; });
-    }
-
-    int messages_asked_for() const {
-        int count = 0;
-        for (const localdc::Request& request : m_server.requests("messages.getHistory"))
-            count += request.body["limit"].get<int>();
-        return count;
-    }
-
-    void open_long_chat(PeakWatch& watch) {
-        XServer::focus_window("Corvalen");
-        watch.mark("search");
-        XServer::click(search_field);
-        XServer::type("Jonas");
-        m_server.forget_requests();
-        watch.mark("open chat");
-        XServer::click(first_result);
-        await([&] {
-            XServer::wheel_up(message_view, 100);
-            return messages_asked_for() >= messages_to_load;
-        });
-        watch.mark("all asked for");
-    }
-
-    void open_chat(const std::string& title) {
-        XServer::click(search_field);
-        XServer::press("ctrl+a");
-        XServer::type(title);
-        XServer::click(first_result);
-    }
-
-    void open_chats_with_pictures() {
-        XServer::focus_window("Corvalen");
-        for (const char* title : chats_with_pictures) {
-            const std::vector<uint32_t> before = m_desktop.pixels(message_area);
-            open_chat(title);
-            await([&] { return m_desktop.pixels(message_area) != before; });
-            await_pictures_settled();
-        }
-    }
-
     /// The worker's log, which says what the session did.
     static std::string profile_log() { return std::string(std::getenv("CORVALEN_HOME")) + "/run/t/Corvalen.log"; }
 
     std::string m_folder;
-    const ScratchProfile m_profile;
-    XServer m_desktop{screen_size};
-    localdc::Server m_server{{.population = localdc::Population::seeded, .chats = 500}};
 };
 
 } // namespace
