@@ -193,13 +193,14 @@ TEST_F(Drawing, PixelsAreBlendedClippedAndReadBack) {
 }
 
 TEST_F(Drawing, BufferedAndDirectPaintingGiveTheSame) {
-    for (const int setting : {0, automatic_buffering}) {
+    // A window's bitmap is shown only once it is painted, so only a setting that asks for it takes a buffer.
+    for (const int setting : {0, automatic_buffering, 1}) {
         Sheet target;
         DrawBuffer buffer;
         draw_buffered(target.port, {10, 20, 30, 40}, buffer, setting,
                       [&](RastPort& into, Rect area) { draw_fill_rect(into, area.inset(-5, 5), white); });
         EXPECT_EQ(target.painted(), (Rect{10, 25, 30, 30}));
-        EXPECT_EQ(buffer.empty(), setting == 0);
+        EXPECT_EQ(buffer.empty(), setting != 1);
     }
 }
 
