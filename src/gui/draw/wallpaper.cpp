@@ -219,14 +219,18 @@ Scaled scale_to_cover(const std::shared_ptr<const ArgbImage>& picture, bool pict
     return scaled;
 }
 
+/// The pixels of the whole picture go: a new size decodes the file's contents again, or reads the copy that is kept
+/// now.
+void settle() {
+    state.loaded.picture.reset();
+    if (!state.scaled.bitmap.empty() && !std::exchange(state.scaled.is_copy, true))
+        write_copy(state.loaded, state.scaled.bitmap);
+}
+
 /// Null when the picture cannot be scaled.
 const BitMap* scaled_for(Size size) {
     if (state.scaled.bitmap.size() == size) {
-        // The size holds still, so the pixels of the whole picture go: a new size decodes the file's contents again,
-        // or reads the copy that is kept now.
-        state.loaded.picture.reset();
-        if (!std::exchange(state.scaled.is_copy, true))
-            write_copy(state.loaded, state.scaled.bitmap);
+        settle(); // the size holds still
         return &state.scaled.bitmap;
     }
     // One for another size is waited for first: two pictures in full at once would take megabytes more. The one for
@@ -299,6 +303,10 @@ bool img_wallpaper_draw(RastPort& port, Rect area) {
         return false;
     BltBitMapRastPort(*scaled, scaled->bounds(), port, area.origin());
     return true;
+}
+
+void img_wallpaper_size_settled() {
+    settle();
 }
 
 void img_wallpaper_free_scaled() {

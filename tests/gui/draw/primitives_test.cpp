@@ -277,4 +277,20 @@ TEST_F(Drawing, AWallpaperKeptScaledServesTheNextStartButNeverAChangedFile) {
     EXPECT_TRUE(looks_like(painted_once_held_still(path), 0x000080));
 }
 
+TEST_F(Drawing, AWallpaperSizeDrawnOnceIsKeptScaledOnlyOnceItHasSettled) {
+    const std::string path = download(PictureKind::photo, 3, ArgbImage(64, 64, opaque(0x800000)));
+    img_wallpaper_size_settled(); // nothing drawn yet
+    ASSERT_TRUE(img_wallpaper_load(path));
+    ASSERT_TRUE(img_wallpaper_draw(port, {0, 0, 50, 20}));
+    ASSERT_TRUE(img_wallpaper_draw(port, {0, 0, 40, 30}));
+    EXPECT_FALSE(file_exists("wallpapers/50x20")); // one of the sizes that a window took while it was resized
+    EXPECT_FALSE(file_exists("wallpapers/40x30"));
+
+    img_wallpaper_size_settled();
+    EXPECT_FALSE(file_exists("wallpapers/50x20"));
+    EXPECT_TRUE(file_exists("wallpapers/40x30"));
+    EXPECT_TRUE(img_wallpaper_draw(port, {0, 0, 30, 30}));
+    EXPECT_TRUE(looks_like(sheet.at(15, 15), 0x800000));
+}
+
 } // namespace
