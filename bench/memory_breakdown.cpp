@@ -1,7 +1,8 @@
 // Where the resident memory of program_bench's two memory figures goes: the same steps, then the kernel's counts of
 // each mapping, and the fullest moment of each run. Not one of the figures: run it by hand, with a folder as its
 // argument to keep each step's smaps and the worker's log. RSS_SERIES=1 prints the first 1.5 s of each run every
-// 10 ms; MEASURED_PROGRAM names a script to start in the program's place, such as one that runs it under a tool.
+// 10 ms, and after that each change of half a megabyte; MEASURED_PROGRAM names a script to start in the program's
+// place, such as one that runs it under a tool.
 
 #include "base/format.h"
 #include "program_session.h"
@@ -83,6 +84,14 @@ public:
         m_thread.join();
     }
 
+    /// With `RSS_SERIES`, where in the series a step begins.
+    void mark(const char* step) {
+        if (!std::getenv("RSS_SERIES"))
+            return;
+        const std::scoped_lock locked(m_lock);
+        std::printf("  %5.0f ms  %s\n", milliseconds_since_start(), step);
+    }
+
     void print(const char* step) {
         const std::scoped_lock locked(m_lock);
         std::printf("%s, fullest at %.0f ms: VmRSS %lld RssAnon %lld RssFile %lld kB\n", step, m_at_ms,
@@ -90,17 +99,21 @@ public:
     }
 
 private:
+    double milliseconds_since_start() const {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_start).count();
+    }
+
     void watch() {
-        const auto start = std::chrono::steady_clock::now();
         while (!m_stop) {
             const std::string status = read_file(m_status);
             const int64_t rss = status_value(status, "VmRSS:");
             if (rss > 0) {
                 const std::scoped_lock locked(m_lock);
-                const double now_ms =
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-                if (std::getenv("RSS_SERIES") && now_ms < 1500 && now_ms >= m_printed_ms + 10) {
+                const double now_ms = milliseconds_since_start();
+                const bool first_moments = now_ms < 1500 && now_ms >= m_printed_ms + 10;
+                if (std::getenv("RSS_SERIES") && (first_moments || std::abs(rss - m_printed_rss) >= 512)) {
                     m_printed_ms = now_ms;
+                    m_printed_rss = rss;
                     std::printf("  %5.0f ms  VmRSS %6lld RssAnon %6lld RssFile %6lld\n", now_ms,
                                 static_cast<long long>(rss), static_cast<long long>(status_value(status, "RssAnon:")),
                                 static_cast<long long>(status_value(status, "RssFile:")));
@@ -109,8 +122,7 @@ private:
                     m_rss = rss;
                     m_anon = status_value(status, "RssAnon:");
                     m_file = status_value(status, "RssFile:");
-                    m_at_ms =
-                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                    m_at_ms = now_ms;
                 }
             }
             std::this_thread::sleep_for(1ms);
@@ -118,10 +130,12 @@ private:
     }
 
     std::string m_status;
+    const std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
     std::mutex m_lock;
     int64_t m_rss = 0, m_anon = 0, m_file = 0;
     double m_at_ms = 0;
     double m_printed_ms = -100;
+    int64_t m_printed_rss = 0;
     std::atomic<bool> m_stop = false;
     std::thread m_thread;
 };
@@ -140,6 +154,7 @@ public:
     }
 
     void run() {
+        warm_up();
         {
             const ChildProgram empty(EMPTY_WINDOW_PROGRAM);
             await([&] { return shows_window(); });
@@ -153,7 +168,7 @@ public:
             peak.print("painted");
             std::this_thread::sleep_for(1s);
             report("started", program, m_folder);
-            open_long_chat();
+            open_long_chat([&](const char* step) { peak.mark(step); });
             peak.print("long_chat");
             report("long_chat", program, m_folder);
             if (!m_folder.empty())
@@ -173,6 +188,17 @@ public:
     }
 
 private:
+    /// The figures are taken after other starts on the same profile, which left the keys of the other data centres
+    /// and the pictures of the chat list in it: one start that is not measured does the same here.
+    void warm_up() {
+        {
+            const ChildProgram program(CORVALEN_PROGRAM);
+            await([&] { return shows_chats(); });
+            await_pictures_settled();
+        }
+        await_bare_screen();
+    }
+
     /// The worker's log, which says what the session did.
     static std::string profile_log() { return std::string(std::getenv("CORVALEN_HOME")) + "/run/t/Corvalen.log"; }
 

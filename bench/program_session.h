@@ -83,16 +83,20 @@ protected:
         return count;
     }
 
-    void open_long_chat() {
+    /// `mark` hears where each step begins.
+    void open_long_chat(const std::function<void(const char*)>& mark = [](const char*) {}) {
         XServer::focus_window("Corvalen");
+        mark("search");
         XServer::click(search_field);
         XServer::type("Jonas");
         m_server.forget_requests();
+        mark("open chat");
         XServer::click(first_result);
         await([&] {
             XServer::wheel_up(message_view, 100);
             return messages_asked_for() >= messages_to_load;
         });
+        mark("all asked for");
     }
 
     void open_chat(const std::string& title) {
@@ -109,15 +113,20 @@ protected:
             const std::vector<uint32_t> before = m_desktop.pixels(message_area);
             open_chat(title);
             await([&] { return m_desktop.pixels(message_area) != before; });
-            size_t asked = m_server.requests("upload.getFile").size();
-            auto quiet_since = std::chrono::steady_clock::now();
-            await([&] {
-                const size_t now_asked = m_server.requests("upload.getFile").size();
-                if (std::exchange(asked, now_asked) != now_asked)
-                    quiet_since = std::chrono::steady_clock::now();
-                return std::chrono::steady_clock::now() - quiet_since > pictures_settled;
-            });
+            await_pictures_settled();
         }
+    }
+
+    /// Until no picture has been asked for in a while.
+    void await_pictures_settled() {
+        size_t asked = m_server.requests("upload.getFile").size();
+        auto quiet_since = std::chrono::steady_clock::now();
+        await([&] {
+            const size_t now_asked = m_server.requests("upload.getFile").size();
+            if (std::exchange(asked, now_asked) != now_asked)
+                quiet_since = std::chrono::steady_clock::now();
+            return std::chrono::steady_clock::now() - quiet_since > pictures_settled;
+        });
     }
 
     const ScratchProfile m_profile;

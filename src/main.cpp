@@ -18,8 +18,6 @@
 #include "texts/program.h"
 #include "worker/worker_main.h"
 
-#include <future>
-#include <malloc.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 
@@ -40,20 +38,6 @@ void load_service_settings() {
     set_service_settings(std::move(file.settings));
 }
 
-/// The first touch of a page that the heap takes from the system costs a fault, and the start's windows take
-/// megabytes. Touched on another thread while the program waits, the pages are ready when the heap grows into them.
-/// Only as many as the heap keeps once they are free again: a larger free top would go back to the system.
-void touch_heap_ahead() {
-    constexpr size_t page = 4096;
-    constexpr size_t kept_free = largest_heap_block - (1 << 20);
-    const size_t bytes = kept_free - std::min(kept_free, mallinfo2().keepcost);
-    if (auto* block = static_cast<volatile char*>(malloc(bytes))) {
-        for (size_t at = 0; at < bytes; at += page)
-            block[at] = 0;
-        free(const_cast<char*>(block));
-    }
-}
-
 /// A second start on a profile brings the program that runs on it to the front, and ends before it opens a window.
 Ending hand_over_to_running_program() {
     const bool brought = rexx_bring_to_front(profile_holder_port());
@@ -66,13 +50,12 @@ Ending run_on_desktop(const Arguments& arguments) {
         return hand_over_to_running_program();
     load_service_settings();
     // The start window waits for the fonts and the glyphs that the last start drew, which take about as long to set
-    // up as Qt takes to start, as Qt and the start window take their heap, and for the table of emoji that its texts
-    // may hold.
+    // up as Qt takes to start, and for the table of emoji that its texts may hold.
     const std::function<void()> set_up_meanwhile[] = {[] {
                                                           ReadFonts();
                                                           glyphs_ahead_render();
                                                       },
-                                                      touch_heap_ahead, txt_emoji_load};
+                                                      txt_emoji_load};
     host::qt_host_say_on_abrupt_exit(format_text("%s\n", cat_text(Text::display_gone)));
     const std::unique_ptr<host::Host> desktop = host::open_qt_host(corvalen_name, set_up_meanwhile);
     if (!desktop) {
@@ -85,8 +68,6 @@ Ending run_on_desktop(const Arguments& arguments) {
     const BreakForwarder breaks;
     Program program({.arguments = arguments, .register_features = register_features, .worker = worker_main});
     host::qt_host_on_abrupt_exit([&program] { program.save_and_stop(); });
-    // The start window waits for the connection; the main window's bitmaps come next.
-    const std::future<void> heap_touched = std::async(std::launch::async, touch_heap_ahead);
     const Ending ending = program.run();
     host::qt_host_on_abrupt_exit({});
     return ending;

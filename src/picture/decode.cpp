@@ -98,9 +98,9 @@ std::optional<ArgbImage> img_picture_load(std::string_view path, int largest_sid
     return file ? img_picture_decode(*file, largest_side, key) : std::nullopt;
 }
 
-std::optional<ArgbImage> img_picture_decode(ByteView file, int largest_side, ColorKey key) {
+std::optional<ArgbImage> img_picture_decode(ByteView file, int largest_side, ColorKey key, CoverSize at_least) {
     const bool is_plausible = largest_side > 0 && img_declares_plausible_size(file, max_picture_pixels);
-    auto picture = is_plausible ? decode_picture(file) : std::nullopt;
+    auto picture = is_plausible ? decode_picture(file, at_least) : std::nullopt;
     if (!picture)
         return std::nullopt;
 

@@ -5,6 +5,7 @@
 #include "base/bytes.h"
 #include "picture/picture_shape.h"
 #include "platform/picture_file/argb_image.h"
+#include "platform/picture_file/picture_file.h"
 
 #include <optional>
 #include <string_view>
@@ -27,8 +28,10 @@ enum class ColorKey { ignore, honour };
 /// A picture as stored (up to `max_picture_pixels`), laid over white and so opaque, and reduced by the smallest whole
 /// factor that brings both of its sides to `largest_side` or less.
 std::optional<ArgbImage> img_picture_load(std::string_view path, int largest_side, ColorKey key = ColorKey::ignore);
-/// The same from a file's contents.
-std::optional<ArgbImage> img_picture_decode(ByteView file, int largest_side, ColorKey key = ColorKey::ignore);
+/// The same from a file's contents. With `at_least`, a format that can decode smaller does so, as far as the picture
+/// still covers that size.
+std::optional<ArgbImage> img_picture_decode(ByteView file, int largest_side, ColorKey key = ColorKey::ignore,
+                                            CoverSize at_least = {});
 
 /// The contents of a picture or cache file; nothing when it is missing, empty or too large to be one.
 std::optional<Bytes> img_read_file(std::string_view path);

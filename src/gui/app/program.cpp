@@ -12,6 +12,7 @@
 #include "gui/app/worker_link.h"
 #include "gui/draw/image_cache.h"
 #include "gui/draw/lifetime.h"
+#include "gui/draw/wallpaper.h"
 #include "picture/cache_folders.h"
 #include "platform/desktop/mui/application.h"
 #include "texts/program.h"
@@ -241,6 +242,7 @@ void app_end(Ending ending) {
 }
 
 void app_start_is_over() {
+    img_wallpaper_size_settled(); // before the heap gives back what it held for the start
     heap_start_is_over();
     icons_ahead_store();
     glyphs_ahead_store();

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-bool draw_use_buffer(const RastPort& target, int setting) {
-    return setting < 0 ? target.is_true_color() : setting > 0;
+bool draw_use_buffer(const RastPort&, int setting) {
+    return setting > 0;
 }
 
 bool draw_buffer_alloc(const RastPort& target, DrawBuffer& buffer, Size size) {

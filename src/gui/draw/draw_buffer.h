@@ -14,7 +14,9 @@ struct DrawBuffer {
     void copy_to(RastPort& target, Point at) const { BltBitMapRastPort(bitmap, bitmap.bounds(), target, at); }
 };
 
-/// The setting that buffers on true-colour screens only; 0 never buffers, and anything above always does.
+/// The setting that buffers only where drawing is seen as it happens. Here it never is: each window draws into a
+/// bitmap of its own, which the host shows once the pass is over, so a buffer would only hold a copy of the view's
+/// pixels for as long as the paint takes. 0 never buffers, and anything above always does.
 inline constexpr int automatic_buffering = -1;
 
 bool draw_use_buffer(const RastPort& target, int setting);

@@ -5,32 +5,158 @@
 #include "picture/decode.h"
 #include "picture/scale.h"
 #include "platform/desktop/rast_port.h"
+#include "platform/system/files.h"
 
 #include <algorithm>
 #include <future>
 #include <memory>
+#include <utility>
 
 namespace {
 
 constexpr int largest_kept_side = 2048;
 constexpr int largest_drawn_side = 4096;
 
+/// Scaled copies of the wallpaper, a file for each size, so that a start draws it without decoding the picture.
+constexpr std::string_view copies_folder = "wallpapers";
+constexpr size_t most_copies = 4;
+constexpr uint32_t copy_magic = 0x50575643; // "CVWP"
+constexpr uint32_t copy_version = 1;
+
+/// Which file a copy was scaled from: its length and a hash of its contents.
+struct FileKey {
+    uint64_t size = 0;
+    uint64_t hash = 0;
+
+    bool operator==(const FileKey&) const = default;
+};
+
+/// Before a copy's pixels, which are the bitmap's rows as they lie in memory.
+struct CopyHeader {
+    uint32_t magic = copy_magic;
+    uint32_t version = copy_version;
+    FileKey file;
+    int32_t width = 0;
+    int32_t height = 0;
+    Rgb average = 0;
+    uint32_t unused = 0;
+};
+static_assert(std::is_trivially_copyable_v<CopyHeader> && sizeof(CopyHeader) == 40);
+
 /// The file stays as it came, a small part of its pixels' size: a new size decodes it again.
 struct Wallpaper {
     Bytes file;
+    FileKey key;
     Rgb average = 0;
-    /// Until a size has been drawn twice: while the window is resized, each new size is scaled from these.
+    /// Until a size has been drawn twice: while the window is resized, each new size that it covers is scaled from
+    /// these. None when the average came from a copy, until a size without a copy decodes the file.
     std::shared_ptr<const ArgbImage> picture;
+    bool picture_is_whole = false; ///< Else only as large as the size that it was decoded for needed.
+};
+
+struct Scaled {
+    BitMap bitmap;
+    bool is_copy = false;                     ///< Read from the copies, which need not be written again.
+    std::shared_ptr<const ArgbImage> decoded; ///< The file's pixels, when they were decoded for it.
 };
 
 struct {
     Wallpaper loaded;
-    BitMap scaled; ///< For the size drawn last.
+    Scaled scaled; ///< For the size drawn last.
     std::string coming_path;
     std::future<Wallpaper> coming;
     Size coming_scaled_size;
-    std::future<BitMap> coming_scaled; ///< Reads `loaded`: waited for before that changes.
+    std::future<Scaled> coming_scaled; ///< Reads `loaded`: waited for before that changes.
 } state;
+
+FileKey key_of(ByteView file) {
+    uint64_t hash = 0xCBF29CE484222325; // FNV-1a
+    for (const uint8_t byte : file) {
+        hash ^= byte;
+        hash *= 0x100000001B3;
+    }
+    return {file.size(), hash};
+}
+
+std::string copy_name(Size size) {
+    return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+std::string copy_path(std::string_view name) {
+    return std::string(copies_folder) + "/" + std::string(name);
+}
+
+size_t pixel_bytes(Size size) {
+    return static_cast<size_t>(size.width) * static_cast<size_t>(size.height) * sizeof(uint32_t);
+}
+
+std::optional<CopyHeader> read_header(File& file) {
+    CopyHeader header;
+    if (!file.read_exactly(ByteSpan(reinterpret_cast<uint8_t*>(&header), sizeof header)))
+        return std::nullopt;
+    const bool fits = header.magic == copy_magic && header.version == copy_version && header.width > 0
+                      && header.height > 0 && header.width <= largest_drawn_side * 4
+                      && header.height <= largest_drawn_side * 4;
+    return fits ? std::optional(header) : std::nullopt;
+}
+
+/// The average that a copy of this file keeps, when there is one. Runs on any thread.
+std::optional<Rgb> copied_average(FileKey key) {
+    for (const FileInfo& entry : list_folder(copies_folder)) {
+        std::optional<File> file = entry.is_folder ? std::nullopt : Open(copy_path(entry.name), MODE_OLDFILE);
+        const std::optional<CopyHeader> header = file ? read_header(*file) : std::nullopt;
+        if (header && header->file == key)
+            return header->average;
+    }
+    return std::nullopt;
+}
+
+/// The copy of this file at this size, read whole; empty when there is none. Runs on any thread.
+BitMap read_copy(FileKey key, Size size) {
+    std::optional<File> file = Open(copy_path(copy_name(size)), MODE_OLDFILE);
+    const std::optional<CopyHeader> header = file ? read_header(*file) : std::nullopt;
+    if (!header || header->file != key || Size{header->width, header->height} != size
+        || file->size() != sizeof(CopyHeader) + pixel_bytes(size))
+        return {};
+    BitMap bitmap(size);
+    std::vector<uint32_t>& pixels = bitmap.surface().pixels;
+    if (!file->read_exactly(ByteSpan(reinterpret_cast<uint8_t*>(pixels.data()), pixel_bytes(size))))
+        return {};
+    return bitmap;
+}
+
+/// Beside the others, of which only the newest are kept. A copy that cannot be written is simply not there.
+void write_copy(const Wallpaper& wallpaper, const BitMap& bitmap) {
+    if (!CreateDir(copies_folder))
+        return;
+    const std::string path = copy_path(copy_name(bitmap.size()));
+    const std::string written = path + ".new";
+    {
+        std::optional<File> file = Open(written, MODE_NEWFILE);
+        const CopyHeader header{
+            .file = wallpaper.key, .width = bitmap.width(), .height = bitmap.height(), .average = wallpaper.average};
+        const std::vector<uint32_t>& pixels = bitmap.surface().pixels;
+        const bool whole =
+            file && file->write(ByteView(reinterpret_cast<const uint8_t*>(&header), sizeof header))
+            && file->write(ByteView(reinterpret_cast<const uint8_t*>(pixels.data()), pixel_bytes(bitmap.size())));
+        if (!whole) {
+            file.reset();
+            DeleteFile(written);
+            return;
+        }
+    }
+    if (!replace_file(written, path)) {
+        DeleteFile(written);
+        return;
+    }
+    std::vector<FileInfo> copies = list_folder(copies_folder);
+    std::erase_if(copies, [](const FileInfo& entry) { return entry.is_folder; });
+    std::ranges::sort(copies, std::greater{}, &FileInfo::modified);
+    for (size_t stale = most_copies; stale < copies.size(); ++stale) {
+        if (copy_path(copies[stale].name) != path)
+            DeleteFile(copy_path(copies[stale].name));
+    }
+}
 
 /// The mean of each channel's row means, all three in one pass over the pixels.
 Rgb average_color(const ArgbImage& picture) {
@@ -49,47 +175,82 @@ Rgb average_color(const ArgbImage& picture) {
     return make_rgb(red / picture.height, green / picture.height, blue / picture.height);
 }
 
-/// Runs on any thread.
+/// A file that has a copy already is not decoded: the copy keeps its average. Runs on any thread.
 Wallpaper read_wallpaper(std::string_view path) {
     std::optional<Bytes> file = path.empty() ? std::nullopt : img_read_file(path);
-    std::optional<ArgbImage> picture = file ? img_picture_decode(*file, largest_kept_side) : std::nullopt;
+    if (!file)
+        return {};
+    const FileKey key = key_of(*file);
+    if (const std::optional<Rgb> average = copied_average(key))
+        return {std::move(*file), key, *average, nullptr, false};
+    std::optional<ArgbImage> picture = img_picture_decode(*file, largest_kept_side);
     if (!picture)
         return {};
     const Rgb average = average_color(*picture);
-    return {std::move(*file), average, std::make_shared<const ArgbImage>(std::move(*picture))};
+    return {std::move(*file), key, average, std::make_shared<const ArgbImage>(std::move(*picture)), true};
 }
 
-/// The scaled pixels become the bitmap's, which saves a copy of a few megabytes. Empty when the file no longer
-/// decodes. Runs on any thread.
-BitMap scale_to_cover(const std::shared_ptr<const ArgbImage>& picture, const Bytes& file, Size size) {
-    std::optional<ArgbImage> decoded;
-    if (!picture && !(decoded = img_picture_decode(file, largest_kept_side)))
-        return {};
-    const ArgbImage& source = picture ? *picture : *decoded;
-    const Crop crop = img_cover_crop(source.width, source.height, size.width, size.height);
-    BitMap bitmap;
-    bitmap.surface().size = size;
-    bitmap.surface().pixels = img_scale_smooth(source, crop, size.width, size.height).pixels; // opaque already
-    return bitmap;
+/// Whether the picture has at least as many pixels as the size takes from it, so that scaling it loses nothing.
+bool covers(const ArgbImage& picture, Size size) {
+    const Crop crop = img_cover_crop(picture.width, picture.height, size.width, size.height);
+    return crop.width >= size.width && crop.height >= size.height;
+}
+
+/// From the copy of that size, or else scaled: from the picture while it is kept and covers the size, or else from
+/// the file decoded no larger than it needs to be. The scaled pixels become the bitmap's, which saves a copy of a few
+/// megabytes. Empty when the file no longer decodes. Runs on any thread.
+Scaled scale_to_cover(const std::shared_ptr<const ArgbImage>& picture, bool picture_is_whole, const Bytes& file,
+                      FileKey key, Size size) {
+    if (BitMap copy = read_copy(key, size); !copy.empty())
+        return {std::move(copy), true, nullptr};
+    Scaled scaled;
+    std::shared_ptr<const ArgbImage> source = picture;
+    if (!source || !(picture_is_whole || covers(*source, size))) {
+        std::optional<ArgbImage> decoded =
+            img_picture_decode(file, largest_kept_side, ColorKey::ignore,
+                               {.width = size.width, .height = size.height, .in_eighths = true});
+        if (!decoded)
+            return {};
+        source = scaled.decoded = std::make_shared<const ArgbImage>(std::move(*decoded));
+    }
+    const Crop crop = img_cover_crop(source->width, source->height, size.width, size.height);
+    scaled.bitmap.surface().size = size;
+    scaled.bitmap.surface().pixels = img_scale_smooth(*source, crop, size.width, size.height).pixels; // opaque already
+    return scaled;
+}
+
+/// The pixels of the whole picture go: a new size decodes the file's contents again, or reads the copy that is kept
+/// now.
+void settle() {
+    state.loaded.picture.reset();
+    if (!state.scaled.bitmap.empty() && !std::exchange(state.scaled.is_copy, true))
+        write_copy(state.loaded, state.scaled.bitmap);
 }
 
 /// Null when the picture cannot be scaled.
 const BitMap* scaled_for(Size size) {
-    if (state.scaled.size() == size) {
-        // The size holds still, so the pixels of the whole picture go: a new size decodes the file's contents again.
-        state.loaded.picture.reset();
-        return &state.scaled;
+    if (state.scaled.bitmap.size() == size) {
+        settle(); // the size holds still
+        return &state.scaled.bitmap;
     }
-    // One for another size is waited for first: two pictures in full at once would take megabytes more.
-    std::future<BitMap> coming = std::move(state.coming_scaled);
+    // One for another size is waited for first: two pictures in full at once would take megabytes more. The one for
+    // the size drawn before goes first for the same reason.
+    std::future<Scaled> coming = std::move(state.coming_scaled);
     const bool is_coming = coming.valid() && state.coming_scaled_size == size;
     if (!is_coming)
         coming = {};
-    BitMap bitmap = is_coming ? coming.get() : scale_to_cover(state.loaded.picture, state.loaded.file, size);
-    if (bitmap.size() != size)
+    state.scaled = {};
+    Scaled scaled = is_coming ? coming.get()
+                              : scale_to_cover(state.loaded.picture, state.loaded.picture_is_whole, state.loaded.file,
+                                               state.loaded.key, size);
+    if (scaled.bitmap.size() != size)
         return nullptr;
-    state.scaled = std::move(bitmap);
-    return &state.scaled;
+    if (scaled.decoded) { // the next sizes, while the window changes, are scaled from it
+        state.loaded.picture = std::move(scaled.decoded);
+        state.loaded.picture_is_whole = false;
+    }
+    state.scaled = std::move(scaled);
+    return &state.scaled.bitmap;
 }
 
 } // namespace
@@ -105,12 +266,14 @@ void img_wallpaper_scale_ahead(Size size) {
     if (!img_wallpaper_loaded() || size.empty()
         || std::max(size.width, size.height) > desktop_scaled(largest_drawn_side))
         return;
-    if (state.scaled.size() == size || (state.coming_scaled.valid() && state.coming_scaled_size == size))
+    if (state.scaled.bitmap.size() == size || (state.coming_scaled.valid() && state.coming_scaled_size == size))
         return;
     state.coming_scaled = {}; // one at a time, as above
+    state.scaled = {};
     state.coming_scaled_size = size;
     state.coming_scaled =
-        std::async(std::launch::async, scale_to_cover, state.loaded.picture, std::cref(state.loaded.file), size);
+        std::async(std::launch::async, scale_to_cover, state.loaded.picture, state.loaded.picture_is_whole,
+                   std::cref(state.loaded.file), state.loaded.key, size);
 }
 
 bool img_wallpaper_load(std::string_view path) {
@@ -140,6 +303,10 @@ bool img_wallpaper_draw(RastPort& port, Rect area) {
         return false;
     BltBitMapRastPort(*scaled, scaled->bounds(), port, area.origin());
     return true;
+}
+
+void img_wallpaper_size_settled() {
+    settle();
 }
 
 void img_wallpaper_free_scaled() {

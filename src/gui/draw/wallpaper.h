@@ -26,5 +26,9 @@ void img_wallpaper_scale_ahead(Size size);
 /// screen. To repaint a part of it, draw all of it with clipping.
 bool img_wallpaper_draw(RastPort& port, Rect area);
 
+/// The size drawn last is the one that stays, as when it is drawn again: the picture decoded for it goes, and it is
+/// kept scaled for the next start. A start that is over says so, which a size drawn only once would not.
+void img_wallpaper_size_settled();
+
 void img_wallpaper_free_scaled();
 void img_wallpaper_free();

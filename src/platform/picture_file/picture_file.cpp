@@ -76,9 +76,18 @@ std::optional<DecodedPicture> read_picture(ByteView file, const char* format, Co
     // These two decode smaller by themselves; Qt would decode the others whole, and then scale them as we do anyway.
     const bool decodes_smaller = std::string_view(format) == "jpeg" || std::string_view(format) == "webp";
     if (scale > 0 && scale < 1 && decodes_smaller && reader.supportsOption(QImageIOHandler::ScaledSize)) {
-        size = QSize(std::max(1, static_cast<int>(std::ceil(stored.width() * scale))),
-                     std::max(1, static_cast<int>(std::ceil(stored.height() * scale))));
-        reader.setScaledSize(size);
+        if (at_least.in_eighths && std::string_view(format) == "jpeg") {
+            constexpr int eighths_of_whole = 8;
+            const int eighths = std::clamp(static_cast<int>(std::ceil(scale * eighths_of_whole)), 1, eighths_of_whole);
+            // The decoder's own sizes, rounded up as it rounds them.
+            size = QSize((stored.width() * eighths + eighths_of_whole - 1) / eighths_of_whole,
+                         (stored.height() * eighths + eighths_of_whole - 1) / eighths_of_whole);
+        } else {
+            size = QSize(std::max(1, static_cast<int>(std::ceil(stored.width() * scale))),
+                         std::max(1, static_cast<int>(std::ceil(stored.height() * scale))));
+        }
+        if (size != stored)
+            reader.setScaledSize(size);
     }
 
     const QImage::Format layout = reader.imageFormat();

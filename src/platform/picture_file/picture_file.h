@@ -16,6 +16,9 @@ constexpr bool is_decodable_size(int64_t width, int64_t height) {
 struct CoverSize {
     int width = 0;
     int height = 0;
+    /// A JPEG is then decoded at the smallest whole eighth of its size that covers it, which its decoder gives
+    /// directly: the caller scales it the rest of the way, and no picture larger than that is ever made.
+    bool in_eighths = false;
 };
 
 struct DecodedPicture {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/boxed.h"
 #include "worker/protocol/keyboard.h"
 #include "worker/protocol/poll.h"
 
@@ -175,7 +176,7 @@ struct CVChatMsg {
     PeerKey contact_key = 0;
 
     std::vector<ReactionEntry> reactions;
-    std::optional<PollBlock> poll;
+    Boxed<PollBlock> poll; ///< On the heap, as few messages have one.
     std::optional<KeyboardBlock> keyboard;
 
     // Where it came from

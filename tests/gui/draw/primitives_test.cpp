@@ -193,13 +193,14 @@ TEST_F(Drawing, PixelsAreBlendedClippedAndReadBack) {
 }
 
 TEST_F(Drawing, BufferedAndDirectPaintingGiveTheSame) {
-    for (const int setting : {0, automatic_buffering}) {
+    // A window's bitmap is shown only once it is painted, so only a setting that asks for it takes a buffer.
+    for (const int setting : {0, automatic_buffering, 1}) {
         Sheet target;
         DrawBuffer buffer;
         draw_buffered(target.port, {10, 20, 30, 40}, buffer, setting,
                       [&](RastPort& into, Rect area) { draw_fill_rect(into, area.inset(-5, 5), white); });
         EXPECT_EQ(target.painted(), (Rect{10, 25, 30, 30}));
-        EXPECT_EQ(buffer.empty(), setting == 0);
+        EXPECT_EQ(buffer.empty(), setting != 1);
     }
 }
 
@@ -232,6 +233,64 @@ TEST_F(Drawing, WallpaperCoversItsAreaFromTheMiddle) {
 
     EXPECT_FALSE(img_wallpaper_load("missing.jpg"));
     EXPECT_FALSE(img_wallpaper_draw(port, {5, 5, 100, 40}));
+}
+
+TEST_F(Drawing, AWallpaperKeptScaledServesTheNextStartButNeverAChangedFile) {
+    const Rect area{0, 0, 40, 30};
+    const std::string copy = "wallpapers/40x30";
+    const auto painted_once_held_still = [&](const std::string& path) {
+        restart(); // as a new run of the program
+        EXPECT_TRUE(img_wallpaper_load(path));
+        EXPECT_TRUE(img_wallpaper_draw(port, area));
+        EXPECT_TRUE(img_wallpaper_draw(port, area));
+        return sheet.at(20, 15);
+    };
+    const auto paint_copy = [&](Rgb color) {
+        Bytes contents = read_file(copy, 1 << 20).value();
+        const size_t pixels = static_cast<size_t>(area.width) * area.height * sizeof(uint32_t);
+        ASSERT_GT(contents.size(), pixels);
+        for (size_t at = contents.size() - pixels; at < contents.size(); at += sizeof(uint32_t))
+            store_le<uint32_t>(contents, at, opaque(color));
+        ASSERT_TRUE(write_file(copy, contents));
+    };
+
+    const std::string path = download(PictureKind::photo, 2, ArgbImage(64, 64, opaque(0x800000)));
+    EXPECT_TRUE(looks_like(painted_once_held_still(path), 0x800000));
+    const Rgb average = img_wallpaper_average();
+    ASSERT_TRUE(file_exists(copy));
+
+    // The next start draws the copy, marked in it here, and takes the average from it without decoding the file.
+    paint_copy(0x00FF00);
+    EXPECT_EQ(painted_once_held_still(path), 0x00FF00);
+    EXPECT_EQ(img_wallpaper_average(), average);
+
+    // Another picture under the same name is decoded, and its copy replaces the other.
+    download(PictureKind::photo, 2, ArgbImage(64, 64, opaque(0x000080)));
+    EXPECT_TRUE(looks_like(painted_once_held_still(path), 0x000080));
+    EXPECT_TRUE(looks_like(img_wallpaper_average(), 0x000080));
+    EXPECT_TRUE(looks_like(painted_once_held_still(path), 0x000080));
+
+    // A copy cut short is passed over.
+    const Bytes whole = read_file(copy, 1 << 20).value();
+    ASSERT_TRUE(write_file(copy, ByteView(whole).first(whole.size() - 4)));
+    paint_copy(0x00FF00);
+    EXPECT_TRUE(looks_like(painted_once_held_still(path), 0x000080));
+}
+
+TEST_F(Drawing, AWallpaperSizeDrawnOnceIsKeptScaledOnlyOnceItHasSettled) {
+    const std::string path = download(PictureKind::photo, 3, ArgbImage(64, 64, opaque(0x800000)));
+    img_wallpaper_size_settled(); // nothing drawn yet
+    ASSERT_TRUE(img_wallpaper_load(path));
+    ASSERT_TRUE(img_wallpaper_draw(port, {0, 0, 50, 20}));
+    ASSERT_TRUE(img_wallpaper_draw(port, {0, 0, 40, 30}));
+    EXPECT_FALSE(file_exists("wallpapers/50x20")); // one of the sizes that a window took while it was resized
+    EXPECT_FALSE(file_exists("wallpapers/40x30"));
+
+    img_wallpaper_size_settled();
+    EXPECT_FALSE(file_exists("wallpapers/50x20"));
+    EXPECT_TRUE(file_exists("wallpapers/40x30"));
+    EXPECT_TRUE(img_wallpaper_draw(port, {0, 0, 30, 30}));
+    EXPECT_TRUE(looks_like(sheet.at(15, 15), 0x800000));
 }
 
 } // namespace

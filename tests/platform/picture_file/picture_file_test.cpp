@@ -151,6 +151,19 @@ TEST(PictureFile, AJpegIsDecodedNoLargerThanItIsShown) {
     EXPECT_EQ(std::pair(shown->image.width, shown->image.height), std::pair(200, 150));
     EXPECT_EQ(decode_picture(file.file, {3000, 3000})->image.width, 1600);
 
+    // In eighths: the decoder's own smallest size that still covers, which the caller scales the rest of the way.
+    const std::pair<CoverSize, std::pair<int, int>> eighths[] = {
+        {{500, 300, true}, {600, 450}},     // three eighths
+        {{200, 100, true}, {200, 150}},     // one eighth is the least
+        {{1500, 1000, true}, {1600, 1200}}, // more than seven eighths: whole
+        {{1400, 600, true}, {1400, 1050}},  // exactly seven
+    };
+    for (const auto& [cover, size] : eighths) {
+        const auto decoded = decode_picture(file.file, cover);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(std::pair(decoded->image.width, decoded->image.height), size) << cover.width << "x" << cover.height;
+    }
+
     const Sample lossless = sample(400, 300, "png"); // decoded whole, and scaled by whoever wants it smaller
     EXPECT_EQ(decode_picture(lossless.file, {40, 30})->image.width, 400);
 }

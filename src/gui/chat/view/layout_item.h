@@ -5,6 +5,7 @@
 //
 // An item has its own copy of everything that has a length, so a record that changes under it does no harm.
 
+#include "base/boxed.h"
 #include "gui/chat/view/chat_view.h"
 #include "gui/chat/view/message_text.h"
 
@@ -136,7 +137,7 @@ struct LayoutItem {
     bool placeholder_text = false;
     bool skeleton = false;
 
-    std::optional<FileRow> file;
+    Boxed<FileRow> file;
     Size picture; ///< Of a photo, an album, a sticker, or all the big emoji.
     int picture_y = 0;
     std::vector<AlbumTile> tiles;
@@ -144,14 +145,14 @@ struct LayoutItem {
 
     int card_y = 0; ///< The box of the link preview or the contact.
     int card_h = 0;
-    std::optional<LinkPreview> preview;
-    std::optional<ContactCard> contact;
-    std::optional<PollLayout> poll;
+    Boxed<LinkPreview> preview;
+    Boxed<ContactCard> contact;
+    Boxed<PollLayout> poll;
 
     std::vector<ReactionChip> chips;
     MetaLine meta;
-    std::optional<CommentsBar> comments;
-    std::optional<SideButton> side_button;
+    Boxed<CommentsBar> comments;
+    Boxed<SideButton> side_button;
     std::vector<KeyboardCell> kb_cells;
 
     bool is_message() const { return kind != ItemKind::service_line && kind != ItemKind::day_separator; }
