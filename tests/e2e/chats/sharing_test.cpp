@@ -321,11 +321,20 @@ protected:
             const ChatListRow* row = list.call(MUIM_ChatList_GetByIndex, index);
             ASSERT_NE(row, nullptr) << index << " rows, " << chosen_rows(list).size() << " chosen";
             const std::string title = row->title.str();
-            for (int turns = 0; turns < 20 && !shows_in(&list, title); ++turns)
+            std::optional<FoundText> seen = find_in(list, title);
+            for (int turns = 0; turns < 20 && !seen; ++turns) {
                 wheel(&list, 2);
-            ASSERT_TRUE(shows_in(&list, title)) << title;
-            click(locate_in(&list, title).box.center());
+                seen = find_in(list, title);
+            }
+            ASSERT_TRUE(seen) << title;
+            click(seen->box.center());
         }
+    }
+
+    /// One picture of the screen tells both whether the row is in sight and where.
+    std::optional<FoundText> find_in(const ChatList& list, std::string_view title) {
+        settle();
+        return ScreenText(desktop().picture(), box_of(&list)).find(title);
     }
 };
 

@@ -71,6 +71,9 @@ protected:
 
 TEST_F(VoicePlaybackTest, AClickPlaysASecondPausesAndAThirdGoesOn) {
     std::filesystem::remove(m_pcm_path);
+    // The tune is played by the program's clock, which then moves only when the test moves it: left to run, it would
+    // play the tune out while a test that is given little time has not yet looked.
+    clock().set_pace(ManualClock::Pace::frozen);
     click_play();
     play_until(PlaybackState::playing);
     play_until_position(1000);

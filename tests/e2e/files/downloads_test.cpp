@@ -4,6 +4,7 @@
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "localdc/seed/assets.h"
+#include "platform/system/clock.h"
 #include "platform/system/environment.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
@@ -249,15 +250,19 @@ TEST_F(DownloadsTest, MusicPlaysInTheViewAndWhatThePlayerCannotReadIsOpenedAsAFi
     const Json song = make("documentAttributeAudio", {{"duration", 6}});
     receive("tune.ogg", localdc::asset_bytes("voice"), "audio/ogg", song);
     ASSERT_TRUE(message_of("tune.ogg").extra_flags.has(ExtraFlag::music));
+    // The tune is played by the program's clock, which then moves only when the test moves it: left to run, it could
+    // play the tune out before a test that is given little time has looked.
+    const ManualClock::Pace pace = clock().set_pace(ManualClock::Pace::frozen);
     click(message_with("tune.ogg"));
     await([&] {
         advance(100ms);
         return message_of("tune.ogg").playback_state == PlaybackState::playing;
     });
     screenshot("music_playing");
+    await([&] { return std::filesystem::exists(pcm_path); }); // the player's thread has begun to write
     click(message_with("tune.ogg"));
     await([&] { return message_of("tune.ogg").playback_state == PlaybackState::paused; });
-    EXPECT_TRUE(std::filesystem::exists(pcm_path));
+    clock().set_pace(pace);
     EXPECT_EQ(opened(), "");
 
     receive("song.mp3", "ID3 but nothing an Opus player reads", "audio/mpeg", song);

@@ -34,7 +34,9 @@ protected:
     Point below(std::string_view anchor, std::string_view text) {
         const Rect above = locate(anchor).box;
         const int strip = above.height + 6;
-        const auto seen_at = [&](int y) { return shows_in(Rect{0, y, 1280, strip}, text); };
+        // One picture, just served for the anchor, for the whole search row by row down the screen.
+        const host::Surface screen = desktop().picture();
+        const auto seen_at = [&](int y) { return ScreenText(screen, Rect{0, y, 1280, strip}).find(text).has_value(); };
         int first = above.bottom();
         while (first < 900 && !seen_at(first))
             ++first;
