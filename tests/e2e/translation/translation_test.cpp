@@ -155,6 +155,8 @@ TEST_F(TranslationTest, AFloodWaitIsWaitedOutAndTheRequestSentAgain) {
     switch_translate_entry_on();
     open_chat("Sam Okafor", "Hallo Freunde");
     server.fail_next("messages.translateText", {420, "FLOOD_WAIT_2"});
+    // No time passes but what the test lets pass, however slowly the first answer comes.
+    const ManualClock::Pace pace = clock().set_pace(ManualClock::Pace::frozen);
     translate("Hallo Freunde");
     await_request("messages.translateText");
     settle();
@@ -165,6 +167,7 @@ TEST_F(TranslationTest, AFloodWaitIsWaitedOutAndTheRequestSentAgain) {
     advance(std::chrono::seconds(1));
     await_request("messages.translateText", 2);
     await_text("Hello Friends, the Weather is today");
+    clock().set_pace(pace);
 }
 
 TEST_F(TranslationTest, TheTranslationIsCopiedWhereTheChatAllowsIt) {
