@@ -123,6 +123,23 @@ TEST_F(PollTest, AChannelQuizWithADeadlineAndCountriesReachesTheServiceIntact) {
 
 /// Create refuses what the poll lacks and says why; the dark theme shows each window on the way.
 /// The poll goes to its own chat, and a reply begun meanwhile in another chat waits there.
+TEST_F(PollTest, AnAnswersMarkStandsOnTheBoxOfItsField) {
+    open_chat("Ridge Quiz", "Channel created");
+    open_poll_window();
+    PollState& poll = poll_state();
+    const auto expect_on_field = [&](const char* when) {
+        const Rect mark = box_of(poll.tick[0]);
+        const int middle = mark.center().y;
+        // Its own edge and the gap after it, which the field's box fills.
+        EXPECT_EQ(pixel(Point{mark.x + 1, middle}), pixel(Point{mark.right() + 1, middle})) << when;
+    };
+    expect_on_field("at first");
+    type("Which summit is highest?\n\nBen Alder");
+    expect_on_field("with an answer");
+    click("Set Correct Answer");
+    expect_on_field("as a quiz");
+}
+
 TEST_F(PollTest, APollLeavesAReplyInAnotherChatAlone) {
     open_chat("Ridge Quiz", "Channel created");
     open_poll_window();

@@ -128,6 +128,24 @@ TEST_F(ScheduleEntryTest, ATimeChosenAfterGoingToAnotherChatSendsNothingThere) {
     EXPECT_EQ(main_window().message_field->text(), "Cake?");
 }
 
+TEST_F(ScheduleEntryTest, TheFieldsStandClearOfTheWindowsSides) {
+    open_chat("Sam Okafor", "Do you still have my head torch?");
+    schedule_from_input("Later", "Schedule message");
+    const mui::Window* entry = nullptr;
+    for (mui::Window* window : mui::application().windows()) {
+        if (window->is_open() && window->get(MUIA_Window_Title) == "Schedule message")
+            entry = window;
+    }
+    ASSERT_NE(entry, nullptr);
+    const Rect window = entry->box();
+    // The rounded box of the date field, which has the keyboard.
+    const Rect field = box_of(entry->active_object()->parent());
+    for (const int x : {window.x, window.right() - 4}) {
+        const Rect edge{x, field.y, 4, field.height};
+        EXPECT_EQ(count_colors(edge), 1U) << "the field reaches the side at " << x - window.x;
+    }
+}
+
 TEST_F(ScheduleEntryTest, ARefusedTimeKeepsTheWindowAndAFailedChangeSaysWhy) {
     open_chat("Sam Okafor", "Do you still have my head torch?");
     schedule_from_input("Later", "Schedule message");

@@ -86,6 +86,9 @@ public:
     bool marks_editor_wrong() const { return m_floating_label && m_error; }
     /// Paints what lies over the editor, which has just painted itself.
     void draw_over_editor(RastPort& port) const;
+    /// Paints the ground and the box that a child which paints its own background stands on, as far as the port's
+    /// clip lets it.
+    void draw_beneath(RastPort& port) const;
 
 protected:
     void cleanup() override;

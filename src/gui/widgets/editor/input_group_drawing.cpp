@@ -33,18 +33,9 @@ void InputGroup::draw(mui::DrawKind) {
     if (!m_label_timer.is_running())
         m_label_position = wanted_label_position();
 
-    const Rect area = inner_box();
-    draw_fill_rect(port, box(), Slot::panel_bg);
-    if (m_token_mode) {
-        if (m_chips.empty())
-            draw_search_box(port);
-        m_chips.draw(port, area.origin());
-    } else if (m_style == FieldStyle::filled)
-        draw_box(port);
-    else if (m_style == FieldStyle::top_line)
-        draw_fill_rect(port, {area.x, area.y, area.width, 1}, Slot::divider);
-    if (m_underline_x >= 0)
-        draw_fill_rect(port, {area.x + m_underline_x, area.bottom() - 1, area.width - m_underline_x, 1}, Slot::divider);
+    draw_beneath(port);
+    if (m_token_mode)
+        m_chips.draw(port, inner_box().origin());
 
     if (!children().empty()) {
         if (m_floating_label)
@@ -58,6 +49,20 @@ void InputGroup::draw(mui::DrawKind) {
     if (m_avatar_size > 0)
         draw_picture(port);
     Themed::draw(MADF_DRAWOBJECT);
+}
+
+void InputGroup::draw_beneath(RastPort& port) const {
+    const Rect area = inner_box();
+    draw_fill_rect(port, box(), Slot::panel_bg);
+    if (m_token_mode) {
+        if (m_chips.empty())
+            draw_search_box(port);
+    } else if (m_style == FieldStyle::filled)
+        draw_box(port);
+    else if (m_style == FieldStyle::top_line)
+        draw_fill_rect(port, {area.x, area.y, area.width, 1}, Slot::divider);
+    if (m_underline_x >= 0)
+        draw_fill_rect(port, {area.x + m_underline_x, area.bottom() - 1, area.width - m_underline_x, 1}, Slot::divider);
 }
 
 void InputGroup::draw_box(RastPort& port) const {

@@ -3,6 +3,7 @@
 #include "gui/draw/icons.h"
 #include "gui/draw/shapes.h"
 #include "gui/widgets/editor/choice_marks.h"
+#include "gui/widgets/editor/input_group.h"
 #include "platform/desktop/mui/window.h"
 
 namespace {
@@ -60,7 +61,11 @@ void TickBox::ask_min_max(mui::MinMax& size) {
 
 void TickBox::draw(mui::DrawKind) {
     RastPort& port = rast_port();
-    draw_fill_rect(port, box(), Slot::panel_bg);
+    // In a field it stands on the field's rounded box, which shows round it.
+    if (const auto* field = dynamic_cast<const InputGroup*>(parent()))
+        field->draw_beneath(port);
+    else
+        draw_fill_rect(port, box(), Slot::panel_bg);
     const int even_side = scaled(mark_side) & ~1;
     const ChoiceMark mark{.box = centered_in(inner_box(), {even_side, even_side}),
                           .thickness = scaled(mark_thickness),

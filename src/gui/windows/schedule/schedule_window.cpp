@@ -42,7 +42,7 @@ struct {
 } sched;
 
 std::unique_ptr<InputGroup> framed(std::unique_ptr<TextEdit> field) {
-    return mui::make<InputGroup>(MUIA_InputGroup_Margin(0), MUIA_InputGroup_VMargin(10), MUIA_InputGroup_Inset(8),
+    return mui::make<InputGroup>(MUIA_InputGroup_Margin(10), MUIA_InputGroup_VMargin(10), MUIA_InputGroup_Inset(8),
                                  MUIA_Group_Spacing(8), std::move(field));
 }
 
