@@ -10,6 +10,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <optional>
+#include <random>
 #include <system_error>
 
 namespace localdc {
@@ -31,17 +34,42 @@ void switch_on(int socket, int level, int option) {
     setsockopt(socket, level, option, &on, sizeof on);
 }
 
-uint16_t listen_on_loopback(int socket, uint16_t port) {
+/// Listens on that port of 127.0.0.1, or on one that the system chooses for 0, and returns the port; nothing when the
+/// port is taken and `may_be_taken`.
+std::optional<uint16_t> listen_on_loopback(int socket, uint16_t port, bool may_be_taken) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(port);
     socklen_t size = sizeof address;
     switch_on(socket, SOL_SOCKET, SO_REUSEADDR);
-    checked(bind(socket, reinterpret_cast<sockaddr*>(&address), size), "port " + std::to_string(port));
-    checked(listen(socket, SOMAXCONN), "listen");
+    if (bind(socket, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(socket, SOMAXCONN) != 0) {
+        const int error = errno;
+        if (error == EADDRINUSE && may_be_taken)
+            return std::nullopt;
+        throw std::system_error(error, std::generic_category(), "port " + std::to_string(port));
+    }
     checked(getsockname(socket, reinterpret_cast<sockaddr*>(&address), &size), "getsockname");
     return ntohs(address.sin_port);
+}
+
+/// The first port that the system hands to outgoing connections, or 0 when it does not say.
+uint16_t first_outgoing_port() {
+    std::ifstream range("/proc/sys/net/ipv4/ip_local_port_range");
+    unsigned first = 0;
+    return range >> first && first <= 65'535 ? static_cast<uint16_t>(first) : 0;
+}
+
+/// A port for a server that is free to choose: one below those that the system hands to outgoing connections, which
+/// one of them may take while a server that keeps its ports is down, so that its restart could not have it back; or
+/// 0, the system's own choice, where there is no room below them.
+uint16_t free_port_to_try() {
+    constexpr uint16_t lowest = 10'000;
+    static const uint16_t end = first_outgoing_port();
+    if (end <= lowest)
+        return 0;
+    thread_local std::mt19937 chance{std::random_device{}()};
+    return std::uniform_int_distribution<uint16_t>(lowest, end - 1)(chance);
 }
 
 } // namespace
@@ -61,9 +89,17 @@ Network::Descriptor::~Descriptor() {
 Network::Network(const Ports& ports, const Faults& faults, Journal& journal)
     : m_faults(faults), m_journal(journal), m_waker(checked(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC), "eventfd")) {
     for (size_t index = 0; index < ports.size(); ++index) {
-        m_listeners[index] =
-            Descriptor(checked(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0), "socket"));
-        m_ports[index] = listen_on_loopback(m_listeners[index].get(), ports[index]);
+        for (int attempt = 0;; ++attempt) {
+            // A kept port must be had again; a free one is looked for a hundred times, then left to the system.
+            const bool choosing = ports[index] == 0 && attempt < 100;
+            m_listeners[index] =
+                Descriptor(checked(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0), "socket"));
+            if (const auto port = listen_on_loopback(m_listeners[index].get(),
+                                                     choosing ? free_port_to_try() : ports[index], choosing)) {
+                m_ports[index] = *port;
+                break;
+            }
+        }
     }
 }
 

@@ -36,9 +36,16 @@ uint32_t checksum_of(const Combinator& combinator) {
 
 TEST(Schema, PublicIdsAreTheChecksumsOfTheirLines) {
     const Schema schema(std::array{api_schema_text, extras_schema_text});
-    ASSERT_GT(schema.all().size(), 1500u);
-    for (const Combinator& combinator : schema.all())
-        EXPECT_EQ(combinator.id, checksum_of(combinator)) << combinator.line;
+    // and the lines of layer 228, but for its two legacy file locations, whose ids as older clients send them are
+    // not the checksums of their lines
+    for (const Schema* each : {&schema, &layer_228_schema()}) {
+        ASSERT_GT(each->all().size(), 1500u);
+        for (const Combinator& combinator : each->all()) {
+            if (combinator.name.ends_with("Legacy"))
+                continue;
+            EXPECT_EQ(combinator.id, checksum_of(combinator)) << combinator.line;
+        }
+    }
 }
 
 TEST(Schema, AnOverrideReplacesTheLineOfItsName) {

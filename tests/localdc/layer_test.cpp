@@ -174,6 +174,13 @@ TEST(PublicLayer, RequestsOfLayer228AreReadInTheNewestTerms) {
     Client again(server.port(), key, schema_for_layer(oldest_layer));
     history = again.call(make("messages.getHistory", {{"peer", robin}, {"limit", 1}}));
     EXPECT_EQ(describe(history["messages"][0]["reply_markup"]), describe(older_keyboard));
+    // whose requests are read in that form without an announcement of their own
+    const Json resent = again.call(
+        make("messages.sendMessage",
+             {{"peer", robin}, {"message", "Still 19 °C"}, {"random_id", 6}, {"reply_markup", older_keyboard}}));
+    EXPECT_NE(name_of(resent), "rpc_error") << describe(resent);
+    EXPECT_EQ(server.last_request("messages.sendMessage")["message"], "Still 19 °C");
+    EXPECT_EQ(describe(server.last_request("messages.sendMessage")["reply_markup"]), describe(newer_keyboard));
 }
 
 TEST(PublicLayer, AcknowledgementsWithOddSeqNoAreNotedAndTaken) {

@@ -4,6 +4,7 @@
 #include "localdc/world/world.h"
 
 #include <filesystem>
+#include <fstream>
 
 namespace localdc {
 namespace {
@@ -243,17 +244,26 @@ TEST(Server, KeepsKeysPortsAndWorldAcrossARestart) {
     auto server = std::make_unique<TestServer>(options);
     const AuthKey key = server->make_auth_key(me);
     const uint16_t port = server->port();
+    // Its ports lie below those that outgoing connections are given, one of which could take a port while it is down.
+    std::ifstream range("/proc/sys/net/ipv4/ip_local_port_range");
+    if (unsigned first_outgoing = 0; range >> first_outgoing && first_outgoing > 10'000) {
+        EXPECT_LT(port, first_outgoing);
+    }
     const std::string public_key = server->public_key_pem();
     server->world()->send_text(second_account.id, me, "remember me");
     const Json dialogs = make("messages.getDialogs", {{"limit", 100}});
     const Json before = Client(port, key).call(dialogs);
     const auto files = server->world()->files;
+    const AuthKey destroyed = server->make_auth_key(me);
+    EXPECT_EQ(name_of(Client(port, destroyed).call(make("destroy_auth_key"))), "destroy_auth_key_ok");
 
     server.reset();
     server = std::make_unique<TestServer>(options);
     EXPECT_EQ(server->public_key_pem(), public_key);
     EXPECT_TRUE(public_key.starts_with("-----BEGIN RSA PUBLIC KEY-----"));
     EXPECT_EQ(describe(Client(port, key).call(dialogs)), describe(before));
+    EXPECT_EQ(Client(port, destroyed).call(dialogs)["code"], -404);
+    EXPECT_FALSE(server->world()->logins.contains(destroyed.id));
     EXPECT_TRUE(server->world()->files.rbegin()->second.contents == files.rbegin()->second.contents);
     server.reset();
     std::filesystem::remove_all(options.directory);

@@ -1,6 +1,7 @@
 #include "framings.h"
 
 #include "localdc/codec/codec.h"
+#include "localdc/mtproto/transport.h"
 
 namespace localdc {
 namespace {
@@ -65,6 +66,34 @@ TEST(Transports, EachAnsweredInItsOwnFramingObfuscatedOrNot) {
     EXPECT_EQ(full.received, 2u);
 }
 
+std::string from_hex(std::string_view digits) {
+    std::string bytes;
+    for (size_t at = 0; at + 1 < digits.size(); at += 2)
+        bytes.push_back(static_cast<char>(std::stoi(std::string(digits.substr(at, 2)), nullptr, 16)));
+    return bytes;
+}
+
+TEST(Transports, ObfuscationMatchesHandWorkedBytes) {
+    // A header of counted bytes naming intermediate, then a frame of "hand-worked!", as worked out with another
+    // implementation of AES-256-CTR: the key and counter of the client's way are bytes 8 to 39 and 40 to 55, and
+    // of the other way the same 48 bytes read backwards.
+    std::string header;
+    for (int index = 0; index < 64; ++index)
+        header.push_back(static_cast<char>(index * 7 + 0x51));
+    header.replace(56, 4, "\xee\xee\xee\xee");
+    const std::string sent = header.substr(0, 56) + from_hex("d0cc4d134ba586e5b3cc643aa18c98ef1fcbaadf0d09f40b");
+    // In pieces that part the clear bytes from the encrypted ones elsewhere than the header does.
+    Transport transport;
+    const size_t cuts[] = {0, 30, 61, 66, sent.size()};
+    for (size_t piece = 0; piece + 1 < std::size(cuts); ++piece)
+        transport.receive(sent.substr(cuts[piece], cuts[piece + 1] - cuts[piece]));
+    ASSERT_TRUE(transport.is_chosen());
+    EXPECT_EQ(transport.name(), "obfuscated intermediate");
+    EXPECT_EQ(transport.next_frame(), "hand-worked!");
+    EXPECT_EQ(transport.next_frame(), std::nullopt);
+    EXPECT_EQ(transport.wrap("answer, by hand!"), from_hex("f52efefeaf1adbdab5a1588d9ce9485f99d5f050"));
+}
+
 TEST(Transports, ABrokenFramingClosesThatConnection) {
     TestServer server;
     const AuthKey key = server.make_auth_key(me);
@@ -77,7 +106,7 @@ TEST(Transports, ABrokenFramingClosesThatConnection) {
         int good_calls = 0;
     };
     // A full frame with a wrong CRC-32, one that skips a number, an obfuscated header that names the full transport,
-    // and one that names none.
+    // one that names none, and a request over HTTP, which is not served here.
     struct WrongCrc : Full {
         std::string wrap(std::string_view payload) override {
             std::string bytes = Full::wrap(payload);
@@ -97,11 +126,19 @@ TEST(Transports, ABrokenFramingClosesThatConnection) {
         std::string tag() const override { return m_tag; }
         std::string m_tag;
     };
+    struct Http : Framing {
+        std::string greeting() const override { return ""; }
+        std::string wrap(std::string_view payload) override {
+            return "POST /api HTTP/1.1\r\nContent-Length: " + std::to_string(payload.size()) + "\r\n\r\n"
+                   + std::string(payload);
+        }
+    };
     const Case cases[] = {
         {"wrong CRC", "CRC-32", [] { return std::make_unique<WrongCrc>(); }},
         {"skipped number", "numbered 2 for 1", [] { return std::make_unique<Skipping>(); }, false, 1},
         {"obfuscated full", "names no transport", [] { return std::make_unique<Tagged>(std::string(4, '\0')); }, true},
         {"unknown tag", "names no transport", [] { return std::make_unique<Tagged>("\xaa\xaa\xaa\xaa"); }, true},
+        {"HTTP", "not an MTProto transport", [] { return std::make_unique<Http>(); }},
     };
     Client bystander(server.port(), key, service_schema(), std::make_unique<Abridged>(), true);
     for (const Case& broken : cases) {

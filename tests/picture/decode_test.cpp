@@ -6,12 +6,36 @@
 #include "picture/scale.h"
 #include "platform/system/files.h"
 #include "sample_pictures.h"
+#include "support/memory/largest_block.h"
 
 #include <random>
 
 using testing::ElementsAre;
 
 namespace {
+
+/// Whether a picture was decoded, and the largest block that this asked for.
+struct Watched {
+    bool decoded = false;
+    size_t largest_block = 0;
+};
+
+Watched watched(const std::function<std::optional<ArgbImage>()>& decode) {
+    Watched result;
+    result.largest_block = largest_block_during([&] { result.decoded = decode().has_value(); });
+    return result;
+}
+
+/// The check that ends a PNG chunk, over its type and data.
+uint32_t png_crc(ByteView bytes) {
+    uint32_t crc = 0xFFFFFFFF;
+    for (const uint8_t byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc >> 1 ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
 
 /// Top left, top right, bottom left, bottom right.
 std::vector<Argb> corners(const ArgbImage& image) {
@@ -122,6 +146,42 @@ TEST(Decode, RefusesAHeaderThatClaimsTooManyPixels) {
     store_be<uint16_t>(file, frame + 5, 8200);
     store_be<uint16_t>(file, frame + 7, 8200);
     EXPECT_FALSE(img_decode(file, {8, 8}));
+}
+
+/// A few dozen bytes that declare 8192 by 8192 pixels are refused before a block for those pixels is taken, as a
+/// preview and as a photo that the user opens; a real picture of many pixels still is decoded.
+TEST(Decode, AFileFarTooSmallForThePixelsThatItDeclaresTakesNoMemoryForThem) {
+    // The signature, the header, and the start of an empty data chunk.
+    Bytes png = to_bytes(ByteView(foreign_file(ArgbImage(1, 1, white), "png")).first(33));
+    store_be<int32_t>(png, 16, 8192);
+    store_be<int32_t>(png, 20, 8192);
+    store_be<uint32_t>(png, 29, png_crc(ByteView(png).subspan(12, 17)));
+    append(png, bytes_of(std::string_view("\0\0\0\0IDAT", 8)));
+    append_be(png, png_crc(bytes_of("IDAT")));
+    Bytes jpeg = foreign_file(quadrants(16, 16), "jpeg");
+    const size_t frame = text_of(jpeg).find("\xFF\xC0");
+    store_be<uint16_t>(jpeg, frame + 5, 8192);
+    store_be<uint16_t>(jpeg, frame + 7, 8192);
+    // A screen of 8192 by 8192 and a frame that fills it, whose data end at once.
+    Bytes gif = to_bytes(bytes_of("GIF89a"));
+    append_le<uint32_t>(gif, 8192 << 16 | 8192);
+    append(gif, bytes_of(std::string_view("\0\0\0,\0\0\0\0", 8)));
+    append_le<uint32_t>(gif, 8192 << 16 | 8192);
+    append(gif, bytes_of(std::string_view("\0\2\0;", 4)));
+
+    for (const Bytes& file : {png, jpeg, gif}) {
+        SCOPED_TRACE(text_of(ByteView(file).first(4)));
+        ASSERT_EQ(img_declared_size(file).value_or(PictureInfo{}).width, 8192);
+        const Watched preview = watched([&] { return img_decode(file, {40, 40}); });
+        const Watched opened = watched([&] { return img_picture_decode(file, 8192); });
+        EXPECT_FALSE(preview.decoded || opened.decoded);
+        EXPECT_LT(std::max(preview.largest_block, opened.largest_block), size_t{1} << 20);
+    }
+
+    const Bytes large = foreign_file(ArgbImage(3000, 2000, white), "png");
+    const Watched photo = watched([&] { return img_picture_decode(large, 3000); });
+    EXPECT_TRUE(photo.decoded);
+    EXPECT_GE(photo.largest_block, size_t{3000} * 2000 * 4);
 }
 
 TEST(PictureLoad, ReducesByAWholeFactorAndFlattensOntoWhite) {

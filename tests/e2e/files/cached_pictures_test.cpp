@@ -4,6 +4,7 @@
 #include "gui/session/open_chat/open_chat.h"
 #include "localdc/seed/assets.h"
 #include "picture/cache_folders.h"
+#include "support/memory/largest_block.h"
 
 namespace {
 
@@ -84,6 +85,43 @@ TEST_F(CachedPicturesTest, ADamagedPhotoInTheCacheIsFetchedAgain) {
     say("Now it shows");
     EXPECT_NE(*read_file(path, SIZE_MAX), to_bytes(bytes_of("damaged")));
     screenshot("photo_fetched_again");
+}
+
+/// A photo whose file of 26 bytes declares 8192 by 8192 pixels takes no block for them: it is refused as
+/// implausible, fetched once more as a damaged file is, and the chat goes on meanwhile.
+TEST_F(CachedPicturesTest, APhotoThatDeclaresFarMorePixelsThanItsFileHoldsTakesNoMemoryForThem) {
+    // A screen of 8192 by 8192 and a frame that fills it, whose data end at once.
+    Bytes trap = to_bytes(bytes_of("GIF89a"));
+    append_le<uint32_t>(trap, 8192 << 16 | 8192);
+    append(trap, bytes_of(std::string_view("\0\0\0,\0\0\0\0", 8)));
+    append_le<uint32_t>(trap, 8192 << 16 | 8192);
+    append(trap, bytes_of(std::string_view("\0\2\0;", 4)));
+    localdc::Id photo = 0;
+    const size_t largest = largest_block_during([&] {
+        {
+            const auto world = server.world();
+            const localdc::Picture sizes[] = {
+                {.type = "x", .width = 8192, .height = 8192, .bytes = std::string(text_of(trap))}};
+            photo = world->add_photo(sizes);
+            Json content = localdc::make("message", {{"message", "The whole coast in one picture"}});
+            content["media"] = world->media_of(photo);
+            world->post({.from = sam, .to = robin, .content = content});
+        }
+        open_sam();
+        await([&] { return view_shows("The whole coast in one picture"); });
+        const auto fetches = [&] {
+            return std::ranges::count_if(server.requests("upload.getFile"), [&](const localdc::Request& request) {
+                return request.body["location"].value("id", localdc::Id{}) == photo;
+            });
+        };
+        // The chat and its row's preview each ask for it, and once more when its file is found unreadable; never
+        // again after that.
+        await([&] { return fetches() == 4; });
+        say("Still there?");
+        EXPECT_EQ(fetches(), 4);
+    });
+    // A wallpaper of 2048 by 2048 may be read meanwhile; the photo's pixels would take 256 MiB.
+    EXPECT_LT(largest, size_t{64} << 20);
 }
 
 } // namespace

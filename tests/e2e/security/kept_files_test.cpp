@@ -92,7 +92,9 @@ protected:
 };
 
 TEST_F(KeptFilesTest, UnderAPasscodeNothingOfAChatCanBeReadFromTheFiles) {
-    const std::vector<std::string> texts = {"Meet you by the boathouse", "Written in the tunnel"};
+    // What was written here, and what the chat holds.
+    const std::vector<std::string> texts = {"Meet you by the boathouse", "Written in the tunnel",
+                                            "The view from the jetty", "cinnamon buns"};
     open_maya();
     play_voice();
     await([&] { return files_in("photos") > 0 && files_in("voice") > 0; });

@@ -227,16 +227,21 @@ TEST_F(PasscodeTest, ItIsAskedForBeforeItIsChangedOrRemoved) {
     screenshot("enter_passcode");
     enter("9999");
     EXPECT_TRUE(shows("Wrong passcode"));
+    // No time passes from here but what the test lets pass: the countdown begins at one minute however long the
+    // passcode takes to check.
+    const ManualClock::Pace pace = clock().set_pace(ManualClock::Pace::frozen);
     type("1234"); // into the field that the wrong one has left
     press_key(RAWKEY_RETURN);
     await_worker();
     // The countdown is looked for on the page only: the chat list behind it can show a time such as "21:00".
     const auto page_shows = [&](std::string_view text) { return shows_in(secwin_state().page, text); };
-    EXPECT_TRUE(page_shows("Change passcode") && page_shows("1:00"));
+    await_text("Change passcode");
+    EXPECT_TRUE(page_shows("1:00"));
     // The countdown moves on its own and leaves the rest of the page as it was.
     advance(5s);
     EXPECT_TRUE(page_shows("0:55") && page_shows("Change passcode") && page_shows("Auto-Lock if away for..."));
     EXPECT_FALSE(page_shows("1:00"));
+    clock().set_pace(pace);
 
     click("Change passcode");
     type("1234");

@@ -60,6 +60,7 @@ TEST_F(TryoutTest, TheFirstAccountBuysStarsWithATestCardAndWearsTheGiftItBuys) {
 
     // 50 Stars to start with leave 300 missing.
     await_text("300 Stars Needed");
+    await_text("500 Stars"); // the packages come after the window
     click("500 Stars");
     await([&] { return has_window("Checkout (Test)"); });
     await_text("Payment Method");
