@@ -85,9 +85,27 @@ void take_messages() {
     }
 }
 
-/// Notices that a send may overtake while a call waits: neither changes what it sends.
+/// What a send may overtake while a call waits: notices, and the questions that opening a chat asks. None changes
+/// what it sends; held behind them, a message written while the service is slow would wait in the port alone.
 bool may_be_overtaken(const WorkerMsg& command) {
-    return command.code == WCMD_SET_TYPING || command.code == WCMD_SAVE_DRAFT;
+    switch (command.code) {
+    case WCMD_SET_TYPING:
+    case WCMD_SAVE_DRAFT:
+    case WCMD_SET_ONLINE:
+    case WCMD_GET_HISTORY:
+    case WCMD_READ_HISTORY:
+    case WCMD_CHAT_INFO:
+    case WCMD_FETCH_AVATAR:
+    case WCMD_FETCH_PHOTO:
+    case WCMD_SCHEDULED_LIST:
+    case WCMD_SEARCH_FILTER:
+    case WCMD_MORE_DIALOGS:
+    case WCMD_TOP_PEERS:
+    case WCMD_REFRESH_SELF:
+        return true;
+    default:
+        return false;
+    }
 }
 
 /// A typing notice that a send of its chat has overtaken is stale: the message has gone.

@@ -56,9 +56,9 @@ public:
     const CommandHandler* handler_of(int32_t code) const;
 
     /// A command that keeps at once what the user has written may be carried out while a call waits for its answer,
-    /// ahead of the typing notices and draft saves before it, but of nothing else. `can_take` says whether it can: it
-    /// must then need neither the connection nor anything that the call under way uses. Its handler is the usual one,
-    /// which sees `worker_in_call`.
+    /// ahead of the notices and the questions of an opened chat before it (loop.cpp lists them), but of nothing that
+    /// changes what the account has. `can_take` says whether it can: it must then need neither the connection nor
+    /// anything that the call under way uses. Its handler is the usual one, which sees `worker_in_call`.
     void take_during_calls(WorkerCode code, std::function<bool(const WorkerMsg& command)> can_take);
     bool can_take_during_call(const WorkerMsg& command) const;
 

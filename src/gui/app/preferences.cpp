@@ -3,7 +3,10 @@
 #include "base/ascii.h"
 #include "base/format.h"
 #include "core/prefs.h"
+#include "gui/app/setting_trouble.h"
 #include "platform/system/files.h"
+
+#include <utility>
 
 namespace {
 
@@ -16,6 +19,7 @@ constexpr std::string_view old_keys[] = {"theme",     "folders", "background",  
 struct {
     PrefsStore in_use;
     PrefsStore kept;
+    bool store_failed = false; ///< Since `gui_prefs_store` last wrote its setting.
 } stores;
 
 struct OldSetting {
@@ -114,5 +118,8 @@ bool gui_save_prefs(PrefsScope scope) {
 
 void gui_prefs_store(std::string_view key, std::string_view value) {
     gui_prefs_set(key, value, PrefsScope::keep);
-    gui_save_prefs(PrefsScope::keep);
+    if (gui_save_prefs(PrefsScope::keep))
+        stores.store_failed = false;
+    else if (!std::exchange(stores.store_failed, true))
+        setting_store_failed(IoErr());
 }

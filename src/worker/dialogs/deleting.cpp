@@ -17,14 +17,19 @@ bool is_among(int32_t id, std::span<const int32_t> ids) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-/// Returns how many of them, from the first on, are gone.
-size_t delete_in_batches(const RawInputPeer& peer, std::span<const int32_t> ids, bool revoke) {
+void deletion_failed(DialogIndex dialog, int32_t first_kept, const ApiStatus& status) {
+    worker_report("Löschen fehlgeschlagen: %s"_l1, error_or_no_answer(status));
+    worker_post_event(WEVT_DELETE_FAILED, {.a = dialog, .b = first_kept, .text = status.error});
+}
+
+/// Returns how many of them, from the first on, are gone; a failure is told.
+size_t delete_in_batches(DialogIndex dialog, const RawInputPeer& peer, std::span<const int32_t> ids, bool revoke) {
     size_t deleted = 0;
     while (deleted < ids.size()) {
         const auto batch = first_of(ids.subspan(deleted), delete_messages_max);
         if (const ApiStatus status = api_messages_delete_messages(main_connection(), peer, batch, revoke);
             !status.ok()) {
-            worker_report("Löschen fehlgeschlagen: %s"_l1, error_or_no_answer(status));
+            deletion_failed(dialog, batch.front(), status);
             break;
         }
         deleted += batch.size();
@@ -76,12 +81,12 @@ void wk_dlg_delete_calls(WorkerMsg& command) {
 } // namespace
 
 void wk_dlg_delete_messages(DialogIndex dialog, std::span<const int32_t> ids, bool revoke) {
-    const auto peer = request_peer(dialog);
-    if (!peer) {
-        worker_report("Löschen fehlgeschlagen: %s"_l1, error_or_no_answer(worker_unusable_result()));
+    if (ids.empty())
         return;
-    }
-    const auto deleted = ids.first(delete_in_batches(*peer, ids, revoke));
+    const auto peer = request_peer(dialog);
+    if (!peer)
+        return deletion_failed(dialog, ids.front(), worker_unusable_result());
+    const auto deleted = ids.first(delete_in_batches(dialog, *peer, ids, revoke));
     for (const int32_t id : deleted)
         worker_post_event(WEVT_MSG_DELETED, {.a = dialog, .rc = id});
     if (is_among(worker_dialog(dialog)->top_message, deleted))

@@ -152,8 +152,10 @@ enum WorkerCode : int32_t {
     WEVT_FORWARD_DONE = 343,      ///< a: the number of targets that got nothing.
 
     // Actions on messages; b is the message id
-    WCMD_EDIT_MESSAGE = 59,         ///< Long text: the new text with its markup.
-    WCMD_DELETE_MESSAGES = 60,      ///< text: "1" for everyone, else "0". -> WEVT_MSG_DELETED.
+    WCMD_EDIT_MESSAGE = 59,         ///< Long text: the new text with its markup. -> WEVT_EDIT_FAILED if it fails.
+    WEVT_EDIT_FAILED = 396,         ///< a: dialog, b as sent, text: the error; empty, the service did not answer.
+    WCMD_DELETE_MESSAGES = 60,      ///< text: "1" for everyone, else "0". -> WEVT_MSG_DELETED or _DELETE_FAILED.
+    WEVT_DELETE_FAILED = 397,       ///< a: dialog, b: the first message kept, text as for WEVT_EDIT_FAILED.
     WCMD_VOTE = 61,                 ///< text: the options in hexadecimal, with blanks; empty retracts.
     WCMD_CLOSE_POLL = 62,           ///< data: the message's PollBlock.
     WCMD_ADD_POLL_OPTION = 63,      ///< text: the option.
@@ -163,7 +165,7 @@ enum WorkerCode : int32_t {
     WEVT_PIN_FAILED = 80,           ///< a: dialog, error.
     WCMD_SEND_REACTION = 87,        ///< text: the emoji; empty removes.
     WEVT_REACTION_FAILED = 88,      ///< a: dialog, error.
-    WCMD_DELETE_LISTED = 91,        ///< b: 1 for everyone, data: MessageIdList. -> WEVT_MSG_DELETED each.
+    WCMD_DELETE_LISTED = 91,        ///< b: 1 for everyone, data: MessageIdList. -> WEVT_MSG_DELETED each, or as 60.
     WCMD_BOT_BUTTON = 195,          ///< text: the button's data in hexadecimal; empty for a game. -> WEVT_BOT_ANSWER.
     WEVT_BOT_ANSWER = 196,          ///< a, b as sent, text, rc: 1 alert, -1 failed, data: std::string address to open.
     WCMD_REACTIONS_LIST = 198,      ///< text: one byte of ReadDatesQuery bits, then an emoji. -> WEVT_READ_DATES.
@@ -415,4 +417,4 @@ enum WorkerCode : int32_t {
 };
 
 /// Codes run from 0 to one below this.
-inline constexpr int32_t worker_code_count = 396;
+inline constexpr int32_t worker_code_count = 398;

@@ -24,8 +24,10 @@ ApiStatus edit(const WorkerMsg& command) {
 /// An edit made while not connected is told as failed too: it is not kept for later.
 void edit_message(WorkerMsg& command) {
     const ApiStatus status = edit(command);
-    if (!status.ok() && !contains(status.error, "MESSAGE_NOT_MODIFIED"))
-        worker_report("Bearbeiten fehlgeschlagen: %s", error_or_no_answer(status));
+    if (status.ok() || contains(status.error, "MESSAGE_NOT_MODIFIED"))
+        return;
+    worker_report("Bearbeiten fehlgeschlagen: %s", error_or_no_answer(status));
+    worker_post_event(WEVT_EDIT_FAILED, {.a = command.a, .b = command.b, .text = status.error});
 }
 
 /// The draft is kept on disk until the service has answered it, so that one written offline, or while the service is

@@ -1,6 +1,8 @@
 #include "e2e/chats/chats_test.h"
 #include "gui/widgets/editor/text_edit.h"
 
+#include <gmock/gmock.h>
+
 namespace {
 
 using localdc::Json;
@@ -119,7 +121,18 @@ TEST_F(OpenPollTest, AnOptionKeepsItsPlaceholderBesideABotsKeyboard) {
 
 namespace {
 
-class MessageChangesTest : public MessageActionsTest {};
+class MessageChangesTest : public MessageActionsTest {
+protected:
+    /// Keeps what the next box says in `told`, and closes it.
+    void on_the_box() {
+        meanwhile([&] {
+            told = screen_text();
+            press_key(RAWKEY_RETURN);
+        });
+    }
+
+    std::string told;
+};
 
 TEST_F(MessageChangesTest, AnEditReachesTheOtherSideAndADeletionForEveryoneRemovesIt) {
     open_sam();
@@ -142,6 +155,61 @@ TEST_F(MessageChangesTest, AnEditReachesTheOtherSideAndADeletionForEveryoneRemov
     EXPECT_TRUE(server.last_request("messages.deleteMessages").value("revoke", false));
     await([&] { return server.world()->history(sam, robin).size() == sams_before - 1; });
     await([&] { return !view_shows("Please!"); });
+}
+
+/// A refused edit or deletion leaves the message as it was, and says so: nothing looks done that is not.
+TEST_F(MessageChangesTest, ARefusedEditOrDeletionIsToldAndTheMessageStaysAsItWas) {
+    open_sam();
+
+    server.fail_next("messages.editMessage", {400, "MESSAGE_EDIT_TIME_EXPIRED"});
+    pick_from_menu(message_with("head torch"), "Edit");
+    press_key(RAWKEY_END);
+    on_the_box();
+    type(" Please!\n");
+    await_request("messages.editMessage");
+    await([&] { return !told.empty(); });
+    EXPECT_THAT(told, testing::HasSubstr("The message could not be edited"));
+    EXPECT_THAT(told, testing::HasSubstr("(MESSAGE_EDIT_TIME_EXPIRED)."));
+    EXPECT_TRUE(view_shows("head torch"));
+    EXPECT_FALSE(view_shows("Please!"));
+
+    told.clear();
+    server.fail_next("messages.deleteMessages", {403, "MESSAGE_DELETE_FORBIDDEN"});
+    meanwhile([&] { click("Delete"); });
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    on_the_box();
+    right_click(message_with("head torch"));
+    await_request("messages.deleteMessages");
+    await([&] { return !told.empty(); });
+    EXPECT_THAT(told, testing::HasSubstr("The message could not be deleted"));
+    EXPECT_THAT(told, testing::HasSubstr("(MESSAGE_DELETE_FORBIDDEN)."));
+    EXPECT_TRUE(view_shows("head torch"));
+}
+
+/// When the service takes an edit or a deletion and never answers, the user hears that it may not have been made.
+TEST_F(MessageChangesTest, AnEditOrDeletionThatGetsNoAnswerIsToldAsUncertain) {
+    open_sam();
+
+    server.mishandle_next("messages.editMessage", localdc::Mishap::ignore);
+    pick_from_menu(message_with("head torch"), "Edit");
+    press_key(RAWKEY_END);
+    on_the_box();
+    type(" Please!\n");
+    await_request("messages.editMessage");
+    await([&] { return !told.empty(); });
+    EXPECT_THAT(told, testing::HasSubstr("Telegram did not answer the edit"));
+    EXPECT_FALSE(view_shows("Please!"));
+
+    told.clear();
+    server.mishandle_next("messages.deleteMessages", localdc::Mishap::ignore);
+    meanwhile([&] { click("Delete"); });
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    on_the_box();
+    right_click(message_with("head torch"));
+    await_request("messages.deleteMessages");
+    await([&] { return !told.empty(); });
+    EXPECT_THAT(told, testing::HasSubstr("Telegram did not answer: the message"));
+    EXPECT_TRUE(view_shows("head torch"));
 }
 
 } // namespace

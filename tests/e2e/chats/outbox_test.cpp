@@ -3,6 +3,7 @@
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "platform/system/files.h"
+#include "worker/outbox/outbox.h"
 
 namespace {
 
@@ -103,6 +104,27 @@ TEST_F(OutboxTest, AMessageWhoseAnswerWasLostArrivesOnceAfterARestart) {
     await_state("Said just before closing", SendState::sent);
     await_worker();
     EXPECT_EQ(times_at_the_service("Said just before closing"), 1U);
+}
+
+/// Opening a chat while the service is slow asks it for the chat's history and more. A message written meanwhile is
+/// kept on disk at once, while the first of those questions still waits, and not only once all have been answered:
+/// until it is kept, a crash loses it.
+TEST_F(OutboxTest, AMessageWrittenWhileAChatLoadsIsKeptAtOnce) {
+    server.mishandle_next("messages.getHistory", Mishap::hold_answer);
+    click(row_of("Family"));
+    await_request("messages.getHistory");
+    server.forget_requests();
+    settle();
+    click(box_of(main_window().message_field).center());
+    type("Written while it loads\n");
+    await([&] { return file_exists(outbox_file); });
+    EXPECT_TRUE(server.requests("messages.getFullChat").empty()) << "kept before the chat's other questions";
+    EXPECT_TRUE(server.requests("messages.readHistory").empty());
+
+    server.release_answers();
+    await_request("messages.sendMessage");
+    await([&] { return !file_exists(outbox_file); });
+    EXPECT_EQ(server.last_request("messages.sendMessage")["message"], "Written while it loads");
 }
 
 /// A message that waits in the outbox at a start whose chat list is lost goes out once, when a later connection

@@ -116,6 +116,24 @@ TEST_F(SharingTest, ThePickersKeysMoveACursorAndReturnTakesItsChat) {
     EXPECT_TRUE(shows_in(main_window().chat_header, second));
 }
 
+/// A forward that the service refuses is told; the bar does not just close as if it had gone.
+TEST_F(SharingTest, ARefusedForwardIsTold) {
+    open_sam();
+    pick_from_menu(message_with("Guilty"), "Forward");
+    type("Maya\n");
+    await([&] { return view_shows("cinnamon buns"); });
+    server.fail_next("messages.forwardMessages", {400, "CHAT_FORWARDS_RESTRICTED"});
+    std::string told;
+    meanwhile([&] {
+        told = screen_text();
+        press_key(RAWKEY_RETURN);
+    });
+    type("\n");
+    await_request("messages.forwardMessages");
+    await([&] { return !told.empty(); });
+    EXPECT_THAT(told, testing::HasSubstr("The forward to one chat failed"));
+}
+
 TEST_F(SharingTest, APostIsSharedWithSeveralChatsAtOnce) {
     open_chat("Field Notes", "above the fog");
     const Point share = share_button_of("3 comments");
@@ -133,6 +151,25 @@ TEST_F(SharingTest, APostIsSharedWithSeveralChatsAtOnce) {
     EXPECT_EQ(newest_content(robin, peer("Family"))["message"], newest_content(sam, robin)["message"]);
     await([&] { return view_shows("Message forwarded to"); });
     EXPECT_TRUE(view_shows("Sam Okafor"));
+}
+
+/// When one of the chosen chats is refused, the user hears that it got nothing, and no notice says all went.
+TEST_F(SharingTest, AShareThatOneChatMissesIsTold) {
+    open_chat("Field Notes", "above the fog");
+    click(share_button_of("3 comments"));
+    for (const char* name : {"Sam Okafor", "Family"})
+        click_row(name);
+    server.fail_next("messages.forwardMessages", {403, "CHAT_WRITE_FORBIDDEN"});
+    std::string told;
+    meanwhile([&] {
+        told = screen_text();
+        press_key(RAWKEY_RETURN);
+    });
+    click("Send");
+    await([&] { return !told.empty(); });
+    EXPECT_THAT(told, testing::HasSubstr("The forward to one chat failed"));
+    settle();
+    EXPECT_FALSE(view_shows("Message forwarded to"));
 }
 
 TEST_F(SharingTest, AMessageLinkIsPublicUnlessCtrlIsHeld) {

@@ -102,6 +102,25 @@ TEST_F(ProgramSettingsTest, SettingsThatTheDiskCannotTakeAreToldAndTheWindowStay
     EXPECT_EQ(gui_prefs_get("linkpreview"), "0");
 }
 
+/// A setting that is kept the moment it is chosen, such as where the folders stand, says so too when the disk cannot
+/// take it, and holds for the run.
+TEST_F(ProgramSettingsTest, ASettingKeptAtOnceThatTheDiskCannotTakeIsTold) {
+    log_in();
+    {
+        const FullDisk full("ENVARC:");
+        std::string told;
+        meanwhile_when([&] { return shows("A setting could not be saved:"); },
+                       [&] {
+                           told = screen_text();
+                           press_key(RAWKEY_RETURN);
+                       });
+        choose_menu("Folders on Top");
+        await([&] { return !told.empty(); });
+        EXPECT_THAT(told, testing::HasSubstr("There is no space left on the disk."));
+        EXPECT_EQ(gui_prefs_get("folders"), "0") << "in use all the same";
+    }
+}
+
 /// A damaged saved copy would give the defaults after the next reboot: the copy in use takes its place. When neither
 /// can be read, that is said, once.
 TEST_F(ProgramSettingsTest, ADamagedSettingsFileIsMendedOrToldOnce) {

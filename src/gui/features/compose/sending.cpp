@@ -63,12 +63,10 @@ void send_edit(const ComposeState::Edit& edit) {
         session.send(EditText{.chat = edit.chat, .message = edit.message_id, .text = outgoing_text()});
 }
 
+/// Sent as a forward to chosen chats, whose answer tells the user when it failed.
 void send_forward(const ComposeState::Forward& forward) {
-    if (forward.ids.size() == 1)
-        session.send(
-            ForwardMessage{.source = forward.source, .message = forward.ids.front(), .target = forward.target});
-    else
-        session.send(ForwardListed{.source = forward.source, .target = forward.target, .ids = forward.ids});
+    session.send(
+        ForwardMessages{.request = {.source = forward.source, .ids = forward.ids, .targets = {forward.target}}});
 }
 
 void gui_compose_send() {

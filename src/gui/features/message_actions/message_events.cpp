@@ -12,6 +12,7 @@
 #include "worker/protocol/chat_info.h"
 #include "worker/protocol/poll.h"
 #include "worker/protocol/records/bots.h"
+#include "worker/protocol/records/deleting.h"
 #include "worker/protocol/records/pinned.h"
 #include "worker/protocol/records/polls.h"
 #include "worker/protocol/records/reactions.h"
@@ -78,6 +79,20 @@ void on_failure(Registry& app, TextId title, TextId text, TextId button) {
         [=](Failure& failure) { show_failure(cat_text(title), cat_text(button), cat_format(text, failure.error)); });
 }
 
+/// A refusal names the service's reason; without an answer, whether the change was made is not known.
+void change_failed(std::string_view error, TextId title, TextId refused, TextId unanswered) {
+    show_failure(cat_text(title), cat_text(Text::ok_default_button),
+                 error.empty() ? std::string(cat_text(unanswered)) : cat_format(refused, error));
+}
+
+void edit_failed(EditFailed& failure) {
+    change_failed(failure.error, Text::edit_message, Text::edit_failed, Text::edit_unanswered);
+}
+
+void delete_failed(DeleteFailed& failure) {
+    change_failed(failure.error, Text::delete_message_title, Text::delete_failed, Text::delete_unanswered);
+}
+
 void forwarded_later(ForwardedLater& answer) {
     if (answer.rc != 0)
         return;
@@ -131,6 +146,8 @@ void register_message_events(Registry& app) {
     on_failure<PollFailed>(app, Text::poll_failed_title, Text::poll_failed, Text::button_ok);
     on_failure<LocationFailed>(app, Text::location_failed_title, Text::location_failed, Text::button_ok);
     app.on<StickerFailed>(sticker_failed);
+    app.on<EditFailed>(edit_failed);
+    app.on<DeleteFailed>(delete_failed);
     app.on<GifSaved>(gif_saved);
     app.on<ForwardedLater>(forwarded_later);
     app.on<BotApp>(take_bot_app);

@@ -2,6 +2,7 @@
 
 #include "gui/app/preferences.h"
 #include "gui/app/registry.h"
+#include "gui/app/setting_trouble.h"
 #include "gui/kit/disk_trouble.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "platform/system/paths.h"
@@ -52,5 +53,7 @@ void tell_unreadable_settings() {
 
 void register_storage(Registry& app) {
     app.on<StorageTrouble>(take_notice);
+    app.on(setting_store_failed,
+           [](IoError error) { gui_tell_not_saved(nullptr, cat_text(Text::setting_not_saved), error); });
     app.on_open(Rank::last, tell_unreadable_settings);
 }

@@ -9,7 +9,9 @@
 #include "gui/session/chats/chats.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
+#include "gui/session/shell/shell.h"
 #include "gui/widgets/editor/clipboard.h"
+#include "gui/widgets/requesters/requesters.h"
 #include "texts/chat_picker.h"
 #include "texts/side_menu.h"
 #include "worker/protocol/records/sending.h"
@@ -205,8 +207,14 @@ void show_forward_notice(ForwardDone& answer) {
     }
     picker.forwards_pending = 0;
     std::optional<ForwardNotice> notice = std::exchange(picker.notice, std::nullopt);
-    if (std::exchange(picker.forwards_failed, 0) == 0 && notice && !notice->text.empty())
+    const int32_t failed = std::exchange(picker.forwards_failed, 0);
+    if (failed > 0) {
+        Requester_Message(gui_main_window(), {}, cat_text(Text::forward_failed_title), cat_text(Text::button_ok), "%s",
+                          failed == 1 ? std::string(cat_text(Text::forward_failed_one))
+                                      : cat_format(Text::forward_failed_many, failed));
+    } else if (notice && !notice->text.empty()) {
         gui_chatview_notice(notice->text);
+    }
 }
 
 } // namespace

@@ -16,6 +16,10 @@ void DeleteMessage::write(WorkerMsg& command) const {
     command.text.append(for_everyone ? "1" : "0");
 }
 
+DeleteFailed DeleteFailed::read(WorkerMsg& event) {
+    return {.chat = event.a, .message = event.b, .error = std::string(event.text.view())};
+}
+
 void DeleteChat::write(WorkerMsg& command) const {
     command.a = chat;
     command.b = to_underlying(mode);

@@ -6,6 +6,7 @@
 #include "worker/protocol/keys.h"
 #include "worker/protocol/seam.h"
 
+#include <string>
 #include <vector>
 
 /// Deletes these messages of a chat, with `for_everyone` for the other members too. -> WEVT_MSG_DELETED each.
@@ -28,6 +29,17 @@ struct DeleteMessage {
     bool for_everyone = false;
 
     void write(WorkerMsg& command) const;
+};
+
+/// A deletion was refused, or got no answer: `message` and those after it are kept.
+struct DeleteFailed {
+    static constexpr SeamBinding binding{WEVT_DELETE_FAILED};
+
+    DialogIndex chat = no_dialog;
+    int32_t message = 0;
+    std::string error; ///< Empty when the service did not answer.
+
+    static DeleteFailed read(WorkerMsg& event);
 };
 
 /// Deletes a private chat or a group the account made, or leaves a group or channel. -> WEVT_DIALOG_GONE.

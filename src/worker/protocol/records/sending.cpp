@@ -15,6 +15,10 @@ void EditText::write(WorkerMsg& command) const {
     command.set_long_text(text);
 }
 
+EditFailed EditFailed::read(WorkerMsg& event) {
+    return {.chat = event.a, .message = event.b, .error = std::string(event.text.view())};
+}
+
 void QuoteReply::write(WorkerMsg& command) const {
     command.a = chat;
     command.b = message;

@@ -24,7 +24,7 @@ struct SendText {
     void write(WorkerMsg& command) const;
 };
 
-/// Gives a message a new text with its markup.
+/// Gives a message a new text with its markup. -> EditFailed when it fails.
 struct EditText {
     static constexpr SeamBinding binding{WCMD_EDIT_MESSAGE};
 
@@ -33,6 +33,17 @@ struct EditText {
     std::string text;
 
     void write(WorkerMsg& command) const;
+};
+
+/// An edit was refused, or got no answer: the message keeps its text.
+struct EditFailed {
+    static constexpr SeamBinding binding{WEVT_EDIT_FAILED};
+
+    DialogIndex chat = no_dialog;
+    int32_t message = 0;
+    std::string error; ///< Empty when the service did not answer.
+
+    static EditFailed read(WorkerMsg& event);
 };
 
 /// A part of a message's text as it is shown, which a reply quotes.

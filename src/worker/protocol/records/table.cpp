@@ -196,6 +196,8 @@ using Events = Joined<
     std::tuple<ContactRow, ContactsEnd, ContactsDeleted, PeopleFound, ContactAdded>,
     // countries
     std::tuple<Countries>,
+    // deleting
+    std::tuple<DeleteFailed>,
     // discussion
     std::tuple<DiscussionAnswer>,
     // downloads
@@ -231,7 +233,7 @@ using Events = Joined<
     // scripts
     std::tuple<ScriptAnswer>,
     // sending
-    std::tuple<StickerFailed, SendProgress, LocationFailed, ForwardDone>,
+    std::tuple<EditFailed, StickerFailed, SendProgress, LocationFailed, ForwardDone>,
     // sessions
     std::tuple<Sessions, SessionEnded, AccountTtl>,
     // shared_media
