@@ -55,9 +55,36 @@ ApiValue<Bytes> api_upload_get_file(MtpConnection& connection, ByteView location
     return file;
 }
 
+namespace {
+
+bool is_part_request(ByteView location, uint32_t limit) {
+    return location.size() >= location_size_min && location.size() <= location_size_max
+           && limit <= download_part_size_max;
+}
+
+} // namespace
+
 ApiValue<ByteView> api_upload_get_file_part(MtpConnection& connection, ByteView location, uint64_t offset,
                                             uint32_t limit) {
-    if (location.size() < location_size_min || location.size() > location_size_max || limit > download_part_size_max)
+    if (!is_part_request(location, limit))
         return API_ERR_BAD_ARG;
     return rpc_get_file_part(connection, location, offset, limit);
+}
+
+std::optional<uint64_t> api_upload_send_file_part(MtpConnection& connection, ByteView location, uint64_t offset,
+                                                  uint32_t limit) {
+    if (!is_part_request(location, limit))
+        return std::nullopt;
+    return rpc_send_file_part(connection, location, offset, limit);
+}
+
+ApiValue<ByteView> api_upload_take_file_part(MtpConnection& connection, ByteView location, uint64_t offset,
+                                             uint32_t limit, uint64_t msg_id) {
+    if (!is_part_request(location, limit))
+        return API_ERR_BAD_ARG;
+    return rpc_take_file_part(connection, location, offset, limit, msg_id);
+}
+
+void api_upload_drop_file_part(MtpConnection& connection, uint64_t msg_id) {
+    rpc_drop_ahead(connection, msg_id);
 }

@@ -30,3 +30,14 @@ ApiValue<Bytes> api_upload_get_file(MtpConnection& connection, ByteView location
 /// another part, so it is stored at once.
 ApiValue<ByteView> api_upload_get_file_part(MtpConnection& connection, ByteView location, uint64_t offset,
                                             uint32_t limit);
+
+/// The same in two steps, so that the service works on the part while the caller stores the one before: the request
+/// goes now, and `api_upload_take_file_part` takes the part with the message id that this gave. Nothing when it
+/// could not be sent; the take then asks again.
+std::optional<uint64_t> api_upload_send_file_part(MtpConnection& connection, ByteView location, uint64_t offset,
+                                                  uint32_t limit);
+ApiValue<ByteView> api_upload_take_file_part(MtpConnection& connection, ByteView location, uint64_t offset,
+                                             uint32_t limit, uint64_t msg_id);
+
+/// The part is no longer wanted: its answer is dropped when it comes.
+void api_upload_drop_file_part(MtpConnection& connection, uint64_t msg_id);

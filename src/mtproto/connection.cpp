@@ -59,6 +59,7 @@ ConnectResult tg_reopen_socket(MtpConnection& connection, std::string_view host,
     static std::atomic<uint64_t> sockets_opened = 0;
     connection.socket_serial = ++sockets_opened;
     connection.posted = {};                          // an answer on the new socket may or may not come
+    connection.ahead.clear();                        // asked for again on the new one
     connection.session.awaiting_first_answer = true; // its answer sets the clock
     connection.socket = net_connect(host, port);
     if (!connection.socket.is_open())

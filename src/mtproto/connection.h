@@ -18,6 +18,7 @@ struct MtpConnection {
     /// Differs for each socket that the program opens. Requests posted on an earlier one are forgotten.
     uint64_t socket_serial = 0;
     PostedRequests posted;
+    std::vector<AheadRequest> ahead; ///< Of this socket, oldest first.
 
     // What the chat list is built from.
     IndexedTable<DialogEntry, KeyedByPeer> dialogs;

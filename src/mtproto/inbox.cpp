@@ -98,9 +98,40 @@ void Inbox::deliver(ByteView body, uint64_t packet_msg_id, const Handler& handle
         return rpc_handle_updates(m_connection, body);
     if (ctor_of(body) == tl_id::bad_server_salt)
         take_new_salt(m_connection.session, body, packet_msg_id);
-    if (ctor_of(body) == tl_id::rpc_result)
+    if (ctor_of(body) == tl_id::bad_server_salt || ctor_of(body) == tl_id::bad_msg_notification)
+        note_turned_down(body);
+    if (ctor_of(body) == tl_id::rpc_result) {
         note_answer(body);
+        if (keep_ahead_answer(body))
+            return;
+    }
     handler(body, packet_msg_id);
+}
+
+bool Inbox::keep_ahead_answer(ByteView result) {
+    constexpr size_t request_offset = sizeof(uint32_t);
+    if (result.size() < request_offset + sizeof(uint64_t) + sizeof(uint32_t))
+        return false;
+    const uint64_t msg_id = load_le<uint64_t>(result, request_offset);
+    const auto sent = std::ranges::find(m_connection.ahead, msg_id, &AheadRequest::msg_id);
+    if (sent == m_connection.ahead.end() || sent->result)
+        return false;
+    sent->result = to_bytes(result);
+    return true;
+}
+
+/// A request sent ahead that the service turns down goes again when it is taken, and with it what it acknowledged.
+void Inbox::note_turned_down(ByteView complaint) {
+    TlReader reader(complaint);
+    const uint64_t bad_msg_id = TlObject(reader, TlType::BadMsgNotification).u64(TlField::bad_msg_id);
+    for (AheadRequest& sent : m_connection.ahead) {
+        if (!reader.ok() || sent.result || (sent.msg_id != bad_msg_id && sent.packet_msg_id != bad_msg_id))
+            continue;
+        sent.turned_down = true;
+        std::vector<uint64_t>& due = m_connection.session.acks_due;
+        due.insert(due.begin(), sent.carried.begin(), sent.carried.end());
+        sent.carried.clear();
+    }
 }
 
 /// An answer to a request that was posted and is still awaited is told by `rpc_post_outcome`.

@@ -37,6 +37,9 @@ private:
     void deliver(ByteView body, uint64_t packet_msg_id, const Handler& handler);
     void note(const MtpMessage& message);
     void note_answer(ByteView result);
+    /// An answer to a request sent ahead, which nobody waits for yet, is kept with the request.
+    bool keep_ahead_answer(ByteView result);
+    void note_turned_down(ByteView complaint);
 
     MtpConnection& m_connection;
     std::vector<uint64_t> m_unacknowledged;

@@ -205,15 +205,22 @@ thread_local Bytes kept_part;
 
 } // namespace
 
-ApiValue<ByteView> rpc_get_file_part(MtpConnection& connection, ByteView location, uint64_t offset, uint32_t limit) {
+namespace {
+
+TlWriter file_part_request(ByteView location, uint64_t offset, uint32_t limit) {
     TlWriter request;
     if (TlReader(location).peek() == tl_id::input_web_file_geo_point_location)
         request.u32(tl_id::upload_get_web_file).raw(location).u32(static_cast<uint32_t>(offset));
     else
         request.u32(tl_id::upload_get_file).u32(no_flags).raw(location).u64(offset);
+    request.u32(limit);
+    return request;
+}
 
-    // The part is decrypted where it was received, and is not copied on its way to the caller.
-    RpcAnswer answer = rpc_invoke(connection, request.u32(limit), {.timeout = 30s, .part_of = file_bytes_of});
+// The part is decrypted where it was received, and is not copied on its way to the caller.
+constexpr RpcOptions file_part_options{.timeout = 30s, .part_of = file_bytes_of};
+
+ApiValue<ByteView> file_part_of(RpcAnswer answer, uint32_t limit) {
     if (const ApiStatus status = answer.status(ErrorForm::code_and_name); !status.ok())
         return status;
     if (answer.ctor != tl_id::upload_file && answer.ctor != tl_id::upload_web_file)
@@ -229,6 +236,23 @@ ApiValue<ByteView> rpc_get_file_part(MtpConnection& connection, ByteView locatio
     if (answer.part.size() > limit)
         return API_ERR_MALFORMED;
     return answer.part;
+}
+
+} // namespace
+
+ApiValue<ByteView> rpc_get_file_part(MtpConnection& connection, ByteView location, uint64_t offset, uint32_t limit) {
+    return file_part_of(rpc_invoke(connection, file_part_request(location, offset, limit), file_part_options), limit);
+}
+
+std::optional<uint64_t> rpc_send_file_part(MtpConnection& connection, ByteView location, uint64_t offset,
+                                           uint32_t limit) {
+    return rpc_send_ahead(connection, file_part_request(location, offset, limit));
+}
+
+ApiValue<ByteView> rpc_take_file_part(MtpConnection& connection, ByteView location, uint64_t offset, uint32_t limit,
+                                      uint64_t msg_id) {
+    const TlWriter request = file_part_request(location, offset, limit);
+    return file_part_of(rpc_take_ahead(connection, request, msg_id, file_part_options), limit);
 }
 
 ApiValue<GlobalSearchPage> rpc_search_global(MtpConnection& connection, std::string_view query, GlobalSearchKind kind,

@@ -70,6 +70,13 @@ ApiStatus rpc_delete_messages(MtpConnection& connection, const RawInputPeer& pee
 /// valid until this thread receives again or asks for another part.
 ApiValue<ByteView> rpc_get_file_part(MtpConnection& connection, ByteView location, uint64_t offset, uint32_t limit);
 
+/// The same in two steps, so that the service works on the part meanwhile: the request goes now, and the part is
+/// taken later with the message id that sending it gave.
+std::optional<uint64_t> rpc_send_file_part(MtpConnection& connection, ByteView location, uint64_t offset,
+                                           uint32_t limit);
+ApiValue<ByteView> rpc_take_file_part(MtpConnection& connection, ByteView location, uint64_t offset, uint32_t limit,
+                                      uint64_t msg_id);
+
 /// Where a global search goes on.
 struct GlobalSearchOffset {
     int32_t rate = 0;

@@ -72,6 +72,32 @@ SentRequest send_request(MtpConnection& connection, const TlWriter& request) {
     return sent;
 }
 
+enum class PacketStays { no, yes };
+
+/// The answer in a result object, which `part_of` may pick a part of. What does not stay where it was received is
+/// copied.
+RpcAnswer answer_of(ByteView result, std::optional<ByteView> (*part_of)(ByteView result), PacketStays stays) {
+    RpcAnswer answer;
+    if (const std::optional<ByteView> part = part_of ? part_of(result) : std::nullopt) {
+        answer.ctor = load_le<uint32_t>(result);
+        if (stays == PacketStays::yes) {
+            answer.part = *part;
+        } else {
+            answer.bytes = to_bytes(*part);
+            answer.part = answer.bytes;
+        }
+        answer.is_part = true;
+        return answer;
+    }
+    Bytes object = to_bytes(result);
+    answer.failure = mtp_unpack(object);
+    if (!answer.failed()) {
+        answer.ctor = load_le<uint32_t>(object);
+        answer.bytes = std::move(object);
+    }
+    return answer;
+}
+
 /// One request on its way, until its answer is there or it has failed.
 class Exchange {
 public:
@@ -79,11 +105,20 @@ public:
     Exchange(MtpConnection& connection, const TlWriter& request, std::optional<uint64_t> ping_id = {})
         : m_connection(connection), m_request(request), m_ping_id(ping_id) {}
 
+    /// Waits for the answer of the request sent ahead in place of sending it.
+    void adopt(AheadRequest& sent) {
+        m_msg_id = sent.msg_id;
+        m_packet_msg_id = sent.packet_msg_id;
+        m_carried_acks = std::move(sent.carried);
+        m_is_sent = true;
+    }
+
     RpcAnswer run(const RpcOptions& options) {
         m_part_of = options.part_of;
         const Duration timeout = options.timeout.value_or(app_settings().receive_timeout);
         Inbox inbox(m_connection);
-        send();
+        if (!m_is_sent)
+            send();
         for (int packets = 0; is_waiting(); ++packets) {
             if (packets == packets_per_call_max || m_fruitless_packets >= options.frame_limit) {
                 m_answer.failure = RpcFailure::no_result;
@@ -108,6 +143,7 @@ private:
     }
 
     void resend() {
+        m_is_sent = false;
         if (++m_resends > resends_max) {
             m_answer.failure = RpcFailure::no_result;
             return;
@@ -144,21 +180,8 @@ private:
         reader.u32();
         if (m_ping_id || reader.u64() != m_msg_id || reader.remaining() < sizeof(uint32_t))
             return;
-        if (const std::optional<ByteView> part = m_part_of ? m_part_of(reader.rest()) : std::nullopt) {
-            m_answer.ctor = load_le<uint32_t>(reader.rest());
-            if (m_packet_stays) {
-                m_answer.part = *part;
-            } else {
-                m_answer.bytes = to_bytes(*part);
-                m_answer.part = m_answer.bytes;
-            }
-            m_answer.is_part = m_answered = true;
-            return;
-        }
-        Bytes result = to_bytes(reader.rest());
-        m_answer.failure = mtp_unpack(result);
-        if (!m_answer.failed())
-            finish_with(std::move(result));
+        m_answer = answer_of(reader.rest(), m_part_of, m_packet_stays ? PacketStays::yes : PacketStays::no);
+        m_answered = !m_answer.failed();
     }
 
     void take_pong(TlReader& reader) {
@@ -178,7 +201,8 @@ private:
         m_carried_acks.clear();
 
         mtp_log("bad_msg_notification: code=%lu (%s)\n", code, bad_message_text(code));
-        if (complaint.is(tl_id::bad_server_salt))
+        // A request sent ahead has others behind it, which keep their numbers.
+        if (complaint.is(tl_id::bad_server_salt) && !m_is_sent)
             mtp_take_back_seq_no(m_connection.session);
         else if (!rpc_fix_time_offset(m_connection.session, packet_msg_id, code, m_clock_corrections))
             m_answer = {.failure = RpcFailure::bad_message, .bad_message_code = code};
@@ -203,6 +227,7 @@ private:
     int m_resends = 0;
     std::optional<ByteView> (*m_part_of)(ByteView result) = nullptr;
     bool m_answered = false;
+    bool m_is_sent = false;
     bool m_packet_stays = false; ///< The packet being handled outlives its receive.
     RpcAnswer m_answer;
 };
@@ -250,6 +275,47 @@ RpcAnswer rpc_invoke(MtpConnection& connection, const TlWriter& request, const R
     return Exchange(connection, request).run(options);
 }
 
+std::optional<uint64_t> rpc_send_ahead(MtpConnection& connection, const TlWriter& request) {
+    if (!request.ok())
+        return std::nullopt;
+    SentRequest sent = send_request(connection, request);
+    if (sent.failure != RpcFailure::none)
+        return std::nullopt;
+    std::vector<AheadRequest>& ahead = connection.ahead;
+    if (ahead.size() >= AheadRequest::most)
+        ahead.erase(ahead.begin());
+    ahead.push_back({.msg_id = sent.msg_id, .packet_msg_id = sent.packet_msg_id, .carried = std::move(sent.carried)});
+    return sent.msg_id;
+}
+
+RpcAnswer rpc_take_ahead(MtpConnection& connection, const TlWriter& request, uint64_t msg_id,
+                         const RpcOptions& options) {
+    const auto found = std::ranges::find(connection.ahead, msg_id, &AheadRequest::msg_id);
+    if (found == connection.ahead.end() || found->turned_down) {
+        if (found != connection.ahead.end())
+            connection.ahead.erase(found);
+        return rpc_invoke(connection, request, options);
+    }
+    AheadRequest sent = std::move(*found);
+    connection.ahead.erase(found);
+    if (sent.result) {
+        // Behind the constructor and the request's id; the answer owns the bytes, and a part stays among them.
+        constexpr size_t result_offset = sizeof(uint32_t) + sizeof(uint64_t);
+        const ByteView result = ByteView(*sent.result).subspan(result_offset);
+        RpcAnswer answer = answer_of(result, options.part_of, PacketStays::yes);
+        if (answer.is_part)
+            answer.bytes = std::move(*sent.result);
+        return answer;
+    }
+    Exchange exchange(connection, request);
+    exchange.adopt(sent);
+    return exchange.run(options);
+}
+
+void rpc_drop_ahead(MtpConnection& connection, uint64_t msg_id) {
+    std::erase_if(connection.ahead, [&](const AheadRequest& sent) { return sent.msg_id == msg_id; });
+}
+
 ApiStatus rpc_post(MtpConnection& connection, const TlWriter& request) {
     if (!request.ok())
         return API_ERR_BAD_ARG;
@@ -284,6 +350,11 @@ int32_t pump(MtpConnection& connection) {
     constexpr int32_t broken = -1;
     if (!connection.socket.is_open())
         return broken;
+    // An answer that is awaited is left where it will be received without a copy: the updates before it are taken
+    // with it.
+    if (std::ranges::any_of(connection.ahead,
+                            [](const AheadRequest& sent) { return !sent.result && !sent.turned_down; }))
+        return 0;
 
     Inbox inbox(connection);
     int32_t packets = 0;

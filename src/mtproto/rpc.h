@@ -89,6 +89,19 @@ enum class PostOutcome {
 };
 PostOutcome rpc_post_outcome(MtpConnection& connection, uint64_t msg_id);
 
+/// Sends a request whose answer is wanted later, so that the service works on it meanwhile. Until `rpc_take_ahead`
+/// asks for it, any call on the connection keeps its answer, and the idle pump leaves the socket to the taker.
+/// Returns its message id; nothing when it could not be sent.
+std::optional<uint64_t> rpc_send_ahead(MtpConnection& connection, const TlWriter& request);
+
+/// The answer to the request sent ahead as `msg_id`, as `rpc_invoke` of that same `request` would give it: kept, or
+/// awaited, or asked for again when the service turned it down or it went on an earlier socket.
+[[nodiscard]] RpcAnswer rpc_take_ahead(MtpConnection& connection, const TlWriter& request, uint64_t msg_id,
+                                       const RpcOptions& options = {});
+
+/// Its answer is no longer wanted, and is dropped when it comes.
+void rpc_drop_ahead(MtpConnection& connection, uint64_t msg_id);
+
 /// Handles the packets that have arrived while no call was waiting. Returns their number, or -1 when the connection
 /// is no longer usable.
 int32_t pump(MtpConnection& connection);

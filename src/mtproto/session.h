@@ -5,6 +5,7 @@
 #include "crypto/aes_ige.h"
 
 #include <deque>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -38,6 +39,17 @@ struct PostedRequests {
     static constexpr size_t most = 64; ///< Beyond it the oldest are forgotten, as if their session had ended.
     std::deque<uint64_t> awaited;
     std::deque<uint64_t> answered;
+};
+
+/// A request sent before its answer is wanted (`rpc_send_ahead`). Until it is taken, whatever receives on its
+/// connection keeps its answer, or notes that it was turned down.
+struct AheadRequest {
+    static constexpr size_t most = 4; ///< Beyond it the oldest are forgotten.
+    uint64_t msg_id = 0;
+    uint64_t packet_msg_id = 0;    ///< The container's, when acknowledgements went with it.
+    std::vector<uint64_t> carried; ///< Due again when the service turns the container down.
+    bool turned_down = false;      ///< It is to be sent again.
+    std::optional<Bytes> result;   ///< The `rpc_result`, when it came while nobody waited for it.
 };
 
 struct MtpSession : Authorisation {

@@ -340,6 +340,40 @@ TEST_F(Call, AFilePartMayNotExceedItsLimit) {
     }
 }
 
+// Parts asked for ahead are answered in the order they were asked for; whoever receives an answer first keeps it.
+TEST_F(Call, APartSentAheadIsKeptByTheCallThatMeetsItAndAskedForAgainOnlyWhenLost) {
+    const Bytes location = encode(make("inputDocumentFileLocation"));
+    constexpr uint32_t size = 4096;
+    server.on("upload.getFile", [](const localdc::Request& request) {
+        const int64_t offset = request.body["offset"];
+        return make("upload.file", {{"bytes", std::string(size, static_cast<char>('a' + offset / size))}});
+    });
+    const auto part_at = [&](uint64_t offset, std::optional<uint64_t> sent) {
+        EXPECT_TRUE(sent);
+        const ApiValue<ByteView> part = rpc_take_file_part(connection, location, offset, size, sent.value_or(0));
+        return std::string(text_of(part.value));
+    };
+
+    const auto first = rpc_send_file_part(connection, location, 0, size);
+    const auto second = rpc_send_file_part(connection, location, size, size);
+    EXPECT_EQ(call().ctor, tl_id::bool_true) << "both answers came before its own";
+    EXPECT_EQ(part_at(size, second), std::string(size, 'b'));
+    EXPECT_EQ(part_at(0, first), std::string(size, 'a'));
+    const auto waited_for = rpc_send_file_part(connection, location, 2 * size, size);
+    EXPECT_EQ(part_at(2 * size, waited_for), std::string(size, 'c'));
+    EXPECT_EQ(server.requests("upload.getFile").size(), 3U) << "none asked for twice";
+
+    // Turned down with the old salt while another call waited, and sent on a socket that has gone since.
+    server.rotate_salt();
+    const auto turned_down = rpc_send_file_part(connection, location, 3 * size, size);
+    EXPECT_EQ(call().ctor, tl_id::bool_true);
+    EXPECT_EQ(part_at(3 * size, turned_down), std::string(size, 'd'));
+    const auto lost = rpc_send_file_part(connection, location, 4 * size, size);
+    ASSERT_EQ(tg_reopen_socket(connection, "127.0.0.1", server.port()), ConnectResult::connected);
+    EXPECT_EQ(part_at(4 * size, lost), std::string(size, 'e'));
+    EXPECT_TRUE(connection.ahead.empty());
+}
+
 TEST_F(Call, AGlobalSearchGoesOnFromItsLastMessage) {
     server.answer(
         "messages.searchGlobal",

@@ -56,9 +56,25 @@ PartialTarget target_of(const DocumentRingEntry& document, std::string folder) {
             .sealed = document.is_voice && store_seal_enabled()};
 }
 
+/// A part asked for before it is wanted, so that the service works on it while the one before is stored.
+struct PartAhead {
+    MtpConnection* connection = nullptr;
+    uint64_t offset = 0;
+    uint64_t msg_id = 0;
+};
+
+void drop(std::optional<PartAhead>& ahead) {
+    if (ahead)
+        api_upload_drop_file_part(*ahead->connection, ahead->msg_id);
+    ahead.reset();
+}
+
 struct RunningDownload {
     RunningDownload(DocumentRingEntry entry, std::string folder)
         : document(std::move(entry)), file(target_of(document, std::move(folder))), offset(file.resumed_at()) {}
+    RunningDownload(const RunningDownload&) = delete;
+    RunningDownload& operator=(const RunningDownload&) = delete;
+    ~RunningDownload() { drop(ahead); }
 
     DocumentRingEntry document;
     PartialFile file;
@@ -66,6 +82,7 @@ struct RunningDownload {
     int retries = 0; ///< Of the current part.
     uint8_t percent = 0;
     IoError disk_error = IoError::none; ///< Why the file could not be written.
+    std::optional<PartAhead> ahead;     ///< The next part, when it has been asked for.
 };
 
 struct SentFile {
@@ -198,17 +215,40 @@ void complete(RunningDownload& download) {
     state.running.reset();
 }
 
+/// Asks for the part at the offset unless it was asked for already, and for the next one too while the file goes on
+/// beyond this part: the parts are still taken and written one at a time and in their order.
+ApiValue<ByteView> take_part(RunningDownload& download, MtpConnection& connection) {
+    const Bytes location = download.document.location();
+    const uint64_t offset = download.offset;
+    std::optional<PartAhead> part = std::exchange(download.ahead, std::nullopt);
+    if (part && (part->connection != &connection || part->offset != offset))
+        drop(part);
+    if (!part) {
+        if (const auto sent = api_upload_send_file_part(connection, location, offset, download_part_size_max))
+            part = PartAhead{&connection, offset, *sent};
+    }
+    const uint64_t next = offset + download_part_size_max;
+    if (part && next < download.document.size) {
+        if (const auto sent = api_upload_send_file_part(connection, location, next, download_part_size_max))
+            download.ahead = PartAhead{&connection, next, *sent};
+    }
+    if (!part)
+        return api_upload_get_file_part(connection, location, offset, download_part_size_max);
+    return api_upload_take_file_part(connection, location, offset, download_part_size_max, part->msg_id);
+}
+
 void worker_download_slice() {
     if (!state.running && !start_next())
         return;
 
     RunningDownload& download = *state.running;
     DocumentRingEntry& document = download.document;
-    const ApiValue<ByteView> part = worker_dc_get_file<ByteView>(document.dc, [&](MtpConnection& connection) {
-        return api_upload_get_file_part(connection, document.location(), download.offset, download_part_size_max);
-    });
-    if (!part.ok())
+    const ApiValue<ByteView> part = worker_dc_get_file<ByteView>(
+        document.dc, [&](MtpConnection& connection) { return take_part(download, connection); });
+    if (!part.ok()) {
+        drop(download.ahead);
         return handle_failure(download, part);
+    }
     if (!download.file.write(part.value)) {
         download.disk_error = IoErr();
         return handle_failure(download, file_write_failed);

@@ -121,6 +121,28 @@ TEST_F(Files, ALargeOneGoesUpAndComesDownFromAnotherDataCentre) {
     EXPECT_LT(position_of_last("messages.sendMessage"), position_of_last("upload.getFile"));
 }
 
+// The next part is asked for before the one before it is taken, so that the service works on it meanwhile; they are
+// still written one by one in their order, and a connection lost with both on their way is made good.
+TEST_F(Files, TwoPartsAreOnTheirWayAtOnceAndALostConnectionCostsNothing) {
+    const std::string original = noise((1 << 20) + 1000);
+    const DocumentKey file = sam_sends("film.bin", original);
+    server.mishandle_next("upload.getFile", localdc::Mishap::hold_answer);
+    send(WCMD_DOWNLOAD_FILE, file);
+    EXPECT_TRUE(server.wait_for("upload.getFile", 2)) << "the second while the first is held";
+    server.release_answers();
+    EXPECT_TRUE(contents(await_end().text) == original);
+    std::vector<int64_t> offsets;
+    for (const localdc::Request& request : server.requests("upload.getFile"))
+        offsets.push_back(request.body["offset"]);
+    EXPECT_EQ(offsets, (std::vector<int64_t>{0, 262'144, 524'288, 786'432, 1'048'576}));
+
+    server.forget_requests();
+    server.mishandle_next("upload.getFile", localdc::Mishap::drop_after);
+    const std::string path = download(sam_sends("again.bin", original));
+    EXPECT_TRUE(contents(path) == original);
+    EXPECT_GT(server.requests("upload.getFile").size(), 5U);
+}
+
 TEST_F(Files, ACancelledDownloadLeavesNothing) {
     const DocumentKey file = sam_sends("film.bin", noise(1 << 20));
     server.mishandle_next("upload.getFile", localdc::Mishap::hold_answer);
@@ -138,10 +160,11 @@ TEST_F(Files, AKilledDownloadGoesOnFromItsPartAndOnlyTheLastFewPartsAreKept) {
     const localdc::Id film = server.world()->files.rbegin()->first;
     const std::string part = AddPart(downloads_folder(), "film.bin.part");
 
-    // Killed while the third part is on its way: two parts are in the file, the last of them cut short.
+    // Killed while the third part is on its way: two parts are in the file, the last of them cut short. The fourth
+    // is asked for once the second is written, before the third is taken.
     hold_after_parts = 2;
     send(WCMD_DOWNLOAD_FILE, sam_sends_again(film));
-    ASSERT_TRUE(server.wait_for("upload.getFile", 3));
+    ASSERT_TRUE(server.wait_for("upload.getFile", 4));
     ASSERT_EQ(Examine(part).value_or(FileInfo{}).size, 2 * 262'144U);
     struct stat status {};
     ASSERT_EQ(stat(host_path(part).c_str(), &status), 0);
@@ -202,7 +225,8 @@ TEST_F(Files, AtStartOnlyTheListedPartsOfTheFoldersStay) {
     hold_after_parts = 2;
     send(WCMD_DOWNLOAD_FILE, sam_sends("film.bin", noise(1 << 20)));
     const localdc::Id film = server.world()->files.rbegin()->first;
-    ASSERT_TRUE(server.wait_for("upload.getFile", 3));
+    ASSERT_TRUE(server.wait_for("upload.getFile", 4)); // the second part is written
+
     kill_worker("film.bin");
     const std::string folder = downloads_folder();
     for (const char* name : {"old.bin.part", "old (2).bin.part"})
