@@ -68,14 +68,14 @@ concept SeamEvent = requires(WorkerMsg& event) {
 };
 
 /// Fills `command` with the record, and the selector of its binding.
-template <SeamCommand Record, typename Message = WorkerMsg>
-void seam_write(const Record& record, Message& command) {
+template <SeamCommand Record>
+void seam_write(const Record& record, WorkerMsg& command) {
     if constexpr (NamesSeamFields<Record>) {
         constexpr SeamBinding binding = Record::binding;
         if constexpr (binding.selector == SeamSelector::a)
-            command.a = binding.value;
+            seam_detail::number_slot(command, SeamSlot::a) = binding.value;
         else if constexpr (binding.selector == SeamSelector::b)
-            command.b = binding.value;
+            seam_detail::number_slot(command, SeamSlot::b) = binding.value;
         Record::fields.write(record, command);
     } else {
         record.write(command);
@@ -83,8 +83,8 @@ void seam_write(const Record& record, Message& command) {
 }
 
 /// The record of `event`, which may take the attached record over.
-template <SeamEvent Record, typename Message = WorkerMsg>
-Record seam_read(Message& event) {
+template <SeamEvent Record>
+Record seam_read(WorkerMsg& event) {
     if constexpr (NamesSeamFields<Record>)
         return Record::fields.read(event);
     else

@@ -2,12 +2,21 @@
 #include "worker/protocol/message.h"
 #include "worker/protocol/records/calls.h"
 #include "worker/protocol/records/communities.h"
+#include "worker/protocol/records/members.h"
+#include "worker/protocol/records/opening.h"
 #include "worker/protocol/records/polls.h"
+#include "worker/protocol/records/profile_actions.h"
+#include "worker/protocol/records/reactions.h"
 #include "worker/protocol/records/sending.h"
+#include "worker/protocol/records/shared_media.h"
+#include "worker/protocol/records/table.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <tuple>
+#include <type_traits>
 
 namespace {
 
@@ -56,6 +65,43 @@ TEST(SeamFields, CommandsFillTheMessageAsTheWorkerReadsIt) {
         EXPECT_EQ(got, expected);
 }
 
+TEST(SeamFields, WordsAreSeparatedByBlanksAndTheLastTakesTheRest) {
+    const std::pair<std::string, std::string> cases[] = {
+        // The action in b, the chat in a, and the action's words as a long text.
+        {written(BlockPeer{.chat = 8}), "a=8 b=1 rc=0 text=[] data=none"},
+        {written(RemoveMember{.chat = 8, .user = "1001"}), "a=8 b=8 rc=0 text=[1001] data=none"},
+        {written(ShareContact{.contact = 5, .target = -3}), "a=5 b=5 rc=0 text=[-3] data=none"},
+        {written(RestrictMember{.chat = 4,
+                                .user = "11",
+                                .banned = {BannedRight::send_media, BannedRight::send_reactions},
+                                .until = 5'000'000'000}),
+         "a=4 b=10 rc=0 text=[11 134217732 5000000000] data=none"},
+        {written(AnswerJoinRequest{.chat = 4, .user = "12", .approved = true}), "a=4 b=13 rc=0 text=[1 12] data=none"},
+        {written(SetMemberSwitch{.chat = 2, .which = MemberSwitch::anti_spam, .on = true}),
+         "a=2 b=17 rc=0 text=[A 1] data=none"},
+        {written(SetRank{.chat = 3, .user = "12", .rank = "chief editor"}),
+         "a=3 b=19 rc=0 text=[12 chief editor] data=none"},
+        {written(SetRank{.chat = 3, .user = "0"}), "a=3 b=19 rc=0 text=[0 ] data=none"},
+        {written(MediaMonthWanted{.chat = 1, .start = 1'700'000'000, .end = 1'702'592'000, .zone_offset = -3600}),
+         "a=1 b=1700000000 rc=0 text=[1702592000 -3600] data=none"},
+        {written(ActOnSender{
+             .chat = 1, .message = 2, .user = "7", .actions = {PeerAction::report, PeerAction::delete_all_reactions}}),
+         "a=1 b=2 rc=0 text=[7 5] data=none"},
+        {written(MemberStatusWanted{.chat = 6, .use = MemberStatusUse::edit, .user = "99"}),
+         "a=6 b=1 rc=0 text=[99] data=none"},
+        {written(OpenUser{.mode = OpenUserMode::names, .user = "42"}), "a=2 b=0 rc=0 text=[42] data=none"},
+    };
+    for (const auto& [got, expected] : cases)
+        EXPECT_EQ(got, expected);
+
+    // Read back, the last word keeps its blanks.
+    WorkerMsg message;
+    seam_write(SetRank{.chat = 3, .user = "12", .rank = "chief  editor "}, message);
+    const SetRank rank = seam_read<SetRank>(message);
+    EXPECT_EQ(rank.user, "12");
+    EXPECT_EQ(rank.rank, "chief  editor ");
+}
+
 TEST(SeamFields, EventsTakeTheirFieldsBack) {
     WorkerMsg failed;
     failed.a = 5;
@@ -86,6 +132,129 @@ TEST(SeamFields, EventsTakeTheirFieldsBack) {
 
     WorkerMsg bare;
     EXPECT_EQ(seam_read<CallRow>(bare).row, nullptr);
+}
+
+template <typename Field>
+struct Owned : std::false_type {};
+template <typename Record>
+struct Owned<std::unique_ptr<Record>> : std::true_type {};
+
+/// A value that no field holds by default and that any place carries.
+template <typename Field>
+Field sample() {
+    if constexpr (std::is_same_v<Field, std::string>)
+        return "text";
+    else if constexpr (Owned<Field>::value)
+        return std::make_unique<typename Field::element_type>();
+    else if constexpr (requires { Field::from_bits(5); })
+        return Field::from_bits(5);
+    else if constexpr (std::is_same_v<Field, bool>)
+        return true;
+    else if constexpr (std::is_enum_v<Field> || std::is_integral_v<Field>)
+        return static_cast<Field>(5);
+    else
+        return Field{};
+}
+
+/// Calls `each` with every member that the record names, wherever it travels.
+template <typename Record, typename Each>
+void for_each_member(const Each& each) {
+    std::apply(
+        [&each](const auto&... place) {
+            [[maybe_unused]] const auto members = [&each](const auto& place) {
+                if constexpr (requires { place.member; })
+                    each(place.member, place.slot);
+                else
+                    std::apply([&each, &place](auto... member) { (each(member, place.slot), ...); }, place.members);
+            };
+            (members(place), ...);
+        },
+        Record::fields.fields);
+}
+
+/// A command whose fields all hold a sample goes into the places that it names, with its selector, and reads back
+/// the same.
+template <typename Record>
+void command_round_trip() {
+    Record record{};
+    for_each_member<Record>(
+        [&record](auto member, SeamSlot) { record.*member = sample<std::remove_cvref_t<decltype(record.*member)>>(); });
+    WorkerMsg written;
+    seam_write(record, written);
+    const SeamBinding binding = Record::binding;
+    const auto expect_number = [&binding](SeamSlot slot, SeamSelector selector, int32_t got) {
+        if (binding.selector == selector && selector != SeamSelector::none)
+            EXPECT_EQ(got, binding.value);
+        else
+            EXPECT_EQ(got != 0, Record::fields.takes(slot));
+    };
+    expect_number(SeamSlot::a, SeamSelector::a, written.a);
+    expect_number(SeamSlot::b, SeamSelector::b, written.b);
+    expect_number(SeamSlot::rc, SeamSelector::none, written.rc);
+    const bool texts = Record::fields.takes(SeamSlot::text) || Record::fields.takes(SeamSlot::long_text);
+    EXPECT_EQ(!written.long_text().empty(), texts);
+    EXPECT_EQ(static_cast<bool>(written.data), Record::fields.takes(SeamSlot::data));
+
+    const Record read = seam_read<Record>(written);
+    EXPECT_FALSE(written.data) << "the attached record is taken over";
+    for_each_member<Record>([&record, &read](auto member, SeamSlot slot) {
+        using Field = std::remove_cvref_t<decltype(record.*member)>;
+        if constexpr (requires { read.*member == record.*member; } && !Owned<Field>::value)
+            EXPECT_TRUE(read.*member == record.*member);
+        else
+            EXPECT_TRUE(slot == SeamSlot::data);
+    });
+}
+
+/// An event takes back what a message holds in each place that it names.
+template <typename Record>
+void event_round_trip() {
+    WorkerMsg message;
+    message.a = 5;
+    message.b = 6;
+    message.rc = 7;
+    message.text.append("some text");
+    for_each_member<Record>([&message](auto member, SeamSlot slot) {
+        using Field = std::remove_cvref_t<decltype(std::declval<Record>().*member)>;
+        if constexpr (Owned<Field>::value)
+            message.data = attach(typename Field::element_type{});
+        else if constexpr (std::is_default_constructible_v<Field> && std::is_copy_constructible_v<Field>)
+            if (slot == SeamSlot::data)
+                message.data = attach(Field{});
+    });
+    const Record read = seam_read<Record>(message);
+    EXPECT_FALSE(message.data) << "the attached record is taken over";
+    for_each_member<Record>([&read](auto member, SeamSlot slot) {
+        const auto& value = read.*member;
+        using Field = std::remove_cvref_t<decltype(value)>;
+        if constexpr (std::is_same_v<Field, std::string>)
+            EXPECT_EQ(value, "some text");
+        else if constexpr (Owned<Field>::value)
+            EXPECT_NE(value, nullptr);
+        else if (slot != SeamSlot::data) {
+            EXPECT_NE(seam_detail::number_of(value), 0);
+        }
+    });
+}
+
+template <typename Record, bool is_command>
+void round_trip() {
+    if constexpr (NamesSeamFields<Record>) {
+        SCOPED_TRACE(Record::binding.code);
+        if constexpr (is_command)
+            command_round_trip<Record>();
+        else
+            event_round_trip<Record>();
+    }
+}
+
+TEST(SeamFields, EveryRecordThatNamesItsFieldsComesBackWhole) {
+    []<typename... Command>(std::type_identity<std::tuple<Command...>>) {
+        (round_trip<Command, true>(), ...);
+    }(std::type_identity<SeamCommands>{});
+    []<typename... Event>(std::type_identity<std::tuple<Event...>>) {
+        (round_trip<Event, false>(), ...);
+    }(std::type_identity<SeamEvents>{});
 }
 
 } // namespace

@@ -8,7 +8,3 @@ void ChannelSetupWanted::write(WorkerMsg& command) const {
     command.b = to_underlying(step);
     command.text.append(username);
 }
-
-ChannelSetupAnswer ChannelSetupAnswer::read(WorkerMsg& event) {
-    return {.chat = event.a, .step = ChannelSetupStep{event.b}, .rc = event.rc, .text = std::string(event.text.view())};
-}

@@ -28,5 +28,6 @@ struct ChannelSetupAnswer {
     std::string text; ///< The invite link of the link steps; the service's error when it failed.
 
     bool ok() const { return rc == 0; }
-    static ChannelSetupAnswer read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&ChannelSetupAnswer::chat), in_b(&ChannelSetupAnswer::step),
+                                       in_rc(&ChannelSetupAnswer::rc), in_text(&ChannelSetupAnswer::text)};
 };

@@ -3,7 +3,3 @@
 #include "worker/protocol/message.h"
 
 void CountriesWanted::write(WorkerMsg&) const {}
-
-Countries Countries::read(WorkerMsg& event) {
-    return {.list = event.data.take<CountryList>()};
-}

@@ -20,5 +20,5 @@ struct Countries {
 
     std::unique_ptr<CountryList> list; ///< Null when none came.
 
-    static Countries read(WorkerMsg& event);
+    static constexpr SeamFields fields{attached(&Countries::list)};
 };

@@ -9,7 +9,3 @@ void ForwardLater::write(WorkerMsg& command) const {
     // The worker reads "target date".
     command.text.append(format_text("%ld %ld", target, date));
 }
-
-ForwardedLater ForwardedLater::read(WorkerMsg& event) {
-    return {.target = event.a, .rc = event.rc};
-}

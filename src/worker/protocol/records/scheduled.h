@@ -25,5 +25,5 @@ struct ForwardedLater {
     DialogIndex target = no_dialog;
     int32_t rc = 0;
 
-    static ForwardedLater read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&ForwardedLater::target), in_rc(&ForwardedLater::rc)};
 };

@@ -7,10 +7,6 @@ void SaveGif::write(WorkerMsg& command) const {
     command.data = attach(StickerRequest{.download_key = file});
 }
 
-GifSaved GifSaved::read(WorkerMsg& event) {
-    return {.rc = event.rc, .error = std::string(event.text.view())};
-}
-
 StickerSets StickerSets::read(WorkerMsg& event) {
     return {.after_installing = event.b != 0, .failed = event.rc != 0, .sets = event.data.take<StickerSetList>()};
 }

@@ -26,7 +26,7 @@ struct GifSaved {
     int32_t rc = 0;
     std::string error;
 
-    static GifSaved read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_rc(&GifSaved::rc), in_text(&GifSaved::error)};
 };
 
 /// The installed sticker sets.
