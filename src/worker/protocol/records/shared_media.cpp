@@ -1,6 +1,5 @@
 #include "worker/protocol/records/shared_media.h"
 
-#include "base/format.h"
 #include "worker/protocol/message.h"
 
 MediaMonth MediaMonth::read(WorkerMsg& event) {
