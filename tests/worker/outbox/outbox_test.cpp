@@ -10,8 +10,10 @@
 #include "worker/outbox/outbox.h"
 #include "worker/protocol/records/storage.h"
 #include "worker/protocol/sending.h"
+#include "worker/session/keep_alive.h"
 #include "worker/session/session.h"
 
+#include <functional>
 #include <random>
 #include <set>
 #include <sys/stat.h>
@@ -138,14 +140,36 @@ TEST_F(Outbox, UnansweredNoticesHoldNoSendBack) {
     server.release_answers();
 }
 
-/// The texts that `outbox.bin` holds, as a kill would leave them.
-std::vector<std::string> kept_texts() {
+/// A text written during a call that no command of the user's began (here a draft kept offline going once the
+/// service is back) goes as soon as that call is over, not only at the next keep-alive.
+TEST_F(Outbox, AMessageWrittenDuringACallOfItsOwnGoesWhenTheCallEnds) {
+    go_offline();
+    send(WCMD_SAVE_DRAFT, chat, 0, "Half a thought");
+    settle();
+    clock.set_pace(ManualClock::Pace::frozen); // no keep-alive comes to send it later
+    server.mishandle_next("messages.saveDraft", Mishap::hold_answer);
+    server.faults()->refuse_connections = false;
+    clock.advance(keep_alive_period);
+    ASSERT_TRUE(server.wait_for("messages.saveDraft"));
+    const int32_t id = send_text_now("Written meanwhile");
+    server.release_answers();
+    ASSERT_TRUE(server.wait_for("messages.sendMessage")) << "it waits for the next keep-alive";
+    await_sent(id);
+    EXPECT_THAT(at_the_service(), ElementsAre("Written meanwhile"));
+}
+
+/// The texts that an image of `outbox.bin` holds.
+std::vector<std::string> texts_in(const std::optional<Bytes>& image) {
     std::vector<std::string> texts;
-    const std::optional<Bytes> image = read_file(outbox_file, 1 << 20);
     const auto entries = image ? wk_outbox_decode(*image) : std::nullopt;
     for (const OutboxEntry& entry : entries.value_or(std::vector<OutboxEntry>{}))
         texts.push_back(entry.text);
     return texts;
+}
+
+/// The texts that `outbox.bin` holds, as a kill would leave them.
+std::vector<std::string> kept_texts() {
+    return texts_in(read_file(outbox_file, 1 << 20));
 }
 
 /// What is written while a send waits for its answer is kept and shown at once, and goes after it, in its order. A
@@ -567,7 +591,7 @@ TEST_F(Outbox, AFileWhoseAnswerNeverCameIsSentOnceAfterARestart) {
     ASSERT_TRUE(server.wait_for("messages.sendMedia"));
     stop_worker();
     server.release_answers();
-    EXPECT_TRUE(file_exists("T:Corvalen-Ablage-7.jpg")); // kept until it is sent
+    EXPECT_FALSE(file_exists("T:Corvalen-Ablage-7.jpg")); // the outbox sends its own copy
 
     log_in();
     const CVChatMsg shown = await_shown();
@@ -679,6 +703,41 @@ TEST_F(Outbox, AServiceThatKeepsRefusingUploadPartsMarksTheFileFailed) {
     EXPECT_TRUE(file_exists(outbox_file)); // kept for Retry and Delete
 }
 
+/// What a kill leaves of the outbox: its file and its copies, as they are.
+struct OutboxDisk {
+    std::vector<std::string> folders;
+    std::vector<std::pair<std::string, Bytes>> files;
+
+    static OutboxDisk now() {
+        OutboxDisk disk;
+        for (const FileInfo& file : list_folder(""))
+            if (!file.is_folder && file.name.starts_with(outbox_file))
+                disk.files.emplace_back(file.name, read_file(file.name, 1 << 24).value_or(Bytes{}));
+        for (const FileInfo& folder : list_folder("outbox-files")) {
+            const std::string path = AddPart("outbox-files", folder.name);
+            disk.folders.push_back(path);
+            for (const FileInfo& file : list_folder(path))
+                disk.files.emplace_back(AddPart(path, file.name),
+                                        read_file(AddPart(path, file.name), 1 << 24).value_or(Bytes{}));
+        }
+        return disk;
+    }
+
+    void restore() const {
+        const OutboxDisk present = now();
+        for (const auto& file : present.files)
+            DeleteFile(file.first);
+        for (const std::string& folder : present.folders)
+            DeleteFile(folder);
+        for (const std::string& folder : folders)
+            EXPECT_TRUE(CreateDir(folder));
+        for (const auto& [name, contents] : files)
+            EXPECT_TRUE(write_file(name, contents));
+    }
+
+    bool operator==(const OutboxDisk&) const = default;
+};
+
 /// Under a passcode the outbox keeps what it writes of a waiting file sealed, in parts that the upload reads one at a
 /// time; a link to the user's own file stays the user's plain file. Copies written plain before the first passcode are
 /// sealed then, and a damaged sealed copy is never sent.
@@ -698,12 +757,45 @@ protected:
         ASSERT_TRUE(store_seal_enabled());
     }
 
+    /// Starts the worker, which waits for the passcode, and unlocks it as the lock page would.
+    void start_with_passcode() {
+        start_worker();
+        send(WCMD_SESSION_START);
+        ASSERT_EQ(await(WEVT_LOCAL_KEY_STATE).b, 1) << "locked";
+        send(WCMD_LOCAL_PASSCODE, to_underlying(PinOp::unlock), 0, "1234");
+        ASSERT_EQ(await(WEVT_LOCAL_PASSCODE_DONE).rc, to_underlying(PinResult::done));
+        ASSERT_EQ(await(WEVT_CONNECTED).rc, 0);
+        settle();
+        chat = dialog_of(sam);
+    }
+
     /// Sends a file that the program wrote itself and is to delete once it is sent.
     int32_t send_own_file(const std::string& path, ByteView bytes) {
         EXPECT_TRUE(write_file(path, bytes));
         const SendFileTarget target{chat, {SendFileFlag::delete_after}};
         send_data(WCMD_SEND_FILE, target.pack(), 0, attach(std::string("Own")), path);
         return await_shown().id;
+    }
+
+    /// Each state of the outbox on disk that a kill could leave while `work` runs, as the worker takes its file steps.
+    std::vector<OutboxDisk> kill_points_while(const std::function<void()>& work) {
+        static std::thread::id worker_thread;
+        static std::vector<OutboxDisk>* seen = nullptr;
+        in_worker([] { worker_thread = std::this_thread::get_id(); });
+        std::vector<OutboxDisk> states;
+        seen = &states;
+        set_file_step_hook([](FileStep) {
+            if (std::this_thread::get_id() != worker_thread)
+                return;
+            OutboxDisk disk = OutboxDisk::now();
+            if (seen->empty() || !(seen->back() == disk))
+                seen->push_back(std::move(disk));
+        });
+        work();
+        settle();
+        set_file_step_hook(nullptr);
+        seen = nullptr;
+        return states;
     }
 
     /// The outbox's copies, by path.
@@ -879,6 +971,65 @@ TEST_F(SealedOutbox, ASealedPictureIsConvertedInMemory) {
                                      [](const FileInfo& file) { return file.name.starts_with("Corvalen-Foto-"); }));
 }
 
+/// The program's own file goes as soon as the outbox has its copy: under a passcode nothing of it is plain on disk, and
+/// it still arrives once after a restart.
+TEST_F(SealedOutbox, TheProgramsOwnFileGoesOnceItsCopyIsKept) {
+    set_passcode();
+    go_offline();
+    const Bytes own = pattern(60'000, 8);
+    const int32_t id = send_own_file("T:Corvalen-Ablage-8.bin", own);
+    EXPECT_FALSE(file_exists("T:Corvalen-Ablage-8.bin"));
+    ASSERT_EQ(copies().size(), 1U);
+    EXPECT_FALSE(holds(copies().front(), own));
+
+    stop_worker();
+    server.faults()->refuse_connections = false;
+    start_with_passcode();
+    await_sent(id);
+    EXPECT_EQ(media_at_the_service(), (std::vector<std::pair<std::string, int64_t>>{{"Own", 0}}));
+    EXPECT_TRUE(service_has(own));
+    EXPECT_THAT(copies(), testing::IsEmpty());
+}
+
+/// The first passcode seals a plain copy whose bytes begin like a sealed file's. Killed at any step of that, the next
+/// start finds the copy in the form that its entry gives, seals it if it is still plain, and sends it whole.
+TEST_F(SealedOutbox, AKillWhileTheFirstPasscodeSealsACopyLeavesItWholeAndSealedAtTheNextStart) {
+    go_offline();
+    Bytes own = pattern(70'000, 9);
+    copy_bytes(own, bytes_of(std::string_view("CVSP\x01")));
+    const int32_t id = send_own_file("T:Corvalen-Ablage-9.bin", own);
+    settle();
+    const std::vector<OutboxDisk> left = kill_points_while([&] { set_passcode(); });
+    EXPECT_GE(left.size(), 6U) << "the sealing changed the outbox in so few steps";
+    std::cout << "[ figures  ] states of the outbox that a kill could leave: " << left.size() << '\n';
+
+    stop_worker();
+    server.faults()->refuse_connections = false;
+    for (size_t at = 0; at < left.size(); ++at) {
+        SCOPED_TRACE(testing::Message() << "killed before step " << at);
+        left[at].restore();
+        server.forget_requests();
+        server.fail_next("upload.saveFilePart", {400, "UPLOAD_REFUSED"});
+        start_with_passcode();
+        const CVChatMsg failed = await(WEVT_OUTBOX_MESSAGE, [](const Event& event) {
+                                     return event.record<CVChatMsg>().send_state == SendState::failed;
+                                 }).record<CVChatMsg>();
+        EXPECT_EQ(failed.id, id);
+        EXPECT_EQ(server.requests("upload.saveFilePart").size(), 1U) << "the copy was not read";
+        const std::vector<std::string> kept = copies();
+        ASSERT_EQ(kept.size(), 1U);
+        EXPECT_FALSE(holds(kept.front(), own)) << "plain after the start";
+
+        send(WCMD_OUTBOX_RETRY, chat, id);
+        await_sent(id);
+        {
+            const auto world = server.world();
+            EXPECT_TRUE(std::ranges::equal(bytes_of(world->files.rbegin()->second.contents.at("")), own));
+        }
+        stop_worker();
+    }
+}
+
 TEST_F(Outbox, TheFileHoldsAnAlbum) {
     ASSERT_TRUE(store_key_loaded());
     const OutboxEntry entry{
@@ -953,6 +1104,12 @@ protected:
     struct Disk {
         std::vector<std::pair<std::string, Bytes>> files;
 
+        /// The texts of the messages in it, as the next start finds them.
+        std::vector<std::string> texts() const {
+            const auto outbox = std::ranges::find(files, outbox_file, &std::pair<std::string, Bytes>::first);
+            return texts_in(outbox != files.end() ? std::optional(outbox->second) : std::nullopt);
+        }
+
         static Disk now() {
             Disk disk;
             for (const std::string name : {"outbox.bin", "outbox.bin.copy"}) {
@@ -1017,8 +1174,8 @@ TEST_F(StalledKills, NothingShownIsLost) {
         for (int index = 0; index < shown_before_kill; ++index)
             shown.push_back(await(WEVT_OUTBOX_MESSAGE).record<CVChatMsg>().text);
 
-        const Disk left = Disk::now();
-        const std::vector<std::string> on_disk = kept_texts();
+        const Disk left = Disk::now(); // the worker goes on writing: what the kill leaves is this one image
+        const std::vector<std::string> on_disk = left.texts();
         for (const std::string& text : shown)
             EXPECT_THAT(on_disk, testing::Contains(text));
         shown_count += shown.size();
