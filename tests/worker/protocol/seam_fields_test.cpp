@@ -1,15 +1,22 @@
 #include "base/format.h"
 #include "worker/protocol/message.h"
 #include "worker/protocol/records/calls.h"
+#include "worker/protocol/records/channel_setup.h"
+#include "worker/protocol/records/chat_history.h"
 #include "worker/protocol/records/communities.h"
+#include "worker/protocol/records/drafts.h"
 #include "worker/protocol/records/members.h"
 #include "worker/protocol/records/opening.h"
 #include "worker/protocol/records/polls.h"
 #include "worker/protocol/records/profile_actions.h"
 #include "worker/protocol/records/reactions.h"
+#include "worker/protocol/records/scheduled.h"
 #include "worker/protocol/records/sending.h"
+#include "worker/protocol/records/sessions.h"
 #include "worker/protocol/records/shared_media.h"
+#include "worker/protocol/records/stickers.h"
 #include "worker/protocol/records/table.h"
+#include "worker/protocol/records/usernames.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +67,16 @@ TEST(SeamFields, CommandsFillTheMessageAsTheWorkerReadsIt) {
         // A long text stays inline while it fits, and is attached when it does not.
         {written(SendText{.chat = 2, .reply_to = 0, .text = "hi"}), "a=2 b=0 rc=0 text=[hi] data=none"},
         {written(SendText{.chat = 2, .reply_to = 1, .text = long_text}), "a=2 b=1 rc=0 text=[] data=text:" + long_text},
+        {written(LogOut{}), "a=0 b=0 rc=0 text=[] data=none"},
+        {written(ChannelSetupWanted{.chat = 9, .step = ChannelSetupStep::set_username, .username = "corvalen"}),
+         "a=9 b=3 rc=0 text=[corvalen] data=none"},
+        {written(ClearHistory{.chat = 4, .for_everyone = true, .after = 1'600'000'000, .before = 1'700'000'000}),
+         "a=4 b=1 rc=0 text=[1600000000 1700000000] data=none"},
+        {written(ForwardLater{.source = 3, .message = 7, .target = -1, .date = 1'700'000'000}),
+         "a=3 b=7 rc=0 text=[-1 1700000000] data=none"},
+        // A record that packs its text itself, beside the selector that the writer leaves to it.
+        {written(ToggleUsername{.chat = 5, .name = "corv", .active = true, .order = "corv\nalen"}),
+         "a=5 b=1 rc=0 text=[1\tcorv\tcorv\nalen] data=none"},
     };
     for (const auto& [got, expected] : cases)
         EXPECT_EQ(got, expected);
@@ -132,6 +149,31 @@ TEST(SeamFields, EventsTakeTheirFieldsBack) {
 
     WorkerMsg bare;
     EXPECT_EQ(seam_read<CallRow>(bare).row, nullptr);
+
+    // A long text is read from where it travels: inline, or attached when it was too long.
+    const std::string long_text(600, 'y');
+    WorkerMsg draft;
+    draft.a = 4;
+    draft.b = 1'700'000'000;
+    draft.data = attach(std::string(long_text));
+    const DraftArrived arrived = seam_read<DraftArrived>(draft);
+    EXPECT_EQ(arrived.chat, 4);
+    EXPECT_EQ(arrived.date, 1'700'000'000);
+    EXPECT_EQ(arrived.text, long_text);
+    WorkerMsg short_draft;
+    short_draft.text.append("hi");
+    EXPECT_EQ(seam_read<DraftArrived>(short_draft).text, "hi");
+
+    // Truth values are any number but 0, and enumerators their number.
+    WorkerMsg docs;
+    docs.a = to_underlying(StickerOp::favourites);
+    docs.b = 0;
+    docs.rc = -5;
+    const StickerDocs found = seam_read<StickerDocs>(docs);
+    EXPECT_EQ(found.request, StickerOp::favourites);
+    EXPECT_FALSE(found.further_page);
+    EXPECT_TRUE(found.failed);
+    EXPECT_EQ(found.list, nullptr);
 }
 
 template <typename Field>

@@ -11,7 +11,7 @@
 struct DefaultTtlWanted {
     static constexpr SeamBinding binding{WCMD_GET_HISTORY_TTL};
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields<DefaultTtlWanted> fields{};
 };
 
 /// Sets the account's default period for new chats; 0 is off. -> DefaultTtl.

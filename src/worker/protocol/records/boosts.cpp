@@ -3,11 +3,6 @@
 #include "base/format.h"
 #include "worker/protocol/message.h"
 
-void BoostStatusWanted::write(WorkerMsg& command) const {
-    command.a = chat;
-    command.b = to_underlying(purpose);
-}
-
 /// The slots' numbers, separated by blanks, as many as the text holds whole.
 void BoostChat::write(WorkerMsg& command) const {
     command.a = chat;

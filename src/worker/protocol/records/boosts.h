@@ -14,7 +14,7 @@ struct BoostStatusWanted {
     static constexpr SeamBinding binding{WCMD_CHANNEL_COLOR_SET};
     DialogIndex chat = no_dialog;
     BoostPurpose purpose = BoostPurpose::applied;
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&BoostStatusWanted::chat), in_b(&BoostStatusWanted::purpose)};
 };
 
 struct BoostStatus {

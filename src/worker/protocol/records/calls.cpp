@@ -20,7 +20,3 @@ CallsPageEnd CallsPageEnd::read(WorkerMsg& event) {
     end.participant_limit = number(2);
     return end;
 }
-
-GroupCallsChanged GroupCallsChanged::read(WorkerMsg&) {
-    return {};
-}

@@ -72,5 +72,5 @@ struct CallsDeleted {
 struct GroupCallsChanged {
     static constexpr SeamBinding binding{WEVT_CHANNEL_HASH};
 
-    static GroupCallsChanged read(WorkerMsg& event);
+    static constexpr SeamFields<GroupCallsChanged> fields{};
 };

@@ -16,7 +16,8 @@ struct ChannelSetupWanted {
     ChannelSetupStep step = ChannelSetupStep::check_username;
     std::string username; ///< Of the checks and of setting one.
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&ChannelSetupWanted::chat), in_b(&ChannelSetupWanted::step),
+                                       in_text(&ChannelSetupWanted::username)};
 };
 
 struct ChannelSetupAnswer {

@@ -11,7 +11,7 @@
 struct CountriesWanted {
     static constexpr SeamBinding binding{WCMD_GET_COUNTRIES};
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields<CountriesWanted> fields{};
 };
 
 /// The service's list of countries.

@@ -27,7 +27,8 @@ struct DeleteMessage {
     int32_t message = 0;
     bool for_everyone = false;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&DeleteMessage::chat), in_b(&DeleteMessage::message),
+                                       in_words(&DeleteMessage::for_everyone)};
 };
 
 /// Deletes a private chat or a group the account made, or leaves a group or channel. -> WEVT_DIALOG_GONE.
@@ -37,5 +38,5 @@ struct DeleteChat {
     DialogIndex chat = no_dialog;
     DeleteChatMode mode = DeleteChatMode::for_me;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&DeleteChat::chat), in_b(&DeleteChat::mode)};
 };

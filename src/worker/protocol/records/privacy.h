@@ -12,7 +12,7 @@
 struct PrivacyWanted {
     static constexpr SeamBinding binding{WCMD_GET_PRIVACY};
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields<PrivacyWanted> fields{};
 };
 
 /// The settings as the service has them now; it answers each of the commands here.

@@ -17,11 +17,6 @@ void ForwardListed::write(WorkerMsg& command) const {
     command.data = attach(MessageIdList{ids});
 }
 
-void SetTyping::write(WorkerMsg& command) const {
-    command.a = chat;
-    command.b = typing ? 1 : 0;
-}
-
 /// The flags share a with the dialog's index; the caption is attached, and only when there is one.
 void SendFile::write(WorkerMsg& command) const {
     command.a = SendFileTarget{.dialog = chat, .flags = flags}.pack();

@@ -111,7 +111,7 @@ struct SetTyping {
     DialogIndex chat = no_dialog;
     bool typing = false;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&SetTyping::chat), in_b(&SetTyping::typing)};
 };
 
 /// Sends a sticker or a GIF of the worker's document table. -> StickerFailed when it fails.

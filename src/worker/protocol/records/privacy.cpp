@@ -1,5 +1,0 @@
-#include "worker/protocol/records/privacy.h"
-
-#include "worker/protocol/message.h"
-
-void PrivacyWanted::write(WorkerMsg&) const {}
