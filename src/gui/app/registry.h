@@ -48,7 +48,7 @@ public:
     template <SeamEvent Record>
     void on(std::function<void(Record&)> handler) {
         on_record(Record::binding, [handler = std::move(handler)](WorkerMsg& event) {
-            Record record = Record::read(event);
+            Record record = seam_read<Record>(event);
             handler(record);
         });
     }

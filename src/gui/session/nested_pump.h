@@ -21,7 +21,7 @@ bool serve_records(NestedPump& pump, const std::function<bool(Record&)>& take) {
     return pump.serve([&take](WorkerMsg& event) {
         if (!Record::binding.matches(event))
             return false;
-        Record record = Record::read(event);
+        Record record = seam_read<Record>(event);
         return take(record);
     });
 }

@@ -22,7 +22,7 @@ public:
     template <SeamEvent Record>
     bool serve(const std::function<bool(Record&)>& take) {
         return serve_bound(Record::binding, [&take](WorkerMsg& event) {
-            Record record = Record::read(event);
+            Record record = seam_read<Record>(event);
             return take(record);
         });
     }

@@ -14,7 +14,7 @@ public:
     /// False, and nothing is sent, when there is no worker.
     template <SeamCommand Record>
     bool send(const Record& record) const {
-        return send_filled(Record::binding.code, [&record](WorkerMsg& command) { record.write(command); });
+        return send_filled(Record::binding.code, [&record](WorkerMsg& command) { seam_write(record, command); });
     }
 
 private:

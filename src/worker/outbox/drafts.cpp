@@ -4,11 +4,11 @@
 #include "base/text_cut.h"
 #include "crypto/guarded_file.h"
 #include "crypto/master_key.h"
-#include "crypto/sealed_blob.h"
 #include "mtproto/rpc.h"
 #include "platform/system/files.h"
 #include "worker/loop.h"
 #include "worker/outbox/outbox.h"
+#include "worker/outbox/sealed_image.h"
 #include "worker/protocol/records/storage.h"
 #include "worker/registry.h"
 #include "worker/request.h"
@@ -23,7 +23,6 @@ namespace {
 
 constexpr std::string_view magic = "CVDR";
 constexpr uint8_t version = 1;
-constexpr size_t head_size = 8;
 constexpr size_t file_size_max = 4 << 20;
 constexpr size_t most_drafts = 1000;
 constexpr size_t longest_draft = 65536;
@@ -58,23 +57,14 @@ std::optional<Bytes> encode(std::span<const KeptDraft> drafts) {
         append_le(plain, static_cast<uint32_t>(draft.markup.size()));
         append(plain, bytes_of(draft.markup));
     }
-    const std::optional<Bytes> sealed = store_seal(plain);
-    if (!sealed)
-        return std::nullopt;
-    Bytes image(head_size);
-    copy_bytes(image, bytes_of(magic));
-    image[magic.size()] = version;
-    append(image, *sealed);
-    return image;
+    return sealed_image_make(magic, version, plain);
 }
 
 std::optional<std::vector<KeptDraft>> decode(ByteView image) {
-    if (image.size() < head_size || !text_of(image).starts_with(magic) || image[magic.size()] != version)
+    const std::optional<OpenedImage> opened = sealed_image_open(image, magic, version, version);
+    if (!opened)
         return std::nullopt;
-    const std::optional<SecretBytes> plain = store_unseal(image.subspan(head_size));
-    if (!plain)
-        return std::nullopt;
-    ByteReader reader(*plain);
+    ByteReader reader(opened->plain);
     const auto count = reader.le<uint32_t>();
     if (!reader.ok() || count > most_drafts)
         return std::nullopt;

@@ -1,5 +1,5 @@
-#include "crypto/sealed_blob.h"
 #include "worker/outbox/outbox.h"
+#include "worker/outbox/sealed_image.h"
 
 // The file: "CVOB", the version, three spare bytes, and a sealed blob of the entries, each in little-endian order:
 // id, random id, peer kind and id, thread, reply, first piece, date, state, silent, the text and the entities; from
@@ -15,7 +15,6 @@ constexpr uint8_t version = 4;
 constexpr uint8_t first_version = 1;  ///< Without files.
 constexpr uint8_t files_version = 2;  ///< Without copies, schedule dates or quotes.
 constexpr uint8_t copies_version = 3; ///< Without what the copies are.
-constexpr size_t head_size = 8;
 constexpr size_t most_entries = 10000;
 constexpr size_t longest_text = 16384;
 constexpr size_t most_entities = 100;
@@ -161,26 +160,15 @@ std::optional<Bytes> wk_outbox_encode(std::span<const OutboxEntry> entries) {
     append_le(plain, static_cast<uint32_t>(entries.size()));
     for (const OutboxEntry& entry : entries)
         append_entry(plain, entry);
-    const std::optional<Bytes> sealed = store_seal(plain);
-    if (!sealed)
-        return std::nullopt;
-    Bytes image(head_size);
-    copy_bytes(image, bytes_of(magic));
-    image[magic.size()] = version;
-    append(image, *sealed);
-    return image;
+    return sealed_image_make(magic, version, plain);
 }
 
 std::optional<std::vector<OutboxEntry>> wk_outbox_decode(ByteView image) {
-    if (image.size() < head_size || !text_of(image).starts_with(magic))
+    const std::optional<OpenedImage> opened = sealed_image_open(image, magic, first_version, version);
+    if (!opened)
         return std::nullopt;
-    const uint8_t image_version = image[magic.size()];
-    if (image_version < first_version || image_version > version)
-        return std::nullopt;
-    const std::optional<SecretBytes> plain = store_unseal(image.subspan(head_size));
-    if (!plain)
-        return std::nullopt;
-    ByteReader reader(*plain);
+    const uint8_t image_version = opened->version;
+    ByteReader reader(opened->plain);
     const auto count = reader.le<uint32_t>();
     if (!reader.ok() || count > most_entries)
         return std::nullopt;

@@ -338,6 +338,14 @@ TEST_F(Outbox, TheFileHoldsWhatWasSentAndRefusesDamage) {
         EXPECT_FALSE(wk_outbox_decode(damaged)) << at;
     }
     EXPECT_FALSE(wk_outbox_decode(ByteView(*image).first(image->size() - 3)));
+
+    // The head: the magic, the version and three spare bytes; a version before the first or after this one is refused.
+    EXPECT_EQ(text_of(ByteView(*image).first(8)), std::string_view("CVOB\x04\0\0\0", 8));
+    for (const uint8_t unknown : {0, 5}) {
+        Bytes other = *image;
+        other[4] = unknown;
+        EXPECT_FALSE(wk_outbox_decode(other)) << int{unknown};
+    }
 }
 
 /// A message that the full disk cannot take is told once and marked, waits in memory, and is written as soon as a tick
@@ -414,6 +422,9 @@ TEST_F(Outbox, ADraftWrittenOfflineOutlastsARestartAndReachesTheService) {
     send(WCMD_SAVE_DRAFT, chat, 0, "Half a thought");
     settle();
     EXPECT_TRUE(guarded_file_exists(drafts_file));
+    // The magic, the version and three spare bytes come before the sealed drafts.
+    const Bytes kept = read_file(drafts_file, 1 << 20).value_or(Bytes());
+    EXPECT_EQ(text_of(ByteView(kept).first(std::min<size_t>(kept.size(), 8))), std::string_view("CVDR\x01\0\0\0", 8));
     stop_worker();
 
     server.faults()->refuse_connections = false;

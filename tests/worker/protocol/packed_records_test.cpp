@@ -25,7 +25,7 @@ struct Written {
 template <SeamCommand Record>
 Written written(const Record& record) {
     WorkerMsg command;
-    record.write(command);
+    seam_write(record, command);
     return {command.a, command.b, std::string(command.long_text())};
 }
 

@@ -158,7 +158,7 @@ bool emojiwin_reply(WorkerMsg& event) {
     const auto take = [&]<typename Record>(std::type_identity<Record>) {
         if (!Record::binding.matches(event))
             return false;
-        Record answer = Record::read(event);
+        Record answer = seam_read<Record>(event);
         picker_take(answer);
         return true;
     };

@@ -13,21 +13,21 @@
 struct SelfWanted {
     static constexpr SeamBinding binding{WCMD_REFRESH_SELF};
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields<SelfWanted> fields{};
 };
 
 /// Asks for the fields of the account's profile: names, bio, channel, birthday and public photo. -> WEVT_PROFILE_ROWS.
 struct ProfileRowsWanted {
     static constexpr SeamBinding binding{WCMD_PROFILE_ROWS};
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields<ProfileRowsWanted> fields{};
 };
 
 /// Asks for the frequent chats, whose answer also says whether the suggestions are on. -> WEVT_TOP_PEERS.
 struct TopPeersWanted {
     static constexpr SeamBinding binding{WCMD_TOP_PEERS};
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields<TopPeersWanted> fields{};
 };
 
 /// The frequent chats, or that the suggestions are switched off.
@@ -37,7 +37,7 @@ struct TopPeersArrived {
     int32_t rc = 0;
     std::unique_ptr<TopPeers> peers; ///< Null when none came.
 
-    static TopPeersArrived read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_rc(&TopPeersArrived::rc), attached(&TopPeersArrived::peers)};
 };
 
 /// Switches the suggestions of frequent chats on (-> WEVT_TOP_PEERS) or off.
@@ -46,7 +46,7 @@ struct SetTopPeers {
 
     bool on = false;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&SetTopPeers::on)};
 };
 
 /// Deletes what the service keeps for payments. No answer.
@@ -65,5 +65,5 @@ struct SetDownloadFolder {
 
     std::string folder;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_text(&SetDownloadFolder::folder)};
 };

@@ -13,7 +13,7 @@ struct PlayerProgress {
     DocumentKey file = 0;
     int32_t milliseconds = 0;
 
-    static PlayerProgress read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&PlayerProgress::file), in_b(&PlayerProgress::milliseconds)};
 };
 
 /// It has stopped, for the reason given.
@@ -23,5 +23,5 @@ struct PlayerEnded {
     DocumentKey file = 0;
     PlayerEnd end = PlayerEnd::finished;
 
-    static PlayerEnded read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&PlayerEnded::file), in_b(&PlayerEnded::end)};
 };

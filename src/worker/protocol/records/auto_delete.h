@@ -11,7 +11,7 @@
 struct DefaultTtlWanted {
     static constexpr SeamBinding binding{WCMD_GET_HISTORY_TTL};
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields<DefaultTtlWanted> fields{};
 };
 
 /// Sets the account's default period for new chats; 0 is off. -> DefaultTtl.
@@ -20,7 +20,7 @@ struct SetDefaultTtl {
 
     int32_t seconds = 0;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&SetDefaultTtl::seconds)};
 };
 
 /// The account's default period. After a refused change (`rc`) it is the period that was asked for.
@@ -32,7 +32,8 @@ struct DefaultTtl {
     int32_t rc = 0;
     std::string line; ///< The log line, which ends with the service's error name when it gave one.
 
-    static DefaultTtl read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&DefaultTtl::seconds), in_b(&DefaultTtl::tag), in_rc(&DefaultTtl::rc),
+                                       in_text(&DefaultTtl::line)};
 };
 
 /// Sets a chat's own period; 0 is off. The chat's row follows (WEVT_DIALOG_FIELD).
@@ -42,5 +43,5 @@ struct SetChatTtl {
     DialogIndex chat = no_dialog;
     int32_t seconds = 0;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&SetChatTtl::chat), in_b(&SetChatTtl::seconds)};
 };

@@ -10,5 +10,5 @@
 struct AvailableReactionsArrived {
     static constexpr SeamBinding binding{WEVT_AVAILABLE_REACTIONS};
     std::unique_ptr<AvailableReactions> reactions; ///< Null when the worker sent none.
-    static AvailableReactionsArrived read(WorkerMsg& event);
+    static constexpr SeamFields fields{attached(&AvailableReactionsArrived::reactions)};
 };

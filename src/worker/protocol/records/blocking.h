@@ -19,7 +19,7 @@ struct BlockedPageWanted {
     int32_t offset = 0;
     int32_t tag = 0;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&BlockedPageWanted::offset), in_b(&BlockedPageWanted::tag)};
 };
 
 /// One blocked user of a page.
@@ -31,7 +31,8 @@ struct BlockedRow {
     std::string contact;              ///< The phone number or "@username"; may be empty.
     std::unique_ptr<ChatListRow> row; ///< Null when the worker sent none.
 
-    static BlockedRow read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&BlockedRow::chat), in_b(&BlockedRow::tag), in_text(&BlockedRow::contact),
+                                       attached(&BlockedRow::row)};
 };
 
 /// A page of blocked users has come whole, or failed (`rc`).
@@ -57,5 +58,6 @@ struct PeerBlockChanged {
 
     bool blocked() const { return change.has(BlockChange::blocked); }
 
-    static PeerBlockChanged read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&PeerBlockChanged::chat), in_b(&PeerBlockChanged::change),
+                                       in_text(&PeerBlockChanged::contact), attached(&PeerBlockChanged::row)};
 };

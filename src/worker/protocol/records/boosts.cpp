@@ -3,19 +3,6 @@
 #include "base/format.h"
 #include "worker/protocol/message.h"
 
-void BoostStatusWanted::write(WorkerMsg& command) const {
-    command.a = chat;
-    command.b = to_underlying(purpose);
-}
-
-BoostStatus BoostStatus::read(WorkerMsg& event) {
-    return {.chat = event.a,
-            .purpose = BoostPurpose{event.b},
-            .rc = event.rc,
-            .error = std::string(event.text.view()),
-            .info = event.data.take<ChannelBoostInfo>()};
-}
-
 /// The slots' numbers, separated by blanks, as many as the text holds whole.
 void BoostChat::write(WorkerMsg& command) const {
     command.a = chat;
@@ -27,11 +14,4 @@ void BoostChat::write(WorkerMsg& command) const {
         text += item;
     }
     command.text.append(text);
-}
-
-BoostSlots BoostSlots::read(WorkerMsg& event) {
-    return {.chat = event.a,
-            .rc = event.rc,
-            .error = std::string(event.text.view()),
-            .slots = event.data.take<BoostSlotList>()};
 }

@@ -14,7 +14,7 @@ struct BoostStatusWanted {
     static constexpr SeamBinding binding{WCMD_CHANNEL_COLOR_SET};
     DialogIndex chat = no_dialog;
     BoostPurpose purpose = BoostPurpose::applied;
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&BoostStatusWanted::chat), in_b(&BoostStatusWanted::purpose)};
 };
 
 struct BoostStatus {
@@ -24,7 +24,8 @@ struct BoostStatus {
     int32_t rc = 0;
     std::string error;
     std::unique_ptr<ChannelBoostInfo> info; ///< Null when it failed.
-    static BoostStatus read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&BoostStatus::chat), in_b(&BoostStatus::purpose), in_rc(&BoostStatus::rc),
+                                       in_text(&BoostStatus::error), attached(&BoostStatus::info)};
 };
 
 /// Boosts a chat from these slots, or with none given from a free slot, else lists the account's slots. -> BoostSlots
@@ -42,5 +43,6 @@ struct BoostSlots {
     int32_t rc = 0;
     std::string error;
     std::unique_ptr<BoostSlotList> slots; ///< Null when it failed.
-    static BoostSlots read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&BoostSlots::chat), in_rc(&BoostSlots::rc), in_text(&BoostSlots::error),
+                                       attached(&BoostSlots::slots)};
 };

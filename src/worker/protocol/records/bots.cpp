@@ -10,14 +10,6 @@ constexpr int32_t button_failed = -1;
 
 } // namespace
 
-void BotCommandsWanted::write(WorkerMsg& command) const {
-    command.a = chat;
-}
-
-BotCommands BotCommands::read(WorkerMsg& event) {
-    return {.chat = event.a, .commands = event.data.take<BotCommandList>()};
-}
-
 void PressBotButton::write(WorkerMsg& command) const {
     command.a = chat;
     command.b = message;
@@ -36,22 +28,10 @@ BotAnswer BotAnswer::read(WorkerMsg& event) {
     return answer;
 }
 
-void BotMainAppWanted::write(WorkerMsg& command) const {
-    command.a = chat;
-}
-
 BotApp BotApp::read(WorkerMsg& event) {
     const auto* address = event.data.get<std::string>();
     return {.chat = event.a,
             .rc = event.rc,
             .error = std::string(event.text.view()),
             .address = address ? *address : std::string()};
-}
-
-BotInfoArrived BotInfoArrived::read(WorkerMsg& event) {
-    return {.chat = event.a, .info = event.data.take<BotInfo>()};
-}
-
-ChatInfoLoaded ChatInfoLoaded::read(WorkerMsg& event) {
-    return {.chat = event.a, .translations_disabled = event.b != 0, .rc = event.rc};
 }

@@ -16,7 +16,7 @@ struct BotCommandsWanted {
 
     DialogIndex chat = no_dialog;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&BotCommandsWanted::chat)};
 };
 
 /// The commands of the bots of a chat, and its bot's menu button.
@@ -26,7 +26,7 @@ struct BotCommands {
     DialogIndex chat = no_dialog;
     std::unique_ptr<BotCommandList> commands; ///< Null when none came.
 
-    static BotCommands read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&BotCommands::chat), attached(&BotCommands::commands)};
 };
 
 /// Presses a button under a bot's message that calls the bot back. -> BotAnswer.
@@ -60,7 +60,7 @@ struct BotMainAppWanted {
 
     DialogIndex chat = no_dialog;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&BotMainAppWanted::chat)};
 };
 
 /// The address of a bot's main app, or why there is none.
@@ -82,7 +82,7 @@ struct BotInfoArrived {
     DialogIndex chat = no_dialog;
     std::unique_ptr<BotInfo> info; ///< Null when none came.
 
-    static BotInfoArrived read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&BotInfoArrived::chat), attached(&BotInfoArrived::info)};
 };
 
 /// A chat's full information is loaded, and with it whether its translation offer is hidden.
@@ -93,5 +93,6 @@ struct ChatInfoLoaded {
     bool translations_disabled = false;
     int32_t rc = 0;
 
-    static ChatInfoLoaded read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&ChatInfoLoaded::chat), in_b(&ChatInfoLoaded::translations_disabled),
+                                       in_rc(&ChatInfoLoaded::rc)};
 };

@@ -5,15 +5,6 @@
 
 #include <string_view>
 
-void CallsPageWanted::write(WorkerMsg& command) const {
-    command.a = offset;
-    command.b = tag;
-}
-
-CallRow CallRow::read(WorkerMsg& event) {
-    return {.kind = Flags<CallFlag>::from_bits(event.a), .tag = event.b, .row = event.data.take<ChatListRow>()};
-}
-
 CallsPageEnd CallsPageEnd::read(WorkerMsg& event) {
     CallsPageEnd end{.tag = event.b, .rc = event.rc};
     // The text is "grp" after the group calls alone, and otherwise "calls total limit".
@@ -28,16 +19,4 @@ CallsPageEnd CallsPageEnd::read(WorkerMsg& event) {
     end.total = number(1);
     end.participant_limit = number(2);
     return end;
-}
-
-void DeleteCalls::write(WorkerMsg& command) const {
-    command.a = for_everyone ? 1 : 0;
-}
-
-CallsDeleted CallsDeleted::read(WorkerMsg& event) {
-    return {.rc = event.rc, .error = std::string(event.text.view())};
-}
-
-GroupCallsChanged GroupCallsChanged::read(WorkerMsg&) {
-    return {};
 }

@@ -20,7 +20,7 @@ struct CallsPageWanted {
     int32_t offset = 0;
     int32_t tag = 0;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&CallsPageWanted::offset), in_b(&CallsPageWanted::tag)};
 };
 
 /// A call of the history, or with `CallFlag::group_call` a chat whose group call is running. The row's top message
@@ -32,7 +32,7 @@ struct CallRow {
     int32_t tag = 0;
     std::unique_ptr<ChatListRow> row; ///< Null when the worker sent none.
 
-    static CallRow read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&CallRow::kind), in_b(&CallRow::tag), attached(&CallRow::row)};
 };
 
 /// The rows asked for have all come. For a page of the history, its counts; for the group calls alone, none.
@@ -56,7 +56,7 @@ struct DeleteCalls {
 
     bool for_everyone = false;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&DeleteCalls::for_everyone)};
 };
 
 struct CallsDeleted {
@@ -65,12 +65,12 @@ struct CallsDeleted {
     int32_t rc = 0;
     std::string error; ///< Empty on success.
 
-    static CallsDeleted read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_rc(&CallsDeleted::rc), in_text(&CallsDeleted::error)};
 };
 
 /// The set of chats with a running group call changed since the group calls were last asked for.
 struct GroupCallsChanged {
     static constexpr SeamBinding binding{WEVT_CHANNEL_HASH};
 
-    static GroupCallsChanged read(WorkerMsg& event);
+    static constexpr SeamFields<GroupCallsChanged> fields{};
 };

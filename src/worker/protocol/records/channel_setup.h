@@ -16,7 +16,8 @@ struct ChannelSetupWanted {
     ChannelSetupStep step = ChannelSetupStep::check_username;
     std::string username; ///< Of the checks and of setting one.
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&ChannelSetupWanted::chat), in_b(&ChannelSetupWanted::step),
+                                       in_text(&ChannelSetupWanted::username)};
 };
 
 struct ChannelSetupAnswer {
@@ -28,5 +29,6 @@ struct ChannelSetupAnswer {
     std::string text; ///< The invite link of the link steps; the service's error when it failed.
 
     bool ok() const { return rc == 0; }
-    static ChannelSetupAnswer read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&ChannelSetupAnswer::chat), in_b(&ChannelSetupAnswer::step),
+                                       in_rc(&ChannelSetupAnswer::rc), in_text(&ChannelSetupAnswer::text)};
 };

@@ -17,7 +17,7 @@
 struct CreateChat {
     static constexpr SeamBinding binding{WCMD_CREATE_CHAT};
     CreateChatRequest request;
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{attached(&CreateChat::request)};
 };
 
 struct ChatCreated {
@@ -26,7 +26,8 @@ struct ChatCreated {
     int32_t not_added = 0;        ///< Users whom the service did not add.
     int32_t rc = 0;
     std::string error;
-    static ChatCreated read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&ChatCreated::chat), in_b(&ChatCreated::not_added), in_rc(&ChatCreated::rc),
+                                       in_text(&ChatCreated::error)};
 };
 
 /// A user whom a new or a changed chat could not take.
@@ -35,7 +36,8 @@ struct InviteRestricted {
     DialogIndex chat = no_dialog;
     Flags<InviteRefusal> why;
     std::unique_ptr<ChatListRow> user;
-    static InviteRestricted read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&InviteRestricted::chat), in_b(&InviteRestricted::why),
+                                       attached(&InviteRestricted::user)};
 };
 
 /// Ends those users.
@@ -43,14 +45,14 @@ struct InviteLinkShared {
     static constexpr SeamBinding binding{WEVT_INVITE_LINK_SHARED};
     DialogIndex chat = no_dialog;
     int32_t users = 0;
-    static InviteLinkShared read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&InviteLinkShared::chat), in_b(&InviteLinkShared::users)};
 };
 
 /// Sends the chat's invite link to users in private messages. -> InviteLinksSent.
 struct SendInviteLink {
     static constexpr SeamBinding binding{WCMD_VIA_LINK};
     ViaLinkRequest request;
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{attached(&SendInviteLink::request)};
 };
 
 struct InviteLinksSent {
@@ -59,12 +61,13 @@ struct InviteLinksSent {
     int32_t users = 0; ///< Who got the link.
     int32_t rc = 0;
     std::string error;
-    static InviteLinksSent read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&InviteLinksSent::chat), in_b(&InviteLinksSent::users),
+                                       in_rc(&InviteLinksSent::rc), in_text(&InviteLinksSent::error)};
 };
 
 /// Adds people to a channel; of the request only the channel and the members count. -> MembersInvited.
 struct InviteToChannel {
     static constexpr SeamBinding binding{WCMD_INVITE_TO_CHANNEL};
     CreateChatRequest request;
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{attached(&InviteToChannel::request)};
 };

@@ -15,5 +15,6 @@ struct ClearHistory {
     UnixTime after = 0;        ///< 0: no bound.
     UnixTime before = 0;       ///< 0: no bound.
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&ClearHistory::chat), in_b(&ClearHistory::for_everyone),
+                                       in_words(&ClearHistory::after, &ClearHistory::before)};
 };

@@ -39,69 +39,14 @@ void ChatInfoWanted::write(WorkerMsg& command) const {
         command.text.append("u");
 }
 
-void FullInfoWanted::write(WorkerMsg& command) const {
-    command.a = chat;
-}
-
-ChatSummary ChatSummary::read(WorkerMsg& event) {
-    return {.chat = event.a,
-            .abilities = Flags<ChatAbility>::from_bits(static_cast<uint32_t>(event.b)),
-            .linked_title = std::string(event.text.view()),
-            .summary = event.data.take<ChatMemberSummary>()};
-}
-
-ChatInfo ChatInfo::read(WorkerMsg& event) {
-    return {.chat = event.a, .profile = event.data.take<ChatListRow>()};
-}
-
-ProfileListRow ProfileListRow::read(WorkerMsg& event) {
-    return {.chat = event.a,
-            .row = event.data.take<ChatListRow>(),
-            .problem = static_cast<ListProblem>(event.b),
-            .position = event.rc,
-            .error = std::string(event.text.view())};
-}
-
-ProfileListDone ProfileListDone::read(WorkerMsg& event) {
-    return {.chat = event.a, .total = event.b, .rc = event.rc};
-}
-
 /// The text holds the counts, one for each tab, with blanks between them.
 ChatMediaCounts ChatMediaCounts::read(WorkerMsg& event) {
     return {.chat = event.a, .counts = parse_media_counts(event.text.view())};
 }
 
-ChatAbout ChatAbout::read(WorkerMsg& event) {
-    return {.chat = event.a, .about = std::string(event.text.view())};
-}
-
-ChatTitle ChatTitle::read(WorkerMsg& event) {
-    return {.chat = event.a, .title = std::string(event.text.view())};
-}
-
 /// Bit 0 of b is the block; the text holds the count in decimal.
 CommonChats CommonChats::read(WorkerMsg& event) {
     return {.chat = event.a, .blocked = (event.b & 1) != 0, .count = parse_integer<int32_t>(event.text.view())};
-}
-
-OnlineCount OnlineCount::read(WorkerMsg& event) {
-    return {.chat = event.a, .online = event.b};
-}
-
-void CommonChatsWanted::write(WorkerMsg& command) const {
-    command.a = user;
-}
-
-void SimilarBotsWanted::write(WorkerMsg& command) const {
-    command.a = bot;
-}
-
-void SubchatsWanted::write(WorkerMsg& command) const {
-    command.a = chat;
-}
-
-SubchatsChanged SubchatsChanged::read(WorkerMsg&) {
-    return {};
 }
 
 void SubchatHistoryWanted::write(WorkerMsg& command) const {
@@ -113,9 +58,4 @@ void PinSubchat::write(WorkerMsg& command) const {
     command.a = chat;
     command.b = pinned ? 1 : 0;
     put_peer(command, peer);
-}
-
-void OrderSubchats::write(WorkerMsg& command) const {
-    command.a = chat;
-    command.data = attach(PeerKeyList(pinned));
 }

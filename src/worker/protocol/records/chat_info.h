@@ -32,7 +32,7 @@ struct FullInfoWanted {
 
     DialogIndex chat = no_dialog;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&FullInfoWanted::chat)};
 };
 
 /// What the account may do in a group or channel and who its members are, as its settings show them.
@@ -44,7 +44,8 @@ struct ChatSummary {
     std::string linked_title;                   ///< Of the linked channel or discussion group.
     std::unique_ptr<ChatMemberSummary> summary; ///< Null when the worker sent none.
 
-    static ChatSummary read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&ChatSummary::chat), in_b(&ChatSummary::abilities),
+                                       in_text(&ChatSummary::linked_title), attached(&ChatSummary::summary)};
 };
 
 /// The row of the profile's header.
@@ -54,7 +55,7 @@ struct ChatInfo {
     DialogIndex chat = no_dialog;
     std::unique_ptr<ChatListRow> profile; ///< Null when the worker sent none.
 
-    static ChatInfo read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&ChatInfo::chat), attached(&ChatInfo::profile)};
 };
 
 /// A member, a saved sub-chat or a row of a section; or, without a row, why there are no more.
@@ -67,7 +68,9 @@ struct ProfileListRow {
     int32_t position = 0; ///< Of ListProblem::subchats_end: the first sub-chat that is gone.
     std::string error;    ///< Of ListProblem::other.
 
-    static ProfileListRow read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&ProfileListRow::chat), attached(&ProfileListRow::row),
+                                       in_b(&ProfileListRow::problem), in_rc(&ProfileListRow::position),
+                                       in_text(&ProfileListRow::error)};
 };
 
 struct ProfileListDone {
@@ -77,7 +80,8 @@ struct ProfileListDone {
     int32_t total = 0; ///< Of members, sub-chats or messages; below 0 after the saved sub-chats.
     int32_t rc = 0;
 
-    static ProfileListDone read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&ProfileListDone::chat), in_b(&ProfileListDone::total),
+                                       in_rc(&ProfileListDone::rc)};
 };
 
 /// Photos, videos, files, music, links, voice messages, GIFs and polls; -1 for a count that is not known.
@@ -98,7 +102,7 @@ struct ChatAbout {
     DialogIndex chat = no_dialog;
     std::string about;
 
-    static ChatAbout read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&ChatAbout::chat), in_text(&ChatAbout::about)};
 };
 
 /// The whole title, where the row's is cut.
@@ -108,7 +112,7 @@ struct ChatTitle {
     DialogIndex chat = no_dialog;
     std::string title;
 
-    static ChatTitle read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&ChatTitle::chat), in_text(&ChatTitle::title)};
 };
 
 /// Of a user: whether the account blocks them, and how many chats it shares with them.
@@ -128,7 +132,7 @@ struct OnlineCount {
     DialogIndex chat = no_dialog;
     int32_t online = 0;
 
-    static OnlineCount read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&OnlineCount::chat), in_b(&OnlineCount::online)};
 };
 
 /// The chats in common with a user, as the profile's section. -> ProfileListRow each.
@@ -137,7 +141,7 @@ struct CommonChatsWanted {
 
     DialogIndex user = no_dialog;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&CommonChatsWanted::user)};
 };
 
 /// The bots like this one, as the profile's section. -> ProfileListRow each.
@@ -146,7 +150,7 @@ struct SimilarBotsWanted {
 
     DialogIndex bot = no_dialog;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&SimilarBotsWanted::bot)};
 };
 
 // Saved Messages, whose sub-chats are its messages by the chat they were saved from.
@@ -163,14 +167,14 @@ struct SubchatsWanted {
 
     DialogIndex chat = no_dialog; ///< The account's own chat.
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&SubchatsWanted::chat)};
 };
 
 /// The saved sub-chats have changed: they are to be asked for again.
 struct SubchatsChanged {
     static constexpr SeamBinding binding{WEVT_SAVED_DIALOGS_CHANGED};
 
-    static SubchatsChanged read(WorkerMsg& event);
+    static constexpr SeamFields<SubchatsChanged> fields{};
 };
 
 /// Opens one sub-chat's messages. -> WEVT_SAVED_HISTORY.
@@ -200,5 +204,5 @@ struct OrderSubchats {
     DialogIndex chat = no_dialog;
     PeerKeyList pinned;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&OrderSubchats::chat), attached(&OrderSubchats::pinned)};
 };

@@ -17,17 +17,3 @@ ChatSearchHits ChatSearchHits::read(WorkerMsg& event) {
             .query = std::string(event.text.view()),
             .page = event.rc == 0 ? std::move(page) : nullptr};
 }
-
-void SenderSearch::write(WorkerMsg& command) const {
-    command.a = chat;
-    command.b = tag;
-    command.text.append(name);
-}
-
-SenderMatch SenderMatch::read(WorkerMsg& event) {
-    return {.chat = event.a, .tag = event.b, .member = event.data.take<ChatListRow>()};
-}
-
-SenderSearchDone SenderSearchDone::read(WorkerMsg& event) {
-    return {.chat = event.a, .tag = event.b, .rc = event.rc};
-}

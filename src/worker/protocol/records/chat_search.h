@@ -43,7 +43,8 @@ struct SenderSearch {
     int32_t tag = 0; ///< Comes back with each answer.
     std::string name;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&SenderSearch::chat), in_b(&SenderSearch::tag),
+                                       in_text(&SenderSearch::name)};
 };
 
 /// A member whose name matched.
@@ -54,7 +55,8 @@ struct SenderMatch {
     int32_t tag = 0;
     std::unique_ptr<ChatListRow> member; ///< Null when none came.
 
-    static SenderMatch read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&SenderMatch::chat), in_b(&SenderMatch::tag),
+                                       attached(&SenderMatch::member)};
 };
 
 /// The members whose names matched have all come.
@@ -65,5 +67,6 @@ struct SenderSearchDone {
     int32_t tag = 0;
     int32_t rc = 0;
 
-    static SenderSearchDone read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&SenderSearchDone::chat), in_b(&SenderSearchDone::tag),
+                                       in_rc(&SenderSearchDone::rc)};
 };

@@ -13,7 +13,7 @@ struct ArchiveChat {
     DialogIndex chat = no_dialog;
     bool archived = false;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&ArchiveChat::chat), in_b(&ArchiveChat::archived)};
 };
 
 /// Mutes a chat for ever, or unmutes it. -> WEVT_MUTE_CHANGED.
@@ -23,7 +23,7 @@ struct MuteChat {
     DialogIndex chat = no_dialog;
     bool muted = false;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&MuteChat::chat), in_b(&MuteChat::muted)};
 };
 
 /// Marks every message of a chat read.
@@ -32,5 +32,5 @@ struct MarkChatRead {
 
     DialogIndex chat = no_dialog;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&MarkChatRead::chat)};
 };

@@ -4,21 +4,11 @@
 #include "base/format.h"
 #include "worker/protocol/message.h"
 
-void CommunitiesWanted::write(WorkerMsg& command) const {
-    command.a = chat;
-    command.b = binding.value;
-}
-
 void AddToCommunity::write(WorkerMsg& command) const {
     command.a = chat;
     command.b = binding.value;
     // The worker reads "community-id visible".
     command.set_long_text(format_text("%lu %d", community, visible ? 1 : 0));
-}
-
-void LeaveCommunity::write(WorkerMsg& command) const {
-    command.a = chat;
-    command.b = binding.value;
 }
 
 void CreateCommunity::write(WorkerMsg& command) const {

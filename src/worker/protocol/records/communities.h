@@ -15,7 +15,7 @@ struct CommunitiesWanted {
 
     DialogIndex chat = no_dialog;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&CommunitiesWanted::chat)};
 };
 
 /// Puts `chat` into a community, shown there or hidden. -> CommunityAnswer.
@@ -35,7 +35,7 @@ struct LeaveCommunity {
 
     DialogIndex chat = no_dialog;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&LeaveCommunity::chat)};
 };
 
 /// Makes a new community with `chat` in it. -> CommunityAnswer.

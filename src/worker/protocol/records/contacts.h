@@ -17,7 +17,7 @@ struct ContactsWanted {
 
     int32_t tag = 0;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&ContactsWanted::tag)};
 };
 
 struct ContactRow {
@@ -27,7 +27,7 @@ struct ContactRow {
     int32_t tag = 0;
     std::unique_ptr<ChatListRow> row; ///< Null when the worker sent none, or a list has taken it.
 
-    static ContactRow read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&ContactRow::chat), in_b(&ContactRow::tag), attached(&ContactRow::row)};
 };
 
 /// Every contact has come, or the request failed (`rc`).
@@ -38,7 +38,7 @@ struct ContactsEnd {
     int32_t tag = 0;
     int32_t rc = 0;
 
-    static ContactsEnd read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&ContactsEnd::count), in_b(&ContactsEnd::tag), in_rc(&ContactsEnd::rc)};
 };
 
 /// Deletes these contacts; the worker takes at most 100 at a time. -> ContactsDeleted.
@@ -67,7 +67,7 @@ struct PeopleWanted {
     int32_t tag = 0;
     std::string query;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&PeopleWanted::tag), in_text(&PeopleWanted::query)};
 };
 
 struct PeopleFound {
@@ -78,7 +78,8 @@ struct PeopleFound {
     int32_t rc = 0;
     std::unique_ptr<PeerSearchList> found; ///< Null when the worker sent none.
 
-    static PeopleFound read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&PeopleFound::tag), in_text(&PeopleFound::query), in_rc(&PeopleFound::rc),
+                                       attached(&PeopleFound::found)};
 };
 
 /// Adds a contact by phone number. -> ContactAdded.
@@ -103,5 +104,6 @@ struct ContactAdded {
     std::string error;
     std::unique_ptr<ChatListRow> row; ///< The new contact's row, when it joined.
 
-    static ContactAdded read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&ContactAdded::chat), in_b(&ContactAdded::joined), in_rc(&ContactAdded::rc),
+                                       in_text(&ContactAdded::error), attached(&ContactAdded::row)};
 };

@@ -11,7 +11,7 @@
 struct CountriesWanted {
     static constexpr SeamBinding binding{WCMD_GET_COUNTRIES};
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields<CountriesWanted> fields{};
 };
 
 /// The service's list of countries.
@@ -20,5 +20,5 @@ struct Countries {
 
     std::unique_ptr<CountryList> list; ///< Null when none came.
 
-    static Countries read(WorkerMsg& event);
+    static constexpr SeamFields fields{attached(&Countries::list)};
 };

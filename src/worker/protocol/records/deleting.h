@@ -28,7 +28,8 @@ struct DeleteMessage {
     int32_t message = 0;
     bool for_everyone = false;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&DeleteMessage::chat), in_b(&DeleteMessage::message),
+                                       in_words(&DeleteMessage::for_everyone)};
 };
 
 /// A deletion was refused, or got no answer: `message` and those after it are kept.
@@ -39,7 +40,8 @@ struct DeleteFailed {
     int32_t message = 0;
     std::string error; ///< Empty when the service did not answer.
 
-    static DeleteFailed read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&DeleteFailed::chat), in_b(&DeleteFailed::message),
+                                       in_text(&DeleteFailed::error)};
 };
 
 /// Deletes a private chat or a group the account made, or leaves a group or channel. -> WEVT_DIALOG_GONE.
@@ -49,5 +51,5 @@ struct DeleteChat {
     DialogIndex chat = no_dialog;
     DeleteChatMode mode = DeleteChatMode::for_me;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&DeleteChat::chat), in_b(&DeleteChat::mode)};
 };

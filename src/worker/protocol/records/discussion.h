@@ -18,7 +18,7 @@ inline constexpr SeamBinding discussion_binding{WCMD_DISCUSSION_GROUPS, SeamSele
 struct DiscussionCandidatesWanted {
     static constexpr SeamBinding binding = discussion_binding<DiscussionOp::candidates>;
     DialogIndex channel = no_dialog;
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&DiscussionCandidatesWanted::channel)};
 };
 
 /// Asks for one group's entry, as the candidates list it.
@@ -26,7 +26,7 @@ struct DiscussionGroupWanted {
     static constexpr SeamBinding binding = discussion_binding<DiscussionOp::describe>;
     DialogIndex channel = no_dialog;
     DialogIndex group = no_dialog;
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&DiscussionGroupWanted::channel), in_words(&DiscussionGroupWanted::group)};
 };
 
 /// Makes a basic group a supergroup, which a discussion group must be; the answer lists it as it is now.
@@ -34,7 +34,8 @@ struct ConvertDiscussionGroup {
     static constexpr SeamBinding binding = discussion_binding<DiscussionOp::convert>;
     DialogIndex channel = no_dialog;
     DialogIndex group = no_dialog;
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&ConvertDiscussionGroup::channel),
+                                       in_words(&ConvertDiscussionGroup::group)};
 };
 
 struct DiscussionAnswer {
@@ -47,5 +48,7 @@ struct DiscussionAnswer {
     std::unique_ptr<ChatPickList> groups; ///< Null when there is none.
 
     bool ok() const { return rc == 0; }
-    static DiscussionAnswer read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&DiscussionAnswer::channel), in_b(&DiscussionAnswer::operation),
+                                       in_rc(&DiscussionAnswer::rc), in_text(&DiscussionAnswer::error),
+                                       attached(&DiscussionAnswer::groups)};
 };

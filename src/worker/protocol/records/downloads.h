@@ -16,7 +16,7 @@ struct DownloadFile {
 
     DocumentKey file = 0;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&DownloadFile::file)};
 };
 
 /// Stops fetching a file. -> DownloadProgress.
@@ -25,7 +25,7 @@ struct CancelDownload {
 
     DocumentKey file = 0;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&CancelDownload::file)};
 };
 
 /// How far fetching a file has come.
@@ -37,7 +37,8 @@ struct DownloadProgress {
     std::string path;     ///< The cached file, once it is done.
     int32_t io_error = 0; ///< An IoError when it failed on the disk, else 0.
 
-    static DownloadProgress read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&DownloadProgress::file), in_b(&DownloadProgress::percent),
+                                       in_text(&DownloadProgress::path), in_rc(&DownloadProgress::io_error)};
 };
 
 /// Fetches a photo of a message in its full size. -> PhotoReady.
@@ -46,7 +47,7 @@ struct FetchPhoto {
 
     PictureKey photo = 0;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&FetchPhoto::photo)};
 };
 
 /// A picture is in the cache, or could not be fetched.
@@ -72,7 +73,7 @@ struct PaletteArrived {
 
     std::unique_ptr<ColorPalette> palette; ///< Null when none came.
 
-    static PaletteArrived read(WorkerMsg& event);
+    static constexpr SeamFields fields{attached(&PaletteArrived::palette)};
 };
 
 /// The colours of one peer. It comes before every record that names the peer.
@@ -81,5 +82,5 @@ struct PeerLook {
 
     std::unique_ptr<PeerAppearance> look; ///< Null when none came.
 
-    static PeerLook read(WorkerMsg& event);
+    static constexpr SeamFields fields{attached(&PeerLook::look)};
 };

@@ -15,7 +15,7 @@ struct SaveDraft {
     DialogIndex chat = no_dialog;
     std::string text;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&SaveDraft::chat), in_long_text(&SaveDraft::text)};
 };
 
 /// A chat's draft as the service has it now, from this or another device.
@@ -26,5 +26,6 @@ struct DraftArrived {
     UnixTime date = 0;
     std::string text; ///< With its markup; empty when it was deleted.
 
-    static DraftArrived read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&DraftArrived::chat), in_b(&DraftArrived::date),
+                                       in_long_text(&DraftArrived::text)};
 };

@@ -14,7 +14,7 @@ struct Folders {
 
     std::unique_ptr<FolderList> list; ///< Null when the worker sent none.
 
-    static Folders read(WorkerMsg& event);
+    static constexpr SeamFields fields{attached(&Folders::list)};
 };
 
 /// Creates, changes or removes a folder. -> FolderSaved, and Folders after a success.
@@ -23,7 +23,7 @@ struct SaveFolder {
 
     FolderEdit folder;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{attached(&SaveFolder::folder)};
 };
 
 /// Puts the folders in this order. -> Folders.
@@ -32,7 +32,7 @@ struct OrderFolders {
 
     FolderOrder order;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{attached(&OrderFolders::order)};
 };
 
 struct FolderSaved {
@@ -41,5 +41,5 @@ struct FolderSaved {
     int32_t rc = 0;
     std::string error;
 
-    static FolderSaved read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_rc(&FolderSaved::rc), in_text(&FolderSaved::error)};
 };

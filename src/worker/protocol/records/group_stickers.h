@@ -25,7 +25,8 @@ struct GroupStickerSets {
     int32_t generation = 0;
     int32_t rc = 0;
     std::unique_ptr<GroupStickerSetList> sets;
-    static GroupStickerSets read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&GroupStickerSets::chat), in_b(&GroupStickerSets::generation),
+                                       in_rc(&GroupStickerSets::rc), attached(&GroupStickerSets::sets)};
 };
 
 /// Looks a set up by its short name. -> StickerSetFound.
@@ -33,7 +34,7 @@ struct StickerSetSearch {
     static constexpr SeamBinding binding{WCMD_SEARCH_STICKER_SETS};
     int32_t generation = 0; ///< Brought back by the answer.
     std::string name;
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&StickerSetSearch::generation), in_text(&StickerSetSearch::name)};
 };
 
 struct StickerSetFound {
@@ -42,21 +43,22 @@ struct StickerSetFound {
     PictureKey first_picture = 0;
     int32_t rc = 0;
     std::unique_ptr<StickerSetRow> set; ///< Null, or id 0, when there is none of that name.
-    static StickerSetFound read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&StickerSetFound::generation), in_b(&StickerSetFound::first_picture),
+                                       in_rc(&StickerSetFound::rc), attached(&StickerSetFound::set)};
 };
 
 /// Asks for a set's first picture. -> StickerSetCover.
 struct StickerSetCoverWanted {
     static constexpr SeamBinding binding{WCMD_GET_STICKER_SET};
     StickerRequest request;
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{attached(&StickerSetCoverWanted::request)};
 };
 
 struct StickerSetCover {
     static constexpr SeamBinding binding{WCMD_GET_STICKER_SET};
     int32_t set = 0; ///< The low word of the set's id.
     PictureKey picture = 0;
-    static StickerSetCover read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&StickerSetCover::set), in_b(&StickerSetCover::picture)};
 };
 
 /// Makes a set the group's sticker set or emoji set; a set of id 0 takes it away. -> GroupStickersSaved.
@@ -65,7 +67,8 @@ struct SetGroupStickers {
     DialogIndex chat = no_dialog;
     bool emoji = false;
     StickerSetRow set;
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&SetGroupStickers::chat), in_b(&SetGroupStickers::emoji),
+                                       attached(&SetGroupStickers::set)};
 };
 
 struct GroupStickersSaved {
@@ -73,5 +76,6 @@ struct GroupStickersSaved {
     DialogIndex chat = no_dialog;
     int32_t rc = 0;
     std::string error;
-    static GroupStickersSaved read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&GroupStickersSaved::chat), in_rc(&GroupStickersSaved::rc),
+                                       in_text(&GroupStickersSaved::error)};
 };

@@ -21,9 +21,13 @@ std::string terms_text(const LinkTerms& terms, bool title_only, std::string_view
 
 } // namespace
 
-void InviteLinksWanted::write(WorkerMsg& command) const {
+template <InviteLinkOp Operation>
+void OwnerLinksCommand<Operation>::write(WorkerMsg& command) const {
     fill(command, binding, chat, owner, {});
 }
+
+template struct OwnerLinksCommand<InviteLinkOp::list>;
+template struct OwnerLinksCommand<InviteLinkOp::delete_all_revoked>;
 
 void CreateInviteLink::write(WorkerMsg& command) const {
     fill(command, binding, chat, owner, terms_text(terms, false, {}, title));
@@ -42,22 +46,10 @@ void DeleteRevokedLink::write(WorkerMsg& command) const {
     fill(command, binding, chat, owner, format_text("0\t%s", link));
 }
 
-void DeleteRevokedLinks::write(WorkerMsg& command) const {
-    fill(command, binding, chat, owner, {});
-}
-
-void ApproveLinkRequest::write(WorkerMsg& command) const {
+template <InviteLinkOp Operation>
+void LinkRequestAnswer<Operation>::write(WorkerMsg& command) const {
     fill(command, binding, chat, owner, format_text("0\t%s\t%s", link, user));
 }
 
-void DeclineLinkRequest::write(WorkerMsg& command) const {
-    fill(command, binding, chat, owner, format_text("0\t%s\t%s", link, user));
-}
-
-InviteLinksAnswer InviteLinksAnswer::read(WorkerMsg& event) {
-    return {.chat = event.a,
-            .operation = InviteLinkOp{event.b},
-            .rc = event.rc,
-            .error = std::string(event.text.view()),
-            .links = event.data.take<InviteLinkList>()};
-}
+template struct LinkRequestAnswer<InviteLinkOp::approve_request>;
+template struct LinkRequestAnswer<InviteLinkOp::decline_request>;

@@ -28,13 +28,19 @@ struct LinkTerms {
     bool needs_approval = false; ///< Those who follow it ask to join.
 };
 
-/// Asks for the links.
-struct InviteLinksWanted {
-    static constexpr SeamBinding binding = invite_link_binding<InviteLinkOp::list>;
+/// A command about all of the owner's links.
+template <InviteLinkOp Operation>
+struct OwnerLinksCommand {
+    static constexpr SeamBinding binding = invite_link_binding<Operation>;
     DialogIndex chat = no_dialog;
     LinkOwner owner;
     void write(WorkerMsg& command) const;
 };
+
+/// Asks for the links.
+using InviteLinksWanted = OwnerLinksCommand<InviteLinkOp::list>;
+/// Deletes every revoked link of the owner.
+using DeleteRevokedLinks = OwnerLinksCommand<InviteLinkOp::delete_all_revoked>;
 
 /// Makes a link; a link without terms, while the chat has no primary link, becomes that.
 struct CreateInviteLink {
@@ -77,17 +83,10 @@ struct DeleteRevokedLink {
     void write(WorkerMsg& command) const;
 };
 
-/// Deletes every revoked link of the owner.
-struct DeleteRevokedLinks {
-    static constexpr SeamBinding binding = invite_link_binding<InviteLinkOp::delete_all_revoked>;
-    DialogIndex chat = no_dialog;
-    LinkOwner owner;
-    void write(WorkerMsg& command) const;
-};
-
-/// Lets in a user who asked to join, through `link` or any link (empty).
-struct ApproveLinkRequest {
-    static constexpr SeamBinding binding = invite_link_binding<InviteLinkOp::approve_request>;
+/// The answer to a user who asked to join, through `link` or any link (empty).
+template <InviteLinkOp Operation>
+struct LinkRequestAnswer {
+    static constexpr SeamBinding binding = invite_link_binding<Operation>;
     DialogIndex chat = no_dialog;
     LinkOwner owner;
     std::string link;
@@ -95,15 +94,10 @@ struct ApproveLinkRequest {
     void write(WorkerMsg& command) const;
 };
 
-/// Turns such a request down.
-struct DeclineLinkRequest {
-    static constexpr SeamBinding binding = invite_link_binding<InviteLinkOp::decline_request>;
-    DialogIndex chat = no_dialog;
-    LinkOwner owner;
-    std::string link;
-    std::string user; ///< In decimal.
-    void write(WorkerMsg& command) const;
-};
+/// Lets the user in.
+using ApproveLinkRequest = LinkRequestAnswer<InviteLinkOp::approve_request>;
+/// Turns the request down.
+using DeclineLinkRequest = LinkRequestAnswer<InviteLinkOp::decline_request>;
 
 /// The two answers to each command: the operation's result (no `links`), then the links, which may be missing when
 /// the chat could not be had.
@@ -117,5 +111,7 @@ struct InviteLinksAnswer {
     std::unique_ptr<InviteLinkList> links; ///< Of the second.
 
     bool ok() const { return rc == 0; }
-    static InviteLinksAnswer read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&InviteLinksAnswer::chat), in_b(&InviteLinksAnswer::operation),
+                                       in_rc(&InviteLinksAnswer::rc), in_text(&InviteLinksAnswer::error),
+                                       attached(&InviteLinksAnswer::links)};
 };

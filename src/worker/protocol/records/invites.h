@@ -14,7 +14,8 @@ struct InviteChecked {
     int32_t rc = 0;
     std::string error;
     std::unique_ptr<InviteInfo> invite; ///< Null when it failed.
-    static InviteChecked read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_rc(&InviteChecked::rc), in_text(&InviteChecked::error),
+                                       attached(&InviteChecked::invite)};
 };
 
 /// Joins through the invite. -> WEVT_OPEN_DIALOG, or InviteJoinFailed.
@@ -22,7 +23,7 @@ struct ImportInvite {
     static constexpr SeamBinding binding{WCMD_IMPORT_INVITE};
     bool group = false;
     std::string hash;
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&ImportInvite::group), in_text(&ImportInvite::hash)};
 };
 
 struct InviteJoinFailed {
@@ -30,5 +31,6 @@ struct InviteJoinFailed {
     bool group = false; ///< As sent.
     int32_t rc = 0;
     std::string error;
-    static InviteJoinFailed read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&InviteJoinFailed::group), in_rc(&InviteJoinFailed::rc),
+                                       in_text(&InviteJoinFailed::error)};
 };

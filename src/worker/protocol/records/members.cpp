@@ -21,10 +21,6 @@ void JoinersWanted::write(WorkerMsg& command) const {
     command.set_long_text(text);
 }
 
-MemberRow MemberRow::read(WorkerMsg& event) {
-    return {.chat = event.a, .tag = event.b, .row = event.data.take<ChatListRow>()};
-}
-
 MembersPageEnd MembersPageEnd::read(WorkerMsg& event) {
     // "entries total"
     const auto [entries, total] = split_once(trim(event.text.view()), ' ');
@@ -33,12 +29,6 @@ MembersPageEnd MembersPageEnd::read(WorkerMsg& event) {
             .rc = event.rc,
             .entries = leading_integer(entries),
             .total = leading_integer(trim(total))};
-}
-
-void MemberStatusWanted::write(WorkerMsg& command) const {
-    command.a = chat;
-    command.b = to_underlying(use);
-    command.text.append(user);
 }
 
 MemberStatus MemberStatus::read(WorkerMsg& event) {
@@ -58,8 +48,4 @@ MemberStatus MemberStatus::read(WorkerMsg& event) {
     if (words.size() > 2)
         status.until = static_cast<UnixTime>(parse_integer<int64_t>(words[2]).value_or(0));
     return status;
-}
-
-MembersInvited MembersInvited::read(WorkerMsg& event) {
-    return {.chat = event.a, .not_added = event.b, .rc = event.rc, .error = std::string(event.text.view())};
 }

@@ -50,7 +50,7 @@ struct MemberRow {
     int32_t tag = 0;
     std::unique_ptr<ChatListRow> row; ///< Null when the worker sent none, or a list has taken it.
 
-    static MemberRow read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&MemberRow::chat), in_b(&MemberRow::tag), attached(&MemberRow::row)};
 };
 
 /// The page has come, or failed (`rc`).
@@ -77,7 +77,8 @@ struct MemberStatusWanted {
     MemberStatusUse use = MemberStatusUse::learn;
     std::string user; ///< In decimal.
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&MemberStatusWanted::chat), in_b(&MemberStatusWanted::use),
+                                       in_text(&MemberStatusWanted::user)};
 };
 
 /// A member's standing in a chat.
@@ -107,5 +108,6 @@ struct MembersInvited {
     int32_t rc = 0;
     std::string error;
 
-    static MembersInvited read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&MembersInvited::chat), in_b(&MembersInvited::not_added),
+                                       in_rc(&MembersInvited::rc), in_text(&MembersInvited::error)};
 };

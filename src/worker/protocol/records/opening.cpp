@@ -4,23 +4,6 @@
 #include "base/format.h"
 #include "worker/protocol/message.h"
 
-void OpenUser::write(WorkerMsg& command) const {
-    command.a = to_underlying(mode);
-    command.text.append(user);
-}
-
-void ResolveUsername::write(WorkerMsg& command) const {
-    command.text.append(username);
-}
-
-void CheckInvite::write(WorkerMsg& command) const {
-    command.text.append(hash);
-}
-
-void OpenLinked::write(WorkerMsg& command) const {
-    command.a = subchat;
-}
-
 void ShowDiscussion::write(WorkerMsg& command) const {
     command.a = chat;
     command.b = post;
@@ -31,24 +14,4 @@ void ShowDiscussion::write(WorkerMsg& command) const {
         const char letter = static_cast<char>(mode);
         command.text.append(std::string_view(&letter, 1));
     }
-}
-
-void FindUnreadMention::write(WorkerMsg& command) const {
-    command.a = chat;
-}
-
-void OpenChatById::write(WorkerMsg& command) const {
-    command.set_long_text(chat_id);
-}
-
-void OpenChat::write(WorkerMsg& command) const {
-    command.a = chat;
-}
-
-void OpenDirectMessages::write(WorkerMsg& command) const {
-    command.a = channel;
-}
-
-void OpenDiscussion::write(WorkerMsg& command) const {
-    command.a = channel;
 }

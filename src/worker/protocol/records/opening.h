@@ -17,7 +17,7 @@ struct OpenUser {
     OpenUserMode mode = OpenUserMode::chat;
     std::string user; ///< The id; "0" for the account.
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&OpenUser::mode), in_text(&OpenUser::user)};
 };
 
 /// Opens the chat of a username, without "@". -> WEVT_OPEN_DIALOG.
@@ -26,7 +26,7 @@ struct ResolveUsername {
 
     std::string username;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_text(&ResolveUsername::username)};
 };
 
 /// Looks at an invite link's hash before joining. -> WEVT_INVITE_INFO or WEVT_OPEN_DIALOG.
@@ -35,7 +35,7 @@ struct CheckInvite {
 
     std::string hash;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_text(&CheckInvite::hash)};
 };
 
 /// Opens the chat behind a saved sub-chat. -> WEVT_OPEN_DIALOG.
@@ -44,7 +44,7 @@ struct OpenLinked {
 
     DialogIndex subchat = no_dialog;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&OpenLinked::subchat)};
 };
 
 /// Opens a channel post's discussion, or the original of a forwarded post. -> WEVT_OPEN_THREAD.
@@ -65,7 +65,7 @@ struct FindUnreadMention {
 
     DialogIndex chat = no_dialog;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&FindUnreadMention::chat)};
 };
 
 /// Finds a group or channel by its id and opens its chat. -> WEVT_OPEN_DIALOG.
@@ -74,7 +74,7 @@ struct OpenChatById {
 
     std::string chat_id; ///< In decimal.
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_long_text(&OpenChatById::chat_id)};
 };
 
 /// Opens a chat that the list knows. -> WEVT_OPEN_DIALOG.
@@ -83,7 +83,7 @@ struct OpenChat {
 
     DialogIndex chat = no_dialog;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&OpenChat::chat)};
 };
 
 /// Opens a channel's direct-messages chat. -> WEVT_OPEN_DIALOG.
@@ -92,7 +92,7 @@ struct OpenDirectMessages {
 
     DialogIndex channel = no_dialog;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&OpenDirectMessages::channel)};
 };
 
 /// Opens a channel's discussion group. -> WEVT_OPEN_DIALOG.
@@ -101,5 +101,5 @@ struct OpenDiscussion {
 
     DialogIndex channel = no_dialog;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&OpenDiscussion::channel)};
 };

@@ -13,7 +13,7 @@ struct OwnChatsWanted {
     static constexpr SeamBinding binding{WCMD_CHAT_LIST_OWN};
     bool groups = true; ///< Or channels.
     int32_t tag = 0;
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&OwnChatsWanted::groups), in_b(&OwnChatsWanted::tag)};
 };
 
 struct OwnChatRow {
@@ -22,11 +22,12 @@ struct OwnChatRow {
     int32_t tag = 0;
     OwnChatMark mark = OwnChatMark::plain;
     std::unique_ptr<ChatListRow> row;
-    static OwnChatRow read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&OwnChatRow::chat), in_b(&OwnChatRow::tag), in_rc(&OwnChatRow::mark),
+                                       attached(&OwnChatRow::row)};
 };
 
 struct OwnChatsEnd {
     static constexpr SeamBinding binding{WEVT_CHAT_LIST_DONE};
     int32_t tag = 0;
-    static OwnChatsEnd read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_b(&OwnChatsEnd::tag)};
 };

@@ -20,7 +20,8 @@ struct PhotoSet {
 
     bool is(PhotoTarget photo) const { return target == to_underlying(photo); }
 
-    static PhotoSet read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&PhotoSet::peer), in_b(&PhotoSet::target), in_rc(&PhotoSet::rc),
+                                       in_text(&PhotoSet::error)};
 };
 
 /// Sets a chat's or the account's photo from a picture file, or removes it (no file). -> PhotoSet.
@@ -30,5 +31,5 @@ struct SetProfilePhoto {
     int32_t target = 0; ///< The dialog, or a PhotoTarget.
     std::string file;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&SetProfilePhoto::target), in_long_text(&SetProfilePhoto::file)};
 };

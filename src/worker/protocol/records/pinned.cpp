@@ -3,15 +3,6 @@
 #include "worker/protocol/message.h"
 #include "worker/protocol/message_lists.h"
 
-void PinnedPageWanted::write(WorkerMsg& command) const {
-    command.a = chat;
-    command.b = offset;
-}
-
-PinnedPage PinnedPage::read(WorkerMsg& event) {
-    return {.chat = event.a, .offset = event.b, .page = event.data.take<SearchResultList>()};
-}
-
 void PinMessage::write(WorkerMsg& command) const {
     command.a = chat;
     command.b = message;
@@ -24,8 +15,4 @@ void PinMessage::write(WorkerMsg& command) const {
         if (change.has(flag))
             command.text.append(std::string_view(&letter, 1));
     }
-}
-
-PinFailed PinFailed::read(WorkerMsg& event) {
-    return {.chat = event.a, .error = std::string(event.text.view())};
 }

@@ -18,7 +18,7 @@ struct PinnedPageWanted {
     DialogIndex chat = no_dialog;
     int32_t offset = 0; ///< The id to go on from; 0 for the newest page.
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&PinnedPageWanted::chat), in_b(&PinnedPageWanted::offset)};
 };
 
 /// A page of a chat's pinned messages, newest first.
@@ -29,7 +29,7 @@ struct PinnedPage {
     int32_t offset = 0;                     ///< As it was asked for.
     std::unique_ptr<SearchResultList> page; ///< Null when the service gave none.
 
-    static PinnedPage read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&PinnedPage::chat), in_b(&PinnedPage::offset), attached(&PinnedPage::page)};
 };
 
 /// How a message is pinned or unpinned.
@@ -58,5 +58,5 @@ struct PinFailed {
     DialogIndex chat = no_dialog;
     std::string error;
 
-    static PinFailed read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&PinFailed::chat), in_text(&PinFailed::error)};
 };

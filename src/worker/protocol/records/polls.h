@@ -18,7 +18,7 @@ struct SendPoll {
     int32_t reply_to = 0;
     PollRequest poll;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&SendPoll::chat), in_b(&SendPoll::reply_to), attached(&SendPoll::poll)};
 };
 
 /// Sending a poll failed.
@@ -28,7 +28,7 @@ struct PollFailed {
     DialogIndex chat = no_dialog;
     std::string error;
 
-    static PollFailed read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&PollFailed::chat), in_text(&PollFailed::error)};
 };
 
 /// Votes for the answers that the options name; none takes the vote back.
@@ -50,7 +50,7 @@ struct ClosePoll {
     int32_t message = 0;
     PollBlock poll; ///< As the message holds it.
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&ClosePoll::chat), in_b(&ClosePoll::message), attached(&ClosePoll::poll)};
 };
 
 /// Adds an answer to a poll that takes them. -> PollOptionFailed when it fails.
@@ -61,7 +61,8 @@ struct AddPollOption {
     int32_t message = 0;
     std::string text;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&AddPollOption::chat), in_b(&AddPollOption::message),
+                                       in_text(&AddPollOption::text)};
 };
 
 /// Takes the answer that the option names out of a poll.
@@ -81,5 +82,5 @@ struct PollOptionFailed {
 
     PollOptionFailure failure = PollOptionFailure::other;
 
-    static PollOptionFailed read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&PollOptionFailed::failure)};
 };

@@ -12,7 +12,7 @@
 struct PrivacyWanted {
     static constexpr SeamBinding binding{WCMD_GET_PRIVACY};
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields<PrivacyWanted> fields{};
 };
 
 /// The settings as the service has them now; it answers each of the commands here.
@@ -22,7 +22,7 @@ struct Privacy {
     int32_t rc = 0;
     std::unique_ptr<PrivacySettings> settings; ///< Null when they could not be loaded.
 
-    static Privacy read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_rc(&Privacy::rc), attached(&Privacy::settings)};
 };
 
 /// Saves one rule. -> Privacy.
@@ -32,7 +32,7 @@ struct SetPrivacyRule {
     PrivacyKey key{};
     PrivacyKeyBlock rule;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&SetPrivacyRule::key), attached(&SetPrivacyRule::rule)};
 };
 
 /// Saves the settings beyond the rules. -> Privacy.
@@ -41,5 +41,5 @@ struct SetGlobalPrivacy {
 
     GlobalPrivacy global;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{attached(&SetGlobalPrivacy::global)};
 };

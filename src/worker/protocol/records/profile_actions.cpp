@@ -15,26 +15,9 @@ void fill(WorkerMsg& command, SeamBinding binding, DialogIndex chat, std::string
 
 } // namespace
 
-void BlockPeer::write(WorkerMsg& command) const {
-    fill(command, binding, chat);
-}
-
-void UnblockPeer::write(WorkerMsg& command) const {
-    fill(command, binding, chat);
-}
-
-void DeleteContact::write(WorkerMsg& command) const {
-    fill(command, binding, chat);
-}
-
 /// "first name<TAB>last name"
 void EditContact::write(WorkerMsg& command) const {
     fill(command, binding, chat, first_name + '\t' + last_name);
-}
-
-/// "target"
-void ShareContact::write(WorkerMsg& command) const {
-    fill(command, binding, contact, format_text("%ld", target));
 }
 
 /// "!" when the history is hidden, then "u" and a user id or a dialog index for each, separated by blanks.
@@ -52,27 +35,12 @@ void AddMembers::write(WorkerMsg& command) const {
     fill(command, binding, chat, text);
 }
 
-/// "reason"
-void ReportPeer::write(WorkerMsg& command) const {
-    fill(command, binding, chat, format_text("%ld", reason));
-}
-
-/// "user"
-void RemoveMember::write(WorkerMsg& command) const {
-    fill(command, binding, chat, user);
-}
-
 /// "user rights", and " title" where there is one.
 void PromoteMember::write(WorkerMsg& command) const {
     std::string text = format_text("%s %lu", user, rights.bits());
     if (title)
         text += ' ' + *title;
     fill(command, binding, chat, text);
-}
-
-/// "user banned until"
-void RestrictMember::write(WorkerMsg& command) const {
-    fill(command, binding, chat, format_text("%s %lu %ld", user, banned.bits(), until));
 }
 
 /// "changes<TAB>title<TAB>about<TAB>username", then each marked part that there is.
@@ -87,46 +55,9 @@ void EditChat::write(WorkerMsg& command) const {
     fill(command, binding, chat, text);
 }
 
-void JoinChat::write(WorkerMsg& command) const {
-    fill(command, binding, chat);
-}
-
-/// "approved user"
-void AnswerJoinRequest::write(WorkerMsg& command) const {
-    fill(command, binding, chat, format_text("%ld %s", approved ? 1 : 0, user));
-}
-
 /// "mode limit paid<TAB>emoji<TAB>custom emoji ids", where a paid of -1 leaves it alone.
 void SetReactions::write(WorkerMsg& command) const {
     const int32_t paid_word = paid ? (*paid ? 1 : 0) : -1;
     fill(command, binding, chat,
          format_text("%ld %ld %ld\t%s\t%s", static_cast<int32_t>(mode), limit, paid_word, emoji, custom_emoji));
-}
-
-/// "user message"
-void ReportSpam::write(WorkerMsg& command) const {
-    fill(command, binding, chat, format_text("%s %ld", user, message));
-}
-
-/// "letter state"
-void SetMemberSwitch::write(WorkerMsg& command) const {
-    fill(command, binding, chat, format_text("%c %d", static_cast<char>(which), on ? 1 : 0));
-}
-
-/// "message"
-void ReportFalsePositive::write(WorkerMsg& command) const {
-    fill(command, binding, chat, format_text("%ld", message));
-}
-
-/// "user rank"
-void SetRank::write(WorkerMsg& command) const {
-    fill(command, binding, chat, format_text("%s %s", user, rank));
-}
-
-void ConvertToGigagroup::write(WorkerMsg& command) const {
-    fill(command, binding, chat);
-}
-
-ProfileActionDone ProfileActionDone::read(WorkerMsg& event) {
-    return {.chat = event.a, .action = ProfileAction{event.b}, .rc = event.rc, .error = std::string(event.text.view())};
 }

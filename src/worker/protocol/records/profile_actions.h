@@ -21,20 +21,20 @@ inline constexpr SeamBinding profile_action_binding{WCMD_PROFILE_ACTION, SeamSel
 struct BlockPeer {
     static constexpr SeamBinding binding = profile_action_binding<ProfileAction::block>;
     DialogIndex chat = no_dialog;
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&BlockPeer::chat)};
 };
 
 struct UnblockPeer {
     static constexpr SeamBinding binding = profile_action_binding<ProfileAction::unblock>;
     DialogIndex chat = no_dialog;
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&UnblockPeer::chat)};
 };
 
 /// Takes a user from the account's contacts.
 struct DeleteContact {
     static constexpr SeamBinding binding = profile_action_binding<ProfileAction::delete_contact>;
     DialogIndex chat = no_dialog;
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&DeleteContact::chat)};
 };
 
 /// Adds a user to the contacts, or renames one there.
@@ -51,7 +51,7 @@ struct ShareContact {
     static constexpr SeamBinding binding = profile_action_binding<ProfileAction::share_contact>;
     DialogIndex contact = no_dialog;
     DialogIndex target = no_dialog;
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&ShareContact::contact), in_long_words(&ShareContact::target)};
 };
 
 /// Adds users (by id) and dialogs (by index) to a group or channel. Those whose privacy refuses it are kept for the
@@ -70,7 +70,7 @@ struct ReportPeer {
     static constexpr SeamBinding binding = profile_action_binding<ProfileAction::report>;
     DialogIndex chat = no_dialog;
     int32_t reason = 0;
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&ReportPeer::chat), in_long_words(&ReportPeer::reason)};
 };
 
 /// Removes a member from a group, or bans one from a channel.
@@ -78,7 +78,7 @@ struct RemoveMember {
     static constexpr SeamBinding binding = profile_action_binding<ProfileAction::remove_member>;
     DialogIndex chat = no_dialog;
     std::string user;
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&RemoveMember::chat), in_long_text(&RemoveMember::user)};
 };
 
 /// Gives a member administrator rights, or takes them (no rights). In a basic group the rights are 1 for an
@@ -99,7 +99,9 @@ struct RestrictMember {
     std::string user;
     Flags<BannedRight> banned;
     int64_t until = 0; ///< 0 for ever.
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{
+        in_a(&RestrictMember::chat),
+        in_long_words(&RestrictMember::user, &RestrictMember::banned, &RestrictMember::until)};
 };
 
 /// Changes a group's or channel's settings: each bit of `changes` names a setting to change and its new state.
@@ -125,7 +127,7 @@ struct EditChat {
 struct JoinChat {
     static constexpr SeamBinding binding = profile_action_binding<ProfileAction::join>;
     DialogIndex chat = no_dialog;
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&JoinChat::chat)};
 };
 
 /// Lets a user in who asked to join, or turns the request down.
@@ -134,7 +136,8 @@ struct AnswerJoinRequest {
     DialogIndex chat = no_dialog;
     std::string user;
     bool approved = false;
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&AnswerJoinRequest::chat),
+                                       in_long_words(&AnswerJoinRequest::approved, &AnswerJoinRequest::user)};
 };
 
 /// What SetReactions allows.
@@ -159,7 +162,7 @@ struct ReportSpam {
     DialogIndex chat = no_dialog;
     std::string user;
     int32_t message = 0;
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&ReportSpam::chat), in_long_words(&ReportSpam::user, &ReportSpam::message)};
 };
 
 enum class MemberSwitch : char {
@@ -173,7 +176,8 @@ struct SetMemberSwitch {
     DialogIndex chat = no_dialog;
     MemberSwitch which = MemberSwitch::hidden_members;
     bool on = false;
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&SetMemberSwitch::chat),
+                                       in_long_words(&SetMemberSwitch::which, &SetMemberSwitch::on)};
 };
 
 /// Tells the service that its anti-spam removed a message that was none.
@@ -181,7 +185,7 @@ struct ReportFalsePositive {
     static constexpr SeamBinding binding = profile_action_binding<ProfileAction::report_false_positive>;
     DialogIndex chat = no_dialog;
     int32_t message = 0;
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&ReportFalsePositive::chat), in_long_words(&ReportFalsePositive::message)};
 };
 
 /// Sets a member's tag, or the account's own with user "0"; an empty tag takes it away.
@@ -190,14 +194,14 @@ struct SetRank {
     DialogIndex chat = no_dialog;
     std::string user;
     std::string rank;
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&SetRank::chat), in_long_words(&SetRank::user, &SetRank::rank)};
 };
 
 /// Makes a supergroup a broadcast group, which has no member limit and where only administrators write.
 struct ConvertToGigagroup {
     static constexpr SeamBinding binding = profile_action_binding<ProfileAction::convert_to_gigagroup>;
     DialogIndex chat = no_dialog;
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&ConvertToGigagroup::chat)};
 };
 
 /// The answer to every profile action.
@@ -210,5 +214,6 @@ struct ProfileActionDone {
     std::string error; ///< The service's error name, when it failed.
 
     bool ok() const { return rc == 0; }
-    static ProfileActionDone read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&ProfileActionDone::chat), in_b(&ProfileActionDone::action),
+                                       in_rc(&ProfileActionDone::rc), in_text(&ProfileActionDone::error)};
 };

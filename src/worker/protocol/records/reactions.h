@@ -30,7 +30,8 @@ struct ReactorsPage {
     int32_t message = 0;
     std::unique_ptr<ReactionList> page; ///< Null when none came; it names the emoji and offset asked for.
 
-    static ReactorsPage read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&ReactorsPage::chat), in_b(&ReactorsPage::message),
+                                       attached(&ReactorsPage::page)};
 };
 
 /// Asks how many messages a user has in a chat. -> MemberMessages.
@@ -40,7 +41,7 @@ struct MemberMessagesWanted {
     DialogIndex chat = no_dialog;
     std::string user; ///< The user's id.
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&MemberMessagesWanted::chat), in_text(&MemberMessagesWanted::user)};
 };
 
 /// How many messages a user has in a chat.
@@ -51,7 +52,8 @@ struct MemberMessages {
     std::string user;   ///< As it was asked for.
     int32_t count = -1; ///< -1 when it is not known.
 
-    static MemberMessages read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&MemberMessages::chat), in_text(&MemberMessages::user),
+                                       in_b(&MemberMessages::count)};
 };
 
 /// Reports a sender, or deletes their reactions or messages, about one of their messages. -> SenderActedOn.
@@ -63,7 +65,8 @@ struct ActOnSender {
     std::string user; ///< The sender's id.
     Flags<PeerAction> actions;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&ActOnSender::chat), in_b(&ActOnSender::message),
+                                       in_words(&ActOnSender::user, &ActOnSender::actions)};
 };
 
 /// What was done about a sender.
@@ -74,14 +77,15 @@ struct SenderActedOn {
     Flags<PeerAction> done;
     std::string error; ///< The first that came; empty when all went well.
 
-    static SenderActedOn read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&SenderActedOn::chat), in_b(&SenderActedOn::done),
+                                       in_text(&SenderActedOn::error)};
 };
 
 /// Stops hiding the account's read times. -> ReadTimesShown.
 struct ShowReadTimes {
     static constexpr SeamBinding binding{WCMD_ACCOUNT_QUERY};
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields<ShowReadTimes> fields{};
 };
 
 /// The account's read times are shown, or why not.
@@ -90,7 +94,7 @@ struct ReadTimesShown {
 
     std::string error; ///< Empty when they are.
 
-    static ReadTimesShown read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_text(&ReadTimesShown::error)};
 };
 
 /// Reacts to a message with an emoji, or takes the account's reaction back. -> ReactionFailed when it fails.
@@ -101,7 +105,8 @@ struct SendReaction {
     int32_t message = 0;
     std::string emoji; ///< In program text; empty takes the reaction back.
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&SendReaction::chat), in_b(&SendReaction::message),
+                                       in_text(&SendReaction::emoji)};
 };
 
 /// A reaction was refused.
@@ -111,7 +116,7 @@ struct ReactionFailed {
     DialogIndex chat = no_dialog;
     std::string error;
 
-    static ReactionFailed read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&ReactionFailed::chat), in_text(&ReactionFailed::error)};
 };
 
 /// Asks who read a message and who reacted to it, or only those who left one emoji. -> ReadDates.
@@ -134,5 +139,5 @@ struct ReadDates {
     int32_t message = 0;
     std::unique_ptr<ReadDateList> list; ///< Null when none came.
 
-    static ReadDates read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&ReadDates::chat), in_b(&ReadDates::message), attached(&ReadDates::list)};
 };

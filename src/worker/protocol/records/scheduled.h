@@ -15,7 +15,8 @@ struct ForwardLater {
     DialogIndex target = no_dialog; ///< no_dialog: Saved Messages.
     UnixTime date = 0;              ///< Nothing is forwarded without one.
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&ForwardLater::source), in_b(&ForwardLater::message),
+                                       in_words(&ForwardLater::target, &ForwardLater::date)};
 };
 
 /// A scheduled forward was made, or why not.
@@ -25,5 +26,5 @@ struct ForwardedLater {
     DialogIndex target = no_dialog;
     int32_t rc = 0;
 
-    static ForwardedLater read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&ForwardedLater::target), in_rc(&ForwardedLater::rc)};
 };

@@ -17,7 +17,8 @@ struct ScriptAsked {
     uint32_t tag = 0; ///< The port's number for the waiting script.
     ScriptRequest request;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&ScriptAsked::operation), in_b(&ScriptAsked::tag),
+                                       attached(&ScriptAsked::request)};
 };
 
 struct ScriptAnswer {

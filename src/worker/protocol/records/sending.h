@@ -21,7 +21,7 @@ struct SendText {
     int32_t reply_to = 0; ///< 0 for none.
     std::string text;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&SendText::chat), in_b(&SendText::reply_to), in_long_text(&SendText::text)};
 };
 
 /// Gives a message a new text with its markup. -> EditFailed when it fails.
@@ -32,7 +32,7 @@ struct EditText {
     int32_t message = 0;
     std::string text;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&EditText::chat), in_b(&EditText::message), in_long_text(&EditText::text)};
 };
 
 /// An edit was refused, or got no answer: the message keeps its text.
@@ -43,7 +43,8 @@ struct EditFailed {
     int32_t message = 0;
     std::string error; ///< Empty when the service did not answer.
 
-    static EditFailed read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&EditFailed::chat), in_b(&EditFailed::message),
+                                       in_text(&EditFailed::error)};
 };
 
 /// A part of a message's text as it is shown, which a reply quotes.
@@ -72,7 +73,8 @@ struct ForwardMessage {
     int32_t message = 0;
     DialogIndex target = no_dialog;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&ForwardMessage::source), in_b(&ForwardMessage::message),
+                                       in_words(&ForwardMessage::target)};
 };
 
 /// Forwards several messages of a chat to another.
@@ -92,7 +94,7 @@ struct ForwardMessages {
 
     ForwardRequest request;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{attached(&ForwardMessages::request)};
 };
 
 /// How a forward to several chats ended.
@@ -101,7 +103,7 @@ struct ForwardDone {
 
     int32_t failed = 0; ///< The number of chats that got nothing.
 
-    static ForwardDone read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&ForwardDone::failed)};
 };
 
 /// How the following sends go, until the next of these: without a sound, or scheduled.
@@ -111,7 +113,7 @@ struct SetSendOptions {
     bool silent = false;
     UnixTime schedule_date = 0; ///< 0 for at once.
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&SetSendOptions::silent), in_b(&SetSendOptions::schedule_date)};
 };
 
 /// Tells the chat that the account is typing, or has stopped.
@@ -121,7 +123,7 @@ struct SetTyping {
     DialogIndex chat = no_dialog;
     bool typing = false;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&SetTyping::chat), in_b(&SetTyping::typing)};
 };
 
 /// Sends a sticker or a GIF of the worker's document table. -> StickerFailed when it fails.
@@ -132,7 +134,8 @@ struct SendSticker {
     int32_t reply_to = 0;
     DocHandle sticker;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&SendSticker::chat), in_b(&SendSticker::reply_to),
+                                       attached(&SendSticker::sticker)};
 };
 
 /// Sending a sticker or GIF failed.
@@ -143,7 +146,8 @@ struct StickerFailed {
     bool is_gif = false; ///< The handle had a width.
     std::string error;
 
-    static StickerFailed read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&StickerFailed::chat), in_b(&StickerFailed::is_gif),
+                                       in_text(&StickerFailed::error)};
 };
 
 /// Sends the account's own phone number as a contact.
@@ -153,7 +157,7 @@ struct SharePhone {
     DialogIndex chat = no_dialog;
     int32_t reply_to = 0;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&SharePhone::chat), in_b(&SharePhone::reply_to)};
 };
 
 /// Sends one file, with a caption with its markup. -> SendProgress.
@@ -192,7 +196,8 @@ struct SendProgress {
 
     bool ended() const { return percent == transfer_done || percent == transfer_failed; }
 
-    static SendProgress read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&SendProgress::chat), in_b(&SendProgress::percent),
+                                       in_rc(&SendProgress::source)};
 };
 
 /// Sending a place failed.
@@ -202,5 +207,5 @@ struct LocationFailed {
     DialogIndex chat = no_dialog;
     std::string error;
 
-    static LocationFailed read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&LocationFailed::chat), in_text(&LocationFailed::error)};
 };

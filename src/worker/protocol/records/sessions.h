@@ -14,7 +14,7 @@ struct SessionList;
 struct SessionsWanted {
     static constexpr SeamBinding binding{WCMD_GET_SESSIONS};
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields<SessionsWanted> fields{};
 };
 
 struct Sessions {
@@ -23,7 +23,7 @@ struct Sessions {
     int32_t rc = 0;
     std::unique_ptr<SessionList> list; ///< Null when the request failed.
 
-    static Sessions read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_rc(&Sessions::rc), attached(&Sessions::list)};
 };
 
 /// Ends one session, or with hash 0 every other one. -> SessionEnded, then Sessions.
@@ -41,7 +41,7 @@ struct SetSessionTtl {
 
     int32_t days = 0;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&SetSessionTtl::days)};
 };
 
 /// Answers EndSession and SetSessionTtl.
@@ -51,7 +51,7 @@ struct SessionEnded {
     int32_t rc = 0;
     std::string error;
 
-    static SessionEnded read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_rc(&SessionEnded::rc), in_text(&SessionEnded::error)};
 };
 
 /// The device model that the next connection announces. No answer.
@@ -60,14 +60,14 @@ struct SetDeviceName {
 
     std::string name;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_text(&SetDeviceName::name)};
 };
 
 /// Ends this session and removes the local files. -> WEVT_LOGGED_OUT.
 struct LogOut {
     static constexpr SeamBinding binding{WCMD_LOGOUT};
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields<LogOut> fields{};
 };
 
 /// Asks after how many days an unused account is deleted. -> AccountTtl.
@@ -76,7 +76,7 @@ struct AccountTtlWanted {
 
     int32_t tag = 0; ///< Comes back in the answer.
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_b(&AccountTtlWanted::tag)};
 };
 
 struct SetAccountTtl {
@@ -85,7 +85,7 @@ struct SetAccountTtl {
     int32_t days = 0;
     int32_t tag = 0;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&SetAccountTtl::days), in_b(&SetAccountTtl::tag)};
 };
 
 /// Answers AccountTtlWanted and SetAccountTtl; after a refused change, the days that were asked for.
@@ -97,5 +97,6 @@ struct AccountTtl {
     int32_t rc = 0;
     std::string line; ///< The log line.
 
-    static AccountTtl read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&AccountTtl::days), in_b(&AccountTtl::tag), in_rc(&AccountTtl::rc),
+                                       in_text(&AccountTtl::line)};
 };

@@ -17,7 +17,8 @@ struct MediaPageWanted {
     MediaTab tab = MediaTab::photos;
     int32_t offset = 0; ///< The id to go on from; 0 for the newest page.
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&MediaPageWanted::chat), in_b(&MediaPageWanted::tab),
+                                       in_words(&MediaPageWanted::offset)};
 };
 
 /// A page of a shared-media list, newest first.
@@ -29,7 +30,8 @@ struct MediaPage {
     int32_t offset = 0;              ///< As it was asked for.
     std::unique_ptr<MediaList> page; ///< Null when none came.
 
-    static MediaPage read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&MediaPage::chat), in_b(&MediaPage::tab), in_rc(&MediaPage::offset),
+                                       attached(&MediaPage::page)};
 };
 
 /// Asks for a photo or video for each day of a month of a chat. -> MediaMonth.
@@ -41,7 +43,8 @@ struct MediaMonthWanted {
     UnixTime end = 0;        ///< The next month's first moment.
     int32_t zone_offset = 0; ///< Seconds east of UTC at `end`, which places the days.
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&MediaMonthWanted::chat), in_b(&MediaMonthWanted::start),
+                                       in_words(&MediaMonthWanted::end, &MediaMonthWanted::zone_offset)};
 };
 
 /// The days of a month that have a photo or video.

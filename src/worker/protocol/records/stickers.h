@@ -26,7 +26,7 @@ struct GifSaved {
     int32_t rc = 0;
     std::string error;
 
-    static GifSaved read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_rc(&GifSaved::rc), in_text(&GifSaved::error)};
 };
 
 /// The installed sticker sets.
@@ -37,7 +37,8 @@ struct StickerSets {
     bool failed = false;
     std::unique_ptr<StickerSetList> sets; ///< Null when none came.
 
-    static StickerSets read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_b(&StickerSets::after_installing), in_rc(&StickerSets::failed),
+                                       attached(&StickerSets::sets)};
 };
 
 /// A list of stickers or GIFs: the recent, favourite or saved ones, a set's, or a page of found GIFs.
@@ -49,7 +50,8 @@ struct StickerDocs {
     bool failed = false;
     std::unique_ptr<StickerDocList> list; ///< Null when none came.
 
-    static StickerDocs read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&StickerDocs::request), in_b(&StickerDocs::further_page),
+                                       in_rc(&StickerDocs::failed), attached(&StickerDocs::list)};
 };
 
 /// The sticker sets that a search found.
@@ -59,5 +61,5 @@ struct FoundStickerSets {
     bool failed = false;
     std::unique_ptr<StickerSearchList> sets; ///< Null when none came.
 
-    static FoundStickerSets read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_rc(&FoundStickerSets::failed), attached(&FoundStickerSets::sets)};
 };

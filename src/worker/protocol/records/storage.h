@@ -37,5 +37,6 @@ struct StorageTrouble {
     int32_t error = 0; ///< The `IoError` of a write that failed.
     std::string file;  ///< The program path of what was set aside.
 
-    static StorageTrouble read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&StorageTrouble::notice), in_b(&StorageTrouble::error),
+                                       in_text(&StorageTrouble::file)};
 };

@@ -1,260 +1,12 @@
-// Every typed record of the seam, and the check that no two travel under one binding.
+// The checks that no two records travel under one binding, and that each can be written or read.
 
-#include "worker/protocol/records/account_settings.h"
-#include "worker/protocol/records/admin_log.h"
-#include "worker/protocol/records/audio_player.h"
-#include "worker/protocol/records/auto_delete.h"
-#include "worker/protocol/records/available_reactions.h"
-#include "worker/protocol/records/blocking.h"
-#include "worker/protocol/records/boosts.h"
-#include "worker/protocol/records/bots.h"
-#include "worker/protocol/records/calls.h"
-#include "worker/protocol/records/channel_setup.h"
-#include "worker/protocol/records/chat_creation.h"
-#include "worker/protocol/records/chat_history.h"
-#include "worker/protocol/records/chat_info.h"
-#include "worker/protocol/records/chat_search.h"
-#include "worker/protocol/records/chat_settings.h"
-#include "worker/protocol/records/communities.h"
-#include "worker/protocol/records/contacts.h"
-#include "worker/protocol/records/countries.h"
-#include "worker/protocol/records/deleting.h"
-#include "worker/protocol/records/discussion.h"
-#include "worker/protocol/records/downloads.h"
-#include "worker/protocol/records/drafts.h"
-#include "worker/protocol/records/folders.h"
-#include "worker/protocol/records/group_rights.h"
-#include "worker/protocol/records/group_stickers.h"
-#include "worker/protocol/records/invite_links.h"
-#include "worker/protocol/records/invites.h"
-#include "worker/protocol/records/members.h"
-#include "worker/protocol/records/opening.h"
-#include "worker/protocol/records/own_chats.h"
-#include "worker/protocol/records/photos.h"
-#include "worker/protocol/records/pinned.h"
-#include "worker/protocol/records/polls.h"
-#include "worker/protocol/records/privacy.h"
-#include "worker/protocol/records/profile_actions.h"
-#include "worker/protocol/records/reactions.h"
-#include "worker/protocol/records/scheduled.h"
-#include "worker/protocol/records/scripts.h"
-#include "worker/protocol/records/sending.h"
-#include "worker/protocol/records/sessions.h"
-#include "worker/protocol/records/shared_media.h"
-#include "worker/protocol/records/stickers.h"
-#include "worker/protocol/records/storage.h"
-#include "worker/protocol/records/topics.h"
-#include "worker/protocol/records/translation.h"
-#include "worker/protocol/records/usernames.h"
-#include "worker/protocol/records/websites.h"
-#include "worker/protocol/records/welcome.h"
+#include "worker/protocol/records/table.h"
 
 #include <array>
 #include <tuple>
 #include <type_traits>
-#include <utility>
 
 namespace {
-
-/// The tuple of every record in the tuples `Domains`.
-template <typename... Domains>
-using Joined = decltype(std::tuple_cat(std::declval<Domains>()...));
-
-/// Commands and events have separate tables: a command and its answer may share a code (see codes.h). One entry per
-/// domain, in the order of the includes.
-using Commands = Joined<
-    // account_settings
-    std::tuple<SelfWanted, ProfileRowsWanted, TopPeersWanted, SetTopPeers, ClearSavedInfo, SetDownloadFolder>,
-    // admin_log
-    std::tuple<AdminLogWanted>,
-    // auto_delete
-    std::tuple<DefaultTtlWanted, SetDefaultTtl, SetChatTtl>,
-    // blocking
-    std::tuple<BlockedPageWanted>,
-    // boosts
-    std::tuple<BoostStatusWanted, BoostChat>,
-    // bots
-    std::tuple<BotCommandsWanted, PressBotButton, BotMainAppWanted>,
-    // calls
-    std::tuple<CallsPageWanted, DeleteCalls>,
-    // channel_setup
-    std::tuple<ChannelSetupWanted>,
-    // chat_creation
-    std::tuple<CreateChat, SendInviteLink, InviteToChannel>,
-    // chat_history
-    std::tuple<ClearHistory>,
-    // chat_info
-    std::tuple<ChatInfoWanted, CommonChatsWanted, SimilarBotsWanted, SubchatsWanted, SubchatHistoryWanted, PinSubchat,
-               OrderSubchats, FullInfoWanted>,
-    // chat_search
-    std::tuple<ChatSearchWanted, SenderSearch>,
-    // chat_settings
-    std::tuple<ArchiveChat, MuteChat, MarkChatRead>,
-    // communities
-    std::tuple<CommunitiesWanted, AddToCommunity, LeaveCommunity, CreateCommunity>,
-    // contacts
-    std::tuple<ContactsWanted, DeleteContacts, PeopleWanted, AddContact>,
-    // countries
-    std::tuple<CountriesWanted>,
-    // deleting
-    std::tuple<DeleteListedMessages, DeleteChat, DeleteMessage>,
-    // discussion
-    std::tuple<DiscussionCandidatesWanted, DiscussionGroupWanted, ConvertDiscussionGroup>,
-    // downloads
-    std::tuple<DownloadFile, CancelDownload, FetchPhoto>,
-    // drafts
-    std::tuple<SaveDraft>,
-    // folders
-    std::tuple<SaveFolder, OrderFolders>,
-    // group_rights
-    std::tuple<SetDefaultRights>,
-    // group_stickers
-    std::tuple<GroupStickerSetsWanted, StickerSetSearch, StickerSetCoverWanted, SetGroupStickers>,
-    // invite_links
-    std::tuple<InviteLinksWanted, CreateInviteLink, EditInviteLink, RevokeInviteLink, DeleteRevokedLink,
-               DeleteRevokedLinks, ApproveLinkRequest, DeclineLinkRequest>,
-    // invites
-    std::tuple<ImportInvite>,
-    // members
-    std::tuple<MembersWanted, JoinersWanted, MemberStatusWanted>,
-    // opening
-    std::tuple<OpenUser, OpenChatById, OpenChat, OpenDirectMessages, OpenDiscussion, ResolveUsername, CheckInvite,
-               OpenLinked, ShowDiscussion, FindUnreadMention>,
-    // own_chats
-    std::tuple<OwnChatsWanted>,
-    // photos
-    std::tuple<SetProfilePhoto>,
-    // pinned
-    std::tuple<PinnedPageWanted, PinMessage>,
-    // polls
-    std::tuple<SendPoll, Vote, ClosePoll, AddPollOption, RemovePollOption>,
-    // privacy
-    std::tuple<PrivacyWanted, SetPrivacyRule, SetGlobalPrivacy>,
-    // profile_actions
-    std::tuple<BlockPeer, UnblockPeer, DeleteContact, EditContact, ShareContact, AddMembers, ReportPeer, RemoveMember,
-               PromoteMember, RestrictMember, EditChat, JoinChat, AnswerJoinRequest, SetReactions, ReportSpam,
-               SetMemberSwitch, ReportFalsePositive, SetRank, ConvertToGigagroup>,
-    // reactions
-    std::tuple<ReactorsPageWanted, MemberMessagesWanted, ActOnSender, ShowReadTimes, SendReaction, ReadDatesWanted>,
-    // scheduled
-    std::tuple<ForwardLater>,
-    // scripts
-    std::tuple<ScriptAsked>,
-    // sending
-    std::tuple<SendText, EditText, QuoteReply, ForwardMessage, ForwardListed, ForwardMessages, SetSendOptions,
-               SetTyping, SendSticker, SharePhone, SendFile, SendAlbum>,
-    // sessions
-    std::tuple<SessionsWanted, EndSession, SetSessionTtl, SetDeviceName, LogOut, AccountTtlWanted, SetAccountTtl>,
-    // shared_media
-    std::tuple<MediaPageWanted, MediaMonthWanted>,
-    // stickers
-    std::tuple<SaveGif>,
-    // topics
-    std::tuple<TopicsWanted, OpenTopic, TopicIconsWanted, CreateTopic, ActOnTopic, TopicSearchWanted,
-               ScopedSearchWanted>,
-    // translation
-    std::tuple<Translate, HideTranslationOffer>,
-    // usernames
-    std::tuple<UsernamesWanted, ToggleUsername, PublicChatsWanted, RevokePublicLink>,
-    // websites
-    std::tuple<WebsitesWanted, DisconnectWebsite>,
-    // welcome
-    std::tuple<QuickRepliesWanted, AddWelcome, EditWelcome, DeleteWelcome>,
-    // the end, so that every entry above ends in a comma
-    std::tuple<>>;
-using Events = Joined<
-    // account_settings
-    std::tuple<TopPeersArrived>,
-    // admin_log
-    std::tuple<AdminLogEntry, AdminLogPageEnd>,
-    // audio_player
-    std::tuple<PlayerProgress, PlayerEnded>,
-    // auto_delete
-    std::tuple<DefaultTtl>,
-    // available_reactions
-    std::tuple<AvailableReactionsArrived>,
-    // blocking
-    std::tuple<BlockedRow, BlockedPageEnd, PeerBlockChanged>,
-    // boosts
-    std::tuple<BoostStatus, BoostSlots>,
-    // bots
-    std::tuple<BotCommands, BotAnswer, BotApp, BotInfoArrived, ChatInfoLoaded>,
-    // calls
-    std::tuple<CallRow, CallsPageEnd, CallsDeleted, GroupCallsChanged>,
-    // channel_setup
-    std::tuple<ChannelSetupAnswer>,
-    // chat_creation
-    std::tuple<ChatCreated, InviteRestricted, InviteLinkShared, InviteLinksSent>,
-    // chat_info
-    std::tuple<ChatSummary, ChatInfo, ProfileListRow, ProfileListDone, ChatMediaCounts, ChatAbout, ChatTitle,
-               CommonChats, OnlineCount, SubchatsChanged>,
-    // chat_search
-    std::tuple<ChatSearchHits, SenderMatch, SenderSearchDone>,
-    // communities
-    std::tuple<CommunityAnswer>,
-    // contacts
-    std::tuple<ContactRow, ContactsEnd, ContactsDeleted, PeopleFound, ContactAdded>,
-    // countries
-    std::tuple<Countries>,
-    // deleting
-    std::tuple<DeleteFailed>,
-    // discussion
-    std::tuple<DiscussionAnswer>,
-    // downloads
-    std::tuple<DownloadProgress, AvatarReady, PhotoReady, PaletteArrived, PeerLook>,
-    // drafts
-    std::tuple<DraftArrived>,
-    // folders
-    std::tuple<Folders, FolderSaved>,
-    // group_stickers
-    std::tuple<GroupStickerSets, StickerSetFound, StickerSetCover, GroupStickersSaved>,
-    // invite_links
-    std::tuple<InviteLinksAnswer>,
-    // invites
-    std::tuple<InviteChecked, InviteJoinFailed>,
-    // members
-    std::tuple<MemberRow, MembersPageEnd, MemberStatus, MembersInvited>,
-    // own_chats
-    std::tuple<OwnChatRow, OwnChatsEnd>,
-    // photos
-    std::tuple<PhotoSet>,
-    // pinned
-    std::tuple<PinnedPage, PinFailed>,
-    // polls
-    std::tuple<PollFailed, PollOptionFailed>,
-    // privacy
-    std::tuple<Privacy>,
-    // profile_actions
-    std::tuple<ProfileActionDone>,
-    // reactions
-    std::tuple<ReactorsPage, MemberMessages, SenderActedOn, ReadTimesShown, ReactionFailed, ReadDates>,
-    // scheduled
-    std::tuple<ForwardedLater>,
-    // scripts
-    std::tuple<ScriptAnswer>,
-    // sending
-    std::tuple<EditFailed, StickerFailed, SendProgress, LocationFailed, ForwardDone>,
-    // sessions
-    std::tuple<Sessions, SessionEnded, AccountTtl>,
-    // shared_media
-    std::tuple<MediaPage, MediaMonth>,
-    // stickers
-    std::tuple<GifSaved, StickerSets, StickerDocs, FoundStickerSets>,
-    // storage
-    std::tuple<StorageTrouble>,
-    // topics
-    std::tuple<TopicRow, TopicsPageEnd, TopicPreviews, TopicDeleted, ForumViewChanged, TopicIcons, TopicNotCreated,
-               ScopedSearchResults>,
-    // translation
-    std::tuple<Translations>,
-    // usernames
-    std::tuple<UsernamesAnswer>,
-    // websites
-    std::tuple<WebsiteRow, WebsitesEnd, WebsiteDisconnected>,
-    // welcome
-    std::tuple<QuickReplies, WelcomeSaved, WelcomeChanged>,
-    // the end, so that every entry above ends in a comma
-    std::tuple<>>;
 
 template <typename Records>
 consteval bool bindings_are_unique() {
@@ -281,14 +33,28 @@ consteval bool all_are() {
     }(std::type_identity<Records>{});
 }
 
+/// The writer fills the selector of a record's binding, which no field of the record may then take.
+template <typename Record>
+consteval bool selector_is_free() {
+    if constexpr (NamesSeamFields<Record>) {
+        constexpr SeamSelector selector = Record::binding.selector;
+        return (selector != SeamSelector::a || !Record::fields.takes(SeamSlot::a))
+               && (selector != SeamSelector::b || !Record::fields.takes(SeamSlot::b));
+    }
+    return true;
+}
+
 template <typename Record>
 struct IsCommand : std::bool_constant<SeamCommand<Record>> {};
 template <typename Record>
 struct IsEvent : std::bool_constant<SeamEvent<Record>> {};
+template <typename Record>
+struct HasFreeSelector : std::bool_constant<selector_is_free<Record>()> {};
 
-static_assert(bindings_are_unique<Commands>(), "Two command records share a code and selector");
-static_assert(bindings_are_unique<Events>(), "Two event records share a code and selector");
-static_assert(all_are<Commands, IsCommand>(), "A command record lacks `binding` or `write`");
-static_assert(all_are<Events, IsEvent>(), "An event record lacks `binding` or `read`");
+static_assert(bindings_are_unique<SeamCommands>(), "Two command records share a code and selector");
+static_assert(bindings_are_unique<SeamEvents>(), "Two event records share a code and selector");
+static_assert(all_are<SeamCommands, IsCommand>(), "A command record lacks `binding`, or both `fields` and `write`");
+static_assert(all_are<SeamEvents, IsEvent>(), "An event record lacks `binding`, or both `fields` and `read`");
+static_assert(all_are<SeamCommands, HasFreeSelector>(), "A field of a command record takes its selector's place");
 
 } // namespace

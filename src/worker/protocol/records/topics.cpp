@@ -4,31 +4,6 @@
 #include "base/format.h"
 #include "worker/protocol/message.h"
 
-void TopicsWanted::write(WorkerMsg& command) const {
-    command.a = forum;
-    command.b = next ? 1 : 0;
-}
-
-TopicRow TopicRow::read(WorkerMsg& event) {
-    return {.forum = event.a, .cause = TopicRowCause{event.rc}, .row = event.data.take<ChatListRow>()};
-}
-
-TopicsPageEnd TopicsPageEnd::read(WorkerMsg& event) {
-    return {.forum = event.a, .more = event.b != 0, .rc = event.rc};
-}
-
-TopicPreviews TopicPreviews::read(WorkerMsg& event) {
-    return {.forum = event.a, .unread_topics = event.b, .previews = std::string(event.text.view())};
-}
-
-TopicDeleted TopicDeleted::read(WorkerMsg& event) {
-    return {.forum = event.a, .topic = event.b};
-}
-
-ForumViewChanged ForumViewChanged::read(WorkerMsg& event) {
-    return {.forum = event.a, .as_messages = event.b != 0};
-}
-
 void OpenTopic::write(WorkerMsg& command) const {
     command.a = forum;
     command.b = topic;
@@ -39,32 +14,11 @@ void OpenTopic::write(WorkerMsg& command) const {
         command.text.append(format_text("%ld", message));
 }
 
-void TopicIconsWanted::write(WorkerMsg&) const {}
-
-TopicIcons TopicIcons::read(WorkerMsg& event) {
-    return {.rc = event.rc, .keys = event.data.take<PictureKeyList>()};
-}
-
 /// "colour:title"
 void CreateTopic::write(WorkerMsg& command) const {
     command.a = forum;
     command.b = static_cast<int32_t>(icon);
     command.set_long_text(format_text("%ld:%s", static_cast<int32_t>(color), title));
-}
-
-TopicNotCreated TopicNotCreated::read(WorkerMsg& event) {
-    return {.forum = event.a, .rc = event.rc, .error = std::string(event.text.view())};
-}
-
-void ActOnTopic::write(WorkerMsg& command) const {
-    command.a = forum;
-    command.b = topic;
-    command.text.append(std::string(1, static_cast<char>(action)));
-}
-
-void TopicSearchWanted::write(WorkerMsg& command) const {
-    command.a = forum;
-    command.text.append(query);
 }
 
 /// "scope<TAB>sender<TAB>text", which the answer brings back.

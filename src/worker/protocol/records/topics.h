@@ -16,7 +16,7 @@ struct TopicsWanted {
     static constexpr SeamBinding binding{WCMD_FORUM_TOPICS};
     DialogIndex forum = no_dialog;
     bool next = false;
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&TopicsWanted::forum), in_b(&TopicsWanted::next)};
 };
 
 /// A topic that came with a page, or that changed (`cause`).
@@ -25,7 +25,7 @@ struct TopicRow {
     DialogIndex forum = no_dialog;
     TopicRowCause cause = TopicRowCause::listed;
     std::unique_ptr<ChatListRow> row;
-    static TopicRow read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&TopicRow::forum), in_rc(&TopicRow::cause), attached(&TopicRow::row)};
 };
 
 struct TopicsPageEnd {
@@ -33,7 +33,8 @@ struct TopicsPageEnd {
     DialogIndex forum = no_dialog;
     bool more = false; ///< A further page exists.
     int32_t rc = 0;
-    static TopicsPageEnd read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&TopicsPageEnd::forum), in_b(&TopicsPageEnd::more),
+                                       in_rc(&TopicsPageEnd::rc)};
 };
 
 /// The forum's row has new topic previews and a new count of topics with unread messages.
@@ -42,14 +43,15 @@ struct TopicPreviews {
     DialogIndex forum = no_dialog;
     int32_t unread_topics = 0;
     std::string previews;
-    static TopicPreviews read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&TopicPreviews::forum), in_b(&TopicPreviews::unread_topics),
+                                       in_text(&TopicPreviews::previews)};
 };
 
 struct TopicDeleted {
     static constexpr SeamBinding binding{WEVT_TOPIC_DELETED};
     DialogIndex forum = no_dialog;
     int32_t topic = 0;
-    static TopicDeleted read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&TopicDeleted::forum), in_b(&TopicDeleted::topic)};
 };
 
 /// A forum is shown as one list of messages or as its topics; posted also when that changed elsewhere.
@@ -57,7 +59,7 @@ struct ForumViewChanged {
     static constexpr SeamBinding binding{WCMD_FORUM_AS_MESSAGES};
     DialogIndex forum = no_dialog;
     bool as_messages = false;
-    static ForumViewChanged read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&ForumViewChanged::forum), in_b(&ForumViewChanged::as_messages)};
 };
 
 /// Opens a topic as a chat of its own, at one of its messages where one is given. -> WEVT_OPEN_DIALOG.
@@ -73,14 +75,14 @@ struct OpenTopic {
 /// Asks for the icons that a new topic may have. -> TopicIcons.
 struct TopicIconsWanted {
     static constexpr SeamBinding binding{WCMD_TOPIC_ICONS};
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields<TopicIconsWanted> fields{};
 };
 
 struct TopicIcons {
     static constexpr SeamBinding binding{WCMD_TOPIC_ICONS};
     int32_t rc = 0;
     std::unique_ptr<PictureKeyList> keys; ///< Null when there are none.
-    static TopicIcons read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_rc(&TopicIcons::rc), attached(&TopicIcons::keys)};
 };
 
 /// Makes a topic in a forum. The new topic arrives as a TopicRow; a failure as TopicNotCreated.
@@ -98,7 +100,8 @@ struct TopicNotCreated {
     DialogIndex forum = no_dialog;
     int32_t rc = 0;
     std::string error; ///< In UTF-8.
-    static TopicNotCreated read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&TopicNotCreated::forum), in_rc(&TopicNotCreated::rc),
+                                       in_text(&TopicNotCreated::error)};
 };
 
 /// Marks a topic read, closes, pins or mutes it, or undoes that. The changed topic arrives as a TopicRow.
@@ -107,7 +110,8 @@ struct ActOnTopic {
     DialogIndex forum = no_dialog;
     int32_t topic = 0;
     TopicAction action = TopicAction::mark_read;
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&ActOnTopic::forum), in_b(&ActOnTopic::topic),
+                                       in_words(&ActOnTopic::action)};
 };
 
 /// Looks for the forum's topics whose titles hold `query`. -> a TopicRow for each.
@@ -115,7 +119,7 @@ struct TopicSearchWanted {
     static constexpr SeamBinding binding{WCMD_TOPIC_SEARCH};
     DialogIndex forum = no_dialog;
     std::string query;
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&TopicSearchWanted::forum), in_text(&TopicSearchWanted::query)};
 };
 
 /// What a search for messages looks for: where, from whom and what.

@@ -16,7 +16,7 @@ struct Translate {
     DialogIndex chat = no_dialog;
     TranslateRequest request;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&Translate::chat), attached(&Translate::request)};
 };
 
 struct Translations {
@@ -28,7 +28,8 @@ struct Translations {
     std::string error;
     std::unique_ptr<TranslationSet> set; ///< Null after a failure.
 
-    static Translations read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&Translations::chat), in_b(&Translations::tag), in_rc(&Translations::rc),
+                                       in_text(&Translations::error), attached(&Translations::set)};
 };
 
 /// Hides a chat's offer to translate it, or shows it again. No answer.
@@ -38,5 +39,5 @@ struct HideTranslationOffer {
     DialogIndex chat = no_dialog;
     bool hidden = false;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&HideTranslationOffer::chat), in_b(&HideTranslationOffer::hidden)};
 };

@@ -3,38 +3,9 @@
 #include "base/format.h"
 #include "worker/protocol/message.h"
 
-namespace {
-
-void fill(WorkerMsg& command, SeamBinding binding, DialogIndex chat) {
-    command.a = chat;
-    command.b = binding.value;
-}
-
-} // namespace
-
-void UsernamesWanted::write(WorkerMsg& command) const {
-    fill(command, binding, chat);
-}
-
 /// "active<TAB>username<TAB>all usernames in their order"
 void ToggleUsername::write(WorkerMsg& command) const {
-    fill(command, binding, chat);
+    command.a = chat;
+    command.b = binding.value;
     command.set_long_text(format_text("%ld\t%s\t%s", active ? 1 : 0, name, order));
-}
-
-void PublicChatsWanted::write(WorkerMsg& command) const {
-    fill(command, binding, chat);
-}
-
-void RevokePublicLink::write(WorkerMsg& command) const {
-    fill(command, binding, chat);
-    command.text.append(channel);
-}
-
-UsernamesAnswer UsernamesAnswer::read(WorkerMsg& event) {
-    return {.chat = event.a,
-            .operation = UsernameOp{event.b},
-            .rc = event.rc,
-            .error = std::string(event.text.view()),
-            .list = event.data.take<UsernameList>()};
 }

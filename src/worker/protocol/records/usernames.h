@@ -16,7 +16,7 @@ inline constexpr SeamBinding username_binding{WCMD_USERNAMES, SeamSelector::b, t
 struct UsernamesWanted {
     static constexpr SeamBinding binding = username_binding<UsernameOp::list>;
     DialogIndex chat = no_dialog;
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&UsernamesWanted::chat)};
 };
 
 /// Shows one of the chat's usernames in its profile, or hides it; answered as UsernamesWanted.
@@ -33,7 +33,7 @@ struct ToggleUsername {
 struct PublicChatsWanted {
     static constexpr SeamBinding binding = username_binding<UsernameOp::public_channels>;
     DialogIndex chat = no_dialog;
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&PublicChatsWanted::chat)};
 };
 
 /// Takes the public link of one of those chats away.
@@ -41,7 +41,7 @@ struct RevokePublicLink {
     static constexpr SeamBinding binding = username_binding<UsernameOp::revoke>;
     DialogIndex chat = no_dialog;
     std::string channel; ///< That chat's id, in decimal.
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&RevokePublicLink::chat), in_text(&RevokePublicLink::channel)};
 };
 
 struct UsernamesAnswer {
@@ -54,5 +54,7 @@ struct UsernamesAnswer {
     std::unique_ptr<UsernameList> list; ///< Null when there is none.
 
     bool ok() const { return rc == 0; }
-    static UsernamesAnswer read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&UsernamesAnswer::chat), in_b(&UsernamesAnswer::operation),
+                                       in_rc(&UsernamesAnswer::rc), in_text(&UsernamesAnswer::error),
+                                       attached(&UsernamesAnswer::list)};
 };

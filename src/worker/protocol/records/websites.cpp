@@ -17,19 +17,11 @@ void put_hash(WorkerMsg& message, uint64_t hash) {
 
 } // namespace
 
-void WebsitesWanted::write(WorkerMsg& command) const {
-    command.b = tag;
-}
-
 WebsiteRow WebsiteRow::read(WorkerMsg& event) {
     return {.hash = hash_of(event),
             .active = event.rc,
             .details = std::string(event.text.view()),
             .bot = event.data.take<ChatListRow>()};
-}
-
-WebsitesEnd WebsitesEnd::read(WorkerMsg& event) {
-    return {.count = event.a, .tag = event.b, .rc = event.rc};
 }
 
 /// All of them is "*" in the text, with a hash of 0.

@@ -14,7 +14,7 @@ struct WebsitesWanted {
 
     int32_t tag = 0;
 
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_b(&WebsitesWanted::tag)};
 };
 
 struct WebsiteRow {
@@ -35,7 +35,7 @@ struct WebsitesEnd {
     int32_t tag = 0;
     int32_t rc = 0;
 
-    static WebsitesEnd read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&WebsitesEnd::count), in_b(&WebsitesEnd::tag), in_rc(&WebsitesEnd::rc)};
 };
 
 /// Disconnects one website, or all of them. -> WebsiteDisconnected.

@@ -13,7 +13,7 @@
 struct QuickRepliesWanted {
     static constexpr SeamBinding binding{WCMD_QUICK_REPLIES};
     DialogIndex chat = no_dialog;
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&QuickRepliesWanted::chat)};
 };
 
 struct QuickReplies {
@@ -21,7 +21,8 @@ struct QuickReplies {
     DialogIndex chat = no_dialog;
     int32_t rc = 0;
     std::unique_ptr<QuickReplyList> list; ///< Null when it failed.
-    static QuickReplies read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&QuickReplies::chat), in_rc(&QuickReplies::rc),
+                                       attached(&QuickReplies::list)};
 };
 
 /// Adds a welcome message, in the composer's rich text. -> WelcomeSaved, then QuickReplies.
@@ -29,7 +30,7 @@ struct AddWelcome {
     static constexpr SeamBinding binding{WCMD_WELCOME_ADD};
     DialogIndex chat = no_dialog;
     std::string text;
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&AddWelcome::chat), in_long_text(&AddWelcome::text)};
 };
 
 /// Changes one welcome message. -> WelcomeSaved, then QuickReplies.
@@ -38,7 +39,8 @@ struct EditWelcome {
     DialogIndex chat = no_dialog;
     int32_t message = 0;
     std::string text;
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&EditWelcome::chat), in_b(&EditWelcome::message),
+                                       in_long_text(&EditWelcome::text)};
 };
 
 /// Deletes one welcome message, or with message 0 all of them. -> WelcomeSaved, then QuickReplies.
@@ -46,7 +48,7 @@ struct DeleteWelcome {
     static constexpr SeamBinding binding{WCMD_WELCOME_DELETE};
     DialogIndex chat = no_dialog;
     int32_t message = 0;
-    void write(WorkerMsg& command) const;
+    static constexpr SeamFields fields{in_a(&DeleteWelcome::chat), in_b(&DeleteWelcome::message)};
 };
 
 struct WelcomeSaved {
@@ -55,12 +57,13 @@ struct WelcomeSaved {
     WorkerCode command{}; ///< What was done: WCMD_WELCOME_ADD, _EDIT or _DELETE.
     int32_t rc = 0;
     std::string error;
-    static WelcomeSaved read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&WelcomeSaved::chat), in_b(&WelcomeSaved::command),
+                                       in_rc(&WelcomeSaved::rc), in_text(&WelcomeSaved::error)};
 };
 
 /// A chat's welcome messages changed elsewhere.
 struct WelcomeChanged {
     static constexpr SeamBinding binding{WEVT_UPDATE_WELCOME};
     DialogIndex chat = no_dialog;
-    static WelcomeChanged read(WorkerMsg& event);
+    static constexpr SeamFields fields{in_a(&WelcomeChanged::chat)};
 };

@@ -1,9 +1,0 @@
-#include "worker/protocol/records/countries.h"
-
-#include "worker/protocol/message.h"
-
-void CountriesWanted::write(WorkerMsg&) const {}
-
-Countries Countries::read(WorkerMsg& event) {
-    return {.list = event.data.take<CountryList>()};
-}
