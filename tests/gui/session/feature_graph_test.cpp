@@ -144,10 +144,12 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> raw_uses = {
 };
 
 /// The session layer's own headers, which no feature includes: main_window() is for the session layer alone (a feature
-/// takes its parts through on_main_window()), and the shell's pieces know each other through parts.h.
+/// takes its parts through on_main_window()), the shell's pieces know each other through parts.h, and only the open
+/// chat says which chat is open.
 const std::vector<std::string> session_only_headers = {
     "gui/session/shell/main_window_access.h",
     "gui/session/shell/parts.h",
+    "gui/session/chats/current_chat.h",
 };
 
 bool names(const std::string& text, const std::string& name) {

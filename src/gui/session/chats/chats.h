@@ -64,9 +64,6 @@ bool gui_is_current_chat(DialogIndex chat);
 
 /// Selects the chat in the chat list, which opens it in a later pass. Does nothing for the open chat.
 void gui_select_chat(DialogIndex chat);
-/// For the open chat alone, as it opens or closes one: the chat is the open one now, and its row the list's active
-/// one without a new selection.
-void gui_mark_current_chat(DialogIndex chat);
 
 std::string_view gui_chatlist_search_text();
 

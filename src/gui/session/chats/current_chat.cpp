@@ -1,5 +1,7 @@
 // Which row is the open chat. The open chat decides, and says so through gui_mark_current_chat; the rest only ask.
 
+#include "gui/session/chats/current_chat.h"
+
 #include "gui/app/registry.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/chat/view/chat_view.h"

@@ -2,6 +2,7 @@
 #include "gui/app/worker_link.h"
 #include "gui/chat/view/chat_view.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/chats/current_chat.h"
 #include "gui/session/messages/messages.h"
 #include "gui/session/open_chat/parts.h"
 #include "gui/session/shell/main_window_access.h"
