@@ -30,6 +30,8 @@ struct LoopState {
     /// Taken from the port while a call waited, in their order, and not carried out yet.
     std::deque<std::unique_ptr<WorkerMsg>> held;
     bool in_call = false;
+    /// A command was carried out while a call waited, and what follows a command has not run for it yet.
+    bool taken_during_call = false;
 };
 
 thread_local LoopState state;
@@ -126,6 +128,7 @@ void serve_during_call() {
         const DialogIndex dialog = taken->a;
         const ScopedValue in_call(state.in_call, true);
         dispatch(std::move(taken));
+        state.taken_during_call = true;
         drop_stale_typing(dialog);
         index = 0; // the held commands before it were notices, and any stale one has gone
         while (index < state.held.size() && may_be_overtaken(*state.held[index]))
@@ -189,6 +192,11 @@ void run_round() {
         run_background_step();
     else
         handle_signals(await_signals(sources));
+
+    // A call that no command began (a tick's, a draft's going out once the service is back) has no after-command
+    // pass of its own: what was written meanwhile is sent now, not at the next keep-alive.
+    while (state.running && std::exchange(state.taken_during_call, false))
+        worker_after_command();
 
     if (state.running)
         worker_registry().on_round_end.run();

@@ -4,6 +4,7 @@
 #include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/chat/tabs/folder_tabs.h"
+#include "gui/features/about/about_panel.h"
 #include "gui/draw/glyph_button.h"
 #include "gui/session/account/account.h"
 #include "gui/session/chats/chats.h"
@@ -14,8 +15,10 @@
 #include "localdc/world/world.h"
 #include "platform/host/keys.h"
 #include "platform/system/files.h"
+#include "platform/system/paths.h"
 #include "support/program/program_test.h"
 
+#include <filesystem>
 #include <set>
 
 using testing::Contains;
@@ -133,6 +136,59 @@ TEST_F(ShellTest, TheAboutWindowScrollsAfterAPause) {
     wait_until([&] { return locate("Supports MTProto").box.y < first_place; }, "the rows to move");
     click("OK");
     EXPECT_THAT(window_titles(), ElementsAre("Corvalen"));
+}
+
+/// The links of the About window are Tab's stops, in the order in which they are read, with the ring that the keys
+/// are on; Return or Space opens one. A click opens a link when the button comes up over it, and a press dragged off
+/// the link opens nothing.
+TEST_F(ShellTest, TheAboutLinksOpenByTheKeysAndOnTheRelease) {
+    log_in();
+    record_openings();
+    const auto links_have_keys = [] {
+        for (mui::Window* window : mui::application().windows()) {
+            if (window->is_open() && window->get(MUIA_Window_Activate))
+                return dynamic_cast<const AboutPanel*>(window->active_object()) != nullptr;
+        }
+        return false;
+    };
+    const std::string service = "[https://telegram.org]\n";
+    const std::string protocol = "[https://core.telegram.org/mtproto]\n";
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "in the dark look" : "in the light look");
+        choose_menu("About...");
+        ASSERT_THAT(window_titles(), ElementsAre("Corvalen", "About Corvalen"));
+        for (int tabs = 0; tabs < 4 && !links_have_keys(); ++tabs)
+            press_key(RAWKEY_TAB);
+        ASSERT_TRUE(links_have_keys()) << "Tab reaches the links";
+        screenshot(dark ? "about_link_ring_dark" : "about_link_ring_light");
+        const int place = locate("https://telegram.org").box.y;
+        advance(5s);
+        EXPECT_EQ(locate("https://telegram.org").box.y, place) << "the rows stand still while a link has the ring";
+        press_key(RAWKEY_RETURN);
+        wait_until([&] { return openings() == service; }, "the first address");
+        press_key(RAWKEY_TAB);
+        ASSERT_TRUE(links_have_keys()) << "the second link is the next stop";
+        press_key(RAWKEY_SPACE);
+        wait_until([&] { return openings() == service + protocol; }, "the second address");
+        press_key(RAWKEY_TAB);
+        EXPECT_FALSE(links_have_keys()) << "Tab goes on to the OK button from the last link";
+        press_key(RAWKEY_TAB, IEQUALIFIER_LSHIFT);
+        EXPECT_TRUE(links_have_keys()) << "Shift+Tab comes back to the last link";
+        ASSERT_TRUE(std::filesystem::remove(host_path("RAM:opened")));
+
+        // Held down on the first link, then let go beside it: nothing. Then a click on the second opens that alone.
+        const Rect first = locate("https://telegram.org").box;
+        mouse_down(first.center());
+        mouse_up(Point{first.x - 30, first.center().y});
+        click("https://core.telegram.org/mtproto");
+        wait_until([&] { return !openings().empty(); }, "the opener");
+        EXPECT_EQ(openings(), protocol);
+        ASSERT_TRUE(std::filesystem::remove(host_path("RAM:opened")));
+
+        click("OK");
+        EXPECT_THAT(window_titles(), ElementsAre("Corvalen"));
+        choose_menu("Dark Theme");
+    }
 }
 
 TEST_F(ShellTest, LoggingOutAsksAndThenStartsAgainAtTheLoginPage) {

@@ -11,13 +11,13 @@
 #include "e2e/chats/chats_test.h"
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/chat/view/chat_view.h"
-#include "gui/draw/about_panel.h"
 #include "gui/draw/glyph_button.h"
 #include "gui/session/chats/chats.h"
 #include "gui/widgets/editor/input_group.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/rich_text.h"
 #include "gui/widgets/scroll/scroll_bar.h"
+#include "gui/windows/picker/picker_view.h"
 #include "platform/desktop/mui/application.h"
 #include "platform/desktop/mui/balance.h"
 #include "platform/desktop/mui/window.h"
@@ -28,6 +28,7 @@
 #include "platform/system/paths.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 class EveryWindowTest;
@@ -313,9 +314,6 @@ public:
                && !dynamic_cast<const RichText*>(&area) && !dynamic_cast<const InputGroup*>(&area);
     }
 
-    /// Drawn controls that Tab does not reach yet: the links of the About window.
-    static bool is_still_to_do(const mui::Area& area) { return dynamic_cast<const AboutPanel*>(&area) != nullptr; }
-
     static void collect_controls(const mui::Area& area, std::vector<const mui::Area*>& found) {
         if (!area.is_shown() || area.is_disabled() || area.visible_box().empty())
             return;
@@ -357,13 +355,20 @@ public:
             ASSERT_TRUE(walked && keyboard_window() == window) << way.name << ": " << keys << " leaves the window";
             // Of those that are still there.
             for (const mui::Area* control : controls_of(*window)) {
-                if (std::ranges::count(controls, control) > 0 && !reached.contains(control)
-                    && !is_still_to_do(*control))
+                if (std::ranges::count(controls, control) > 0 && !reached.contains(control))
                     ADD_FAILURE() << way.name << ": " << keys << " never reaches a " << typeid(*control).name()
                                   << " at " << control->box().x << ',' << control->box().y << ' '
                                   << control->box().width << 'x' << control->box().height;
             }
         }
+    }
+
+    /// Tab, and then Shift+Tab, round the picker while its own loop runs: each comes to every kind of place that a
+    /// click acts on there. Saves NAME_tab_ring.png when Tab first comes to one of its tabs, and ends with Esc.
+    void walk_picker_by_tab(const std::string& name) {
+        auto walk = std::make_shared<PickerWalk>();
+        walk->name = name;
+        meanwhile([this, walk] { picker_walk_step(walk); });
     }
 
     /// Opens the window in each look, saves NAME_light.png and NAME_dark.png, and closes it again.
@@ -433,6 +438,71 @@ protected:
     }
 
 private:
+    struct PickerWalk {
+        std::string name;
+        std::vector<PickerPlace> places;
+        std::set<PickerPlace> reached;
+        bool backwards = false;
+        int turn = 0;
+        bool pictured = false;
+    };
+
+    static const char* name_of(PickerPlace place) {
+        switch (place) {
+        case PickerPlace::emoji_tab:
+            return "emoji tab";
+        case PickerPlace::sticker_tab:
+            return "sticker tab";
+        case PickerPlace::gif_tab:
+            return "GIF tab";
+        case PickerPlace::search:
+            return "search field";
+        case PickerPlace::grid:
+            return "grid";
+        case PickerPlace::bar:
+            return "bar below the grid";
+        }
+        return "?";
+    }
+
+    /// One key of the walk, once the picker has taken the one before.
+    void picker_walk_step(const std::shared_ptr<PickerWalk>& walk) {
+        const PickerPopup* picker = picker_shown();
+        if (!picker) {
+            ADD_FAILURE() << walk->name << ": Tab closes the picker";
+            return;
+        }
+        if (walk->places.empty())
+            walk->places = picker->click_places();
+        if (walk->turn > 0) {
+            const PickerPlace place = picker->key_place();
+            walk->reached.insert(place);
+            const bool is_tab =
+                place == PickerPlace::emoji_tab || place == PickerPlace::sticker_tab || place == PickerPlace::gif_tab;
+            if (is_tab && !std::exchange(walk->pictured, true))
+                screenshot(walk->name + "_tab_ring");
+        }
+        const bool all_reached =
+            std::ranges::all_of(walk->places, [&](PickerPlace place) { return walk->reached.contains(place); });
+        if (all_reached || walk->turn == 20) {
+            for (const PickerPlace place : walk->places) {
+                if (!walk->reached.contains(place))
+                    ADD_FAILURE() << walk->name << ": " << (walk->backwards ? "Shift+Tab" : "Tab")
+                                  << " never reaches the picker's " << name_of(place);
+            }
+            if (walk->backwards) {
+                press_key(RAWKEY_ESC);
+                return;
+            }
+            walk->backwards = true;
+            walk->turn = 0;
+            walk->reached.clear();
+        }
+        press_key(RAWKEY_TAB, walk->backwards ? IEQUALIFIER_LSHIFT : 0);
+        ++walk->turn;
+        meanwhile([this, walk] { picker_walk_step(walk); });
+    }
+
     const host::HeadlessWindow* m_now = nullptr;
     const host::HeadlessWindow* m_before = nullptr;
     const mui::Area* m_main_object = nullptr; ///< The main window's field or list that last had the keyboard.

@@ -1,4 +1,5 @@
-// The picker of emoji, stickers and GIFs: a popup over the message field, each of its tabs in both looks.
+// The picker of emoji, stickers and GIFs: a popup over the message field, each of its tabs in both looks, and Tab round
+// each.
 
 #include "e2e/every_window/every_window.h"
 
@@ -54,9 +55,10 @@ TEST_P(PickerTabs, OpenFromTheEmojiButtonInBothLooks) {
         // Once the tab has its contents rather than "Loading...".
         once([&] { return shows_in(picker_box(), shown.shown) && !shows_in(picker_box(), "Loading"); },
              [&] {
-                 screenshot(std::string("picker_") + shown.name + (dark ? "_dark" : "_light"));
+                 const std::string name = std::string("picker_") + shown.name + (dark ? "_dark" : "_light");
+                 screenshot(name);
                  seen = true;
-                 press_key(RAWKEY_ESC);
+                 walk_picker_by_tab(name);
              });
         click(main_window().emoji_button);
         EXPECT_TRUE(seen) << shown.name << " did not show \"" << shown.shown << '"';
@@ -94,9 +96,10 @@ TEST_F(PictureList, OpensFromTheColourWindowInBothLooks) {
         bool seen = false;
         once([&] { return picker_is_open(); },
              [&] {
-                 screenshot(std::string("picker_list") + (dark ? "_dark" : "_light"));
+                 const std::string name = std::string("picker_list") + (dark ? "_dark" : "_light");
+                 screenshot(name);
                  seen = true;
-                 press_key(RAWKEY_ESC);
+                 walk_picker_by_tab(name);
              });
         click_when_shown("Add icons to Profile");
         wait_until([&] { return seen && !picker_is_open(); }, "the list of icons");

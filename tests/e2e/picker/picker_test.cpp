@@ -191,6 +191,48 @@ TEST_F(PickerTest, TheArrowsMoveThroughTheEmojiAndReturnPicks) {
     EXPECT_THAT(std::string(main_window().message_field->text()), testing::HasSubstr(expected));
 }
 
+/// Tab goes round the picker's own parts: from the grid to the group bar, to the tabs, to the search field and back to
+/// the grid, and Shift+Tab the other way. On the bar the arrows move the ring and Return chooses a group; Return on a
+/// tab shows it, and on the grid picks the emoji with the ring.
+TEST_F(PickerTest, TabGoesThroughTheTabsTheSearchFieldAndTheGrid) {
+    open_sam();
+    bool stickers_shown = false;
+    bool emoji_shown_again = false;
+    size_t group = 0;
+    then([&] { press_key(RAWKEY_TAB); }); // onto the group bar
+    then([&] { press_key(RAWKEY_RIGHT); });
+    then([&] {
+        screenshot("picker_group_ring");
+        press_key(RAWKEY_RETURN);
+    });
+    then([&] {
+        group = picker_kept.emoji_group;
+        press_key(RAWKEY_TAB); // round to "Emoji"
+    });
+    then([&] { press_key(RAWKEY_TAB); });
+    then([&] { press_key(RAWKEY_RETURN); });
+    then([&] {
+        stickers_shown = shows_in(picker_box(), "Search sticker sets");
+        press_key(RAWKEY_TAB, IEQUALIFIER_LSHIFT);
+    });
+    then([&] { press_key(RAWKEY_SPACE); });
+    then([&] {
+        emoji_shown_again = shows_in(picker_box(), "Search emoji");
+        press_key(RAWKEY_TAB);
+    });
+    then([&] { press_key(RAWKEY_TAB); });
+    then([&] { press_key(RAWKEY_TAB); }); // the search field
+    then([&] { type("HEART_EYES"); });
+    then([&] { press_key(RAWKEY_TAB); }); // the first emoji found
+    then([&] { press_key(RAWKEY_RETURN); });
+    close_picker();
+    open_picker();
+    EXPECT_EQ(group, 1U) << "Right and Return on the bar choose the second group";
+    EXPECT_TRUE(stickers_shown) << "Return on the second tab shows the stickers";
+    EXPECT_TRUE(emoji_shown_again) << "Shift+Tab goes back to the first tab, and Space shows it";
+    EXPECT_THAT(std::string(main_window().message_field->text()), testing::HasSubstr("heart_eyes"));
+}
+
 TEST_F(PickerTest, AStickerOfAnInstalledSetIsSentAndTheTabIsKept) {
     open_sam();
     then([&] { click(tab(1)); });

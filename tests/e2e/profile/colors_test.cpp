@@ -392,6 +392,41 @@ TEST_F(ColorsTest, GiftTabsBeyondTheEdgeFadeOutThere) {
     EXPECT_GT(drawn_in({part.x, part.y, fade - 4, strip_height}), 0);
 }
 
+/// The collection tabs above the gift grid are Tab's stops before the cards: the ring brings a tab beyond the edge into
+/// the strip, and Return or Space chooses the tab that it is on.
+TEST_F(ColorsTest, TheKeysGoThroughTheGiftTabs) {
+    open_colors();
+    await([&] { return colorwin_state().gift_types_loaded; });
+    const mui::Area* gifts = colorwin_part(PartKind::gifts);
+    await([&] { return shows_in(gifts, "Paper Crane"); });
+    const auto gifts_have_keys = [&] { return gifts->window()->active_object() == gifts; };
+    for (int tabs = 0; tabs < 40 && !gifts_have_keys(); ++tabs)
+        press_key(RAWKEY_TAB);
+    ASSERT_TRUE(gifts_have_keys());
+    const std::vector<StarGiftEntry> types = colorwin_state().gift_types.gifts;
+    ASSERT_GE(types.size(), 2u);
+
+    // "My Gifts", then the first kind of gift.
+    press_key(RAWKEY_TAB);
+    screenshot("colors_gift_tab_ring");
+    press_key(RAWKEY_RETURN);
+    await([&] { return colorwin_state().collection[0] == types.front().gift_id; });
+    EXPECT_TRUE(gifts_have_keys()) << "the ring stays on the tab";
+
+    for (size_t tab = 1; tab < types.size(); ++tab)
+        press_key(RAWKEY_TAB);
+    EXPECT_GT(colorwin_state().tab_scroll[0], 0) << "the last tab comes into the strip";
+    screenshot("colors_gift_last_tab_ring");
+    press_key(RAWKEY_SPACE);
+    await([&] { return colorwin_state().collection[0] == types.back().gift_id; });
+
+    for (size_t tab = 0; tab < types.size(); ++tab)
+        press_key(RAWKEY_TAB, IEQUALIFIER_LSHIFT);
+    press_key(RAWKEY_RETURN);
+    await([&] { return colorwin_state().collection[0] == 0; });
+    EXPECT_EQ(colorwin_state().tab_scroll[0], 0) << "back at the first tab";
+}
+
 /// Robin has no gift of his own to wear.
 class NoGiftsTest : public ColorsTest {
 protected:
@@ -419,6 +454,24 @@ TEST_F(NoGiftsTest, AnEmptyCollectionLeadsToTheGiftsOnSaleOnlyFromItsLastLine) {
     click(browse.center());
     await([&] { return colorwin_state().collection[0] == colorwin_state().gift_types.gifts.at(0).gift_id; });
     await([&] { return shows_in(gifts, "#"); });
+}
+
+/// After the collection tabs, Tab comes to that last line, and Return follows it.
+TEST_F(NoGiftsTest, TheWayToTheGiftsOnSaleIsATabStop) {
+    open_colors();
+    await([&] { return colorwin_state().gift_types_loaded; });
+    const mui::Area* gifts = colorwin_part(PartKind::gifts);
+    await_text("Browse gifts");
+    for (int tabs = 0; tabs < 40 && gifts->window()->active_object() != gifts; ++tabs)
+        press_key(RAWKEY_TAB);
+    ASSERT_EQ(gifts->window()->active_object(), gifts);
+    const std::vector<StarGiftEntry> types = colorwin_state().gift_types.gifts;
+    for (size_t tab = 0; tab <= types.size(); ++tab)
+        press_key(RAWKEY_TAB);
+    ASSERT_EQ(gifts->window()->active_object(), gifts) << "the line is the part's last stop";
+    screenshot("colors_browse_gifts_ring");
+    press_key(RAWKEY_RETURN);
+    await([&] { return colorwin_state().collection[0] == types.at(0).gift_id; });
 }
 
 /// Without Premium the account may look at every choice, but Apply only says what it takes.

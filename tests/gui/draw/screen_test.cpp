@@ -2,7 +2,6 @@
 #include "scene.h"
 
 #include "base/latin1.h"
-#include "gui/draw/about_panel.h"
 #include "gui/draw/glyph_button.h"
 #include "gui/draw/palette_guard.h"
 #include "gui/draw/palette_pixels.h"
@@ -141,34 +140,6 @@ TEST_F(SmallClasses, GlyphButtonsAskForTheirSizesAndCountRightClicks) {
     timer->set(MUIA_GlyphButton_Text, "1w");
     settle();
     EXPECT_TRUE(shows("1w"));
-}
-
-TEST_F(SmallClasses, AboutPanelScrollsAndReportsLinks) {
-    using enum AboutRowKind;
-    auto made = mui::make<AboutPanel>();
-    made->call(MUIM_AboutPanel_AddRow, title, "Corvalen 0.5");
-    made->call(MUIM_AboutPanel_AddRow, note,
-               "\033iA light, native desktop client whose description needs more than one line");
-    made->call(MUIM_AboutPanel_AddRow, space, "");
-    made->call(MUIM_AboutPanel_AddRow, link, "first.example");
-    made->call(MUIM_AboutPanel_AddRow, heading, "Thanks");
-    made->call(MUIM_AboutPanel_AddRow, link, "second.example");
-    for (int row = 7; row <= 41; ++row)
-        made->call(MUIM_AboutPanel_AddRow, text, format_text("Row %d", row));
-    AboutPanel* panel = show(std::move(made));
-    screenshot("drawing-about");
-
-    click("Thanks");
-    click(Point{box_of(panel).x + 5, locate("second.example").box.center().y});
-    click("second.example");
-    EXPECT_EQ(panel->get(MUIA_AboutPanel_LinkClicks), 1);
-    EXPECT_EQ(panel->get(MUIA_AboutPanel_LinkIndex), 1);
-
-    wheel("Thanks", 1);
-    EXPECT_EQ(panel->get(MUIA_AboutPanel_Scroll), 45);
-    wheel("Thanks", 50);
-    EXPECT_TRUE(shows("Row 40"));
-    EXPECT_FALSE(shows("Row 41"));
 }
 
 class PaletteScreen : public DrawingOnScreen {

@@ -10,6 +10,7 @@
 #include "worker/outbox/outbox.h"
 #include "worker/protocol/records/storage.h"
 #include "worker/protocol/sending.h"
+#include "worker/session/keep_alive.h"
 #include "worker/session/session.h"
 
 #include <random>
@@ -138,14 +139,36 @@ TEST_F(Outbox, UnansweredNoticesHoldNoSendBack) {
     server.release_answers();
 }
 
-/// The texts that `outbox.bin` holds, as a kill would leave them.
-std::vector<std::string> kept_texts() {
+/// A text written during a call that no command of the user's began (here a draft kept offline going once the
+/// service is back) goes as soon as that call is over, not only at the next keep-alive.
+TEST_F(Outbox, AMessageWrittenDuringACallOfItsOwnGoesWhenTheCallEnds) {
+    go_offline();
+    send(WCMD_SAVE_DRAFT, chat, 0, "Half a thought");
+    settle();
+    clock.set_pace(ManualClock::Pace::frozen); // no keep-alive comes to send it later
+    server.mishandle_next("messages.saveDraft", Mishap::hold_answer);
+    server.faults()->refuse_connections = false;
+    clock.advance(keep_alive_period);
+    ASSERT_TRUE(server.wait_for("messages.saveDraft"));
+    const int32_t id = send_text_now("Written meanwhile");
+    server.release_answers();
+    ASSERT_TRUE(server.wait_for("messages.sendMessage")) << "it waits for the next keep-alive";
+    await_sent(id);
+    EXPECT_THAT(at_the_service(), ElementsAre("Written meanwhile"));
+}
+
+/// The texts that an image of `outbox.bin` holds.
+std::vector<std::string> texts_in(const std::optional<Bytes>& image) {
     std::vector<std::string> texts;
-    const std::optional<Bytes> image = read_file(outbox_file, 1 << 20);
     const auto entries = image ? wk_outbox_decode(*image) : std::nullopt;
     for (const OutboxEntry& entry : entries.value_or(std::vector<OutboxEntry>{}))
         texts.push_back(entry.text);
     return texts;
+}
+
+/// The texts that `outbox.bin` holds, as a kill would leave them.
+std::vector<std::string> kept_texts() {
+    return texts_in(read_file(outbox_file, 1 << 20));
 }
 
 /// What is written while a send waits for its answer is kept and shown at once, and goes after it, in its order. A
@@ -942,6 +965,12 @@ protected:
     struct Disk {
         std::vector<std::pair<std::string, Bytes>> files;
 
+        /// The texts of the messages in it, as the next start finds them.
+        std::vector<std::string> texts() const {
+            const auto outbox = std::ranges::find(files, outbox_file, &std::pair<std::string, Bytes>::first);
+            return texts_in(outbox != files.end() ? std::optional(outbox->second) : std::nullopt);
+        }
+
         static Disk now() {
             Disk disk;
             for (const std::string name : {"outbox.bin", "outbox.bin.copy"}) {
@@ -1006,8 +1035,8 @@ TEST_F(StalledKills, NothingShownIsLost) {
         for (int index = 0; index < shown_before_kill; ++index)
             shown.push_back(await(WEVT_OUTBOX_MESSAGE).record<CVChatMsg>().text);
 
-        const Disk left = Disk::now();
-        const std::vector<std::string> on_disk = kept_texts();
+        const Disk left = Disk::now(); // the worker goes on writing: what the kill leaves is this one image
+        const std::vector<std::string> on_disk = left.texts();
         for (const std::string& text : shown)
             EXPECT_THAT(on_disk, testing::Contains(text));
         shown_count += shown.size();

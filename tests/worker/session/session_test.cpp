@@ -32,9 +32,12 @@ protected:
             [](uint64_t user, TlUserStatus status) { worker_report("status of %lu: %d", user, status.kind); });
     }
 
+    /// Once the worker has also set its next try: the clock may be moved on for that.
     SessionFailure failure_of_start() {
         send(WCMD_SESSION_START);
-        return static_cast<SessionFailure>(await(WEVT_CONNECTED).rc);
+        const auto failure = static_cast<SessionFailure>(await(WEVT_CONNECTED).rc);
+        settle();
+        return failure;
     }
 
     size_t count_status(std::string_view part) {

@@ -4,7 +4,7 @@
 #include "core/version.h"
 #include "gui/app/gui_timer.h"
 #include "gui/app/registry.h"
-#include "gui/draw/about_panel.h"
+#include "gui/features/about/about_panel.h"
 #include "gui/kit/external.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/open_hooks.h"
@@ -73,7 +73,8 @@ void build_about_window() {
 void open_window() {
     if (!state.win_about)
         build_about_window();
-    open_dialog(state.win_about);
+    // Each opening starts at OK, with no ring on a link, so that the rows scroll again.
+    open_dialog(state.win_about, state.buttons);
     state.about_panel->set(MUIA_AboutPanel_Scroll, 0);
     state.scroll_step = 1;
     state.scrolled_to = 0;
@@ -87,13 +88,14 @@ void close_about_window() {
 }
 
 /// The rows go up to their end and down again, for as long as the window has the keyboard and the user leaves them.
+/// While a link has the ring they stand still, so that the link stays where the user found it.
 void scroll_rows() {
     if (!is_open(state.win_about))
         return;
     const int32_t before = state.about_panel->get(MUIA_AboutPanel_Scroll);
     if (before != state.scrolled_to)
         return;
-    if (is_active(state.win_about)) {
+    if (is_active(state.win_about) && !state.about_panel->is_active()) {
         state.about_panel->set(MUIA_AboutPanel_Scroll, before + state.scroll_step);
         state.scrolled_to = state.about_panel->get(MUIA_AboutPanel_Scroll);
         if (state.scrolled_to == before)

@@ -354,6 +354,8 @@ std::vector<Rect> ColorPreview::key_targets() const {
 
 void ColorPreview::go_active() {
     m_focus.enter(key_targets().size());
+    if (m_kind == PartKind::gifts)
+        show_keyed_gift_tab();
     redraw();
 }
 
@@ -371,6 +373,8 @@ mui::EventResult ColorPreview::handle_event(const IntuiMessage& message) {
             return mui::EventResult::pass;
         if (*chosen)
             click_at(targets[**chosen].center());
+        else if (m_kind == PartKind::gifts)
+            show_keyed_gift_tab();
         if (is_shown())
             redraw();
         return mui::EventResult::eat;

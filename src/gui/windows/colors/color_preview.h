@@ -35,7 +35,10 @@ private:
     std::vector<Rect> key_targets() const;
     std::vector<Rect> name_targets() const;
     std::vector<Rect> profile_targets() const;
+    /// The collection tabs, then the cards.
     std::vector<Rect> gift_targets() const;
+    /// Scrolls the strip until the collection tab with the ring is in it.
+    void show_keyed_gift_tab();
     std::vector<Rect> row_targets() const;
 
     int height() const;

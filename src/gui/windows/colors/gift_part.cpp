@@ -40,6 +40,40 @@ int largest_tab_scroll(const RastPort& port, int width, int h, ColorPage page) {
     return std::max(content - width, 0);
 }
 
+struct TabPill {
+    int tab;
+    Rect pill; ///< Relative to the part, as the strip is scrolled now.
+};
+
+/// The collection tabs of the strip from the left, `bold` in the part's font.
+std::vector<TabPill> tab_pills(const RastPort& bold, int h, ColorPage page) {
+    const FontScale v{h};
+    std::vector<TabPill> pills;
+    int x = v(20) - colorwin_state().tab_scroll[static_cast<size_t>(page)];
+    for (const int tab : colorwin_gift_tabs(page)) {
+        const int width = tab_width(bold, tab, h);
+        pills.push_back({tab, {x, v(4), width, h + 2 * v(2)}});
+        x += width + v(2);
+    }
+    return pills;
+}
+
+/// The tab under `x`, chosen; the strip moves it inwards when it was near an end.
+void choose_tab_at(const RastPort& bold, int x, int width, int h) {
+    ColorWinState& state = colorwin_state();
+    const size_t page = static_cast<size_t>(state.page);
+    for (const TabPill& tab : tab_pills(bold, h, state.page)) {
+        if (x < tab.pill.x || x >= tab.pill.right())
+            continue;
+        colorwin_select_collection(tab.tab);
+        const int margin = std::max(std::min(width / 8, (width - tab.pill.width) / 2), 0);
+        if (x < margin || x > width - margin)
+            state.tab_scroll[page] =
+                std::clamp(state.tab_scroll[page] + x - width / 2, 0, largest_tab_scroll(bold, width, h, state.page));
+        return;
+    }
+}
+
 } // namespace
 
 std::vector<std::string_view> colorwin_wrap(const TextFont& font, std::string_view text, int width) {
@@ -74,13 +108,12 @@ void ColorPreview::draw_gift_tabs(RastPort& port, Rect box, const GiftGrid& grid
     const FontScope bold(port, FSF_BOLD);
     const int largest = largest_tab_scroll(port, box.width, h, state.page);
     state.tab_scroll[page] = std::clamp(state.tab_scroll[page], 0, largest);
-    int x = box.x + v(20) - state.tab_scroll[page];
-    const std::vector<int> tabs = colorwin_gift_tabs(state.page);
-    for (const int tab : tabs) {
-        const int width = tab_width(port, tab, h);
+    for (const TabPill& shown : tab_pills(port, h, state.page)) {
+        const int tab = shown.tab;
         const int64_t id = tab == 0 ? 0 : state.gift_types.gifts[static_cast<size_t>(tab - 1)].gift_id;
         const bool chosen = id == state.collection[page];
-        const Rect pill{x, box.y + v(4), width, h + 2 * v(2)};
+        const Rect pill = shown.pill.translated(box.origin());
+        const int x = pill.x;
         if (chosen)
             draw_smooth_round_rect(port, pill, pill.height / 2, Ink(dark ? 0x24303D : 0xE5E5E5));
         const Ink ink = chosen ? Ink(dark ? 0xE9E8E8 : 0x222222) : pens()[Slot::secondary];
@@ -94,7 +127,6 @@ void ColorPreview::draw_gift_tabs(RastPort& port, Rect box, const GiftGrid& grid
         } else {
             draw_text(port, {text_x, centered_baseline(port, pill)}, cat_text(Text::colors_my_gifts), ink);
         }
-        x += width + v(2);
     }
     // Where tabs go on beyond an end, they fade into the background there.
     const int fade = v(40);
@@ -235,6 +267,11 @@ bool ColorPreview::click_gifts(Point at) {
     const int h = font().height();
     const size_t page = static_cast<size_t>(state.page);
     const GiftGrid grid = gift_grid(h, inner_box().width, state.collection[page] != 0);
+    // A click in the strip comes from the keys, the mouse's being a drag until it is let go.
+    if (at.y >= 0 && at.y < grid.strip_height) {
+        choose_tab_at(measuring_port(font(), FSF_BOLD), at.x, inner_box().width, h);
+        return true;
+    }
     const int y = at.y - grid.strip_height - grid.margin;
     const std::vector<const GiftRecord*> gifts = colorwin_visible_gifts(state.page);
     if (gifts.empty()) {
@@ -272,7 +309,22 @@ std::vector<Rect> ColorPreview::gift_targets() const {
     const size_t page = static_cast<size_t>(state.page);
     const GiftGrid grid = gift_grid(font().height(), inner_box().width, state.collection[page] != 0);
     const size_t count = colorwin_visible_gifts(state.page).size();
+    // The collection tabs, then the cards, or the way to the gifts on sale under an empty "My Gifts".
     std::vector<Rect> targets;
+    const std::vector<TabPill> tabs = tab_pills(measuring_port(font(), FSF_BOLD), font().height(), state.page);
+    for (const TabPill& tab : tabs)
+        targets.push_back(tab.pill);
+    const auto page_of = std::ranges::find(state.gift_pages, state.collection[page], &GiftPage::id);
+    if (count == 0 && state.collection[page] == 0 && page_of != state.gift_pages.end() && page_of->done
+        && tabs.size() > 1) {
+        const int h = font().height();
+        const int lines = static_cast<int>(colorwin_wrap(font(), cat_text(Text::colors_no_gifts), v(316)).size());
+        RastPort port = measuring_port(font());
+        const int width = colorwin_icon_text(port, {}, cat_text(Text::colors_browse_gifts), Icon::small_chevron_right,
+                                             {}, pens()[Slot::link], false);
+        targets.push_back(
+            {(inner_box().width - width) / 2, grid.strip_height + grid.margin + v(120) + lines * h, width, h});
+    }
     for (size_t index = 0; index < count; ++index) {
         const int row = static_cast<int>(index / 3);
         targets.push_back({grid.columns[index % 3],
@@ -313,22 +365,29 @@ mui::EventResult ColorPreview::handle_gift_drag(const IntuiMessage& message, Poi
     if (drag.moved)
         return mui::EventResult::eat;
     // A click: the tab under the pointer.
-    int x = v(20) - state.tab_scroll[page];
-    for (const int tab : colorwin_gift_tabs(state.page)) {
-        const int tab_w = tab_width(measure, tab, h);
-        if (at.x >= x && at.x < x + tab_w) {
-            colorwin_select_collection(tab);
-            const int margin = std::max(std::min(width / 8, (width - tab_w) / 2), 0);
-            if (at.x < margin || at.x > width - margin) {
-                state.tab_scroll[page] = std::clamp(state.tab_scroll[page] + at.x - width / 2, 0,
-                                                    largest_tab_scroll(measure, width, h, state.page));
-                redraw();
-            }
-            break;
-        }
-        x += tab_w + v(2);
-    }
+    const int scroll = state.tab_scroll[page];
+    choose_tab_at(measure, at.x, width, h);
+    if (state.tab_scroll[page] != scroll)
+        redraw();
     return mui::EventResult::eat;
+}
+
+void ColorPreview::show_keyed_gift_tab() {
+    ColorWinState& state = colorwin_state();
+    const RastPort bold = measuring_port(font(), FSF_BOLD);
+    const std::vector<TabPill> tabs = tab_pills(bold, font().height(), state.page);
+    const std::optional<size_t> keyed = m_focus.index(key_targets().size());
+    if (!keyed || *keyed >= tabs.size())
+        return;
+    // Clear of the fades at the ends.
+    const int width = inner_box().width;
+    const Rect pill = tabs[*keyed].pill;
+    int& scroll = state.tab_scroll[static_cast<size_t>(state.page)];
+    if (pill.x < v(40))
+        scroll -= v(40) - pill.x;
+    else if (pill.right() > width - v(40))
+        scroll += pill.right() - (width - v(40));
+    scroll = std::clamp(scroll, 0, largest_tab_scroll(bold, width, font().height(), state.page));
 }
 
 void ColorPreview::draw_sparkles(RastPort& port) {

@@ -33,6 +33,9 @@ inline constexpr int picker_shown_sections = 10;
 
 enum class PickerTab : uint8_t { emoji = 0, stickers = 1, gifs = 2 };
 
+/// What the keys can be on, in the order in which Tab goes: the tabs, the search field, the grid and the bar below it.
+enum class PickerPlace : uint8_t { emoji_tab, sticker_tab, gif_tab, search, grid, bar };
+
 enum class PickerCellKind : uint8_t { sticker, set_header, add_button, added_label, text, gif };
 
 /// An element of a sticker or GIF view. It holds its own copies, so that a click that comes after the lists were
@@ -59,6 +62,11 @@ struct PickerKept {
 
 extern PickerKept picker_kept;
 
+class PickerPopup;
+
+/// The picker that is open, the innermost of them; none while none is.
+const PickerPopup* picker_shown();
+
 /// A picture list: the caller's pictures, and its sections as far as they hold.
 struct PickerList {
     std::span<const PictureKey> pictures;
@@ -78,6 +86,11 @@ public:
     /// The same, in a box of its size.
     void run_in(Rect box);
     Size size() const { return {m_width, m_height}; }
+
+    /// The places that a click acts on as the picker is now, each once, in the order in which they are read.
+    std::vector<PickerPlace> click_places() const;
+    /// Where Tab has come to, or where the keys are as it opens.
+    PickerPlace key_place() const { return m_stop; }
 
 private:
     // The loop
@@ -122,6 +135,22 @@ private:
     static constexpr int bar_places = 3'000'000;
 
     // The keys
+    /// Where Tab stops, in its order; it goes round from the last to the first.
+    std::vector<PickerPlace> key_stops() const;
+    void take_tab(bool backwards);
+    /// Tab, and the keys of the tabs and of the bar; false for a key of the grid or the search field.
+    bool take_place_key(const IntuiMessage& message);
+    /// Puts the cursor on the first item in view, unless the keys put it somewhere already.
+    void enter_grid();
+    /// The bar's parts: the emoji groups, the sticker sections or the sections of a picture list.
+    int bar_first_part() const;
+    int bar_end() const;
+    int bar_current_part() const;
+    /// The first part that the bar shows.
+    int bar_shown_first() const;
+    Rect bar_part_box(int part) const;
+    void show_bar_part(int part);
+    void choose_bar_part(int part);
     static bool is_hittable(const PickerCell& cell);
     int item_count() const;
     /// In content coordinates.
@@ -145,6 +174,8 @@ private:
     void draw_tab_bar(RastPort& port);
     void draw_bottom_bar(RastPort& port);
     void draw_scroll_bar(RastPort& port);
+    /// Round the place that Tab has come to, once the keys have moved it.
+    void draw_ring(RastPort& port);
 
     // The sticker and GIF views
     void click_cell(const PickerCell& cell);
@@ -202,7 +233,10 @@ private:
     bool m_keyed = false;
     /// Where the button went down, until it comes up.
     std::optional<Point> m_press;
-    bool m_search_active = false;
+    PickerPlace m_stop = PickerPlace::grid;
+    /// The keys moved the stop or the cursor, and the ring shows where they are; a press of the mouse hides it.
+    bool m_ring = false;
+    int m_bar_key = 0;       ///< The part of the bar that the ring is on.
     bool m_dragging = false; ///< The scroll bar is held.
     int m_drag_y = 0, m_drag_scroll = 0;
     bool m_redraw = false;

@@ -2,11 +2,13 @@
 
 #include "gui/windows/picker/picker_view.h"
 
+#include "base/scope_exit.h"
 #include "gui/app/app.h"
 #include "gui/draw/icons.h"
 #include "gui/draw/image_cache.h"
 #include "gui/draw/shapes.h"
 #include "gui/draw/text.h"
+#include "gui/widgets/drawn_focus.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/windows/picker/picker_data.h"
 #include "platform/desktop/mui/area.h"
@@ -20,6 +22,8 @@ PickerKept picker_kept;
 
 namespace {
 
+const PickerPopup* shown_picker = nullptr;
+
 /// The window's box for a place given as `emojiwin_open_list` takes it.
 Rect placed(Point at, Size size) {
     if (at.x < 0) {
@@ -31,6 +35,10 @@ Rect placed(Point at, Size size) {
 }
 
 } // namespace
+
+const PickerPopup* picker_shown() {
+    return shown_picker;
+}
 
 PickerPopup::PickerPopup(mui::Area& anchor, const PickerCallbacks& callbacks, const PickerList* list)
     : m_context(anchor), m_anchor(anchor), m_callbacks(callbacks),
@@ -75,7 +83,10 @@ void PickerPopup::run_in(Rect box) {
     if (m_tab == PickerTab::emoji)
         m_scroll = std::min(m_scroll, scroll_max());
     draw();
-    loop();
+    {
+        const ScopedValue shown(shown_picker, static_cast<const PickerPopup*>(this));
+        loop();
+    }
     if (keeps_place)
         picker_kept.offsets[to_underlying(m_tab)] = m_scroll;
     if (m_full)
@@ -150,6 +161,8 @@ void PickerPopup::handle(const IntuiMessage& message) {
         return;
     }
     if (message.is_button(SELECTDOWN)) {
+        if (std::exchange(m_ring, false))
+            m_redraw = true;
         // The scroll bar is taken at once, to be dragged.
         if (mouse.x >= m_grid_width && mouse.y >= content_top() && mouse.y < content_top() + content_height())
             return click(mouse);
@@ -183,9 +196,11 @@ void PickerPopup::handle(const IntuiMessage& message) {
         scroll_by(message.wheel() * 2 * m_pitch);
         return;
     }
+    if (message.is_key_down() && take_place_key(message))
+        return;
     if (message.is_key_down() && take_cursor_key(message))
         return;
-    if (message.is_key_down() && m_search_active)
+    if (message.is_key_down() && m_stop == PickerPlace::search)
         type(message);
 }
 
@@ -207,6 +222,206 @@ int PickerPopup::place_of(Point mouse) const {
 }
 
 // The keys
+
+std::vector<PickerPlace> PickerPopup::key_stops() const {
+    std::vector<PickerPlace> stops;
+    if (m_full)
+        stops.insert(stops.end(), {PickerPlace::emoji_tab, PickerPlace::sticker_tab, PickerPlace::gif_tab});
+    if (m_search_height > 0)
+        stops.push_back(PickerPlace::search);
+    stops.push_back(PickerPlace::grid);
+    if (has_bottom_bar())
+        stops.push_back(PickerPlace::bar);
+    return stops;
+}
+
+std::vector<PickerPlace> PickerPopup::click_places() const {
+    std::vector<PickerPlace> places;
+    for (int y = 0; y < m_height; y += 2) {
+        for (int x = 0; x < m_width; x += 2) {
+            const int place = place_of({x, y});
+            PickerPlace kind = PickerPlace::grid;
+            if (place == no_place)
+                continue;
+            if (place >= bar_places)
+                kind = PickerPlace::bar;
+            else if (place >= search_place)
+                kind = PickerPlace::search;
+            else if (place >= tab_places && place - tab_places <= 2)
+                kind = static_cast<PickerPlace>(place - tab_places);
+            else if (place >= tab_places)
+                continue; // the last pixels of the tab bar, which lead nowhere
+            if (std::ranges::count(places, kind) == 0)
+                places.push_back(kind);
+        }
+    }
+    return places;
+}
+
+void PickerPopup::take_tab(bool backwards) {
+    const std::vector<PickerPlace> stops = key_stops();
+    const auto at = std::ranges::find(stops, m_stop);
+    const auto count = static_cast<ptrdiff_t>(stops.size());
+    const ptrdiff_t index = at == stops.end() ? std::ranges::find(stops, PickerPlace::grid) - stops.begin()
+                                              : (at - stops.begin() + (backwards ? count - 1 : 1)) % count;
+    m_stop = stops[static_cast<size_t>(index)];
+    m_ring = true;
+    if (m_stop == PickerPlace::grid)
+        enter_grid();
+    if (m_stop == PickerPlace::bar) {
+        m_bar_key = bar_current_part();
+        show_bar_part(m_bar_key);
+    }
+    m_redraw = true;
+}
+
+bool PickerPopup::take_place_key(const IntuiMessage& message) {
+    if (message.holds(IEQUALIFIER_CONTROL | IEQUALIFIER_ALT | IEQUALIFIER_COMMAND))
+        return false;
+    if (std::ranges::count(key_stops(), m_stop) == 0)
+        m_stop = PickerPlace::grid; // its tab has no bar
+    if (message.is_key(RAWKEY_TAB)) {
+        take_tab(message.holds(IEQUALIFIER_SHIFT));
+        return true;
+    }
+    const bool acts = message.is_key(RAWKEY_RETURN) || message.is_key(RAWKEY_ENTER) || message.is_key(RAWKEY_SPACE);
+    const int step = message.is_key(RAWKEY_LEFT) ? -1 : message.is_key(RAWKEY_RIGHT) ? 1 : 0;
+    const bool up_or_down = message.is_key(RAWKEY_UP) || message.is_key(RAWKEY_DOWN);
+    switch (m_stop) {
+    case PickerPlace::emoji_tab:
+    case PickerPlace::sticker_tab:
+    case PickerPlace::gif_tab:
+        if (step != 0) {
+            // The arrows go from tab to tab.
+            m_stop = static_cast<PickerPlace>(std::clamp(to_underlying(m_stop) + step, 0, 2));
+            m_ring = true;
+            m_redraw = true;
+        } else if (acts && !message.holds(IEQUALIFIER_REPEAT)) {
+            switch_tab(static_cast<PickerTab>(to_underlying(m_stop)));
+            m_ring = true;
+            m_redraw = true;
+        }
+        return acts || step != 0 || up_or_down;
+    case PickerPlace::bar:
+        if (step != 0) {
+            m_bar_key = std::clamp(m_bar_key + step, bar_first_part(), std::max(bar_end() - 1, bar_first_part()));
+            show_bar_part(m_bar_key);
+            m_ring = true;
+            m_redraw = true;
+        } else if (acts && !message.holds(IEQUALIFIER_REPEAT)) {
+            choose_bar_part(m_bar_key);
+            m_ring = true;
+            m_redraw = true;
+        }
+        return acts || step != 0 || up_or_down;
+    case PickerPlace::grid:
+        // Space picks as Return does; in the search field it is typed.
+        if (message.is_key(RAWKEY_SPACE)) {
+            if (!message.holds(IEQUALIFIER_REPEAT) && m_keyed && m_hovered >= 0 && m_hovered < item_count())
+                pick(m_hovered);
+            return true;
+        }
+        return false;
+    case PickerPlace::search:
+        return false;
+    }
+    return false;
+}
+
+void PickerPopup::enter_grid() {
+    const int count = item_count();
+    if (m_keyed && m_hovered >= 0 && m_hovered < count)
+        return;
+    m_keyed = false;
+    m_hovered = -1;
+    for (int item = 0; item < count; ++item) {
+        if (!shows_emoji() && !is_hittable(m_cells[static_cast<size_t>(item)]))
+            continue;
+        if (item_box(item).y >= m_scroll || item + 1 == count) {
+            m_hovered = item;
+            m_keyed = true;
+            break;
+        }
+    }
+}
+
+int PickerPopup::bar_first_part() const {
+    return m_list || m_tab == PickerTab::emoji ? 0 : picker_recent_section;
+}
+
+int PickerPopup::bar_end() const {
+    if (m_list)
+        return static_cast<int>(m_list->starts.size());
+    return m_tab == PickerTab::emoji ? static_cast<int>(txt_emoji_group_count()) : section_count();
+}
+
+int PickerPopup::bar_current_part() const {
+    int current = m_list                      ? m_highlighted
+                  : m_tab == PickerTab::emoji ? static_cast<int>(picker_kept.emoji_group)
+                                              : picker_kept.sticker_section;
+    if (current < bar_first_part() || current >= bar_end())
+        current = bar_shown_first();
+    return current;
+}
+
+int PickerPopup::bar_shown_first() const {
+    if (m_list)
+        return m_first_section;
+    return m_tab == PickerTab::emoji ? 0 : picker_kept.first_shown_section;
+}
+
+Rect PickerPopup::bar_part_box(int part) const {
+    const int top = m_height - 1 - m_bottom + 1;
+    if (!m_list && m_tab == PickerTab::emoji) {
+        const int groups = std::max(static_cast<int>(txt_emoji_group_count()), 1);
+        return {part * m_grid_width / groups, top, m_grid_width / groups, m_bottom - 1};
+    }
+    return {1 + (part - bar_shown_first()) * m_pitch, top, m_pitch, m_bottom - 1};
+}
+
+/// The bar's slots move along until the part is among them.
+void PickerPopup::show_bar_part(int part) {
+    if (!m_list && m_tab == PickerTab::emoji)
+        return;
+    int& first = m_list ? m_first_section : picker_kept.first_shown_section;
+    if (part < first)
+        first = part;
+    else if (part >= first + picker_shown_sections)
+        first = part - picker_shown_sections + 1;
+    first = std::max(first, bar_first_part());
+}
+
+void PickerPopup::choose_bar_part(int part) {
+    if (part < bar_first_part() || part >= bar_end())
+        return;
+    if (m_list) {
+        const int before = m_scroll;
+        m_scroll = std::clamp(m_section_top[static_cast<size_t>(part)], 0, scroll_max());
+        if (m_scroll != before) {
+            m_hovered = -1;
+            m_redraw = true;
+        }
+        return;
+    }
+    if (m_tab == PickerTab::emoji) {
+        const auto group = static_cast<size_t>(part);
+        if (group != picker_kept.emoji_group || !m_emoji_search.empty()) {
+            picker_kept.emoji_group = group;
+            m_emoji_search.clear();
+            m_found_emoji.clear();
+            m_scroll = 0;
+            m_hovered = -1;
+            m_redraw = true;
+        }
+        return;
+    }
+    if (part != picker_kept.sticker_section) {
+        picker_kept.sticker_section = part;
+        m_scroll = 0;
+        m_hovered = -1;
+        m_redraw = true;
+    }
+}
 
 bool PickerPopup::is_hittable(const PickerCell& cell) {
     return cell.kind == PickerCellKind::sticker || cell.kind == PickerCellKind::gif
@@ -294,6 +509,8 @@ bool PickerPopup::take_cursor_key(const IntuiMessage& message) {
         return true;
     m_keyed = true;
     m_hovered = next;
+    if (m_stop == PickerPlace::grid)
+        m_ring = true;
     // The cursor stays in view.
     const Rect box = item_box(next);
     if (box.y < m_scroll)
@@ -475,7 +692,7 @@ void PickerPopup::click(Point mouse) {
         return;
     }
     if (mouse.y < m_tabs + m_search_height) {
-        m_search_active = true;
+        m_stop = PickerPlace::search;
         m_redraw = true;
         return;
     }
@@ -503,25 +720,9 @@ void PickerPopup::pick(int item) {
 }
 
 void PickerPopup::click_bottom_bar(int x) {
-    if (m_tab == PickerTab::emoji) {
-        const auto group = static_cast<size_t>(x * static_cast<int>(txt_emoji_group_count()) / m_grid_width);
-        if (group != picker_kept.emoji_group || !m_emoji_search.empty()) {
-            picker_kept.emoji_group = group;
-            m_emoji_search.clear();
-            m_found_emoji.clear();
-            m_scroll = 0;
-            m_hovered = -1;
-            m_redraw = true;
-        }
-        return;
-    }
-    const int section = x / m_pitch + picker_kept.first_shown_section;
-    if (section < section_count() && section != picker_kept.sticker_section) {
-        picker_kept.sticker_section = section;
-        m_scroll = 0;
-        m_hovered = -1;
-        m_redraw = true;
-    }
+    if (m_tab == PickerTab::emoji)
+        return choose_bar_part(x * static_cast<int>(txt_emoji_group_count()) / m_grid_width);
+    choose_bar_part(x / m_pitch + picker_kept.first_shown_section);
 }
 
 std::optional<PickerPopup::ScrollThumb> PickerPopup::scroll_thumb() const {
@@ -611,6 +812,7 @@ void PickerPopup::draw() {
     else if (has_bottom_bar())
         draw_bottom_bar(port);
     draw_scroll_bar(port);
+    draw_ring(port);
     draw_frame(port, all, Slot::divider);
     if (m_tab != PickerTab::emoji)
         load_in_background();
@@ -653,7 +855,7 @@ void PickerPopup::draw_search_field(RastPort& port) {
         const int end = draw_text(port, {text_area.x, centered_baseline(port, text_area)}, shown, Slot::text);
         (void)end;
     }
-    if (m_search_active) {
+    if (m_stop == PickerPlace::search) {
         const int x = text_area.x + draw_text_width(port, text) + 1;
         draw_fill_rect(port, {std::min(x, text_area.right()), text_area.y + (text_area.height - m_fh) / 2, 1, m_fh},
                        Slot::text);
@@ -674,6 +876,42 @@ void PickerPopup::draw_tab_bar(RastPort& port) {
             draw_fill_rect(port, {area.x + (area.width - width) / 2, m_tabs - 2, width, 2}, Slot::accent_in);
         }
     }
+}
+
+void PickerPopup::draw_ring(RastPort& port) {
+    if (!m_ring || std::ranges::count(key_stops(), m_stop) == 0)
+        return;
+    constexpr int thickness = 2;
+    Rect ring{};
+    switch (m_stop) {
+    case PickerPlace::emoji_tab:
+    case PickerPlace::sticker_tab:
+    case PickerPlace::gif_tab: {
+        const TextId labels[] = {Text::tab_emoji, Text::tab_stickers, Text::tab_gifs};
+        const int tab = to_underlying(m_stop);
+        const int third = (m_width - 2) / 3;
+        const int width = std::min(draw_text_width(port, cat_text(labels[tab])) + 16, third - 4);
+        ring = {1 + tab * third + (third - width) / 2, 2, width, m_tabs - 7};
+        break;
+    }
+    case PickerPlace::search:
+        ring = Rect{9, m_tabs + 7, m_width - 19, m_search_height - 12}.inset(-2);
+        break;
+    case PickerPlace::grid:
+        if (m_keyed && m_hovered >= 0 && m_hovered < item_count()) {
+            const Rect item = item_box(m_hovered);
+            ring = item.translated({shows_emoji() && !has_sections() ? 1 : 0, content_top() - m_scroll});
+        } else {
+            ring = Rect{0, content_top(), m_grid_width, content_height()}.inset(thickness);
+        }
+        break;
+    case PickerPlace::bar:
+        ring = centered_in(bar_part_box(m_bar_key), {m_pitch, m_pitch});
+        if (ring.x < 0 || ring.right() > m_grid_width + 1)
+            return; // the bar moved on with the scrolling
+        break;
+    }
+    draw_key_ring(port, ring, thickness, 0);
 }
 
 void PickerPopup::draw_bottom_bar(RastPort& port) {

@@ -71,15 +71,7 @@ void PickerPopup::move_section_bar(int steps) {
 }
 
 void PickerPopup::click_section_bar(int x) {
-    const size_t section = static_cast<size_t>(x / m_pitch + m_first_section);
-    if (section >= m_list->starts.size())
-        return;
-    const int before = m_scroll;
-    m_scroll = std::clamp(m_section_top[section], 0, scroll_max());
-    if (m_scroll != before) {
-        m_hovered = -1;
-        m_redraw = true;
-    }
+    choose_bar_part(x / m_pitch + m_first_section);
 }
 
 void PickerPopup::picture_menu(Point mouse) {

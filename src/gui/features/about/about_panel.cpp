@@ -1,4 +1,4 @@
-#include "gui/draw/about_panel.h"
+#include "gui/features/about/about_panel.h"
 
 #include "gui/draw/logo.h"
 #include "gui/draw/shapes.h"
@@ -28,6 +28,7 @@ Slot slot_of(AboutRowKind kind) {
 AboutPanel::AboutPanel() {
     paint_own_background();
     listen(IDCMP_MOUSEBUTTONS | IDCMP_RAWKEY);
+    set_quietly(MUIA_CycleChain, true);
 }
 
 void AboutPanel::dispatch(mui::Request& request) {
@@ -156,32 +157,110 @@ void AboutPanel::draw_rows(RastPort& port, Rect area) const {
         const FontScope styled(port, row.style);
         draw_text_centered(port, {area.x, y, area.width, font().height()}, line.text, slot_of(row.kind));
     }
+    if (const std::optional<size_t> keyed = is_active() ? m_focus.index(link_count()) : std::nullopt) {
+        const std::vector<Rect> links = link_boxes(area);
+        if (*keyed < links.size())
+            draw_key_ring(port, links[*keyed], scaled(2), scaled(2));
+    }
+}
+
+size_t AboutPanel::link_count() const {
+    return static_cast<size_t>(
+        std::ranges::count_if(m_rows, [](const Row& row) { return row.kind == AboutRowKind::link; }));
+}
+
+std::vector<Rect> AboutPanel::link_boxes(Rect area) const {
+    std::vector<Rect> boxes;
+    if (!m_layout)
+        return boxes;
+    std::optional<size_t> last_row;
+    for (const Line& line : m_layout->lines) {
+        const Row& row = m_rows[line.row];
+        if (row.kind != AboutRowKind::link)
+            continue;
+        const int width = draw_text_width(measuring_port(font(), row.style), line.text);
+        const Rect text{area.x + (area.width - width) / 2, area.y + line.y - m_scroll, width, line_step()};
+        if (last_row == line.row)
+            boxes.back() = boxes.back().united(text); // a link that wraps onto a second line
+        else
+            boxes.push_back(text);
+        last_row = line.row;
+    }
+    return boxes;
 }
 
 std::optional<int> AboutPanel::link_at(Point mouse) const {
+    if (!text_area().contains(mouse))
+        return std::nullopt;
+    const std::vector<Rect> links = link_boxes(text_area());
+    const auto found = std::ranges::find_if(links, [&](const Rect& link) { return link.contains(mouse); });
+    if (found == links.end())
+        return std::nullopt;
+    return static_cast<int>(found - links.begin());
+}
+
+void AboutPanel::show_keyed_link() {
+    const std::optional<size_t> keyed = m_focus.index(link_count());
+    const std::vector<Rect> links = link_boxes(text_area());
+    if (!keyed || *keyed >= links.size())
+        return;
     const Rect area = text_area();
-    const auto is_link = [](const Row& row) { return row.kind == AboutRowKind::link; };
-    for (const Line& line : m_layout->lines) {
-        const Row& row = m_rows[line.row];
-        const int width = draw_text_width(measuring_port(font(), row.style), line.text);
-        const Rect text{area.x + (area.width - width) / 2, area.y + line.y - m_scroll, width, line_step()};
-        if (is_link(row) && text.contains(mouse))
-            return std::count_if(m_rows.data(), &row, is_link);
-    }
-    return std::nullopt;
+    const Rect link = links[*keyed].inset(0, -scaled(4));
+    if (link.y < area.y)
+        set(MUIA_AboutPanel_Scroll, m_scroll - (area.y - link.y));
+    else if (link.bottom() > area.bottom())
+        set(MUIA_AboutPanel_Scroll, m_scroll + (link.bottom() - area.bottom()));
+}
+
+void AboutPanel::open_link(int index) {
+    m_link_index = index;
+    announce(MUIA_AboutPanel_LinkClicks, ++m_link_clicks);
+}
+
+void AboutPanel::go_active() {
+    m_focus.enter(link_count());
+    show_keyed_link();
+    redraw(MADF_DRAWUPDATE);
+}
+
+void AboutPanel::go_inactive() {
+    m_focus.leave();
+    redraw(MADF_DRAWUPDATE);
 }
 
 mui::EventResult AboutPanel::handle_event(const IntuiMessage& message) {
+    if (message.kind == IDCMP_RAWKEY && message.wheel() == 0) {
+        const auto chosen = m_focus.take_key(message, is_active(), link_count());
+        if (!chosen)
+            return mui::EventResult::pass;
+        if (*chosen) {
+            open_link(static_cast<int>(**chosen));
+        } else {
+            show_keyed_link();
+            redraw(MADF_DRAWUPDATE);
+        }
+        return mui::EventResult::eat;
+    }
+    // A link opens when the button comes up over the link that it went down on, so that the browser does not come up
+    // under a held button, and a press that is dragged off the link opens nothing.
+    if (message.is_button(SELECTUP) && m_pressed) {
+        const int pressed = *std::exchange(m_pressed, std::nullopt);
+        if (m_layout && link_at(message.mouse) == pressed) {
+            if (is_active())
+                m_focus.focus(static_cast<size_t>(pressed));
+            open_link(pressed);
+            redraw(MADF_DRAWUPDATE);
+        }
+        return mui::EventResult::eat;
+    }
     if (!m_layout || !text_area().contains(message.mouse))
         return mui::EventResult::pass;
     if (message.wheel() != 0) {
         set(MUIA_AboutPanel_Scroll, m_scroll + message.wheel() * lines_per_notch * line_step());
         return mui::EventResult::eat;
     }
-    const std::optional<int> link = message.is_button(SELECTDOWN) ? link_at(message.mouse) : std::nullopt;
-    if (!link)
+    if (!message.is_button(SELECTDOWN))
         return mui::EventResult::pass;
-    m_link_index = *link;
-    announce(MUIA_AboutPanel_LinkClicks, ++m_link_clicks);
-    return mui::EventResult::eat;
+    m_pressed = link_at(message.mouse);
+    return m_pressed ? mui::EventResult::eat : mui::EventResult::pass;
 }

@@ -3,6 +3,7 @@
 #include "base/fixed_text.h"
 #include "gui/draw/draw_buffer.h"
 #include "gui/draw/themed.h"
+#include "gui/widgets/drawn_focus.h"
 
 #include <vector>
 
@@ -31,7 +32,9 @@ inline constexpr mui::Attribute<int32_t> MUIA_AboutPanel_RowsTop{0xC3560E05};
 /// Appends one of at most 40 rows. A text that starts with "\033i" is italic.
 inline constexpr mui::Method<void(AboutRowKind kind, std::string_view text)> MUIM_AboutPanel_AddRow{0xC3560E81};
 
-/// The contents of the About window: the logo over a scrolling column of centred rows.
+/// The contents of the About window: the logo over a scrolling column of centred rows. Its links are Tab's stops in
+/// the order in which they are read; Return or Space opens the one with the ring, and a click opens a link when the
+/// button comes up over the link that it went down on.
 class AboutPanel : public ThemedArea {
 public:
     AboutPanel();
@@ -43,6 +46,8 @@ protected:
     void hide() override;
     void draw(mui::DrawKind kind) override;
     mui::EventResult handle_event(const IntuiMessage& message) override;
+    void go_active() override;
+    void go_inactive() override;
 
 private:
     struct Row {
@@ -71,13 +76,21 @@ private:
     void attach_scroller(mui::Object* scroller);
     void update_scroller();
     void draw_rows(RastPort& port, Rect area) const;
+    size_t link_count() const;
+    /// Round the lines of each link, in the order in which they are read, for the rows drawn in `area`.
+    std::vector<Rect> link_boxes(Rect area) const;
     std::optional<int> link_at(Point mouse) const;
+    /// Scrolls the link with the ring into view.
+    void show_keyed_link();
+    void open_link(int index);
 
     std::vector<Row> m_rows;
     std::optional<Layout> m_layout;
     int32_t m_scroll = 0;
     int32_t m_link_clicks = 0;
     int32_t m_link_index = 0;
+    std::optional<int> m_pressed; ///< The link that the button went down on.
+    DrawnFocus m_focus;
     mui::Object* m_scroller = nullptr;
     DrawBuffer m_buffer;
 };
