@@ -180,6 +180,14 @@ std::optional<uint64_t> File::size() const {
     return succeeded(fstat(m_descriptor, &status)) ? std::optional<uint64_t>(status.st_size) : std::nullopt;
 }
 
+bool File::reserve(uint64_t size) {
+    if (size != 0 && descriptor_is_on_full_disk(m_descriptor)) {
+        last_error = IoError::disk_full;
+        return false;
+    }
+    return succeeded(fallocate(m_descriptor, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)));
+}
+
 bool File::sync() {
     before(FileStep::sync);
     return succeeded(fsync(m_descriptor));

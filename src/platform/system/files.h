@@ -37,6 +37,10 @@ public:
     bool seek(uint64_t position);
     std::optional<uint64_t> size() const;
 
+    /// Sets aside room on the disk for the file to grow to `size` bytes, so that writes up to there need not look for
+    /// it; the file's size stays as it is. False when there is no room, or the file system cannot.
+    bool reserve(uint64_t size);
+
     /// Returns once the contents are on the disk.
     bool sync();
 

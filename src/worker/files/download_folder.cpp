@@ -138,6 +138,11 @@ PartialFile::PartialFile(PartialTarget target) : m_target(std::move(target)) {
     CreateDir(m_target.folder);
     if (!resume())
         create();
+    // Room for the whole file is found on the disk at once, not a block at a time as the parts come. The file keeps
+    // the size of what was written, where a resumed download goes on from; a disk without the room is told by the
+    // write that finds it full, as before.
+    if (m_file && !m_target.sealed && m_target.size != 0)
+        m_file->reserve(m_target.size);
 }
 
 bool PartialFile::resume() {

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -94,6 +95,23 @@ TEST(Files, FailuresSayWhyAndRenameNeverReplaces) {
     EXPECT_TRUE(replace_file("a", "b"));
     EXPECT_EQ(text_of(read_file("b", 5).value()), "first");
     EXPECT_EQ(list_folder("").size(), 1U);
+}
+
+TEST(Files, RoomSetAsideIsTakenOnTheDiskButTheSizeStays) {
+    std::optional<File> file = Open("reserved", MODE_EXCLUSIVE);
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(file->write(bytes_of("begun")));
+    ASSERT_TRUE(file->reserve(1 << 20));
+    EXPECT_EQ(file->size(), 5U) << "a resumed download goes on from the size";
+    struct stat status {};
+    ASSERT_EQ(stat(host_path("reserved").c_str(), &status), 0);
+    EXPECT_GE(status.st_blocks * 512, 1 << 20);
+    ASSERT_TRUE(file->write(bytes_of(" and more")));
+    EXPECT_EQ(file->size(), 14U);
+
+    const FullDisk full("");
+    EXPECT_FALSE(file->reserve(2 << 20));
+    EXPECT_EQ(IoErr(), IoError::disk_full);
 }
 
 TEST(Programs, ArgumentsReachNoShell) {

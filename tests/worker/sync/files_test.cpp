@@ -12,6 +12,7 @@
 #include <atomic>
 #include <functional>
 #include <random>
+#include <sys/stat.h>
 
 namespace {
 
@@ -142,6 +143,9 @@ TEST_F(Files, AKilledDownloadGoesOnFromItsPartAndOnlyTheLastFewPartsAreKept) {
     send(WCMD_DOWNLOAD_FILE, sam_sends_again(film));
     ASSERT_TRUE(server.wait_for("upload.getFile", 3));
     ASSERT_EQ(Examine(part).value_or(FileInfo{}).size, 2 * 262'144U);
+    struct stat status {};
+    ASSERT_EQ(stat(host_path(part).c_str(), &status), 0);
+    EXPECT_GE(status.st_blocks * 512, std::ssize(original)) << "the disk's room for the whole file is taken at once";
     kill_worker("film.bin", [](Bytes& left) { left.resize(left.size() - 1000); });
 
     server.forget_requests();
