@@ -4,16 +4,8 @@
 // 10 ms; MEASURED_PROGRAM names a script to start in the program's place, such as one that runs it under a tool.
 
 #include "base/format.h"
-#include "core/service_settings.h"
-#include "crypto/dh_group.h"
-#include "crypto/master_key.h"
-#include "localdc/seed/seed.h"
-#include "localdc/world/world.h"
-#include "mtproto/handshake.h"
-#include "scratch_profile.h"
+#include "program_session.h"
 #include "support/desktop/child_program.h"
-#include "support/desktop/x_server.h"
-#include "support/service/service_test.h"
 
 #include <atomic>
 #include <filesystem>
@@ -23,37 +15,6 @@
 #include <thread>
 
 namespace {
-
-constexpr Size screen_size{1112, 778};
-constexpr Rect chat_rows{130, 130, 150, 200};
-constexpr Point search_field{200, 65};
-constexpr Point first_result{200, 112};
-constexpr Point message_view{500, 300};
-constexpr Rect message_area{340, 100, 700, 600};
-constexpr uint32_t white = 0xFFFFFF;
-constexpr uint32_t bare_screen = 0x000000;
-constexpr const char* chats_with_pictures[] = {"Maya",  "Weekend", "Sam",     "Family", "Field",
-                                               "Elena", "Jonas",   "Weather", "Noor",   "Kenji"};
-constexpr auto pictures_settled = 1500ms;
-constexpr int messages_to_load = 1000;
-
-void await(const std::function<bool()>& condition) {
-    VERIFY(eventually_true(condition), "The program did not get there");
-}
-
-void store_login(localdc::Server& server) {
-    store_session(server, localdc::first_account.id);
-    dh_group_forget_verdicts();
-    MtpConnection connection;
-    NewAuthorisation unused;
-    VERIFY(mtp_connect(connection, "127.0.0.1", server.port()) == ConnectResult::connected, "No connection");
-    VERIFY(tg_handshake(connection, crypto_load_rsa_key(service_settings().rsa_key_pem).value(), localdc::default_dc,
-                        unused)
-               == HandshakeResult::ok,
-           "The key exchange failed");
-    mtp_close(connection);
-    store_key_close();
-}
 
 std::string read_file(const std::string& path) {
     std::ifstream file(path);
@@ -171,13 +132,11 @@ std::string program_path() {
     return wrapper ? wrapper : CORVALEN_PROGRAM;
 }
 
-class Breakdown {
+class Breakdown : ProgramSession {
 public:
     explicit Breakdown(std::string folder) : m_folder(std::move(folder)) {
         if (!m_folder.empty())
             std::filesystem::create_directories(m_folder);
-        use_local_service(m_server);
-        store_login(m_server);
     }
 
     void run() {
@@ -214,69 +173,10 @@ public:
     }
 
 private:
-    static constexpr size_t row_pixels = chat_rows.width * chat_rows.height;
-
-    bool shows_window() const { return m_desktop.count_pixels(chat_rows, white) > row_pixels / 2; }
-
-    bool shows_chats() const {
-        const size_t blank = m_desktop.count_pixels(chat_rows, white);
-        return blank > row_pixels / 2 && blank < row_pixels * 9 / 10;
-    }
-
-    void await_bare_screen() const {
-        await([&] { return m_desktop.count_pixels(chat_rows, bare_screen) == row_pixels; });
-    }
-
-    int messages_asked_for() const {
-        int count = 0;
-        for (const localdc::Request& request : m_server.requests("messages.getHistory"))
-            count += request.body["limit"].get<int>();
-        return count;
-    }
-
-    void open_long_chat() {
-        XServer::focus_window("Corvalen");
-        XServer::click(search_field);
-        XServer::type("Jonas");
-        m_server.forget_requests();
-        XServer::click(first_result);
-        await([&] {
-            XServer::wheel_up(message_view, 100);
-            return messages_asked_for() >= messages_to_load;
-        });
-    }
-
-    void open_chat(const std::string& title) {
-        XServer::click(search_field);
-        XServer::press("ctrl+a");
-        XServer::type(title);
-        XServer::click(first_result);
-    }
-
-    void open_chats_with_pictures() {
-        XServer::focus_window("Corvalen");
-        for (const char* title : chats_with_pictures) {
-            const std::vector<uint32_t> before = m_desktop.pixels(message_area);
-            open_chat(title);
-            await([&] { return m_desktop.pixels(message_area) != before; });
-            size_t asked = m_server.requests("upload.getFile").size();
-            auto quiet_since = std::chrono::steady_clock::now();
-            await([&] {
-                const size_t now_asked = m_server.requests("upload.getFile").size();
-                if (std::exchange(asked, now_asked) != now_asked)
-                    quiet_since = std::chrono::steady_clock::now();
-                return std::chrono::steady_clock::now() - quiet_since > pictures_settled;
-            });
-        }
-    }
-
     /// The worker's log, which says what the session did.
     static std::string profile_log() { return std::string(std::getenv("CORVALEN_HOME")) + "/run/t/Corvalen.log"; }
 
     std::string m_folder;
-    const ScratchProfile m_profile;
-    XServer m_desktop{screen_size};
-    localdc::Server m_server{{.population = localdc::Population::seeded, .chats = 500}};
 };
 
 } // namespace

@@ -3,8 +3,8 @@
 #include "crypto/library.h"
 
 #include "base/secret.h"
+#include "crypto/block_hash.h"
 
-#include <algorithm>
 #include <bit>
 
 namespace {
@@ -55,34 +55,9 @@ void compress(std::array<uint32_t, 5>& state, ByteView block) {
 
 Sha1Digest crypto_sha1(std::initializer_list<ByteView> pieces) {
     std::array<uint32_t, 5> state{0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476, 0xc3d2e1f0};
-    SecretArray<block_size> block;
-    uint64_t length = 0;
-    const auto absorb = [&](ByteView data) {
-        while (!data.empty()) {
-            const size_t waiting = length % block_size;
-            const size_t taken = std::min(block_size - waiting, data.size());
-            if (taken == block_size) {
-                compress(state, data);
-            } else {
-                std::copy_n(data.data(), taken, block.data() + waiting);
-                if (waiting + taken == block_size)
-                    compress(state, block);
-            }
-            length += taken;
-            data = data.subspan(taken);
-        }
-    };
-    for (const ByteView piece : pieces)
-        absorb(piece);
-
-    static constexpr std::array<uint8_t, block_size> padding{0x80};
-    std::array<uint8_t, 8> bit_length;
-    store_be(bit_length, 0, length * 8);
-    absorb(ByteView(padding).first(block_size - (length + bit_length.size()) % block_size));
-    absorb(bit_length);
+    hash_pieces<block_size, 8>(pieces, [&state](ByteView block) { compress(state, block); });
 
     Sha1Digest digest;
-    for (size_t i = 0; i < state.size(); ++i)
-        store_be(digest, 4 * i, state[i]);
+    store_state_be(digest, state);
     return digest;
 }

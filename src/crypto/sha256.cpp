@@ -1,8 +1,8 @@
 #include "crypto/sha256.h"
 
 #include "base/secret.h"
+#include "crypto/block_hash.h"
 
-#include <algorithm>
 #include <bit>
 
 namespace {
@@ -48,6 +48,10 @@ void crypto_sha256_block(std::array<uint32_t, 8>& state, ByteView block) {
         state[i] += working[i];
 }
 
+BlockFeed<block_size> feed_of(Sha256Ctx& context) {
+    return {context.length, context.block};
+}
+
 } // namespace
 
 Sha256Ctx crypto_sha256_init() {
@@ -55,32 +59,14 @@ Sha256Ctx crypto_sha256_init() {
 }
 
 void crypto_sha256_update(Sha256Ctx& context, ByteView data) {
-    while (!data.empty()) {
-        const size_t waiting = context.length % block_size;
-        const size_t taken = std::min(block_size - waiting, data.size());
-        if (taken == block_size) {
-            crypto_sha256_block(context.state, data);
-        } else {
-            std::copy_n(data.data(), taken, context.block.data() + waiting);
-            if (waiting + taken == block_size)
-                crypto_sha256_block(context.state, context.block);
-        }
-        context.length += taken;
-        data = data.subspan(taken);
-    }
+    feed_of(context).absorb(data, [&context](ByteView block) { crypto_sha256_block(context.state, block); });
 }
 
 Sha256Digest crypto_sha256_final(Sha256Ctx& context) {
-    static constexpr std::array<uint8_t, block_size> padding{0x80};
-    std::array<uint8_t, 8> bit_length;
-    store_be(bit_length, 0, context.length * 8);
-    const size_t padding_size = block_size - (context.length + bit_length.size()) % block_size;
-    crypto_sha256_update(context, ByteView(padding).first(padding_size));
-    crypto_sha256_update(context, bit_length);
+    feed_of(context).finish<8>([&context](ByteView block) { crypto_sha256_block(context.state, block); });
 
     Sha256Digest digest;
-    for (size_t i = 0; i < context.state.size(); ++i)
-        store_be(digest, 4 * i, context.state[i]);
+    store_state_be(digest, context.state);
     wipe(context.block);
     return digest;
 }

@@ -2,7 +2,8 @@
 
 #include "crypto/library.h"
 
-#include <algorithm>
+#include "crypto/block_hash.h"
+
 #include <bit>
 
 namespace {
@@ -60,35 +61,10 @@ void compress(std::array<uint64_t, 8>& state, ByteView block) {
 Sha512Digest crypto_sha512(std::initializer_list<ByteView> pieces) {
     std::array<uint64_t, 8> state{0x6a09e667f3bcc908, 0xbb67ae8584caa73b, 0x3c6ef372fe94f82b, 0xa54ff53a5f1d36f1,
                                   0x510e527fade682d1, 0x9b05688c2b3e6c1f, 0x1f83d9abfb41bd6b, 0x5be0cd19137e2179};
-    SecretArray<block_size> block;
-    uint64_t length = 0; // fewer than 2^61 bytes: the upper half of the 128-bit length stays zero
-    const auto absorb = [&](ByteView data) {
-        while (!data.empty()) {
-            const size_t waiting = length % block_size;
-            const size_t taken = std::min(block_size - waiting, data.size());
-            if (taken == block_size) {
-                compress(state, data);
-            } else {
-                std::copy_n(data.data(), taken, block.data() + waiting);
-                if (waiting + taken == block_size)
-                    compress(state, block);
-            }
-            length += taken;
-            data = data.subspan(taken);
-        }
-    };
-    for (const ByteView piece : pieces)
-        absorb(piece);
-
-    static constexpr std::array<uint8_t, block_size> padding{0x80};
-    std::array<uint8_t, 16> bit_length{};
-    store_be(bit_length, 8, length * 8);
-    absorb(ByteView(padding).first(block_size - (length + bit_length.size()) % block_size));
-    absorb(bit_length);
+    hash_pieces<block_size, 16>(pieces, [&state](ByteView block) { compress(state, block); });
 
     Sha512Digest digest;
-    for (size_t i = 0; i < state.size(); ++i)
-        store_be(digest, 8 * i, state[i]);
+    store_state_be(digest, state);
     wipe({reinterpret_cast<uint8_t*>(state.data()), sizeof(state)});
     return digest;
 }

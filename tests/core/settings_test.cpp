@@ -7,14 +7,12 @@
 #include "core/service_settings.h"
 #include "core/system_info.h"
 #include "platform/system/paths.h"
+#include "support/file_steps/killed_at_step.h"
 #include "texts/program.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -83,25 +81,6 @@ TEST(Prefs, ADamagedCopyIsMendedFromTheOther) {
     EXPECT_FALSE(file_exists(saved_prefs) || file_exists(current_prefs));
     EXPECT_EQ(file_text(std::string(current_prefs) + ".damaged"), damage);
     EXPECT_TRUE(loaded_prefs().unreadable.empty()) << "said once";
-}
-
-/// Runs `work` in a child process that is killed (SIGKILL) before its `step`th change to a file. True when it was
-/// killed; false when it finished first, having taken fewer steps.
-bool killed_at_step(int step, const std::function<void()>& work) {
-    const pid_t child = fork();
-    if (child == 0) {
-        static int steps_left;
-        steps_left = step;
-        set_file_step_hook([](FileStep) {
-            if (steps_left-- == 0)
-                kill(getpid(), SIGKILL);
-        });
-        work();
-        _exit(0);
-    }
-    int status = 0;
-    EXPECT_EQ(waitpid(child, &status, 0), child);
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 /// Killed at any step of a save, or of mending a damaged copy, the settings that the next start reads are the old or

@@ -4,57 +4,19 @@
 #include "framings.h"
 
 #include "localdc/codec/codec.h"
+#include "support/local_service/local_service_program.h"
 
 #include <gmock/gmock.h>
 
-#include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace localdc {
 namespace {
 
 using namespace framings;
-
-/// `localdc --dir DIR`, until it is told to stop.
-class Program {
-public:
-    explicit Program(const std::string& directory) {
-        int output[2];
-        if (pipe(output) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            dup2(output[1], STDOUT_FILENO);
-            execl(LOCALDC_PROGRAM, LOCALDC_PROGRAM, "--dir", directory.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(output[1]);
-        m_output = fdopen(output[0], "r");
-    }
-    ~Program() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-        if (m_output)
-            fclose(m_output);
-    }
-
-    /// Its first line, once it has written the client's files.
-    std::string greeting() {
-        char line[256] = {};
-        return m_output && fgets(line, sizeof line, m_output) ? line : "";
-    }
-
-private:
-    pid_t m_pid = -1;
-    FILE* m_output = nullptr;
-};
 
 std::string file_text(const std::filesystem::path& path) {
     std::ifstream file(path);
@@ -259,7 +221,7 @@ TEST(Program, TakesAClientFromOutsideInEachTransport) {
     const std::string directory = testing::TempDir() + "localdc_outside_" + std::to_string(getpid());
     std::filesystem::remove_all(directory);
     {
-        Program program(directory);
+        LocalServiceProgram program(directory);
         ASSERT_THAT(program.greeting(), testing::StartsWith("ready"));
         const std::string conf = file_text(directory + "/service.conf");
         const PublicKey rsa = PublicKey::from_pem(file_text(directory + "/public.pem"));

@@ -95,7 +95,8 @@ std::string worker_safe_file_name(const TlMessage& message) {
 
 namespace {
 
-/// One line for each part that a download left, oldest first: the document's id, its size and the part's path.
+/// One line for each part that a download left, oldest first: the document's id, its size (0 when unknown) and the
+/// part's path.
 constexpr std::string_view partials_path = "partials.txt";
 constexpr size_t most_partials = 4;
 
@@ -113,6 +114,12 @@ PartialIndex read_partials() {
             index.push_back({*id, *size, std::string(path)});
     }
     return index;
+}
+
+/// A part of a download whose size the service did not give is listed only so that it is known for ours: it is
+/// never taken up again.
+bool can_resume(const DownloadRecord& record) {
+    return record.size != 0;
 }
 
 void write_partials(const PartialIndex& index) {
@@ -146,7 +153,7 @@ PartialFile::PartialFile(PartialTarget target) : m_target(std::move(target)) {
 }
 
 bool PartialFile::resume() {
-    if (m_target.sealed || m_target.size == 0 || m_target.unit == 0)
+    if (m_target.sealed)
         return false;
     PartialIndex index = read_partials();
     const auto found = std::ranges::find(index, m_target.document_id, &DownloadRecord::document_id);
@@ -154,8 +161,9 @@ bool PartialFile::resume() {
         return false;
     const DownloadRecord record = *found;
     const auto file = Examine(record.path);
-    // A part of another size of the document, or of another folder, is of no use.
-    const bool fits = file && !file->is_folder && file->size <= m_target.size && record.size == m_target.size
+    // A part of another size of the document, or of another folder, is of no use, nor one of unknown size.
+    const bool fits = file && !file->is_folder && can_resume(record) && m_target.unit != 0
+                      && file->size <= m_target.size && record.size == m_target.size
                       && PathPart(record.path) == PathPart(worker_download_path(1));
     if (fits)
         m_file = Open(record.path, MODE_READWRITE);
@@ -174,8 +182,9 @@ bool PartialFile::resume() {
 }
 
 void PartialFile::create() {
-    // A part that will be resumed is listed before it exists, so that a kill never leaves one that nothing lists.
-    const bool listed = !m_target.sealed && m_target.size != 0;
+    // A part is listed before it exists, so that a kill never leaves one that nothing lists: one that will be resumed,
+    // and one of unknown size, which the next start then knows for ours and deletes.
+    const bool listed = !m_target.sealed;
     for (int number = 1; number <= most_namesakes; ++number) {
         const std::string path = worker_download_path(number) + ".part";
         if (file_exists(path))
@@ -267,7 +276,21 @@ void worker_drop_partials() {
 }
 
 void worker_drop_stray_partials(std::string_view folder, std::string_view running, uint64_t unit) {
-    const PartialIndex index = read_partials();
+    PartialIndex index = read_partials();
+    const auto is_running = [&](std::string_view path) {
+        return !running.empty() && FilePart(running) == FilePart(path) && PathPart(running) == PathPart(path);
+    };
+    // Those of unknown size that a kill left: ours, and of no further use.
+    const size_t listed_count = index.size();
+    std::erase_if(index, [&](const DownloadRecord& record) {
+        if (can_resume(record) || PathPart(record.path) != folder || is_running(record.path))
+            return false;
+        if (const auto file = Examine(record.path); file && !file->is_folder)
+            DeleteFile(record.path);
+        return true;
+    });
+    if (index.size() != listed_count)
+        write_partials(index);
     // Matched by name alone, so that a folder written in two ways never costs a part that is listed.
     const auto is_listed = [&](std::string_view name) {
         return std::ranges::any_of(index, [&](const DownloadRecord& record) { return FilePart(record.path) == name; });
@@ -278,9 +301,8 @@ void worker_drop_stray_partials(std::string_view folder, std::string_view runnin
         if (unit != 0 && (file.size == 0 || file.size % unit != 0))
             continue;
         const std::string path = AddPart(folder, file.name);
-        if (!running.empty() && FilePart(running) == file.name && PathPart(running) == PathPart(path))
-            continue;
-        DeleteFile(path);
+        if (!is_running(path))
+            DeleteFile(path);
     }
 }
 

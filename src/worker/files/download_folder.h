@@ -16,7 +16,7 @@ struct PartialTarget {
     std::string folder;
     std::string name;
     uint64_t document_id = 0;
-    uint64_t size = 0; ///< 0 when unknown: such a download cannot be resumed.
+    uint64_t size = 0; ///< 0 when unknown: such a download cannot be resumed, and its part goes at the next start.
     uint32_t unit = 0; ///< A resumed download goes on from a multiple of this.
     /// Kept in memory and written sealed when whole. Its part stays empty until then and is never resumed: the seal
     /// covers the whole file, so the bytes received so far exist nowhere on disk but in the clear, which the seal is
@@ -63,7 +63,8 @@ private:
 void worker_drop_partials();
 
 /// Deletes the parts in the folder that no later download will go on from: those of our naming ("NAME.part") that
-/// `partials.txt` does not list, such as those of sealed downloads and those that versions before the list left.
+/// `partials.txt` does not list, such as those of sealed downloads and those that versions before the list left, and
+/// those that it lists for downloads of unknown size.
 /// `running` is the part of a download under way, which stays. Folders inside it are not looked at. In a folder that
 /// other programs write to as well, `unit` is the size of the pieces that our downloads write: only a part that holds a
 /// whole number of them, and at least one, is taken for ours, so that another program's unfinished file stays.

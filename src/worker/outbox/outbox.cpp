@@ -64,6 +64,8 @@ thread_local OutboxState state;
 
 /// The outbox's own copies of files, beside its file and private to the account.
 constexpr std::string_view kept_files_folder = "outbox-files";
+/// Ends the name of the folder of a copy that was sealed after it had been written plain.
+constexpr std::string_view sealed_folder_end = ".sealed";
 
 std::string kept_folder_of(uint64_t random_id) {
     return AddPart(kept_files_folder, format_text("%016lx", random_id));
@@ -94,6 +96,15 @@ OutboxFile keep_copy(std::string_view path, uint64_t random_id, bool own) {
     worker_report("warn: Ausgang: keine Kopie von %s", path);
     DeleteFile(folder);
     return file;
+}
+
+/// Once the outbox keeps its own copy of a file that the program wrote for it, the file itself has done its part:
+/// under a passcode it is the only plain trace of the picture.
+void drop_taken_sources(const OutboxEntry& entry) {
+    for (const OutboxFile& file : entry.files) {
+        if (file.holds_own_copy() && wk_outbox_owns_file(file.path, entry.flags()))
+            DeleteFile(file.path);
+    }
 }
 
 void drop_kept_copies(const OutboxEntry& entry) {
@@ -197,6 +208,8 @@ void show(const OutboxEntry& entry) {
     worker_post_event(WEVT_OUTBOX_MESSAGE, {.a = dialog, .b = entry.id, .data = attach(std::move(*record))});
 }
 
+void seal_plain_copies();
+
 void load() {
     if (state.loaded || !store_key_loaded())
         return;
@@ -227,6 +240,8 @@ void load() {
         state.on_disk.insert(entry.id);
     }
     drop_stray_copies();
+    if (store_seal_enabled())
+        seal_plain_copies(); // left plain by a kill while the first passcode sealed them
     if (!state.entries.empty())
         worker_report("Ausgang: %lu Nachrichten warten", state.entries.size());
     for (const OutboxEntry& entry : state.entries)
@@ -432,6 +447,7 @@ void add(OutboxEntry entry) {
     entry.id = --state.lowest_id;
     state.entries.push_back(std::move(entry));
     save();
+    drop_taken_sources(state.entries.back());
     show(state.entries.back());
 }
 
@@ -522,23 +538,40 @@ bool is_plain_copy(const OutboxFile& file) {
     return start && !store_is_sealed_in_parts(*start);
 }
 
-/// Seals a plain copy in its place. While it is being sealed the entry says nothing of its form, so that a kill
-/// before the entry says "sealed" again leaves a copy that is read by its head, whichever form it then has.
+/// Seals a plain copy as a new file in a folder of its own beside the plain one's, keeping its name, which is the name
+/// that it is sent under. Each file has one form for good, and the entry names the plain copy until it is saved naming
+/// the sealed one: a kill before that leaves the plain copy in use and the sealed folder unnamed, a kill after it the
+/// plain copy's folder unnamed, and the next load clears what no entry names.
 void seal_copy(size_t index, size_t file_index) {
     const auto file_of = [&]() -> OutboxFile& { return state.entries[index].files[file_index]; };
-    if (!is_plain_copy(file_of()))
-        return;
-    file_of().form = KeptForm::unmarked;
-    save();
-    if (state.not_saved) {
-        file_of().form = KeptForm::copy; // Sealing it now would leave a sealed copy that the file calls plain.
+    if (!is_plain_copy(file_of()) || state.not_saved)
+        return; // Sealing it now would leave a sealed copy that the file on disk does not name.
+    const OutboxFile plain = file_of();
+    const std::string folder = std::string(PathPart(plain.kept)) + std::string(sealed_folder_end);
+    const std::string sealed = AddPart(folder, FilePart(plain.kept));
+    if (!CreateDir(folder) || !store_write_sealed_copy(plain.kept, sealed, true)) {
+        worker_report("warn: Ausgang: Kopie %s nicht versiegelt", plain.kept);
+        DeleteFile(folder);
         return;
     }
-    const bool sealed = store_write_sealed_copy(file_of().kept, file_of().kept, true);
-    if (!sealed)
-        worker_report("warn: Ausgang: Kopie %s nicht versiegelt", file_of().kept);
-    file_of().form = sealed ? KeptForm::sealed : KeptForm::copy;
+    file_of().kept = sealed;
+    file_of().form = KeptForm::sealed;
     save();
+    if (state.not_saved) {
+        file_of() = plain;
+        DeleteFile(sealed);
+        DeleteFile(folder);
+        return;
+    }
+    DeleteFile(plain.kept);
+    DeleteFile(PathPart(plain.kept));
+}
+
+void seal_plain_copies() {
+    for (size_t index = 0; index < state.entries.size(); ++index) {
+        for (size_t file_index = 0; file_index < state.entries[index].files.size(); ++file_index)
+            seal_copy(index, file_index);
+    }
 }
 
 } // namespace
@@ -633,10 +666,7 @@ void wk_outbox_seal_copies() {
     if (!store_seal_enabled())
         return;
     load();
-    for (size_t index = 0; index < state.entries.size(); ++index) {
-        for (size_t file_index = 0; file_index < state.entries[index].files.size(); ++file_index)
-            seal_copy(index, file_index);
-    }
+    seal_plain_copies();
 }
 
 DialogIndex wk_outbox_dialog_of(const PeerEntry& peer, int32_t thread_id) {

@@ -27,6 +27,8 @@ struct OutboxFile {
 
     /// What is sent.
     const std::string& source() const { return kept.empty() ? path : kept; }
+    /// Whether `kept` is a copy that the outbox wrote, which no longer needs `path`.
+    bool holds_own_copy() const { return form == KeptForm::copy || form == KeptForm::sealed; }
     /// How `source` is read: sealed only where the outbox sealed it, and by its head where that was not written down.
     StoredForm stored_form() const {
         if (form == KeptForm::unmarked)

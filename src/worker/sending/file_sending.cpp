@@ -290,10 +290,11 @@ bool wk_outbox_owns_file(std::string_view path, Flags<SendFileFlag> flags) {
 void wk_outbox_files_done(const OutboxEntry& entry) {
     forget_uploads_of(entry);
     for (const OutboxFile& file : entry.files) {
-        if (wk_outbox_owns_file(file.path, entry.flags()))
-            DeleteFile(file.path);
-        else
+        // Our own file went when the outbox took its copy; the name may be a newer file's by now.
+        if (!wk_outbox_owns_file(file.path, entry.flags()))
             worker_note_sent_file(file.path);
+        else if (!file.holds_own_copy())
+            DeleteFile(file.path);
     }
 }
 

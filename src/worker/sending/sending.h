@@ -51,7 +51,8 @@ void wk_move_outbox_upload(uint64_t from, uint64_t to);
 /// Whether the file is the program's own, written for this message (a pasted picture, a file given to be deleted once
 /// sent), rather than one of the user's.
 bool wk_outbox_owns_file(std::string_view path, Flags<SendFileFlag> flags);
-/// Deletes the files that were given to be deleted once sent, and forgets their uploads.
+/// Deletes the files that were given to be deleted once sent and that the outbox holds no copy of (it deleted the
+/// others when it took them), and forgets their uploads.
 void wk_outbox_files_done(const OutboxEntry& entry);
 /// Tells the GUI, or the script that sent it, that a file's or an album's transfer is over.
 void wk_post_transfer_outcome(DialogIndex dialog, bool sent, Flags<SendFileFlag> flags);

@@ -162,17 +162,18 @@ TEST_F(OutboxFilesTest, UnderAPasscodeAWaitingPictureIsNowherePlainAndArrivesWho
     type("Under the seal");
     click("Send");
     await_state("Under the seal", SendState::sending); // shown once its copy is kept
-    // Only the program's own temporary folder, which is not kept, holds the pasted picture until it has gone.
-    const std::string temporary = host_path("T:");
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(host_path(""))) {
-        if (!entry.is_regular_file() || entry.path().string().starts_with(temporary))
-            continue;
-        SCOPED_TRACE(entry.path().string());
-        std::ifstream file(entry.path(), std::ios::binary);
-        const std::string contents((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        for (const ByteView bytes : {ByteView(picture), ByteView(photo)}) {
-            const std::string_view probe = text_of(bytes.subspan(bytes.size() / 2, 64));
-            EXPECT_EQ(contents.find(probe), std::string::npos);
+    // The pasted picture went when the outbox took its sealed copy: not even the temporary folder holds it.
+    for (const std::string& folder : {host_path(""), host_path("T:")}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            if (!entry.is_regular_file())
+                continue;
+            SCOPED_TRACE(entry.path().string());
+            std::ifstream file(entry.path(), std::ios::binary);
+            const std::string contents((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            for (const ByteView bytes : {ByteView(picture), ByteView(photo)}) {
+                const std::string_view probe = text_of(bytes.subspan(bytes.size() / 2, 64));
+                EXPECT_EQ(contents.find(probe), std::string::npos);
+            }
         }
     }
     EXPECT_TRUE(server.requests("messages.sendMedia").empty());

@@ -31,18 +31,30 @@ protected:
         throw std::runtime_error("no chat has that title");
     }
 
-    void open_edit_group() {
-        open_chat("Weekend Hikers", "cake at the top");
+    /// The Edit window of `title`, from the info panel's Manage, once it shows `first_field`.
+    void open_edit(std::string_view title, std::string_view text_of_history, std::string_view first_field) {
+        open_chat(title, text_of_history);
         await([&] { return shows_in(main_window().info_list, "Manage"); });
         click(locate_in(main_window().info_list, "Manage").box.center());
-        await_text("Group name");
+        await_text(first_field);
     }
+
+    void open_edit_group() { open_edit("Weekend Hikers", "cake at the top", "Group name"); }
 
     /// An entry of the side menu's submenu, which a right click on its entry opens.
     void from_side_menu(const std::string& entry, const std::string& below) {
         meanwhile([this, entry] { right_click(entry); });
         meanwhile([this, below] { click(below); });
         click(point_in(main_window().folder_bar_side, 30, 20));
+    }
+
+    /// What a page set waits in the Edit window: `method` goes to the service only with the window's Save.
+    void await_sent_with_the_window(std::string_view method) {
+        await_worker();
+        EXPECT_TRUE(server.requests(method).empty()) << method << " before the Edit window is saved";
+        click(locate("Save").box.center());
+        await_request(method);
+        await_worker();
     }
 
     localdc::Json chat_profile(localdc::Id chat) { return server.world()->chats.at(chat).profile; }
@@ -274,11 +286,7 @@ TEST_F(GroupSettingsTest, HistoryForNewMembersIsSavedWithTheGroup) {
     await_text("Hidden");
     click("Hidden");
     click(locate("Save").box.center());
-    await_worker();
-    EXPECT_TRUE(server.requests("channels.togglePreHistoryHidden").empty()) << "not before the group is saved";
-    click("Save");
-    await_request("channels.togglePreHistoryHidden");
-    await_worker();
+    await_sent_with_the_window("channels.togglePreHistoryHidden");
     EXPECT_TRUE(server.world()->chats.at(hikers()).full.value("hidden_prehistory", false));
 }
 
@@ -574,19 +582,30 @@ TEST_F(GroupSettingsTest, TheWelcomeRowShowsTheFirstWordsOfTheMessage) {
 
 TEST_F(GroupSettingsTest, ThePagesOfAChatCloseWhenEditGroupOpensForAnother) {
     const auto has_window = [&](std::string_view title) { return std::ranges::count(window_titles(), title) > 0; };
-    open_edit_group();
-    click("Reactions");
-    await([&] { return has_window("Reactions"); });
-    DialogIndex family = no_dialog;
-    for (const ChatListRow* row : gui_chat_rows()) {
-        if (row->title.view() == "Family")
-            family = row->id;
-    }
+    const auto dialog_titled = [](std::string_view title) {
+        for (const ChatListRow* row : gui_chat_rows()) {
+            if (row->title.view() == title)
+                return row->id;
+        }
+        return no_dialog;
+    };
+    const DialogIndex family = dialog_titled("Family");
+    const DialogIndex weekend_hikers = dialog_titled("Weekend Hikers");
     ASSERT_NE(family, no_dialog);
-    gui_edit_group_open(family);
-    await_worker();
-    EXPECT_FALSE(has_window("Reactions")) << "its Save would go to the other chat";
-    EXPECT_TRUE(has_window("Edit group"));
+    ASSERT_NE(weekend_hikers, no_dialog);
+    open_edit_group();
+    // The row of each page, and the title of its window.
+    for (const std::string_view page : {"Reactions", "Chat history for new members", "Topics"}) {
+        click(page);
+        await([&] { return has_window(page); });
+        gui_edit_group_open(family);
+        await_worker();
+        EXPECT_FALSE(has_window(page)) << page << ": its Save would go to the other chat";
+        EXPECT_TRUE(has_window("Edit group"));
+        gui_edit_group_open(weekend_hikers);
+        await_text("Group name");
+        await_worker();
+    }
 }
 
 TEST_F(GroupSettingsTest, MyGroupsListsOwnGroupsAndMyChannelsSaysWhenThereAreNone) {
@@ -618,21 +637,31 @@ protected:
         GroupSettingsTest::SetUp();
     }
 
+    /// The group type page, once the service was asked whether one more public group may be had.
+    void open_group_type() {
+        open_edit_group();
+        click("Group type");
+        await_text("Private Group");
+        await_request("channels.checkUsername");
+    }
+
+    /// Public, which shows the public groups there already are while the limit is reached.
+    void choose_public_group() {
+        await_worker();
+        click("Public Group");
+        await_text("Night Sky");
+    }
+
     localdc::Id night_sky = 0;
 };
 
 TEST_F(PublicLinkTest, GoingPublicChecksTheNameAndSendsItOnlyWithTheGroup) {
     const localdc::Id group = hikers();
-    open_edit_group();
-    click("Group type");
-    await_text("Private Group");
-    await_request("channels.checkUsername");
+    open_group_type();
     EXPECT_EQ(server.last_request("channels.checkUsername").value("username", ""), ".bad.")
         << "a name no one can hold asks only whether one more public group may be had";
-    await_worker();
-    click("Public Group");
+    choose_public_group();
     await_text("Your public communities");
-    await_text("Night Sky");
     screenshot("public_links");
     meanwhile([&] {
         screenshot("public_links_revoke");
@@ -662,41 +691,50 @@ TEST_F(PublicLinkTest, GoingPublicChecksTheNameAndSendsItOnlyWithTheGroup) {
     EXPECT_EQ(chat_profile(group).value("username", ""), "hikers_club");
 }
 
-TEST_F(PublicLinkTest, TheLimitTextFollowsThePremiumState) {
-    open_edit_group();
-    click("Group type");
-    await_text("Private Group");
-    await_request("channels.checkUsername");
-    await_worker();
-    click("Public Group");
-    await_text("Night Sky");
-    screenshot("public_links_limit");
-    EXPECT_TRUE(shows("You have reserved 10 public links."));
-    EXPECT_TRUE(shows("subscribe to Telegram Premium to"));
-    EXPECT_TRUE(shows("double the limit to 20 public links."));
-}
+struct PublicLinkLimitCase {
+    const char* name;
+    bool premium;
+    const char* screenshot;
+    std::vector<const char*> shown;
+    const char* not_shown; ///< Or none.
+};
 
-class PremiumPublicLinkTest : public PublicLinkTest {
+class PublicLinkLimitTest : public PublicLinkTest, public testing::WithParamInterface<PublicLinkLimitCase> {
 protected:
     void SetUp() override {
-        server.world()->users.at(robin).profile["premium"] = true;
+        if (GetParam().premium)
+            server.world()->users.at(robin).profile["premium"] = true;
         PublicLinkTest::SetUp();
     }
 };
 
-TEST_F(PremiumPublicLinkTest, ThePremiumLimitIsNamedWithoutAnOffer) {
-    open_edit_group();
-    click("Group type");
-    await_text("Private Group");
-    await_request("channels.checkUsername");
-    await_worker();
-    click("Public Group");
-    await_text("Night Sky");
-    screenshot("public_links_premium");
-    EXPECT_TRUE(shows("You have reserved 20 public links."));
-    EXPECT_TRUE(shows("revoking the link from an older group or"));
-    EXPECT_FALSE(shows("Telegram Premium"));
+/// The limit is named, and Premium is offered only to an account that does not have it.
+TEST_P(PublicLinkLimitTest, TheLimitTextFollowsThePremiumState) {
+    open_group_type();
+    choose_public_group();
+    screenshot(GetParam().screenshot);
+    for (const char* text : GetParam().shown)
+        EXPECT_TRUE(shows(text)) << text;
+    if (GetParam().not_shown) {
+        EXPECT_FALSE(shows(GetParam().not_shown));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, PublicLinkLimitTest,
+    testing::Values(PublicLinkLimitCase{"free",
+                                        false,
+                                        "public_links_limit",
+                                        {"You have reserved 10 public links.", "subscribe to Telegram Premium to",
+                                         "double the limit to 20 public links."},
+                                        nullptr},
+                    PublicLinkLimitCase{
+                        "premium",
+                        true,
+                        "public_links_premium",
+                        {"You have reserved 20 public links.", "revoking the link from an older group or"},
+                        "Telegram Premium"}),
+    [](const testing::TestParamInfo<PublicLinkLimitCase>& info) { return std::string(info.param.name); });
 
 /// "Weekend Hikers" has a primary link through which two people have joined.
 class PrimaryLinkTest : public GroupSettingsTest {
@@ -791,17 +829,21 @@ protected:
         GroupSettingsTest::SetUp();
     }
 
+    void open_channel_settings() { open_edit("Field Notes", "above the fog", "Channel name"); }
+
+    /// The page behind `row` of the channel's Edit window, once it shows `shown`.
+    void open_channel_page(std::string_view row, std::string_view shown) {
+        open_channel_settings();
+        click(row);
+        await_text(shown);
+    }
+
     localdc::Id channel = 0;
     localdc::Id former_group = 0; ///< Its discussion group, unlinked.
 };
 
 TEST_F(ChannelSettingsTest, DirectMessagesAreSavedWithTheirPrice) {
-    open_chat("Field Notes", "above the fog");
-    await([&] { return shows_in(main_window().info_list, "Manage"); });
-    click(locate_in(main_window().info_list, "Manage").box.center());
-    await_text("Channel name");
-    click("Direct messages");
-    await_text("Allow Channel Messages");
+    open_channel_page("Direct messages", "Allow Channel Messages");
     click("Allow Channel Messages");
     await_text("Price for each message");
     const Rect free = locate("Price for each message").box;
@@ -809,23 +851,14 @@ TEST_F(ChannelSettingsTest, DirectMessagesAreSavedWithTheirPrice) {
     await([&] { return shows("of the selected fee"); });
     screenshot("direct_messages");
     click(locate("Save").box.center());
-    await_worker();
-    EXPECT_TRUE(server.requests("channels.updatePaidMessagesPrice").empty()) << "not before the channel is saved";
-    click(locate("Save").box.center());
-    await_request("channels.updatePaidMessagesPrice");
-    await_worker();
+    await_sent_with_the_window("channels.updatePaidMessagesPrice");
     const localdc::Json profile = server.world()->chats.at(channel).profile;
     EXPECT_TRUE(profile.value("broadcast_messages_allowed", false));
     EXPECT_GT(profile.value("send_paid_messages_stars", 0), 0);
 }
 
 TEST_F(ChannelSettingsTest, DirectMessagesOfAPublicChannelGiveTheirLink) {
-    open_chat("Field Notes", "above the fog");
-    await([&] { return shows_in(main_window().info_list, "Manage"); });
-    click(locate_in(main_window().info_list, "Manage").box.center());
-    await_text("Channel name");
-    click("Direct messages");
-    await_text("Allow Channel Messages");
+    open_channel_page("Direct messages", "Allow Channel Messages");
     EXPECT_FALSE(shows("Link to direct messages")) << "while nobody may write";
     click("Allow Channel Messages");
     await_text("Link to direct messages");
@@ -844,12 +877,7 @@ TEST_F(ChannelSettingsTest, DirectMessagesOfAPublicChannelGiveTheirLink) {
 }
 
 TEST_F(ChannelSettingsTest, ChannelReactionsHaveAMaximumAndPaidReactions) {
-    open_chat("Field Notes", "above the fog");
-    await([&] { return shows_in(main_window().info_list, "Manage"); });
-    click(locate_in(main_window().info_list, "Manage").box.center());
-    await_text("Channel name");
-    click("Reactions");
-    await_text("Maximum number of reactions");
+    open_channel_page("Reactions", "Maximum number of reactions");
     EXPECT_TRUE(shows("11 reactions per post")) << "the service's highest, while the channel sets none";
     const Rect header = locate("Maximum number of reactions").box;
     click(Point{header.x + 2, header.y + header.height + 30}); // the track's first stop
@@ -875,12 +903,7 @@ TEST_F(ChannelSettingsTest, ChannelReactionsHaveAMaximumAndPaidReactions) {
 }
 
 TEST_F(ChannelSettingsTest, RefusedReactionsAreToldAndThePageStays) {
-    open_chat("Field Notes", "above the fog");
-    await([&] { return shows_in(main_window().info_list, "Manage"); });
-    click(locate_in(main_window().info_list, "Manage").box.center());
-    await_text("Channel name");
-    click("Reactions");
-    await_text("Enable Paid Reactions");
+    open_channel_page("Reactions", "Enable Paid Reactions");
     click("Enable Paid Reactions");
     {
         // Meanwhile Robin lost the right to change the channel.
@@ -921,12 +944,7 @@ protected:
 };
 
 TEST_F(ChannelReactionsTest, SavingKeepsTheCustomEmojiAndPaidReactionsExplainThemselves) {
-    open_chat("Field Notes", "above the fog");
-    await([&] { return shows_in(main_window().info_list, "Manage"); });
-    click(locate_in(main_window().info_list, "Manage").box.center());
-    await_text("Channel name");
-    click("Reactions");
-    await_text("Enable Paid Reactions");
+    open_channel_page("Reactions", "Enable Paid Reactions");
     wheel(locate("Enable Paid Reactions").box.center(), 5);
     await_text("Learn more >");
     click("Learn more >");
@@ -1200,12 +1218,7 @@ TEST_F(RecentActionsTest, TheBackArrowLeadsBackToTheChat) {
 namespace {
 
 TEST_F(ChannelSettingsTest, ADiscussionGroupIsLinkedAfterItsWarnings) {
-    open_chat("Field Notes", "above the fog");
-    await([&] { return shows_in(main_window().info_list, "Manage"); });
-    click(locate_in(main_window().info_list, "Manage").box.center());
-    await_text("Channel name");
-    click("Discussion");
-    await_text("Select a group chat");
+    open_channel_page("Discussion", "Select a group chat");
     await_text("private group");
     screenshot("discussion");
     meanwhile([&] {
@@ -1216,11 +1229,7 @@ TEST_F(ChannelSettingsTest, ADiscussionGroupIsLinkedAfterItsWarnings) {
         press_key(RAWKEY_RETURN);
     });
     click(locate("private group").box.center());
-    await_worker();
-    EXPECT_TRUE(server.requests("channels.setDiscussionGroup").empty()) << "not before the channel is saved";
-    click(locate("Save").box.center());
-    await_request("channels.setDiscussionGroup");
-    await_worker();
+    await_sent_with_the_window("channels.setDiscussionGroup");
     auto world = server.world();
     const localdc::Id group = group_named(*world, "Weekend Hikers");
     EXPECT_EQ(world->chats.at(channel).full.value("linked_chat_id", localdc::Id{}), group);
@@ -1234,12 +1243,7 @@ namespace {
 TEST_F(ChannelSettingsTest, ANewGroupBecomesTheDiscussionOnceCreated) {
     // Like any new group, it takes the account's auto-delete period.
     server.world()->users.at(robin).settings["history_ttl"] = 604'800;
-    open_chat("Field Notes", "above the fog");
-    await([&] { return shows_in(main_window().info_list, "Manage"); });
-    click(locate_in(main_window().info_list, "Manage").box.center());
-    await_text("Channel name");
-    click("Discussion");
-    await_text("Create a new group");
+    open_channel_page("Discussion", "Create a new group");
     click("Create a new group");
     await_text("Group name");
     EXPECT_TRUE(shows("Field Notes Chat")) << "the name is suggested from the channel's";
@@ -1250,11 +1254,7 @@ TEST_F(ChannelSettingsTest, ANewGroupBecomesTheDiscussionOnceCreated) {
     await_request("channels.createChannel");
     EXPECT_EQ(server.last_request("channels.createChannel").value("ttl_period", 0), 604'800);
     await_no_text("Group name");
-    await_worker();
-    EXPECT_TRUE(server.requests("channels.setDiscussionGroup").empty()) << "not before the channel is saved";
-    click(locate("Save").box.center());
-    await_request("channels.setDiscussionGroup");
-    await_worker();
+    await_sent_with_the_window("channels.setDiscussionGroup");
     auto world = server.world();
     const localdc::Id group = world->chats.at(channel).full.value("linked_chat_id", localdc::Id{});
     ASSERT_NE(group, former_group) << "the new group is linked";
@@ -1265,10 +1265,7 @@ TEST_F(ChannelSettingsTest, ANewGroupBecomesTheDiscussionOnceCreated) {
 }
 
 TEST_F(ChannelSettingsTest, AutoTranslationBelowItsLevelShowsTheBoostLink) {
-    open_chat("Field Notes", "above the fog");
-    await([&] { return shows_in(main_window().info_list, "Manage"); });
-    click(locate_in(main_window().info_list, "Manage").box.center());
-    await_text("Channel name");
+    open_channel_settings();
     click("Auto-translate messages");
     await_request("premium.getBoostsStatus");
     await_text("Autotranslation of Messages");

@@ -7,20 +7,17 @@ namespace {
 /// Buying Stars for a gift: the Stars window, the checkout and what the service and the processor answer.
 class CheckoutTest : public PaymentTest {
 protected:
-    /// Up to the Stars window, with `stars` on the account.
-    void open_stars_window(const GiftRecord& gift, int64_t stars) {
-        set_stars(buyer, stars);
-        open_gift(gift);
-        click("BUY FOR");
-        await_text("Do you want to buy");
-        click("Buy for");
-        await_text("Needed");
-    }
-
     void open_checkout(std::string_view package) {
         click(package);
         await([&] { return has_window("Checkout (Test)"); });
         await_text("Payment Method");
+    }
+
+    /// With 20 Stars, the checkout of the package of 500 that the desk lamp is bought with.
+    void open_desk_lamp_checkout() {
+        open_stars_window(desk_lamp(), 20);
+        await_text("500 Stars");
+        open_checkout("500 Stars");
     }
 
     /// From a checkout without a card, up to the DONE that sends it to the processor.
@@ -123,9 +120,7 @@ TEST_F(CheckoutTest, TheCheckoutShowsWhileItsFormLoadsAndWhenTheFormIsRefused) {
 }
 
 TEST_F(CheckoutTest, ACheckoutClosedWhileTheCardIsAtTheProcessorForgetsTheCard) {
-    open_stars_window(desk_lamp(), 20);
-    await_text("500 Stars");
-    open_checkout("500 Stars");
+    open_desk_lamp_checkout();
     type_card();
     processor.hold();
     processor.answer(200, granted_token);
@@ -156,9 +151,7 @@ TEST_F(CheckoutTest, ACheckoutClosedWhileTheCardIsAtTheProcessorForgetsTheCard) 
 }
 
 TEST_F(CheckoutTest, NewCardCoversTheCheckoutAndCanBeLeftWhileTheCardIsAtTheProcessor) {
-    open_stars_window(desk_lamp(), 20);
-    await_text("500 Stars");
-    open_checkout("500 Stars");
+    open_desk_lamp_checkout();
     const Rect checkout = paywin_windows().checkout->box();
     type_card();
     const Rect card = paywin_windows().new_card->box();
@@ -203,9 +196,7 @@ TEST_F(CheckoutTest, NewCardCoversTheCheckoutAndCanBeLeftWhileTheCardIsAtTheProc
 TEST_F(CheckoutTest, TheCardIsWrittenAndCheckedAsItIsTypedAndReturnMovesOn) {
     server.world()->users.at(robin).settings["processor_parameters"] =
         R"({"publishable_key":"pk_test_local","need_cardholder_name":true})";
-    open_stars_window(desk_lamp(), 20);
-    await_text("500 Stars");
-    open_checkout("500 Stars");
+    open_desk_lamp_checkout();
     click("Pay 11");
     await_text("Card Number");
     const auto shown = [&](CardField field) { return std::string(card_field(field)->get(MUIA_String_Contents)); };
@@ -266,9 +257,7 @@ TEST_F(CheckoutTest, TheCardIsWrittenAndCheckedAsItIsTypedAndReturnMovesOn) {
 }
 
 TEST_F(CheckoutTest, ANumberTheProcessorRefusesIsMarkedAndTakesTheKeyboard) {
-    open_stars_window(desk_lamp(), 20);
-    await_text("500 Stars");
-    open_checkout("500 Stars");
+    open_desk_lamp_checkout();
     type_card();
     processor.answer(402, R"({"error":{"type":"card_error","code":"incorrect_number","message":"Wrong."}})");
     click("DONE");
@@ -280,9 +269,7 @@ TEST_F(CheckoutTest, ANumberTheProcessorRefusesIsMarkedAndTakesTheKeyboard) {
 }
 
 TEST_F(CheckoutTest, ADeclinedCardIsToldOverTheCardFormWhichStaysToBeMended) {
-    open_stars_window(desk_lamp(), 20);
-    await_text("500 Stars");
-    open_checkout("500 Stars");
+    open_desk_lamp_checkout();
     type_card();
     processor.answer(402, R"({"error":{"type":"card_error","code":"card_declined","message":"Declined."}})");
     // Under the payment windows the chat view's notice would not be seen.
@@ -306,9 +293,7 @@ TEST_F(CheckoutTest, ADeclinedCardIsToldOverTheCardFormWhichStaysToBeMended) {
 }
 
 TEST_F(CheckoutTest, WhatTheProcessorSaysIsToldOverTheCardFormOrMarksItsField) {
-    open_stars_window(desk_lamp(), 20);
-    await_text("500 Stars");
-    open_checkout("500 Stars");
+    open_desk_lamp_checkout();
     type_card();
     const struct {
         int status;
@@ -360,9 +345,7 @@ protected:
 TEST_F(SmartGlocalCheckoutTest, ItsRefusalsAreToldInItsOwnName) {
     set_invoice({{"native_provider", "smartglocal"}});
     server.world()->users.at(buyer).settings["processor_parameters"] = R"({"public_token":"pt_local"})";
-    open_stars_window(desk_lamp(), 20);
-    await_text("500 Stars");
-    open_checkout("500 Stars");
+    open_desk_lamp_checkout();
     type_card();
     const struct {
         int status;
@@ -396,9 +379,7 @@ TEST_F(SmartGlocalCheckoutTest, ItsRefusalsAreToldInItsOwnName) {
 }
 
 TEST_F(CheckoutTest, ACardIsNotSavedWithoutACloudPassword) {
-    open_stars_window(desk_lamp(), 20);
-    await_text("500 Stars");
-    open_checkout("500 Stars");
+    open_desk_lamp_checkout();
     type_card();
     click("Save Information for future use");
     processor.answer(200, granted_token);
@@ -420,9 +401,7 @@ TEST_F(CheckoutTest, ACardIsNotSavedWithoutACloudPassword) {
 }
 
 TEST_F(CheckoutTest, AFailedPaymentSaysWhyAndTheCheckoutStaysOpen) {
-    open_stars_window(desk_lamp(), 20);
-    await_text("500 Stars");
-    open_checkout("500 Stars");
+    open_desk_lamp_checkout();
     enter_card();
     const struct {
         std::string_view error;
@@ -459,9 +438,7 @@ TEST_F(CheckoutTest, AFailedPaymentSaysWhyAndTheCheckoutStaysOpen) {
 
 TEST_F(CheckoutTest, TheBanksPageOpensOnlyOverHttps) {
     set_invoice({{"verification_url", "https://bank.localhost/confirm/topup"}});
-    open_stars_window(desk_lamp(), 20);
-    await_text("500 Stars");
-    open_checkout("500 Stars");
+    open_desk_lamp_checkout();
     enter_card();
     meanwhile([&] { press_key(RAWKEY_RETURN); });
     click("Pay 11");
@@ -490,9 +467,7 @@ TEST_F(CheckoutTest, TheTermsAreAgreedToBeforeTheWarningAndTheWarningBeforePayin
                  {"description", "Stars for gifts and services"},
                  {"terms_url", "https://shop.localhost/terms"},
                  {"recurring", true}});
-    open_stars_window(desk_lamp(), 20);
-    await_text("500 Stars");
-    open_checkout("500 Stars");
+    open_desk_lamp_checkout();
     EXPECT_TRUE(shows("Weather Bot"));
     EXPECT_TRUE(shows("Stars for gifts and services"));
     screenshot("checkout_with_bot");
@@ -551,20 +526,22 @@ TEST_F(CheckoutTest, ABalanceThatGrowsElsewhereEndsThePurchase) {
 
 class SavedCardCheckoutTest : public SavedCardTest {
 protected:
+    /// Noor, with 250 Stars, buys the desk lamp: the Stars window opens, and its package of 250 goes to the checkout,
+    /// which offers her saved Visa.
+    void open_checkout_with_saved_card() {
+        open_stars_window(desk_lamp(), 250);
+        await_text("250 Stars");
+        click("250 Stars");
+        await_text("Visa *4242");
+    }
+
     void when_shown(std::string_view text, std::function<void()> step) {
         meanwhile_when([this, text = std::string(text)] { return shows(text); }, std::move(step));
     }
 };
 
 TEST_F(SavedCardCheckoutTest, TheCloudPasswordIsAskedAgainWhenWrongOrWhenItsTemporaryOneIsRefused) {
-    set_stars(noor, 250);
-    open_gift(desk_lamp());
-    click("BUY FOR");
-    await_text("Do you want to buy");
-    click("Buy for");
-    await_text("250 Stars");
-    click("250 Stars");
-    await_text("Visa *4242");
+    open_checkout_with_saved_card();
     server.fail_next("payments.sendPaymentForm", {400, "TMP_PASSWORD_INVALID"});
 
     std::vector<bool> wrong_line;
@@ -590,14 +567,7 @@ TEST_F(SavedCardCheckoutTest, TheCloudPasswordIsAskedAgainWhenWrongOrWhenItsTemp
 }
 
 TEST_F(SavedCardCheckoutTest, ThePasswordPromptSaysWhyItAsksAgainAndAFailedOneIsTold) {
-    set_stars(noor, 250);
-    open_gift(desk_lamp());
-    click("BUY FOR");
-    await_text("Do you want to buy");
-    click("Buy for");
-    await_text("250 Stars");
-    click("250 Stars");
-    await_text("Visa *4242");
+    open_checkout_with_saved_card();
 
     // Five wrong passwords in a row, and the service makes the account wait before the next.
     std::vector<std::string> lines;

@@ -148,18 +148,27 @@ TEST_F(PaymentTest, AProcessorThatAsksForTheCountryAndZipCodeGetsThemFromThePick
     EXPECT_THAT(sent.back(), testing::HasSubstr("card%5Baddress_zip%5D=10115"));
 }
 
-TEST_F(PaymentTest, AChangedPriceAsksAgainAndADoubleClickBuysOnce) {
-    set_stars(robin, 2'000);
-    open_gift(paper_crane());
-    {
-        auto world = server.world();
-        for (Json& gift : world->users.at(peer("Maya Lindqvist")).settings["gifts"]) {
-            if (gift["id"] == 80'002)
-                gift["resell_amount"][0]["amount"] = 1'300;
+/// Robin has 2,000 Stars and asks to buy the paper crane, whose seller has raised its price to 1,300 since its card
+/// was opened.
+class PriceChangeTest : public PaymentTest {
+protected:
+    void SetUp() override {
+        PaymentTest::SetUp();
+        set_stars(robin, 2'000);
+        open_gift(paper_crane());
+        {
+            auto world = server.world();
+            for (Json& gift : world->users.at(peer("Maya Lindqvist")).settings["gifts"]) {
+                if (gift["id"] == 80'002)
+                    gift["resell_amount"][0]["amount"] = 1'300;
+            }
         }
+        click("BUY FOR");
+        await_text("Do you want to buy");
     }
-    click("BUY FOR");
-    await_text("Do you want to buy");
+};
+
+TEST_F(PriceChangeTest, AChangedPriceAsksAgainAndADoubleClickBuysOnce) {
     EXPECT_FALSE(shows("Pay in Grams")) << "a gift priced in Stars alone has no currency to choose";
     // The form's answer waits until both clicks are in: once the question opens, a click is the user's answer to it.
     server.mishandle_next("payments.getPaymentForm", localdc::Mishap::hold_answer);
@@ -178,18 +187,7 @@ TEST_F(PaymentTest, AChangedPriceAsksAgainAndADoubleClickBuysOnce) {
     EXPECT_EQ(stars_of(robin), 700);
 }
 
-TEST_F(PaymentTest, ADoubleClickWhileTheServiceIsSlowStillAsksAboutThePrice) {
-    set_stars(robin, 2'000);
-    open_gift(paper_crane());
-    {
-        auto world = server.world();
-        for (Json& gift : world->users.at(peer("Maya Lindqvist")).settings["gifts"]) {
-            if (gift["id"] == 80'002)
-                gift["resell_amount"][0]["amount"] = 1'300;
-        }
-    }
-    click("BUY FOR");
-    await_text("Do you want to buy");
+TEST_F(PriceChangeTest, ADoubleClickWhileTheServiceIsSlowStillAsksAboutThePrice) {
     server.mishandle_next("payments.getPaymentForm", localdc::Mishap::hold_answer);
     double_click("Buy for");
     await([&] { return requests_of("payments.getPaymentForm") == 1; });
@@ -200,18 +198,7 @@ TEST_F(PaymentTest, ADoubleClickWhileTheServiceIsSlowStillAsksAboutThePrice) {
 
 /// The answer comes between the two clicks of a double click: the second lands on the question before it can have been
 /// read, and does not answer it. A click of its own does.
-TEST_F(PaymentTest, TheRestOfADoubleClickDoesNotAnswerThePriceChange) {
-    set_stars(robin, 2'000);
-    open_gift(paper_crane());
-    {
-        auto world = server.world();
-        for (Json& gift : world->users.at(peer("Maya Lindqvist")).settings["gifts"]) {
-            if (gift["id"] == 80'002)
-                gift["resell_amount"][0]["amount"] = 1'300;
-        }
-    }
-    click("BUY FOR");
-    await_text("Do you want to buy");
+TEST_F(PriceChangeTest, TheRestOfADoubleClickDoesNotAnswerThePriceChange) {
     // However long the answer takes on this machine, it comes between the halves of one double click.
     clock().set_pace(ManualClock::Pace::frozen);
     click("Buy for");
@@ -435,11 +422,7 @@ TEST_F(PaymentTest, AMessageLongerThanTheServiceTakesCountsBelowZeroAndHoldsTheB
 }
 
 TEST_F(PaymentTest, ClosingTheStarsWindowEndsThePurchase) {
-    set_stars(robin, 20);
-    open_gift(desk_lamp());
-    click("BUY FOR");
-    await_text("Do you want to buy");
-    click("Buy for");
+    open_stars_window(desk_lamp(), 20);
     await_text("330 Stars Needed");
     click_close_gadget();
     await([&] { return !has_window("Send a Gift"); });
@@ -504,11 +487,7 @@ TEST_F(PaymentTest, WhatTheStarsPurchaseCannotDoIsToldOverTheWindowInFront) {
 }
 
 TEST_F(PaymentTest, AGiftOpenedAgainWhileTheStarsWindowBuysForTheFirstCanBeLeft) {
-    set_stars(robin, 20);
-    open_gift(desk_lamp());
-    click("BUY FOR");
-    await_text("Do you want to buy");
-    click("Buy for");
+    open_stars_window(desk_lamp(), 20);
     await_text("330 Stars Needed");
 
     // The gift once more, while the Stars window still buys for its first purchase, whose windows have gone. The

@@ -149,6 +149,16 @@ protected:
         await([&] { return has_window("Send a Gift"); });
     }
 
+    /// Up to the Stars window, with `stars` on the account.
+    void open_stars_window(const GiftRecord& gift, int64_t stars) {
+        set_stars(buyer, stars);
+        open_gift(gift);
+        click("BUY FOR");
+        await_text("Do you want to buy");
+        click("Buy for");
+        await_text("Needed");
+    }
+
     /// The bought gift is worn at once.
     void await_worn(localdc::Id user, int64_t gift) {
         await([&] {

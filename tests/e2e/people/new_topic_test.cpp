@@ -7,13 +7,27 @@ namespace {
 
 using localdc::Json;
 
-TEST_F(PeopleTest, ANewTopicWithAnIconIsMadeByItsFirstMessage) {
-    click(row_of("Open Workshop"));
-    await([&] { return shows_in(main_window().topic_list, "Woodwork"); });
-    meanwhile([this] { click("Create topic"); });
-    click(point_in(main_window().topic_header, box_of(main_window().topic_header).width - 20, 20));
-    await([&] { return has_window("New Topic"); });
-    type("Bikes");
+class NewTopicTest : public PeopleTest {
+protected:
+    /// The New Topic window of "Open Workshop", from its list's header, with `name` typed.
+    void open_new_topic(std::string_view name) {
+        click(row_of("Open Workshop"));
+        await([&] { return shows_in(main_window().topic_list, "Woodwork"); });
+        meanwhile([this] { click("Create topic"); });
+        click(point_in(main_window().topic_header, box_of(main_window().topic_header).width - 20, 20));
+        await([&] { return has_window("New Topic"); });
+        type(name);
+    }
+
+    /// Create: the window closes and the topic, yet to be made by its first message, is open.
+    void create_topic(std::string_view name) {
+        click(over_chat_view("Create"));
+        await([&] { return !has_window("New Topic") && shows_in(main_window().chat_header, name); });
+    }
+};
+
+TEST_F(NewTopicTest, ANewTopicWithAnIconIsMadeByItsFirstMessage) {
+    open_new_topic("Bikes");
     await_request("messages.getStickerSet");
     await([&] { return has_window("New Topic"); });
     screenshot("new_topic");
@@ -21,8 +35,7 @@ TEST_F(PeopleTest, ANewTopicWithAnIconIsMadeByItsFirstMessage) {
     const Rect note = locate("Choose a topic name and icon").box;
     const FoundText letter = locate_in(Rect{note.x - 30, note.bottom(), note.width + 60, 60}, "B");
     click(Point{letter.box.center().x + 48, letter.box.center().y});
-    click(over_chat_view("Create"));
-    await([&] { return !has_window("New Topic") && shows_in(main_window().chat_header, "Bikes"); });
+    create_topic("Bikes");
     type("First ride on Sunday");
     press_key(RAWKEY_RETURN);
     const Json created = request_of("messages.createForumTopic");
@@ -33,15 +46,9 @@ TEST_F(PeopleTest, ANewTopicWithAnIconIsMadeByItsFirstMessage) {
 
 /// The one who makes a topic finds it in the forum's list from the start, and once, as the service's own topic, after
 /// its first message.
-TEST_F(PeopleTest, ANewTopicIsListedBeforeItsFirstMessage) {
-    click(row_of("Open Workshop"));
-    await([&] { return shows_in(main_window().topic_list, "Woodwork"); });
-    meanwhile([this] { click("Create topic"); });
-    click(point_in(main_window().topic_header, box_of(main_window().topic_header).width - 20, 20));
-    await([&] { return has_window("New Topic"); });
-    type("Bikes");
-    click(over_chat_view("Create"));
-    await([&] { return !has_window("New Topic") && shows_in(main_window().chat_header, "Bikes"); });
+TEST_F(NewTopicTest, ANewTopicIsListedBeforeItsFirstMessage) {
+    open_new_topic("Bikes");
+    create_topic("Bikes");
     await([&] { return shows_in(main_window().topic_list, "Bikes"); });
     screenshot("new_topic_listed");
     EXPECT_TRUE(server.requests("messages.createForumTopic").empty());
@@ -70,13 +77,8 @@ TEST_F(PeopleTest, ANewTopicIsListedBeforeItsFirstMessage) {
 
 constexpr std::array<Rgb, 6> topic_colours{0x6FB9F0, 0xFFD67E, 0xCB86DB, 0x8EEE98, 0xFF93B2, 0xFB6F5F};
 
-TEST_F(PeopleTest, TheNewTopicsPreviewTakesAnotherColourAtAClick) {
-    click(row_of("Open Workshop"));
-    await([&] { return shows_in(main_window().topic_list, "Woodwork"); });
-    meanwhile([this] { click("Create topic"); });
-    click(point_in(main_window().topic_header, box_of(main_window().topic_header).width - 20, 20));
-    await([&] { return has_window("New Topic"); });
-    type("  42 Bikes ");
+TEST_F(NewTopicTest, TheNewTopicsPreviewTakesAnotherColourAtAClick) {
+    open_new_topic("  42 Bikes ");
     await_request("messages.getStickerSet");
     await([&] { return has_window("New Topic"); });
     const Rect name = locate("42 Bikes").box;
@@ -93,8 +95,7 @@ TEST_F(PeopleTest, TheNewTopicsPreviewTakesAnotherColourAtAClick) {
     await([&] { return preview() != before; });
     screenshot("new_topic_recoloured");
 
-    click(over_chat_view("Create"));
-    await([&] { return !has_window("New Topic") && shows_in(main_window().chat_header, "42 Bikes"); });
+    create_topic("42 Bikes");
     type("First ride");
     press_key(RAWKEY_RETURN);
     const Json created = request_of("messages.createForumTopic");
@@ -107,13 +108,8 @@ TEST_F(PeopleTest, TheNewTopicsPreviewTakesAnotherColourAtAClick) {
 }
 
 /// The window goes with its forum, and nothing is made for a forum that is gone.
-TEST_F(PeopleTest, TheNewTopicWindowClosesWhenItsForumIsDeleted) {
-    click(row_of("Open Workshop"));
-    await([&] { return shows_in(main_window().topic_list, "Woodwork"); });
-    meanwhile([this] { click("Create topic"); });
-    click(point_in(main_window().topic_header, box_of(main_window().topic_header).width - 20, 20));
-    await([&] { return has_window("New Topic"); });
-    type("Bikes");
+TEST_F(NewTopicTest, TheNewTopicWindowClosesWhenItsForumIsDeleted) {
+    open_new_topic("Bikes");
     localdc::Json request;
     localdc::Id owner = 0;
     {
@@ -128,15 +124,9 @@ TEST_F(PeopleTest, TheNewTopicWindowClosesWhenItsForumIsDeleted) {
 
 /// The topic is made with its first message: an admin who took the right away meanwhile has the user told why not, and
 /// the message waits in the input. Once the right is back, sending again makes the topic and sends it once.
-TEST_F(PeopleTest, ANewTopicThatTheServiceRefusesIsToldWithTheReasonAndKeepsItsText) {
-    click(row_of("Open Workshop"));
-    await([&] { return shows_in(main_window().topic_list, "Woodwork"); });
-    meanwhile([this] { click("Create topic"); });
-    click(point_in(main_window().topic_header, box_of(main_window().topic_header).width - 20, 20));
-    await([&] { return has_window("New Topic"); });
-    type("Bikes");
-    click(over_chat_view("Create"));
-    await([&] { return !has_window("New Topic") && shows_in(main_window().chat_header, "Bikes"); });
+TEST_F(NewTopicTest, ANewTopicThatTheServiceRefusesIsToldWithTheReasonAndKeepsItsText) {
+    open_new_topic("Bikes");
+    create_topic("Bikes");
     {
         auto world = server.world();
         world->chats.at(world->named("Open Workshop")).members.at(robin).banned_rights =

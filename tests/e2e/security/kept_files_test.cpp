@@ -6,7 +6,10 @@
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/open_hooks.h"
+#include "gui/widgets/editor/text_edit.h"
 #include "picture/cache_folders.h"
+#include "platform/desktop/clipboard.h"
+#include "platform/host/keys.h"
 #include "platform/system/environment.h"
 #include "platform/system/files.h"
 
@@ -104,7 +107,9 @@ TEST_F(KeptFilesTest, UnderAPasscodeNothingOfAChatCanBeReadFromTheFiles) {
     await_worker();
     EXPECT_THAT(readable(texts), testing::IsEmpty());
 
-    // What comes from now on is sealed: the pictures, their pixels, the voice message, a draft and the outbox.
+    // What comes from now on is sealed: the pictures, their pixels, the voice message, a draft and the outbox. A pasted
+    // picture that a kill left in the temporary folder goes at the start.
+    ASSERT_TRUE(write_file("T:Corvalen-Ablage-3.png", bytes_of(std::string_view("\x89PNG\r\n\x1a\n left by a kill"))));
     restart();
     enter_passcode("1234");
     open_maya();
@@ -118,6 +123,14 @@ TEST_F(KeptFilesTest, UnderAPasscodeNothingOfAChatCanBeReadFromTheFiles) {
     await_worker();
     type("Written in the tunnel\n");
     await_worker();
+    // A picture pasted into the composer waits as the outbox's sealed copy; the file that the paste wrote is gone.
+    clipboard_write_picture({8, 8}, std::vector<uint32_t>(64, 0x00FF8800));
+    click(main_window().message_field);
+    press_shortcut('v', IEQUALIFIER_RCOMMAND);
+    ASSERT_TRUE(file_exists("T:Corvalen-Ablage-0.png"));
+    click("Send");
+    await_worker();
+    EXPECT_EQ(files_in("outbox-files"), 1U);
     for (const std::string_view kept : {"drafts.bin", "outbox.bin"})
         EXPECT_TRUE(fs::exists(home() / "data" / kept)) << kept;
     EXPECT_THAT(readable(texts), testing::IsEmpty());

@@ -3,54 +3,16 @@
 #include "core/service_settings.h"
 #include "mtproto/https.h"
 #include "platform/system/paths.h"
+#include "support/local_service/local_service_program.h"
 #include "worker/payments/card_tokens.h"
 #include "worker/places/places.h"
 
 #include <gmock/gmock.h>
 
-#include <csignal>
-#include <cstdio>
 #include <filesystem>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-
-/// `localdc --dir DIR`, until it is told to stop.
-class LocalServiceProgram {
-public:
-    explicit LocalServiceProgram(const std::string& directory) {
-        int output[2];
-        if (pipe(output) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            dup2(output[1], STDOUT_FILENO);
-            execl(LOCALDC_PROGRAM, LOCALDC_PROGRAM, "--dir", directory.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(output[1]);
-        m_output = fdopen(output[0], "r");
-    }
-    ~LocalServiceProgram() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-        if (m_output)
-            fclose(m_output);
-    }
-
-    /// Its first line, once it has written the client's files.
-    std::string greeting() {
-        char line[256] = {};
-        return m_output && fgets(line, sizeof line, m_output) ? line : "";
-    }
-
-private:
-    pid_t m_pid = -1;
-    FILE* m_output = nullptr;
-};
 
 TEST(LocalServiceProgram, NamesItsStandInsAndTheClientFindsPlacesAndGetsCardTokensThere) {
     const std::string directory = testing::TempDir() + "localdc_program_" + std::to_string(getpid());

@@ -13,6 +13,7 @@
 #include "worker/session/keep_alive.h"
 #include "worker/session/session.h"
 
+#include <functional>
 #include <random>
 #include <set>
 #include <sys/stat.h>
@@ -579,7 +580,7 @@ TEST_F(Outbox, AFileWhoseAnswerNeverCameIsSentOnceAfterARestart) {
     ASSERT_TRUE(server.wait_for("messages.sendMedia"));
     stop_worker();
     server.release_answers();
-    EXPECT_TRUE(file_exists("T:Corvalen-Ablage-7.jpg")); // kept until it is sent
+    EXPECT_FALSE(file_exists("T:Corvalen-Ablage-7.jpg")); // the outbox sends its own copy
 
     log_in();
     const CVChatMsg shown = await_shown();
@@ -691,6 +692,41 @@ TEST_F(Outbox, AServiceThatKeepsRefusingUploadPartsMarksTheFileFailed) {
     EXPECT_TRUE(file_exists(outbox_file)); // kept for Retry and Delete
 }
 
+/// What a kill leaves of the outbox: its file and its copies, as they are.
+struct OutboxDisk {
+    std::vector<std::string> folders;
+    std::vector<std::pair<std::string, Bytes>> files;
+
+    static OutboxDisk now() {
+        OutboxDisk disk;
+        for (const FileInfo& file : list_folder(""))
+            if (!file.is_folder && file.name.starts_with(outbox_file))
+                disk.files.emplace_back(file.name, read_file(file.name, 1 << 24).value_or(Bytes{}));
+        for (const FileInfo& folder : list_folder("outbox-files")) {
+            const std::string path = AddPart("outbox-files", folder.name);
+            disk.folders.push_back(path);
+            for (const FileInfo& file : list_folder(path))
+                disk.files.emplace_back(AddPart(path, file.name),
+                                        read_file(AddPart(path, file.name), 1 << 24).value_or(Bytes{}));
+        }
+        return disk;
+    }
+
+    void restore() const {
+        const OutboxDisk present = now();
+        for (const auto& file : present.files)
+            DeleteFile(file.first);
+        for (const std::string& folder : present.folders)
+            DeleteFile(folder);
+        for (const std::string& folder : folders)
+            EXPECT_TRUE(CreateDir(folder));
+        for (const auto& [name, contents] : files)
+            EXPECT_TRUE(write_file(name, contents));
+    }
+
+    bool operator==(const OutboxDisk&) const = default;
+};
+
 /// Under a passcode the outbox keeps what it writes of a waiting file sealed, in parts that the upload reads one at a
 /// time; a link to the user's own file stays the user's plain file. Copies written plain before the first passcode are
 /// sealed then, and a damaged sealed copy is never sent.
@@ -710,12 +746,45 @@ protected:
         ASSERT_TRUE(store_seal_enabled());
     }
 
+    /// Starts the worker, which waits for the passcode, and unlocks it as the lock page would.
+    void start_with_passcode() {
+        start_worker();
+        send(WCMD_SESSION_START);
+        ASSERT_EQ(await(WEVT_LOCAL_KEY_STATE).b, 1) << "locked";
+        send(WCMD_LOCAL_PASSCODE, to_underlying(PinOp::unlock), 0, "1234");
+        ASSERT_EQ(await(WEVT_LOCAL_PASSCODE_DONE).rc, to_underlying(PinResult::done));
+        ASSERT_EQ(await(WEVT_CONNECTED).rc, 0);
+        settle();
+        chat = dialog_of(sam);
+    }
+
     /// Sends a file that the program wrote itself and is to delete once it is sent.
     int32_t send_own_file(const std::string& path, ByteView bytes) {
         EXPECT_TRUE(write_file(path, bytes));
         const SendFileTarget target{chat, {SendFileFlag::delete_after}};
         send_data(WCMD_SEND_FILE, target.pack(), 0, attach(std::string("Own")), path);
         return await_shown().id;
+    }
+
+    /// Each state of the outbox on disk that a kill could leave while `work` runs, as the worker takes its file steps.
+    std::vector<OutboxDisk> kill_points_while(const std::function<void()>& work) {
+        static std::thread::id worker_thread;
+        static std::vector<OutboxDisk>* seen = nullptr;
+        in_worker([] { worker_thread = std::this_thread::get_id(); });
+        std::vector<OutboxDisk> states;
+        seen = &states;
+        set_file_step_hook([](FileStep) {
+            if (std::this_thread::get_id() != worker_thread)
+                return;
+            OutboxDisk disk = OutboxDisk::now();
+            if (seen->empty() || !(seen->back() == disk))
+                seen->push_back(std::move(disk));
+        });
+        work();
+        settle();
+        set_file_step_hook(nullptr);
+        seen = nullptr;
+        return states;
     }
 
     /// The outbox's copies, by path.
@@ -889,6 +958,65 @@ TEST_F(SealedOutbox, ASealedPictureIsConvertedInMemory) {
         EXPECT_LE(size.value("w", 0), 1280);
     EXPECT_TRUE(std::ranges::none_of(list_folder("T:"),
                                      [](const FileInfo& file) { return file.name.starts_with("Corvalen-Foto-"); }));
+}
+
+/// The program's own file goes as soon as the outbox has its copy: under a passcode nothing of it is plain on disk, and
+/// it still arrives once after a restart.
+TEST_F(SealedOutbox, TheProgramsOwnFileGoesOnceItsCopyIsKept) {
+    set_passcode();
+    go_offline();
+    const Bytes own = pattern(60'000, 8);
+    const int32_t id = send_own_file("T:Corvalen-Ablage-8.bin", own);
+    EXPECT_FALSE(file_exists("T:Corvalen-Ablage-8.bin"));
+    ASSERT_EQ(copies().size(), 1U);
+    EXPECT_FALSE(holds(copies().front(), own));
+
+    stop_worker();
+    server.faults()->refuse_connections = false;
+    start_with_passcode();
+    await_sent(id);
+    EXPECT_EQ(media_at_the_service(), (std::vector<std::pair<std::string, int64_t>>{{"Own", 0}}));
+    EXPECT_TRUE(service_has(own));
+    EXPECT_THAT(copies(), testing::IsEmpty());
+}
+
+/// The first passcode seals a plain copy whose bytes begin like a sealed file's. Killed at any step of that, the next
+/// start finds the copy in the form that its entry gives, seals it if it is still plain, and sends it whole.
+TEST_F(SealedOutbox, AKillWhileTheFirstPasscodeSealsACopyLeavesItWholeAndSealedAtTheNextStart) {
+    go_offline();
+    Bytes own = pattern(70'000, 9);
+    copy_bytes(own, bytes_of(std::string_view("CVSP\x01")));
+    const int32_t id = send_own_file("T:Corvalen-Ablage-9.bin", own);
+    settle();
+    const std::vector<OutboxDisk> left = kill_points_while([&] { set_passcode(); });
+    EXPECT_GE(left.size(), 6U) << "the sealing changed the outbox in so few steps";
+    std::cout << "[ figures  ] states of the outbox that a kill could leave: " << left.size() << '\n';
+
+    stop_worker();
+    server.faults()->refuse_connections = false;
+    for (size_t at = 0; at < left.size(); ++at) {
+        SCOPED_TRACE(testing::Message() << "killed before step " << at);
+        left[at].restore();
+        server.forget_requests();
+        server.fail_next("upload.saveFilePart", {400, "UPLOAD_REFUSED"});
+        start_with_passcode();
+        const CVChatMsg failed = await(WEVT_OUTBOX_MESSAGE, [](const Event& event) {
+                                     return event.record<CVChatMsg>().send_state == SendState::failed;
+                                 }).record<CVChatMsg>();
+        EXPECT_EQ(failed.id, id);
+        EXPECT_EQ(server.requests("upload.saveFilePart").size(), 1U) << "the copy was not read";
+        const std::vector<std::string> kept = copies();
+        ASSERT_EQ(kept.size(), 1U);
+        EXPECT_FALSE(holds(kept.front(), own)) << "plain after the start";
+
+        send(WCMD_OUTBOX_RETRY, chat, id);
+        await_sent(id);
+        {
+            const auto world = server.world();
+            EXPECT_TRUE(std::ranges::equal(bytes_of(world->files.rbegin()->second.contents.at("")), own));
+        }
+        stop_worker();
+    }
 }
 
 TEST_F(Outbox, TheFileHoldsAnAlbum) {

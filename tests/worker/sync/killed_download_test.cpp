@@ -7,15 +7,13 @@
 #include "crypto/sealed_blob.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
+#include "support/file_steps/killed_at_step.h"
 #include "worker/files/download_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
-#include <functional>
 #include <random>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -28,25 +26,6 @@ Bytes noise(size_t size) {
     Bytes bytes(size);
     std::generate(bytes.begin(), bytes.end(), [&] { return static_cast<uint8_t>(random()); });
     return bytes;
-}
-
-/// Runs `work` in a child process that is killed before its `step`th change to a file. True when it was killed; false
-/// when it finished first.
-bool killed_at_step(int step, const std::function<void()>& work) {
-    const pid_t child = fork();
-    if (child == 0) {
-        static int steps_left;
-        steps_left = step;
-        set_file_step_hook([](FileStep) {
-            if (steps_left-- == 0)
-                kill(getpid(), SIGKILL);
-        });
-        work();
-        _exit(0);
-    }
-    int status = 0;
-    EXPECT_EQ(waitpid(child, &status, 0), child);
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 /// What the download loop does with the pieces that come: from where the part goes on, piece by piece, then the
@@ -85,7 +64,8 @@ bool holds(const Bytes& file, const Bytes& original, size_t length) {
 struct Start {
     std::string_view name;
     bool sealed;
-    int pieces_before; ///< Of an earlier run that was cut off, whose part the killed run goes on from.
+    int pieces_before;      ///< Of an earlier run that was cut off, whose part the killed run goes on from.
+    bool size_known = true; ///< Without it, the download is never taken up again, and its part goes at the next start.
 };
 
 class KilledDownload : public testing::TestWithParam<Start> {};
@@ -97,7 +77,7 @@ TEST_P(KilledDownload, TheNextStartGoesOnOrBeginsAgainAndNothingLooksWholeThatIs
     const PartialTarget target{.folder = folder,
                                .name = "film.bin",
                                .document_id = document_id,
-                               .size = original.size(),
+                               .size = start.size_known ? original.size() : 0,
                                .unit = unit,
                                .sealed = start.sealed};
     if (start.sealed) {
@@ -149,7 +129,9 @@ TEST_P(KilledDownload, TheNextStartGoesOnOrBeginsAgainAndNothingLooksWholeThatIs
 
 INSTANTIATE_TEST_SUITE_P(Downloads, KilledDownload,
                          testing::Values(Start{"fresh", false, 0}, Start{"resumed", false, 2}, Start{"sealed", true, 0},
-                                         Start{"sealed after a cut", true, 1}),
+                                         Start{"sealed after a cut", true, 1},
+                                         Start{"of unknown size", false, 0, false},
+                                         Start{"of unknown size after a cut", false, 2, false}),
                          [](const testing::TestParamInfo<Start>& info) {
                              std::string name(info.param.name);
                              std::replace(name.begin(), name.end(), ' ', '_');

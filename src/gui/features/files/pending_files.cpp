@@ -48,6 +48,15 @@ void gui_delete_if_temporary(std::string_view path) {
         DeleteFile(path);
 }
 
+void gui_sweep_temporary_files() {
+    const std::string_view folder = PathPart(temporary_file_start);
+    for (const FileInfo& file : list_folder(folder)) {
+        const std::string path = AddPart(folder, file.name);
+        if (!file.is_folder && gui_is_temporary_file(path))
+            DeleteFile(path);
+    }
+}
+
 bool gui_is_picture_name(std::string_view name) {
     return has_extension_in(name, 7, picture_extensions);
 }

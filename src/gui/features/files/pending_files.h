@@ -17,6 +17,9 @@ inline constexpr std::string_view temporary_file_start = "T:Corvalen-Ablage-";
 bool gui_is_temporary_file(std::string_view path);
 /// Deletes the file only when it is one of the program's temporary pictures.
 void gui_delete_if_temporary(std::string_view path);
+/// Deletes the temporary pictures that an earlier run left, as one that was killed would. Nothing holds them at a
+/// start: the outbox sends its own copy.
+void gui_sweep_temporary_files();
 
 /// A name that the album view takes: jpg, jpeg, png, gif and ilbm, in any case.
 bool gui_is_picture_name(std::string_view name);

@@ -412,6 +412,7 @@ void register_send_file_window(Registry& app) {
     app.on_id(RID_IMAGE_PASTED, open_pasted_picture);
     app.on_id(RID_ATTACH_BUTTON, choose_attachment);
     app.on<SendProgress>(show_progress);
+    app.on_start(Rank::any, gui_sweep_temporary_files);
     app.on_exit(Rank::any, [] { files.pending.discard(); });
     // Files for a chat that was left or deleted have nowhere to go.
     app.on(chat_removed, [](DialogIndex chat) {

@@ -10,6 +10,7 @@
 #include <string>
 
 class ListPanel;
+class Registry;
 namespace mui {
 class Window;
 }
@@ -117,6 +118,8 @@ void gui_chat_settings_click();
 
 /// For the pages: what a click on their row does.
 void gui_settings_on_row(SettingsRow row, std::function<void()> action);
+/// A page closes when the settings turn to another chat. `window` is the page's, which may be built later.
+void gui_settings_page_follows_chat(Registry& app, mui::Window* const& window);
 
 void register_edit_group(Registry& app);
 void register_history_page(Registry& app);

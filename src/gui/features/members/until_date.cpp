@@ -1,6 +1,7 @@
 #include "gui/features/members/until_date.h"
 
 #include "base/ascii.h"
+#include "gui/windows/schedule/schedule_window.h"
 
 #include <vector>
 
@@ -24,23 +25,8 @@ std::optional<std::vector<int64_t>> numbers_of(std::string_view text, char separ
 } // namespace
 
 std::optional<UnixTime> until_from_text(std::string_view date, std::string_view clock, UnixTime now) {
-    const auto day_month_year = numbers_of(date, '.', 3);
-    const auto hour_minute = numbers_of(clock, ':', 2);
-    if (!day_month_year || !hour_minute)
+    const auto time = schedwin_local_moment(numbers_of(date, '.', 3), numbers_of(clock, ':', 2));
+    if (!time || *time <= int64_t{now} || *time - int64_t{now} > longest_until)
         return std::nullopt;
-    const int64_t day = (*day_month_year)[0], month = (*day_month_year)[1];
-    int64_t year = (*day_month_year)[2];
-    const int64_t hour = (*hour_minute)[0], minute = (*hour_minute)[1];
-    if (year < 100)
-        year += 2000;
-    if (month < 1 || month > 12 || year > 9999 || day < 1
-        || day > time_days_in_month(static_cast<int>(year), static_cast<int>(month)) || hour > 23 || minute > 59)
-        return std::nullopt;
-    const DayNumber days =
-        time_days_from_civil({static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)});
-    const int64_t local = int64_t{days} * seconds_per_day + hour * seconds_per_hour + minute * seconds_per_minute;
-    const int64_t time = time_from_local(local);
-    if (time <= int64_t{now} || time - int64_t{now} > longest_until)
-        return std::nullopt;
-    return static_cast<UnixTime>(time);
+    return static_cast<UnixTime>(*time);
 }

@@ -440,16 +440,6 @@ std::vector<CheckoutArea::Target> CheckoutArea::targets() const {
     return found;
 }
 
-int32_t CheckoutArea::target_at(Point mouse) const {
-    if (!draw_point_in_object(*this, mouse))
-        return no_row;
-    for (const Target& target : targets()) {
-        if (target.box.contains(mouse))
-            return target.row;
-    }
-    return no_row;
-}
-
 void CheckoutArea::act(int32_t row) {
     PayWinState& state = paywin_state();
     if (row == terms_link_row) {
@@ -473,44 +463,23 @@ void CheckoutArea::setup() {
     set_quietly(MUIA_CycleChain, has_targets);
 }
 
-void CheckoutArea::go_active() {
-    m_focus.enter(targets().size());
-    redraw();
-}
-
-void CheckoutArea::go_inactive() {
-    m_focus.leave();
-    redraw();
-}
-
 void CheckoutArea::draw_focus() {
-    const std::vector<Target> found = targets();
-    const std::optional<size_t> focused = is_active() ? m_focus.index(found.size()) : std::nullopt;
+    const std::optional<Target> focused = focused_target();
     if (!focused)
         return;
-    const Target& target = found[*focused];
     // A row fills the page's width, so its ring lies within it; a link's lies round it.
-    const bool is_row = target.row != terms_link_row;
-    draw_key_ring(rast_port(), target.box, scaled(2), is_row ? -scaled(2) : scaled(2));
+    const bool is_row = focused->key != terms_link_row;
+    draw_key_ring(rast_port(), focused->box, scaled(2), is_row ? -scaled(2) : scaled(2));
 }
 
 mui::EventResult CheckoutArea::handle_event(const IntuiMessage& message) {
     if (m_page != Page::packages && m_page != Page::checkout)
         return mui::EventResult::pass;
-    if (message.kind == IDCMP_RAWKEY) {
-        const std::vector<Target> found = targets();
-        const auto chosen = m_focus.take_key(message, is_active(), found.size());
-        if (!chosen)
-            return mui::EventResult::pass;
-        if (*chosen)
-            act(found[**chosen].row);
-        else
-            redraw();
-        return mui::EventResult::eat;
-    }
-    PayWinState& state = paywin_state();
-    const int32_t under = target_at(message.mouse);
+    if (const auto key = take_key(message))
+        return *key;
     if (message.is_move()) {
+        PayWinState& state = paywin_state();
+        const int32_t under = target_at(message.mouse).value_or(no_row);
         if (m_page == Page::packages) {
             const int32_t hovered = under == terms_link_row ? no_row : under;
             if (hovered != state.hovered_row) {
@@ -523,17 +492,7 @@ mui::EventResult CheckoutArea::handle_event(const IntuiMessage& message) {
         }
         return mui::EventResult::pass;
     }
-    // A target acts when the button comes up again over it, as a push button does: what it opens, such as the
-    // chooser of the way to pay, which is a question of its own, must not get the release.
-    if (message.is_button(SELECTDOWN)) {
-        m_pressed = under;
-        return under != no_row ? mui::EventResult::eat : mui::EventResult::pass;
-    }
-    if (message.is_button(SELECTUP) && m_pressed != no_row) {
-        const int32_t pressed = std::exchange(m_pressed, no_row);
-        if (under == pressed)
-            act(pressed);
-        return mui::EventResult::eat;
-    }
-    return mui::EventResult::pass;
+    // What a target opens, such as the chooser of the way to pay, which is a question of its own, must not get the
+    // release.
+    return take_click(message);
 }

@@ -2,8 +2,7 @@
 
 // The drawn pages of the payment windows: the balance, the packages, the checkout and the card form's billing header.
 
-#include "gui/draw/themed.h"
-#include "gui/widgets/drawn_focus.h"
+#include "gui/widgets/drawn_targets.h"
 #include "gui/windows/checkout/checkout_state.h"
 
 inline constexpr mui::Attribute<CheckoutPage> MUIA_CheckoutArea_Page{0xC3560D21};
@@ -29,8 +28,9 @@ struct FormatFlow {
 int paywin_format_flow(RastPort& port, const std::vector<FormatRun>& runs, const FormatFlow& flow, Ink ink, Ink link,
                        bool draw, Rect* link_box = nullptr);
 
-/// The packages and the checkout offer their rows and links to Tab, which go through them in turn.
-class CheckoutArea : public ThemedArea {
+/// The packages and the checkout offer their rows and links to Tab, which go through them in turn. A target is a
+/// package's index, `more_options_row`, `terms_link_row` or `method_row`.
+class CheckoutArea : public DrawnTargetsArea<int32_t> {
 public:
     CheckoutArea() = default;
     void dispatch(mui::Request& request) override;
@@ -42,21 +42,12 @@ protected:
     void draw(mui::DrawKind kind) override;
     mui::EventResult handle_event(const IntuiMessage& message) override;
     void setup() override;
-    void go_active() override;
-    void go_inactive() override;
+    std::vector<Target> targets() const override;
+    void act(int32_t row) override;
 
 private:
-    /// What a click or a key acts on: a package's index, `more_options_row`, `terms_link_row` or `method_row`.
-    struct Target {
-        Rect box;
-        int32_t row;
-    };
     static constexpr int32_t method_row = 1001;
 
-    /// In the order in which they are read, in window coordinates.
-    std::vector<Target> targets() const;
-    int32_t target_at(Point mouse) const;
-    void act(int32_t row);
     void draw_focus();
     int height() const;
     void draw_balance(RastPort& port, Rect box);
@@ -65,6 +56,4 @@ private:
     int package_rows_top() const;
 
     CheckoutPage m_page = CheckoutPage::balance;
-    int32_t m_pressed = no_row; ///< The target that the button went down on.
-    DrawnFocus m_focus;
 };

@@ -18,6 +18,7 @@
 namespace {
 
 using Kind = GiftCardKind;
+using Action = GiftCardAction;
 
 constexpr Rgb white = 0xFFFFFF;
 constexpr Rgb gram_blue = 0x0098EA;
@@ -508,17 +509,17 @@ std::vector<GiftCardArea::Target> GiftCardArea::targets() const {
     switch (m_kind) {
     case Kind::buy_button:
         found.push_back(
-            {{box.x + scaled(22), box.y + scaled(11), box.width - 2 * scaled(22), scaled(42)}, Target::buy});
+            {{box.x + scaled(22), box.y + scaled(11), box.width - 2 * scaled(22), scaled(42)}, Action::buy});
         break;
     case Kind::confirmation:
         if (giftwin_currency_choice(flow().gift) && !flow().busy) {
-            found.push_back({switch_segment(false).translated(box.origin()), Target::stars});
-            found.push_back({switch_segment(true).translated(box.origin()), Target::grams});
+            found.push_back({switch_segment(false).translated(box.origin()), Action::stars});
+            found.push_back({switch_segment(true).translated(box.origin()), Action::grams});
         }
         break;
     case Kind::shortfall:
         if (!giftwin_answer_unseen())
-            found.push_back({add_funds_button().translated(box.origin()), Target::add_funds});
+            found.push_back({add_funds_button().translated(box.origin()), Action::add_funds});
         break;
     default:
         break;
@@ -526,24 +527,14 @@ std::vector<GiftCardArea::Target> GiftCardArea::targets() const {
     return found;
 }
 
-std::optional<GiftCardArea::Target::Action> GiftCardArea::target_at(Point mouse) const {
-    if (!draw_point_in_object(*this, mouse))
-        return std::nullopt;
-    for (const Target& target : targets()) {
-        if (target.box.contains(mouse))
-            return target.action;
-    }
-    return std::nullopt;
-}
-
-void GiftCardArea::act(Target::Action action) {
+void GiftCardArea::act(Action action) {
     switch (action) {
-    case Target::buy:
+    case Action::buy:
         return giftwin_buy_pressed();
-    case Target::stars:
-    case Target::grams:
-        return giftwin_currency_chosen(action == Target::grams);
-    case Target::add_funds:
+    case Action::stars:
+    case Action::grams:
+        return giftwin_currency_chosen(action == Action::grams);
+    case Action::add_funds:
         if (flow().host.open_url)
             flow().host.open_url(cat_text(Text::gift_topup_address));
         return;
@@ -558,46 +549,15 @@ void GiftCardArea::setup() {
     set_quietly(MUIA_CycleChain, has_targets);
 }
 
-void GiftCardArea::go_active() {
-    m_focus.enter(targets().size());
-    redraw();
-}
-
-void GiftCardArea::go_inactive() {
-    m_focus.leave();
-    redraw();
-}
-
 void GiftCardArea::draw_focus(RastPort& port) {
-    const std::vector<Target> found = targets();
-    if (const std::optional<size_t> focused = is_active() ? m_focus.index(found.size()) : std::nullopt)
-        draw_key_ring(port, found[*focused].box, scaled(2), scaled(2));
+    if (const std::optional<Target> focused = focused_target())
+        draw_key_ring(port, focused->box, scaled(2), scaled(2));
 }
 
 mui::EventResult GiftCardArea::handle_event(const IntuiMessage& message) {
-    if (message.kind == IDCMP_RAWKEY) {
-        const std::vector<Target> found = targets();
-        const auto chosen = m_focus.take_key(message, is_active(), found.size());
-        if (!chosen)
-            return mui::EventResult::pass;
-        if (*chosen)
-            act(found[**chosen].action);
-        else
-            redraw();
-        return mui::EventResult::eat;
-    }
-    // A target acts when the button comes up again over it, as a push button does, so that the window that it opens
-    // does not get the release.
-    if (message.is_button(SELECTDOWN)) {
-        m_pressed = target_at(message.mouse);
-        return m_pressed ? mui::EventResult::eat : mui::EventResult::pass;
-    }
-    if (!message.is_button(SELECTUP) || !m_pressed)
-        return mui::EventResult::pass;
-    const Target::Action pressed = *std::exchange(m_pressed, std::nullopt);
-    if (target_at(message.mouse) == pressed)
-        act(pressed);
-    return mui::EventResult::eat;
+    if (const auto key = take_key(message))
+        return *key;
+    return take_click(message);
 }
 
 void giftwin_refresh_preview() {

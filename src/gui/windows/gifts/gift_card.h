@@ -3,8 +3,7 @@
 // The drawn parts of the gift windows: the purchase preview, the big buy button, the confirmation with its currency
 // switch, the changed price, and the Grams that are missing.
 
-#include "gui/draw/themed.h"
-#include "gui/widgets/drawn_focus.h"
+#include "gui/widgets/drawn_targets.h"
 #include "gui/windows/gifts/gift_state.h"
 
 inline constexpr mui::Attribute<GiftCardKind> MUIA_GiftCard_Kind{0xC3560D01};
@@ -35,8 +34,11 @@ struct GiftPreviewLayout {
 
 GiftPreviewLayout giftcard_preview_layout(const TextFont& font);
 
+/// What a click or a key on one of the card's targets does.
+enum class GiftCardAction { buy, stars, grams, add_funds };
+
 /// The buy button, the currency switch and the button that adds funds are Tab's too.
-class GiftCardArea : public ThemedArea {
+class GiftCardArea : public DrawnTargetsArea<GiftCardAction> {
 public:
     GiftCardArea() = default;
     void dispatch(mui::Request& request) override;
@@ -48,20 +50,10 @@ protected:
     void draw(mui::DrawKind kind) override;
     mui::EventResult handle_event(const IntuiMessage& message) override;
     void setup() override;
-    void go_active() override;
-    void go_inactive() override;
+    std::vector<Target> targets() const override;
+    void act(GiftCardAction action) override;
 
 private:
-    struct Target {
-        enum Action { buy, stars, grams, add_funds };
-        Rect box;
-        Action action;
-    };
-
-    /// What a click or a key acts on, as it is read, in window coordinates.
-    std::vector<Target> targets() const;
-    std::optional<Target::Action> target_at(Point mouse) const;
-    void act(Target::Action action);
     void draw_focus(RastPort& port);
 
     int height() const;
@@ -75,8 +67,6 @@ private:
     void draw_preview(RastPort& port, Rect box, mui::DrawKind kind);
 
     GiftCardKind m_kind = GiftCardKind::preview;
-    std::optional<Target::Action> m_pressed; ///< What the button went down on.
-    DrawnFocus m_focus;
 };
 
 /// The preview's font, while its size lasts.

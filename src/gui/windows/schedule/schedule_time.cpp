@@ -41,10 +41,9 @@ std::optional<std::vector<int64_t>> read_numbers(std::string_view text, char sep
 
 } // namespace
 
-std::optional<UnixTime> schedwin_time_from_text(std::string_view date, std::string_view clock, UnixTime now) {
-    const auto day_month_year = read_numbers(date, '.', 3);
-    const auto hour_minute = read_numbers(clock, ':', 2);
-    if (!day_month_year || !hour_minute)
+std::optional<int64_t> schedwin_local_moment(const std::optional<std::vector<int64_t>>& day_month_year,
+                                             const std::optional<std::vector<int64_t>>& hour_minute) {
+    if (!day_month_year || day_month_year->size() != 3 || !hour_minute || hour_minute->size() != 2)
         return std::nullopt;
     const int64_t day = (*day_month_year)[0], month = (*day_month_year)[1];
     int64_t year = (*day_month_year)[2];
@@ -58,10 +57,12 @@ std::optional<UnixTime> schedwin_time_from_text(std::string_view date, std::stri
         return std::nullopt;
     const DayNumber days =
         time_days_from_civil({static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)});
-    const int64_t local = int64_t{days} * seconds_per_day + hour * seconds_per_hour + minute * seconds_per_minute;
-    // The zone's offset at the typed wall-clock time, taken as if it were universal time.
-    const int64_t time = local - (time_to_local(local) - local);
-    if (time <= int64_t{now} + shortest_delay || time > int64_t{now} + longest_delay)
+    return time_from_local(int64_t{days} * seconds_per_day + hour * seconds_per_hour + minute * seconds_per_minute);
+}
+
+std::optional<UnixTime> schedwin_time_from_text(std::string_view date, std::string_view clock, UnixTime now) {
+    const auto time = schedwin_local_moment(read_numbers(date, '.', 3), read_numbers(clock, ':', 2));
+    if (!time || *time <= int64_t{now} + shortest_delay || *time > int64_t{now} + longest_delay)
         return std::nullopt;
-    return static_cast<UnixTime>(time);
+    return static_cast<UnixTime>(*time);
 }

@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 class Registry;
 
@@ -42,6 +43,12 @@ void schedwin_close();
 /// A local date "DD.MM.YYYY" (a year below 100 is of this century) and a time "HH:MM", as a time that lies more than
 /// 59 seconds and at most 365 days after `now`.
 std::optional<UnixTime> schedwin_time_from_text(std::string_view date, std::string_view clock, UnixTime now);
+
+/// The moment of a local date (day, month, year) and time of day (hour, minute) as they were read from what the user
+/// typed, with the zone's offset of that moment: a year below 100 is of this century. Nothing when either did not read,
+/// for a day that the month does not have, an hour or a minute out of range, or a year outside 1970 to 9999.
+std::optional<int64_t> schedwin_local_moment(const std::optional<std::vector<int64_t>>& day_month_year,
+                                             const std::optional<std::vector<int64_t>>& hour_minute);
 
 /// The entry window has accepted a time for a send.
 inline Hook<void(DialogIndex chat, SchedulePurpose purpose, UnixTime time)> schedule_chosen;

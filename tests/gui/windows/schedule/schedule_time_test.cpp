@@ -1,6 +1,7 @@
 #include "gui/windows/schedule/schedule_window.h"
 
 #include "base/format.h"
+#include "platform/system/environment.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,33 @@ TEST(ScheduleTime, TakesADayAndATimeOfTheComingYear) {
     const CivilDate day = time_civil_from_days(time_local_day(far));
     EXPECT_FALSE(
         schedwin_time_from_text(format_text("%ld.%ld.%ld", day.day, day.month, day.year), time_format_hm(far), now));
+}
+
+/// The hour before the clocks change still has the offset that it had: typed in Berlin's zone, each time is that much
+/// ahead of universal time.
+TEST(ScheduleTime, TheHourBeforeAChangeOfTheClocksKeepsItsOffset) {
+    SetVar("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+    time_forget_zone();
+    const auto universal = [](int month, int day, int hour, int minute) {
+        return int64_t{time_days_from_civil({2025, month, day})} * seconds_per_day + hour * seconds_per_hour
+               + minute * seconds_per_minute;
+    };
+    const auto now = static_cast<UnixTime>(universal(3, 1, 12, 0));
+    const struct {
+        const char* date;
+        const char* clock;
+        int64_t expected;
+    } cases[] = {
+        {"30.3.2025", "1:30", universal(3, 30, 0, 30)},    // winter time, before the clocks go forward
+        {"30.3.2025", "3:30", universal(3, 30, 1, 30)},    // summer time
+        {"26.10.2025", "1:30", universal(10, 25, 23, 30)}, // summer time, before the clocks go back
+        {"26.10.2025", "4:00", universal(10, 26, 3, 0)},   // winter time
+    };
+    for (const auto& [date, clock, expected] : cases)
+        EXPECT_EQ(schedwin_time_from_text(date, clock, now), std::optional(static_cast<UnixTime>(expected)))
+            << date << " " << clock;
+    SetVar("TZ", "UTC");
+    time_forget_zone();
 }
 
 } // namespace

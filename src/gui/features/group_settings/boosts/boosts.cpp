@@ -355,10 +355,7 @@ void gui_boost_chat_open(DialogIndex chat) {
 void register_boosts_page(Registry& app) {
     app.owns(state);
     app.on(open_boosts, gui_boost_chat_open);
-    app.on(settings_chat_changed, [](DialogIndex) {
-        if (is_open(state.window))
-            close_dialog(state.window);
-    });
+    gui_settings_page_follows_chat(app, state.window);
     app.on_id(RID_BOOST_BUTTON, button_pressed);
     app.on_id(RID_BOOST_LIST, [] {
         if (state.rows.clicked() == Tag::link)

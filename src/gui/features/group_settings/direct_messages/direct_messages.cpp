@@ -165,10 +165,7 @@ void save_or_cancel() {
 
 void register_direct_messages_page(Registry& app) {
     app.owns(state);
-    app.on(settings_chat_changed, [](DialogIndex) {
-        if (is_open(state.window))
-            close_dialog(state.window);
-    });
+    gui_settings_page_follows_chat(app, state.window);
     app.on_id(RID_DIRECT_MESSAGES_ENTRY, click);
     app.on_id(RID_DIRECT_MESSAGES_BUTTONS, save_or_cancel);
     app.on_start(Rank::any, [] { gui_settings_on_row(SettingsRow::direct_messages, open_page); });

@@ -238,10 +238,7 @@ void gui_discussion_window_open() {
 
 void register_discussion_page(Registry& app) {
     app.owns(state);
-    app.on(settings_chat_changed, [](DialogIndex) {
-        if (is_open(state.window))
-            close_dialog(state.window);
-    });
+    gui_settings_page_follows_chat(app, state.window);
     app.on_id(RID_DISCUSSION_LIST, click);
     app.on_id(RID_DISCUSSION_SEARCH, gui_discussion_fill);
     app.on<DiscussionAnswer>(take_groups);

@@ -4,10 +4,12 @@
 #include "base/format.h"
 #include "core/catalog.h"
 #include "core/service_kinds.h"
+#include "gui/app/registry.h"
 #include "gui/features/group_settings/direct_messages/price_steps.h"
 #include "gui/features/group_settings/settings_page.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/group_hooks.h"
 #include "texts/group_settings.h"
 
 #include <map>
@@ -183,6 +185,13 @@ bool EditState::may_change_info() const {
 
 void gui_settings_on_row(SettingsRow row, std::function<void()> action) {
     state.actions[row] = std::move(action);
+}
+
+void gui_settings_page_follows_chat(Registry& app, mui::Window* const& window) {
+    app.on(settings_chat_changed, [&window](DialogIndex) {
+        if (is_open(window))
+            close_dialog(window);
+    });
 }
 
 /// Runs the action of the clicked row. Rows without one do nothing.

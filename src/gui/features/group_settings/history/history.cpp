@@ -94,10 +94,7 @@ void save_or_cancel() {
 
 void register_history_page(Registry& app) {
     app.owns(state);
-    app.on(settings_chat_changed, [](DialogIndex) {
-        if (is_open(state.window))
-            close_dialog(state.window);
-    });
+    gui_settings_page_follows_chat(app, state.window);
     app.on_id(RID_HISTORY_LIST, choose);
     app.on_id(RID_HISTORY_BUTTONS, save_or_cancel);
     app.on_id(RID_HISTORY_CLOSE, [] { gui_confirm_discard_changes(); });

@@ -86,10 +86,7 @@ void save_or_cancel() {
 
 void register_topics_page(Registry& app) {
     app.owns(state);
-    app.on(settings_chat_changed, [](DialogIndex) {
-        if (is_open(state.window))
-            close_dialog(state.window);
-    });
+    gui_settings_page_follows_chat(app, state.window);
     app.on_id(RID_TOPICS_ENTRY, choose);
     app.on_id(RID_TOPICS_BUTTONS, save_or_cancel);
     app.on_start(Rank::any, [] { gui_settings_on_row(SettingsRow::topics, open_page); });
