@@ -320,17 +320,23 @@ TEST_F(LongLogTest, ARefusedPageSaysWhyAndIsNotAskedForAgain) {
         group.members.at(robin).admin_rights = make("chatAdminRights", {});
     }
     server.forget_requests();
+    // The log also looks for newer actions every few seconds, which a slow machine lets come in between.
+    const auto older_pages_asked = [&] {
+        return std::ranges::count_if(server.requests("channels.getAdminLog"), [](const localdc::Request& request) {
+            return request.body.value("max_id", 0) != 0;
+        });
+    };
     const Point in_view = in_log("two free seats");
     await([&] {
         wheel(in_view, -10);
-        return !server.requests("channels.getAdminLog").empty();
+        return older_pages_asked() > 0;
     });
     await([&] { return log_shows("CHAT_ADMIN_REQUIRED"); });
     screenshot("recent_actions_refused");
     for (int turn = 0; turn < 10; ++turn)
         wheel(in_view, -10);
     settle();
-    EXPECT_EQ(server.requests("channels.getAdminLog").size(), 1u);
+    EXPECT_EQ(older_pages_asked(), 1);
 }
 
 class AutoDeleteButtonTest : public AdminTest {

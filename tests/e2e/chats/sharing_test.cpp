@@ -29,6 +29,18 @@ protected:
 
     size_t history_size(localdc::Id user, localdc::Id peer) { return server.world()->history(user, peer).size(); }
 
+    /// What `sender` has written to `user`, oldest first, as the service keeps it for `user`, who may answer.
+    std::vector<Json> written_by(localdc::Id sender, localdc::Id user) {
+        auto world = server.world();
+        std::vector<Json> written;
+        for (const int32_t id : world->history(user, sender)) {
+            const localdc::Message& message = world->message_at(user, sender, id);
+            if (message.from == sender)
+                written.push_back(message.content);
+        }
+        return written;
+    }
+
     /// The round button beside the bottom of a post, found by its tooltip.
     Point share_button_of(std::string_view bottom_line) {
         const Rect words = locate_in(main_window().chat_view, bottom_line).box;
@@ -60,14 +72,16 @@ TEST_F(SharingTest, SelectedMessagesAreForwardedThroughThePicker) {
     EXPECT_TRUE(shows("2 forwarded messages"));
     screenshot("forward_bar");
 
-    const size_t before = history_size(peer("Maya Lindqvist"), robin);
+    const localdc::Id maya = peer("Maya Lindqvist");
+    const size_t before = written_by(robin, maya).size();
     type("\n");
     await_request("messages.forwardMessages");
     const Json request = server.last_request("messages.forwardMessages");
     EXPECT_EQ(request["id"].size(), 2U);
-    await([&] { return history_size(peer("Maya Lindqvist"), robin) == before + 2; });
-    EXPECT_EQ(newest_content(peer("Maya Lindqvist"), robin)["message"], "I'll put it in the car right now");
-    EXPECT_TRUE(newest_content(peer("Maya Lindqvist"), robin).contains("fwd_from"));
+    await([&] { return written_by(robin, maya).size() == before + 2; }); // Maya's answer may come between
+    const Json newest = written_by(robin, maya).back();
+    EXPECT_EQ(newest["message"], "I'll put it in the car right now");
+    EXPECT_TRUE(newest.contains("fwd_from"));
 }
 
 /// Return in the picker's search takes the only chat that it leaves, and nothing while none is left.

@@ -72,6 +72,8 @@ TEST_F(PasscodeTest, TheNextStartAsksForItBeforeAnythingGoesOnTheNetwork) {
     EXPECT_THAT(methods_called(), IsEmpty());
 
     // Three failures are answered at once; then each try waits five seconds longer, and a restart does not end that.
+    // No time passes meanwhile but what the test lets pass: a slow restart must not end the wait.
+    const ManualClock::Pace pace = clock().set_pace(ManualClock::Pace::frozen);
     for (int failure = 1; failure <= 3; ++failure) {
         enter("1111");
         EXPECT_TRUE(shows("Wrong passcode"));
@@ -88,6 +90,7 @@ TEST_F(PasscodeTest, TheNextStartAsksForItBeforeAnythingGoesOnTheNetwork) {
     EXPECT_TRUE(gui_is_locked());
     advance(2'500ms);
     enter("2468");
+    clock().set_pace(pace);
     await_text("Maya Lindqvist");
     EXPECT_FALSE(gui_is_locked());
     EXPECT_THAT(methods_called(), testing::Not(IsEmpty()));
