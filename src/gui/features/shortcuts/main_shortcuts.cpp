@@ -7,12 +7,12 @@
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/chat/view/chat_view.h"
 #include "gui/features/compose/compose.h"
-#include "gui/features/folders/folders.h"
 #include "gui/features/shortcuts/parts.h"
 #include "gui/features/shortcuts/shortcuts.h"
 #include "gui/kit/chat_rights.h"
 #include "gui/session/account/account.h"
 #include "gui/session/chats/chats.h"
+#include "gui/session/folder_tabs.h"
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/open_hooks.h"
@@ -66,7 +66,7 @@ bool compose_restricted() {
 /// Those in the tabs that are the user's own, with "All chats"; their places among the tabs.
 std::vector<int32_t> real_folders() {
     std::vector<int32_t> tabs;
-    const std::vector<ChatFolder>& folders = gui_folders().folders;
+    const std::span<const ChatFolder> folders = folder_tabs();
     for (size_t i = 0; i < folders.size(); ++i) {
         if (folders[i].id != archive_folder_id && folders[i].id != saved_messages_folder_id)
             tabs.push_back(static_cast<int32_t>(i));
@@ -154,7 +154,7 @@ void run_builtin(BuiltinKey key) {
 
 /// Beside "All chats" and the two that the program adds.
 bool user_has_folders() {
-    return std::ranges::any_of(gui_folders().folders, [](const ChatFolder& folder) {
+    return std::ranges::any_of(folder_tabs(), [](const ChatFolder& folder) {
         return folder.id != ChatFolder::all_chats_id && folder.id != archive_folder_id
                && folder.id != saved_messages_folder_id;
     });
@@ -181,7 +181,7 @@ Outcome open_folder(int32_t number) {
 
 Outcome step_folder(int step) {
     const std::vector<int32_t> folders = real_folders();
-    const auto shown = std::ranges::find(folders, gui_selected_folder());
+    const auto shown = std::ranges::find(folders, selected_folder_tab());
     if (!user_has_folders() || shown == folders.end())
         return Outcome::next;
     const auto index = (shown - folders.begin()) + step;
@@ -192,7 +192,7 @@ Outcome step_folder(int step) {
 }
 
 Outcome show_archive() {
-    const std::vector<ChatFolder>& folders = gui_folders().folders;
+    const std::span<const ChatFolder> folders = folder_tabs();
     for (size_t i = 0; i < folders.size(); ++i) {
         if (folders[i].id == archive_folder_id) {
             select_tab(static_cast<int32_t>(i));
