@@ -2,7 +2,7 @@
 
 #include "gui/app/registry.h"
 #include "gui/features/compose/compose.h"
-#include "gui/features/scheduling/scheduling.h"
+#include "gui/session/composing.h"
 #include "gui/widgets/editor/panel_button.h"
 #include "gui/windows/location/location_window.h"
 
@@ -40,7 +40,7 @@ void send_location() {
 
 void offer_send_options() {
     if (PanelButton* buttons = locwin_buttons(); buttons && locwin_current_chat() != no_dialog)
-        gui_offer_send_options(*buttons, locwin_current_chat(), SchedulePurpose::location, RID_LOCATION_SEND);
+        send_menu_offered(*buttons, locwin_current_chat(), SchedulePurpose::location, RID_LOCATION_SEND, std::nullopt);
 }
 
 } // namespace
