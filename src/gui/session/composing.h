@@ -111,6 +111,8 @@ inline Hook<void()> stash_send_wanted;
 /// A bot's keyboard asks for a place or a poll; while nobody has joined, such buttons are unsupported.
 inline Hook<void(DialogIndex chat, int32_t keyboard_message)> bot_wants_location;
 inline Hook<void(DialogIndex chat)> bot_wants_poll;
+/// What the keyboard of `keyboard_message` asked for has been sent: a keyboard for a single use goes away.
+inline Hook<void(DialogIndex chat, int32_t keyboard_message)> bot_keyboard_answered;
 /// The attach menu's poll and place.
 inline Hook<void(DialogIndex chat)> attach_poll_requested;
 inline Hook<void(DialogIndex chat)> attach_location_requested;

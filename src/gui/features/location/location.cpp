@@ -1,7 +1,6 @@
 #include "gui/features/location/location.h"
 
 #include "gui/app/registry.h"
-#include "gui/features/compose/compose.h"
 #include "gui/session/composing.h"
 #include "gui/widgets/editor/panel_button.h"
 #include "gui/windows/location/location_window.h"
@@ -34,7 +33,7 @@ void send_location() {
     if (reply_to != 0)
         gui_reply_clear();
     if (state.keyboard_chat == chat)
-        gui_bot_keyboard_answered(chat, state.keyboard_message);
+        bot_keyboard_answered(chat, state.keyboard_message);
     state = {};
 }
 
