@@ -5,6 +5,7 @@
 #include "gui/session/chats/current_chat.h"
 #include "gui/session/messages/messages.h"
 #include "gui/session/open_chat/parts.h"
+#include "gui/session/open_chat/view_actions.h"
 #include "gui/session/shell/main_window_access.h"
 #include "texts/chats.h"
 
@@ -144,6 +145,7 @@ void register_open_chat(Registry& app) {
     register_notices(app);
     register_selection(app);
     register_window_requests(app);
+    register_view_actions(app);
 }
 
 void gui_recent_chats_replace(std::span<const DialogIndex> chats) {
