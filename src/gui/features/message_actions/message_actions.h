@@ -23,8 +23,3 @@ void gui_bot_app_request(DialogIndex chat);
 /// The latest bot information, while it belongs to this chat; null otherwise.
 const BotInfo* gui_bot_info(DialogIndex chat);
 inline Hook<void(DialogIndex chat, const BotInfo& info)> bot_info_arrived;
-
-// Translation. The translation feature joins this; without it the answer is dropped.
-
-/// Whether the chat's translation is switched off, with the worker's result.
-inline Hook<void(DialogIndex chat, bool disabled, int32_t rc)> translation_state_arrived;
