@@ -70,6 +70,8 @@ void gui_reply_clear();
 
 /// What the input holds, with its marks; empty while it serves an edit or a forward.
 inline Hook<std::string()> input_rich_text;
+/// Whether the input serves the edit of a sent message.
+inline Hook<bool()> input_editing;
 
 // What the message view asks of the input. Replying, editing and forwarding exclude each other.
 
@@ -96,8 +98,8 @@ inline Hook<void(DialogIndex thread)> topic_not_created;
 // The stash: a second compose state of the open chat, which the compose feature keeps.
 
 inline Hook<bool(DialogIndex chat)> stash_held;
-/// Swaps the stash with what is being typed.
-inline Hook<void()> stash_swap_wanted;
+/// Swaps the stash with what is being typed; false when there was nothing to swap or the input is not in use.
+inline Hook<bool()> stash_swap_wanted;
 inline Hook<void()> stash_drop_wanted;
 
 // The ways from the composer into other windows. Each is offered only when a feature has joined it.
@@ -111,6 +113,8 @@ inline Hook<void()> stash_send_wanted;
 /// A bot's keyboard asks for a place or a poll; while nobody has joined, such buttons are unsupported.
 inline Hook<void(DialogIndex chat, int32_t keyboard_message)> bot_wants_location;
 inline Hook<void(DialogIndex chat)> bot_wants_poll;
+/// What the keyboard of `keyboard_message` asked for has been sent: a keyboard for a single use goes away.
+inline Hook<void(DialogIndex chat, int32_t keyboard_message)> bot_keyboard_answered;
 /// The attach menu's poll and place.
 inline Hook<void(DialogIndex chat)> attach_poll_requested;
 inline Hook<void(DialogIndex chat)> attach_location_requested;

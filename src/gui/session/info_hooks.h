@@ -29,3 +29,6 @@ inline Hook<void(DialogIndex chat, std::string_view title)> chat_title_arrived;
 /// Runs an action of the panel for this profile, as if it were chosen in the panel. Showing a profile in the panel is
 /// `open_profile` in gui/session/open_hooks.h.
 inline Hook<void(MemberAction action, const ChatListRow& profile)> run_info_action;
+
+/// Closes what covers the profile, such as shared media or reactions. True when there was something.
+inline Hook<bool()> info_overlay_closer;

@@ -33,5 +33,9 @@ inline Hook<void(std::string_view line)> log_line_written;
 /// The program's settings have been applied: what they place is placed again.
 inline Hook<void()> program_settings_applied;
 
+/// Whether the chat's translation is switched off, with the worker's result; the translation feature joins this, and
+/// without it the answer is dropped.
+inline Hook<void(DialogIndex chat, bool disabled, int32_t rc)> translation_state_arrived;
+
 /// The notification sound's output or file has changed, for the player to load it again.
 inline Hook<void(int32_t output, std::string_view file)> notification_sound_chosen;

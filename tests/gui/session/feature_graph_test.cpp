@@ -43,41 +43,56 @@ std::vector<std::string> read_list(const fs::path& path) {
     return lines;
 }
 
-/// Each source file below src/gui/features that lies in a feature's folder, by its path from there.
-std::map<std::string, std::string> feature_sources() {
+/// Each source file below `root`, by its path from there.
+std::map<std::string, std::string> sources_below(const fs::path& root) {
     std::map<std::string, std::string> sources;
-    for (const auto& entry : fs::recursive_directory_iterator(features_dir)) {
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
         const fs::path path = entry.path();
-        if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h"))
-            continue;
-        const fs::path relative = path.lexically_relative(features_dir);
-        if (std::distance(relative.begin(), relative.end()) >= 2)
-            sources.emplace(relative.generic_string(), read_file(path));
+        if (entry.is_regular_file() && (path.extension() == ".cpp" || path.extension() == ".h"))
+            sources.emplace(path.lexically_relative(root).generic_string(), read_file(path));
     }
     return sources;
 }
 
-std::string folder_of(const std::string& relative) {
-    return relative.substr(0, relative.find('/'));
+/// Each source file below src/gui/features that lies in a feature's folder, by its path from there.
+std::map<std::string, std::string> feature_sources() {
+    std::map<std::string, std::string> sources = sources_below(features_dir);
+    std::erase_if(sources, [](const auto& source) { return source.first.find('/') == std::string::npos; });
+    return sources;
 }
 
-Graph include_graph() {
-    constexpr std::string_view include = "#include \"gui/features/";
+/// The folder that a path from the root lies in; `top` for a file in the root itself.
+std::string folder_of(std::string_view relative, std::string_view top) {
+    const size_t slash = relative.find('/');
+    return std::string(slash == std::string_view::npos ? top : relative.substr(0, slash));
+}
+
+/// Folder by folder, what the sources include below `include` ("#include \"gui/features/"). A file at the root stands
+/// for the folder `top`; with an empty `top`, includes of the root's own files are no edges.
+Graph include_graph(const std::map<std::string, std::string>& sources, std::string_view include,
+                    std::string_view top = {}) {
     Graph graph;
-    for (const auto& [path, text] : feature_sources()) {
-        const std::string from = folder_of(path);
+    for (const auto& [path, text] : sources) {
+        const std::string from = folder_of(path, top);
         for (size_t at = text.find(include); at != std::string::npos; at = text.find(include, at + 1)) {
             const size_t begin = at + include.size();
+            const size_t end = std::min(text.find('"', begin), text.find('\n', begin));
             const size_t slash = text.find('/', begin);
-            const size_t line_end = text.find('\n', begin);
-            if (slash == std::string::npos || slash > line_end)
-                continue;
-            const std::string to = text.substr(begin, slash - begin);
-            if (to != from)
+            const std::string to = slash < end ? text.substr(begin, slash - begin) : std::string(top);
+            if (!from.empty() && !to.empty() && to != from)
                 graph[from].insert(to);
         }
     }
     return graph;
+}
+
+Graph feature_graph() {
+    return include_graph(feature_sources(), "#include \"gui/features/");
+}
+
+/// The session layer's folders, with "." for the files at its top.
+Graph session_graph() {
+    return include_graph(sources_below(session_dir), "#include \"gui/session/", ".");
 }
 
 /// The folders that lie on a cycle, by Tarjan's strongly connected components.
@@ -129,10 +144,12 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> raw_uses = {
 };
 
 /// The session layer's own headers, which no feature includes: main_window() is for the session layer alone (a feature
-/// takes its parts through on_main_window()), and the shell's pieces know each other through parts.h.
+/// takes its parts through on_main_window()), the shell's pieces know each other through parts.h, and only the open
+/// chat says which chat is open.
 const std::vector<std::string> session_only_headers = {
     "gui/session/shell/main_window_access.h",
     "gui/session/shell/parts.h",
+    "gui/session/chats/current_chat.h",
 };
 
 bool names(const std::string& text, const std::string& name) {
@@ -157,7 +174,7 @@ TEST(FeatureGraph, NoEdgeBetweenFeaturesBeyondTheAllowedOnes) {
         allowed.emplace(line.substr(0, arrow), line.substr(arrow + 4));
     }
     std::set<Edge> found;
-    for (const auto& [from, targets] : include_graph()) {
+    for (const auto& [from, targets] : feature_graph()) {
         for (const std::string& to : targets)
             found.emplace(from, to);
     }
@@ -174,10 +191,24 @@ TEST(FeatureGraph, NoEdgeBetweenFeaturesBeyondTheAllowedOnes) {
 TEST(FeatureGraph, TheCyclesOnlyShrink) {
     // Lower this as the cycles go; at 0 no feature folder lies on a cycle.
     constexpr size_t at_most_in_cycles = 0;
-    const std::set<std::string> in_cycles = folders_in_cycles(include_graph());
+    const std::set<std::string> in_cycles = folders_in_cycles(feature_graph());
     EXPECT_LE(in_cycles.size(), at_most_in_cycles);
     EXPECT_GE(in_cycles.size(), at_most_in_cycles)
         << "fewer feature folders lie on cycles: lower at_most_in_cycles to " << in_cycles.size();
+}
+
+TEST(FeatureGraph, TheSessionLayersFoldersAreLayers) {
+    // Each folder includes only those below it (docs/architecture.md gives the order); the files at the top are the
+    // ground, and include no folder.
+    const Graph graph = session_graph();
+    EXPECT_TRUE(graph.contains("messages")) << "found no includes between the session layer's folders";
+    for (const std::string& folder : folders_in_cycles(graph)) {
+        std::string includes;
+        for (const std::string& to : graph.at(folder))
+            includes += " " + to;
+        ADD_FAILURE() << "gui/session/" << folder << " lies on a cycle of folders; it includes" << includes;
+    }
+    EXPECT_FALSE(graph.contains(".")) << "a file at the top of gui/session includes one of its folders";
 }
 
 TEST(FeatureGraph, FeaturesSpeakToTheWorkerOnlyThroughTheSession) {
@@ -239,6 +270,14 @@ TEST(FeatureGraph, TheSessionLayerIncludesNoFeature) {
 TEST(FeatureGraph, FindsTheCyclesItLooksFor) {
     const Graph graph = {{"a", {"b"}}, {"b", {"c"}}, {"c", {"a"}}, {"d", {"a"}}, {"e", {"e"}}};
     EXPECT_EQ(folders_in_cycles(graph), (std::set<std::string>{"a", "b", "c"}));
+    const std::map<std::string, std::string> sources = {
+        {"a/one.cpp", "#include \"gui/session/b/two.h\"\n#include \"gui/session/a/own.h\"\n"},
+        {"b/two.h", "#include \"base/x.h\"\n#include \"gui/session/ground.h\"\n"},
+        {"ground.h", "#include \"gui/session/a/one.h\"\n"},
+    };
+    EXPECT_EQ(include_graph(sources, "#include \"gui/session/", "."),
+              (Graph{{"a", {"b"}}, {"b", {"."}}, {".", {"a"}}}));
+    EXPECT_EQ(include_graph(sources, "#include \"gui/session/"), (Graph{{"a", {"b"}}}));
     EXPECT_TRUE(names("x = event.a;", "event.a"));
     EXPECT_FALSE(names("x = event.ab;", "event.a"));
     EXPECT_FALSE(names("my_event.a", "event.a"));

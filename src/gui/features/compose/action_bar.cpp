@@ -4,8 +4,8 @@
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
 #include "gui/features/compose/compose_state.h"
-#include "gui/features/info_panel/info_panel.h"
 #include "gui/session/chats/chats.h"
+#include "gui/session/info_hooks.h"
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
@@ -115,7 +115,7 @@ void press_action_bar() {
         break;
     case BarAction::unblock:
         // As the panel's "Restart bot": a bot unblocked so is then started again.
-        gui_info_action(MemberAction::toggle_block, *chat);
+        run_info_action(MemberAction::toggle_block, *chat);
         break;
     case BarAction::join:
         session.send(JoinChat{.chat = chat->id});

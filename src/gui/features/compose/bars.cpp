@@ -214,6 +214,7 @@ void register_compose_bars(Registry& app) {
     app.on(pending_reply, pending);
     app.on(reply_ended, end_reply);
     app.on(reply_wanted, gui_reply_start);
+    app.on(input_editing, gui_compose_is_editing);
     app.on(edit_wanted, gui_edit_message_start);
     app.on(poll_option_wanted, gui_poll_option_start);
 }

@@ -209,15 +209,8 @@ void connect_keyboard(const MainWindow& window) {
     parts.buttons->on(MUIA_ButtonGrid_Clicked, raises(RID_BOT_KEYBOARD_BUTTON));
 }
 
-} // namespace
-
-void dismiss_reply() {
-    if (is_forcing_the_reply())
-        gui_bot_keyboard_toggle(false);
-    gui_reply_clear();
-}
-
-void gui_bot_keyboard_answered(DialogIndex chat, int32_t keyboard_message) {
+/// `bot_keyboard_answered` of gui/session/composing.h.
+void keyboard_answered(DialogIndex chat, int32_t keyboard_message) {
     const CVChatMsg* message = gui_msglist_lookup(chat, keyboard_message);
     if (!message || !message->keyboard || !message->keyboard->flags.has(KeyboardFlag::single_use))
         return;
@@ -229,11 +222,20 @@ void gui_bot_keyboard_answered(DialogIndex chat, int32_t keyboard_message) {
     gui_bot_keyboard_update();
 }
 
+} // namespace
+
+void dismiss_reply() {
+    if (is_forcing_the_reply())
+        gui_bot_keyboard_toggle(false);
+    gui_reply_clear();
+}
+
 void register_bot_keyboard(Registry& app) {
     app.owns(state);
     app.owns(parts);
     on_main_window(app, connect_keyboard);
     app.on_after_input(Rank::bot_keyboard, gui_bot_keyboard_update);
+    app.on(bot_keyboard_answered, keyboard_answered);
     app.on_id(RID_BOT_KEYBOARD_SHOW, [] { gui_bot_keyboard_toggle(true); });
     app.on_id(RID_BOT_KEYBOARD_HIDE, [] { gui_bot_keyboard_toggle(false); });
     app.on_id(RID_BOT_KEYBOARD_BUTTON, press_keyboard_button);

@@ -55,9 +55,6 @@ bool gui_has_stash(DialogIndex chat);
 /// The user has changed the input's text.
 inline Hook<void()> compose_typed;
 
-/// What the keyboard of `keyboard_message` asked for has been sent: a keyboard for a single use goes away.
-void gui_bot_keyboard_answered(DialogIndex chat, int32_t keyboard_message);
-
 // The suggestion list between the messages and the input. Whoever shows it has filled `mention_list`.
 
 enum class SuggestionMode { mention, bot_command };

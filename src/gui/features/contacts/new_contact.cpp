@@ -9,7 +9,7 @@
 #include "gui/features/contacts/phone_entry.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/account/account.h"
-#include "gui/session/chats/chats.h"
+#include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
 #include "texts/people.h"
 #include "worker/protocol/records/contacts.h"

@@ -5,6 +5,7 @@
 #include "gui/features/folders/parts.h"
 #include "gui/session/account/account.h"
 #include "gui/session/chats/chats.h"
+#include "gui/session/folder_tabs.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
 #include "gui/session/shell/on_main_window.h"
@@ -71,6 +72,8 @@ void register_folders(Registry& app) {
     app.owns(state);
     on_main_window(app, [](const MainWindow& parts) { state.chat_list = parts.chat_list; });
     app.on<Folders>(take_folders);
+    app.on(folder_tabs, [] { return std::span<const ChatFolder>(state.table.folders); });
+    app.on(selected_folder_tab, [] { return state.selected_folder; });
     app.on(real_folder_shown, gui_folder_is_real);
     app.on(pin_in_folder, gui_pin_in_folder);
     app.on(set_in_folder, gui_set_in_folder);

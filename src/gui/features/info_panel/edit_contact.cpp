@@ -6,7 +6,7 @@
 #include "gui/app/worker_link.h"
 #include "gui/features/info_panel/parts.h"
 #include "gui/kit/window_kit.h"
-#include "gui/session/chats/chats.h"
+#include "gui/session/open_chat/open_chat.h"
 #include "texts/people.h"
 
 namespace {

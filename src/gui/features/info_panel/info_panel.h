@@ -31,9 +31,6 @@ void gui_close_peer_search();
 /// Asks for the sub-chats while the panel shows Saved Messages.
 void gui_saved_dialogs_request();
 
-/// Closes what covers the profile, such as shared media or reactions. True when there was something.
-inline Hook<bool()> info_overlay_closer;
-
 /// Runs an action of the panel for this profile, as if it were chosen in the panel.
 void gui_info_action(MemberAction action, const ChatListRow& profile);
 

@@ -3,11 +3,11 @@
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
 #include "gui/chat/list/chat_list.h"
-#include "gui/features/folders/folders.h"
 #include "gui/features/info_panel/parts.h"
 #include "gui/features/message_actions/message_actions.h"
 #include "gui/kit/formats.h"
 #include "gui/session/chats/chats.h"
+#include "gui/session/folder_tabs.h"
 #include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
 #include "gui/widgets/popups/popup_menu.h"
@@ -94,7 +94,7 @@ void add_chat_entries(std::vector<PopupMenuItem>& menu, const ChatListRow& profi
 
 void add_folder_entries(std::vector<PopupMenuItem>& menu, const ChatListRow& profile) {
     PopupMenuItem folders = menu_item(cat_text(Text::add_to_folder), Icon::add_to_folder, MoreChoice::folders);
-    for (int32_t index = 0; const ChatFolder& folder : gui_folders().folders) {
+    for (int32_t index = 0; const ChatFolder& folder : folder_tabs()) {
         if (folder.id >= 0 && folders.submenu.size() < most_folder_entries) {
             const bool inside = info_parts().chat_list->call(MUIM_ChatList_InFolder, &folder, profile.id);
             folders.submenu.push_back(menu_item(txt_to_plain(folder.title.view()), Icon::none,
@@ -148,11 +148,11 @@ std::vector<PopupMenuItem> menu_for(const ChatListRow& profile) {
 }
 
 void toggle_in_folder(const ChatListRow& profile, int32_t index) {
-    const std::vector<ChatFolder>& folders = gui_folders().folders;
+    const std::span<const ChatFolder> folders = folder_tabs();
     if (index < 0 || index >= std::ssize(folders) || folders[index].id < 0)
         return;
     const bool inside = info_parts().chat_list->call(MUIM_ChatList_InFolder, &folders[index], profile.id);
-    gui_set_in_folder(index, profile.peer_key, !inside);
+    set_in_folder(index, profile.peer_key, !inside);
 }
 
 } // namespace

@@ -1,8 +1,7 @@
 #include "gui/features/location/location.h"
 
 #include "gui/app/registry.h"
-#include "gui/features/compose/compose.h"
-#include "gui/features/scheduling/scheduling.h"
+#include "gui/session/composing.h"
 #include "gui/widgets/editor/panel_button.h"
 #include "gui/windows/location/location_window.h"
 
@@ -34,13 +33,13 @@ void send_location() {
     if (reply_to != 0)
         gui_reply_clear();
     if (state.keyboard_chat == chat)
-        gui_bot_keyboard_answered(chat, state.keyboard_message);
+        bot_keyboard_answered(chat, state.keyboard_message);
     state = {};
 }
 
 void offer_send_options() {
     if (PanelButton* buttons = locwin_buttons(); buttons && locwin_current_chat() != no_dialog)
-        gui_offer_send_options(*buttons, locwin_current_chat(), SchedulePurpose::location, RID_LOCATION_SEND);
+        send_menu_offered(*buttons, locwin_current_chat(), SchedulePurpose::location, RID_LOCATION_SEND, std::nullopt);
 }
 
 } // namespace

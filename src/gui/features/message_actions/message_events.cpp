@@ -5,6 +5,7 @@
 #include "gui/kit/external.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
+#include "gui/session/shared_hooks.h"
 #include "gui/session/shell/shell.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/message_actions.h"

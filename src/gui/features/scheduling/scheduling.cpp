@@ -2,11 +2,11 @@
 
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
-#include "gui/features/message_actions/message_actions.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/composing.h"
 #include "gui/session/open_chat/open_chat.h"
+#include "gui/session/open_chat/view_actions.h"
 #include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
 #include "gui/session/shell/on_main_window.h"

@@ -12,6 +12,7 @@
 #include "gui/session/account/account.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/messages/messages.h"
+#include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
 #include "gui/session/shared_hooks.h"
 #include "gui/session/shell/on_main_window.h"

@@ -6,13 +6,13 @@
 #include "gui/chat/list/chat_list.h"
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/chat/view/chat_view.h"
-#include "gui/features/compose/compose.h"
-#include "gui/features/folders/folders.h"
 #include "gui/features/shortcuts/parts.h"
 #include "gui/features/shortcuts/shortcuts.h"
 #include "gui/kit/chat_rights.h"
 #include "gui/session/account/account.h"
 #include "gui/session/chats/chats.h"
+#include "gui/session/composing.h"
+#include "gui/session/folder_tabs.h"
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/open_hooks.h"
@@ -66,7 +66,7 @@ bool compose_restricted() {
 /// Those in the tabs that are the user's own, with "All chats"; their places among the tabs.
 std::vector<int32_t> real_folders() {
     std::vector<int32_t> tabs;
-    const std::vector<ChatFolder>& folders = gui_folders().folders;
+    const std::span<const ChatFolder> folders = folder_tabs();
     for (size_t i = 0; i < folders.size(); ++i) {
         if (folders[i].id != archive_folder_id && folders[i].id != saved_messages_folder_id)
             tabs.push_back(static_cast<int32_t>(i));
@@ -82,7 +82,7 @@ void select_tab(int32_t tab) {
 void step_reply(BuiltinKey key) {
     const DialogIndex chat = gui_current_chat();
     const DialogIndex replying_in = gui_reply_chat();
-    if (chat == no_dialog || gui_compose_is_editing() || (replying_in != no_dialog && replying_in != chat))
+    if (chat == no_dialog || input_editing() || (replying_in != no_dialog && replying_in != chat))
         return;
     const bool restricted = compose_restricted();
     int32_t from = restricted ? (state.reached_chat == chat ? state.reached_message : 0) : gui_reply_target(chat);
@@ -109,7 +109,7 @@ void step_reply(BuiltinKey key) {
     if (restricted)
         return;
     if (const CVChatMsg* message = gui_msglist_lookup(chat, found))
-        gui_reply_start(chat, *message);
+        reply_wanted(chat, *message, {});
 }
 
 void switch_chat(BuiltinKey key) {
@@ -154,7 +154,7 @@ void run_builtin(BuiltinKey key) {
 
 /// Beside "All chats" and the two that the program adds.
 bool user_has_folders() {
-    return std::ranges::any_of(gui_folders().folders, [](const ChatFolder& folder) {
+    return std::ranges::any_of(folder_tabs(), [](const ChatFolder& folder) {
         return folder.id != ChatFolder::all_chats_id && folder.id != archive_folder_id
                && folder.id != saved_messages_folder_id;
     });
@@ -181,7 +181,7 @@ Outcome open_folder(int32_t number) {
 
 Outcome step_folder(int step) {
     const std::vector<int32_t> folders = real_folders();
-    const auto shown = std::ranges::find(folders, gui_selected_folder());
+    const auto shown = std::ranges::find(folders, selected_folder_tab());
     if (!user_has_folders() || shown == folders.end())
         return Outcome::next;
     const auto index = (shown - folders.begin()) + step;
@@ -192,7 +192,7 @@ Outcome step_folder(int step) {
 }
 
 Outcome show_archive() {
-    const std::vector<ChatFolder>& folders = gui_folders().folders;
+    const std::span<const ChatFolder> folders = folder_tabs();
     for (size_t i = 0; i < folders.size(); ++i) {
         if (folders[i].id == archive_folder_id) {
             select_tab(static_cast<int32_t>(i));
@@ -224,7 +224,7 @@ Outcome archive_chat_under_pointer() {
 
 Outcome send_or_schedule(HotkeyAction action) {
     const ChatListRow* row = gui_current_row();
-    if (!row || gui_compose_is_editing() || compose_restricted() || !gui_has_worker())
+    if (!row || input_editing() || compose_restricted() || !gui_has_worker())
         return Outcome::next;
     const bool own_chat = row->has(RowFlag::saved_messages);
     if (action == HotkeyAction::schedule) {
@@ -313,7 +313,7 @@ Outcome run_action(HotkeyAction action) {
     case schedule:
         return send_or_schedule(action);
     case stash_message:
-        return gui_draft_stash_swap() ? Outcome::done : Outcome::next;
+        return stash_swap_wanted() ? Outcome::done : Outcome::next;
     case none:
         return Outcome::next;
     default:

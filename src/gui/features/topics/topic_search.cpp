@@ -11,6 +11,7 @@
 #include "gui/draw/glyph_button.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
+#include "gui/session/open_chat/open_chat.h"
 #include "gui/session/open_hooks.h"
 #include "gui/session/session.h"
 #include "gui/session/shell/on_main_window.h"

@@ -2,7 +2,6 @@
 
 #include "gui/app/preferences.h"
 #include "gui/app/registry.h"
-#include "gui/features/message_actions/message_actions.h"
 #include "gui/features/settings/settings.h"
 #include "gui/features/translation/chat_translation.h"
 #include "gui/features/translation/language_chooser.h"
@@ -12,6 +11,7 @@
 #include "gui/session/chats/chats.h"
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
+#include "gui/session/open_chat/view_actions.h"
 #include "gui/session/shell/on_main_window.h"
 #include "worker/protocol/chat_row.h"
 #include "worker/protocol/records/translation.h"

@@ -6,7 +6,6 @@
 #include "gui/chat/list/chat_list.h"
 #include "gui/kit/confirmations.h"
 #include "gui/session/chats/parts.h"
-#include "gui/session/open_chat/open_chat.h"
 #include "gui/session/shell/main_window_access.h"
 
 namespace {
@@ -44,7 +43,7 @@ void mute_chat(const ChatListRow& chat, MuteAction action) {
 
 void mark_chat(ChatListRow& chat, ReadAction action) {
     if (action == ReadAction::mark_read) {
-        gui_read_chat_if_active(chat.id);
+        read_wanted(chat.id);
     } else if (gui_send_cmd1(WCMD_MARK_UNREAD, chat.id)) {
         chat.flags.set(RowFlag::marked_unread);
         gui_row_changed(chat);

@@ -6,8 +6,6 @@
 #include "gui/chat/list/chat_list.h"
 #include "gui/chat/list/matching.h"
 #include "gui/session/chats/parts.h"
-#include "gui/session/messages/message_lists.h"
-#include "gui/session/open_chat/open_chat.h"
 #include "gui/session/shell/main_window_access.h"
 
 namespace {
@@ -31,10 +29,10 @@ ChatListRow* find_chat(Predicate matches) {
 void register_chats(Registry& app) {
     app.on_batch_begin(Rank::first, [] { ChatList_HoldRedraw(true); });
     app.on_batch_end(Rank::release_redraws, [] { ChatList_HoldRedraw(false); });
+    register_current_chat(app);
     register_row_events(app);
     register_paging(app);
     register_chat_menu(app);
-    register_opening(app);
     register_list_search(app);
 }
 
@@ -62,10 +60,8 @@ ChatListRow* gui_find_row_by_link(std::string_view link) {
     return find_chat([&](const ChatListRow& row) { return row.is_user() && row.id_text == id; });
 }
 
-void store_row(std::unique_ptr<ChatListRow> row) {
-    if (ChatMsgList* messages = gui_msglist_get(row->id))
-        messages->kind = row->kind;
-    gui_outbox_mark_row(*row);
+void gui_store_row(std::unique_ptr<ChatListRow> row) {
+    row_arriving(*row);
     ChatListRow* known = gui_chat_row(row->id);
     if (!known) {
         list().call(MUIM_ChatList_AddChats, std::move(row));
@@ -81,6 +77,11 @@ void gui_row_changed(const ChatListRow& row) {
     list().call(MUIM_ChatList_UpdateChat, row.id);
     if (gui_is_current_chat(row.id))
         gui_chatview_counters_update();
+}
+
+void gui_profile_row_update(ChatList& target, DialogIndex chat) {
+    const ChatListRow* row = gui_chat_row(chat);
+    target.call(MUIM_ChatList_SetProfile, row ? std::make_unique<ChatListRow>(*row) : nullptr);
 }
 
 void gui_row_set_draft(DialogIndex chat, std::string_view draft, UnixTime date) {

@@ -1,10 +1,12 @@
 #pragma once
 
-// The chat list of the main window: its rows and pages, its context menu, its search, and the ways that lead to a chat.
+// The chat list of the main window: its rows and pages, its context menu, its search, and which row is the open chat.
+// It knows nothing of the messages or of how a chat is opened: where it needs them, it calls a hook that they join.
 
 #include "gui/app/hook.h"
 #include "worker/protocol/chat_row.h"
 
+class ChatList;
 class Registry;
 
 void register_chats(Registry& app);
@@ -15,6 +17,8 @@ void register_chats(Registry& app);
 ChatListRow* gui_chat_row(DialogIndex chat);
 /// All of them, in the list's order.
 std::vector<ChatListRow*> gui_chat_rows();
+/// Adds a row from the worker, or puts it in the place of the one with its id.
+void gui_store_row(std::unique_ptr<ChatListRow> row);
 /// The account's own chat; null while it is not in the list.
 ChatListRow* gui_saved_messages_row();
 
@@ -25,6 +29,10 @@ ChatListRow* gui_find_row_by_link(std::string_view link);
 
 /// Draws the row again and, for the open chat, passes its counters to the message view.
 void gui_row_changed(const ChatListRow& row);
+/// Passes the open chat's unread counts to the view's floating buttons.
+void gui_chatview_counters_update();
+/// Gives a header or an info panel a copy of the chat's row.
+void gui_profile_row_update(ChatList& target, DialogIndex chat);
 
 /// An empty text removes the draft.
 void gui_row_set_draft(DialogIndex chat, std::string_view draft, UnixTime date);
@@ -45,13 +53,17 @@ enum class DialogList : int32_t { main = 0, archive = 1 };
 /// Asks for the next page, unless the list is complete or a page is on its way.
 void gui_request_more_dialogs(DialogList list);
 
-// Opening
+// The open chat. Which one it is, the open chat decides (open_chat/open_chat.h); the list marks its row.
 
-/// Selects the chat, or has the worker find one that is not in the list. With a message, the view then jumps to it.
-void gui_chatlist_select_chat(DialogIndex chat, int32_t message_id = 0);
+/// `no_dialog` while none is open.
+DialogIndex gui_current_chat();
+/// Null without one.
+ChatListRow* gui_current_row();
+/// False for `no_dialog`.
+bool gui_is_current_chat(DialogIndex chat);
 
-/// For a link to a message, before its chat is resolved: the chat that the worker opens next jumps to it.
-void gui_set_link_jump(int32_t message_id);
+/// Selects the chat in the chat list, which opens it in a later pass. Does nothing for the open chat.
+void gui_select_chat(DialogIndex chat);
 
 std::string_view gui_chatlist_search_text();
 
@@ -65,14 +77,16 @@ inline Hook<void(DialogIndex chat)> chat_ttl_changed;
 inline Hook<void(DialogIndex chat)> chat_removed;
 
 inline Hook<void(DialogIndex chat, UserStatusKind kind, UnixTime time)> user_status_changed;
-/// The worker has opened a comment thread or a topic, which is about to be selected.
-inline Hook<void(const ChatListRow& thread)> thread_opened;
-/// True keeps a chat that the worker has resolved from being opened, as while it is still being set up.
-inline Hook<bool(DialogIndex chat)> chat_opening_held_back;
 /// Every message of the chat is read now; its notifications go.
 inline Hook<void(const ChatListRow& chat)> chat_read;
-/// The user has asked to add this person to the contacts.
-inline Hook<void(DialogIndex user, std::string_view first_name, std::string_view last_name)> contact_names_resolved;
+
+// What the list asks of the messages (messages/messages.h joins these).
+
+/// A row from the worker is about to take its place: what the GUI knows of the chat beyond it is put in, such as the
+/// messages that wait in the outbox.
+inline Hook<void(ChatListRow& row)> row_arriving;
+/// The user has asked, in the row's menu, for the chat to be marked read: it is, as far as the user has seen it.
+inline Hook<void(DialogIndex chat)> read_wanted;
 
 // The chat folders, as the feature that shows them answers for the list.
 

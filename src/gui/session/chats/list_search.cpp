@@ -1,11 +1,11 @@
-// The field above the chat list. It filters the list at once; the service adds other chats and messages.
+// The field above the chat list. It filters the list at once; the service adds other chats and messages. A result
+// that the user picks is opened as a chat that is not in the list is (open_chat/opening.cpp).
 
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/session/chats/parts.h"
-#include "gui/session/open_chat/open_chat.h"
 #include "gui/session/shell/main_window_access.h"
 #include "gui/widgets/editor/text_edit.h"
 
@@ -48,11 +48,6 @@ void show_found_messages(WorkerMsg& event) {
         list().call(MUIM_ChatList_AddSearchResults, found, event.a != 0 ? ResultPage::further : ResultPage::first);
 }
 
-void open_result() {
-    if (const DialogIndex chat = list().get(MUIA_ChatList_ResultChat); chat >= 0)
-        gui_chatlist_select_chat(chat, list().get(MUIA_ChatList_ResultMessage));
-}
-
 /// Return opens the first chat that the filter shows, as a click on it would.
 void open_first_shown() {
     if (gui_chatlist_search_text().empty())
@@ -81,7 +76,6 @@ void listen_to_search() {
     field().forward(MUIA_String_Contents, list(), MUIA_ChatList_Filter);
     field().on(MUIA_String_Contents, raises(RID_CHATLIST_SEARCH_CHANGED));
     field().on(MUIA_String_Acknowledge, open_first_shown);
-    list().on(MUIA_ChatList_ResultPicked, raises(RID_SEARCH_RESULT_PICKED));
     list().on(MUIA_ChatList_NeedMoreResults, true, raises(RID_CHATLIST_SEARCH_MORE));
 }
 
@@ -92,7 +86,6 @@ void register_list_search(Registry& app) {
     app.on_build(Rank::main_window_parts, listen_to_search);
     app.on_id(RID_CHATLIST_SEARCH_CHANGED, [] { search(ResultPage::first); });
     app.on_id(RID_CHATLIST_SEARCH_MORE, search_further);
-    app.on_id(RID_SEARCH_RESULT_PICKED, open_result);
     app.on_event(WEVT_SEARCH_PEERS, show_found_chats);
     app.on_event(WEVT_SEARCH_MESSAGES, show_found_messages);
     app.on_escape(Rank::escape_focused_search, leave_field);

@@ -37,7 +37,7 @@ Paging& paging_of(DialogList list) {
 
 void take_page_row(WorkerMsg& event) {
     if (std::unique_ptr<ChatListRow> row = event.data.take<ChatListRow>())
-        store_row(std::move(row));
+        gui_store_row(std::move(row));
     if (!gui_start_window_up())
         return;
     const int32_t rows = ++state.rows_at_start;

@@ -6,7 +6,6 @@
 #include "gui/chat/list/chat_list.h"
 #include "gui/session/chat_windows.h"
 #include "gui/session/chats/parts.h"
-#include "gui/session/open_chat/open_chat.h"
 #include "gui/session/shell/main_window_access.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/chats.h"
@@ -30,7 +29,7 @@ void take_changed_row(WorkerMsg& event) {
     const DialogIndex chat = row->id;
     const ChatListRow* known = gui_chat_row(chat);
     const bool forum_changed = known && known->has(RowFlag2::forum) != row->has(RowFlag2::forum);
-    store_row(std::move(row));
+    gui_store_row(std::move(row));
     if (forum_changed)
         chat_forum_changed(chat);
     chat_row_updated(chat);

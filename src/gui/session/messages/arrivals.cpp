@@ -8,7 +8,6 @@
 #include "gui/kit/composed_texts.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/messages/parts.h"
-#include "gui/session/open_chat/open_chat.h"
 #include "gui/session/shell/main_window_access.h"
 #include "gui/session/shell/shell.h"
 #include "texts/chats.h"

@@ -1,6 +1,7 @@
 #include "gui/session/messages/message_lists.h"
 
 #include "gui/app/registry.h"
+#include "gui/session/chats/chats.h"
 #include "gui/session/messages/parts.h"
 
 #include <algorithm>
@@ -38,6 +39,10 @@ bool change_records_with(DocumentKey file, DialogIndex watched, Change change) {
 
 void register_message_lists(Registry& app) {
     app.owns(lists);
+    app.on(row_arriving, [](ChatListRow& row) {
+        if (ChatMsgList* list = gui_msglist_get(row.id))
+            list->kind = row.kind;
+    });
 }
 
 ChatMsgList* gui_msglist_get(DialogIndex chat) {

@@ -39,9 +39,6 @@ struct ChatMsgList {
 /// Makes the list when it is first asked for; it then keeps its address. Null for no chat.
 ChatMsgList* gui_msglist_get(DialogIndex chat);
 
-/// Sets what the row shows of the chat's messages that wait in the outbox.
-void gui_outbox_mark_row(ChatListRow& row);
-
 /// The chats whose lists hold a loaded history.
 std::vector<DialogIndex> gui_msglist_loaded_chats();
 

@@ -32,6 +32,9 @@ void gui_jump_to_date(DialogIndex chat, UnixTime date);
 void gui_outbox_retry(DialogIndex chat, int32_t message_id);
 void gui_outbox_discard(DialogIndex chat, int32_t message_id);
 
+/// Marks the chat read while the user is looking, unless its list ends before the newest message.
+void gui_read_chat_if_active(DialogIndex chat);
+
 /// For the open channel's posts, once each, while the user is looking.
 void gui_request_view_counts();
 void gui_mark_visible_mentions_read();

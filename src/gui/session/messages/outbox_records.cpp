@@ -6,7 +6,6 @@
 #include "gui/chat/view/chat_view.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/messages/parts.h"
-#include "gui/session/open_chat/open_chat.h"
 #include "gui/session/shell/main_window_access.h"
 
 #include <map>
@@ -21,6 +20,18 @@ struct OutboxRecords {
 };
 
 OutboxRecords state;
+
+/// A row shows the newest of its chat's waiting messages, with its clock or its failed mark.
+void show_waiting_on(ChatListRow& row) {
+    const auto waiting = state.waiting.find(row.id);
+    const CVChatMsg* newest =
+        waiting == state.waiting.end() || waiting->second.empty() ? nullptr : &waiting->second.rbegin()->second;
+    row.waiting_state = newest ? newest->send_state : SendState::sent;
+    row.waiting_date = newest ? newest->date : 0;
+    row.waiting_preview = !newest                ? std::string_view()
+                          : newest->text.empty() ? newest->media_text.view()
+                                                 : std::string_view(newest->text);
+}
 
 bool can_hold(const ChatMsgList& list) {
     return list.history_loaded && !list.history_pending && !list.detached;
@@ -54,7 +65,7 @@ void place_at_end(DialogIndex chat, bool) {
 
 void mark_row(DialogIndex chat) {
     if (ChatListRow* row = gui_chat_row(chat)) {
-        gui_outbox_mark_row(*row);
+        show_waiting_on(*row);
         gui_row_changed(*row);
     }
 }
@@ -102,23 +113,12 @@ void take_outbox_sent(WorkerMsg& event) {
 
 } // namespace
 
-/// A row shows the newest of its chat's waiting messages, with its clock or its failed mark.
-void gui_outbox_mark_row(ChatListRow& row) {
-    const auto waiting = state.waiting.find(row.id);
-    const CVChatMsg* newest =
-        waiting == state.waiting.end() || waiting->second.empty() ? nullptr : &waiting->second.rbegin()->second;
-    row.waiting_state = newest ? newest->send_state : SendState::sent;
-    row.waiting_date = newest ? newest->date : 0;
-    row.waiting_preview = !newest                ? std::string_view()
-                          : newest->text.empty() ? newest->media_text.view()
-                                                 : std::string_view(newest->text);
-}
-
 void register_outbox_records(Registry& app) {
     app.owns(state);
     app.on_event(WEVT_OUTBOX_MESSAGE, take_outbox_message);
     app.on_event(WEVT_OUTBOX_SENT, take_outbox_sent);
     app.on(messages_to_be_shown, place_at_end);
+    app.on(row_arriving, show_waiting_on);
 }
 
 void gui_outbox_retry(DialogIndex chat, int32_t message_id) {

@@ -20,5 +20,7 @@ void gui_jump_to_message_deferred(DialogIndex chat);
 /// A jump that was kept for any other chat is no longer wanted.
 void keep_only_jump_to(DialogIndex chat);
 
+/// The main window is active, and shows the chats rather than the lock or the login page.
+bool gui_user_is_looking();
 /// The user is looking at the newest messages of this chat.
 bool is_following(DialogIndex chat);

@@ -4,9 +4,10 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/view/chat_view.h"
+#include "gui/kit/window_kit.h"
+#include "gui/session/account/account.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/messages/parts.h"
-#include "gui/session/open_chat/open_chat.h"
 #include "gui/session/shell/main_window_access.h"
 
 namespace {
@@ -85,6 +86,19 @@ void register_read_marks(Registry& app) {
     app.on_event(WEVT_READ_INBOX, note_read_inbox);
     app.on_event(WEVT_UNREAD_MENTIONS, note_unread_mentions);
     app.on_event(WEVT_CONTENTS_READ, note_mention_read);
+    app.on(read_wanted, gui_read_chat_if_active);
+}
+
+bool gui_user_is_looking() {
+    return is_active(main_window().win_main) && !gui_is_locked() && !gui_login_page_shown();
+}
+
+void gui_read_chat_if_active(DialogIndex chat) {
+    ChatListRow* row = gui_chat_row(chat);
+    const ChatMsgList* list = gui_msglist_get(chat);
+    const bool reads_older_messages = gui_is_current_chat(chat) && list->detached;
+    if (row && !reads_older_messages && gui_user_is_looking())
+        gui_read_chat(*row);
 }
 
 bool is_following(DialogIndex chat) {

@@ -3,8 +3,8 @@
 
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
+#include "gui/session/chats/chats.h"
 #include "gui/session/messages/parts.h"
-#include "gui/session/open_chat/open_chat.h"
 #include "gui/session/shell/shell.h"
 
 namespace {

@@ -6,7 +6,6 @@
 #include "gui/session/chats/chats.h"
 #include "gui/session/messages/parts.h"
 #include "gui/session/messages/poll_merge.h"
-#include "gui/session/open_chat/open_chat.h"
 #include "gui/session/shell/main_window_access.h"
 
 #include <algorithm>

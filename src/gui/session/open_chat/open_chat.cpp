@@ -2,10 +2,10 @@
 #include "gui/app/worker_link.h"
 #include "gui/chat/view/chat_view.h"
 #include "gui/kit/window_kit.h"
-#include "gui/session/account/account.h"
-#include "gui/session/chats/chats.h"
+#include "gui/session/chats/current_chat.h"
 #include "gui/session/messages/messages.h"
 #include "gui/session/open_chat/parts.h"
+#include "gui/session/open_chat/view_actions.h"
 #include "gui/session/shell/main_window_access.h"
 #include "texts/chats.h"
 
@@ -16,7 +16,6 @@ constexpr size_t most_recent_chats = 32;
 constexpr UnixTime first_possible_date = 1'375'315'200;
 
 struct {
-    DialogIndex current_chat = no_dialog;
     std::vector<DialogIndex> recent_chats;
     bool open_directly = false; ///< For the next selection.
 } state;
@@ -34,8 +33,7 @@ void gui_show_no_chat_hint() {
 }
 
 void set_current_chat(DialogIndex chat) {
-    state.current_chat = chat;
-    main_window().chat_list->set_quietly(MUIA_ChatList_ActiveChat, chat);
+    gui_mark_current_chat(chat);
     main_window().chat_view->set(MUIA_ChatView_AttachSlot, chat + 1);
     gui_profile_row_update(*main_window().chat_header, chat);
     gui_chatview_clear();
@@ -44,7 +42,7 @@ void set_current_chat(DialogIndex chat) {
 }
 
 void leave_chat_for(DialogIndex next) {
-    const DialogIndex left = state.current_chat;
+    const DialogIndex left = gui_current_chat();
     chat_leaving(left, next);
     main_window().chat_header->set(MUIA_ChatList_ActionText, "");
     if (gui_list_is_active(next))
@@ -54,7 +52,7 @@ void leave_chat_for(DialogIndex next) {
 }
 
 void open_chat(DialogIndex chat) {
-    if (chat != state.current_chat)
+    if (chat != gui_current_chat())
         leave_chat_for(chat);
     set_current_chat(chat);
     show_object(main_window().compose_pages, true);
@@ -79,7 +77,7 @@ void open_selected_chat() {
     if (forum_selected && row && row->has(RowFlag2::forum) && !row->has(RowFlag2::topic)) {
         forum_selected(chat);
         if (!row->has(RowFlag2::forum_as_messages) && !directly) {
-            main_window().chat_list->set_quietly(MUIA_ChatList_ActiveChat, state.current_chat);
+            gui_mark_current_chat(gui_current_chat()); // the list's active row goes back to the open chat
             return;
         }
     }
@@ -94,7 +92,7 @@ void show_no_chat() {
 }
 
 void close_chat() {
-    if (state.current_chat == no_dialog)
+    if (gui_current_chat() == no_dialog)
         return;
     leave_chat_for(no_dialog);
     show_no_chat();
@@ -116,7 +114,7 @@ void follow_row(DialogIndex chat) {
 
 /// Esc leads from a thread or from a channel's direct messages to the chat that they belong to.
 bool escape_from_chat() {
-    if (state.current_chat == no_dialog)
+    if (gui_current_chat() == no_dialog)
         return false;
     const ChatListRow* row = gui_current_row();
     const bool has_parent = row && row->flags.has_any({RowFlag::thread_view, RowFlag::direct_messages});
@@ -143,21 +141,11 @@ void register_open_chat(Registry& app) {
     app.on(chat_removed, close_removed_chat);
     app.on(chat_row_updated, follow_row);
     register_links(app);
+    register_opening(app);
     register_notices(app);
     register_selection(app);
     register_window_requests(app);
-}
-
-DialogIndex gui_current_chat() {
-    return state.current_chat;
-}
-
-ChatListRow* gui_current_row() {
-    return gui_chat_row(state.current_chat);
-}
-
-bool gui_is_current_chat(DialogIndex chat) {
-    return chat != no_dialog && chat == state.current_chat;
+    register_view_actions(app);
 }
 
 void gui_recent_chats_replace(std::span<const DialogIndex> chats) {
@@ -168,31 +156,9 @@ std::span<const DialogIndex> gui_recent_chats() {
     return state.recent_chats;
 }
 
-void gui_select_chat(DialogIndex chat) {
-    if (chat != state.current_chat)
-        main_window().chat_list->set(MUIA_ChatList_ActiveChat, chat);
-}
-
 void gui_select_chat_directly(DialogIndex chat) {
-    state.open_directly = chat != state.current_chat;
+    state.open_directly = chat != gui_current_chat();
     gui_select_chat(chat);
-}
-
-bool gui_user_is_looking() {
-    return is_active(main_window().win_main) && !gui_is_locked() && !gui_login_page_shown();
-}
-
-void gui_read_chat_if_active(DialogIndex chat) {
-    ChatListRow* row = gui_chat_row(chat);
-    const ChatMsgList* list = gui_msglist_get(chat);
-    const bool reads_older_messages = gui_is_current_chat(chat) && list->detached;
-    if (row && !reads_older_messages && gui_user_is_looking())
-        gui_read_chat(*row);
-}
-
-void gui_profile_row_update(ChatList& target, DialogIndex chat) {
-    const ChatListRow* row = gui_chat_row(chat);
-    target.call(MUIM_ChatList_SetProfile, row ? std::make_unique<ChatListRow>(*row) : nullptr);
 }
 
 HistoryDates gui_history_dates() {

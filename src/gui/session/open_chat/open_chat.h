@@ -1,43 +1,30 @@
 #pragma once
 
-// The chat that the main window shows: opening and closing it, its header, links, notices and selected messages.
+// The chat that the main window shows: opening and closing it, the ways to it, its links, notices and selected
+// messages. Which one is open, the rows tell (chats/chats.h); the open chat's messages are in messages/messages.h.
 
 #include "gui/app/hook.h"
-#include "worker/protocol/chat_row.h"
+#include "gui/session/chats/chats.h"
 
 #include <span>
 
-class ChatList;
 class Registry;
 
 void register_open_chat(Registry& app);
-
-/// `no_dialog` while none is open.
-DialogIndex gui_current_chat();
-/// Null without one.
-ChatListRow* gui_current_row();
-/// False for `no_dialog`.
-bool gui_is_current_chat(DialogIndex chat);
 
 /// The chats that were opened last, the latest first.
 std::span<const DialogIndex> gui_recent_chats();
 /// As the chat switcher leaves them.
 void gui_recent_chats_replace(std::span<const DialogIndex> chats);
 
-/// Selects the chat in the chat list, which opens it in a later pass. Does nothing for the open chat.
-void gui_select_chat(DialogIndex chat);
-/// The same, and a forum opens with its messages even when it shows topics.
+/// Selects the chat as gui_select_chat does, and a forum opens with its messages even when it shows topics.
 void gui_select_chat_directly(DialogIndex chat);
 
-/// The main window is active, and shows the chats rather than the lock or the login page.
-bool gui_user_is_looking();
-/// Marks the chat read while the user is looking, unless its list ends before the newest message.
-void gui_read_chat_if_active(DialogIndex chat);
+/// Selects the chat, or has the worker find one that is not in the list. With a message, the view then jumps to it.
+void gui_chatlist_select_chat(DialogIndex chat, int32_t message_id = 0);
 
-/// Gives a header or an info panel a copy of the chat's row.
-void gui_profile_row_update(ChatList& target, DialogIndex chat);
-/// Passes the open chat's unread counts to the view's floating buttons.
-void gui_chatview_counters_update();
+/// For a link to a message, before its chat is resolved: the chat that the worker opens next jumps to it.
+void gui_set_link_jump(int32_t message_id);
 
 /// A link in a message: a mention, a tag, a bot command or an address. `shown` is the text that the link shows when
 /// that is not its address.
@@ -87,6 +74,13 @@ inline Hook<void()> main_window_deactivated;
 inline Hook<bool(std::string_view link)> service_link_opener;
 /// The selection bar offers "Forward" only when a feature has joined.
 inline Hook<void(DialogIndex source, std::span<const int32_t> ids)> forward_messages;
+
+/// The worker has opened a comment thread or a topic, which is about to be selected.
+inline Hook<void(const ChatListRow& thread)> thread_opened;
+/// True keeps a chat that the worker has resolved from being opened, as while it is still being set up.
+inline Hook<bool(DialogIndex chat)> chat_opening_held_back;
+/// The user has asked to add this person to the contacts.
+inline Hook<void(DialogIndex user, std::string_view first_name, std::string_view last_name)> contact_names_resolved;
 
 struct HistoryDates {
     UnixTime earliest = 0;

@@ -3,6 +3,7 @@
 #include "gui/session/open_chat/open_chat.h"
 
 void register_links(Registry& app);
+void register_opening(Registry& app);
 void register_notices(Registry& app);
 void register_selection(Registry& app);
 void register_window_requests(Registry& app);

@@ -47,10 +47,3 @@ void describe_chat_to_view(const ChatListRow* row) {
     view.set(MUIA_ChatView_Flags, row ? view_flags(*row) : Flags<ChatViewFlag>{});
     view.set(MUIA_ChatView_EmptyText, row ? empty_chat_text(*row) : "");
 }
-
-void gui_chatview_counters_update() {
-    const ChatListRow* row = gui_current_row();
-    main_window().chat_view->set(MUIA_ChatView_UnreadCount(row ? row->unread_count : 0),
-                                 MUIA_ChatView_MentionCount(row ? row->unread_mentions : 0),
-                                 MUIA_ChatView_Muted(row && row->is_muted(time_now())));
-}

@@ -1,14 +1,16 @@
-// Chats that are opened by other means than a click on their row: through a link, a name, or as a thread.
+// Chats that are opened by other means than a click on their row: through a link, a name, a result of the list's
+// search, or as a thread.
 
 #include "base/ascii.h"
 #include "core/service_settings.h"
+#include "gui/app/app.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
+#include "gui/chat/list/chat_list.h"
 #include "gui/kit/confirmations.h"
 #include "gui/kit/external.h"
-#include "gui/session/chats/parts.h"
 #include "gui/session/messages/messages.h"
-#include "gui/session/open_chat/open_chat.h"
+#include "gui/session/open_chat/parts.h"
 #include "gui/session/open_hooks.h"
 #include "gui/session/shell/main_window_access.h"
 #include "gui/session/shell/shell.h"
@@ -59,7 +61,7 @@ void take_resolved_chat(WorkerMsg& event) {
 /// The worker uses a thread's place in the list again for other threads.
 void store_thread_row(std::unique_ptr<ChatListRow> row, PeerKind kind) {
     const DialogIndex chat = row->id;
-    store_row(std::move(row));
+    gui_store_row(std::move(row));
     ChatMsgList* list = gui_msglist_get(chat);
     if (!list)
         return;
@@ -100,6 +102,12 @@ void leave_emptied_subchat(WorkerMsg& event) {
         gui_select_chat(row->parent_dialog);
 }
 
+void open_search_result() {
+    ChatList& list = *main_window().chat_list;
+    if (const DialogIndex chat = list.get(MUIA_ChatList_ResultChat); chat >= 0)
+        gui_chatlist_select_chat(chat, list.get(MUIA_ChatList_ResultMessage));
+}
+
 void open_saved_messages() {
     if (const ChatListRow* row = gui_saved_messages_row())
         gui_select_chat(row->id);
@@ -111,6 +119,9 @@ void open_saved_messages() {
 
 void register_opening(Registry& app) {
     app.owns(state);
+    app.on_build(Rank::main_window_parts,
+                 [] { main_window().chat_list->on(MUIA_ChatList_ResultPicked, raises(RID_SEARCH_RESULT_PICKED)); });
+    app.on_id(RID_SEARCH_RESULT_PICKED, open_search_result);
     app.on_id(RID_MENU_SAVED_MESSAGES, open_saved_messages);
     app.on_event(WEVT_OPEN_DIALOG, take_resolved_chat);
     app.on_event(WEVT_OPEN_THREAD, open_thread);
