@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -33,6 +34,11 @@ KeyCharacters characters_typed_with(uint16_t code, uint16_t qualifier) {
     if (characters.plain && !(qualifier & IEQUALIFIER_CONTROL))
         characters.typed = qualifier & IEQUALIFIER_SHIFT ? characters.shifted : characters.plain;
     return characters;
+}
+
+bool same_text(const host::DrawnText& a, const host::DrawnText& b) {
+    return a.text == b.text && a.box == b.box && a.visible == b.visible && a.color == b.color && a.bold == b.bold
+           && a.advances == b.advances;
 }
 
 } // namespace
@@ -255,10 +261,22 @@ std::vector<std::string> UiDriver::window_titles() {
     return titles;
 }
 
-host::Surface UiDriver::picture() {
+const host::Surface& UiDriver::picture() {
     settle();
     m_screen.serve();
-    return m_host.picture();
+    std::swap(m_picture, m_previous_picture);
+    m_host.picture(m_picture);
+    if (!std::equal(m_picture.texts.begin(), m_picture.texts.end(), m_previous_picture.texts.begin(),
+                    m_previous_picture.texts.end(), same_text))
+        m_screen_text.reset();
+    return m_picture;
+}
+
+const ScreenText& UiDriver::read_screen() {
+    picture();
+    if (!m_screen_text)
+        m_screen_text.emplace(m_picture);
+    return *m_screen_text;
 }
 
 static FoundText expect_text(const ScreenText& seen, std::string_view text) {
@@ -278,7 +296,7 @@ FoundText UiDriver::locate_in(const mui::Area* object, std::string_view text) {
 }
 
 FoundText UiDriver::locate_in(Rect area, std::string_view text) {
-    const host::Surface all = picture();
+    const host::Surface& all = picture();
     return expect_text(ScreenText(all, area), text);
 }
 
@@ -292,7 +310,7 @@ Rgb UiDriver::pixel(const Target& target) {
 }
 
 int UiDriver::count_pixels(Rect area, Rgb color) {
-    const host::Surface all = picture();
+    const host::Surface& all = picture();
     area = area.intersected(all.bounds());
     int count = 0;
     for (int y = area.y; y < area.bottom(); ++y) {
@@ -303,7 +321,7 @@ int UiDriver::count_pixels(Rect area, Rgb color) {
 }
 
 size_t UiDriver::count_colors(Rect area) {
-    const host::Surface all = picture();
+    const host::Surface& all = picture();
     area = area.intersected(all.bounds());
     std::set<uint32_t> colors;
     for (int y = area.y; y < area.bottom(); ++y)
@@ -315,7 +333,7 @@ void UiDriver::screenshot(std::string_view name) {
     const std::optional<std::string> folder = GetVar("CORVALEN_SCREENSHOTS");
     if (!folder)
         return;
-    const host::Surface all = picture();
+    const host::Surface& all = picture();
     CreateDir(program_path(*folder));
     const std::string path = AddPart(program_path(*folder), std::string(name) + ".png");
     EXPECT_TRUE(write_file(path, host::encode_png(all, m_host.occupied_area()))) << path;

@@ -123,8 +123,10 @@ protected:
 
 private:
     bool run_next_step();
-    host::Surface picture();
-    ScreenText read_screen() { return ScreenText(picture()); }
+    /// What the screen shows now, valid until the next look.
+    const host::Surface& picture();
+    /// The text of `picture()`, read again only when the texts on the screen have changed.
+    const ScreenText& read_screen();
     std::optional<Point> move_to(const Target& target, uint16_t qualifier = 0);
     void button(uint16_t code, uint16_t qualifier = 0);
     host::HeadlessWindow* active_window();
@@ -140,4 +142,9 @@ private:
     std::vector<int32_t> m_return_ids;
     std::optional<Duration> m_last_click;
     bool m_in_step = false;
+    // A look refills one of two pictures and compares its texts with the other's, so that it neither pays for a fresh
+    // screen-sized buffer (and, under a sanitizer, for its shadow) nor reads an unchanged screen's text again.
+    host::Surface m_picture;
+    host::Surface m_previous_picture;
+    std::optional<ScreenText> m_screen_text; ///< Of `m_picture`, once read.
 };

@@ -230,10 +230,16 @@ void HeadlessHost::drop_files(std::vector<std::string> paths) {
 }
 
 Surface HeadlessHost::picture() const {
-    Surface all{.size = m_info.size};
-    all.pixels.resize(static_cast<size_t>(all.size.width) * all.size.height);
-    compose({}, all);
+    Surface all;
+    picture(all);
     return all;
+}
+
+void HeadlessHost::picture(Surface& all) const {
+    all.size = m_info.size;
+    all.pixels.resize(static_cast<size_t>(all.size.width) * all.size.height);
+    all.texts.clear();
+    compose({}, all);
 }
 
 Rect HeadlessHost::occupied_area() const {

@@ -124,6 +124,8 @@ public:
 
     /// The visible windows, back to front, over a plain backdrop.
     Surface picture() const;
+    /// The same into `all`, whose buffers are reused when they are big enough.
+    void picture(Surface& all) const;
     /// The rectangle round the visible windows.
     Rect occupied_area() const;
     /// Back to front, minimised ones included.
