@@ -59,17 +59,17 @@ Wallpaper read_wallpaper(std::string_view path) {
     return {std::move(*file), average, std::make_shared<const ArgbImage>(std::move(*picture))};
 }
 
-/// The scaled pixels become the bitmap's, which saves a copy of a few megabytes. Empty when the file no longer
-/// decodes. Runs on any thread.
+/// Empty when the file no longer decodes. Runs on any thread.
 BitMap scale_to_cover(const std::shared_ptr<const ArgbImage>& picture, const Bytes& file, Size size) {
     std::optional<ArgbImage> decoded;
     if (!picture && !(decoded = img_picture_decode(file, largest_kept_side)))
         return {};
     const ArgbImage& source = picture ? *picture : *decoded;
     const Crop crop = img_cover_crop(source.width, source.height, size.width, size.height);
+    const ArgbImage scaled = img_scale_smooth(source, crop, size.width, size.height);
     BitMap bitmap;
     bitmap.surface().size = size;
-    bitmap.surface().pixels = img_scale_smooth(source, crop, size.width, size.height).pixels; // opaque already
+    bitmap.surface().pixels.assign(scaled.pixels.begin(), scaled.pixels.end()); // opaque already
     return bitmap;
 }
 

@@ -231,7 +231,7 @@ void HeadlessHost::drop_files(std::vector<std::string> paths) {
 
 Surface HeadlessHost::picture() const {
     Surface all{.size = m_info.size};
-    all.pixels.resize(static_cast<size_t>(all.size.width) * all.size.height);
+    all.pixels.resize(static_cast<size_t>(all.size.width) * all.size.height, 0);
     compose({}, all);
     return all;
 }
