@@ -12,7 +12,7 @@ bool draw_buffer_alloc(const RastPort& target, DrawBuffer& buffer, Size size) {
         return false;
     }
     if (buffer.bitmap.size() != size || buffer.bitmap.depth() != target.bitmap->depth())
-        buffer.bitmap = BitMap(size, target.bitmap->depth());
+        buffer.bitmap = BitMap::to_paint_over(size, target.bitmap->depth());
     return true;
 }
 

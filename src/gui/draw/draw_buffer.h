@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/verify.h"
 #include "platform/desktop/rast_port.h"
 
 /// An off-screen bitmap for a view that composes its picture before showing it.
@@ -21,8 +22,8 @@ inline constexpr int automatic_buffering = -1;
 
 bool draw_use_buffer(const RastPort& target, int setting);
 
-/// Makes the buffer fit `target` at this size; one that does already keeps its pixels. An empty size frees it and
-/// gives false.
+/// Makes the buffer fit `target` at this size; one that does already keeps its pixels. A new one's pixels are unset:
+/// the caller paints all of them before any is shown. An empty size frees it and gives false.
 bool draw_buffer_alloc(const RastPort& target, DrawBuffer& buffer, Size size);
 void draw_buffer_free(DrawBuffer& buffer);
 
@@ -36,6 +37,7 @@ void draw_buffered(RastPort& target, Rect area, DrawBuffer& buffer, int setting,
     if (draw_use_buffer(target, setting) && draw_buffer_alloc(target, buffer, area.size())) {
         RastPort port = buffer.port_like(target);
         paint(port, buffer.bitmap.bounds());
+        VERIFY(buffer.bitmap.all_set(), "A view left pixels of its buffer unpainted");
         buffer.copy_to(target, area.origin());
     } else {
         const ClipScope clipped(target, area);

@@ -119,7 +119,7 @@ BitMap read_copy(FileKey key, Size size) {
         || file->size() != sizeof(CopyHeader) + pixel_bytes(size))
         return {};
     BitMap bitmap(size);
-    std::vector<uint32_t>& pixels = bitmap.surface().pixels;
+    host::PixelVector& pixels = bitmap.surface().pixels;
     if (!file->read_exactly(ByteSpan(reinterpret_cast<uint8_t*>(pixels.data()), pixel_bytes(size))))
         return {};
     return bitmap;
@@ -135,7 +135,7 @@ void write_copy(const Wallpaper& wallpaper, const BitMap& bitmap) {
         std::optional<File> file = Open(written, MODE_NEWFILE);
         const CopyHeader header{
             .file = wallpaper.key, .width = bitmap.width(), .height = bitmap.height(), .average = wallpaper.average};
-        const std::vector<uint32_t>& pixels = bitmap.surface().pixels;
+        const host::PixelVector& pixels = bitmap.surface().pixels;
         const bool whole =
             file && file->write(ByteView(reinterpret_cast<const uint8_t*>(&header), sizeof header))
             && file->write(ByteView(reinterpret_cast<const uint8_t*>(pixels.data()), pixel_bytes(bitmap.size())));
@@ -197,8 +197,7 @@ bool covers(const ArgbImage& picture, Size size) {
 }
 
 /// From the copy of that size, or else scaled: from the picture while it is kept and covers the size, or else from
-/// the file decoded no larger than it needs to be. The scaled pixels become the bitmap's, which saves a copy of a few
-/// megabytes. Empty when the file no longer decodes. Runs on any thread.
+/// the file decoded no larger than it needs to be. Empty when the file no longer decodes. Runs on any thread.
 Scaled scale_to_cover(const std::shared_ptr<const ArgbImage>& picture, bool picture_is_whole, const Bytes& file,
                       FileKey key, Size size) {
     if (BitMap copy = read_copy(key, size); !copy.empty())
@@ -215,7 +214,8 @@ Scaled scale_to_cover(const std::shared_ptr<const ArgbImage>& picture, bool pict
     }
     const Crop crop = img_cover_crop(source->width, source->height, size.width, size.height);
     scaled.bitmap.surface().size = size;
-    scaled.bitmap.surface().pixels = img_scale_smooth(*source, crop, size.width, size.height).pixels; // opaque already
+    const ArgbImage pixels = img_scale_smooth(*source, crop, size.width, size.height);
+    scaled.bitmap.surface().pixels.assign(pixels.pixels.begin(), pixels.pixels.end()); // opaque already
     return scaled;
 }
 

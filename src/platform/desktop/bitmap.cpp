@@ -2,14 +2,36 @@
 
 #include "base/verify.h"
 
-BitMap::BitMap(Size size, int depth) : m_depth(depth) {
+#include <algorithm>
+
+BitMap::BitMap(Size size, int depth) : BitMap(size, depth, Start::black) {}
+
+BitMap::BitMap(Size size, int depth, Start start) : m_depth(depth) {
     if (size.empty())
         return;
     constexpr uint32_t opaque_black = 0xFF000000;
     m_surface.size = size;
-    m_surface.pixels.resize(static_cast<size_t>(size.width) * size.height); // pen 0
-    if (!has_palette())
+    m_surface.pixels.resize(static_cast<size_t>(size.width) * size.height); // unset
+    if (has_palette())
+        host::fill_pixels(m_surface.pixels, 0);
+    else if (start == Start::black)
         host::fill_pixels(m_surface.pixels, opaque_black);
+#ifndef NDEBUG
+    else
+        host::fill_pixels(m_surface.pixels, unset_pixel);
+#endif
+}
+
+BitMap BitMap::to_paint_over(Size size, int depth) {
+    return {size, depth, Start::unset};
+}
+
+bool BitMap::all_set() const {
+#ifndef NDEBUG
+    if (!has_palette())
+        return std::ranges::find(m_surface.pixels, unset_pixel) == m_surface.pixels.end();
+#endif
+    return true;
 }
 
 void BltBitMap(const BitMap& source, Rect area, BitMap& target, Point to) {

@@ -12,6 +12,13 @@ public:
     BitMap() = default;
     /// Black, or pen 0. Take the depth from the bitmap that this one will be copied to.
     explicit BitMap(Size size, int depth = true_color_depth);
+    /// One whose pixels are all painted over before any is read or shown, which saves setting them first. A palette
+    /// bitmap still starts at pen 0. Where assertions are on, true-colour pixels start as `unset_pixel`.
+    static BitMap to_paint_over(Size size, int depth);
+    /// Never a pixel of a picture: the top byte of a true-colour one is 0xFF.
+    static constexpr uint32_t unset_pixel = 0x00FF00FF;
+    /// Whether every pixel has been set since `to_paint_over`; always true where assertions are off.
+    bool all_set() const;
 
     Size size() const { return m_surface.size; }
     int width() const { return size().width; }
@@ -25,6 +32,9 @@ public:
     const host::Surface& surface() const { return m_surface; }
 
 private:
+    enum class Start : uint8_t { black, unset };
+    BitMap(Size size, int depth, Start start);
+
     host::Surface m_surface;
     int m_depth = true_color_depth;
 };

@@ -3,11 +3,39 @@
 #include "platform/host/geometry.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace host {
+
+/// Makes the elements that a vector grows by without giving them a value, where a plain vector would zero them.
+template <typename T>
+struct UnsetAllocator : std::allocator<T> {
+    using value_type = T;
+    template <typename U>
+    struct rebind {
+        using other = UnsetAllocator<U>;
+    };
+
+    UnsetAllocator() = default;
+    template <typename U>
+    UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+
+    template <typename U>
+    void construct(U* at) noexcept {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <typename U, typename... Arguments>
+    void construct(U* at, Arguments&&... arguments) {
+        std::construct_at(at, std::forward<Arguments>(arguments)...);
+    }
+};
+
+/// Pixels row after row. Growing leaves the new ones unset: whoever grows it gives them a value.
+using PixelVector = std::vector<uint32_t, UnsetAllocator<uint32_t>>;
 
 /// One run of text as it lies on a surface.
 struct DrawnText {
@@ -23,7 +51,7 @@ struct DrawnText {
 struct Surface {
     Size size;
     /// Row after row with no gap. The low 24 bits of a pixel are its colour; the host ignores the top byte.
-    std::vector<uint32_t> pixels;
+    PixelVector pixels;
     /// Kept only for a host that asks for it.
     std::vector<DrawnText> texts;
 

@@ -197,12 +197,23 @@ TEST_F(Drawing, BufferedAndDirectPaintingGiveTheSame) {
     for (const int setting : {0, automatic_buffering, 1}) {
         Sheet target;
         DrawBuffer buffer;
-        draw_buffered(target.port, {10, 20, 30, 40}, buffer, setting,
-                      [&](RastPort& into, Rect area) { draw_fill_rect(into, area.inset(-5, 5), white); });
+        draw_buffered(target.port, {10, 20, 30, 40}, buffer, setting, [&](RastPort& into, Rect area) {
+            draw_fill_rect(into, area, Ink(rgb_black)); // a buffer's pixels start unset
+            draw_fill_rect(into, area.inset(-5, 5), white);
+        });
         EXPECT_EQ(target.painted(), (Rect{10, 25, 30, 30}));
         EXPECT_EQ(buffer.empty(), setting != 1);
     }
 }
+
+#ifndef NDEBUG
+TEST_F(Drawing, ABufferedPaintThatLeavesPixelsUnsetStops) {
+    DrawBuffer buffer;
+    EXPECT_DEATH(draw_buffered(port, {10, 20, 30, 40}, buffer, 1,
+                               [&](RastPort& into, Rect area) { draw_fill_rect(into, area.inset(0, 1), white); }),
+                 "left pixels of its buffer unpainted");
+}
+#endif
 
 TEST_F(Drawing, WallpaperCoversItsAreaFromTheMiddle) {
     ArgbImage picture(64, 64, opaque(0x000080));

@@ -266,6 +266,21 @@ TEST(Pixels, ANewBitmapIsOpaqueBlackOrPenZero) {
     }
 }
 
+TEST(Pixels, ABitmapToPaintOverKnowsWhetherAllItsPixelsAreSet) {
+    BitMap true_color = BitMap::to_paint_over({5, 3}, BitMap::true_color_depth);
+    ASSERT_EQ(true_color.surface().pixels.size(), 15u);
+    host::fill_pixels(std::span(true_color.surface().pixels).first(14), 0xFF102030);
+#ifndef NDEBUG
+    EXPECT_FALSE(true_color.all_set());
+#endif
+    true_color.surface().pixels.back() = 0xFF000000;
+    EXPECT_TRUE(true_color.all_set());
+
+    const BitMap palette = BitMap::to_paint_over({5, 3}, BitMap::palette_depth);
+    EXPECT_TRUE(std::ranges::all_of(palette.surface().pixels, [](uint32_t pixel) { return pixel == 0; }));
+    EXPECT_TRUE(palette.all_set());
+}
+
 struct PaletteGraphics : UiTest {
     PaletteGraphics() : UiTest({.depth = 8}) {}
 };

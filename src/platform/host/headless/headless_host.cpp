@@ -237,7 +237,7 @@ Surface HeadlessHost::picture() const {
 
 void HeadlessHost::picture(Surface& all) const {
     all.size = m_info.size;
-    all.pixels.resize(static_cast<size_t>(all.size.width) * all.size.height);
+    all.pixels.resize(static_cast<size_t>(all.size.width) * all.size.height, 0);
     all.texts.clear();
     compose({}, all);
 }
