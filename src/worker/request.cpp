@@ -44,3 +44,8 @@ bool worker_report_failure(std::string_view what, const ApiStatus& status) {
         worker_report_result(what, status);
     return !status.ok();
 }
+
+void worker_chat_change_failed(const WorkerMsg& command, const ApiStatus& status) {
+    worker_post_event(WEVT_CHAT_CHANGE_FAILED,
+                      {.a = command.a, .b = command.code, .rc = command.b, .text = status.error});
+}

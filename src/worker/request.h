@@ -39,3 +39,6 @@ void worker_report_result(std::string_view what, const ApiStatus& status);
 
 /// The same after a failure only. Returns whether it was one.
 bool worker_report_failure(std::string_view what, const ApiStatus& status);
+
+/// Tells the GUI that a change to a whole chat was refused or got no answer (WEVT_CHAT_CHANGE_FAILED).
+void worker_chat_change_failed(const WorkerMsg& command, const ApiStatus& status);

@@ -45,9 +45,11 @@ ApiStatus delete_chat(const RawInputPeer& peer, DeleteChatMode mode) {
 void wk_chat_delete(WorkerMsg& command) {
     const auto peer = request_peer(command.a);
     if (!peer)
-        return;
-    if (const ApiStatus status = delete_chat(*peer, static_cast<DeleteChatMode>(command.b)); !status.ok())
-        return worker_report("Chat löschen fehlgeschlagen: %s"_l1, error_or_no_answer(status));
+        return worker_chat_change_failed(command, worker_unusable_result());
+    if (const ApiStatus status = delete_chat(*peer, static_cast<DeleteChatMode>(command.b)); !status.ok()) {
+        worker_report("Chat löschen fehlgeschlagen: %s"_l1, error_or_no_answer(status));
+        return worker_chat_change_failed(command, status);
+    }
     if (!std::exchange(worker_dialog(command.a)->hidden, true))
         worker_post_event(WEVT_DIALOG_GONE, {.a = command.a});
 }

@@ -24,22 +24,26 @@ void store_in_all_rows(DialogIndex dialog, int32_t TlDialog::*field, int32_t val
 void archive_dialog(WorkerMsg& command) {
     const auto peer = request_peer(command.a);
     if (!peer)
-        return;
+        return worker_chat_change_failed(command, worker_unusable_result());
     const bool archived = command.b != 0;
     const ApiStatus status =
         api_folders_edit_peer_folders(main_connection(), *peer, archived ? archive_folder : main_folder);
-    if (!status.ok())
-        return worker_report("Archivieren fehlgeschlagen: %s", error_or_no_answer(status));
+    if (!status.ok()) {
+        worker_report("Archivieren fehlgeschlagen: %s", error_or_no_answer(status));
+        return worker_chat_change_failed(command, status);
+    }
     worker_dialog_flag_changed(command.a, archived);
 }
 
 void mute_dialog(WorkerMsg& command) {
     const auto peer = request_peer(command.a);
     if (!peer)
-        return;
+        return worker_chat_change_failed(command, worker_unusable_result());
     const int32_t until = command.b != 0 ? static_cast<int32_t>(muted_forever) : 0;
-    if (const ApiStatus status = api_account_update_notify_settings(main_connection(), *peer, until); !status.ok())
-        return worker_report("Stummschalten fehlgeschlagen: %s", error_or_no_answer(status));
+    if (const ApiStatus status = api_account_update_notify_settings(main_connection(), *peer, until); !status.ok()) {
+        worker_report("Stummschalten fehlgeschlagen: %s", error_or_no_answer(status));
+        return worker_chat_change_failed(command, status);
+    }
     worker_dialog_mute_changed(command.a, until);
 }
 

@@ -53,21 +53,24 @@ enum WorkerCode : int32_t {
     WEVT_PASSWORD_OP_DONE = 266, ///< a: PasswordOp, rc, b and text: the operation's result, or the error.
 
     // Chat list
-    WEVT_CHAT_LIST_ROW = 6,      ///< a: dialog, b: PeerKind, text: title, data: ChatListRow.
-    WEVT_DIALOG_GONE = 46,       ///< a: a dialog that was left, deleted or lost.
-    WEVT_DIALOG_ROW = 47,        ///< A new or changed row; as WEVT_CHAT_LIST_ROW.
-    WCMD_MORE_DIALOGS = 51,      ///< a: 1 for the archive. -> rows, WEVT_DIALOGS_MORE.
-    WEVT_DIALOGS_MORE = 52,      ///< a: dialogs in the page, b: DialogPageFlag bits, rc.
-    WEVT_DIALOG_PINNED = 66,     ///< a: dialog, b: 1 pinned. a = -1 unpins all: of the archive when b is 1.
-    WCMD_PIN_DIALOG = 67,        ///< b: 1 pin, 0 unpin. -> WEVT_DIALOG_PINNED or WEVT_PIN_LIMIT.
-    WEVT_PIN_LIMIT = 68,         ///< a: how many are pinned in the full list.
-    WCMD_ARCHIVE_DIALOG = 69,    ///< b: 1 into the archive, 0 out of it. -> WEVT_DIALOG_FLAGS.
+    WEVT_CHAT_LIST_ROW = 6,   ///< a: dialog, b: PeerKind, text: title, data: ChatListRow.
+    WEVT_DIALOG_GONE = 46,    ///< a: a dialog that was left, deleted or lost.
+    WEVT_DIALOG_ROW = 47,     ///< A new or changed row; as WEVT_CHAT_LIST_ROW.
+    WCMD_MORE_DIALOGS = 51,   ///< a: 1 for the archive. -> rows, WEVT_DIALOGS_MORE.
+    WEVT_DIALOGS_MORE = 52,   ///< a: dialogs in the page, b: DialogPageFlag bits, rc.
+    WEVT_DIALOG_PINNED = 66,  ///< a: dialog, b: 1 pinned. a = -1 unpins all: of the archive when b is 1.
+    WCMD_PIN_DIALOG = 67,     ///< b: 1 pin, 0 unpin. -> WEVT_DIALOG_PINNED or WEVT_PIN_LIMIT.
+    WEVT_PIN_LIMIT = 68,      ///< a: how many are pinned in the full list.
+    WCMD_ARCHIVE_DIALOG = 69, ///< b: 1 into the archive, 0 out of it. -> WEVT_DIALOG_FLAGS or _CHAT_CHANGE_FAILED.
+    /// A change to a chat failed. a: dialog, b: its command (69, 71 or 75), rc: the command's b, text: the error;
+    /// empty, the service did not answer.
+    WEVT_CHAT_CHANGE_FAILED = 398,
     WEVT_DIALOG_FLAGS = 70,      ///< a: dialog, b: 1 archived.
-    WCMD_MUTE_DIALOG = 71,       ///< b: 1 mute, 0 unmute. -> WEVT_MUTE_CHANGED.
+    WCMD_MUTE_DIALOG = 71,       ///< b: 1 mute, 0 unmute. -> WEVT_MUTE_CHANGED or WEVT_CHAT_CHANGE_FAILED.
     WEVT_MUTE_CHANGED = 72,      ///< a: dialog, b: muted until.
     WCMD_MARK_UNREAD = 73,       ///< -> WEVT_MARKED_UNREAD, after a failure only.
     WEVT_MARKED_UNREAD = 74,     ///< a: dialog, b: 1 marked.
-    WCMD_DELETE_CHAT = 75,       ///< b: DeleteChatMode. -> WEVT_DIALOG_GONE.
+    WCMD_DELETE_CHAT = 75,       ///< b: DeleteChatMode. -> WEVT_DIALOG_GONE or WEVT_CHAT_CHANGE_FAILED.
     WCMD_SAVE_DRAFT = 89,        ///< Long text: the draft with its markup.
     WEVT_DRAFT = 90,             ///< a: dialog, b: date, long text: the draft.
     WCMD_REORDER_PINNED = 109,   ///< a: 1 for the archive, data: DialogIndexList.
@@ -417,4 +420,4 @@ enum WorkerCode : int32_t {
 };
 
 /// Codes run from 0 to one below this.
-inline constexpr int32_t worker_code_count = 398;
+inline constexpr int32_t worker_code_count = 399;

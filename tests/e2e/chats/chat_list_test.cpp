@@ -2,6 +2,8 @@
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/session/chats/chats.h"
 
+#include <gmock/gmock.h>
+
 namespace {
 
 using localdc::make;
@@ -111,6 +113,69 @@ TEST_F(ChatListTest, LeavingTheOpenChatClosesIt) {
     right_click(row_of("Family"));
     await([&] { return shows("Select a chat to start messaging"); });
     EXPECT_FALSE(shows("Family"));
+}
+
+/// A change to a whole chat, made from its menu; `confirmed` when a box asks first.
+struct ChatChange {
+    const char* entry;
+    const char* method;
+    bool confirmed;
+    const char* refused;
+};
+
+constexpr ChatChange chat_changes[] = {
+    {"Mute notifications", "account.updateNotifySettings", false, "The chat could not be muted"},
+    {"Archive chat", "folders.editPeerFolders", false, "The chat could not be archived"},
+    {"Delete chat", "messages.deleteHistory", true, "The chat could not be deleted"},
+};
+
+class ChatChangeTest : public ChatListTest {
+protected:
+    /// Picks the change for Sam's chat and keeps what the box that follows says.
+    std::string told_after(const ChatChange& change) {
+        std::string told;
+        meanwhile([&] { click(change.entry); });
+        if (change.confirmed)
+            meanwhile([&] { press_key(RAWKEY_RETURN); });
+        meanwhile([&] {
+            told = screen_text();
+            press_key(RAWKEY_RETURN);
+        });
+        right_click(row_of("Sam Okafor"));
+        await_request(change.method);
+        await([&] { return !told.empty(); });
+        return told;
+    }
+
+    /// Nothing looks changed, here or at the service.
+    void expect_sam_unchanged() {
+        EXPECT_TRUE(list_shows("I'll put it in the car"));
+        EXPECT_FALSE(gui_find_row_by_link("@samokafor")->is_muted(time_now()));
+        EXPECT_EQ(dialog("Sam Okafor").folder, 0);
+        EXPECT_LE(dialog("Sam Okafor").notify_settings.value("mute_until", 0), time_now());
+    }
+};
+
+/// A refused change names the service's reason, and the chat stays as it was.
+TEST_F(ChatChangeTest, ARefusedChangeToAChatIsToldWithItsReason) {
+    for (const ChatChange& change : chat_changes) {
+        SCOPED_TRACE(change.entry);
+        server.fail_next(change.method, {400, "PEER_ID_INVALID"});
+        const std::string told = told_after(change);
+        EXPECT_THAT(told, testing::HasSubstr(change.refused));
+        EXPECT_THAT(told, testing::HasSubstr("(PEER_ID_INVALID)."));
+        expect_sam_unchanged();
+    }
+}
+
+/// A change that the service takes and never answers is told as uncertain.
+TEST_F(ChatChangeTest, AChangeToAChatThatGetsNoAnswerIsToldAsUncertain) {
+    for (const ChatChange& change : chat_changes) {
+        SCOPED_TRACE(change.entry);
+        server.mishandle_next(change.method, localdc::Mishap::ignore);
+        EXPECT_THAT(told_after(change), testing::HasSubstr("Telegram did not answer: it is not known"));
+        expect_sam_unchanged();
+    }
 }
 
 class LongChatListTest : public ChatListTest {

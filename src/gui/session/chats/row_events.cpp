@@ -8,6 +8,7 @@
 #include "gui/session/chats/parts.h"
 #include "gui/session/shell/main_window_access.h"
 #include "gui/widgets/requesters/requesters.h"
+#include "texts/chat_list.h"
 #include "texts/chats.h"
 
 namespace {
@@ -65,6 +66,33 @@ void explain_pin_limit(WorkerMsg& event) {
                       cat_format(Text::pin_limit_reached, event.a), cat_text(Text::pin_limit_advice));
 }
 
+struct ChatChangeTexts {
+    TextId title;
+    TextId refused;
+};
+
+/// For a command and whether its b was set: mute or unmute, into the archive or out of it.
+ChatChangeTexts chat_change_texts(int32_t command, bool set) {
+    switch (command) {
+    case WCMD_ARCHIVE_DIALOG:
+        return set ? ChatChangeTexts{Text::archive_chat, Text::archive_failed}
+                   : ChatChangeTexts{Text::unarchive_chat, Text::unarchive_failed};
+    case WCMD_MUTE_DIALOG:
+        return set ? ChatChangeTexts{Text::mute_notifications, Text::mute_failed}
+                   : ChatChangeTexts{Text::unmute_notifications, Text::unmute_failed};
+    default:
+        return {Text::chat_menu_delete, Text::delete_chat_failed};
+    }
+}
+
+/// A refusal names the service's reason; without an answer, whether the change was made is not known.
+void explain_chat_change_failure(WorkerMsg& event) {
+    const auto [title, refused] = chat_change_texts(event.b, event.rc != 0);
+    const std::string_view error = event.text.view();
+    Requester_Message(main_window().win_main, {}, cat_text(title), format_text("*%s", cat_text(Text::button_ok)), "%s",
+                      error.empty() ? std::string(cat_text(Text::chat_change_unanswered)) : cat_format(refused, error));
+}
+
 /// Empty when the person has stopped.
 std::string action_line(int32_t action, std::string_view name) {
     for (const auto& [known, text] : action_texts) {
@@ -102,6 +130,7 @@ void register_row_events(Registry& app) {
     app.on_event(WEVT_MARKED_UNREAD, set_marked_unread);
     app.on_event(WEVT_DIALOG_FIELD, set_auto_delete_period);
     app.on_event(WEVT_PIN_LIMIT, explain_pin_limit);
+    app.on_event(WEVT_CHAT_CHANGE_FAILED, explain_chat_change_failure);
     app.on_event(WEVT_TYPING, show_typing);
     app.on_event(WEVT_USER_STATUS, show_user_status);
 }
