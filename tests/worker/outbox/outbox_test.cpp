@@ -1100,19 +1100,25 @@ class StalledKills : public MessagesTest {
 protected:
     StalledKills() : MessagesTest(localdc::Population::accounts, ManualClock::Pace::frozen) { meet_sam(); }
 
-    /// What a kill -9 leaves of the outbox: the files on disk as they are, each save having replaced a whole one.
+    /// What a kill -9 leaves of the outbox: the files on disk as they are. A save steps the file aside for a moment
+    /// before the new one takes its place, so the image holds every file that the next start may read from.
     struct Disk {
         std::vector<std::pair<std::string, Bytes>> files;
 
-        /// The texts of the messages in it, as the next start finds them.
+        /// The texts of the messages in it, as the next start finds them: from the first whole file, in the order
+        /// in which the start looks for one.
         std::vector<std::string> texts() const {
-            const auto outbox = std::ranges::find(files, outbox_file, &std::pair<std::string, Bytes>::first);
-            return texts_in(outbox != files.end() ? std::optional(outbox->second) : std::nullopt);
+            for (const auto& [name, contents] : files) {
+                if (wk_outbox_decode(contents))
+                    return texts_in(contents);
+            }
+            return {};
         }
 
         static Disk now() {
             Disk disk;
-            for (const std::string name : {"outbox.bin", "outbox.bin.copy"}) {
+            const std::string main(outbox_file);
+            for (const std::string& name : {main, main + ".part", main + ".old", main + ".copy"}) {
                 if (const auto contents = read_file(name, 1 << 20))
                     disk.files.emplace_back(name, *contents);
             }
