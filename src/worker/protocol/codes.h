@@ -59,10 +59,10 @@ enum WorkerCode : int32_t {
     WCMD_MORE_DIALOGS = 51,   ///< a: 1 for the archive. -> rows, WEVT_DIALOGS_MORE.
     WEVT_DIALOGS_MORE = 52,   ///< a: dialogs in the page, b: DialogPageFlag bits, rc.
     WEVT_DIALOG_PINNED = 66,  ///< a: dialog, b: 1 pinned. a = -1 unpins all: of the archive when b is 1.
-    WCMD_PIN_DIALOG = 67,     ///< b: 1 pin, 0 unpin. -> WEVT_DIALOG_PINNED or WEVT_PIN_LIMIT.
+    WCMD_PIN_DIALOG = 67,     ///< b: 1 pin, 0 unpin. -> WEVT_DIALOG_PINNED, WEVT_PIN_LIMIT or _CHAT_CHANGE_FAILED.
     WEVT_PIN_LIMIT = 68,      ///< a: how many are pinned in the full list.
     WCMD_ARCHIVE_DIALOG = 69, ///< b: 1 into the archive, 0 out of it. -> WEVT_DIALOG_FLAGS or _CHAT_CHANGE_FAILED.
-    /// A change to a chat failed. a: dialog, b: its command (69, 71 or 75), rc: the command's b, text: the error;
+    /// A change to a chat failed. a: dialog, b: its command (67, 69, 71 or 75), rc: the command's b, text: the error;
     /// empty, the service did not answer.
     WEVT_CHAT_CHANGE_FAILED = 398,
     WEVT_DIALOG_FLAGS = 70,      ///< a: dialog, b: 1 archived.
