@@ -93,6 +93,7 @@ TEST_F(MessageActionsTest, AVoteThatFailsIsToldAndCanBeCastAgain) {
         std::string told;
         meanwhile([&] {
             told = box_text();
+            screenshot(failure.error ? "vote_refused" : "vote_unanswered");
             press_key(RAWKEY_RETURN);
         });
         click(message_with("Somewhere with cake"));
