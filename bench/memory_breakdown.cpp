@@ -166,7 +166,6 @@ public:
             PeakWatch peak(program);
             await([&] { return shows_chats(); });
             peak.print("painted");
-            std::this_thread::sleep_for(1s);
             report("started", program, m_folder);
             peak.mark("push");
             push_messages();
