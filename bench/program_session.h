@@ -44,10 +44,14 @@ inline void await(const std::function<bool()>& condition) {
     VERIFY(eventually_true(condition), "The program did not get there");
 }
 
-/// A stored login in the profile as a login leaves it: with the key of the main data centre, and the service's
-/// Diffie-Hellman group checked once, in the key exchange that made the key, and kept.
+/// A stored login in the profile as a login and the sessions after it leave it: with the key of the main data centre,
+/// the service's Diffie-Hellman group checked once, in the key exchange that made the key, and kept, and the keys of
+/// the data centres that pictures came from. A key exchange with one of those happens once in a profile's life; the
+/// starts measured here are cut short before any picture comes, so that one would otherwise fall into whichever run
+/// first shows one.
 inline void store_login(localdc::Server& server) {
     store_session(server, localdc::first_account.id);
+    store_media_sessions(server, localdc::first_account.id);
     dh_group_forget_verdicts(); // those of another profile
     MtpConnection connection;
     NewAuthorisation unused;
