@@ -42,8 +42,6 @@ Client::Client(uint16_t port, const AuthKey& key, const Schema& schema, std::uni
                bool obfuscated)
     : salt(key.salt), m_schema(schema), m_framing(framing ? std::move(framing) : std::make_unique<Framing>()),
       m_socket(socket(AF_INET, SOCK_STREAM, 0)), m_key{std::string(key.bytes.begin(), key.bytes.end())} {
-    const timeval patience{.tv_sec = Server::patience.count()};
-    setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
     const sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
     EXPECT_EQ(connect(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     if (!obfuscated) {

@@ -45,7 +45,8 @@ public:
     uint64_t send(const Json& request, bool is_content = true);
 
     /// The next message but `new_session_created`, unpacked; a result is `{"_": "rpc_result", "id", "result"}`.
-    /// Null when the connection is closed or stays silent.
+    /// Null when the connection is closed. It waits for as long as the connection is open, however slowly a busy
+    /// machine lets the server work; a server that hangs ends the test by the test's own time-out.
     Json receive();
     /// The next frame, read as an unencrypted message.
     Json receive_unencrypted();

@@ -18,11 +18,14 @@ class NotificationSoundTest : public ChatsTest {
 protected:
     void SetUp() override {}
 
-    /// Starts with the sound on and the file as the user's sound.
+    /// Starts with the sound on and the file as the user's sound. A sound plays for as long as the clock says, so the
+    /// clock stands still from then on: a sound ends only once the test lets time pass, however slowly the messages
+    /// reach the program.
     void start_with_sound_file(const std::string& sound_file) {
         store_setting("sound", "1");
         store_setting("soundfile", sound_file);
         log_in();
+        clock().set_pace(ManualClock::Pace::frozen);
         auto output = std::make_unique<host::FileSoundOutput>(m_pcm_path);
         m_output = output.get();
         desktop().sound = std::move(output);

@@ -107,6 +107,8 @@ TEST_F(StashTest, SendingTheStashKeepsWhatIsTyped) {
 /// A long text that is cleared and typed again the same within two minutes suggests the stash, twice at most.
 TEST_F(StashTest, RetypingALongTextSuggestsTheStash) {
     open_sam();
+    // The two minutes pass by the clock alone, however slowly the keys are typed.
+    clock().set_pace(ManualClock::Pace::frozen);
     // Each text differs, so that none is the one cleared before it.
     EXPECT_FALSE(retyping_hints("nineteen characters")) << "19 are too few";
     EXPECT_TRUE(retyping_hints("twenty characters!!!"));

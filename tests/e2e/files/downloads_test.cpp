@@ -205,7 +205,7 @@ TEST_F(DownloadsTest, WhatADesktopWouldRunNeverReachesTheOpenerWhateverItsName) 
             });
         });
         open_answering(file.shown, "Are you sure you want to open");
-        settle();
+        await([&] { return steps_left() == 0; }); // the question comes once the worker has answered
     }
     EXPECT_EQ(opened(), "") << "none of them reached the opener";
 

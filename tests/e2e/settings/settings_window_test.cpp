@@ -293,11 +293,21 @@ protected:
         log_in();
     }
 
+    /// Where a row's value stands, to the right of its label.
+    Rect value_strip(std::string_view label) {
+        const Rect name = locate(label).box;
+        return {name.right() + 4, name.y - 4, 800, name.height + 8};
+    }
+
+    /// Whether the row shows its value, which comes with the worker's answer, after the label.
+    bool shows_value(std::string_view label, std::string_view value) {
+        return shows(label) && shows_in(value_strip(label), value);
+    }
+
     /// The colours between a row's label and its value, where the star stands.
     size_t colours_before_value(std::string_view label, std::string_view value) {
         const Rect name = locate(label).box;
-        const Rect strip{name.right() + 4, name.y - 4, 800, name.height + 8};
-        const Rect shown = locate_in(strip, value).box;
+        const Rect shown = locate_in(value_strip(label), value).box;
         return count_colors(Rect{name.right() + 4, name.y - 2, shown.x - 2 - (name.right() + 4), name.height + 4});
     }
 };
@@ -306,7 +316,10 @@ TEST_P(MessagesRowTest, APremiumAccountSeesTheStarOnMessages) {
     open_settings();
     click("Privacy and Security");
     scroll_to("Two-Step Verification", "Groups & channels");
-    await([&] { return shows("Date of Birth"); });
+    await([&] {
+        return shows("Date of Birth") && shows_value("Messages", "Everybody") && shows_value("Calls", "Everybody");
+    });
+    await_worker(); // and whatever else the answers bring
     const size_t messages = colours_before_value("Messages", "Everybody");
     const size_t calls = colours_before_value("Calls", "Everybody");
     if (GetParam())

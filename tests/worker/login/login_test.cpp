@@ -259,20 +259,18 @@ TEST_F(Login, ACancelledQrLoginStopsRenewing) {
 TEST_F(Login, ARestartingServiceIsAskedLessAndLessOften) {
     constexpr int failures = 8;
     server.fail_next("auth.exportLoginToken", {500, "AUTH_RESTART"}, failures);
+    clock.set_pace(ManualClock::Pace::frozen); // each wait ends by the clock alone, however slowly the worker runs
     send(WCMD_QR_LOGIN, 1);
     size_t tries = 0;
     for (const Duration wait : {1s, 2s, 4s, 8s, 16s, 32s, 60s, 60s}) {
+        SCOPED_TRACE(wait.count());
         await_status("AUTH_RESTART");
         settle();
         ++tries;
-        // Real time passes too, so only the long waits can be seen not to end early.
-        const Duration head_start = wait >= 16s ? wait * 2 / 3 : 0s;
-        clock.advance(head_start);
+        clock.advance(wait - 100ms);
         settle();
-        if (head_start > 0s) {
-            EXPECT_EQ(server.requests("auth.exportLoginToken").size(), tries);
-        }
-        clock.advance(wait - head_start);
+        EXPECT_EQ(server.requests("auth.exportLoginToken").size(), tries) << "asked again before the wait is over";
+        clock.advance(100ms);
     }
     EXPECT_EQ(await(WEVT_QR_TOKEN).rc, 0);
 
