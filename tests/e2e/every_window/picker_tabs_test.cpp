@@ -13,15 +13,18 @@ struct Tab {
 
 class PickerTabs : public EveryWindowTest, public testing::WithParamInterface<Tab> {
 protected:
-    /// The picker opens above the emoji button, at its right.
-    static Rect picker_box() {
-        const Rect button = box_of(main_window().emoji_button);
-        return {button.right() - width, button.y - 10 - height, width, height};
+    /// The picker's popup, or nothing while it is closed.
+    Rect picker_box() {
+        for (const host::HeadlessWindow* window : desktop().windows()) {
+            if (window->options().kind == host::WindowKind::popup && window->is_visible())
+                return window->box();
+        }
+        return {};
     }
 
     Point tab(int number) {
         const Rect box = picker_box();
-        return {box.x + 1 + number * (width - 2) / 3 + (width - 2) / 6, box.y + 15};
+        return {box.x + 1 + number * (box.width - 2) / 3 + (box.width - 2) / 6, box.y + scaled(15)};
     }
 
     bool picker_is_open() {
@@ -38,10 +41,6 @@ protected:
             action();
         });
     }
-
-    static constexpr int pitch = 34;
-    static constexpr int width = 10 * pitch + 12;
-    static constexpr int height = 7 * pitch + 30 + 37 + 2 + pitch + 2;
 };
 
 TEST_P(PickerTabs, OpenFromTheEmojiButtonInBothLooks) {
