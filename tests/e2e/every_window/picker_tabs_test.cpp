@@ -75,6 +75,48 @@ const Tab tabs[] = {
 INSTANTIATE_TEST_SUITE_P(Picker, PickerTabs, testing::ValuesIn(tabs),
                          [](const testing::TestParamInfo<Tab>& info) { return std::string(info.param.name); });
 
+using PickerSearch = PickerTabs;
+
+/// The magnifier of the search field stands in the field's rounded start, level with the text and clear of it.
+TEST_F(PickerSearch, TheMagnifierStandsBeforeTheTextAndLevelWithIt) {
+    open_sam();
+    bool seen = false;
+    once([&] { return shows_in(picker_box(), "Search emoji"); },
+         [&] {
+             seen = true;
+             const Rect text = locate_in(picker_box(), "Search emoji").box;
+             const Rgb grey = draw_color(Slot::secondary);
+             const Rect before =
+                 Rect::from_edges(picker_box().x, text.y - text.height, text.x, text.bottom() + text.height);
+             // The rows, and then the columns, that hold some of its grey.
+             std::optional<Rect> magnifier;
+             for (int y = before.y; y < before.bottom(); ++y) {
+                 if (count_pixels({before.x, y, before.width, 1}, grey) == 0)
+                     continue;
+                 const int top = magnifier ? magnifier->y : y;
+                 magnifier = Rect::from_edges(before.x, top, before.right(), y + 1);
+             }
+             if (magnifier) {
+                 int left = magnifier->right(), right = magnifier->x;
+                 for (int x = before.x; x < before.right(); ++x) {
+                     if (count_pixels({x, magnifier->y, 1, magnifier->height}, grey) > 0) {
+                         left = std::min(left, x);
+                         right = x + 1;
+                     }
+                 }
+                 magnifier = Rect::from_edges(left, magnifier->y, right, magnifier->bottom());
+             }
+             ASSERT_TRUE(magnifier) << "no magnifier before the text";
+             EXPECT_LE(magnifier->right(), text.x - scaled(2)) << "the magnifier runs into the text";
+             EXPECT_NEAR(magnifier->center().y, text.center().y, scaled(2))
+                 << "the magnifier is not level with the text";
+             screenshot("picker_search_field");
+             press_key(RAWKEY_ESC);
+         });
+    click(main_window().emoji_button);
+    EXPECT_TRUE(seen) << "the picker did not show its search field";
+}
+
 /// The picker's list of pictures, as the colour window of a Premium account opens it for the profile's icons.
 class PictureList : public PickerTabs {
 protected:
