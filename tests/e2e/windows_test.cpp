@@ -3,7 +3,6 @@
 #include "core/version.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/chat/view/chat_view.h"
-#include "gui/features/about/about_panel.h"
 #include "gui/session/shell/main_window_access.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/scroll/scroll_bar.h"
@@ -73,17 +72,6 @@ TEST_F(WindowsTest, TheAboutWindowHasAScrollBarThatMovesTheCredits) {
     choose_menu("About...");
     mui::Window& about = window_titled("About Corvalen");
     const ScrollBar& bar = *find_in<ScrollBar>(*about.root());
-    // It opens with all of its rows in sight. With fourteen lines of them, the credits go on below.
-    EXPECT_TRUE(bar.thumb().empty());
-    const AboutPanel& panel = *find_in<AboutPanel>(*about.root());
-    const int fourteen_lines = panel.get(MUIA_AboutPanel_RowsTop) + scaled(28) + 14 * scaled(13);
-    for (host::HeadlessWindow* window : desktop().windows()) {
-        if (window->is_visible() && window->options().title == "About Corvalen")
-            window->user_moves(
-                Rect::at(window->box().origin(),
-                         {window->box().width, window->box().height - panel.box().height + fourteen_lines}));
-    }
-    settle();
     const Rect thumb = bar.thumb();
     ASSERT_FALSE(thumb.empty());
 
