@@ -56,13 +56,9 @@ void AboutPanel::add_row(AboutRowKind kind, std::string_view text) {
 
 void AboutPanel::ask_min_max(mui::MinMax& size) {
     const Size logo = logo_size();
-    const int usual_width = logo.width + 4 * scaled(side_margin);
-    size.width.add(logo.width + 2 * scaled(side_margin), usual_width, MUI_MAXMAX);
-    // It opens as tall as all of its rows at its usual width, where the screen has room for them; the rows scroll
-    // in a window that is smaller.
-    const int all_rows = logo.height + scaled(around_logo) + lay_out(usual_width).height;
+    size.width.add(logo.width + 2 * scaled(side_margin), logo.width + 4 * scaled(side_margin), MUI_MAXMAX);
     size.height.add(logo.height + scaled(around_logo) + 4 * font().height(),
-                    std::max(logo.height + 2 * scaled(around_logo) + 14 * font().height(), all_rows), MUI_MAXMAX);
+                    logo.height + 2 * scaled(around_logo) + 14 * font().height(), MUI_MAXMAX);
 }
 
 void AboutPanel::hide() {

@@ -22,7 +22,7 @@ TEST_F(AboutPanelTest, ScrollsAndReportsLinks) {
     made->call(MUIM_AboutPanel_AddRow, link, "second.example");
     for (int row = 7; row <= 41; ++row)
         made->call(MUIM_AboutPanel_AddRow, text, format_text("Row %d", row));
-    AboutPanel* panel = show(std::move(made), {410, 330}); // shorter than its rows
+    AboutPanel* panel = show(std::move(made));
     screenshot("drawing-about");
 
     click("Thanks");
