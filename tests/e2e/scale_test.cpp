@@ -1,5 +1,6 @@
 // The main window at each scale: the chat list keeps its width in lines of the font, as the names in it do.
 
+#include "core/palette.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/session/shell/main_window_access.h"
@@ -52,10 +53,21 @@ TEST_P(ScaleTest, TheChatListIsAsManyLinesWideAndShowsWholeNames) {
         return shows_in(box_of(rail).intersected(Rect::at({}, {1920, 1080})), label);
     };
     ASSERT_TRUE(shows_in_rail("All chats"));
+    // Where folders lie beyond the rail's lower edge, a line divides them from the Settings entry; at the end of the
+    // rail it goes.
+    const auto line_above_settings = [&] {
+        const Rect label = locate_in(box_of(rail), "Settings").box;
+        const Rect column{box_of(rail).x + scaled(4), label.y - scaled(60), 1, scaled(60)};
+        return count_pixels(column, draw_color(Slot::sidebar_selected_bg)) > 0;
+    };
     if (!shows_in_rail("Outdoors")) {
+        EXPECT_TRUE(line_above_settings()) << "the folders beyond the edge lie under the Settings entry";
         wheel(point_in(rail, 20, box_of(rail).height / 2), 3);
         EXPECT_TRUE(shows_in_rail("Outdoors")) << "the rail scrolls to its last folder";
+        wheel(point_in(rail, 20, box_of(rail).height / 2), 10);
+        look("rail_end");
     }
+    EXPECT_FALSE(line_above_settings()) << "at the rail's end, nothing lies beyond its edge";
 }
 
 TEST_P(ScaleTest, AMovedDividerKeepsItsLinesAfterARestart) {

@@ -3,6 +3,7 @@
 #include "gui/draw/icons.h"
 #include "gui/draw/shapes.h"
 #include "gui/draw/text.h"
+#include "platform/desktop/mui/group.h"
 
 #include <algorithm>
 
@@ -87,8 +88,12 @@ void GlyphButton::ask_min_max(mui::MinMax& size) {
 }
 
 void GlyphButton::draw(mui::DrawKind) {
-    // Soft edges drawn over their old selves would harden, so an update starts from the background too.
-    ThemedArea::draw(MADF_DRAWOBJECT);
+    // Soft edges drawn over their old selves would harden, so an update starts from the background too. In a field
+    // that is the field's rounded box, whose ends would otherwise have the button's square corners on them.
+    if (const auto* ground = dynamic_cast<const DrawnGround*>(parent()))
+        ground->draw_beneath(rast_port());
+    else
+        ThemedArea::draw(MADF_DRAWOBJECT);
     const Rect area = inner_box();
     if (area.empty())
         return;

@@ -31,6 +31,17 @@ private:
 
 using ThemedArea = Themed<mui::Area>;
 
+/// A group that paints a ground of its own under its children, such as a field's rounded box. A child that paints
+/// its own background paints that ground instead, so that the ground's shape shows round it.
+class DrawnGround {
+public:
+    /// As far as the port's clip lets it.
+    virtual void draw_beneath(RastPort& port) const = 0;
+
+protected:
+    ~DrawnGround() = default;
+};
+
 /// Whether a point of the window lies inside the object and inside all of its parents.
 inline bool draw_point_in_object(const mui::Area& object, Point point) {
     return object.visible_box().contains(point);

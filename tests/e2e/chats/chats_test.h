@@ -15,7 +15,8 @@ protected:
     static constexpr localdc::Id robin = localdc::first_account.id;
     static constexpr localdc::Id sam = localdc::second_account.id;
 
-    explicit ChatsTest(int chats = 0) : ProgramTest({.population = localdc::Population::seeded, .chats = chats}) {}
+    explicit ChatsTest(int chats = 0, UiOptions screen = {})
+        : ProgramTest({.population = localdc::Population::seeded, .chats = chats}, screen) {}
     void SetUp() override { log_in(); }
 
     void await(const std::function<bool()>& condition, std::source_location where = std::source_location::current()) {

@@ -20,6 +20,8 @@ using localdc::Json;
 /// Robin has a channel of his own, where he may post polls.
 class PollTest : public ChatsTest {
 protected:
+    explicit PollTest(UiOptions screen = {}) : ChatsTest(0, screen) {}
+
     void SetUp() override {
         server.world()->add_chat(localdc::ChatKind::channel, robin, "Ridge Quiz");
         log_in();
@@ -139,6 +141,47 @@ TEST_F(PollTest, AnAnswersMarkStandsOnTheBoxOfItsField) {
     click("Set Correct Answer");
     expect_on_field("as a quiz");
 }
+
+/// At each scale of the desktop.
+class PollAtScale : public PollTest, public testing::WithParamInterface<int> {
+protected:
+    PollAtScale()
+        : PollTest({.screen_size = {1280 * GetParam() / 100, 900 * GetParam() / 100}, .scale_percent = GetParam()}) {}
+
+    /// The first and the last pixel of the field's colour in that row of `area`.
+    std::pair<int, int> field_run(Rect area, int y) {
+        const Rgb field = draw_color(Slot::field_bg);
+        int left = area.x;
+        while (left < area.right() && pixel(Point{left, y}) != field)
+            ++left;
+        int right = area.right() - 1;
+        while (right > left && pixel(Point{right, y}) != field)
+            --right;
+        return {left, right};
+    }
+};
+
+/// The emoji button at the end of a field leaves the field's rounded end as round as its start.
+TEST_P(PollAtScale, AFieldsEmojiButtonLeavesItsRoundedEndWhole) {
+    open_chat("Ridge Quiz", "Channel created");
+    open_poll_window();
+    const mui::Area* question = poll_state().field[0]->parent();
+    ASSERT_NE(question, nullptr);
+    const Rect group = box_of(question);
+    const auto [middle_left, middle_right] = field_run(group, group.center().y);
+    ASSERT_LT(middle_left, middle_right) << "no field is drawn";
+    int top = group.center().y;
+    while (top > group.y && pixel(Point{(middle_left + middle_right) / 2, top - 1}) == draw_color(Slot::field_bg))
+        --top;
+    const auto [top_left, top_right] = field_run(group, top);
+    EXPECT_NEAR(top_left - middle_left, middle_right - top_right, 1)
+        << "the top edge reaches " << middle_right - top_right << " px from the right end, " << top_left - middle_left
+        << " px from the left one";
+    screenshot("poll_fields_" + std::to_string(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, PollAtScale, testing::Values(100, 200),
+                         [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
 
 TEST_F(PollTest, APollLeavesAReplyInAnotherChatAlone) {
     open_chat("Ridge Quiz", "Channel created");

@@ -119,21 +119,21 @@ public:
             right_click(message_with("cake at the top"));
             wait_until([&] { return view_shows("Pinned message #2"); }, "the second pinned message");
         }
-        click(point_in(main_window().chat_view, box_of(main_window().chat_view).width - 10, 20));
+        click(point_in(main_window().chat_view, box_of(main_window().chat_view).width - scaled(10), scaled(20)));
     }
 
     void from_menu_strip(std::string_view label) { choose_menu(label); }
 
     void from_side_menu(const std::string& entry) {
         meanwhile([this, entry] { click(entry); });
-        click(point_in(main_window().folder_bar_side, 30, 20));
+        click(point_in(main_window().folder_bar_side, scaled(30), scaled(20)));
     }
 
     /// An entry of a side menu entry's submenu, which a right click opens.
     void from_side_submenu(const std::string& entry, const std::string& below) {
         meanwhile([this, entry] { right_click(entry); });
         meanwhile([this, below] { click(below); });
-        click(point_in(main_window().folder_bar_side, 30, 20));
+        click(point_in(main_window().folder_bar_side, scaled(30), scaled(20)));
     }
 
     void from_info_list(std::string_view chat, std::string_view history, std::string_view entry) {
@@ -247,8 +247,8 @@ public:
         }
     }
 
-    /// The largest size a window is looked at in: a wide desktop.
-    static constexpr Size wide_desktop{1920, 1080};
+    /// The largest size a window is looked at in: a wide desktop, at the desktop's scale.
+    Size wide_desktop() { return scaled(Size{1920, 1080}); }
 
     /// Saves the pixels of that window alone as NAME.png when pictures are asked for.
     void window_picture(const host::HeadlessWindow& window, std::string_view name) {
@@ -282,7 +282,7 @@ public:
         // The frame stops at the window's limits.
         const Size smallest = drag_to(*window, {1, 1});
         window_picture(*window, std::string(way.name) + "_smallest");
-        const Size largest = drag_to(*window, wide_desktop);
+        const Size largest = drag_to(*window, wide_desktop());
         window_picture(*window, std::string(way.name) + "_largest");
         EXPECT_LE(smallest.width, desktop().screen_info().size.width) << way.name << ": wider than the screen";
         EXPECT_LE(smallest.height, desktop().screen_info().size.height) << way.name << ": taller than the screen";

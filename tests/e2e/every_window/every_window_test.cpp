@@ -73,7 +73,8 @@ const Way ways[] = {
              t.click(t.row_of("Open Workshop"));
          t.wait_until([&t] { return t.shows_in(main_window().topic_list, "Woodwork"); }, "the topics");
          t.meanwhile([&t] { t.click("Create topic"); });
-         t.click(t.point_in(main_window().topic_header, t.box_of(main_window().topic_header).width - 20, 20));
+         t.click(t.point_in(main_window().topic_header, t.box_of(main_window().topic_header).width - t.scaled(20),
+                            t.scaled(20)));
      }},
     {"poll", "New poll", [](EveryWindowTest& t) { t.from_attach_menu("Poll"); }},
     {"location", "Send location", [](EveryWindowTest& t) { t.from_attach_menu("Location"); }},
@@ -122,14 +123,16 @@ TEST_F(EveryWindowTest, MainWindowAtTheSmallAndTheWideSize) {
     ASSERT_NE(window, nullptr);
     const MainWindow& main = main_window();
     int narrow_view[2] = {}; // the chat's width at 800 px, without and with the info panel
-    for (const Size size : {Size{800, 600}, wide_desktop}) {
+    const Size smallest = scaled(Size{800, 600});
+    for (const Size size : {smallest, wide_desktop()}) {
         const Size taken = drag_to(*window, size);
         EXPECT_EQ(taken, size) << "the main window does not take " << size.width << 'x' << size.height;
         for (const bool info : {true, false}) {
             if (main.info_panel->get(MUIA_ShowMe) != info)
                 click(main.chat_header);
             ASSERT_EQ(static_cast<bool>(main.info_panel->get(MUIA_ShowMe)), info);
-            const std::string name = "main_" + std::to_string(size.width) + (info ? "_info" : "_no_info");
+            const std::string name =
+                std::string("main_") + (size == smallest ? "800" : "1920") + (info ? "_info" : "_no_info");
             SCOPED_TRACE(name);
             const Rect inside = Rect::at({}, taken);
             for (const mui::Area* part :
@@ -144,7 +147,7 @@ TEST_F(EveryWindowTest, MainWindowAtTheSmallAndTheWideSize) {
                 EXPECT_LE(main.chat_view->box().right(), main.info_panel->box().x);
             }
             // What the window gains goes to the chat.
-            if (size.width == 800)
+            if (size == smallest)
                 narrow_view[info] = main.chat_view->box().width;
             else
                 EXPECT_GE(main.chat_view->box().width, 2 * narrow_view[info]);

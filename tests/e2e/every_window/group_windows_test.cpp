@@ -170,7 +170,7 @@ const Way ways[] = {
      [](EveryWindowTest& t) {
          // The page stays in the main window when its filter closes.
          const Rect list = t.box_of(main_window().chat_list);
-         const Rect header{list.right(), 0, 1280 - list.right(), list.y + 40};
+         const Rect header{list.right(), 0, t.desktop().screen_info().size.width - list.right(), list.y + t.scaled(40)};
          if (!t.shows_in(header, "All actions"))
              edit(t, {"Recent actions"});
          t.wait_until([&] { return t.shows_in(header, "All actions"); }, "the recent actions");

@@ -174,7 +174,8 @@ protected:
 
     /// Accent pixels on the four lines from the middle of `text` out to the window's edges, up to `reach` pixels up
     /// and down: a ring round the control that holds the text crosses each of them.
-    std::array<int, 4> accents_round(Rect text, Rect window, int reach = 160) {
+    std::array<int, 4> accents_round(Rect text, Rect window) {
+        const int reach = scaled(160);
         const Rgb accent = draw_color(Slot::accent_in);
         const Point middle = text.center();
         return {count_pixels({middle.x, text.y - reach, 1, reach}, accent),

@@ -13,15 +13,18 @@ struct Tab {
 
 class PickerTabs : public EveryWindowTest, public testing::WithParamInterface<Tab> {
 protected:
-    /// The picker opens above the emoji button, at its right.
-    static Rect picker_box() {
-        const Rect button = box_of(main_window().emoji_button);
-        return {button.right() - width, button.y - 10 - height, width, height};
+    /// The picker's popup, or nothing while it is closed.
+    Rect picker_box() {
+        for (const host::HeadlessWindow* window : desktop().windows()) {
+            if (window->options().kind == host::WindowKind::popup && window->is_visible())
+                return window->box();
+        }
+        return {};
     }
 
     Point tab(int number) {
         const Rect box = picker_box();
-        return {box.x + 1 + number * (width - 2) / 3 + (width - 2) / 6, box.y + 15};
+        return {box.x + 1 + number * (box.width - 2) / 3 + (box.width - 2) / 6, box.y + scaled(15)};
     }
 
     bool picker_is_open() {
@@ -38,10 +41,6 @@ protected:
             action();
         });
     }
-
-    static constexpr int pitch = 34;
-    static constexpr int width = 10 * pitch + 12;
-    static constexpr int height = 7 * pitch + 30 + 37 + 2 + pitch + 2;
 };
 
 TEST_P(PickerTabs, OpenFromTheEmojiButtonInBothLooks) {
@@ -75,6 +74,48 @@ const Tab tabs[] = {
 
 INSTANTIATE_TEST_SUITE_P(Picker, PickerTabs, testing::ValuesIn(tabs),
                          [](const testing::TestParamInfo<Tab>& info) { return std::string(info.param.name); });
+
+using PickerSearch = PickerTabs;
+
+/// The magnifier of the search field stands in the field's rounded start, level with the text and clear of it.
+TEST_F(PickerSearch, TheMagnifierStandsBeforeTheTextAndLevelWithIt) {
+    open_sam();
+    bool seen = false;
+    once([&] { return shows_in(picker_box(), "Search emoji"); },
+         [&] {
+             seen = true;
+             const Rect text = locate_in(picker_box(), "Search emoji").box;
+             const Rgb grey = draw_color(Slot::secondary);
+             const Rect before =
+                 Rect::from_edges(picker_box().x, text.y - text.height, text.x, text.bottom() + text.height);
+             // The rows, and then the columns, that hold some of its grey.
+             std::optional<Rect> magnifier;
+             for (int y = before.y; y < before.bottom(); ++y) {
+                 if (count_pixels({before.x, y, before.width, 1}, grey) == 0)
+                     continue;
+                 const int top = magnifier ? magnifier->y : y;
+                 magnifier = Rect::from_edges(before.x, top, before.right(), y + 1);
+             }
+             if (magnifier) {
+                 int left = magnifier->right(), right = magnifier->x;
+                 for (int x = before.x; x < before.right(); ++x) {
+                     if (count_pixels({x, magnifier->y, 1, magnifier->height}, grey) > 0) {
+                         left = std::min(left, x);
+                         right = x + 1;
+                     }
+                 }
+                 magnifier = Rect::from_edges(left, magnifier->y, right, magnifier->bottom());
+             }
+             ASSERT_TRUE(magnifier) << "no magnifier before the text";
+             EXPECT_LE(magnifier->right(), text.x - scaled(2)) << "the magnifier runs into the text";
+             EXPECT_NEAR(magnifier->center().y, text.center().y, scaled(2))
+                 << "the magnifier is not level with the text";
+             screenshot("picker_search_field");
+             press_key(RAWKEY_ESC);
+         });
+    click(main_window().emoji_button);
+    EXPECT_TRUE(seen) << "the picker did not show its search field";
+}
 
 /// The picker's list of pictures, as the colour window of a Premium account opens it for the profile's icons.
 class PictureList : public PickerTabs {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 namespace {
@@ -21,7 +22,21 @@ constexpr int most_passes = 10'000;
 constexpr Duration between_single_clicks = 450ms;
 constexpr Rgb color_bits = 0xFFFFFF;
 
-host::ScreenInfo screen_info(const UiOptions& options) {
+/// A test that leaves the screen as it is runs at the scale that CORVALEN_SCALE_PERCENT gives, such as 200, on a
+/// screen as much larger, as a desktop of that scale has.
+UiOptions scaled_as_asked(UiOptions options) {
+    if (options.scale_percent != UiOptions{}.scale_percent || options.screen_size != UiOptions{}.screen_size)
+        return options;
+    const int asked = std::atoi(GetVar("CORVALEN_SCALE_PERCENT").value_or("100").c_str());
+    if (asked > 100 && asked <= 400) {
+        options.scale_percent = asked;
+        options.screen_size = {options.screen_size.width * asked / 100, options.screen_size.height * asked / 100};
+    }
+    return options;
+}
+
+host::ScreenInfo screen_info(UiOptions options) {
+    options = scaled_as_asked(options);
     return {.size = options.screen_size,
             .work_area = Rect::at({}, options.screen_size),
             .depth = options.depth,

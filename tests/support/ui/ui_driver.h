@@ -59,6 +59,9 @@ public:
     static Rect box_of(const mui::Area* object);
     /// A point given from an object's top left corner.
     static Point point_in(const mui::Area* object, int x, int y) { return box_of(object).origin() + Point{x, y}; }
+    /// Pixels on this screen for a length given for an unscaled desktop, as the program scales it.
+    int scaled(int length) { return (length * m_host.screen_info().scale_percent + 50) / 100; }
+    Size scaled(Size size) { return {scaled(size.width), scaled(size.height)}; }
 
     // The mouse. A text that is not on the screen fails the test.
 

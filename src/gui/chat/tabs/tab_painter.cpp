@@ -64,6 +64,32 @@ struct TabPainter {
             else
                 draw_icon_and_label(box, Icon::tab_edit, set.edit_label, Slot::sidebar_text);
         }
+        draw_column_edges();
+    }
+
+    /// Where entries are scrolled out of sight, the one cut by the edge fades out towards a line along it, so that it
+    /// reads as going on beyond the edge rather than lying under the menu button or the settings entry.
+    void draw_column_edges() const {
+        const Rect region = placed(layout.region());
+        const int fade = 2 * layout.pad();
+        const int line = std::max(1, layout.scaled(1));
+        if (region.height < 2 * (fade + line))
+            return;
+        const auto fade_rows = [&](int first_y, int step) {
+            for (int row = 0; row < fade; ++row) {
+                const int alpha = 255 * (row + 1) / (fade + 1);
+                draw_smooth_round_rect(port, {region.x, first_y + step * row, region.width, 1}, 0,
+                                       Ink(Slot::sidebar_bg).translucent(alpha));
+            }
+        };
+        if (set.scroll > 0) {
+            fade_rows(region.y + line + fade - 1, -1);
+            draw_fill_rect(port, {region.x, region.y, region.width, line}, Slot::sidebar_selected_bg);
+        }
+        if (set.scroll < layout.max_scroll()) {
+            fade_rows(region.bottom() - line - fade, 1);
+            draw_fill_rect(port, {region.x, region.bottom() - line, region.width, line}, Slot::sidebar_selected_bg);
+        }
     }
 
     void FolderTabs_DrawSideTab(const BadgedTab& tab, Rect box, bool is_selected) const {

@@ -71,7 +71,7 @@ inline constexpr mui::Method<bool(uint16_t key, bool cursor_at_start)> MUIM_Inpu
 
 /// The dressing of a text field: a row of a `TextEdit`, and perhaps buttons, with a box, a picture, icons, a label, a
 /// hint or recipient chips drawn round it.
-class InputGroup : public Themed<mui::Group> {
+class InputGroup : public Themed<mui::Group>, public DrawnGround {
 public:
     InputGroup();
     void dispatch(mui::Request& request) override;
@@ -88,7 +88,7 @@ public:
     void draw_over_editor(RastPort& port) const;
     /// Paints the ground and the box that a child which paints its own background stands on, as far as the port's
     /// clip lets it.
-    void draw_beneath(RastPort& port) const;
+    void draw_beneath(RastPort& port) const override;
 
 protected:
     void cleanup() override;

@@ -840,8 +840,11 @@ void PickerPopup::draw_emoji_grid(RastPort& port, Rect content) {
 void PickerPopup::draw_search_field(RastPort& port) {
     const Rect field{9, m_tabs + 7, m_width - 19, m_search_height - 12};
     draw_smooth_round_rect(port, field, field.height / 2, Slot::field_bg);
-    icon_draw(port, Icon::search_field, {field.x + 6, field.y + (field.height - m_fh) / 2}, m_fh, Slot::secondary);
-    const Rect text_area{field.x + 12 + m_fh, field.y, field.width - 24 - m_fh, field.height};
+    // The magnifier stands in the field's rounded start, and the text begins after it.
+    const Point magnifier{field.x + field.height / 2, field.center().y};
+    icon_draw_centered(port, Icon::search_field, magnifier, m_fh, Slot::secondary);
+    const int text_x = magnifier.x + icon_width(Icon::search_field, m_fh) / 2;
+    const Rect text_area = Rect::from_edges(text_x, field.y, field.right() - field.height / 2, field.bottom());
     const std::string& text = const_cast<PickerPopup*>(this)->search_text();
     if (text.empty()) {
         const TextId placeholder = m_tab == PickerTab::gifs       ? Text::search_gifs
