@@ -49,9 +49,8 @@ std::array<Rect, 3> KeptBubbles::own_parts(const LayoutContext& context, Rect in
 }
 
 const BitMap* KeptBubbles::find(const LayoutItem& item, Rect inside) {
-    const auto found = std::ranges::find_if(m_kept, [&](const Kept& kept) {
-        return kept.item == &item && kept.message == item.msg && kept.inside == inside;
-    });
+    const auto found = std::ranges::find_if(
+        m_kept, [&](const Kept& kept) { return kept.message == item.msg && kept.inside == inside; });
     if (found == m_kept.end())
         return nullptr;
     found->last_used = m_paint;
@@ -65,8 +64,8 @@ void KeptBubbles::keep_shown(const LayoutItem& item, Rect inside, const RastPort
 }
 
 const BitMap& KeptBubbles::keep(const LayoutItem& item, Rect inside, BitMap pixels) {
-    std::erase_if(m_kept, [&](const Kept& kept) { return kept.item == &item; });
-    return m_kept.emplace_back(Kept{&item, item.msg, inside, std::move(pixels), m_paint}).pixels;
+    std::erase_if(m_kept, [&](const Kept& kept) { return kept.message == item.msg; });
+    return m_kept.emplace_back(Kept{item.msg, inside, std::move(pixels), m_paint}).pixels;
 }
 
 void KeptBubbles::rows_changed(int top, int old_bottom, int moved) {
