@@ -31,7 +31,8 @@ struct ChatViewData {
         bool everything = false;
         bool top_bars = false;
         std::optional<int> content_from = std::nullopt;
-        /// One message that changed, while nothing else in the content did.
+        /// One part that changed, while nothing else in the content did, but what lies from `content_from` on when
+        /// that is below it.
         std::optional<ChangedRows> changed_rows = std::nullopt;
     };
 

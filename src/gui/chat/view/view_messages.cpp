@@ -118,19 +118,27 @@ bool ChatViewData::change_ends(std::span<const CVChatMsg* const> before) {
     if (!ends)
         return false;
     const std::span<const CVChatMsg* const> now(msgs);
+    const int old_height = layout->content_height();
+    std::optional<int> bottom_from;
     if (ends->dropped_bottom != 0 || ends->added_bottom != 0) {
-        const std::optional<int> from = layout->replace_back(ends->dropped_bottom, now.last(ends->added_bottom));
-        if (!from)
+        bottom_from = layout->replace_back(ends->dropped_bottom, now.last(ends->added_bottom));
+        if (!bottom_from)
             return false;
-        invalidate({.content_from = *from});
     }
+    std::optional<ChangedRows> top_rows;
     if (ends->dropped_top != 0 || ends->added_top != 0) {
-        const std::optional<ChangedRows> rows =
-            layout->replace_front(header_msg, ends->dropped_top, now.first(ends->added_top));
-        if (!rows)
+        top_rows = layout->replace_front(header_msg, ends->dropped_top, now.first(ends->added_top));
+        if (!top_rows)
             return false;
-        invalidate({.changed_rows = rows});
     }
+    // The rows that changed at the end are told apart from those at the top, so that what lies between stays.
+    if (top_rows && bottom_from && *bottom_from + top_rows->moved < top_rows->bottom)
+        invalidate({.content_from = 0});
+    else if (top_rows)
+        invalidate({.content_from = bottom_from ? std::optional(*bottom_from + top_rows->moved) : std::nullopt,
+                    .changed_rows = top_rows});
+    else if (bottom_from)
+        invalidate({.changed_rows = ChangedRows{*bottom_from, std::max(old_height, layout->content_height()), 0}});
     invalidate_position(); // for a scroll position that may follow
     forget_stale_poll_choice();
     set_expiry_timer();

@@ -387,7 +387,7 @@ TEST_F(Scrolling, PrependingHistoryMovesNothing) {
 }
 
 /// Pages that come or go at either end, and a header that comes with the first message: what the user reads stays
-/// where it is, and the view looks as it would after a layout of the whole list. Where the change is out of sight,
+/// where it is, and the view looks as it would after a layout of the whole list. The changes are out of sight, and
 /// nothing in sight is painted again (a mark beside the text stays).
 TEST_P(ScrollingOver, PagesAtTheEndsPaintWhatAFullLayoutWould) {
     const auto add_page = [this](int count) {
@@ -426,12 +426,7 @@ TEST_P(ScrollingOver, PagesAtTheEndsPaintWhatAFullLayoutWould) {
     const Point marked = place.origin() - view->window()->box().origin() - Point{2, 0};
     CVChatMsg header;
     header.text = "What can this bot do?";
-    struct Step {
-        const char* name;
-        std::function<void()> change;
-        bool in_sight = false;
-    };
-    const Step steps[] = {
+    const std::pair<const char*, std::function<void()>> steps[] = {
         {"a page above", [&] { add_older(20); }},
         {"a page below", [&] { add_page(15); }},
         {"sliding back",
@@ -439,20 +434,18 @@ TEST_P(ScrollingOver, PagesAtTheEndsPaintWhatAFullLayoutWould) {
              for (int i = 0; i < 10; ++i)
                  chat.pop_back();
              add_older(10);
-         },
-         true},
+         }},
         {"sliding forward",
          [&] {
              for (int i = 0; i < 10; ++i)
                  chat.pop_front();
              add_page(10);
-         },
-         true},
+         }},
         {"the header", [&] { view->set(MUIA_ChatView_HeaderMessage, &header); }},
         {"the same header", [&] { view->set(MUIA_ChatView_HeaderMessage, &header); }},
         {"no header", [&] { view->set(MUIA_ChatView_HeaderMessage, nullptr); }},
     };
-    for (const auto& [name, step, in_sight] : steps) {
+    for (const auto& [name, step] : steps) {
         const Rect pixel{marked.x, marked.y, 1, 1};
         uint32_t was = 0;
         ReadPixelArray(view->rast_port(), pixel, std::span(&was, 1));
@@ -461,9 +454,7 @@ TEST_P(ScrollingOver, PagesAtTheEndsPaintWhatAFullLayoutWould) {
         hand_over(ListChange::older_prepended);
         uint32_t found = 0;
         ReadPixelArray(view->rast_port(), pixel, std::span(&found, 1));
-        if (!in_sight) {
-            EXPECT_EQ(found & 0xFFFFFF, mark) << name;
-        }
+        EXPECT_EQ(found & 0xFFFFFF, mark) << name;
         WritePixelArray(view->rast_port(), pixel, std::span(&was, 1));
         EXPECT_EQ(locate(read).box, place) << name;
         EXPECT_FALSE(view->get(MUIA_ChatView_AtEnd)) << name;
