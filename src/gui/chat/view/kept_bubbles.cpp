@@ -83,9 +83,12 @@ void KeptBubbles::end_paint(int most_pixels) {
         total += pixels_of(kept.pixels.bounds());
     if (total <= most_pixels)
         return;
-    std::ranges::sort(m_kept, std::greater{}, &Kept::last_used);
+    // Few go at a time, so each is looked for rather than all of them sorted, which would move every bitmap.
     while (!m_kept.empty() && total > most_pixels) {
-        total -= pixels_of(m_kept.back().pixels.bounds());
+        const auto oldest = std::ranges::min_element(m_kept, {}, &Kept::last_used);
+        total -= pixels_of(oldest->pixels.bounds());
+        if (oldest != std::prev(m_kept.end()))
+            std::swap(*oldest, m_kept.back());
         m_kept.pop_back();
     }
 }
