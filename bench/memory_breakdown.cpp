@@ -166,8 +166,11 @@ public:
             PeakWatch peak(program);
             await([&] { return shows_chats(); });
             peak.print("painted");
-            std::this_thread::sleep_for(1s);
             report("started", program, m_folder);
+            peak.mark("push");
+            push_messages();
+            peak.print("pushed");
+            report("pushed", program, m_folder);
             open_long_chat([&](const char* step) { peak.mark(step); });
             peak.print("long_chat");
             report("long_chat", program, m_folder);

@@ -98,15 +98,7 @@ private:
 
     /// From the service's taking a message until its chat's row shows it.
     double push_to_paint_seconds() {
-        std::vector<double> times;
-        for (int run = 0; run < runs; ++run) {
-            std::this_thread::sleep_for(300ms);
-            const std::vector<uint32_t> before = m_desktop.pixels(chat_rows);
-            times.push_back(seconds_of([&] {
-                m_server.world()->send_text(localdc::second_account.id, localdc::first_account.id, std::to_string(run));
-                await([&] { return m_desktop.pixels(chat_rows) != before; });
-            }));
-        }
+        std::vector<double> times = push_messages();
         std::ranges::sort(times);
         return times[times.size() / 2];
     }

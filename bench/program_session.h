@@ -6,6 +6,7 @@
 #include "core/service_settings.h"
 #include "crypto/dh_group.h"
 #include "crypto/master_key.h"
+#include "figures.h"
 #include "localdc/seed/seed.h"
 #include "localdc/world/world.h"
 #include "mtproto/handshake.h"
@@ -16,7 +17,9 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 constexpr Size screen_size{1112, 778}; // the main window takes nine tenths of it: 1000 x 700
 constexpr Rect chat_rows{130, 130, 150, 200};
@@ -34,15 +37,21 @@ constexpr const char* chats_with_pictures[] = {"Maya",  "Weekend", "Sam",     "F
 constexpr auto pictures_settled = std::chrono::milliseconds(1500);
 
 constexpr int messages_to_load = 1000;
+/// Messages that the service pushes to the program before the long chat is opened.
+constexpr int messages_pushed = 7;
 
 inline void await(const std::function<bool()>& condition) {
     VERIFY(eventually_true(condition), "The program did not get there");
 }
 
-/// A stored login in the profile as a login leaves it: with the key of the main data centre, and the service's
-/// Diffie-Hellman group checked once, in the key exchange that made the key, and kept.
+/// A stored login in the profile as a login and the sessions after it leave it: with the key of the main data centre,
+/// the service's Diffie-Hellman group checked once, in the key exchange that made the key, and kept, and the keys of
+/// the data centres that pictures came from. A key exchange with one of those happens once in a profile's life; the
+/// starts measured here are cut short before any picture comes, so that one would otherwise fall into whichever run
+/// first shows one.
 inline void store_login(localdc::Server& server) {
     store_session(server, localdc::first_account.id);
+    store_media_sessions(server, localdc::first_account.id);
     dh_group_forget_verdicts(); // those of another profile
     MtpConnection connection;
     NewAuthorisation unused;
@@ -81,6 +90,20 @@ protected:
         for (const localdc::Request& request : m_server.requests("messages.getHistory"))
             count += request.body["limit"].get<int>();
         return count;
+    }
+
+    /// The seconds from the service's taking each of `messages_pushed` messages until its chat's row shows it.
+    std::vector<double> push_messages() {
+        std::vector<double> times;
+        for (int run = 0; run < messages_pushed; ++run) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            const std::vector<uint32_t> before = m_desktop.pixels(chat_rows);
+            times.push_back(seconds_of([&] {
+                m_server.world()->send_text(localdc::second_account.id, localdc::first_account.id, std::to_string(run));
+                await([&] { return m_desktop.pixels(chat_rows) != before; });
+            }));
+        }
+        return times;
     }
 
     /// `mark` hears where each step begins.

@@ -5,7 +5,8 @@
 // that runs it under a tool; PAINTED_COMMAND is run with the program's process id once it is painted (such as one that
 // has the tool write out its counts), and then the program is asked to end and given its time to. PROGRAM_ERRORS names
 // a file for what the program writes to its standard error. With the argument "ratio" it takes program_bench's
-// start_vs_empty_window alone, as that does: the best of seven starts of each, in turns.
+// start_vs_empty_window alone, as that does: the best of seven starts of each, in turns. PROGRAM names a build of the
+// program to take in place of the one beside this benchmark, such as one of an older tree to compare with.
 
 #include "base/format.h"
 #include "core/service_settings.h"
@@ -52,6 +53,8 @@ void store_login(localdc::Server& server) {
 
 int main(int count, char** words) {
     const bool empty = count > 1 && std::strcmp(words[1], "empty") == 0;
+    const char* const chosen = std::getenv("PROGRAM");
+    const std::string program_path = chosen ? chosen : CORVALEN_PROGRAM;
     const ScratchProfile profile;
     const XServer desktop{screen_size};
     localdc::Server server{{.population = localdc::Population::seeded, .chats = 500}};
@@ -77,7 +80,7 @@ int main(int count, char** words) {
         double best_program = 1e9;
         for (int run = 0; run < 7; ++run) {
             best_empty = std::min(best_empty, start_seconds(EMPTY_WINDOW_PROGRAM, true));
-            best_program = std::min(best_program, start_seconds(CORVALEN_PROGRAM, false));
+            best_program = std::min(best_program, start_seconds(program_path.c_str(), false));
         }
         std::printf("start_vs_empty_window %.2f (%.1f ms against %.1f ms)\n", best_program / best_empty,
                     1000 * best_program, 1000 * best_empty);
@@ -85,13 +88,13 @@ int main(int count, char** words) {
     }
 
     const char* wrapper = std::getenv("MEASURED_PROGRAM");
-    const std::string path = wrapper ? wrapper : empty ? EMPTY_WINDOW_PROGRAM : CORVALEN_PROGRAM;
+    const std::string path = wrapper ? wrapper : empty ? EMPTY_WINDOW_PROGRAM : program_path;
     const auto painted = [&] {
         const size_t blank = desktop.count_pixels(chat_rows, white);
         return blank > row_pixels / 2 && (empty || blank < row_pixels * 9 / 10);
     };
     {
-        const ChildProgram warm_up(empty ? EMPTY_WINDOW_PROGRAM : CORVALEN_PROGRAM);
+        const ChildProgram warm_up(empty ? EMPTY_WINDOW_PROGRAM : program_path);
         VERIFY(eventually_true(painted), "The program did not get there");
         std::this_thread::sleep_for(2s); // until the start is over and its caches are kept
     }

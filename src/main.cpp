@@ -8,7 +8,6 @@
 #include "gui/app/program.h"
 #include "gui/features/features.h"
 #include "integration/scripting/event_scripts.h"
-#include "platform/desktop/font.h"
 #include "platform/desktop/screen.h"
 #include "platform/host/qt/qt_host.h"
 #include "platform/system/environment.h"
@@ -49,10 +48,11 @@ Ending run_on_desktop(const Arguments& arguments) {
     if (!profile_claim())
         return hand_over_to_running_program();
     load_service_settings();
-    // The start window waits for the fonts and the glyphs that the last start drew, which take about as long to set
-    // up as Qt takes to start, and for the table of emoji that its texts may hold.
+    // The start window waits for the fonts and the glyphs that the last start drew, and for the table of emoji that its
+    // texts may hold. The fonts come from the files that the last start used: the system's font configuration takes
+    // longer to read than Qt takes to start, and is read after it, for Qt's own text.
     const std::function<void()> set_up_meanwhile[] = {[] {
-                                                          ReadFonts();
+                                                          glyphs_ahead_read_fonts();
                                                           glyphs_ahead_render();
                                                       },
                                                       txt_emoji_load};

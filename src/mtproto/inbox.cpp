@@ -32,6 +32,8 @@ struct ReceiveBuffer {
 
 thread_local ReceiveBuffer shared_buffer;
 
+thread_local Duration last_heard = 0s;
+
 } // namespace
 
 RpcFailure mtp_unpack(Bytes& object) {
@@ -50,6 +52,10 @@ RpcFailure mtp_unpack(Bytes& object) {
     return RpcFailure::none;
 }
 
+Duration mtp_last_heard() {
+    return last_heard;
+}
+
 RpcFailure Inbox::receive(Duration timeout, const Handler& handler) {
     Bytes own_buffer;
     const bool is_shared = !std::exchange(shared_buffer.in_use, true);
@@ -61,6 +67,7 @@ RpcFailure Inbox::receive(Duration timeout, const Handler& handler) {
     auto packet = net_recv_frame_into(m_connection.socket, is_shared ? shared_buffer.bytes : own_buffer, timeout);
     if (!packet)
         return RpcFailure::receive;
+    last_heard = GetUpTime();
     if (net_transport_error(*packet))
         return RpcFailure::transport_error;
 

@@ -11,6 +11,9 @@ inline constexpr size_t unpacked_size_max = 4 * 1024 * 1024;
 /// Replaces a `gzip_packed` object with what it holds, and leaves any other alone.
 RpcFailure mtp_unpack(Bytes& object);
 
+/// The up time at which the calling thread last received a packet, on any connection; zero before the first.
+Duration mtp_last_heard();
+
 /// The receiving half that calls and the idle pump share. It decrypts packets, opens containers, drops what has been
 /// seen before, hands updates to the intake, takes new salts and collects acknowledgements.
 class Inbox {

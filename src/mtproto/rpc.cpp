@@ -14,6 +14,17 @@ namespace {
 constexpr int packets_per_call_max = 256;
 constexpr int resends_max = 8;
 
+/// Set by `RpcAskedAt`.
+thread_local std::optional<Duration> asked_at;
+
+/// How long the next receive of a call may wait.
+Duration patience_left(Duration timeout) {
+    if (!asked_at)
+        return timeout;
+    const Duration since = std::max(*asked_at, mtp_last_heard());
+    return std::clamp(since + timeout - GetUpTime(), Duration(0s), timeout);
+}
+
 std::string_view bad_message_text(uint32_t code) {
     static constexpr std::pair<uint32_t, std::string_view> texts[] = {
         {16, "msg_id too low (client clock slow)"},
@@ -116,6 +127,8 @@ public:
     RpcAnswer run(const RpcOptions& options) {
         m_part_of = options.part_of;
         const Duration timeout = options.timeout.value_or(app_settings().receive_timeout);
+        if (!m_is_sent && patience_left(timeout) <= 0s)
+            return {.failure = RpcFailure::receive}; // unsent: the service has not seen it
         Inbox inbox(m_connection);
         if (!m_is_sent)
             send();
@@ -124,7 +137,7 @@ public:
                 m_answer.failure = RpcFailure::no_result;
                 break;
             }
-            if (const RpcFailure failure = receive(inbox, timeout); failure != RpcFailure::none)
+            if (const RpcFailure failure = receive(inbox, patience_left(timeout)); failure != RpcFailure::none)
                 return {.failure = failure};
         }
         inbox.defer_acknowledgements();
@@ -233,6 +246,12 @@ private:
 };
 
 } // namespace
+
+RpcAskedAt::RpcAskedAt(Duration asked) : m_outer(std::exchange(asked_at, asked)) {}
+
+RpcAskedAt::~RpcAskedAt() {
+    asked_at = m_outer;
+}
 
 TlReader RpcAnswer::reader() const {
     return TlReader(bytes);

@@ -71,6 +71,21 @@ struct RpcAnswer {
                      ErrorForm form = ErrorForm::name) const;
 };
 
+/// While it lives, each call of the calling thread waits for its next packet no longer than its time-out past
+/// `asked_at`, or past the last packet that the thread received, whichever is later; a call whose time has run out
+/// before it is sent is not sent at all, and fails as a wait that ran out. For a request that has waited behind another
+/// call while the service said nothing: its patience runs from when it was asked, not from when its turn came.
+class RpcAskedAt {
+public:
+    explicit RpcAskedAt(std::chrono::microseconds asked_at);
+    ~RpcAskedAt();
+    RpcAskedAt(const RpcAskedAt&) = delete;
+    RpcAskedAt& operator=(const RpcAskedAt&) = delete;
+
+private:
+    std::optional<std::chrono::microseconds> m_outer;
+};
+
 [[nodiscard]] RpcAnswer rpc_invoke(MtpConnection& connection, const TlWriter& request, const RpcOptions& options = {});
 
 /// Sends a request without waiting for its answer, which whatever receives next acknowledges and drops. For notices

@@ -52,14 +52,14 @@ private:
     uint64_t m_weight = 0;
 };
 
-/// Scales a part of the picture that `pixel_at(x, y)` reads, by averaging each of the four channels.
+/// Scales a part of the picture that `pixel_at(x, y)` reads, by averaging each of the four channels, into `width`
+/// times `height` pixels row after row at `pixels`.
 template <typename PixelAt>
-ArgbImage box_filter(PixelAt pixel_at, Crop part, int width, int height) {
+void box_filter_into(PixelAt pixel_at, Crop part, int width, int height, Argb* pixels) {
     const std::vector<PixelRange> all_columns = box_ranges(part.left, part.width, width);
     const std::vector<PixelRange> all_rows = box_ranges(part.top, part.height, height);
-    ArgbImage result(width, height);
     fill_in_bands(height, width, [&](int first, int end) {
-        Argb* target = result.pixels.data() + static_cast<size_t>(first) * width;
+        Argb* target = pixels + static_cast<size_t>(first) * width;
         for (int row = first; row < end; ++row) {
             const PixelRange rows = all_rows[static_cast<size_t>(row)];
             for (const PixelRange columns : all_columns) {
@@ -72,5 +72,12 @@ ArgbImage box_filter(PixelAt pixel_at, Crop part, int width, int height) {
             }
         }
     });
+}
+
+/// The same into a new picture.
+template <typename PixelAt>
+ArgbImage box_filter(PixelAt pixel_at, Crop part, int width, int height) {
+    ArgbImage result(width, height);
+    box_filter_into(pixel_at, part, width, height, result.pixels.data());
     return result;
 }

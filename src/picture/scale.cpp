@@ -1,5 +1,6 @@
 #include "picture/scale.h"
 
+#include "base/verify.h"
 #include "picture/resample.h"
 
 #include <future>
@@ -115,13 +116,12 @@ void mix_rows_opaque(const Argb* first, const Argb* second, int second_share, Ar
         target[x] = mix_pixels(first[x], second[x], static_cast<uint32_t>(second_share)) | opaque_alpha;
 }
 
-/// What `bilinear_filter` gives for an opaque copy of `source`, the same to the bit. Each source row is mixed
-/// between the column pairs once for all the target rows of a band that need it.
-ArgbImage interpolate_opaque(const ArgbImage& source, Crop part, int width, int height) {
+/// What `bilinear_filter` gives for an opaque copy of `source`, the same to the bit, row after row at `pixels`. Each
+/// source row is mixed between the column pairs once for all the target rows of a band that need it.
+void interpolate_opaque(const ArgbImage& source, Crop part, int width, int height, Argb* pixels) {
     const std::vector<PixelPair> all_columns = pixel_pairs(part.left, part.width, width);
     const std::vector<PixelPair> all_rows = pixel_pairs(part.top, part.height, height);
     const RowMixer row_mixer(all_columns);
-    ArgbImage result(width, height);
     fill_in_bands(height, width, [&](int first, int end) {
         // The two source rows mixed last, and which they are.
         std::vector<Argb> mixed[2] = {std::vector<Argb>(width), std::vector<Argb>(width)};
@@ -142,10 +142,9 @@ ArgbImage interpolate_opaque(const ArgbImage& source, Crop part, int width, int 
             const int upper = slot_of(rows.first, second_kept);
             const int lower = slot_of(rows.second, upper);
             mix_rows_opaque(mixed[upper].data(), mixed[lower].data(), rows.second_share,
-                            &result.pixels[result.index_of(0, row)], static_cast<size_t>(width));
+                            pixels + static_cast<size_t>(row) * static_cast<size_t>(width), static_cast<size_t>(width));
         }
     });
-    return result;
 }
 
 } // namespace
@@ -183,9 +182,17 @@ ArgbImage img_scale_box(const ArgbImage& source, Crop part, int width, int heigh
 }
 
 ArgbImage img_scale_smooth(const ArgbImage& source, Crop part, int width, int height) {
+    ArgbImage result(width, height);
+    img_scale_smooth_into(source, part, width, height, result.pixels);
+    return result;
+}
+
+void img_scale_smooth_into(const ArgbImage& source, Crop part, int width, int height, std::span<Argb> pixels) {
+    VERIFY(pixels.size() == static_cast<size_t>(width) * static_cast<size_t>(height), "Pixels of another size");
     if (resample_averages(part, width, height))
-        return img_scale_box(source, part, width, height);
-    return interpolate_opaque(source, part, width, height);
+        box_filter_into([&](int x, int y) { return opaque(source.at(x, y)); }, part, width, height, pixels.data());
+    else
+        interpolate_opaque(source, part, width, height, pixels.data());
 }
 
 ArgbImage img_downscale_box(const ArgbImage& source, int width, int height) {

@@ -24,6 +24,8 @@ ArgbImage img_downscale_box(const ArgbImage& source, int width, int height);
 
 /// Like `img_scale_box`, but interpolated when the part is enlarged or shrinks by less than a third.
 ArgbImage img_scale_smooth(const ArgbImage& source, Crop part, int width, int height);
+/// The same into `width` times `height` pixels, row after row, which need no value before.
+void img_scale_smooth_into(const ArgbImage& source, Crop part, int width, int height, std::span<Argb> pixels);
 
 /// A premultiplied picture in another size, smaller or larger, with partly covered pixels weighted by their share.
 /// Smoother and slower than the box filter.

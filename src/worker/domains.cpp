@@ -21,6 +21,7 @@
 #include "worker/login/cloud_password.h"
 #include "worker/login/login.h"
 #include "worker/outbox/drafts.h"
+#include "worker/outbox/edits.h"
 #include "worker/outbox/outbox.h"
 #include "worker/payments/payments.h"
 #include "worker/peers/peers.h"
@@ -55,6 +56,7 @@ void register_all_domains(WorkerRegistry& registry) {
     register_text_sending(registry);
     register_outbox(registry);
     register_drafts(registry);
+    register_edits(registry);
     register_file_sending(registry);
     register_media_sending(registry);
     register_forwarding(registry);

@@ -3,6 +3,7 @@
 #include "base/scope_exit.h"
 #include "crypto/master_key.h"
 #include "mtproto/app_settings.h"
+#include "mtproto/rpc.h"
 #include "mtproto/send_options.h"
 #include "tl/long_text.h"
 #include "worker/events.h"
@@ -23,12 +24,19 @@ constexpr size_t long_texts_kept = 64;
 /// While a download runs, a picture is fetched before every fourth slice of it.
 constexpr uint32_t slices_per_picture = 4;
 
+/// A command that the loop took from the port while a call waited.
+struct HeldCommand {
+    std::unique_ptr<WorkerMsg> message;
+    std::optional<Duration> asked_at; ///< When it was taken, and its wait for the service began; nothing for one taken
+                                      ///< when its turn came.
+};
+
 struct LoopState {
     PortRef command_port;
     bool running = true;
     uint32_t shared_slices = 0;
     /// Taken from the port while a call waited, in their order, and not carried out yet.
-    std::deque<std::unique_ptr<WorkerMsg>> held;
+    std::deque<HeldCommand> held;
     bool in_call = false;
     /// A command was carried out while a call waited, and what follows a command has not run for it yet.
     bool taken_during_call = false;
@@ -52,7 +60,9 @@ void take_arguments(WorkerMsg& message, WorkerMsg& command) {
     command.data = std::move(message.data);
 }
 
-void dispatch(std::unique_ptr<WorkerMsg> message) {
+/// A command that waited behind a call has had part of its patience: its calls run out of time as they would have
+/// had it been sent when it was asked, so that its failure is told then, not after the failures of all before it.
+void dispatch(std::unique_ptr<WorkerMsg> message, std::optional<Duration> asked_at = std::nullopt) {
     const auto* handler = state.running ? worker_registry().handler_of(message->code) : nullptr;
     WorkerMsg command;
     take_arguments(*message, command);
@@ -61,25 +71,33 @@ void dispatch(std::unique_ptr<WorkerMsg> message) {
     ReplyMsg(std::move(message));
 
     api_set_reply_to(0);
-    if (handler)
-        (*handler)(command);
+    if (!handler)
+        return;
+    // What came before its calls begin is taken during them as what comes while they wait is: the wait serves the
+    // port when its signal is set, and the round has taken that signal already.
+    if (const SignalMask port = port_signal(state.command_port); !IsMsgPortEmpty(state.command_port))
+        SetSignal(port, port);
+    std::optional<RpcAskedAt> patience;
+    if (asked_at)
+        patience.emplace(*asked_at);
+    (*handler)(command);
 }
 
-std::unique_ptr<WorkerMsg> next_message() {
+HeldCommand next_message() {
     if (state.held.empty())
-        return GetMsg<WorkerMsg>(state.command_port);
-    std::unique_ptr<WorkerMsg> message = std::move(state.held.front());
+        return {GetMsg<WorkerMsg>(state.command_port)};
+    HeldCommand held = std::move(state.held.front());
     state.held.pop_front();
-    return message;
+    return held;
 }
 
 void take_messages() {
-    while (auto message = next_message()) {
-        if (message->type == NT_REPLYMSG) {
+    for (HeldCommand next = next_message(); next.message; next = next_message()) {
+        if (next.message->type == NT_REPLYMSG) {
             worker_event_returned();
             continue;
         }
-        dispatch(std::move(message));
+        dispatch(std::move(next.message), next.asked_at);
         if (state.running)
             worker_after_command();
     }
@@ -108,16 +126,40 @@ bool may_be_overtaken(const WorkerMsg& command) {
     }
 }
 
+/// Gives a held command back undone. Returns the one behind it.
+std::deque<HeldCommand>::iterator drop_held(std::deque<HeldCommand>::iterator held) {
+    held->message->wipe_text();
+    ReplyMsg(std::move(held->message));
+    return state.held.erase(held);
+}
+
 /// A typing notice that a send of its chat has overtaken is stale: the message has gone.
 void drop_stale_typing(DialogIndex dialog) {
     for (auto held = state.held.begin(); held != state.held.end();) {
-        if ((*held)->code != WCMD_SET_TYPING || (*held)->a != dialog) {
+        if (held->message->code != WCMD_SET_TYPING || held->message->a != dialog) {
             ++held;
             continue;
         }
-        ReplyMsg(std::move(*held));
-        held = state.held.erase(held);
+        held = drop_held(held);
     }
+}
+
+/// Whether a held command is stale once a newer one is held: a draft of the same chat, an edit of the same message.
+/// Only the newest is carried out, so that what it has kept is not overwritten with an older text meanwhile.
+bool supersedes(const WorkerMsg& newer, const WorkerMsg& older) {
+    if (newer.code != older.code || newer.a != older.a)
+        return false;
+    return newer.code == WCMD_SAVE_DRAFT || (newer.code == WCMD_EDIT_MESSAGE && newer.b == older.b);
+}
+
+/// Keeps a command for the loop, and has its domain keep at once what must outlast a kill.
+void hold(std::unique_ptr<WorkerMsg> message) {
+    for (auto held = state.held.begin(); held != state.held.end();) {
+        held = supersedes(*message, *held->message) ? drop_held(held) : std::next(held);
+    }
+    const Duration asked_at = GetUpTime();
+    worker_registry().keep_held(*message);
+    state.held.push_back({std::move(message), asked_at});
 }
 
 /// Runs inside the socket waits of a call. What the user writes meanwhile is kept and shown at once, not only once
@@ -128,28 +170,28 @@ void serve_during_call() {
         if (message->type == NT_REPLYMSG)
             worker_event_returned();
         else
-            state.held.push_back(std::move(message));
+            hold(std::move(message));
     }
     if (!state.running)
         return;
     const int32_t thread = api_get_reply_to(); // the call's, which its handler may still need
     for (size_t index = 0; index < state.held.size();) {
-        WorkerMsg& command = *state.held[index];
+        WorkerMsg& command = *state.held[index].message;
         if (!worker_registry().can_take_during_call(command)) {
             if (!may_be_overtaken(command))
                 break;
             ++index;
             continue;
         }
-        std::unique_ptr<WorkerMsg> taken = std::move(state.held[index]);
+        HeldCommand taken = std::move(state.held[index]);
         state.held.erase(state.held.begin() + static_cast<ptrdiff_t>(index));
-        const DialogIndex dialog = taken->a;
+        const DialogIndex dialog = taken.message->a;
         const ScopedValue in_call(state.in_call, true);
-        dispatch(std::move(taken));
+        dispatch(std::move(taken.message));
         state.taken_during_call = true;
         drop_stale_typing(dialog);
         index = 0; // the held commands before it were notices, and any stale one has gone
-        while (index < state.held.size() && may_be_overtaken(*state.held[index]))
+        while (index < state.held.size() && may_be_overtaken(*state.held[index].message))
             ++index;
     }
     api_set_reply_to(thread);

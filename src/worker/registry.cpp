@@ -27,6 +27,17 @@ bool WorkerRegistry::can_take_during_call(const WorkerMsg& command) const {
     return can_take && can_take(command);
 }
 
+void WorkerRegistry::keep_when_held(WorkerCode code, std::function<void(const WorkerMsg&)> keep) {
+    m_keepers.at(static_cast<size_t>(code)) = std::move(keep);
+}
+
+void WorkerRegistry::keep_held(const WorkerMsg& command) const {
+    if (command.code < 0 || command.code >= worker_code_count || !handler_of(command.code))
+        return;
+    if (const auto& keep = m_keepers[static_cast<size_t>(command.code)])
+        keep(command);
+}
+
 WorkerRegistry& worker_registry() {
     thread_local const auto registry = std::make_unique<WorkerRegistry>();
     return *registry;

@@ -62,6 +62,12 @@ public:
     void take_during_calls(WorkerCode code, std::function<bool(const WorkerMsg& command)> can_take);
     bool can_take_during_call(const WorkerMsg& command) const;
 
+    /// A command that keeps on disk what the user has written, such as a draft or an edit, and that the loop holds
+    /// behind a call: `keep` runs as soon as it is held, so that a kill meanwhile loses nothing; the command then waits
+    /// in its order and is carried out as usual. `keep` must neither call the service nor wait for anything.
+    void keep_when_held(WorkerCode code, std::function<void(const WorkerMsg& command)> keep);
+    void keep_held(const WorkerMsg& command) const;
+
     // The session
 
     /// The dialog table has been emptied: no dialog index holds any longer.
@@ -124,6 +130,7 @@ public:
 private:
     std::array<CommandHandler, worker_code_count> m_handlers;
     std::array<std::function<bool(const WorkerMsg&)>, worker_code_count> m_takers;
+    std::array<std::function<void(const WorkerMsg&)>, worker_code_count> m_keepers;
 };
 
 /// That of the calling worker.

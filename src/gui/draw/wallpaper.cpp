@@ -213,9 +213,9 @@ Scaled scale_to_cover(const std::shared_ptr<const ArgbImage>& picture, bool pict
         source = scaled.decoded = std::make_shared<const ArgbImage>(std::move(*decoded));
     }
     const Crop crop = img_cover_crop(source->width, source->height, size.width, size.height);
-    scaled.bitmap.surface().size = size;
-    const ArgbImage pixels = img_scale_smooth(*source, crop, size.width, size.height);
-    scaled.bitmap.surface().pixels.assign(pixels.pixels.begin(), pixels.pixels.end()); // opaque already
+    // Straight into the bitmap: opaque already, and with no second copy of its size while it is made.
+    scaled.bitmap = BitMap::to_paint_over(size, BitMap::true_color_depth);
+    img_scale_smooth_into(*source, crop, size.width, size.height, scaled.bitmap.surface().pixels);
     return scaled;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/verify.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -40,7 +41,7 @@ Pen ColorMap::ObtainBestPen(Rgb color, PenPrecision precision) {
     Pen free = no_pen;
     Pen nearest = no_pen;
     int nearest_distance = INT_MAX;
-    for (Pen pen = 0; pen < count() && nearest_distance > 0; ++pen) {
+    for (Pen pen = 0; pen < count() && nearest_distance > 0 && (pen < m_used_end || free == no_pen); ++pen) {
         const Entry& entry = m_entries[pen];
         if (entry.users == 0 && free == no_pen)
             free = pen;
@@ -59,8 +60,13 @@ Pen ColorMap::ObtainBestPen(Rgb color, PenPrecision precision) {
         SetRGB(free, color);
     }
     if (chosen != no_pen)
-        ++m_entries[chosen].users;
+        take(chosen);
     return chosen;
+}
+
+void ColorMap::take(Pen pen) {
+    ++m_entries[pen].users;
+    m_used_end = std::max(m_used_end, pen + 1);
 }
 
 bool ColorMap::ObtainPen(Pen pen, PenAccess access) {
@@ -70,7 +76,7 @@ bool ColorMap::ObtainPen(Pen pen, PenAccess access) {
     if (entry.exclusive || (access == PenAccess::exclusive && entry.users > 0))
         return false;
     entry.exclusive = access == PenAccess::exclusive;
-    ++entry.users;
+    take(pen);
     return true;
 }
 

@@ -43,5 +43,9 @@ private:
 
     bool is_pen(Pen pen) const { return pen >= 0 && pen < count(); }
 
+    void take(Pen pen);
+
     std::vector<Entry> m_entries;
+    /// Every pen from here on is free: a search for a pen in use ends here.
+    Pen m_used_end = system_pens;
 };

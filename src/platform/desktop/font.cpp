@@ -42,8 +42,27 @@ public:
     FT_Face face(const std::string& family, FontStyle style) {
         Face& face = m_faces[{family, style}];
         if (!face)
+            face = open_known_face(family, style);
+        if (!face)
             face = open_face(family, style);
         return face.get();
+    }
+
+    void know(std::span<const FontFile> files) {
+        for (const FontFile& file : files)
+            m_known.try_emplace({file.family, file.style & face_styles}, file);
+    }
+
+    /// What the font configuration gives now, which a face opened from a known file may no longer be.
+    std::vector<FontFile> chosen_files() const {
+        std::vector<FontFile> files;
+        for (const auto& [key, face] : m_faces) {
+            if (face) {
+                if (std::optional<FontFile> file = choose_file(key.first, key.second))
+                    files.push_back(std::move(*file));
+            }
+        }
+        return files;
     }
 
     const TextFont& font(std::string_view family, int height) {
@@ -53,7 +72,7 @@ public:
     const std::map<std::pair<std::string, int>, TextFont>& fonts() const { return m_fonts; }
 
 private:
-    Face open_face(const std::string& family, FontStyle style) const {
+    static std::optional<FontFile> choose_file(const std::string& family, FontStyle style) {
         const Pattern wanted(FcPatternCreate());
         FcPatternAddString(wanted.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
         FcPatternAddInteger(wanted.get(), FC_WEIGHT, style & FSF_BOLD ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -66,17 +85,36 @@ private:
         const Pattern match(FcFontMatch(nullptr, wanted.get(), &result));
         FcChar8* file = nullptr;
         int index = 0;
+        if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch)
+            return std::nullopt;
+        FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
+        return FontFile{.family = family, .style = style, .path = reinterpret_cast<const char*>(file), .index = index};
+    }
+
+    /// Without the font configuration, which takes longer to read than the rest of the fonts' start.
+    Face open_known_face(const std::string& family, FontStyle style) const {
+        const auto known = m_known.find({family, style});
+        if (known == m_known.end())
+            return nullptr;
         FT_Face face = nullptr;
-        if (match && FcPatternGetString(match.get(), FC_FILE, 0, &file) == FcResultMatch) {
-            FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
-            FT_New_Face(m_library.get(), reinterpret_cast<const char*>(file), index, &face);
-        }
+        if (FT_New_Face(m_library.get(), known->second.path.c_str(), known->second.index, &face) != 0)
+            return nullptr;
+        Face opened(face);
+        return FT_IS_SCALABLE(face) ? std::move(opened) : nullptr;
+    }
+
+    Face open_face(const std::string& family, FontStyle style) const {
+        const std::optional<FontFile> file = choose_file(family, style);
+        FT_Face face = nullptr;
+        if (file)
+            FT_New_Face(m_library.get(), file->path.c_str(), file->index, &face);
         VERIFY(face && FT_IS_SCALABLE(face), "No scalable font is installed");
         return Face(face);
     }
 
     Library m_library;
     std::map<std::pair<std::string, FontStyle>, Face> m_faces;
+    std::map<std::pair<std::string, FontStyle>, FontFile> m_known;
     std::map<std::pair<std::string, int>, TextFont> m_fonts;
 };
 
@@ -203,10 +241,21 @@ const TextFont& OpenDiskFont(std::string_view family, int height) {
     return font_cache().font(family, std::max(height, 1));
 }
 
-void ReadFonts() {
-    FcInit();
+void ReadFonts(std::span<const FontFile> known) {
+    font_cache().know(known);
+    const auto is_known = [&](FontStyle style) {
+        return std::ranges::any_of(known, [&](const FontFile& file) {
+            return file.family == default_font_family && (file.style & face_styles) == style;
+        });
+    };
+    if (!is_known(FS_NORMAL) || !is_known(FSF_BOLD))
+        FcInit();
     for (const FontStyle style : {FS_NORMAL, FSF_BOLD})
         font_cache().face(std::string(default_font_family), style);
+}
+
+std::vector<FontFile> FontsChosenFiles() {
+    return font_cache().chosen_files();
 }
 
 std::vector<DrawnGlyphs> FontsDrawnGlyphs() {

@@ -65,10 +65,25 @@ inline constexpr std::string_view fixed_font_family = "DejaVu Sans Mono";
 /// The installed font that matches `family` best, at any height from 1 up. Nothing has to be closed.
 const TextFont& OpenDiskFont(std::string_view family, int height);
 
-/// Reads the system's font configuration and opens the default family, so that the first `OpenDiskFont` finds them
-/// ready. On any thread, before any font is opened: it may run beside the GUI's start, but the GUI opens fonts only
-/// once it has ended.
-void ReadFonts();
+/// The file that the font configuration gives for a face: `family` in one of normal, bold, italic and bold italic.
+struct FontFile {
+    std::string family;
+    FontStyle style = FS_NORMAL;
+    std::string path;
+    int index = 0; ///< of the face in the file
+
+    bool operator==(const FontFile&) const = default;
+};
+
+/// Opens the default family, so that the first `OpenDiskFont` finds it ready. A face in `known` is opened from its
+/// file, if that still holds a scalable font, and the system's font configuration is read only for the others, whenever
+/// one is first needed. On any thread, before any font is opened: it may run beside the GUI's start, but the GUI opens
+/// fonts only once it has ended.
+void ReadFonts(std::span<const FontFile> known = {});
+
+/// For each face opened so far, the file that the font configuration gives for it now: a face opened from a known file
+/// may have gone out of date since.
+std::vector<FontFile> FontsChosenFiles();
 
 /// The characters of one style of a font that have been drawn or measured. `style` is one of normal, bold, italic and
 /// bold italic.

@@ -1,5 +1,7 @@
 #include "platform/desktop/raw_window.h"
 
+#include "base/verify.h"
+
 #include "platform/desktop/screen.h"
 #include "platform/system/charset.h"
 #include "platform/system/input_handler.h"
@@ -132,9 +134,9 @@ void RawWindow::take_box(Rect box) {
     m_spec.box = Rect::at(box.origin(), at_least_one_pixel(box.size()));
     if (m_spec.box.size() == m_bitmap.size())
         return;
-    BitMap resized(m_spec.box.size(), m_bitmap.depth());
+    BitMap resized = BitMap::to_paint_over(m_spec.box.size(), m_bitmap.depth());
     // The host may show the new part before it is drawn; the corner's colour flickers least. A normal window that has
-    // not appeared yet is drawn whole before it does, and a popup keeps what lay beneath it.
+    // not appeared yet is drawn whole before it does, so its pixels start unset, and a popup keeps what lay beneath it.
     if (m_on_screen || kind() != WindowKind::normal) {
         host::fill_pixels(resized.surface().pixels, m_bitmap.surface().pixels.back());
         BltBitMap(m_bitmap, m_bitmap.bounds(), resized, {});
@@ -262,8 +264,10 @@ void RawWindow::present() {
         draw_flash();
     const Region damage = std::exchange(m_layer.damage, {});
     // A window appears only now, with its first picture, so that it never shows undrawn.
-    if (!std::exchange(m_on_screen, true))
+    if (!std::exchange(m_on_screen, true)) {
+        VERIFY(m_bitmap.all_set(), "A window would appear with pixels that nothing drew");
         return m_host_window->show();
+    }
     for (const Rect area : damage.rects())
         m_host_window->present(area);
 }

@@ -72,10 +72,11 @@ ptrdiff_t pinned_beside(const DialogEntry& row) {
     });
 }
 
+/// The limit has a box of its own; any other failure is told as a change to the chat that was not made.
 void wk_dlg_pin(WorkerMsg& command) {
     const auto peer = request_peer(command.a);
     if (!peer)
-        return;
+        return worker_chat_change_failed(command, worker_unusable_result());
     const bool pinned = command.b != 0;
     const ApiStatus status = api_messages_toggle_dialog_pin(main_connection(), *peer, pinned);
     DialogEntry& row = *worker_dialog(command.a);
@@ -83,9 +84,10 @@ void wk_dlg_pin(WorkerMsg& command) {
         row.is_pinned = pinned;
         return worker_post_event(WEVT_DIALOG_PINNED, {.a = command.a, .b = pinned});
     }
-    if (contains(status.error, "PINNED_DIALOGS_TOO_MUCH"))
-        worker_post_event(WEVT_PIN_LIMIT, {.a = pinned_beside(row)});
     worker_report("Anheften fehlgeschlagen: %s", error_or_no_answer(status));
+    if (contains(status.error, "PINNED_DIALOGS_TOO_MUCH"))
+        return worker_post_event(WEVT_PIN_LIMIT, {.a = pinned_beside(row)});
+    worker_chat_change_failed(command, status);
 }
 
 } // namespace

@@ -28,7 +28,7 @@ void send_reaction(WorkerMsg& command) {
     if (status.ok())
         return;
     worker_report("Reaktion fehlgeschlagen: %s", error_or_no_answer(status));
-    worker_post_event(WEVT_REACTION_FAILED, {.a = command.a, .text = error_or_unknown(status)});
+    worker_post_event(WEVT_REACTION_FAILED, {.a = command.a, .text = status.error});
 }
 
 struct ReactionQuery {

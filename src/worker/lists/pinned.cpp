@@ -16,11 +16,14 @@ ApiStatus change_pins(const RawInputPeer& peer, int32_t message_id, std::string_
     return api_messages_update_pinned_message(main_connection(), peer, message_id, options);
 }
 
+/// The log names a missing answer in its words; the GUI is told only the service's.
 void pin_message(WorkerMsg& command) {
     const auto peer = request_peer(command.a);
     if (const ApiStatus status = peer ? change_pins(*peer, command.b, command.text) : worker_unusable_result();
-        !status.ok())
-        return worker_post_event(WEVT_PIN_FAILED, {.a = command.a, .text = error_or_no_answer(status)});
+        !status.ok()) {
+        worker_report("Anheften fehlgeschlagen: %s", error_or_no_answer(status));
+        return worker_post_event(WEVT_PIN_FAILED, {.a = command.a, .text = status.error});
+    }
     wk_hist_search_filter(command.a, 0);
 }
 

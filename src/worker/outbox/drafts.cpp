@@ -34,6 +34,7 @@ struct KeptDraft {
     UnixTime date = 0;
     std::string markup;
     uint64_t posted_as = 0; ///< The message id of a request still unanswered; not kept on disk.
+    bool held = false;      ///< Its command waits behind a call, and sends it when its turn comes; not kept on disk.
 };
 
 struct DraftsState {
@@ -221,9 +222,10 @@ void flush() {
     load();
     state.flushing = true;
     settle_posted();
-    const bool any_to_send = std::ranges::find(state.drafts, uint64_t{0}, &KeptDraft::posted_as) != state.drafts.end();
+    const auto is_due = [](const KeptDraft& draft) { return draft.posted_as == 0 && !draft.held; };
+    const bool any_to_send = std::ranges::any_of(state.drafts, is_due);
     while (any_to_send && knows_service_drafts() && worker_connected()) {
-        const auto next = std::ranges::find(state.drafts, uint64_t{0}, &KeptDraft::posted_as);
+        const auto next = std::ranges::find_if(state.drafts, is_due);
         if (next == state.drafts.end())
             break;
         const KeptDraft draft = *next;
@@ -253,11 +255,12 @@ void forget_account() {
 
 } // namespace
 
-UnixTime wk_draft_keep(DialogIndex dialog, std::string_view markup) {
+UnixTime wk_draft_keep(DialogIndex dialog, std::string_view markup, DraftTurn turn) {
     const DialogEntry* row = worker_dialog(dialog);
     if (!row)
         return 0;
     KeptDraft draft{row->peer, row->thread_id, static_cast<UnixTime>(worker_now()), std::string(markup)};
+    draft.held = turn == DraftTurn::held;
     const UnixTime date = draft.date;
     std::erase_if(state.drafts,
                   [&](const KeptDraft& kept) { return kept.peer == draft.peer && kept.thread_id == draft.thread_id; });

@@ -12,9 +12,13 @@ class WorkerRegistry;
 
 inline constexpr std::string_view drafts_file = "drafts.bin";
 
+/// Whether the command that saves a draft is being carried out, or waits behind a call and sends it when its turn
+/// comes: until then, the draft is kept on disk alone.
+enum class DraftTurn { now, held };
+
 /// Keeps the draft of a chat, with its markup, until the service has it; an empty one too, as it clears the service's.
 /// Gives the date that it is kept with, which is its date at the service too; 0 for a chat that is not known.
-UnixTime wk_draft_keep(DialogIndex dialog, std::string_view markup);
+UnixTime wk_draft_keep(DialogIndex dialog, std::string_view markup, DraftTurn turn = DraftTurn::now);
 
 /// The kept draft went out in a request that nobody waits for, as `msg_id`: it is kept until that is answered, and
 /// sent once more should the session end before.

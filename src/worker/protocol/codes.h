@@ -59,10 +59,10 @@ enum WorkerCode : int32_t {
     WCMD_MORE_DIALOGS = 51,   ///< a: 1 for the archive. -> rows, WEVT_DIALOGS_MORE.
     WEVT_DIALOGS_MORE = 52,   ///< a: dialogs in the page, b: DialogPageFlag bits, rc.
     WEVT_DIALOG_PINNED = 66,  ///< a: dialog, b: 1 pinned. a = -1 unpins all: of the archive when b is 1.
-    WCMD_PIN_DIALOG = 67,     ///< b: 1 pin, 0 unpin. -> WEVT_DIALOG_PINNED or WEVT_PIN_LIMIT.
+    WCMD_PIN_DIALOG = 67,     ///< b: 1 pin, 0 unpin. -> WEVT_DIALOG_PINNED, WEVT_PIN_LIMIT or _CHAT_CHANGE_FAILED.
     WEVT_PIN_LIMIT = 68,      ///< a: how many are pinned in the full list.
     WCMD_ARCHIVE_DIALOG = 69, ///< b: 1 into the archive, 0 out of it. -> WEVT_DIALOG_FLAGS or _CHAT_CHANGE_FAILED.
-    /// A change to a chat failed. a: dialog, b: its command (69, 71 or 75), rc: the command's b, text: the error;
+    /// A change to a chat failed. a: dialog, b: its command (67, 69, 71 or 75), rc: the command's b, text: the error;
     /// empty, the service did not answer.
     WEVT_CHAT_CHANGE_FAILED = 398,
     WEVT_DIALOG_FLAGS = 70,      ///< a: dialog, b: 1 archived.
@@ -159,15 +159,16 @@ enum WorkerCode : int32_t {
     WEVT_EDIT_FAILED = 396,         ///< a: dialog, b as sent, text: the error; empty, the service did not answer.
     WCMD_DELETE_MESSAGES = 60,      ///< text: "1" for everyone, else "0". -> WEVT_MSG_DELETED or _DELETE_FAILED.
     WEVT_DELETE_FAILED = 397,       ///< a: dialog, b: the first message kept, text as for WEVT_EDIT_FAILED.
-    WCMD_VOTE = 61,                 ///< text: the options in hexadecimal, with blanks; empty retracts.
-    WCMD_CLOSE_POLL = 62,           ///< data: the message's PollBlock.
+    WCMD_VOTE = 61,                 ///< text: the options in hexadecimal, with blanks; empty retracts. -> as 62.
+    WCMD_CLOSE_POLL = 62,           ///< data: the message's PollBlock. -> WEVT_POLL_CHANGE_FAILED if it fails.
+    WEVT_POLL_CHANGE_FAILED = 399,  ///< a: dialog, b as sent, rc: PollChange, text as for WEVT_EDIT_FAILED.
     WCMD_ADD_POLL_OPTION = 63,      ///< text: the option.
     WEVT_POLL_OPTION_FAILED = 64,   ///< a: PollOptionFailure.
-    WCMD_REMOVE_POLL_OPTION = 65,   ///< text: the option in hexadecimal.
+    WCMD_REMOVE_POLL_OPTION = 65,   ///< text: the option in hexadecimal. -> as 62.
     WCMD_PIN_MESSAGE = 79,          ///< text: letters, u unpin, s silent, o only for me, a unpin all.
-    WEVT_PIN_FAILED = 80,           ///< a: dialog, error.
+    WEVT_PIN_FAILED = 80,           ///< a: dialog, text as for WEVT_EDIT_FAILED.
     WCMD_SEND_REACTION = 87,        ///< text: the emoji; empty removes.
-    WEVT_REACTION_FAILED = 88,      ///< a: dialog, error.
+    WEVT_REACTION_FAILED = 88,      ///< a: dialog, text as for WEVT_EDIT_FAILED.
     WCMD_DELETE_LISTED = 91,        ///< b: 1 for everyone, data: MessageIdList. -> WEVT_MSG_DELETED each, or as 60.
     WCMD_BOT_BUTTON = 195,          ///< text: the button's data in hexadecimal; empty for a game. -> WEVT_BOT_ANSWER.
     WEVT_BOT_ANSWER = 196,          ///< a, b as sent, text, rc: 1 alert, -1 failed, data: std::string address to open.
@@ -420,4 +421,4 @@ enum WorkerCode : int32_t {
 };
 
 /// Codes run from 0 to one below this.
-inline constexpr int32_t worker_code_count = 399;
+inline constexpr int32_t worker_code_count = 400;

@@ -79,3 +79,6 @@ struct PollRequest {
 };
 
 enum class PollOptionFailure : int32_t { too_many = 1, duplicate = 2, closed = 3, other = 4 };
+
+/// What was asked of a poll that is already there, when it failed.
+enum class PollChange : int32_t { vote = 1, retract_vote = 2, close = 3, remove_option = 4 };

@@ -59,28 +59,40 @@ void wk_send_poll(WorkerMsg& command) {
     worker_post_event(WEVT_POLL_FAILED, {.a = command.a, .rc = status.rc, .text = status.error});
 }
 
+/// The poll stays as the service last showed it; the GUI forgets what was chosen for it.
+void poll_change_failed(const WorkerMsg& command, PollChange change, std::string_view what, const ApiStatus& status) {
+    worker_report("%s fehlgeschlagen: %s", what, error_or_no_answer(status));
+    worker_post_event(WEVT_POLL_CHANGE_FAILED,
+                      {.a = command.a, .b = command.b, .rc = to_underlying(change), .text = status.error});
+}
+
 void wk_send_vote(WorkerMsg& command) {
-    const auto peer = request_peer(command.a);
-    if (!peer)
-        return;
     std::vector<Bytes> options;
     for (const std::string_view digits : split(command.text, ' ')) {
         Bytes option = worker_scan_hex(digits, longest_option);
         if (!option.empty() && options.size() < PollBlock::most_answers)
             options.push_back(std::move(option));
     }
-    if (const ApiStatus status = api_messages_send_vote(main_connection(), *peer, command.b, options); !status.ok())
-        worker_report("Abstimmen fehlgeschlagen: %s", error_or_no_answer(status));
+    const PollChange change = options.empty() ? PollChange::retract_vote : PollChange::vote;
+    const auto peer = request_peer(command.a);
+    const ApiStatus status =
+        peer ? api_messages_send_vote(main_connection(), *peer, command.b, options) : worker_unusable_result();
+    if (!status.ok())
+        poll_change_failed(command, change,
+                           change == PollChange::vote ? std::string_view("Abstimmen") : "Stimme zurückziehen"_l1,
+                           status);
 }
 
 void close_poll(WorkerMsg& command) {
     const auto* poll = command.data.get<PollBlock>();
-    const auto peer = request_peer(command.a);
-    if (!poll || !peer)
+    if (!poll)
         return;
-    const ApiStatus status = api_messages_close_poll(main_connection(), *peer, command.b, wk_text_poll_of_block(*poll));
+    const auto peer = request_peer(command.a);
+    const ApiStatus status =
+        peer ? api_messages_close_poll(main_connection(), *peer, command.b, wk_text_poll_of_block(*poll))
+             : worker_unusable_result();
     if (!status.ok())
-        worker_report("Umfrage beenden fehlgeschlagen: %s", error_or_no_answer(status));
+        poll_change_failed(command, PollChange::close, "Umfrage beenden", status);
 }
 
 void wk_send_add_poll_option(WorkerMsg& command) {
@@ -96,13 +108,12 @@ void wk_send_add_poll_option(WorkerMsg& command) {
 }
 
 void remove_poll_option(WorkerMsg& command) {
-    const auto peer = request_peer(command.a);
-    if (!peer)
-        return;
     const Bytes option = worker_scan_hex(command.text, longest_option);
-    if (const ApiStatus status = api_messages_delete_poll_option(main_connection(), *peer, command.b, option);
-        !status.ok())
-        worker_report("Option entfernen fehlgeschlagen: %s", error_or_no_answer(status));
+    const auto peer = request_peer(command.a);
+    const ApiStatus status =
+        peer ? api_messages_delete_poll_option(main_connection(), *peer, command.b, option) : worker_unusable_result();
+    if (!status.ok())
+        poll_change_failed(command, PollChange::remove_option, "Option entfernen", status);
 }
 
 } // namespace

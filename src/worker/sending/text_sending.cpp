@@ -12,24 +12,6 @@
 
 namespace {
 
-ApiStatus edit(const WorkerMsg& command) {
-    const auto peer = request_peer(command.a);
-    if (!peer)
-        return worker_unusable_result();
-    const OutgoingText text = wk_text_markup_to_entities(command_text(command));
-    const EntityScope entities(text);
-    return api_messages_edit_message(main_connection(), *peer, command.b, text.text);
-}
-
-/// An edit made while not connected is told as failed too: it is not kept for later.
-void edit_message(WorkerMsg& command) {
-    const ApiStatus status = edit(command);
-    if (status.ok() || contains(status.error, "MESSAGE_NOT_MODIFIED"))
-        return;
-    worker_report("Bearbeiten fehlgeschlagen: %s", error_or_no_answer(status));
-    worker_post_event(WEVT_EDIT_FAILED, {.a = command.a, .b = command.b, .text = status.error});
-}
-
 /// The draft is kept on disk until the service has answered it, so that one written offline, or while the service is
 /// slow, outlasts the program.
 void save_draft(WorkerMsg& command) {
@@ -144,9 +126,12 @@ bool wk_send_prepare(DialogIndex dialog) {
 }
 
 void register_text_sending(WorkerRegistry& registry) {
-    // WCMD_SEND_MESSAGE belongs to the outbox, which keeps a message until the service has it.
-    registry.on_command(WCMD_EDIT_MESSAGE, edit_message);
+    // WCMD_SEND_MESSAGE belongs to the outbox, which keeps a message until the service has it, and WCMD_EDIT_MESSAGE to
+    // its edits, which keep an edit until the service has answered it.
     registry.on_command(WCMD_SAVE_DRAFT, save_draft);
+    registry.keep_when_held(WCMD_SAVE_DRAFT, [](const WorkerMsg& command) {
+        wk_draft_keep(command.a, command_text(command), DraftTurn::held);
+    });
     registry.on_command(WCMD_SET_TYPING, set_typing);
     registry.on_command(WCMD_QUOTE_REPLY, quote_reply);
     registry.on_command(WCMD_SET_SEND_OPTIONS, set_send_options);

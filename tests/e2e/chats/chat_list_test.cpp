@@ -117,6 +117,7 @@ TEST_F(ChatListTest, LeavingTheOpenChatClosesIt) {
 
 /// A change to a whole chat, made from its menu; `confirmed` when a box asks first.
 struct ChatChange {
+    const char* chat;
     const char* entry;
     const char* method;
     bool confirmed;
@@ -124,16 +125,19 @@ struct ChatChange {
 };
 
 constexpr ChatChange chat_changes[] = {
-    {"Mute notifications", "account.updateNotifySettings", false, "The chat could not be muted"},
-    {"Archive chat", "folders.editPeerFolders", false, "The chat could not be archived"},
-    {"Delete chat", "messages.deleteHistory", true, "The chat could not be deleted"},
+    {"Sam Okafor", "Pin", "messages.toggleDialogPin", false, "The chat could not be pinned"},
+    {"Maya Lindqvist", "Unpin", "messages.toggleDialogPin", false, "The chat could not be unpinned"},
+    {"Sam Okafor", "Mute notifications", "account.updateNotifySettings", false, "The chat could not be muted"},
+    {"Sam Okafor", "Archive chat", "folders.editPeerFolders", false, "The chat could not be archived"},
+    {"Sam Okafor", "Delete chat", "messages.deleteHistory", true, "The chat could not be deleted"},
 };
 
 class ChatChangeTest : public ChatListTest {
 protected:
-    /// Picks the change for Sam's chat and keeps what the box that follows says.
+    /// Picks the change for its chat and keeps what the box that follows says.
     std::string told_after(const ChatChange& change) {
         std::string told;
+        const size_t asked_before = server.requests(change.method).size();
         meanwhile([&] { click(change.entry); });
         if (change.confirmed)
             meanwhile([&] { press_key(RAWKEY_RETURN); });
@@ -141,18 +145,24 @@ protected:
             told = screen_text();
             press_key(RAWKEY_RETURN);
         });
-        right_click(row_of("Sam Okafor"));
-        await_request(change.method);
+        right_click(row_of(change.chat));
+        await_request(change.method, asked_before + 1);
         await([&] { return !told.empty(); });
         return told;
     }
 
-    /// Nothing looks changed, here or at the service.
-    void expect_sam_unchanged() {
+    /// Nothing looks changed, here or at the service: Maya and the hikers are pinned, Sam is not.
+    void expect_chats_unchanged() {
         EXPECT_TRUE(list_shows("I'll put it in the car"));
+        EXPECT_LT(top_of("Maya Lindqvist"), top_of("Weekend Hikers"));
+        EXPECT_LT(top_of("Weekend Hikers"), top_of("Sam Okafor"));
+        EXPECT_FALSE(gui_find_row_by_link("@samokafor")->has(RowFlag::pinned));
         EXPECT_FALSE(gui_find_row_by_link("@samokafor")->is_muted(time_now()));
         EXPECT_EQ(dialog("Sam Okafor").folder, 0);
         EXPECT_LE(dialog("Sam Okafor").notify_settings.value("mute_until", 0), time_now());
+        const auto world = server.world();
+        EXPECT_THAT(world->users.at(robin).pinned,
+                    testing::ElementsAre(world->named("Maya Lindqvist"), world->named("Weekend Hikers")));
     }
 };
 
@@ -164,7 +174,7 @@ TEST_F(ChatChangeTest, ARefusedChangeToAChatIsToldWithItsReason) {
         const std::string told = told_after(change);
         EXPECT_THAT(told, testing::HasSubstr(change.refused));
         EXPECT_THAT(told, testing::HasSubstr("(PEER_ID_INVALID)."));
-        expect_sam_unchanged();
+        expect_chats_unchanged();
     }
 }
 
@@ -174,7 +184,7 @@ TEST_F(ChatChangeTest, AChangeToAChatThatGetsNoAnswerIsToldAsUncertain) {
         SCOPED_TRACE(change.entry);
         server.mishandle_next(change.method, localdc::Mishap::ignore);
         EXPECT_THAT(told_after(change), testing::HasSubstr("Telegram did not answer: it is not known"));
-        expect_sam_unchanged();
+        expect_chats_unchanged();
     }
 }
 

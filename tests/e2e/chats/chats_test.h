@@ -6,6 +6,7 @@
 #include "localdc/world/world.h"
 #include "support/program/program_test.h"
 
+#include <algorithm>
 #include <source_location>
 
 /// The program in front of Robin's seeded world.
@@ -31,6 +32,13 @@ protected:
     void open_chat(std::string_view title, std::string_view text_of_history) {
         click(row_of(title));
         wait_until([&] { return view_shows(text_of_history); }, text_of_history);
+    }
+
+    /// What the window in front says, such as a message box, its lines joined by blanks.
+    std::string box_text() {
+        std::string text = ScreenText(desktop().picture(), desktop().active_window()->box()).all();
+        std::ranges::replace(text, '\n', ' ');
+        return text;
     }
 
     void pick_from_menu(Point where, const std::string& entry) {

@@ -61,6 +61,54 @@ TEST_F(MessageActionsTest, AClickOnAnOptionVotes) {
     await([&] { return view_shows("6 votes"); });
 }
 
+/// How the service fails the next such request: it refuses it with `error`, or without one takes it and never
+/// answers; and what the box then says.
+struct Failure {
+    const char* error;
+    const char* told;
+};
+
+void arrange(localdc::TestServer& server, const char* method, const char* error) {
+    if (error)
+        server.fail_next(method, {400, error});
+    else
+        server.mishandle_next(method, localdc::Mishap::ignore);
+}
+
+/// A vote that was not counted is not shown as counted: its tick goes, and a click votes again.
+TEST_F(MessageActionsTest, AVoteThatFailsIsToldAndCanBeCastAgain) {
+    open_chat("Weekend Hikers", "cake at the top");
+    for (int turn = 0; turn < 30 && !view_shows("Somewhere with cake"); ++turn)
+        wheel(main_window().chat_view, -2);
+    wheel(main_window().chat_view, -2);
+    const Failure failures[] = {
+        {"MESSAGE_POLL_CLOSED", "Your vote was not counted (MESSAGE_POLL_CLOSED)."},
+        {nullptr, "Telegram did not answer: it is not known whether your vote was counted."},
+    };
+    const localdc::Id hikers = peer("Weekend Hikers");
+    size_t votes = 0;
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(failure.told);
+        arrange(server, "messages.sendVote", failure.error);
+        std::string told;
+        meanwhile([&] {
+            told = box_text();
+            screenshot(failure.error ? "vote_refused" : "vote_unanswered");
+            press_key(RAWKEY_RETURN);
+        });
+        click(message_with("Somewhere with cake"));
+        await_request("messages.sendVote", ++votes);
+        await([&] { return !told.empty(); });
+        EXPECT_THAT(told, testing::HasSubstr(failure.told));
+        EXPECT_EQ(main_window().chat_view->get(MUIA_ChatView_PollChoice), 0U) << "no option is left ticked";
+        const int32_t poll = server.last_request("messages.sendVote")["msg_id"];
+        EXPECT_FALSE(server.world()->message_at(robin, hikers, poll).votes.contains(robin));
+    }
+    click(message_with("Somewhere with cake"));
+    await_request("messages.sendVote", ++votes);
+    await([&] { return view_shows("6 votes"); });
+}
+
 /// The poll of "Weekend Hikers" takes options from its voters.
 class OpenPollTest : public MessageActionsTest {
 protected:
@@ -117,6 +165,90 @@ TEST_F(OpenPollTest, AnOptionKeepsItsPlaceholderBesideABotsKeyboard) {
     await([&] { return placeholder() == "Pick a day"; });
 }
 
+/// Robin's own poll, the newest message of Sam's chat: Robin voted for the first answer, and Sam added the last.
+class OwnPollTest : public MessageActionsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            Json poll = make("poll", {{"id", ++world->last_id}, {"question", text("Where shall we eat?")}});
+            poll["answers"] = Json::array({make("pollAnswer", {{"text", text("At the hut")}, {"option", "0"}}),
+                                           make("pollAnswer", {{"text", text("In the valley")}, {"option", "1"}}),
+                                           make("pollAnswer", {{"text", text("By the river")},
+                                                               {"option", "2"},
+                                                               {"added_by", world->peer(sam)},
+                                                               {"date", world->now()}})});
+            world->send_media(robin, sam, make("messageMediaPoll", {{"poll", std::move(poll)}})).votes = {
+                {robin, {"0"}}};
+        }
+        MessageActionsTest::SetUp();
+        open_chat("Sam Okafor", "Where shall we eat?");
+    }
+
+    static Json text(std::string_view text) { return make("textWithEntities", {{"text", text}}); }
+
+    /// Picks the change from the menu of the added answer and keeps what the box that follows says.
+    std::string told_after(const char* entry, const char* method, bool confirmed) {
+        std::string told;
+        const size_t asked_before = server.requests(method).size();
+        meanwhile([&] { click(entry); });
+        if (confirmed)
+            meanwhile([&] { press_key(RAWKEY_RETURN); });
+        meanwhile([&] {
+            told = box_text();
+            press_key(RAWKEY_RETURN);
+        });
+        right_click(message_with("By the river"));
+        await_request(method, asked_before + 1);
+        await([&] { return !told.empty(); });
+        return told;
+    }
+
+    /// Nothing looks changed, here or at the service.
+    void expect_poll_unchanged() {
+        EXPECT_TRUE(view_shows("By the river"));
+        EXPECT_FALSE(view_shows("Final results"));
+        const auto world = server.world();
+        const localdc::Message& poll = world->message_at(robin, sam, *world->history(robin, sam).rbegin());
+        EXPECT_EQ(poll.votes.at(robin), std::vector<std::string>{"0"});
+        EXPECT_EQ(poll.content["media"]["poll"]["answers"].size(), 3U);
+        EXPECT_FALSE(poll.content["media"]["poll"].value("closed", false));
+    }
+};
+
+/// A change to a poll, made from its menu; `confirmed` when a box asks first.
+struct PollMenuChange {
+    const char* entry;
+    const char* method;
+    bool confirmed;
+    const char* refused;
+};
+
+constexpr PollMenuChange poll_changes[] = {
+    {"Retract vote", "messages.sendVote", false, "Your vote could not be retracted (MESSAGE_POLL_CLOSED)."},
+    {"Stop poll", "messages.editMessage", true, "The poll could not be stopped (MESSAGE_POLL_CLOSED)."},
+    {"Delete Item", "messages.deletePollAnswer", false, "The option could not be deleted (MESSAGE_POLL_CLOSED)."},
+};
+
+TEST_F(OwnPollTest, ARefusedChangeToAPollIsToldWithItsReason) {
+    for (const PollMenuChange& change : poll_changes) {
+        SCOPED_TRACE(change.entry);
+        arrange(server, change.method, "MESSAGE_POLL_CLOSED");
+        EXPECT_THAT(told_after(change.entry, change.method, change.confirmed), testing::HasSubstr(change.refused));
+        expect_poll_unchanged();
+    }
+}
+
+TEST_F(OwnPollTest, AChangeToAPollThatGetsNoAnswerIsToldAsUncertain) {
+    for (const PollMenuChange& change : poll_changes) {
+        SCOPED_TRACE(change.entry);
+        arrange(server, change.method, nullptr);
+        EXPECT_THAT(told_after(change.entry, change.method, change.confirmed),
+                    testing::HasSubstr("Telegram did not answer: it is not known whether the poll was changed."));
+        expect_poll_unchanged();
+    }
+}
+
 } // namespace
 
 namespace {
@@ -126,7 +258,7 @@ protected:
     /// Keeps what the next box says in `told`, and closes it.
     void on_the_box() {
         meanwhile([&] {
-            told = screen_text();
+            told = box_text();
             press_key(RAWKEY_RETURN);
         });
     }
@@ -210,6 +342,30 @@ TEST_F(MessageChangesTest, AnEditOrDeletionThatGetsNoAnswerIsToldAsUncertain) {
     await([&] { return !told.empty(); });
     EXPECT_THAT(told, testing::HasSubstr("Telegram did not answer: the message"));
     EXPECT_TRUE(view_shows("head torch"));
+}
+
+/// A pin that fails is told in the window's language, and no pinned bar appears.
+TEST_F(MessageChangesTest, APinThatFailsIsToldAndNothingLooksPinned) {
+    open_sam();
+    const Failure failures[] = {
+        {"CHAT_ADMIN_REQUIRED", "That did not work: CHAT_ADMIN_REQUIRED"},
+        {nullptr, "Telegram did not answer: it is not known whether the pinned messages were changed."},
+    };
+    size_t asked = 0;
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(failure.told);
+        arrange(server, "messages.updatePinnedMessage", failure.error);
+        told.clear();
+        meanwhile([&] { click("Pin"); });
+        meanwhile([&] { click("Only for me"); });
+        on_the_box();
+        right_click(message_with("Guilty"));
+        await_request("messages.updatePinnedMessage", ++asked);
+        await([&] { return !told.empty(); });
+        EXPECT_THAT(told, testing::HasSubstr(failure.told));
+        EXPECT_THAT(told, testing::Not(testing::HasSubstr("keine Antwort")));
+        EXPECT_FALSE(view_shows("Pinned message"));
+    }
 }
 
 } // namespace

@@ -92,4 +92,21 @@ TEST_F(ReactionsTest, ARefusalIsToldAndChangesNothing) {
     EXPECT_EQ(robins_reactions(), std::vector<std::string>{});
 }
 
+/// Without an answer the box says so in words, not with a sign in place of the service's reason.
+TEST_F(ReactionsTest, AReactionThatGetsNoAnswerIsToldAsUncertain) {
+    server.mishandle_next("messages.sendReaction", localdc::Mishap::ignore);
+    std::string told;
+    meanwhile([&] {
+        told = box_text();
+        press_key(RAWKEY_RETURN);
+    });
+    double_click(message_with(last_of_sam));
+    await_request("messages.sendReaction");
+    await([&] { return !told.empty(); });
+    EXPECT_THAT(told,
+                testing::HasSubstr("Telegram did not answer: it is not known whether your reaction was changed."));
+    EXPECT_THAT(told, testing::Not(testing::HasSubstr("(?)")));
+    EXPECT_EQ(robins_reactions(), std::vector<std::string>{});
+}
+
 } // namespace

@@ -28,4 +28,27 @@ TEST(GlyphsAhead, TheListReadsBackAndWhatIsNoEntryIsLeftOut) {
     EXPECT_TRUE(glyphs_ahead_parse("").empty());
 }
 
+TEST(GlyphsAhead, TheFontFilesReadBackAndWhatIsNoEntryIsLeftOut) {
+    const std::vector<FontFile> files = {
+        {.family = "DejaVu Sans", .style = FS_NORMAL, .path = "/usr/share/fonts/a font.ttf", .index = 0},
+        {.family = "A B", .style = FSF_BOLD | FSF_ITALIC, .path = "/fonts/b.ttc", .index = 3},
+    };
+    EXPECT_EQ(glyphs_ahead_parse_fonts(glyphs_ahead_format_fonts(files)), files);
+    const FontFile broken_path[] = {{.family = "Sans", .path = "/fonts/a\n/b.ttf"}};
+    EXPECT_TRUE(glyphs_ahead_format_fonts(broken_path).empty()) << "a path that would not read back is left out";
+
+    const std::vector<FontFile> expected = {
+        {.family = "Sans", .style = FSF_BOLD, .path = "/f/s.ttf", .index = 1},
+    };
+    EXPECT_EQ(glyphs_ahead_parse_fonts("2 1 53616e73 /f/s.ttf\n"
+                                       "bad\n"
+                                       "1 0 53616e73 /f/s.ttf\n"  // underlining is no face of its own
+                                       "0 -1 53616e73 /f/s.ttf\n" // no index
+                                       "0 0 5 /f/s.ttf\n"         // half a character
+                                       "0 0  /f/s.ttf\n"          // no family
+                                       "0 0 53616e73 f/s.ttf\n"   // a relative path
+                                       "0 0 53616e73"),
+              expected);
+}
+
 } // namespace

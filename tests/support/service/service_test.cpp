@@ -53,6 +53,14 @@ void store_session(localdc::Server& server, localdc::Id user) {
     EXPECT_TRUE(session_save(main_session_file, localdc::default_dc, authorisation_of(server.make_auth_key(user))));
 }
 
+void store_media_sessions(localdc::Server& server, localdc::Id user) {
+    for (int dc = 1; dc <= localdc::dc_count; ++dc) {
+        if (dc == localdc::default_dc)
+            continue;
+        EXPECT_TRUE(session_save(media_session_file(dc), dc, authorisation_of(server.make_auth_key(user, dc))));
+    }
+}
+
 ServiceTest::ServiceTest(localdc::ServerOptions options) : server(std::move(options)) {
     reset_protocol_state();
     use_local_service(server);

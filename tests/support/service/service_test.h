@@ -17,6 +17,9 @@ void connect_with_key(MtpConnection& connection, localdc::Server& server, locald
 /// Opens the local key and stores a session of `user` under it, as an earlier run would have.
 void store_session(localdc::Server& server, localdc::Id user);
 
+/// Stores sessions of `user` at every other data centre, as runs that fetched files from each would have left them.
+void store_media_sessions(localdc::Server& server, localdc::Id user);
+
 /// A local service of its own, which the service settings name, and a connection that is still closed.
 class ServiceTest : public testing::Test {
 protected:

@@ -164,13 +164,19 @@ TEST_F(Exchange, WhatIsDoneWhileOfflineIsToldAsFailedAndNotSentLater) {
     send(WCMD_DELETE_MESSAGES, chat, own, "1");
     send(WCMD_FORWARD, chat, 1, std::to_string(chat));
     send(WCMD_PIN_MESSAGE, chat, 1, "");
-    EXPECT_EQ(await(WEVT_PIN_FAILED).text, "keine Antwort");
+    // The GUI is told of no answer by an empty error; only the log has its words for it.
+    EXPECT_EQ(await(WEVT_PIN_FAILED).text, "");
     send(WCMD_SEND_REACTION, chat, 1, txt_from_utf8("❤"));
-    EXPECT_EQ(await(WEVT_REACTION_FAILED).a, chat);
+    const Event reaction = await(WEVT_REACTION_FAILED);
+    EXPECT_EQ(reaction.a, chat);
+    EXPECT_EQ(reaction.text, "");
+    send(WCMD_VOTE, chat, 1, "30");
+    EXPECT_EQ(await(WEVT_POLL_CHANGE_FAILED).rc, to_underlying(PollChange::vote));
     settle();
     for (const std::string_view told :
          {"Bearbeiten fehlgeschlagen: keine Antwort"sv, "Löschen fehlgeschlagen: keine Antwort"_l1,
-          "Weiterleiten fehlgeschlagen: keine Antwort"sv, "Reaktion fehlgeschlagen: keine Antwort"sv})
+          "Weiterleiten fehlgeschlagen: keine Antwort"sv, "Anheften fehlgeschlagen: keine Antwort"sv,
+          "Reaktion fehlgeschlagen: keine Antwort"sv, "Abstimmen fehlgeschlagen: keine Antwort"sv})
         EXPECT_THAT(status_log(), HasSubstr(told));
 
     server.faults()->refuse_connections = false;
@@ -178,7 +184,7 @@ TEST_F(Exchange, WhatIsDoneWhileOfflineIsToldAsFailedAndNotSentLater) {
     EXPECT_EQ(await(WEVT_CONNECTION).a, 1);
     settle();
     for (const char* method : {"messages.editMessage", "messages.deleteMessages", "messages.forwardMessages",
-                               "messages.updatePinnedMessage", "messages.sendReaction"})
+                               "messages.updatePinnedMessage", "messages.sendReaction", "messages.sendVote"})
         EXPECT_THAT(server.requests(method), testing::IsEmpty()) << method;
     EXPECT_EQ(history_seen_by_sam().back().text, "Mine");
 }

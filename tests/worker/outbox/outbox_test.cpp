@@ -3,10 +3,12 @@
 #include "crypto/master_key.h"
 #include "crypto/sealed_blob.h"
 #include "localdc/seed/assets.h"
+#include "mtproto/app_settings.h"
 #include "picture/jpeg_encoder.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
 #include "worker/outbox/drafts.h"
+#include "worker/outbox/edits.h"
 #include "worker/outbox/outbox.h"
 #include "worker/protocol/records/storage.h"
 #include "worker/protocol/sending.h"
@@ -1100,9 +1102,10 @@ class StalledKills : public MessagesTest {
 protected:
     StalledKills() : MessagesTest(localdc::Population::accounts, ManualClock::Pace::frozen) { meet_sam(); }
 
-    /// What a kill -9 leaves of the outbox: the files on disk as they are. A save steps the file aside for a moment
+    /// What a kill -9 leaves of a kept file: the files on disk as they are. A save steps the file aside for a moment
     /// before the new one takes its place, so the image holds every file that the next start may read from.
     struct Disk {
+        std::string_view kept = outbox_file;
         std::vector<std::pair<std::string, Bytes>> files;
 
         /// The texts of the messages in it, as the next start finds them: from the first whole file, in the order
@@ -1115,9 +1118,9 @@ protected:
             return {};
         }
 
-        static Disk now() {
-            Disk disk;
-            const std::string main(outbox_file);
+        static Disk now(std::string_view kept = outbox_file) {
+            Disk disk{kept};
+            const std::string main(kept);
             for (const std::string& name : {main, main + ".part", main + ".old", main + ".copy"}) {
                 if (const auto contents = read_file(name, 1 << 20))
                     disk.files.emplace_back(name, *contents);
@@ -1126,7 +1129,7 @@ protected:
         }
 
         void restore() const {
-            guarded_file_delete(outbox_file);
+            guarded_file_delete(kept);
             for (const auto& [name, contents] : files)
                 EXPECT_TRUE(write_file(name, contents));
         }
@@ -1156,7 +1159,44 @@ protected:
         }
         return texts;
     }
+
+    std::string text_at_the_service(int32_t id) {
+        return server.world()->message_at(robin, sam, id).content.value("message", "");
+    }
+
+    /// A message of Robin's to Sam, and its id.
+    int32_t robin_wrote(std::string_view text) {
+        const int32_t id = server.world()->send_text(robin, sam, text).ids.at(robin);
+        settle();
+        return id;
+    }
+
+    /// The edits that the disk holds, by the ids of their messages.
+    static std::vector<int32_t> edits_on_disk() {
+        const auto image = read_file(edits_file, 1 << 20);
+        const auto edits = image ? wk_edits_decode(*image) : std::nullopt;
+        std::vector<int32_t> ids;
+        for (const auto& [id, text] : edits.value_or(std::vector<std::pair<int32_t, std::string>>{}))
+            ids.push_back(id);
+        std::ranges::sort(ids);
+        return ids;
+    }
+
+    /// Waits until the worker has kept an edit of each message. One held behind a stalled call is kept the moment it
+    /// is taken from the port, after the time at which it was asked has been noted.
+    void await_edits_kept(std::vector<int32_t> ids) {
+        std::ranges::sort(ids);
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (edits_on_disk() != ids) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline)
+                << "kept: " << testing::PrintToString(edits_on_disk()) << "\n"
+                << status_log();
+            std::this_thread::sleep_for(1ms);
+        }
+    }
 };
+
+using Stalled = StalledKills;
 
 /// Messages are written, between typing notices and draft saves, while the service reads nothing; the program is
 /// killed after a random number of them has been shown. Every one shown is on disk then, and each arrives once, in
@@ -1212,6 +1252,90 @@ TEST_F(StalledKills, NothingShownIsLost) {
         std::ranges::count_if(kept, [&](const std::string& text) { return std::ranges::count(arrived, text) != 1; });
     std::cout << "[ figures  ] shown before the kills: " << shown_count << ", kept: " << kept.size()
               << ", arrived once: " << kept.size() - static_cast<size_t>(lost) << ", lost or doubled: " << lost << '\n';
+}
+
+/// Edits asked for one after another while the service reads nothing: each is told as failed once its own wait has
+/// run out, not after the waits of all before it, and those whose time ran out while they waited never went.
+TEST_F(Stalled, EachFailureIsToldWhenItsOwnWaitRunsOut) {
+    std::vector<int32_t> ids;
+    for (const std::string_view text : {"one", "two", "three", "four"})
+        ids.push_back(robin_wrote(text));
+    server.faults()->stall = true;
+    for (const int32_t id : ids)
+        send(WCMD_EDIT_MESSAGE, chat, id, "edited");
+    await_edits_kept(ids);
+
+    clock.advance(app_settings().receive_timeout); // the patience of one call, from when they were all asked
+    std::vector<int32_t> failed;
+    for (size_t count = 0; count < ids.size(); ++count) {
+        const Event failure = await(WEVT_EDIT_FAILED);
+        EXPECT_EQ(failure.text, "") << "unanswered, not refused";
+        failed.push_back(failure.b);
+    }
+    EXPECT_EQ(failed, ids);
+    EXPECT_THAT(edits_on_disk(), testing::IsEmpty()) << "each has been told";
+
+    server.faults()->stall = false;
+    server.drop_connections();
+    tick();
+    for (size_t index = 1; index < ids.size(); ++index)
+        EXPECT_NE(text_at_the_service(ids[index]), "edited") << index;
+}
+
+/// A draft typed while a call waits for the stalled service is on disk before the call ends, and a kill then loses
+/// nothing: the next start gives it back and the service gets it.
+TEST_F(StalledKills, ADraftTypedWhileTheServiceStallsOutlastsAKill) {
+    server.faults()->stall = true;
+    send(WCMD_GET_HISTORY, chat); // waits for the service
+    send(WCMD_SAVE_DRAFT, chat, 0, "Typed while it stalls");
+    send(WCMD_SEND_MESSAGE, chat, 0, "Sent while it stalls");
+    EXPECT_EQ(await(WEVT_OUTBOX_MESSAGE).record<CVChatMsg>().text, "Sent while it stalls"); // the draft came first
+    const Disk left = Disk::now(drafts_file);
+    kill_worker();
+    left.restore();
+
+    clock.set_pace(ManualClock::Pace::running); // the service answers from here on
+    server.faults()->stall = false;
+    server.drop_connections();
+    log_in();
+    chat = dialog_of(sam);
+    const Event draft = await(WEVT_DRAFT);
+    EXPECT_EQ(draft.a, chat);
+    EXPECT_EQ(draft.text, "Typed while it stalls");
+    settle();
+    EXPECT_EQ(server.world()->users.at(robin).dialogs.at(sam).draft.value("message", ""), "Typed while it stalls");
+}
+
+/// Edits cut off by a kill, one waiting for the stalled service and two held behind it, go again at the next start:
+/// those that the service takes are made, and the user hears of the one that it refuses.
+TEST_F(StalledKills, AnEditCutOffByAKillGoesAtTheNextStart) {
+    const int32_t waiting = robin_wrote("With a tpyo");
+    const int32_t held = robin_wrote("Meet at nine");
+    const int32_t sams = 1; // "Hello", which Robin may not edit
+    server.faults()->stall = true;
+    send(WCMD_EDIT_MESSAGE, chat, waiting, "With a typo");
+    send(WCMD_EDIT_MESSAGE, chat, held, "Meet at ten");
+    send(WCMD_EDIT_MESSAGE, chat, sams, "Hello there");
+    await_edits_kept({waiting, held, sams});
+    const Disk left = Disk::now(edits_file);
+    kill_worker();
+    left.restore();
+
+    clock.set_pace(ManualClock::Pace::running);
+    server.faults()->stall = false;
+    server.drop_connections();
+    log_in();
+    chat = dialog_of(sam);
+    const Event refused = await(WEVT_EDIT_FAILED);
+    EXPECT_EQ(refused.a, chat);
+    EXPECT_EQ(refused.b, sams);
+    EXPECT_THAT(refused.text, HasSubstr("MESSAGE_AUTHOR_REQUIRED"));
+    settle();
+    EXPECT_EQ(text_at_the_service(waiting), "With a typo");
+    EXPECT_EQ(text_at_the_service(held), "Meet at ten");
+    EXPECT_EQ(text_at_the_service(sams), "Hello");
+    EXPECT_THAT(take_all(WEVT_EDIT_FAILED), testing::IsEmpty()) << "the others were made";
+    EXPECT_FALSE(guarded_file_exists(edits_file));
 }
 
 TEST(ReconnectDelay, ASecondForFiveTriesThenDoublesUpToHalfAMinute) {

@@ -139,6 +139,7 @@ void dispatch_methods(ChatViewData& view, mui::Request& request) {
     request.method(MUIM_ChatView_LastEditable, [&view] { return view.last_editable(); });
     request.method(MUIM_ChatView_NeighbourId, [&view](int32_t id, int step) { return view.neighbour_id(id, step); });
     request.method(MUIM_ChatView_MenuAction, [&view](ChatViewAction chosen) { view.menu_action(chosen); });
+    request.method(MUIM_ChatView_ForgetPollChoice, [&view](int32_t id) { view.forget_poll_choice(id); });
     request.method(MUIM_ChatView_BumpCounter,
                    [&view] { view.object.set(MUIA_ChatView_ChangeCounter, view.change_counter + 1); });
 }

@@ -240,6 +240,8 @@ inline constexpr mui::Method<int32_t(int32_t id, int step)> MUIM_ChatView_Neighb
 inline constexpr mui::Method<void()> MUIM_ChatView_BumpCounter{0xC3560092};
 /// Carries out an entry of the menu that was opened last.
 inline constexpr mui::Method<void(ChatViewAction)> MUIM_ChatView_MenuAction{0xC35600A0};
+/// After a vote in the poll of message `id` failed: its options are no longer ticked and can be chosen again.
+inline constexpr mui::Method<void(int32_t id)> MUIM_ChatView_ForgetPollChoice{0xC35600A3};
 
 /// Whether views show the previews of links. Those that exist follow at their next `MUIM_ChatView_Relayout`.
 void ChatView_SetLinkPreviews(bool shown);

@@ -90,6 +90,7 @@ struct ChatViewData {
     void lay_out(int width);
     /// A poll whose options can no longer be chosen keeps no choice.
     void forget_stale_poll_choice();
+    void forget_poll_choice(int32_t msg_id);
     /// Brings the layout and the scroll range up to date; only while shown.
     void ensure_layout();
     void set_expiry_timer();

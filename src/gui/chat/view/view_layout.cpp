@@ -36,6 +36,13 @@ void ChatViewData::forget_stale_poll_choice() {
         marks.poll = {};
 }
 
+void ChatViewData::forget_poll_choice(int32_t msg_id) {
+    if (msg_id == 0 || marks.poll.msg_id != msg_id)
+        return;
+    marks.poll = {};
+    invalidate_all();
+}
+
 void ChatViewData::ensure_layout() {
     const int width = object.inner_box().width;
     if (layout_is_stale) {

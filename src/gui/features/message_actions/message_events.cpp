@@ -53,7 +53,9 @@ void option_failed(PollOptionFailed& answer) {
 
 void reaction_failed(ReactionFailed& answer) {
     std::string text;
-    if (answer.error == "REACTION_INVALID")
+    if (answer.error.empty())
+        text = cat_text(Text::reaction_unanswered);
+    else if (answer.error == "REACTION_INVALID")
         text = cat_text(Text::reaction_not_allowed);
     else if (answer.error == "PREMIUM_ACCOUNT_REQUIRED")
         text = cat_text(Text::reaction_needs_premium);
@@ -84,6 +86,40 @@ void on_failure(Registry& app, TextId title, TextId text, TextId button) {
 void change_failed(std::string_view error, TextId title, TextId refused, TextId unanswered) {
     show_failure(cat_text(title), cat_text(Text::ok_default_button),
                  error.empty() ? std::string(cat_text(unanswered)) : cat_format(refused, error));
+}
+
+void pin_failed(PinFailed& failure) {
+    show_failure(cat_text(Text::pin_message_title), cat_text(Text::ok_default_button),
+                 failure.error.empty() ? std::string(cat_text(Text::pin_unanswered))
+                                       : cat_format(Text::pin_failed, failure.error));
+}
+
+struct PollChangeTexts {
+    TextId title;
+    TextId refused;
+    TextId unanswered;
+};
+
+PollChangeTexts poll_change_texts(PollChange change) {
+    switch (change) {
+    case PollChange::vote:
+        return {Text::vote_button, Text::vote_failed, Text::vote_unanswered};
+    case PollChange::retract_vote:
+        return {Text::retract_vote, Text::retract_vote_failed, Text::poll_change_unanswered};
+    case PollChange::close:
+        return {Text::stop_poll, Text::stop_poll_failed, Text::poll_change_unanswered};
+    case PollChange::remove_option:
+        break;
+    }
+    return {Text::delete_item, Text::remove_option_failed, Text::poll_change_unanswered};
+}
+
+/// The poll shows what the service last said of it: a vote that failed leaves no option ticked, and can be cast again.
+void poll_change_failed(PollChangeFailed& failure) {
+    if (failure.chat == gui_current_chat())
+        action_parts().chat_view->call(MUIM_ChatView_ForgetPollChoice, failure.message);
+    const auto [title, refused, unanswered] = poll_change_texts(failure.change);
+    change_failed(failure.error, title, refused, unanswered);
 }
 
 void edit_failed(EditFailed& failure) {
@@ -143,7 +179,8 @@ void register_message_events(Registry& app) {
     app.owns(state);
     app.on<PollOptionFailed>(option_failed);
     app.on<ReactionFailed>(reaction_failed);
-    on_failure<PinFailed>(app, Text::pin_message_title, Text::pin_failed, Text::ok_default_button);
+    app.on<PinFailed>(pin_failed);
+    app.on<PollChangeFailed>(poll_change_failed);
     on_failure<PollFailed>(app, Text::poll_failed_title, Text::poll_failed, Text::button_ok);
     on_failure<LocationFailed>(app, Text::location_failed_title, Text::location_failed, Text::button_ok);
     app.on<StickerFailed>(sticker_failed);

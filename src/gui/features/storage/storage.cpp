@@ -26,6 +26,8 @@ void take_notice(StorageTrouble& trouble) {
         return gui_tell_not_saved(nullptr, cat_text(Text::drafts_not_saved), error);
     case StorageNotice::drafts_unreadable:
         return tell(cat_format(Text::drafts_unreadable, absolute_path(trouble.file)));
+    case StorageNotice::edits_not_saved:
+        return gui_tell_not_saved(nullptr, cat_text(Text::edits_not_saved), error);
     case StorageNotice::session_not_saved:
         return gui_tell_not_saved(nullptr, cat_text(Text::session_not_saved), error);
     case StorageNotice::log_not_saved:
@@ -36,6 +38,7 @@ void take_notice(StorageTrouble& trouble) {
         return gui_tell_not_saved(nullptr, cat_text(Text::key_not_saved), error);
     case StorageNotice::outbox_saved:
     case StorageNotice::drafts_saved:
+    case StorageNotice::edits_saved:
     case StorageNotice::session_saved:
     case StorageNotice::log_saved:
     case StorageNotice::pictures_saved:

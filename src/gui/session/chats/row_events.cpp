@@ -71,9 +71,12 @@ struct ChatChangeTexts {
     TextId refused;
 };
 
-/// For a command and whether its b was set: mute or unmute, into the archive or out of it.
+/// For a command and whether its b was set: pin or unpin, mute or unmute, into the archive or out of it.
 ChatChangeTexts chat_change_texts(int32_t command, bool set) {
     switch (command) {
+    case WCMD_PIN_DIALOG:
+        return set ? ChatChangeTexts{Text::chat_menu_pin, Text::pin_chat_failed}
+                   : ChatChangeTexts{Text::chat_menu_unpin, Text::unpin_chat_failed};
     case WCMD_ARCHIVE_DIALOG:
         return set ? ChatChangeTexts{Text::archive_chat, Text::archive_failed}
                    : ChatChangeTexts{Text::unarchive_chat, Text::unarchive_failed};

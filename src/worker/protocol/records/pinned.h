@@ -40,7 +40,7 @@ enum class PinChange : uint8_t {
     unpin_all = 0x8,   ///< Every pinned message of the chat; the message is then 0.
 };
 
-/// Pins or unpins a message, or unpins all.
+/// Pins or unpins a message, or unpins all. -> PinFailed when it fails.
 struct PinMessage {
     static constexpr SeamBinding binding{WCMD_PIN_MESSAGE};
 
@@ -56,7 +56,7 @@ struct PinFailed {
     static constexpr SeamBinding binding{WEVT_PIN_FAILED};
 
     DialogIndex chat = no_dialog;
-    std::string error;
+    std::string error; ///< Empty when the service did not answer.
 
     static constexpr SeamFields fields{in_a(&PinFailed::chat), in_text(&PinFailed::error)};
 };

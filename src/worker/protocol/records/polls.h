@@ -31,7 +31,7 @@ struct PollFailed {
     static constexpr SeamFields fields{in_a(&PollFailed::chat), in_text(&PollFailed::error)};
 };
 
-/// Votes for the answers that the options name; none takes the vote back.
+/// Votes for the answers that the options name; none takes the vote back. -> PollChangeFailed when it fails.
 struct Vote {
     static constexpr SeamBinding binding{WCMD_VOTE};
 
@@ -42,7 +42,7 @@ struct Vote {
     void write(WorkerMsg& command) const;
 };
 
-/// Closes a poll: nobody can vote any more.
+/// Closes a poll: nobody can vote any more. -> PollChangeFailed when it fails.
 struct ClosePoll {
     static constexpr SeamBinding binding{WCMD_CLOSE_POLL};
 
@@ -65,7 +65,7 @@ struct AddPollOption {
                                        in_text(&AddPollOption::text)};
 };
 
-/// Takes the answer that the option names out of a poll.
+/// Takes the answer that the option names out of a poll. -> PollChangeFailed when it fails.
 struct RemovePollOption {
     static constexpr SeamBinding binding{WCMD_REMOVE_POLL_OPTION};
 
@@ -83,4 +83,17 @@ struct PollOptionFailed {
     PollOptionFailure failure = PollOptionFailure::other;
 
     static constexpr SeamFields fields{in_a(&PollOptionFailed::failure)};
+};
+
+/// A vote, its retraction, closing a poll or removing an answer was refused, or got no answer: the poll is as it was.
+struct PollChangeFailed {
+    static constexpr SeamBinding binding{WEVT_POLL_CHANGE_FAILED};
+
+    DialogIndex chat = no_dialog;
+    int32_t message = 0;
+    PollChange change = PollChange::vote;
+    std::string error; ///< Empty when the service did not answer.
+
+    static constexpr SeamFields fields{in_a(&PollChangeFailed::chat), in_b(&PollChangeFailed::message),
+                                       in_rc(&PollChangeFailed::change), in_text(&PollChangeFailed::error)};
 };

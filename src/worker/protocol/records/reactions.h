@@ -109,12 +109,12 @@ struct SendReaction {
                                        in_text(&SendReaction::emoji)};
 };
 
-/// A reaction was refused.
+/// A reaction was refused, or got no answer.
 struct ReactionFailed {
     static constexpr SeamBinding binding{WEVT_REACTION_FAILED};
 
     DialogIndex chat = no_dialog;
-    std::string error;
+    std::string error; ///< Empty when the service did not answer.
 
     static constexpr SeamFields fields{in_a(&ReactionFailed::chat), in_text(&ReactionFailed::error)};
 };

@@ -27,6 +27,8 @@ enum class StorageNotice : int32_t {
     pictures_saved = 11,
     /// The key file could not be written at the first start, so no session can begin.
     key_not_saved = 12,
+    edits_not_saved = 13, ///< As the outbox, for the edits that wait for the service's answer.
+    edits_saved = 14,
 };
 
 /// Each is said once, until what could not be written has been written.

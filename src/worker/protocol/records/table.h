@@ -220,7 +220,7 @@ using SeamEvents = JoinedRecords<
     // pinned
     std::tuple<PinnedPage, PinFailed>,
     // polls
-    std::tuple<PollFailed, PollOptionFailed>,
+    std::tuple<PollFailed, PollOptionFailed, PollChangeFailed>,
     // privacy
     std::tuple<Privacy>,
     // profile_actions
