@@ -84,6 +84,31 @@ double change_seconds(ChatView& view, int message_count) {
     return best;
 }
 
+/// From a page of older messages to the finished picture, where the user waits for it at the top of the list.
+double page_seconds(ChatView& view, int message_count) {
+    constexpr int page = 50;
+    const std::vector<CVChatMsg> chat = make_chat(message_count + page);
+    std::vector<const CVChatMsg*> with_page;
+    for (const CVChatMsg& message : chat)
+        with_page.push_back(&message);
+    const std::vector<const CVChatMsg*> without(with_page.begin() + page, with_page.end());
+    view.call(MUIM_ChatView_SetMessages, without, ListChange::new_chat);
+    view.set(MUIA_ChatView_ScrollFirst, 0);
+    run_until_idle();
+
+    double best = std::numeric_limits<double>::max();
+    for (int run = 0; run < runs; ++run) {
+        best = std::min(best, seconds_of([&] {
+                            view.call(MUIM_ChatView_SetMessages, with_page, ListChange::older_prepended);
+                            run_until_idle();
+                        }));
+        view.call(MUIM_ChatView_SetMessages, without, ListChange::older_prepended);
+        run_until_idle();
+    }
+    view.call(MUIM_ChatView_Clear);
+    return best;
+}
+
 } // namespace
 
 int main() {
@@ -108,6 +133,8 @@ int main() {
     print_figure("scroll_growth", long_chat / short_chat);
     const double short_change = change_seconds(*view, 50);
     print_figure("message_change_growth", change_seconds(*view, 1000) / short_change);
+    const double short_page = page_seconds(*view, 50);
+    print_figure("history_page_growth", page_seconds(*view, 950) / short_page);
 
     // A wallpaper stands still, so every step paints the whole view.
     VERIFY(img_wallpaper_load(default_wallpaper_path), "The built-in wallpaper is missing");

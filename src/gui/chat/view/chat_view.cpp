@@ -48,7 +48,8 @@ void dispatch_settings(ChatViewData& view, mui::Request& request) {
     request.watched(MUIA_ChatView_ColourSource, view.colour_source, repaint);
 
     request.watched(MUIA_ChatView_ShowNames, view.show_names, lay_out);
-    request.field(MUIA_ChatView_HeaderMessage, view.header_msg, lay_out);
+    request.setter(MUIA_ChatView_HeaderMessage, [&view](const CVChatMsg* header) { view.set_header(header); });
+    request.getter(MUIA_ChatView_HeaderMessage, [&view] { return view.header_msg; });
     request.watched(MUIA_ChatView_ReadMaxId, view.marks.read_max_id, repaint);
     request.watched(MUIA_ChatView_EmptyText, view.empty_text, repaint);
     request.field(MUIA_ChatView_Flags, view.flags);

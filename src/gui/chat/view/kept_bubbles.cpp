@@ -49,9 +49,8 @@ std::array<Rect, 3> KeptBubbles::own_parts(const LayoutContext& context, Rect in
 }
 
 const BitMap* KeptBubbles::find(const LayoutItem& item, Rect inside) {
-    const auto found = std::ranges::find_if(m_kept, [&](const Kept& kept) {
-        return kept.item == &item && kept.message == item.msg && kept.inside == inside;
-    });
+    const auto found = std::ranges::find_if(
+        m_kept, [&](const Kept& kept) { return kept.message == item.msg && kept.inside == inside; });
     if (found == m_kept.end())
         return nullptr;
     found->last_used = m_paint;
@@ -65,8 +64,8 @@ void KeptBubbles::keep_shown(const LayoutItem& item, Rect inside, const RastPort
 }
 
 const BitMap& KeptBubbles::keep(const LayoutItem& item, Rect inside, BitMap pixels) {
-    std::erase_if(m_kept, [&](const Kept& kept) { return kept.item == &item; });
-    return m_kept.emplace_back(Kept{&item, item.msg, inside, std::move(pixels), m_paint}).pixels;
+    std::erase_if(m_kept, [&](const Kept& kept) { return kept.message == item.msg; });
+    return m_kept.emplace_back(Kept{item.msg, inside, std::move(pixels), m_paint}).pixels;
 }
 
 void KeptBubbles::rows_changed(int top, int old_bottom, int moved) {
@@ -84,9 +83,12 @@ void KeptBubbles::end_paint(int most_pixels) {
         total += pixels_of(kept.pixels.bounds());
     if (total <= most_pixels)
         return;
-    std::ranges::sort(m_kept, std::greater{}, &Kept::last_used);
+    // Few go at a time, so each is looked for rather than all of them sorted, which would move every bitmap.
     while (!m_kept.empty() && total > most_pixels) {
-        total -= pixels_of(m_kept.back().pixels.bounds());
+        const auto oldest = std::ranges::min_element(m_kept, {}, &Kept::last_used);
+        total -= pixels_of(oldest->pixels.bounds());
+        if (oldest != std::prev(m_kept.end()))
+            std::swap(*oldest, m_kept.back());
         m_kept.pop_back();
     }
 }

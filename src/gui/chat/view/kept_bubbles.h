@@ -37,8 +37,8 @@ public:
     void end_paint(int most_pixels);
 
 private:
+    /// By the message that the bubble shows, so that what is kept holds while the column's items move in memory.
     struct Kept {
-        const LayoutItem* item = nullptr;
         const void* message = nullptr;
         Rect inside;
         BitMap pixels;

@@ -210,6 +210,108 @@ std::optional<ChangedRows> MessageLayout::relayout(const CVChatMsg& changed) {
     return ChangedRows{m_items[start].y, changed_bottom, shift};
 }
 
+std::optional<ChangedRows> MessageLayout::replace_front(const CVChatMsg* header, size_t dropped,
+                                                        std::span<const CVChatMsg* const> added) {
+    const size_t first_message = m_has_header ? 1 : 0;
+    if (m_items.size() <= first_message)
+        return std::nullopt;
+    MessageLayout front(m_context, header, m_items.front().y - m_context.metrics.item_gap);
+    front.reserve_for(added);
+    for (const CVChatMsg* message : added)
+        front.append(*message);
+    const size_t front_start = front.m_items.size();
+    // The old items follow, measured again until one comes whose item above is the same as before.
+    size_t to_drop = dropped;
+    for (size_t cut = first_message; cut < m_items.size();) {
+        for (const CVChatMsg* member : m_items[cut].members) {
+            if (to_drop > 0)
+                --to_drop;
+            else
+                front.append(*member);
+        }
+        ++cut;
+        const bool is_last = cut == m_items.size();
+        if (to_drop > 0 || front.m_items.size() == (header ? 1U : 0U))
+            continue;
+        if (!is_last
+            && (front.m_items.size() == front_start || !can_follow_anew(m_items[cut])
+                || !shows_the_same(front.m_items.back(), m_items[cut - 1])))
+            continue;
+        if (!is_last && m_items[cut].is_message() && !m_items[cut].starts_run)
+            front.m_items.back().ends_run = false;
+
+        const int shift = front.m_bottom - m_items[cut - 1].bottom();
+        const size_t changed = front.m_items.size();
+        UnixTime expiry = front.m_expiry_time;
+        std::vector<LayoutItem> items = std::move(front.m_items);
+        items.reserve(changed + m_items.size() - cut);
+        for (LayoutItem& item : std::span(m_items).subspan(cut)) {
+            item.y += shift;
+            expiry = earlier_expiry(expiry, item.text.expiry_time());
+            items.push_back(std::move(item));
+        }
+        m_items = std::move(items);
+        m_expiry_time = expiry;
+        m_has_header = header != nullptr;
+        m_top_pad = 0;
+        m_bottom += shift;
+        if (is_last)
+            m_last_day = front.m_last_day;
+        return ChangedRows{0, m_items[changed - 1].bottom(), shift};
+    }
+    return std::nullopt;
+}
+
+std::optional<int> MessageLayout::replace_back(size_t dropped, std::span<const CVChatMsg* const> added) {
+    const size_t first_message = m_has_header ? 1 : 0;
+    // From the item that holds the first message to go; those of its members that stay are appended again.
+    size_t start = m_items.size();
+    size_t kept = 0;
+    for (size_t left = dropped; left > 0;) {
+        if (start == first_message)
+            return std::nullopt;
+        const size_t count = m_items[--start].members.size();
+        kept = count - std::min(count, left);
+        left -= count - kept;
+    }
+    std::vector<const CVChatMsg*> again;
+    if (start < m_items.size()) {
+        const std::vector<const CVChatMsg*>& members = m_items[start].members;
+        again.assign(members.begin(), members.begin() + static_cast<ptrdiff_t>(kept));
+        // Files sent together share one width, and a day's separator comes with its first message.
+        while (start > first_message && m_items[start].joined_above) {
+            const std::vector<const CVChatMsg*>& above = m_items[--start].members;
+            again.insert(again.begin(), above.begin(), above.end());
+        }
+        if (start > first_message && m_items[start - 1].kind == ItemKind::day_separator)
+            --start;
+    }
+
+    int from = m_bottom;
+    if (start < m_items.size()) {
+        const int top = m_items.front().y - m_context.metrics.item_gap;
+        m_items.erase(m_items.begin() + static_cast<ptrdiff_t>(start), m_items.end());
+        if (m_items.size() > first_message) {
+            // It may have ended its run only now.
+            LayoutItem& last = m_items.back();
+            last.ends_run = true;
+            m_bottom = last.bottom();
+            m_last_day = time_local_day(last.members.back()->date);
+            from = last.y;
+        } else {
+            m_bottom = m_has_header ? m_items.front().bottom() + m_top_pad : top;
+            m_last_day.reset();
+            from = m_bottom;
+        }
+        m_expiry_time = expiry_of(m_items);
+    }
+    for (const CVChatMsg* message : again)
+        from = std::min(from, append(*message));
+    for (const CVChatMsg* message : added)
+        from = std::min(from, append(*message));
+    return from;
+}
+
 size_t MessageLayout::end_of_bubble(size_t index) const {
     size_t end = index + 1;
     while (end < m_items.size() && m_items[end].joined_above)

@@ -28,6 +28,15 @@ public:
     /// Measures again the bubble that shows a message whose record changed, and the one below it, which may depend on
     /// it, and moves the rest. Nothing when the change regroups the items, and the column must be laid out anew.
     std::optional<ChangedRows> relayout(const CVChatMsg& changed);
+    /// Makes the column begin with `header` (null for none) and `added`, in place of its header and the first `dropped`
+    /// messages, as if it had been laid out so, measuring only these and the items down to the first one that does
+    /// not depend on them. The rows from the top up to `bottom` are new, and the rest moved by `moved`. Nothing when
+    /// it must be laid out anew (it holds fewer messages, or would hold none).
+    std::optional<ChangedRows> replace_front(const CVChatMsg* header, size_t dropped,
+                                             std::span<const CVChatMsg* const> added);
+    /// The same at the end: the last `dropped` messages go, and `added` follow the rest. Returns the y from which on
+    /// the content looks different; nothing when the column holds fewer messages.
+    std::optional<int> replace_back(size_t dropped, std::span<const CVChatMsg* const> added);
 
     /// While there are few messages, keeps the header in the middle of a view this high. True when items moved.
     bool pad_for_header(int visible_height);

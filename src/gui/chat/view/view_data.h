@@ -12,6 +12,17 @@
 #include "gui/draw/draw_buffer.h"
 #include "platform/desktop/mui/timer.h"
 
+/// How a list differs from the one before, where it differs only at its ends.
+struct ListEnds {
+    size_t dropped_top = 0;
+    size_t added_top = 0;
+    size_t dropped_bottom = 0;
+    size_t added_bottom = 0;
+};
+
+/// Nothing when the lists share no run of records that only the ends lie around.
+std::optional<ListEnds> compare_ends(std::span<const CVChatMsg* const> before, std::span<const CVChatMsg* const> now);
+
 struct ChatViewData {
     explicit ChatViewData(ChatView& owner) : object(owner) {}
 
@@ -20,7 +31,8 @@ struct ChatViewData {
         bool everything = false;
         bool top_bars = false;
         std::optional<int> content_from = std::nullopt;
-        /// One message that changed, while nothing else in the content did.
+        /// One part that changed, while nothing else in the content did, but what lies from `content_from` on when
+        /// that is below it.
         std::optional<ChangedRows> changed_rows = std::nullopt;
     };
 
@@ -42,9 +54,22 @@ struct ChatViewData {
         int32_t arg = 0;
     };
 
+    /// What is to stay where it is on the screen while the list changes.
+    struct ScreenPlace {
+        std::optional<std::pair<int32_t, int>> anchor; ///< See `top_anchor`.
+        int from_bottom = 0;
+    };
+
     // view_messages.cpp
     std::optional<std::pair<int32_t, int>> top_anchor() const;
     void set_messages(std::vector<const CVChatMsg*> messages, ListChange change);
+    /// Only while shown and laid out.
+    std::optional<ScreenPlace> screen_place() const;
+    void keep_place(const ScreenPlace& place);
+    /// Lays out only the records that came or went at the ends of the list since `before`. False when the list is to
+    /// be laid out anew.
+    bool change_ends(std::span<const CVChatMsg* const> before);
+    void set_header(const CVChatMsg* header);
     void add_message(const CVChatMsg* message);
     void relayout_message(const CVChatMsg* message);
     bool drop_oldest(const CVChatMsg* oldest);
@@ -60,6 +85,8 @@ struct ChatViewData {
 
     // view_layout.cpp
     void invalidate_layout();
+    /// Whether the layout is up to date, and may be changed in parts.
+    bool is_laid_out() const { return object.is_shown() && layout && !layout_is_stale && preview_width == 0; }
     void lay_out(int width);
     /// A poll whose options can no longer be chosen keeps no choice.
     void forget_stale_poll_choice();

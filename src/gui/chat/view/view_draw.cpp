@@ -37,10 +37,13 @@ void ChatViewData::invalidate(Damage added) {
         added.content_from = std::min(*added.content_from, damage.changed_rows->top);
         damage.changed_rows.reset();
     }
-    if (added.everything || added.content_from)
+    if (added.everything || (added.content_from && !added.changed_rows)) {
         kept_bubbles.forget();
-    else if (const std::optional<ChangedRows>& rows = added.changed_rows)
+    } else if (const std::optional<ChangedRows>& rows = added.changed_rows) {
         kept_bubbles.rows_changed(rows->top, rows->bottom - rows->moved, rows->moved);
+        if (added.content_from)
+            kept_bubbles.rows_changed(*added.content_from, INT32_MAX, 0);
+    }
     damage.everything |= added.everything;
     damage.top_bars |= added.top_bars;
     if (added.content_from)

@@ -10,7 +10,39 @@ bool is_real(const CVChatMsg& message) {
     return message.id > 0 && !message.is_service();
 }
 
+/// Where a message stands in a list, if it does.
+std::optional<size_t> position_of(std::span<const CVChatMsg* const> list, const CVChatMsg* message) {
+    const auto found = std::ranges::find(list, message);
+    return found == list.end() ? std::nullopt : std::optional<size_t>(found - list.begin());
+}
+
 } // namespace
+
+std::optional<ListEnds> compare_ends(std::span<const CVChatMsg* const> before, std::span<const CVChatMsg* const> now) {
+    if (before.empty() || now.empty())
+        return std::nullopt;
+    ListEnds ends;
+    if (const std::optional<size_t> first = position_of(now, before.front()))
+        ends.added_top = *first;
+    else if (const std::optional<size_t> kept = position_of(before, now.front()))
+        ends.dropped_top = *kept;
+    else
+        return std::nullopt;
+    if (const std::optional<size_t> last = position_of(now, before.back()))
+        ends.added_bottom = now.size() - 1 - *last;
+    else if (const std::optional<size_t> kept = position_of(before, now.back()))
+        ends.dropped_bottom = before.size() - 1 - *kept;
+    else
+        return std::nullopt;
+    const size_t dropped = ends.dropped_top + ends.dropped_bottom;
+    const size_t added = ends.added_top + ends.added_bottom;
+    if (dropped >= before.size() || added >= now.size() || before.size() - dropped != now.size() - added)
+        return std::nullopt;
+    const std::span<const CVChatMsg* const> middle = before.subspan(ends.dropped_top, before.size() - dropped);
+    if (!std::ranges::equal(middle, now.subspan(ends.added_top, middle.size())))
+        return std::nullopt;
+    return ends;
+}
 
 /// The first message at the top of the view, and how far below its top the view begins.
 std::optional<std::pair<int32_t, int>> ChatViewData::top_anchor() const {
@@ -24,13 +56,12 @@ std::optional<std::pair<int32_t, int>> ChatViewData::top_anchor() const {
 }
 
 void ChatViewData::set_messages(std::vector<const CVChatMsg*> messages, ListChange change) {
-    const std::optional<std::pair<int32_t, int>> anchor =
-        change == ListChange::older_prepended ? top_anchor() : std::nullopt;
-    msgs = std::move(messages);
-    std::erase(msgs, nullptr);
+    std::erase(messages, nullptr);
+    const std::vector<const CVChatMsg*> before = std::exchange(msgs, std::move(messages));
+    const std::optional<ScreenPlace> place =
+        change == ListChange::older_prepended ? screen_place() : std::optional<ScreenPlace>{};
     visible_to = 0;
     marks.hover = {};
-    invalidate_layout();
     if (change == ListChange::new_chat) {
         marks = {.selected_ids = std::move(marks.selected_ids),
                  .text = {},
@@ -45,19 +76,18 @@ void ChatViewData::set_messages(std::vector<const CVChatMsg*> messages, ListChan
         at_end = false;
     }
 
-    if (object.is_shown()) {
-        if (change == ListChange::older_prepended && layout) {
-            // Records may have gone at either end: the message at the top stays where it is, or else the distance
-            // from the bottom.
-            const Rect area = message_area();
-            const int from_bottom = std::max(layout->content_height(), area.height) - scroll_top;
-            lay_out(area.width);
-            const LayoutItem* kept = anchor ? layout->find(anchor->first) : nullptr;
-            scroll_top =
-                kept ? kept->y + anchor->second : std::max(layout->content_height(), area.height) - from_bottom;
+    if (place) {
+        // Records came or went at either end: those are laid out, and what is on the screen stays where it is.
+        if (!change_ends(before)) {
+            invalidate_layout();
+            lay_out(message_area().width);
         }
-        ensure_layout();
+        keep_place(*place);
+    } else {
+        invalidate_layout();
     }
+    if (object.is_shown())
+        ensure_layout();
 
     const auto is_gone = [&](int32_t id) {
         return change == ListChange::new_chat
@@ -65,6 +95,67 @@ void ChatViewData::set_messages(std::vector<const CVChatMsg*> messages, ListChan
     };
     if (std::erase_if(marks.selected_ids, is_gone) != 0)
         announce_selection();
+}
+
+std::optional<ChatViewData::ScreenPlace> ChatViewData::screen_place() const {
+    if (!object.is_shown() || !layout)
+        return std::nullopt;
+    const int from_bottom = std::max(layout->content_height(), message_area().height) - scroll_top;
+    return ScreenPlace{top_anchor(), from_bottom};
+}
+
+void ChatViewData::keep_place(const ScreenPlace& place) {
+    // The message at the top stays where it is, or else the distance from the bottom.
+    const LayoutItem* kept = place.anchor ? layout->find(place.anchor->first) : nullptr;
+    scroll_top = kept ? kept->y + place.anchor->second
+                      : std::max(layout->content_height(), message_area().height) - place.from_bottom;
+}
+
+bool ChatViewData::change_ends(std::span<const CVChatMsg* const> before) {
+    if (!is_laid_out() || layout->context().width != object.inner_box().width)
+        return false;
+    const std::optional<ListEnds> ends = compare_ends(before, msgs);
+    if (!ends)
+        return false;
+    const std::span<const CVChatMsg* const> now(msgs);
+    const int old_height = layout->content_height();
+    std::optional<int> bottom_from;
+    if (ends->dropped_bottom != 0 || ends->added_bottom != 0) {
+        bottom_from = layout->replace_back(ends->dropped_bottom, now.last(ends->added_bottom));
+        if (!bottom_from)
+            return false;
+    }
+    std::optional<ChangedRows> top_rows;
+    if (ends->dropped_top != 0 || ends->added_top != 0) {
+        top_rows = layout->replace_front(header_msg, ends->dropped_top, now.first(ends->added_top));
+        if (!top_rows)
+            return false;
+    }
+    // The rows that changed at the end are told apart from those at the top, so that what lies between stays.
+    if (top_rows && bottom_from && *bottom_from + top_rows->moved < top_rows->bottom)
+        invalidate({.content_from = 0});
+    else if (top_rows)
+        invalidate({.content_from = bottom_from ? std::optional(*bottom_from + top_rows->moved) : std::nullopt,
+                    .changed_rows = top_rows});
+    else if (bottom_from)
+        invalidate({.changed_rows = ChangedRows{*bottom_from, std::max(old_height, layout->content_height()), 0}});
+    invalidate_position(); // for a scroll position that may follow
+    forget_stale_poll_choice();
+    set_expiry_timer();
+    return true;
+}
+
+void ChatViewData::set_header(const CVChatMsg* header) {
+    if (std::exchange(header_msg, header) == header)
+        return;
+    const std::optional<ScreenPlace> place = screen_place();
+    const std::optional<ChangedRows> rows =
+        place && is_laid_out() ? layout->replace_front(header, 0, {}) : std::nullopt;
+    if (!rows)
+        return invalidate_layout();
+    invalidate({.changed_rows = rows});
+    keep_place(*place);
+    update_scroll_range();
 }
 
 void ChatViewData::add_message(const CVChatMsg* message) {
@@ -86,8 +177,7 @@ bool ChatViewData::drop_oldest(const CVChatMsg* oldest) {
     marks.hover = {};
     if (has_newer)
         at_end = false;
-    const bool is_laid_out = object.is_shown() && layout && !layout_is_stale && preview_width == 0;
-    if (const std::optional<int> moved = is_laid_out ? layout->drop_oldest(*oldest) : std::nullopt) {
+    if (const std::optional<int> moved = is_laid_out() ? layout->drop_oldest(*oldest) : std::nullopt) {
         if (!at_end)
             scroll_top = std::max(0, scroll_top - *moved);
         invalidate_all();
@@ -104,8 +194,7 @@ bool ChatViewData::drop_oldest(const CVChatMsg* oldest) {
 }
 
 void ChatViewData::relayout_message(const CVChatMsg* message) {
-    const bool is_laid_out = object.is_shown() && layout && !layout_is_stale && preview_width == 0;
-    const std::optional<ChangedRows> rows = is_laid_out && message ? layout->relayout(*message) : std::nullopt;
+    const std::optional<ChangedRows> rows = is_laid_out() && message ? layout->relayout(*message) : std::nullopt;
     if (!rows)
         return invalidate_layout();
     forget_stale_poll_choice();

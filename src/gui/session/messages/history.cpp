@@ -135,9 +135,9 @@ void finish_newer(WorkerMsg& event) {
     }
     history_stretch_loaded(event.a);
     // While the view still knows of newer messages, it does not cling to its end; what the user reads stays in place
-    // while the oldest make room.
+    // while the oldest make room, and only the page is laid out.
     if (event.b > 0)
-        gui_chatview_refresh(event.a, state.let_go.empty() ? ListChange::refreshed : ListChange::older_prepended);
+        gui_chatview_refresh(event.a, ListChange::older_prepended);
     state.let_go.clear();
     if (event.rc == 0 && event.text == "1")
         gui_msglist_set_detached(event.a, false);

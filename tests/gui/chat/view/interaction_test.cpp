@@ -386,6 +386,92 @@ TEST_F(Scrolling, PrependingHistoryMovesNothing) {
     EXPECT_EQ(locate("Filler 105").box, before);
 }
 
+/// Pages that come or go at either end, and a header that comes with the first message: what the user reads stays
+/// where it is, and the view looks as it would after a layout of the whole list. The changes are out of sight, and
+/// nothing in sight is painted again (a mark beside the text stays).
+TEST_P(ScrollingOver, PagesAtTheEndsPaintWhatAFullLayoutWould) {
+    const auto add_page = [this](int count) {
+        for (int i = 0; i < count; ++i) {
+            if (i % 10 == 4)
+                add_photo({300, 120}).text = format_text("Photo %d.", last_id);
+            else if (i % 10 == 7)
+                add(format_text("Service %d.", last_id + 1), MessageFlag::service);
+            else
+                add_filler(1);
+        }
+    };
+    const auto add_older = [this](int count) {
+        for (int i = 0; i < count; ++i) {
+            CVChatMsg& message = chat.emplace_front();
+            message.id = chat[1].id - 1;
+            message.date = noon;
+            message.flags.set(MessageFlag::outgoing, i % 3 == 0);
+            message.sender = message.is_outgoing() ? 1 : 2;
+            message.name = message.is_outgoing() ? "Me" : "Ada Lovelace";
+            message.text = format_text("Older %d.", message.id);
+        }
+    };
+    const auto text_of = [this](int32_t id) { return std::ranges::find(chat, id, &CVChatMsg::id)->text; };
+    const auto equals_full_layout = [this] {
+        const std::vector<uint32_t> partial = pixels();
+        view->call(MUIM_ChatView_Relayout);
+        return partial == pixels();
+    };
+    add_page(60);
+    open_view({500, 400}, MUIA_ChatView_ShowNames(true));
+    wheel(view, -12);
+    const std::string read = text_of(view->get(MUIA_ChatView_VisibleFrom) + 2);
+    const Rect place = locate(read).box;
+    constexpr uint32_t mark = 0xFF00FF;
+    const Point marked = place.origin() - view->window()->box().origin() - Point{2, 0};
+    CVChatMsg header;
+    header.text = "What can this bot do?";
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"a page above", [&] { add_older(20); }},
+        {"a page below", [&] { add_page(15); }},
+        {"sliding back",
+         [&] {
+             for (int i = 0; i < 10; ++i)
+                 chat.pop_back();
+             add_older(10);
+         }},
+        {"sliding forward",
+         [&] {
+             for (int i = 0; i < 10; ++i)
+                 chat.pop_front();
+             add_page(10);
+         }},
+        {"the header", [&] { view->set(MUIA_ChatView_HeaderMessage, &header); }},
+        {"the same header", [&] { view->set(MUIA_ChatView_HeaderMessage, &header); }},
+        {"no header", [&] { view->set(MUIA_ChatView_HeaderMessage, nullptr); }},
+    };
+    for (const auto& [name, step] : steps) {
+        const Rect pixel{marked.x, marked.y, 1, 1};
+        uint32_t was = 0;
+        ReadPixelArray(view->rast_port(), pixel, std::span(&was, 1));
+        WritePixelArray(view->rast_port(), pixel, std::span(&mark, 1));
+        step();
+        hand_over(ListChange::older_prepended);
+        uint32_t found = 0;
+        ReadPixelArray(view->rast_port(), pixel, std::span(&found, 1));
+        EXPECT_EQ(found & 0xFFFFFF, mark) << name;
+        WritePixelArray(view->rast_port(), pixel, std::span(&was, 1));
+        EXPECT_EQ(locate(read).box, place) << name;
+        EXPECT_FALSE(view->get(MUIA_ChatView_AtEnd)) << name;
+        EXPECT_TRUE(equals_full_layout()) << name;
+    }
+
+    // At the top, where older messages are asked for, the first message stays where it is.
+    wheel(view, -200);
+    ASSERT_TRUE(view->get(MUIA_ChatView_NeedOlder));
+    const std::string top = text_of(view->get(MUIA_ChatView_VisibleFrom));
+    const Rect top_place = locate(top).box;
+    add_older(20);
+    hand_over(ListChange::older_prepended);
+    EXPECT_EQ(locate(top).box, top_place);
+    EXPECT_TRUE(equals_full_layout());
+}
+
 TEST_F(Scrolling, TheOldestMakingRoomForANewOneMovesNothing) {
     add_filler(40);
     open_view();

@@ -2,6 +2,7 @@
 #include "gui/chat/common/number_formats.h"
 #include "gui/chat/view/album.h"
 #include "gui/chat/view/message_layout.h"
+#include "gui/chat/view/view_data.h"
 #include "view_test.h"
 
 using testing::ElementsAre;
@@ -371,6 +372,138 @@ TEST_F(Layout, WithAHeaderOrNothingLeftTheOldestAsksForANewLayout) {
     headed.append(chat.front());
     headed.append(chat.back());
     EXPECT_FALSE(headed.drop_oldest(chat.front()));
+}
+
+TEST_F(Layout, APageAtEitherEndIsLaidOutAsInAFreshColumn) {
+    const CVChatMsg& header = add("A bot that helps", MessageFlag::service);
+    add("yesterday").date = noon - seconds_per_day;
+    add("and again").date = noon - seconds_per_day + 60;
+    add("a");
+    add("b");
+    add("mine", MessageFlag::outgoing);
+    for (int i = 0; i < 4; ++i)
+        add_photo({400, 300}, i == 1 ? "Caption" : "").album_key = 1;
+    add_file("a").album_key = 2;
+    add_file("A much longer name").album_key = 2;
+    add_file("b").album_key = 2;
+    add("Ada joined", MessageFlag::service);
+    add("c");
+    add("d", MessageFlag::outgoing);
+    add("e", MessageFlag::outgoing).entities.push_back({0, 1, EntityKind::date, format_text("%u:1", noon - 61)});
+    std::vector<const CVChatMsg*> all;
+    for (auto message = chat.begin() + 1; message != chat.end(); ++message)
+        all.push_back(&*message);
+    const size_t count = all.size();
+
+    struct Case {
+        const char* name;
+        size_t from, to;         ///< What the column holds first,
+        size_t now_from, now_to; ///< and then.
+        const CVChatMsg* header_then;
+    };
+    std::vector<Case> cases;
+    for (size_t cut = 1; cut < count; ++cut) {
+        cases.push_back({"a page above", cut, count, 0, count, nullptr});
+        cases.push_back({"a page above, and the header", cut, count, 0, count, &header});
+        cases.push_back({"the oldest go", 0, count, cut, count, nullptr});
+        cases.push_back({"a page below", 0, cut, 0, count, nullptr});
+        cases.push_back({"the newest go", 0, count, 0, cut, nullptr});
+        if (2 * cut < count) {
+            cases.push_back({"sliding back", cut, count, 0, count - cut, nullptr});
+            cases.push_back({"sliding forward", 0, count - cut, cut, count, nullptr});
+        }
+    }
+    for (const bool show_days : {false, true}) {
+        const LayoutContext context{metrics, 600, true, show_days};
+        const auto fresh = [&](const CVChatMsg* top, size_t from, size_t to) {
+            auto layout = std::make_unique<MessageLayout>(context, top, 0);
+            for (size_t i = from; i < to; ++i)
+                layout->append(*all[i]);
+            return layout;
+        };
+        for (const bool had_header : {false, true}) {
+            for (const auto& [name, from, to, now_from, now_to, header_then] : cases) {
+                const CVChatMsg* top = had_header || header_then ? &header : nullptr;
+                const std::unique_ptr<MessageLayout> layout = fresh(had_header ? &header : nullptr, from, to);
+                const std::span<const CVChatMsg* const> now = std::span(all).subspan(now_from, now_to - now_from);
+                const std::optional<ListEnds> ends = compare_ends(std::span(all).subspan(from, to - from), now);
+                ASSERT_TRUE(ends) << name;
+                std::optional<int> from_y;
+                if (ends->dropped_bottom != 0 || ends->added_bottom != 0)
+                    from_y = layout->replace_back(ends->dropped_bottom, now.last(ends->added_bottom));
+                std::optional<ChangedRows> rows;
+                if (ends->dropped_top != 0 || ends->added_top != 0 || top != (had_header ? &header : nullptr))
+                    rows = layout->replace_front(top, ends->dropped_top, now.first(ends->added_top));
+                const std::string label = format_text("%s: %zu-%zu to %zu-%zu, days %d, header %d", name, from, to,
+                                                      now_from, now_to, show_days, had_header);
+                const std::unique_ptr<MessageLayout> expected = fresh(top, now_from, now_to);
+                ASSERT_EQ(summary(layout->items()), summary(expected->items())) << label;
+                EXPECT_EQ(layout->content_height(), expected->content_height()) << label;
+                EXPECT_EQ(layout->expiry_time(), expected->expiry_time()) << label;
+                // The column takes further messages as a fresh one does.
+                layout->append(chat.front());
+                expected->append(chat.front());
+                EXPECT_EQ(summary(layout->items()), summary(expected->items())) << label;
+            }
+        }
+    }
+}
+
+TEST_F(Layout, APageAboveMeasuresOnlyItsOwnRows) {
+    add_filler(60);
+    std::vector<const CVChatMsg*> all;
+    for (const CVChatMsg& message : chat)
+        all.push_back(&message);
+    MessageLayout layout(LayoutContext{metrics, 600, true, true}, nullptr, 0);
+    for (const CVChatMsg* message : std::span(all).subspan(20))
+        layout.append(*message);
+    const int height = layout.content_height();
+    const int reading = layout.find(all[40]->id)->y;
+
+    const std::optional<ChangedRows> rows = layout.replace_front(nullptr, 0, std::span(all).first(20));
+    ASSERT_TRUE(rows);
+    // The page, and the first message below it, whose neighbour above is a new one.
+    EXPECT_EQ(rows->bottom, layout.find(all[20]->id)->bottom());
+    EXPECT_EQ(rows->moved, layout.content_height() - height);
+    EXPECT_EQ(layout.find(all[40]->id)->y, reading + rows->moved);
+
+    // Where nothing would be left, or it holds fewer, the column is to be laid out anew, and stays as it was.
+    const std::vector<std::string> before = summary(layout.items());
+    EXPECT_FALSE(layout.replace_front(nullptr, 60, {}));
+    EXPECT_FALSE(layout.replace_front(nullptr, 61, std::span(all).first(1)));
+    EXPECT_FALSE(layout.replace_back(61, {}));
+    EXPECT_EQ(summary(layout.items()), before);
+}
+
+TEST(ListEnds, AreFoundWhereOnlyTheEndsDiffer) {
+    const std::array<CVChatMsg, 6> records{};
+    const auto list = [&](std::initializer_list<int> indexes) {
+        std::vector<const CVChatMsg*> messages;
+        for (const int index : indexes)
+            messages.push_back(&records[index]);
+        return messages;
+    };
+    const std::vector<const CVChatMsg*> before = list({1, 2, 3, 4});
+    struct Case {
+        std::vector<const CVChatMsg*> now;
+        std::optional<std::array<size_t, 4>> ends; ///< Dropped and added above, then below.
+    };
+    const Case cases[] = {
+        {list({1, 2, 3, 4}), {{0, 0, 0, 0}}}, {list({0, 1, 2, 3, 4}), {{0, 1, 0, 0}}},
+        {list({3, 4, 5}), {{2, 0, 0, 1}}},    {list({0, 1, 2}), {{0, 1, 2, 0}}},
+        {list({2}), {{1, 0, 2, 0}}},          {list({0, 2, 3, 4}), std::nullopt}, // one came as another went
+        {list({1, 2, 4}), std::nullopt},      {list({1, 3, 2, 4}), std::nullopt},
+        {list({0, 5}), std::nullopt},         {{}, std::nullopt},
+    };
+    for (const auto& [now, expected] : cases) {
+        const std::optional<ListEnds> ends = compare_ends(before, now);
+        ASSERT_EQ(ends.has_value(), expected.has_value()) << now.size();
+        if (ends) {
+            EXPECT_EQ((std::array{ends->dropped_top, ends->added_top, ends->dropped_bottom, ends->added_bottom}),
+                      *expected);
+        }
+    }
+    EXPECT_FALSE(compare_ends({}, before));
 }
 
 } // namespace
