@@ -4,6 +4,7 @@
 #include "core/service_settings.h"
 #include "core/version.h"
 #include "gui/app/glyphs_ahead.h"
+#include "gui/app/pictures_ahead.h"
 #include "gui/app/profile_lock.h"
 #include "gui/app/program.h"
 #include "gui/features/features.h"
@@ -55,7 +56,10 @@ Ending run_on_desktop(const Arguments& arguments) {
                                                           glyphs_ahead_read_fonts();
                                                           glyphs_ahead_render();
                                                       },
-                                                      txt_emoji_load};
+                                                      [] {
+                                                          txt_emoji_load();
+                                                          pictures_ahead_make();
+                                                      }};
     host::qt_host_say_on_abrupt_exit(format_text("%s\n", cat_text(Text::display_gone)));
     const std::unique_ptr<host::Host> desktop = host::open_qt_host(corvalen_name, set_up_meanwhile);
     if (!desktop) {

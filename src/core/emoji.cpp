@@ -137,6 +137,23 @@ std::optional<EmojiTable> read_table(File file) {
     return read;
 }
 
+/// `drawn` is false for a picture made ahead, which is then not drawn, and not made again when it is there.
+std::span<const uint32_t> picture_of(EmojiNumber emoji, int size, bool drawn) {
+    if (emoji >= table.records.size() || size < smallest_emoji_picture || size > largest_emoji_picture)
+        return {};
+    if (!drawn && table.pictures.holds(emoji, size))
+        return {};
+    if (const std::span cached = table.pictures.find(emoji, size); !cached.empty())
+        return cached;
+
+    const Record& record = table.records[emoji];
+    Bytes glyph(record.glyph_size);
+    if (!table.file->seek(record.glyph_offset) || !table.file->read_exactly(glyph))
+        return {};
+    std::optional<EmojiPixels> pixels = decode_emoji_glyph(glyph, table.side, size);
+    return pixels ? table.pictures.insert(emoji, size, std::move(*pixels), drawn) : std::span<const uint32_t>{};
+}
+
 } // namespace
 
 bool txt_emoji_load() {
@@ -209,15 +226,17 @@ bool txt_emoji_images_on() {
 }
 
 std::span<const uint32_t> txt_emoji_picture(EmojiNumber emoji, int size) {
-    if (!table.images_on || emoji >= txt_emoji_count() || size < smallest_emoji_picture || size > largest_emoji_picture)
-        return {};
-    if (const std::span cached = table.pictures.find(emoji, size); !cached.empty())
-        return cached;
+    return table.images_on ? picture_of(emoji, size, true) : std::span<const uint32_t>{};
+}
 
-    const Record& record = table.records[emoji];
-    Bytes glyph(record.glyph_size);
-    if (!table.file->seek(record.glyph_offset) || !table.file->read_exactly(glyph))
-        return {};
-    std::optional<EmojiPixels> pixels = decode_emoji_glyph(glyph, table.side, size);
-    return pixels ? table.pictures.insert(emoji, size, std::move(*pixels)) : std::span<const uint32_t>{};
+std::vector<EmojiPictureKey> txt_emoji_pictures_kept() {
+    std::vector<EmojiPictureKey> kept;
+    for (const uint32_t key : table.pictures.keys())
+        kept.push_back({static_cast<EmojiNumber>(key >> 16), static_cast<int>(key & 0xFFFF)});
+    return kept;
+}
+
+void txt_emoji_pictures_ahead(std::span<const EmojiPictureKey> pictures) {
+    for (const EmojiPictureKey& picture : pictures)
+        picture_of(picture.emoji, picture.size, false);
 }

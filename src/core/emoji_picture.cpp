@@ -77,12 +77,17 @@ std::span<const uint32_t> EmojiPictureCache::find(EmojiNumber emoji, int size) {
     if (found == m_by_key.end())
         return {};
     m_by_age.splice(m_by_age.begin(), m_by_age, found->second);
+    found->second->drawn = true;
     return found->second->pixels;
 }
 
-std::span<const uint32_t> EmojiPictureCache::insert(EmojiNumber emoji, int size, EmojiPixels pixels) {
+bool EmojiPictureCache::holds(EmojiNumber emoji, int size) const {
+    return m_by_key.contains(key_of(emoji, size));
+}
+
+std::span<const uint32_t> EmojiPictureCache::insert(EmojiNumber emoji, int size, EmojiPixels pixels, bool drawn) {
     m_bytes += std::span(pixels).size_bytes();
-    m_by_age.push_front({key_of(emoji, size), std::move(pixels)});
+    m_by_age.push_front({key_of(emoji, size), std::move(pixels), drawn});
     m_by_key[m_by_age.front().key] = m_by_age.begin();
 
     while (m_bytes > budget_bytes && m_by_age.size() > 1) {
@@ -91,4 +96,14 @@ std::span<const uint32_t> EmojiPictureCache::insert(EmojiNumber emoji, int size,
         m_by_age.pop_back();
     }
     return m_by_age.front().pixels;
+}
+
+std::vector<uint32_t> EmojiPictureCache::keys() const {
+    std::vector<uint32_t> keys;
+    keys.reserve(m_by_key.size());
+    for (auto entry = m_by_age.rbegin(); entry != m_by_age.rend(); ++entry) {
+        if (entry->drawn)
+            keys.push_back(entry->key);
+    }
+    return keys;
 }

@@ -142,6 +142,29 @@ TEST_F(TextEncoding, PicturesArePremultipliedAtEverySize) {
     }
 }
 
+TEST_F(TextEncoding, PicturesMadeAheadWhilePicturesAreOffAreTheOnesDrawnAndAreKeptInOrder) {
+    const EmojiNumber smile = txt_emoji_by_name("smile").value();
+    const auto count = static_cast<EmojiNumber>(txt_emoji_count());
+    const EmojiPictureKey ahead[] = {{smile, 17}, {count, 17}, {smile, 3}, {0, 20}, {smile, 129}};
+    txt_emoji_pictures_ahead(ahead);
+    EXPECT_TRUE(txt_emoji_pictures_kept().empty())
+        << "what is made ahead and not drawn is not listed for the next start";
+    EXPECT_TRUE(txt_emoji_picture(smile, 17).empty()) << "pictures are still off";
+
+    txt_set_emoji_images(true);
+    const std::span first = txt_emoji_picture(smile, 17);
+    const std::vector<uint32_t> made_ahead(first.begin(), first.end());
+    txt_emoji_picture(0, 20);
+    txt_emoji_picture(smile, 17);
+    EXPECT_EQ(txt_emoji_pictures_kept(), (std::vector<EmojiPictureKey>{{0, 20}, {smile, 17}}));
+    txt_emoji_release();
+    ASSERT_TRUE(txt_emoji_load());
+    txt_set_emoji_images(true);
+    const std::span drawn = txt_emoji_picture(smile, 17);
+    ASSERT_EQ(drawn.size(), size_t{17 * 17});
+    EXPECT_TRUE(std::ranges::equal(made_ahead, drawn));
+}
+
 TEST(EmojiPictures, AverageByAreaAndRefuseBadGlyphs) {
     // Two palette entries, then a stored DEFLATE block of four indexes.
     const Bytes glyph = from_hex("0100000000ff804001010400fbff01000001").value();

@@ -7,6 +7,7 @@
 #include "gui/app/gui_timer.h"
 #include "gui/app/heap_release.h"
 #include "gui/app/icons_ahead.h"
+#include "gui/app/pictures_ahead.h"
 #include "gui/app/preferences.h"
 #include "gui/app/profile_lock.h"
 #include "gui/app/worker_link.h"
@@ -246,6 +247,7 @@ void app_start_is_over() {
     heap_start_is_over();
     icons_ahead_store();
     glyphs_ahead_store();
+    pictures_ahead_store();
 }
 
 const ToolTypes& app_tool_types() {

@@ -41,6 +41,19 @@ public:
 
     void clear() { m_entries.clear(); }
 
+    /// The least recently used first.
+    std::vector<Key> keys() const {
+        std::vector<const Entry*> by_use;
+        for (const Entry& entry : m_entries)
+            by_use.push_back(&entry);
+        std::sort(by_use.begin(), by_use.end(),
+                  [](const Entry* a, const Entry* b) { return a->last_use < b->last_use; });
+        std::vector<Key> keys;
+        for (const Entry* entry : by_use)
+            keys.push_back(entry->key);
+        return keys;
+    }
+
 private:
     struct Entry {
         Key key;

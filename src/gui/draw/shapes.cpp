@@ -228,3 +228,12 @@ void draw_text_pill(RastPort& port, Rect area, std::string_view text, Ink fill, 
 void draw_free_shape_cache() {
     mask_cache.clear();
 }
+
+std::vector<SmoothShape> draw_kept_shapes() {
+    return mask_cache.keys();
+}
+
+void draw_shapes_ahead(std::span<const SmoothShape> shapes) {
+    for (const SmoothShape& shape : shapes)
+        mask_of(shape);
+}

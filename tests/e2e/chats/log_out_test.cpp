@@ -46,12 +46,13 @@ TEST_F(LogOutTest, LeavesNothingOfTheAccountBehind) {
     wait_until([&] { return times_started() > 1 && shows("Start Messaging"); }, "the welcome page");
     await_worker();
 
-    // The key that seals the profile's files, the service's prime groups, the icon sizes, the font files and the glyphs
-    // of each font size that the next start makes ready ahead, and the new session that has no login yet. The
-    // wallpaper's scaled copies follow the look, not the account.
-    const std::set<std::string> of_no_account = {
-        "dh_groups.bin", "dh_groups.bin.copy", "font_files.txt", "glyph_sizes.txt", "icon_sizes.txt",
-        "key.bin",       "key.bin.copy",       "running.lock",   "session.bin",     "session.bin.copy"};
+    // The key that seals the profile's files, the service's prime groups, the icon sizes, the font files, the glyphs of
+    // each font size, the emoji pictures and the shape masks that the next start makes ready ahead, and the new session
+    // that has no login yet. The wallpaper's scaled copies follow the look, not the account.
+    const std::set<std::string> of_no_account = {"dh_groups.bin",  "dh_groups.bin.copy", "emoji_sizes.txt",
+                                                 "font_files.txt", "glyph_sizes.txt",    "icon_sizes.txt",
+                                                 "key.bin",        "key.bin.copy",       "running.lock",
+                                                 "session.bin",    "session.bin.copy",   "shape_masks.txt"};
     std::vector<std::string> left;
     std::ranges::set_difference(data_files(), of_no_account, std::back_inserter(left));
     std::erase_if(left, [](const std::string& file) { return file.starts_with("wallpapers/"); });
