@@ -2,7 +2,7 @@
 
 #include "base/ascii.h"
 #include "base/format.h"
-#include "platform/system/files.h"
+#include "gui/app/ahead_list.h"
 
 namespace {
 
@@ -24,25 +24,20 @@ std::string icons_ahead_format(std::span<const IconSize> sizes) {
 }
 
 std::vector<IconSize> icons_ahead_parse(std::string_view text) {
-    std::vector<IconSize> sizes;
-    while (!text.empty() && sizes.size() < most_icons) {
-        const size_t end = std::min(text.find('\n'), text.size());
-        const std::string_view line = text.substr(0, end);
-        text.remove_prefix(std::min(end + 1, text.size()));
-        const size_t gap = line.find(' ');
-        if (gap == std::string_view::npos)
-            continue;
-        const auto icon = parse_integer<int16_t>(line.substr(0, gap));
-        const auto size = parse_integer<int>(line.substr(gap + 1));
-        if (icon && size && *size > 0 && *size <= largest_size)
-            sizes.push_back({static_cast<Icon>(*icon), *size});
-    }
-    return sizes;
+    return ahead_parse_lines<IconSize>(text, most_icons, [](std::string_view line) -> std::optional<IconSize> {
+        if (line.find(' ') == std::string_view::npos)
+            return std::nullopt;
+        const auto [icon_word, size_word] = split_once(line, ' ');
+        const auto icon = parse_integer<int16_t>(icon_word);
+        const auto size = parse_integer<int>(size_word);
+        if (!icon || !size || *size <= 0 || *size > largest_size)
+            return std::nullopt;
+        return IconSize{static_cast<Icon>(*icon), *size};
+    });
 }
 
 void icons_ahead_start() {
-    const std::optional<Bytes> file = read_file(list_file, largest_list);
-    stored = file ? std::string(text_of(*file)) : std::string();
+    stored = ahead_read_list(list_file, largest_list);
     const std::vector<IconSize> sizes = icons_ahead_parse(stored);
     if (!sizes.empty())
         icon_render_ahead(sizes);
@@ -50,7 +45,5 @@ void icons_ahead_start() {
 
 void icons_ahead_store() {
     const std::vector<IconSize> drawn = icon_drawn_sizes();
-    std::string text = icons_ahead_format(std::span(drawn).first(std::min(drawn.size(), most_icons)));
-    if (text != stored && write_file_atomically(list_file, bytes_of(text)))
-        stored = std::move(text);
+    ahead_store_list(list_file, icons_ahead_format(std::span(drawn).first(std::min(drawn.size(), most_icons))), stored);
 }

@@ -1,9 +1,8 @@
 #include "gui/app/pictures_ahead.h"
 
 #include "base/ascii.h"
-#include "base/bytes.h"
 #include "base/format.h"
-#include "platform/system/files.h"
+#include "gui/app/ahead_list.h"
 
 #include <array>
 
@@ -37,29 +36,6 @@ std::optional<std::array<int, N>> parse_numbers(std::string_view line) {
     return numbers;
 }
 
-template <typename Entry, typename Parse>
-std::vector<Entry> parse_lines(std::string_view text, size_t most, Parse parse) {
-    std::vector<Entry> entries;
-    while (!text.empty() && entries.size() < most) {
-        const size_t end = std::min(text.find('\n'), text.size());
-        const std::string_view line = text.substr(0, end);
-        text.remove_prefix(std::min(end + 1, text.size()));
-        if (const std::optional<Entry> entry = parse(line))
-            entries.push_back(*entry);
-    }
-    return entries;
-}
-
-std::string read_list(std::string_view name) {
-    const std::optional<Bytes> file = read_file(name, largest_list);
-    return file ? std::string(text_of(*file)) : std::string();
-}
-
-void store_list(std::string_view name, std::string text, std::string& stored) {
-    if (text != stored && write_file_atomically(name, bytes_of(text)))
-        stored = std::move(text);
-}
-
 } // namespace
 
 std::string pictures_ahead_format_emoji(std::span<const EmojiPictureKey> pictures) {
@@ -70,7 +46,7 @@ std::string pictures_ahead_format_emoji(std::span<const EmojiPictureKey> picture
 }
 
 std::vector<EmojiPictureKey> pictures_ahead_parse_emoji(std::string_view text) {
-    return parse_lines<EmojiPictureKey>(text, most_pictures, [](std::string_view line) {
+    return ahead_parse_lines<EmojiPictureKey>(text, most_pictures, [](std::string_view line) {
         const auto numbers = parse_numbers<2>(line);
         const bool sound = numbers && (*numbers)[0] >= 0 && (*numbers)[0] <= 0xFFFF
                            && (*numbers)[1] >= smallest_emoji_picture && (*numbers)[1] <= largest_emoji_picture;
@@ -88,7 +64,7 @@ std::string pictures_ahead_format_shapes(std::span<const SmoothShape> shapes) {
 }
 
 std::vector<SmoothShape> pictures_ahead_parse_shapes(std::string_view text) {
-    return parse_lines<SmoothShape>(text, most_shapes, [](std::string_view line) -> std::optional<SmoothShape> {
+    return ahead_parse_lines<SmoothShape>(text, most_shapes, [](std::string_view line) -> std::optional<SmoothShape> {
         const auto numbers = parse_numbers<7>(line);
         if (!numbers)
             return std::nullopt;
@@ -107,19 +83,19 @@ std::vector<SmoothShape> pictures_ahead_parse_shapes(std::string_view text) {
 }
 
 void pictures_ahead_make() {
-    stored_emoji = read_list(emoji_list_file);
+    stored_emoji = ahead_read_list(emoji_list_file, largest_list);
     txt_emoji_pictures_ahead(pictures_ahead_parse_emoji(stored_emoji));
-    stored_shapes = read_list(shape_list_file);
+    stored_shapes = ahead_read_list(shape_list_file, largest_list);
     draw_shapes_ahead(pictures_ahead_parse_shapes(stored_shapes));
 }
 
 void pictures_ahead_store() {
     const std::vector<EmojiPictureKey> pictures = txt_emoji_pictures_kept();
-    store_list(emoji_list_file,
-               pictures_ahead_format_emoji(std::span(pictures).last(std::min(pictures.size(), most_pictures))),
-               stored_emoji);
+    ahead_store_list(emoji_list_file,
+                     pictures_ahead_format_emoji(std::span(pictures).last(std::min(pictures.size(), most_pictures))),
+                     stored_emoji);
     const std::vector<SmoothShape> shapes = draw_kept_shapes();
-    store_list(shape_list_file,
-               pictures_ahead_format_shapes(std::span(shapes).last(std::min(shapes.size(), most_shapes))),
-               stored_shapes);
+    ahead_store_list(shape_list_file,
+                     pictures_ahead_format_shapes(std::span(shapes).last(std::min(shapes.size(), most_shapes))),
+                     stored_shapes);
 }

@@ -1,0 +1,49 @@
+#pragma once
+
+// The small text lists in the profile that one start leaves for the next, so that it can make ready ahead what the
+// last one drew: a line an entry, its words parted by blanks. A line that does not read is left out, never an error:
+// the lists are only hints.
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// The list's text, or an empty one when there is none or it is larger than `largest`.
+std::string ahead_read_list(std::string_view name, size_t largest);
+
+/// Writes `text` as the list, unless it is what `stored` already holds; `stored` follows what is on disk.
+void ahead_store_list(std::string_view name, std::string text, std::string& stored);
+
+/// The entries that `parse` makes of the lines of `text`, at most `most` of them; `parse` gives nothing for a line
+/// to be left out.
+template <typename Entry, typename Parse>
+std::vector<Entry> ahead_parse_lines(std::string_view text, size_t most, Parse parse) {
+    std::vector<Entry> entries;
+    while (!text.empty() && entries.size() < most) {
+        const size_t end = std::min(text.find('\n'), text.size());
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (const std::optional<Entry> entry = parse(line))
+            entries.push_back(*entry);
+    }
+    return entries;
+}
+
+/// The first `N` words of `line`, each of them not empty and ended by a blank; `line` keeps what follows them. Nothing
+/// when it has fewer.
+template <size_t N>
+std::optional<std::array<std::string_view, N>> ahead_take_words(std::string_view& line) {
+    std::array<std::string_view, N> words;
+    for (std::string_view& word : words) {
+        const size_t gap = line.find(' ');
+        if (gap == std::string_view::npos || gap == 0)
+            return std::nullopt;
+        word = line.substr(0, gap);
+        line.remove_prefix(gap + 1);
+    }
+    return words;
+}
