@@ -123,13 +123,16 @@ void learn_uncertain_polls() {
         state.uncertain.erase(state.uncertain.begin() + static_cast<ptrdiff_t>(index));
         const DialogIndex dialog = wk_outbox_dialog_of(poll.peer, poll.thread_id);
         const auto peer = request_peer(dialog);
-        if (!peer)
+        if (!peer) {
+            if (!worker_connected())
+                state.uncertain.push_back(poll); // for the next connection
             continue;
+        }
         const auto found = api_messages_get_messages(main_connection(), *peer, std::array{poll.message_id});
         if (found.rc == API_ERR_TRANSPORT) {
             UncertainPoll again = poll;
             again.note_silence();
-            state.uncertain.insert(state.uncertain.begin() + static_cast<ptrdiff_t>(index), again);
+            state.uncertain.push_back(again);
             return;
         }
         if (found.ok() && !found.value.empty() && found.value.front().poll.decoded) {
