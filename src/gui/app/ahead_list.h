@@ -12,11 +12,28 @@
 #include <string_view>
 #include <vector>
 
+/// The lists, in the profile's data folder. What they hold comes from what the chats showed: the characters and
+/// emoji of their texts, the faces that drew them, the icons and shapes of their messages.
+inline constexpr std::string_view ahead_font_files = "font_files.txt";
+inline constexpr std::string_view ahead_glyph_sizes = "glyph_sizes.txt";
+inline constexpr std::string_view ahead_icon_sizes = "icon_sizes.txt";
+inline constexpr std::string_view ahead_emoji_sizes = "emoji_sizes.txt";
+inline constexpr std::string_view ahead_shape_masks = "shape_masks.txt";
+inline constexpr std::array ahead_lists = {ahead_font_files, ahead_glyph_sizes, ahead_icon_sizes, ahead_emoji_sizes,
+                                           ahead_shape_masks};
+
 /// The list's text, or an empty one when there is none or it is larger than `largest`.
 std::string ahead_read_list(std::string_view name, size_t largest);
 
-/// Writes `text` as the list, unless it is what `stored` already holds; `stored` follows what is on disk.
+/// Writes `text` as the list, unless it is what `stored` already holds; `stored` follows what is on disk. Nothing is
+/// written while the lists are dropped.
 void ahead_store_list(std::string_view name, std::string text, std::string& stored);
+
+/// Deletes every list, and writes none until `ahead_keep_lists`: a profile under a passcode keeps nothing readable that
+/// tells of the chats, and a log-out leaves nothing of the account. The next start without them is slower.
+void ahead_drop_lists();
+/// The lists are written again, from the next start that is over on: the profile has no passcode any longer.
+void ahead_keep_lists();
 
 /// The entries that `parse` makes of the lines of `text`, at most `most` of them; `parse` gives nothing for a line
 /// to be left out.

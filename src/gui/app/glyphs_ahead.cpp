@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr std::string_view list_file = "glyph_sizes.txt";
-constexpr std::string_view font_list_file = "font_files.txt";
+constexpr std::string_view list_file = ahead_glyph_sizes;
+constexpr std::string_view font_list_file = ahead_font_files;
 constexpr size_t largest_list = 64 << 10;
 constexpr size_t most_fonts = 64;
 /// Beyond any font height that the program uses.

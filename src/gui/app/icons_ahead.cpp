@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::string_view list_file = "icon_sizes.txt";
+constexpr std::string_view list_file = ahead_icon_sizes;
 constexpr size_t largest_list = 16 << 10;
 constexpr size_t most_icons = 512;
 /// Beyond any font height that the program uses.

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr std::string_view emoji_list_file = "emoji_sizes.txt";
-constexpr std::string_view shape_list_file = "shape_masks.txt";
+constexpr std::string_view emoji_list_file = ahead_emoji_sizes;
+constexpr std::string_view shape_list_file = ahead_shape_masks;
 constexpr size_t largest_list = 64 << 10;
 constexpr size_t most_pictures = 256;
 constexpr size_t most_shapes = 64;

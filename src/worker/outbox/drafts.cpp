@@ -27,6 +27,7 @@ constexpr size_t file_size_max = 4 << 20;
 constexpr size_t most_drafts = 1000;
 constexpr size_t longest_draft = 65536;
 constexpr size_t longest_row_draft = 127;
+constexpr size_t most_overtaken = 16;
 
 struct KeptDraft {
     PeerEntry peer;
@@ -35,10 +36,27 @@ struct KeptDraft {
     std::string markup;
     uint64_t posted_as = 0; ///< The message id of a request still unanswered; not kept on disk.
     bool held = false;      ///< Its command waits behind a call, and sends it when its turn comes; not kept on disk.
+    bool went_out = false;  ///< A save of it has gone, unanswered so far: the service may take it yet. Not on disk.
+
+    bool is_of(const PeerEntry& other_peer, int32_t other_thread) const {
+        return peer == other_peer && thread_id == other_thread;
+    }
+};
+
+/// A save that had gone out when the user's next word for its chat came. The service may take it after that word, as
+/// it does with a request from a connection that was lost with it, and must then hear the user's word once more.
+struct OvertakenSave {
+    PeerEntry peer;
+    int32_t thread_id = 0;
+    std::string text;      ///< As the service tells it back: UTF-8, without its marks.
+    std::string last_word; ///< The chat's draft as the user has left it since, with its markup; empty after a send.
 };
 
 struct DraftsState {
-    std::vector<KeptDraft> drafts; ///< Oldest first; one for each chat.
+    std::vector<KeptDraft> drafts;        ///< Oldest first; one for each chat.
+    std::vector<OvertakenSave> overtaken; ///< Oldest first.
+    /// Held drafts that a send of their chat followed: their commands, when their turn comes, send nothing.
+    std::vector<KeptDraft> replaced_while_held;
     bool loaded = false;
     bool flushing = false;
     bool not_saved = false;
@@ -108,9 +126,29 @@ void save() {
 }
 
 KeptDraft* find(const PeerEntry& peer, int32_t thread_id) {
-    const auto found = std::ranges::find_if(
-        state.drafts, [&](const KeptDraft& draft) { return draft.peer == peer && draft.thread_id == thread_id; });
+    const auto found =
+        std::ranges::find_if(state.drafts, [&](const KeptDraft& draft) { return draft.is_of(peer, thread_id); });
     return found == state.drafts.end() ? nullptr : &*found;
+}
+
+std::string service_text(std::string_view markup) {
+    return wk_text_markup_to_entities(markup).text;
+}
+
+/// The user's next word for a chat, `markup`, overtakes its kept draft: a save of that which has gone out is noted,
+/// and those noted before learn the word.
+void overtake(const PeerEntry& peer, int32_t thread_id, std::string_view markup) {
+    for (OvertakenSave& save : state.overtaken) {
+        if (save.peer == peer && save.thread_id == thread_id)
+            save.last_word = markup;
+    }
+    std::erase_if(state.replaced_while_held, [&](const KeptDraft& held) { return held.is_of(peer, thread_id); });
+    const KeptDraft* kept = find(peer, thread_id);
+    if (!kept || !kept->went_out || kept->markup == markup)
+        return;
+    if (state.overtaken.size() >= most_overtaken)
+        state.overtaken.erase(state.overtaken.begin());
+    state.overtaken.push_back({peer, thread_id, service_text(kept->markup), std::string(markup)});
 }
 
 void load() {
@@ -231,8 +269,10 @@ void flush() {
         const KeptDraft draft = *next;
         if (service_has_newer(draft)) {
             worker_report("Entwurf: der des Dienstes ist neuer");
-        } else if (deliver(draft) == Delivery::later) {
-            break;
+        } else {
+            next->went_out = true; // without an answer the service may take it yet
+            if (deliver(draft) == Delivery::later)
+                break;
         }
         drop(draft);
     }
@@ -262,8 +302,8 @@ UnixTime wk_draft_keep(DialogIndex dialog, std::string_view markup, DraftTurn tu
     KeptDraft draft{row->peer, row->thread_id, static_cast<UnixTime>(worker_now()), std::string(markup)};
     draft.held = turn == DraftTurn::held;
     const UnixTime date = draft.date;
-    std::erase_if(state.drafts,
-                  [&](const KeptDraft& kept) { return kept.peer == draft.peer && kept.thread_id == draft.thread_id; });
+    overtake(draft.peer, draft.thread_id, markup);
+    std::erase_if(state.drafts, [&](const KeptDraft& kept) { return kept.is_of(draft.peer, draft.thread_id); });
     if (state.drafts.size() >= most_drafts)
         state.drafts.erase(state.drafts.begin());
     state.drafts.push_back(std::move(draft));
@@ -275,8 +315,54 @@ void wk_draft_posted(DialogIndex dialog, std::string_view markup, uint64_t msg_i
     const DialogEntry* row = worker_dialog(dialog);
     if (!row)
         return;
-    if (KeptDraft* kept = find(row->peer, row->thread_id); kept && kept->markup == markup)
+    if (KeptDraft* kept = find(row->peer, row->thread_id); kept && kept->markup == markup) {
         kept->posted_as = msg_id;
+        kept->went_out = true;
+    }
+}
+
+void wk_draft_ended_by_send(DialogIndex dialog) {
+    const DialogEntry* row = worker_dialog(dialog);
+    if (!row)
+        return;
+    overtake(row->peer, row->thread_id, {});
+    const KeptDraft* kept = find(row->peer, row->thread_id);
+    if (!kept)
+        return;
+    if (kept->held)
+        state.replaced_while_held.push_back(*kept);
+    std::erase_if(state.drafts, [&](const KeptDraft& draft) { return draft.is_of(row->peer, row->thread_id); });
+    save();
+}
+
+bool wk_draft_replaced(DialogIndex dialog, std::string_view markup) {
+    const DialogEntry* row = worker_dialog(dialog);
+    if (!row)
+        return false;
+    return std::erase_if(
+               state.replaced_while_held,
+               [&](const KeptDraft& held) { return held.is_of(row->peer, row->thread_id) && held.markup == markup; })
+           != 0;
+}
+
+bool wk_draft_taken_late(const PeerEntry& peer, int32_t thread_id, std::string_view text) {
+    const auto late = std::ranges::find_if(state.overtaken, [&](const OvertakenSave& save) {
+        return save.peer == peer && save.thread_id == thread_id && save.text == text
+               && service_text(save.last_word) != text;
+    });
+    if (late == state.overtaken.end())
+        return false;
+    // It stays noted: the service may tell of it again, as its list of drafts does. A chat with a kept draft has the
+    // user's word still on its way; else that goes once more.
+    if (find(peer, thread_id))
+        return true;
+    const std::string last_word = late->last_word;
+    worker_report("Entwurf: eine ueberholte Sicherung kam spaet an; der letzte Stand geht erneut");
+    if (state.drafts.size() >= most_drafts)
+        state.drafts.erase(state.drafts.begin());
+    state.drafts.push_back({peer, thread_id, static_cast<UnixTime>(worker_now()), last_word});
+    save();
+    return true;
 }
 
 void wk_draft_delivered(DialogIndex dialog, std::string_view markup) {

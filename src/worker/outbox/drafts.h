@@ -4,6 +4,7 @@
 // outbox is, go to the service as soon as a session is up, and are given back to the GUI after a restart.
 
 #include "core/time.h"
+#include "tl/peer.h"
 #include "worker/protocol/keys.h"
 
 #include <string_view>
@@ -26,5 +27,16 @@ void wk_draft_posted(DialogIndex dialog, std::string_view markup, uint64_t msg_i
 
 /// The service has the draft, or has refused it: it is not kept any longer, unless a newer one took its place.
 void wk_draft_delivered(DialogIndex dialog, std::string_view markup);
+
+/// The user has sent a message to the chat, which ends its draft at the service: the kept draft is let go, and a held
+/// command that saves it sends nothing when its turn comes.
+void wk_draft_ended_by_send(DialogIndex dialog);
+
+/// Whether the held command that saves `markup` as the chat's draft came before a send of the chat: the draft is over.
+bool wk_draft_replaced(DialogIndex dialog, std::string_view markup);
+
+/// The service says that the chat's draft is `text` (UTF-8). True when that is a save of this program's that the user's
+/// later word had overtaken, and that the service took late: the update is not shown, and the user's word goes again.
+bool wk_draft_taken_late(const PeerEntry& peer, int32_t thread_id, std::string_view text);
 
 void register_drafts(WorkerRegistry& registry);

@@ -18,6 +18,7 @@
 #include "worker/history/emitter.h"
 #include "worker/lists/message_lists.h"
 #include "worker/loop.h"
+#include "worker/outbox/drafts.h"
 #include "worker/protocol/records/storage.h"
 #include "worker/protocol/sending.h"
 #include "worker/registry.h"
@@ -458,7 +459,9 @@ void send_message(WorkerMsg& command) {
         return;
     if (!wk_send_prepare(dialog))
         return worker_report("Ausgang: Thema nicht angelegt");
-    wk_outbox_add_text(dialog, command_text(command), command.b);
+    // The message takes the draft's place, here and at the service, whose draft it clears.
+    if (wk_outbox_add_text(dialog, command_text(command), command.b))
+        wk_draft_ended_by_send(dialog);
 }
 
 void retry(WorkerMsg& command) {

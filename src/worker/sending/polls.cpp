@@ -1,8 +1,12 @@
 #include "api/polls.h"
+#include "api/history.h"
 
 #include "base/ascii.h"
 #include "base/latin1.h"
+#include "base/scope_exit.h"
 #include "core/text_encoding.h"
+#include "worker/history/emitter.h"
+#include "worker/outbox/outbox.h"
 #include "worker/peers/records.h"
 #include "worker/request.h"
 #include "worker/sending/sending.h"
@@ -59,9 +63,91 @@ void wk_send_poll(WorkerMsg& command) {
     worker_post_event(WEVT_POLL_FAILED, {.a = command.a, .rc = status.rc, .text = status.error});
 }
 
-/// The poll stays as the service last showed it; the GUI forgets what was chosen for it.
+constexpr size_t most_uncertain = 32;
+
+/// A poll whose change got no answer, which the service may have made all the same.
+struct UncertainPoll {
+    PeerEntry peer;
+    int32_t thread_id = 0;
+    int32_t message_id = 0;
+    /// The connection, and how many messages had come on it, when the change or the last fetch went unanswered: the
+    /// poll is fetched once the service has spoken since, on this connection or the next.
+    uint64_t socket_serial = 0;
+    uint32_t frames = 0;
+
+    bool waits_for_the_service() const {
+        const MtpConnection& connection = main_connection();
+        return socket_serial == connection.socket_serial && frames == connection.session.recv_count;
+    }
+
+    void note_silence() {
+        socket_serial = main_connection().socket_serial;
+        frames = main_connection().session.recv_count;
+    }
+};
+
+struct PollsState {
+    std::vector<UncertainPoll> uncertain; ///< Oldest first; one for each message.
+    bool fetching = false;
+};
+
+thread_local PollsState state;
+
+void note_uncertain(DialogIndex dialog, int32_t message_id) {
+    const DialogEntry* row = worker_dialog(dialog);
+    if (!row)
+        return;
+    UncertainPoll poll{row->peer, row->thread_id, message_id};
+    poll.note_silence();
+    std::erase_if(state.uncertain, [&](const UncertainPoll& noted) {
+        return noted.peer == poll.peer && noted.thread_id == poll.thread_id && noted.message_id == message_id;
+    });
+    if (state.uncertain.size() >= most_uncertain)
+        state.uncertain.erase(state.uncertain.begin());
+    state.uncertain.push_back(poll);
+}
+
+/// Fetches each poll whose change is uncertain, once the service speaks again, and shows it as the service holds it:
+/// the vote counted or not, the poll closed or open.
+void learn_uncertain_polls() {
+    if (state.fetching || state.uncertain.empty() || !worker_connected() || worker_login_state() != LOGIN_IDLE
+        || !worker_logged_in())
+        return;
+    const ScopedValue fetching(state.fetching, true);
+    for (size_t index = 0; index < state.uncertain.size() && worker_connected();) {
+        if (state.uncertain[index].waits_for_the_service()) {
+            ++index;
+            continue;
+        }
+        const UncertainPoll poll = state.uncertain[index];
+        state.uncertain.erase(state.uncertain.begin() + static_cast<ptrdiff_t>(index));
+        const DialogIndex dialog = wk_outbox_dialog_of(poll.peer, poll.thread_id);
+        const auto peer = request_peer(dialog);
+        if (!peer) {
+            if (!worker_connected())
+                state.uncertain.push_back(poll); // for the next connection
+            continue;
+        }
+        const auto found = api_messages_get_messages(main_connection(), *peer, std::array{poll.message_id});
+        if (found.rc == API_ERR_TRANSPORT) {
+            UncertainPoll again = poll;
+            again.note_silence();
+            state.uncertain.push_back(again);
+            return;
+        }
+        if (found.ok() && !found.value.empty() && found.value.front().poll.decoded) {
+            worker_report("Umfrage %ld: wie der Dienst sie hat", poll.message_id);
+            emit(found.value.front(), dialog, WEVT_NEW_MSG);
+        }
+    }
+}
+
+/// The poll stays as the service last showed it; the GUI forgets what was chosen for it. Without an answer the change
+/// may have been made: the poll is fetched once the service speaks again.
 void poll_change_failed(const WorkerMsg& command, PollChange change, std::string_view what, const ApiStatus& status) {
     worker_report("%s fehlgeschlagen: %s", what, error_or_no_answer(status));
+    if (status.error.empty())
+        note_uncertain(command.a, command.b);
     worker_post_event(WEVT_POLL_CHANGE_FAILED,
                       {.a = command.a, .b = command.b, .rc = to_underlying(change), .text = status.error});
 }
@@ -124,4 +210,6 @@ void register_polls(WorkerRegistry& registry) {
     registry.on_command(WCMD_CLOSE_POLL, close_poll);
     registry.on_command(WCMD_ADD_POLL_OPTION, wk_send_add_poll_option);
     registry.on_command(WCMD_REMOVE_POLL_OPTION, remove_poll_option);
+    registry.on_after_command.add(learn_uncertain_polls);
+    registry.on_teardown.add([] { state = {}; });
 }

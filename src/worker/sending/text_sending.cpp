@@ -16,6 +16,8 @@ namespace {
 /// slow, outlasts the program.
 void save_draft(WorkerMsg& command) {
     constexpr size_t longest_row_draft = 127;
+    if (wk_draft_replaced(command.a, command_text(command)))
+        return worker_report("Entwurf: von einer gesendeten Nachricht ersetzt");
     const UnixTime date = wk_draft_keep(command.a, command_text(command));
     const auto peer = request_peer(command.a);
     if (!peer)

@@ -13,6 +13,7 @@
 #include "worker/history/emitter.h"
 #include "worker/history/live_messages.h"
 #include "worker/lists/message_lists.h"
+#include "worker/outbox/drafts.h"
 #include "worker/peers/forum_tables.h"
 #include "worker/peers/records.h"
 #include "worker/protocol/payments.h"
@@ -275,7 +276,10 @@ void forum_view(const Update& update) {
     store_switch(update, update.row().view_forum_as_messages, WCMD_FORUM_AS_MESSAGES);
 }
 
+/// A save of this program's that the service took after the user's next word is not the chat's draft.
 void draft(const Update& update) {
+    if (wk_draft_taken_late(update.row().peer, update.row().thread_id, update.text))
+        return;
     update.row().draft_text = cut_utf8(update.text, decltype(ChatListRow::draft)::capacity);
     update.row().draft_date = update.date;
     const CVText text = txt_from_utf8(update.text, {TextFlag::multi_line, TextFlag::keep_formatting});
@@ -345,6 +349,8 @@ void peer_setting(const Update& update) {
 
 /// The topic's record keeps the start of its draft, like a chat's row; a topic opened as a chat gets it whole.
 void topic_draft(const Update& update) {
+    if (wk_draft_taken_late(update.peer, update.value, update.text))
+        return;
     if (wk_topic_table().forum == update.dialog) {
         if (ForumTopicRecord* topic = wk_topic_table().find(update.value)) {
             topic->draft_text = cut_utf8(update.text, decltype(ChatListRow::draft)::capacity);

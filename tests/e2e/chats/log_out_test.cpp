@@ -5,6 +5,7 @@
 #include "gui/session/open_chat/open_chat.h"
 #include "platform/host/keys.h"
 #include "platform/system/environment.h"
+#include "platform/system/files.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -14,6 +15,11 @@ namespace {
 
 class LogOutTest : public ChatsTest {
 protected:
+    /// What each start finds of the list of emoji as it begins, which it makes ready ahead.
+    void extend_program(Registry& app) override {
+        app.on_start(Rank::any, [this] { emoji_found_at_start.push_back(lines_of("emoji_sizes.txt")); });
+    }
+
     /// Every file under the profile's data, by its path there.
     static std::set<std::string> data_files() {
         const std::filesystem::path data = std::filesystem::path(GetVar("CORVALEN_HOME").value()) / "data";
@@ -28,6 +34,20 @@ protected:
     static bool has_file_in(std::string_view folder) {
         return std::ranges::any_of(data_files(), [&](const std::string& file) { return file.starts_with(folder); });
     }
+
+    /// The lines of a list that a start leaves for the next; none while there is no list.
+    static std::set<std::string> lines_of(std::string_view list) {
+        std::set<std::string> lines;
+        const auto text = read_file(list, 1 << 20);
+        for (std::string_view rest = text ? text_of(*text) : std::string_view(); !rest.empty();) {
+            const size_t end = std::min(rest.find('\n'), rest.size());
+            lines.emplace(rest.substr(0, end));
+            rest.remove_prefix(std::min(end + 1, rest.size()));
+        }
+        return lines;
+    }
+
+    std::vector<std::set<std::string>> emoji_found_at_start;
 };
 
 /// The photos seen, the voice message heard, the avatars and the login all go; what stays belongs to no account.
@@ -41,10 +61,19 @@ TEST_F(LogOutTest, LeavesNothingOfTheAccountBehind) {
     wait_until([] { return has_file_in("photos/") && has_file_in("voice/") && has_file_in("avatars/"); },
                "the photos, the voice message and the avatars on disk");
 
+    // The emoji that the chats showed are in the list for the next start.
+    wait_until([] { return !lines_of("emoji_sizes.txt").empty(); }, "the emoji of the chats in their list");
+    const std::set<std::string> emoji_of_the_chats = lines_of("emoji_sizes.txt");
+
     meanwhile([&] { press_key(RAWKEY_RETURN); });
     app_return_id(RID_LOG_OUT);
     wait_until([&] { return times_started() > 1 && shows("Start Messaging"); }, "the welcome page");
     await_worker();
+    // The start after it finds none of them to make ready ahead.
+    ASSERT_GE(emoji_found_at_start.size(), 2U);
+    std::vector<std::string> kept_emoji;
+    std::ranges::set_intersection(emoji_found_at_start.back(), emoji_of_the_chats, std::back_inserter(kept_emoji));
+    EXPECT_THAT(kept_emoji, testing::IsEmpty());
 
     // The key that seals the profile's files, the service's prime groups, the icon sizes, the font files, the glyphs of
     // each font size, the emoji pictures and the shape masks that the next start makes ready ahead, and the new session

@@ -109,6 +109,26 @@ TEST_F(MessageActionsTest, AVoteThatFailsIsToldAndCanBeCastAgain) {
     await([&] { return view_shows("6 votes"); });
 }
 
+/// A vote that the service counted, though its answer never came, is told as uncertain and then shows as counted.
+TEST_F(MessageActionsTest, AVoteCountedWithoutAnAnswerComesToShowAsCounted) {
+    open_chat("Weekend Hikers", "cake at the top");
+    for (int turn = 0; turn < 30 && !view_shows("Somewhere with cake"); ++turn)
+        wheel(main_window().chat_view, -2);
+    wheel(main_window().chat_view, -2);
+    server.mishandle_next("messages.sendVote", localdc::Mishap::hold_answer);
+    std::string told;
+    meanwhile([&] {
+        told = box_text();
+        press_key(RAWKEY_RETURN);
+    });
+    click(message_with("Somewhere with cake"));
+    await_request("messages.sendVote");
+    await([&] { return !told.empty(); });
+    EXPECT_THAT(told, testing::HasSubstr("it is not known whether your vote was counted"));
+    clock().advance(30s); // the next keep-alive, which the service answers
+    await([&] { return view_shows("6 votes"); });
+}
+
 /// The poll of "Weekend Hikers" takes options from its voters.
 class OpenPollTest : public MessageActionsTest {
 protected:

@@ -1,8 +1,10 @@
+#include "crypto/guarded_file.h"
 #include "e2e/chats/chats_test.h"
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "platform/system/files.h"
+#include "worker/outbox/drafts.h"
 #include "worker/outbox/outbox.h"
 
 namespace {
@@ -185,6 +187,29 @@ TEST_F(OutboxTest, AMessageThatTheDiskCannotTakeIsToldAndMarkedUntilThereIsRoom)
     await_state("Written on a full disk", SendState::sent);
     await_worker();
     EXPECT_EQ(times_at_the_service("Written on a full disk"), 1U);
+}
+
+/// A draft saved as its chat is left while the service stalls, and the message that replaces it when the chat is back:
+/// once the service is back the message arrives, and the chat has no draft, here or at the service.
+TEST_F(OutboxTest, ADraftThatAMessageReplacedWhileTheServiceStalledDoesNotComeBack) {
+    type("Half a thought");
+    server.faults()->stall = true;
+    click(row_of("Family"));
+    await([] { return guarded_file_exists(drafts_file); });
+    click(row_of("Sam Okafor"));
+    await([&] { return main_window().message_field->text() == "Half a thought"; });
+    type(" and the rest\n");
+    await_state("Half a thought and the rest", SendState::sending);
+
+    server.faults()->stall = false;
+    server.drop_connections();
+    clock().advance(30s); // the back-off ends
+    await_state("Half a thought and the rest", SendState::sent);
+    await_worker();
+    await_worker();
+    EXPECT_EQ(main_window().message_field->text(), "");
+    const localdc::Json draft = server.world()->users.at(robin).dialogs.at(sam).draft;
+    EXPECT_TRUE(draft.is_null() || draft.value("message", "").empty()) << draft.dump();
 }
 
 /// What is typed offline is the chat's draft after a restart, and the service has it once it is back.

@@ -83,6 +83,17 @@ protected:
         return found;
     }
 
+    /// The lists that a start leaves for the next, which tell what the chats showed, that are on disk.
+    static std::vector<std::string> ahead_lists_kept() {
+        std::vector<std::string> kept;
+        for (const char* list :
+             {"font_files.txt", "glyph_sizes.txt", "icon_sizes.txt", "emoji_sizes.txt", "shape_masks.txt"}) {
+            if (fs::exists(home() / "data" / list))
+                kept.emplace_back(list);
+        }
+        return kept;
+    }
+
     static size_t files_in(std::string_view folder) {
         const fs::path path = home() / "data" / folder;
         if (!fs::is_directory(path))
@@ -103,11 +114,13 @@ TEST_F(KeptFilesTest, UnderAPasscodeNothingOfAChatCanBeReadFromTheFiles) {
     ASSERT_THAT(readable(texts), testing::Contains(testing::HasSubstr("JPEG")));
     ASSERT_THAT(readable(texts), testing::Contains(testing::HasSubstr("Ogg")));
 
-    // Setting the first passcode takes what was kept plain away.
+    // Setting the first passcode takes what was kept plain away, and the lists of what the chats showed with it.
+    await([] { return !ahead_lists_kept().empty(); });
     gui_send_cmd1(WCMD_LOCAL_PASSCODE, PinOp::set, "1234");
     await([] { return gui_passcode_set(); });
     await_worker();
     EXPECT_THAT(readable(texts), testing::IsEmpty());
+    EXPECT_THAT(ahead_lists_kept(), testing::IsEmpty());
 
     // What comes from now on is sealed: the pictures, their pixels, the voice message, a draft and the outbox. A pasted
     // picture that a kill left in the temporary folder goes at the start.
@@ -136,6 +149,7 @@ TEST_F(KeptFilesTest, UnderAPasscodeNothingOfAChatCanBeReadFromTheFiles) {
     for (const std::string_view kept : {"drafts.bin", "outbox.bin"})
         EXPECT_TRUE(fs::exists(home() / "data" / kept)) << kept;
     EXPECT_THAT(readable(texts), testing::IsEmpty());
+    EXPECT_THAT(ahead_lists_kept(), testing::IsEmpty()) << "a start under the passcode leaves none";
 
     // The desktop needs plain pictures: the avatar of a notification, and a photo opened in the viewer. They last
     // until the lock.
@@ -171,6 +185,8 @@ TEST_F(KeptFilesTest, UnderAPasscodeNothingOfAChatCanBeReadFromTheFiles) {
     open_maya();
     await_worker();
     EXPECT_THAT(server.requests("upload.getFile"), testing::IsEmpty());
+    // The start leaves its lists for the next again.
+    await([] { return std::ranges::count(ahead_lists_kept(), "glyph_sizes.txt") != 0; });
 }
 
 /// A picture that the disk could not take is kept in memory, which is a folder of files too.

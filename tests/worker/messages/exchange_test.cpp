@@ -1,6 +1,7 @@
 #include "base/latin1.h"
 #include "localdc/seed/assets.h"
 #include "messages_test.h"
+#include "mtproto/app_settings.h"
 #include "platform/system/files.h"
 #include "worker/protocol/places.h"
 #include "worker/protocol/reactions.h"
@@ -246,6 +247,58 @@ TEST_F(Exchange, APollIsVotedInExtendedAndClosed) {
     ASSERT_EQ(seen.answers.size(), 3U);
     EXPECT_EQ(seen.answers[1].vote_count, 1);
     EXPECT_EQ(seen.answers[2].text, "Coast");
+}
+
+/// A change to a poll that gets no answer may have been made: once the service speaks again the poll is fetched and
+/// shown as the service holds it. A refused one is as it was, and is not asked after.
+TEST_F(Exchange, APollWhoseChangeGotNoAnswerIsShownAsTheServiceHoldsIt) {
+    PollRequest request;
+    request.question = "When?";
+    request.answers = {"Dawn", "Dusk"};
+    send_data(WCMD_SEND_POLL, chat, 0, attach(request));
+    const CVChatMsg sent = await_message();
+    const auto option = [&](size_t index) { return to_hex(sent.poll.value().answers.at(index).option); };
+    struct Unanswered {
+        const char* what;
+        std::optional<size_t> vote; ///< None retracts.
+        localdc::Mishap mishap;
+        std::vector<bool> chosen_after;
+    };
+    const Unanswered changes[] = {
+        {"a vote that was not made", 0, localdc::Mishap::ignore, {false, false}},
+        {"a vote whose answer never came", 0, localdc::Mishap::hold_answer, {true, false}},
+        {"a retraction whose answer never came", std::nullopt, localdc::Mishap::hold_answer, {false, false}},
+        {"a vote whose answer was lost with the connection", 1, localdc::Mishap::drop_after, {false, true}},
+    };
+    size_t votes = 0;
+    for (const Unanswered& change : changes) {
+        SCOPED_TRACE(change.what);
+        server.mishandle_next("messages.sendVote", change.mishap);
+        send(WCMD_VOTE, chat, sent.id, change.vote ? option(*change.vote) : "");
+        ASSERT_TRUE(server.wait_for("messages.sendVote", ++votes));
+        clock.advance(app_settings().receive_timeout);
+        const Event failure = await(WEVT_POLL_CHANGE_FAILED);
+        EXPECT_EQ(failure.text, "") << "unanswered, not refused";
+        tick();
+        const CVChatMsg shown = await(WEVT_NEW_MSG, [&](const Event& event) {
+                                    return event.record<CVChatMsg>().id == sent.id;
+                                }).record<CVChatMsg>();
+        std::vector<bool> chosen;
+        for (const PollAnswerEntry& answer : shown.poll.value().answers)
+            chosen.push_back(answer.chosen);
+        EXPECT_EQ(chosen, change.chosen_after);
+        server.release_answers();
+        settle();
+        forget_events();
+    }
+
+    server.fail_next("messages.sendVote", {400, "MESSAGE_POLL_CLOSED"});
+    const size_t asked = server.requests("messages.getMessages").size();
+    send(WCMD_VOTE, chat, sent.id, option(0));
+    EXPECT_EQ(await(WEVT_POLL_CHANGE_FAILED).text, "MESSAGE_POLL_CLOSED");
+    tick();
+    EXPECT_THAT(take_all(WEVT_NEW_MSG), testing::IsEmpty());
+    EXPECT_EQ(server.requests("messages.getMessages").size(), asked);
 }
 
 TEST_F(Exchange, AnAlbumAndAFileArrive) {

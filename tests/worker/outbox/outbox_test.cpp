@@ -25,6 +25,12 @@ namespace {
 
 using localdc::Mishap;
 
+/// The draft that the service keeps of Robin's chat with Sam; empty for none.
+std::string robins_draft_for_sam(localdc::TestServer& server) {
+    const Json draft = server.world()->users.at(localdc::first_account.id).dialogs.at(localdc::second_account.id).draft;
+    return draft.is_object() ? draft.value("message", "") : "";
+}
+
 class Outbox : public MessagesTest {
 protected:
     Outbox() { meet_sam(); }
@@ -137,8 +143,8 @@ TEST_F(Outbox, UnansweredNoticesHoldNoSendBack) {
     await_sent(send_text_now("A whole thought"));
     EXPECT_THAT(at_the_service(), ElementsAre("A whole thought"));
     EXPECT_EQ(status_log().find("rc="), std::string::npos) << status_log(); // no notice has run out of time
-    settle(); // A send taken during a call overtakes a draft, which follows it.
-    EXPECT_EQ(server.requests("messages.saveDraft").size(), 1U);
+    settle(); // A send taken during a call overtakes a held draft of its chat, which the message has replaced.
+    EXPECT_THAT(server.requests("messages.saveDraft"), testing::IsEmpty());
     server.release_answers();
 }
 
@@ -492,6 +498,44 @@ TEST_F(Outbox, OfTwoDraftsTheNewerWins) {
         EXPECT_EQ(server.world()->users.at(robin).dialogs.at(sam).draft.value("message", ""),
                   theirs_later > 0 ? "Theirs" : "Mine, offline")
             << status_log();
+    }
+}
+
+/// The service takes the save of an earlier draft late, after the user's next word for the chat: that word goes once
+/// more, and the earlier draft is never shown.
+TEST_F(Outbox, ADraftSaveThatTheServiceTakesLateDoesNotOutliveTheUsersNextWord) {
+    size_t saves = 0;
+    const auto save_draft = [&](std::string_view text) {
+        send(WCMD_SAVE_DRAFT, chat, 0, text);
+        ASSERT_TRUE(server.wait_for("messages.saveDraft", ++saves));
+    };
+    struct NextWord {
+        const char* what;
+        std::function<void()> say;
+        std::string draft_after;
+    };
+    const NextWord next_words[] = {
+        {"a send", [&] { await_sent(send_text_now("The whole thought")); }, ""},
+        {"a newer draft", [&] { save_draft("A second thought"); }, "A second thought"},
+        {"a cleared draft", [&] { save_draft(""); }, ""},
+    };
+    for (const NextWord& next : next_words) {
+        SCOPED_TRACE(next.what);
+        server.mishandle_next("messages.saveDraft", Mishap::ignore); // taken only later, below
+        save_draft("Half a thought");
+        next.say();
+        settle();
+        EXPECT_EQ(robins_draft_for_sam(server), next.draft_after);
+        forget_events();
+
+        server.call_as(robin, make("messages.saveDraft",
+                                   {{"peer", server.world()->input_peer(sam)}, {"message", "Half a thought"}}));
+        ASSERT_TRUE(server.wait_for("messages.saveDraft", ++saves)) << status_log();
+        settle();
+        EXPECT_EQ(robins_draft_for_sam(server), next.draft_after);
+        for (const Event& shown : take_all(WEVT_DRAFT))
+            EXPECT_NE(shown.text, "Half a thought");
+        EXPECT_FALSE(guarded_file_exists(drafts_file));
     }
 }
 
@@ -1285,10 +1329,13 @@ TEST_F(Stalled, EachFailureIsToldWhenItsOwnWaitRunsOut) {
 /// A draft typed while a call waits for the stalled service is on disk before the call ends, and a kill then loses
 /// nothing: the next start gives it back and the service gets it.
 TEST_F(StalledKills, ADraftTypedWhileTheServiceStallsOutlastsAKill) {
+    server.world()->send_text(noor, robin, "Are you around?");
+    settle();
+    const DialogIndex noors = dialog_of(noor);
     server.faults()->stall = true;
     send(WCMD_GET_HISTORY, chat); // waits for the service
     send(WCMD_SAVE_DRAFT, chat, 0, "Typed while it stalls");
-    send(WCMD_SEND_MESSAGE, chat, 0, "Sent while it stalls");
+    send(WCMD_SEND_MESSAGE, noors, 0, "Sent while it stalls"); // to another chat, whose draft it leaves alone
     EXPECT_EQ(await(WEVT_OUTBOX_MESSAGE).record<CVChatMsg>().text, "Sent while it stalls"); // the draft came first
     const Disk left = Disk::now(drafts_file);
     kill_worker();
@@ -1304,6 +1351,30 @@ TEST_F(StalledKills, ADraftTypedWhileTheServiceStallsOutlastsAKill) {
     EXPECT_EQ(draft.text, "Typed while it stalls");
     settle();
     EXPECT_EQ(server.world()->users.at(robin).dialogs.at(sam).draft.value("message", ""), "Typed while it stalls");
+}
+
+/// A draft held behind a call for the stalled service, and the message that replaced it, taken during that call:
+/// once the service is back the message goes, and the chat has no draft, here or at the service.
+TEST_F(Stalled, ADraftThatASendReplacedWhileTheServiceStalledDoesNotComeBack) {
+    server.faults()->stall = true;
+    send(WCMD_GET_HISTORY, chat); // waits for the service
+    send(WCMD_SAVE_DRAFT, chat, 0, "Half a thought");
+    send(WCMD_SEND_MESSAGE, chat, 0, "The whole thought");
+    EXPECT_EQ(await(WEVT_OUTBOX_MESSAGE).record<CVChatMsg>().text, "The whole thought");
+
+    clock.set_pace(ManualClock::Pace::running);
+    server.faults()->stall = false;
+    server.drop_connections();
+    for (int tries = 0; tries < 50 && file_exists(outbox_file); ++tries) {
+        clock.advance(30s);
+        settle();
+    }
+    settle();
+    EXPECT_EQ(at_the_service().back(), "The whole thought");
+    EXPECT_EQ(robins_draft_for_sam(server), "") << status_log();
+    for (const Event& shown : take_all(WEVT_DRAFT))
+        EXPECT_NE(shown.text, "Half a thought");
+    EXPECT_FALSE(guarded_file_exists(drafts_file));
 }
 
 /// Edits cut off by a kill, one waiting for the stalled service and two held behind it, go again at the next start:

@@ -1,6 +1,7 @@
 #include "gui/session/account/account.h"
 
 #include "core/service_settings.h"
+#include "gui/app/ahead_list.h"
 #include "gui/app/app.h"
 #include "gui/app/preferences.h"
 #include "gui/app/worker_link.h"
@@ -160,7 +161,10 @@ void register_session(Registry& app) {
     app.on_event(WEVT_CONNECTED, take_connect_result);
     app.on_event(WEVT_CONNECTION, take_connection_state);
     app.on_event(WEVT_SELF, take_own_row);
-    app.on_event(WEVT_LOGGED_OUT, [](WorkerMsg&) { app_end(Ending::restart); });
+    app.on_event(WEVT_LOGGED_OUT, [](WorkerMsg&) {
+        ahead_drop_lists(); // the next start, on the login page, writes its own
+        app_end(Ending::restart);
+    });
     app.on_batch_end(Rank::leave_start_window, leave_start_window_when_loaded);
     app.on_id(RID_WINDOW_ACTIVATION, [] { gui_report_online_status(OnlineReport::if_changed); });
     register_login_page(app);

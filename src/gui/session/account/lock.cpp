@@ -1,5 +1,6 @@
 // The lock, its button, and logging out.
 
+#include "gui/app/ahead_list.h"
 #include "gui/app/worker_link.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/account/account.h"
@@ -91,6 +92,10 @@ void take_passcode_reply(WorkerMsg& event) {
 void take_key_state(WorkerMsg& event) {
     const bool key_is_locked = event.b != 0;
     state.passcode_set = event.a != 0;
+    if (state.passcode_set)
+        ahead_drop_lists();
+    else
+        ahead_keep_lists();
     show_object(main_window().lock_button, state.passcode_set);
     if (key_is_locked) {
         gui_show_lock_page(LockKind::at_start);
