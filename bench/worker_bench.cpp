@@ -1,5 +1,6 @@
 // The worker's own processor time, so that the local service's share does not count.
 
+#include "api/downloads.h"
 #include "crypto/aes_ige.h"
 #include "crypto/sha256.h"
 #include "figures.h"
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr int runs = 3;
+constexpr int download_runs = 7;
 constexpr size_t file_size = 32 << 20;
 
 class Session : public WorkerTest {
@@ -34,6 +36,7 @@ public:
         return (worker_seconds() - start) / chats;
     }
 
+    /// The worker's processor time for a file of `file_size` random bytes, from the command to the file stored.
     double download_seconds() {
         {
             const auto world = server.world();
@@ -50,13 +53,36 @@ public:
         return worker_seconds() - start;
     }
 
+    /// What a download of the same size cannot do without: each part decrypted in place and hashed to check it. On
+    /// the worker's thread and by its clock, as the download is measured.
+    double cipher_seconds() {
+        double seconds = 0;
+        in_worker([&] {
+            Bytes part(download_part_size_max);
+            const IgeKey ige;
+            const double start = thread_seconds();
+            for (size_t done = 0; done < file_size; done += part.size()) {
+                ige.decrypt(part);
+                crypto_sha256(part);
+            }
+            seconds = thread_seconds() - start;
+        });
+        return seconds;
+    }
+
 private:
     void TestBody() override {}
 
-    double worker_seconds() {
+    static double thread_seconds() {
         timespec used{};
-        in_worker([&] { clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used); });
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
         return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
+    }
+
+    double worker_seconds() {
+        double seconds = 0;
+        in_worker([&] { seconds = thread_seconds(); });
+        return seconds;
     }
 };
 
@@ -70,15 +96,19 @@ double least_of(Measure measure) {
     return least;
 }
 
-double cipher_seconds() {
-    Bytes part(256 << 10);
-    const IgeKey ige;
-    return best_seconds_of(runs, [&] {
-        for (size_t done = 0; done < file_size; done += part.size()) {
-            ige.decrypt(part);
-            crypto_sha256(part);
-        }
-    });
+/// The cipher alone against the download: the best of several of each, taken in turns so that both meet the same
+/// load on the machine. Each download has a fresh profile, whose files go with it: pages that earlier downloads left
+/// to be written would make the later ones slower.
+double download_vs_cipher() {
+    double best_cipher = std::numeric_limits<double>::max();
+    double best_download = std::numeric_limits<double>::max();
+    for (int run = 0; run < download_runs; ++run) {
+        const ScratchProfile profile;
+        Session session;
+        best_download = std::min(best_download, session.download_seconds());
+        best_cipher = std::min(best_cipher, session.cipher_seconds());
+    }
+    return best_cipher / best_download;
 }
 
 } // namespace
@@ -87,5 +117,5 @@ int main() {
     const double few = least_of([] { return Session(500).seconds_per_chat(); });
     const double many = least_of([] { return Session(5000).seconds_per_chat(); });
     print_figure("dialogs_growth", many / few);
-    print_figure("download_vs_cipher", cipher_seconds() / least_of([] { return Session().download_seconds(); }));
+    print_figure("download_vs_cipher", download_vs_cipher());
 }
