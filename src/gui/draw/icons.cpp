@@ -87,6 +87,19 @@ void icon_tint(ScaledIcon& scaled, std::span<const GradientStop> stops) {
     scaled.tint.assign(stops.begin(), stops.end());
 
     ArgbImage& image = scaled.image;
+    if (stops.size() == 1) {
+        // Most icons take one ink, the same at every position, and most of their pixels are empty or covered: those
+        // stay empty or take the ink as it is.
+        const Rgb color = rgb_of(stops.front().color);
+        for (Argb& pixel : image.pixels) {
+            const int alpha = alpha_of(pixel);
+            if (alpha == 255)
+                pixel = opaque(color);
+            else if (alpha != 0)
+                pixel = premultiplied(color, alpha);
+        }
+        return;
+    }
     const auto share = [](int index, int count) { return gradient_end * (2 * index + 1) / (2 * count); };
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {

@@ -3,12 +3,14 @@
 #include "base/scope_exit.h"
 #include "platform/host/qt/conversions.h"
 #include "platform/host/qt/keyboard.h"
+#include "platform/host/qt/menu_bar.h"
 
 #include <QBackingStore>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QtEvents>
 
@@ -41,6 +43,9 @@ void make_pages_ready(const uchar* first, size_t bytes) {
 #endif
 }
 
+/// Main thread only.
+std::vector<QPointer<Canvas>> canvases_with_held_titles;
+
 } // namespace
 
 Canvas::Canvas(WindowClient& client, Qt::WindowFlags flags) : QWidget(nullptr, flags), m_client(client) {
@@ -66,9 +71,35 @@ QMenuBar& Canvas::menu_bar() {
 }
 
 void Canvas::fit_menu_bar() {
-    const int height = m_menu_bar->sizeHint().height();
+    // Measuring the titles and drawing them loads the bar's font for this thread, which would hold up the window's
+    // first paint by more than the rest of it takes.
+    const std::optional<int> expected = m_painted ? std::nullopt : expected_menu_bar_height(*m_menu_bar);
+    if (expected && !std::exchange(m_menu_titles_held, true))
+        canvases_with_held_titles.emplace_back(this);
+    m_menu_bar->setVisible(!m_menu_titles_held);
+    const int height = expected ? *expected : m_menu_bar->sizeHint().height();
     if (std::exchange(m_menu_height, height) != height)
         place(m_box);
+}
+
+bool Canvas::show_menu_titles() {
+    if (!m_menu_titles_held || !m_painted)
+        return false;
+    m_menu_titles_held = false;
+    fit_menu_bar(); // the same height unless a title needs a taller font
+    return true;
+}
+
+bool show_held_menu_titles() {
+    bool shown = false;
+    std::erase_if(canvases_with_held_titles, [&](const QPointer<Canvas>& canvas) {
+        if (!canvas)
+            return true;
+        const bool now = canvas->show_menu_titles();
+        shown = shown || now;
+        return now;
+    });
+    return shown;
 }
 
 void Canvas::place(Rect box) {
@@ -117,6 +148,9 @@ void Canvas::paintEvent(QPaintEvent* event) {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& area : event->region())
         painter.drawImage(area.topLeft(), pixels, area.translated(0, -m_menu_height));
+    if (m_menu_titles_held)
+        paint_menu_bar_without_titles(painter, *m_menu_bar, QRect(0, 0, width(), m_menu_height));
+    m_painted = true;
 }
 
 /// Qt paints into a buffer of the window's size, which is new at the window's first paint and after it grows.

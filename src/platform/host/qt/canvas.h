@@ -17,6 +17,9 @@ public:
     /// Made at the first call. `fit_menu_bar` must follow a change of its menus.
     QMenuBar& menu_bar();
     void fit_menu_bar();
+    /// Until the window is first painted, its menu bar may keep only its place and colours: its titles show once
+    /// this is called after the paint. False when there was nothing to show.
+    bool show_menu_titles();
 
     // These speak of the client's pixels, without the menu bar.
     void place(Rect box);
@@ -42,11 +45,17 @@ private:
     WindowClient& m_client;
     QMenuBar* m_menu_bar = nullptr;
     int m_menu_height = 0;
+    bool m_menu_titles_held = false;
+    bool m_painted = false;
     Rect m_box; ///< As the client knows it.
     Point m_pointer;
     int m_wheel_angle = 0; ///< Turned, but short of a notch.
     bool m_placing = false;
     const uchar* m_touched_buffer = nullptr;
 };
+
+/// Shows the titles of every menu bar held back until its window's first paint, once the window has been painted.
+/// True when there was one.
+bool show_held_menu_titles();
 
 } // namespace host

@@ -6,9 +6,12 @@
 #include <QApplication>
 #include <QIconEngine>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 
+#include <atomic>
 #include <optional>
 
 namespace host {
@@ -89,6 +92,14 @@ void add_item(QMenu& menu, const MenuEntry& item, const std::function<void(int)>
     });
 }
 
+/// The height of a line of the bar's font, which another thread measures once Qt has started.
+struct MenuLine {
+    std::atomic<bool> coming = false;
+    std::atomic<int> height = 0; ///< 0 while it is coming, and -1 for none.
+};
+
+MenuLine menu_line;
+
 } // namespace
 
 QPalette palette_of(const MenuColors& colors) {
@@ -128,6 +139,60 @@ void fill_menu_bar(QMenuBar& bar, std::span<const MenuEntry> menus, const MenuCo
             },
             Qt::SingleShotConnection);
     }
+}
+
+void expect_menu_line_height() {
+    menu_line.coming = true;
+}
+
+void note_menu_line_height(int pixels) {
+    menu_line.height = pixels > 0 ? pixels : -1;
+    menu_line.height.notify_all();
+}
+
+/// As the bar adds them up: each title's box around its line, the bar's margin and frame around the tallest box.
+std::optional<int> expected_menu_bar_height(const QMenuBar& bar) {
+    // A bar without titles is as tall as its frame alone.
+    if (!menu_line.coming || bar.actions().isEmpty())
+        return std::nullopt;
+    // Measuring here would wait as long, for the font database that the other thread reads.
+    menu_line.height.wait(0);
+    const int line = menu_line.height;
+    if (line <= 0)
+        return std::nullopt;
+    const QStyle& style = *bar.style();
+    QStyleOptionMenuItem title;
+    title.initFrom(&bar);
+    title.menuItemType = QStyleOptionMenuItem::Normal;
+    title.checkType = QStyleOptionMenuItem::NotCheckable;
+    title.menuRect = bar.rect();
+    const int title_height = style.sizeFromContents(QStyle::CT_MenuBarItem, &title, QSize(1, line), &bar).height();
+    const int frame = style.pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, &bar);
+    const int margin = style.pixelMetric(QStyle::PM_MenuBarVMargin, nullptr, &bar);
+    QStyleOptionMenuItem whole;
+    whole.rect = bar.rect();
+    whole.menuRect = bar.rect();
+    whole.state = QStyle::State_None;
+    whole.menuItemType = QStyleOptionMenuItem::Normal;
+    whole.checkType = QStyleOptionMenuItem::NotCheckable;
+    whole.palette = bar.palette();
+    return style.sizeFromContents(QStyle::CT_MenuBar, &whole, QSize(1, title_height + 2 * frame + margin), &bar)
+        .height();
+}
+
+void paint_menu_bar_without_titles(QPainter& painter, const QMenuBar& bar, const QRect& strip) {
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.fillRect(strip, bar.palette().window());
+    QStyleOptionMenuItem empty;
+    empty.palette = bar.palette();
+    empty.state = QStyle::State_None;
+    empty.menuItemType = QStyleOptionMenuItem::EmptyArea;
+    empty.checkType = QStyleOptionMenuItem::NotCheckable;
+    empty.rect = strip;
+    empty.menuRect = strip;
+    bar.style()->drawControl(QStyle::CE_MenuBarEmptyArea, &empty, &painter, &bar);
+    painter.restore();
 }
 
 } // namespace host

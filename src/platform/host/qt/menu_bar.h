@@ -2,8 +2,12 @@
 
 #include "platform/host/host.h"
 
+#include <optional>
+
 class QMenuBar;
+class QPainter;
 class QPalette;
+class QRect;
 
 namespace host {
 
@@ -16,5 +20,17 @@ QPalette palette_of(const MenuColors& colors);
 /// Replaces the bar's menus. `picked` gets the id of an item that the user chooses.
 void fill_menu_bar(QMenuBar& bar, std::span<const MenuEntry> menus, const MenuColors& colors,
                    const std::function<void(int)>& picked);
+
+/// Says that another thread measures how tall a line of the menu bar's font is, and is to note it (0 for not at all).
+/// Any thread.
+void expect_menu_line_height();
+void note_menu_line_height(int pixels);
+
+/// How tall the bar is once it has measured its titles, without measuring them, which loads its font for this thread.
+/// Waits for the line's height if it is expected, and is empty without one. Each title is one line, whatever it says.
+std::optional<int> expected_menu_bar_height(const QMenuBar& bar);
+
+/// The bar's background alone, in `strip`, as the bar draws it around its titles.
+void paint_menu_bar_without_titles(QPainter& painter, const QMenuBar& bar, const QRect& strip);
 
 } // namespace host

@@ -1,5 +1,6 @@
 #include "platform/host/qt/qt_host.h"
 
+#include "platform/host/qt/canvas.h"
 #include "platform/host/qt/conversions.h"
 #include "platform/host/qt/dbus_notifier.h"
 #include "platform/host/qt/file_chooser.h"
@@ -229,6 +230,9 @@ void QtHost::sleep(std::optional<Duration> timeout) {
             std::this_thread::sleep_for(step);
         return;
     }
+    // The first moment with nothing else to do comes after the windows' first paint.
+    if (show_held_menu_titles())
+        return serve();
     // What is left of loading the menu font is this thread's own. Once the first window shows, the program waits for
     // the connection, and nothing else is to be done.
     if (!m_menu_font_loaded && shows_a_window()) {
@@ -250,8 +254,9 @@ void QtHost::sleep(std::optional<Duration> timeout) {
 void QtHost::load_menu_font_ahead() {
     m_menu_font_ahead =
         std::async(std::launch::async, [font = QApplication::font("QMenuBar"), name = to_qt(m_program_name)] {
-            QFontMetrics(font).size(Qt::TextShowMnemonic, name);
+            note_menu_line_height(QFontMetrics(font).size(Qt::TextShowMnemonic, name).height());
         });
+    expect_menu_line_height(); // once the thread runs that notes it
 }
 
 void QtHost::wake() {

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sys/resource.h>
 
 namespace {
@@ -91,6 +92,12 @@ protected:
 
     Point inside(int x, int y) const { return m_window->raw()->to_screen({x, y}); }
 
+    /// How many colours the band of the menu bar shows where its first title is.
+    size_t colours_of_first_title();
+    /// How many rows above the window's pixels show the menu bar's background, past its titles.
+    int menu_bar_rows();
+
+    void paints_before_its_menu_titles();
     void opens_and_resizes();
     void takes_keys_and_clicks();
     void shows_its_menu();
@@ -112,6 +119,41 @@ protected:
     int m_clicks = 0;
     int m_notches = 0;
 };
+
+size_t RealDesktop::colours_of_first_title() {
+    BitMap band({70, 10});
+    m_host->read_screen(inside(4, -15), band.surface());
+    const std::span<const uint32_t> pixels = band.surface().pixels;
+    return std::set<uint32_t>(pixels.begin(), pixels.end()).size();
+}
+
+int RealDesktop::menu_bar_rows() {
+    constexpr int most = 80;
+    BitMap column({1, most});
+    m_host->read_screen(inside(m_contents->box().width - 10, -most), column.surface());
+    const std::span<const uint32_t> pixels = column.surface().pixels;
+    // The lowest row may be a line of its own.
+    int rows = 1;
+    while (rows < most - 1 && pixels[most - 2 - rows] == pixels[most - 2])
+        ++rows;
+    return rows;
+}
+
+void RealDesktop::paints_before_its_menu_titles() {
+    // Until the program first waits, the host serves it without sleeping.
+    const Duration deadline = GetUpTime() + 30s;
+    while (color_at(inside(399, 299)) != window_blue.color) {
+        SignalMask signals = 0;
+        m_application.call(MUIM_Application_NewInput, signals);
+        ASSERT_LT(GetUpTime(), deadline) << "the window never showed";
+    }
+    const int rows_without_titles = menu_bar_rows();
+    EXPECT_EQ(colours_of_first_title(), 1u) << "the bar shows its titles before the window's pixels are out";
+    EXPECT_TRUE(eventually([&] { return colours_of_first_title() > 1; })) << "the titles never came";
+    EXPECT_EQ(menu_bar_rows(), rows_without_titles) << "the bar that took its titles is as tall as it was without";
+    EXPECT_GT(rows_without_titles, 10);
+    EXPECT_EQ(color_at(inside(0, 0)), window_blue.color);
+}
 
 void RealDesktop::opens_and_resizes() {
     ASSERT_TRUE(screen_turns(inside(399, 299), window_blue.color));
@@ -296,6 +338,7 @@ void RealDesktop::sleeps_when_idle() {
 
 // One test, because Qt starts once in a process.
 TEST_F(RealDesktop, AWindowWorksFromOutside) {
+    ASSERT_NO_FATAL_FAILURE(paints_before_its_menu_titles());
     ASSERT_NO_FATAL_FAILURE(opens_and_resizes());
     ASSERT_NO_FATAL_FAILURE(takes_keys_and_clicks());
     ASSERT_NO_FATAL_FAILURE(shows_its_menu());
