@@ -132,6 +132,10 @@ std::optional<EmojiTable> read_table(File file) {
             return std::nullopt;
         read.records.push_back(*record);
     }
+    // Reserved for the most that the records could hold; names take most of their bytes, so a few hundred
+    // kilobytes would stay unused for as long as the program runs.
+    read.code_points.shrink_to_fit();
+    read.names.shrink_to_fit();
     for (const EmojiNumber first : group_starts)
         read.groups.push_back(find_group(read.records, read.groups.size(), first));
     return read;

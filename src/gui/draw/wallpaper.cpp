@@ -8,6 +8,7 @@
 #include "platform/system/files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <future>
 #include <memory>
 #include <utility>
@@ -67,6 +68,8 @@ struct {
     std::future<Wallpaper> coming;
     Size coming_scaled_size;
     std::future<Scaled> coming_scaled; ///< Reads `loaded`: waited for before that changes.
+    /// Set when another size is wanted before that one is drawn.
+    std::shared_ptr<std::atomic<bool>> coming_scaled_dropped;
 } state;
 
 FileKey key_of(ByteView file) {
@@ -197,9 +200,13 @@ bool covers(const ArgbImage& picture, Size size) {
 }
 
 /// From the copy of that size, or else scaled: from the picture while it is kept and covers the size, or else from
-/// the file decoded no larger than it needs to be. Empty when the file no longer decodes. Runs on any thread.
+/// the file decoded no larger than it needs to be. Empty when the file no longer decodes, or once `dropped` is set:
+/// a size that is no longer wanted makes no bitmap. Runs on any thread.
 Scaled scale_to_cover(const std::shared_ptr<const ArgbImage>& picture, bool picture_is_whole, const Bytes& file,
-                      FileKey key, Size size) {
+                      FileKey key, Size size, const std::atomic<bool>* dropped = nullptr) {
+    const auto is_dropped = [dropped] { return dropped && dropped->load(); };
+    if (is_dropped())
+        return {};
     if (BitMap copy = read_copy(key, size); !copy.empty())
         return {std::move(copy), true, nullptr};
     Scaled scaled;
@@ -212,11 +219,23 @@ Scaled scale_to_cover(const std::shared_ptr<const ArgbImage>& picture, bool pict
             return {};
         source = scaled.decoded = std::make_shared<const ArgbImage>(std::move(*decoded));
     }
+    // While a window opens, its view takes several sizes in a row before it is drawn: the decoded pixels and the
+    // bitmap of one of those would lie beside those of the next for nothing.
+    if (is_dropped())
+        return {};
     const Crop crop = img_cover_crop(source->width, source->height, size.width, size.height);
     // Straight into the bitmap: opaque already, and with no second copy of its size while it is made.
     scaled.bitmap = BitMap::to_paint_over(size, BitMap::true_color_depth);
     img_scale_smooth_into(*source, crop, size.width, size.height, scaled.bitmap.surface().pixels);
     return scaled;
+}
+
+/// Waits for the scaling on its way, which stops early when it can: its size is not wanted now.
+void drop_coming_scaled() {
+    if (state.coming_scaled_dropped)
+        state.coming_scaled_dropped->store(true);
+    state.coming_scaled = {};
+    state.coming_scaled_dropped.reset();
 }
 
 /// The pixels of the whole picture go: a new size decodes the file's contents again, or reads the copy that is kept
@@ -235,10 +254,11 @@ const BitMap* scaled_for(Size size) {
     }
     // One for another size is waited for first: two pictures in full at once would take megabytes more. The one for
     // the size drawn before goes first for the same reason.
-    std::future<Scaled> coming = std::move(state.coming_scaled);
-    const bool is_coming = coming.valid() && state.coming_scaled_size == size;
+    const bool is_coming = state.coming_scaled.valid() && state.coming_scaled_size == size;
     if (!is_coming)
-        coming = {};
+        drop_coming_scaled();
+    std::future<Scaled> coming = std::move(state.coming_scaled);
+    state.coming_scaled_dropped.reset();
     state.scaled = {};
     Scaled scaled = is_coming ? coming.get()
                               : scale_to_cover(state.loaded.picture, state.loaded.picture_is_whole, state.loaded.file,
@@ -268,12 +288,16 @@ void img_wallpaper_scale_ahead(Size size) {
         return;
     if (state.scaled.bitmap.size() == size || (state.coming_scaled.valid() && state.coming_scaled_size == size))
         return;
-    state.coming_scaled = {}; // one at a time, as above
+    drop_coming_scaled(); // one at a time, as above
     state.scaled = {};
     state.coming_scaled_size = size;
+    state.coming_scaled_dropped = std::make_shared<std::atomic<bool>>(false);
     state.coming_scaled =
-        std::async(std::launch::async, scale_to_cover, state.loaded.picture, state.loaded.picture_is_whole,
-                   std::cref(state.loaded.file), state.loaded.key, size);
+        std::async(std::launch::async,
+                   [picture = state.loaded.picture, is_whole = state.loaded.picture_is_whole, &file = state.loaded.file,
+                    key = state.loaded.key, size, dropped = state.coming_scaled_dropped] {
+                       return scale_to_cover(picture, is_whole, file, key, size, dropped.get());
+                   });
 }
 
 bool img_wallpaper_load(std::string_view path) {
@@ -310,7 +334,7 @@ void img_wallpaper_size_settled() {
 }
 
 void img_wallpaper_free_scaled() {
-    state.coming_scaled = {};
+    drop_coming_scaled();
     state.scaled = {};
 }
 

@@ -288,6 +288,31 @@ TEST_F(Drawing, AWallpaperKeptScaledServesTheNextStartButNeverAChangedFile) {
     EXPECT_TRUE(looks_like(painted_once_held_still(path), 0x000080));
 }
 
+TEST_F(Drawing, AWallpaperScaledAheadForSizesGivenUpDrawsOnlyTheSizeThatStays) {
+    ArgbImage picture(64, 64, opaque(0x000080));
+    for (int y = 16; y < 48; ++y)
+        std::fill(picture.row(y).begin(), picture.row(y).end(), opaque(0x800000));
+    const std::string path = download(PictureKind::photo, 4, picture);
+    ASSERT_TRUE(img_wallpaper_load(path));
+
+    // As a view that opens takes one size after another before it is drawn.
+    for (const Size size : {Size{60, 50}, Size{60, 40}, Size{30, 40}})
+        img_wallpaper_scale_ahead(size);
+    ASSERT_TRUE(img_wallpaper_draw(port, {0, 0, 30, 40}));
+    EXPECT_TRUE(looks_like(sheet.at(15, 0), 0x000080));
+    EXPECT_TRUE(looks_like(sheet.at(15, 20), 0x800000));
+    EXPECT_TRUE(looks_like(sheet.at(15, 39), 0x000080));
+
+    // One that a draw of another size overtakes goes too.
+    img_wallpaper_scale_ahead({50, 20});
+    ASSERT_TRUE(img_wallpaper_draw(port, {0, 0, 40, 30}));
+    EXPECT_TRUE(looks_like(sheet.at(20, 15), 0x800000));
+    ASSERT_TRUE(img_wallpaper_draw(port, {0, 0, 40, 30}));
+    for (const std::string_view given_up : {"60x50", "60x40", "50x20"})
+        EXPECT_FALSE(file_exists("wallpapers/" + std::string(given_up)));
+    EXPECT_TRUE(file_exists("wallpapers/40x30"));
+}
+
 TEST_F(Drawing, AWallpaperSizeDrawnOnceIsKeptScaledOnlyOnceItHasSettled) {
     const std::string path = download(PictureKind::photo, 3, ArgbImage(64, 64, opaque(0x800000)));
     img_wallpaper_size_settled(); // nothing drawn yet

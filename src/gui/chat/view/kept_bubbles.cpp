@@ -76,11 +76,17 @@ void KeptBubbles::rows_changed(int top, int old_bottom, int moved) {
     }
 }
 
-void KeptBubbles::end_paint(int most_pixels) {
-    ++m_paint;
+int64_t KeptBubbles::pixels() const {
     int64_t total = 0;
     for (const Kept& kept : m_kept)
         total += pixels_of(kept.pixels.bounds());
+    return total;
+}
+
+void KeptBubbles::end_paint(Size view) {
+    ++m_paint;
+    const int64_t most_pixels = pixels_of(Rect::at({}, view));
+    int64_t total = pixels();
     if (total <= most_pixels)
         return;
     // Few go at a time, so each is looked for rather than all of them sorted, which would move every bitmap.

@@ -33,8 +33,12 @@ public:
     void forget() { m_kept.clear(); }
     /// After the rows of the content from `top` up to `old_bottom` changed, and those below moved by `moved`.
     void rows_changed(int top, int old_bottom, int moved);
-    /// Ends a picture: what was not used in the last ones goes first when the room is needed.
-    void end_paint(int most_pixels);
+    /// Ends a picture of a view of this size: what was not used in the last ones goes first once the kept pixels
+    /// would cover more than the view. More would serve only a scroll that turns back a long way, which paints anew
+    /// whatever comes into sight anyway.
+    void end_paint(Size view);
+    /// Of all that is kept.
+    int64_t pixels() const;
 
 private:
     /// By the message that the bubble shows, so that what is kept holds while the column's items move in memory.

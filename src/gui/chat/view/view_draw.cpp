@@ -100,7 +100,7 @@ void ChatViewData::draw(mui::DrawKind kind) {
         draw_buffered(port, box, buffer, use_buffer, [this](RastPort& into, Rect at) { paint(into, at); });
         draw_buffer_free(buffer); // shown now; the next whole paint draws every pixel again
     }
-    kept_bubbles.end_paint(2 * box.width * box.height);
+    kept_bubbles.end_paint(box.size());
     if (colour_peer != 0)
         peercolor_set_override(0, 0);
     painted = Painted{message_area(), content_origin().y, buttons.bounds(*metrics, message_area())};
