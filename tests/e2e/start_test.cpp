@@ -1,5 +1,6 @@
 // Starting and ending the program, with and without the service.
 
+#include "base/format.h"
 #include "core/service_settings.h"
 #include "core/system_info.h"
 #include "gui/session/account/account.h"
@@ -41,6 +42,15 @@ TEST_F(StartTest, TheStartWindowGivesWayToTheChatsAndTheUserIsOnline) {
 /// worker brings meanwhile waits for the windows. The start window waits for the archive's first page too, which comes
 /// unasked and is not asked again.
 TEST_F(StartTest, TheSessionComesUpBeforeTheWindowsAreMade) {
+    {
+        // More than a page, so that a second question would be answered with a second page.
+        const auto world = server.world();
+        for (int number = 0; number < 25; ++number) {
+            const std::string title = format_text("Old group %ld", number);
+            const localdc::Id group = world->add_chat(localdc::ChatKind::group, localdc::first_account.id, title).id;
+            world->users.at(localdc::first_account.id).dialogs.at(group).folder = localdc::archive_folder;
+        }
+    }
     store_login();
     start_without_windows();
     const auto archive_pages = [&] {
