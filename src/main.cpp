@@ -45,32 +45,44 @@ Ending hand_over_to_running_program() {
     return brought ? Ending::quit : Ending::failure;
 }
 
+Ending no_desktop() {
+    debug_print(format_text("%s\n", cat_text(Text::application_not_created)));
+    debug_print("Corvalen needs a graphical session: DISPLAY is not set.\n");
+    return Ending::failure;
+}
+
 Ending run_on_desktop(const Arguments& arguments) {
     if (!profile_claim())
         return hand_over_to_running_program();
+    // Without a display nothing is started: the session would come up for a window that cannot open.
+    if (!GetVar("DISPLAY"))
+        return no_desktop();
     load_service_settings();
-    // The start window waits for the fonts and the glyphs that the last start drew, and for the table of emoji that its
-    // texts may hold. The fonts come from the files that the last start used: the system's font configuration takes
-    // longer to read than Qt takes to start, and is read after it, for Qt's own text.
+
+    // Declared first, as they outlive the program.
+    std::unique_ptr<host::Host> desktop;
+    std::optional<Screen> screen;
+    std::optional<BreakForwarder> breaks;
+    // The session comes up while the desktop starts: the worker reads its files, connects and asks for the chat list
+    // meanwhile, and its answers wait for the windows.
+    Program program({.arguments = arguments, .register_features = register_features, .worker = worker_main});
+
+    // The start window waits for the fonts, and for the glyphs and the emoji pictures that the last start drew (the
+    // table of emoji is read with the settings). The fonts come from the files that the last start used: the system's
+    // font configuration takes longer to read than Qt takes to start, and is read after it, for Qt's own text.
     const std::function<void()> set_up_meanwhile[] = {[] {
                                                           glyphs_ahead_read_fonts();
                                                           glyphs_ahead_render();
                                                       },
-                                                      [] {
-                                                          txt_emoji_load();
-                                                          pictures_ahead_make();
-                                                      }};
+                                                      pictures_ahead_make};
     host::qt_host_say_on_abrupt_exit(format_text("%s\n", cat_text(Text::display_gone)));
-    const std::unique_ptr<host::Host> desktop = host::open_qt_host(corvalen_name, set_up_meanwhile);
-    if (!desktop) {
-        debug_print(format_text("%s\n", cat_text(Text::application_not_created)));
-        debug_print("Corvalen needs a graphical session: DISPLAY is not set.\n");
-        return Ending::failure;
-    }
+    desktop = host::open_qt_host(corvalen_name, set_up_meanwhile);
+    if (!desktop)
+        return no_desktop();
 
-    Screen screen(*desktop);
-    const BreakForwarder breaks;
-    Program program({.arguments = arguments, .register_features = register_features, .worker = worker_main});
+    screen.emplace(*desktop);
+    breaks.emplace();
+    program.open();
     host::qt_host_on_abrupt_exit([&program] { program.save_and_stop(); });
     const Ending ending = program.run();
     host::qt_host_on_abrupt_exit({});

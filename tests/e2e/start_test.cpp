@@ -1,5 +1,6 @@
 // Starting and ending the program, with and without the service.
 
+#include "base/format.h"
 #include "core/service_settings.h"
 #include "core/system_info.h"
 #include "gui/session/account/account.h"
@@ -35,6 +36,47 @@ TEST_F(StartTest, TheStartWindowGivesWayToTheChatsAndTheUserIsOnline) {
 
     choose_menu("Quit");
     EXPECT_FALSE(is_running());
+}
+
+/// The session comes up while the desktop starts: the program asks for it before it makes a window, and what the
+/// worker brings meanwhile waits for the windows. The start window waits for the archive's first page too, which comes
+/// unasked and is not asked again.
+TEST_F(StartTest, TheSessionComesUpBeforeTheWindowsAreMade) {
+    {
+        // More than a page, so that a second question would be answered with a second page.
+        const auto world = server.world();
+        for (int number = 0; number < 25; ++number) {
+            const std::string title = format_text("Old group %ld", number);
+            const localdc::Id group = world->add_chat(localdc::ChatKind::group, localdc::first_account.id, title).id;
+            world->users.at(localdc::first_account.id).dialogs.at(group).folder = localdc::archive_folder;
+        }
+    }
+    store_login();
+    start_without_windows();
+    const auto archive_pages = [&] {
+        return std::ranges::count_if(server.requests("messages.getDialogs"), [](const localdc::Request& request) {
+            return request.body.value("folder_id", 0) == localdc::archive_folder;
+        });
+    };
+    wait_until([&] { return archive_pages() == 1; }, "the archive's first page");
+    EXPECT_THAT(window_titles(), testing::IsEmpty());
+
+    open_windows();
+    await_main_window();
+    EXPECT_TRUE(shows("Maya Lindqvist"));
+    EXPECT_EQ(archive_pages(), 1);
+}
+
+/// When the desktop cannot open, the program ends without a window: its session stops, and the next start is as any.
+TEST_F(StartTest, AProgramThatEndsBeforeItsWindowsLeavesNothingBehind) {
+    store_login();
+    start_without_windows();
+    await_request("messages.getDialogs");
+    stop();
+
+    start();
+    await_main_window();
+    EXPECT_TRUE(shows("Maya Lindqvist"));
 }
 
 TEST_F(StartTest, TheWelcomeSaysWhatThisIsAndTheServiceLearnsWhichComputerItIs) {

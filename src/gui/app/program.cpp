@@ -71,13 +71,20 @@ Program::Program(const ProgramSetup& setup) : m_tool_types(read_tool_types(setup
     m_registry.on_batch_end(Rank::refresh_pictures, [this] { refresh_pictures(); });
     setup.register_features(m_registry);
 
-    start_foundations();
-    run_in_order(m_registry.m_start);
-    // The session comes up while the windows are made and the first one opens: its answers wait for the event loop.
+    // What the worker shares with the GUI is in place before it starts: the catalog and the table of emoji that its
+    // texts are made with, and the settings that it is told.
+    read_settings();
     gui_worker_start(setup.worker);
+    run_in_order(m_registry.m_worker_up);
+}
+
+void Program::open() {
+    VERIFY(!m_opened, "The program has opened already");
+    m_opened = true;
+    start_drawing();
+    run_in_order(m_registry.m_start);
     // Large pictures are decoded on threads of their own, which poke the program when they are done.
     img_set_decode_waker([port = gui_reply_port()] { worker_send_cmd(port, port, WCMD_SELF_POKE); });
-    run_in_order(m_registry.m_worker_up);
     create_application();
     run_in_order(m_registry.m_build);
     run_in_order(m_registry.m_worker_start);
@@ -85,39 +92,50 @@ Program::Program(const ProgramSetup& setup) : m_tool_types(read_tool_types(setup
 }
 
 Program::~Program() {
-    run_in_order(m_registry.m_shutdown);
+    if (m_opened)
+        run_in_order(m_registry.m_shutdown);
     gui_worker_stop();
-    m_application.reset();
-    run_in_order(m_registry.m_exit);
-    stop_foundations();
+    if (m_opened) {
+        m_application.reset();
+        run_in_order(m_registry.m_exit);
+        stop_drawing();
+    }
+    forget_settings();
     running_program = nullptr;
 }
 
 void Program::save_and_stop() {
     for (const auto& [rank, step] : m_registry.m_shutdown) {
-        if (rank <= Rank::save_draft)
+        if (rank <= Rank::save_draft && m_opened)
             step();
     }
     gui_worker_stop();
 }
 
-void Program::start_foundations() {
+void Program::read_settings() {
     cat_open(m_tool_types.language_name);
+    txt_emoji_load();
+    gui_prefs_load();
+}
+
+void Program::forget_settings() {
+    gui_prefs_free();
+    txt_emoji_free();
+    cat_close();
+}
+
+void Program::start_drawing() {
     draw_init();
     icons_ahead_start();
     img_init(gui_image_fetch_request);
     txt_set_emoji_images(txt_emoji_load());
-    gui_prefs_load();
     gui_timer_open();
 }
 
-void Program::stop_foundations() {
+void Program::stop_drawing() {
     gui_timer_close();
     trim_disk_cache();
-    gui_prefs_free();
     draw_shutdown();
-    txt_emoji_free();
-    cat_close();
 }
 
 void Program::create_application() {
@@ -138,6 +156,7 @@ Ending Program::run() {
 }
 
 bool Program::run_pass(std::optional<Duration> patience) {
+    VERIFY(m_opened, "The program runs its loop only once it has opened");
     come_back_for_deferred_pictures();
     img_reset_budget();
 

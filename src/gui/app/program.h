@@ -16,14 +16,19 @@ struct ProgramSetup {
     WorkerEntry worker;
 };
 
-/// One run of the GUI, on a screen that outlives it: made, it has started up; destroyed, it shuts down. It knows no
-/// feature, only the phases of the registry.
+/// One run of the GUI. Made, its session is on its way: the features have registered, the settings and the catalog
+/// are read, and the worker runs and has been asked for the session, none of which needs a screen, so that the
+/// desktop's start goes on beside it. `open` then starts up the rest on a screen that outlives the program; destroyed,
+/// it shuts down. It knows no feature, only the phases of the registry.
 class Program {
 public:
     explicit Program(const ProgramSetup& setup);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
     ~Program();
+
+    /// Once, on the screen: makes the windows and opens the first. The loop runs only after it.
+    void open();
 
     /// The event loop.
     Ending run();
@@ -45,9 +50,11 @@ private:
     friend void app_end(Ending ending);
     friend const ToolTypes& app_tool_types();
 
-    void start_foundations();
+    void read_settings();
+    void forget_settings();
+    void start_drawing();
+    void stop_drawing();
     void create_application();
-    void stop_foundations();
 
     void dispatch(int32_t id);
     bool wait_and_serve(SignalMask input_signals, std::optional<Duration> patience);
@@ -58,6 +65,7 @@ private:
     Registry m_registry;
     ToolTypes m_tool_types;
     std::unique_ptr<mui::Application> m_application;
+    bool m_opened = false;
     std::optional<PictureScope> m_pictures_arrived;
     std::optional<Ending> m_ending;
 };

@@ -58,11 +58,12 @@ public:
 
     // The phases, in the order of a run.
 
-    /// The settings are loaded; there is no window yet.
-    void on_start(Rank rank, Step step) { m_start.emplace(rank, std::move(step)); }
-    /// The worker has started, or failed to (`gui_has_worker`), and there is no window yet: commands may be sent, and
-    /// their answers wait until the loop runs, but nothing may be shown.
+    /// The worker has started, or failed to (`gui_has_worker`), and the settings and the catalog are read; there is no
+    /// screen yet, as the desktop starts after this phase. Commands may be sent, and their answers wait until the loop
+    /// runs, but nothing may be drawn or shown.
     void on_worker_up(Rank rank, Step step) { m_worker_up.emplace(rank, std::move(step)); }
+    /// The screen is there, and there is no window yet.
+    void on_start(Rank rank, Step step) { m_start.emplace(rank, std::move(step)); }
     /// Make windows, closed, and give them to `app_add_window`.
     void on_build(Rank rank, Step step) { m_build.emplace(rank, std::move(step)); }
     /// Every window exists, and no window is open yet. `gui_has_worker` tells whether it did start.

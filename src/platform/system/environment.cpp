@@ -6,9 +6,18 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <mutex>
+#include <shared_mutex>
 #include <sys/utsname.h>
 
 namespace {
+
+/// The C library changes the list of variables in place, or moves it: a reader on another thread may miss a variable
+/// or read freed memory while it does.
+std::shared_mutex& variables_lock() {
+    static std::shared_mutex lock;
+    return lock;
+}
 
 utsname host_names() {
     utsname names{};
@@ -19,11 +28,14 @@ utsname host_names() {
 } // namespace
 
 std::optional<std::string> GetVar(std::string_view name) {
-    const char* value = std::getenv(std::string(name).c_str());
+    const std::string key(name);
+    const std::shared_lock reading(variables_lock());
+    const char* value = std::getenv(key.c_str());
     return value && *value ? std::optional<std::string>(value) : std::nullopt;
 }
 
 void SetVar(std::string_view name, std::string_view value) {
+    const std::unique_lock writing(variables_lock());
     if (value.empty())
         unsetenv(std::string(name).c_str());
     else

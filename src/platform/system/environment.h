@@ -7,7 +7,8 @@
 /// An environment variable; nothing when it is unset or empty.
 std::optional<std::string> GetVar(std::string_view name);
 
-/// Only while no other thread runs. An empty value unsets the variable.
+/// An empty value unsets the variable. Threads that read through GetVar meanwhile see it before or after, never the
+/// list half changed; the C library's own readers are not held back.
 void SetVar(std::string_view name, std::string_view value);
 
 /// Such as "Linux 6.1".

@@ -91,10 +91,11 @@ struct {
 std::optional<std::string> named_runtime_folder() {
     if (const auto folder = in_corvalen_home("run"))
         return *folder;
-    if (const auto folder = GetVar("XDG_RUNTIME_DIR");
-        folder && folder->starts_with('/') && *folder != state.handed_runtime_folder)
-        return AddPart(*folder, "corvalen");
-    return std::nullopt;
+    const auto folder = GetVar("XDG_RUNTIME_DIR");
+    if (!folder || !folder->starts_with('/'))
+        return std::nullopt;
+    std::lock_guard lock(state.mutex); // the worker may ask while the desktop's start names the folder
+    return *folder != state.handed_runtime_folder ? std::optional(AddPart(*folder, "corvalen")) : std::nullopt;
 }
 
 /// One that is not the user's alone is never used: another user could read the log there, put settings in place or
@@ -245,8 +246,12 @@ std::string absolute_path(std::string_view path) {
 void paths_name_desktop_runtime_folder() {
     if (GetVar("XDG_RUNTIME_DIR"))
         return;
-    state.handed_runtime_folder = made_private(runtime_folder() + "/desktop");
-    SetVar("XDG_RUNTIME_DIR", state.handed_runtime_folder);
+    const std::string folder = made_private(runtime_folder() + "/desktop");
+    {
+        std::lock_guard lock(state.mutex);
+        state.handed_runtime_folder = folder;
+    }
+    SetVar("XDG_RUNTIME_DIR", folder);
 }
 
 std::string downloads_folder() {

@@ -33,24 +33,7 @@ void load_available_reactions() {
 }
 
 void more_dialogs(WorkerMsg& command) {
-    MtpConnection& connection = main_connection();
-    const bool of_archive = command.a != 0;
-    const DialogIndex first_new = worker_dialog_count();
-    const ApiValue<size_t> added =
-        worker_connected() ? api_messages_get_dialogs(connection, of_archive ? archive_folder : main_folder, page_size)
-                           : not_connected;
-    wk_dlg_post_rows(first_new);
-    if (!added.ok())
-        worker_report("getDialogs (mehr) rc=%ld", added.rc);
-
-    Flags<DialogPageFlag> flags;
-    flags.set(DialogPageFlag::last_page,
-              !added.ok() || (of_archive ? connection.archive_complete : connection.list_complete));
-    flags.set(DialogPageFlag::archive, of_archive);
-    worker_post_event(WEVT_DIALOGS_MORE, {.a = added.value, .b = flags, .rc = added.rc});
-
-    if (added.ok() && !std::exchange(state.reactions_asked_for, true))
-        load_available_reactions();
+    worker_load_dialog_page(command.a != 0 ? archive_folder : main_folder);
 }
 
 void post_top_peers() {
@@ -73,6 +56,26 @@ void toggle_top_peers(WorkerMsg& command) {
 }
 
 } // namespace
+
+void worker_load_dialog_page(int32_t folder) {
+    MtpConnection& connection = main_connection();
+    const bool of_archive = folder == archive_folder;
+    const DialogIndex first_new = worker_dialog_count();
+    const ApiValue<size_t> added =
+        worker_connected() ? api_messages_get_dialogs(connection, folder, page_size) : not_connected;
+    wk_dlg_post_rows(first_new);
+    if (!added.ok())
+        worker_report("getDialogs (mehr) rc=%ld", added.rc);
+
+    Flags<DialogPageFlag> flags;
+    flags.set(DialogPageFlag::last_page,
+              !added.ok() || (of_archive ? connection.archive_complete : connection.list_complete));
+    flags.set(DialogPageFlag::archive, of_archive);
+    worker_post_event(WEVT_DIALOGS_MORE, {.a = added.value, .b = flags, .rc = added.rc});
+
+    if (added.ok() && !std::exchange(state.reactions_asked_for, true))
+        load_available_reactions();
+}
 
 DialogIndex worker_open_thread() {
     const DialogEntry* row = worker_dialog(state.shown);

@@ -4,6 +4,10 @@
 
 class WorkerRegistry;
 
+/// Loads the next page of a folder's chats (`main_folder` or `archive_folder`), and posts its rows and
+/// WEVT_DIALOGS_MORE.
+void worker_load_dialog_page(int32_t folder);
+
 // What the GUI shows, according to its last WCMD_SELECT_THREAD; `no_dialog` when it is something else.
 
 /// A forum topic or a comment thread.

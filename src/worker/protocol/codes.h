@@ -19,7 +19,7 @@ enum WorkerCode : int32_t {
 
     // Session
     WCMD_SESSION_START = 5,     ///< -> WEVT_CONNECTED, WEVT_LOGIN_REQUIRED, or a locked WEVT_LOCAL_KEY_STATE.
-    WEVT_CONNECTED = 7,         ///< rc: 0 logged in with the chat list posted, else a SessionFailure.
+    WEVT_CONNECTED = 7,         ///< rc: 0 logged in, the chat list posted, a: SessionArchive; else a SessionFailure.
     WCMD_SET_ONLINE = 50,       ///< a: 1 while the main window is active.
     WCMD_SET_DEVICE_NAME = 137, ///< text: the device model that the next connection announces.
     WCMD_LOGOUT = 138,          ///< -> WEVT_LOGGED_OUT.

@@ -36,6 +36,12 @@ enum class SessionFailure : int32_t {
     sign_up = -49,
 };
 
+/// In the `a` of a WEVT_CONNECTED that reports a session: whether the archive's first page follows it unasked.
+enum class SessionArchive : int32_t {
+    to_be_asked = 0,
+    follows = 1, ///< Its rows and WEVT_DIALOGS_MORE come next.
+};
+
 /// The service could not be reached or did not answer. A stored session then waits for it and tries again, as after
 /// a lost connection.
 constexpr bool session_failure_passes(SessionFailure failure) {

@@ -2,6 +2,8 @@
 
 #include "api/catch_up.h"
 #include "api/dialogs.h"
+#include "worker/dialogs/chat_list.h"
+#include "worker/protocol/login.h"
 #include "worker/request.h"
 #include "worker/session/keep_alive.h"
 #include "worker/session/timer.h"
@@ -66,5 +68,7 @@ void tg_get_dialogs() {
 
     worker_watch_socket();
     worker_timer_start(keep_alive_period);
-    worker_post_event(WEVT_CONNECTED);
+    // Every start shows the archive's row, which waits for its first page: it follows at once, unasked.
+    worker_post_event(WEVT_CONNECTED, {.a = SessionArchive::follows});
+    worker_load_dialog_page(archive_folder);
 }

@@ -81,8 +81,14 @@ ProgramTest::~ProgramTest() {
 }
 
 void ProgramTest::start(std::vector<std::string> arguments) {
+    start_without_windows(std::move(arguments));
+    open_windows();
+}
+
+void ProgramTest::start_without_windows(std::vector<std::string> arguments) {
     stop();
     reset_protocol_state();
+    m_windows_made = false;
     m_arguments = std::move(arguments);
     ++m_times_started;
     m_program = std::make_unique<Program>(ProgramSetup{
@@ -96,13 +102,18 @@ void ProgramTest::start(std::vector<std::string> arguments) {
     });
 }
 
+void ProgramTest::open_windows() {
+    m_program->open();
+    m_windows_made = true;
+}
+
 void ProgramTest::run_worker(const WorkerStartup& startup) {
     worker_registry().on_command(count_round, [this](WorkerMsg&) { ++m_worker_rounds; });
     worker_main(startup);
 }
 
 bool ProgramTest::run_pass() {
-    if (!m_program)
+    if (!m_program || !m_windows_made)
         return false;
     const std::optional<Ending> ending = m_program->ending();
     if (!ending)

@@ -31,6 +31,10 @@ protected:
 
     /// Returns with the start window up.
     void start(std::vector<std::string> arguments = {});
+    /// Makes the program as the desktop's start finds it: its session on the way, and no window made yet.
+    void start_without_windows(std::vector<std::string> arguments = {});
+    /// Then makes the windows, and returns with the start window up.
+    void open_windows();
     /// Shuts it down as after "Quit".
     void stop() { m_program.reset(); }
     /// Stops it, starts it and waits for the main window.
@@ -78,6 +82,7 @@ private:
     void run_worker(const WorkerStartup& startup);
 
     std::unique_ptr<Program> m_program;
+    bool m_windows_made = false;
     std::vector<std::string> m_arguments;
     int m_times_started = 0;
     std::atomic<int> m_worker_rounds = 0;

@@ -2,7 +2,9 @@
 #include "worker/messages/messages_test.h"
 #include "worker/protocol/appearance.h"
 #include "worker/protocol/chat_row.h"
+#include "worker/protocol/dialogs.h"
 #include "worker/protocol/folders.h"
+#include "worker/protocol/login.h"
 #include "worker/protocol/records/storage.h"
 #include "worker/protocol/sending.h"
 
@@ -117,6 +119,30 @@ TEST_F(Dialogs, APictureThatTheDiskCannotTakeIsShownFromMemory) {
     EXPECT_TRUE(on_disk->starts_with("avatars/")) << *on_disk;
     EXPECT_EQ(await(WEVT_STORAGE).a, to_underlying(StorageNotice::pictures_saved));
     EXPECT_EQ(fetched(in_memory.front().first), in_memory.front().second) << "from memory for the run";
+}
+
+/// Every start shows the archive's row, which waits for the archive's first page: that follows the session at once,
+/// unasked, and the GUI is told not to ask for it.
+TEST_F(Dialogs, TheArchivesFirstPageFollowsTheSessionUnasked) {
+    store_login();
+    start_worker();
+    send(WCMD_SESSION_START);
+    const Event connected = await(WEVT_CONNECTED);
+    ASSERT_EQ(connected.rc, 0);
+    EXPECT_EQ(connected.a, to_underlying(SessionArchive::follows));
+
+    const auto page = Flags<DialogPageFlag>::from_bits(await(WEVT_DIALOGS_MORE).b);
+    EXPECT_TRUE(page.has(DialogPageFlag::archive));
+    std::vector<std::string> archived;
+    for (const Event& row : take_all(WEVT_CHAT_LIST_ROW)) {
+        const ChatListRow& chat = row.record<ChatListRow>();
+        if (chat.flags.has(RowFlag::archived))
+            archived.push_back(chat.title.str());
+    }
+    EXPECT_THAT(archived, testing::UnorderedElementsAre("Flat 4B", "Tom Becker"));
+    const std::vector<localdc::Request> asked = server.requests("messages.getDialogs");
+    ASSERT_EQ(asked.size(), 2U);
+    EXPECT_EQ(asked.back().body.value("folder_id", 0), 1);
 }
 
 TEST_F(Dialogs, ADifferenceThatIsTooLongRefreshesTheRows) {

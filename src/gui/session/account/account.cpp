@@ -80,17 +80,17 @@ void show_connection_state() {
         window.connection_notice->set(MUIA_ShowMe(down));
 }
 
-void session_came_up() {
+void session_came_up(SessionArchive archive) {
     state.connect_time = std::max(worker_server_time(), UnixTime{1});
     // First what the start window waits for: the main window opens once the chat lists are in.
-    session_started(true);
+    session_started(archive == SessionArchive::follows ? SessionStart::up_with_archive : SessionStart::up);
     gui_send_cmd(WCMD_REFRESH_SELF);
     gui_send_cmd(WCMD_TOP_PEERS);
     gui_report_online_status(OnlineReport::for_new_session);
 }
 
 void session_failed(SessionFailure failure) {
-    session_started(false);
+    session_started(SessionStart::failed);
     if (!show_main_window())
         return;
     if (failure == SessionFailure::chat_list_unreadable)
@@ -111,7 +111,7 @@ void take_connect_result(WorkerMsg& event) {
     show_connection_state();
     if (event.rc == 0) {
         send_signup_photo(); // held while a login's first chat list was on its way again
-        session_came_up();
+        session_came_up(static_cast<SessionArchive>(event.a));
     } else
         session_failed(failure);
     gui_log(format_text("Connect fertig (rc=%ld)", event.rc));

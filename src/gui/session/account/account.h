@@ -23,8 +23,15 @@ bool gui_login_page_shown();
 /// The login has ended and the chats are shown.
 inline Hook<void()> login_finished;
 
-/// An attempt to start the session has ended. The chat list resets its paging, and asks for the archive on success.
-inline Hook<void(bool connected)> session_started;
+/// How an attempt to start the session has ended.
+enum class SessionStart {
+    failed,
+    up,              ///< The chat list asks for the archive's first page.
+    up_with_archive, ///< The archive's first page is on its way, unasked.
+};
+/// An attempt to start the session has ended. The chat list resets its paging, and on success waits for the archive's
+/// first page.
+inline Hook<void(SessionStart start)> session_started;
 /// Whether the chat list still waits for a page; the start window stays up for that long.
 inline Hook<bool()> session_chats_pending;
 /// The connection was lost, or has come back.

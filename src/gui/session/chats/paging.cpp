@@ -1,4 +1,4 @@
-// The chat list and the archive come page by page. The worker sends the first page of the list unasked.
+// The chat list and the archive come page by page. The worker sends the first page of each unasked at a start.
 
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
@@ -65,10 +65,12 @@ void load_more() {
     gui_request_more_dialogs(list.get(MUIA_ChatList_ShowArchive) ? DialogList::archive : DialogList::main);
 }
 
-void restart_paging(bool connected) {
+void restart_paging(SessionStart start) {
     state.main = {};
     state.archive = {};
-    if (connected)
+    if (start == SessionStart::up_with_archive)
+        state.archive.loading = true;
+    else if (start == SessionStart::up)
         gui_request_more_dialogs(DialogList::archive);
 }
 
