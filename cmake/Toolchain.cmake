@@ -67,7 +67,7 @@ endfunction()
 
 # The shipped program with the functions that a session runs side by side at the start of its code
 # (cmake/session_code.ld, written by scripts/lay-out-code): the kernel maps code in blocks around each page touched, so
-# spread among the rest they kept nearly all 5 MB of it resident, and side by side some 2 MB. The list goes into GNU
+# spread among the rest they kept all 5 MB of it resident, side by side about 2.4 MB. The list goes into GNU
 # ld's own script for this kind of program, as read from it, so that the code stays one .text section as tools expect.
 # The other builds link as they are, for speed.
 function(corvalen_lay_out_code target)
