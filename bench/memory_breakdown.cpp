@@ -2,7 +2,7 @@
 // each mapping, and the fullest moment of each run. Not one of the figures: run it by hand, with a folder as its
 // argument to keep each step's smaps and the worker's log. RSS_SERIES=1 prints the first 1.5 s of each run every
 // 10 ms, and after that each change of half a megabyte; MEASURED_PROGRAM names a script to start in the program's
-// place, such as one that runs it under a tool.
+// place in both measured runs, such as one that runs it under a tool (scripts/lay-out-code does).
 
 #include "base/format.h"
 #include "program_session.h"
@@ -180,7 +180,7 @@ public:
         }
         await_bare_screen();
         {
-            const ChildProgram program(CORVALEN_PROGRAM);
+            const ChildProgram program(program_path());
             PeakWatch peak(program);
             await([&] { return shows_chats(); });
             open_chats_with_pictures();

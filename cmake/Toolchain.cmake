@@ -19,6 +19,10 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_compile_options(-Wno-restrict -Wno-maybe-uninitialized)
 endif()
 
+# Each function in a section of its own in the release build, so that the shipped program's link can put the code that
+# a session runs side by side (see corvalen_lay_out_code).
+add_compile_options($<$<CONFIG:Release>:-ffunction-sections>)
+
 if(CORVALEN_SANITIZERS)
     add_compile_options(-fsanitize=${CORVALEN_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${CORVALEN_SANITIZERS})
@@ -59,4 +63,36 @@ function(corvalen_pack_relocations target)
     if(CORVALEN_PACKED_RELOCATIONS AND NOT CORVALEN_SANITIZERS AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
         target_link_options(${target} PRIVATE -fuse-ld=bfd "LINKER:-z,pack-relative-relocs")
     endif()
+endfunction()
+
+# The shipped program with the functions that a session runs side by side at the start of its code
+# (cmake/session_code.ld, written by scripts/lay-out-code): the kernel maps code in blocks around each page touched, so
+# spread among the rest they kept all 5 MB of it resident, side by side about 2.4 MB. The list goes into GNU
+# ld's own script for this kind of program, as read from it, so that the code stays one .text section as tools expect.
+# The other builds link as they are, for speed.
+function(corvalen_lay_out_code target)
+    if(CORVALEN_SANITIZERS OR CMAKE_BUILD_TYPE STREQUAL "Debug" OR NOT CORVALEN_PACKED_RELOCATIONS)
+        return()
+    endif()
+    set(list "${PROJECT_SOURCE_DIR}/cmake/session_code.ld")
+    set(script "${PROJECT_BINARY_DIR}/session_layout.ld")
+    find_program(CORVALEN_GNU_LD ld.bfd REQUIRED)
+    execute_process(COMMAND "${CORVALEN_GNU_LD}" -pie -z pack-relative-relocs --verbose OUTPUT_VARIABLE verbose
+                    ERROR_QUIET)
+    string(REGEX REPLACE ".*\n=+\n(.*)\n=+\n.*" "\\1" default "${verbose}")
+    set(first_rule "    *(.text.unlikely .text.*_unlikely .text.unlikely.*)\n")
+    string(FIND "${default}" "  .text           :\n  {\n${first_rule}" at)
+    if(at EQUAL -1)
+        message(WARNING "GNU ld's script has another shape: the program's code keeps the order of its libraries")
+        return()
+    endif()
+    string(REPLACE "${first_rule}" "    INCLUDE \"${list}\"\n${first_rule}" layout "${default}")
+    if(EXISTS "${script}")
+        file(READ "${script}" written)
+    endif()
+    if(NOT written STREQUAL layout)
+        file(WRITE "${script}" "${layout}")
+    endif()
+    target_link_options(${target} PRIVATE -fuse-ld=bfd "LINKER:-T,${script}")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${list}" "${script}")
 endfunction()
