@@ -5,7 +5,9 @@
 #include "core/prefs.h"
 #include "gui/app/setting_trouble.h"
 #include "platform/system/files.h"
+#include "platform/system/paths.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -28,11 +30,19 @@ struct OldSetting {
     std::string value;
 };
 
+/// The old settings of a volume: files "Corvalen.KEY" beside the folder "Corvalen", then "Corvalen/KEY" in it. Only
+/// what the two folders list is read, as a start mostly finds none.
 std::vector<OldSetting> read_old_settings(std::string_view volume) {
     std::vector<OldSetting> settings;
-    for (const std::string_view name_format : {"%sCorvalen.%s", "%sCorvalen/%s"}) {
+    const std::string folder = AddPart(volume, "Corvalen");
+    for (const auto& [listed, prefix] :
+         {std::pair<std::string_view, std::string_view>{volume, "Corvalen."}, {folder, ""}}) {
+        const std::vector<std::string> names = folder_names(listed);
         for (const std::string_view key : old_keys) {
-            std::string path = format_text(name_format, volume, key);
+            const std::string name = std::string(prefix) + std::string(key);
+            if (!std::ranges::binary_search(names, name))
+                continue;
+            std::string path = AddPart(listed, name);
             if (const auto file = read_file_start(path, longest_old_value)) {
                 const std::string_view text = text_of(*file);
                 settings.push_back({std::move(path), key, std::string(text.substr(0, text.find_first_of("\r\n")))});

@@ -5,6 +5,7 @@
 #include "platform/desktop/screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -114,20 +115,52 @@ void fill(RastPort& port, Rect area, uint32_t pixel) {
     });
 }
 
+/// The last mix of each coverage: text lies mostly on one colour in one ink, so the edges of its letters mix the same
+/// two pixels over and over. Each entry holds the pixels it was mixed from, and so is never wrong, only missed.
+class MixCache {
+public:
+    uint32_t mix(uint32_t under, uint32_t over, uint32_t coverage) {
+        Entry& entry = m_entries[coverage];
+        if (entry.under != under || entry.over != over)
+            entry = {under, over, ::mix(under, over, coverage)};
+        return entry.mixed;
+    }
+
+private:
+    struct Entry {
+        uint32_t under = 0;
+        uint32_t over = 0;
+        uint32_t mixed = alpha_bits; ///< what nothing mixed over nothing gives
+    };
+
+    std::array<Entry, opaque + 1> m_entries{};
+};
+
 /// Paints `ink`, a pixel of the bitmap's kind, through the part of a mask that lies in `part`.
 void paint_mask(BitMap& bitmap, Rect part, const PlacedArray<const uint8_t>& mask, uint32_t ink, uint32_t opacity) {
-    const ColorMap* palette = bitmap.has_palette() ? &screen().color_map() : nullptr;
-    mask.for_each_pixel(bitmap.surface(), part, [=](uint32_t& pixel, uint32_t coverage) {
-        if (coverage == 0)
-            return;
-        coverage = coverage * opacity / opaque;
+    if (bitmap.has_palette()) {
+        const ColorMap& palette = screen().color_map();
+        mask.for_each_pixel(bitmap.surface(), part, [&](uint32_t& pixel, uint32_t coverage) {
+            coverage = coverage * opacity / opaque;
+            if (coverage == opaque)
+                pixel = ink;
+            else if (coverage != 0)
+                pixel = palette_pixel(palette.nearest_pen(mix(pixel, ink, coverage)));
+        });
+        return;
+    }
+    thread_local MixCache mixes;
+    MixCache& cache = mixes;
+    const auto paint = [&](uint32_t& pixel, uint32_t coverage) {
         if (coverage == opaque)
             pixel = ink;
-        else if (palette)
-            pixel = palette_pixel(palette->nearest_pen(mix(pixel, ink, coverage)));
-        else
-            pixel = mix(pixel, ink, coverage);
-    });
+        else if (coverage != 0)
+            pixel = cache.mix(pixel, ink, coverage);
+    };
+    if (opacity == opaque) // letters, mostly
+        return mask.for_each_pixel(bitmap.surface(), part, paint);
+    mask.for_each_pixel(bitmap.surface(), part,
+                        [&](uint32_t& pixel, uint32_t coverage) { paint(pixel, coverage * opacity / opaque); });
 }
 
 void record_text(RastPort& port, std::string_view text, Rect box, uint32_t ink) {

@@ -235,6 +235,17 @@ std::vector<FileInfo> list_folder(std::string_view path) {
     return entries;
 }
 
+std::vector<std::string> folder_names(std::string_view path) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(host_path(path), error), end; entry != end; entry.increment(error))
+        names.push_back(program_path(entry->path().filename().native()));
+    if (error)
+        last_error = error_from_host(error.value());
+    std::ranges::sort(names);
+    return names;
+}
+
 bool CreateDir(std::string_view path) {
     return make_host_folders(host_path(path));
 }

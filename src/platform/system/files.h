@@ -67,6 +67,9 @@ bool file_exists(std::string_view path);
 
 /// A folder's entries by name; none when it cannot be read.
 std::vector<FileInfo> list_folder(std::string_view path);
+/// The names alone of a folder's entries, sorted, with nothing read of the entries themselves; none when it cannot be
+/// read.
+std::vector<std::string> folder_names(std::string_view path);
 
 /// True when the folder exists afterwards. Missing parents are made too.
 bool CreateDir(std::string_view path);

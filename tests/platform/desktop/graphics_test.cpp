@@ -80,6 +80,23 @@ TEST_F(Graphics, BlendsPremultipliedColoursAndMasks) {
     EXPECT_THAT(canvas.bitmap.surface().pixels, testing::ElementsAre(0xFFFFFFFF, 0xFFFF7F7F, 0xFF0000FF, 0xFFCCCCCC));
 }
 
+/// The edges of letters mix the same pixels over and over; each mix follows what lies under it and the ink, whatever
+/// came before.
+TEST_F(Graphics, AMaskMixesEachPixelWithItsOwnGroundAndInk) {
+    Canvas canvas({4, 1});
+    const uint32_t ground[] = {0xFFFFFFFF, 0xFFFF0000, 0xFFFFFFFF, 0xFF000000};
+    const uint8_t half[] = {128, 128, 128, 128};
+    WritePixelArray(canvas.port, canvas.bitmap.bounds(), ground);
+    BlendMask(canvas.port, canvas.bitmap.bounds(), half, 0x000000, 255);
+    EXPECT_THAT(canvas.bitmap.surface().pixels, testing::ElementsAre(0xFF7F7F7F, 0xFF7F0000, 0xFF7F7F7F, 0xFF000000));
+
+    // The same grounds the other way round, so that each comes under another ink than the last time.
+    const uint32_t reversed[] = {0xFF000000, 0xFFFFFFFF, 0xFFFF0000, 0xFFFFFFFF};
+    WritePixelArray(canvas.port, canvas.bitmap.bounds(), reversed);
+    BlendMask(canvas.port, canvas.bitmap.bounds(), half, red, 255);
+    EXPECT_THAT(canvas.bitmap.surface().pixels, testing::ElementsAre(0xFF800000, 0xFFFF7F7F, 0xFFFF0000, 0xFFFF7F7F));
+}
+
 TEST_F(Graphics, DrawsLinesAndScrollsEitherWay) {
     Canvas canvas({4, 3});
     Draw(canvas.port, 2, 2);

@@ -98,6 +98,16 @@ TEST(Files, FailuresSayWhyAndRenameNeverReplaces) {
     EXPECT_EQ(list_folder("").size(), 1U);
 }
 
+/// Names alone, in the program's spelling and sorted, folders among them; none, and the reason, for a missing folder.
+TEST(Files, FolderNamesAreTheEntriesAsTheProgramSpellsThem) {
+    const std::string latin1_name = "caf\xE9";
+    ASSERT_TRUE(CreateDir("list/sub") && write_file("list/b", bytes_of("")) && write_file("list/" + latin1_name, {}));
+    const std::vector<std::string> expected = {"b", latin1_name, "sub"};
+    EXPECT_EQ(folder_names("list"), expected);
+    EXPECT_TRUE(folder_names("missing").empty());
+    EXPECT_EQ(IoErr(), IoError::not_found);
+}
+
 TEST(Files, ALockSaysExactlyItsLastWords) {
     std::unique_ptr<FileLock> lock = FileLock::claim("words.lock");
     ASSERT_TRUE(lock);
