@@ -48,10 +48,14 @@ bool write_main(const Paths& paths, ByteView contents) {
     return true;
 }
 
-/// The second copy is written after the first is in place, so that at every moment one of them is whole.
+/// The second copy is written after the first is in place, so that at every moment one of them is whole. One that
+/// cannot be written (a full disk) takes the older copy with it: that would say what the file no longer says, such as
+/// a key without the PIN that now guards it. The next read writes it again.
 void write_copy(const Paths& paths, ByteView contents) {
-    if (!write_to_disk(paths.copy_part, contents) || !replace_file(paths.copy_part, paths.copy))
+    if (!write_to_disk(paths.copy_part, contents) || !replace_file(paths.copy_part, paths.copy)) {
         DeleteFile(paths.copy_part);
+        DeleteFile(paths.copy);
+    }
 }
 
 struct Judged {

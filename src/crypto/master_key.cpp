@@ -194,12 +194,12 @@ bool store_key_write(const MasterKey& key, std::string_view pin) {
     return true;
 }
 
-/// Without a PIN the key itself shows whether a file is whole; behind one, only its form.
+/// Whether a second copy that differs from the usable file may stay, as the right one where the file's check cannot
+/// tell: only one behind a PIN. A copy without one is what a change of PIN that was cut off left, or an older key;
+/// beside a file with a PIN it would open the key to anyone.
 bool is_whole(ByteView image) {
     KeyFile file;
-    MasterKey key;
-    return parse(image, file) == FileVerdict::usable
-           && (file.has_pin || store_key_unwrap(file, {}, key) == UnlockResult::unlocked);
+    return parse(image, file) == FileVerdict::usable && file.has_pin;
 }
 
 std::optional<KeyFile> other_copy_of(const KeyFile& file) {
@@ -263,6 +263,10 @@ UnlockResult store_unlock(std::string_view pin) {
         unwrapped = store_key_unwrap(*state.other_copy, pin, key);
         if (unwrapped == UnlockResult::unlocked && guarded_file_write(key_file_name, serialise(*state.other_copy)))
             state.file = *state.other_copy;
+    } else if (unwrapped == UnlockResult::unlocked && state.other_copy && !state.key) {
+        // The file is the right one, and the other copy is what a change of PIN that was cut off left: the PIN
+        // before it would still open the key. Should the write fail, the next unlock tries again.
+        (void)guarded_file_write(key_file_name, serialise(state.file));
     }
     if (unwrapped != UnlockResult::unlocked)
         return unwrapped;

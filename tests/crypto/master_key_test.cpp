@@ -5,9 +5,11 @@
 #include "crypto/sealed_blob.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
+#include "support/file_steps/killed_at_step.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -282,6 +284,78 @@ TEST_F(KeyFile, BehindAPinTheCopyThatOpensIsTheRightOne) {
                 EXPECT_EQ(contents("key.bin"), current);
             else
                 EXPECT_TRUE(contents("key.bin")[4] == 2 && contents("key.bin.copy") == contents("key.bin"));
+        }
+    }
+}
+
+/// Whatever step of setting a PIN a kill or a full disk cuts off, no copy of the key file is left that opens without
+/// it once the PIN is set, and a PIN that the user was told is set holds after a restart.
+TEST_F(KeyFile, NoCopyOutlivesANewPinWithoutIt) {
+    ASSERT_EQ(store_key_open(), KeyOpenResult::loaded);
+    const auto key = store_master_key();
+    const auto pin_in = [](std::string_view name) { return contents(name).at(5) != 0; };
+    const auto check_restart = [&](bool told_set) {
+        const KeyOpenResult opened = restart();
+        ASSERT_EQ(opened, told_set ? KeyOpenResult::locked : opened);
+        if (opened == KeyOpenResult::locked) {
+            EXPECT_TRUE(pin_in("key.bin.copy"));
+            ASSERT_EQ(store_unlock("sesame"), UnlockResult::unlocked);
+        }
+        EXPECT_EQ(store_master_key(), key);
+        ASSERT_TRUE(store_set_pin(""));
+        ASSERT_FALSE(pin_in("key.bin") || pin_in("key.bin.copy"));
+    };
+
+    bool killed = true;
+    for (int step = 0; killed; ++step) {
+        SCOPED_TRACE("killed at step " + std::to_string(step));
+        killed = killed_at_step(step, [] { static_cast<void>(store_set_pin("sesame")); });
+        check_restart(false);
+    }
+
+    static int steps_left;
+    static std::optional<FullDisk> full;
+    set_file_step_hook([](FileStep) {
+        if (steps_left-- == 0)
+            full.emplace("");
+    });
+    for (int step = 0;; ++step) {
+        SCOPED_TRACE("full from step " + std::to_string(step));
+        steps_left = step;
+        const bool set = store_set_pin("sesame");
+        steps_left = -1;
+        const bool filled = full.has_value();
+        full.reset();
+        if (set) {
+            EXPECT_TRUE(pin_in("key.bin") && (!file_exists("key.bin.copy") || pin_in("key.bin.copy")));
+        }
+        check_restart(set);
+        if (!filled)
+            break;
+    }
+    set_file_step_hook(nullptr);
+}
+
+/// A change of PIN that a kill cut off leaves either PIN in force, but once the new one has opened the key, the old
+/// one opens nothing.
+TEST_F(KeyFile, TheOldPinGoesOnceTheNewOneOpens) {
+    ASSERT_EQ(store_key_open(), KeyOpenResult::loaded);
+    const auto key = store_master_key();
+    bool killed = true;
+    for (int step = 0; killed; ++step) {
+        SCOPED_TRACE("killed at step " + std::to_string(step));
+        ASSERT_TRUE(store_set_pin("sesame"));
+        killed = killed_at_step(step, [] { static_cast<void>(store_set_pin("open")); });
+        ASSERT_EQ(restart(), KeyOpenResult::locked);
+        const UnlockResult opened = store_unlock("open");
+        const std::string_view in_force = opened == UnlockResult::unlocked ? "open" : "sesame";
+        const std::string_view gone = opened == UnlockResult::unlocked ? "sesame" : "open";
+        ASSERT_EQ(store_unlock(in_force), UnlockResult::unlocked);
+        EXPECT_EQ(store_master_key(), key);
+        for (int start = 0; start < 2; ++start) {
+            ASSERT_EQ(restart(), KeyOpenResult::locked);
+            EXPECT_EQ(store_unlock(gone), UnlockResult::wrong_pin) << start;
+            EXPECT_EQ(store_unlock(in_force), UnlockResult::unlocked) << start;
         }
     }
 }

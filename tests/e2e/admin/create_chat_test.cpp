@@ -435,6 +435,22 @@ TEST_F(CreateChatTest, NoChannelBeyondTheLimitOfTheAccount) {
     EXPECT_EQ(chat_titled("Ridge Reports"), nullptr);
 }
 
+/// A channel that the service takes and never answers may have been made: the box says to look before trying again,
+/// and the window stays with what was typed.
+TEST_F(CreateChatTest, ANewChannelWithoutAnAnswerIsToldAsUncertain) {
+    from_side_menu("New Channel");
+    await([&] { return has_window("New Channel"); });
+    type("Ridge Reports");
+    bool shown = false;
+    answer_box("Telegram did not answer", shown);
+    server.mishandle_next("channels.createChannel", localdc::Mishap::ignore);
+    click("Create");
+    await_request("channels.createChannel");
+    await([&] { return shown; });
+    EXPECT_TRUE(has_window("New Channel"));
+    EXPECT_FALSE(shows("could not be created"));
+}
+
 TEST_F(CreateChatTest, ARefusedSubscriberIsExplained) {
     from_side_menu("New Channel");
     await([&] { return has_window("New Channel"); });

@@ -88,4 +88,21 @@ TEST_F(LogOutTest, LeavesNothingOfTheAccountBehind) {
     EXPECT_THAT(left, testing::IsEmpty());
 }
 
+/// A log-out that the service never answers still deletes the login here, and says that its session may still be
+/// active at the service.
+TEST_F(LogOutTest, ALogOutWithoutAnAnswerSaysTheSessionMayStayActive) {
+    std::string told;
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    meanwhile_when([&] { return shows("Telegram did not answer"); },
+                   [&] {
+                       told = box_text();
+                       press_key(RAWKEY_RETURN);
+                   });
+    server.mishandle_next("auth.logOut", localdc::Mishap::ignore);
+    app_return_id(RID_LOG_OUT);
+    wait_until([&] { return times_started() > 1 && shows("Start Messaging"); }, "the welcome page");
+    EXPECT_THAT(told, testing::HasSubstr("active sessions"));
+    EXPECT_FALSE(file_exists("outbox.bin") || file_exists("drafts.bin"));
+}
+
 } // namespace

@@ -192,6 +192,26 @@ TEST_F(InfoPanelTest, BlockingSwapsTheComposerForUnblock) {
     await([&] { return !shows("UNBLOCK") && info_shows("Block user"); });
 }
 
+/// A block that the service takes and never answers may have been made: the box says so, names no reason, and the
+/// composer stays as it was.
+TEST_F(InfoPanelTest, ABlockWithoutAnAnswerIsToldAsUncertain) {
+    std::string told;
+    meanwhile([this] { press_key(RAWKEY_RETURN); });
+    meanwhile_when([&] { return shows("Telegram did not answer"); },
+                   [&] {
+                       told = ScreenText(desktop().picture(), desktop().active_window()->box()).all();
+                       std::ranges::replace(told, '\n', ' ');
+                       press_key(RAWKEY_RETURN);
+                   });
+    server.mishandle_next("contacts.block", localdc::Mishap::ignore);
+    click_in_info("Block user");
+    await_request("contacts.block");
+    await([&] { return !told.empty(); });
+    EXPECT_THAT(told, testing::HasSubstr("it is not known whether it was done"));
+    EXPECT_THAT(told, testing::Not(testing::HasSubstr("?")));
+    EXPECT_FALSE(shows("UNBLOCK"));
+}
+
 TEST_F(InfoPanelTest, TheQrCodeOfTheUsernameIsCopiedAndShared) {
     const auto open_qr = [&] {
         const Rect username = locate_in(main_window().info_list, "@mayalind").box;

@@ -102,4 +102,33 @@ TEST_F(JoinTest, ARefusedLinkOrJoinIsExplained) {
     }
 }
 
+/// A link or a join that the service takes and never answers is told as such, and blames neither the link nor the
+/// group.
+TEST_F(JoinTest, ALinkOrAJoinWithoutAnAnswerIsToldSo) {
+    server.world()->chats.at(peer("Book Club")).settings["invites"][0].erase("request_needed");
+    const auto open_invitation = [&] { click(locate_in(main_window().chat_view, "t.me/+bookclub").box.center()); };
+
+    std::string told;
+    meanwhile_when([&] { return shows("Telegram did not answer"); },
+                   [&] {
+                       told = ScreenText(desktop().picture(), desktop().active_window()->box()).all();
+                       std::ranges::replace(told, '\n', ' ');
+                       press_key(RAWKEY_RETURN);
+                   });
+    server.mishandle_next("messages.checkChatInvite", localdc::Mishap::ignore);
+    open_invitation();
+    await_request("messages.checkChatInvite");
+    await([&] { return !told.empty(); });
+    EXPECT_THAT(told, testing::HasSubstr("the invite link could not be opened"));
+    EXPECT_FALSE(has_window("Book Club"));
+
+    open_invitation();
+    await([&] { return has_window("Book Club") && shows("Join Group"); });
+    server.mishandle_next("messages.importChatInvite", localdc::Mishap::ignore);
+    click("Join Group");
+    await_request("messages.importChatInvite");
+    await([&] { return view_shows("Telegram did not answer: it is not known whether you joined."); });
+    EXPECT_FALSE(view_shows("invalid"));
+}
+
 } // namespace

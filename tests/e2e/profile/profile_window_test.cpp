@@ -273,4 +273,27 @@ TEST_F(ProfileWindowTest, ChoosesAPersonalChannelAndTakesNotModifiedAsSaved) {
     await([&] { return !has_window("Edit your name"); });
 }
 
+/// A change that the service takes and never answers may have been made: the box says so, with no reason made up,
+/// and the editor keeps what was typed for another try.
+TEST_F(ProfileWindowTest, ANameChangeWithoutAnAnswerIsToldAsUncertain) {
+    open_info();
+    click("Name");
+    await([&] { return has_window("Edit your name"); });
+    type("e");
+    std::string told;
+    meanwhile_when([&] { return shows("Telegram did not answer"); },
+                   [&] {
+                       told = ScreenText(desktop().picture(), desktop().active_window()->box()).all();
+                       std::ranges::replace(told, '\n', ' ');
+                       press_key(RAWKEY_RETURN);
+                   });
+    server.mishandle_next("account.updateProfile", localdc::Mishap::ignore);
+    click("Save");
+    await_request("account.updateProfile");
+    await([&] { return !told.empty(); });
+    EXPECT_THAT(told, testing::HasSubstr("it is not known whether the change was saved"));
+    EXPECT_THAT(told, testing::Not(testing::HasSubstr("?")));
+    EXPECT_TRUE(has_window("Edit your name"));
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "base/ascii.h"
 #include "base/format.h"
+#include "core/service_results.h"
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
@@ -331,6 +332,12 @@ void mark_name(InputGroup& group, TextEdit& field) {
     field.window()->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(&field));
 }
 
+/// Without an answer the chat may have been made, and a second try could make it twice.
+void tell_unanswered(mui::Window* over) {
+    Requester_Message(over, {}, cat_text(Text::program_name), cat_text(Text::button_ok), "%s",
+                      cat_text(Text::chat_creation_unanswered));
+}
+
 void channel_created(const ChatCreated& answer) {
     mui::Window* window = state.channel_window;
     window->set(MUIA_Window_Sleep, false);
@@ -338,6 +345,8 @@ void channel_created(const ChatCreated& answer) {
     if (answer.rc != 0) {
         if (error == "NO_CHAT_TITLE")
             return mark_name(*state.channel_name_group, *state.channel_name);
+        if (answer.rc == API_ERR_TRANSPORT)
+            return tell_unanswered(window);
         if (!show_refusal(window, error, false))
             Requester_Message(window, {}, cat_text(Text::program_name), cat_text(Text::button_ok),
                               cat_text(Text::chat_not_created), error);
@@ -373,6 +382,8 @@ void group_created(const ChatCreated& answer) {
         return mark_name(*state.group_name_group, *state.group_name);
     }
     mui::Window* over = picker ? picker : state.group_window;
+    if (answer.rc == API_ERR_TRANSPORT)
+        return tell_unanswered(over);
     if (!show_refusal(over, error, true))
         Requester_Message(over, {}, cat_text(Text::program_name), cat_text(Text::button_ok),
                           cat_text(Text::chat_not_created), error);

@@ -1,6 +1,7 @@
 // The answers to the panel's actions: blocking, contacts, reports and joining, and what failed.
 
 #include "base/ascii.h"
+#include "core/service_results.h"
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
 #include "gui/chat/list/chat_list.h"
@@ -129,7 +130,7 @@ void explain_failed_join(DialogIndex chat, std::string_view error) {
         gui_chatview_notice(cat_text(Text::group_is_full));
 }
 
-void report_failure(DialogIndex chat, ProfileAction action, std::string_view error) {
+void report_failure(DialogIndex chat, ProfileAction action, int32_t rc, std::string_view error) {
     if (action == ProfileAction::join)
         return explain_failed_join(chat, error);
     // The windows of these actions say themselves what went wrong.
@@ -138,7 +139,9 @@ void report_failure(DialogIndex chat, ProfileAction action, std::string_view err
         || action == ProfileAction::add_members || action == ProfileAction::promote_member
         || action == ProfileAction::restrict_member)
         return;
-    const std::string text = contains(error, "PRIVACY")               ? std::string(cat_text(Text::privacy_no_groups))
+    // Without an answer the service may have done it, and there is no reason to name.
+    const std::string text = rc == API_ERR_TRANSPORT      ? std::string(cat_text(Text::profile_action_unanswered))
+                             : contains(error, "PRIVACY") ? std::string(cat_text(Text::privacy_no_groups))
                              : contains(error, "ALREADY_PARTICIPANT") ? std::string(cat_text(Text::already_member))
                                                                       : cat_format(Text::profile_action_failed, error);
     gui_notice(gui_main_window(), text);
@@ -148,7 +151,7 @@ void take_answer(const ProfileActionDone& answer) {
     if (answer.ok())
         report_success(answer.chat, answer.action);
     else
-        report_failure(answer.chat, answer.action, answer.error);
+        report_failure(answer.chat, answer.action, answer.rc, answer.error);
     if (answer.action == ProfileAction::edit_contact && !answer.ok())
         gui_edit_contact_names(answer.chat);
 }

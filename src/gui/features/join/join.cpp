@@ -154,8 +154,9 @@ void tell(std::string_view text) {
 void take_invite(InviteChecked& answer) {
     const InviteInfo* invite = answer.invite.get();
     if (answer.rc != 0 || !invite) {
+        // Without an answer nothing is known about the link, only that the click came to nothing.
         if (answer.rc == API_ERR_TRANSPORT)
-            return; // no answer came: nothing to tell about the link
+            return tell(cat_text(Text::join_link_unanswered));
         return tell(cat_text(contains(answer.error, "FLOOD") ? Text::pay_too_many_tries : Text::join_link_invalid));
     }
     // A subscription that cannot be paid for is no way in; one with a payment form is not offered.
@@ -171,7 +172,10 @@ void take_join_failure(InviteJoinFailed& answer) {
         return;
     const bool group = answer.group;
     const std::string_view error = answer.error;
-    if (contains(error, "CHANNELS_TOO_MUCH"))
+    // The service may have taken the join before its answer was lost: the link is not to blame.
+    if (answer.rc == API_ERR_TRANSPORT)
+        gui_chatview_notice(cat_text(Text::join_unanswered));
+    else if (contains(error, "CHANNELS_TOO_MUCH"))
         Requester_Message(gui_main_window(), {}, cat_text(Text::too_many_communities), cat_text(Text::button_ok), "%s",
                           cat_text(Text::leave_some_first));
     else if (contains(error, "INVITE_REQUEST_SENT"))

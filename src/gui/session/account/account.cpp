@@ -1,5 +1,6 @@
 #include "gui/session/account/account.h"
 
+#include "core/service_results.h"
 #include "core/service_settings.h"
 #include "gui/app/ahead_list.h"
 #include "gui/app/app.h"
@@ -161,7 +162,10 @@ void register_session(Registry& app) {
     app.on_event(WEVT_CONNECTED, take_connect_result);
     app.on_event(WEVT_CONNECTION, take_connection_state);
     app.on_event(WEVT_SELF, take_own_row);
-    app.on_event(WEVT_LOGGED_OUT, [](WorkerMsg&) {
+    app.on_event(WEVT_LOGGED_OUT, [](WorkerMsg& event) {
+        // The login is gone here either way; without the service's word its session may still be valid there.
+        if (event.rc == API_ERR_TRANSPORT)
+            gui_notice(main_window().win_main, cat_text(Text::log_out_unanswered));
         ahead_drop_lists(); // the next start, on the login page, writes its own
         app_end(Ending::restart);
     });

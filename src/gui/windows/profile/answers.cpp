@@ -2,6 +2,7 @@
 
 #include "gui/windows/profile/parts.h"
 
+#include "core/service_results.h"
 #include "core/text_encoding.h"
 #include "texts/profile.h"
 #include "worker/protocol/account.h"
@@ -16,6 +17,13 @@ constexpr int32_t username_taken_rc = 201;
 void show_username_status(TextId status) {
     state.username_status = status;
     fill_username_hint();
+}
+
+/// A refusal says the service's reason; without an answer the change may have been made, and no reason is known.
+void tell_not_saved(mui::Window* over, const WorkerMsg& event) {
+    if (event.rc == API_ERR_TRANSPORT)
+        return show_save_unanswered(over);
+    show_save_error(over, event.text.view());
 }
 
 } // namespace
@@ -73,30 +81,30 @@ void take_saved(const WorkerMsg& event) {
         state.busy.names = false;
         if (saved)
             return close_dialog(state.names);
-        return show_save_error(state.names, error);
+        return tell_not_saved(state.names, event);
     case ProfileField::bio:
         state.busy.bio = false;
         if (saved) {
             state.shown_bio = field_text(state.bio);
             return close_dialog(state.info);
         }
-        return show_save_error(state.info, error);
+        return tell_not_saved(state.info, event);
     case ProfileField::username:
         state.busy.username = false;
         if (saved)
             return close_dialog(state.username);
-        if (const TextId status = profile_username_error(error); status != no_status)
+        if (const TextId status = profile_username_error(error); status != no_status && event.rc != API_ERR_TRANSPORT)
             return show_username_status(status);
-        return show_save_error(state.username, error);
+        return tell_not_saved(state.username, event);
     case ProfileField::birthday:
         state.busy.birthday = false;
         if (saved)
             return close_dialog(state.birthday);
-        return show_save_error(state.birthday, error);
+        return tell_not_saved(state.birthday, event);
     case ProfileField::personal_channel:
         state.busy.channel = false;
         if (!saved)
-            show_save_error(state.info, error);
+            tell_not_saved(state.info, event);
         return;
     default:
         return;

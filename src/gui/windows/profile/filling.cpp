@@ -94,6 +94,11 @@ void show_save_error(mui::Window* over, std::string_view error) {
                       cat_format(Text::profile_save_error, error.empty() ? std::string_view("?") : error));
 }
 
+void show_save_unanswered(mui::Window* over) {
+    Requester_Message(over, {}, cat_text(Text::profile_info_title), cat_text(Text::ok_button), "%s",
+                      cat_text(Text::profile_save_unanswered));
+}
+
 void refill_birthday_buttons() {
     if (state.birthday_buttons)
         state.birthday_buttons->set(MUIA_PanelButton_DisabledMask, state.profile.birthday.day == 0 ? 2u : 0u);

@@ -119,6 +119,8 @@ void fill_header();
 void fill_rows();
 void fill_bio_counter();
 void show_save_error(mui::Window* over, std::string_view error);
+/// For a change that got no answer, and so may have been made.
+void show_save_unanswered(mui::Window* over);
 void refill_birthday_buttons();
 
 // The username editor
