@@ -1,6 +1,7 @@
 #include "platform/host/qt/canvas.h"
 
 #include "base/scope_exit.h"
+#include "base/verify.h"
 #include "platform/host/qt/conversions.h"
 #include "platform/host/qt/keyboard.h"
 #include "platform/host/qt/menu_bar.h"
@@ -56,6 +57,10 @@ Canvas::Canvas(WindowClient& client, Qt::WindowFlags flags) : QWidget(nullptr, f
     setFocusPolicy(Qt::StrongFocus);
     setContextMenuPolicy(Qt::PreventContextMenu);
     setMouseTracking(true);
+}
+
+Canvas::~Canvas() {
+    pass_done();
 }
 
 QMenuBar& Canvas::menu_bar() {
@@ -141,7 +146,65 @@ void Canvas::refresh(Rect area) {
     update(to_qt(area.translated({0, m_menu_height})));
 }
 
+/// A client that draws straight into the backing store leaves Qt only the menu bar to paint and the pixels to send: the
+/// window then holds one picture, not a second one of its own beside Qt's.
+std::span<uint32_t> Canvas::lend_pixels() {
+    const QSize layout(m_box.width, m_box.height + m_menu_height);
+    QBackingStore* store = size() == layout && winId() ? backingStore() : nullptr;
+    if (!store) {
+        withdraw_pixels();
+        return {};
+    }
+    if (store->size() != layout) {
+        // Resizing makes a new buffer, and Qt would otherwise repaint everything only when it resizes it itself.
+        withdraw_pixels();
+        store->resize(layout);
+        update();
+    }
+    if (!std::exchange(m_painting, true))
+        store->beginPaint(QRegion(0, m_menu_height, m_box.width, m_box.height));
+    const QPaintDevice* device = store->paintDevice();
+    const QImage* image =
+        device && device->devType() == QInternal::Image ? static_cast<const QImage*>(device) : nullptr;
+    // An opaque window's buffer may take the format with alpha, which paints faster; the window system ignores it.
+    const bool opaque = !windowHandle()->format().hasAlpha();
+    const bool fits =
+        image && opaque
+        && (image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32_Premultiplied)
+        && image->size() == layout && image->bytesPerLine() == layout.width() * static_cast<qsizetype>(sizeof(uint32_t))
+        && image->devicePixelRatio() == 1;
+    if (!fits) {
+        withdraw_pixels();
+        return {};
+    }
+    touch_new_buffer();
+    // Not `bits()`, which would give a copy where the image is shared.
+    auto* const first =
+        reinterpret_cast<uint32_t*>(const_cast<uchar*>(image->constBits())) + m_menu_height * m_box.width;
+    const std::span<uint32_t> pixels(first, static_cast<size_t>(m_box.width) * m_box.height);
+    VERIFY(m_lent.empty() || m_lent.data() == pixels.data(), "The backing store moved the pixels that it lent");
+    m_lent = pixels;
+    m_lent_layout = layout;
+    return pixels;
+}
+
+void Canvas::pass_done() {
+    if (std::exchange(m_painting, false))
+        backingStore()->endPaint();
+}
+
+void Canvas::withdraw_pixels() {
+    pass_done();
+    if (m_lent.empty())
+        return;
+    m_lent = {};
+    m_client.receive({.kind = Kind::pixels_withdrawn});
+}
+
 void Canvas::paintEvent(QPaintEvent* event) {
+    // Drawn into the backing store already.
+    if (!m_lent.empty() && m_client.surface().pixels.data() == m_lent.data())
+        return;
     touch_new_buffer();
     const QImage pixels = to_qt(m_client.surface());
     QPainter painter(this);
@@ -214,8 +277,13 @@ bool Canvas::handle_input(QEvent& event) {
 void Canvas::handle_window_change(const QEvent& event) {
     switch (event.type()) {
     case QEvent::Move:
-    case QEvent::Resize:
         return report_box();
+    case QEvent::Resize:
+        // Qt gives the backing store the new size at its next paint, which leaves nothing of what it held.
+        report_box();
+        if (!m_lent.empty() && size() != m_lent_layout)
+            withdraw_pixels();
+        return;
     case QEvent::Leave:
         return m_client.receive({.kind = Kind::pointer_left});
     case QEvent::ActivationChange:
