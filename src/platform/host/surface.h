@@ -3,6 +3,7 @@
 #include "platform/host/geometry.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
@@ -41,7 +42,15 @@ using PixelVector = std::vector<uint32_t, UnsetAllocator<uint32_t>>;
 /// into them is shown without a copy. A copy always has pixels of its own; only pixels of its own can change in number.
 class Pixels {
 public:
+    using value_type = uint32_t;
+    using size_type = size_t;
+    using iterator = uint32_t*;
+    using const_iterator = const uint32_t*;
+    using reference = uint32_t&;
+    using const_reference = const uint32_t&;
+
     Pixels() = default;
+    Pixels(std::initializer_list<uint32_t> pixels) : m_own(pixels) {}
     Pixels(const Pixels& other) : m_own(other.begin(), other.end()) {}
     Pixels(Pixels&& other) noexcept : m_own(std::move(other.m_own)), m_lent(std::exchange(other.m_lent, {})) {}
     Pixels& operator=(const Pixels& other) {
