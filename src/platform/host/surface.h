@@ -2,6 +2,7 @@
 
 #include "platform/host/geometry.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -91,6 +92,10 @@ public:
     uint32_t front() const { return *data(); }
     uint32_t& back() { return data()[size() - 1]; }
     uint32_t back() const { return data()[size() - 1]; }
+
+    friend bool operator==(const Pixels& one, const Pixels& other) {
+        return std::equal(one.begin(), one.end(), other.begin(), other.end());
+    }
 
     /// New pixels are unset.
     void resize(size_t count) { own().resize(count); }
