@@ -60,6 +60,7 @@ Canvas::Canvas(WindowClient& client, Qt::WindowFlags flags) : QWidget(nullptr, f
 }
 
 Canvas::~Canvas() {
+    m_drawn = {};
     pass_done();
 }
 
@@ -143,7 +144,11 @@ void Canvas::limit(Size smallest, Size largest) {
 }
 
 void Canvas::refresh(Rect area) {
-    update(to_qt(area.translated({0, m_menu_height})));
+    const QRect changed = to_qt(area.translated({0, m_menu_height}));
+    if (!m_lent.empty() && m_client.surface().pixels.data() == m_lent.data())
+        m_drawn += changed;
+    else
+        update(changed);
 }
 
 /// A client that draws straight into the backing store leaves Qt only the menu bar to paint and the pixels to send: the
@@ -161,8 +166,7 @@ std::span<uint32_t> Canvas::lend_pixels() {
         store->resize(layout);
         update();
     }
-    if (!std::exchange(m_painting, true))
-        store->beginPaint(QRegion(0, m_menu_height, m_box.width, m_box.height));
+    begin_painting();
     const QPaintDevice* device = store->paintDevice();
     const QImage* image =
         device && device->devType() == QInternal::Image ? static_cast<const QImage*>(device) : nullptr;
@@ -188,15 +192,30 @@ std::span<uint32_t> Canvas::lend_pixels() {
     return pixels;
 }
 
+/// Qt's own painting waits until the window system has read what was last sent before it writes there again; the
+/// client's does the same here.
+void Canvas::begin_painting() {
+    if (!std::exchange(m_painting, true))
+        backingStore()->beginPaint(QRegion(0, m_menu_height, m_box.width, m_box.height));
+}
+
 void Canvas::pass_done() {
     if (std::exchange(m_painting, false))
         backingStore()->endPaint();
+    if (m_drawn.isEmpty())
+        return;
+    // Sent now, and the wait for the window system to read it taken now too, while the program is busy anyway: the
+    // next pass then begins without one, and an idle program that wakes does not wait for the window system.
+    repaint(std::exchange(m_drawn, {}));
+    if (!m_lent.empty())
+        begin_painting();
 }
 
 void Canvas::withdraw_pixels() {
     pass_done();
     if (m_lent.empty())
         return;
+    pass_done(); // the pass that the last one began
     m_lent = {};
     m_client.receive({.kind = Kind::pixels_withdrawn});
 }

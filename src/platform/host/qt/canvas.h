@@ -2,6 +2,7 @@
 
 #include "platform/host/host.h"
 
+#include <QRegion>
 #include <QWidget>
 
 class QMenuBar;
@@ -34,6 +35,7 @@ private:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void touch_new_buffer();
+    void begin_painting();
     /// The client keeps a copy of its own before the backing store lets its pixels go.
     void withdraw_pixels();
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
@@ -61,6 +63,7 @@ private:
     std::span<uint32_t> m_lent; ///< What the client was last lent, if it was not withdrawn since.
     QSize m_lent_layout;        ///< The widget's size when it was lent.
     bool m_painting = false;    ///< Between the backing store's `beginPaint` and `endPaint`.
+    QRegion m_drawn;            ///< Of the lent pixels, to be sent when the pass is done.
 };
 
 /// Shows the titles of every menu bar held back until its window's first paint, once the window has been painted.
