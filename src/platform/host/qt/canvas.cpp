@@ -221,15 +221,15 @@ void Canvas::withdraw_pixels() {
 }
 
 void Canvas::paintEvent(QPaintEvent* event) {
-    // Drawn into the backing store already.
-    if (!m_lent.empty() && m_client.surface().pixels.data() == m_lent.data())
-        return;
-    touch_new_buffer();
-    const QImage pixels = to_qt(m_client.surface());
     QPainter painter(this);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& area : event->region())
-        painter.drawImage(area.topLeft(), pixels, area.translated(0, -m_menu_height));
+    // Pixels that the client drew into the backing store are there already.
+    if (m_lent.empty() || m_client.surface().pixels.data() != m_lent.data()) {
+        touch_new_buffer();
+        const QImage pixels = to_qt(m_client.surface());
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& area : event->region())
+            painter.drawImage(area.topLeft(), pixels, area.translated(0, -m_menu_height));
+    }
     if (m_menu_titles_held)
         paint_menu_bar_without_titles(painter, *m_menu_bar, QRect(0, 0, width(), m_menu_height));
     m_painted = true;
