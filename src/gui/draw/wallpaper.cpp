@@ -122,7 +122,7 @@ BitMap read_copy(FileKey key, Size size) {
         || file->size() != sizeof(CopyHeader) + pixel_bytes(size))
         return {};
     BitMap bitmap(size);
-    host::PixelVector& pixels = bitmap.surface().pixels;
+    host::Pixels& pixels = bitmap.surface().pixels;
     if (!file->read_exactly(ByteSpan(reinterpret_cast<uint8_t*>(pixels.data()), pixel_bytes(size))))
         return {};
     return bitmap;
@@ -138,7 +138,7 @@ void write_copy(const Wallpaper& wallpaper, const BitMap& bitmap) {
         std::optional<File> file = Open(written, MODE_NEWFILE);
         const CopyHeader header{
             .file = wallpaper.key, .width = bitmap.width(), .height = bitmap.height(), .average = wallpaper.average};
-        const host::PixelVector& pixels = bitmap.surface().pixels;
+        const host::Pixels& pixels = bitmap.surface().pixels;
         const bool whole =
             file && file->write(ByteView(reinterpret_cast<const uint8_t*>(&header), sizeof header))
             && file->write(ByteView(reinterpret_cast<const uint8_t*>(pixels.data()), pixel_bytes(bitmap.size())));

@@ -26,6 +26,15 @@ BitMap BitMap::to_paint_over(Size size, int depth) {
     return {size, depth, Start::unset};
 }
 
+BitMap BitMap::over_lent(std::span<uint32_t> pixels, Size size, int depth) {
+    VERIFY(pixels.size() == static_cast<size_t>(size.width) * size.height, "Lent pixels do not match their size");
+    BitMap bitmap;
+    bitmap.m_depth = depth;
+    bitmap.m_surface.size = size;
+    bitmap.m_surface.pixels = host::Pixels::lent(pixels);
+    return bitmap;
+}
+
 bool BitMap::all_set() const {
 #ifndef NDEBUG
     if (!has_palette())

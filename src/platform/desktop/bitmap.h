@@ -15,6 +15,8 @@ public:
     /// One whose pixels are all painted over before any is read or shown, which saves setting them first. A palette
     /// bitmap still starts at pen 0. Where assertions are on, true-colour pixels start as `unset_pixel`.
     static BitMap to_paint_over(Size size, int depth);
+    /// One over pixels that a window system lends, as they are; see `host::Pixels`.
+    static BitMap over_lent(std::span<uint32_t> pixels, Size size, int depth);
     /// Never a pixel of a picture: the top byte of a true-colour one is 0xFF.
     static constexpr uint32_t unset_pixel = 0x00FF00FF;
     /// Whether every pixel has been set since `to_paint_over`; always true where assertions are off.
@@ -27,6 +29,7 @@ public:
     bool empty() const { return size().empty(); }
     int depth() const { return m_depth; }
     bool has_palette() const { return m_depth <= palette_depth; }
+    bool is_lent() const { return m_surface.pixels.is_lent(); }
 
     host::Surface& surface() { return m_surface; }
     const host::Surface& surface() const { return m_surface; }

@@ -16,6 +16,7 @@ namespace {
 using Kind = host::Event::Kind;
 
 constexpr Duration tick_period = 100ms;
+constexpr uint32_t opaque_black = 0xFF000000;
 
 InputTime input_time_now() {
     return {std::chrono::duration_cast<std::chrono::milliseconds>(GetUpTime()).count()};
@@ -86,13 +87,13 @@ void WindowPort::forget(const RawWindow& window) {
 }
 
 RawWindow::RawWindow(WindowSpec spec)
-    : m_spec(std::move(spec)),
-      m_bitmap(at_least_one_pixel(box().size()), screen().depth()), m_rast_port{.bitmap = &m_bitmap,
-                                                                                .layer = &m_layer,
-                                                                                .font = &screen().font()} {
-    m_spec.box = Rect::at(box().origin(), m_bitmap.size());
-    if (kind() != WindowKind::normal)
+    : m_spec(std::move(spec)), m_rast_port{.bitmap = &m_bitmap, .layer = &m_layer, .font = &screen().font()} {
+    m_spec.box = Rect::at(box().origin(), at_least_one_pixel(box().size()));
+    // A normal window starts black in the pixels that its host lends, where it can, and has none of its own.
+    if (kind() != WindowKind::normal) {
+        m_bitmap = BitMap(box().size(), screen().depth());
         copy_pixels_beneath();
+    }
     m_host_window = screen().host().create_window({.kind = kind(),
                                                    .box = box(),
                                                    .title = utf8_from_latin1(m_spec.title),
@@ -101,6 +102,7 @@ RawWindow::RawWindow(WindowSpec spec)
                                                    .accepts_files = (m_spec.events & IDCMP_DROPPEDFILES) != 0,
                                                    .is_dialog = m_spec.is_dialog},
                                                   *this);
+    begin_pass();
     screen().m_windows.push_back(this);
     if (m_spec.port && (m_spec.events & IDCMP_INTUITICKS))
         m_spec.port->start_ticks(*this);
@@ -179,6 +181,8 @@ void RawWindow::receive(const host::Event& event) {
         return post(IDCMP_MENUPICK, event);
     case Kind::files_dropped:
         return post(IDCMP_DROPPEDFILES, event);
+    case Kind::pixels_withdrawn:
+        return keep_own_pixels();
     }
 }
 
@@ -225,6 +229,32 @@ void RawWindow::post(IdcmpFlags kind, const host::Event& event) {
     m_spec.port->post(std::move(message));
 }
 
+void RawWindow::begin_pass() {
+    // The flash shows a copy, and so needs pixels of the window's own.
+    const std::span<uint32_t> lent = m_flash ? std::span<uint32_t>() : m_host_window->lend_pixels();
+    const Size size = box().size();
+    if (lent.size() != static_cast<size_t>(size.width) * size.height) {
+        VERIFY(!m_bitmap.is_lent(), "A window's host stopped lending pixels without withdrawing them");
+        if (m_bitmap.empty())
+            m_bitmap = BitMap(size, screen().depth());
+        return;
+    }
+    if (m_bitmap.surface().pixels.data() == lent.data())
+        return;
+    VERIFY(!m_bitmap.is_lent(), "A window's host moved the pixels that it lent without withdrawing them");
+    BitMap borrowed = BitMap::over_lent(lent, size, screen().depth());
+    if (m_bitmap.empty())
+        host::fill_pixels(borrowed.surface().pixels, borrowed.has_palette() ? 0 : opaque_black);
+    else
+        BltBitMap(m_bitmap, m_bitmap.bounds(), borrowed, {});
+    m_bitmap = std::move(borrowed);
+}
+
+void RawWindow::keep_own_pixels() {
+    if (m_bitmap.is_lent())
+        m_bitmap = BitMap(m_bitmap);
+}
+
 void RawWindow::copy_pixels_beneath() {
     screen().present();
     const std::vector<RawWindow*>& windows = screen().m_windows;
@@ -235,14 +265,17 @@ void RawWindow::copy_pixels_beneath() {
     for (const RawWindow* window : windows)
         BltBitMap(window->m_bitmap, window->m_bitmap.bounds(), m_bitmap, window->box().origin() - box().origin());
     m_bitmap.surface().texts.clear();
+    // The pass that opens this window goes on in the others.
+    screen().begin_passes();
 }
 
 void RawWindow::set_flashing(bool on) {
     if (on == m_flash.has_value())
         return;
-    if (on)
+    if (on) {
+        keep_own_pixels();
         m_flash.emplace();
-    else
+    } else
         m_flash.reset();
     m_layer.damage = m_bitmap.bounds();
 }
@@ -266,8 +299,10 @@ void RawWindow::present() {
     // A window appears only now, with its first picture, so that it never shows undrawn.
     if (!std::exchange(m_on_screen, true)) {
         VERIFY(m_bitmap.all_set(), "A window would appear with pixels that nothing drew");
+        m_host_window->pass_done();
         return m_host_window->show();
     }
     for (const Rect area : damage.rects())
         m_host_window->present(area);
+    m_host_window->pass_done();
 }

@@ -59,7 +59,7 @@ struct WindowSpec {
 };
 
 /// A window without objects: retained pixels and a stream of messages. It is open for as long as it lives; what is
-/// drawn appears at the next `Wait`.
+/// drawn appears at the next `Wait`. Where the host lends the pixels that it shows, they are the window's bitmap.
 class RawWindow final : private host::WindowClient {
 public:
     explicit RawWindow(WindowSpec spec);
@@ -76,6 +76,8 @@ public:
     bool is_active() const { return m_active; }
     /// It starts with the screen's font.
     RastPort& rast_port() { return m_rast_port; }
+    /// Whether it draws into pixels that the host lends, and has none of its own.
+    bool draws_into_host_pixels() const { return m_bitmap.is_lent(); }
 
     /// Moves and resizes. Pixels that are still inside stay.
     void ChangeWindowBox(Rect box);
@@ -95,6 +97,9 @@ private:
     void take_box(Rect box);
     void post(IdcmpFlags kind, const host::Event& event);
     void copy_pixels_beneath();
+    /// Before a pass draws: into the host's own pixels where it lends them.
+    void begin_pass();
+    void keep_own_pixels();
     void present();
     /// While on, the host is shown the window's pixels with their colours inverted; the pixels themselves stay.
     void set_flashing(bool on);

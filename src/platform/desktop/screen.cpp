@@ -53,11 +53,18 @@ bool Screen::has_window_to_show() const {
 void Screen::serve() {
     present();
     m_host.serve();
+    begin_passes();
 }
 
 void Screen::sleep(std::optional<Duration> timeout) {
     present();
     m_host.sleep(timeout);
+    begin_passes();
+}
+
+void Screen::begin_passes() {
+    for (size_t index = 0; index < m_windows.size(); ++index)
+        m_windows[index]->begin_pass();
 }
 
 void Screen::present() {

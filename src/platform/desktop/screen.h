@@ -51,7 +51,9 @@ private:
 
     void sleep(std::optional<Duration> timeout) override;
     void wake() override { m_host.wake(); }
+    /// Ends the pass of drawing in every window, and shows it.
     void present();
+    void begin_passes();
     RawWindow* top_popup() const;
     void end_flash_when_due();
 

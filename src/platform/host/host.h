@@ -65,6 +65,8 @@ struct Event {
         restored,
         menu_picked,   ///< `code` is the entry's id.
         files_dropped, ///< `paths`, `position`.
+        /// The pixels that the window lent are about to go, as its size changes: the client keeps a copy of its own.
+        pixels_withdrawn,
     };
 
     Kind kind = Kind::key;
@@ -107,6 +109,13 @@ public:
     virtual void show() = 0;
     /// Brings a changed part of the client's surface to the screen.
     virtual void present(Rect area) = 0;
+    /// Pixels of the window's own, row after row, as many as the client's box holds: a client that draws its surface
+    /// into them has nothing copied when it presents. Empty when the window has none to lend. The window system may
+    /// read them until they are asked for again, so a pass of drawing asks before it draws and calls `pass_done`
+    /// after its last `present`. What they hold stays from pass to pass, and they move only after
+    /// `Event::Kind::pixels_withdrawn`.
+    virtual std::span<uint32_t> lend_pixels() { return {}; }
+    virtual void pass_done() {}
 
     virtual void set_box(Rect box) = 0;
     virtual void set_size_limits(Size smallest, Size largest) = 0;

@@ -1,5 +1,7 @@
 #include "platform/host/surface.h"
 
+#include "base/verify.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -13,6 +15,11 @@ bool mostly_covers(Rect cover, Rect target) {
 }
 
 } // namespace
+
+PixelVector& Pixels::own() {
+    VERIFY(!is_lent(), "Lent pixels cannot change in number");
+    return m_own;
+}
 
 void Surface::forget_texts_under(Rect area) {
     if (!texts.empty())

@@ -67,6 +67,7 @@ UiDriver::Target::Target(const mui::Area* object) {
 
 UiDriver::UiDriver(UiOptions options) : m_clock(options.pace), m_host(screen_info(options)), m_screen(m_host) {
     m_host.on_idle = [this] { return run_next_step(); };
+    m_host.lends_pixels = options.lends_pixels;
 }
 
 UiDriver::~UiDriver() {

@@ -10,6 +10,7 @@ struct UiOptions {
     int depth = 32; ///< 8 for a palette screen.
     int scale_percent = 100;
     ManualClock::Pace pace = ManualClock::Pace::frozen;
+    bool lends_pixels = false; ///< See `host::HeadlessHost::lends_pixels`.
 };
 
 /// A user at a headless screen. Every action lets the program settle before it returns. Points are screen coordinates

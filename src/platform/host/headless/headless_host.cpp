@@ -73,6 +73,53 @@ void HeadlessWindow::present(Rect area) {
     m_pixels.texts = surface.texts;
 }
 
+namespace {
+
+uint64_t digest_of(std::span<const uint32_t> pixels) {
+    uint64_t digest = 0xCBF29CE484222325;
+    for (const uint32_t pixel : pixels)
+        digest = (digest ^ pixel) * 0x100000001B3;
+    return digest;
+}
+
+/// What lent pixels hold before the client gives them a value: a colour that no test draws.
+constexpr uint32_t unset_lent_pixel = 0x00C0FFEE;
+
+} // namespace
+
+std::span<uint32_t> HeadlessWindow::lend_pixels() {
+    if (!m_host.lends_pixels)
+        return {};
+    withdraw_pixels_if_resized();
+    if (m_lent.empty()) {
+        m_lent_size = box().size();
+        m_lent.assign(static_cast<size_t>(m_lent_size.width) * m_lent_size.height, unset_lent_pixel);
+        m_lent_digest = digest_of(m_lent);
+    }
+    if (!std::exchange(m_in_pass, true))
+        VERIFY(digest_of(m_lent) == m_lent_digest, "Lent pixels changed between passes");
+    return m_lent;
+}
+
+void HeadlessWindow::pass_done() {
+    if (std::exchange(m_in_pass, false))
+        m_lent_digest = digest_of(m_lent);
+}
+
+void HeadlessWindow::set_box(Rect box) {
+    m_options.box = box;
+    withdraw_pixels_if_resized();
+}
+
+void HeadlessWindow::withdraw_pixels_if_resized() {
+    if (m_lent.empty() || box().size() == m_lent_size)
+        return;
+    pass_done();
+    m_client.receive({.kind = Kind::pixels_withdrawn});
+    // Freed, so that a client that still draws there is caught.
+    PixelVector().swap(m_lent);
+}
+
 void HeadlessWindow::set_size_limits(Size smallest, Size largest) {
     m_smallest = smallest;
     m_largest = largest;
@@ -125,6 +172,7 @@ void HeadlessWindow::user_moves(Rect box) {
     }
     m_options.box = box;
     m_client.receive({.kind = Kind::box_changed, .box = box});
+    withdraw_pixels_if_resized();
 }
 
 void HeadlessWindow::user_closes() {

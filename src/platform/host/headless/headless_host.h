@@ -41,7 +41,9 @@ public:
 
     void show() override;
     void present(Rect area) override;
-    void set_box(Rect box) override { m_options.box = box; }
+    std::span<uint32_t> lend_pixels() override;
+    void pass_done() override;
+    void set_box(Rect box) override;
     void set_size_limits(Size smallest, Size largest) override;
     void set_title(std::string_view title) override { m_options.title = title; }
     void set_menus(std::span<const MenuEntry> menus, const MenuColors& colors) override;
@@ -69,11 +71,18 @@ private:
     friend class HeadlessHost;
 
     const HeadlessWindow& owner() const { return *static_cast<const HeadlessWindow*>(m_options.parent); }
+    /// As a window system does when the window's size changes: the lent pixels go, and new ones are lent next time.
+    void withdraw_pixels_if_resized();
 
     HeadlessHost& m_host;
     WindowOptions m_options;
     WindowClient& m_client;
     Surface m_pixels;
+    /// What the client draws into while `HeadlessHost::lends_pixels`, besides `m_pixels`.
+    PixelVector m_lent;
+    Size m_lent_size;
+    bool m_in_pass = false;
+    uint64_t m_lent_digest = 0; ///< Of `m_lent` at the end of the last pass.
     Size m_smallest;
     std::optional<Size> m_largest;
     std::vector<MenuEntry> m_menus;
@@ -140,7 +149,10 @@ public:
     Size icon_size;
     int beeps = 0;
     FakeNotifier notifications;
-    bool has_notifier = true;           ///< False for a desktop without a notification service.
+    bool has_notifier = true; ///< False for a desktop without a notification service.
+    /// Whether windows lend the client pixels to draw into, as a window system's buffers; set before any opens. It
+    /// stops the program when anything draws into them between passes.
+    bool lends_pixels = false;
     std::unique_ptr<SoundOutput> sound; ///< None: the machine has no sound.
     /// Where long sounds go, as a `FilePcmStream`; empty: nowhere. Set before anything plays.
     std::string pcm_stream_path;

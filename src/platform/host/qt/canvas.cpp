@@ -1,6 +1,7 @@
 #include "platform/host/qt/canvas.h"
 
 #include "base/scope_exit.h"
+#include "base/verify.h"
 #include "platform/host/qt/conversions.h"
 #include "platform/host/qt/keyboard.h"
 #include "platform/host/qt/menu_bar.h"
@@ -56,6 +57,11 @@ Canvas::Canvas(WindowClient& client, Qt::WindowFlags flags) : QWidget(nullptr, f
     setFocusPolicy(Qt::StrongFocus);
     setContextMenuPolicy(Qt::PreventContextMenu);
     setMouseTracking(true);
+}
+
+Canvas::~Canvas() {
+    m_drawn = {};
+    pass_done();
 }
 
 QMenuBar& Canvas::menu_bar() {
@@ -138,16 +144,92 @@ void Canvas::limit(Size smallest, Size largest) {
 }
 
 void Canvas::refresh(Rect area) {
-    update(to_qt(area.translated({0, m_menu_height})));
+    const QRect changed = to_qt(area.translated({0, m_menu_height}));
+    if (!m_lent.empty() && m_client.surface().pixels.data() == m_lent.data())
+        m_drawn += changed;
+    else
+        update(changed);
+}
+
+/// A client that draws straight into the backing store leaves Qt only the menu bar to paint and the pixels to send: the
+/// window then holds one picture, not a second one of its own beside Qt's.
+std::span<uint32_t> Canvas::lend_pixels() {
+    const QSize layout(m_box.width, m_box.height + m_menu_height);
+    QBackingStore* store = size() == layout && winId() ? backingStore() : nullptr;
+    if (!store) {
+        withdraw_pixels();
+        return {};
+    }
+    if (store->size() != layout) {
+        // Resizing makes a new buffer, and Qt would otherwise repaint everything only when it resizes it itself.
+        withdraw_pixels();
+        store->resize(layout);
+        update();
+    }
+    begin_painting();
+    const QPaintDevice* device = store->paintDevice();
+    const QImage* image =
+        device && device->devType() == QInternal::Image ? static_cast<const QImage*>(device) : nullptr;
+    // An opaque window's buffer may take the format with alpha, which paints faster; the window system ignores it.
+    const bool opaque = !windowHandle()->format().hasAlpha();
+    const bool fits =
+        image && opaque
+        && (image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32_Premultiplied)
+        && image->size() == layout && image->bytesPerLine() == layout.width() * static_cast<qsizetype>(sizeof(uint32_t))
+        && image->devicePixelRatio() == 1;
+    if (!fits) {
+        withdraw_pixels();
+        return {};
+    }
+    touch_new_buffer();
+    // Not `bits()`, which would give a copy where the image is shared.
+    auto* const first =
+        reinterpret_cast<uint32_t*>(const_cast<uchar*>(image->constBits())) + m_menu_height * m_box.width;
+    const std::span<uint32_t> pixels(first, static_cast<size_t>(m_box.width) * m_box.height);
+    VERIFY(m_lent.empty() || m_lent.data() == pixels.data(), "The backing store moved the pixels that it lent");
+    m_lent = pixels;
+    m_lent_layout = layout;
+    return pixels;
+}
+
+/// Qt's own painting waits until the window system has read what was last sent before it writes there again; the
+/// client's does the same here.
+void Canvas::begin_painting() {
+    if (!std::exchange(m_painting, true))
+        backingStore()->beginPaint(QRegion(0, m_menu_height, m_box.width, m_box.height));
+}
+
+void Canvas::pass_done() {
+    if (std::exchange(m_painting, false))
+        backingStore()->endPaint();
+    if (m_drawn.isEmpty())
+        return;
+    // Sent now, and the wait for the window system to read it taken now too, while the program is busy anyway: the
+    // next pass then begins without one, and an idle program that wakes does not wait for the window system.
+    repaint(std::exchange(m_drawn, {}));
+    if (!m_lent.empty())
+        begin_painting();
+}
+
+void Canvas::withdraw_pixels() {
+    pass_done();
+    if (m_lent.empty())
+        return;
+    pass_done(); // the pass that the last one began
+    m_lent = {};
+    m_client.receive({.kind = Kind::pixels_withdrawn});
 }
 
 void Canvas::paintEvent(QPaintEvent* event) {
-    touch_new_buffer();
-    const QImage pixels = to_qt(m_client.surface());
     QPainter painter(this);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& area : event->region())
-        painter.drawImage(area.topLeft(), pixels, area.translated(0, -m_menu_height));
+    // Pixels that the client drew into the backing store are there already.
+    if (m_lent.empty() || m_client.surface().pixels.data() != m_lent.data()) {
+        touch_new_buffer();
+        const QImage pixels = to_qt(m_client.surface());
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& area : event->region())
+            painter.drawImage(area.topLeft(), pixels, area.translated(0, -m_menu_height));
+    }
     if (m_menu_titles_held)
         paint_menu_bar_without_titles(painter, *m_menu_bar, QRect(0, 0, width(), m_menu_height));
     m_painted = true;
@@ -214,8 +296,13 @@ bool Canvas::handle_input(QEvent& event) {
 void Canvas::handle_window_change(const QEvent& event) {
     switch (event.type()) {
     case QEvent::Move:
-    case QEvent::Resize:
         return report_box();
+    case QEvent::Resize:
+        // Qt gives the backing store the new size at its next paint, which leaves nothing of what it held.
+        report_box();
+        if (!m_lent.empty() && size() != m_lent_layout)
+            withdraw_pixels();
+        return;
     case QEvent::Leave:
         return m_client.receive({.kind = Kind::pointer_left});
     case QEvent::ActivationChange:

@@ -2,6 +2,7 @@
 
 #include "platform/host/host.h"
 
+#include <QRegion>
 #include <QWidget>
 
 class QMenuBar;
@@ -13,6 +14,7 @@ namespace host {
 class Canvas final : public QWidget {
 public:
     Canvas(WindowClient& client, Qt::WindowFlags flags);
+    ~Canvas() override;
 
     /// Made at the first call. `fit_menu_bar` must follow a change of its menus.
     QMenuBar& menu_bar();
@@ -25,11 +27,17 @@ public:
     void place(Rect box);
     void limit(Size smallest, Size largest);
     void refresh(Rect area);
+    /// The backing store's own pixels below the menu bar; see `Window::lend_pixels`.
+    std::span<uint32_t> lend_pixels();
+    void pass_done();
 
 private:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void touch_new_buffer();
+    void begin_painting();
+    /// The client keeps a copy of its own before the backing store lets its pixels go.
+    void withdraw_pixels();
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
     bool handle_input(QEvent& event);
@@ -52,6 +60,10 @@ private:
     int m_wheel_angle = 0; ///< Turned, but short of a notch.
     bool m_placing = false;
     const uchar* m_touched_buffer = nullptr;
+    std::span<uint32_t> m_lent; ///< What the client was last lent, if it was not withdrawn since.
+    QSize m_lent_layout;        ///< The widget's size when it was lent.
+    bool m_painting = false;    ///< Between the backing store's `beginPaint` and `endPaint`.
+    QRegion m_drawn;            ///< Of the lent pixels, to be sent when the pass is done.
 };
 
 /// Shows the titles of every menu bar held back until its window's first paint, once the window has been painted.

@@ -12,6 +12,8 @@ public:
 
     void show() override;
     void present(Rect area) override { m_canvas.refresh(area); }
+    std::span<uint32_t> lend_pixels() override { return m_canvas.lend_pixels(); }
+    void pass_done() override { m_canvas.pass_done(); }
     void set_box(Rect box) override { m_canvas.place(box); }
     void set_size_limits(Size smallest, Size largest) override { m_canvas.limit(smallest, largest); }
     void set_title(std::string_view title) override;

@@ -160,9 +160,19 @@ void RealDesktop::opens_and_resizes() {
     EXPECT_EQ(color_at(inside(0, 0)), window_blue.color);
     EXPECT_NE(color_at(inside(400, 299)), window_blue.color);
 
+    // With no bitmap of its own: it draws into the pixels that Qt shows.
+    EXPECT_TRUE(m_window->raw()->draws_into_host_pixels());
+
     on_window("windowsize", {"520", "380"});
     ASSERT_TRUE(eventually([&] { return m_contents->box().width == 520; }));
     EXPECT_TRUE(screen_turns(inside(519, m_contents->box().height - 1), window_blue.color));
+    EXPECT_TRUE(m_window->raw()->draws_into_host_pixels());
+
+    // A flash shows a copy, and the window's pixels come back as they were.
+    DisplayBeep();
+    EXPECT_TRUE(screen_turns(inside(5, 5), window_blue.color ^ 0xFFFFFF));
+    EXPECT_TRUE(screen_turns(inside(5, 5), window_blue.color));
+    EXPECT_TRUE(eventually([&] { return m_window->raw()->draws_into_host_pixels(); }));
 }
 
 void RealDesktop::takes_keys_and_clicks() {
@@ -235,6 +245,7 @@ void RealDesktop::keeps_its_menu_bar_on_screen() {
     m_window->ChangeWindowBox({0, 0, 400, screen_size.height});
     ASSERT_TRUE(eventually([&] { return inside(0, 0).y > 0; })) << "the window stays where its menu bar is cut";
     EXPECT_TRUE(screen_turns(inside(399, m_contents->box().height - 1), window_blue.color));
+    EXPECT_TRUE(m_window->raw()->draws_into_host_pixels());
     EXPECT_LE(inside(0, m_contents->box().height).y, screen_size.height) << "the window reaches below the screen";
     EXPECT_NE(color_at({200, 0}), window_blue.color) << "the screen's top row shows the menu bar";
     m_window->ChangeWindowBox(before);
@@ -254,6 +265,7 @@ void RealDesktop::shows_a_popup() {
         FillPixelArray(popup.rast_port(), {10, 10, 60, 40}, popup_red);
         EXPECT_TRUE(screen_turns(inside(120, 120), popup_red));
         EXPECT_EQ(color_at(inside(102, 102)), window_blue.color);
+        EXPECT_TRUE(popup.draws_into_host_pixels());
 
         click_at({5, 5});
         const std::optional<IntuiMessage> far_outside = receives(IDCMP_MOUSEBUTTONS, SELECTUP);
