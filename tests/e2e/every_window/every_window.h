@@ -47,6 +47,7 @@ struct Way {
 
 class EveryWindowTest : public ChatsTest {
 public:
+    using ChatsTest::ChatsTest;
     using ChatsTest::message_with;
     using ChatsTest::open_chat;
     using ChatsTest::peer;

@@ -90,4 +90,56 @@ std::string page_name(const testing::TestParamInfo<Page>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Login, LoginPage, testing::ValuesIn(pages), page_name);
 
+/// A page whose texts stand in one column: the heading, the notes, and the fields' texts or placeholders.
+struct Column {
+    const char* name;
+    void (*open)(EveryWindowTest&);
+    std::vector<const char*> texts; ///< Top to bottom; the first is the heading.
+};
+
+const Column columns[] = {
+    {"phone", to_phone, {"Your Phone Number", "Please confirm your country code", "USA", "+1"}},
+    {"code", [](EveryWindowTest& t) { to_code(t, "5550100"); }, {"+1 5550100", "A code was sent", "Send code via SMS"}},
+    {"password",
+     to_password,
+     {"Cloud password check", "Please enter your cloud password.", "Your cloud password", "Forgot password?"}},
+    {"new_password",
+     [](EveryWindowTest& t) {
+         to_email_code(t);
+         t.type(std::string(localdc::email_code) + '\n');
+         t.appear("Re-enter new password");
+     },
+     {"Change cloud password", "Enter new password", "Re-enter new password", "Add a password hint",
+      "This password will be asked"}},
+    {"signup",
+     [](EveryWindowTest& t) {
+         to_code(t, "5550177");
+         t.type(std::string(localdc::login_code));
+         t.appear("Please enter your name and");
+     },
+     {"Your Info", "Please enter your name and", "First name", "Last name"}},
+};
+
+class LoginColumn : public EveryWindowTest, public testing::WithParamInterface<Column> {
+protected:
+    void SetUp() override {
+        start();
+        appear("Start Messaging");
+    }
+};
+
+/// The heading does not stand off to the right of the fields below it: every text of the column starts where the
+/// heading does.
+TEST_P(LoginColumn, TheHeadingTheNotesAndTheFieldsStartAtOneEdge) {
+    const Column& column = GetParam();
+    column.open(*this);
+    const int heading = locate(column.texts.front()).box.x;
+    for (const char* text : column.texts)
+        EXPECT_EQ(locate(text).box.x, heading) << '"' << text << "\" starts elsewhere than the heading";
+    screenshot(std::string("login_column_") + column.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Login, LoginColumn, testing::ValuesIn(columns),
+                         [](const testing::TestParamInfo<Column>& info) { return std::string(info.param.name); });
+
 } // namespace

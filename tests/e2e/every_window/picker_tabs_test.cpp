@@ -11,8 +11,10 @@ struct Tab {
     const char* shown; ///< Once the tab is up.
 };
 
-class PickerTabs : public EveryWindowTest, public testing::WithParamInterface<Tab> {
+class PickerTest : public EveryWindowTest {
 protected:
+    using EveryWindowTest::EveryWindowTest;
+
     /// The picker's popup, or nothing while it is closed.
     Rect picker_box() {
         for (const host::HeadlessWindow* window : desktop().windows()) {
@@ -42,6 +44,8 @@ protected:
         });
     }
 };
+
+class PickerTabs : public PickerTest, public testing::WithParamInterface<Tab> {};
 
 TEST_P(PickerTabs, OpenFromTheEmojiButtonInBothLooks) {
     const Tab& shown = GetParam();
@@ -75,7 +79,44 @@ const Tab tabs[] = {
 INSTANTIATE_TEST_SUITE_P(Picker, PickerTabs, testing::ValuesIn(tabs),
                          [](const testing::TestParamInfo<Tab>& info) { return std::string(info.param.name); });
 
-using PickerSearch = PickerTabs;
+/// A desktop of that scale, on a screen as much larger.
+class PickerScale : public PickerTest, public testing::WithParamInterface<int> {
+protected:
+    PickerScale()
+        : PickerTest(0,
+                     {.screen_size = {1280 * GetParam() / 100, 900 * GetParam() / 100}, .scale_percent = GetParam()}) {}
+};
+
+/// The picker, its search field's margins and its emoji grow with the desktop's scale, as the message field beside it
+/// does: at the unscaled desktop it is 352 by 343 pixels, with the field 9 pixels in from its left edge.
+TEST_P(PickerScale, ItsSizeAndMarginsFollowTheScale) {
+    open_sam();
+    bool seen = false;
+    // It opens on the tab that it was left on.
+    once([] { return true; }, [&] { click(tab(0)); });
+    once([&] { return shows_in(picker_box(), "Search emoji"); },
+         [&] {
+             seen = true;
+             const Rect box = picker_box();
+             EXPECT_NEAR(box.width, scaled(352), scaled(352) / 50);
+             EXPECT_NEAR(box.height, scaled(343), scaled(343) / 50);
+             // Along the middle of the field, from the picker's left edge to where the field's colour begins.
+             const Rect text = locate_in(box, "Search emoji").box;
+             int margin = 0;
+             while (margin < text.x - box.x
+                    && pixel(Point{box.x + margin, text.center().y}) != draw_color(Slot::field_bg))
+                 ++margin;
+             EXPECT_NEAR(margin, scaled(9), 1) << "the search field's margin";
+             screenshot(std::string("picker_at_") + std::to_string(GetParam()));
+             press_key(RAWKEY_ESC);
+         });
+    click(main_window().emoji_button);
+    EXPECT_TRUE(seen) << "the picker did not show its search field";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, PickerScale, testing::Values(100, 200));
+
+using PickerSearch = PickerTest;
 
 /// The magnifier of the search field stands in the field's rounded start, level with the text and clear of it.
 TEST_F(PickerSearch, TheMagnifierStandsBeforeTheTextAndLevelWithIt) {
@@ -118,7 +159,7 @@ TEST_F(PickerSearch, TheMagnifierStandsBeforeTheTextAndLevelWithIt) {
 }
 
 /// The picker's list of pictures, as the colour window of a Premium account opens it for the profile's icons.
-class PictureList : public PickerTabs {
+class PictureList : public PickerTest {
 protected:
     void SetUp() override {
         server.world()->users.at(robin).profile["premium"] = true;

@@ -14,6 +14,8 @@
 /// The program with files to send, and an opener that only writes down what it was given.
 class FilesTest : public ChatsTest {
 protected:
+    using ChatsTest::ChatsTest;
+
     void SetUp() override {
         ChatsTest::SetUp();
         ServiceSettings settings = service_settings();

@@ -130,3 +130,61 @@ TEST_F(SendFileWindowTest, TheSendMenuWaitsUntilTheOtherSideIsOnline) {
 }
 
 } // namespace
+
+namespace {
+
+struct Opening {
+    const char* name;
+    const char* entry; ///< Of the attach menu.
+    bool photo;        ///< Else a text file.
+    const char* title;
+    int scale_percent;
+};
+
+/// A desktop of that scale, on a screen as much larger.
+class SendFileOpening : public FilesTest, public testing::WithParamInterface<Opening> {
+protected:
+    SendFileOpening()
+        : FilesTest(0, {.screen_size = {1280 * GetParam().scale_percent / 100, 900 * GetParam().scale_percent / 100},
+                        .scale_percent = GetParam().scale_percent}) {}
+};
+
+/// The window opens as tall as what it is to send, with no empty band between the last row and the caption.
+TEST_P(SendFileOpening, OpensWithoutAnEmptyBandBelowItsRows) {
+    const Opening& opening = GetParam();
+    open_sam();
+    if (opening.photo) {
+        desktop().file_answers.push_back({make_photo("ridge.jpg")});
+    } else {
+        write_text("RAM:notes.txt", "notes\n");
+        desktop().file_answers.push_back({host_path("RAM:notes.txt")});
+    }
+    meanwhile([&] { click(opening.entry); });
+    click(main_window().attach_button);
+    ASSERT_THAT(window_titles(), testing::Contains(opening.title));
+    advance(1s); // for the preview
+    settle();
+    screenshot(std::string("send_file_opens_") + opening.name);
+
+    // Up from the list's lower edge, the pixel rows that are all of its background.
+    const Rect list = box_of(files_state().send_file_list);
+    const Rgb background = pixel(Point{list.x + 1, list.bottom() - 1});
+    int band = 0;
+    while (band < list.height
+           && count_pixels({list.x, list.bottom() - 1 - band, list.width, 1}, background) == list.width)
+        ++band;
+    EXPECT_LT(band, list.height) << "the list shows nothing";
+    EXPECT_LE(band, scaled(12)) << "an empty band of " << band << " pixels below the rows";
+}
+
+const Opening openings[] = {
+    {"file", "File", false, "Send a file", 100},
+    {"photo", "Photo or video", true, "Send a photo", 100},
+    {"file_double", "File", false, "Send a file", 200},
+    {"photo_double", "Photo or video", true, "Send a photo", 200},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scales, SendFileOpening, testing::ValuesIn(openings),
+                         [](const testing::TestParamInfo<Opening>& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -133,9 +133,9 @@ void build_send_file_window() {
         caption->on(MUIA_TextEdit_LinkRequest, raises(RID_CAPTION_CREATE_LINK));
     files.win_send_file = add_dialog(
         {.title = Text::send_a_file, .id = "CVSF", .width = 28, .close_id = RID_SENDFILE_CLOSE},
-        tight_row(std::move(keys),
-                  list_row(files.send_file_list, mui::when(MUIA_ListPanel_EventCount, raises(RID_SENDFILE_REMOVE)),
-                           mui::when(MUIA_ListPanel_ReorderCount, raises(RID_SENDFILE_REORDER)))),
+        tight_row(std::move(keys), list_row(files.send_file_list, MUIA_ListPanel_FitUsualHeight(true),
+                                            mui::when(MUIA_ListPanel_EventCount, raises(RID_SENDFILE_REMOVE)),
+                                            mui::when(MUIA_ListPanel_ReorderCount, raises(RID_SENDFILE_REORDER)))),
         mui::make<InputGroup>(MUIA_InputGroup_Margin(10), MUIA_InputGroup_VMargin(8), MUIA_InputGroup_Inset(8),
                               std::move(caption)),
         button_row(files.send_file_buttons, {Text::files_add, Text::files_send, Text::files_cancel},

@@ -66,6 +66,9 @@ inline constexpr mui::Attribute<std::string_view> MUIA_TextEdit_PrefixText{0xC35
 /// The `InputGroup` whose chips see plain keys first.
 inline constexpr mui::Attribute<mui::Area*> MUIA_TextEdit_KeyTarget{0xC356035B};
 
+/// Pixels between a field's inner box and its text, so that the cursor and slanted letters have room.
+inline constexpr int text_edit_margin = 1;
+
 /// A text field of one line or of several, plain or with styles and links. It usually sits in an `InputGroup`.
 class TextEdit : public ThemedArea {
 public:

@@ -11,8 +11,7 @@ namespace {
 
 constexpr int least_width = 20;
 constexpr int default_width = 100;
-/// Round the text, so that the cursor and slanted letters have room.
-constexpr int text_margin = 1;
+constexpr int text_margin = text_edit_margin;
 
 Slot text_slot(EditFormat format) {
     if (format.link != 0 || format.styles.has(EditStyle::quote))

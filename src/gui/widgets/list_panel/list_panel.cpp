@@ -54,6 +54,7 @@ void ListPanel::dispatch_options(mui::Request& request) {
     request.field(MUIA_ListPanel_RowCallback, m_options.row_callback);
     request.field(MUIA_ListPanel_PictureCallback, m_options.picture_callback);
     request.field(MUIA_ListPanel_FitContent, m_fit_content);
+    request.field(MUIA_ListPanel_FitUsualHeight, m_fit_usual_height);
     request.field(MUIA_ListPanel_Hover, m_hover);
 }
 
@@ -171,6 +172,16 @@ int ListPanel::content_height() const {
     return m_rows.height() + 2 * end_margin();
 }
 
+std::optional<int> ListPanel::fitted_height() const {
+    if (m_fit_content)
+        return content_height();
+    if (m_fit_usual_height) {
+        const ListMetrics& metrics = m_rows.metrics();
+        return std::clamp(content_height(), metrics.row_height, 9 * metrics.row_height);
+    }
+    return std::nullopt;
+}
+
 int ListPanel::scroll_range() const {
     return m_fit_content ? 0 : std::max(content_height() - (is_shown() ? inner_box().height : 0), 0);
 }
@@ -190,9 +201,12 @@ void ListPanel::ask_min_max(mui::MinMax& size) {
     else
         size.width.add(least_width * metrics.line, default_width * metrics.line, MUI_MAXMAX);
 
-    if (m_fit_content) {
-        m_asked_height = content_height();
-        size.height.add_fixed(m_asked_height);
+    if (const std::optional<int> fitted = fitted_height()) {
+        m_asked_height = *fitted;
+        if (m_fit_content)
+            size.height.add_fixed(m_asked_height);
+        else
+            size.height.add(m_asked_height, m_asked_height, MUI_MAXMAX);
     } else {
         size.height.add(3 * metrics.row_height, 9 * metrics.row_height, MUI_MAXMAX);
     }
@@ -217,13 +231,14 @@ void ListPanel::settle_scroll() {
     m_scroll = std::min(m_scroll, scroll_range());
     update_scroller();
     update_need_more();
-    if (m_fit_content && content_height() != m_asked_height && !std::exchange(m_relayout_pending, true))
+    if (const std::optional<int> fitted = fitted_height();
+        fitted && *fitted != m_asked_height && !std::exchange(m_relayout_pending, true))
         push([this] { follow_height(); });
 }
 
 void ListPanel::follow_height() {
     m_relayout_pending = false;
-    if (is_set_up() && content_height() != m_asked_height)
+    if (is_set_up() && fitted_height().value_or(m_asked_height) != m_asked_height)
         relayout();
 }
 

@@ -12,6 +12,9 @@ inline constexpr mui::Attribute<mui::Object*> MUIA_ListPanel_Scroller{0xC3560601
 inline constexpr mui::Attribute<bool> MUIA_ListPanel_Compact{0xC3560608};
 /// The panel is exactly as high as its rows, and never scrolls.
 inline constexpr mui::Attribute<bool> MUIA_ListPanel_FitContent{0xC356060C};
+/// The panel is at least as high as its rows, up to nine rows of the usual height, and follows them as they come and
+/// go; it scrolls what is taller.
+inline constexpr mui::Attribute<bool> MUIA_ListPanel_FitUsualHeight{0xC3560617};
 /// Right clicks are reported as `ListEvent::context`.
 inline constexpr mui::Attribute<bool> MUIA_ListPanel_ContextRequests{0xC356060D};
 /// The least side of a tile for a font of 13; 82 by default.
@@ -122,6 +125,8 @@ private:
 
     int end_margin() const;
     int content_height() const;
+    /// The height that the panel asks for as its least: that of its rows, for one that follows them; else none.
+    std::optional<int> fitted_height() const;
     int scroll_range() const;
     Point origin() const;
     Row row(int32_t index) const { return m_rows.row(index, origin()); }
@@ -164,7 +169,7 @@ private:
     mui::Timer m_flash_timer;
     Rect m_stale_area; ///< What an update has to draw.
     int m_scroll = 0;
-    int m_asked_height = 0; ///< The content height that the window's latest layout was told.
+    int m_asked_height = 0; ///< The fitted height that the window's latest layout was told.
     int m_flash_time = 0;
     int32_t m_flashed = no_entry;
     int32_t m_hovered = no_entry;
@@ -186,6 +191,7 @@ private:
     int32_t m_refresh_count = 0;
 
     bool m_fit_content = false;
+    bool m_fit_usual_height = false;
     bool m_hover = false;
     bool m_quiet = false;
     bool m_need_more = false;

@@ -157,7 +157,7 @@ Rect LoginLayout::country_list() const {
 Point LoginLayout::below_input() const {
     const int top =
         loginwin.page == LOGIN_PAGE_CODE ? scaled(110) + scaled(50) : scaled(first_row) + scaled(row_height);
-    return m_column + Point{scaled(text_indent), top + scaled(24)};
+    return m_column + Point{text_indent(), top + scaled(24)};
 }
 
 LoginLink LoginLayout::page_link() const {

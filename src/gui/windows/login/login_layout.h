@@ -1,13 +1,17 @@
 #pragma once
 
+#include "gui/widgets/editor/text_edit.h"
 #include "gui/windows/login/login_state.h"
 #include "platform/desktop/font.h"
+
+/// Between a field's underlined box and the field, for a font of 13.
+inline constexpr int field_side_padding = 3;
 
 /// A field and the underlined box at whose bottom it sits, in pixels from the column's top left corner.
 struct FieldPlace {
     TextEdit* field;
     Rect box;
-    int side_padding = 3; ///< For a font of 13.
+    int side_padding = field_side_padding; ///< For a font of 13.
 };
 
 std::vector<FieldPlace> field_places(LoginStep page, int font_height = 13);
@@ -24,7 +28,6 @@ class LoginLayout {
 public:
     static constexpr Size least_size{340, 406};
     static constexpr int column_width = 300;
-    static constexpr int text_indent = 6;
 
     LoginLayout(const TextFont& font, Rect area);
 
@@ -32,6 +35,9 @@ public:
     /// sum of their pixels.
     int scaled(int size) const { return scaled_for(m_font.height(), size); }
     static int scaled_for(int font_height, int size) { return (size * font_height + 6) / 13; }
+    /// Where the column's texts begin, in pixels from its left edge: the headings and notes start where the text of
+    /// the fields below them does.
+    int text_indent() const { return scaled(field_side_padding) + text_edit_margin; }
     Rect area() const { return m_area; }
     const TextFont& font() const { return m_font; }
 

@@ -136,8 +136,8 @@ private:
         heading(cat_text(Text::login_phone_title), cat_text(Text::login_phone_subtitle));
 
         const Rect row = m_layout.country_row();
-        const Rect line = Rect::from_edges(row.x + scaled(3), row.bottom() - scaled(33), row.right() - scaled(24),
-                                           row.bottom() - scaled(5));
+        const Rect line = Rect::from_edges(row.x + m_layout.text_indent(), row.bottom() - scaled(33),
+                                           row.right() - scaled(24), row.bottom() - scaled(5));
         const TextId missing = loginwin_digits_of(loginwin.fields.country_code).empty()
                                    ? Text::login_select_country
                                    : Text::login_invalid_country_code;
@@ -230,7 +230,7 @@ private:
     int scaled(int size) const { return m_layout.scaled(size); }
 
     Rect text_column(int top) const {
-        const int indent = scaled(LoginLayout::text_indent);
+        const int indent = m_layout.text_indent();
         return m_layout.at_column({indent, scaled(top), scaled(LoginLayout::column_width) - indent, 0});
     }
 

@@ -5,6 +5,7 @@
 
 #include "core/catalog.h"
 #include "gui/app/worker_link.h"
+#include "gui/draw/scale.h"
 #include "gui/widgets/popups/popup_context.h"
 #include "gui/windows/picker/picker.h"
 
@@ -110,6 +111,8 @@ private:
 
     // Geometry
     int content_top() const { return m_tabs + m_search_height + 1; }
+    /// The rounded field in the band below the tabs.
+    Rect search_field_box() const { return {m_s(9), m_tabs + m_s(7), m_width - m_s(19), m_search_height - m_s(12)}; }
     bool has_bottom_bar() const { return m_list ? has_sections() : !is_emoji_list() && m_tab != PickerTab::gifs; }
     /// Only the caller's emoji.
     bool is_emoji_list() const { return !m_callbacks.only.empty(); }
@@ -224,6 +227,8 @@ private:
     std::unique_ptr<RawWindow> m_window;
     /// A press beside it closed it, and goes on with its release to the window under it.
     bool m_passes_buttons_on = false;
+    /// Sizes that were designed for a font of 13, in pixels of the picker's font.
+    FontScale m_s;
     int m_fh = 13, m_glyph = 26, m_pitch = 34, m_bottom = 36, m_tabs = 0, m_search_height = 0;
     int m_grid_width = 0, m_width = 0, m_height = 0;
     PickerTab m_tab = PickerTab::emoji;

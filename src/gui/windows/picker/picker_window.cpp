@@ -45,14 +45,16 @@ PickerPopup::PickerPopup(mui::Area& anchor, const PickerCallbacks& callbacks, co
       m_full(callbacks.sticker != nullptr && callbacks.only.empty()), m_list(list) {
     const int fh = m_context.font().height();
     m_fh = fh;
-    m_glyph = std::clamp(2 * fh, 16, 32);
+    m_s = FontScale{fh};
+    // Of a large font the emoji grow only as far as the desktop's scale has them.
+    m_glyph = std::clamp(2 * fh, 16, desktop_scaled(32));
     m_pitch = m_glyph + m_glyph / 3;
-    m_bottom = m_pitch + 2;
-    m_tabs = m_full ? 2 * (fh + 2) : 0;
+    m_bottom = m_pitch + m_s(2);
+    m_tabs = m_full ? 2 * fh + m_s(4) : 0;
     const bool bare = m_list || is_emoji_list();
-    m_search_height = bare ? 0 : fh + fh / 2 + 18;
+    m_search_height = bare ? 0 : fh + fh / 2 + m_s(18);
     m_grid_width = picker_columns * m_pitch;
-    m_width = m_grid_width + 12;
+    m_width = m_grid_width + m_s(12); // and the scroll bar's lane
     m_height = picker_visible_rows * m_pitch + m_tabs + m_search_height + 2 + (bare ? 0 : m_bottom);
     if (m_list && has_sections()) {
         // Each section's rows, under a header from the second on.
@@ -727,10 +729,11 @@ void PickerPopup::click_bottom_bar(int x) {
 
 std::optional<PickerPopup::ScrollThumb> PickerPopup::scroll_thumb() const {
     const int maximum = scroll_max();
-    ScrollThumb thumb{.track_top = content_top() + 2, .track = content_height() - 6};
+    ScrollThumb thumb{.track_top = content_top() + m_s(2), .track = content_height() - m_s(6)};
     if (maximum < 1 || thumb.track <= 0)
         return std::nullopt;
-    thumb.height = std::clamp(thumb.track * content_height() / (maximum + content_height()), 20, thumb.track);
+    thumb.height = std::clamp(thumb.track * content_height() / (maximum + content_height()),
+                              std::min(m_s(20), thumb.track), thumb.track);
     thumb.top = thumb.track_top + (thumb.track - thumb.height) * m_scroll / maximum;
     return thumb;
 }
@@ -838,7 +841,7 @@ void PickerPopup::draw_emoji_grid(RastPort& port, Rect content) {
 }
 
 void PickerPopup::draw_search_field(RastPort& port) {
-    const Rect field{9, m_tabs + 7, m_width - 19, m_search_height - 12};
+    const Rect field = search_field_box();
     draw_smooth_round_rect(port, field, field.height / 2, Slot::field_bg);
     // The magnifier stands in the field's rounded start, and the text begins after it.
     const Point magnifier{field.x + field.height / 2, field.center().y};
@@ -875,8 +878,8 @@ void PickerPopup::draw_tab_bar(RastPort& port) {
         const std::string_view label = cat_text(labels[tab]);
         draw_text_centered(port, area, label, current ? Slot::accent_in : Slot::secondary);
         if (current) {
-            const int width = draw_text_width(port, label) + 8;
-            draw_fill_rect(port, {area.x + (area.width - width) / 2, m_tabs - 2, width, 2}, Slot::accent_in);
+            const int width = draw_text_width(port, label) + m_s(8);
+            draw_fill_rect(port, {area.x + (area.width - width) / 2, m_tabs - m_s(2), width, m_s(2)}, Slot::accent_in);
         }
     }
 }
@@ -884,7 +887,7 @@ void PickerPopup::draw_tab_bar(RastPort& port) {
 void PickerPopup::draw_ring(RastPort& port) {
     if (!m_ring || std::ranges::count(key_stops(), m_stop) == 0)
         return;
-    constexpr int thickness = 2;
+    const int thickness = m_s(2);
     Rect ring{};
     switch (m_stop) {
     case PickerPlace::emoji_tab:
@@ -893,12 +896,12 @@ void PickerPopup::draw_ring(RastPort& port) {
         const TextId labels[] = {Text::tab_emoji, Text::tab_stickers, Text::tab_gifs};
         const int tab = to_underlying(m_stop);
         const int third = (m_width - 2) / 3;
-        const int width = std::min(draw_text_width(port, cat_text(labels[tab])) + 16, third - 4);
-        ring = {1 + tab * third + (third - width) / 2, 2, width, m_tabs - 7};
+        const int width = std::min(draw_text_width(port, cat_text(labels[tab])) + m_s(16), third - m_s(4));
+        ring = {1 + tab * third + (third - width) / 2, m_s(2), width, m_tabs - m_s(7)};
         break;
     }
     case PickerPlace::search:
-        ring = Rect{9, m_tabs + 7, m_width - 19, m_search_height - 12}.inset(-2);
+        ring = search_field_box().inset(-m_s(2));
         break;
     case PickerPlace::grid:
         if (m_keyed && m_hovered >= 0 && m_hovered < item_count()) {
@@ -967,13 +970,15 @@ void PickerPopup::draw_scroll_bar(RastPort& port) {
         return;
     // Held, it is wider and darker.
     if (m_dragging)
-        draw_smooth_round_rect(port, {m_grid_width + 3, thumb->top, 6, thumb->height}, 3, Slot::secondary);
+        draw_smooth_round_rect(port, {m_grid_width + m_s(3), thumb->top, m_s(6), thumb->height}, m_s(3),
+                               Slot::secondary);
     else
-        draw_smooth_round_rect(port, {m_grid_width + 4, thumb->top, 4, thumb->height}, 2, Slot::scroll_thumb);
+        draw_smooth_round_rect(port, {m_grid_width + m_s(4), thumb->top, m_s(4), thumb->height}, m_s(2),
+                               Slot::scroll_thumb);
 }
 
 Rect picker_box_beside(Rect subject, Size size, Rect window) {
-    constexpr int gap = 4;
+    const int gap = desktop_scaled(4);
     const bool right = window.right() - subject.right() >= subject.x - window.x;
     const int x = right ? subject.right() + gap : subject.x - gap - size.width;
     const int y = std::max(window.y, std::min(subject.y, window.bottom() - size.height));

@@ -114,7 +114,7 @@ void PickerPopup::draw_pictures(RastPort& port, Rect content) {
     const ClipScope clipped(port, content);
     for (size_t section = 1; section < m_section_top.size() - (has_sections() ? 1 : 0); ++section) {
         const std::string& title = m_list->titles[section];
-        const Rect header{8, content.y + m_section_top[section] - m_scroll, m_grid_width - 16, m_header};
+        const Rect header{m_s(8), content.y + m_section_top[section] - m_scroll, m_grid_width - m_s(16), m_header};
         if (title.empty() || header.bottom() <= content.y || header.y >= content.bottom())
             continue;
         const FontScope bold(port, FSF_BOLD);

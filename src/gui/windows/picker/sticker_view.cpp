@@ -74,21 +74,24 @@ void PickerPopup::add_cell(PickerCell cell) {
 
 void PickerPopup::add_set_header(int& y, std::string_view title, const std::optional<StickerSetRow>& set) {
     const int row = 2 * m_fh;
-    int limit = m_grid_width - 8;
+    const int margin = m_s(8);
+    int limit = m_grid_width - margin;
     if (set) {
         const RastPort& port = m_window->rast_port();
         const bool added = picker_is_installed(*set) || picker_data().pending_install == set->id;
         const std::string_view label = cat_text(added ? Text::sticker_set_added : Text::sticker_set_add);
         const int width = draw_text_width(port, label) + (added ? 0 : m_fh);
-        const int height = m_fh + 6;
+        const int height = m_fh + m_s(6);
         add_cell({.kind = added ? PickerCellKind::added_label : PickerCellKind::add_button,
                   .box = {limit - width, y + (row - height) / 2, width, height},
                   .set = set,
                   .text = std::string(label)});
-        limit -= width + 8;
+        limit -= width + margin;
     }
-    add_cell(
-        {.kind = PickerCellKind::set_header, .box = {8, y, limit - 8, row}, .set = set, .text = std::string(title)});
+    add_cell({.kind = PickerCellKind::set_header,
+              .box = {margin, y, limit - margin, row},
+              .set = set,
+              .text = std::string(title)});
     y += row;
 }
 
@@ -149,9 +152,10 @@ void PickerPopup::lay_out_found_sets(int& y) {
 }
 
 void PickerPopup::lay_out_gifs(int& y, const StickerDocList& list) {
-    const int full = m_grid_width - 4;
+    const int gap = m_s(2);
+    const int full = m_grid_width - 2 * gap;
     size_t start = 0;
-    y = 2;
+    y = gap;
     while (start < list.documents.size()) {
         std::vector<int> aspects;
         int sum = 0;
@@ -163,23 +167,23 @@ void PickerPopup::lay_out_gifs(int& y, const StickerDocList& list) {
             aspects.push_back(aspect);
             sum += aspect;
             ++end;
-            const int gaps = 2 * static_cast<int>(aspects.size() - 1);
+            const int gaps = gap * static_cast<int>(aspects.size() - 1);
             if (m_pitch * sum / 500 + gaps >= full)
                 break;
         }
-        const int gaps = 2 * static_cast<int>(aspects.size() - 1);
+        const int gaps = gap * static_cast<int>(aspects.size() - 1);
         const bool overflowed = m_pitch * sum / 500 + gaps >= full;
         const int height = overflowed ? (full - gaps) * 1000 / sum : 2 * m_pitch;
-        int x = 2;
+        int x = gap;
         for (size_t index = 0; index < aspects.size(); ++index) {
             int width = height * aspects[index] / 1000;
             if (overflowed && index + 1 == aspects.size())
-                width = full + 2 - x;
+                width = full + gap - x;
             add_cell(
                 {.kind = PickerCellKind::gif, .box = {x, y, width, height}, .document = list.documents[start + index]});
-            x += width + 2;
+            x += width + gap;
         }
-        y += height + 2;
+        y += height + gap;
         start = end;
     }
 }
@@ -211,7 +215,7 @@ void PickerPopup::lay_out() {
         lay_out_stickers(y);
     else
         lay_out_gif_tab(y);
-    m_content_height = y + (m_tab == PickerTab::stickers ? 6 : 4);
+    m_content_height = y + m_s(m_tab == PickerTab::stickers ? 6 : 4);
     m_scroll = std::min(m_scroll, scroll_max());
     m_generation = picker_data().generation;
 }
@@ -234,7 +238,7 @@ void PickerPopup::draw_cells(RastPort& port, Rect content) {
             if (!img_draw_photo(port, box, m_fh / 3, cell.document.key))
                 draw_smooth_round_rect(port, box, m_fh / 3, Slot::field_bg);
             if (hovered)
-                draw_frame(port, box, Slot::accent_in, 2);
+                draw_frame(port, box, Slot::accent_in, m_s(2));
             break;
         case PickerCellKind::set_header:
             draw_text(port, {box.x, centered_baseline(port, box)}, draw_text_ellipsized(port, cell.text, box.width),
@@ -247,7 +251,7 @@ void PickerPopup::draw_cells(RastPort& port, Rect content) {
             draw_text(port, {box.x, centered_baseline(port, box)}, cell.text, Slot::secondary);
             break;
         case PickerCellKind::text:
-            draw_text_centered(port, box, draw_text_ellipsized(port, cell.text, box.width - 16), Slot::secondary);
+            draw_text_centered(port, box, draw_text_ellipsized(port, cell.text, box.width - m_s(16)), Slot::secondary);
             break;
         }
     }
