@@ -53,7 +53,8 @@ UnixTime earlier_expiry(UnixTime a, UnixTime b) {
     return a == 0 || (b != 0 && b < a) ? b : a;
 }
 
-UnixTime expiry_of(std::span<const LayoutItem> items) {
+template <std::ranges::input_range Items>
+UnixTime expiry_of(const Items& items) {
     UnixTime earliest = 0;
     for (const LayoutItem& item : items)
         earliest = earlier_expiry(earliest, item.text.expiry_time());
@@ -66,19 +67,6 @@ MessageLayout::MessageLayout(const LayoutContext& context, const CVChatMsg* head
     : m_context(context), m_has_header(header != nullptr), m_bottom(top) {
     if (header)
         add_service_line(*header);
-}
-
-void MessageLayout::reserve_for(std::span<const CVChatMsg* const> messages) {
-    // At most an item for each message, and a separator for each day.
-    size_t count = m_items.size() + messages.size();
-    if (m_context.show_days) {
-        std::optional<DayNumber> last_day = m_last_day;
-        for (const CVChatMsg* message : messages) {
-            const DayNumber day = time_local_day(message->date);
-            count += std::exchange(last_day, day) != day;
-        }
-    }
-    m_items.reserve(count);
 }
 
 int MessageLayout::append(const CVChatMsg& message) {
@@ -115,7 +103,6 @@ std::optional<int> MessageLayout::drop_oldest(const CVChatMsg& oldest) {
         if (kept.empty() || (!is_last && !can_follow_anew(m_items[cut])))
             continue;
         MessageLayout front(m_context, nullptr, m_items.front().y - m_context.metrics.item_gap);
-        front.reserve_for(kept);
         for (const CVChatMsg* message : kept)
             front.append(*message);
         // What follows was appended to the item above it: that must still be the same one.
@@ -125,18 +112,7 @@ std::optional<int> MessageLayout::drop_oldest(const CVChatMsg& oldest) {
             front.m_items.back().ends_run = false;
 
         const int shift = front.m_bottom - m_items[cut - 1].bottom();
-        std::vector<LayoutItem> items = std::move(front.m_items);
-        items.reserve(items.size() + m_items.size() - cut);
-        m_expiry_time = front.m_expiry_time;
-        for (LayoutItem& item : std::span(m_items).subspan(cut)) {
-            item.y += shift;
-            const UnixTime expiry = item.text.expiry_time();
-            if (expiry != 0 && (m_expiry_time == 0 || expiry < m_expiry_time))
-                m_expiry_time = expiry;
-            items.push_back(std::move(item));
-        }
-        m_items = std::move(items);
-        m_bottom += shift;
+        take_front(std::move(front), cut, shift);
         return -shift;
     }
     return std::nullopt;
@@ -165,14 +141,14 @@ std::optional<ChangedRows> MessageLayout::relayout(const CVChatMsg& changed) {
     } else {
         const LayoutItem& above = m_items[start - 1];
         const bool is_header = m_has_header && start == 1;
-        part.m_items.reserve(end - start + 1);
         part.m_items.push_back(above);
         part.m_bottom = above.bottom() + (is_header ? m_top_pad : 0);
         if (!is_header)
             part.m_last_day = time_local_day(above.msg->date);
     }
+    const auto at = [this](size_t index) { return m_items.begin() + static_cast<ptrdiff_t>(index); };
     const size_t first = part.m_items.size();
-    for (const LayoutItem& item : std::span(m_items).subspan(start, end - start)) {
+    for (const LayoutItem& item : std::ranges::subrange(at(start), at(end))) {
         for (const CVChatMsg* member : item.members)
             part.append(*member);
     }
@@ -197,13 +173,12 @@ std::optional<ChangedRows> MessageLayout::relayout(const CVChatMsg& changed) {
             || now.kb_height != before.kb_height)
             changed_bottom = part.m_bottom;
     }
-    const UnixTime expiry_before = expiry_of(std::span(m_items).subspan(start, end - start));
-    std::move(part.m_items.begin() + static_cast<ptrdiff_t>(first), part.m_items.end(),
-              m_items.begin() + static_cast<ptrdiff_t>(start));
-    for (LayoutItem& item : std::span(m_items).subspan(end))
+    const UnixTime expiry_before = expiry_of(std::ranges::subrange(at(start), at(end)));
+    std::move(part.m_items.begin() + static_cast<ptrdiff_t>(first), part.m_items.end(), at(start));
+    for (LayoutItem& item : std::ranges::subrange(at(end), m_items.end()))
         item.y += shift;
     // The other items are looked at only when the one that was due first may be gone.
-    const UnixTime expiry_now = expiry_of(std::span(m_items).subspan(start, end - start));
+    const UnixTime expiry_now = expiry_of(std::ranges::subrange(at(start), at(end)));
     m_expiry_time = expiry_before != 0 && expiry_before == m_expiry_time ? expiry_of(m_items)
                                                                          : earlier_expiry(m_expiry_time, expiry_now);
     m_bottom += shift;
@@ -216,7 +191,6 @@ std::optional<ChangedRows> MessageLayout::replace_front(const CVChatMsg* header,
     if (m_items.size() <= first_message)
         return std::nullopt;
     MessageLayout front(m_context, header, m_items.front().y - m_context.metrics.item_gap);
-    front.reserve_for(added);
     for (const CVChatMsg* message : added)
         front.append(*message);
     const size_t front_start = front.m_items.size();
@@ -242,21 +216,12 @@ std::optional<ChangedRows> MessageLayout::replace_front(const CVChatMsg* header,
 
         const int shift = front.m_bottom - m_items[cut - 1].bottom();
         const size_t changed = front.m_items.size();
-        UnixTime expiry = front.m_expiry_time;
-        std::vector<LayoutItem> items = std::move(front.m_items);
-        items.reserve(changed + m_items.size() - cut);
-        for (LayoutItem& item : std::span(m_items).subspan(cut)) {
-            item.y += shift;
-            expiry = earlier_expiry(expiry, item.text.expiry_time());
-            items.push_back(std::move(item));
-        }
-        m_items = std::move(items);
-        m_expiry_time = expiry;
+        const std::optional<DayNumber> front_last_day = front.m_last_day;
+        take_front(std::move(front), cut, shift);
         m_has_header = header != nullptr;
         m_top_pad = 0;
-        m_bottom += shift;
         if (is_last)
-            m_last_day = front.m_last_day;
+            m_last_day = front_last_day;
         return ChangedRows{0, m_items[changed - 1].bottom(), shift};
     }
     return std::nullopt;
@@ -310,6 +275,22 @@ std::optional<int> MessageLayout::replace_back(size_t dropped, std::span<const C
     for (const CVChatMsg* message : added)
         from = std::min(from, append(*message));
     return from;
+}
+
+void MessageLayout::take_front(MessageLayout&& front, size_t cut, int shift) {
+    UnixTime expiry = front.m_expiry_time;
+    m_items.erase(m_items.begin(), m_items.begin() + static_cast<ptrdiff_t>(cut));
+    for (LayoutItem& item : m_items) {
+        item.y += shift;
+        expiry = earlier_expiry(expiry, item.text.expiry_time());
+    }
+    // One item after another, from the last: none of those already there is moved.
+    while (!front.m_items.empty()) {
+        m_items.push_front(std::move(front.m_items.back()));
+        front.m_items.pop_back();
+    }
+    m_expiry_time = expiry;
+    m_bottom += shift;
 }
 
 size_t MessageLayout::end_of_bubble(size_t index) const {
@@ -368,7 +349,7 @@ int MessageLayout::join_album(const CVChatMsg& message) {
 int MessageLayout::share_width_of_joined() {
     const auto last_start =
         std::find_if(m_items.rbegin(), m_items.rend(), [](const LayoutItem& item) { return !item.joined_above; });
-    const std::span<LayoutItem> joined(std::prev(last_start.base()), m_items.end());
+    const std::ranges::subrange joined(std::prev(last_start.base()), m_items.end());
     int width = 0;
     for (const LayoutItem& item : joined)
         width = std::max(width, item.width);
@@ -395,20 +376,20 @@ bool MessageLayout::pad_for_header(int visible_height) {
     const int shift = pad - std::exchange(m_top_pad, pad);
     if (shift == 0)
         return false;
-    for (LayoutItem& item : std::span(m_items).subspan(1))
+    for (LayoutItem& item : std::ranges::subrange(std::next(m_items.begin()), m_items.end()))
         item.y += shift;
     m_bottom += shift;
     return true;
 }
 
-std::span<const LayoutItem> MessageLayout::items_between(int top, int bottom) const {
+ItemRange MessageLayout::items_between(int top, int bottom) const {
     const auto first = std::partition_point(m_items.begin(), m_items.end(),
                                             [top](const LayoutItem& item) { return item.bottom() <= top; });
     return {first, std::partition_point(first, m_items.end(), [=](const LayoutItem& item) { return item.y < bottom; })};
 }
 
 const LayoutItem* MessageLayout::item_at(int y) const {
-    const std::span<const LayoutItem> found = items_between(y, y + 1);
+    const ItemRange found = items_between(y, y + 1);
     return found.empty() ? nullptr : &found.front();
 }
 

@@ -2,6 +2,15 @@
 
 #include "gui/chat/view/measure.h"
 
+#include <deque>
+#include <ranges>
+
+/// A column's items are kept apart from each other, so that a page added at either end, or a message taken out at
+/// the top, moves none of the others: the column never lies twice in memory while it changes.
+using LayoutItems = std::deque<LayoutItem>;
+/// Items in a row of a column, valid until the column changes.
+using ItemRange = std::ranges::subrange<LayoutItems::const_iterator>;
+
 /// Where a changed message left the column, in the content's coordinates as they are now: the rows from `top` up to
 /// `bottom` look different, and everything below them moved down by `moved` (up, when it is negative) and looks as
 /// before.
@@ -17,8 +26,6 @@ public:
     /// `header` may be null. The first item starts a gap below `top`.
     MessageLayout(const LayoutContext& context, const CVChatMsg* header, int top);
 
-    /// Makes room for appending these at once, so that the column is not copied as it grows.
-    void reserve_for(std::span<const CVChatMsg* const> messages);
     /// Returns the y from which on the content looks different.
     int append(const CVChatMsg& message);
     /// Takes out the first message as if the column had been laid out without it, measuring again only the items
@@ -46,9 +53,9 @@ public:
     /// When a text is outdated; 0 for never.
     UnixTime expiry_time() const { return m_expiry_time; }
 
-    std::span<const LayoutItem> items() const { return m_items; }
+    ItemRange items() const { return {m_items.begin(), m_items.end()}; }
     /// Those that have a row from `top` up to, but not including, `bottom`.
-    std::span<const LayoutItem> items_between(int top, int bottom) const;
+    ItemRange items_between(int top, int bottom) const;
     const LayoutItem* item_at(int y) const;
     /// The bubble that shows a message, or null.
     const LayoutItem* find(int32_t id) const;
@@ -62,9 +69,12 @@ private:
     void measure_last();
     /// One past the last item that shares a bubble with the one at `index`.
     size_t end_of_bubble(size_t index) const;
+    /// Puts the items of `front`, a column laid out anew, in place of the first `cut` ones, and moves the rest by
+    /// `shift`.
+    void take_front(MessageLayout&& front, size_t cut, int shift);
 
     LayoutContext m_context;
-    std::vector<LayoutItem> m_items;
+    LayoutItems m_items;
     std::optional<DayNumber> m_last_day;
     bool m_has_header;
     int m_bottom;

@@ -125,7 +125,7 @@ int link_account_pill_room(const ViewMetrics& metrics) {
 }
 
 void draw_link_account_pill(RastPort& port, const MessageLayout& layout, Point origin, std::string_view label) {
-    const std::span<const LayoutItem> items = layout.items();
+    const ItemRange items = layout.items();
     const auto item =
         std::find_if(items.begin(), items.end(), [](const LayoutItem& some) { return !some.forwarded_line.empty(); });
     if (item == items.end())

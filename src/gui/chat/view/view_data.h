@@ -130,7 +130,7 @@ struct ChatViewData {
     void paint(RastPort& port, Rect box);
     void paint_messages(RastPort& port, Rect area, Point origin);
     /// The items that may draw inside the port's clipping, where the content's origin lies at `origin`.
-    std::span<const LayoutItem> items_in_reach(const RastPort& port, Point origin) const;
+    ItemRange items_in_reach(const RastPort& port, Point origin) const;
     /// Where an item's body lies from the content's origin.
     Point item_offset(const LayoutItem& item) const;
     void show_notice(std::string_view text);

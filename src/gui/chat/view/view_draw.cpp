@@ -208,7 +208,7 @@ void ChatViewData::paint(RastPort& port, Rect box) {
     notice.draw(port, *metrics, area);
 }
 
-std::span<const LayoutItem> ChatViewData::items_in_reach(const RastPort& port, Point origin) const {
+ItemRange ChatViewData::items_in_reach(const RastPort& port, Point origin) const {
     const Rect reach = port.clip_bounds().inset(0, -metrics->overhang).translated(-origin);
     return layout->items_between(reach.y, reach.bottom());
 }
@@ -218,7 +218,7 @@ Point ChatViewData::item_offset(const LayoutItem& item) const {
 }
 
 void ChatViewData::paint_messages(RastPort& port, Rect area, Point origin) {
-    const std::span<const LayoutItem> items = items_in_reach(port, origin);
+    const ItemRange items = items_in_reach(port, origin);
     for (const LayoutItem& item : items) {
         const Rect row{area.x, origin.y + item.y, area.width, item.bottom() - item.y};
         if (const std::optional<Slot> background = row_background(marks, item))

@@ -21,7 +21,6 @@ void ChatViewData::lay_out(int width) {
     const bool is_preview = preview_width != 0;
     const int top = is_preview && !txt_link_account.empty() ? link_account_pill_room(*metrics) : 0;
     layout.emplace(LayoutContext{*metrics, width, show_names, !is_preview}, header_msg, top);
-    layout->reserve_for(msgs);
     for (const CVChatMsg* message : msgs)
         layout->append(*message);
     layout_is_stale = false;
@@ -49,7 +48,7 @@ void ChatViewData::ensure_layout() {
         lay_out(width);
     } else if (layout->context().width != width) {
         // Only the items' heights change with the width, so the one at the top can stay there.
-        const std::span<const LayoutItem> below = layout->items_between(scroll_top, layout->content_height());
+        const ItemRange below = layout->items_between(scroll_top, layout->content_height());
         const size_t anchor = layout->items().size() - below.size();
         const int offset = below.empty() ? 0 : scroll_top - below.front().y;
         lay_out(width);

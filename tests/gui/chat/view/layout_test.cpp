@@ -12,7 +12,7 @@ namespace {
 class Layout : public ViewTest {
 protected:
     /// Without day separators.
-    std::span<const LayoutItem> lay_out() {
+    ItemRange lay_out() {
         m_layout.emplace(LayoutContext{metrics, 800, true, false}, nullptr, 0);
         for (const CVChatMsg& message : chat)
             m_layout->append(message);
@@ -172,7 +172,8 @@ TEST_F(Layout, TheDateTooltipWarnsOfImportsFirst) {
 }
 
 /// Where each item lies and what it shows, to compare two layouts.
-std::vector<std::string> summary(std::span<const LayoutItem> items) {
+template <std::ranges::input_range Items>
+std::vector<std::string> summary(const Items& items) {
     std::vector<std::string> lines;
     for (const LayoutItem& item : items) {
         std::string members;
@@ -323,7 +324,7 @@ TEST_F(Layout, AChangedMessageIsMeasuredAgainAsInAFreshLayout) {
                     ASSERT_TRUE(rows) << name << " of " << changed.id;
                     const bool all_moved = layout->pad_for_header(2000);
                     const std::unique_ptr<MessageLayout> expected = fresh();
-                    const std::span<const LayoutItem> after = layout->items();
+                    const ItemRange after = layout->items();
                     ASSERT_EQ(summary(after), summary(expected->items())) << name << " of " << changed.id;
                     EXPECT_EQ(layout->content_height(), expected->content_height());
                     EXPECT_EQ(layout->expiry_time(), expected->expiry_time()) << name << " of " << changed.id;
@@ -335,7 +336,8 @@ TEST_F(Layout, AChangedMessageIsMeasuredAgainAsInAFreshLayout) {
                             was.y += rows->moved;
                         else if (after[i].bottom() > rows->top)
                             continue;
-                        EXPECT_EQ(summary({&was, 1}), summary(after.subspan(i, 1))) << name << " of " << changed.id;
+                        EXPECT_EQ(summary(std::span(&was, 1)), summary(std::span(&after[i], 1)))
+                            << name << " of " << changed.id;
                     }
                     // They are the changed message's bubble alone.
                     auto shown = std::ranges::find_if(
@@ -458,7 +460,8 @@ TEST_F(Layout, APageAboveMeasuresOnlyItsOwnRows) {
     for (const CVChatMsg* message : std::span(all).subspan(20))
         layout.append(*message);
     const int height = layout.content_height();
-    const int reading = layout.find(all[40]->id)->y;
+    const LayoutItem* read = layout.find(all[40]->id);
+    const int reading = read->y;
 
     const std::optional<ChangedRows> rows = layout.replace_front(nullptr, 0, std::span(all).first(20));
     ASSERT_TRUE(rows);
@@ -466,6 +469,13 @@ TEST_F(Layout, APageAboveMeasuresOnlyItsOwnRows) {
     EXPECT_EQ(rows->bottom, layout.find(all[20]->id)->bottom());
     EXPECT_EQ(rows->moved, layout.content_height() - height);
     EXPECT_EQ(layout.find(all[40]->id)->y, reading + rows->moved);
+    // The items below it stay where they were kept: the column was not copied to make room above them.
+    EXPECT_EQ(layout.find(all[40]->id), read);
+    const std::optional<int> moved_up = layout.drop_oldest(*all[0]);
+    ASSERT_TRUE(moved_up);
+    EXPECT_EQ(layout.find(all[40]->id), read);
+    EXPECT_EQ(read->y, reading + rows->moved - *moved_up);
+    ASSERT_TRUE(layout.replace_front(nullptr, 0, std::span(all).first(1)));
 
     // Where nothing would be left, or it holds fewer, the column is to be laid out anew, and stays as it was.
     const std::vector<std::string> before = summary(layout.items());
