@@ -103,6 +103,8 @@ TEST_F(Login, EachSizeInTheColumnScalesOnItsOwn) {
             return std::max(tall ? s(18) : 0, std::min(centred, area.height - s(tall ? 388 : 320)));
         };
         const int left = (area.width - s(300)) / 2;
+        // Notes start where the fields' text does: inside the field's padding and the editor's own margin.
+        const int text_left = left + s(3) + text_edit_margin;
         const auto layout_of = [&](LoginStep page) {
             loginwin.page = page;
             return LoginLayout(font, area);
@@ -127,14 +129,14 @@ TEST_F(Login, EachSizeInTheColumnScalesOnItsOwn) {
 
         const LoginLayout password_page = layout_of(LOGIN_PAGE_PASSWORD);
         t = top(false);
-        EXPECT_EQ(password_page.below_input(), Point(left + s(6), t + s(96) + s(61) + s(24)));
+        EXPECT_EQ(password_page.below_input(), Point(text_left, t + s(96) + s(61) + s(24)));
         EXPECT_EQ(password_page.main_button(), Rect(left, t + s(266), s(300), s(42)));
 
         const LoginLayout code_page = layout_of(LOGIN_PAGE_CODE);
         const std::vector<Rect> boxes = code_page.code_boxes();
         ASSERT_EQ(boxes.size(), 5);
         EXPECT_EQ(boxes.front(), Rect((area.width - 5 * s(40) - 4 * s(10)) / 2, t + s(110), s(40), s(50)));
-        EXPECT_EQ(code_page.below_input(), Point(left + s(6), t + s(110) + s(50) + s(24)));
+        EXPECT_EQ(code_page.below_input(), Point(text_left, t + s(110) + s(50) + s(24)));
 
         const LoginLayout signup_page = layout_of(LOGIN_PAGE_SIGNUP);
         EXPECT_EQ(signup_page.signup_photo(), Rect(left + s(300) - s(76), t + s(10), s(76), s(76)));
