@@ -26,14 +26,6 @@ void register_files(Registry& app);
 void gui_sendfile_window_open(std::span<const std::string> paths, DialogIndex chat, std::string_view caption,
                               SendAs as = SendAs::media, SendFor target = SendFor::chat);
 
-/// What "Send a file" held for a chat when the stash took it.
-struct PendingAttachments {
-    std::vector<std::string> paths;
-    std::string caption; ///< Rich text.
-    bool as_file = false;
-    bool caption_from_input = false; ///< The input held the caption, and gives it up.
-};
-
 /// Takes the files that the window holds for `chat`, and closes it without deleting any. Nothing when it is not open
 /// for that chat, or serves the welcome message editor.
 std::optional<PendingAttachments> gui_sendfile_take(DialogIndex chat);
