@@ -14,7 +14,6 @@
 #include <vector>
 
 class Registry;
-enum class TextId : int32_t;
 namespace mui {
 class Window;
 }
@@ -36,7 +35,3 @@ bool gui_sendfile_caption_from_input();
 
 /// The desktop's file dialog over `over`, with several files to choose. No paths when it was cancelled.
 std::vector<std::string> gui_pick_files_to_send(mui::Window* over, FileChoice choice);
-
-/// One file for a setting that holds a path: `path` is the current one, and becomes the chosen one. False when
-/// nothing was chosen, and then `path` is as it was.
-bool gui_asl_file_request(mui::Window* over, std::string& path, TextId title);

@@ -42,21 +42,3 @@ std::vector<std::string> gui_pick_files_to_send(mui::Window* over, FileChoice ch
         drawer = std::string(drawer_of(paths.front()));
     return paths;
 }
-
-bool gui_asl_file_request(mui::Window* over, std::string& path, TextId title) {
-    const std::string_view file = FilePart(path);
-    const std::vector<std::string> chosen = run_requester({
-        .title = std::string(cat_text(title)),
-        .initial_drawer = std::string(drawer_of(path)),
-        .initial_file = std::string(file),
-        .window = host_window_of(over),
-    });
-    if (chosen.empty() || FilePart(chosen.front()).empty())
-        return false;
-    // Joined apart from the caller's path, which changes only when the whole path fits.
-    const std::string joined = AddPart(drawer_of(chosen.front()), FilePart(chosen.front()));
-    if (joined.empty() || joined.size() > PendingFiles::longest_path)
-        return false;
-    path = joined;
-    return true;
-}
