@@ -9,6 +9,10 @@
 
 namespace {
 
+struct {
+    std::string last_drawer; ///< Empty until a file was chosen: the requester then starts at home.
+} requester;
+
 const std::vector<std::string> media_extensions = {"jpg", "jpeg", "png", "gif", "iff", "ilbm",
                                                    "bmp", "mp4",  "mov", "avi", "mkv", "webm"};
 
@@ -29,7 +33,7 @@ RawWindow* host_window_of(mui::Window* window) {
 } // namespace
 
 std::vector<std::string> gui_pick_files_to_send(mui::Window* over, FileChoice choice) {
-    std::string& drawer = files_state().last_send_drawer;
+    std::string& drawer = requester.last_drawer;
     std::vector<std::string> paths = run_requester({
         .title = std::string(cat_text(Text::send_file_requester)),
         .initial_drawer = drawer,
@@ -41,4 +45,9 @@ std::vector<std::string> gui_pick_files_to_send(mui::Window* over, FileChoice ch
     if (!paths.empty())
         drawer = std::string(drawer_of(paths.front()));
     return paths;
+}
+
+void register_file_requester(Registry& app) {
+    app.owns(requester);
+    app.on(pick_files_to_send, gui_pick_files_to_send);
 }
