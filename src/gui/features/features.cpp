@@ -116,8 +116,8 @@ void register_features(Registry& app) {
     register_settings(app);
     register_blocked(app);
     register_security_window(app);
-    gui_settings_on_action(SettingsAction::two_step, secwin_open);
-    gui_settings_on_action(SettingsAction::login_email, [] { secwin_login_email(gui_settings_window()); });
+    on_settings_action(app, SettingsAction::two_step, secwin_open);
+    on_settings_action(app, SettingsAction::login_email, [] { secwin_login_email(gui_settings_window()); });
     app.on(security_state_changed, gui_settings_refresh_if_open);
     register_profile(app);
     register_translation(app);

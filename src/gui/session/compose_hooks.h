@@ -39,3 +39,22 @@ inline Hook<std::vector<std::string>(mui::Window* over, FileChoice choice)> pick
 inline Hook<void(std::span<const std::string> paths, DialogIndex chat, std::string_view caption, SendAs as,
                  SendFor target)>
     open_send_files;
+
+// What the stash of the input (composing.h) takes from "Send a file" and gives back to it.
+
+/// What "Send a file" held for a chat when the stash took it.
+struct PendingAttachments {
+    std::vector<std::string> paths;
+    std::string caption; ///< Rich text.
+    bool as_file = false;
+    bool caption_from_input = false; ///< The input held the caption, and gives it up.
+};
+
+/// Takes the files that the window holds for `chat`, and closes it without deleting any. Nothing when it is not open
+/// for that chat, or serves the welcome message editor.
+inline Hook<std::optional<PendingAttachments>(DialogIndex chat)> take_send_files;
+/// Whether the caption of the files that the window shows came from the message input.
+inline Hook<bool()> send_files_caption_from_input;
+/// Files that were taken from the window are let go unsent: the pictures that the program saved for the user among
+/// them, such as a pasted one, are deleted.
+inline Hook<void(std::span<const std::string> paths)> attachments_let_go;

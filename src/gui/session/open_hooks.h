@@ -46,8 +46,11 @@ inline Hook<void(DialogIndex source, DialogIndex target, std::span<const int32_t
                  std::string_view preview)>
     forward_in_compose;
 
-/// The auto-delete period of one chat, asked over the main window.
+/// The auto-delete period of one chat, asked over the main window: by the info panel's menu, and by the input bar's
+/// timer where the user may change it.
 inline Hook<void(const ChatListRow& chat)> info_auto_delete;
+/// Where the user may not change it, the message view tells what the chat's period is.
+inline Hook<void(const ChatListRow& chat)> auto_delete_notice_wanted;
 
 /// A channel's or group's boosts.
 inline Hook<void(DialogIndex chat)> open_boosts;

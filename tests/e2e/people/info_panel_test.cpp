@@ -283,6 +283,33 @@ TEST_F(BotPanelTest, OffersWhatTheBotHasAndActsOnIt) {
     EXPECT_TRUE(shows("Weekend Hikers"));
 }
 
+/// Weather Bot has a main app, whose address this service does not give.
+class MainAppTest : public PeopleTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            world->users.at(world->named("Weather Bot")).profile["bot_has_main_app"] = true;
+        }
+        log_in();
+        open_chat("Weather Bot", "a light wind");
+        await_worker();
+    }
+};
+
+TEST_F(MainAppTest, OpenAppAsksForTheAddressAndARefusalIsTold) {
+    await([&] { return info_shows("Open App"); });
+    bool told = false;
+    meanwhile_when([&] { return shows("The action failed (METHOD_NOT_IMPLEMENTED)."); },
+                   [&] {
+                       told = true;
+                       press_key(RAWKEY_RETURN);
+                   });
+    click_in_info("Open App");
+    await_request("messages.requestMainWebView");
+    await([&] { return told; });
+}
+
 /// Robin runs a channel of her own, may not invite to "Family", keeps "Flat 4B" in the archive, and may invite to
 /// "Field Notes" but appoints nobody there.
 class AddBotTest : public PeopleTest {

@@ -141,6 +141,12 @@ TEST_F(AccountListsTest, BlockedUsersPageInAndAreBlockedAndUnblocked) {
     server.call_as(robin, localdc::make("contacts.block", {{"id", server.world()->input_peer(peer("Kenji Mori"))}}));
     await([&] { return shows("22 blocked users") && shows("Block user"); });
     EXPECT_FALSE(shows("Pest 19"));
+
+    // A name opens the user's chat, in place of the list and of the Settings window.
+    const Rect heading = locate("22 blocked users").box;
+    click(locate_in(Rect{heading.x, heading.bottom(), heading.width + 200, 80}, "Kenji Mori").box.center());
+    await([&] { return !has_window("Blocked users") && !has_window("Privacy and Security"); });
+    await([&] { return shows_in(main_window().chat_header, "Kenji Mori"); });
 }
 
 TEST_F(AccountListsTest, TheSuggestionsSwitchShowsWhatTheServiceHas) {

@@ -3,6 +3,7 @@
 #include "gui/app/registry.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chat_windows.h"
+#include "gui/session/settings_rows.h"
 #include "platform/desktop/mui/text.h"
 #include "support/ui/ui_test.h"
 
@@ -55,6 +56,19 @@ TEST_F(SessionServices, AWindowClosesWithItsChatOnly) {
     editor->set(MUIA_Window_Open, true);
     close_chat_windows(7);
     EXPECT_TRUE(is_open(editor));
+}
+
+TEST(SettingsRows, ARowIsCarriedOutByTheFeatureThatAnswersItWhileTheProgramRuns) {
+    int opened = 0;
+    {
+        Registry app;
+        on_settings_action(app, SettingsAction::blocked_users, [&] { ++opened; });
+        EXPECT_TRUE(run_settings_action(SettingsAction::blocked_users));
+        EXPECT_EQ(opened, 1);
+        EXPECT_FALSE(run_settings_action(SettingsAction::websites)) << "nobody answers it, so it is not available";
+    }
+    EXPECT_FALSE(run_settings_action(SettingsAction::blocked_users)) << "the next run starts without it";
+    EXPECT_EQ(opened, 1);
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "base/ascii.h"
 #include "base/format.h"
 #include "gui/app/registry.h"
-#include "gui/features/settings/settings.h"
 #include "gui/kit/chat_picker/chat_picker.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/list_pictures.h"
@@ -14,6 +13,7 @@
 #include "gui/session/chats/chats.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
+#include "gui/session/settings_rows.h"
 #include "gui/session/shared_hooks.h"
 #include "texts/chat_picker.h"
 #include "texts/settings.h"
@@ -112,7 +112,7 @@ void changed(Scroll scroll = Scroll::kept) {
         gui_blocked_list_fill();
         state.list->set(MUIA_ListPanel_Scroll, scroll == Scroll::to_top ? 0 : position);
     }
-    gui_settings_refresh_if_open();
+    settings_rows_changed();
 }
 
 bool is_listed(DialogIndex chat) {
@@ -165,7 +165,7 @@ void click_row() {
     }
     const DialogIndex chat = user.id;
     close_dialog(state.window);
-    close_dialog(gui_settings_window());
+    settings_window_close_wanted();
     gui_chatlist_select_chat(chat);
 }
 
@@ -253,9 +253,11 @@ std::vector<ChatListRow> gui_block_candidates(const std::vector<const ChatListRo
     return rows;
 }
 
-int32_t gui_blocked_count() {
+namespace {
+
+std::optional<int32_t> blocked_count() {
     if (!state.loaded)
-        return -1;
+        return std::nullopt;
     return state.total > 0 ? state.total : static_cast<int32_t>(state.entries.size());
 }
 
@@ -282,6 +284,8 @@ void gui_blocked_window_open() {
     gui_blocked_request();
 }
 
+} // namespace
+
 void register_blocked(Registry& app) {
     app.owns(state);
     app.on<BlockedRow>(take_row);
@@ -289,4 +293,7 @@ void register_blocked(Registry& app) {
     app.on(blocked_peer_changed, follow_block_change);
     app.on_id(RID_BLOCKED_ENTRY, click_row);
     app.on_id(RID_BLOCKED_MORE, gui_blocked_request_more);
+    app.on(blocked_user_count, blocked_count);
+    app.on(blocked_users_wanted, gui_blocked_request);
+    on_settings_action(app, SettingsAction::blocked_users, gui_blocked_window_open);
 }

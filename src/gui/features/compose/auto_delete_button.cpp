@@ -4,14 +4,12 @@
 #include "gui/app/registry.h"
 #include "gui/draw/glyph_button.h"
 #include "gui/features/compose/compose_state.h"
-#include "gui/features/settings/auto_delete.h"
-#include "gui/features/settings/settings.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/open_chat/open_chat.h"
+#include "gui/session/open_hooks.h"
 #include "gui/session/shell/on_main_window.h"
-#include "gui/session/shell/shell.h"
 
 namespace {
 
@@ -39,9 +37,9 @@ void press_button() {
     if (!row)
         return;
     if (row->has(RowFlag2::can_change_info))
-        gui_chat_ttl_dialog(gui_main_window(), *row);
+        info_auto_delete(*row);
     else
-        gui_ttl_notice_show(*row);
+        auto_delete_notice_wanted(*row);
 }
 
 } // namespace

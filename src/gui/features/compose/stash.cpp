@@ -6,9 +6,9 @@
 #include "gui/app/registry.h"
 #include "gui/chat/view/chat_view.h"
 #include "gui/features/compose/compose_state.h"
-#include "gui/features/files/files.h"
-#include "gui/features/files/pending_files.h"
 #include "gui/session/chats/chats.h"
+#include "gui/session/compose_hooks.h"
+#include "gui/session/composing.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
 #include "gui/session/shell/on_main_window.h"
@@ -93,10 +93,8 @@ void draftstash_restore(DialogIndex chat, DraftStash stash);
 
 /// Lets a stash go; with `delete_temporaries`, the program's own pictures among its files are deleted too.
 void gui_attachment_free(DraftStash& stash, bool delete_temporaries) {
-    if (delete_temporaries) {
-        for (const std::string& path : stash.attachments)
-            gui_delete_if_temporary(path);
-    }
+    if (delete_temporaries)
+        attachments_let_go(stash.attachments);
     stash = {};
 }
 
@@ -255,8 +253,8 @@ void draftstash_restore(DialogIndex chat, DraftStash stash) {
     focus_input_line();
     // The files are the window's from now on.
     if (!stash.attachments.empty())
-        gui_sendfile_window_open(std::exchange(stash.attachments, {}), chat, rich_input_text(),
-                                 stash.as_file ? SendAs::documents : SendAs::media);
+        open_send_files(std::exchange(stash.attachments, {}), chat, rich_input_text(),
+                        stash.as_file ? SendAs::documents : SendAs::media, SendFor::chat);
 }
 
 void after_change() {
@@ -270,7 +268,7 @@ void after_change() {
 bool gui_draft_stash_swap() {
     const DialogIndex chat = gui_current_chat();
     // Files that "Send a file" shows for the chat would give way to the stash's.
-    if (is_refused(chat) || gui_sendfile_showing(chat))
+    if (is_refused(chat) || files_window_for(chat))
         return false;
     if (std::optional<DraftStash> old = detach_stash(chat)) {
         gui_attachment_set(chat, draftstash_capture(chat));
@@ -287,7 +285,7 @@ bool gui_draft_stash_swap() {
 
 void gui_draft_stash_send() {
     const DialogIndex chat = gui_current_chat();
-    if (is_refused(chat) || gui_sendfile_showing(chat) || !state.stashes.contains(chat))
+    if (is_refused(chat) || files_window_for(chat) || !state.stashes.contains(chat))
         return;
     state.kept_while_sending = draftstash_capture(chat);
     DraftStash stash = *detach_stash(chat);
@@ -313,12 +311,12 @@ namespace {
 /// was there comes back.
 void stash_send_file_window() {
     const DialogIndex chat = gui_current_chat();
-    if (is_refused(chat) || !gui_sendfile_showing(chat))
+    if (is_refused(chat) || !files_window_for(chat))
         return;
     // The stash that would come back has nowhere to go while the input holds a text of its own.
-    if (!gui_sendfile_caption_from_input() && state.stashes.contains(chat) && !input_line().text().empty())
+    if (!send_files_caption_from_input() && state.stashes.contains(chat) && !input_line().text().empty())
         return;
-    std::optional<PendingAttachments> taken = gui_sendfile_take(chat);
+    std::optional<PendingAttachments> taken = take_send_files(chat);
     if (!taken)
         return;
     DraftStash stash{

@@ -14,7 +14,6 @@
 #include <vector>
 
 class Registry;
-enum class TextId : int32_t;
 namespace mui {
 class Window;
 }
@@ -26,14 +25,6 @@ void register_files(Registry& app);
 void gui_sendfile_window_open(std::span<const std::string> paths, DialogIndex chat, std::string_view caption,
                               SendAs as = SendAs::media, SendFor target = SendFor::chat);
 
-/// What "Send a file" held for a chat when the stash took it.
-struct PendingAttachments {
-    std::vector<std::string> paths;
-    std::string caption; ///< Rich text.
-    bool as_file = false;
-    bool caption_from_input = false; ///< The input held the caption, and gives it up.
-};
-
 /// Takes the files that the window holds for `chat`, and closes it without deleting any. Nothing when it is not open
 /// for that chat, or serves the welcome message editor.
 std::optional<PendingAttachments> gui_sendfile_take(DialogIndex chat);
@@ -44,7 +35,3 @@ bool gui_sendfile_caption_from_input();
 
 /// The desktop's file dialog over `over`, with several files to choose. No paths when it was cancelled.
 std::vector<std::string> gui_pick_files_to_send(mui::Window* over, FileChoice choice);
-
-/// One file for a setting that holds a path: `path` is the current one, and becomes the chosen one. False when
-/// nothing was chosen, and then `path` is as it was.
-bool gui_asl_file_request(mui::Window* over, std::string& path, TextId title);

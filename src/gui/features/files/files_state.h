@@ -20,7 +20,6 @@ struct FilesState {
     uint16_t preview_counter = 0;
     std::vector<std::string> dropped; ///< Until RID_FILES_DROPPED takes them.
     uint32_t paste_counter = 0;
-    std::string last_send_drawer; ///< Empty until a file was chosen: the requester then starts at home.
 
     // The window, made when it first opens.
     mui::Window* win_send_file = nullptr;
@@ -32,4 +31,5 @@ struct FilesState {
 FilesState& files_state();
 
 void register_send_file_window(Registry& app);
+void register_file_requester(Registry& app);
 void register_downloads(Registry& app);

@@ -9,6 +9,10 @@
 
 namespace {
 
+struct {
+    std::string last_drawer; ///< Empty until a file was chosen: the requester then starts at home.
+} requester;
+
 const std::vector<std::string> media_extensions = {"jpg", "jpeg", "png", "gif", "iff", "ilbm",
                                                    "bmp", "mp4",  "mov", "avi", "mkv", "webm"};
 
@@ -29,7 +33,7 @@ RawWindow* host_window_of(mui::Window* window) {
 } // namespace
 
 std::vector<std::string> gui_pick_files_to_send(mui::Window* over, FileChoice choice) {
-    std::string& drawer = files_state().last_send_drawer;
+    std::string& drawer = requester.last_drawer;
     std::vector<std::string> paths = run_requester({
         .title = std::string(cat_text(Text::send_file_requester)),
         .initial_drawer = drawer,
@@ -43,20 +47,7 @@ std::vector<std::string> gui_pick_files_to_send(mui::Window* over, FileChoice ch
     return paths;
 }
 
-bool gui_asl_file_request(mui::Window* over, std::string& path, TextId title) {
-    const std::string_view file = FilePart(path);
-    const std::vector<std::string> chosen = run_requester({
-        .title = std::string(cat_text(title)),
-        .initial_drawer = std::string(drawer_of(path)),
-        .initial_file = std::string(file),
-        .window = host_window_of(over),
-    });
-    if (chosen.empty() || FilePart(chosen.front()).empty())
-        return false;
-    // Joined apart from the caller's path, which changes only when the whole path fits.
-    const std::string joined = AddPart(drawer_of(chosen.front()), FilePart(chosen.front()));
-    if (joined.empty() || joined.size() > PendingFiles::longest_path)
-        return false;
-    path = joined;
-    return true;
+void register_file_requester(Registry& app) {
+    app.owns(requester);
+    app.on(pick_files_to_send, gui_pick_files_to_send);
 }

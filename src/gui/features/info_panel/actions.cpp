@@ -7,7 +7,6 @@
 #include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/features/info_panel/parts.h"
-#include "gui/features/message_actions/message_actions.h"
 #include "gui/kit/chat_picker/chat_picker.h"
 #include "gui/kit/confirmations.h"
 #include "gui/kit/external.h"

@@ -4,7 +4,6 @@
 #include "gui/app/registry.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/features/info_panel/parts.h"
-#include "gui/features/message_actions/message_actions.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/messages/messages.h"
 #include "gui/session/open_chat/open_chat.h"

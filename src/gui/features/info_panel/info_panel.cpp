@@ -2,7 +2,6 @@
 
 #include "gui/app/registry.h"
 #include "gui/features/info_panel/parts.h"
-#include "gui/features/message_actions/message_actions.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/account/account.h"
 #include "gui/session/chats/chats.h"
@@ -181,6 +180,7 @@ void register_info_panel(Registry& app) {
     });
     register_info_contents(app);
     register_info_actions(app);
+    register_info_bots(app);
     register_option_bytes(app);
     app.on(run_info_action, gui_info_action);
 }

@@ -4,7 +4,6 @@
 #include "gui/app/registry.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/features/info_panel/parts.h"
-#include "gui/features/message_actions/message_actions.h"
 #include "gui/kit/formats.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/folder_tabs.h"

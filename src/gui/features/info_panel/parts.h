@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/app/hook.h"
 #include "gui/chat/list/actions.h"
 #include "gui/features/info_panel/info_panel.h"
 #include "gui/session/open_hooks.h"
@@ -7,6 +8,7 @@
 
 class ChatList;
 class TextEdit;
+struct BotInfo;
 
 namespace mui {
 class Area;
@@ -34,6 +36,7 @@ void register_info_contents(Registry& app);
 void register_info_actions(Registry& app);
 void register_edit_contact(Registry& app);
 void register_profile_results(Registry& app);
+void register_info_bots(Registry& app);
 
 /// A titled list stands in the profile's place.
 bool info_shows_section();
@@ -47,6 +50,14 @@ void gui_info_more_menu(const ChatListRow& profile);
 void gui_edit_contact_open(const ChatListRow& profile);
 /// The first and last name that were saved last, while their answer is awaited.
 std::pair<std::string, std::string> gui_edit_contact_names(DialogIndex chat);
+
+// Bots (bot_info.cpp)
+
+/// Asks for the bot's main app; the answer offers its address for the browser.
+void gui_bot_app_request(DialogIndex chat);
+/// The latest bot information, while it belongs to this chat; null otherwise.
+const BotInfo* gui_bot_info(DialogIndex chat);
+inline Hook<void(DialogIndex chat, const BotInfo& info)> bot_info_arrived;
 
 /// The bot whose unblocking restarts it, once, or `no_dialog`.
 DialogIndex take_restarting_bot(DialogIndex chat);

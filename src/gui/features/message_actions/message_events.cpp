@@ -1,16 +1,13 @@
-// The worker's answers to actions on messages and to bots: failures become a message box, successes a notice.
+// The worker's answers to actions on messages: failures become a message box, successes a notice.
 
 #include "gui/app/registry.h"
 #include "gui/features/message_actions/parts.h"
-#include "gui/kit/external.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
 #include "gui/session/shared_hooks.h"
 #include "gui/session/shell/shell.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/message_actions.h"
-#include "texts/program.h"
-#include "worker/protocol/chat_info.h"
 #include "worker/protocol/poll.h"
 #include "worker/protocol/records/bots.h"
 #include "worker/protocol/records/deleting.h"
@@ -22,12 +19,6 @@
 #include "worker/protocol/records/stickers.h"
 
 namespace {
-
-struct {
-    DialogIndex app_request = no_dialog; ///< The chat whose bot's main app was asked for.
-    std::optional<BotInfo> bot_info;
-    DialogIndex bot_info_chat = no_dialog;
-} state;
 
 void show_failure(std::string_view title, std::string_view button, std::string_view text) {
     Requester_Message(gui_main_window(), {}, title, button, "%s", text);
@@ -137,46 +128,9 @@ void forwarded_later(ForwardedLater& answer) {
     gui_chatview_notice(cat_format(Text::reminder_scheduled, saved));
 }
 
-/// The full address is opened; only what is shown is cut.
-void take_bot_app(BotApp& answer) {
-    if (answer.chat != state.app_request)
-        return;
-    state.app_request = no_dialog;
-    const std::string& address = answer.address;
-    mui::Window* window = gui_main_window();
-    if (answer.rc != 0 || address.empty()) {
-        Requester_Message(window, {}, cat_text(Text::program_name), cat_text(Text::button_ok), "%s",
-                          cat_format(Text::action_failed, answer.error));
-        return;
-    }
-    const std::string shown = gui_shown_address(address);
-    if (Requester_Message(window, {}, cat_text(Text::program_name), cat_text(Text::web_app_buttons), "%s",
-                          cat_format(Text::web_app_question, shown))
-        == 1)
-        open_url(address);
-}
-
-void take_bot_info(BotInfoArrived& answer) {
-    if (!answer.info)
-        return;
-    state.bot_info = std::move(*answer.info);
-    state.bot_info_chat = answer.chat;
-    bot_info_arrived(answer.chat, *state.bot_info);
-}
-
 } // namespace
 
-void gui_bot_app_request(DialogIndex chat) {
-    if (session.send(BotMainAppWanted{.chat = chat}))
-        state.app_request = chat;
-}
-
-const BotInfo* gui_bot_info(DialogIndex chat) {
-    return state.bot_info && state.bot_info_chat == chat ? &*state.bot_info : nullptr;
-}
-
 void register_message_events(Registry& app) {
-    app.owns(state);
     app.on<PollOptionFailed>(option_failed);
     app.on<ReactionFailed>(reaction_failed);
     app.on<PinFailed>(pin_failed);
@@ -188,8 +142,6 @@ void register_message_events(Registry& app) {
     app.on<DeleteFailed>(delete_failed);
     app.on<GifSaved>(gif_saved);
     app.on<ForwardedLater>(forwarded_later);
-    app.on<BotApp>(take_bot_app);
-    app.on<BotInfoArrived>(take_bot_info);
     app.on<ChatInfoLoaded>([](ChatInfoLoaded& loaded) {
         translation_state_arrived(loaded.chat, loaded.translations_disabled, loaded.rc);
     });

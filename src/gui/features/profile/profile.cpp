@@ -4,11 +4,11 @@
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
 #include "gui/draw/image_cache.h"
-#include "gui/features/settings/settings.h"
 #include "gui/session/account/account.h"
 #include "gui/session/group_hooks.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/open_hooks.h"
+#include "gui/session/settings_rows.h"
 #include "gui/session/shell/shell.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/colors/color_window.h"
@@ -55,9 +55,9 @@ void register_profile(Registry& app) {
                                 .boosts = [](int32_t chat) { open_boosts(chat); },
                                 .pick_from_list = gui_pick_from_list});
     profilewin_set_name_color_action(gui_open_colour_window);
-    gui_settings_on_action(SettingsAction::my_account, [] { profilewin_open(gui_own_row()); });
+    on_settings_action(app, SettingsAction::my_account, [] { profilewin_open(gui_own_row()); });
     // Chat Settings' "Your Name Color", once the account is known.
-    gui_settings_on_action(SettingsAction::name_color, [] {
+    on_settings_action(app, SettingsAction::name_color, [] {
         if (gui_own_row())
             gui_open_colour_window();
     });

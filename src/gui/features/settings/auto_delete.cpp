@@ -381,4 +381,5 @@ void register_auto_delete(Registry& app) {
         state.list->set(MUIA_ListPanel_InfoText, text);
     });
     app.on(info_auto_delete, [](const ChatListRow& chat) { gui_chat_ttl_dialog(gui_main_window(), chat); });
+    app.on(auto_delete_notice_wanted, gui_ttl_notice_show);
 }

@@ -5,7 +5,6 @@
 #include "gui/app/preferences.h"
 #include "gui/app/registry.h"
 #include "gui/chat/view/chat_view.h"
-#include "gui/features/files/files.h"
 #include "gui/features/settings/settings.h"
 #include "gui/kit/disk_trouble.h"
 #include "gui/kit/window_kit.h"
@@ -154,9 +153,33 @@ std::optional<int32_t> choose(std::initializer_list<TextId> choices, int32_t cur
     return chosen - 1;
 }
 
+/// Everything before the file part, the last "/" or ":" included.
+std::string_view drawer_of(std::string_view path) {
+    return path.substr(0, path.size() - FilePart(path).size());
+}
+
+/// One file for a setting that holds a path: `path` is the current one, and becomes the chosen one. False when
+/// nothing was chosen, and then `path` is as it was. The host's dialog is modal.
+bool ask_for_file(std::string& path, TextId title) {
+    const std::vector<std::string> chosen = AslRequest({
+        .title = std::string(cat_text(title)),
+        .initial_drawer = std::string(drawer_of(path)),
+        .initial_file = std::string(FilePart(path)),
+        .window = state.window ? state.window->get(MUIA_Window_Window) : nullptr,
+    });
+    if (chosen.empty() || FilePart(chosen.front()).empty())
+        return false;
+    // Joined apart from the caller's path, which changes only when the whole path fits.
+    const std::string joined = AddPart(drawer_of(chosen.front()), FilePart(chosen.front()));
+    if (joined.empty() || joined.size() > longest_path)
+        return false;
+    path = joined;
+    return true;
+}
+
 bool choose_file(std::string& path, TextId title, std::string_view start = {}) {
     std::string chosen = path.empty() ? std::string(start) : path;
-    const bool taken = gui_asl_file_request(state.window, chosen, title);
+    const bool taken = ask_for_file(chosen, title);
     if (taken)
         path = clipped(chosen);
     return taken;
@@ -186,7 +209,7 @@ void choose_script(std::string& script) {
     if (choice == 0) {
         script.clear();
     } else if (choice == 1) {
-        if (gui_asl_file_request(state.window, path, Text::choose_arexx_script))
+        if (ask_for_file(path, Text::choose_arexx_script))
             script = clipped(path);
         else if (script == script_drawer)
             script.clear();

@@ -2,13 +2,12 @@
 
 // The program's own settings ("Corvalen settings") and the account's Settings window.
 
-#include "gui/app/hook.h"
 #include "gui/app/preferences.h"
+#include "gui/session/settings_rows.h"
 #include "gui/widgets/list_panel/entry.h"
 #include "platform/system/files.h"
 
 #include <array>
-#include <functional>
 #include <string>
 
 class Registry;
@@ -50,53 +49,6 @@ IoError gui_settings_apply(PrefsScope scope);
 
 // The Settings window
 
-/// What a row of the Settings window stands for. A row whose action no feature answers, and that the window does not
-/// carry out itself, says that it is not available yet.
-enum class SettingsAction {
-    none,
-    account, ///< The account row: a menu of its own.
-    my_account,
-    notifications,
-    privacy,
-    chat_settings,
-    folders,
-    advanced,
-    speakers,
-    battery,
-    language,
-    premium,
-    stars,
-    business,
-    gifting,
-    faq,
-    features,
-    ask,
-    two_step,
-    auto_delete,
-    passcode,
-    passkeys,
-    login_email,
-    blocked_users,
-    websites,
-    sessions,
-    privacy_rule,
-    account_ttl,
-    translate_button,
-    translate_chats,
-    skip_languages,
-    shortcuts,
-    archive_settings,
-    shortcut,
-    shortcuts_reset,
-    name_color,
-    clear_payment,
-    archive_and_mute,
-    frequent_contacts,
-    extension_whitelist,
-    log_out,
-    add_account,
-};
-
 /// Opens on the main page.
 void gui_settings_open();
 void gui_settings_privacy_open();
@@ -104,15 +56,8 @@ void gui_settings_privacy_open();
 void gui_settings_refresh_if_open();
 /// Draws the list again while it shows "Chat Settings", whose name colour follows the account's colours.
 void gui_settings_chat_page_redraw();
-/// For the feature that opens what a row leads to. Each action has one.
-void gui_settings_on_action(SettingsAction action, std::function<void()> handler);
 /// Null before it is first opened.
 mui::Window* gui_settings_window();
-
-/// The switches of the "Language" page, as the translation feature has them.
-inline Hook<bool()> settings_translate_button_on;
-inline Hook<bool()> settings_translate_chats_on;
-inline Hook<std::string()> settings_skip_languages_summary;
 
 /// The account's default auto-delete period in seconds; -1 until the service has said it.
 int32_t gui_default_ttl();
@@ -120,12 +65,6 @@ int32_t gui_default_ttl();
 void gui_ttl_window_open();
 /// The per-chat question of the auto-delete period.
 void gui_chat_ttl_dialog(mui::Window* over, const ChatListRow& chat);
-
-/// "Blocked users": the count for the privacy page, -1 before the list has arrived.
-int32_t gui_blocked_count();
-void gui_blocked_window_open();
-/// Asks the service for the first page of the blocked users again.
-void gui_blocked_request();
 
 /// "Connected websites": the count for the privacy page.
 int32_t gui_website_count();

@@ -51,8 +51,7 @@ void account_menu() {
                           cat_text(Text::not_available_yet));
         return;
     case edit_profile:
-        if (const auto handler = state.handlers.find(SettingsAction::my_account); handler != state.handlers.end())
-            handler->second();
+        run_settings_action(SettingsAction::my_account);
         return;
     case log_out:
         if (Requester_Message(state.window, RequesterFlag::warning, cat_text(Text::log_out_title),
@@ -175,9 +174,6 @@ bool carry_out(const SettingsRowAction& row, int32_t index) {
     case SettingsAction::passcode:
         passcode_settings_wanted();
         return true;
-    case SettingsAction::blocked_users:
-        gui_blocked_window_open();
-        return true;
     case SettingsAction::websites:
         gui_websites_window_open();
         return true;
@@ -254,9 +250,7 @@ void click_row() {
     const auto act = [&] {
         if (carry_out(*row, index))
             return;
-        if (const auto handler = state.handlers.find(row->action); handler != state.handlers.end())
-            handler->second();
-        else
+        if (!run_settings_action(row->action))
             not_available(index);
     };
     // The windows of "Privacy and Security" stand in for it while they are open.

@@ -119,10 +119,10 @@ std::string auto_delete_value() {
 }
 
 std::string blocked_value() {
-    const int32_t count = gui_blocked_count();
-    if (count < 0)
+    const std::optional<int32_t> count = blocked_user_count();
+    if (!count)
         return {};
-    return count == 0 ? std::string(cat_text(Text::settings_blocked_none)) : format_text("%ld", count);
+    return *count == 0 ? std::string(cat_text(Text::settings_blocked_none)) : format_text("%ld", *count);
 }
 
 /// A Premium account has the choice of who may write to it by its Premium, unless the service gives every account

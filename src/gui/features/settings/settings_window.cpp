@@ -111,18 +111,13 @@ void gui_settings_privacy_open() {
         build();
     gui_settings_goto_page(SettingsPage::privacy);
     session.send(PrivacyWanted{});
-    gui_blocked_request();
+    blocked_users_wanted();
     session.send(DefaultTtlWanted{});
     session.send(AccountTtlWanted{});
     secwin_request_state();
     gui_websites_request();
     // Its answer says whether the suggestions are on.
     session.send(TopPeersWanted{});
-}
-
-void gui_settings_on_action(SettingsAction action, std::function<void()> handler) {
-    VERIFY(!state.handlers.contains(action), "Another feature answers this settings row already");
-    state.handlers.emplace(action, std::move(handler));
 }
 
 mui::Window* gui_settings_window() {
@@ -133,6 +128,8 @@ void register_settings_window(Registry& app) {
     app.owns(state);
     app.on(side_menu_settings, gui_settings_open);
     app.on(own_row_changed, gui_settings_refresh_if_open);
+    app.on(settings_rows_changed, gui_settings_refresh_if_open);
+    app.on(settings_window_close_wanted, [] { close_dialog(state.window); });
     app.on(top_peers_switched, [](bool disabled) {
         state.suggestions_off = disabled;
         gui_settings_refresh_if_open();

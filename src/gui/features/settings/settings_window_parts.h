@@ -6,9 +6,6 @@
 #include "gui/features/settings/settings_state.h"
 #include "gui/kit/row_actions.h"
 
-#include <functional>
-#include <map>
-
 class KeyCapture;
 class ListPanel;
 class PanelButton;
@@ -36,7 +33,6 @@ struct SettingsWindowState {
     std::optional<Recording> recording;
     int32_t account_ttl_days = 0; ///< 0 until the service has said it.
     bool suggestions_off = false;
-    std::map<SettingsAction, std::function<void()>> handlers;
 };
 
 extern SettingsWindowState state;

@@ -2,7 +2,6 @@
 
 #include "gui/app/preferences.h"
 #include "gui/app/registry.h"
-#include "gui/features/settings/settings.h"
 #include "gui/features/translation/chat_translation.h"
 #include "gui/features/translation/language_chooser.h"
 #include "gui/features/translation/parts.h"
@@ -12,6 +11,7 @@
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/open_chat/view_actions.h"
+#include "gui/session/settings_rows.h"
 #include "gui/session/shell/on_main_window.h"
 #include "worker/protocol/chat_row.h"
 #include "worker/protocol/records/translation.h"
@@ -19,7 +19,7 @@
 namespace {
 
 void gui_translate_settings_changed() {
-    gui_settings_refresh_if_open();
+    settings_rows_changed();
     gui_translate_refresh();
 }
 
@@ -69,10 +69,10 @@ void register_translation(Registry& app) {
     app.on(settings_translate_button_on, tr_show_button);
     app.on(settings_translate_chats_on, tr_translate_chats);
     app.on(settings_skip_languages_summary, tr_skip_summary);
-    gui_settings_on_action(SettingsAction::translate_button, [] { tr_set_show_button(!tr_show_button()); });
+    on_settings_action(app, SettingsAction::translate_button, [] { tr_set_show_button(!tr_show_button()); });
     // The Settings window answers an account without Premium itself.
-    gui_settings_on_action(SettingsAction::translate_chats, [] { tr_set_translate_chats(!tr_translate_chats()); });
-    gui_settings_on_action(SettingsAction::skip_languages, [] { tr_open_skip_chooser(); });
+    on_settings_action(app, SettingsAction::translate_chats, [] { tr_set_translate_chats(!tr_translate_chats()); });
+    on_settings_action(app, SettingsAction::skip_languages, [] { tr_open_skip_chooser(); });
     app.on_start(Rank::any, lend_host);
     app.on_exit(Rank::any, [] { tr_set_context({}); });
     on_main_window(app, connect_view);
