@@ -1,12 +1,14 @@
-#define OPENSSL_SUPPRESS_DEPRECATED // IGE has no EVP form
 #define ZLIB_CONST
 
 #include "localdc/mtproto/crypto.h"
 
 #include "localdc/codec/codec.h"
 
-#include <openssl/aes.h>
+#include <algorithm>
+#include <array>
+
 #include <openssl/core_names.h>
+#include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/rand.h>
 #include <zlib.h>
@@ -70,12 +72,43 @@ std::string inflated(std::string_view packed, size_t limit, int window_bits) {
     return data;
 }
 
-std::string ige(std::string_view data, IgeKey key, int direction) {
-    require(data.size() % aes_block_size == 0, "AES on part of a block");
-    AES_KEY schedule;
-    (direction == AES_ENCRYPT ? AES_set_encrypt_key : AES_set_decrypt_key)(in(key.key), 256, &schedule);
+enum class Direction { encrypt, decrypt };
+
+/// The chaining by hand around AES-256 one block at a time, so that the processor's AES instructions do the blocks:
+/// the library's own IGE has none, and with it the service falls behind a client that downloads.
+std::string ige(std::string_view data, const IgeKey& key, Direction direction) {
+    require(data.size() % aes_block_size == 0 && key.key.size() == 32 && key.iv.size() == 2 * aes_block_size,
+            "AES-IGE on part of a block");
+    const bool encrypt = direction == Direction::encrypt;
+    const auto context = own(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    require(EVP_CipherInit_ex(context.get(), EVP_aes_256_ecb(), nullptr, in(key.key), nullptr, encrypt ? 1 : 0) == 1
+                && EVP_CIPHER_CTX_set_padding(context.get(), 0) == 1,
+            "AES-IGE");
+    // Each block goes in masked with the block that came out before it, and comes out masked with the block that
+    // went in before it. The iv holds the cipher block before the first, then the plain one.
+    std::array<uint8_t, aes_block_size> out_before;
+    std::array<uint8_t, aes_block_size> in_before;
+    const std::string_view cipher_before = std::string_view(key.iv).substr(0, aes_block_size);
+    const std::string_view plain_before = std::string_view(key.iv).substr(aes_block_size);
+    std::ranges::copy(encrypt ? cipher_before : plain_before, out_before.begin());
+    std::ranges::copy(encrypt ? plain_before : cipher_before, in_before.begin());
+
     std::string result(data.size(), '\0');
-    AES_ige_encrypt(in(data), out(result), data.size(), &schedule, out(key.iv), direction);
+    std::array<uint8_t, aes_block_size> block;
+    for (size_t offset = 0; offset < data.size(); offset += aes_block_size) {
+        const std::string_view next = data.substr(offset, aes_block_size);
+        for (size_t index = 0; index < aes_block_size; ++index)
+            block[index] = static_cast<uint8_t>(next[index]) ^ out_before[index];
+        int size = 0;
+        require(EVP_CipherUpdate(context.get(), out_before.data(), &size, block.data(), aes_block_size) == 1
+                    && size == aes_block_size,
+                "AES-IGE");
+        for (size_t index = 0; index < aes_block_size; ++index) {
+            out_before[index] ^= in_before[index];
+            result[offset + index] = static_cast<char>(out_before[index]);
+        }
+        std::ranges::copy(next, in_before.begin());
+    }
     return result;
 }
 
@@ -145,11 +178,11 @@ uint64_t long_at(std::string_view data) {
 }
 
 std::string ige_encrypt(std::string_view plain, const IgeKey& key) {
-    return ige(plain, key, AES_ENCRYPT);
+    return ige(plain, key, Direction::encrypt);
 }
 
 std::string ige_decrypt(std::string_view cipher, const IgeKey& key) {
-    return ige(cipher, key, AES_DECRYPT);
+    return ige(cipher, key, Direction::decrypt);
 }
 
 std::string gzip(std::string_view data) {

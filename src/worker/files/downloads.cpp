@@ -4,6 +4,7 @@
 #include "core/text_encoding.h"
 #include "crypto/master_key.h"
 #include "picture/cache_folders.h"
+#include "platform/system/clock.h"
 #include "platform/system/paths.h"
 #include "worker/files/download_folder.h"
 #include "worker/files/locations.h"
@@ -24,6 +25,9 @@ constexpr size_t most_sent_files = 16;
 constexpr int most_retries = 3;
 constexpr uint32_t document_key_salt = 0x444F4321; // "DOC!"
 constexpr std::string_view voice_folder = "voice";
+/// The GUI hears of a running download's percent at most this often, each wake of it costing the worker one more: it
+/// then shows no less than what had come a quarter of a second before. The start and the end are told at once.
+constexpr Duration progress_interval = 250ms;
 
 struct DocumentRingEntry {
     DocumentKey key = 0;
@@ -81,8 +85,10 @@ struct RunningDownload {
     uint64_t offset = 0;
     int retries = 0; ///< Of the current part.
     uint8_t percent = 0;
-    IoError disk_error = IoError::none; ///< Why the file could not be written.
-    std::optional<PartAhead> ahead;     ///< The next part, when it has been asked for.
+    uint8_t told_percent = 0;                ///< The last that the GUI was told.
+    std::optional<Duration> percent_told_at; ///< Nothing before the first.
+    IoError disk_error = IoError::none;      ///< Why the file could not be written.
+    std::optional<PartAhead> ahead;          ///< The next part, when it has been asked for.
 };
 
 struct SentFile {
@@ -168,11 +174,18 @@ void cancel_all() {
         worker_remove_partials(state.queue.back().key);
 }
 
+/// A percent that is not told yet goes with the first part that comes once the interval is over.
 void announce_progress(RunningDownload& download) {
     const uint64_t one_percent = download.document.size / 100;
-    const auto percent = static_cast<uint8_t>(one_percent ? std::min<uint64_t>(download.offset / one_percent, 99) : 0);
-    if (std::exchange(download.percent, percent) != percent)
-        post_progress(download.document.key, percent);
+    download.percent = static_cast<uint8_t>(one_percent ? std::min<uint64_t>(download.offset / one_percent, 99) : 0);
+    if (download.percent == download.told_percent)
+        return;
+    const Duration now = GetUpTime();
+    if (download.percent_told_at && now - *download.percent_told_at < progress_interval)
+        return;
+    download.told_percent = download.percent;
+    download.percent_told_at = now;
+    post_progress(download.document.key, download.percent);
 }
 
 bool start_next() {

@@ -24,9 +24,12 @@ protected:
 
     /// Holds the answer of the next file part once this many parts have been answered.
     std::atomic<size_t> hold_after_parts = 0;
+    /// How far the clock moves at the end of each of the worker's rounds.
+    std::atomic<Duration> step_per_round{Duration(0)};
 
     void extend_worker(WorkerRegistry& registry) override {
         registry.on_round_end.add([this] {
+            clock.advance(step_per_round);
             if (hold_after_parts != 0 && server.requests("upload.getFile").size() == hold_after_parts) {
                 hold_after_parts = 0;
                 server.mishandle_next("upload.getFile", localdc::Mishap::hold_answer);
@@ -152,6 +155,32 @@ TEST_F(Files, ACancelledDownloadLeavesNothing) {
     server.release_answers();
     EXPECT_EQ(await_end().b, transfer_failed);
     EXPECT_TRUE(list_folder(downloads_folder()).empty());
+}
+
+// The GUI hears of a download's percent no more than four times a second, and of the first percent and of the end at
+// once.
+TEST_F(Files, ProgressIsToldAtMostFourTimesASecondAndTheEndAtOnce) {
+    clock.set_pace(ManualClock::Pace::frozen);
+    const struct {
+        Duration step_per_round;
+        std::vector<int32_t> told;
+    } cases[] = {
+        {0s, {0, 12, transfer_done}},
+        {250ms, {0, 12, 25, 37, 50, 62, 75, 87, transfer_done}},
+    };
+    int number = 0;
+    for (const auto& [step, told] : cases) {
+        const DocumentKey file = sam_sends(format_text("film%d.bin", ++number), noise(8 * 262'144));
+        step_per_round = step;
+        send(WCMD_DOWNLOAD_FILE, file);
+        const Event end = await_end();
+        step_per_round = Duration(0);
+        std::vector<int32_t> percents;
+        for (const Event& event : take_all(WEVT_DOWNLOAD_DONE))
+            percents.push_back(event.b);
+        percents.push_back(end.b);
+        EXPECT_EQ(percents, told) << "with " << step.count() << " us a round";
+    }
 }
 
 TEST_F(Files, AKilledDownloadGoesOnFromItsPartAndOnlyTheLastFewPartsAreKept) {
