@@ -539,6 +539,44 @@ TEST_F(Outbox, ADraftSaveThatTheServiceTakesLateDoesNotOutliveTheUsersNextWord) 
     }
 }
 
+/// The same with the program killed while the service stalls on both saves, and taking the earlier one after the
+/// later: the next start still holds the user's word as the newer, sends it and never shows the earlier one.
+TEST_F(Outbox, ADraftSaveThatTheServiceTakesLateAfterAKillDoesNotOutliveTheUsersNextWord) {
+    for (const std::string_view next_word : {"A second thought", ""}) {
+        SCOPED_TRACE(next_word);
+        const size_t saves = server.requests("messages.saveDraft").size();
+        for (const std::string_view text : {std::string_view("Half a thought"), next_word}) {
+            server.mishandle_next("messages.saveDraft", Mishap::ignore);
+            send(WCMD_SAVE_DRAFT, chat, 0, text);
+        }
+        ASSERT_TRUE(server.wait_for("messages.saveDraft", saves + 2));
+        settle();
+        stop_worker(); // what is on disk is what a kill leaves: each keep is written as it is taken
+
+        clock.advance(std::chrono::minutes(1));
+        server.call_as(robin, make("messages.saveDraft",
+                                   {{"peer", server.world()->input_peer(sam)}, {"message", "Half a thought"}}));
+        ASSERT_EQ(robins_draft_for_sam(server), "Half a thought");
+
+        log_in();
+        chat = dialog_of(sam);
+        ASSERT_TRUE(server.wait_for("messages.saveDraft", saves + 3)) << status_log();
+        settle();
+        EXPECT_EQ(robins_draft_for_sam(server), next_word) << status_log();
+        const std::vector<Event> shown = take_all(WEVT_DRAFT);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back().text, next_word);
+        for (const Event& draft : shown)
+            EXPECT_NE(draft.text, "Half a thought");
+        EXPECT_FALSE(guarded_file_exists(drafts_file));
+        stop_worker();
+        log_in();
+        chat = dialog_of(sam);
+        settle();
+        forget_events();
+    }
+}
+
 TEST_F(Outbox, APhotoAndAnAlbumSentWhileTheServiceRefusesConnectionsArriveOnceWhenItIsBack) {
     const std::string photo = write_picture("RAM:Photo.jpg");
     const std::vector<std::string> album{write_picture("RAM:One.jpg"), write_picture("RAM:Two.jpg"),
