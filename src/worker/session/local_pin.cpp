@@ -64,13 +64,17 @@ void worker_post_key_state() {
     worker_post_event(WEVT_LOCAL_KEY_STATE, {.a = store_pin_is_set(), .b = !store_key_loaded()});
 }
 
-void worker_drop_local_pin() {
+IoError worker_drop_local_pin() {
     if (!store_pin_is_set())
-        return;
+        return IoError::none;
     // A key that is still locked cannot be rewritten, only replaced.
-    if (!(store_key_loaded() ? store_set_pin({}) : store_key_reset()))
+    IoError error = IoError::none;
+    if (!(store_key_loaded() ? store_set_pin({}) : store_key_reset())) {
+        error = IoErr() == IoError::none ? IoError::other : IoErr();
         worker_report("key.bin nicht schreibbar");
+    }
     worker_post_key_state();
+    return error;
 }
 
 void register_local_pin(WorkerRegistry& registry) {
