@@ -49,9 +49,13 @@ void worker_local_pin(WorkerMsg& command) {
     const auto operation = static_cast<PinOp>(command.a);
     const bool was_locked = !store_key_loaded();
     const PinResult result = perform(operation, command.text);
+    // A failure to write the key file says why; a wrong passcode writes nothing.
+    const IoError error = result == PinResult::failed && operation != PinOp::unlock && operation != PinOp::verify
+                              ? IoErr()
+                              : IoError::none;
     command.wipe_text();
 
-    worker_post_event(WEVT_LOCAL_PASSCODE_DONE, {.a = operation, .rc = result});
+    worker_post_event(WEVT_LOCAL_PASSCODE_DONE, {.a = operation, .b = static_cast<int32_t>(error), .rc = result});
     if (operation != PinOp::verify && result != PinResult::wrong)
         worker_post_key_state();
     if (was_locked && store_key_loaded() && (operation == PinOp::unlock || operation == PinOp::reset))
