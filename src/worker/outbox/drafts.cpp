@@ -298,8 +298,11 @@ bool service_has_newer(const KeptDraft& draft) {
     const DialogEntry* row = worker_dialog(wk_outbox_dialog_of(draft.peer, draft.thread_id));
     if (!row || row->draft_date <= static_cast<int32_t>(draft.date))
         return false;
+    // The row holds only the start of a long draft.
+    const std::string_view shown = row->draft_text;
     return std::ranges::none_of(state.overtaken, [&](const OvertakenSave& save) {
-        return save.is_of(draft.peer, draft.thread_id) && cut_utf8(save.text, longest_row_draft) == row->draft_text;
+        const bool cut = save.text.size() > longest_row_draft && !shown.empty() && save.text.starts_with(shown);
+        return save.is_of(draft.peer, draft.thread_id) && (save.text == shown || cut);
     });
 }
 
