@@ -12,8 +12,9 @@
 
 namespace {
 
-std::optional<UploadedFile> upload_photo(std::string_view path) {
-    std::optional<UploadedFile> file = sendFile(path, {.transfer_id = profile_photo_transfer});
+/// Without the file, `failure` says why: a file that cannot be read is no lost answer.
+std::optional<UploadedFile> upload_photo(std::string_view path, ApiStatus& failure) {
+    std::optional<UploadedFile> file = sendFile(path, {.transfer_id = profile_photo_transfer}, &failure);
     if (file)
         file->name = "avatar.jpg";
     return file;
@@ -24,8 +25,9 @@ ApiStatus change_public_photo(std::string_view path) {
         const PublicPhoto& photo = wk_acct_public_photo();
         return photo.id != 0 ? api_photos_delete_photos(main_connection(), photo) : API_OK;
     }
-    const std::optional<UploadedFile> file = upload_photo(path);
-    return file ? api_photos_upload_profile_photo(main_connection(), *file) : API_ERR_TRANSPORT;
+    ApiStatus failure;
+    const std::optional<UploadedFile> file = upload_photo(path, failure);
+    return file ? api_photos_upload_profile_photo(main_connection(), *file) : failure;
 }
 
 /// A success may come with a remark, which is only for the log.
@@ -65,9 +67,10 @@ void set_chat_photo(DialogIndex dialog, std::string_view path) {
 } // namespace
 
 ApiStatus wk_acct_change_photo(const std::optional<RawInputPeer>& peer, std::string_view path) {
-    const std::optional<UploadedFile> file = path.empty() ? std::nullopt : upload_photo(path);
+    ApiStatus failure;
+    const std::optional<UploadedFile> file = path.empty() ? std::nullopt : upload_photo(path, failure);
     if (!path.empty() && !file)
-        return API_ERR_TRANSPORT;
+        return failure;
     return api_messages_edit_chat_photo(main_connection(), peer, file);
 }
 

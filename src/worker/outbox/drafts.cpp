@@ -17,12 +17,15 @@
 #include <algorithm>
 
 // The file: "CVDR", the version, three spare bytes, and a sealed blob of the count and the drafts, each in
-// little-endian order: peer kind and id, thread, date, and the draft with its markup.
+// little-endian order: peer kind and id, thread, date, and the draft with its markup. Version 2 goes on with the
+// count and the saves that a kept draft overtook: peer kind and id, thread, the save's text and the user's word since.
+// A file without such saves is written as version 1.
 
 namespace {
 
 constexpr std::string_view magic = "CVDR";
 constexpr uint8_t version = 1;
+constexpr uint8_t version_with_overtaken = 2;
 constexpr size_t file_size_max = 4 << 20;
 constexpr size_t most_drafts = 1000;
 constexpr size_t longest_draft = 65536;
@@ -50,6 +53,15 @@ struct OvertakenSave {
     int32_t thread_id = 0;
     std::string text;      ///< As the service tells it back: UTF-8, without its marks.
     std::string last_word; ///< The chat's draft as the user has left it since, with its markup; empty after a send.
+
+    bool is_of(const PeerEntry& other_peer, int32_t other_thread) const {
+        return peer == other_peer && thread_id == other_thread;
+    }
+};
+
+struct DraftsOnDisk {
+    std::vector<KeptDraft> drafts;
+    std::vector<OvertakenSave> overtaken;
 };
 
 struct DraftsState {
@@ -65,44 +77,104 @@ struct DraftsState {
 
 thread_local DraftsState state;
 
-std::optional<Bytes> encode(std::span<const KeptDraft> drafts) {
+void append_text(Bytes& plain, std::string_view text) {
+    append_le(plain, static_cast<uint32_t>(text.size()));
+    append(plain, bytes_of(text));
+}
+
+std::optional<std::string> read_text(ByteReader& reader) {
+    const auto size = reader.le<uint32_t>();
+    const ByteView text = reader.take(size);
+    if (!reader.ok() || size > longest_draft || text.size() != size)
+        return std::nullopt;
+    return std::string(text_of(text));
+}
+
+void append_peer(Bytes& plain, const PeerEntry& peer, int32_t thread_id) {
+    append_le(plain, static_cast<uint8_t>(peer.kind));
+    append_le(plain, peer.id);
+    append_le(plain, thread_id);
+}
+
+PeerEntry read_peer(ByteReader& reader) {
+    const auto kind = reader.le<uint8_t>();
+    return {static_cast<PeerKind>(kind), reader.le<uint64_t>()};
+}
+
+std::optional<Bytes> encode(std::span<const KeptDraft> drafts, std::span<const OvertakenSave* const> overtaken) {
     Bytes plain;
     append_le(plain, static_cast<uint32_t>(drafts.size()));
     for (const KeptDraft& draft : drafts) {
-        append_le(plain, static_cast<uint8_t>(draft.peer.kind));
-        append_le(plain, draft.peer.id);
-        append_le(plain, draft.thread_id);
+        append_peer(plain, draft.peer, draft.thread_id);
         append_le(plain, static_cast<uint32_t>(draft.date));
-        append_le(plain, static_cast<uint32_t>(draft.markup.size()));
-        append(plain, bytes_of(draft.markup));
+        append_text(plain, draft.markup);
     }
-    return sealed_image_make(magic, version, plain);
+    if (overtaken.empty())
+        return sealed_image_make(magic, version, plain);
+    append_le(plain, static_cast<uint32_t>(overtaken.size()));
+    for (const OvertakenSave* save : overtaken) {
+        append_peer(plain, save->peer, save->thread_id);
+        append_text(plain, save->text);
+        append_text(plain, save->last_word);
+    }
+    return sealed_image_make(magic, version_with_overtaken, plain);
 }
 
-std::optional<std::vector<KeptDraft>> decode(ByteView image) {
-    const std::optional<OpenedImage> opened = sealed_image_open(image, magic, version, version);
+std::optional<DraftsOnDisk> decode(ByteView image) {
+    const std::optional<OpenedImage> opened = sealed_image_open(image, magic, version, version_with_overtaken);
     if (!opened)
         return std::nullopt;
     ByteReader reader(opened->plain);
     const auto count = reader.le<uint32_t>();
     if (!reader.ok() || count > most_drafts)
         return std::nullopt;
-    std::vector<KeptDraft> drafts;
+    DraftsOnDisk found;
     for (uint32_t index = 0; index < count; ++index) {
-        KeptDraft& draft = drafts.emplace_back();
-        const auto kind = reader.le<uint8_t>();
-        draft.peer = {static_cast<PeerKind>(kind), reader.le<uint64_t>()};
+        KeptDraft& draft = found.drafts.emplace_back();
+        draft.peer = read_peer(reader);
         draft.thread_id = reader.le<int32_t>();
         draft.date = reader.le<uint32_t>();
-        const auto size = reader.le<uint32_t>();
-        const ByteView text = reader.take(size);
-        if (!reader.ok() || size > longest_draft || text.size() != size)
+        std::optional<std::string> markup = read_text(reader);
+        if (!markup)
             return std::nullopt;
-        draft.markup = text_of(text);
+        draft.markup = std::move(*markup);
+    }
+    if (opened->version == version_with_overtaken) {
+        const auto saves = reader.le<uint32_t>();
+        if (!reader.ok() || saves > most_overtaken)
+            return std::nullopt;
+        for (uint32_t index = 0; index < saves; ++index) {
+            OvertakenSave& save = found.overtaken.emplace_back();
+            save.peer = read_peer(reader);
+            save.thread_id = reader.le<int32_t>();
+            std::optional<std::string> text = read_text(reader);
+            std::optional<std::string> last_word = text ? read_text(reader) : std::nullopt;
+            if (!last_word)
+                return std::nullopt;
+            save.text = std::move(*text);
+            save.last_word = std::move(*last_word);
+        }
     }
     if (reader.remaining() != 0)
         return std::nullopt;
-    return drafts;
+    return found;
+}
+
+KeptDraft* find(const PeerEntry& peer, int32_t thread_id) {
+    const auto found =
+        std::ranges::find_if(state.drafts, [&](const KeptDraft& draft) { return draft.is_of(peer, thread_id); });
+    return found == state.drafts.end() ? nullptr : &*found;
+}
+
+/// A save that a kept draft overtook goes on disk with it: should a kill follow, the next start still knows that the
+/// service may take that save after the draft, and that the draft is the user's word all the same.
+std::vector<const OvertakenSave*> overtaken_to_keep() {
+    std::vector<const OvertakenSave*> kept;
+    for (const OvertakenSave& save : state.overtaken) {
+        if (find(save.peer, save.thread_id))
+            kept.push_back(&save);
+    }
+    return kept;
 }
 
 /// As the outbox: a full disk is told once, and the file is written again with the next change or keep-alive tick.
@@ -111,7 +183,7 @@ void save() {
     if (state.drafts.empty()) {
         guarded_file_delete(drafts_file, true);
     } else {
-        const std::optional<Bytes> image = encode(state.drafts);
+        const std::optional<Bytes> image = encode(state.drafts, overtaken_to_keep());
         written = image && guarded_file_write(drafts_file, *image);
     }
     if (!written) {
@@ -123,12 +195,6 @@ void save() {
     } else if (std::exchange(state.not_saved, false)) {
         worker_post_event(WEVT_STORAGE, {.a = to_underlying(StorageNotice::drafts_saved)});
     }
-}
-
-KeptDraft* find(const PeerEntry& peer, int32_t thread_id) {
-    const auto found =
-        std::ranges::find_if(state.drafts, [&](const KeptDraft& draft) { return draft.is_of(peer, thread_id); });
-    return found == state.drafts.end() ? nullptr : &*found;
 }
 
 std::string service_text(std::string_view markup) {
@@ -155,15 +221,15 @@ void load() {
     if (state.loaded || !store_key_loaded())
         return;
     state.loaded = true;
-    std::vector<KeptDraft> on_disk;
+    DraftsOnDisk on_disk;
     bool set_aside = false;
     guarded_file_read(
         drafts_file, file_size_max,
         [&](ByteView image) {
-            std::optional<std::vector<KeptDraft>> drafts = decode(image);
-            if (!drafts)
+            std::optional<DraftsOnDisk> found = decode(image);
+            if (!found)
                 return FileVerdict::damaged;
-            on_disk = std::move(*drafts);
+            on_disk = std::move(*found);
             return FileVerdict::usable;
         },
         [](ByteView image) { return decode(image).has_value(); }, &set_aside);
@@ -173,9 +239,13 @@ void load() {
         worker_post_event(WEVT_STORAGE, {.a = to_underlying(StorageNotice::drafts_unreadable), .text = damaged});
     }
     // Those kept in this run are newer than those of the file.
-    for (KeptDraft& draft : on_disk) {
+    for (KeptDraft& draft : on_disk.drafts) {
         if (!find(draft.peer, draft.thread_id))
             state.drafts.insert(state.drafts.begin(), std::move(draft));
+    }
+    for (OvertakenSave& save : on_disk.overtaken) {
+        if (state.overtaken.size() < most_overtaken)
+            state.overtaken.insert(state.overtaken.begin(), std::move(save));
     }
     for (const KeptDraft& draft : state.drafts) {
         const DialogIndex dialog = wk_outbox_dialog_of(draft.peer, draft.thread_id);
@@ -223,9 +293,17 @@ void settle_posted() {
 }
 
 /// Another device may have changed the chat's draft since ours was written: the newer one wins, as at the service.
+/// A save of ours that the draft overtook is not newer, however late the service took it.
 bool service_has_newer(const KeptDraft& draft) {
     const DialogEntry* row = worker_dialog(wk_outbox_dialog_of(draft.peer, draft.thread_id));
-    return row && row->draft_date > static_cast<int32_t>(draft.date);
+    if (!row || row->draft_date <= static_cast<int32_t>(draft.date))
+        return false;
+    // The row holds only the start of a long draft.
+    const std::string_view shown = row->draft_text;
+    return std::ranges::none_of(state.overtaken, [&](const OvertakenSave& save) {
+        const bool cut = save.text.size() > longest_row_draft && !shown.empty() && save.text.starts_with(shown);
+        return save.is_of(draft.peer, draft.thread_id) && (save.text == shown || cut);
+    });
 }
 
 /// Once for each connection, before a kept draft goes: the service's own drafts, which the updates of the answer bring

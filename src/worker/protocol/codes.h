@@ -24,8 +24,9 @@ enum WorkerCode : int32_t {
     WCMD_SET_DEVICE_NAME = 137, ///< text: the device model that the next connection announces.
     WCMD_LOGOUT = 138,          ///< -> WEVT_LOGGED_OUT.
     WEVT_LOGGED_OUT = 139,      ///< rc: not 0 when the service was not told. The local files are gone in any case.
+                                ///< b: an IoError when the passcode could not be removed, else 0.
     WCMD_LOCAL_PASSCODE = 272,  ///< a: PinOp, text: the passcode. -> WEVT_LOCAL_PASSCODE_DONE, WEVT_LOCAL_KEY_STATE.
-    WEVT_LOCAL_PASSCODE_DONE = 273, ///< a: PinOp, rc: PinResult.
+    WEVT_LOCAL_PASSCODE_DONE = 273, ///< a: PinOp, rc: PinResult, b: the IoError of a key file that was not written.
     WEVT_LOCAL_KEY_STATE = 274,     ///< a: 1 when a passcode is set, b: 1 while the key is locked.
 
     // Login

@@ -49,9 +49,13 @@ void worker_local_pin(WorkerMsg& command) {
     const auto operation = static_cast<PinOp>(command.a);
     const bool was_locked = !store_key_loaded();
     const PinResult result = perform(operation, command.text);
+    // A failure to write the key file says why; a wrong passcode writes nothing.
+    const IoError error = result == PinResult::failed && operation != PinOp::unlock && operation != PinOp::verify
+                              ? IoErr()
+                              : IoError::none;
     command.wipe_text();
 
-    worker_post_event(WEVT_LOCAL_PASSCODE_DONE, {.a = operation, .rc = result});
+    worker_post_event(WEVT_LOCAL_PASSCODE_DONE, {.a = operation, .b = static_cast<int32_t>(error), .rc = result});
     if (operation != PinOp::verify && result != PinResult::wrong)
         worker_post_key_state();
     if (was_locked && store_key_loaded() && (operation == PinOp::unlock || operation == PinOp::reset))
@@ -64,13 +68,17 @@ void worker_post_key_state() {
     worker_post_event(WEVT_LOCAL_KEY_STATE, {.a = store_pin_is_set(), .b = !store_key_loaded()});
 }
 
-void worker_drop_local_pin() {
+IoError worker_drop_local_pin() {
     if (!store_pin_is_set())
-        return;
+        return IoError::none;
     // A key that is still locked cannot be rewritten, only replaced.
-    if (!(store_key_loaded() ? store_set_pin({}) : store_key_reset()))
+    IoError error = IoError::none;
+    if (!(store_key_loaded() ? store_set_pin({}) : store_key_reset())) {
+        error = IoErr() == IoError::none ? IoError::other : IoErr();
         worker_report("key.bin nicht schreibbar");
+    }
     worker_post_key_state();
+    return error;
 }
 
 void register_local_pin(WorkerRegistry& registry) {

@@ -20,8 +20,8 @@ void log_out() {
     worker_registry().on_dialogs_cleared.run();
     worker_registry().on_logged_out.run();
     worker_delete_account_files();
-    worker_drop_local_pin();
-    worker_post_event(WEVT_LOGGED_OUT, {.rc = status.rc});
+    const IoError passcode_kept = worker_drop_local_pin();
+    worker_post_event(WEVT_LOGGED_OUT, {.b = static_cast<int32_t>(passcode_kept), .rc = status.rc});
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 // Logging out leaves nothing of the account in the profile.
 
 #include "e2e/chats/chats_test.h"
+#include "gui/app/worker_link.h"
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "platform/host/keys.h"
 #include "platform/system/environment.h"
 #include "platform/system/files.h"
+#include "worker/protocol/login.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -103,6 +105,50 @@ TEST_F(LogOutTest, ALogOutWithoutAnAnswerSaysTheSessionMayStayActive) {
     wait_until([&] { return times_started() > 1 && shows("Start Messaging"); }, "the welcome page");
     EXPECT_THAT(told, testing::HasSubstr("active sessions"));
     EXPECT_FALSE(file_exists("outbox.bin") || file_exists("drafts.bin"));
+}
+
+/// A full disk that keeps the key file from losing its passcode at a log-out is told, with what it leaves: nothing of
+/// the account, and a passcode that the next start asks for, where a log-out starts without one once there is room.
+TEST_F(LogOutTest, APasscodeThatAFullDiskKeepsAtALogOutIsTold) {
+    log_in();
+    gui_send_cmd1(WCMD_LOCAL_PASSCODE, PinOp::set, "1234");
+    await_worker();
+    std::string told;
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    meanwhile_when([&] { return shows("The local passcode could not be removed"); },
+                   [&] {
+                       told = box_text();
+                       press_key(RAWKEY_RETURN);
+                   });
+    {
+        const FullDisk full("");
+        app_return_id(RID_LOG_OUT);
+        wait_until([&] { return !told.empty(); }, "the box about the passcode");
+    }
+    EXPECT_THAT(told, testing::HasSubstr("There is no space left on the disk."));
+    EXPECT_THAT(told, testing::HasSubstr("the next start asks for it again"));
+    wait_until([&] { return times_started() > 1 && shows("Enter your local passcode"); }, "the lock page");
+    EXPECT_FALSE(file_exists("outbox.bin") || file_exists("drafts.bin"));
+
+    // The lock page's log-out, which replaces the key, says the same while the disk is full, and the page stays.
+    told.clear();
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    meanwhile_when([&] { return shows("The local passcode could not be removed"); },
+                   [&] {
+                       told = box_text();
+                       press_key(RAWKEY_RETURN);
+                   });
+    {
+        const FullDisk full("");
+        click("Log out");
+        wait_until([&] { return !told.empty(); }, "the box about the passcode");
+    }
+    EXPECT_THAT(told, testing::HasSubstr("There is no space left on the disk."));
+    EXPECT_TRUE(shows("Enter your local passcode"));
+
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    click("Log out");
+    wait_until([&] { return shows("Start Messaging"); }, "the welcome page");
 }
 
 } // namespace

@@ -212,6 +212,19 @@ TEST_F(InfoPanelTest, ABlockWithoutAnAnswerIsToldAsUncertain) {
     EXPECT_FALSE(shows("UNBLOCK"));
 }
 
+/// A join that the service takes and never answers may have been made: the view says so, as for a join by a link,
+/// and names no reason.
+TEST_F(InfoPanelTest, AJoinWithoutAnAnswerIsToldAsUncertain) {
+    server.world()->send_text(peer("Sam Okafor"), robin, "Have a look at @nightsky");
+    open_chat("Sam Okafor", "@nightsky");
+    click(message_with("@nightsky"));
+    await([&] { return shows("JOIN CHANNEL") && info_shows("Join"); });
+    server.mishandle_next("channels.joinChannel", localdc::Mishap::ignore);
+    click_in_info("Join");
+    await_request("channels.joinChannel");
+    await([&] { return view_shows("Telegram did not answer: it is not known whether you joined."); });
+}
+
 TEST_F(InfoPanelTest, TheQrCodeOfTheUsernameIsCopiedAndShared) {
     const auto open_qr = [&] {
         const Rect username = locate_in(main_window().info_list, "@mayalind").box;

@@ -123,4 +123,22 @@ TEST_F(ProfilePhotoTest, AnUnreadablePictureIsReported) {
     EXPECT_FALSE(has_window("Crop Picture"));
 }
 
+/// A photo that the service takes and never answers may have been set: the box says so and names no reason.
+TEST_F(ProfilePhotoTest, APhotoWithoutAnAnswerIsToldAsUncertain) {
+    open_crop_window();
+    std::string told;
+    meanwhile_when([&] { return shows("Telegram did not answer"); },
+                   [&] {
+                       told = ScreenText(desktop().picture(), desktop().active_window()->box()).all();
+                       std::ranges::replace(told, '\n', ' ');
+                       press_key(RAWKEY_RETURN);
+                   });
+    server.mishandle_next("photos.uploadProfilePhoto", localdc::Mishap::ignore);
+    click("Save");
+    await_request("photos.uploadProfilePhoto");
+    await([&] { return !told.empty(); });
+    EXPECT_THAT(told, testing::HasSubstr("it is not known whether the photo was changed"));
+    EXPECT_THAT(told, testing::Not(testing::HasSubstr("could not be changed")));
+}
+
 } // namespace

@@ -101,7 +101,7 @@ TEST_F(Profile, PhotosAreSetAndRemoved) {
 
     EXPECT_EQ(set_photo(PhotoTarget::profile, path).a, peer_key_of(PeerKind::user, robin));
     EXPECT_EQ(server.last_request("photos.uploadProfilePhoto")["file"]["name"], "avatar.jpg");
-    EXPECT_EQ(set_photo(PhotoTarget::profile, "RAM:absent.jpg").rc, API_ERR_TRANSPORT);
+    EXPECT_EQ(set_photo(PhotoTarget::profile, "RAM:absent.jpg").rc, API_ERR_BAD_ARG);
     EXPECT_NE(server.world()->users.at(robin).photo, 0);
     EXPECT_EQ(set_photo(PhotoTarget::profile, "").rc, 0);
     EXPECT_EQ(server.world()->users.at(robin).photo, 0);

@@ -1,4 +1,5 @@
 #include "../messages/messages_test.h"
+#include "api/media_sending.h"
 #include "crypto/guarded_file.h"
 #include "crypto/master_key.h"
 #include "crypto/sealed_blob.h"
@@ -536,6 +537,44 @@ TEST_F(Outbox, ADraftSaveThatTheServiceTakesLateDoesNotOutliveTheUsersNextWord) 
         for (const Event& shown : take_all(WEVT_DRAFT))
             EXPECT_NE(shown.text, "Half a thought");
         EXPECT_FALSE(guarded_file_exists(drafts_file));
+    }
+}
+
+/// The same with the program killed while the service stalls on both saves, and taking the earlier one after the
+/// later: the next start still holds the user's word as the newer, sends it and never shows the earlier one.
+TEST_F(Outbox, ADraftSaveThatTheServiceTakesLateAfterAKillDoesNotOutliveTheUsersNextWord) {
+    for (const std::string_view next_word : {"A second thought", ""}) {
+        SCOPED_TRACE(next_word);
+        const size_t saves = server.requests("messages.saveDraft").size();
+        for (const std::string_view text : {std::string_view("Half a thought"), next_word}) {
+            server.mishandle_next("messages.saveDraft", Mishap::ignore);
+            send(WCMD_SAVE_DRAFT, chat, 0, text);
+        }
+        ASSERT_TRUE(server.wait_for("messages.saveDraft", saves + 2));
+        settle();
+        stop_worker(); // what is on disk is what a kill leaves: each keep is written as it is taken
+
+        clock.advance(std::chrono::minutes(1));
+        server.call_as(robin, make("messages.saveDraft",
+                                   {{"peer", server.world()->input_peer(sam)}, {"message", "Half a thought"}}));
+        ASSERT_EQ(robins_draft_for_sam(server), "Half a thought");
+
+        log_in();
+        chat = dialog_of(sam);
+        ASSERT_TRUE(server.wait_for("messages.saveDraft", saves + 3)) << status_log();
+        settle();
+        EXPECT_EQ(robins_draft_for_sam(server), next_word) << status_log();
+        const std::vector<Event> shown = take_all(WEVT_DRAFT);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back().text, next_word);
+        for (const Event& draft : shown)
+            EXPECT_NE(draft.text, "Half a thought");
+        EXPECT_FALSE(guarded_file_exists(drafts_file));
+        stop_worker();
+        log_in();
+        chat = dialog_of(sam);
+        settle();
+        forget_events();
     }
 }
 
@@ -1375,6 +1414,63 @@ TEST_F(Stalled, ADraftThatASendReplacedWhileTheServiceStalledDoesNotComeBack) {
     for (const Event& shown : take_all(WEVT_DRAFT))
         EXPECT_NE(shown.text, "Half a thought");
     EXPECT_FALSE(guarded_file_exists(drafts_file));
+}
+
+/// A file and an album whose uploads the service stops reading in the middle go once it is back: each arrives once,
+/// whole, and while the service stalls they wait as sending rather than being given up.
+TEST_F(Stalled, AFileAndAnAlbumWhoseUploadsStallGoOnceWhenTheServiceIsBack) {
+    const auto write_bytes = [](const std::string& path, size_t size, uint8_t seed) -> std::string {
+        Bytes contents(size);
+        for (size_t index = 0; index < size; ++index)
+            contents[index] = static_cast<uint8_t>(index * 131 + seed);
+        EXPECT_TRUE(write_file(path, contents));
+        return path;
+    };
+    /// Noise, which a JPEG cannot make small: its upload takes several parts.
+    const auto write_noise = [](const std::string& path, uint32_t seed) -> std::string {
+        ArgbImage image(400, 400);
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                seed = seed * 1664525U + 1013904223U;
+                image.at(x, y) = 0xFF000000U | (seed >> 8);
+            }
+        }
+        EXPECT_TRUE(jpeg_write_file(path, image, 95));
+        return path;
+    };
+    const std::string single = write_bytes("RAM:Notes.bin", 3 * upload_part_size + 100, 1);
+    const std::vector<std::string> album{write_noise("RAM:One.jpg", 2), write_noise("RAM:Two.jpg", 3)};
+    clock.set_pace(ManualClock::Pace::running);
+    send_data(WCMD_SEND_FILE, chat, 0, attach(std::string("Alone")), single);
+    send_data(WCMD_SEND_ALBUM, chat, 0, attach(AlbumRequest{album, "Two of them"}));
+    ASSERT_TRUE(server.wait_for("upload.saveFilePart"));
+    server.faults()->stall = true;
+    clock.set_pace(ManualClock::Pace::frozen);
+    for (int step = 0; step < 400; ++step) { // some minutes of the service's silence
+        clock.advance(5s);
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_TRUE(file_exists(outbox_file));
+    server.faults()->stall = false;
+    server.drop_connections();
+    clock.set_pace(ManualClock::Pace::running);
+    for (int tries = 0; tries < 50 && file_exists(outbox_file); ++tries) {
+        clock.advance(30s);
+        settle();
+    }
+    std::vector<std::pair<std::string, std::string>> arrived;
+    const auto world = server.world();
+    for (const int32_t id : world->history(robin, sam)) {
+        const localdc::Message& message = world->message_at(robin, sam, id);
+        if (message.from == robin && message.content.contains("media"))
+            arrived.emplace_back(message.content.value("message", ""), localdc::name_of(message.content["media"]));
+    }
+    for (const Event& shown : take_all(WEVT_OUTBOX_MESSAGE))
+        EXPECT_NE(shown.record<CVChatMsg>().send_state, SendState::failed) << shown.record<CVChatMsg>().text;
+    EXPECT_THAT(arrived, ElementsAre(std::pair(std::string("Alone"), std::string("messageMediaDocument")),
+                                     std::pair(std::string("Two of them"), std::string("messageMediaPhoto")),
+                                     std::pair(std::string(""), std::string("messageMediaPhoto"))))
+        << status_log();
 }
 
 /// Edits cut off by a kill, one waiting for the stalled service and two held behind it, go again at the next start:

@@ -116,9 +116,12 @@ bool is_broadcast(DialogIndex chat) {
     return !row || row->has(RowFlag::broadcast);
 }
 
-void explain_failed_join(DialogIndex chat, std::string_view error) {
+void explain_failed_join(DialogIndex chat, int32_t rc, std::string_view error) {
     const bool channel = is_broadcast(chat);
-    if (contains(error, "CHANNELS_TOO_MUCH"))
+    // The service may have taken the join before its answer was lost, as with a join by a link.
+    if (rc == API_ERR_TRANSPORT)
+        gui_chatview_notice(cat_text(Text::join_unanswered));
+    else if (contains(error, "CHANNELS_TOO_MUCH"))
         Requester_Message(gui_main_window(), {}, cat_text(Text::too_many_communities), cat_text(Text::button_ok), "%s",
                           cat_text(Text::leave_some_first));
     else if (contains(error, "INVITE_REQUEST_SENT"))
@@ -132,7 +135,7 @@ void explain_failed_join(DialogIndex chat, std::string_view error) {
 
 void report_failure(DialogIndex chat, ProfileAction action, int32_t rc, std::string_view error) {
     if (action == ProfileAction::join)
-        return explain_failed_join(chat, error);
+        return explain_failed_join(chat, rc, error);
     // The windows of these actions say themselves what went wrong.
     if (action == ProfileAction::edit_chat || action == ProfileAction::set_rank
         || action == ProfileAction::convert_to_gigagroup || action == ProfileAction::answer_join_request

@@ -1,6 +1,7 @@
 #include "gui/features/profile/profile.h"
 
 #include "base/fixed_text.h"
+#include "core/service_results.h"
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
 #include "gui/draw/image_cache.h"
@@ -33,8 +34,9 @@ void take_photo_set(const PhotoSet& answer) {
     if (answer.is(PhotoTarget::profile))
         profilewin_set_photo_busy(false);
     if (answer.rc != 0) {
-        std::string text(cat_text(Text::photo_not_changed));
-        if (!answer.error.empty())
+        // Without an answer the service may have taken the photo; there is no reason to name.
+        std::string text(cat_text(answer.rc == API_ERR_TRANSPORT ? Text::photo_unanswered : Text::photo_not_changed));
+        if (!answer.error.empty() && answer.rc != API_ERR_TRANSPORT)
             text += "\n" + answer.error;
         const FixedText<160> shown(text);
         Requester_Message(gui_main_window(), {}, cat_text(Text::photo_title), cat_text(Text::ok_button), "%s",

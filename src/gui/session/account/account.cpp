@@ -7,6 +7,7 @@
 #include "gui/app/preferences.h"
 #include "gui/app/worker_link.h"
 #include "gui/kit/confirmations.h"
+#include "gui/kit/disk_trouble.h"
 #include "gui/session/account/parts.h"
 #include "gui/session/shell/main_window_access.h"
 #include "gui/session/shell/shell.h"
@@ -166,6 +167,9 @@ void register_session(Registry& app) {
         // The login is gone here either way; without the service's word its session may still be valid there.
         if (event.rc == API_ERR_TRANSPORT)
             gui_notice(main_window().win_main, cat_text(Text::log_out_unanswered));
+        // The account's files are gone, but a full disk may keep the key file from losing its passcode.
+        if (const auto kept = static_cast<IoError>(event.b); kept != IoError::none)
+            gui_tell_not_saved(main_window().win_main, cat_text(Text::log_out_passcode_kept), kept);
         ahead_drop_lists(); // the next start, on the login page, writes its own
         app_end(Ending::restart);
     });

@@ -2,6 +2,7 @@
 
 #include "gui/app/ahead_list.h"
 #include "gui/app/worker_link.h"
+#include "gui/kit/disk_trouble.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/account/account.h"
 #include "gui/session/account/parts.h"
@@ -85,7 +86,13 @@ void deliver_passcode_reply(PinOp operation, PinResult result) {
 }
 
 void take_passcode_reply(WorkerMsg& event) {
-    deliver_passcode_reply(static_cast<PinOp>(event.a), static_cast<PinResult>(event.rc));
+    const auto operation = static_cast<PinOp>(event.a);
+    const auto result = static_cast<PinResult>(event.rc);
+    // The log-out of a locked start has deleted the account's files, but the disk kept the key from being replaced.
+    if (operation == PinOp::reset && result == PinResult::failed)
+        gui_tell_not_saved(main_window().win_main, cat_text(Text::log_out_passcode_kept),
+                           static_cast<IoError>(event.b));
+    deliver_passcode_reply(operation, result);
     passcode_state_changed();
 }
 
