@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace {
 
@@ -73,21 +74,29 @@ std::optional<Header> read_header(File& file) {
     return in_range ? std::optional(header) : std::nullopt;
 }
 
-/// Adds the record's code points and name to the table's.
+/// Adds the record's code points and name to the table's. A record's fields are taken in two blocks, before and
+/// after its code points, as a start reads a few thousand of them.
 std::optional<Record> read_record(ByteReader& reader, EmojiTable& table) {
-    Record record{reader.be<uint32_t>(), reader.be<uint16_t>(), reader.be<uint8_t>(), reader.be<uint8_t>()};
+    constexpr size_t fixed_size = 8;
+    const ByteView fixed = reader.take(fixed_size);
+    if (fixed.empty())
+        return std::nullopt;
+    Record record{load_be<uint32_t>(fixed), load_be<uint16_t>(fixed, 4), fixed[6], fixed[7]};
     if (record.code_point_count == 0 || record.code_point_count > most_code_points)
         return std::nullopt;
+    // Three bytes per code point, and the name's size.
+    const ByteView points = reader.take(3 * size_t{record.code_point_count} + 1);
+    if (points.empty())
+        return std::nullopt;
     record.code_points_at = static_cast<uint32_t>(table.code_points.size());
-    for (size_t count = 0; count < record.code_point_count; ++count) {
-        const char32_t plane = reader.be<uint8_t>();
-        table.code_points.push_back(plane << 16 | reader.be<uint16_t>());
-    }
-    record.name_size = reader.be<uint8_t>();
+    for (size_t at = 0; at + 1 < points.size(); at += 3)
+        table.code_points.push_back(char32_t{points[at]} << 16 | load_be<uint16_t>(points, at + 1));
+    record.name_size = points.back();
     record.name_at = static_cast<uint32_t>(table.names.size());
-    table.names += text_of(reader.take(record.name_size));
+    const ByteView name = reader.take(record.name_size);
     if (!reader.ok())
         return std::nullopt;
+    table.names.append(text_of(name));
     return record;
 }
 
@@ -109,8 +118,12 @@ EmojiRange find_group(const std::vector<Record>& records, size_t group, EmojiNum
 
 std::optional<EmojiTable> read_table(File file) {
     const std::optional<Header> header = read_header(file);
-    Bytes bytes(header ? header->table_size() : 0);
-    if (!header || !file.read_exactly(bytes))
+    if (!header)
+        return std::nullopt;
+    // Read over whole, so not cleared first.
+    const std::unique_ptr<uint8_t[]> block = std::make_unique_for_overwrite<uint8_t[]>(header->table_size());
+    const ByteSpan bytes(block.get(), header->table_size());
+    if (!file.read_exactly(bytes))
         return std::nullopt;
 
     EmojiTable read{.file = std::move(file), .side = header->side};
