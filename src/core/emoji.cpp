@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -109,6 +110,27 @@ std::vector<EmojiNumber> read_numbers(ByteReader& reader, size_t count, size_t e
     return numbers;
 }
 
+/// The code points and the name bytes that `count` records hold, so that the table takes the room that they need and
+/// no more; nothing when the records end before.
+std::optional<std::pair<size_t, size_t>> measure_records(ByteView records, size_t count) {
+    constexpr size_t count_at = 7; // after the glyph's offset and size and the group
+    size_t code_points = 0;
+    size_t name_bytes = 0;
+    size_t at = 0;
+    for (size_t record = 0; record < count; ++record) {
+        if (at + count_at >= records.size())
+            return std::nullopt;
+        const size_t points = records[at + count_at];
+        const size_t name_size_at = at + count_at + 1 + 3 * points;
+        if (name_size_at >= records.size())
+            return std::nullopt;
+        code_points += points;
+        name_bytes += records[name_size_at];
+        at = name_size_at + 1 + records[name_size_at];
+    }
+    return std::pair(code_points, name_bytes);
+}
+
 EmojiRange find_group(const std::vector<Record>& records, size_t group, EmojiNumber first) {
     EmojiNumber end = first;
     while (end < records.size() && records[end].group == group)
@@ -129,26 +151,25 @@ std::optional<EmojiTable> read_table(File file) {
     EmojiTable read{.file = std::move(file), .side = header->side};
     ByteReader reader(bytes);
     const std::vector<EmojiNumber> group_starts = read_numbers(reader, header->group_count, header->count);
-    ByteReader records(reader.take(header->records_size));
+    const ByteView record_bytes = reader.take(header->records_size);
+    ByteReader records(record_bytes);
     read.by_code_point = read_numbers(reader, header->count, header->count);
     read.by_name = read_numbers(reader, header->count, header->count);
     if (group_starts.size() != header->group_count || read.by_code_point.size() != header->count)
         return std::nullopt;
 
-    // A record holds three bytes per code point and one per letter of its name.
+    const auto sizes = measure_records(record_bytes, header->count);
+    if (!sizes)
+        return std::nullopt;
     read.records.reserve(header->count);
-    read.code_points.reserve(header->records_size / 3);
-    read.names.reserve(header->records_size);
+    read.code_points.reserve(sizes->first);
+    read.names.reserve(sizes->second);
     while (read.records.size() < header->count) {
         const std::optional<Record> record = read_record(records, read);
         if (!record)
             return std::nullopt;
         read.records.push_back(*record);
     }
-    // Reserved for the most that the records could hold; names take most of their bytes, so a few hundred
-    // kilobytes would stay unused for as long as the program runs.
-    read.code_points.shrink_to_fit();
-    read.names.shrink_to_fit();
     for (const EmojiNumber first : group_starts)
         read.groups.push_back(find_group(read.records, read.groups.size(), first));
     return read;
