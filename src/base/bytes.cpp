@@ -41,13 +41,8 @@ std::optional<Bytes> from_hex(std::string_view digits) {
     return bytes;
 }
 
-ByteView ByteReader::take(size_t count) {
-    if (count > m_rest.size()) {
-        m_ok = false;
-        m_rest = {};
-        return {};
-    }
-    const ByteView taken = m_rest.first(count);
-    m_rest = m_rest.subspan(count);
-    return taken;
+ByteView ByteReader::run_out() {
+    m_ok = false;
+    m_rest = {};
+    return {};
 }

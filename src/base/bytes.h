@@ -104,8 +104,15 @@ public:
     bool ok() const { return m_ok; }
     size_t remaining() const { return m_rest.size(); }
 
-    /// The next `count` bytes, or none when there are fewer.
-    ByteView take(size_t count);
+    /// The next `count` bytes, or none when there are fewer. Inline, as files of many small fields are read a field
+    /// at a time.
+    ByteView take(size_t count) {
+        if (count > m_rest.size()) [[unlikely]]
+            return run_out();
+        const ByteView taken = m_rest.first(count);
+        m_rest = m_rest.subspan(count);
+        return taken;
+    }
 
     template <std::integral T>
     T le() {
@@ -120,6 +127,8 @@ public:
     }
 
 private:
+    ByteView run_out();
+
     ByteView m_rest;
     bool m_ok = true;
 };

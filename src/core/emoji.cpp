@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -73,21 +75,29 @@ std::optional<Header> read_header(File& file) {
     return in_range ? std::optional(header) : std::nullopt;
 }
 
-/// Adds the record's code points and name to the table's.
+/// Adds the record's code points and name to the table's. A record's fields are taken in two blocks, before and
+/// after its code points, as a start reads a few thousand of them.
 std::optional<Record> read_record(ByteReader& reader, EmojiTable& table) {
-    Record record{reader.be<uint32_t>(), reader.be<uint16_t>(), reader.be<uint8_t>(), reader.be<uint8_t>()};
+    constexpr size_t fixed_size = 8;
+    const ByteView fixed = reader.take(fixed_size);
+    if (fixed.empty())
+        return std::nullopt;
+    Record record{load_be<uint32_t>(fixed), load_be<uint16_t>(fixed, 4), fixed[6], fixed[7]};
     if (record.code_point_count == 0 || record.code_point_count > most_code_points)
         return std::nullopt;
+    // Three bytes per code point, and the name's size.
+    const ByteView points = reader.take(3 * size_t{record.code_point_count} + 1);
+    if (points.empty())
+        return std::nullopt;
     record.code_points_at = static_cast<uint32_t>(table.code_points.size());
-    for (size_t count = 0; count < record.code_point_count; ++count) {
-        const char32_t plane = reader.be<uint8_t>();
-        table.code_points.push_back(plane << 16 | reader.be<uint16_t>());
-    }
-    record.name_size = reader.be<uint8_t>();
+    for (size_t at = 0; at + 1 < points.size(); at += 3)
+        table.code_points.push_back(char32_t{points[at]} << 16 | load_be<uint16_t>(points, at + 1));
+    record.name_size = points.back();
     record.name_at = static_cast<uint32_t>(table.names.size());
-    table.names += text_of(reader.take(record.name_size));
+    const ByteView name = reader.take(record.name_size);
     if (!reader.ok())
         return std::nullopt;
+    table.names.append(text_of(name));
     return record;
 }
 
@@ -100,6 +110,27 @@ std::vector<EmojiNumber> read_numbers(ByteReader& reader, size_t count, size_t e
     return numbers;
 }
 
+/// The code points and the name bytes that `count` records hold, so that the table takes the room that they need and
+/// no more; nothing when the records end before.
+std::optional<std::pair<size_t, size_t>> measure_records(ByteView records, size_t count) {
+    constexpr size_t count_at = 7; // after the glyph's offset and size and the group
+    size_t code_points = 0;
+    size_t name_bytes = 0;
+    size_t at = 0;
+    for (size_t record = 0; record < count; ++record) {
+        if (at + count_at >= records.size())
+            return std::nullopt;
+        const size_t points = records[at + count_at];
+        const size_t name_size_at = at + count_at + 1 + 3 * points;
+        if (name_size_at >= records.size())
+            return std::nullopt;
+        code_points += points;
+        name_bytes += records[name_size_at];
+        at = name_size_at + 1 + records[name_size_at];
+    }
+    return std::pair(code_points, name_bytes);
+}
+
 EmojiRange find_group(const std::vector<Record>& records, size_t group, EmojiNumber first) {
     EmojiNumber end = first;
     while (end < records.size() && records[end].group == group)
@@ -109,33 +140,36 @@ EmojiRange find_group(const std::vector<Record>& records, size_t group, EmojiNum
 
 std::optional<EmojiTable> read_table(File file) {
     const std::optional<Header> header = read_header(file);
-    Bytes bytes(header ? header->table_size() : 0);
-    if (!header || !file.read_exactly(bytes))
+    if (!header)
+        return std::nullopt;
+    // Read over whole, so not cleared first.
+    const std::unique_ptr<uint8_t[]> block = std::make_unique_for_overwrite<uint8_t[]>(header->table_size());
+    const ByteSpan bytes(block.get(), header->table_size());
+    if (!file.read_exactly(bytes))
         return std::nullopt;
 
     EmojiTable read{.file = std::move(file), .side = header->side};
     ByteReader reader(bytes);
     const std::vector<EmojiNumber> group_starts = read_numbers(reader, header->group_count, header->count);
-    ByteReader records(reader.take(header->records_size));
+    const ByteView record_bytes = reader.take(header->records_size);
+    ByteReader records(record_bytes);
     read.by_code_point = read_numbers(reader, header->count, header->count);
     read.by_name = read_numbers(reader, header->count, header->count);
     if (group_starts.size() != header->group_count || read.by_code_point.size() != header->count)
         return std::nullopt;
 
-    // A record holds three bytes per code point and one per letter of its name.
+    const auto sizes = measure_records(record_bytes, header->count);
+    if (!sizes)
+        return std::nullopt;
     read.records.reserve(header->count);
-    read.code_points.reserve(header->records_size / 3);
-    read.names.reserve(header->records_size);
+    read.code_points.reserve(sizes->first);
+    read.names.reserve(sizes->second);
     while (read.records.size() < header->count) {
         const std::optional<Record> record = read_record(records, read);
         if (!record)
             return std::nullopt;
         read.records.push_back(*record);
     }
-    // Reserved for the most that the records could hold; names take most of their bytes, so a few hundred
-    // kilobytes would stay unused for as long as the program runs.
-    read.code_points.shrink_to_fit();
-    read.names.shrink_to_fit();
     for (const EmojiNumber first : group_starts)
         read.groups.push_back(find_group(read.records, read.groups.size(), first));
     return read;

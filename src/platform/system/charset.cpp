@@ -5,15 +5,13 @@
 
 #include <iconv.h>
 
-namespace {
-
-class Converter {
+class CharsetConverter {
 public:
-    Converter(const char* to, const char* from) : m_handle(iconv_open(to, from)) {}
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
+    CharsetConverter(const char* to, const char* from) : m_handle(iconv_open(to, from)) {}
+    CharsetConverter(const CharsetConverter&) = delete;
+    CharsetConverter& operator=(const CharsetConverter&) = delete;
 
-    ~Converter() {
+    ~CharsetConverter() {
         if (is_usable())
             iconv_close(m_handle);
     }
@@ -24,6 +22,8 @@ public:
         constexpr size_t most_bytes_per_byte = 8;
         if (!is_usable())
             return std::nullopt;
+        // Each text starts in the set's first state, whatever the last one left.
+        iconv(m_handle, nullptr, nullptr, nullptr, nullptr);
         std::string result(text.size() * most_bytes_per_byte, '\0');
         char* in = const_cast<char*>(text.data());
         char* out = result.data();
@@ -38,6 +38,8 @@ public:
 private:
     iconv_t m_handle;
 };
+
+namespace {
 
 class IconvCodesets final : public CodesetsInterface {
 public:
@@ -54,7 +56,7 @@ public:
     }
 
 private:
-    Converter m_converter{"ISO-8859-1//TRANSLIT", "UTF-8"};
+    CharsetConverter m_converter{"ISO-8859-1//TRANSLIT", "UTF-8"};
     HostLocale m_accents{LC_CTYPE_MASK, "C.UTF-8"}; ///< its table drops accents
     HostLocale m_alphabets{LC_CTYPE_MASK, "C"};     ///< its table romanises Cyrillic and Greek
 };
@@ -111,5 +113,14 @@ std::string utf8_from_latin1(std::string_view latin1) {
 }
 
 std::optional<std::string> utf8_from_charset(std::string_view charset, std::string_view text) {
-    return Converter("UTF-8", std::string(charset).c_str()).convert(text);
+    return Utf8FromCharset(charset).convert(text);
+}
+
+Utf8FromCharset::Utf8FromCharset(std::string_view charset)
+    : m_converter(std::make_unique<CharsetConverter>("UTF-8", std::string(charset).c_str())) {}
+
+Utf8FromCharset::~Utf8FromCharset() = default;
+
+std::optional<std::string> Utf8FromCharset::convert(std::string_view text) const {
+    return m_converter->convert(text);
 }

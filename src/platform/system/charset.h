@@ -2,6 +2,7 @@
 
 #include "platform/system/library.h"
 
+#include <memory>
 #include <optional>
 
 /// The interface of "codesets.library". One thread uses it at a time.
@@ -19,3 +20,19 @@ std::string utf8_from_latin1(std::string_view latin1);
 
 /// Text in a character set that iconv knows by name; nothing for an unknown set or invalid text.
 std::optional<std::string> utf8_from_charset(std::string_view charset, std::string_view text);
+
+class CharsetConverter;
+
+/// The same for many texts in one set, which is looked up once.
+class Utf8FromCharset {
+public:
+    explicit Utf8FromCharset(std::string_view charset);
+    Utf8FromCharset(const Utf8FromCharset&) = delete;
+    Utf8FromCharset& operator=(const Utf8FromCharset&) = delete;
+    ~Utf8FromCharset();
+
+    std::optional<std::string> convert(std::string_view text) const;
+
+private:
+    std::unique_ptr<CharsetConverter> m_converter;
+};

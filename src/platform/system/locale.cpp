@@ -14,7 +14,7 @@ namespace {
 class Conventions {
 public:
     std::string text(int item) const {
-        const auto utf8 = utf8_from_charset(user_text(CODESET), user_text(item));
+        const auto utf8 = m_to_utf8.convert(user_text(item));
         const std::string latin1 = latin1_from_utf8(utf8.value_or("?"));
         return contains(latin1, "?") ? nl_langinfo_l(item, m_english.handle()) : latin1;
     }
@@ -32,6 +32,7 @@ public:
 private:
     HostLocale m_user{LC_ALL_MASK, ""};
     HostLocale m_english{LC_ALL_MASK, "C"};
+    Utf8FromCharset m_to_utf8{user_text(CODESET)};
 };
 
 /// Such as "de_AT.UTF-8".

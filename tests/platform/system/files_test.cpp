@@ -74,6 +74,18 @@ TEST(Charset, CharacterEscapesReachTheHostAsTheirCharacters) {
     EXPECT_EQ(utf8_from_latin1(title), "Grüße Ж日𝐁\u0080!");
 }
 
+TEST(Charset, EachTextOfASetStartsInItsFirstState) {
+    // The first text ends with its two-byte characters shifted in.
+    const Utf8FromCharset japanese("ISO-2022-JP");
+    EXPECT_EQ(japanese.convert("\x1B$B$3"), "こ");
+    EXPECT_EQ(japanese.convert("ab"), "ab");
+    EXPECT_EQ(japanese.convert("\x1B$B$3\x1B(Bc"), "こc");
+    EXPECT_FALSE(Utf8FromCharset("NO-SUCH-SET").convert("ab"));
+    EXPECT_EQ(utf8_from_charset("ISO-8859-1", "Gr\xFC\xDF"
+                                              "e"),
+              "Grüße");
+}
+
 TEST(Paths, SplitAndJoin) {
     EXPECT_EQ(AddPart("T:", "a"), "T:a");
     EXPECT_EQ(AddPart("T:a", "b"), "T:a/b");
