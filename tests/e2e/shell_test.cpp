@@ -87,13 +87,13 @@ TEST_F(ShellTest, TheThemeChangesByEitherMenuAndOutlastsARestart) {
 
 TEST_F(ShellTest, TheSideMenuShowsTheOwnPhotoOnceItHasCome) {
     log_in();
-    // The header's picture, 48 pixels from (24, 20) of the menu, which lies over the main window. Initials are a
-    // circle of one colour with white letters; the photo has many colours.
-    const Point corner = main_window().win_main->box().origin() + Point{24, 20};
+    // The header's picture, 48 pixels from (24, 20) of the menu at an unscaled desktop, which lies over the main
+    // window. Initials are a circle of one colour with white letters; the photo has many colours.
+    const Point corner = main_window().win_main->box().origin() + Point{scaled(24), scaled(20)};
     const auto shows_photo = [&] {
         std::set<Rgb> colours;
-        for (int y = 12; y <= 36; y += 4)
-            for (int x = 12; x <= 36; x += 4)
+        for (int y = scaled(12); y <= scaled(36); y += scaled(4))
+            for (int x = scaled(12); x <= scaled(36); x += scaled(4))
                 colours.insert(pixel(corner + Point{x, y}));
         return colours.size() > 6;
     };
