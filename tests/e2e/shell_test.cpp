@@ -1,5 +1,6 @@
 // The menus, the side menu, the lock and logging out.
 
+#include "core/version.h"
 #include "gui/app/preferences.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
@@ -11,6 +12,7 @@
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/shell/main_window_access.h"
 #include "gui/session/shell/shell.h"
+#include "gui/widgets/scroll/scroll_bar.h"
 #include "localdc/seed/seed.h"
 #include "localdc/world/world.h"
 #include "platform/host/keys.h"
@@ -27,8 +29,29 @@ using testing::Not;
 
 namespace {
 
+template <typename Wanted>
+Wanted* find_in(mui::Area& tree) {
+    if (auto* found = dynamic_cast<Wanted*>(&tree))
+        return found;
+    if (const auto* group = dynamic_cast<mui::Group*>(&tree)) {
+        for (const auto& child : group->children()) {
+            if (Wanted* found = find_in<Wanted>(*child))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
 class ShellTest : public ProgramTest {
 protected:
+    mui::Window& window_titled(std::string_view title) {
+        for (mui::Window* window : mui::application().windows()) {
+            if (window->is_open() && window->get(MUIA_Window_Title) == title)
+                return *window;
+        }
+        throw std::runtime_error("No open window is titled " + std::string(title));
+    }
+
     void in_side_menu(std::function<void()> step) {
         meanwhile(std::move(step));
         click(point_in(main_window().folder_bar_side, 30, 20));
@@ -64,13 +87,13 @@ TEST_F(ShellTest, TheThemeChangesByEitherMenuAndOutlastsARestart) {
 
 TEST_F(ShellTest, TheSideMenuShowsTheOwnPhotoOnceItHasCome) {
     log_in();
-    // The header's picture, 48 pixels from (24, 20) of the menu, which lies over the main window. Initials are a
-    // circle of one colour with white letters; the photo has many colours.
-    const Point corner = main_window().win_main->box().origin() + Point{24, 20};
+    // The header's picture, 48 pixels from (24, 20) of the menu at an unscaled desktop, which lies over the main
+    // window. Initials are a circle of one colour with white letters; the photo has many colours.
+    const Point corner = main_window().win_main->box().origin() + Point{scaled(24), scaled(20)};
     const auto shows_photo = [&] {
         std::set<Rgb> colours;
-        for (int y = 12; y <= 36; y += 4)
-            for (int x = 12; x <= 36; x += 4)
+        for (int y = scaled(12); y <= scaled(36); y += scaled(4))
+            for (int x = scaled(12); x <= scaled(36); x += scaled(4))
                 colours.insert(pixel(corner + Point{x, y}));
         return colours.size() > 6;
     };
@@ -131,6 +154,11 @@ TEST_F(ShellTest, TheAboutWindowScrollsAfterAPause) {
     in_side_menu([&] { click("About"); });
     const int first_place = locate("Supports MTProto").box.y;
     screenshot("about_window");
+    // The bar begins beside the first row, below the logo, at every scale.
+    const ScrollBar* bar = find_in<ScrollBar>(*window_titled("About Corvalen").root());
+    ASSERT_NE(bar, nullptr);
+    const std::string title = std::string(corvalen_name) + ' ' + std::string(corvalen_version);
+    EXPECT_NEAR(box_of(bar).y, locate(title).box.y, scaled(6));
 
     advance(3s);
     wait_until([&] { return locate("Supports MTProto").box.y < first_place; }, "the rows to move");

@@ -204,10 +204,10 @@ TEST_F(WindowsTest, TheInfoPanelGivesWayToTheChatFirst) {
     ASSERT_TRUE(shows_info());
 
     // Narrowing, the chat keeps its width while the panel shrinks, and then the panel steps aside.
-    constexpr int comfortable_chat = 300;
+    const int comfortable_chat = scaled(300);
     int info_width = box_of(main_window().info_panel).width;
     for (int width = 1000; width >= 400; width -= 50) {
-        resize_window({width, 700});
+        resize_window(scaled(Size{width, 700}));
         if (shows_info()) {
             EXPECT_GE(box_of(main_window().chat_view).width, comfortable_chat) << width;
             EXPECT_LE(box_of(main_window().info_panel).width, info_width) << width;
@@ -219,12 +219,12 @@ TEST_F(WindowsTest, TheInfoPanelGivesWayToTheChatFirst) {
     main_window().menu_dark_theme->set(MUIA_Menuitem_Checked, true);
     screenshot("narrow_window_dark");
     main_window().menu_dark_theme->set(MUIA_Menuitem_Checked, false);
-    resize_window({1, 700});
+    resize_window(scaled(Size{1, 700}));
     EXPECT_FALSE(shows_info());
     EXPECT_GE(box_of(main_window().chat_view).width, box_of(main_window().chat_list).width);
     screenshot("smallest_window");
 
-    resize_window({1100, 700});
+    resize_window(scaled(Size{1100, 700}));
     EXPECT_TRUE(shows_info());
     EXPECT_TRUE(main_window().menu_show_info->get(MUIA_Menuitem_Checked));
 }

@@ -19,7 +19,7 @@ protected:
     /// The unread count as it is drawn under the row's date.
     bool has_badge(std::string_view title, std::string_view count) {
         const Rect list = box_of(main_window().chat_list);
-        return shows_in({list.right() - 50, top_of(title) + 14, 50, 26}, count);
+        return shows_in({list.right() - scaled(50), top_of(title) + scaled(14), scaled(50), scaled(26)}, count);
     }
 
     localdc::Dialog dialog(std::string_view name) {
@@ -37,7 +37,8 @@ TEST_F(ChatListTest, ShowsChatsWithAvatarsAndUnreadCounts) {
     EXPECT_TRUE(list_shows("Draft:"));
     EXPECT_FALSE(list_shows("A parcel came")) << "archived";
 
-    const Rect avatar{box_of(main_window().chat_list).x + 20, top_of("Maya Lindqvist") + 6, 20, 20};
+    const Rect avatar{box_of(main_window().chat_list).x + scaled(20), top_of("Maya Lindqvist") + scaled(6), scaled(20),
+                      scaled(20)};
     await([&] { return count_colors(avatar) > 100; });
     screenshot("chat_list");
 

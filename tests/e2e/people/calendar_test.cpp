@@ -1,3 +1,4 @@
+#include "core/palette.h"
 #include "core/time.h"
 #include "e2e/people/people_test.h"
 #include "gui/features/calendar/calendar.h"
@@ -19,6 +20,31 @@ protected:
     void open_calendar() {
         choose_menu("Jump to Date...");
         await([&] { return has_window("Jump to date"); });
+    }
+
+    /// The pixels of the accent's colour in the window in front, read along its rows from the top.
+    std::vector<Point> accent_points(const host::Surface& screen) {
+        const Rect window = desktop().active_window()->box().intersected(screen.bounds());
+        std::vector<Point> found;
+        for (int y = window.y; y < window.bottom(); ++y) {
+            for (int x = window.x; x < window.right(); ++x) {
+                if ((*screen.at(x, y) & 0xFFFFFF) == draw_color(Slot::accent_in))
+                    found.push_back({x, y});
+            }
+        }
+        return found;
+    }
+
+    /// How many pixels from `from` on, a `step` at a time, `holds` for in a row.
+    static int run_from(const host::Surface& screen, Point from, Point step, const std::function<bool(Rgb)>& holds) {
+        int length = 0;
+        for (Point at = from; screen.bounds().contains(at) && holds(*screen.at(at.x, at.y) & 0xFFFFFF); at = at + step)
+            ++length;
+        return length;
+    }
+
+    static bool is_dark(Rgb color) {
+        return ((color >> 16 & 0xFF) * 3 + (color >> 8 & 0xFF) * 6 + (color & 0xFF)) / 10 < 0x80;
     }
 };
 
@@ -83,8 +109,31 @@ TEST_F(CalendarTest, TabGoesThroughTheArrowsTheDayAndTheButtons) {
     server.forget_requests();
     press_key(RAWKEY_TAB);
     screenshot("calendar_arrow_by_tab");
+    {
+        // The ring round the arrow, at the top of the window, is as thick as the rings of other windows.
+        const host::Surface screen = desktop().picture();
+        const std::vector<Point> accent = accent_points(screen);
+        ASSERT_FALSE(accent.empty());
+        const auto is_accent = [](Rgb color) { return color == draw_color(Slot::accent_in); };
+        std::vector<Point> top = accent;
+        std::erase_if(top, [&](Point point) { return point.y != accent.front().y; });
+        EXPECT_EQ(run_from(screen, top[top.size() / 2], {0, 1}, is_accent), scaled(2));
+    }
     press_key(RAWKEY_LEFT);
     screenshot("calendar_day_by_tab");
+    {
+        // The marked day's disc, and round it the ring, as thick as the scale makes it.
+        const host::Surface screen = desktop().picture();
+        std::vector<Point> disc = accent_points(screen);
+        ASSERT_FALSE(disc.empty());
+        const int left = std::ranges::min(disc, {}, &Point::x).x;
+        std::erase_if(disc, [&](Point point) { return point.x != left; });
+        Point at = disc[disc.size() / 2] + Point{-1, 0};
+        at.x -= run_from(screen, at, {-1, 0}, [](Rgb color) { return !is_dark(color); }); // the disc's soft edge
+        const int ring = run_from(screen, at, {-1, 0}, is_dark);
+        EXPECT_GE(ring, scaled(2) - 1);
+        EXPECT_LE(ring, scaled(2) + 1);
+    }
     press_key(RAWKEY_RETURN);
     const Json history =
         request_where("messages.getHistory", [](const Json& request) { return request.value("offset_date", 0) != 0; });

@@ -7,6 +7,7 @@
 #include "support/ui/qr_reader.h"
 
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -256,6 +257,24 @@ TEST_F(InfoPanelTest, TheQrCodeOfTheUsernameIsCopiedAndShared) {
 }
 
 /// Weather Bot with a help command and a privacy policy of its own, and an opener that writes down what it gets.
+/// As the window narrows, the panel beside a group keeps the count of its members whole, up to where it steps aside.
+TEST_F(PeopleTest, TheMembersCountStaysWholeInANarrowWindow) {
+    open_chat("Weekend Hikers", "The ridge wins.");
+    await_worker();
+    int widest = 0;
+    int narrowest = std::numeric_limits<int>::max();
+    for (int width = 1400; width >= 800; width -= 50) {
+        resize_window(scaled(Size{width, 800}));
+        if (!main_window().info_panel->is_shown() || box_of(main_window().info_panel).empty())
+            continue;
+        widest = std::max(widest, box_of(main_window().info_panel).width);
+        narrowest = std::min(narrowest, box_of(main_window().info_panel).width);
+        EXPECT_TRUE(info_shows("7 MEMBERS")) << "in a window " << width << " wide";
+    }
+    screenshot("members_count_narrow");
+    EXPECT_LT(narrowest, widest) << "the panel narrowed before it stepped aside";
+}
+
 class BotPanelTest : public PeopleTest {
 protected:
     void SetUp() override {

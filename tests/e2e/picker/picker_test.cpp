@@ -23,27 +23,27 @@ protected:
     /// Where the picker opens with a chat open: above the emoji button, at its right.
     Rect picker_box() {
         const Rect button = box_of(main_window().emoji_button);
-        return {button.right() - width, button.y - 10 - height, width, height};
+        return {button.right() - width(), button.y - scaled(10) - height(), width(), height()};
     }
     /// The middle of an emoji's cell, counted from the grid's top left.
     Point emoji_cell(int column, int row) {
         const Rect box = picker_box();
-        return {box.x + 1 + column * pitch + pitch / 2, box.y + content_top + row * pitch + pitch / 2};
+        return {box.x + 1 + column * pitch() + pitch() / 2, box.y + content_top() + row * pitch() + pitch() / 2};
     }
     /// The middle of a sticker's cell: five to a row, under the set's title.
     Point sticker_cell(int column) {
         const Rect box = picker_box();
-        const int cell = 10 * pitch / 5;
-        return {box.x + column * cell + cell / 2, box.y + content_top + 26 + cell / 2};
+        const int cell = 10 * pitch() / 5;
+        return {box.x + column * cell + cell / 2, box.y + content_top() + 2 * line() + cell / 2};
     }
     Point tab(int number) {
         const Rect box = picker_box();
-        return {box.x + 1 + number * (width - 2) / 3 + (width - 2) / 6, box.y + 15};
+        return {box.x + 1 + number * (width() - 2) / 3 + (width() - 2) / 6, box.y + tabs() / 2};
     }
-    Point search_field() { return picker_box().origin() + Point{width / 2, 30 + 18}; }
+    Point search_field() { return picker_box().origin() + Point{width() / 2, tabs() + search_band() / 2}; }
     Point bottom_slot(int slot) {
         const Rect box = picker_box();
-        return {box.x + 1 + slot * pitch + pitch / 2, box.bottom() - 1 - pitch / 2};
+        return {box.x + 1 + slot * pitch() + pitch() / 2, box.bottom() - 1 - pitch() / 2};
     }
 
     /// A step of the picker's loop that waits until `ready` holds; the steps keep their order.
@@ -84,10 +84,13 @@ protected:
 
     void open_picker() { click(main_window().emoji_button); }
 
-    bool picker_is_open() {
-        return std::ranges::any_of(desktop().windows(), [](const host::HeadlessWindow* window) {
-            return window->options().kind == host::WindowKind::popup && window->is_visible();
-        });
+    bool picker_is_open() { return shown_picker_box().has_value(); }
+    std::optional<Rect> shown_picker_box() {
+        for (const host::HeadlessWindow* window : desktop().windows()) {
+            if (window->options().kind == host::WindowKind::popup && window->is_visible())
+                return window->box();
+        }
+        return std::nullopt;
     }
 
     std::vector<localdc::Json> sams_view(size_t count) {
@@ -142,10 +145,14 @@ protected:
         return picker_data().gif_state == LoadState::loaded && found ? found->documents.size() : 0;
     }
 
-    static constexpr int pitch = 34;
-    static constexpr int width = 10 * pitch + 12;
-    static constexpr int content_top = 30 + 37 + 1;
-    static constexpr int height = 7 * pitch + 30 + 37 + 2 + pitch + 2;
+    // The picker's parts follow the font, which is 13 pixels times the desktop's scale; the emoji are twice as high.
+    int line() { return scaled(13); }
+    int pitch() { return 2 * line() + 2 * line() / 3; }
+    int width() { return 10 * pitch() + scaled(12); }
+    int tabs() { return 2 * line() + scaled(4); }
+    int search_band() { return line() + line() / 2 + scaled(18); }
+    int content_top() { return tabs() + search_band() + 1; }
+    int height() { return 7 * pitch() + content_top() + 1 + pitch() + scaled(2); }
 };
 
 TEST_F(PickerTest, AFoundEmojiIsInsertedAndSent) {
@@ -168,7 +175,9 @@ TEST_F(PickerTest, AFoundEmojiIsInsertedAndSent) {
 TEST_F(PickerTest, TheArrowsMoveThroughTheEmojiAndReturnPicks) {
     open_sam();
     std::string expected;
+    std::optional<Rect> shown;
     then([&] {
+        shown = shown_picker_box();
         mouse_down(emoji_cell(0, 0));
         mouse_up(emoji_cell(3, 0));
     });
@@ -183,6 +192,7 @@ TEST_F(PickerTest, TheArrowsMoveThroughTheEmojiAndReturnPicks) {
     });
     close_picker();
     open_picker();
+    EXPECT_EQ(shown, picker_box()) << "the picker's size and its place above the button follow the scale";
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(std::string(main_window().message_field->text())
                   .find(std::string(txt_emoji_name(txt_emoji_group_range(picker_kept.emoji_group).first))),
@@ -303,7 +313,7 @@ TEST_F(PickerTest, AGifSearchPagesOnScrollingAndAFoundGifIsSent) {
     when([&] { return found_gifs() == 60; }, [&] { wheel(picker_box().center(), -30); });
     then([&] {
         const Rect box = picker_box();
-        click(Point{box.x + 30, box.y + content_top + 30});
+        click(Point{box.x + scaled(30), box.y + content_top() + scaled(30)});
     });
     open_picker();
 
@@ -373,30 +383,32 @@ TEST_F(PickerTest, TheSectionBarTakesTheWheelAndAnInstalledSetIsShownWithoutAski
 TEST_F(PickerTest, TheScrollBarIsDraggedAndAClickBesideItTurnsAPage) {
     const EmojiRange smileys = txt_emoji_group_range(0);
     const int rows = static_cast<int>((smileys.end - smileys.first + 9) / 10);
-    const int page = 7 * pitch;
-    const int most = rows * pitch - page;
+    const int page = 7 * pitch();
+    const int most = rows * pitch() - page;
     ASSERT_GT(most, page);
-    const auto lane = [&](int y) { return Point{picker_box().x + 10 * pitch + 6, picker_box().y + content_top + y}; };
+    const auto lane = [&](int y) {
+        return Point{picker_box().x + 10 * pitch() + scaled(6), picker_box().y + content_top() + y};
+    };
     open_sam();
     then([&] { click(tab(0)); });
-    then([&] { mouse_down(lane(8)); });
+    then([&] { mouse_down(lane(scaled(8))); });
     then([&] { hover(lane(page / 2)); });
     then([&] { screenshot("picker_scroll_bar_held"); });
     // Moved past the end of the track, the grid stops at its end.
-    then([&] { hover(lane(page + 40)); });
-    then([&] { mouse_up(lane(page + 40)); });
+    then([&] { hover(lane(page + scaled(40))); });
+    then([&] { mouse_up(lane(page + scaled(40))); });
     close_picker();
     open_picker();
     EXPECT_EQ(picker_kept.offsets[0], most);
 
     // At the end the bar sits at the bottom of its track: a click above it goes back a page.
-    then([&] { click(lane(10)); });
+    then([&] { click(lane(scaled(10))); });
     close_picker();
     open_picker();
     EXPECT_EQ(picker_kept.offsets[0], most - page);
 
     // A click below the bar goes on a page, up to the end.
-    then([&] { click(lane(page - 4)); });
+    then([&] { click(lane(page - scaled(4))); });
     close_picker();
     open_picker();
     EXPECT_EQ(picker_kept.offsets[0], most);

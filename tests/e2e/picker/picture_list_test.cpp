@@ -42,12 +42,12 @@ protected:
     }
     bool picker_is_open() { return picker_window() != nullptr; }
 
-    /// The parts draw no text on their swatches, so these count from the rows below them, at a font of 13.
+    /// The parts draw no text on their swatches, so these count from the rows below them, in sizes for a font of 13.
     Point profile_swatch(int column) {
         const Rect row = locate("Add icons to Profile").box;
-        const int part_left = row.x - 60;
-        const int grid_top = row.center().y - 18 - 6 - 56;
-        return {part_left + 17 + column * 43 + 15, grid_top + 13 + 15};
+        const int part_left = row.x - scaled(60);
+        const int grid_top = row.center().y - scaled(18 + 6 + 56);
+        return {part_left + scaled(17) + column * scaled(43) + scaled(15), grid_top + scaled(13 + 15)};
     }
     Rect picker_box() { return picker_window()->box(); }
 
@@ -55,11 +55,11 @@ protected:
     /// scroll position shown.
     Point cell_at(int column, int content_y) {
         const Rect box = picker_box();
-        return {box.x + 1 + column * pitch + pitch / 2, box.y + 1 + content_y + pitch / 2};
+        return {box.x + 1 + column * pitch() + pitch() / 2, box.y + 1 + content_y + pitch() / 2};
     }
     Point section_slot(int slot) {
         const Rect box = picker_box();
-        return {box.x + 1 + slot * pitch + pitch / 2, box.bottom() - 1 - pitch / 2};
+        return {box.x + 1 + slot * pitch() + pitch() / 2, box.bottom() - 1 - pitch() / 2};
     }
 
     /// A step of the picker's loop that waits until `ready` holds; the steps keep their order.
@@ -71,8 +71,9 @@ protected:
         when([] { return true; }, std::move(action));
     }
 
-    static constexpr int pitch = 34;
-    static constexpr int header = 26;
+    // The pictures are twice as high as the font, which is 13 pixels times the desktop's scale.
+    int pitch() { return 2 * scaled(13) + 2 * scaled(13) / 3; }
+    int header() { return 2 * scaled(13); }
 
 private:
     void schedule_script() {
@@ -143,8 +144,8 @@ TEST_F(PictureListTest, AGroupStatusIsPickedInItsSectionWithHowLongItHolds) {
     ASSERT_GE(statuses.sections.size(), 3U) << "the first section and one for each set";
     const size_t second = statuses.sections[1].first;
     const size_t third = statuses.sections[2].first;
-    const int second_top = static_cast<int>((second + 9) / 10) * pitch;
-    const int third_top = second_top + header + static_cast<int>((third - second + 9) / 10) * pitch;
+    const int second_top = static_cast<int>((second + 9) / 10) * pitch();
+    const int third_top = second_top + header() + static_cast<int>((third - second + 9) / 10) * pitch();
 
     // The menu's first entry on the second section's first picture: the status holds for an hour.
     const auto pictures_shown = [&] {
@@ -154,7 +155,7 @@ TEST_F(PictureListTest, AGroupStatusIsPickedInItsSectionWithHowLongItHolds) {
     // The hour counts from the moment of the choice, which lies between two readings of the clock.
     const auto earliest = static_cast<int32_t>(time_now()) + 3'600;
     when(pictures_shown, [&] { screenshot("picture_list_sections_light"); });
-    then([&] { right_click(cell_at(0, second_top + header)); });
+    then([&] { right_click(cell_at(0, second_top + header())); });
     when([&] { return shows("Set Status for 1 hour"); },
          [&] {
              screenshot("picture_list_menu");
@@ -175,10 +176,10 @@ TEST_F(PictureListTest, AGroupStatusIsPickedInItsSectionWithHowLongItHolds) {
         screenshot("picture_list_third_section");
         // The scrolling stops at the third section's header, or earlier at the end of the list.
         const Rect box = picker_box();
-        const int content = 6 * pitch - 2;
-        const int total = third_top + header + static_cast<int>((statuses.emojis.size() - third + 9) / 10) * pitch;
+        const int content = 6 * pitch() - scaled(2);
+        const int total = third_top + header() + static_cast<int>((statuses.emojis.size() - third + 9) / 10) * pitch();
         const int scroll = std::min(third_top, std::max(total - content, 0));
-        click(Point{box.x + 1 + pitch / 2, box.y + 1 + third_top - scroll + header + pitch / 2});
+        click(Point{box.x + 1 + pitch() / 2, box.y + 1 + third_top - scroll + header() + pitch() / 2});
     });
     click("Set Group Emoji Status");
     EXPECT_FALSE(picker_is_open());

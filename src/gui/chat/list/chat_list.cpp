@@ -147,7 +147,10 @@ void ChatList::ask_min_max(mui::MinMax& size) {
         size.width.add(8 * line, 30 * line, MUI_MAXMAX);
         size.height.add_fixed(rows * metrics.row_height);
     } else {
-        size.width.add(12 * line, (mode == ChatListMode::chats ? 24 : 20) * line, MUI_MAXMAX);
+        // A profile's header of its members holds their count in capitals beside two icons: twelve lines cut a count
+        // of two digits to its first.
+        const int narrowest = mode == ChatListMode::info_panel ? 17 : 12;
+        size.width.add(narrowest * line, (mode == ChatListMode::chats ? 24 : 20) * line, MUI_MAXMAX);
         size.height.add(6 * line, 24 * line, MUI_MAXMAX);
     }
 }

@@ -36,10 +36,14 @@ void AboutPanel::dispatch(mui::Request& request) {
     request.getter(MUIA_AboutPanel_Scroll, [this] { return m_scroll; });
     request.getter(MUIA_AboutPanel_LinkClicks, [this] { return m_link_clicks; });
     request.getter(MUIA_AboutPanel_LinkIndex, [this] { return m_link_index; });
-    request.getter(MUIA_AboutPanel_RowsTop, [this] { return logo_size().height + scaled(around_logo); });
+    request.getter(MUIA_AboutPanel_RowsTop, [this] { return rows_top(); });
     request.setter(MUIA_AboutPanel_Scroller, [this](mui::Object* scroller) { attach_scroller(scroller); });
     request.method(MUIM_AboutPanel_AddRow, [this](AboutRowKind kind, std::string_view text) { add_row(kind, text); });
     ThemedArea::dispatch(request);
+}
+
+int AboutPanel::rows_top() const {
+    return logo_size().height + scaled(around_logo);
 }
 
 void AboutPanel::add_row(AboutRowKind kind, std::string_view text) {
@@ -68,7 +72,7 @@ void AboutPanel::hide() {
 
 Rect AboutPanel::text_area() const {
     const Rect area = box();
-    return Rect::from_edges(area.x, area.y + get(MUIA_AboutPanel_RowsTop), area.right(), area.bottom());
+    return Rect::from_edges(area.x, area.y + rows_top(), area.right(), area.bottom());
 }
 
 int AboutPanel::line_step() const {

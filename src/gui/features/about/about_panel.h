@@ -40,6 +40,8 @@ public:
     AboutPanel();
 
     void dispatch(mui::Request& request) override;
+    /// How far below the panel's top the rows begin, in pixels of its font and the desktop's scale.
+    int rows_top() const;
 
 protected:
     void ask_min_max(mui::MinMax& size) override;
@@ -93,4 +95,21 @@ private:
     DrawnFocus m_focus;
     mui::Object* m_scroller = nullptr;
     DrawBuffer m_buffer;
+};
+
+/// Room as high as the logo above a panel's rows, so that what lies below it in a column beside the panel begins
+/// beside the rows. It follows the panel's font and scale, which a fixed height given for an unscaled desktop would
+/// not.
+class AboutRowsGap : public mui::Area {
+public:
+    explicit AboutRowsGap(const AboutPanel& panel) : m_panel(panel) {}
+
+protected:
+    void ask_min_max(mui::MinMax& size) override {
+        size.width.add_stretching(0);
+        size.height.add_fixed(m_panel.rows_top());
+    }
+
+private:
+    const AboutPanel& m_panel;
 };

@@ -62,7 +62,7 @@ void build_about_window() {
     auto panel = mui::make<AboutPanel>(mui::keep(state.about_panel), MUIA_AboutPanel_Scroller(bar.get()),
                                        mui::when(MUIA_AboutPanel_LinkClicks, raises(RID_ABOUT_LINK)));
     // The bar begins beside the rows, not beside the logo above them.
-    auto beside_logo = mui::make<mui::Rectangle>(MUIA_FixHeight(panel->get(MUIA_AboutPanel_RowsTop)));
+    auto beside_logo = mui::with(std::make_unique<AboutRowsGap>(*panel));
     state.win_about = add_dialog({.title = Text::about_title, .id = "ABO2", .close_id = RID_ABOUT_CLOSE},
                                  tight_row(std::move(panel), tight_column(std::move(beside_logo), std::move(bar))),
                                  button_row(state.buttons, {Text::ok_button}, RID_ABOUT_OK));

@@ -349,7 +349,7 @@ void Calendar::draw(mui::DrawKind) {
     icon_draw_centered(port, Icon::chevron_up, {previous_x, mid}, fh, may_go_back() ? Slot::text : Slot::secondary);
     icon_draw_centered(port, Icon::chevron_down, {next_x, mid}, fh, may_go_on() ? Slot::text : Slot::secondary);
     if (const std::optional<KeyTarget> focused = focused_target(); focused && focused != KeyTarget::day)
-        draw_key_ring(port, arrow_box(*focused), 2, 0);
+        draw_key_ring(port, arrow_box(*focused), scaled(2), 0);
 
     const Rect weekday_row{area.x, g.header.bottom(), area.width, 2 * fh};
     for (int column = 0; column < days_per_week; ++column) {
@@ -362,7 +362,7 @@ void Calendar::draw(mui::DrawKind) {
     if (m_pictures)
         m_pictures(first_day_of(m_month), true);
     const DayNumber next_month = first_day_of(m_month + 1);
-    const int radius = std::max((g.circle - 4) / 2, 1);
+    const int radius = std::max((g.circle - scaled(4)) / 2, 1);
     DayNumber row_start = grid_start();
     for (int row = 0; row < most_week_rows && row_start < next_month; ++row, row_start += days_per_week) {
         const int top = g.grid_top + row * g.row_height;
@@ -370,10 +370,11 @@ void Calendar::draw(mui::DrawKind) {
             const DayNumber from = std::max(m_range->first, row_start);
             const DayNumber to = std::min(m_range->last, row_start + days_per_week - 1);
             if (from <= to) {
-                const int left = g.x0 + (from - row_start) * g.column + g.column / 2 - radius - 1;
-                const int right = g.x0 + (to - row_start) * g.column + g.column / 2 + radius + 1;
-                const Rect bar{left, top + (g.row_height - (g.circle - 2)) / 2, right - left, g.circle - 2};
-                draw_smooth_round_rect(port, bar, radius + 1, Slot::accent_in);
+                const int left = g.x0 + (from - row_start) * g.column + g.column / 2 - radius - scaled(1);
+                const int right = g.x0 + (to - row_start) * g.column + g.column / 2 + radius + scaled(1);
+                const int height = g.circle - scaled(2);
+                const Rect bar{left, top + (g.row_height - height) / 2, right - left, height};
+                draw_smooth_round_rect(port, bar, radius + scaled(1), Slot::accent_in);
             }
         }
         for (int column = 0; column < days_per_week; ++column) {
@@ -397,9 +398,9 @@ void Calendar::draw(mui::DrawKind) {
             // range's bar.
             const bool keys_on_day = focused_target() == KeyTarget::day;
             if (day == m_highlighted && ((m_range_mode && m_keyed) || keys_on_day)) {
-                const Rect ring{circle.x - 2, circle.y - 2, circle.width + 4, circle.height + 4};
-                if (!draw_progress_ring(port, ring.origin(), ring.width, 2, 360, Slot::text))
-                    draw_frame(port, ring, Slot::text, 2);
+                const Rect ring = circle.inset(-scaled(2));
+                if (!draw_progress_ring(port, ring.origin(), ring.width, scaled(2), 360, Slot::text))
+                    draw_frame(port, ring, Slot::text, scaled(2));
             }
             const std::string number = format_text("%ld", time_civil_from_days(day).day);
             if (has_picture) {

@@ -3,6 +3,7 @@
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
 #include "gui/draw/glyph_button.h"
+#include "gui/draw/scale.h"
 #include "gui/kit/editing.h"
 #include "gui/session/account/account.h"
 #include "gui/session/composing.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int gap_above_button = 10;
+constexpr int gap_above_button = 10; ///< For an unscaled desktop.
 
 /// The main window's parts, from when it is built.
 struct {
@@ -40,7 +41,7 @@ bool send_sticker(const DocHandle& sticker) {
 void open_for_message() {
     GlyphButton& button = *parts.button;
     const Rect box = button.box().translated(button.window()->box().origin());
-    const Point corner{box.right(), box.y - gap_above_button};
+    const Point corner{box.right(), box.y - desktop_scaled(gap_above_button)};
     PickerCallbacks callbacks{.emoji = [&](EmojiNumber emoji) {
         gui_insert_emoji_code(*parts.message_field, emoji);
         return false;

@@ -4,14 +4,14 @@
 
 namespace {
 
-constexpr int largest_icon = 64;
+constexpr int largest_icon = 64; ///< For a font of 13.
 
 } // namespace
 
 ListMetrics::ListMetrics(const TextFont& panel_font, int panel_width, const ListOptions& panel_options)
     : font(panel_font), options(panel_options), scale{font.height()}, width(panel_width), line(font.height()) {
-    pad = line / 4 + 2;
-    icon_size = std::min(2 * line + line / 3, largest_icon);
+    pad = line / 4 + scale(2);
+    icon_size = std::min(2 * line + line / 3, scale(largest_icon));
     row_height = 2 * pad + icon_size;
     button_width = 2 * pad + line;
     scroll_unit = std::max(line / 2, 1);

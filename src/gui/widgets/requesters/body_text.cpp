@@ -101,7 +101,8 @@ size_t BodyText::fitting_end(const TextFont& font, EditRange range, int width) c
     return range.to;
 }
 
-/// At a space if there is one, and after at least one character.
+/// At a space if there is one; in a word as long as an address, after a dot, slash or dash in the line's second half,
+/// so that a host's name is not torn within its parts; and after at least one character.
 size_t BodyText::line_end(const TextFont& font, EditRange rest, int width) const {
     const size_t end = fitting_end(font, rest, width);
     if (end == rest.to)
@@ -109,6 +110,11 @@ size_t BodyText::line_end(const TextFont& font, EditRange rest, int width) const
     const size_t space = m_text.rfind(' ', end);
     if (space != std::string::npos && space > rest.from)
         return space;
+    if (end > rest.from + 1) {
+        const size_t mark = m_text.find_last_of("./-", end - 1);
+        if (mark != std::string::npos && mark > rest.from && 2 * (mark + 1 - rest.from) >= end - rest.from)
+            return mark + 1;
+    }
     return std::max(end, rest.from + txt_next_unit(text(rest)).size);
 }
 

@@ -184,6 +184,21 @@ TEST_F(ListPanelTest, CheckBoxesBesideIconsAreAsLargeAsTheOthers) {
     EXPECT_EQ(ticked_pixels(1, true), plain);
 }
 
+/// A desktop at twice the scale, with a font of 26.
+struct ScaledListPanelTest : ListPanelTest {
+    ScaledListPanelTest() : ListPanelTest({.screen_size = {2560, 1800}, .scale_percent = 200}) {}
+};
+
+TEST_F(ScaledListPanelTest, ARowAndThePaddingRoundItsPictureFollowTheScale) {
+    show_rows({spacer_row(), {person, -1, 1, 0, "Somebody"}});
+    const Rect row = Rect::at(in_row(1, {}), panel->entry_box(1).size());
+    EXPECT_EQ(row.height, scaled(40));
+    int left = 0;
+    while (left < row.width && pixel(Point{row.x + left, row.center().y}) == draw_color(Slot::panel_bg))
+        ++left;
+    EXPECT_NEAR(left, scaled(15), 1) << "the avatar's distance from the row's left edge";
+}
+
 TEST_F(ListPanelTest, GalleryInTheLightTheme) {
     show_gallery("list_panel_light");
 }
