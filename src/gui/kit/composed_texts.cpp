@@ -10,7 +10,6 @@ namespace {
 
 constexpr size_t longest_marked_text = 16383;
 constexpr size_t log_line_size = 160;
-constexpr size_t logged_text_length = 100;
 
 std::string on_one_line(std::string_view text) {
     std::string line(text);
@@ -77,9 +76,9 @@ void gui_preview_from_message(ChatListRow& row, const CVChatMsg& message) {
     row.thumbnail_key = message.doc_thumb_key;
 }
 
-std::string gui_incoming_preview_text(const ChatListRow* chat, const CVChatMsg& message) {
-    const std::string line = format_text("[%s] %s%s%s", chat ? chat->title.view() : "?", message.name,
-                                         message.name.empty() ? "" : ": ", cut_text(message.text, logged_text_length));
+std::string gui_arrival_log_line(const ChatListRow* chat, const CVChatMsg& message) {
+    const std::string line =
+        format_text("[%s]%s%s", chat ? chat->title.view() : "?", message.name.empty() ? "" : " ", message.name);
     return txt_to_plain(on_one_line(line), log_line_size);
 }
 

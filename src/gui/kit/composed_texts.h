@@ -23,8 +23,9 @@ bool gui_equal_ignoring_vs16(std::string_view a, std::string_view b);
 /// Makes the message's text and media the row's preview; the sender stays. The caller updates the list.
 void gui_preview_from_message(ChatListRow& row, const CVChatMsg& message);
 
-/// The log's line for a message that has come in, in plain Latin-1. The chat may be null.
-std::string gui_incoming_preview_text(const ChatListRow* chat, const CVChatMsg& message);
+/// The log's line for a message that has come in, in plain Latin-1: its chat and its sender. What it says stays out of
+/// the log. The chat may be null.
+std::string gui_arrival_log_line(const ChatListRow* chat, const CVChatMsg& message);
 
 /// Somebody without a username, whom the user has picked from the mention list.
 struct MentionRecord {

@@ -1,11 +1,16 @@
 #include "worker/session/local_pin.h"
 
 #include "crypto/master_key.h"
+#include "platform/system/files.h"
 #include "worker/files/downloads.h"
 #include "worker/outbox/outbox.h"
 #include "worker/request.h"
 
 namespace {
+
+/// Lies beside the key file from before a first passcode is written until the files that were kept plain before it
+/// are gone, so that a start behind the passcode takes away what a kill in between left.
+constexpr std::string_view first_pin_mark = "first_passcode.mark";
 
 PinResult done_if(bool succeeded) {
     return succeeded ? PinResult::done : PinResult::failed;
@@ -16,24 +21,13 @@ PinResult check_pin(std::string_view pin) {
     return result == UnlockResult::wrong_pin ? PinResult::wrong : done_if(result == UnlockResult::unlocked);
 }
 
-PinResult set_pin(std::string_view pin) {
-    const bool is_first = !store_pin_is_set();
-    if (pin.empty() || !store_set_pin(pin))
-        return PinResult::failed;
-    if (is_first) {
-        worker_purge_plain_chat_files(); // They were written unsealed.
-        wk_outbox_seal_copies();
-    }
-    return PinResult::done;
-}
-
 PinResult perform(PinOp operation, std::string_view pin) {
     switch (operation) {
     case PinOp::unlock:
     case PinOp::verify:
         return check_pin(pin);
     case PinOp::set:
-        return set_pin(pin);
+        return worker_set_pin(pin);
     case PinOp::remove:
         return done_if(store_set_pin({}));
     case PinOp::reset:
@@ -63,6 +57,34 @@ void worker_local_pin(WorkerMsg& command) {
 }
 
 } // namespace
+
+PinResult worker_set_pin(std::string_view pin) {
+    const bool is_first = !store_pin_is_set();
+    if (pin.empty())
+        return PinResult::failed;
+    // Should the mark not be written, the files still go at once; only a kill before that would leave them.
+    if (is_first)
+        static_cast<void>(write_file_atomically(first_pin_mark, {}));
+    // After a failure the mark stays, so that the key file's error is the one told; the next start, which finds no
+    // passcode, deletes it.
+    if (!store_set_pin(pin))
+        return PinResult::failed;
+    if (is_first) {
+        worker_purge_plain_chat_files(); // They were written unsealed.
+        wk_outbox_seal_copies();
+        DeleteFile(first_pin_mark);
+    }
+    return PinResult::done;
+}
+
+void worker_finish_first_pin() {
+    if (!file_exists(first_pin_mark))
+        return;
+    // The outbox seals its plain copies itself once the key is open.
+    if (store_pin_is_set())
+        worker_purge_plain_chat_files();
+    DeleteFile(first_pin_mark);
+}
 
 void worker_post_key_state() {
     worker_post_event(WEVT_LOCAL_KEY_STATE, {.a = store_pin_is_set(), .b = !store_key_loaded()});

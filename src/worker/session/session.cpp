@@ -100,6 +100,7 @@ Failure open_master_key() {
     }
     if (result == KeyOpenResult::unreadable)
         return failed(SessionFailure::key_file_unreadable, "key.bin nicht lesbar");
+    worker_finish_first_pin();
     worker_post_key_state();
     return std::nullopt;
 }

@@ -2,20 +2,26 @@
 
 #include "e2e/chats/chats_test.h"
 #include "gui/app/worker_link.h"
+#include "gui/draw/image_cache.h"
 #include "gui/session/account/account.h"
+#include "gui/session/chats/chats.h"
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/open_hooks.h"
 #include "gui/widgets/editor/text_edit.h"
+#include "localdc/codec/json.h"
+#include "localdc/world/text.h"
 #include "picture/cache_folders.h"
 #include "platform/desktop/clipboard.h"
 #include "platform/host/keys.h"
 #include "platform/system/environment.h"
 #include "platform/system/files.h"
+#include "platform/system/paths.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 namespace {
 
@@ -93,6 +99,56 @@ protected:
         }
         return kept;
     }
+
+    /// Hands the desktop what it needs plain: a photo for the viewer, an avatar for a notification, and a date of a
+    /// message for the calendar, each a file in the temporary folder.
+    void hand_to_desktop() {
+        await([] {
+            return std::ranges::any_of(gui_chat_rows(), [](const ChatListRow* row) {
+                return row->title == "Sam Okafor" && img_ready_path(PictureKind::avatar, row->peer_key);
+            });
+        });
+        const size_t notified = desktop().notifications.shown.size();
+        desktop().deactivate();
+        server.world()->send_text(sam, robin, "Are you there?");
+        await([&] { return desktop().notifications.shown.size() > notified; });
+        ASSERT_FALSE(desktop().notifications.shown.back().notification.image_path.empty());
+        open_maya();
+        await_opening(".jpg", [] {
+            for (const MessageRecord& record : gui_msglist_get(gui_current_chat())->records) {
+                if (record->text == "The view from the jetty last night")
+                    open_photo(record->pic_key);
+            }
+        });
+        open_chat("Sam Okafor", "Picnic by the lighthouse");
+        await_opening(".ics", [&] {
+            meanwhile([&] { click("Add to Calendar"); });
+            click(message_with("March 17, 2030"));
+        });
+    }
+
+    /// Until the opener has been handed one more file, which ends so.
+    void await_opening(std::string_view ending, const std::function<void()>& open) {
+        const auto opened = std::ranges::count(openings(), '\n');
+        open();
+        await([&] { return std::ranges::count(openings(), '\n') > opened; });
+        ASSERT_TRUE(openings().ends_with(std::string(ending) + "]\n")) << openings();
+    }
+
+    /// Stops the program as a kill would: the temporary folder stays as it was, whatever the end would take away.
+    void kill() {
+        const fs::path temporary = fs::path(host_path("T:"));
+        std::map<fs::path, std::string> left;
+        for (const fs::directory_entry& entry : fs::directory_iterator(temporary)) {
+            std::ifstream file(entry.path(), std::ios::binary);
+            left[entry.path()] = std::string{std::istreambuf_iterator<char>(file), {}};
+        }
+        stop();
+        for (const auto& [path, contents] : left)
+            std::ofstream(path, std::ios::binary) << contents;
+    }
+
+    static constexpr std::string_view picnic = "Picnic by the lighthouse at noon";
 
     static size_t files_in(std::string_view folder) {
         const fs::path path = home() / "data" / folder;
@@ -187,6 +243,37 @@ TEST_F(KeptFilesTest, UnderAPasscodeNothingOfAChatCanBeReadFromTheFiles) {
     EXPECT_THAT(server.requests("upload.getFile"), testing::IsEmpty());
     // The start leaves its lists for the next again.
     await([] { return std::ranges::count(ahead_lists_kept(), "glyph_sizes.txt") != 0; });
+}
+
+TEST_F(KeptFilesTest, WhatTheDesktopWasHandedPlainGoesAtTheLockAndAfterAKill) {
+    // A date in a message, which the calendar takes with the message's text.
+    const localdc::Json entities = localdc::Json::array({localdc::make(
+        "messageEntityFormattedDate", {{"long_date", true}, {"offset", 25}, {"length", 7}, {"date", 1'900'000'000}})});
+    server.world()->post({.from = sam, .to = robin, .content = localdc::text_content(picnic, entities)});
+    gui_send_cmd1(WCMD_LOCAL_PASSCODE, PinOp::set, "1234");
+    await([] { return gui_passcode_set(); });
+    await_worker();
+    restart();
+    enter_passcode("1234");
+    const std::vector<std::string> texts = {"Picnic by the lighthouse"};
+
+    hand_to_desktop();
+    const std::vector<std::string> handed = readable(texts);
+    ASSERT_THAT(handed, testing::Contains(testing::HasSubstr("PNG")));
+    ASSERT_THAT(handed, testing::Contains(testing::HasSubstr("JPEG")));
+    ASSERT_THAT(handed, testing::Contains(testing::AllOf(testing::HasSubstr(".ics"), testing::HasSubstr("Picnic"))));
+    gui_lock_now();
+    EXPECT_THAT(readable(texts), testing::IsEmpty());
+
+    // What a kill leaves behind is gone at the next start, before the passcode is given.
+    enter_passcode("1234");
+    hand_to_desktop();
+    ASSERT_THAT(readable(texts), testing::SizeIs(3));
+    kill();
+    ASSERT_THAT(readable(texts), testing::SizeIs(3));
+    restart();
+    EXPECT_TRUE(gui_is_locked());
+    EXPECT_THAT(readable(texts), testing::IsEmpty());
 }
 
 /// A picture that the disk could not take is kept in memory, which is a folder of files too.

@@ -110,6 +110,25 @@ TEST(ComposedTexts, APersonsSubtitleStandsInForWhatIsMissing) {
     EXPECT_NE(gui_peer_subtitle(person, "+15550110"), "+15550110");
 }
 
+TEST(ComposedTexts, AnArrivalIsLoggedByItsChatAndSenderWithoutWhatItSays) {
+    ChatListRow group = chat_of(PeerKind::chat);
+    group.title = "Family";
+    ChatListRow channel = chat_of(PeerKind::channel, RowFlag::broadcast);
+    channel.title = "Field Notes";
+    struct Case {
+        const ChatListRow* chat;
+        std::string_view sender;
+        std::string_view line;
+    };
+    for (const Case& c : {Case{&group, "Ruth", "[Family] Ruth"}, Case{&channel, "", "[Field Notes]"},
+                          Case{nullptr, "Sam", "[?] Sam"}}) {
+        CVChatMsg message;
+        message.name = c.sender;
+        message.text = "The gate code is 4711,\ncall me on +1 555 0101";
+        EXPECT_EQ(gui_arrival_log_line(c.chat, message), c.line);
+    }
+}
+
 TEST(ChatRights, BansHoldForMembersButNotForAdministrators) {
     ChatListRow group = chat_of(PeerKind::channel);
     group.own_banned_rights = BannedRight::send_plain;

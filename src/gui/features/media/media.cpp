@@ -55,7 +55,8 @@ uint32_t take_clicked(mui::Attribute<uint32_t> attribute) {
 }
 
 /// A photo kept sealed under a passcode goes to the desktop's viewer as a plain copy in the private temporary folder.
-/// The copy lasts only while the program is open to the user: the lock and the end take it away.
+/// The copy lasts only while the program is open to the user: the lock and the end take it away, and a start the one
+/// that a killed run left.
 constexpr std::string_view viewer_copy = "T:Corvalen-Foto-view.jpg";
 
 void show_photo_file(std::string_view path) {
@@ -202,6 +203,7 @@ void register_media(Registry& app) {
     app.on_pictures(Rank::chat_view_pictures, redraw_view);
     app.on_pictures(Rank::window_pictures, redraw_window_lists);
     app.on(about_to_lock, drop_viewer_copy);
+    app.on_start(Rank::any, drop_viewer_copy);
     app.on_exit(Rank::any, [] {
         peercolor_reset();
         drop_viewer_copy();

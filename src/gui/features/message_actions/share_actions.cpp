@@ -9,6 +9,7 @@
 #include "gui/kit/chat_picker/chat_picker.h"
 #include "gui/kit/external.h"
 #include "gui/kit/formats.h"
+#include "gui/session/account/account.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
@@ -19,6 +20,7 @@
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/popups/popup_strip.h"
 #include "platform/system/files.h"
+#include "platform/system/paths.h"
 #include "texts/message_actions.h"
 #include "worker/protocol/dialogs.h"
 #include "worker/protocol/records/account_settings.h"
@@ -35,6 +37,12 @@ constexpr std::string_view service_account_id = "777000";
 constexpr int32_t public_link_notice_ms = 4000;
 constexpr int64_t calendar_event_seconds = 3600;
 constexpr int64_t reminder_lead_seconds = 60;
+
+/// An event handed to the calendar holds the message's text in the clear: the file lasts only while the program is
+/// open to the user. The lock and the end take it away, and a start takes what a killed run left.
+constexpr std::string_view calendar_folder = "T:";
+constexpr std::string_view calendar_file_start = "event_";
+constexpr std::string_view calendar_file_end = ".ics";
 
 struct {
     std::vector<DialogIndex> top_peers;
@@ -191,6 +199,13 @@ std::string calendar_event(UnixTime at, std::string_view summary, std::string_vi
     return file;
 }
 
+void drop_calendar_files() {
+    for (const FileInfo& file : list_folder(calendar_folder)) {
+        if (!file.is_folder && file.name.starts_with(calendar_file_start) && file.name.ends_with(calendar_file_end))
+            DeleteFile(AddPart(calendar_folder, file.name));
+    }
+}
+
 enum class DateEntry : int32_t { copy = 1, calendar = 2, reminder = 3 };
 
 void open_date_menu(const ActionTarget& target) {
@@ -209,7 +224,7 @@ void open_date_menu(const ActionTarget& target) {
         gui_chatview_notice(cat_text(Text::date_copied));
         return;
     case DateEntry::calendar: {
-        const std::string path = format_text("T:event_%ld.ics", at);
+        const std::string path = format_text("%s%s%ld%s", calendar_folder, calendar_file_start, at, calendar_file_end);
         if (write_file(path, bytes_of(calendar_event(at, date, target.message.text))))
             gui_open_with_default_tool(path);
         return;
@@ -247,4 +262,7 @@ void register_share_actions(Registry& app) {
     on_message_action(ChatViewAction::forward, forward);
     on_message_action(ChatViewAction::copy_message_link, copy_message_link);
     on_message_action(ChatViewAction::date_menu, open_date_menu);
+    app.on_start(Rank::any, drop_calendar_files);
+    app.on(about_to_lock, drop_calendar_files);
+    app.on_exit(Rank::any, drop_calendar_files);
 }

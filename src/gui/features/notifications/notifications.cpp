@@ -13,6 +13,7 @@
 #include "integration/audio/notification_sound.h"
 #include "integration/notifications/desktop_notifications.h"
 #include "platform/system/files.h"
+#include "platform/system/paths.h"
 #include "texts/chats.h"
 
 #include <algorithm>
@@ -20,6 +21,11 @@
 namespace {
 
 constexpr size_t longest_notification_text = 400;
+
+/// Where the badged avatars go, as "Corvalen_nt_PEER.png".
+constexpr std::string_view badged_folder = "T:";
+constexpr std::string_view badged_file_start = "Corvalen_nt_";
+constexpr std::string_view badged_file_end = ".png";
 
 /// A new message that is to be told of once its row is painted.
 struct Announcement {
@@ -65,7 +71,7 @@ std::string badged_avatar(PeerKey peer) {
     if (kept.avatar_path == *cached && kept.avatar_size == avatar->size && kept.avatar_modified == avatar->modified
         && !kept.path.empty() && file_exists(kept.path))
         return kept.path;
-    const std::string badged = format_text("T:Corvalen_nt_%08lx.png", peer);
+    const std::string badged = format_text("%s%s%08lx%s", badged_folder, badged_file_start, peer, badged_file_end);
     if (!img_write_notify_png(peer, badged)) {
         state.pictures.erase(peer);
         return *cached;
@@ -134,6 +140,14 @@ void drop_pictures() {
         DeleteFile(picture.path);
 }
 
+/// Those that a killed run left, which no notification shows any more.
+void drop_stray_pictures() {
+    for (const FileInfo& file : list_folder(badged_folder)) {
+        if (!file.is_folder && file.name.starts_with(badged_file_start) && file.name.ends_with(badged_file_end))
+            DeleteFile(AddPart(badged_folder, file.name));
+    }
+}
+
 /// Nothing of the chats stays on the desktop behind the lock, nor their pictures in the temporary folder.
 void withdraw_all() {
     drop_pictures();
@@ -171,6 +185,7 @@ void register_notifications(Registry& app) {
     app.on(message_received, announce);
     app.on_batch_end(Rank::raise_notifications, raise_waiting);
     app.on(about_to_lock, withdraw_all);
+    app.on_start(Rank::any, drop_stray_pictures);
     app.on(chat_read, gui_notify_withdraw);
     app.on(notification_shower, show_on_desktop);
     app.on(notifications_withdrawn, [](std::string_view group) { notify_close_group(group); });

@@ -81,7 +81,7 @@ void store_new_message(DialogIndex chat, ChatMsgList& list, MessageRecord record
     const bool header_changed = note_discussion_started(list, message);
     const MessageRecord dropped = gui_msglist_append(list, std::move(record));
     if (!gui_is_current_chat(chat)) {
-        gui_log(gui_incoming_preview_text(gui_chat_row(chat), message));
+        gui_log(gui_arrival_log_line(gui_chat_row(chat), message));
         return;
     }
 
@@ -112,7 +112,7 @@ void take_message(WorkerMsg& event) {
         return;
     ChatMsgList* list = gui_msglist_get(chat);
     if (!list) {
-        gui_log(gui_incoming_preview_text(nullptr, *message));
+        gui_log(gui_arrival_log_line(nullptr, *message));
         return;
     }
     if (message->id > 0 && gui_msglist_find(chat, message->id))
