@@ -135,18 +135,52 @@ TEST_F(Outbox, ASendDoesNotWaitForTheBackOff) {
     EXPECT_THAT(at_the_service(), ElementsAre("Right away"));
 }
 
-/// A slow service holds no send back behind a typing notice or a draft that it has not answered yet.
+/// A slow service holds no send back behind a typing notice or a draft that it has not answered yet. A draft that the
+/// send of its chat overtakes, taken from the port with it, never goes; one that had gone is replaced by the message
+/// at the service. Either way the chat is left with the message and without that draft.
 TEST_F(Outbox, UnansweredNoticesHoldNoSendBack) {
-    server.mishandle_next("messages.setTyping", Mishap::hold_answer);
-    server.mishandle_next("messages.saveDraft", Mishap::hold_answer);
-    send(WCMD_SET_TYPING, chat, 1);
-    send(WCMD_SAVE_DRAFT, chat, 0, "Half a thou");
-    await_sent(send_text_now("A whole thought"));
-    EXPECT_THAT(at_the_service(), ElementsAre("A whole thought"));
-    EXPECT_EQ(status_log().find("rc="), std::string::npos) << status_log(); // no notice has run out of time
-    settle(); // A send taken during a call overtakes a held draft of its chat, which the message has replaced.
-    EXPECT_THAT(server.requests("messages.saveDraft"), testing::IsEmpty());
-    server.release_answers();
+    constexpr std::string_view text = "A whole thought";
+    std::vector<std::string> sent;
+    for (const bool draft_gone_first : {true, false}) {
+        SCOPED_TRACE(draft_gone_first ? "the draft had gone" : "taken together");
+        const size_t saves = server.requests("messages.saveDraft").size();
+        server.mishandle_next("messages.setTyping", Mishap::hold_answer);
+        server.mishandle_next("messages.saveDraft", Mishap::hold_answer);
+        const auto write = [&] {
+            send(WCMD_SET_TYPING, chat, 1);
+            send(WCMD_SAVE_DRAFT, chat, 0, "Half a thou");
+        };
+        sent.emplace_back(text);
+        int32_t id = 0;
+        if (draft_gone_first) {
+            write();
+            ASSERT_TRUE(server.wait_for("messages.saveDraft", saves + 1));
+            id = send_text_now(text);
+        } else {
+            // Put in the port from the worker's own thread, at the end of a round: all three are there when it takes
+            // the first, as they are when they come while it is busy, and the send is taken during that one's wait.
+            in_worker([&] {
+                write();
+                send(WCMD_SEND_MESSAGE, chat, 0, text);
+            });
+            const CVChatMsg shown = await_shown();
+            EXPECT_EQ(std::pair(shown.text, shown.send_state), std::pair(std::string(text), SendState::sending));
+            id = shown.id;
+        }
+        await_sent(id);
+        EXPECT_EQ(at_the_service(), sent);
+        EXPECT_EQ(status_log().find("rc="), std::string::npos) << status_log(); // no notice has run out of time
+        settle();
+        EXPECT_EQ(server.requests("messages.saveDraft").size(), saves + (draft_gone_first ? 1 : 0));
+        EXPECT_EQ(robins_draft_for_sam(server), "");
+
+        server.release_answers();
+        settle();
+        EXPECT_EQ(robins_draft_for_sam(server), "");
+        for (const Event& shown : take_all(WEVT_DRAFT))
+            EXPECT_NE(shown.text, "Half a thou");
+        EXPECT_FALSE(guarded_file_exists(drafts_file));
+    }
 }
 
 /// A text written during a call that no command of the user's began (here a draft kept offline going once the
