@@ -15,6 +15,9 @@ constexpr std::string_view log_path = "T:Corvalen.log";
 struct EventState {
     PortRef gui_port;
     PortRef command_port;
+    /// Where the GUI gives the events back. A replied event is no reason to wake the worker, so the port is quiet
+    /// until the worker ends.
+    PortRef returned_port;
     uint32_t outstanding = 0;
     bool sending_appearances = false;
 
@@ -48,7 +51,8 @@ void send_noted_appearances() {
 void worker_post_event(WorkerCode code, EventFields fields) {
     VERIFY(state.gui_port, "Only the worker posts events");
     auto event = std::make_unique<WorkerMsg>();
-    event->reply_port = state.command_port;
+    // The hand-shake's reply port is what names the command port to the GUI.
+    event->reply_port = code == WEVT_READY ? state.command_port : state.returned_port;
     event->code = code;
     event->a = fields.a.value;
     event->b = fields.b.value;
@@ -105,11 +109,23 @@ void worker_report_line(std::string_view line) {
 void worker_open_events(PortRef gui_port, PortRef command_port) {
     state.gui_port = std::move(gui_port);
     state.command_port = std::move(command_port);
+    state.returned_port = CreateMsgPort();
+    set_port_quiet(state.returned_port, true);
 }
 
 void worker_event_returned() {
     if (state.outstanding > 0)
         --state.outstanding;
+}
+
+void worker_take_returned_events() {
+    while (GetMsg(state.returned_port))
+        worker_event_returned();
+}
+
+SignalMask worker_wake_for_returned_events() {
+    set_port_quiet(state.returned_port, false);
+    return port_signal(state.returned_port);
 }
 
 bool worker_events_outstanding() {

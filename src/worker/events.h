@@ -35,6 +35,11 @@ void worker_open_events(PortRef gui_port, PortRef command_port);
 
 /// Takes note of an event that the GUI has replied.
 void worker_event_returned();
+/// The same for every event that the GUI has replied since the last look. Those do not wake the worker.
+void worker_take_returned_events();
+/// From now on a replied event wakes the worker, as it does when the worker ends and waits for the last ones.
+/// Returns the signal to wait for.
+SignalMask worker_wake_for_returned_events();
 bool worker_events_outstanding();
 
 /// Later lines are dropped.

@@ -243,6 +243,7 @@ SignalMask await_signals(SignalMask sources) {
 void run_round() {
     tl_longtext_trim(long_texts_kept);
     api_set_reply_to(0);
+    worker_take_returned_events();
 
     const SignalMask sources =
         port_signal(state.command_port) | worker_socket_signal() | worker_timer_signal() | worker_idle_signal();
@@ -264,11 +265,14 @@ void run_round() {
 
 /// Refuses further commands until the GUI has replied every event, or has lost its patience.
 void await_outstanding_events() {
+    const SignalMask returned = worker_wake_for_returned_events();
     take_messages();
+    worker_take_returned_events();
     while (worker_events_outstanding()) {
-        if (Wait(port_signal(state.command_port) | SIGBREAKF_CTRL_C) & SIGBREAKF_CTRL_C)
+        if (Wait(port_signal(state.command_port) | returned | SIGBREAKF_CTRL_C) & SIGBREAKF_CTRL_C)
             return;
         take_messages();
+        worker_take_returned_events();
     }
 }
 

@@ -8,11 +8,25 @@ public:
     enum class End { head, tail };
 
     void add(std::unique_ptr<Message> message, End end) {
+        bool quiet = false;
         {
             const std::lock_guard lock(m_mutex);
             m_messages.insert(end == End::head ? m_messages.begin() : m_messages.end(), std::move(message));
+            quiet = m_quiet;
         }
-        m_signal.raise();
+        if (!quiet)
+            m_signal.raise();
+    }
+
+    void set_quiet(bool quiet) {
+        bool holds_any = false;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_quiet = quiet;
+            holds_any = !m_messages.empty();
+        }
+        if (!quiet && holds_any)
+            m_signal.raise();
     }
 
     std::unique_ptr<Message> take() {
@@ -35,6 +49,7 @@ private:
     SignalBit m_signal;
     std::mutex m_mutex;
     std::deque<std::unique_ptr<Message>> m_messages;
+    bool m_quiet = false;
 };
 
 PortRef CreateMsgPort() {
@@ -43,6 +58,10 @@ PortRef CreateMsgPort() {
 
 SignalMask port_signal(const PortRef& port) {
     return port->signal();
+}
+
+void set_port_quiet(const PortRef& port, bool quiet) {
+    port->set_quiet(quiet);
 }
 
 bool IsMsgPortEmpty(const PortRef& port) {

@@ -22,8 +22,12 @@ struct Message {
 /// A port that signals the calling task.
 PortRef CreateMsgPort();
 
-/// Raised for every message that arrives.
+/// Raised for every message that arrives, unless the port is quiet.
 SignalMask port_signal(const PortRef& port);
+
+/// What arrives at a quiet port waits there without raising its signal, and so without waking its task, which takes
+/// it when it comes by for something else. A port that stops being quiet raises its signal for what it holds.
+void set_port_quiet(const PortRef& port, bool quiet);
 
 bool IsMsgPortEmpty(const PortRef& port);
 

@@ -78,6 +78,27 @@ TEST(Ports, APutBackMessageIsNextAndSignalsAgain) {
     EXPECT_TRUE(IsMsgPortEmpty(port));
 }
 
+TEST(Ports, AQuietPortRaisesItsSignalOnlyOnceItSpeaksAgain) {
+    const PortRef port = CreateMsgPort();
+    set_port_quiet(port, true);
+    CreateNewProc("replier", 0, [&] {
+        const PortRef requests = CreateMsgPort();
+        put_number(requests, 1, port);
+        ReplyMsg(GetMsg(requests));
+        put_number(port, 2);
+    }).reset(); // joined
+    EXPECT_EQ(SetSignal(0, 0) & port_signal(port), 0U);
+    EXPECT_EQ(GetMsg<Numbered>(port)->number, 1);
+
+    set_port_quiet(port, false);
+    EXPECT_NE(Wait(port_signal(port), 0s), 0U) << "for the message that it holds";
+    EXPECT_EQ(GetMsg<Numbered>(port)->number, 2);
+    set_port_quiet(port, false);
+    EXPECT_EQ(Wait(port_signal(port), 0s), 0U) << "for none";
+    put_number(port, 3);
+    EXPECT_NE(Wait(port_signal(port), 0s), 0U);
+}
+
 TEST(Forbid, IsReleasedWhenItsTaskEnds) {
     CreateNewProc("leaver", 0, [] {
         Forbid();

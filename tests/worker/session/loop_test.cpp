@@ -1,4 +1,5 @@
 #include "support/worker/worker_test.h"
+#include "worker/events.h"
 #include "worker/request.h"
 
 namespace {
@@ -53,6 +54,27 @@ TEST_F(Loop, StoppingDoesNotWaitForASilentService) {
     const Duration start = GetUpTime();
     stop_worker();
     EXPECT_LT(GetUpTime() - start, 30s);
+}
+
+TEST(Events, ARepliedEventWakesTheWorkerOnlyOnceItWaitsForTheLastOnes) {
+    const PortRef gui_port = CreateMsgPort();
+    CreateNewProc("worker", 0, [&] {
+        worker_open_events(gui_port, CreateMsgPort());
+        const SignalMask before = SetSignal(0, 0);
+        worker_post_event(WEVT_STATUS, {.text = "first"});
+        worker_post_event(WEVT_STATUS, {.text = "second"});
+        ReplyMsg(GetMsg(gui_port)); // as the GUI does
+        EXPECT_EQ(SetSignal(0, 0), before) << "the reply raised a signal";
+        worker_take_returned_events();
+        EXPECT_TRUE(worker_events_outstanding()) << "the second";
+
+        const SignalMask returned = worker_wake_for_returned_events();
+        EXPECT_EQ(Wait(returned, 0s), 0U);
+        ReplyMsg(GetMsg(gui_port));
+        EXPECT_EQ(Wait(returned, 0s), returned);
+        worker_take_returned_events();
+        EXPECT_FALSE(worker_events_outstanding());
+    }).reset(); // joined
 }
 
 /// Two queues of counted slices in place of the real ones.

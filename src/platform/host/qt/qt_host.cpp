@@ -6,6 +6,7 @@
 #include "platform/host/qt/file_chooser.h"
 #include "platform/host/qt/menu_bar.h"
 #include "platform/host/qt/qt_window.h"
+#include "platform/host/qt/window_icon.h"
 #include "platform/system/environment.h"
 #include "platform/system/paths.h"
 
@@ -210,7 +211,7 @@ void QtHost::read_screen(Point origin, Surface& pixels) {
 void QtHost::set_program_icon(Size size, std::span<const uint32_t> pixels) {
     const QImage icon(reinterpret_cast<const uchar*>(pixels.data()), size.width, size.height,
                       QImage::Format_ARGB32_Premultiplied);
-    QApplication::setWindowIcon(QPixmap::fromImage(icon.copy()));
+    QApplication::setWindowIcon(window_icon(QPixmap::fromImage(icon.copy())));
 }
 
 void QtHost::process_events(QEventLoop::ProcessEventsFlags flags) {
