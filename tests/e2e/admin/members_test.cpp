@@ -394,6 +394,28 @@ TEST_F(MembersTest, ARefusedTagIsToldAndTheWindowStays) {
     EXPECT_TRUE(shows("Add short tag next to Priya's name.")) << "to try again";
 }
 
+/// A tag that the service takes and never answers may have been given: the box says so in place of an empty
+/// reason, and the window stays.
+TEST_F(MembersTest, ATagWithoutAnAnswerIsToldAsUncertain) {
+    open_list(MemberListMode::recent);
+    await_text("Priya Raman");
+    pick_from_menu(locate("Priya Raman").box.center(), "Add member tag");
+    await_text("Add short tag next to Priya's name.");
+    type("Navigator");
+    std::string told;
+    meanwhile_when([&] { return shows("could not be saved") || shows("did not answer"); },
+                   [&] {
+                       told = box_text();
+                       press_key(RAWKEY_RETURN);
+                   });
+    server.mishandle_next("messages.editChatParticipantRank", localdc::Mishap::ignore);
+    press_key(RAWKEY_RETURN);
+    await_request("messages.editChatParticipantRank");
+    await([&] { return !told.empty(); });
+    EXPECT_THAT(told, testing::HasSubstr("Telegram did not answer: it is not known whether the change was made."));
+    EXPECT_TRUE(shows("Add short tag next to Priya's name.")) << "to try again";
+}
+
 TEST_F(MembersTest, AddsSomebodyWhoIsNoMemberYet) {
     open_list(MemberListMode::recent);
     await_text("Priya Raman");
