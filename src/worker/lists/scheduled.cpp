@@ -18,7 +18,7 @@ ApiStatus change(const RawInputPeer& peer, int32_t message_id, std::string_view 
 void change_scheduled(WorkerMsg& command) {
     const auto peer = request_peer(command.a);
     if (const ApiStatus status = peer ? change(*peer, command.b, command.text) : worker_unusable_result(); !status.ok())
-        worker_post_event(WEVT_SCHEDULED_LIST, {.a = command.a, .text = error_or_no_answer(status)});
+        worker_post_event(WEVT_SCHEDULED_LIST, {.a = command.a, .rc = status.rc, .text = error_or_no_answer(status)});
     wk_hist_scheduled(command.a);
 }
 

@@ -303,6 +303,46 @@ TEST_F(InviteLinksTest, ALinkGoneMeanwhileIsRefusedWithTheReason) {
     await([&] { return told; });
 }
 
+/// A new link or a revoke that the service takes and never answers may have been made: the box says so in place
+/// of an error code or a question mark, and the editor stays to try again.
+TEST_F(InviteLinksTest, ALinkChangeWithoutAnAnswerIsToldAsUncertain) {
+    std::string told;
+    const auto tell = [&] {
+        told.clear();
+        meanwhile_when([&] { return shows("did not answer") || shows("rc="); },
+                       [&] {
+                           told = box_text();
+                           press_key(RAWKEY_RETURN);
+                       });
+    };
+    open_links();
+    click("Create a New Link");
+    await_text("Limit by number of users");
+    type("Hikers only");
+    tell();
+    server.mishandle_next("messages.exportChatInvite", localdc::Mishap::ignore);
+    click("Create");
+    await_request("messages.exportChatInvite");
+    await([&] { return !told.empty(); });
+    EXPECT_THAT(told, testing::HasSubstr("Telegram did not answer: it is not known whether the link was saved."));
+    EXPECT_TRUE(has_window("New Link")) << "the editor stays to try again";
+    click("Create");
+    await_request("messages.exportChatInvite", 2);
+    await([&] { return !has_window("New Link"); });
+    await_text("Hikers only");
+    EXPECT_EQ(links_at_service().size(), 1u);
+
+    server.mishandle_next("messages.editExportedChatInvite", localdc::Mishap::ignore);
+    meanwhile([this] { click("Revoke"); });
+    meanwhile([this] { press_key(RAWKEY_RETURN); });
+    tell();
+    right_click(locate("Hikers only").box.center());
+    await_request("messages.editExportedChatInvite");
+    await([&] { return !told.empty(); });
+    EXPECT_THAT(told, testing::HasSubstr("Telegram did not answer: it is not known whether the link was changed."));
+    EXPECT_FALSE(links_at_service().front().value("revoked", false));
+}
+
 TEST_F(InviteLinksTest, CopiesTheQrCodeOfTheLinkAsAPicture) {
     open_links();
     await_text("t.me/+hikers");

@@ -219,6 +219,67 @@ TEST_F(GroupDefaultsTest, ARightThatTheGroupForbidsIsLocked) {
     }
 }
 
+/// A change of a member's restrictions that the service refuses is told as a change that was not saved, not as a
+/// failed addition; a wait that it asks for is told as too many tries, and one without an answer as a change that
+/// may have been made. Either way the service keeps what it had.
+TEST_F(MembersTest, ARefusedOrUnansweredRestrictionIsToldAsAChange) {
+    const struct {
+        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
+        std::string_view told;
+    } cases[] = {
+        {localdc::RpcError{400, "RIGHT_FORBIDDEN"}, "The settings could not be saved: RIGHT_FORBIDDEN"},
+        {localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"}, "The settings could not be saved: CHAT_ADMIN_REQUIRED"},
+        {localdc::RpcError{420, "FLOOD_WAIT_30"}, "could not be saved: Too many tries. Please try again later."},
+        {std::nullopt, "Telegram did not answer: it is not known whether the change was made."},
+    };
+    open_list(MemberListMode::recent);
+    size_t asked = 0;
+    for (const auto& step : cases) {
+        SCOPED_TRACE(step.told);
+        click(listed_in("Members", "Jonas Weber"));
+        await_text("What can this member do?");
+        click("Send messages");
+        std::string told;
+        meanwhile_when([&] { return shows("could not") || shows("Could not") || shows("did not answer"); },
+                       [&] {
+                           told = box_text();
+                           press_key(RAWKEY_RETURN);
+                       });
+        if (step.refusal)
+            server.fail_next("channels.editBanned", *step.refusal);
+        else
+            server.mishandle_next("channels.editBanned", localdc::Mishap::ignore);
+        click("Save");
+        await_request("channels.editBanned", ++asked);
+        await([&] { return !told.empty(); });
+        EXPECT_THAT(told, testing::HasSubstr(step.told));
+        EXPECT_THAT(told, testing::Not(testing::HasSubstr("add user")));
+        const localdc::Json banned = member_of("Jonas Weber")->banned_rights;
+        EXPECT_TRUE(banned.is_null() || !banned.value("send_plain", false));
+    }
+}
+
+/// Somebody added while the service does not answer may have been added: the box says so, and blames nobody.
+TEST_F(MembersTest, AnAdditionWithoutAnAnswerIsToldAsUncertain) {
+    open_list(MemberListMode::recent);
+    await_text("Priya Raman");
+    click("Add members");
+    await_text("Invite via Link");
+    await_worker(); // the contacts have come
+    std::string told;
+    meanwhile_when([&] { return shows("did not answer") || shows("Could not"); },
+                   [&] {
+                       told = box_text();
+                       press_key(RAWKEY_RETURN);
+                   });
+    server.mishandle_next("channels.inviteToChannel", localdc::Mishap::ignore);
+    click("Elena Petrova");
+    click("Add");
+    await_request("channels.inviteToChannel");
+    await([&] { return !told.empty(); });
+    EXPECT_THAT(told, testing::HasSubstr("Telegram did not answer: it is not known whether they were added."));
+}
+
 TEST_F(MembersTest, PromotesAMemberPickedInTheSecondWindow) {
     open_list(MemberListMode::admins);
     await_text("Owner");
@@ -330,6 +391,28 @@ TEST_F(MembersTest, ARefusedTagIsToldAndTheWindowStays) {
     press_key(RAWKEY_RETURN);
     await_request("messages.editChatParticipantRank");
     await([&] { return told; });
+    EXPECT_TRUE(shows("Add short tag next to Priya's name.")) << "to try again";
+}
+
+/// A tag that the service takes and never answers may have been given: the box says so in place of an empty
+/// reason, and the window stays.
+TEST_F(MembersTest, ATagWithoutAnAnswerIsToldAsUncertain) {
+    open_list(MemberListMode::recent);
+    await_text("Priya Raman");
+    pick_from_menu(locate("Priya Raman").box.center(), "Add member tag");
+    await_text("Add short tag next to Priya's name.");
+    type("Navigator");
+    std::string told;
+    meanwhile_when([&] { return shows("could not be saved") || shows("did not answer"); },
+                   [&] {
+                       told = box_text();
+                       press_key(RAWKEY_RETURN);
+                   });
+    server.mishandle_next("messages.editChatParticipantRank", localdc::Mishap::ignore);
+    press_key(RAWKEY_RETURN);
+    await_request("messages.editChatParticipantRank");
+    await([&] { return !told.empty(); });
+    EXPECT_THAT(told, testing::HasSubstr("Telegram did not answer: it is not known whether the change was made."));
     EXPECT_TRUE(shows("Add short tag next to Priya's name.")) << "to try again";
 }
 

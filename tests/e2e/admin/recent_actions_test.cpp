@@ -339,6 +339,20 @@ TEST_F(LongLogTest, ARefusedPageSaysWhyAndIsNotAskedForAgain) {
     EXPECT_EQ(older_pages_asked(), 1);
 }
 
+/// An older page that gets no answer is told in words, where the log showed a result code.
+TEST_F(LongLogTest, AnOlderPageWithoutAnAnswerIsToldSo) {
+    open_recent_actions();
+    const Point in_view = in_log("two free seats");
+    server.faults()->stall = true;
+    await([&] {
+        wheel(in_view, -10);
+        return log_shows("older actions could not be loaded") || log_shows("rc=");
+    });
+    EXPECT_FALSE(log_shows("rc="));
+    EXPECT_TRUE(log_shows("Telegram did not answer"));
+    server.faults()->stall = false;
+}
+
 class AutoDeleteButtonTest : public AdminTest {
 protected:
     void SetUp() override {

@@ -193,6 +193,49 @@ TEST_F(ScheduleEntryTest, ARefusedTimeKeepsTheWindowAndAFailedChangeSaysWhy) {
     EXPECT_FALSE(view_shows("MESSAGE_ID_INVALID"));
 }
 
+/// A send or a deletion that the service takes and never answers may have been done: the box says so in words,
+/// where it showed the log's German. The list shows what the service holds once it answers again.
+TEST_F(ScheduleEntryTest, AChangeWithoutAnAnswerIsToldAsUncertain) {
+    {
+        const auto world = server.world();
+        const auto id = static_cast<int32_t>(++world->last_id);
+        world->scheduled[id] = localdc::Message{.from = robin,
+                                                .to = sam,
+                                                .content = make("message", {{"message", "Pack the stove"}}),
+                                                .date = static_cast<int32_t>(time_now() + seconds_per_day)};
+    }
+    open_chat("Sam Okafor", "Do you still have my head torch?");
+    await([&] { return main_window().schedule_button->is_shown(); });
+    click(main_window().schedule_button);
+    await([&] { return shows("Pack the stove"); });
+    const struct {
+        std::string_view entry;
+        int questions; ///< Answered with Return before the call goes.
+        std::string_view method;
+    } cases[] = {{"Send now", 0, "messages.sendScheduledMessages"}, {"Delete", 1, "messages.deleteScheduledMessages"}};
+    for (const auto& step : cases) {
+        SCOPED_TRACE(step.entry);
+        std::string told;
+        server.mishandle_next(step.method, localdc::Mishap::ignore);
+        meanwhile([&] { click(std::string(step.entry)); });
+        for (int question = 0; question < step.questions; ++question)
+            meanwhile([&] { press_key(RAWKEY_RETURN); });
+        meanwhile_when([&] { return shows("did not answer") || shows("keine Antwort"); },
+                       [&] {
+                           told = box_text();
+                           press_key(RAWKEY_RETURN);
+                       });
+        click(locate("Pack the stove").box.center());
+        await([&] { return !told.empty(); });
+        EXPECT_THAT(told, testing::HasSubstr(
+                              "Telegram did not answer: it is not known whether the scheduled message was changed."));
+        EXPECT_THAT(told, testing::Not(testing::HasSubstr("keine Antwort")));
+        EXPECT_EQ(scheduled_to(sam).size(), 1U);
+        await_request(step.method);
+        await([&] { return shows("Pack the stove"); });
+    }
+}
+
 TEST_F(ScheduleEntryTest, TheListGroupsByDayAndEndsWithThoseForWhenOnline) {
     const auto at_day = [](int days, int hour) {
         const DayNumber day = time_local_day(int64_t{time_now()} + days * seconds_per_day);

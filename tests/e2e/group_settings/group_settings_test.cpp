@@ -84,6 +84,31 @@ TEST_F(GroupSettingsTest, EditGroupSendsOnlyWhatChanged) {
     EXPECT_FALSE(shows("Group name")) << "the window closes once saved";
 }
 
+/// A new name that the service takes and never answers may have been saved: the box says so in place of an empty
+/// reason, and the window is awake to save again.
+TEST_F(GroupSettingsTest, ANameSavedWithoutAnAnswerIsToldAsUncertain) {
+    const localdc::Id group = hikers();
+    open_edit_group();
+    press_shortcut('a', IEQUALIFIER_CONTROL);
+    type("Summit Club");
+    std::string told;
+    meanwhile_when([&] { return shows("could not be saved") || shows("did not answer"); },
+                   [&] {
+                       told = box_text();
+                       press_key(RAWKEY_RETURN);
+                   });
+    server.mishandle_next("channels.editTitle", localdc::Mishap::ignore);
+    click("Save");
+    await_request("channels.editTitle");
+    await([&] { return !told.empty(); });
+    EXPECT_THAT(told, testing::HasSubstr("Telegram did not answer: it is not known whether the change was made."));
+    EXPECT_TRUE(shows("Group name")) << "the window stays";
+    click("Save");
+    await_request("channels.editTitle", 2);
+    await([&] { return !shows("Group name"); });
+    EXPECT_EQ(chat_profile(group)["title"], "Summit Club");
+}
+
 TEST_F(GroupSettingsTest, TheInfoPanelFollowsASavedDescription) {
     open_edit_group();
     click("One walk a week, whatever the weather.");
@@ -217,6 +242,37 @@ TEST_F(MemberRequestsTest, ARefusedDismissalKeepsTheRequest) {
     EXPECT_EQ(pending(), 0u);
     EXPECT_FALSE(server.world()->chats.at(group).members.contains(elena));
     EXPECT_FALSE(shows("has been added")) << "a dismissal lets nobody in";
+}
+
+/// An answer to a request that the service refuses or leaves unanswered is told over the list, and the request
+/// stays to be answered again.
+TEST_F(MemberRequestsTest, AFailedAnswerToARequestIsTold) {
+    const struct {
+        std::optional<localdc::RpcError> refusal; ///< None: no answer comes.
+        std::string_view told;
+    } cases[] = {
+        {localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"}, "The request could not be answered: CHAT_ADMIN_REQUIRED"},
+        {localdc::RpcError{420, "FLOOD_WAIT_30"}, "The request could not be answered: Too many tries."},
+        {std::nullopt, "Telegram did not answer: it is not known whether the request was answered."},
+    };
+    open_edit_group();
+    await_text("Member requests");
+    click("Member requests");
+    await_text("Add to Group");
+    size_t asked = 0;
+    for (const auto& step : cases) {
+        SCOPED_TRACE(step.told);
+        if (step.refusal)
+            server.fail_next("messages.hideChatJoinRequest", *step.refusal);
+        else
+            server.mishandle_next("messages.hideChatJoinRequest", localdc::Mishap::ignore);
+        click("Add to Group");
+        await_request("messages.hideChatJoinRequest", ++asked);
+        // The words float over the list, in as many lines as they take.
+        await([&] { return box_text().find(step.told) != std::string::npos; });
+        EXPECT_TRUE(shows("Add to Group")) << "the request stays";
+        EXPECT_EQ(chat_settings(hikers())["importers"].size(), 1u);
+    }
 }
 
 /// "Weekend Hikers" counts 150 members, enough for both member switches.

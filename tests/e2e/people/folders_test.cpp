@@ -115,6 +115,41 @@ TEST_F(FoldersTest, CreatesRenamesReordersAndDeletesAFolder) {
 }
 
 /// The first folder goes no higher, past "All chats", and the last no lower; those two arrows are greyed.
+/// A folder saved while the service does not answer may have been saved: the box says so, where it said that it
+/// could not be saved and gave a question mark for the reason; a refusal names its reason.
+TEST_F(FoldersTest, AFolderThatIsRefusedOrUnansweredIsToldSo) {
+    const struct {
+        std::optional<localdc::RpcError> refusal; ///< None: no answer comes.
+        std::string_view told;
+    } cases[] = {
+        {localdc::RpcError{400, "FILTER_INCLUDE_EMPTY"}, "The folder could not be saved: FILTER_INCLUDE_EMPTY"},
+        {std::nullopt, "Telegram did not answer: it is not known whether the folder was saved."},
+    };
+    size_t asked = 0;
+    for (const auto& step : cases) {
+        SCOPED_TRACE(step.told);
+        open_editor("Outdoors");
+        press_key(RAWKEY_END);
+        type(" 2");
+        std::string told;
+        meanwhile_when([&] { return shows("could not be saved") || shows("did not answer"); },
+                       [&] {
+                           told = box_text();
+                           press_key(RAWKEY_RETURN);
+                       });
+        if (step.refusal)
+            server.fail_next("messages.updateDialogFilter", *step.refusal);
+        else
+            server.mishandle_next("messages.updateDialogFilter", localdc::Mishap::ignore);
+        click(over_chat_view("Save"));
+        await_request("messages.updateDialogFilter", ++asked);
+        await([&] { return !told.empty(); });
+        EXPECT_THAT(told, testing::HasSubstr(step.told));
+        EXPECT_THAT(told, testing::Not(testing::HasSubstr("?")));
+        EXPECT_FALSE(shows_in(main_window().folder_bar_side, "Outdoors 2"));
+    }
+}
+
 TEST_F(FoldersTest, TheEditorShowsAPictureThatArrivesWhileItIsOpen) {
     const auto rows = gui_chat_rows();
     const auto bot = std::ranges::find(rows, std::string_view("Weather Bot"),

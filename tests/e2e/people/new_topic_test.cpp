@@ -167,4 +167,26 @@ TEST_F(NewTopicTest, ANewTopicThatTheServiceRefusesIsToldWithTheReasonAndKeepsIt
               1);
 }
 
+/// A topic that the service takes and never answers may be there all the same: the notice says so in place of an
+/// error code, and the first message goes back into the input.
+TEST_F(NewTopicTest, ANewTopicWithoutAnAnswerIsToldAsUncertain) {
+    open_new_topic("Bikes");
+    create_topic("Bikes");
+    std::string told;
+    meanwhile_when([&] { return shows("could not be created") || shows("did not answer"); },
+                   [&] {
+                       told = box_text();
+                       click("OK");
+                   });
+    server.mishandle_next("messages.createForumTopic", localdc::Mishap::ignore);
+    type("First ride on Sunday");
+    press_key(RAWKEY_RETURN);
+    await_request("messages.createForumTopic");
+    await([&] { return !told.empty(); });
+    EXPECT_THAT(told, testing::HasSubstr("Telegram did not answer: it is not known whether the topic was created."));
+    EXPECT_THAT(told, testing::Not(testing::HasSubstr("rc=")));
+    EXPECT_EQ(main_window().message_field->text(), "First ride on Sunday");
+    EXPECT_TRUE(server.requests("messages.sendMessage").empty());
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "base/ascii.h"
 #include "core/catalog.h"
+#include "core/service_results.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/view/chat_view.h"
@@ -237,7 +238,9 @@ void take_page_end(AdminLogPageEnd& reply) {
         state.caught.clear();
         if (older) {
             state.oldest_reached = true;
-            if (!reply.error.empty())
+            if (reply.rc == API_ERR_TRANSPORT)
+                view().set(MUIA_ChatView_Notice, cat_text(Text::log_page_unanswered));
+            else if (!reply.error.empty())
                 view().set(MUIA_ChatView_Notice, reply.error);
         }
         show_empty_text();

@@ -8,6 +8,7 @@
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/features/folders/folder_chats.h"
 #include "gui/features/folders/parts.h"
+#include "gui/kit/refusals.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/session.h"
 #include "gui/session/shell/on_main_window.h"
@@ -103,10 +104,9 @@ void open_tab_menu(FolderTabs& bar) {
 }
 
 void report_failure(FolderSaved& answer) {
-    if (answer.rc != 0) {
-        Requester_Message(gui_main_window(), {}, cat_text(Text::edit_folder), cat_text(Text::button_ok),
-                          cat_text(Text::folder_not_saved), answer.error);
-    }
+    if (answer.rc != 0)
+        gui_tell_refusal(gui_main_window(), cat_text(Text::edit_folder), answer.rc, answer.error,
+                         cat_text(Text::folder_not_saved), cat_text(Text::folder_save_unanswered));
 }
 
 void listen_to_bars(const MainWindow& window) {

@@ -6,6 +6,7 @@
 #include "gui/features/invite_links/parts.h"
 #include "gui/kit/chat_picker/chat_picker.h"
 #include "gui/kit/formats.h"
+#include "gui/kit/refusals.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/group_hooks.h"
@@ -231,6 +232,11 @@ void gui_link_details_answered(const InviteLinksAnswer& answer) {
             state.link.requests = std::max(0, state.link.requests - 1);
             if (state.window && is_open(state.window))
                 gui_invitelink_details_fill();
+        } else if (!user.empty() && state.window && is_open(state.window)) {
+            // The request stays to be answered again.
+            const std::string told = gui_refusal_text(answer.rc, answer.error, cat_text(Text::request_not_answered),
+                                                      cat_text(Text::request_answer_unanswered));
+            state.list->set(MUIA_ListPanel_InfoText, told.substr(0, 199));
         }
     } else if (operation == InviteLinkOp::delete_revoked && answer.ok()) {
         gui_close_link_details();

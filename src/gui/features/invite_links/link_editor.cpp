@@ -2,9 +2,11 @@
 // administrator's approval; with "Expire after" for a custom number of users.
 
 #include "base/ascii.h"
+#include "core/service_results.h"
 #include "gui/app/registry.h"
 #include "gui/features/invite_links/parts.h"
 #include "gui/kit/formats.h"
+#include "gui/kit/refusals.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chat_windows.h"
 #include "gui/session/chats/chats.h"
@@ -274,14 +276,14 @@ void gui_invitelink_editor_open(const InviteLinkRow* link) {
     open_dialog(state.window, state.name);
 }
 
-void gui_invitelink_editor_answered(bool ok, std::string_view error) {
+void gui_invitelink_editor_answered(int32_t rc, std::string_view error) {
     state.busy = false;
     if (!is_open(state.window))
         return;
-    if (ok)
+    if (rc == API_OK)
         return close_dialog(state.window);
-    Requester_Message(state.window, {}, cat_text(state.link.link.empty() ? Text::new_link : Text::edit_link),
-                      cat_text(Text::ok_button), "%s", error.empty() ? std::string_view("?") : error);
+    gui_tell_refusal(state.window, cat_text(state.link.link.empty() ? Text::new_link : Text::edit_link), rc, error,
+                     "%s", cat_text(Text::link_save_unanswered));
 }
 
 void register_link_editor(Registry& app) {

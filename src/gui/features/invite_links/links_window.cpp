@@ -8,6 +8,7 @@
 #include "gui/features/invite_links/parts.h"
 #include "gui/kit/chat_picker/chat_picker.h"
 #include "gui/kit/formats.h"
+#include "gui/kit/refusals.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chat_windows.h"
 #include "gui/session/chats/chats.h"
@@ -100,11 +101,11 @@ void ask_for_missing_primary() {
     links.primary_pending = gui_invitelink_save(CreateInviteLink{});
 }
 
-/// A revoke or deletion that the service refused, as it names the reason, over the window in front.
-void report_refusal(std::string_view error) {
+/// A revoke or deletion that the service refused, as it names the reason, over the window in front. Without an
+/// answer it may have been done: the list that follows shows what the service holds.
+void report_refusal(int32_t rc, std::string_view error) {
     mui::Window* over = is_open(gui_link_details_window()) ? gui_link_details_window() : state.links.window;
-    Requester_Message(over, {}, cat_text(Text::invite_links_title), cat_text(Text::ok_button), "%s",
-                      error.empty() ? std::string_view("?") : error);
+    gui_tell_refusal(over, cat_text(Text::invite_links_title), rc, error, "%s", cat_text(Text::link_change_unanswered));
 }
 
 void take_links(InviteLinksAnswer& answer) {
@@ -123,9 +124,9 @@ void take_links(InviteLinksAnswer& answer) {
         // The primary link asked for above is no answer to the editor; the reload that follows shows it.
         const bool was_primary = operation == InviteLinkOp::create && std::exchange(links.primary_pending, false);
         if (!was_primary && (operation == InviteLinkOp::create || operation == InviteLinkOp::edit))
-            gui_invitelink_editor_answered(answer.ok(), answer.error);
+            gui_invitelink_editor_answered(answer.rc, answer.error);
         if (!answer.ok() && (operation == InviteLinkOp::revoke || operation == InviteLinkOp::delete_revoked))
-            report_refusal(answer.error);
+            report_refusal(answer.rc, answer.error);
         gui_link_details_answered(answer);
         invite_link_answered(answer);
         return;

@@ -88,7 +88,7 @@ void gui_invite_qr_open(std::string_view link);
 void gui_invitelink_editor_open(const InviteLinkRow* link);
 /// The worker has answered a create or an edit.
 /// The service has saved the link, or refused it with `error`: the editor stays open to try again.
-void gui_invitelink_editor_answered(bool ok, std::string_view error);
+void gui_invitelink_editor_answered(int32_t rc, std::string_view error);
 
 void gui_invitelink_details_open(const InviteLinkRow& link);
 void gui_invitelink_details_fill();

@@ -7,6 +7,7 @@
 #include "gui/app/registry.h"
 #include "gui/features/members/parts.h"
 #include "gui/kit/formats.h"
+#include "gui/kit/refusals.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chat_windows.h"
 #include "gui/session/chats/chats.h"
@@ -234,6 +235,10 @@ void gui_join_requests_answered(const InviteLinksAnswer& answer) {
         const TextId added =
             state.chat.has(RowFlag::broadcast) ? Text::request_added_to_channel : Text::request_added_to_group;
         state.list->set(MUIA_ListPanel_InfoText, cat_format(added, name).substr(0, 199));
+    } else if (!answer.ok()) {
+        const std::string told = gui_refusal_text(answer.rc, answer.error, cat_text(Text::request_not_answered),
+                                                  cat_text(Text::request_answer_unanswered));
+        state.list->set(MUIA_ListPanel_InfoText, told.substr(0, 199));
     }
 }
 

@@ -1,11 +1,13 @@
 // What a choice in a member's menu does, and why the service refused to add or promote somebody.
 
 #include "base/ascii.h"
+#include "core/service_results.h"
 #include "core/service_settings.h"
 #include "core/text_encoding.h"
 #include "gui/features/members/parts.h"
 #include "gui/kit/chat_picker/chat_picker.h"
 #include "gui/kit/external.h"
+#include "gui/kit/refusals.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
@@ -136,7 +138,13 @@ void gui_member_admin_action(mui::Window* over, MemberAction code, const ChatLis
     }
 }
 
-void gui_show_action_error(mui::Window* over, DialogIndex chat, std::string_view error) {
+void gui_show_action_error(mui::Window* over, DialogIndex chat, int32_t rc, std::string_view error) {
+    // They may have been added before the answer was lost.
+    if (rc == API_ERR_TRANSPORT) {
+        Requester_Message(over, {}, cat_text(Text::program_name), cat_text(Text::button_ok), "%s",
+                          cat_text(Text::add_members_unanswered));
+        return;
+    }
     const ChatListRow* row = chat >= 0 ? gui_chat_row(chat) : nullptr;
     const bool in_channel = row && row->has(RowFlag::broadcast);
     const ChatListRow* bot = added_bot();
@@ -146,6 +154,20 @@ void gui_show_action_error(mui::Window* over, DialogIndex chat, std::string_view
                                          cat_text(error_text(error, in_channel, bot != nullptr)));
     if (answer == requester_link_clicked)
         gui_open_spam_info();
+}
+
+void gui_show_rights_error(DialogIndex chat, int32_t rc, std::string_view error) {
+    const ChatListRow* row = chat >= 0 ? gui_chat_row(chat) : nullptr;
+    const bool in_channel = row && row->has(RowFlag::broadcast);
+    // The reasons that only adding somebody has (a new administrator who is no member yet is added too) keep
+    // their words; any other is not a failure to add.
+    if (const TextId known = error_text(error, in_channel, false);
+        rc != API_ERR_TRANSPORT && known != Text::error_add_failed) {
+        Requester_Message(nullptr, {}, cat_text(Text::program_name), cat_text(Text::button_ok), "%s", cat_text(known));
+        return;
+    }
+    gui_tell_refusal(nullptr, cat_text(Text::program_name), rc, error, cat_text(Text::settings_not_saved),
+                     cat_text(Text::chat_change_unanswered));
 }
 
 void gui_open_spam_info() {

@@ -5,6 +5,7 @@
 #include "gui/app/registry.h"
 #include "gui/chat/view/chat_view.h"
 #include "gui/features/members/parts.h"
+#include "gui/kit/refusals.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chat_windows.h"
 #include "gui/session/chats/chats.h"
@@ -129,8 +130,8 @@ void gui_member_tag_answered(const ProfileActionDone& answer) {
         return;
     if (answer.ok())
         return close_dialog(state.window);
-    Requester_Message(state.window, {}, cat_text(Text::program_name), cat_text(Text::button_ok),
-                      cat_text(Text::settings_not_saved), answer.error);
+    gui_tell_refusal(state.window, cat_text(Text::program_name), answer.rc, answer.error,
+                     cat_text(Text::settings_not_saved), cat_text(Text::chat_change_unanswered));
 }
 
 void register_member_tag(Registry& app) {

@@ -542,7 +542,7 @@ void register_member_windows(Registry& app) {
     app.on_id(RID_MEMBERS_SETTINGS, click_switch);
     app.on<MembersInvited>([](MembersInvited& answer) {
         if (answer.rc != 0)
-            gui_show_action_error(nullptr, answer.chat, answer.error);
+            gui_show_action_error(nullptr, answer.chat, answer.rc, answer.error);
     });
     app.on(chat_summary_arrived, [](DialogIndex chat, int32_t abilities, const ChatMemberSummary& summary) {
         state.facts[chat] = {abilities, summary.hidden_members_min, summary.antispam_min};

@@ -54,8 +54,10 @@ void gui_members_reload(DialogIndex chat);
 
 /// A choice from a member's menu, or one that the Members windows derived from a click.
 void gui_member_admin_action(mui::Window* over, MemberAction code, const ChatListRow& chat, const ChatListRow& member);
-/// Explains why adding or promoting failed, by the service's error name.
-void gui_show_action_error(mui::Window* over, DialogIndex chat, std::string_view error);
+/// Explains why adding somebody failed, by the service's error name; without an answer, that it is not known.
+void gui_show_action_error(mui::Window* over, DialogIndex chat, int32_t rc, std::string_view error);
+/// Explains why a change of somebody's rights or restrictions failed.
+void gui_show_rights_error(DialogIndex chat, int32_t rc, std::string_view error);
 
 /// The member tag window, opened for one member of the chat.
 void gui_member_tag_open(const ChatListRow& chat, const ChatListRow& member);

@@ -2,6 +2,7 @@
 // lift a ban or to restrict.
 
 #include "base/ascii.h"
+#include "core/service_results.h"
 #include "gui/features/members/parts.h"
 
 namespace {
@@ -29,7 +30,8 @@ bool gui_restriction_reply(const MemberStatus& answer, const ChatListRow& chat, 
     if (answer.use == MemberStatusUse::learn)
         return states.get(id_text) == LogUserState::banned;
     if (!read && !outside) {
-        gui_show_action_error(nullptr, chat.id, answer.error);
+        // A reading that failed is told by the service's name alone: nothing was changed.
+        gui_show_action_error(nullptr, chat.id, API_OK, answer.error);
         return false;
     }
     const MemberStanding kind = answer.standing.value_or(MemberStanding::left);

@@ -490,8 +490,10 @@ void answer_arrived(const ProfileActionDone& answer) {
     const bool about_members = action == ProfileAction::promote_member || action == ProfileAction::restrict_member
                                || action == ProfileAction::remove_member || action == ProfileAction::add_members;
     if (about_members) {
-        if (!answer.ok() && action != ProfileAction::remove_member)
-            gui_show_action_error(nullptr, answer.chat, answer.error);
+        if (!answer.ok() && action == ProfileAction::add_members)
+            gui_show_action_error(nullptr, answer.chat, answer.rc, answer.error);
+        else if (!answer.ok() && action != ProfileAction::remove_member)
+            gui_show_rights_error(answer.chat, answer.rc, answer.error);
         gui_members_reload(answer.chat);
     }
     if (action == ProfileAction::set_rank) {

@@ -2,6 +2,7 @@
 
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
+#include "gui/kit/refusals.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/composing.h"
@@ -123,11 +124,11 @@ void connect_button(const MainWindow& parts) {
     state.schedule_button->on(MUIA_Pressed, false, raises(RID_SCHEDULED_BUTTON));
 }
 
-/// Over the window where the user sent, rescheduled or deleted: the list stays as it was.
-void show_change_failure(DialogIndex, std::string_view error) {
+/// Over the window where the user sent, rescheduled or deleted: the list that follows shows what the service holds.
+void show_change_failure(DialogIndex, int32_t rc, std::string_view error) {
     const FixedText<160> shown(error);
-    Requester_Message(gui_front_window(), {}, cat_text(Text::tip_scheduled_messages), cat_text(Text::button_ok), "%s",
-                      shown.view());
+    gui_tell_refusal(gui_front_window(), cat_text(Text::tip_scheduled_messages), rc, shown.view(), "%s",
+                     cat_text(Text::scheduled_change_unanswered));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "gui/features/topics/parts.h"
 #include "gui/features/topics/topics.h"
 #include "gui/kit/confirmations.h"
+#include "gui/kit/refusals.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/session.h"
@@ -174,7 +175,10 @@ namespace {
 
 void take_failure(TopicNotCreated& answer) {
     topic_not_created(answer.forum);
-    gui_notice(gui_main_window(), cat_format(Text::topic_not_created, txt_from_utf8(answer.error, {}, 96)));
+    // Without an answer the topic may be there all the same, and there is no reason to name.
+    gui_notice(gui_main_window(),
+               gui_refusal_text(answer.rc, txt_from_utf8(answer.error, {}, 96), cat_text(Text::topic_not_created),
+                                cat_text(Text::topic_creation_unanswered)));
 }
 
 } // namespace

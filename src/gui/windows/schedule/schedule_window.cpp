@@ -217,7 +217,7 @@ void schedwin_set_list(WorkerMsg& event) {
     auto* list = event.data.get<ScheduledList>();
     if (!list) {
         if (!event.text.view().empty())
-            scheduled_change_failed(chat, event.text.view());
+            scheduled_change_failed(chat, event.rc, event.text.view());
         return;
     }
     if (sched.tracked == chat || sched.tracked < 0) {

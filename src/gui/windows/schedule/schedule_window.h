@@ -54,5 +54,5 @@ std::optional<int64_t> schedwin_local_moment(const std::optional<std::vector<int
 inline Hook<void(DialogIndex chat, SchedulePurpose purpose, UnixTime time)> schedule_chosen;
 /// The count of the tracked chat is known anew.
 inline Hook<void(DialogIndex chat, int32_t count)> scheduled_count_changed;
-/// Sending now, rescheduling or deleting failed; with the service's error.
-inline Hook<void(DialogIndex chat, std::string_view error)> scheduled_change_failed;
+/// Sending now, rescheduling or deleting failed; with the result and the service's error.
+inline Hook<void(DialogIndex chat, int32_t rc, std::string_view error)> scheduled_change_failed;

@@ -7,6 +7,7 @@
 #include "gui/app/worker_link.h"
 #include "gui/draw/image_cache.h"
 #include "gui/features/group_settings/settings_page.h"
+#include "gui/kit/refusals.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/compose_hooks.h"
@@ -223,8 +224,8 @@ void take_save_answer(const ProfileActionDone& answer) {
         close_dialog(state.window);
         return;
     }
-    Requester_Message(state.window, {}, cat_text(Text::edit_group), cat_text(Text::ok_button),
-                      cat_text(Text::settings_not_saved), error);
+    gui_tell_refusal(state.window, cat_text(Text::edit_group), answer.rc, error, cat_text(Text::settings_not_saved),
+                     cat_text(Text::chat_change_unanswered));
 }
 
 void take_summary(ChatSummary& answer) {

@@ -6,6 +6,7 @@
 #include "gui/app/worker_link.h"
 #include "gui/features/group_settings/boosts/boost_window.h"
 #include "gui/features/group_settings/settings_page.h"
+#include "gui/kit/refusals.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chat_windows.h"
@@ -372,8 +373,8 @@ void take_conversion(const ProfileActionDone& answer) {
     state.converting = false;
     state.window->set(MUIA_Window_Sleep, false);
     if (!answer.ok()) {
-        Requester_Message(state.window, {}, cat_text(Text::broadcast_groups_title), cat_text(Text::ok_button),
-                          cat_text(Text::settings_not_saved), answer.error);
+        gui_tell_refusal(state.window, cat_text(Text::broadcast_groups_title), answer.rc, answer.error,
+                         cat_text(Text::settings_not_saved), cat_text(Text::chat_change_unanswered));
         return;
     }
     EditState& edit = edit_state();
