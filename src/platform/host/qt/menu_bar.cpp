@@ -12,6 +12,7 @@
 #include <QStyleOptionMenuItem>
 
 #include <atomic>
+#include <charconv>
 #include <optional>
 
 namespace host {
@@ -96,9 +97,18 @@ void add_item(QMenu& menu, const MenuEntry& item, const std::function<void(int)>
 struct MenuLine {
     std::atomic<bool> coming = false;
     std::atomic<int> height = 0; ///< 0 while it is coming, and -1 for none.
+    int noted = 0;               ///< What the last start measured with the same font; 0 for nothing.
 };
 
 MenuLine menu_line;
+
+/// Beyond any line of a menu font.
+constexpr int tallest_line = 1000;
+
+/// Qt's description of the font that the bar's line is measured with, which names its size too.
+std::string menu_font_name() {
+    return QApplication::font("QMenuBar").toString().toStdString();
+}
 
 } // namespace
 
@@ -150,14 +160,34 @@ void note_menu_line_height(int pixels) {
     menu_line.height.notify_all();
 }
 
+void forget_menu_line_height() {
+    menu_line.height = 0;
+    menu_line.noted = 0;
+}
+
+std::string menu_line_note() {
+    const int line = menu_line.height;
+    return line > 0 ? std::to_string(line) + ' ' + menu_font_name() : std::string();
+}
+
+void take_menu_line_note(std::string_view note) {
+    const size_t gap = note.find(' ');
+    int line = 0;
+    const bool reads =
+        gap != std::string_view::npos && std::from_chars(note.data(), note.data() + gap, line).ptr == note.data() + gap;
+    menu_line.noted = reads && line > 0 && line <= tallest_line && note.substr(gap + 1) == menu_font_name() ? line : 0;
+}
+
 /// As the bar adds them up: each title's box around its line, the bar's margin and frame around the tallest box.
 std::optional<int> expected_menu_bar_height(const QMenuBar& bar) {
     // A bar without titles is as tall as its frame alone.
     if (!menu_line.coming || bar.actions().isEmpty())
         return std::nullopt;
-    // Measuring here would wait as long, for the font database that the other thread reads.
-    menu_line.height.wait(0);
-    const int line = menu_line.height;
+    // Measuring here would wait as long, for the font database that the other thread reads. The last start's height
+    // with the same font is as good until then: a bar that turns out otherwise takes its height with its titles.
+    if (menu_line.height == 0 && menu_line.noted == 0)
+        menu_line.height.wait(0);
+    const int line = menu_line.height != 0 ? menu_line.height.load() : menu_line.noted;
     if (line <= 0)
         return std::nullopt;
     const QStyle& style = *bar.style();
