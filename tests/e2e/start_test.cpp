@@ -24,6 +24,7 @@ TEST_F(StartTest, TheStartWindowGivesWayToTheChatsAndTheUserIsOnline) {
     server.faults()->stall = true;
     start();
     EXPECT_TRUE(shows("Connecting to Telegram ..."));
+    EXPECT_EQ(desktop().icon_size, (Size{128, 128})) << "the start window shows with the program's icon";
     screenshot("start_window");
 
     server.faults()->stall = false;

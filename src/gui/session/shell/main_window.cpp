@@ -32,10 +32,14 @@ void render_icon_ahead() {
     artwork_render_ahead(Artwork::program_icon, icon_size, icon_size);
 }
 
-void build_main_window() {
+/// Once the first windows are made, and before they show: the windows are built meanwhile, not after the icon is
+/// ready, and the desktop is sent the icon of a window that is made once, where one made with it is sent it twice.
+void give_program_icon() {
     const ArgbImage& icon = artwork_pixels(Artwork::program_icon, icon_size, icon_size);
     mui::application().set_icon({icon_size, icon_size}, icon.pixels);
+}
 
+void build_main_window() {
     MainWindow& handles = state.handles;
     const Rect room = screen().work_area();
     handles.win_main = app_add_window(mui::make<mui::Window>(
@@ -99,5 +103,6 @@ void register_main_window(Registry& app) {
     app.owns(state);
     app.on_start(Rank::any, render_icon_ahead);
     app.on_build(Rank::main_window, build_main_window);
+    app.on_open(Rank::any, give_program_icon);
     app.on_shutdown(Rank::close_main_window, [] { close_dialog(state.handles.win_main); });
 }
