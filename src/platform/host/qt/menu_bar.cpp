@@ -10,10 +10,13 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
+#include <QtEvents>
 
 #include <atomic>
 #include <charconv>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace host {
 
@@ -93,6 +96,69 @@ void add_item(QMenu& menu, const MenuEntry& item, const std::function<void(int)>
     });
 }
 
+/// The bar's menus. A menu takes a while to make, and a good part of a window's opening went on making them: until
+/// the bar first shows, it holds only its titles, which are all that its height needs, and its menus are made as it
+/// shows.
+class PendingMenus final : public QObject {
+public:
+    explicit PendingMenus(QMenuBar& bar) : QObject(&bar), m_bar(bar) { bar.installEventFilter(this); }
+
+    void hold(std::span<const MenuEntry> menus, const std::function<void(int)>& picked) {
+        clear();
+        for (const MenuEntry& entry : menus)
+            m_bar.addAction(label_of(entry))->setEnabled(entry.enabled);
+        m_held = Held{{menus.begin(), menus.end()}, picked};
+    }
+
+    void fill(std::span<const MenuEntry> menus, const std::function<void(int)>& picked) {
+        clear();
+        m_held.reset();
+        for (const MenuEntry& entry : menus) {
+            QMenu* menu = m_bar.addMenu(label_of(entry));
+            menu->setEnabled(entry.enabled);
+            menu->setPalette(m_bar.palette());
+            menu->setFont(m_bar.font());
+            // The bar needs only its titles to appear. A menu's items are made just before it first opens (by the
+            // pointer or the keyboard), which Qt waits for before it measures the menu. Their shortcuts are the
+            // program's own, so they act from the first key press without them.
+            QObject::connect(
+                menu, &QMenu::aboutToShow, menu,
+                [menu, items = entry.items, picked] {
+                    for (const MenuEntry& item : items)
+                        add_item(*menu, item, picked);
+                },
+                Qt::SingleShotConnection);
+        }
+    }
+
+private:
+    struct Held {
+        std::vector<MenuEntry> menus;
+        std::function<void(int)> picked;
+    };
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &m_bar && event->type() == QEvent::Show && m_held) {
+            const Held held = *std::exchange(m_held, std::nullopt);
+            fill(held.menus, held.picked);
+        }
+        return false;
+    }
+
+    /// Its menus, and the titles that stood in for them.
+    void clear() {
+        qDeleteAll(m_bar.findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
+        for (QAction* title : m_bar.actions()) {
+            m_bar.removeAction(title);
+            if (title->parent() == &m_bar)
+                delete title;
+        }
+    }
+
+    QMenuBar& m_bar;
+    std::optional<Held> m_held;
+};
+
 /// The height of a line of the bar's font, which another thread measures once Qt has started.
 struct MenuLine {
     std::atomic<bool> coming = false;
@@ -131,24 +197,15 @@ void use_menu_bar_style() {
 
 void fill_menu_bar(QMenuBar& bar, std::span<const MenuEntry> menus, const MenuColors& colors,
                    const std::function<void(int)>& picked) {
-    qDeleteAll(bar.findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
+    PendingMenus* pending = nullptr;
+    for (QObject* child : bar.children()) // not `findChild`, which knows only classes that Qt's tools have seen
+        pending = pending ? pending : dynamic_cast<PendingMenus*>(child);
+    if (!pending)
+        pending = new PendingMenus(bar);
     bar.setPalette(palette_of(colors));
-    for (const MenuEntry& entry : menus) {
-        QMenu* menu = bar.addMenu(label_of(entry));
-        menu->setEnabled(entry.enabled);
-        menu->setPalette(bar.palette());
-        menu->setFont(bar.font());
-        // The bar needs only its titles to appear. A menu's items are made just before it first opens (by the pointer
-        // or the keyboard), which Qt waits for before it measures the menu. Their shortcuts are the program's own, so
-        // they act from the first key press without them.
-        QObject::connect(
-            menu, &QMenu::aboutToShow, menu,
-            [menu, items = entry.items, picked] {
-                for (const MenuEntry& item : items)
-                    add_item(*menu, item, picked);
-            },
-            Qt::SingleShotConnection);
-    }
+    if (bar.isVisible())
+        return pending->fill(menus, picked);
+    pending->hold(menus, picked);
 }
 
 void expect_menu_line_height() {
