@@ -19,6 +19,7 @@ constexpr int icon_size = 128;
 struct {
     MainWindow handles;
     std::vector<RootPage> pages; ///< In the order of the root group's children.
+    bool icon_given = false;
 } state;
 
 mui::WindowLength first_length(int wanted, int screen_length) {
@@ -32,9 +33,12 @@ void render_icon_ahead() {
     artwork_render_ahead(Artwork::program_icon, icon_size, icon_size);
 }
 
-/// Once the first windows are made, and before they show: the windows are built meanwhile, not after the icon is
-/// ready, and the desktop is sent the icon of a window that is made once, where one made with it is sent it twice.
+/// Once the first windows are made, as soon as it is rendered: the windows are neither built nor shown after it, and
+/// the desktop is sent the icon of a window that is made once, where one made with it is sent it twice.
 void give_program_icon() {
+    if (state.icon_given || !artwork_ready(Artwork::program_icon))
+        return;
+    state.icon_given = true;
     const ArgbImage& icon = artwork_pixels(Artwork::program_icon, icon_size, icon_size);
     mui::application().set_icon({icon_size, icon_size}, icon.pixels);
 }
@@ -104,5 +108,6 @@ void register_main_window(Registry& app) {
     app.on_start(Rank::any, render_icon_ahead);
     app.on_build(Rank::main_window, build_main_window);
     app.on_open(Rank::any, give_program_icon);
+    app.on_after_input(Rank::any, give_program_icon);
     app.on_shutdown(Rank::close_main_window, [] { close_dialog(state.handles.win_main); });
 }
