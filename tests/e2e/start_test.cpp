@@ -24,6 +24,7 @@ TEST_F(StartTest, TheStartWindowGivesWayToTheChatsAndTheUserIsOnline) {
     server.faults()->stall = true;
     start();
     EXPECT_TRUE(shows("Connecting to Telegram ..."));
+    wait_until([&] { return desktop().icon_size == Size{128, 128}; }, "the program's icon while it connects");
     screenshot("start_window");
 
     server.faults()->stall = false;

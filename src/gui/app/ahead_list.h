@@ -19,8 +19,10 @@ inline constexpr std::string_view ahead_glyph_sizes = "glyph_sizes.txt";
 inline constexpr std::string_view ahead_icon_sizes = "icon_sizes.txt";
 inline constexpr std::string_view ahead_emoji_sizes = "emoji_sizes.txt";
 inline constexpr std::string_view ahead_shape_masks = "shape_masks.txt";
-inline constexpr std::array ahead_lists = {ahead_font_files, ahead_glyph_sizes, ahead_icon_sizes, ahead_emoji_sizes,
-                                           ahead_shape_masks};
+/// What the desktop's host measured of its own fonts.
+inline constexpr std::string_view ahead_host_note = "host_note.txt";
+inline constexpr std::array ahead_lists = {ahead_font_files,  ahead_glyph_sizes, ahead_icon_sizes,
+                                           ahead_emoji_sizes, ahead_shape_masks, ahead_host_note};
 
 /// The list's text, or an empty one when there is none or it is larger than `largest`.
 std::string ahead_read_list(std::string_view name, size_t largest);

@@ -6,6 +6,7 @@
 #include "gui/app/glyphs_ahead.h"
 #include "gui/app/gui_timer.h"
 #include "gui/app/heap_release.h"
+#include "gui/app/host_ahead.h"
 #include "gui/app/icons_ahead.h"
 #include "gui/app/pictures_ahead.h"
 #include "gui/app/preferences.h"
@@ -126,6 +127,7 @@ void Program::forget_settings() {
 
 void Program::start_drawing() {
     draw_init();
+    host_ahead_start();
     icons_ahead_start();
     img_init(gui_image_fetch_request);
     txt_set_emoji_images(txt_emoji_load());
@@ -267,6 +269,7 @@ void app_start_is_over() {
     icons_ahead_store();
     glyphs_ahead_store();
     pictures_ahead_store();
+    host_ahead_store();
 }
 
 const ToolTypes& app_tool_types() {

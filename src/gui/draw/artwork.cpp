@@ -49,6 +49,12 @@ void artwork_render_ahead(Artwork artwork, int width, int height) {
     coming[artwork] = std::async(std::launch::async, artwork_render, artwork, width, height);
 }
 
+bool artwork_ready(Artwork artwork) {
+    const auto rendering = coming.find(artwork);
+    return rendering == coming.end()
+           || rendering->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 AlphaSprite artwork_sprite(Artwork artwork) {
     AlphaSprite sprite;
     std::ranges::transform(artwork_render(artwork, sprite_size, sprite_size).pixels, sprite.begin(), alpha_of);

@@ -57,6 +57,8 @@ const ArgbImage& artwork_pixels(Artwork artwork, int width, int height);
 void artwork_free_cache();
 /// Begins to render the picture on another thread, for the next `artwork_pixels` that asks for it at this size.
 void artwork_render_ahead(Artwork artwork, int width, int height);
+/// Whether `artwork_pixels` would give the picture without waiting for the thread that renders it ahead.
+bool artwork_ready(Artwork artwork);
 
 inline constexpr int sprite_size = 32;
 using AlphaSprite = std::array<uint8_t, sprite_size * sprite_size>;

@@ -25,17 +25,19 @@ void SplashLogo::dispatch(mui::Request& request) {
         m_percent = std::clamp(m_percent, 0, 100);
         redraw_progress();
     });
+    request.watched(MUIA_SplashLogo_Held, m_held, [this] { redraw_progress(); });
     ThemedArea::dispatch(request);
 }
 
 /// Rows come by the hundred at start, each with a new count: what changes in one go is drawn once, in the next input
 /// call.
 void SplashLogo::redraw_progress() {
-    if (std::exchange(m_progress_pending, true))
+    if (m_held || std::exchange(m_progress_pending, true))
         return;
     push([this] {
         m_progress_pending = false;
-        redraw(MADF_DRAWUPDATE);
+        if (!m_held)
+            redraw(MADF_DRAWUPDATE);
     });
 }
 

@@ -191,6 +191,13 @@ public:
 
     /// Blocks until the user has chosen; no paths when cancelled.
     virtual std::vector<std::string> choose_files(const FileDialog& dialog) = 0;
+
+    /// A line that the host would have the next start hand back to it before its first window, such as what it
+    /// measured of the desktop's fonts; empty while it has nothing to keep.
+    virtual std::string start_note() const { return {}; }
+    /// What the last start's `start_note` gave. Only a hint: one that does not fit the desktop as it is now is left
+    /// aside.
+    virtual void take_start_note(std::string_view /*note*/) {}
 };
 
 } // namespace host

@@ -117,6 +117,22 @@ TEST_F(SmallClasses, SplashBarAppearsOnceItIsWideEnough) {
     EXPECT_TRUE(shows("Connecting"));
 }
 
+TEST_F(SmallClasses, AHeldSplashKeepsWhatItShowsUntilLetGo) {
+    auto* splash = show(mui::make<SplashLogo>(MUIA_SplashLogo_Text("Loading chats"), MUIA_SplashLogo_Percent(50)));
+    const Rect bar_row{box_of(splash).x, box_of(splash).y + 145, box_of(splash).width, 1};
+    splash->set(MUIA_SplashLogo_Held, true);
+    splash->set(MUIA_SplashLogo_Percent, 100);
+    splash->set(MUIA_SplashLogo_Text, "Done");
+    settle();
+    EXPECT_NEAR(count_pixels(bar_row, draw_color(Slot::link)), 157, 2);
+    EXPECT_TRUE(shows("Loading chats"));
+
+    splash->set(MUIA_SplashLogo_Held, false);
+    settle();
+    EXPECT_NEAR(count_pixels(bar_row, draw_color(Slot::link)), 314, 2);
+    EXPECT_TRUE(shows("Done"));
+}
+
 TEST_F(SmallClasses, GlyphButtonsAskForTheirSizesAndCountRightClicks) {
     GlyphButton* send = nullptr;
     GlyphButton* menu = nullptr;

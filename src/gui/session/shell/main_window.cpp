@@ -19,6 +19,7 @@ constexpr int icon_size = 128;
 struct {
     MainWindow handles;
     std::vector<RootPage> pages; ///< In the order of the root group's children.
+    bool icon_given = false;
 } state;
 
 mui::WindowLength first_length(int wanted, int screen_length) {
@@ -32,10 +33,17 @@ void render_icon_ahead() {
     artwork_render_ahead(Artwork::program_icon, icon_size, icon_size);
 }
 
-void build_main_window() {
+/// Once the first windows are made, as soon as it is rendered: the windows are neither built nor shown after it, and
+/// the desktop is sent the icon of a window that is made once, where one made with it is sent it twice.
+void give_program_icon() {
+    if (state.icon_given || !artwork_ready(Artwork::program_icon))
+        return;
+    state.icon_given = true;
     const ArgbImage& icon = artwork_pixels(Artwork::program_icon, icon_size, icon_size);
     mui::application().set_icon({icon_size, icon_size}, icon.pixels);
+}
 
+void build_main_window() {
     MainWindow& handles = state.handles;
     const Rect room = screen().work_area();
     handles.win_main = app_add_window(mui::make<mui::Window>(
@@ -99,5 +107,7 @@ void register_main_window(Registry& app) {
     app.owns(state);
     app.on_start(Rank::any, render_icon_ahead);
     app.on_build(Rank::main_window, build_main_window);
+    app.on_open(Rank::any, give_program_icon);
+    app.on_after_input(Rank::any, give_program_icon);
     app.on_shutdown(Rank::close_main_window, [] { close_dialog(state.handles.win_main); });
 }

@@ -86,10 +86,14 @@ bool show_main_window() {
     gui_timer_abort();
     window->set(MUIA_Window_Open, true);
     state.replaced = window->is_open() && is_open(state.win_start);
-    if (!state.replaced)
+    if (!state.replaced) {
         close_dialog(state.win_start);
-    else // the start window lingers until the main window shows; the keyboard goes to the main window now
+    } else {
+        // The start window lingers until the main window shows, and draws nothing more meanwhile: it would be sent
+        // to the screen before the main window, which would wait for it. The keyboard goes to the main window now.
+        state.start_logo->set(MUIA_SplashLogo_Held, true);
         window->set(MUIA_Window_Activate, true);
+    }
     if (!window->is_open()) {
         debug_print(format_text("%s\n", cat_text(Text::main_window_not_opened)));
         app_end(Ending::failure);

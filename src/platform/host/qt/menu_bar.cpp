@@ -10,9 +10,13 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
+#include <QtEvents>
 
 #include <atomic>
+#include <charconv>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace host {
 
@@ -92,13 +96,85 @@ void add_item(QMenu& menu, const MenuEntry& item, const std::function<void(int)>
     });
 }
 
+/// The bar's menus. A menu takes a while to make, and a good part of a window's opening went on making them: until
+/// the bar first shows, it holds only its titles, which are all that its height needs, and its menus are made as it
+/// shows.
+class PendingMenus final : public QObject {
+public:
+    explicit PendingMenus(QMenuBar& bar) : QObject(&bar), m_bar(bar) { bar.installEventFilter(this); }
+
+    void hold(std::span<const MenuEntry> menus, const std::function<void(int)>& picked) {
+        clear();
+        for (const MenuEntry& entry : menus)
+            m_bar.addAction(label_of(entry))->setEnabled(entry.enabled);
+        m_held = Held{{menus.begin(), menus.end()}, picked};
+    }
+
+    void fill(std::span<const MenuEntry> menus, const std::function<void(int)>& picked) {
+        clear();
+        m_held.reset();
+        for (const MenuEntry& entry : menus) {
+            QMenu* menu = m_bar.addMenu(label_of(entry));
+            menu->setEnabled(entry.enabled);
+            menu->setPalette(m_bar.palette());
+            menu->setFont(m_bar.font());
+            // The bar needs only its titles to appear. A menu's items are made just before it first opens (by the
+            // pointer or the keyboard), which Qt waits for before it measures the menu. Their shortcuts are the
+            // program's own, so they act from the first key press without them.
+            QObject::connect(
+                menu, &QMenu::aboutToShow, menu,
+                [menu, items = entry.items, picked] {
+                    for (const MenuEntry& item : items)
+                        add_item(*menu, item, picked);
+                },
+                Qt::SingleShotConnection);
+        }
+    }
+
+private:
+    struct Held {
+        std::vector<MenuEntry> menus;
+        std::function<void(int)> picked;
+    };
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &m_bar && event->type() == QEvent::Show && m_held) {
+            const Held held = *std::exchange(m_held, std::nullopt);
+            fill(held.menus, held.picked);
+        }
+        return false;
+    }
+
+    /// Its menus, and the titles that stood in for them.
+    void clear() {
+        qDeleteAll(m_bar.findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
+        for (QAction* title : m_bar.actions()) {
+            m_bar.removeAction(title);
+            if (title->parent() == &m_bar)
+                delete title;
+        }
+    }
+
+    QMenuBar& m_bar;
+    std::optional<Held> m_held;
+};
+
 /// The height of a line of the bar's font, which another thread measures once Qt has started.
 struct MenuLine {
     std::atomic<bool> coming = false;
     std::atomic<int> height = 0; ///< 0 while it is coming, and -1 for none.
+    int noted = 0;               ///< What the last start measured with the same font; 0 for nothing.
 };
 
 MenuLine menu_line;
+
+/// Beyond any line of a menu font.
+constexpr int tallest_line = 1000;
+
+/// Qt's description of the font that the bar's line is measured with, which names its size too.
+std::string menu_font_name() {
+    return QApplication::font("QMenuBar").toString().toStdString();
+}
 
 } // namespace
 
@@ -121,24 +197,15 @@ void use_menu_bar_style() {
 
 void fill_menu_bar(QMenuBar& bar, std::span<const MenuEntry> menus, const MenuColors& colors,
                    const std::function<void(int)>& picked) {
-    qDeleteAll(bar.findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
+    PendingMenus* pending = nullptr;
+    for (QObject* child : bar.children()) // not `findChild`, which knows only classes that Qt's tools have seen
+        pending = pending ? pending : dynamic_cast<PendingMenus*>(child);
+    if (!pending)
+        pending = new PendingMenus(bar);
     bar.setPalette(palette_of(colors));
-    for (const MenuEntry& entry : menus) {
-        QMenu* menu = bar.addMenu(label_of(entry));
-        menu->setEnabled(entry.enabled);
-        menu->setPalette(bar.palette());
-        menu->setFont(bar.font());
-        // The bar needs only its titles to appear. A menu's items are made just before it first opens (by the pointer
-        // or the keyboard), which Qt waits for before it measures the menu. Their shortcuts are the program's own, so
-        // they act from the first key press without them.
-        QObject::connect(
-            menu, &QMenu::aboutToShow, menu,
-            [menu, items = entry.items, picked] {
-                for (const MenuEntry& item : items)
-                    add_item(*menu, item, picked);
-            },
-            Qt::SingleShotConnection);
-    }
+    if (bar.isVisible())
+        return pending->fill(menus, picked);
+    pending->hold(menus, picked);
 }
 
 void expect_menu_line_height() {
@@ -150,14 +217,34 @@ void note_menu_line_height(int pixels) {
     menu_line.height.notify_all();
 }
 
+void forget_menu_line_height() {
+    menu_line.height = 0;
+    menu_line.noted = 0;
+}
+
+std::string menu_line_note() {
+    const int line = menu_line.height;
+    return line > 0 ? std::to_string(line) + ' ' + menu_font_name() : std::string();
+}
+
+void take_menu_line_note(std::string_view note) {
+    const size_t gap = note.find(' ');
+    int line = 0;
+    const bool reads =
+        gap != std::string_view::npos && std::from_chars(note.data(), note.data() + gap, line).ptr == note.data() + gap;
+    menu_line.noted = reads && line > 0 && line <= tallest_line && note.substr(gap + 1) == menu_font_name() ? line : 0;
+}
+
 /// As the bar adds them up: each title's box around its line, the bar's margin and frame around the tallest box.
 std::optional<int> expected_menu_bar_height(const QMenuBar& bar) {
     // A bar without titles is as tall as its frame alone.
     if (!menu_line.coming || bar.actions().isEmpty())
         return std::nullopt;
-    // Measuring here would wait as long, for the font database that the other thread reads.
-    menu_line.height.wait(0);
-    const int line = menu_line.height;
+    // Measuring here would wait as long, for the font database that the other thread reads. The last start's height
+    // with the same font is as good until then: a bar that turns out otherwise takes its height with its titles.
+    if (menu_line.height == 0 && menu_line.noted == 0)
+        menu_line.height.wait(0);
+    const int line = menu_line.height != 0 ? menu_line.height.load() : menu_line.noted;
     if (line <= 0)
         return std::nullopt;
     const QStyle& style = *bar.style();

@@ -25,9 +25,18 @@ void fill_menu_bar(QMenuBar& bar, std::span<const MenuEntry> menus, const MenuCo
 /// Any thread.
 void expect_menu_line_height();
 void note_menu_line_height(int pixels);
+/// As before the line was measured, and without a note: for a test of what a window does meanwhile.
+void forget_menu_line_height();
+
+/// The line's height with the font that it was measured for, once it is known: a note for the next start. Main thread.
+std::string menu_line_note();
+/// The height that the last start noted, which stands in for the one being measured until that is known. A note for
+/// another font is left aside. Main thread.
+void take_menu_line_note(std::string_view note);
 
 /// How tall the bar is once it has measured its titles, without measuring them, which loads its font for this thread.
-/// Waits for the line's height if it is expected, and is empty without one. Each title is one line, whatever it says.
+/// Waits for the line's height if it is expected and no note stands in for it, and is empty without one. Each title is
+/// one line, whatever it says.
 std::optional<int> expected_menu_bar_height(const QMenuBar& bar);
 
 /// The bar's background alone, in `strip`, as the bar draws it around its titles.

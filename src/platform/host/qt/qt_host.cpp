@@ -137,6 +137,8 @@ public:
     std::string clipboard_text() override { return QApplication::clipboard()->text().toStdString(); }
     void set_clipboard_text(std::string_view text) override { QApplication::clipboard()->setText(to_qt(text)); }
     bool clipboard_has_picture() override;
+    std::string start_note() const override { return menu_line_note(); }
+    void take_start_note(std::string_view note) override { take_menu_line_note(note); }
     std::vector<uint8_t> clipboard_picture() override;
     void set_clipboard_picture(const Surface& picture) override {
         QApplication::clipboard()->setImage(to_qt(picture).copy());

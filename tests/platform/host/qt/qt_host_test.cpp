@@ -8,6 +8,7 @@
 #include "platform/desktop/probe.h"
 #include "platform/desktop/raw_window.h"
 #include "platform/desktop/screen.h"
+#include "platform/host/qt/menu_bar.h"
 #include "platform/host/qt/qt_host.h"
 #include "platform/system/environment.h"
 #include "platform/system/files.h"
@@ -16,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <future>
 #include <set>
 #include <sys/resource.h>
 
@@ -106,6 +109,7 @@ protected:
     void shows_a_popup();
     void shares_the_clipboard();
     void sleeps_when_idle();
+    void opens_with_the_last_starts_menu_line();
     void chooses_files_in_the_programs_colours();
 
     GermanDesktop m_server;
@@ -153,6 +157,39 @@ void RealDesktop::paints_before_its_menu_titles() {
     EXPECT_EQ(menu_bar_rows(), rows_without_titles) << "the bar that took its titles is as tall as it was without";
     EXPECT_GT(rows_without_titles, 10);
     EXPECT_EQ(color_at(inside(0, 0)), window_blue.color);
+}
+
+/// A window that opens while the menus' line is still being measured takes the last start's height for it, and the
+/// height that it turns out to be once its titles show.
+void RealDesktop::opens_with_the_last_starts_menu_line() {
+    const int rows_measured = menu_bar_rows();
+    const std::string note = m_host->start_note();
+    const size_t gap = note.find(' ');
+    int line = 0;
+    ASSERT_NE(gap, std::string::npos) << note;
+    ASSERT_EQ(std::from_chars(note.data(), note.data() + gap, line).ptr, note.data() + gap) << note;
+    ASSERT_GT(line, 0);
+
+    m_window->set(MUIA_Window_Open, false);
+    host::forget_menu_line_height();
+    m_host->take_start_note(std::to_string(line + 20) + note.substr(gap));
+    // Should the window wait for the measuring after all, it is measured in the end, and the window shows it.
+    std::promise<void> seen;
+    const std::future<void> measured = std::async(std::launch::async, [line, seen = seen.get_future()] {
+        seen.wait_for(30s);
+        host::note_menu_line_height(line);
+    });
+    m_window->set(MUIA_Window_Open, true);
+    const Duration deadline = GetUpTime() + 30s;
+    while (color_at(inside(399, 299)) != window_blue.color && GetUpTime() < deadline) {
+        SignalMask signals = 0;
+        m_application.call(MUIM_Application_NewInput, signals);
+    }
+    const int rows_first = menu_bar_rows();
+    seen.set_value();
+    EXPECT_GT(rows_first, rows_measured + 10) << "the bar is as tall as the noted line makes it";
+    EXPECT_TRUE(eventually([&] { return colours_of_first_title() > 1 && menu_bar_rows() == rows_measured; }))
+        << "the titles come with the bar's own height";
 }
 
 void RealDesktop::opens_and_resizes() {
@@ -360,6 +397,7 @@ TEST_F(RealDesktop, AWindowWorksFromOutside) {
     shares_the_clipboard();
     chooses_files_in_the_programs_colours();
     sleeps_when_idle();
+    opens_with_the_last_starts_menu_line();
 }
 
 } // namespace
