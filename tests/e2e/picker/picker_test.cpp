@@ -293,6 +293,24 @@ TEST_F(PickerTest, ASetIsFoundAndInstalledAfterAFailedTry) {
     server.take_violations();
 }
 
+/// The tab and the search that the picker keeps between its openings end with the program's run.
+TEST_F(PickerTest, WhatThePickerKeepsEndsWithTheProgram) {
+    add_owl_set();
+    open_sam();
+    then([&] { click(tab(1)); });
+    then([&] { click(search_field()); });
+    then([&] { type("owl\n"); });
+    when([&] { return shows("Night Owls"); }, [] {});
+    close_picker();
+    open_picker();
+    EXPECT_EQ(picker_kept.tab, PickerTab::stickers);
+    EXPECT_EQ(picker_kept.sticker_search, "owl");
+
+    restart();
+    EXPECT_EQ(picker_kept.tab, PickerTab::emoji);
+    EXPECT_EQ(picker_kept.sticker_search, "");
+}
+
 TEST_F(PickerTest, AGifSearchPagesOnScrollingAndAFoundGifIsSent) {
     const std::vector<localdc::Id> kites = add_kites(60);
     open_sam();

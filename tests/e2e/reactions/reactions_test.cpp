@@ -14,10 +14,11 @@ class ReactionsTest : public ChatsTest {
 protected:
     void open_hikers() { open_chat("Weekend Hikers", "The ridge wins."); }
 
-    /// The messages: the view below the pinned bar, which repeats the start of the pinned message.
+    /// The messages: the view below the pinned bar, four lines of the font high, which repeats the start of the pinned
+    /// message.
     Rect messages() {
         const Rect view = box_of(main_window().chat_view);
-        return Rect::from_edges(view.x, view.y + 4 * 13, view.right(), view.bottom());
+        return Rect::from_edges(view.x, view.y + 4 * scaled(13), view.right(), view.bottom());
     }
     Point message_with(std::string_view text) { return locate_in(messages(), text).box.center(); }
 
@@ -143,7 +144,7 @@ protected:
     /// The first tab, which counts all reactions, stands at the left of the readers' tab.
     void click_first_tab() {
         const Rect panel = box_of(main_window().info_panel);
-        click(Point{panel.x + 30, locate_in(main_window().info_panel, "6").box.center().y});
+        click(Point{panel.x + scaled(30), locate_in(main_window().info_panel, "6").box.center().y});
     }
 };
 
@@ -188,8 +189,9 @@ TEST_F(ReactionsTest, AChipShowsThoseWhoChoseItAndTheListFiltersByIt) {
     const Rect words = locate_in(messages(), "warm layer.").box;
     // Other counts may show in the view too: the chip's is the one below the message.
     const Rect view = box_of(main_window().chat_view);
-    const FoundText fire = locate_in(Rect::from_edges(view.x, words.bottom(), view.right(), words.bottom() + 40), "1");
-    EXPECT_NEAR(fire.box.center().y, words.bottom() + 14, 10);
+    const FoundText fire =
+        locate_in(Rect::from_edges(view.x, words.bottom(), view.right(), words.bottom() + scaled(40)), "1");
+    EXPECT_NEAR(fire.box.center().y, words.bottom() + scaled(14), scaled(10));
     pick_when_shown("today at", "Noor Haddad");
     right_click(fire.box.center());
     await([&] { return shows_in(main_window().chat_header, "Noor Haddad"); });
@@ -199,8 +201,9 @@ TEST_F(ReactionsTest, AChipShowsThoseWhoChoseItAndTheListFiltersByIt) {
     await([&] { return people().size() == 6; });
     // Along the first line of tabs, until the one of the fire shows only Noor.
     const Rect tabs = box_of(gui_reactions_list());
-    for (int x = tabs.x + 10; x < tabs.right() - 10 && people() != std::vector<std::string>{"Noor Haddad"}; x += 15) {
-        click(Point{x, tabs.y + 25});
+    for (int x = tabs.x + scaled(10);
+         x < tabs.right() - scaled(10) && people() != std::vector<std::string>{"Noor Haddad"}; x += scaled(15)) {
+        click(Point{x, tabs.y + scaled(25)});
         await_worker();
     }
     EXPECT_EQ(people(), std::vector<std::string>{"Noor Haddad"});
@@ -213,8 +216,9 @@ TEST_F(ReactionsTest, AChipShowsThoseWhoChoseItAndTheListFiltersByIt) {
 /// again takes it back.
 class ReactionPickerTest : public ReactionsTest {
 protected:
-    // A list of emoji has no tabs, no search line and no group bar: its grid starts at the top.
-    static constexpr int pitch = 34;
+    // A list of emoji has no tabs, no search line and no group bar: its grid starts at the top, inside the border. The
+    // emoji are twice as high as the font, which is 13 pixels times the desktop's scale.
+    int pitch() { return 2 * scaled(13) + 2 * scaled(13) / 3; }
     static constexpr int grid_top = 1;
     static constexpr int heart_eyes = 22; ///< Where 😍 stands among the standard reactions.
 
@@ -233,8 +237,9 @@ protected:
                 return choose_in_picker(position);
             screenshot("reaction_picker");
             // Seven rows of ten, and nothing under them.
-            EXPECT_EQ(picker_box().height, 7 * pitch + 2);
-            const Point cell{1 + position % 10 * pitch + pitch / 2, grid_top + position / 10 * pitch + pitch / 2};
+            EXPECT_EQ(picker_box().height, 7 * pitch() + 2);
+            const Point cell{1 + position % 10 * pitch() + pitch() / 2,
+                             grid_top + position / 10 * pitch() + pitch() / 2};
             click(picker_box().origin() + cell);
         });
     }

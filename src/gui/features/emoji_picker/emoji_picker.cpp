@@ -13,6 +13,7 @@
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/windows/picker/picker.h"
 #include "gui/windows/picker/picker_data.h"
+#include "gui/windows/picker/picker_view.h"
 #include "worker/protocol/records/sending.h"
 #include "worker/protocol/records/stickers.h"
 
@@ -64,6 +65,8 @@ void connect_button(const MainWindow& window) {
 void register_emoji_picker(Registry& app) {
     app.on_exit(Rank::any, emojiwin_free);
     app.owns(parts);
+    // The tab, the searches and the places that the picker keeps between openings last as long as the program.
+    app.owns(picker_kept);
     on_main_window(app, connect_button);
     app.on_id(RID_EMOJI_BUTTON, open_for_message);
     app.on<StickerSets>([](StickerSets& answer) { picker_take(answer); });

@@ -423,4 +423,19 @@ TEST_F(Chats, StatusTextsSayWhatAPeerIs) {
         EXPECT_EQ(ChatList_StatusText(row).text, text);
 }
 
+/// Chat rows on desktops of either scale.
+class ScaledChats : public ListTest, public testing::WithParamInterface<int> {
+protected:
+    ScaledChats() : ListTest({.screen_size = {2560, 1800}, .scale_percent = GetParam()}) {}
+};
+
+TEST_P(ScaledChats, StandAsFarApartAsTheScaleMakesTheirDesignedPitch) {
+    open_list(ChatListMode::chats, {user(1, "Chat 1."), user(2, "Chat 2.")});
+    const int pitch = locate("Chat 2.").box.y - locate("Chat 1.").box.y;
+    // The avatar and the padding are rounded each on its own, so a larger scale may leave the pitch a pixel off.
+    EXPECT_NEAR(pitch, scaled(46), scaled(1) - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledChats, testing::Values(100, 200));
+
 } // namespace

@@ -25,7 +25,7 @@ constexpr auto entry = ListEvent::entry;
 constexpr auto button = ListEvent::button;
 constexpr ListFlags setting = ActionFlag::setting;
 
-/// Every kind, with its height in a font of 13.
+/// Every kind, with its height and the place of its press in a font of 13.
 const Sample samples[] = {
     {{header, Icon::more, 0, HeaderFlag::large_title, "Settings"}, 48, {-20, 20}, button},
     {{profile, -1, 7, ProfileFlag::camera, "Ada Lovelace", "online"}, 162, {200, 60}, ListEvent::camera},
@@ -125,6 +125,10 @@ protected:
         settle();
     }
 
+    using UiTest::scaled;
+    /// An offset given for a font of 13, as the scale puts it; a negative x still counts from the right edge.
+    Point scaled(Point offset) { return {offset.x < 0 ? -scaled(-offset.x) : scaled(offset.x), scaled(offset.y)}; }
+
     Point in_row(int32_t index, Point offset) const {
         const Rect row = panel->entry_box(index);
         return panel->window()->box().origin() + row.origin() + offset + Point{offset.x < 0 ? row.width : 0, 0};
@@ -164,9 +168,10 @@ TEST_F(ListPanelTest, EachKindHasItsHeightItsLookAndItsEvent) {
         SCOPED_TRACE(format_text("kind %d: %s", sample.row.kind, sample.row.text));
         fill({spacer_row(), sample.row});
         const Rect box = Rect::at(in_row(1, {}), panel->entry_box(1).size());
-        EXPECT_EQ(box.height, sample.height);
+        // Each part of a row is rounded to whole pixels on its own, so a larger scale may leave a row a pixel off.
+        EXPECT_NEAR(box.height, scaled(sample.height), scaled(1) - 1);
         EXPECT_LT(count_pixels(box, draw_color(Slot::panel_bg)), box.width * box.height);
-        click(in_row(1, sample.press));
+        click(in_row(1, scaled(sample.press)));
         EXPECT_EQ(take_reports(), (sample.event ? std::vector<Report>{{1, *sample.event}} : std::vector<Report>{}));
     }
 }
@@ -288,21 +293,21 @@ TEST_F(ListPanelTest, GroupsFoldAndSelectAll) {
 TEST_F(ListPanelTest, ASliderFollowsThePointerThroughARefill) {
     const ListRow fine{slider, -1, 77, SliderFlag::fine, "0\t1000", "1001"};
     show_rows({fine});
-    mouse_down(in_row(0, {200, 30}));
+    mouse_down(in_row(0, scaled(Point{200, 30})));
     EXPECT_NEAR(SliderFlag::stop_of(panel->entry(0)->flags), 500, 5);
     fill({spacer_row(), fine}, ListRefill::Scroll::keep);
-    hover(in_row(1, {panel_width + 50, 30}));
+    hover(in_row(1, scaled(Point{panel_width + 50, 30})));
     EXPECT_EQ(SliderFlag::stop_of(panel->entry(1)->flags), 1000);
-    mouse_up(in_row(1, {panel_width + 50, 30}));
-    hover(in_row(1, {30, 30}));
+    mouse_up(in_row(1, scaled(Point{panel_width + 50, 30})));
+    hover(in_row(1, scaled(Point{30, 30})));
     EXPECT_THAT(reports, ElementsAre(Report{0, entry}, Report{1, entry}));
 }
 
 TEST_F(ListPanelTest, ASingleStopSitsAtTheStartAndATotalOfZeroFillsNothing) {
     show_rows({{slider, -1, 1, 0, "Only"}, {level_bar, -1, 0, LevelBarFlag::current(3)}});
-    click(in_row(0, {300, 30}));
-    EXPECT_EQ(pixel(in_row(0, {29, 30})), draw_color(Slot::link));
-    EXPECT_EQ(pixel(in_row(1, {34, 77})), draw_color(Slot::divider));
+    click(in_row(0, scaled(Point{300, 30})));
+    EXPECT_EQ(pixel(in_row(0, scaled(Point{29, 30}))), draw_color(Slot::link));
+    EXPECT_EQ(pixel(in_row(1, scaled(Point{34, 77}))), draw_color(Slot::divider));
 }
 
 TEST_F(ListPanelTest, TilesFormAGridAndAreReorderedByDragging) {
@@ -310,24 +315,25 @@ TEST_F(ListPanelTest, TilesFormAGridAndAreReorderedByDragging) {
     for (uint32_t number = 0; number < 6; ++number)
         tiles.push_back({tile, -1, number, number == 2 ? 0 : ListFlag::draggable});
     show_rows(tiles);
-    EXPECT_EQ(panel->entry_box(5), (Rect{3 + 99, 5 + 99, 97, 97}));
-    click(in_row(5, {150, 50}));
+    EXPECT_EQ(panel->entry_box(5), (Rect{scaled(3 + 99), scaled(5 + 99), scaled(97), scaled(97)}));
+    click(in_row(5, scaled(Point{150, 50})));
     EXPECT_THAT(reports, IsEmpty());
 
-    mouse_down(in_row(0, {20, 50}));
-    hover(in_row(2, {20, 50}));
+    const Point grip = scaled(Point{20, 50});
+    mouse_down(in_row(0, grip));
+    hover(in_row(2, grip));
     EXPECT_EQ(panel->get(MUIA_ListPanel_ReorderCount), 0);
-    hover(in_row(5, {20, 50}));
-    mouse_up(in_row(5, {20, 50}));
-    hover(in_row(1, {20, 50}));
+    hover(in_row(5, grip));
+    mouse_up(in_row(5, grip));
+    hover(in_row(1, grip));
     EXPECT_EQ(panel->get(MUIA_ListPanel_ReorderCount), 1);
     EXPECT_EQ(panel->get(MUIA_ListPanel_ReorderFrom), 0);
     EXPECT_EQ(panel->get(MUIA_ListPanel_ReorderTo), 5);
     EXPECT_EQ(panel->entry(5)->data, 0u);
     EXPECT_EQ(panel->entry(4)->column, 0);
 
-    resize_window({500, 400});
-    EXPECT_EQ(panel->entry_box(4), (Rect{3 + 4 * 99, 5, 97, 97}));
+    resize_window(scaled(Size{500, 400}));
+    EXPECT_EQ(panel->entry_box(4), (Rect{scaled(3 + 4 * 99), scaled(5), scaled(97), scaled(97)}));
 }
 
 TEST_F(ListPanelTest, ScrollsWithItsScrollerAndAsksForTheNextPage) {
@@ -336,18 +342,22 @@ TEST_F(ListPanelTest, ScrollsWithItsScrollerAndAsksForTheNextPage) {
     show(mui::hgroup(make_panel(MUIA_ListPanel_Scroller(scroller)), std::move(bar)), {panel_width, 400});
     int pages = 1;
     panel->on(MUIA_ListPanel_NeedMore, true, [&] { ++pages; });
+    // Rows of 40 below a margin of 5, scrolled by half a line, all for a font of 13.
+    const int row = scaled(40);
+    const int margin = scaled(5);
+    const int unit = scaled(13) / 2;
     fill(people(20));
     wheel(panel, 1);
-    EXPECT_EQ(panel->entry_box(2).y, 5);
-    EXPECT_EQ(scroller->get(MUIA_Prop_First), 80 / 6);
+    EXPECT_EQ(panel->entry_box(2).y, margin);
+    EXPECT_EQ(scroller->get(MUIA_Prop_First), 2 * row / unit);
     EXPECT_EQ(pages, 1);
 
     scroller->set(MUIA_Prop_First, 10'000);
     settle();
-    EXPECT_EQ(panel->get(MUIA_ListPanel_Scroll), (810 - 400) / 6);
+    EXPECT_EQ(panel->get(MUIA_ListPanel_Scroll), (20 * row + 2 * margin - scaled(400)) / unit);
     EXPECT_EQ(pages, 2);
     fill(people(40), ListRefill::Scroll::keep);
-    EXPECT_EQ(panel->entry_box(19).bottom(), 395);
+    EXPECT_EQ(panel->entry_box(19).bottom(), scaled(400) - margin);
     wheel(panel, 20);
     EXPECT_EQ(pages, 3);
 }
@@ -355,9 +365,9 @@ TEST_F(ListPanelTest, ScrollsWithItsScrollerAndAsksForTheNextPage) {
 TEST_F(ListPanelTest, APanelThatFitsItsContentFollowsItsRowsAndItsWidth) {
     show(mui::vgroup(make_panel(MUIA_ListPanel_FitContent(true)), mui::make<mui::Rectangle>()), {600, 400});
     fill({people(1)[0], note_row("This note is short enough for one wide line, but not for a narrow one.")});
-    EXPECT_EQ(panel->box().height, 40 + 33);
-    resize_window({300, 400});
-    EXPECT_EQ(panel->box().height, 40 + 46);
+    EXPECT_EQ(panel->box().height, scaled(40 + 33));
+    resize_window(scaled(Size{300, 400}));
+    EXPECT_EQ(panel->box().height, scaled(40 + 46));
 }
 
 TEST_F(ListPanelTest, HoverAndRightClicksSkipCaptions) {
@@ -374,7 +384,7 @@ TEST_F(ListPanelTest, TheFlashAndTheInfoTextPass) {
     panel->set(MUIA_ListPanel_Flash, 20);
     panel->set(MUIA_ListPanel_InfoText, "\033bLink\033n copied");
     advance(1200ms);
-    EXPECT_EQ(panel->entry_box(20).center().y, 200);
+    EXPECT_EQ(panel->entry_box(20).center().y, scaled(200));
     EXPECT_NE(pixel(in_row(20, {2, 2})), draw_color(Slot::panel_bg));
     screenshot("list_panel_flash");
     advance(1000ms);

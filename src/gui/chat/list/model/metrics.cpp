@@ -9,8 +9,9 @@ int limited_picture(int size) {
     return std::clamp(size, desktop_scaled(16), desktop_scaled(64));
 }
 
+/// A third of the font and three pixels of the desktop, so that rows keep their air at every scale.
 int chat_row_padding(int font_height) {
-    return font_height / 3 + 3;
+    return font_height / 3 + desktop_scaled(3);
 }
 
 int padding_for(ChatListMode mode, int font_height) {
