@@ -24,5 +24,9 @@ int32_t folder_icon_index(const ChatFolder& folder);
 /// Nothing for a new folder.
 void gui_open_folder_editor(std::optional<int32_t> index);
 
+/// The service answered a save or a deletion of a folder. When the editor waited for it, it wakes, and closes after
+/// a success; returns the editor when it is still open to be told of a failure.
+mui::Window* gui_folder_editor_answered(bool saved);
+
 /// Says so over `over` when the folder cannot be saved whole.
 bool gui_folder_fits(const ChatFolder& before, const FolderChats& after, mui::Window* over);
