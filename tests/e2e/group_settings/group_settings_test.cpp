@@ -57,6 +57,8 @@ protected:
         await_worker();
     }
 
+    bool has_window(std::string_view title) { return std::ranges::count(window_titles(), title) > 0; }
+
     localdc::Json chat_profile(localdc::Id chat) { return server.world()->chats.at(chat).profile; }
     localdc::Json chat_settings(localdc::Id chat) { return server.world()->chats.at(chat).settings; }
 };
@@ -605,7 +607,6 @@ TEST_F(GroupSettingsTest, ARefusedOrDelayedChangeIsToldOverItsPage) {
          "The settings could not be saved: CHAT_ADMIN_REQUIRED"},
     };
     const localdc::Id group = hikers();
-    const localdc::Json rights_before = chat_profile(group)["default_banned_rights"];
     for (const auto& [page, method, refusal, told] : cases) {
         SCOPED_TRACE(told);
         open_edit_group();
@@ -640,7 +641,7 @@ TEST_F(GroupSettingsTest, ARefusedOrDelayedChangeIsToldOverItsPage) {
         click(locate("Cancel").box.center());
         await([&] { return !shows("Group name"); });
     }
-    EXPECT_EQ(chat_profile(group)["default_banned_rights"], rights_before);
+    EXPECT_EQ(server.world()->chats.at(group).full.value("slowmode_seconds", 0), 0);
 }
 
 /// While the service stalls, a page says that its change waits for Telegram; when the wait is over it says that it
@@ -659,12 +660,6 @@ TEST_F(GroupSettingsTest, APageSaysThatItWaitsAndThenThatTheAnswerDidNotCome) {
         }
         const std::string waiting = std::string(page) + " - waiting for Telegram...";
         std::string told;
-        bool waited = false;
-        meanwhile_when([&] { return has_window(waiting); },
-                       [&] {
-                           waited = true;
-                           screenshot("page_waiting");
-                       });
         meanwhile_when([&] { return shows("did not answer"); },
                        [&] {
                            told = box_text();
@@ -674,9 +669,10 @@ TEST_F(GroupSettingsTest, APageSaysThatItWaitsAndThenThatTheAnswerDidNotCome) {
                        });
         server.faults()->stall = true;
         click(locate("Save").box.center());
+        EXPECT_TRUE(has_window(waiting));
+        screenshot(page == "Permissions" ? "permissions_waiting" : "edit_group_waiting");
         await([&] { return !told.empty(); });
         server.faults()->stall = false;
-        EXPECT_TRUE(waited);
         EXPECT_THAT(told, testing::HasSubstr("Telegram did not answer: it is not known whether the change was made."));
         await([&] { return has_window(std::string(page)) && !has_window(waiting); });
         if (page == "Permissions") {

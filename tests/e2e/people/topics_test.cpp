@@ -477,8 +477,9 @@ protected:
     };
     static constexpr Action pin{"Pin", "messages.updatePinnedForumTopic", false, "The topic could not be pinned: "};
     static constexpr Action close{"Close Topic", "messages.editForumTopic", false, "The topic could not be closed: "};
-    static constexpr Action mute{"Mute notifications", "account.updateNotifySettings", false,
-                                 "The topic could not be muted: "};
+    /// The forum is muted, and its topics with it.
+    static constexpr Action unmute{"Unmute notifications", "account.updateNotifySettings", false,
+                                   "The topic could not be unmuted: "};
     static constexpr Action erase{"Delete", "messages.deleteTopicHistory", true, "The topic could not be deleted: "};
 
     void SetUp() override {
@@ -498,24 +499,27 @@ protected:
 
     const ChatListRow* woodwork_row() { return main_window().topic_list->call(MUIM_ChatList_FindById, woodwork); }
 
-    /// Picks the action in Woodwork's menu and answers its question.
-    void choose(const Action& action) {
+    /// Picks the action in Woodwork's menu and answers its question; then `after` runs in the loop that comes next.
+    void choose(const Action& action, std::function<void()> after = {}) {
         meanwhile([this, action] { click(action.entry); });
         if (action.confirmed)
             meanwhile([this] { press_key(RAWKEY_RETURN); });
+        if (after)
+            after();
         right_click(locate_in(main_window().topic_list, "Woodwork").box.center());
     }
 
     /// Picks the action and keeps what the box that follows says.
     std::string told_after(const Action& action) {
         std::string told;
-        meanwhile_when([&] { return shows("could not be") || shows("did not answer"); },
-                       [&] {
-                           told = box_text();
-                           press_key(RAWKEY_RETURN);
-                       });
         const size_t asked = server.requests(action.method).size();
-        choose(action);
+        choose(action, [&] {
+            meanwhile_when([&] { return shows("could not be") || shows("did not answer"); },
+                           [&] {
+                               told = box_text();
+                               press_key(RAWKEY_RETURN);
+                           });
+        });
         await_request(action.method, asked + 1);
         await([&] { return !told.empty(); });
         return told;
@@ -528,7 +532,7 @@ protected:
         ASSERT_TRUE(row) << "the topic is still listed";
         EXPECT_FALSE(row->has(RowFlag::pinned));
         EXPECT_FALSE(row->has(RowFlag2::topic_closed));
-        EXPECT_FALSE(row->is_muted(time_now()));
+        EXPECT_TRUE(row->is_muted(time_now()));
         const auto world = server.world();
         const auto& topics = world->chats.at(world->named("Open Workshop")).topics;
         ASSERT_TRUE(topics.contains(woodwork));
@@ -551,7 +555,7 @@ TEST_F(TopicActionsTest, ARefusedOrUnansweredActionIsToldAndTheTopicStaysAsItWas
         {pin, localdc::RpcError{400, "PINNED_TOPICS_TOO_MUCH"}, std::string(pin.refused) + "PINNED_TOPICS_TOO_MUCH"},
         {close, localdc::RpcError{420, "FLOOD_WAIT_300"},
          std::string(close.refused) + "Too many tries. Please try again in 5 minutes."},
-        {mute, localdc::RpcError{400, "PEER_ID_INVALID"}, std::string(mute.refused) + "PEER_ID_INVALID"},
+        {unmute, localdc::RpcError{400, "PEER_ID_INVALID"}, std::string(unmute.refused) + "PEER_ID_INVALID"},
         {erase, localdc::RpcError{403, "CHAT_ADMIN_REQUIRED"}, std::string(erase.refused) + "CHAT_ADMIN_REQUIRED"},
         {close, std::nullopt, "Telegram did not answer: it is not known whether the topic was changed."},
         {erase, std::nullopt, "Telegram did not answer: it is not known whether the topic was changed."},
@@ -569,7 +573,11 @@ TEST_F(TopicActionsTest, ARefusedOrUnansweredActionIsToldAndTheTopicStaysAsItWas
 
 /// Nothing is shown as done before the service has taken it.
 TEST_F(TopicActionsTest, ATopicChangesOnlyOnceTheServiceHasTakenTheChange) {
-    for (const Action& action : {pin, close}) {
+    const std::pair<Action, std::function<bool()>> cases[] = {
+        {pin, [&] { return woodwork_row()->has(RowFlag::pinned); }},
+        {close, [&] { return woodwork_row()->has(RowFlag2::topic_closed); }},
+    };
+    for (const auto& [action, shown_done] : cases) {
         SCOPED_TRACE(action.entry);
         server.faults()->withhold_updates = true;
         server.mishandle_next(action.method, localdc::Mishap::hold_answer);
@@ -577,12 +585,11 @@ TEST_F(TopicActionsTest, ATopicChangesOnlyOnceTheServiceHasTakenTheChange) {
         choose(action);
         await_request(action.method, asked + 1);
         settle();
-        EXPECT_FALSE(woodwork_row()->has(RowFlag::pinned));
-        EXPECT_FALSE(woodwork_row()->has(RowFlag2::topic_closed));
+        EXPECT_FALSE(shown_done()) << "shown as done before the answer";
         server.release_answers();
         server.faults()->withhold_updates = false;
+        await(shown_done);
     }
-    await([&] { return woodwork_row()->has(RowFlag::pinned) && woodwork_row()->has(RowFlag2::topic_closed); });
     EXPECT_FALSE(shows("could not be"));
 }
 
