@@ -420,8 +420,8 @@ enum WorkerCode : int32_t {
     /// What could not be kept on disk, or was found damaged there. a: StorageNotice, b: IoError, text: a file.
     WEVT_STORAGE = 395,
 
-    /// A topic action was refused or got no answer, and the topic stays as it was. a: the forum, b: topic id, rc,
-    /// text: the TopicAction, a blank and the error.
+    /// A topic action was refused or got no answer, and the topic stays as it was. a: the forum, b: topic id,
+    /// rc: the TopicAction, text: the error; empty, the service did not answer.
     WEVT_TOPIC_ACTION_FAILED = 400,
 };
 

@@ -27,9 +27,8 @@ struct Target {
 void report_failure(const Target& target, TopicAction action, std::string_view verb, const ApiStatus& status,
                     std::string_view logged) {
     worker_report("Thema %s fehlgeschlagen: %s", verb, logged);
-    const std::string text = std::string(1, static_cast<char>(action)) + ' ' + status.error;
-    worker_post_event(WEVT_TOPIC_ACTION_FAILED,
-                      {.a = target.forum, .b = target.topic_id, .rc = status.rc, .text = text});
+    const std::string error = status.rc == API_ERR_TRANSPORT ? std::string() : error_or_code(status);
+    worker_post_event(WEVT_TOPIC_ACTION_FAILED, {.a = target.forum, .b = target.topic_id, .rc = action, .text = error});
 }
 
 /// Reports a failure, and returns whether it succeeded.

@@ -4,6 +4,7 @@
 #include "gui/widgets/popups/popup_menu.h"
 
 #include "base/ascii.h"
+#include "core/service_results.h"
 #include "core/text_encoding.h"
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
@@ -167,7 +168,8 @@ void tell_failure(TopicActionFailed& failure) {
     const ChatListRow* row =
         failure.forum == state.forum ? list().call(MUIM_ChatList_FindById, failure.topic) : nullptr;
     const std::string title = row ? txt_to_plain(row->title.view()) : std::string(cat_text(Text::program_name));
-    gui_tell_refusal(gui_main_window(), title, failure.rc, failure.error, cat_text(refused->second),
+    const int32_t rc = failure.error.empty() ? API_ERR_TRANSPORT : API_ERR_RPC;
+    gui_tell_refusal(gui_main_window(), title, rc, failure.error, cat_text(refused->second),
                      cat_text(Text::topic_change_unanswered));
 }
 

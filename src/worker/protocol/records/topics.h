@@ -120,12 +120,10 @@ struct TopicActionFailed {
     static constexpr SeamBinding binding{WEVT_TOPIC_ACTION_FAILED};
     DialogIndex forum = no_dialog;
     int32_t topic = 0;
-    int32_t rc = 0;
     TopicAction action = TopicAction::mark_read;
     std::string error; ///< The service's error name; empty without an answer.
     static constexpr SeamFields fields{in_a(&TopicActionFailed::forum), in_b(&TopicActionFailed::topic),
-                                       in_rc(&TopicActionFailed::rc),
-                                       in_words(&TopicActionFailed::action, &TopicActionFailed::error)};
+                                       in_rc(&TopicActionFailed::action), in_text(&TopicActionFailed::error)};
 };
 
 /// Looks for the forum's topics whose titles hold `query`. -> a TopicRow for each.
