@@ -1589,10 +1589,10 @@ struct SendingDisk {
     bool operator==(const SendingDisk&) const = default;
 };
 
-/// A message sent over a draft that the service has not answered, and the program killed at any step that the worker
-/// takes on its files before the service has the message: after the restart the message is at the service once and
-/// the draft is over, or, when the kill came before the message was kept, the draft is back. Never both, and never the
-/// message twice.
+/// A message sent over a draft that the service does not have yet, and the program killed at any step that the worker
+/// takes on its files before the service has heard of either: after the restart the message is at the service once
+/// and the draft is over, or, when the kill came before the message was kept, the draft is back. Never both, and never
+/// the message twice.
 TEST_F(Outbox, AKillWhileASendEndsADraftLeavesTheMessageOrTheDraftAndNeverBoth) {
     static std::thread::id worker_thread;
     static std::vector<SendingDisk>* seen = nullptr;
@@ -1602,10 +1602,8 @@ TEST_F(Outbox, AKillWhileASendEndsADraftLeavesTheMessageOrTheDraftAndNeverBoth) 
         SCOPED_TRACE(testing::Message() << "killed before step " << point);
         const std::string draft = "Half a thought " + std::to_string(point);
         const std::string message = "The whole thought " + std::to_string(point);
-        const size_t saves = server.requests("messages.saveDraft").size();
-        server.mishandle_next("messages.saveDraft", Mishap::ignore); // kept on disk until answered
+        go_offline(); // the draft is kept on disk until the service has it, and the message in the outbox
         send(WCMD_SAVE_DRAFT, chat, 0, draft);
-        ASSERT_TRUE(server.wait_for("messages.saveDraft", saves + 1));
         settle();
         ASSERT_TRUE(guarded_file_exists(drafts_file));
 
@@ -1620,27 +1618,15 @@ TEST_F(Outbox, AKillWhileASendEndsADraftLeavesTheMessageOrTheDraftAndNeverBoth) 
             if (!(seen->back() == disk))
                 seen->push_back(std::move(disk));
         });
-        const size_t sends = server.requests("messages.sendMessage").size();
-        server.mishandle_next("messages.sendMessage", Mishap::ignore); // as if the kill came before it reached it
         send(WCMD_SEND_MESSAGE, chat, 0, message);
-        ASSERT_TRUE(server.wait_for("messages.sendMessage", sends + 1));
+        await(WEVT_OUTBOX_MESSAGE);
+        settle();
         set_file_step_hook(nullptr);
         seen = nullptr;
         kill_points = states.size();
         ASSERT_LT(point, states.size());
-        {
-            // The worker ends as after its wait for the silent service; the clock moves on for that.
-            std::atomic<bool> stopped = false;
-            std::thread clock_hand([&] {
-                while (!stopped) {
-                    clock.advance(5s);
-                    std::this_thread::yield();
-                }
-            });
-            stop_worker();
-            stopped = true;
-            clock_hand.join();
-        }
+        stop_worker();
+        server.faults()->refuse_connections = false;
         states[point].restore();
 
         log_in();
