@@ -111,10 +111,11 @@ void report_failure(FolderSaved& answer) {
         answer.change == FolderChange::removed
             ? std::tuple(Text::delete_folder, Text::folder_not_deleted, Text::folder_delete_unanswered)
         : answer.change == FolderChange::ordered
-            ? std::tuple(Text::edit_folders, Text::folders_not_ordered, Text::folder_order_unanswered)
+            ? std::tuple(Text::chat_folders, Text::folders_not_ordered, Text::folder_order_unanswered)
             : std::tuple(Text::edit_folder, Text::folder_not_saved, Text::folder_save_unanswered);
-    gui_tell_refusal(editor ? editor : gui_main_window(), cat_text(title), answer.rc, answer.error, cat_text(refused),
-                     cat_text(unanswered));
+    mui::Window* folders = answer.change == FolderChange::ordered ? gui_folders_window_shown() : nullptr;
+    mui::Window* over = editor ? editor : folders ? folders : gui_main_window();
+    gui_tell_refusal(over, cat_text(title), answer.rc, answer.error, cat_text(refused), cat_text(unanswered));
 }
 
 void listen_to_bars(const MainWindow& window) {

@@ -16,6 +16,9 @@ void select_folder(int32_t index);
 void fill_folder_bars();
 
 void register_folders_window(Registry& app);
+
+/// "Chat folders" while it is open; null otherwise.
+mui::Window* gui_folders_window_shown();
 void register_folder_editor(Registry& app);
 
 /// The folder's own icon, or -1 when it has none.
