@@ -47,29 +47,38 @@ void mute_dialog(WorkerMsg& command) {
     worker_dialog_mute_changed(command.a, until);
 }
 
+/// The mark shows once the service has it.
 void mark_unread(WorkerMsg& command) {
     const auto peer = request_peer(command.a);
     if (!peer)
-        return;
+        return worker_chat_change_failed(command, worker_unusable_result());
     if (const ApiStatus status = api_messages_mark_dialog_unread(main_connection(), *peer, true); !status.ok()) {
-        worker_post_event(WEVT_MARKED_UNREAD, {.a = command.a});
-        return worker_report("Als ungelesen markieren fehlgeschlagen: %s", error_or_no_answer(status));
+        worker_report("Als ungelesen markieren fehlgeschlagen: %s", error_or_no_answer(status));
+        return worker_chat_change_failed(command, status);
     }
     worker_dialog(command.a)->unread_mark = true;
+    worker_post_event(WEVT_MARKED_UNREAD, {.a = command.a, .b = true});
 }
 
+/// A failure is told, as the list shows the order that the user made.
 void reorder_pinned(WorkerMsg& command) {
     const auto* order = command.data.get<DialogIndexList>();
-    if (!order || !worker_connected())
+    if (!order)
         return;
+    const auto tell_failure = [](const ApiStatus& status) {
+        worker_post_event(WEVT_CHAT_CHANGE_FAILED, {.a = no_dialog, .b = WCMD_REORDER_PINNED, .text = status.error});
+    };
+    if (!worker_connected())
+        return tell_failure(worker_unusable_result());
     std::vector<RawInputPeer> peers;
     for (const DialogIndex dialog : order->dialogs) {
         if (const auto peer = request_peer(dialog); peer && peers.size() < most_pinned)
             peers.push_back(*peer);
     }
     const int32_t folder = command.a != 0 ? archive_folder : main_folder;
-    worker_report_failure("reorderPinnedDialogs",
-                          api_messages_reorder_pinned_dialogs(main_connection(), folder, peers));
+    if (const ApiStatus status = api_messages_reorder_pinned_dialogs(main_connection(), folder, peers);
+        worker_report_failure("reorderPinnedDialogs", status))
+        tell_failure(status);
 }
 
 /// The new period comes back as an update.
