@@ -340,7 +340,7 @@ enum WorkerCode : int32_t {
     WCMD_RESET_WEB_SESSION = 270,  ///< a, b: hash; text "*" for all. -> WEVT_WEB_SESSION_RESET.
     WEVT_WEB_SESSION_RESET = 271,  ///< a, b as sent, rc.
     WCMD_GET_PRIVACY = 300,        ///< -> WEVT_PRIVACY.
-    WEVT_PRIVACY = 301,            ///< rc, data: PrivacySettings.
+    WEVT_PRIVACY = 301,            ///< b: 1 after a save, rc, error, data: PrivacySettings.
     WCMD_SET_PRIVACY = 302,        ///< a: the privacy key, data: PrivacyKeyBlock. -> WEVT_PRIVACY.
     WCMD_SET_GLOBAL_PRIVACY = 303, ///< data: GlobalPrivacy. -> WEVT_PRIVACY.
 
