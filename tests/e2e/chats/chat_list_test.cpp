@@ -217,6 +217,39 @@ TEST_F(ChatChangeTest, AChangeToAChatThatGetsNoAnswerIsToldAsUncertain) {
     }
 }
 
+/// A change that got no answer but that the service made all the same shows once the service speaks again.
+TEST_F(ChatChangeTest, AnUnansweredChangeThatWasMadeShowsOnceTheServiceSpeaks) {
+    const auto muted = [&] { return gui_find_row_by_link("@samokafor")->is_muted(time_now()); };
+    const auto sam_pinned = [&] { return gui_find_row_by_link("@samokafor")->has(RowFlag::pinned); };
+    const auto maya_marked = [&] {
+        const std::vector<ChatListRow*> rows = gui_chat_rows();
+        return std::ranges::any_of(rows, [](const ChatListRow* row) {
+            return row->title.view() == "Maya Lindqvist" && row->has(RowFlag::marked_unread);
+        });
+    };
+    const auto archived = [&] { return !list_shows("I'll put it in the car"); };
+    const std::tuple<ChatChange, std::function<void(localdc::User&)>, std::function<bool()>> cases[] = {
+        {chat_changes[2],
+         [&](localdc::User& me) { me.dialogs.at(peer("Sam Okafor")).notify_settings["mute_until"] = INT32_MAX; },
+         muted},
+        {chat_changes[0], [&](localdc::User& me) { me.pinned.insert(me.pinned.begin(), peer("Sam Okafor")); },
+         sam_pinned},
+        {chat_changes[5], [&](localdc::User& me) { me.dialogs.at(peer("Maya Lindqvist")).unread_mark = true; },
+         maya_marked},
+        {chat_changes[3],
+         [&](localdc::User& me) { me.dialogs.at(peer("Sam Okafor")).folder = localdc::archive_folder; }, archived},
+    };
+    for (const auto& [change, made, shown] : cases) {
+        SCOPED_TRACE(change.entry);
+        // The service makes the change and loses its answer.
+        server.mishandle_next(change.method, localdc::Mishap::ignore);
+        made(server.world()->users.at(robin));
+        EXPECT_THAT(told_after(change), testing::HasSubstr("Telegram did not answer: it is not known"));
+        server.world()->send_text(sam, robin, "Are you there?");
+        await(shown);
+    }
+}
+
 class LongChatListTest : public ChatListTest {
 protected:
     static constexpr size_t chat_count = 250;
