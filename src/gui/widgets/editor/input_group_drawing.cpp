@@ -69,12 +69,14 @@ void InputGroup::draw_box(RastPort& port) const {
     const Rect area = inner_box();
     const int padding = desktop_scaled(m_vertical_margin);
     const int height = children_height() + padding;
-    const Rect field{area.x + margin() + left_part(), area.y + (area.height - height) / 2,
+    // Round the children, which a hint below the field does not move; a floating label rises into the box.
+    const int room = m_floating_label ? area.height : area.height - hint_room();
+    const Rect field{area.x + margin() + left_part(), area.y + (room - height) / 2,
                      area.width - 2 * margin() - left_part() - right_part(), height};
     int radius = height / 2;
     if (height > 2 * font().height()) {
         // The largest corner that the editor's square one does not poke through.
-        const int inset = desktop_scaled(m_inset);
+        const int inset = this->inset();
         radius = std::min(radius, inset + padding / 2 + static_cast<int>(std::sqrt(2 * inset * (padding / 2))));
     }
     draw_fill_round_rect(port, field, radius, Slot::field_bg);

@@ -164,6 +164,45 @@ TEST_F(ControlsTest, TheHintLinkIconAndPictureTakeClicks) {
     EXPECT_EQ(clicks, "hint picture icon ");
 }
 
+/// Fields on desktops of either scale.
+class ScaledFields : public WidgetTest, public testing::WithParamInterface<int> {
+protected:
+    ScaledFields() : WidgetTest({.screen_size = {2560, 1800}, .scale_percent = GetParam()}) {}
+};
+
+/// A rounded field that asks for no inset keeps its text clear of the rounded ends, so that neither the editor's
+/// square corners poke out of the rounding nor the first letter touches it; a hint below it leaves the box round the
+/// text.
+TEST_P(ScaledFields, ARoundedFieldHoldsItsTextWithinItsBox) {
+    const auto rounded = [](InputGroup*& group, std::string_view text, auto... extra) {
+        return mui::make<InputGroup>(mui::keep(group), MUIA_InputGroup_Margin(16), MUIA_InputGroup_VMargin(10),
+                                     extra..., mui::make<TextEdit>(MUIA_String_Contents(text)));
+    };
+    InputGroup* plain = nullptr;
+    InputGroup* hinted = nullptr;
+    show(mui::vgroup(rounded(plain, "Walk"),
+                     rounded(hinted, "Hike", MUIA_InputGroup_HintBelow(true), MUIA_InputGroup_HintText("Too short")),
+                     mui::make<mui::Rectangle>()),
+         {300, 300});
+    EXPECT_TRUE(shows("Too short"));
+    const Rgb box = draw_color(Slot::field_bg);
+    for (const auto& [group, text] : {std::pair{plain, "Walk"}, std::pair{hinted, "Hike"}}) {
+        SCOPED_TRACE(text);
+        const Rect editor = box_of(group->children().front().get());
+        const int box_left = box_of(group).x + scaled(16);
+        EXPECT_NE(pixel(Point{box_left, editor.y}), box) << "the editor pokes out of the rounding";
+        EXPECT_NE(pixel(Point{box_left, editor.bottom() - 1}), box) << "the editor pokes out of the rounding";
+        EXPECT_GE(locate(text).box.x - box_left, scaled(13) / 2);
+        // The box reaches above and below the text, by half the vertical margin each.
+        const int middle = editor.center().x;
+        EXPECT_EQ(pixel(Point{middle, editor.y - 1}), box);
+        EXPECT_EQ(pixel(Point{middle, editor.bottom()}), box);
+        EXPECT_NE(pixel(Point{middle, editor.bottom() + scaled(10)}), box);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledFields, testing::Values(100, 200));
+
 /// However narrow its window is made, a field is as wide as its label, so that the label is never cut in a word.
 TEST_F(ControlsTest, AFieldKeepsRoomForItsWholeLabel) {
     auto* group = show_on_page(labelled_field("Date (DD.MM.YYYY)", "30.12.2026", MUIA_InputGroup_AvatarSize(48)), 40);
