@@ -106,9 +106,9 @@ int InputGroup::hint_room() const {
 }
 
 int InputGroup::inset() const {
-    // A rounded box whose text began at its very end would have the editor's square corners poke out of the
-    // rounding, and the first letter touch it: such a field keeps half a line's height clear at each end.
-    if (m_inset == 0 && m_style == FieldStyle::filled && !m_floating_label && !m_token_mode)
+    // A box whose text began at its very end would have the editor's square corners poke out of the rounding, and
+    // the first letter touch its edge: such a field keeps half a line's height clear at each end.
+    if (m_inset == 0 && m_style == FieldStyle::filled && !m_token_mode)
         return font().height() / 2;
     return desktop_scaled(m_inset);
 }

@@ -75,8 +75,8 @@ void InputGroup::draw_box(RastPort& port) const {
                      area.width - 2 * margin() - left_part() - right_part(), height};
     int radius = height / 2;
     if (height > 2 * font().height()) {
-        // The largest corner that the editor's square one does not poke through.
-        const int inset = this->inset();
+        // The largest corner that the editor's square one does not poke through, at the inset asked for.
+        const int inset = desktop_scaled(m_inset);
         radius = std::min(radius, inset + padding / 2 + static_cast<int>(std::sqrt(2 * inset * (padding / 2))));
     }
     draw_fill_round_rect(port, field, radius, Slot::field_bg);
@@ -104,12 +104,16 @@ Rect InputGroup::label_line() const {
 
 Rect InputGroup::underline(int thickness) const {
     const Rect field = children().front()->box();
-    return {field.x, field.bottom() - 1 + font().height() / 3, inner_box().right() - margin() - field.x, thickness};
+    // Under a box it spans the box, which reaches beyond the text by the inset.
+    const int left =
+        m_style == FieldStyle::filled ? std::min(field.x, inner_box().x + margin() + left_part()) : field.x;
+    return {left, field.bottom() - 1 + font().height() / 3, inner_box().right() - margin() - left, thickness};
 }
 
 Rect InputGroup::hint_line() const {
     const Rect line = underline(1);
-    return {line.x + 1, line.y + font().height() / 2, line.width - 1, font().height()};
+    const int left = children().front()->box().x + 1;
+    return {left, line.y + font().height() / 2, line.right() - left, font().height()};
 }
 
 Rect InputGroup::hint_link_box() const {

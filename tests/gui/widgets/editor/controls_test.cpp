@@ -201,6 +201,23 @@ TEST_P(ScaledFields, ARoundedFieldHoldsItsTextWithinItsBox) {
     }
 }
 
+/// A field whose label floats keeps its text, its label and its placeholder clear of its box's edge too, and its line
+/// spans the box.
+TEST_P(ScaledFields, AFloatingLabelAndItsTextStandClearOfTheBoxEdge) {
+    InputGroup* filled = nullptr;
+    show_on_page(mui::make<InputGroup>(mui::keep(filled), MUIA_InputGroup_Margin(16), MUIA_InputGroup_VMargin(14),
+                                       MUIA_InputGroup_FloatingLabel(true), MUIA_InputGroup_Label("Card Number"),
+                                       mui::make<TextEdit>(MUIA_String_Contents("4242"))),
+                 300);
+    const int box_left = box_of(filled).x + scaled(16);
+    const Rect label = locate("Card Number").box;
+    EXPECT_GE(label.x - box_left, scaled(13) / 2);
+    EXPECT_GE(locate("4242").box.x - box_left, scaled(13) / 2);
+    // The line below is grey at rest, and reaches the box's left edge.
+    const int line_y = box_of(filled->children().front().get()).bottom() - 1 + scaled(13) / 3;
+    EXPECT_EQ(pixel(Point{box_left, line_y}), draw_color(Slot::divider));
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, ScaledFields, testing::Values(100, 200));
 
 /// However narrow its window is made, a field is as wide as its label, so that the label is never cut in a word.
