@@ -164,16 +164,16 @@ TEST_F(ControlsTest, TheHintLinkIconAndPictureTakeClicks) {
     EXPECT_EQ(clicks, "hint picture icon ");
 }
 
-/// Fields on desktops of either scale.
-class ScaledFields : public WidgetTest, public testing::WithParamInterface<int> {
+/// Fields and buttons on desktops of either scale.
+class ScaledControls : public WidgetTest, public testing::WithParamInterface<int> {
 protected:
-    ScaledFields() : WidgetTest({.screen_size = {2560, 1800}, .scale_percent = GetParam()}) {}
+    ScaledControls() : WidgetTest({.screen_size = {2560, 1800}, .scale_percent = GetParam()}) {}
 };
 
 /// A rounded field that asks for no inset keeps its text clear of the rounded ends, so that neither the editor's
 /// square corners poke out of the rounding nor the first letter touches it; a hint below it leaves the box round the
 /// text.
-TEST_P(ScaledFields, ARoundedFieldHoldsItsTextWithinItsBox) {
+TEST_P(ScaledControls, ARoundedFieldHoldsItsTextWithinItsBox) {
     const auto rounded = [](InputGroup*& group, std::string_view text, auto... extra) {
         return mui::make<InputGroup>(mui::keep(group), MUIA_InputGroup_Margin(16), MUIA_InputGroup_VMargin(10),
                                      extra..., mui::make<TextEdit>(MUIA_String_Contents(text)));
@@ -203,7 +203,7 @@ TEST_P(ScaledFields, ARoundedFieldHoldsItsTextWithinItsBox) {
 
 /// A field whose label floats keeps its text, its label and its placeholder clear of its box's edge too, and its line
 /// spans the box.
-TEST_P(ScaledFields, AFloatingLabelAndItsTextStandClearOfTheBoxEdge) {
+TEST_P(ScaledControls, AFloatingLabelAndItsTextStandClearOfTheBoxEdge) {
     InputGroup* filled = nullptr;
     show_on_page(mui::make<InputGroup>(mui::keep(filled), MUIA_InputGroup_Margin(16), MUIA_InputGroup_VMargin(14),
                                        MUIA_InputGroup_FloatingLabel(true), MUIA_InputGroup_Label("Card Number"),
@@ -218,7 +218,19 @@ TEST_P(ScaledFields, AFloatingLabelAndItsTextStandClearOfTheBoxEdge) {
     EXPECT_EQ(pixel(Point{box_left, line_y}), draw_color(Slot::divider));
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, ScaledFields, testing::Values(100, 200));
+/// The amount after a currency icon in a button's label keeps a little air from it.
+TEST_P(ScaledControls, AnAmountStandsApartFromItsStar) {
+    show_on_page(make_button_row({"Buy for \x01"
+                                  "350"},
+                                 MUIA_PanelButton_Wide(true)));
+    const Rect amount = locate("350").box;
+    const int gap = scaled(2);
+    EXPECT_EQ(count_colors({amount.x - gap, amount.y, gap, amount.height}), 1u) << "the star touches the amount";
+    // The star is there, just before the gap.
+    EXPECT_GT(count_colors({amount.x - gap - scaled(6), amount.y, scaled(6), amount.height}), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledControls, testing::Values(100, 200));
 
 /// However narrow its window is made, a field is as wide as its label, so that the label is never cut in a word.
 TEST_F(ControlsTest, AFieldKeepsRoomForItsWholeLabel) {
