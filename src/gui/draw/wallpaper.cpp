@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <future>
+#include <malloc.h>
 #include <memory>
 #include <utility>
 
@@ -238,10 +239,16 @@ void drop_coming_scaled() {
     state.coming_scaled_dropped.reset();
 }
 
+enum class FreedPages : uint8_t { stay, go_back };
+
 /// The pixels of the whole picture go: a new size decodes the file's contents again, or reads the copy that is kept
-/// now.
-void settle() {
+/// now. They were decoded on another thread, whose heap would keep their pages for that thread's next pictures, so
+/// they go back to the system unless the caller gives back all that is free anyway.
+void settle(FreedPages freed) {
+    const bool was_last = state.loaded.picture && state.loaded.picture.use_count() == 1;
     state.loaded.picture.reset();
+    if (was_last && freed == FreedPages::go_back)
+        malloc_trim(0);
     if (!state.scaled.bitmap.empty() && !std::exchange(state.scaled.is_copy, true))
         write_copy(state.loaded, state.scaled.bitmap);
 }
@@ -249,7 +256,7 @@ void settle() {
 /// Null when the picture cannot be scaled.
 const BitMap* scaled_for(Size size) {
     if (state.scaled.bitmap.size() == size) {
-        settle(); // the size holds still
+        settle(FreedPages::go_back); // the size holds still
         return &state.scaled.bitmap;
     }
     // One for another size is waited for first: two pictures in full at once would take megabytes more. The one for
@@ -330,7 +337,7 @@ bool img_wallpaper_draw(RastPort& port, Rect area) {
 }
 
 void img_wallpaper_size_settled() {
-    settle();
+    settle(FreedPages::stay);
 }
 
 void img_wallpaper_free_scaled() {
