@@ -241,6 +241,15 @@ void drop_coming_scaled() {
 
 enum class FreedPages : uint8_t { stay, go_back };
 
+/// The pixels for the size drawn before go before those for another size are made, and their pages go back to the
+/// system: the heap that held them, often another thread's, would keep them beside the new pixels and the picture that
+/// the new size may decode.
+void drop_scaled() {
+    if (std::exchange(state.scaled, {}).bitmap.empty())
+        return;
+    malloc_trim(0);
+}
+
 /// The pixels of the whole picture go: a new size decodes the file's contents again, or reads the copy that is kept
 /// now. They were decoded on another thread, whose heap would keep their pages for that thread's next pictures, so
 /// they go back to the system unless the caller gives back all that is free anyway.
@@ -266,7 +275,7 @@ const BitMap* scaled_for(Size size) {
         drop_coming_scaled();
     std::future<Scaled> coming = std::move(state.coming_scaled);
     state.coming_scaled_dropped.reset();
-    state.scaled = {};
+    drop_scaled();
     Scaled scaled = is_coming ? coming.get()
                               : scale_to_cover(state.loaded.picture, state.loaded.picture_is_whole, state.loaded.file,
                                                state.loaded.key, size);
@@ -296,7 +305,7 @@ void img_wallpaper_scale_ahead(Size size) {
     if (state.scaled.bitmap.size() == size || (state.coming_scaled.valid() && state.coming_scaled_size == size))
         return;
     drop_coming_scaled(); // one at a time, as above
-    state.scaled = {};
+    drop_scaled();
     state.coming_scaled_size = size;
     state.coming_scaled_dropped = std::make_shared<std::atomic<bool>>(false);
     state.coming_scaled =
