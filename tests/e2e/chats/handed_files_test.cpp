@@ -1,9 +1,15 @@
 // What the program writes to the temporary folder to hand on, a pasted picture to the sending window, a date to the
-// calendar and a QR code to the chats, on a disk that cannot take it: the user is told why nothing came of it.
+// calendar, a sealed photo to the viewer and a QR code to the chats, on a disk that cannot take it: the user is told
+// why nothing came of it.
 
 #include "e2e/chats/chats_test.h"
+#include "gui/app/worker_link.h"
 #include "gui/kit/chat_picker/chat_picker.h"
 #include "gui/kit/chat_picker/picker_state.h"
+#include "gui/session/account/account.h"
+#include "gui/session/messages/message_lists.h"
+#include "gui/session/open_chat/open_chat.h"
+#include "gui/session/open_hooks.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "localdc/codec/json.h"
 #include "localdc/world/text.h"
@@ -68,6 +74,19 @@ public:
         click(message_with("March 17, 2030"));
     }
 
+    /// Under a passcode the photo is kept sealed, and the viewer is handed a plain copy.
+    void view_sealed_photo() {
+        gui_send_cmd1(WCMD_LOCAL_PASSCODE, PinOp::set, "1234");
+        await([] { return gui_passcode_set(); });
+        await_worker();
+        open_chat("Maya Lindqvist", "The view from the jetty last night");
+        read_the_box();
+        for (const MessageRecord& record : gui_msglist_get(gui_current_chat())->records) {
+            if (record->text == "The view from the jetty last night")
+                open_photo(record->pic_key);
+        }
+    }
+
     void share_qr_code() {
         gui_share_set_qr_link("https://t.me/+invitation");
         gui_share_link_picker_open(ShareSource::qr_link);
@@ -80,6 +99,7 @@ public:
 const HandedCase handed_cases[] = {
     {"PastedPicture", "The pasted picture could not be kept for sending:", &HandedFileTold::paste_picture},
     {"DateForTheCalendar", "The date could not be handed to the calendar:", &HandedFileTold::add_to_calendar},
+    {"SealedPhotoForTheViewer", "The photo could not be handed to the viewer:", &HandedFileTold::view_sealed_photo},
     {"QrCode", "The QR code could not be sent:", &HandedFileTold::share_qr_code},
 };
 
@@ -87,8 +107,8 @@ TEST_P(HandedFileTold, WhenTheDiskIsFull) {
     const std::string told = told_on_full_disk();
     EXPECT_THAT(told, testing::HasSubstr("There is no space left on the disk.")) << told;
     EXPECT_THAT(folder_names("T:"),
-                testing::Each(testing::Not(
-                    testing::AnyOf(testing::EndsWith(".png"), testing::EndsWith(".ics"), testing::EndsWith(".iff")))))
+                testing::Each(testing::Not(testing::AnyOf(testing::EndsWith(".png"), testing::EndsWith(".ics"),
+                                                          testing::EndsWith(".jpg"), testing::EndsWith(".iff")))))
         << "nothing cut is left behind";
     EXPECT_THAT(window_titles(), testing::Not(testing::Contains("Send a photo")));
 }
