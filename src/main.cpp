@@ -67,9 +67,10 @@ Ending run_on_desktop(const Arguments& arguments) {
     // meanwhile, and its answers wait for the windows.
     Program program({.arguments = arguments, .register_features = register_features, .worker = worker_main});
 
-    // The start window waits for the fonts, and for the glyphs and the emoji pictures that the last start drew (the
-    // table of emoji is read with the settings). The fonts come from the files that the last start used: the system's
-    // font configuration takes longer to read than Qt takes to start, and is read after it, for Qt's own text.
+    // The start window waits for the fonts, and for the glyphs and the emoji pictures that the last start drew (which
+    // read the table of emoji, unless the worker's first texts have). The fonts come from the files that the last start
+    // used: the system's font configuration takes longer to read than Qt takes to start, and is read after it, for Qt's
+    // own text.
     const std::function<void()> set_up_meanwhile[] = {[] {
                                                           glyphs_ahead_read_fonts();
                                                           glyphs_ahead_render();
