@@ -52,9 +52,7 @@ Ending no_desktop() {
     return Ending::failure;
 }
 
-Ending run_on_desktop(const Arguments& arguments) {
-    if (!profile_claim())
-        return hand_over_to_running_program();
+Ending run_claimed(const Arguments& arguments) {
     // Without a display nothing is started: the session would come up for a window that cannot open.
     if (!GetVar("DISPLAY"))
         return no_desktop();
@@ -91,6 +89,18 @@ Ending run_on_desktop(const Arguments& arguments) {
     host::qt_host_on_abrupt_exit([&program] { program.save_and_stop(); });
     const Ending ending = program.run();
     host::qt_host_on_abrupt_exit({});
+    return ending;
+}
+
+/// The temporary folders hold plain copies of what the chats show: what a killed run left there goes before anything
+/// is written, and what this run wrote goes at its end, but for the log.
+Ending run_on_desktop(const Arguments& arguments) {
+    if (!profile_claim())
+        return hand_over_to_running_program();
+    paths_clear_temporary_folders();
+    const Ending ending = run_claimed(arguments);
+    const std::string_view kept[] = {worker_log_file};
+    paths_clear_temporary_folders(kept);
     return ending;
 }
 

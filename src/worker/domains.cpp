@@ -11,6 +11,7 @@
 #include "worker/dialogs/invites.h"
 #include "worker/dialogs/opening.h"
 #include "worker/dialogs/settings.h"
+#include "worker/dialogs/uncertain.h"
 #include "worker/files/downloads.h"
 #include "worker/files/media_connection.h"
 #include "worker/files/picture_cache.h"
@@ -84,6 +85,7 @@ void register_all_domains(WorkerRegistry& registry) {
     register_chat_list(registry);
     register_folders(registry);
     register_dialog_settings(registry);
+    register_uncertain_chats(registry);
     register_deleting(registry);
     register_opening(registry);
     register_invites(registry);

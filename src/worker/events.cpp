@@ -7,10 +7,11 @@
 #include "worker/peers/peers.h"
 #include "worker/protocol/records/storage.h"
 #include "worker/registry.h"
+#include "worker/worker_main.h"
 
 namespace {
 
-constexpr std::string_view log_path = "T:Corvalen.log";
+constexpr std::string_view log_path = worker_log_file;
 
 struct EventState {
     PortRef gui_port;

@@ -3,6 +3,7 @@
 #include "core/emoji.h"
 #include "core/system_info.h"
 #include "core/version.h"
+#include "gui/app/ahead_list.h"
 #include "gui/app/glyphs_ahead.h"
 #include "gui/app/gui_timer.h"
 #include "gui/app/heap_release.h"
@@ -102,6 +103,7 @@ Program::~Program() {
         stop_drawing();
     }
     forget_settings();
+    ahead_forget_lists();
     running_program = nullptr;
 }
 

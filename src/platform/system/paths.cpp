@@ -62,10 +62,21 @@ std::optional<std::string> in_corvalen_home(std::string_view name) {
     return home ? std::optional(AddPart(absolute(*home), name)) : std::nullopt;
 }
 
+constexpr std::string_view temporary_folder_start = "corvalen-";
+
+/// A folder of the user's alone: a folder and not a link, owned by the user, which others cannot enter.
+bool is_private_folder(const std::string& folder) {
+    struct stat facts {};
+    return lstat(folder.c_str(), &facts) == 0 && S_ISDIR(facts.st_mode) && facts.st_uid == geteuid()
+           && (facts.st_mode & 077) == 0;
+}
+
+/// Made fresh with a name that nobody can know in advance, so that no one else can have made it first.
 class TemporaryFolder {
 public:
-    TemporaryFolder() : m_path(AddPart(GetVar("TMPDIR").value_or("/tmp"), "corvalen-XXXXXX")) {
-        VERIFY(mkdtemp(m_path.data()), "There is no place for temporary files");
+    TemporaryFolder()
+        : m_path(AddPart(GetVar("TMPDIR").value_or("/tmp"), std::string(temporary_folder_start) + "XXXXXX")) {
+        VERIFY(mkdtemp(m_path.data()) && is_private_folder(m_path), "There is no place for temporary files");
     }
 
     ~TemporaryFolder() {
@@ -78,6 +89,11 @@ public:
 private:
     std::string m_path;
 };
+
+const TemporaryFolder& temporary_folder() {
+    static const TemporaryFolder temporary;
+    return temporary;
+}
 
 /// The runtime folder that the program named for the desktop's libraries, which is not the desktop's own; and the
 /// folders found private already, each checked once.
@@ -108,8 +124,7 @@ std::string runtime_folder() {
             return *folder;
         }
     }
-    static const TemporaryFolder temporary;
-    return temporary.path();
+    return temporary_folder().path();
 }
 
 } // namespace
@@ -252,6 +267,45 @@ void paths_name_desktop_runtime_folder() {
         state.handed_runtime_folder = folder;
     }
     SetVar("XDG_RUNTIME_DIR", folder);
+}
+
+namespace {
+
+/// Beside the keys, the temporary folder that this run made for itself, when the desktop named no runtime folder: a
+/// run that is killed cannot take it away, and the next start does.
+constexpr std::string_view temporary_folder_note = "temporary_folder.txt";
+constexpr std::string_view temporary_volumes[] = {"T:", "RAM:"};
+
+void drop_left_temporary_folder(const std::string& runtime) {
+    const std::string note = host_path(temporary_folder_note);
+    std::error_code error;
+    if (const auto left = read_file(temporary_folder_note, 4096)) {
+        const std::string folder(text_of(*left));
+        // Only one of ours: a folder of the user's alone, named as this program names them.
+        if (folder != runtime && folder.starts_with('/')
+            && fs::path(folder).filename().string().starts_with(temporary_folder_start) && is_private_folder(folder))
+            fs::remove_all(folder, error);
+    }
+    const bool is_temporary = named_runtime_folder() != runtime;
+    if (!is_temporary || !write_file_atomically(temporary_folder_note, bytes_of(runtime)))
+        fs::remove(note, error);
+}
+
+} // namespace
+
+void paths_clear_temporary_folders(std::span<const std::string_view> keep) {
+    drop_left_temporary_folder(runtime_folder());
+    std::set<std::string> kept;
+    for (const std::string_view path : keep)
+        kept.insert(host_path(path));
+    for (const std::string_view volume : temporary_volumes) {
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator(host_path(volume), error)) {
+            std::error_code ignored;
+            if (!kept.contains(entry.path().string()))
+                fs::remove_all(entry.path(), ignored);
+        }
+    }
 }
 
 std::string downloads_folder() {

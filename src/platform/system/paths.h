@@ -3,6 +3,7 @@
 // A program path is Latin-1. It starts with a volume ("ENVARC:", "ENV:", "T:", "RAM:", "PROGDIR:"), with "/" for
 // anywhere on the host, or with neither for the data folder, which holds the keys, sessions and caches.
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,12 @@ std::string downloads_folder();
 /// windows keep their sockets and locks there. The program's own folders stay where they were. Before other threads
 /// run.
 void paths_name_desktop_runtime_folder();
+
+/// Empties the temporary folders ("T:" and "RAM:") but for the files named in `keep`: they hold plain copies of what
+/// the chats show, such as a photo for the viewer, a pasted picture or an upload's conversion. Takes away as well the
+/// fresh temporary folder that a killed run made for itself where the desktop names no runtime folder. At the start,
+/// once the profile is the program's, and at the end.
+void paths_clear_temporary_folders(std::span<const std::string_view> keep = {});
 
 /// The host folder of the programs' public ports, the same for every program of the user that looks for them. It
 /// need not exist.

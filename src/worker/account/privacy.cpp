@@ -91,6 +91,13 @@ void post_snapshot(ApiResult result) {
     worker_post_event(WEVT_PRIVACY, {.rc = result, .data = attach(worker_privacy_snapshot())});
 }
 
+/// The settings as they stand after a save, which are the old ones when it failed.
+void post_save_answer(std::string_view what, const ApiStatus& status) {
+    worker_report_failure(what, status);
+    worker_post_event(WEVT_PRIVACY,
+                      {.b = true, .rc = status.rc, .text = status.error, .data = attach(worker_privacy_snapshot())});
+}
+
 void load_rules(size_t key) {
     auto rules = api_account_get_privacy(main_connection(), static_cast<PrivacyKey>(key));
     if (rules.ok()) {
@@ -166,11 +173,10 @@ ApiStatus save_rules(PrivacyKey key, PrivacyRuleSet rules) {
 void wk_acct_set_privacy(WorkerMsg& command) {
     const auto key = static_cast<PrivacyKey>(command.a);
     const auto* block = command.data.get<PrivacyKeyBlock>();
-    if (!block || !worker_connected() || to_underlying(key) >= privacy_key_count)
+    if (!block || to_underlying(key) >= privacy_key_count)
         return;
-    const ApiStatus status = save_rules(key, rules_of(*block));
-    worker_report_failure(format_text("setPrivacy %d", command.a), status);
-    post_snapshot(status.rc);
+    const ApiStatus status = worker_connected() ? save_rules(key, rules_of(*block)) : API_ERR_TRANSPORT;
+    post_save_answer(format_text("setPrivacy %d", command.a), status);
 }
 
 ApiStatus store_global(const GlobalPrivacy& wanted) {
@@ -201,11 +207,10 @@ ApiStatus save_global(GlobalPrivacy wanted) {
 
 void wk_acct_set_global_privacy(WorkerMsg& command) {
     const auto* wanted = command.data.get<GlobalPrivacy>();
-    if (!wanted || !worker_connected())
+    if (!wanted)
         return;
-    const ApiStatus status = save_global(*wanted);
-    worker_report_failure("setGlobalPrivacy", status);
-    post_snapshot(status.rc);
+    const ApiStatus status = worker_connected() ? save_global(*wanted) : API_ERR_TRANSPORT;
+    post_save_answer("setGlobalPrivacy", status);
 }
 
 void show_read_times() {

@@ -6,6 +6,7 @@
 #include "base/latin1.h"
 #include "tl/chat_full.h"
 #include "worker/actions/actions.h"
+#include "worker/dialogs/uncertain.h"
 #include "worker/info/chat_info.h"
 #include "worker/protocol/dialogs.h"
 #include "worker/request.h"
@@ -48,6 +49,8 @@ void wk_chat_delete(WorkerMsg& command) {
         return worker_chat_change_failed(command, worker_unusable_result());
     if (const ApiStatus status = delete_chat(*peer, static_cast<DeleteChatMode>(command.b)); !status.ok()) {
         worker_report("Chat löschen fehlgeschlagen: %s"_l1, error_or_no_answer(status));
+        if (status.rc == API_ERR_TRANSPORT)
+            wk_dlg_note_uncertain(command.a);
         return worker_chat_change_failed(command, status);
     }
     if (!std::exchange(worker_dialog(command.a)->hidden, true))
@@ -87,6 +90,8 @@ void wk_dlg_pin(WorkerMsg& command) {
     worker_report("Anheften fehlgeschlagen: %s", error_or_no_answer(status));
     if (contains(status.error, "PINNED_DIALOGS_TOO_MUCH"))
         return worker_post_event(WEVT_PIN_LIMIT, {.a = pinned_beside(row)});
+    if (status.rc == API_ERR_TRANSPORT)
+        wk_dlg_note_uncertain(command.a);
     worker_chat_change_failed(command, status);
 }
 

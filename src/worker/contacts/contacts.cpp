@@ -64,7 +64,7 @@ void add_contact(WorkerMsg& command) {
     const auto [first_name, last_name] = split_once(names, '\t');
     const auto imported = worker_connected() ? api_contacts_import_contacts(
                               main_connection(), {txt_to_utf8(phone), txt_to_utf8(first_name), txt_to_utf8(last_name)})
-                                             : API_ERR_BAD_ARG;
+                                             : worker_unusable_result();
     if (!imported.ok())
         worker_report("Kontakt hinzufügen: %s"_l1, error_or(imported, "Fehler"));
 
@@ -84,7 +84,8 @@ void wk_chat_delete_contacts(WorkerMsg& command) {
             users.push_back(*peer);
     }
 
-    const ApiStatus status = users.empty() ? API_ERR_BAD_ARG : api_contacts_delete_contacts(main_connection(), users);
+    const ApiStatus status =
+        users.empty() ? worker_unusable_result() : api_contacts_delete_contacts(main_connection(), users);
     if (!status.ok()) {
         worker_report("Kontakte löschen: %s"_l1, error_or(status, "fehlgeschlagen"));
         return worker_post_event(WEVT_CONTACTS_DELETED,

@@ -2,12 +2,20 @@
 
 #include "api/dialog_actions.h"
 #include "api/dialogs.h"
+#include "worker/dialogs/uncertain.h"
 #include "worker/protocol/chat_row.h"
 #include "worker/request.h"
 
 namespace {
 
 constexpr size_t most_pinned = 100;
+
+/// Without an answer the change may have been made: the chat is asked for again once the service speaks.
+void chat_change_failed(const WorkerMsg& command, const ApiStatus& status) {
+    if (status.rc == API_ERR_TRANSPORT)
+        wk_dlg_note_uncertain(command.a);
+    worker_chat_change_failed(command, status);
+}
 
 void store_in_all_rows(DialogIndex dialog, int32_t TlDialog::*field, int32_t value, WorkerCode code) {
     const DialogEntry* entry = worker_dialog(dialog);
@@ -30,7 +38,7 @@ void archive_dialog(WorkerMsg& command) {
         api_folders_edit_peer_folders(main_connection(), *peer, archived ? archive_folder : main_folder);
     if (!status.ok()) {
         worker_report("Archivieren fehlgeschlagen: %s", error_or_no_answer(status));
-        return worker_chat_change_failed(command, status);
+        return chat_change_failed(command, status);
     }
     worker_dialog_flag_changed(command.a, archived);
 }
@@ -42,34 +50,43 @@ void mute_dialog(WorkerMsg& command) {
     const int32_t until = command.b != 0 ? static_cast<int32_t>(muted_forever) : 0;
     if (const ApiStatus status = api_account_update_notify_settings(main_connection(), *peer, until); !status.ok()) {
         worker_report("Stummschalten fehlgeschlagen: %s", error_or_no_answer(status));
-        return worker_chat_change_failed(command, status);
+        return chat_change_failed(command, status);
     }
     worker_dialog_mute_changed(command.a, until);
 }
 
+/// The mark shows once the service has it.
 void mark_unread(WorkerMsg& command) {
     const auto peer = request_peer(command.a);
     if (!peer)
-        return;
+        return worker_chat_change_failed(command, worker_unusable_result());
     if (const ApiStatus status = api_messages_mark_dialog_unread(main_connection(), *peer, true); !status.ok()) {
-        worker_post_event(WEVT_MARKED_UNREAD, {.a = command.a});
-        return worker_report("Als ungelesen markieren fehlgeschlagen: %s", error_or_no_answer(status));
+        worker_report("Als ungelesen markieren fehlgeschlagen: %s", error_or_no_answer(status));
+        return chat_change_failed(command, status);
     }
     worker_dialog(command.a)->unread_mark = true;
+    worker_post_event(WEVT_MARKED_UNREAD, {.a = command.a, .b = true});
 }
 
+/// A failure is told, as the list shows the order that the user made.
 void reorder_pinned(WorkerMsg& command) {
     const auto* order = command.data.get<DialogIndexList>();
-    if (!order || !worker_connected())
+    if (!order)
         return;
+    const auto tell_failure = [](const ApiStatus& status) {
+        worker_post_event(WEVT_CHAT_CHANGE_FAILED, {.a = no_dialog, .b = WCMD_REORDER_PINNED, .text = status.error});
+    };
+    if (!worker_connected())
+        return tell_failure(worker_unusable_result());
     std::vector<RawInputPeer> peers;
     for (const DialogIndex dialog : order->dialogs) {
         if (const auto peer = request_peer(dialog); peer && peers.size() < most_pinned)
             peers.push_back(*peer);
     }
     const int32_t folder = command.a != 0 ? archive_folder : main_folder;
-    worker_report_failure("reorderPinnedDialogs",
-                          api_messages_reorder_pinned_dialogs(main_connection(), folder, peers));
+    if (const ApiStatus status = api_messages_reorder_pinned_dialogs(main_connection(), folder, peers);
+        worker_report_failure("reorderPinnedDialogs", status))
+        tell_failure(status);
 }
 
 /// The new period comes back as an update.

@@ -4,6 +4,7 @@
 #include "base/format.h"
 #include "base/text_cut.h"
 #include "core/text_encoding.h"
+#include "crypto/master_key.h"
 #include "crypto/sealed_blob.h"
 #include "platform/system/paths.h"
 #include "tl/message_record.h"
@@ -30,24 +31,61 @@ using DownloadIndex = std::vector<DownloadRecord>;
 
 thread_local std::optional<DownloadIndex> loaded_index;
 
-DownloadIndex read_index() {
-    DownloadIndex index;
-    const Bytes contents = read_file(index_path, index_size_max).value_or(Bytes{});
-    for (const std::string_view line : split(text_of(contents), '\n')) {
+/// The lines of a file of records. They name the chats' files, so while a passcode is set the file is one sealed blob
+/// of them; without one it is the plain lines, as earlier versions wrote it. Nothing while it is sealed and the key is
+/// still locked; one sealed under a key that was replaced holds nothing that can be read.
+std::optional<std::string> read_records(std::string_view path) {
+    const std::optional<Bytes> contents = read_file(path, index_size_max);
+    if (!contents)
+        return std::string();
+    if (!store_is_sealed(*contents))
+        return std::string(text_of(*contents));
+    if (!store_key_loaded())
+        return std::nullopt;
+    const std::optional<SecretBytes> plain = store_unseal(*contents);
+    return plain ? std::string(text_of(*plain)) : std::string();
+}
+
+/// Sealed while a passcode is set, plain without one. While the key is locked nothing can be written.
+bool write_records(std::string_view path, std::string_view lines) {
+    if (lines.empty())
+        return DeleteFile(path) || !file_exists(path);
+    if (!store_pin_is_set())
+        return write_file_atomically(path, bytes_of(lines));
+    const std::optional<Bytes> sealed = store_seal(bytes_of(lines));
+    return sealed && write_file_atomically(path, *sealed);
+}
+
+/// The records of `lines`; those of a part must name one.
+std::vector<DownloadRecord> parse_records(std::string_view lines, bool of_parts) {
+    std::vector<DownloadRecord> records;
+    for (const std::string_view line : split(lines, '\n')) {
         const auto [id_text, rest] = split_once(line, '\t');
         const auto [size_text, path] = split_once(rest, '\t');
         const auto id = parse_integer<uint64_t>(id_text);
         const auto size = parse_integer<uint64_t>(size_text);
-        if (id && size)
-            index.push_back({*id, *size, std::string(path)});
+        if (id && size && (!of_parts || path.ends_with(".part")))
+            records.push_back({*id, *size, std::string(path)});
     }
-    return index;
+    return records;
 }
 
-DownloadIndex& download_index() {
-    if (!loaded_index)
-        loaded_index = read_index();
-    return *loaded_index;
+std::string lines_of(const std::vector<DownloadRecord>& records) {
+    std::string lines;
+    for (const DownloadRecord& record : records)
+        lines += format_text("%llu\t%llu\t%s\n", record.document_id, record.size, record.path);
+    return lines;
+}
+
+/// Null while the records cannot be read yet.
+DownloadIndex* download_index() {
+    if (!loaded_index) {
+        const std::optional<std::string> lines = read_records(index_path);
+        if (!lines)
+            return nullptr;
+        loaded_index = parse_records(*lines, false);
+    }
+    return &*loaded_index;
 }
 
 std::string_view extension_for(TlMediaKind kind) {
@@ -102,18 +140,12 @@ constexpr size_t most_partials = 4;
 
 using PartialIndex = std::vector<DownloadRecord>;
 
-PartialIndex read_partials() {
-    PartialIndex index;
-    const Bytes contents = read_file(partials_path, index_size_max).value_or(Bytes{});
-    for (const std::string_view line : split(text_of(contents), '\n')) {
-        const auto [id_text, rest] = split_once(line, '\t');
-        const auto [size_text, path] = split_once(rest, '\t');
-        const auto id = parse_integer<uint64_t>(id_text);
-        const auto size = parse_integer<uint64_t>(size_text);
-        if (id && size && path.ends_with(".part"))
-            index.push_back({*id, *size, std::string(path)});
-    }
-    return index;
+/// Nothing while the list cannot be read yet.
+std::optional<PartialIndex> read_partials() {
+    const std::optional<std::string> lines = read_records(partials_path);
+    if (!lines)
+        return std::nullopt;
+    return parse_records(*lines, true);
 }
 
 /// A part of a download whose size the service did not give is listed only so that it is known for ours: it is
@@ -123,20 +155,13 @@ bool can_resume(const DownloadRecord& record) {
 }
 
 void write_partials(const PartialIndex& index) {
-    if (index.empty()) {
-        DeleteFile(partials_path);
-        return;
-    }
-    std::string lines;
-    for (const DownloadRecord& record : index)
-        lines += format_text("%llu\t%llu\t%s\n", record.document_id, record.size, record.path);
-    write_file_atomically(partials_path, bytes_of(lines));
+    write_records(partials_path, lines_of(index));
 }
 
 void forget_partial(std::string_view path) {
-    PartialIndex index = read_partials();
-    if (std::erase_if(index, [&](const DownloadRecord& record) { return record.path == path; }) > 0)
-        write_partials(index);
+    std::optional<PartialIndex> index = read_partials();
+    if (index && std::erase_if(*index, [&](const DownloadRecord& record) { return record.path == path; }) > 0)
+        write_partials(*index);
 }
 
 } // namespace
@@ -155,7 +180,10 @@ PartialFile::PartialFile(PartialTarget target) : m_target(std::move(target)) {
 bool PartialFile::resume() {
     if (m_target.sealed)
         return false;
-    PartialIndex index = read_partials();
+    std::optional<PartialIndex> listed = read_partials();
+    if (!listed)
+        return false;
+    PartialIndex& index = *listed;
     const auto found = std::ranges::find(index, m_target.document_id, &DownloadRecord::document_id);
     if (found == index.end())
         return false;
@@ -206,7 +234,10 @@ void PartialFile::create() {
 
 /// Notes the part as the document's, in place of any earlier one; only the last few are kept.
 void PartialFile::list_partial(const std::string& path) const {
-    PartialIndex index = read_partials();
+    std::optional<PartialIndex> listed = read_partials();
+    if (!listed)
+        return;
+    PartialIndex& index = *listed;
     std::erase_if(index, [&](const DownloadRecord& record) { return record.document_id == m_target.document_id; });
     while (index.size() >= most_partials) {
         DeleteFile(index.front().path);
@@ -270,13 +301,16 @@ std::string PartialFile::worker_download_path(int number) const {
 }
 
 void worker_drop_partials() {
-    for (const DownloadRecord& record : read_partials())
+    for (const DownloadRecord& record : read_partials().value_or(PartialIndex{}))
         DeleteFile(record.path);
     DeleteFile(partials_path);
 }
 
-void worker_drop_stray_partials(std::string_view folder, std::string_view running, uint64_t unit) {
-    PartialIndex index = read_partials();
+bool worker_drop_stray_partials(std::string_view folder, std::string_view running, uint64_t unit) {
+    std::optional<PartialIndex> listed = read_partials();
+    if (!listed)
+        return false; // Which parts are ours to go on from is not known yet.
+    PartialIndex& index = *listed;
     const auto is_running = [&](std::string_view path) {
         return !running.empty() && FilePart(running) == FilePart(path) && PathPart(running) == PathPart(path);
     };
@@ -304,24 +338,25 @@ void worker_drop_stray_partials(std::string_view folder, std::string_view runnin
         if (!is_running(path))
             DeleteFile(path);
     }
+    return true;
 }
 
 void worker_record_download(uint64_t document_id, uint64_t size, std::string_view path) {
     // A path that was free again no longer holds the document that it was recorded for.
-    DownloadIndex& index = download_index();
-    std::erase_if(index, [&](const DownloadRecord& old) { return old.document_id == document_id || old.path == path; });
-    if (index.size() >= most_records)
-        index.erase(index.begin());
-    index.push_back({document_id, size, std::string(path)});
-
-    std::string lines;
-    for (const DownloadRecord& record : index)
-        lines += format_text("%llu\t%llu\t%s\n", record.document_id, record.size, record.path);
-    write_file_atomically(index_path, bytes_of(lines));
+    DownloadIndex* index = download_index();
+    if (!index)
+        return;
+    std::erase_if(*index,
+                  [&](const DownloadRecord& old) { return old.document_id == document_id || old.path == path; });
+    if (index->size() >= most_records)
+        index->erase(index->begin());
+    index->push_back({document_id, size, std::string(path)});
+    write_records(index_path, lines_of(*index));
 }
 
 std::optional<std::string> worker_download_exists(uint64_t document_id) {
-    for (const DownloadRecord& record : download_index()) {
+    const DownloadIndex* index = download_index();
+    for (const DownloadRecord& record : index ? *index : DownloadIndex{}) {
         if (record.document_id != document_id)
             continue;
         if (const auto file = Examine(record.path); file && !file->is_folder && file->size == record.size)
@@ -333,4 +368,14 @@ std::optional<std::string> worker_download_exists(uint64_t document_id) {
 void worker_forget_downloads() {
     loaded_index.reset();
     DeleteFile(index_path);
+}
+
+void worker_reseal_download_records() {
+    for (const std::string_view path : {index_path, partials_path}) {
+        const std::optional<Bytes> contents = read_file(path, index_size_max);
+        if (!contents || store_is_sealed(*contents) == store_pin_is_set())
+            continue;
+        if (const std::optional<std::string> lines = read_records(path))
+            write_records(path, *lines);
+    }
 }

@@ -64,11 +64,12 @@ void worker_drop_partials();
 
 /// Deletes the parts in the folder that no later download will go on from: those of our naming ("NAME.part") that
 /// `partials.txt` does not list, such as those of sealed downloads and those that versions before the list left, and
-/// those that it lists for downloads of unknown size.
+/// those that it lists for downloads of unknown size. False, deleting nothing, while the list is sealed and the key is
+/// still locked.
 /// `running` is the part of a download under way, which stays. Folders inside it are not looked at. In a folder that
 /// other programs write to as well, `unit` is the size of the pieces that our downloads write: only a part that holds a
 /// whole number of them, and at least one, is taken for ours, so that another program's unfinished file stays.
-void worker_drop_stray_partials(std::string_view folder, std::string_view running = {}, uint64_t unit = 0);
+bool worker_drop_stray_partials(std::string_view folder, std::string_view running = {}, uint64_t unit = 0);
 
 /// Notes, for later runs too, that this file is the document.
 void worker_record_download(uint64_t document_id, uint64_t size, std::string_view path);
@@ -78,3 +79,8 @@ std::optional<std::string> worker_download_exists(uint64_t document_id);
 
 /// The files themselves stay.
 void worker_forget_downloads();
+
+/// The records of the downloads and of their parts (`downloads.txt`, `partials.txt`) name the chats' files: while a
+/// passcode is set they are sealed, and plain without one. Writes them anew in the form that the passcode now asks
+/// for, after it was set or removed, and at a start after a kill in between.
+void worker_reseal_download_records();

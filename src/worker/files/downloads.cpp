@@ -135,12 +135,13 @@ std::string folder_for(const DocumentRingEntry& document) {
 /// Once in a run for each folder, before the first download there, or as soon as the folder is known: a part that
 /// a download of this run writes is listed, or is the running one. The voice folder is ours alone; a download folder
 /// is the user's, where browsers leave parts of their own.
+/// While the list of parts is sealed and the key still locked, the sweep waits for the next chance.
 void sweep_once(const std::string& folder) {
     if (std::ranges::find(state.swept_folders, folder) != state.swept_folders.end())
         return;
-    state.swept_folders.push_back(folder);
-    worker_drop_stray_partials(folder, state.running ? std::string_view(state.running->file.path()) : "",
-                               folder == voice_folder ? 0 : download_part_size_max);
+    if (worker_drop_stray_partials(folder, state.running ? std::string_view(state.running->file.path()) : "",
+                                   folder == voice_folder ? 0 : download_part_size_max))
+        state.swept_folders.push_back(folder);
 }
 
 void worker_download_request(DocumentKey key) {
@@ -375,6 +376,7 @@ void register_downloads(WorkerRegistry& registry) {
         sweep_once(state.chosen_folder.empty() ? downloads_folder() : state.chosen_folder);
     });
     registry.downloads = {[] { return state.running || !state.queue.empty(); }, worker_download_slice, cancel_all};
+    registry.on_logged_in.add(worker_reseal_download_records);
     registry.on_quit.add(drop_silently);
     registry.on_logged_out.add(forget_account);
 }

@@ -19,13 +19,15 @@
 // The file: "CVDR", the version, three spare bytes, and a sealed blob of the count and the drafts, each in
 // little-endian order: peer kind and id, thread, date, and the draft with its markup. Version 2 goes on with the
 // count and the saves that a kept draft overtook: peer kind and id, thread, the save's text and the user's word since.
-// A file without such saves is written as version 1.
+// Version 3 is version 2 with one more byte after each draft's markup, 1 for a draft that a send is ending. A file
+// without such saves is written as version 1, and one without an ending draft as version 1 or 2.
 
 namespace {
 
 constexpr std::string_view magic = "CVDR";
 constexpr uint8_t version = 1;
 constexpr uint8_t version_with_overtaken = 2;
+constexpr uint8_t version_with_endings = 3;
 constexpr size_t file_size_max = 4 << 20;
 constexpr size_t most_drafts = 1000;
 constexpr size_t longest_draft = 65536;
@@ -40,6 +42,9 @@ struct KeptDraft {
     uint64_t posted_as = 0; ///< The message id of a request still unanswered; not kept on disk.
     bool held = false;      ///< Its command waits behind a call, and sends it when its turn comes; not kept on disk.
     bool went_out = false;  ///< A save of it has gone, unanswered so far: the service may take it yet. Not on disk.
+    /// A send of its chat is being kept: the draft ends once the outbox has the message. The next start that finds it
+    /// so lets it go if the outbox has the message, and keeps it if the kill came first.
+    bool ending = false;
 
     bool is_of(const PeerEntry& other_peer, int32_t other_thread) const {
         return peer == other_peer && thread_id == other_thread;
@@ -102,14 +107,17 @@ PeerEntry read_peer(ByteReader& reader) {
 }
 
 std::optional<Bytes> encode(std::span<const KeptDraft> drafts, std::span<const OvertakenSave* const> overtaken) {
+    const bool any_ending = std::ranges::any_of(drafts, &KeptDraft::ending);
     Bytes plain;
     append_le(plain, static_cast<uint32_t>(drafts.size()));
     for (const KeptDraft& draft : drafts) {
         append_peer(plain, draft.peer, draft.thread_id);
         append_le(plain, static_cast<uint32_t>(draft.date));
         append_text(plain, draft.markup);
+        if (any_ending)
+            append_le(plain, static_cast<uint8_t>(draft.ending));
     }
-    if (overtaken.empty())
+    if (overtaken.empty() && !any_ending)
         return sealed_image_make(magic, version, plain);
     append_le(plain, static_cast<uint32_t>(overtaken.size()));
     for (const OvertakenSave* save : overtaken) {
@@ -117,11 +125,11 @@ std::optional<Bytes> encode(std::span<const KeptDraft> drafts, std::span<const O
         append_text(plain, save->text);
         append_text(plain, save->last_word);
     }
-    return sealed_image_make(magic, version_with_overtaken, plain);
+    return sealed_image_make(magic, any_ending ? version_with_endings : version_with_overtaken, plain);
 }
 
 std::optional<DraftsOnDisk> decode(ByteView image) {
-    const std::optional<OpenedImage> opened = sealed_image_open(image, magic, version, version_with_overtaken);
+    const std::optional<OpenedImage> opened = sealed_image_open(image, magic, version, version_with_endings);
     if (!opened)
         return std::nullopt;
     ByteReader reader(opened->plain);
@@ -138,8 +146,14 @@ std::optional<DraftsOnDisk> decode(ByteView image) {
         if (!markup)
             return std::nullopt;
         draft.markup = std::move(*markup);
+        if (opened->version >= version_with_endings) {
+            const auto ending = reader.le<uint8_t>();
+            if (ending > 1)
+                return std::nullopt;
+            draft.ending = ending != 0;
+        }
     }
-    if (opened->version == version_with_overtaken) {
+    if (opened->version >= version_with_overtaken) {
         const auto saves = reader.le<uint32_t>();
         if (!reader.ok() || saves > most_overtaken)
             return std::nullopt;
@@ -217,6 +231,20 @@ void overtake(const PeerEntry& peer, int32_t thread_id, std::string_view markup)
     state.overtaken.push_back({peer, thread_id, service_text(kept->markup), std::string(markup)});
 }
 
+/// A draft that a kill left marked as ending: the send that ended it was kept, and the draft is over; or the kill came
+/// before, and the draft is the chat's as it was.
+void settle_endings() {
+    const size_t before = state.drafts.size();
+    std::erase_if(state.drafts, [](const KeptDraft& draft) {
+        return draft.ending && wk_outbox_holds_sent(draft.peer, draft.thread_id, draft.date);
+    });
+    bool changed = state.drafts.size() != before;
+    for (KeptDraft& draft : state.drafts)
+        changed = std::exchange(draft.ending, false) || changed;
+    if (changed)
+        save();
+}
+
 void load() {
     if (state.loaded || !store_key_loaded())
         return;
@@ -247,6 +275,7 @@ void load() {
         if (state.overtaken.size() < most_overtaken)
             state.overtaken.insert(state.overtaken.begin(), std::move(save));
     }
+    settle_endings();
     for (const KeptDraft& draft : state.drafts) {
         const DialogIndex dialog = wk_outbox_dialog_of(draft.peer, draft.thread_id);
         if (dialog != no_dialog)
@@ -397,6 +426,22 @@ void wk_draft_posted(DialogIndex dialog, std::string_view markup, uint64_t msg_i
         kept->posted_as = msg_id;
         kept->went_out = true;
     }
+}
+
+void wk_draft_send_begins(DialogIndex dialog) {
+    const DialogEntry* row = worker_dialog(dialog);
+    KeptDraft* kept = row ? find(row->peer, row->thread_id) : nullptr;
+    if (!kept || kept->ending)
+        return;
+    kept->ending = true;
+    save();
+}
+
+void wk_draft_send_not_kept(DialogIndex dialog) {
+    const DialogEntry* row = worker_dialog(dialog);
+    KeptDraft* kept = row ? find(row->peer, row->thread_id) : nullptr;
+    if (kept && std::exchange(kept->ending, false))
+        save();
 }
 
 void wk_draft_ended_by_send(DialogIndex dialog) {

@@ -28,8 +28,17 @@ void wk_draft_posted(DialogIndex dialog, std::string_view markup, uint64_t msg_i
 /// The service has the draft, or has refused it: it is not kept any longer, unless a newer one took its place.
 void wk_draft_delivered(DialogIndex dialog, std::string_view markup);
 
-/// The user has sent a message to the chat, which ends its draft at the service: the kept draft is let go, and a held
-/// command that saves it sends nothing when its turn comes.
+/// The user sends a message to the chat, which is to end its draft. Until the outbox has kept the message, the kept
+/// draft stays on disk marked as ending, so that a kill in between leaves the draft or the message, and never both as
+/// unsent: a start that finds the mark and the message in the outbox lets the draft go, and one that finds the mark
+/// alone keeps the draft.
+void wk_draft_send_begins(DialogIndex dialog);
+
+/// The outbox could not take the message: the draft is the chat's as before.
+void wk_draft_send_not_kept(DialogIndex dialog);
+
+/// The outbox has kept the message that the user sent to the chat, which ends its draft at the service: the kept
+/// draft is let go, and a held command that saves it sends nothing when its turn comes.
 void wk_draft_ended_by_send(DialogIndex dialog);
 
 /// Whether the held command that saves `markup` as the chat's draft came before a send of the chat: the draft is over.

@@ -72,6 +72,12 @@ std::string kept_folder_of(uint64_t random_id) {
     return AddPart(kept_files_folder, format_text("%016lx", random_id));
 }
 
+/// How the log names a waiting file: by its path, but while a passcode is set by its random id, for then the log must
+/// not tell what the chats hold.
+std::string logged_file(std::string_view path, uint64_t random_id) {
+    return store_pin_is_set() ? format_text("Datei %016llx", random_id) : std::string(path);
+}
+
 /// A link to the file where the file system allows one, else a copy; none when neither could be made, and the file
 /// is then sent from where it is. While a passcode is set, a copy is sealed; a file of the program's own, which is chat
 /// content that only the program wrote, is never linked. A link stays a link: that file is the user's, as what the
@@ -94,7 +100,7 @@ OutboxFile keep_copy(std::string_view path, uint64_t random_id, bool own) {
         file.kept = std::move(kept);
         return file;
     }
-    worker_report("warn: Ausgang: keine Kopie von %s", path);
+    worker_report("warn: Ausgang: keine Kopie von %s", logged_file(path, random_id));
     DeleteFile(folder);
     return file;
 }
@@ -459,9 +465,13 @@ void send_message(WorkerMsg& command) {
         return;
     if (!wk_send_prepare(dialog))
         return worker_report("Ausgang: Thema nicht angelegt");
-    // The message takes the draft's place, here and at the service, whose draft it clears.
-    if (wk_outbox_add_text(dialog, command_text(command), command.b))
-        wk_draft_ended_by_send(dialog);
+    // The message takes the draft's place, here and at the service, whose draft it clears. The draft ends as soon as
+    // the message is kept, before the service is asked: a kill while it answers leaves the message and no draft.
+    wk_draft_send_begins(dialog);
+    if (!wk_outbox_keep_text(dialog, command_text(command), command.b, TextAuthor::user))
+        return wk_draft_send_not_kept(dialog);
+    wk_draft_ended_by_send(dialog);
+    wk_outbox_send_kept();
 }
 
 void retry(WorkerMsg& command) {
@@ -553,7 +563,7 @@ void seal_copy(size_t index, size_t file_index) {
     const std::string folder = std::string(PathPart(plain.kept)) + std::string(sealed_folder_end);
     const std::string sealed = AddPart(folder, FilePart(plain.kept));
     if (!CreateDir(folder) || !store_write_sealed_copy(plain.kept, sealed, true)) {
-        worker_report("warn: Ausgang: Kopie %s nicht versiegelt", plain.kept);
+        worker_report("warn: Ausgang: Kopie %s nicht versiegelt", logged_file(plain.kept, plain.random_id));
         DeleteFile(folder);
         return;
     }
@@ -649,7 +659,10 @@ bool wk_outbox_add_files(DialogIndex dialog, std::span<const std::string> paths,
         const std::optional<File> file = Open(path, MODE_OLDFILE);
         const std::optional<uint64_t> random_id = cv_random_id();
         if (!file || file->size().value_or(0) == 0 || !random_id) {
-            worker_report("Ausgang: %s nicht lesbar", path);
+            // A file that is not taken is named, under a passcode, by its place among those sent together.
+            const std::string named =
+                store_pin_is_set() ? format_text("Datei %lu von %lu", entry.files.size() + 1, paths.size()) : path;
+            worker_report("Ausgang: %s nicht lesbar", named);
             drop_kept_copies(entry);
             return false;
         }
@@ -670,6 +683,13 @@ void wk_outbox_seal_copies() {
         return;
     load();
     seal_plain_copies();
+}
+
+bool wk_outbox_holds_sent(const PeerEntry& peer, int32_t thread_id, UnixTime since) {
+    load();
+    return std::ranges::any_of(state.entries, [&](const OutboxEntry& entry) {
+        return entry.peer == peer && entry.thread_id == thread_id && entry.date >= since && !entry.to_welcome();
+    });
 }
 
 DialogIndex wk_outbox_dialog_of(const PeerEntry& peer, int32_t thread_id) {

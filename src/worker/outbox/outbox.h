@@ -93,6 +93,9 @@ bool wk_outbox_add_files(DialogIndex dialog, std::span<const std::string> paths,
 /// files stay as they are.
 void wk_outbox_seal_copies();
 
+/// Whether a message that the user sent to the chat, or to the topic, at `since` or later waits in the outbox.
+bool wk_outbox_holds_sent(const PeerEntry& peer, int32_t thread_id, UnixTime since);
+
 /// The row of a chat, or of one of its topics, that a kept message or draft belongs to; made when need be.
 DialogIndex wk_outbox_dialog_of(const PeerEntry& peer, int32_t thread_id);
 

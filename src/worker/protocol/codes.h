@@ -63,18 +63,18 @@ enum WorkerCode : int32_t {
     WCMD_PIN_DIALOG = 67,     ///< b: 1 pin, 0 unpin. -> WEVT_DIALOG_PINNED, WEVT_PIN_LIMIT or _CHAT_CHANGE_FAILED.
     WEVT_PIN_LIMIT = 68,      ///< a: how many are pinned in the full list.
     WCMD_ARCHIVE_DIALOG = 69, ///< b: 1 into the archive, 0 out of it. -> WEVT_DIALOG_FLAGS or _CHAT_CHANGE_FAILED.
-    /// A change to a chat failed. a: dialog, b: its command (67, 69, 71 or 75), rc: the command's b, text: the error;
-    /// empty, the service did not answer.
+    /// A change to a chat failed. a: dialog (-1 for the order of the pinned chats), b: its command (67, 69, 71, 73, 75
+    /// or 109), rc: the command's b, text: the error; empty, the service did not answer.
     WEVT_CHAT_CHANGE_FAILED = 398,
     WEVT_DIALOG_FLAGS = 70,      ///< a: dialog, b: 1 archived.
     WCMD_MUTE_DIALOG = 71,       ///< b: 1 mute, 0 unmute. -> WEVT_MUTE_CHANGED or WEVT_CHAT_CHANGE_FAILED.
     WEVT_MUTE_CHANGED = 72,      ///< a: dialog, b: muted until.
-    WCMD_MARK_UNREAD = 73,       ///< -> WEVT_MARKED_UNREAD, after a failure only.
+    WCMD_MARK_UNREAD = 73,       ///< -> WEVT_MARKED_UNREAD or WEVT_CHAT_CHANGE_FAILED.
     WEVT_MARKED_UNREAD = 74,     ///< a: dialog, b: 1 marked.
     WCMD_DELETE_CHAT = 75,       ///< b: DeleteChatMode. -> WEVT_DIALOG_GONE or WEVT_CHAT_CHANGE_FAILED.
     WCMD_SAVE_DRAFT = 89,        ///< Long text: the draft with its markup.
     WEVT_DRAFT = 90,             ///< a: dialog, b: date, long text: the draft.
-    WCMD_REORDER_PINNED = 109,   ///< a: 1 for the archive, data: DialogIndexList.
+    WCMD_REORDER_PINNED = 109,   ///< a: 1 for the archive, data: DialogIndexList. -> _CHAT_CHANGE_FAILED.
     WCMD_SET_CHAT_TTL = 259,     ///< b: the auto-delete period in seconds.
     WEVT_DIALOG_FIELD = 260,     ///< a: dialog, b: its new auto-delete period.
     WCMD_TOP_PEERS = 344,        ///< -> WEVT_TOP_PEERS.
@@ -340,7 +340,7 @@ enum WorkerCode : int32_t {
     WCMD_RESET_WEB_SESSION = 270,  ///< a, b: hash; text "*" for all. -> WEVT_WEB_SESSION_RESET.
     WEVT_WEB_SESSION_RESET = 271,  ///< a, b as sent, rc.
     WCMD_GET_PRIVACY = 300,        ///< -> WEVT_PRIVACY.
-    WEVT_PRIVACY = 301,            ///< rc, data: PrivacySettings.
+    WEVT_PRIVACY = 301,            ///< b: 1 after a save, rc, error, data: PrivacySettings.
     WCMD_SET_PRIVACY = 302,        ///< a: the privacy key, data: PrivacyKeyBlock. -> WEVT_PRIVACY.
     WCMD_SET_GLOBAL_PRIVACY = 303, ///< data: GlobalPrivacy. -> WEVT_PRIVACY.
 

@@ -2,6 +2,7 @@
 
 #include "crypto/master_key.h"
 #include "platform/system/files.h"
+#include "worker/files/download_folder.h"
 #include "worker/files/downloads.h"
 #include "worker/outbox/outbox.h"
 #include "worker/request.h"
@@ -29,7 +30,10 @@ PinResult perform(PinOp operation, std::string_view pin) {
     case PinOp::set:
         return worker_set_pin(pin);
     case PinOp::remove:
-        return done_if(store_set_pin({}));
+        if (!store_set_pin({}))
+            return PinResult::failed;
+        worker_reseal_download_records(); // plain again
+        return PinResult::done;
     case PinOp::reset:
         // As a log out: the messages waiting to go and the drafts go with the account, whose key is gone.
         worker_registry().on_logged_out.run();
@@ -69,6 +73,7 @@ PinResult worker_set_pin(std::string_view pin) {
     // passcode, deletes it.
     if (!store_set_pin(pin))
         return PinResult::failed;
+    worker_reseal_download_records();
     if (is_first) {
         worker_purge_plain_chat_files(); // They were written unsealed.
         wk_outbox_seal_copies();
@@ -98,6 +103,8 @@ IoError worker_drop_local_pin() {
     if (!(store_key_loaded() ? store_set_pin({}) : store_key_reset())) {
         error = IoErr() == IoError::none ? IoError::other : IoErr();
         worker_report("key.bin nicht schreibbar");
+    } else {
+        worker_reseal_download_records();
     }
     worker_post_key_state();
     return error;

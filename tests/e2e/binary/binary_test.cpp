@@ -1,6 +1,7 @@
 // The program as it is shipped, on a real X server, operated from outside.
 
 #include "base/format.h"
+#include "base/scope_exit.h"
 #include "core/palette.h"
 #include "crypto/master_key.h"
 #include "localdc/world/world.h"
@@ -11,9 +12,12 @@
 
 #include <gmock/gmock.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -93,6 +97,94 @@ TEST_F(RealProgram, IsStillLoggedInHoweverItWasKilled) {
     EXPECT_EQ(server.auth_keys().size(), 1U);
 }
 
+/// The temporary folders hold plain copies of what the chats show. A start takes away what a killed run left there,
+/// and the end what its own run wrote, but for the log. Where neither a profile nor the desktop names a runtime folder,
+/// they lie in a fresh folder of the user's alone, with a name that nobody could know in advance.
+TEST_F(RealProgram, TheTemporaryFoldersAreEmptiedAtTheStartAndAtTheEnd) {
+    namespace fs = std::filesystem;
+    const std::string home = GetVar("CORVALEN_HOME").value();
+    const auto leave = [](const fs::path& file) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "what a chat showed";
+    };
+    // Its window is the sign that it is up and takes a request to stop.
+    const auto await_window = [&] {
+        return eventually_true(
+            [&] { return desktop.count_pixels(whole_screen, draw_color(Slot::selection_bg)) > 10'000; });
+    };
+    const auto stop = [](ChildProgram& program) {
+        kill(program.process_id(), SIGTERM);
+        return program.await_exit();
+    };
+    const auto names_in = [](const fs::path& folder) {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+            names.push_back(entry.path().filename().string());
+        return names;
+    };
+
+    // In the profile's runtime folder.
+    leave(home + "/run/t/Corvalen-Foto-1.jpg"); // a photo converted for its upload
+    leave(home + "/run/ram/Corvalen-pictures/avatars/1.jpg");
+    {
+        ChildProgram program(CORVALEN_PROGRAM);
+        ASSERT_TRUE(await_window());
+        EXPECT_FALSE(fs::exists(home + "/run/t/Corvalen-Foto-1.jpg"));
+        EXPECT_FALSE(fs::exists(home + "/run/ram/Corvalen-pictures"));
+        leave(home + "/run/t/Corvalen_photo.jpg"); // a cropped photo
+        EXPECT_EQ(stop(program), 0);
+    }
+    EXPECT_THAT(names_in(home + "/run/t"), testing::Each(testing::Eq("Corvalen.log"))) << "the log stays";
+    EXPECT_THAT(names_in(home + "/run/ram"), testing::IsEmpty());
+
+    // The same profile, found through the desktop's folders, and no runtime folder named.
+    const std::string shared = home + "/shared-temporary";
+    for (const char* folder : {"/xdg-config", "/xdg-data", "/xdg-state", "/shared-temporary"})
+        fs::create_directories(home + folder);
+    fs::create_directory_symlink(home + "/config", home + "/xdg-config/corvalen");
+    fs::create_directory_symlink(home + "/data", home + "/xdg-data/corvalen");
+    const std::optional<std::string> runtime = GetVar("XDG_RUNTIME_DIR");
+    const std::map<std::string, std::string> variables{{"XDG_CONFIG_HOME", home + "/xdg-config"},
+                                                       {"XDG_DATA_HOME", home + "/xdg-data"},
+                                                       {"XDG_STATE_HOME", home + "/xdg-state"},
+                                                       {"TMPDIR", shared},
+                                                       {"XDG_RUNTIME_DIR", ""},
+                                                       {"CORVALEN_HOME", ""}};
+    const ScopeExit restore([&] {
+        SetVar("CORVALEN_HOME", home);
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "TMPDIR"})
+            SetVar(name, "");
+        SetVar("XDG_RUNTIME_DIR", runtime.value_or(""));
+    });
+    for (const auto& [name, value] : variables)
+        SetVar(name, value);
+    const auto made_folders = [&] { return names_in(shared); };
+    std::string first;
+    {
+        ChildProgram program(CORVALEN_PROGRAM);
+        ASSERT_TRUE(await_window());
+        ASSERT_EQ(made_folders().size(), 1U);
+        first = shared + "/" + made_folders().front();
+        EXPECT_TRUE(fs::path(first).filename().string().starts_with("corvalen-")) << first;
+        struct stat facts {};
+        ASSERT_EQ(lstat(first.c_str(), &facts), 0);
+        EXPECT_TRUE(S_ISDIR(facts.st_mode));
+        EXPECT_EQ(facts.st_uid, geteuid());
+        EXPECT_EQ(facts.st_mode & 0777, 0700U);
+        leave(first + "/t/Corvalen-Foto-view.jpg");
+    } // killed
+    ASSERT_TRUE(fs::exists(first + "/t/Corvalen-Foto-view.jpg"));
+    {
+        ChildProgram program(CORVALEN_PROGRAM);
+        ASSERT_TRUE(await_window());
+        EXPECT_FALSE(fs::exists(first)) << "what the killed run left goes";
+        EXPECT_EQ(made_folders().size(), 1U);
+        EXPECT_EQ(stop(program), 0);
+    }
+    EXPECT_THAT(made_folders(), testing::IsEmpty()) << "the end takes its own";
+}
+
 /// With its display gone, the program saves what it must and ends, in good order and quickly.
 class LostDisplay : public ServiceTest {
 protected:
@@ -107,7 +199,11 @@ TEST_F(LostDisplay, TheProgramEndsAtOnce) {
     store_key_close();
     const std::string errors = format_text("%s/lost_display_%d.txt", testing::TempDir(), getpid());
     ChildProgram program(CORVALEN_PROGRAM, errors);
-    ASSERT_TRUE(eventually_true([&] { return !server.requests("updates.getState").empty(); }));
+    // The worker connects while the desktop starts, so its first request may come before the toolkit has made its
+    // connection to the display: the display goes once the session is up and the main window has shown.
+    ASSERT_TRUE(eventually_true([&] {
+        return !server.requests("updates.getState").empty() && desktop->window_origin("Corvalen").has_value();
+    }));
 
     desktop.reset();
     EXPECT_EQ(program.await_exit(), 0);

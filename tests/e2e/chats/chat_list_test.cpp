@@ -116,6 +116,28 @@ TEST_F(ChatListTest, LeavingTheOpenChatClosesIt) {
     EXPECT_FALSE(shows("Family"));
 }
 
+/// Pinned chats take the order that they are dragged into; an order that the service refuses is told.
+TEST_F(ChatListTest, ADraggedOrderOfPinsIsSavedOrToldAsNotSaved) {
+    const auto drag_row = [&](std::string_view from, std::string_view to) { drag(row_of(from), row_of(to)); };
+    drag_row("Weekend Hikers", "Maya Lindqvist");
+    await([&] { return top_of("Weekend Hikers") < top_of("Maya Lindqvist"); });
+    await_request("messages.reorderPinnedDialogs");
+    const auto pinned = [&] { return server.world()->users.at(robin).pinned; };
+    await([&] { return pinned().front() == peer("Weekend Hikers"); });
+
+    server.fail_next("messages.reorderPinnedDialogs", {400, "PEER_ID_INVALID"});
+    std::string told;
+    meanwhile_when([&] { return shows("could not be saved"); },
+                   [&] {
+                       told = box_text();
+                       press_key(RAWKEY_RETURN);
+                   });
+    drag_row("Maya Lindqvist", "Weekend Hikers");
+    await([&] { return !told.empty(); });
+    EXPECT_THAT(told, testing::HasSubstr("The order of the pinned chats could not be saved (PEER_ID_INVALID)."));
+    EXPECT_THAT(pinned(), testing::ElementsAre(peer("Weekend Hikers"), peer("Maya Lindqvist")));
+}
+
 /// A change to a whole chat, made from its menu; `confirmed` when a box asks first.
 struct ChatChange {
     const char* chat;
@@ -131,6 +153,7 @@ constexpr ChatChange chat_changes[] = {
     {"Sam Okafor", "Mute notifications", "account.updateNotifySettings", false, "The chat could not be muted"},
     {"Sam Okafor", "Archive chat", "folders.editPeerFolders", false, "The chat could not be archived"},
     {"Sam Okafor", "Delete chat", "messages.deleteHistory", true, "The chat could not be deleted"},
+    {"Maya Lindqvist", "Mark as unread", "messages.markDialogUnread", false, "The chat could not be marked as unread"},
 };
 
 class ChatChangeTest : public ChatListTest {
@@ -152,13 +175,18 @@ protected:
         return told;
     }
 
-    /// Nothing looks changed, here or at the service: Maya and the hikers are pinned, Sam is not.
+    /// Nothing looks changed, here or at the service: Maya and the hikers are pinned, Sam is not, and no chat is marked
+    /// unread.
     void expect_chats_unchanged() {
         EXPECT_TRUE(list_shows("I'll put it in the car"));
         EXPECT_LT(top_of("Maya Lindqvist"), top_of("Weekend Hikers"));
         EXPECT_LT(top_of("Weekend Hikers"), top_of("Sam Okafor"));
         EXPECT_FALSE(gui_find_row_by_link("@samokafor")->has(RowFlag::pinned));
         EXPECT_FALSE(gui_find_row_by_link("@samokafor")->is_muted(time_now()));
+        const auto is_maya = [](const ChatListRow* row) { return row->title.view() == "Maya Lindqvist"; };
+        const std::vector<ChatListRow*> rows = gui_chat_rows();
+        EXPECT_FALSE((*std::ranges::find_if(rows, is_maya))->has(RowFlag::marked_unread));
+        EXPECT_FALSE(dialog("Maya Lindqvist").unread_mark);
         EXPECT_EQ(dialog("Sam Okafor").folder, 0);
         EXPECT_LE(dialog("Sam Okafor").notify_settings.value("mute_until", 0), time_now());
         const auto world = server.world();
@@ -186,6 +214,39 @@ TEST_F(ChatChangeTest, AChangeToAChatThatGetsNoAnswerIsToldAsUncertain) {
         server.mishandle_next(change.method, localdc::Mishap::ignore);
         EXPECT_THAT(told_after(change), testing::HasSubstr("Telegram did not answer: it is not known"));
         expect_chats_unchanged();
+    }
+}
+
+/// A change that got no answer but that the service made all the same shows once the service speaks again.
+TEST_F(ChatChangeTest, AnUnansweredChangeThatWasMadeShowsOnceTheServiceSpeaks) {
+    const auto muted = [&] { return gui_find_row_by_link("@samokafor")->is_muted(time_now()); };
+    const auto sam_pinned = [&] { return gui_find_row_by_link("@samokafor")->has(RowFlag::pinned); };
+    const auto maya_marked = [&] {
+        const std::vector<ChatListRow*> rows = gui_chat_rows();
+        return std::ranges::any_of(rows, [](const ChatListRow* row) {
+            return row->title.view() == "Maya Lindqvist" && row->has(RowFlag::marked_unread);
+        });
+    };
+    const auto archived = [&] { return !list_shows("I'll put it in the car"); };
+    const std::tuple<ChatChange, std::function<void(localdc::User&)>, std::function<bool()>> cases[] = {
+        {chat_changes[2],
+         [&](localdc::User& me) { me.dialogs.at(peer("Sam Okafor")).notify_settings["mute_until"] = INT32_MAX; },
+         muted},
+        {chat_changes[0], [&](localdc::User& me) { me.pinned.insert(me.pinned.begin(), peer("Sam Okafor")); },
+         sam_pinned},
+        {chat_changes[5], [&](localdc::User& me) { me.dialogs.at(peer("Maya Lindqvist")).unread_mark = true; },
+         maya_marked},
+        {chat_changes[3],
+         [&](localdc::User& me) { me.dialogs.at(peer("Sam Okafor")).folder = localdc::archive_folder; }, archived},
+    };
+    for (const auto& [change, made, shown] : cases) {
+        SCOPED_TRACE(change.entry);
+        // The service makes the change and loses its answer.
+        server.mishandle_next(change.method, localdc::Mishap::ignore);
+        made(server.world()->users.at(robin));
+        EXPECT_THAT(told_after(change), testing::HasSubstr("Telegram did not answer: it is not known"));
+        server.world()->send_text(sam, robin, "Are you there?");
+        await(shown);
     }
 }
 

@@ -72,6 +72,66 @@ TEST_F(ContactsTest, ChoosesARangeAndDeletesIt) {
     EXPECT_TRUE(has_window("Contacts"));
 }
 
+class ContactChangeTest : public ContactsTest {
+protected:
+    /// Queues the step that keeps what the box says once the worker has answered, and closes it.
+    void keep_told() {
+        told.clear();
+        meanwhile_when([&] { return shows("could not be") || shows("did not answer"); },
+                       [&] {
+                           told = box_text();
+                           press_key(RAWKEY_RETURN);
+                       });
+    }
+
+    std::string await_told() {
+        await([&] { return !told.empty(); });
+        return told;
+    }
+
+    void add_ada() {
+        click("Add Contact");
+        await([&] { return has_window("New Contact"); });
+        type("Ada\n");
+        type("Lovelace\n");
+        for (int i = 0; i < 16; ++i)
+            press_key(RAWKEY_BACKSPACE);
+        keep_told();
+        type("+493012345\n");
+    }
+
+    void delete_maya() {
+        mouse_down(over_chat_view("Maya Lindqvist"), IEQUALIFIER_CONTROL);
+        mouse_up(over_chat_view("Maya Lindqvist"), IEQUALIFIER_CONTROL);
+        meanwhile([this] { press_key(RAWKEY_RETURN); });
+        keep_told();
+        click(over_chat_view("Delete"));
+    }
+
+    std::string told;
+};
+
+/// A new contact or a deletion that the service refuses, or never answers, is told; the form and the contacts stay.
+TEST_F(ContactChangeTest, ARefusedOrUnansweredChangeIsTold) {
+    open_contacts();
+    server.fail_next("contacts.importContacts", {400, "PHONE_NUMBER_INVALID"});
+    add_ada();
+    EXPECT_THAT(await_told(), testing::HasSubstr("The contact could not be added (PHONE_NUMBER_INVALID)."));
+    EXPECT_TRUE(has_window("New Contact"));
+    server.mishandle_next("contacts.importContacts", localdc::Mishap::ignore);
+    keep_told();
+    type("\n");
+    EXPECT_THAT(await_told(), testing::HasSubstr("it is not known whether the contact was added"));
+    EXPECT_TRUE(has_window("New Contact"));
+    click("Cancel");
+
+    server.fail_next("contacts.deleteContacts", {400, "CONTACT_ID_INVALID"});
+    delete_maya();
+    EXPECT_THAT(await_told(), testing::HasSubstr("The contacts could not be deleted (CONTACT_ID_INVALID)."));
+    EXPECT_TRUE(shows_in(main_window().chat_view, "Maya Lindqvist"));
+    EXPECT_TRUE(server.world()->users.at(robin).contacts.contains(peer("Maya Lindqvist")));
+}
+
 TEST_F(ContactsTest, ReturnInTheSearchOpensTheOnlyMatch) {
     open_contacts();
     type("a\n");

@@ -209,6 +209,29 @@ TEST_F(TwoStepTest, IsChangedAndTurnedOffAfterTheCurrentOneIsGiven) {
     EXPECT_EQ(times_shown("Off"), 3);
 }
 
+/// A new password that the service never answers may have been set: the page says so, not that it failed.
+TEST_F(TwoStepTest, AnUnansweredChangeSaysThatItMayHaveBeenMade) {
+    log_in(password_account.id);
+    open_two_step();
+    enter(localdc::cloud_password);
+    click("Change Password");
+    enter("kestrel");
+    enter("kestrel");
+    click("Skip setting hint");
+    server.mishandle_next("account.updatePasswordSettings", localdc::Mishap::ignore);
+    std::string told;
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    meanwhile_when([&] { return shows("did not answer"); },
+                   [&] {
+                       told = box_text();
+                       press_key(RAWKEY_RETURN);
+                   });
+    click("Skip email");
+    await([&] { return !told.empty() || shows("Internal server error."); });
+    EXPECT_THAT(told, testing::HasSubstr("it is not known whether the change was made"));
+    EXPECT_FALSE(shows("Internal server error."));
+}
+
 TEST_F(TwoStepTest, AForgottenPasswordIsReplacedThroughTheMailedCode) {
     log_in(password_account.id);
     open_two_step();

@@ -341,4 +341,34 @@ TEST_F(PrivacyRulesTest, ForwardedMessagesShowASampleThatSaysWhetherItLinksBack)
     await([&] { return shows("Not a link to your account."); });
 }
 
+/// A save that the service refuses, or never answers, is told, and the rule stays as the service has it.
+TEST_F(PrivacyRulesTest, ARefusedOrUnansweredSaveIsTold) {
+    const Json before = kept_rules("inputPrivacyKeyAbout");
+    const std::pair<std::function<void()>, std::string_view> cases[] = {
+        {[&] {
+             server.fail_next("account.setPrivacy", {400, "PRIVACY_VALUE_INVALID"});
+         },
+         "The privacy setting could not be saved (PRIVACY_VALUE_INVALID)."},
+        {[&] { server.mishandle_next("account.setPrivacy", localdc::Mishap::ignore); },
+         "it is not known whether the privacy setting was saved"},
+    };
+    for (const auto& [fault, told_text] : cases) {
+        SCOPED_TRACE(told_text);
+        open_rule("Bio", "Bio");
+        click("Nobody");
+        await([&] { return shows("Save"); });
+        fault();
+        std::string told;
+        meanwhile_when([&] { return shows("could not be") || shows("did not answer"); },
+                       [&] {
+                           told = box_text();
+                           press_key(RAWKEY_RETURN);
+                       });
+        click("Save");
+        await([&] { return !told.empty(); });
+        EXPECT_THAT(told, testing::HasSubstr(told_text));
+        EXPECT_EQ(kept_rules("inputPrivacyKeyAbout"), before);
+    }
+}
+
 } // namespace

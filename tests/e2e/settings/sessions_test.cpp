@@ -64,6 +64,36 @@ TEST_F(SessionsTest, EndsOneSessionAndThenAllOthers) {
     EXPECT_FALSE(shows("Terminate all other sessions"));
 }
 
+/// An end that the service refuses says why; one that it never answers says that it may have happened. The row stays
+/// until the service lists the sessions without it.
+TEST_F(SessionsTest, ARefusedOrUnansweredEndIsTold) {
+    open_sessions();
+    const std::pair<std::function<void()>, std::string_view> cases[] = {
+        {[&] {
+             server.fail_next("account.resetAuthorization", {400, "HASH_INVALID"});
+         },
+         "That did not work (HASH_INVALID)."},
+        {[&] { server.mishandle_next("account.resetAuthorization", localdc::Mishap::ignore); },
+         "it is not known whether the change was made"},
+    };
+    for (const auto& [fault, told_text] : cases) {
+        SCOPED_TRACE(told_text);
+        fault();
+        std::string told;
+        meanwhile([&] { press_key(RAWKEY_RETURN); });
+        meanwhile_when([&] { return shows("did not work") || shows("did not answer"); },
+                       [&] {
+                           told = box_text();
+                           press_key(RAWKEY_RETURN);
+                       });
+        click(Point{locate("Close").box.right(), locate("Pixel Phone").box.center().y});
+        await([&] { return !told.empty(); });
+        EXPECT_THAT(told, testing::HasSubstr(told_text));
+        EXPECT_TRUE(shows("Pixel Phone"));
+        EXPECT_TRUE(server.world()->logins.contains(111));
+    }
+}
+
 TEST_F(SessionsTest, RenamingStartsFromTheNameThatThisDeviceGoesBy) {
     open_sessions();
     EXPECT_TRUE(shows(sys_device_model()));

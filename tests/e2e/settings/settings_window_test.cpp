@@ -255,6 +255,32 @@ TEST_F(RowsTest, TheSelfDestructChoiceWaitsForThePeriodAndIsSaved) {
     EXPECT_EQ(server.requests("account.setAccountTTL").size(), 1u);
 }
 
+/// A period that the service refuses is told, and the row keeps the period that the service has.
+TEST_F(RowsTest, ARefusedSelfDestructPeriodIsToldAndNotShown) {
+    log_in();
+    open_settings();
+    click("Privacy and Security");
+    scroll_to("Two-Step Verification", "If away for...");
+    await([&] { return shows("12 months"); });
+    server.fail_next("account.setAccountTTL", {400, "TTL_DAYS_INVALID"});
+    once_shown("6 months", [&] {
+        click("6 months");
+        click("Save");
+    });
+    std::string told;
+    meanwhile_when([&] { return shows("could not be saved"); },
+                   [&] {
+                       told = box_text();
+                       press_key(RAWKEY_RETURN);
+                   });
+    click("If away for...");
+    await([&] { return !told.empty(); });
+    EXPECT_THAT(told, testing::HasSubstr("TTL_DAYS_INVALID"));
+    EXPECT_TRUE(shows("12 months"));
+    EXPECT_FALSE(shows("6 months"));
+    EXPECT_EQ(account_ttl_days(), 0);
+}
+
 TEST_F(RowsTest, FoldersOpensTheChatFoldersWindow) {
     log_in();
     open_settings();

@@ -997,6 +997,30 @@ TEST_F(SealedOutbox, APlainCopyIsSealedByTheFirstPasscodeAndStillGoes) {
     EXPECT_TRUE(service_has(own));
 }
 
+/// Under a passcode the log names a waiting file by an id, never by its path or name: neither a copy that the first
+/// passcode could not seal nor a file that could not be read. Without a passcode the path is told, as before.
+TEST_F(SealedOutbox, UnderAPasscodeTheLogNamesNoFile) {
+    go_offline();
+    send_own_file("T:Corvalen-Ablage-Diary of Robin.bin", pattern(1000, 4));
+    ASSERT_EQ(copies().size(), 1U);
+    send_data(WCMD_SEND_FILE, chat, 0, attach(std::string("Missing")), "RAM:Unsent letter.txt");
+    await_status("nicht lesbar");
+    EXPECT_THAT(status_log(), HasSubstr("Unsent letter.txt")) << "no passcode: the path is told";
+    {
+        const FullDisk full("outbox-files"); // the sealed copy finds no room
+        set_passcode();
+    }
+    send_data(WCMD_SEND_FILE, chat, 0, attach(std::string("Missing")), "RAM:Second letter.txt");
+    await_status("nicht lesbar");
+    const std::string& log = status_log();
+    EXPECT_THAT(log, HasSubstr("nicht versiegelt"));
+    EXPECT_THAT(log, testing::Not(HasSubstr("Diary"))) << log;
+    EXPECT_THAT(log, testing::Not(HasSubstr("Second letter"))) << log;
+    const Bytes on_disk = read_file("T:Corvalen.log", 1 << 20).value_or(Bytes{});
+    EXPECT_THAT(std::string(text_of(on_disk)), HasSubstr("nicht versiegelt"));
+    EXPECT_THAT(std::string(text_of(on_disk)), testing::Not(HasSubstr("Diary")));
+}
+
 TEST_F(SealedOutbox, ADamagedSealedCopyIsRefusedAndNeverSent) {
     set_passcode();
     go_offline();
@@ -1537,6 +1561,97 @@ TEST_F(StalledKills, AnEditCutOffByAKillGoesAtTheNextStart) {
     EXPECT_EQ(text_at_the_service(sams), "Hello");
     EXPECT_THAT(take_all(WEVT_EDIT_FAILED), testing::IsEmpty()) << "the others were made";
     EXPECT_FALSE(guarded_file_exists(edits_file));
+}
+
+/// The outbox's and the drafts' files as a kill leaves them, with what a save leaves beside them for a moment.
+struct SendingDisk {
+    std::vector<std::pair<std::string, Bytes>> files;
+
+    static SendingDisk now() {
+        SendingDisk disk;
+        for (const std::string_view kept : {outbox_file, drafts_file}) {
+            const std::string main(kept);
+            for (const std::string& name : {main, main + ".part", main + ".old", main + ".copy"}) {
+                if (const auto contents = read_file(name, 1 << 20))
+                    disk.files.emplace_back(name, *contents);
+            }
+        }
+        return disk;
+    }
+
+    void restore() const {
+        guarded_file_delete(outbox_file);
+        guarded_file_delete(drafts_file);
+        for (const auto& [name, contents] : files)
+            EXPECT_TRUE(write_file(name, contents));
+    }
+
+    bool operator==(const SendingDisk&) const = default;
+};
+
+/// A message sent over a draft that the service does not have yet, and the program killed at any step that the worker
+/// takes on its files before the service has heard of either: after the restart the message is at the service once
+/// and the draft is over, or, when the kill came before the message was kept, the draft is back. Never both, and never
+/// the message twice.
+TEST_F(Outbox, AKillWhileASendEndsADraftLeavesTheMessageOrTheDraftAndNeverBoth) {
+    static std::thread::id worker_thread;
+    static std::vector<SendingDisk>* seen = nullptr;
+    size_t kill_points = 1;
+    int both = 0;
+    for (size_t point = 0; point < kill_points; ++point) {
+        SCOPED_TRACE(testing::Message() << "killed before step " << point);
+        const std::string draft = "Half a thought " + std::to_string(point);
+        const std::string message = "The whole thought " + std::to_string(point);
+        go_offline(); // the draft is kept on disk until the service has it, and the message in the outbox
+        send(WCMD_SAVE_DRAFT, chat, 0, draft);
+        settle();
+        ASSERT_TRUE(guarded_file_exists(drafts_file));
+
+        std::vector<SendingDisk> states;
+        in_worker([] { worker_thread = std::this_thread::get_id(); });
+        seen = &states;
+        seen->push_back(SendingDisk::now());
+        set_file_step_hook([](FileStep) {
+            if (std::this_thread::get_id() != worker_thread)
+                return;
+            SendingDisk disk = SendingDisk::now();
+            if (!(seen->back() == disk))
+                seen->push_back(std::move(disk));
+        });
+        send(WCMD_SEND_MESSAGE, chat, 0, message);
+        await(WEVT_OUTBOX_MESSAGE);
+        settle();
+        set_file_step_hook(nullptr);
+        seen = nullptr;
+        kill_points = states.size();
+        ASSERT_LT(point, states.size());
+        stop_worker();
+        server.faults()->refuse_connections = false;
+        states[point].restore();
+
+        log_in();
+        chat = dialog_of(sam);
+        for (int tries = 0; tries < 10 && file_exists(outbox_file); ++tries)
+            tick();
+        settle();
+        const auto arrived = std::ranges::count(at_the_service(), message);
+        const std::vector<Event> drafts = take_all(WEVT_DRAFT);
+        const bool draft_back = std::ranges::any_of(drafts, [&](const Event& shown) { return shown.text == draft; });
+        EXPECT_LE(arrived, 1) << "sent twice";
+        if (arrived == 1) {
+            EXPECT_FALSE(draft_back) << "the draft came back as if unsent";
+            EXPECT_NE(robins_draft_for_sam(server), draft);
+            both += draft_back ? 1 : 0;
+        } else {
+            EXPECT_TRUE(draft_back) << "both the message and the draft are lost";
+        }
+        // The draft, whether back or over, is cleared for the next round.
+        send(WCMD_SAVE_DRAFT, chat, 0, "");
+        settle();
+        forget_events();
+    }
+    std::cout << "[ figures  ] kill points: " << kill_points << ", with the message and the draft both back: " << both
+              << '\n';
 }
 
 TEST(ReconnectDelay, ASecondForFiveTriesThenDoublesUpToHalfAMinute) {

@@ -248,6 +248,66 @@ TEST_F(Files, UnderAPasscodeAVoiceMessageIsKeptSealedAndADownloadPlain) {
     EXPECT_EQ(contents(document_path), "plain notes") << "the user's own copy";
 }
 
+/// The records of the downloads and of their parts name the chats' files. Under a passcode they are sealed and serve
+/// as before, behind the passcode at the next start too, where the download folder is given while the key is still
+/// locked; the plain records of the runs before it are sealed when it is set, and are plain again once it is removed.
+TEST_F(Files, UnderAPasscodeTheDownloadRecordsAreSealedAndStillServe) {
+    const auto in_the_clear = [](std::string_view records, std::string_view name) {
+        const Bytes kept = read_file(records, SIZE_MAX).value_or(Bytes{});
+        return text_of(kept).find(name) != std::string_view::npos;
+    };
+    const std::string plans_path = download(sam_sends("Plans for Sunday.pdf", "plans"));
+    const localdc::Id plans = server.world()->files.rbegin()->first;
+    const std::string original = noise((1 << 20) + 1000);
+    sam_sends("Holiday film.bin", original);
+    const localdc::Id film = server.world()->files.rbegin()->first;
+    const size_t asked = server.requests("upload.getFile").size();
+    hold_after_parts = asked + 2;
+    send(WCMD_DOWNLOAD_FILE, sam_sends_again(film));
+    ASSERT_TRUE(server.wait_for("upload.getFile", asked + 4)); // the second part is written
+    kill_worker("Holiday film.bin");
+    EXPECT_TRUE(in_the_clear("downloads.txt", "Plans for Sunday")) << "no passcode: plain, as before";
+    EXPECT_TRUE(in_the_clear("partials.txt", "Holiday film"));
+
+    log_in();
+    send(WCMD_LOCAL_PASSCODE, to_underlying(PinOp::set), 0, "1234");
+    ASSERT_EQ(await(WEVT_LOCAL_PASSCODE_DONE).rc, to_underlying(PinResult::done));
+    for (const char* records : {"downloads.txt", "partials.txt"}) {
+        SCOPED_TRACE(records);
+        EXPECT_TRUE(store_is_sealed(read_file(records, SIZE_MAX).value_or(Bytes{})));
+        EXPECT_FALSE(in_the_clear(records, "Plans for Sunday") || in_the_clear(records, "Holiday film"));
+    }
+
+    stop_worker();
+    start_worker();
+    send(WCMD_SESSION_START);
+    ASSERT_EQ(await(WEVT_LOCAL_KEY_STATE).b, 1) << "locked";
+    send_text(WCMD_SET_DOWNLOAD_DIR, "Downloads"); // as the program does at start
+    settle();
+    EXPECT_TRUE(file_exists(AddPart(downloads_folder(), "Holiday film.bin.part"))) << "a listed part stays";
+    send(WCMD_LOCAL_PASSCODE, to_underlying(PinOp::unlock), 0, "1234");
+    ASSERT_EQ(await(WEVT_LOCAL_PASSCODE_DONE).rc, to_underlying(PinResult::done));
+    ASSERT_EQ(await(WEVT_CONNECTED).rc, 0);
+    settle();
+
+    server.forget_requests();
+    EXPECT_EQ(download(sam_sends_again(plans)), plans_path);
+    const std::string film_path = download(sam_sends_again(film));
+    EXPECT_TRUE(contents(film_path) == original);
+    ASSERT_FALSE(server.requests("upload.getFile").empty());
+    EXPECT_EQ(server.requests("upload.getFile").front().body["offset"], 2 * 262'144) << "the listed part serves";
+    EXPECT_TRUE(store_is_sealed(read_file("downloads.txt", SIZE_MAX).value_or(Bytes{})));
+    EXPECT_FALSE(in_the_clear("downloads.txt", "Holiday film"));
+
+    send(WCMD_LOCAL_PASSCODE, to_underlying(PinOp::remove));
+    ASSERT_EQ(await(WEVT_LOCAL_PASSCODE_DONE).rc, to_underlying(PinResult::done));
+    EXPECT_TRUE(in_the_clear("downloads.txt", "Plans for Sunday"));
+    EXPECT_TRUE(in_the_clear("downloads.txt", "Holiday film"));
+    server.forget_requests();
+    EXPECT_EQ(download(sam_sends_again(film)), film_path);
+    EXPECT_TRUE(server.requests("upload.getFile").empty());
+}
+
 TEST_F(Files, AtStartOnlyTheListedPartsOfTheFoldersStay) {
     // A download of this run, which goes on from its part; a sealed voice download that a kill cut off, whose part
     // is empty and never listed; parts that a version before the list left; and what is not ours to judge.

@@ -4,6 +4,7 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/features/contacts/parts.h"
+#include "gui/kit/refusals.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/contact_answers.h"
@@ -223,9 +224,12 @@ void take_end(const ContactsEnd& end) {
     gui_filter_contacts();
 }
 
+/// A refusal is told, and the contacts stay.
 void take_deleted(const ContactsDeleted& deleted) {
     if (deleted.rc != 0)
-        return;
+        return gui_tell_refusal(is_open(state.window) ? state.window : nullptr, cat_text(Text::contacts_title),
+                                deleted.rc, deleted.error, cat_text(Text::contacts_not_deleted),
+                                cat_text(Text::contacts_delete_unanswered));
     for (const DialogIndex chat : deleted.chats) {
         if (state.list)
             state.list->call(MUIM_ChatList_RemoveRow, chat);

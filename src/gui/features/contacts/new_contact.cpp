@@ -7,6 +7,7 @@
 #include "gui/app/worker_link.h"
 #include "gui/features/contacts/parts.h"
 #include "gui/features/contacts/phone_entry.h"
+#include "gui/kit/refusals.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/account/account.h"
 #include "gui/session/open_chat/open_chat.h"
@@ -94,6 +95,8 @@ void gui_new_contact_submit() {
         std::swap(first_name, last_name);
     state.name = last_name.empty() ? first_name : first_name + " " + last_name;
     state.pending = session.send(AddContact{.phone = phone, .first_name = first_name, .last_name = last_name});
+    // Until the service has answered, the form waits.
+    state.window->set(MUIA_Window_Sleep, state.pending);
 }
 
 void press_button() {
@@ -110,13 +113,19 @@ void press_button() {
     }
 }
 
+/// A refusal says why, and the form stays as it was typed.
 void take_answer(ContactAdded& answer) {
     state.pending = false;
+    if (state.window)
+        state.window->set(MUIA_Window_Sleep, false);
     const DialogIndex chat = answer.chat;
     if (chat >= 0 && answer.row)
         gui_contacts_add_row(std::make_unique<ChatListRow>(*answer.row));
-    if (!is_open(state.window) || answer.rc != 0)
+    if (!is_open(state.window))
         return;
+    if (answer.rc != 0)
+        return gui_tell_refusal(state.window, cat_text(Text::new_contact_title), answer.rc, answer.error,
+                                cat_text(Text::contact_not_added), cat_text(Text::contact_add_unanswered));
     if (answer.joined) {
         close_dialog(state.window);
         if (chat >= 0) {

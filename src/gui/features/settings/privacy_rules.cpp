@@ -8,9 +8,11 @@
 #include "gui/app/registry.h"
 #include "gui/chat/view/chat_view.h"
 #include "gui/features/settings/settings_state.h"
+#include "gui/kit/refusals.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/session.h"
+#include "gui/session/shell/shell.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/crop/photo_window.h"
@@ -325,10 +327,11 @@ void press_button() {
         save_public_photo();
     session.send(SetPrivacyRule{.key = *state.key, .rule = rule_to_save(state.working)});
     state.changed = false;
-    GlobalPrivacy& global = state.settings->global;
-    if (!global.flags.has(GlobalPrivacyFlag::loaded))
+    // The settings change when the service has taken them.
+    const GlobalPrivacy& before = state.settings->global;
+    if (!before.flags.has(GlobalPrivacyFlag::loaded))
         return;
-    const GlobalPrivacy before = global;
+    GlobalPrivacy global = before;
     // The read-time switch is shown, and so taken, only while the rule hides the last seen time from someone.
     if (*state.key == PrivacyKey::last_seen && gui_privacy_rule_hides())
         global.flags.set(GlobalPrivacyFlag::hide_read_times, state.hide_read_time);
@@ -340,9 +343,14 @@ void press_button() {
         session.send(SetGlobalPrivacy{.global = global});
 }
 
+/// After a save that failed, the settings are the old ones, and the box says why.
 void take_settings(Privacy& answer) {
     if (answer.settings)
         state.settings = std::move(answer.settings);
+    if (answer.after_save && answer.rc != 0)
+        gui_tell_refusal(is_open(state.window) ? state.window : gui_main_window(), cat_text(Text::settings_privacy),
+                         answer.rc, answer.error, cat_text(Text::privacy_not_saved),
+                         cat_text(Text::privacy_save_unanswered));
     // The Calls rule shows what peer-to-peer is set to.
     if (state.settings && !state.nested && state.key == PrivacyKey::calls && is_open(state.window))
         gui_privacy_rule_page();

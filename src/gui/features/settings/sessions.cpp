@@ -9,6 +9,7 @@
 #include "gui/features/settings/account_lists.h"
 #include "gui/features/settings/settings_state.h"
 #include "gui/kit/formats.h"
+#include "gui/kit/refusals.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/session.h"
@@ -318,15 +319,16 @@ void take_sessions(Sessions& answer) {
     gui_settings_refresh_if_open();
 }
 
+/// A refusal names the service's reason; without an answer the session may have ended all the same.
 void take_reset(SessionEnded& answer) {
     if (answer.rc == 0)
         return;
     const std::string_view error = answer.error;
-    const std::string text = error == fresh_reset_error
-                                 ? std::string(cat_text(Text::sessions_fresh_reset))
-                                 : cat_format(Text::sessions_failed, error.empty() ? "-" : error);
+    if (error != fresh_reset_error)
+        return gui_tell_refusal(state.window, cat_text(Text::settings_active_sessions), answer.rc, error.substr(0, 200),
+                                cat_text(Text::sessions_failed), cat_text(Text::chat_change_unanswered));
     Requester_Message(state.window, {}, cat_text(Text::settings_active_sessions), cat_text(Text::done_button), "%s",
-                      text.substr(0, 255));
+                      cat_text(Text::sessions_fresh_reset));
 }
 
 } // namespace

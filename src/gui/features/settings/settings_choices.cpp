@@ -8,6 +8,7 @@
 #include "gui/features/settings/auto_delete.h"
 #include "gui/kit/external.h"
 #include "gui/kit/formats.h"
+#include "gui/kit/refusals.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/account/account.h"
 #include "gui/session/record_pump.h"
@@ -32,6 +33,20 @@ constexpr std::string_view features_url_default = "https://t.me/TelegramTips";
 } // namespace
 
 namespace settings_window_parts {
+
+namespace {
+
+/// The tag of the period that the row asks for, whose answer alone may tell a refusal.
+constexpr int32_t own_change_tag = -1;
+
+/// The service's name for a refusal, which the log line "setAccountTTL rc=N NAME" ends with.
+std::string_view refusal_of(std::string_view line) {
+    const size_t blank = line.rfind(' ');
+    return blank == std::string_view::npos || line.substr(blank + 1).starts_with("rc=") ? std::string_view()
+                                                                                        : line.substr(blank + 1);
+}
+
+} // namespace
 
 void not_available(int32_t row) {
     const std::string_view title = row >= 0 && row < std::ssize(state.labels) ? state.labels[row] : std::string_view();
@@ -89,11 +104,9 @@ void choose_account_ttl() {
     const int32_t days = state.account_ttl_days > 0
                              ? gui_self_destruct_period_ask(state.window, state.account_ttl_days, true)
                              : wait_for_account_ttl();
-    if (days < 0)
-        return;
-    state.account_ttl_days = days;
-    session.send(SetAccountTtl{.days = days});
-    gui_settings_refresh_if_open();
+    // The row shows the new period once the service has taken it.
+    if (days >= 0)
+        session.send(SetAccountTtl{.days = days, .tag = own_change_tag});
 }
 
 void clear_payment_info() {
@@ -261,7 +274,11 @@ void click_row() {
 }
 
 void take_account_ttl(AccountTtl& period) {
-    if (period.tag != 0 || period.rc != 0 || period.days == 0)
+    if (period.tag == own_change_tag && period.rc != 0)
+        return gui_tell_refusal(is_open(state.window) ? state.window : nullptr,
+                                cat_text(Text::settings_account_ttl_title), period.rc, refusal_of(period.line),
+                                cat_text(Text::settings_not_saved), cat_text(Text::chat_change_unanswered));
+    if ((period.tag != 0 && period.tag != own_change_tag) || period.rc != 0 || period.days == 0)
         return;
     state.account_ttl_days = period.days;
     gui_settings_refresh_if_open();

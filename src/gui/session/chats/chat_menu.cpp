@@ -41,13 +41,12 @@ void mute_chat(const ChatListRow& chat, MuteAction action) {
     gui_send_cmd(WCMD_MUTE_DIALOG, chat.id, action == MuteAction::mute);
 }
 
+/// The unread mark shows when the worker says that the service has it.
 void mark_chat(ChatListRow& chat, ReadAction action) {
-    if (action == ReadAction::mark_read) {
+    if (action == ReadAction::mark_read)
         read_wanted(chat.id);
-    } else if (gui_send_cmd1(WCMD_MARK_UNREAD, chat.id)) {
-        chat.flags.set(RowFlag::marked_unread);
-        gui_row_changed(chat);
-    }
+    else
+        gui_send_cmd1(WCMD_MARK_UNREAD, chat.id);
 }
 
 void delete_chat(const ChatListRow& chat, bool) {

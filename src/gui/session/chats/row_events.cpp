@@ -71,7 +71,8 @@ struct ChatChangeTexts {
     TextId refused;
 };
 
-/// For a command and whether its b was set: pin or unpin, mute or unmute, into the archive or out of it.
+/// For a command and whether its b was set: pin or unpin, mute or unmute, into the archive or out of it; marking
+/// unread; the order of the pinned chats.
 ChatChangeTexts chat_change_texts(int32_t command, bool set) {
     switch (command) {
     case WCMD_PIN_DIALOG:
@@ -83,6 +84,10 @@ ChatChangeTexts chat_change_texts(int32_t command, bool set) {
     case WCMD_MUTE_DIALOG:
         return set ? ChatChangeTexts{Text::mute_notifications, Text::mute_failed}
                    : ChatChangeTexts{Text::unmute_notifications, Text::unmute_failed};
+    case WCMD_MARK_UNREAD:
+        return {Text::chat_menu_mark_unread, Text::mark_unread_failed};
+    case WCMD_REORDER_PINNED:
+        return {Text::chat_menu_pin, Text::pinned_order_failed};
     default:
         return {Text::chat_menu_delete, Text::delete_chat_failed};
     }

@@ -174,6 +174,25 @@ void answer_success(PasswordOp operation, int32_t number, std::string_view text)
     }
 }
 
+/// A change without an answer may have been made: the box says so, and the pages follow the state that the service
+/// gives next. Anything else is only to be tried again.
+void answer_unanswered(PasswordOp operation) {
+    switch (operation) {
+    case PasswordOp::change:
+    case PasswordOp::change_email:
+    case PasswordOp::confirm_email:
+    case PasswordOp::cancel_email:
+    case PasswordOp::reset:
+    case PasswordOp::decline_reset:
+    case PasswordOp::recover:
+    case PasswordOp::verify_login_email:
+        secwin_info(cat_text(Text::chat_change_unanswered));
+        return secwin_request_state();
+    default:
+        return secwin_set_status(Text::security_no_answer);
+    }
+}
+
 void answer_failure(PasswordOp operation, std::string_view error) {
     const bool flood = too_many_tries(error);
     switch (operation) {
@@ -333,6 +352,8 @@ void secwin_reply(PasswordOp operation, int32_t number, int32_t rc, std::string_
         return;
     if (rc == 0)
         answer_success(operation, number, text);
+    else if (rc == API_ERR_TRANSPORT)
+        answer_unanswered(operation);
     else
         answer_failure(operation, text);
 }

@@ -19,10 +19,14 @@ struct PrivacyWanted {
 struct Privacy {
     static constexpr SeamBinding binding{WEVT_PRIVACY};
 
+    bool after_save =
+        false; ///< The answer to a save, which `rc` and `error` say the service refused or left unanswered.
     int32_t rc = 0;
+    std::string error;
     std::unique_ptr<PrivacySettings> settings; ///< Null when they could not be loaded.
 
-    static constexpr SeamFields fields{in_rc(&Privacy::rc), attached(&Privacy::settings)};
+    static constexpr SeamFields fields{in_b(&Privacy::after_save), in_rc(&Privacy::rc), in_text(&Privacy::error),
+                                       attached(&Privacy::settings)};
 };
 
 /// Saves one rule. -> Privacy.
