@@ -169,7 +169,11 @@ void Canvas::refresh(Rect area) {
 /// window then holds one picture, not a second one of its own beside Qt's.
 std::span<uint32_t> Canvas::lend_pixels() {
     const QSize layout(m_box.width, m_box.height + m_menu_height);
-    QBackingStore* store = size() == layout && winId() ? backingStore() : nullptr;
+    QBackingStore* store = nullptr;
+    if (size() == layout) {
+        make_native();
+        store = backingStore();
+    }
     if (!store) {
         withdraw_pixels();
         return {};
