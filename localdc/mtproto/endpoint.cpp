@@ -344,6 +344,9 @@ bool Endpoint::on_service_message(Turn& turn) {
         {"destroy_auth_key", &Endpoint::on_destroy_key},
         {"msgs_state_info", nullptr},
         {"msgs_all_info", nullptr},
+        {"msg_detailed_info", nullptr},
+        {"msg_new_detailed_info", nullptr},
+        {"http_wait", nullptr}, // it says how long to hold an HTTP answer back, which means nothing over TCP
     };
     for (const auto& [name, handler] : handlers) {
         if (name != turn.request.method())

@@ -128,12 +128,15 @@ TEST(Protocol, EachBadMessageIsRefusedWithItsCodeAndTheConnectionGoesOn) {
     }
 }
 
+/// Each request has its own answer, and what needs none, such as an `http_wait`, which means nothing over TCP, gets
+/// none.
 TEST(Protocol, AContainerIsAnsweredRequestByRequest) {
     TestServer server;
     Client client(server, me);
     std::vector items = {client.message(bytes_of(get_state)), client.message(bytes_of(ping)),
                          client.message(bytes_of(get_state)),
-                         client.message(bytes_of(make("msgs_ack", {{"msg_ids", Json::array()}})), false)};
+                         client.message(bytes_of(make("msgs_ack", {{"msg_ids", Json::array()}})), false),
+                         client.message(bytes_of(make("http_wait", {{"max_delay", 0}, {"max_wait", 0}})), false)};
     items[2].msg_id += 2;
     const WireMessage& misaligned = items[2];
     client.send(client.message(make_container(items), false));
