@@ -403,7 +403,7 @@ enum WorkerCode : int32_t {
     WCMD_STAR_GIFTS = 287,       ///< a: GiftListKind, text: its page. Answer: StarGiftCatalogue or GiftList.
     WCMD_PAYMENT_FORM = 288,     ///< a: GiftPaymentStep, with its text.
     WCMD_SEND_PAYMENT = 289,     ///< a: CardPaymentStep, with its text or record. Also posted with a new balance.
-    WCMD_CLEAR_SAVED_INFO = 347, ///< a: bit 0 saved credentials, bit 1 order information. No answer.
+    WCMD_CLEAR_SAVED_INFO = 347, ///< a: bit 0 saved credentials, bit 1 order information. Answer: rc, text: error.
 
     // Scripts
     WCMD_SCRIPT_REQUEST = 297, ///< a: ScriptOp, b: tag, data: ScriptRequest. -> WEVT_SCRIPT_REPLY.
