@@ -24,18 +24,24 @@ inline constexpr std::string_view ahead_host_note = "host_note.txt";
 inline constexpr std::array ahead_lists = {ahead_font_files,  ahead_glyph_sizes, ahead_icon_sizes,
                                            ahead_emoji_sizes, ahead_shape_masks, ahead_host_note};
 
-/// The list's text, or an empty one when there is none or it is larger than `largest`.
+/// The list's text, or an empty one when there is none or it is larger than `largest`; this run takes it as what the
+/// disk holds. On any thread.
 std::string ahead_read_list(std::string_view name, size_t largest);
 
-/// Writes `text` as the list, unless it is what `stored` already holds; `stored` follows what is on disk. Nothing is
-/// written while the lists are dropped.
-void ahead_store_list(std::string_view name, std::string text, std::string& stored);
+/// Writes `text` as the list, unless the disk holds it already as far as this run knows: as it was read, or as it was
+/// last written. A list that this run has not read is taken to be empty. Nothing is written while the lists are
+/// dropped.
+void ahead_store_list(std::string_view name, std::string text);
 
 /// Deletes every list, and writes none until `ahead_keep_lists`: a profile under a passcode keeps nothing readable that
 /// tells of the chats, and a log-out leaves nothing of the account. The next start without them is slower.
 void ahead_drop_lists();
 /// The lists are written again, from the next start that is over on: the profile has no passcode any longer.
 void ahead_keep_lists();
+
+/// At the end of a run, which forgets what it knew of the lists and whether it dropped them: a next run in the same
+/// process, which may be on another profile, starts as a fresh process does.
+void ahead_forget_lists();
 
 /// The entries that `parse` makes of the lines of `text`, at most `most` of them; `parse` gives nothing for a line
 /// to be left out.

@@ -15,9 +15,6 @@ constexpr size_t most_fonts = 64;
 constexpr int largest_height = 1000;
 constexpr int most_styles = FSF_BOLD | FSF_ITALIC;
 
-std::string stored;
-std::string stored_fonts;
-
 bool is_face_style(int style) {
     return style >= 0 && style <= most_styles && (style & ~(FSF_BOLD | FSF_ITALIC)) == 0;
 }
@@ -77,21 +74,17 @@ std::vector<FontFile> glyphs_ahead_parse_fonts(std::string_view text) {
 }
 
 void glyphs_ahead_read_fonts() {
-    stored_fonts = ahead_read_list(font_list_file, largest_list);
-    ReadFonts(glyphs_ahead_parse_fonts(stored_fonts));
+    ReadFonts(glyphs_ahead_parse_fonts(ahead_read_list(font_list_file, largest_list)));
 }
 
 void glyphs_ahead_render() {
-    stored = ahead_read_list(list_file, largest_list);
-    RenderGlyphsAhead(glyphs_ahead_parse(stored));
+    RenderGlyphsAhead(glyphs_ahead_parse(ahead_read_list(list_file, largest_list)));
 }
 
 void glyphs_ahead_store() {
     const std::vector<DrawnGlyphs> drawn = FontsDrawnGlyphs();
-    ahead_store_list(list_file, glyphs_ahead_format(std::span(drawn).first(std::min(drawn.size(), most_fonts))),
-                     stored);
+    ahead_store_list(list_file, glyphs_ahead_format(std::span(drawn).first(std::min(drawn.size(), most_fonts))));
     const std::vector<FontFile> files = FontsChosenFiles();
     ahead_store_list(font_list_file,
-                     glyphs_ahead_format_fonts(std::span(files).first(std::min(files.size(), most_fonts))),
-                     stored_fonts);
+                     glyphs_ahead_format_fonts(std::span(files).first(std::min(files.size(), most_fonts))));
 }

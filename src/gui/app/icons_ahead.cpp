@@ -12,8 +12,6 @@ constexpr size_t most_icons = 512;
 /// Beyond any font height that the program uses.
 constexpr int largest_size = 1000;
 
-std::string stored;
-
 } // namespace
 
 std::string icons_ahead_format(std::span<const IconSize> sizes) {
@@ -37,13 +35,12 @@ std::vector<IconSize> icons_ahead_parse(std::string_view text) {
 }
 
 void icons_ahead_start() {
-    stored = ahead_read_list(list_file, largest_list);
-    const std::vector<IconSize> sizes = icons_ahead_parse(stored);
+    const std::vector<IconSize> sizes = icons_ahead_parse(ahead_read_list(list_file, largest_list));
     if (!sizes.empty())
         icon_render_ahead(sizes);
 }
 
 void icons_ahead_store() {
     const std::vector<IconSize> drawn = icon_drawn_sizes();
-    ahead_store_list(list_file, icons_ahead_format(std::span(drawn).first(std::min(drawn.size(), most_icons))), stored);
+    ahead_store_list(list_file, icons_ahead_format(std::span(drawn).first(std::min(drawn.size(), most_icons))));
 }

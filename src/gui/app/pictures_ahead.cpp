@@ -16,9 +16,6 @@ constexpr size_t most_shapes = 64;
 /// In half pixels: the largest mask is 160 pixels a side on an unscaled desktop, and no desktop scales beyond 4.
 constexpr int largest_side = 2 * 160 * 4;
 
-std::string stored_emoji;
-std::string stored_shapes;
-
 /// The numbers of a line of exactly `N` of them.
 template <size_t N>
 std::optional<std::array<int, N>> parse_numbers(std::string_view line) {
@@ -83,19 +80,15 @@ std::vector<SmoothShape> pictures_ahead_parse_shapes(std::string_view text) {
 }
 
 void pictures_ahead_make() {
-    stored_emoji = ahead_read_list(emoji_list_file, largest_list);
-    txt_emoji_pictures_ahead(pictures_ahead_parse_emoji(stored_emoji));
-    stored_shapes = ahead_read_list(shape_list_file, largest_list);
-    draw_shapes_ahead(pictures_ahead_parse_shapes(stored_shapes));
+    txt_emoji_pictures_ahead(pictures_ahead_parse_emoji(ahead_read_list(emoji_list_file, largest_list)));
+    draw_shapes_ahead(pictures_ahead_parse_shapes(ahead_read_list(shape_list_file, largest_list)));
 }
 
 void pictures_ahead_store() {
     const std::vector<EmojiPictureKey> pictures = txt_emoji_pictures_kept();
     ahead_store_list(emoji_list_file,
-                     pictures_ahead_format_emoji(std::span(pictures).last(std::min(pictures.size(), most_pictures))),
-                     stored_emoji);
+                     pictures_ahead_format_emoji(std::span(pictures).last(std::min(pictures.size(), most_pictures))));
     const std::vector<SmoothShape> shapes = draw_kept_shapes();
     ahead_store_list(shape_list_file,
-                     pictures_ahead_format_shapes(std::span(shapes).last(std::min(shapes.size(), most_shapes))),
-                     stored_shapes);
+                     pictures_ahead_format_shapes(std::span(shapes).last(std::min(shapes.size(), most_shapes))));
 }

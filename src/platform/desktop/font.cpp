@@ -72,6 +72,8 @@ public:
     const std::map<std::pair<std::string, int>, TextFont>& fonts() const { return m_fonts; }
 
 private:
+    /// Asks the font configuration, on the thread that reads the fonts or on the GUI's, while Qt may ask it on threads
+    /// of its own: the library guards what it shares, its current configuration among it. Only the pattern is ours.
     static std::optional<FontFile> choose_file(const std::string& family, FontStyle style) {
         const Pattern wanted(FcPatternCreate());
         FcPatternAddString(wanted.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));

@@ -199,7 +199,11 @@ TEST_F(LostDisplay, TheProgramEndsAtOnce) {
     store_key_close();
     const std::string errors = format_text("%s/lost_display_%d.txt", testing::TempDir(), getpid());
     ChildProgram program(CORVALEN_PROGRAM, errors);
-    ASSERT_TRUE(eventually_true([&] { return !server.requests("updates.getState").empty(); }));
+    // The worker connects while the desktop starts, so its first request may come before the toolkit has made its
+    // connection to the display: the display goes once the session is up and the main window has shown.
+    ASSERT_TRUE(eventually_true([&] {
+        return !server.requests("updates.getState").empty() && desktop->window_origin("Corvalen").has_value();
+    }));
 
     desktop.reset();
     EXPECT_EQ(program.await_exit(), 0);

@@ -108,7 +108,8 @@ TEST_F(ComposeTest, ALongDraftLastsOverOtherChatsAndARestart) {
 TEST_F(ComposeTest, UpEditsTheLastMessageAndGivesTheInputBack) {
     open_sam();
     send("See you at __nine__\n");
-    await([&] { return view_shows("nine"); });
+    // Up edits the last message that the service has taken: until it answers, that is the one before.
+    await([&] { return view_shows("nine") && last_message().id > 0 && last_message().text == "See you at nine"; });
 
     press_key(RAWKEY_UP);
     EXPECT_TRUE(shows("Edit message"));

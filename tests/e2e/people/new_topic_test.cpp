@@ -85,13 +85,13 @@ TEST_F(NewTopicTest, TheNewTopicsPreviewTakesAnotherColourAtAClick) {
     // The round preview before the name, read along the name's middle.
     const auto preview = [&] {
         std::vector<Rgb> row;
-        for (int x = name.x - 60; x < name.x; ++x)
+        for (int x = name.x - scaled(60); x < name.x; ++x)
             row.push_back(pixel(Point{x, name.center().y}));
         return row;
     };
     const std::vector<Rgb> before = preview();
     screenshot("new_topic_preview");
-    click(Point{name.x - 40, name.center().y});
+    click(Point{name.x - scaled(40), name.center().y});
     await([&] { return preview() != before; });
     screenshot("new_topic_recoloured");
 

@@ -40,7 +40,7 @@ TEST_F(GroupPhotoTest, TheCroppedPhotoGoesWithTheNewGroup) {
     screenshot("new_group_photo_empty");
     // The photo stands at the left of the name.
     const Rect name = locate("Ridge Crew").box;
-    const Point photo{name.x - 45, name.center().y};
+    const Point photo{name.x - scaled(45), name.center().y};
     desktop().file_answers.push_back({make_picture("crew.jpg")});
     meanwhile([&] { click("Choose Photo..."); });
     click(photo);

@@ -2,6 +2,8 @@
 #include "platform/desktop/rast_port.h"
 #include "support/ui/ui_test.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr Rgb white = 0xFFFFFF;
@@ -178,21 +180,34 @@ TEST_F(Graphics, GlyphsRenderedAheadAreTheOnesDrawnAndAreListedAsDrawn) {
         }
         return std::string();
     };
-    const TextFont& drawn = OpenDiskFont(default_font_family, 37);
+    // Fonts serve the process to its end, and what they drew stays listed: each part takes a height at which nothing
+    // has been drawn yet, whatever ran before.
+    const auto undrawn_height = [](int from) {
+        const std::vector<DrawnGlyphs> drawn = FontsDrawnGlyphs();
+        while (std::ranges::any_of(drawn, [&](const DrawnGlyphs& glyphs) {
+            return glyphs.family == default_font_family && glyphs.height == from;
+        }))
+            ++from;
+        return from;
+    };
+    const int height = undrawn_height(37);
+    const TextFont& drawn = OpenDiskFont(default_font_family, height);
     drawn.width("ba", FSF_BOLD | FSF_UNDERLINED);
     drawn.width("\xE9");
-    EXPECT_EQ(listed(37, FSF_BOLD), "ab");
-    EXPECT_EQ(listed(37, FS_NORMAL), "\xE9");
-    EXPECT_EQ(listed(37, FSF_ITALIC), "");
+    EXPECT_EQ(listed(height, FSF_BOLD), "ab");
+    EXPECT_EQ(listed(height, FS_NORMAL), "\xE9");
+    EXPECT_EQ(listed(height, FSF_ITALIC), "");
 
+    const int ahead_height = undrawn_height(height + 1);
     const DrawnGlyphs ahead[] = {
-        {.family = std::string(default_font_family), .height = 41, .style = FSF_ITALIC, .characters = "Qg"}};
+        {.family = std::string(default_font_family), .height = ahead_height, .style = FSF_ITALIC, .characters = "Qg"}};
     RenderGlyphsAhead(ahead);
-    EXPECT_EQ(listed(41, FSF_ITALIC), "") << "a start that no longer draws them does not keep them on the list";
-    const Glyph& ahead_q = OpenDiskFont(default_font_family, 41).glyph('Q', FSF_ITALIC);
+    EXPECT_EQ(listed(ahead_height, FSF_ITALIC), "")
+        << "a start that no longer draws them does not keep them on the list";
+    const Glyph& ahead_q = OpenDiskFont(default_font_family, ahead_height).glyph('Q', FSF_ITALIC);
     EXPECT_GT(ahead_q.advance, 0);
     EXPECT_FALSE(ahead_q.coverage.empty());
-    EXPECT_EQ(listed(41, FSF_ITALIC), "Q");
+    EXPECT_EQ(listed(ahead_height, FSF_ITALIC), "Q");
 }
 
 TEST_F(Graphics, RecordedTextFollowsBlitsAndDisappearsUnderPaint) {

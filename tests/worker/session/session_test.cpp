@@ -112,6 +112,9 @@ TEST_F(Session, AStartPublishesWhatTheGuiMayRead) {
 
 /// The cryptographic library holds megabytes once set up: only a new key needs it.
 TEST_F(Session, AStoredLoginStartsWithoutTheCryptographicLibrary) {
+    if (libcrypto_is_open())
+        GTEST_SKIP() << "an earlier test in this process opened the library, which stays open to the end: only a "
+                        "process of its own can start without it, as each test in ctest does";
     log_in();
     EXPECT_FALSE(libcrypto_is_open());
 

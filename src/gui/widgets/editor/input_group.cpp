@@ -105,9 +105,17 @@ int InputGroup::hint_room() const {
     return m_hint_below ? 3 * font().height() / 2 : 0;
 }
 
+int InputGroup::inset() const {
+    // A box whose text began at its very end would have the editor's square corners poke out of the rounding, and
+    // the first letter touch its edge: such a field keeps half a line's height clear at each end.
+    if (m_inset == 0 && m_style == FieldStyle::filled && !m_token_mode)
+        return font().height() / 2;
+    return desktop_scaled(m_inset);
+}
+
 int InputGroup::width_beside_children() const {
     const int gaps = std::max(static_cast<int>(visible_children().size()) - 1, 0);
-    return 2 * (margin() + desktop_scaled(m_inset)) + left_part() + right_part() + gaps * spacing();
+    return 2 * (margin() + inset()) + left_part() + right_part() + gaps * spacing();
 }
 
 int InputGroup::children_height() const {
@@ -166,7 +174,7 @@ void InputGroup::layout(Size inner) {
     const int room = inner.height - hint_room() - label_room();
     // A button as high as the group would paint its background outside the rounded box.
     const int most_height = m_style == FieldStyle::filled ? children_height() : inner.height;
-    int x = margin() + desktop_scaled(m_inset) + left_part();
+    int x = margin() + inset() + left_part();
     for (mui::Area* child : row) {
         const mui::MinMax& limits = child->min_max();
         const int share = stretches(child) ? spare / stretching-- : 0;

@@ -110,6 +110,8 @@ private:
     int right_part() const;
     int label_room() const;
     int hint_room() const;
+    /// Between the box's ends and the children, in pixels.
+    int inset() const;
     int width_beside_children() const;
     int children_height() const;
     Rect avatar_box() const;

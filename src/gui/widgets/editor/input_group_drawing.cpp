@@ -69,11 +69,13 @@ void InputGroup::draw_box(RastPort& port) const {
     const Rect area = inner_box();
     const int padding = desktop_scaled(m_vertical_margin);
     const int height = children_height() + padding;
-    const Rect field{area.x + margin() + left_part(), area.y + (area.height - height) / 2,
+    // Round the children, which a hint below the field does not move; a floating label rises into the box.
+    const int room = m_floating_label ? area.height : area.height - hint_room();
+    const Rect field{area.x + margin() + left_part(), area.y + (room - height) / 2,
                      area.width - 2 * margin() - left_part() - right_part(), height};
     int radius = height / 2;
     if (height > 2 * font().height()) {
-        // The largest corner that the editor's square one does not poke through.
+        // The largest corner that the editor's square one does not poke through, at the inset asked for.
         const int inset = desktop_scaled(m_inset);
         radius = std::min(radius, inset + padding / 2 + static_cast<int>(std::sqrt(2 * inset * (padding / 2))));
     }
@@ -102,12 +104,16 @@ Rect InputGroup::label_line() const {
 
 Rect InputGroup::underline(int thickness) const {
     const Rect field = children().front()->box();
-    return {field.x, field.bottom() - 1 + font().height() / 3, inner_box().right() - margin() - field.x, thickness};
+    // Under a box it spans the box, which reaches beyond the text by the inset.
+    const int left =
+        m_style == FieldStyle::filled ? std::min(field.x, inner_box().x + margin() + left_part()) : field.x;
+    return {left, field.bottom() - 1 + font().height() / 3, inner_box().right() - margin() - left, thickness};
 }
 
 Rect InputGroup::hint_line() const {
     const Rect line = underline(1);
-    return {line.x + 1, line.y + font().height() / 2, line.width - 1, font().height()};
+    const int left = children().front()->box().x + 1;
+    return {left, line.y + font().height() / 2, line.right() - left, font().height()};
 }
 
 Rect InputGroup::hint_link_box() const {

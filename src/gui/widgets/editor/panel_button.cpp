@@ -2,6 +2,7 @@
 
 #include "gui/draw/icons.h"
 #include "gui/draw/image_cache.h"
+#include "gui/draw/scale.h"
 #include "gui/draw/shapes.h"
 #include "gui/draw/text.h"
 #include "platform/desktop/mui/window.h"
@@ -35,11 +36,16 @@ void walk_label(std::string_view label, auto on_text, auto on_icon) {
     on_text(label);
 }
 
+/// After a currency icon, so that the amount that follows it does not touch it.
+int amount_gap(const RastPort& port) {
+    return FontScale{port.text_height()}(2);
+}
+
 int label_width(const RastPort& port, std::string_view label) {
     int width = 0;
     walk_label(
         label, [&](std::string_view text) { width += draw_text_width(port, text); },
-        [&](Icon icon) { width += icon_width(icon, port.text_height()); });
+        [&](Icon icon) { width += icon_width(icon, port.text_height()) + amount_gap(port); });
     return width;
 }
 
@@ -52,7 +58,7 @@ void PanelButton_DrawLabel(RastPort& port, Rect area, std::string_view label, In
     };
     const auto draw_icon = [&](Icon icon) {
         icon_draw(port, icon, {x, area.y + (area.height - icon_height(icon, size)) / 2}, size, ink);
-        x += icon_width(icon, size);
+        x += icon_width(icon, size) + amount_gap(port);
     };
     walk_label(label, draw_piece, draw_icon);
 }

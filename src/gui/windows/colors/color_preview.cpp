@@ -56,7 +56,8 @@ int colorwin_icon_text(RastPort& port, Point baseline, std::string_view format, 
     text(before);
     if (draw)
         icon_draw(port, icon, {x + gap, baseline.y - port.text_baseline()}, h, ink);
-    x += h + 2 * gap;
+    // An icon may be wider than it is high, as the star is.
+    x += icon_width(icon, h) + 2 * gap;
     if (place != std::string_view::npos) {
         text(value);
         text(after);

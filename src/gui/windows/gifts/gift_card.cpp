@@ -84,7 +84,8 @@ void draw_amount_line(RastPort& port, const SplitTemplate& parts, bool grams, ui
     }
     const Icon icon = grams ? Icon::gram : Icon::star;
     const std::string value = amount_text(grams, amount);
-    const int icon_side = icon_width(icon, h);
+    // The amount keeps a little air from the icon before it.
+    const int icon_side = icon_width(icon, h) + FontScale{h}(2);
     const int total = draw_text_width(port, parts.before) + icon_side + draw_text_width(port, value)
                       + draw_text_width(port, parts.after);
     int x = centre_x - total / 2;

@@ -332,7 +332,9 @@ std::unique_ptr<Host> open_qt_host(std::string_view program_name, std::span<cons
     host->load_menu_font_ahead();
     // Qt's word comes first; the exit handler is for other ways out of the process.
     static const bool registered = std::atexit(end_abruptly) == 0;
-    qt_message_handler = qInstallMessageHandler(watch_messages);
+    // A host opened again in this process finds its own watch installed, which messages are not passed on to.
+    if (const QtMessageHandler previous = qInstallMessageHandler(watch_messages); previous != watch_messages)
+        qt_message_handler = previous;
     abrupt_exit.host_open = registered;
     return host;
 }

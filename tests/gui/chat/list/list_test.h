@@ -107,9 +107,16 @@ protected:
         return *values;
     }
 
-    /// A point on the line of a text, `inset` pixels from the list's right edge.
+    /// A point on the line of a text, `inset` pixels of an unscaled desktop from the list's right edge.
     Point right_of(std::string_view text, int inset) {
-        return {box_of(list).right() - inset, locate(text).box.center().y};
+        return {box_of(list).right() - scaled(inset), locate(text).box.center().y};
+    }
+
+    /// A point given from the list's top left corner for an unscaled desktop, where the scale puts it; a negative x
+    /// counts from the right edge.
+    Point in_list(int x, int y) {
+        const Rect box = box_of(list);
+        return {x < 0 ? box.right() - scaled(-x) : box.x + scaled(x), box.y + scaled(y)};
     }
 
     void pick_from_menu(const Target& row, std::string_view entry) {

@@ -53,7 +53,7 @@ TEST_F(Contacts, TheAlphabetScrollsAndSwellsAndComesToRest) {
 
     click("Z");
     EXPECT_TRUE(shows("Zname"));
-    drag(point_in(list, size.width - 5, 190), point_in(list, size.width - 5, 0));
+    drag(in_list(-5, 190), in_list(-5, 0));
     EXPECT_TRUE(shows("Aname"));
     EXPECT_EQ(list->get(MUIA_ChatList_ActiveChat), no_active_chat);
 }
@@ -139,8 +139,8 @@ TEST_F(Panel, OfAUserReportsEachElement) {
     for (const auto& [text, action] : cases)
         expect_click(text, action);
     expect_click(right_of("@ada_l", 24), MemberAction::qr_code);
-    expect_click(point_in(list, size.width - 43, 26), MemberAction::more_menu);
-    click(point_in(list, size.width - 18, 26));
+    expect_click(in_list(-43, 26), MemberAction::more_menu);
+    click(in_list(-18, 26));
     EXPECT_EQ(list->get(MUIA_ChatList_MenuClicked), 1);
 
     auto& links = record<std::string>(MUIA_ChatList_ClickedLink);
@@ -193,7 +193,7 @@ TEST_F(Panel, OfAGroupHasMembersWithMenus) {
     list->set(MUIA_ChatList_SectionTitle, "Similar bots");
     settle();
     EXPECT_FALSE(shows("Manage"));
-    click(point_in(list, 12, 12));
+    click(in_list(12, 12));
     EXPECT_EQ(list->get(MUIA_ChatList_BackClicked), 1);
 }
 
@@ -285,8 +285,8 @@ protected:
         list->on(MUIA_ChatList_BackClicked, [&] { names.push_back("back"); });
         list->on(MUIA_ChatList_MenuClicked, [&] { names.push_back("menu"); });
         list->on(MUIA_ChatList_SearchClicked, [&] { names.push_back("search"); });
-        for (const int x : {24, 160, size.width - 57, size.width - 25})
-            click(point_in(list, x, 25));
+        for (const int x : {24, 160, -57, -25})
+            click(in_list(x, 25));
         return names;
     }
 };

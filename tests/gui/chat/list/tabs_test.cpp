@@ -19,12 +19,17 @@ protected:
                   MUIA_FolderTabs_EditText("Edit"), MUIA_FolderTabs_SettingsText("Settings"));
     }
 
+    /// A point given from the tabs' top left corner for an unscaled desktop, where the scale puts it.
+    Point in_tabs(int x, int y) { return point_in(tabs, scaled(x), scaled(y)); }
+
     FolderTabs* tabs = nullptr;
 };
 
 TEST_F(Tabs, TheStripPicksScrollsAndShowsBadges) {
     open_tabs(40, {200, 0});
-    EXPECT_EQ(tabs->box().height, 28);
+    // A line of text with half of one above and below it: each half is rounded on its own, so a larger scale may make
+    // the strip a little taller than 28 pixels scaled.
+    EXPECT_NEAR(tabs->box().height, scaled(28), scaled(2) - 2);
     int picks = 0;
     tabs->on(MUIA_FolderTabs_Tabs, [&] { ++picks; });
     tabs->call(MUIM_FolderTabs_SetBadge, 0, 100, false);
@@ -49,7 +54,7 @@ TEST_F(Tabs, TheColumnReportsItsEntries) {
         click(entry);
         right_click(entry);
     }
-    click(point_in(tabs, 36, 20));
+    click(in_tabs(36, 20));
     // Edit and Settings act on the release over the one pressed.
     mouse_down("Edit");
     EXPECT_EQ(tabs->get(MUIA_FolderTabs_EditClicked), 1);
@@ -63,18 +68,18 @@ TEST_F(Tabs, TheColumnReportsItsEntries) {
 
 TEST_F(Tabs, TheColumnWidensAndCutsLongNames) {
     open_column(0, 500);
-    EXPECT_EQ(tabs->box().width, 72);
+    EXPECT_EQ(tabs->box().width, scaled(72));
     const FolderTab entries[] = {{"Donaudampfschifffahrtsgesellschaft"},
                                  {"Aaaaaaaaaa Bbbbbbbbbb Cccccccccc Dddddddddd"}};
     tabs->call(MUIM_FolderTabs_SetTabs, entries);
     settle();
-    EXPECT_EQ(tabs->box().width, 120);
+    EXPECT_EQ(tabs->box().width, scaled(120));
     EXPECT_THAT(screen_text(), testing::ContainsRegex("Donau[a-z]+\\.\\.\nAa+\nBb+\nCc+\\.\\.\nEdit"));
 }
 
 TEST_F(Tabs, TheColumnsThumbDragsToTheEnd) {
     open_column(12, 400);
-    drag(point_in(tabs, 66, 70), point_in(tabs, 66, 600));
+    drag(in_tabs(66, 70), in_tabs(66, 600));
     EXPECT_TRUE(shows("Edit"));
     click("Tab 11.");
     EXPECT_EQ(tabs->get(MUIA_FolderTabs_Tabs), 11);
@@ -83,11 +88,11 @@ TEST_F(Tabs, TheColumnsThumbDragsToTheEnd) {
 TEST_F(Tabs, TheGridPicksOnlyItsIcons) {
     constexpr int cell = 42;
     open_tabs(7, {5 * cell, 0}, MUIA_FolderTabs_Columns(5), MUIA_FolderTabs_Tabs(no_folder_tab));
-    click(point_in(tabs, 3 * cell, cell + 20));
-    right_click(point_in(tabs, 20, 20));
+    click(in_tabs(3 * cell + 20, cell + 20));
+    right_click(in_tabs(20, 20));
     EXPECT_EQ(tabs->get(MUIA_FolderTabs_Tabs), no_folder_tab);
     EXPECT_EQ(tabs->get(MUIA_FolderTabs_MenuChoice), 0);
-    click(point_in(tabs, cell + 20, cell + 20));
+    click(in_tabs(cell + 20, cell + 20));
     EXPECT_EQ(tabs->get(MUIA_FolderTabs_Tabs), 6);
 }
 

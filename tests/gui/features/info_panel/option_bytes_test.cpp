@@ -1,4 +1,5 @@
 #include "core/service_kinds.h"
+#include "gui/app/registry.h"
 #include "gui/features/group_settings/boosts/level_list.h"
 #include "gui/session/option_bytes.h"
 #include "worker/protocol/administration.h"
@@ -13,6 +14,9 @@ constexpr auto wallpaper = static_cast<size_t>(BoostFeature::group_wallpaper);
 constexpr auto no_ads = static_cast<size_t>(BoostFeature::channel_no_sponsored);
 
 TEST(OptionBytes, AReportThatLeavesAByteOutKeepsTheOneKnown) {
+    // What is kept belongs to one run of the program, which makes it as new when it ends, as this test's does.
+    Registry app;
+    register_option_bytes(app);
     ChatMemberSummary summary;
     summary.boost_levels[autotranslation] = 5;
     summary.boost_levels[wallpaper] = 9;

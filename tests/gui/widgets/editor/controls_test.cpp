@@ -164,6 +164,74 @@ TEST_F(ControlsTest, TheHintLinkIconAndPictureTakeClicks) {
     EXPECT_EQ(clicks, "hint picture icon ");
 }
 
+/// Fields and buttons on desktops of either scale.
+class ScaledControls : public WidgetTest, public testing::WithParamInterface<int> {
+protected:
+    ScaledControls() : WidgetTest({.screen_size = {2560, 1800}, .scale_percent = GetParam()}) {}
+};
+
+/// A rounded field that asks for no inset keeps its text clear of the rounded ends, so that neither the editor's
+/// square corners poke out of the rounding nor the first letter touches it; a hint below it leaves the box round the
+/// text.
+TEST_P(ScaledControls, ARoundedFieldHoldsItsTextWithinItsBox) {
+    const auto rounded = [](InputGroup*& group, std::string_view text, auto... extra) {
+        return mui::make<InputGroup>(mui::keep(group), MUIA_InputGroup_Margin(16), MUIA_InputGroup_VMargin(10),
+                                     extra..., mui::make<TextEdit>(MUIA_String_Contents(text)));
+    };
+    InputGroup* plain = nullptr;
+    InputGroup* hinted = nullptr;
+    show(mui::vgroup(rounded(plain, "Walk"),
+                     rounded(hinted, "Hike", MUIA_InputGroup_HintBelow(true), MUIA_InputGroup_HintText("Too short")),
+                     mui::make<mui::Rectangle>()),
+         {300, 300});
+    EXPECT_TRUE(shows("Too short"));
+    const Rgb box = draw_color(Slot::field_bg);
+    for (const auto& [group, text] : {std::pair{plain, "Walk"}, std::pair{hinted, "Hike"}}) {
+        SCOPED_TRACE(text);
+        const Rect editor = box_of(group->children().front().get());
+        const int box_left = box_of(group).x + scaled(16);
+        EXPECT_NE(pixel(Point{box_left, editor.y}), box) << "the editor pokes out of the rounding";
+        EXPECT_NE(pixel(Point{box_left, editor.bottom() - 1}), box) << "the editor pokes out of the rounding";
+        EXPECT_GE(locate(text).box.x - box_left, scaled(13) / 2);
+        // The box reaches above and below the text, by half the vertical margin each.
+        const int middle = editor.center().x;
+        EXPECT_EQ(pixel(Point{middle, editor.y - 1}), box);
+        EXPECT_EQ(pixel(Point{middle, editor.bottom()}), box);
+        EXPECT_NE(pixel(Point{middle, editor.bottom() + scaled(10)}), box);
+    }
+}
+
+/// A field whose label floats keeps its text, its label and its placeholder clear of its box's edge too, and its line
+/// spans the box.
+TEST_P(ScaledControls, AFloatingLabelAndItsTextStandClearOfTheBoxEdge) {
+    InputGroup* filled = nullptr;
+    show_on_page(mui::make<InputGroup>(mui::keep(filled), MUIA_InputGroup_Margin(16), MUIA_InputGroup_VMargin(14),
+                                       MUIA_InputGroup_FloatingLabel(true), MUIA_InputGroup_Label("Card Number"),
+                                       mui::make<TextEdit>(MUIA_String_Contents("4242"))),
+                 300);
+    const int box_left = box_of(filled).x + scaled(16);
+    const Rect label = locate("Card Number").box;
+    EXPECT_GE(label.x - box_left, scaled(13) / 2);
+    EXPECT_GE(locate("4242").box.x - box_left, scaled(13) / 2);
+    // The line below is grey at rest, and reaches the box's left edge.
+    const int line_y = box_of(filled->children().front().get()).bottom() - 1 + scaled(13) / 3;
+    EXPECT_EQ(pixel(Point{box_left, line_y}), draw_color(Slot::divider));
+}
+
+/// The amount after a currency icon in a button's label keeps a little air from it.
+TEST_P(ScaledControls, AnAmountStandsApartFromItsStar) {
+    show_on_page(make_button_row({"Buy for \x01"
+                                  "350"},
+                                 MUIA_PanelButton_Wide(true)));
+    const Rect amount = locate("350").box;
+    const int gap = scaled(2);
+    EXPECT_EQ(count_colors({amount.x - gap, amount.y, gap, amount.height}), 1u) << "the star touches the amount";
+    // The star is there, just before the gap.
+    EXPECT_GT(count_colors({amount.x - gap - scaled(6), amount.y, scaled(6), amount.height}), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledControls, testing::Values(100, 200));
+
 /// However narrow its window is made, a field is as wide as its label, so that the label is never cut in a word.
 TEST_F(ControlsTest, AFieldKeepsRoomForItsWholeLabel) {
     auto* group = show_on_page(labelled_field("Date (DD.MM.YYYY)", "30.12.2026", MUIA_InputGroup_AvatarSize(48)), 40);
