@@ -71,8 +71,9 @@ TEST(Layout, RoomIsSharedByWeightWithinLimits) {
         EXPECT_EQ(mui::share_room(room, claims), lengths);
 }
 
+/// The layout engine's lengths, checked to the pixel on an unscaled desktop; `ScaledObjects` checks them scaled.
 struct Objects : UiTest {
-    using UiTest::UiTest;
+    explicit Objects(UiOptions options = {.pinned = true}) : UiTest(options) {}
     Probe* left = nullptr;
     Probe* right = nullptr;
 };
