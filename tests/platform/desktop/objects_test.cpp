@@ -378,4 +378,22 @@ TEST_F(ScaledObjects, FontAndLengthsFollowTheScale) {
     EXPECT_EQ(right->box(), Rect::from_edges(10 + 40 + 8, 10, 190, 70));
 }
 
+/// A place is kept with the scale it was taken at, so that a window kept at 1x is as roomy at 2x; a place from a file
+/// that kept no scale is taken in pixels as it stands.
+TEST_F(ScaledObjects, APlaceKeptAtAnotherScaleIsScaledAndAnOldOneTakenAsItStands) {
+    ASSERT_TRUE(
+        write_file("ENVARC:SCALED.layout", bytes_of("window.KEPT 10 20 300 200 100\nwindow.OLD 30 40 500 300\n")));
+    application().set(MUIA_Application_Base, "SCALED");
+    const auto open_window = [&](std::string_view id) {
+        return open(mui::make<mui::Window>(MUIA_Window_ID(id), probe(left)));
+    };
+    EXPECT_EQ(open_window("KEPT")->box(), Rect(20, 40, 600, 400));
+    EXPECT_EQ(open_window("OLD")->box(), Rect(30, 40, 500, 300));
+
+    application().call(MUIM_Application_Save);
+    const std::optional<Bytes> saved = read_file("ENVARC:SCALED.layout", 4096);
+    ASSERT_TRUE(saved);
+    EXPECT_THAT(std::string(saved->begin(), saved->end()), testing::HasSubstr("window.KEPT 20 40 600 400 200\n"));
+}
+
 } // namespace
