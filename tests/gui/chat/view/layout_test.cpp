@@ -76,7 +76,7 @@ TEST_F(Layout, OnlyBareEmojiAndStickersLoseTheirBubble) {
     EXPECT_EQ(items[0].kind, ItemKind::big_emoji);
     EXPECT_EQ(items[1].kind, ItemKind::bubble);
     EXPECT_TRUE(items[2].file);
-    EXPECT_EQ(items[3].picture, (Size{8, 192}));
+    EXPECT_EQ(items[3].picture, (Size{8, scaled(192)})) << "as tall as a sticker gets, and at least 8 pixels wide";
 }
 
 TEST_F(Layout, LinesBreakAtSpacesInTheirLastThird) {
