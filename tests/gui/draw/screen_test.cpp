@@ -51,8 +51,7 @@ TEST_P(EveryLook, SceneIsDrawnInTheThemesColours) {
     show(mui::vgroup(mui::hgroup(mui::make<Scene>(mui::keep(scene)), std::move(side)), all_glyph_buttons()));
     screenshot(format_text("drawing-%s", GetParam().name));
 
-    const int scale = GetParam().screen.scale_percent / 100;
-    EXPECT_EQ(pixel(point_in(scene, 420 * scale, 50 * scale)), draw_color(Slot::bubble_in));
+    EXPECT_EQ(pixel(point_in(scene, scaled(420), scaled(50))), draw_color(Slot::bubble_in));
     EXPECT_EQ(locate("Ada Lovelace").color, draw_color(Slot::text));
     EXPECT_TRUE(shows("GH"));
     EXPECT_FALSE(shows("AL")); // she has a picture
@@ -100,16 +99,16 @@ TEST_F(SmallClasses, QrViewShowsThreeCaptionLinesAndAStatusForThreeSeconds) {
 
 TEST_F(SmallClasses, SplashBarAppearsOnceItIsWideEnough) {
     auto* splash = show(mui::make<SplashLogo>(MUIA_SplashLogo_Text("Starting"), MUIA_SplashLogo_Percent(-5)));
-    const Rect bar_row{box_of(splash).x, box_of(splash).y + 145, box_of(splash).width, 1};
+    const Rect bar_row{box_of(splash).x, box_of(splash).y + scaled(145), box_of(splash).width, 1};
     const auto filled_at = [&](int percent) {
         splash->set(MUIA_SplashLogo_Percent, percent);
         settle();
         return count_pixels(bar_row, draw_color(Slot::link));
     };
-    EXPECT_EQ(box_of(splash).size(), (Size{362, 165}));
+    EXPECT_EQ(box_of(splash).size(), scaled(Size{362, 165}));
     EXPECT_EQ(filled_at(1), 0);
-    EXPECT_NEAR(filled_at(250), 314, 2);
-    EXPECT_NEAR(filled_at(50), 157, 2);
+    EXPECT_NEAR(filled_at(250), scaled(314), scaled(2));
+    EXPECT_NEAR(filled_at(50), scaled(157), scaled(2));
 
     splash->set(MUIA_SplashLogo_Text, "Connecting");
     settle();
@@ -119,17 +118,17 @@ TEST_F(SmallClasses, SplashBarAppearsOnceItIsWideEnough) {
 
 TEST_F(SmallClasses, AHeldSplashKeepsWhatItShowsUntilLetGo) {
     auto* splash = show(mui::make<SplashLogo>(MUIA_SplashLogo_Text("Loading chats"), MUIA_SplashLogo_Percent(50)));
-    const Rect bar_row{box_of(splash).x, box_of(splash).y + 145, box_of(splash).width, 1};
+    const Rect bar_row{box_of(splash).x, box_of(splash).y + scaled(145), box_of(splash).width, 1};
     splash->set(MUIA_SplashLogo_Held, true);
     splash->set(MUIA_SplashLogo_Percent, 100);
     splash->set(MUIA_SplashLogo_Text, "Done");
     settle();
-    EXPECT_NEAR(count_pixels(bar_row, draw_color(Slot::link)), 157, 2);
+    EXPECT_NEAR(count_pixels(bar_row, draw_color(Slot::link)), scaled(157), scaled(2));
     EXPECT_TRUE(shows("Loading chats"));
 
     splash->set(MUIA_SplashLogo_Held, false);
     settle();
-    EXPECT_NEAR(count_pixels(bar_row, draw_color(Slot::link)), 314, 2);
+    EXPECT_NEAR(count_pixels(bar_row, draw_color(Slot::link)), scaled(314), scaled(2));
     EXPECT_TRUE(shows("Done"));
 }
 
@@ -144,8 +143,8 @@ TEST_F(SmallClasses, GlyphButtonsAskForTheirSizesAndCountRightClicks) {
         mui::make<GlyphButton>(mui::keep(menu), MUIA_GlyphButton_Kind(GlyphKind::bot_menu),
                                MUIA_GlyphButton_State(true)),
         mui::make<GlyphButton>(mui::keep(timer), MUIA_GlyphButton_Kind(GlyphKind::auto_delete))));
-    EXPECT_EQ(send->box().width, 19);
-    EXPECT_EQ(menu->box().width, 36);
+    EXPECT_EQ(send->box().width, scaled(19));
+    EXPECT_EQ(menu->box().width, scaled(36));
 
     right_click(send);
     right_click(menu);
