@@ -378,6 +378,29 @@ TEST_F(ScaledObjects, FontAndLengthsFollowTheScale) {
     EXPECT_EQ(right->box(), Rect::from_edges(10 + 40 + 8, 10, 190, 70));
 }
 
+using Notes = UiTest;
+
+/// The program's notes have as much room above their button as below it, and the button is as tall as the program's
+/// own buttons: two lines of the font and a little.
+TEST_F(Notes, HaveEvenMarginsAndAFullHeightButton) {
+    application().call(MUIM_Application_OpenConfigWindow);
+    settle();
+    const Rect note = desktop().windows().back()->box();
+    const Rect text = locate("settings.").box;
+    const Rect label = locate("OK").box;
+    // The button's frame, found from inside it, beside its label.
+    const int x = label.x - 2;
+    const Rgb inside = pixel(Point{x, label.center().y});
+    int top = label.center().y;
+    while (top > text.bottom() && pixel(Point{x, top - 1}) == inside)
+        --top;
+    int bottom = label.center().y;
+    while (bottom < note.bottom() && pixel(Point{x, bottom + 1}) == inside)
+        ++bottom;
+    EXPECT_GE(bottom - top + 1, 2 * screen().font().height() + scaled(8));
+    EXPECT_NEAR(top - text.bottom(), note.bottom() - bottom, scaled(4));
+}
+
 /// A place is kept with the scale it was taken at, so that a window kept at 1x is as roomy at 2x; a place from a file
 /// that kept no scale is taken in pixels as it stands.
 TEST_F(ScaledObjects, APlaceKeptAtAnotherScaleIsScaledAndAnOldOneTakenAsItStands) {
