@@ -81,7 +81,7 @@ TEST_F(SmallClasses, QrViewHoldsUpTo151Bytes) {
 }
 
 TEST_F(SmallClasses, QrViewShowsThreeCaptionLinesAndAStatusForThreeSeconds) {
-    const std::string word(30, 'n');
+    const std::string word(20, 'n');
     const std::string caption = format_text("1%s 2%s 3%s 4%s 5%s", word, word, word, word, word);
     auto* view = show(mui::make<QrView>(MUIA_QrView_Title("café"_l1), MUIA_QrView_Caption(caption)));
     EXPECT_TRUE(shows("CAFÉ"_l1));
@@ -95,6 +95,21 @@ TEST_F(SmallClasses, QrViewShowsThreeCaptionLinesAndAStatusForThreeSeconds) {
     EXPECT_TRUE(shows("Copied"));
     advance(200ms);
     EXPECT_FALSE(shows("Copied"));
+}
+
+/// However narrow the view, its caption keeps a margin from both sides.
+TEST_F(SmallClasses, QrViewCaptionKeepsAMarginFromTheSides) {
+    auto* view = show(mui::make<QrView>(MUIA_QrView_Text("https://example.org/join"),
+                                        MUIA_QrView_Caption("Anyone who has the app can scan this code to join the "
+                                                            "group at once, from a phone or another computer.")));
+    const Rect area = box_of(view);
+    EXPECT_TRUE(shows("scan"));
+    const Rgb background = pixel(Point{area.x, area.bottom() - 1});
+    const int card_bottom = locate("Anyone").box.y - scaled(8);
+    for (const int x : {area.x, area.right() - scaled(16)}) {
+        const Rect side{x, card_bottom, scaled(16), area.bottom() - card_bottom};
+        EXPECT_EQ(count_pixels(side, background), side.width * side.height) << "text at x " << x;
+    }
 }
 
 TEST_F(SmallClasses, SplashBarAppearsOnceItIsWideEnough) {
