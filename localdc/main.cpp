@@ -6,13 +6,41 @@
 #include <csignal>
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
-constexpr const char* usage = "usage: localdc --dir DIR [--chats N] [--verbose]\n"
-                              "  --dir DIR   keeps keys, ports and the world there, with service.conf and public.pem\n"
-                              "  --chats N   fills the first account's chat list up to N chats\n"
-                              "  --verbose   names every call on standard error\n";
+constexpr const char* usage =
+    "usage: localdc --dir DIR [--chats N] [--verbose] [--refuse METHOD=CODE:ERROR]...\n"
+    "  --dir DIR                    keeps keys, ports and the world there, with service.conf and public.pem\n"
+    "  --chats N                    fills the first account's chat list up to N chats\n"
+    "  --verbose                    names every call on standard error\n"
+    "  --refuse METHOD=CODE:ERROR   refuses the calls of METHOD, as messages.editForumTopic=420:FLOOD_WAIT_60\n";
+
+struct Refusal {
+    std::string method;
+    localdc::RpcError error;
+};
+
+/// "METHOD=CODE:ERROR".
+std::optional<Refusal> parse_refusal(std::string_view text) {
+    const size_t equals = text.find('=');
+    const size_t colon = text.find(':', equals);
+    if (equals == 0 || equals == std::string_view::npos || colon == std::string_view::npos || colon + 1 == text.size())
+        return std::nullopt;
+    int code = 0;
+    const std::string_view number = text.substr(equals + 1, colon - equals - 1);
+    if (std::from_chars(number.begin(), number.end(), code).ptr != number.end() || code <= 0)
+        return std::nullopt;
+    return Refusal{std::string(text.substr(0, equals)), {code, std::string(text.substr(colon + 1))}};
+}
+
+/// As good as every call in a tryout.
+constexpr int times_refused = 1000;
+
+/// What to refuse, from the command line.
+std::vector<Refusal> refusals;
 
 std::optional<localdc::ServerOptions> parse(std::span<char*> arguments) {
     localdc::ServerOptions options{.population = localdc::Population::tryout, .web_stand_ins = true};
@@ -26,7 +54,12 @@ std::optional<localdc::ServerOptions> parse(std::span<char*> arguments) {
         if (++index == arguments.size())
             return std::nullopt;
         const std::string_view value = arguments[index];
-        if (name == "--dir")
+        if (name == "--refuse") {
+            const auto refusal = parse_refusal(value);
+            if (!refusal)
+                return std::nullopt;
+            refusals.push_back(*refusal);
+        } else if (name == "--dir")
             options.directory = value;
         else if (name != "--chats" || std::from_chars(value.begin(), value.end(), options.chats).ptr != value.end())
             return std::nullopt;
@@ -58,7 +91,9 @@ int main(int count, char** arguments) {
     }
     const sigset_t stop_signals = block_stop_signals();
     try {
-        const localdc::Server server(*options);
+        localdc::Server server(*options);
+        for (const Refusal& refusal : refusals)
+            server.fail_next(refusal.method, refusal.error, times_refused);
         server.write_client_files(options->directory);
         std::printf("ready on 127.0.0.1:%d; log in as %s with code %s\n", server.port(),
                     localdc::first_account.phone.data(), localdc::login_code.data());

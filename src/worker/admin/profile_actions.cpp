@@ -203,15 +203,16 @@ ApiStatus set_default_rights(ManagedChat& chat, std::string_view text) {
     ApiStatus status = slow_mode > 0 || boosts > 0 ? chat.become_supergroup() : API_OK;
     if (status.ok())
         status = api_messages_edit_chat_default_banned_rights(main_connection(), chat.peer, rights);
-    if (status.ok() && chat.peer.is_channel() && slow_mode >= 0)
+    if (!status.ok())
+        return status;
+    // Kept as soon as the service has them, also when what follows fails.
+    chat.change_record([&](TlChat& record) { record.default_banned_rights = rights; });
+    wk_dlg_post_row(chat.dialog);
+    if (chat.peer.is_channel() && slow_mode >= 0)
         status = api_channels_toggle_slow_mode(main_connection(), chat.peer, slow_mode);
     if (status.ok() && chat.peer.is_channel() && boosts >= 0)
         status = api_channels_set_boosts_to_unblock_restrictions(main_connection(), chat.peer, boosts);
-    if (!status.ok())
-        return status;
-    chat.change_record([&](TlChat& record) { record.default_banned_rights = rights; });
-    wk_dlg_post_row(chat.dialog);
-    return API_OK;
+    return status;
 }
 
 /// "user message"

@@ -199,7 +199,8 @@ void wk_dlg_update_filter(WorkerMsg& command) {
         return;
     if (const ApiStatus status = worker_connected() ? save_folder(*edit) : API_ERR_TRANSPORT; !status.ok()) {
         worker_report_result("updateDialogFilter", status);
-        return worker_post_event(WEVT_FOLDER_SAVED, {.rc = status.rc, .text = error_or_unknown(status)});
+        const FolderChange change = edit->remove ? FolderChange::removed : FolderChange::saved;
+        return worker_post_event(WEVT_FOLDER_SAVED, {.b = change, .rc = status.rc, .text = status.error});
     }
     state.loaded = false;
     wk_dlg_get_filters();
@@ -208,11 +209,16 @@ void wk_dlg_update_filter(WorkerMsg& command) {
 
 void save_order(WorkerMsg& command) {
     const auto* order = command.data.get<FolderOrder>();
-    if (!order || !worker_connected())
+    if (!order)
         return;
     const auto ids = first_of<int32_t>(order->ids, FolderList::most_folders);
-    worker_report_failure("updateDialogFiltersOrder", api_messages_update_dialog_filters_order(main_connection(), ids));
-    wk_dlg_get_filters();
+    const ApiStatus status = worker_connected() ? api_messages_update_dialog_filters_order(main_connection(), ids)
+                                                : ApiStatus(API_ERR_TRANSPORT);
+    // The folders are sent again as the service holds them, so that the list shows their real order.
+    if (worker_report_failure("updateDialogFiltersOrder", status))
+        worker_post_event(WEVT_FOLDER_SAVED, {.b = FolderChange::ordered, .rc = status.rc, .text = status.error});
+    if (worker_connected())
+        wk_dlg_get_filters();
 }
 
 } // namespace

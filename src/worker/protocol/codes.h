@@ -84,8 +84,8 @@ enum WorkerCode : int32_t {
     // Folders
     WEVT_FOLDERS = 97,       ///< data: FolderList.
     WCMD_FOLDER_UPDATE = 98, ///< data: FolderEdit. -> WEVT_FOLDERS, WEVT_FOLDER_SAVED.
-    WCMD_FOLDER_ORDER = 99,  ///< data: FolderOrder. -> WEVT_FOLDERS.
-    WEVT_FOLDER_SAVED = 100, ///< rc, error.
+    WCMD_FOLDER_ORDER = 99,  ///< data: FolderOrder. -> WEVT_FOLDERS, and WEVT_FOLDER_SAVED after a failure.
+    WEVT_FOLDER_SAVED = 100, ///< b: FolderChange, rc, error.
 
     // Opening chats
     WCMD_OPEN_USER = 101,        ///< a: OpenUserMode, text: a user id, "0" for the account. -> WEVT_OPEN_DIALOG.
@@ -300,7 +300,7 @@ enum WorkerCode : int32_t {
     WCMD_TOPIC_ICONS = 230,           ///< Answered under this code with a: count, rc, data: PictureKeyList.
     WCMD_NEW_TOPIC = 231,             ///< b: icon key, long text: colour, ":", the title in UTF-8.
     WEVT_TOPIC_CREATE_FAILED = 232,   ///< rc, error.
-    WCMD_TOPIC_ACTION = 233,          ///< b: topic id, text: a TopicAction.
+    WCMD_TOPIC_ACTION = 233,          ///< b: topic id, text: a TopicAction. -> a row, or _TOPIC_ACTION_FAILED.
     WEVT_TOPIC_DELETED = 234,         ///< a: the forum, b: topic id.
     WCMD_FORUM_AS_MESSAGES = 235,     ///< b: 1 as one list of messages. Also posted when changed elsewhere.
     WCMD_TOPIC_SEARCH = 238,          ///< text: the query. -> WEVT_TOPIC_ROW each.
@@ -419,7 +419,11 @@ enum WorkerCode : int32_t {
     WEVT_HISTORY_STALE = 394,
     /// What could not be kept on disk, or was found damaged there. a: StorageNotice, b: IoError, text: a file.
     WEVT_STORAGE = 395,
+
+    /// A topic action was refused or got no answer, and the topic stays as it was. a: the forum, b: topic id,
+    /// rc: the TopicAction, text: the error; empty, the service did not answer.
+    WEVT_TOPIC_ACTION_FAILED = 400,
 };
 
 /// Codes run from 0 to one below this.
-inline constexpr int32_t worker_code_count = 400;
+inline constexpr int32_t worker_code_count = 401;

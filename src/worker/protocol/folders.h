@@ -61,6 +61,9 @@ struct FolderList {
 };
 
 /// A folder to save or delete.
+/// What a WEVT_FOLDER_SAVED answers.
+enum class FolderChange : int32_t { saved, removed, ordered };
+
 struct FolderEdit {
     int32_t id = 0; ///< 0 for a new folder.
     bool remove = false;

@@ -23,19 +23,23 @@ struct Target {
     DialogIndex sub_row() const { return worker_dialog_index_topic(worker_dialog(forum)->peer, topic_id); }
 };
 
-void report_failure(std::string_view verb, std::string_view error) {
-    worker_report("Thema %s fehlgeschlagen: %s", verb, error);
+/// Logs the failure and tells the GUI, whose row stays as it was.
+void report_failure(const Target& target, TopicAction action, std::string_view verb, const ApiStatus& status,
+                    std::string_view logged) {
+    worker_report("Thema %s fehlgeschlagen: %s", verb, logged);
+    const std::string error = status.rc == API_ERR_TRANSPORT ? std::string() : error_or_code(status);
+    worker_post_event(WEVT_TOPIC_ACTION_FAILED, {.a = target.forum, .b = target.topic_id, .rc = action, .text = error});
 }
 
 /// Reports a failure, and returns whether it succeeded.
-bool perform(const Target& target, ForumTopicAction action, int32_t value, std::string_view verb) {
-    const ApiStatus status = api_forum_topic_action(main_connection(), target.peer, target.topic_id, action, value);
+bool perform(const Target& target, TopicAction action, ForumTopicAction kind, int32_t value, std::string_view verb) {
+    const ApiStatus status = api_forum_topic_action(main_connection(), target.peer, target.topic_id, kind, value);
     if (!status.ok())
-        report_failure(verb, error_or_no_answer(status));
+        report_failure(target, action, verb, status, error_or_no_answer(status));
     return status.ok();
 }
 
-/// Also after a failure, because the GUI has shown the change already.
+/// Also after a failure, so that the row shows the topic as the service holds it.
 void post_state(const Target& target) {
     if (const ForumTopicRecord* topic = target.stored())
         wk_forum_post_topic(target.forum, *topic, TopicRowCause::setting);
@@ -47,7 +51,7 @@ void mark_read(const Target& target) {
         return;
     const ApiStatus status = api_messages_read_discussion(main_connection(), target.peer, target.topic_id, top_message);
     if (!status.ok()) {
-        report_failure("gelesen", format_text("rc=%d", status.rc));
+        report_failure(target, TopicAction::mark_read, "gelesen", status, format_text("rc=%d", status.rc));
         return post_state(target);
     }
     if (DialogEntry* entry = worker_dialog(target.sub_row())) {
@@ -63,20 +67,23 @@ void store_flag(const Target& target, uint32_t flag, bool on) {
 }
 
 void set_closed(const Target& target, bool closed) {
-    if (perform(target, ForumTopicAction::close, closed, "schließen"_l1))
+    const TopicAction action = closed ? TopicAction::close : TopicAction::reopen;
+    if (perform(target, action, ForumTopicAction::close, closed, "schließen"_l1))
         store_flag(target, ForumTopicRecord::is_closed, closed);
     post_state(target);
 }
 
 void set_pinned(const Target& target, bool pinned) {
-    if (perform(target, ForumTopicAction::pin, pinned, "anheften"))
+    const TopicAction action = pinned ? TopicAction::pin : TopicAction::unpin;
+    if (perform(target, action, ForumTopicAction::pin, pinned, "anheften"))
         store_flag(target, ForumTopicRecord::is_pinned, pinned);
     post_state(target);
 }
 
 void set_muted(const Target& target, bool muted) {
     const int32_t until = muted ? static_cast<int32_t>(muted_forever) : 0;
-    if (perform(target, ForumTopicAction::mute, until, "stummschalten")) {
+    const TopicAction action = muted ? TopicAction::mute : TopicAction::unmute;
+    if (perform(target, action, ForumTopicAction::mute, until, "stummschalten")) {
         const int32_t stored_until = muted ? until : topic_unmuted;
         if (ForumTopicRecord* topic = target.stored())
             topic->mute_until = stored_until;
@@ -87,7 +94,7 @@ void set_muted(const Target& target, bool muted) {
 }
 
 void erase(const Target& target) {
-    if (!perform(target, ForumTopicAction::erase, 0, "löschen"_l1))
+    if (!perform(target, TopicAction::erase, ForumTopicAction::erase, 0, "löschen"_l1))
         return wk_forum_get_topics(target.forum, TopicPaging::first_page);
     if (const ForumTopicRecord* topic = target.stored())
         std::erase_if(wk_topic_table().topics, [id = topic->id](const auto& other) { return other.id == id; });

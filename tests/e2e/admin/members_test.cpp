@@ -229,7 +229,8 @@ TEST_F(MembersTest, ARefusedOrUnansweredRestrictionIsToldAsAChange) {
     } cases[] = {
         {localdc::RpcError{400, "RIGHT_FORBIDDEN"}, "The settings could not be saved: RIGHT_FORBIDDEN"},
         {localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"}, "The settings could not be saved: CHAT_ADMIN_REQUIRED"},
-        {localdc::RpcError{420, "FLOOD_WAIT_30"}, "could not be saved: Too many tries. Please try again later."},
+        {localdc::RpcError{420, "FLOOD_WAIT_30"},
+         "could not be saved: Too many tries. Please try again in 30 seconds."},
         {std::nullopt, "Telegram did not answer: it is not known whether the change was made."},
     };
     open_list(MemberListMode::recent);
@@ -256,7 +257,29 @@ TEST_F(MembersTest, ARefusedOrUnansweredRestrictionIsToldAsAChange) {
         EXPECT_THAT(told, testing::Not(testing::HasSubstr("add user")));
         const localdc::Json banned = member_of("Jonas Weber")->banned_rights;
         EXPECT_TRUE(banned.is_null() || !banned.value("send_plain", false));
+        // The editor stays, awake, for another try.
+        await([&] { return has_window("User permissions"); });
+        click("Cancel");
+        await([&] { return !has_window("User permissions"); });
     }
+}
+
+/// The editor waits for the service's answer, and says so, before it closes: before, it closed at once, and a
+/// refusal came when the change looked made.
+TEST_F(MembersTest, TheRightsEditorWaitsForTheServiceAndSaysSo) {
+    open_list(MemberListMode::recent);
+    click(listed_in("Members", "Jonas Weber"));
+    await_text("What can this member do?");
+    click("Send messages");
+    server.mishandle_next("channels.editBanned", localdc::Mishap::hold_answer);
+    click("Save");
+    await_request("channels.editBanned");
+    settle();
+    EXPECT_TRUE(has_window("User permissions - waiting for Telegram..."));
+    screenshot("rights_editor_waiting");
+    server.release_answers();
+    await([&] { return !has_window("User permissions - waiting for Telegram...") && !has_window("User permissions"); });
+    EXPECT_TRUE(member_of("Jonas Weber")->banned_rights.value("send_plain", false));
 }
 
 /// Somebody added while the service does not answer may have been added: the box says so, and blames nobody.

@@ -57,6 +57,8 @@ protected:
         await_worker();
     }
 
+    bool has_window(std::string_view title) { return std::ranges::count(window_titles(), title) > 0; }
+
     localdc::Json chat_profile(localdc::Id chat) { return server.world()->chats.at(chat).profile; }
     localdc::Json chat_settings(localdc::Id chat) { return server.world()->chats.at(chat).settings; }
 };
@@ -577,6 +579,111 @@ TEST_F(NearLimitGroupTest, BecomesABroadcastGroupAfterTwoQuestions) {
     EXPECT_TRUE(view_shows("Your group can now have more than 200,000 members."));
 }
 
+/// A change of permissions, slow mode or reactions that the service refuses, or for which it asks to wait, is told over
+/// its page, with how long to wait, and the page stays for another try: before, the info panel said "The action
+/// failed" with the bare error name, and the page woke without a word.
+TEST_F(GroupSettingsTest, ARefusedOrDelayedChangeIsToldOverItsPage) {
+    const struct {
+        std::string_view page;
+        std::string_view method;
+        localdc::RpcError refusal;
+        std::string_view told;
+    } cases[] = {
+        {"Permissions",
+         "messages.editChatDefaultBannedRights",
+         {420, "FLOOD_WAIT_120"},
+         "The settings could not be saved: Too many tries. Please try again in 2 minutes."},
+        {"Permissions",
+         "channels.toggleSlowMode",
+         {420, "FLOOD_WAIT_30"},
+         "The settings could not be saved: Too many tries. Please try again in 30 seconds."},
+        {"Reactions",
+         "messages.setChatAvailableReactions",
+         {420, "FLOOD_WAIT_3600"},
+         "The settings could not be saved: Too many tries. Please try again in 1 hour."},
+        {"Permissions",
+         "messages.editChatDefaultBannedRights",
+         {403, "CHAT_ADMIN_REQUIRED"},
+         "The settings could not be saved: CHAT_ADMIN_REQUIRED"},
+    };
+    const localdc::Id group = hikers();
+    for (const auto& [page, method, refusal, told] : cases) {
+        SCOPED_TRACE(told);
+        open_edit_group();
+        click(page);
+        await_text(page == "Reactions" ? "Some reactions" : "Slow mode");
+        if (page == "Reactions") {
+            click("Some reactions");
+            await_text("Only allow these reactions");
+        } else {
+            click("Add members");
+            const Rect label = locate("10s").box;
+            click(Point{label.x + label.width / 2, label.y + label.height + 10});
+            await([&] { return shows("every 10"); });
+        }
+        std::string box;
+        meanwhile_when([&] { return shows("could not be saved"); },
+                       [&] {
+                           box = box_text();
+                           press_key(RAWKEY_RETURN);
+                       });
+        server.fail_next(method, refusal);
+        const size_t asked = server.requests(method).size();
+        click(locate("Save").box.center());
+        await_request(method, asked + 1);
+        await([&] { return !box.empty(); });
+        EXPECT_THAT(box, testing::HasSubstr(told));
+        EXPECT_FALSE(view_shows("The action failed")) << "told once, over its page";
+        EXPECT_TRUE(has_window(std::string(page))) << "the page stays for another try";
+        EXPECT_TRUE(shows("Save"));
+        press_key(RAWKEY_ESC);
+        await([&] { return !has_window(std::string(page)); });
+        click(locate("Cancel").box.center());
+        await([&] { return !shows("Group name"); });
+    }
+    EXPECT_EQ(server.world()->chats.at(group).full.value("slowmode_seconds", 0), 0);
+}
+
+/// While the service stalls, a page says that its change waits for Telegram; when the wait is over it says that it
+/// is not known whether the change was made, and never closes as if it had been.
+TEST_F(GroupSettingsTest, APageSaysThatItWaitsAndThenThatTheAnswerDidNotCome) {
+    for (const std::string_view page : {"Permissions", "Edit group"}) {
+        SCOPED_TRACE(page);
+        open_edit_group();
+        if (page == "Permissions") {
+            click("Permissions");
+            await_text("Slow mode");
+            click("Add members");
+        } else {
+            press_shortcut('a', IEQUALIFIER_CONTROL);
+            type("Summit Club");
+        }
+        const std::string waiting = std::string(page) + " - waiting for Telegram...";
+        std::string told;
+        meanwhile_when([&] { return shows("did not answer"); },
+                       [&] {
+                           told = box_text();
+                           // The box bears the page's name too.
+                           EXPECT_EQ(std::ranges::count(window_titles(), page), 2) << "not closed as if it were done";
+                           press_key(RAWKEY_RETURN);
+                       });
+        server.faults()->stall = true;
+        click(locate("Save").box.center());
+        EXPECT_TRUE(has_window(waiting));
+        screenshot(page == "Permissions" ? "permissions_waiting" : "edit_group_waiting");
+        await([&] { return !told.empty(); });
+        server.faults()->stall = false;
+        EXPECT_THAT(told, testing::HasSubstr("Telegram did not answer: it is not known whether the change was made."));
+        await([&] { return has_window(std::string(page)) && !has_window(waiting); });
+        if (page == "Permissions") {
+            press_key(RAWKEY_ESC);
+            await([&] { return !has_window("Permissions"); });
+        }
+        click(locate("Cancel").box.center());
+        await([&] { return !shows("Group name"); });
+    }
+}
+
 TEST_F(GroupSettingsTest, ReactionsOfAGroupCanBeLimited) {
     const localdc::Id group = hikers();
     open_edit_group();
@@ -968,7 +1075,7 @@ TEST_F(ChannelSettingsTest, RefusedReactionsAreToldAndThePageStays) {
     }
     bool told = false;
     std::function<void()> answer = [&] {
-        if (!shows("The action failed (CHAT_ADMIN_REQUIRED)."))
+        if (!shows("The settings could not be saved:") || !shows("CHAT_ADMIN_REQUIRED"))
             return meanwhile(answer);
         told = true;
         press_key(RAWKEY_RETURN);

@@ -132,6 +132,45 @@ TEST_F(StickerSetTest, ASetChosenFromTheListIsTakenBackByItsCross) {
     EXPECT_TRUE(server.requests("channels.setStickers").empty());
 }
 
+/// A set that the service refuses, or that gets no answer, is told in words over the window, which stays for another
+/// try: before, a lost answer was told with a question mark, and a wait with the bare error name.
+TEST_F(StickerSetTest, ARefusedOrUnansweredSetIsToldInWords) {
+    const struct {
+        std::optional<localdc::RpcError> refusal; ///< None: no answer comes.
+        std::string_view told;
+    } cases[] = {
+        {localdc::RpcError{420, "FLOOD_WAIT_5"},
+         "The settings could not be saved: Too many tries. Please try again in 5 "
+         "seconds."},
+        {std::nullopt, "Telegram did not answer: it is not known whether the change was made."},
+    };
+    open_edit_group();
+    size_t asked = 0;
+    for (const auto& [refusal, told] : cases) {
+        SCOPED_TRACE(told);
+        open_sticker_set();
+        click("Little Raven");
+        await([&] { return times_shown("Little Raven") == 2; });
+        std::string box;
+        meanwhile_when([&] { return shows("could not be saved") || shows("did not answer"); },
+                       [&] {
+                           box = box_text();
+                           press_key(RAWKEY_RETURN);
+                       });
+        if (refusal)
+            server.fail_next("channels.setStickers", *refusal);
+        else
+            server.mishandle_next("channels.setStickers", localdc::Mishap::ignore);
+        click("Save");
+        await_request("channels.setStickers", ++asked);
+        await([&] { return !box.empty(); });
+        EXPECT_THAT(box, testing::HasSubstr(told));
+        EXPECT_THAT(window_titles(), Contains("Group sticker set")) << "the window stays";
+        click("Cancel");
+        await([&] { return !shows("Choose from your stickers"); });
+    }
+}
+
 TEST_F(StickerSetTest, TheColourWindowChoosesTheGroupsEmojiPack) {
     open_edit_group();
     click("Appearance");

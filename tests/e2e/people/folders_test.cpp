@@ -147,7 +147,68 @@ TEST_F(FoldersTest, AFolderThatIsRefusedOrUnansweredIsToldSo) {
         EXPECT_THAT(told, testing::HasSubstr(step.told));
         EXPECT_THAT(told, testing::Not(testing::HasSubstr("?")));
         EXPECT_FALSE(shows_in(main_window().folder_bar_side, "Outdoors 2"));
+        // The editor stays with what was typed, for another try.
+        ASSERT_TRUE(has_window("Edit folder"));
+        EXPECT_TRUE(shows("Outdoors 2"));
+        click(over_chat_view("Cancel"));
+        await([&] { return !has_window("Edit folder"); });
     }
+}
+
+/// While the service does not answer, the editor says that it waits, and nothing is shown as saved.
+TEST_F(FoldersTest, TheEditorWaitsForTheServiceAndShowsThatItWaits) {
+    open_editor("Outdoors");
+    press_key(RAWKEY_END);
+    type(" 2");
+    server.mishandle_next("messages.updateDialogFilter", localdc::Mishap::hold_answer);
+    click(over_chat_view("Save"));
+    await_request("messages.updateDialogFilter");
+    settle();
+    EXPECT_TRUE(has_window("Edit folder - waiting for Telegram..."));
+    EXPECT_FALSE(shows_in(main_window().folder_bar_side, "Outdoors 2"));
+    screenshot("folder_editor_waiting");
+    server.release_answers();
+    await([&] { return !has_window("Edit folder - waiting for Telegram..."); });
+    await([&] { return shows_in(main_window().folder_bar_side, "Outdoors 2"); });
+    EXPECT_FALSE(has_window("Edit folder"));
+}
+
+/// A refused deletion or a refused new order is told with its own words, and the folders stay as they were: before,
+/// a refused order went only to the log, and a refused deletion was told as a save that failed.
+TEST_F(FoldersTest, ARefusedDeletionOrOrderIsToldAndTheFoldersStay) {
+    std::string told;
+    const auto keep_told = [&] {
+        meanwhile_when([&] { return shows("could not be"); },
+                       [&] {
+                           told = box_text();
+                           press_key(RAWKEY_RETURN);
+                       });
+    };
+    open_editor("Outdoors");
+    server.fail_next("messages.updateDialogFilter", {400, "FILTER_ID_INVALID"});
+    meanwhile([this] { press_key(RAWKEY_RETURN); }); // "Delete folder ...?"
+    keep_told();
+    click("Delete folder");
+    await([&] { return !told.empty(); });
+    EXPECT_THAT(told, testing::HasSubstr("The folder could not be deleted: FILTER_ID_INVALID"));
+    EXPECT_TRUE(shows_in(main_window().folder_bar_side, "Outdoors"));
+    ASSERT_TRUE(has_window("Edit folder"));
+    click(over_chat_view("Cancel"));
+    await([&] { return !has_window("Edit folder"); });
+
+    told.clear();
+    const Point row = over_chat_view("Outdoors");
+    ASSERT_LT(over_chat_view("Groups").y, row.y);
+    server.fail_next("messages.updateDialogFiltersOrder", {420, "FLOOD_WAIT_90"});
+    keep_told();
+    // The arrow up stands left of the one down, at the list's right edge above "Close".
+    click(Point{locate("Close").box.right() - 41, row.y});
+    await([&] { return !told.empty(); });
+    EXPECT_THAT(told, testing::HasSubstr("The folders could not be reordered: Too many tries. Please try again in 2 "
+                                         "minutes."));
+    await_worker();
+    settle();
+    EXPECT_LT(over_chat_view("Groups").y, over_chat_view("Outdoors").y);
 }
 
 TEST_F(FoldersTest, TheEditorShowsAPictureThatArrivesWhileItIsOpen) {

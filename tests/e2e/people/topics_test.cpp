@@ -463,3 +463,134 @@ TEST_F(TopicsHeaderTest, LeaveGroupLeavesAfterTheQuestion) {
 }
 
 } // namespace
+
+namespace {
+
+/// Robin manages the forum's topics, so that a topic's menu offers every action.
+class TopicActionsTest : public TopicsTest {
+protected:
+    struct Action {
+        std::string_view entry;
+        std::string_view method;
+        bool confirmed; ///< A question comes first.
+        std::string_view refused;
+    };
+    static constexpr Action pin{"Pin", "messages.updatePinnedForumTopic", false, "The topic could not be pinned: "};
+    static constexpr Action close{"Close Topic", "messages.editForumTopic", false, "The topic could not be closed: "};
+    /// The forum is muted, and its topics with it.
+    static constexpr Action unmute{"Unmute notifications", "account.updateNotifySettings", false,
+                                   "The topic could not be unmuted: "};
+    static constexpr Action erase{"Delete", "messages.deleteTopicHistory", true, "The topic could not be deleted: "};
+
+    void SetUp() override {
+        {
+            auto world = server.world();
+            localdc::Chat& forum = world->chats.at(world->named("Open Workshop"));
+            forum.members.at(robin).admin_rights =
+                make("chatAdminRights", {{"manage_topics", true}, {"delete_messages", true}, {"pin_messages", true}});
+            for (const auto& [id, topic] : forum.topics)
+                woodwork = topic["title"] == "Woodwork" ? id : woodwork;
+        }
+        ASSERT_NE(woodwork, 0);
+        log_in();
+        click(row_of("Open Workshop"));
+        await([&] { return main_window().topic_panel->get(MUIA_ShowMe) && topics_show("Woodwork"); });
+    }
+
+    const ChatListRow* woodwork_row() { return main_window().topic_list->call(MUIM_ChatList_FindById, woodwork); }
+
+    /// Picks the action in Woodwork's menu and answers its question; then `after` runs in the loop that comes next.
+    void choose(const Action& action, std::function<void()> after = {}) {
+        meanwhile([this, action] { click(action.entry); });
+        if (action.confirmed)
+            meanwhile([this] { press_key(RAWKEY_RETURN); });
+        if (after)
+            after();
+        right_click(locate_in(main_window().topic_list, "Woodwork").box.center());
+    }
+
+    /// Picks the action and keeps what the box that follows says.
+    std::string told_after(const Action& action) {
+        std::string told;
+        const size_t asked = server.requests(action.method).size();
+        choose(action, [&] {
+            meanwhile_when([&] { return shows("could not be") || shows("did not answer"); },
+                           [&] {
+                               told = box_text();
+                               press_key(RAWKEY_RETURN);
+                           });
+        });
+        await_request(action.method, asked + 1);
+        await([&] { return !told.empty(); });
+        return told;
+    }
+
+    /// Woodwork is listed as it was, and the service holds it so.
+    void expect_woodwork_unchanged() {
+        settle();
+        const ChatListRow* row = woodwork_row();
+        ASSERT_TRUE(row) << "the topic is still listed";
+        EXPECT_FALSE(row->has(RowFlag::pinned));
+        EXPECT_FALSE(row->has(RowFlag2::topic_closed));
+        EXPECT_TRUE(row->is_muted(time_now()));
+        const auto world = server.world();
+        const auto& topics = world->chats.at(world->named("Open Workshop")).topics;
+        ASSERT_TRUE(topics.contains(woodwork));
+        EXPECT_FALSE(topics.at(woodwork).value("pinned", false));
+        EXPECT_FALSE(topics.at(woodwork).value("closed", false));
+    }
+
+    int32_t woodwork = 0;
+};
+
+/// A refused action names the service's reason, or how long to wait, and the topic stays as it was: before, a
+/// refusal went only to the log, while the row showed the change until the worker sent it again, and a deleted topic
+/// was gone from the list.
+TEST_F(TopicActionsTest, ARefusedOrUnansweredActionIsToldAndTheTopicStaysAsItWas) {
+    const struct {
+        Action action;
+        std::optional<localdc::RpcError> refusal; ///< None: no answer comes.
+        std::string told;
+    } cases[] = {
+        {pin, localdc::RpcError{400, "PINNED_TOPICS_TOO_MUCH"}, std::string(pin.refused) + "PINNED_TOPICS_TOO_MUCH"},
+        {close, localdc::RpcError{420, "FLOOD_WAIT_300"},
+         std::string(close.refused) + "Too many tries. Please try again in 5 minutes."},
+        {unmute, localdc::RpcError{400, "PEER_ID_INVALID"}, std::string(unmute.refused) + "PEER_ID_INVALID"},
+        {erase, localdc::RpcError{403, "CHAT_ADMIN_REQUIRED"}, std::string(erase.refused) + "CHAT_ADMIN_REQUIRED"},
+        {close, std::nullopt, "Telegram did not answer: it is not known whether the topic was changed."},
+        {erase, std::nullopt, "Telegram did not answer: it is not known whether the topic was changed."},
+    };
+    for (const auto& [action, refusal, told] : cases) {
+        SCOPED_TRACE(told);
+        if (refusal)
+            server.fail_next(action.method, *refusal);
+        else
+            server.mishandle_next(action.method, localdc::Mishap::ignore);
+        EXPECT_THAT(told_after(action), testing::HasSubstr(told));
+        expect_woodwork_unchanged();
+    }
+}
+
+/// Nothing is shown as done before the service has taken it.
+TEST_F(TopicActionsTest, ATopicChangesOnlyOnceTheServiceHasTakenTheChange) {
+    const std::pair<Action, std::function<bool()>> cases[] = {
+        {pin, [&] { return woodwork_row()->has(RowFlag::pinned); }},
+        {close, [&] { return woodwork_row()->has(RowFlag2::topic_closed); }},
+    };
+    for (const auto& [action, shown_done] : cases) {
+        SCOPED_TRACE(action.entry);
+        server.faults()->withhold_updates = true;
+        server.mishandle_next(action.method, localdc::Mishap::hold_answer);
+        const size_t asked = server.requests(action.method).size();
+        choose(action);
+        await_request(action.method, asked + 1);
+        settle();
+        EXPECT_FALSE(shown_done()) << "shown as done before the answer";
+        server.release_answers();
+        server.faults()->withhold_updates = false;
+        await(shown_done);
+    }
+    EXPECT_FALSE(shows("could not be"));
+}
+
+} // namespace

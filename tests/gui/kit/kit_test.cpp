@@ -4,6 +4,7 @@
 #include "gui/kit/confirmations.h"
 #include "gui/kit/external.h"
 #include "gui/kit/formats.h"
+#include "gui/kit/refusals.h"
 #include "gui/kit/row_actions.h"
 #include "support/ui/ui_test.h"
 #include "texts/chat_picker.h"
@@ -67,6 +68,36 @@ TEST(Formats, DatesAreToldFromToday) {
     EXPECT_EQ(gui_last_seen_text(user), "last seen yesterday at 09:05");
     user.flags = RowFlag::self;
     EXPECT_EQ(gui_last_seen_text(user), "online");
+}
+
+/// A wait that the service asks for is told with how long it is, rounded up; a refusal names its reason, and a lost
+/// answer says that the change may have been made.
+TEST(Refusals, AWaitIsToldWithItsLengthAndARefusalWithItsReason) {
+    const std::string_view refused = "The topic could not be closed (%s).";
+    const std::string_view unanswered = "Telegram did not answer.";
+    const struct {
+        int32_t rc;
+        std::string_view error;
+        std::string_view told;
+    } cases[] = {
+        {203, "FLOOD_WAIT_1", "The topic could not be closed (Too many tries. Please try again in 1 second.)."},
+        {203, "FLOOD_WAIT_42", "The topic could not be closed (Too many tries. Please try again in 42 seconds.)."},
+        {203, "FLOOD_WAIT_60", "The topic could not be closed (Too many tries. Please try again in 1 minute.)."},
+        {203, "FLOOD_WAIT_61", "The topic could not be closed (Too many tries. Please try again in 2 minutes.)."},
+        {203, "FLOOD_PREMIUM_WAIT_7200",
+         "The topic could not be closed (Too many tries. Please try again in 2 hours.)."},
+        {203, "FLOOD_WAIT_90000", "The topic could not be closed (Too many tries. Please try again in 2 days.)."},
+        {203, "FLOOD_WAIT_", "The topic could not be closed (Too many tries. Please try again later.)."},
+        {203, "TOPIC_CLOSED", "The topic could not be closed (TOPIC_CLOSED)."},
+        {203, "", "The topic could not be closed (?)."},
+        {200, "", "Telegram did not answer."},
+        {200, "FLOOD_WAIT_5", "Telegram did not answer."},
+    };
+    for (const auto& [rc, error, told] : cases)
+        EXPECT_EQ(gui_refusal_text(rc, error, refused, unanswered), told) << error;
+    EXPECT_EQ(gui_flood_wait_seconds("FLOOD_WAIT_30"), 30);
+    EXPECT_EQ(gui_flood_wait_seconds("420 FLOOD_WAIT_30"), 30);
+    EXPECT_EQ(gui_flood_wait_seconds("SLOWMODE_WAIT_30"), std::nullopt);
 }
 
 TEST(ComposedTexts, MentionsServeOnceAndLeaveMarksAlone) {

@@ -104,9 +104,18 @@ void open_tab_menu(FolderTabs& bar) {
 }
 
 void report_failure(FolderSaved& answer) {
-    if (answer.rc != 0)
-        gui_tell_refusal(gui_main_window(), cat_text(Text::edit_folder), answer.rc, answer.error,
-                         cat_text(Text::folder_not_saved), cat_text(Text::folder_save_unanswered));
+    mui::Window* editor = answer.change != FolderChange::ordered ? gui_folder_editor_answered(answer.rc == 0) : nullptr;
+    if (answer.rc == 0)
+        return;
+    const auto [title, refused, unanswered] =
+        answer.change == FolderChange::removed
+            ? std::tuple(Text::delete_folder, Text::folder_not_deleted, Text::folder_delete_unanswered)
+        : answer.change == FolderChange::ordered
+            ? std::tuple(Text::chat_folders, Text::folders_not_ordered, Text::folder_order_unanswered)
+            : std::tuple(Text::edit_folder, Text::folder_not_saved, Text::folder_save_unanswered);
+    mui::Window* folders = answer.change == FolderChange::ordered ? gui_folders_window_shown() : nullptr;
+    mui::Window* over = editor ? editor : folders ? folders : gui_main_window();
+    gui_tell_refusal(over, cat_text(title), answer.rc, answer.error, cat_text(refused), cat_text(unanswered));
 }
 
 void listen_to_bars(const MainWindow& window) {
@@ -135,8 +144,8 @@ std::optional<FolderEdit> gui_folder_request_for(int32_t index) {
     return FolderEdit{.id = folder->id, .flags = folder->flags, .title = folder->title, .chats = folder->chats};
 }
 
-void gui_save_folder(FolderEdit folder) {
-    session.send(SaveFolder{.folder = std::move(folder)});
+bool gui_save_folder(FolderEdit folder) {
+    return session.send(SaveFolder{.folder = std::move(folder)});
 }
 
 bool gui_folder_fits(const ChatFolder& before, const FolderChats& after, mui::Window* over) {

@@ -9,6 +9,7 @@
 #include "gui/features/folders/folder_chats.h"
 #include "gui/features/folders/parts.h"
 #include "gui/kit/chat_picker/chat_picker.h"
+#include "gui/kit/refusals.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
 #include "gui/widgets/requesters/requesters.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -67,7 +69,16 @@ struct {
     int32_t opening_icon = no_icon;
     std::vector<EditRow> rows;
     bool cut = false; ///< The folder came cut short.
+    TextId title = Text::edit_folder;
+    bool waiting = false; ///< For the service to take a save or a deletion.
 } state;
+
+/// The window stays, asleep, until the service has answered: a refusal leaves it as the user made it.
+void wait_for_answer(bool sent) {
+    state.waiting = sent;
+    if (sent)
+        gui_show_pending(state.window, cat_text(state.title), true);
+}
 
 std::string title_of(PeerKey peer) {
     for (const ChatListRow* row : gui_chat_rows()) {
@@ -227,8 +238,7 @@ void save() {
     }
     if (!gui_folder_fits(ChatFolder{.cut = state.cut}, state.chats, state.window))
         return;
-    gui_save_folder(gui_folder_record_from_editor(name));
-    close_dialog(state.window);
+    wait_for_answer(gui_save_folder(gui_folder_record_from_editor(name)));
 }
 
 void remove() {
@@ -239,8 +249,7 @@ void remove() {
                           cat_text(Text::ask_delete_folder), name)
         != 1)
         return;
-    gui_save_folder(FolderEdit{.id = state.folder_id, .remove = true});
-    close_dialog(state.window);
+    wait_for_answer(gui_save_folder(FolderEdit{.id = state.folder_id, .remove = true}));
 }
 
 void press_button() {
@@ -280,6 +289,15 @@ void register_folder_editor(Registry& app) {
     app.on_shutdown(Rank::close_windows, [] { close_dialog(state.window); });
 }
 
+mui::Window* gui_folder_editor_answered(bool saved) {
+    if (!std::exchange(state.waiting, false))
+        return nullptr;
+    gui_show_pending(state.window, cat_text(state.title), false);
+    if (saved)
+        close_dialog(state.window);
+    return is_open(state.window) ? state.window : nullptr;
+}
+
 void gui_open_folder_editor(std::optional<int32_t> index) {
     const ChatFolder* folder = index ? folder_at(*index) : nullptr;
     if (index && (!folder || !is_custom_folder(*folder)))
@@ -293,7 +311,10 @@ void gui_open_folder_editor(std::optional<int32_t> index) {
 
     if (!state.window)
         build_window();
-    state.window->set(MUIA_Window_Title, cat_text(folder ? Text::edit_folder : Text::new_folder));
+    if (std::exchange(state.waiting, false))
+        gui_show_pending(state.window, cat_text(state.title), false);
+    state.title = folder ? Text::edit_folder : Text::new_folder;
+    state.window->set(MUIA_Window_Title, cat_text(state.title));
     state.name_field->set(MUIA_String_Contents, name);
     state.icon_row->set_quietly(MUIA_FolderTabs_Tabs, state.opening_icon);
     state.buttons->set(MUIA_PanelButton_DisabledMask, folder ? 0u : 1u << to_underlying(Button::remove));

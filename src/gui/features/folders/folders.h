@@ -21,7 +21,8 @@ bool gui_folder_is_real();
 
 /// The folder as it is, ready to be changed and saved; nothing unless it is one of the user's own.
 std::optional<FolderEdit> gui_folder_request_for(int32_t index);
-void gui_save_folder(FolderEdit folder);
+/// Returns whether it was sent.
+bool gui_save_folder(FolderEdit folder);
 /// The folder with the chat added, or taken out (and excluded, when the folder takes whole kinds of chats); nothing
 /// unless it is one of the user's own. A peer of 0 leaves the folder as it is.
 std::optional<FolderEdit> build_folder_request(int32_t index, PeerKey peer, bool add);

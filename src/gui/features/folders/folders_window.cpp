@@ -127,6 +127,10 @@ void open_window() {
 
 } // namespace
 
+mui::Window* gui_folders_window_shown() {
+    return is_open(state.window) ? state.window : nullptr;
+}
+
 void register_folders_window(Registry& app) {
     app.owns(state);
     app.on_id(RID_FOLDERS_ROW, use_row);

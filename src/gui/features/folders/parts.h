@@ -16,6 +16,9 @@ void select_folder(int32_t index);
 void fill_folder_bars();
 
 void register_folders_window(Registry& app);
+
+/// "Chat folders" while it is open; null otherwise.
+mui::Window* gui_folders_window_shown();
 void register_folder_editor(Registry& app);
 
 /// The folder's own icon, or -1 when it has none.
@@ -23,6 +26,10 @@ int32_t folder_icon_index(const ChatFolder& folder);
 
 /// Nothing for a new folder.
 void gui_open_folder_editor(std::optional<int32_t> index);
+
+/// The service answered a save or a deletion of a folder. When the editor waited for it, it wakes, and closes after
+/// a success; returns the editor when it is still open to be told of a failure.
+mui::Window* gui_folder_editor_answered(bool saved);
 
 /// Says so over `over` when the folder cannot be saved whole.
 bool gui_folder_fits(const ChatFolder& before, const FolderChats& after, mui::Window* over);

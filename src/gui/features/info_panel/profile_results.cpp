@@ -140,7 +140,8 @@ void report_failure(DialogIndex chat, ProfileAction action, int32_t rc, std::str
     if (action == ProfileAction::edit_chat || action == ProfileAction::set_rank
         || action == ProfileAction::convert_to_gigagroup || action == ProfileAction::answer_join_request
         || action == ProfileAction::add_members || action == ProfileAction::promote_member
-        || action == ProfileAction::restrict_member)
+        || action == ProfileAction::restrict_member || action == ProfileAction::set_default_rights
+        || action == ProfileAction::set_reactions)
         return;
     // Without an answer the service may have done it, and there is no reason to name.
     const std::string text = rc == API_ERR_TRANSPORT      ? std::string(cat_text(Text::profile_action_unanswered))

@@ -15,6 +15,7 @@
 #include "texts/invite_links.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -230,6 +231,10 @@ void press_limit_button() {
     gui_invitelink_editor_fill();
 }
 
+std::string_view editor_title() {
+    return cat_text(state.link.link.empty() ? Text::new_link : Text::edit_link);
+}
+
 void press_editor_button() {
     if (!state.window)
         return;
@@ -249,8 +254,10 @@ void press_editor_button() {
                                                                 .terms = terms,
                                                                 .title_only = is_subscription(),
                                                                 .title = title});
-    if (saved)
+    if (saved) {
         state.busy = true;
+        gui_show_pending(state.window, editor_title(), true);
+    }
 }
 
 } // namespace
@@ -265,7 +272,9 @@ void gui_invitelink_editor_open(const InviteLinkRow* link) {
     state.is_group = !chat.has(RowFlag::broadcast);
     state.public_chat = chat.kind == PeerKind::channel && !chat.username.empty();
     state.chat_approval = chat.has(RowFlag2::join_request);
-    state.busy = false;
+    // An editor closed while it waited wakes as it opens again; the late answer finds it no longer waiting.
+    if (std::exchange(state.busy, false))
+        gui_show_pending(state.window, editor_title(), false);
     state.window->set(MUIA_Window_Title, cat_text(link ? Text::edit_link : Text::new_link));
     const PanelLabels labels = {cat_text(link ? Text::button_save : Text::button_create),
                                 cat_text(Text::button_cancel)};
@@ -277,13 +286,14 @@ void gui_invitelink_editor_open(const InviteLinkRow* link) {
 }
 
 void gui_invitelink_editor_answered(int32_t rc, std::string_view error) {
-    state.busy = false;
+    if (!std::exchange(state.busy, false))
+        return;
+    gui_show_pending(state.window, editor_title(), false);
     if (!is_open(state.window))
         return;
     if (rc == API_OK)
         return close_dialog(state.window);
-    gui_tell_refusal(state.window, cat_text(state.link.link.empty() ? Text::new_link : Text::edit_link), rc, error,
-                     "%s", cat_text(Text::link_save_unanswered));
+    gui_tell_refusal(state.window, editor_title(), rc, error, "%s", cat_text(Text::link_save_unanswered));
 }
 
 void register_link_editor(Registry& app) {

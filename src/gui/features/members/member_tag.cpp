@@ -14,6 +14,8 @@
 #include "texts/members.h"
 #include "worker/protocol/records/profile_actions.h"
 
+#include <utility>
+
 namespace {
 
 constexpr size_t longest_tag = 16;
@@ -88,7 +90,9 @@ void gui_member_tag_open(const ChatListRow& chat, const ChatListRow& member) {
     state.role = member.has(RowFlag::creator)           ? Role::owner
                  : member.has(RowFlag::member_is_admin) ? Role::admin
                                                         : Role::member;
-    state.busy = false;
+    // A window closed while it waited wakes as it opens again; the late answer finds it no longer waiting.
+    if (std::exchange(state.busy, false))
+        gui_show_pending(state.window, cat_text(Text::edit_tag), false);
     state.message = CVChatMsg{};
     state.message.id = 1;
     state.message.date = time_now();
@@ -120,6 +124,8 @@ void gui_member_tag_save(bool save) {
         return;
     const std::string tag(trim(gui_member_tag_sanitise(state.field->get(MUIA_String_Contents))));
     state.busy = session.send(SetRank{.chat = state.chat, .user = state.id_text, .rank = tag});
+    if (state.busy)
+        gui_show_pending(state.window, cat_text(Text::edit_tag), true);
 }
 
 void gui_member_tag_answered(const ProfileActionDone& answer) {
@@ -128,6 +134,7 @@ void gui_member_tag_answered(const ProfileActionDone& answer) {
     state.busy = false;
     if (!state.window)
         return;
+    gui_show_pending(state.window, cat_text(Text::edit_tag), false);
     if (answer.ok())
         return close_dialog(state.window);
     gui_tell_refusal(state.window, cat_text(Text::program_name), answer.rc, answer.error,

@@ -6,6 +6,7 @@
 #include "gui/features/members/parts.h"
 #include "gui/features/members/until_date.h"
 #include "gui/kit/formats.h"
+#include "gui/kit/refusals.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chat_windows.h"
 #include "gui/session/chats/chats.h"
@@ -104,7 +105,13 @@ struct {
     uint32_t locked = 0;
     std::vector<RightRow> rows;
     int32_t first_period_row = -1;
+    bool saving = false; ///< The editor waits, asleep, for the service to take its change.
 } state;
+
+void show_saving(bool saving) {
+    state.saving = saving;
+    gui_show_pending(state.window, cat_text(Text::user_permissions), saving);
+}
 
 bool is_channel_type(const ChatListRow& chat) {
     return chat.kind == PeerKind::channel;
@@ -291,6 +298,9 @@ void fill_rights() {
 
 void open_editor(RightsMode mode, const ChatListRow& chat, const ChatListRow& member, RightsEditorOptions options) {
     build_editor();
+    // An editor closed while it waited wakes as it opens again; the late answer finds it no longer waiting.
+    if (state.saving)
+        show_saving(false);
     state.mode = mode;
     state.chat = chat;
     state.member = member;
@@ -434,7 +444,8 @@ int64_t until_of_period() {
     }
 }
 
-void save_rights(bool dismiss) {
+/// Returns whether the change was sent.
+bool save_rights(bool dismiss) {
     uint32_t shown = 0, result = 0;
     for (size_t row = 0; row < state.rows.size(); ++row) {
         const ListPanelEntry* entry =
@@ -457,35 +468,39 @@ void save_rights(bool dismiss) {
             rights = 0;
             title.clear();
         }
-        session.send(PromoteMember{
+        return session.send(PromoteMember{
             .chat = state.chat.id, .user = id_text, .rights = Flags<AdminRight>::from_bits(rights), .title = title});
-        return;
     }
     const uint32_t banned = result & ~state.locked;
     const int64_t until = banned == 0 ? 0 : until_of_period();
-    session.send(RestrictMember{
+    return session.send(RestrictMember{
         .chat = state.chat.id, .user = id_text, .banned = Flags<BannedRight>::from_bits(banned), .until = until});
 }
 
+/// A change keeps the editor open, asleep, until the service has taken it; a refusal leaves it for another try.
 void press_rights_button() {
-    if (!state.window)
+    if (!state.window || state.saving)
         return;
     const int32_t button = state.buttons->get(MUIA_PanelButton_Value);
-    close_dialog(state.window);
     if (state.date_window)
         close_dialog(state.date_window);
-    if (state.view_only || state.chat.id < 0)
+    const bool change = button == 0 || (state.existing_admin && button == 1);
+    if (state.view_only || state.chat.id < 0 || !change || !save_rights(button == 1))
+        return close_dialog(state.window);
+    show_saving(true);
+}
+
+void take_own_answer(const ProfileActionDone& answer) {
+    const bool own = answer.action == ProfileAction::promote_member || answer.action == ProfileAction::restrict_member;
+    if (!state.saving || !own || answer.chat != state.chat.id)
         return;
-    const bool is_last = button == (state.existing_admin ? 2 : 1);
-    if (button == 0)
-        save_rights(false);
-    else if (state.existing_admin && button == 1)
-        save_rights(true);
-    else if (!is_last)
-        return;
+    show_saving(false);
+    if (answer.ok())
+        close_dialog(state.window);
 }
 
 void answer_arrived(const ProfileActionDone& answer) {
+    take_own_answer(answer);
     const ProfileAction action = answer.action;
     const bool about_members = action == ProfileAction::promote_member || action == ProfileAction::restrict_member
                                || action == ProfileAction::remove_member || action == ProfileAction::add_members;

@@ -4,11 +4,13 @@
 #include "gui/widgets/popups/popup_menu.h"
 
 #include "base/ascii.h"
+#include "core/service_results.h"
 #include "core/text_encoding.h"
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
+#include "gui/kit/refusals.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/info_hooks.h"
@@ -123,46 +125,52 @@ void send_action(int32_t topic, TopicAction action) {
     session.send(ActOnTopic{.forum = state.forum, .topic = topic, .action = action});
 }
 
-/// The list changes at once, before the service has answered.
+/// The row changes once the service has taken the change, when the worker sends the topic again; a failure is told.
 void act_on_topic() {
     const TopicMenuChoice choice = list().get(MUIA_ChatList_TopicAction);
     const int32_t topic = list().get(MUIA_ChatList_MenuChat);
     list().set_quietly(MUIA_ChatList_TopicAction, TopicMenuChoice::none);
-    ChatListRow* row = list().call(MUIM_ChatList_FindById, topic);
+    const ChatListRow* row = list().call(MUIM_ChatList_FindById, topic);
     if (!row || state.forum == no_dialog || !gui_has_worker())
         return;
     switch (choice) {
-    case TopicMenuChoice::toggle_pin: {
-        const bool pin = !row->has(RowFlag::pinned);
-        list().call(MUIM_ChatList_SetPinned, topic, pin);
-        return send_action(topic, pin ? TopicAction::pin : TopicAction::unpin);
-    }
-    case TopicMenuChoice::toggle_mute: {
-        const bool muted = row->is_muted(time_now());
-        list().call(MUIM_ChatList_SetMuteUntil, topic, muted ? UnixTime{0} : UnixTime{0x7FFFFFFF});
-        return send_action(topic, muted ? TopicAction::unmute : TopicAction::mute);
-    }
+    case TopicMenuChoice::toggle_pin:
+        return send_action(topic, row->has(RowFlag::pinned) ? TopicAction::unpin : TopicAction::pin);
+    case TopicMenuChoice::toggle_mute:
+        return send_action(topic, row->is_muted(time_now()) ? TopicAction::unmute : TopicAction::mute);
     case TopicMenuChoice::mark_read:
-        row->unread_count = 0;
-        row->unread_mentions = 0;
-        list().call(MUIM_ChatList_UpdateChat, topic);
         return send_action(topic, TopicAction::mark_read);
-    case TopicMenuChoice::toggle_closed: {
-        const bool close = !row->has(RowFlag2::topic_closed);
-        row->flags2.set(RowFlag2::topic_closed, close);
-        list().call(MUIM_ChatList_UpdateChat, topic);
-        return send_action(topic, close ? TopicAction::close : TopicAction::reopen);
-    }
+    case TopicMenuChoice::toggle_closed:
+        return send_action(topic, row->has(RowFlag2::topic_closed) ? TopicAction::reopen : TopicAction::close);
     case TopicMenuChoice::delete_topic:
         if (Requester_Message(gui_main_window(), {}, txt_to_plain(row->title.view()),
                               cat_text(Text::buttons_delete_cancel), "%s", cat_text(Text::ask_delete_topic))
             != 1)
             return;
-        list().call(MUIM_ChatList_RemoveRow, topic);
         return send_action(topic, TopicAction::erase);
     case TopicMenuChoice::none:
         return;
     }
+}
+
+constexpr std::pair<TopicAction, TextId> refusal_texts[] = {
+    {TopicAction::mark_read, Text::topic_not_read},  {TopicAction::close, Text::topic_not_closed},
+    {TopicAction::reopen, Text::topic_not_reopened}, {TopicAction::pin, Text::topic_not_pinned},
+    {TopicAction::unpin, Text::topic_not_unpinned},  {TopicAction::mute, Text::topic_not_muted},
+    {TopicAction::unmute, Text::topic_not_unmuted},  {TopicAction::erase, Text::topic_not_deleted},
+};
+
+/// Over the main window, named by the topic when the list still shows it.
+void tell_failure(TopicActionFailed& failure) {
+    const auto refused = std::ranges::find(refusal_texts, failure.action, &std::pair<TopicAction, TextId>::first);
+    if (refused == std::end(refusal_texts))
+        return;
+    const ChatListRow* row =
+        failure.forum == state.forum ? list().call(MUIM_ChatList_FindById, failure.topic) : nullptr;
+    const std::string title = row ? txt_to_plain(row->title.view()) : std::string(cat_text(Text::program_name));
+    const int32_t rc = failure.error.empty() ? API_ERR_TRANSPORT : API_ERR_RPC;
+    gui_tell_refusal(gui_main_window(), title, rc, failure.error, cat_text(refused->second),
+                     cat_text(Text::topic_change_unanswered));
 }
 
 enum class HeaderChoice : int32_t {
@@ -339,6 +347,7 @@ void register_topics(Registry& app) {
     app.on<TopicPreviews>(take_topic_previews);
     app.on<TopicsPageEnd>(take_page_end);
     app.on<ForumViewChanged>(take_forum_view);
+    app.on<TopicActionFailed>(tell_failure);
     app.on<TopicDeleted>([](TopicDeleted& answer) {
         if (answer.forum == state.forum)
             list().call(MUIM_ChatList_RemoveRow, answer.topic);

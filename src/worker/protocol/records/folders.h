@@ -26,7 +26,7 @@ struct SaveFolder {
     static constexpr SeamFields fields{attached(&SaveFolder::folder)};
 };
 
-/// Puts the folders in this order. -> Folders.
+/// Puts the folders in this order. -> Folders, and FolderSaved after a failure.
 struct OrderFolders {
     static constexpr SeamBinding binding{WCMD_FOLDER_ORDER};
 
@@ -38,8 +38,10 @@ struct OrderFolders {
 struct FolderSaved {
     static constexpr SeamBinding binding{WEVT_FOLDER_SAVED};
 
+    FolderChange change = FolderChange::saved;
     int32_t rc = 0;
     std::string error;
 
-    static constexpr SeamFields fields{in_rc(&FolderSaved::rc), in_text(&FolderSaved::error)};
+    static constexpr SeamFields fields{in_b(&FolderSaved::change), in_rc(&FolderSaved::rc),
+                                       in_text(&FolderSaved::error)};
 };

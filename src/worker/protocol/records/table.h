@@ -243,7 +243,7 @@ using SeamEvents = JoinedRecords<
     std::tuple<StorageTrouble>,
     // topics
     std::tuple<TopicRow, TopicsPageEnd, TopicPreviews, TopicDeleted, ForumViewChanged, TopicIcons, TopicNotCreated,
-               ScopedSearchResults>,
+               TopicActionFailed, ScopedSearchResults>,
     // translation
     std::tuple<Translations>,
     // usernames

@@ -104,7 +104,8 @@ struct TopicNotCreated {
                                        in_text(&TopicNotCreated::error)};
 };
 
-/// Marks a topic read, closes, pins or mutes it, or undoes that. The changed topic arrives as a TopicRow.
+/// Marks a topic read, closes, pins or mutes it, or undoes that, or deletes it. The changed topic arrives as a
+/// TopicRow (a deleted one as TopicDeleted) once the service has taken the change; a failure as TopicActionFailed.
 struct ActOnTopic {
     static constexpr SeamBinding binding{WCMD_TOPIC_ACTION};
     DialogIndex forum = no_dialog;
@@ -112,6 +113,17 @@ struct ActOnTopic {
     TopicAction action = TopicAction::mark_read;
     static constexpr SeamFields fields{in_a(&ActOnTopic::forum), in_b(&ActOnTopic::topic),
                                        in_words(&ActOnTopic::action)};
+};
+
+/// The service refused the action or did not answer it, and the topic stays as it was.
+struct TopicActionFailed {
+    static constexpr SeamBinding binding{WEVT_TOPIC_ACTION_FAILED};
+    DialogIndex forum = no_dialog;
+    int32_t topic = 0;
+    TopicAction action = TopicAction::mark_read;
+    std::string error; ///< The service's error name; empty without an answer.
+    static constexpr SeamFields fields{in_a(&TopicActionFailed::forum), in_b(&TopicActionFailed::topic),
+                                       in_rc(&TopicActionFailed::action), in_text(&TopicActionFailed::error)};
 };
 
 /// Looks for the forum's topics whose titles hold `query`. -> a TopicRow for each.

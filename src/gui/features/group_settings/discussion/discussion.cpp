@@ -7,6 +7,7 @@
 #include "core/catalog.h"
 #include "gui/app/registry.h"
 #include "gui/features/group_settings/settings_page.h"
+#include "gui/kit/refusals.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chat_windows.h"
@@ -18,6 +19,7 @@
 #include "worker/protocol/dialogs.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -43,6 +45,10 @@ struct {
     bool linked = false;
     std::string linked_username; ///< Of the linked chat, as the service last told.
 } state;
+
+std::string_view window_title() {
+    return cat_text(edit_state().is_broadcast() ? Text::discussion : Text::linked_channel);
+}
 
 void build_window() {
     auto search = search_group(mui::keep(state.search_group), MUIA_ShowMe(false), search_field(state.search_field));
@@ -178,7 +184,7 @@ void click() {
     // A basic group becomes a supergroup first; the answer links it.
     state.converting = session.send(ConvertDiscussionGroup{.channel = edit.chat, .group = entry.dialog});
     if (state.converting)
-        state.window->set(MUIA_Window_Sleep, true);
+        gui_show_pending(state.window, window_title(), true);
 }
 
 void take_groups(DiscussionAnswer& answer) {
@@ -186,11 +192,15 @@ void take_groups(DiscussionAnswer& answer) {
         return;
     std::unique_ptr<ChatPickList> list = std::move(answer.groups);
     if (answer.operation == DiscussionOp::convert) {
-        state.converting = false;
-        if (state.window)
-            state.window->set(MUIA_Window_Sleep, false);
+        const bool waited = std::exchange(state.converting, false);
+        if (waited)
+            gui_show_pending(state.window, window_title(), false);
         if (answer.ok() && list && !list->entries.empty())
-            gui_chat_settings_linked_chat(list->entries.front(), true);
+            return gui_chat_settings_linked_chat(list->entries.front(), true);
+        // The group stays as it was, and unlinked.
+        if (!answer.ok() && waited)
+            gui_tell_refusal(state.window, window_title(), answer.rc, answer.error, cat_text(Text::settings_not_saved),
+                             cat_text(Text::chat_change_unanswered));
         return;
     }
     if (answer.operation == DiscussionOp::describe) {
@@ -227,7 +237,9 @@ void gui_discussion_window_open() {
             state.linked_username.empty() ? std::string(cat_text(Text::discussion)) : state.linked_username;
     state.candidates.reset();
     state.search_field->set_quietly(MUIA_String_Contents, "");
-    state.window->set(MUIA_Window_Title, cat_text(edit.is_broadcast() ? Text::discussion : Text::linked_channel));
+    if (std::exchange(state.converting, false))
+        gui_show_pending(state.window, window_title(), false);
+    state.window->set(MUIA_Window_Title, window_title());
     gui_discussion_fill();
     open_dialog(state.window);
     if (!state.linked && edit.is_broadcast())

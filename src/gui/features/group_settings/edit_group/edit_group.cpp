@@ -210,7 +210,7 @@ void save() {
         change.message_price = *edit.pending_price;
     edit.saving = session.send(change);
     if (edit.saving)
-        state.window->set(MUIA_Window_Sleep, true);
+        gui_show_pending(state.window, cat_text(Text::edit_group), true);
 }
 
 void take_save_answer(const ProfileActionDone& answer) {
@@ -219,7 +219,7 @@ void take_save_answer(const ProfileActionDone& answer) {
         return;
     const std::string_view error = answer.error;
     edit.saving = false;
-    state.window->set(MUIA_Window_Sleep, false);
+    gui_show_pending(state.window, cat_text(Text::edit_group), false);
     if (answer.ok()) {
         close_dialog(state.window);
         return;

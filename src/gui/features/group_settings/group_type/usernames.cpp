@@ -3,6 +3,7 @@
 #include "base/ascii.h"
 #include "core/service_settings.h"
 #include "gui/features/group_settings/group_type/parts.h"
+#include "gui/kit/refusals.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
@@ -57,7 +58,8 @@ void username_refused(std::string_view error, const UsernameList& list) {
     if (!is_open(state.group_type.window))
         return;
     if (!contains(error, "USERNAMES_ACTIVE_TOO_MUCH")) {
-        const std::string_view text = contains(error, "FLOOD_WAIT") ? cat_text(Text::pay_too_many_tries) : error;
+        const auto wait = gui_flood_wait_seconds(error);
+        const std::string text = wait ? gui_try_again_text(*wait) : std::string(error);
         Requester_Message(state.group_type.window, {}, app_title(), cat_text(Text::ok_button), "%s", text);
         return;
     }

@@ -237,6 +237,9 @@ void open_page() {
         edit.summary && edit.summary->info_complete ? std::max(edit.summary->boosts_unrestrict, 0) : 0;
     state.opening_slow_mode = slow_mode_steps[state.slow_mode_index];
     state.opening_boosts = edit.summary && edit.summary->info_complete ? edit.summary->boosts_unrestrict : -1;
+    // A page closed while it waited wakes as it opens again; the late answer finds it no longer waiting.
+    if (state.saving || state.converting)
+        gui_show_pending(state.window, cat_text(Text::permissions), false);
     state.saving = false;
     state.converting = false;
     gui_fill_permissions();
@@ -258,7 +261,7 @@ void ask_to_convert() {
         return;
     state.converting = session.send(ConvertToGigagroup{.chat = edit_state().chat});
     if (state.converting)
-        state.window->set(MUIA_Window_Sleep, true);
+        gui_show_pending(state.window, cat_text(Text::permissions), true);
 }
 
 /// Every right that the list shows.
@@ -365,13 +368,13 @@ void save_or_cancel() {
     state.saving = session.send(SetDefaultRights{
         .chat = edit.chat, .banned = Flags<BannedRight>::from_bits(banned), .slow_mode = slow_mode, .boosts = boosts});
     if (state.saving)
-        state.window->set(MUIA_Window_Sleep, true);
+        gui_show_pending(state.window, cat_text(Text::permissions), true);
 }
 
 /// A refusal says why and leaves the page as it was, its row still offered.
 void take_conversion(const ProfileActionDone& answer) {
     state.converting = false;
-    state.window->set(MUIA_Window_Sleep, false);
+    gui_show_pending(state.window, cat_text(Text::permissions), false);
     if (!answer.ok()) {
         gui_tell_refusal(state.window, cat_text(Text::broadcast_groups_title), answer.rc, answer.error,
                          cat_text(Text::settings_not_saved), cat_text(Text::chat_change_unanswered));
@@ -390,9 +393,11 @@ void take_answer(const ProfileActionDone& answer) {
     if (answer.action != ProfileAction::set_default_rights || answer.chat != edit_state().chat || !state.saving)
         return;
     state.saving = false;
-    state.window->set(MUIA_Window_Sleep, false);
+    gui_show_pending(state.window, cat_text(Text::permissions), false);
+    // A refusal, or a wait that the service asks for, leaves the page as it was for another try.
     if (!answer.ok())
-        return;
+        return gui_tell_refusal(state.window, cat_text(Text::permissions), answer.rc, answer.error,
+                                cat_text(Text::settings_not_saved), cat_text(Text::chat_change_unanswered));
     EditState& edit = edit_state();
     edit.row.default_banned_rights =
         Flags<BannedRight>::from_bits((state.banned & ~shown_rights()) | gui_permissions_banned_mask());

@@ -8,6 +8,7 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/features/group_settings/settings_page.h"
+#include "gui/kit/refusals.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chat_windows.h"
@@ -173,6 +174,9 @@ void open_page() {
     }
     state.maximum = edit.summary && edit.summary->reactions_limit > 0 ? edit.summary->reactions_limit : state.most;
     state.maximum = std::clamp(state.maximum, 1, state.most);
+    // A page closed while it waited wakes as it opens again; the late answer finds it no longer waiting.
+    if (state.saving)
+        gui_show_pending(state.window, cat_text(Text::reactions), false);
     state.saving = false;
     gui_reactions_page_fill();
     open_dialog(state.window);
@@ -259,16 +263,18 @@ void save_or_cancel() {
         return;
     state.saving = session.send(save_record());
     if (state.saving)
-        state.window->set(MUIA_Window_Sleep, true);
+        gui_show_pending(state.window, cat_text(Text::reactions), true);
 }
 
 void take_answer(const ProfileActionDone& answer) {
     if (answer.action != ProfileAction::set_reactions || answer.chat != edit_state().chat || !state.saving)
         return;
     state.saving = false;
-    state.window->set(MUIA_Window_Sleep, false);
+    gui_show_pending(state.window, cat_text(Text::reactions), false);
+    // The page stays for another try.
     if (!answer.ok())
-        return; // told by the notice of failed actions; the page stays for another try
+        return gui_tell_refusal(state.window, cat_text(Text::reactions), answer.rc, answer.error,
+                                cat_text(Text::settings_not_saved), cat_text(Text::chat_change_unanswered));
     EditState& edit = edit_state();
     if (edit.summary) {
         const bool none = state.group ? state.mode == GroupMode::none : !state.channel_enabled;

@@ -9,6 +9,7 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/features/group_settings/settings_page.h"
+#include "gui/kit/refusals.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/open_hooks.h"
@@ -22,6 +23,7 @@
 #include "worker/protocol/stickers.h"
 
 #include <algorithm>
+#include <utility>
 
 using mui::keep;
 
@@ -191,6 +193,10 @@ void gui_groupstickers_search_send() {
         state.asked.done(tag);
 }
 
+std::string_view window_title() {
+    return cat_text(state.emoji ? Text::stickers_group_emoji_set : Text::stickers_group_sticker_set);
+}
+
 void gui_close_sticker_set_window() {
     gui_sticker_set_timer(false);
     state.search_due = no_tick;
@@ -241,7 +247,7 @@ void buttons_pressed() {
         return gui_close_sticker_set_window();
     state.saving = session.send(SetGroupStickers{.chat = state.chat, .emoji = state.emoji, .set = chosen});
     if (state.saving)
-        state.window->set(MUIA_Window_Sleep, true);
+        gui_show_pending(state.window, window_title(), true);
 }
 
 void take_sets(GroupStickerSets& answer) {
@@ -300,17 +306,14 @@ void take_found(StickerSetFound& answer) {
 void take_saved(GroupStickersSaved& answer) {
     if (answer.chat != state.chat || !state.window)
         return;
-    state.saving = false;
-    state.window->set(MUIA_Window_Sleep, false);
+    if (std::exchange(state.saving, false))
+        gui_show_pending(state.window, window_title(), false);
     if (answer.rc == boost_level_too_low)
         return; // the boost window tells what the level takes
-    if (answer.rc != 0) {
-        const std::string_view error = answer.error.empty() ? std::string_view("?") : std::string_view(answer.error);
-        Requester_Message(state.window, {},
-                          cat_text(state.emoji ? Text::stickers_group_emoji_set : Text::stickers_group_sticker_set),
-                          cat_text(Text::ok_button), "%s", error.substr(0, longest_error));
-        return;
-    }
+    // Without an answer the set may have been changed, which the box says in place of a question mark.
+    if (answer.rc != 0)
+        return gui_tell_refusal(state.window, window_title(), answer.rc, answer.error.substr(0, longest_error),
+                                cat_text(Text::settings_not_saved), cat_text(Text::chat_change_unanswered));
     state.current = state.chosen.value_or(StickerSetRow{});
     if (state.emoji && edit_state().chat == state.chat && edit_state().summary)
         edit_state().summary->emoji_set = state.current;
@@ -326,7 +329,8 @@ void gui_groupstickers_open(DialogIndex chat, bool emoji) {
         build_window();
     // Opened again, it starts over: what it was asking for before no longer counts.
     close_dialog(state.window);
-    state.window->set(MUIA_Window_Sleep, false);
+    if (std::exchange(state.saving, false))
+        gui_show_pending(state.window, window_title(), false);
     state.chat = chat;
     state.emoji = emoji;
     state.asked.forget();
