@@ -1,4 +1,5 @@
 #include "base/format.h"
+#include "base/verify.h"
 #include "core/catalog.h"
 #include "core/emoji.h"
 #include "core/service_settings.h"
@@ -11,6 +12,7 @@
 #include "integration/scripting/event_scripts.h"
 #include "platform/desktop/screen.h"
 #include "platform/host/qt/qt_host.h"
+#include "platform/system/charset.h"
 #include "platform/system/environment.h"
 #include "platform/system/heap_options.h"
 #include "platform/system/paths.h"
@@ -28,6 +30,12 @@ void forbid_core_dumps() {
     const rlimit none{0, 0};
     setrlimit(RLIMIT_CORE, &none);
     prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+}
+
+/// A failure that ends the program is told in a window as well: standard error may go where nobody looks.
+void tell_last_word(std::string_view sentence) {
+    show_last_word(utf8_from_latin1(cat_text(Text::program_name)),
+                   utf8_from_latin1(cat_format(Text::program_must_end, sentence)));
 }
 
 /// The program runs with bad settings too, and says in a window why it does not connect.
@@ -102,6 +110,9 @@ Ending run_on_desktop(const Arguments& arguments) {
 } // namespace
 
 int main(int count, char** words) {
+    if (count == 4 && words[1] == last_word_option)
+        return host::qt_show_last_word(words[2], words[3]);
+    set_last_word(tell_last_word);
     forbid_core_dumps();
     ignore_broken_pipes();
     reuse_large_blocks();
