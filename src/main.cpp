@@ -15,7 +15,6 @@
 #include "platform/system/charset.h"
 #include "platform/system/environment.h"
 #include "platform/system/heap_options.h"
-#include "platform/system/locale.h"
 #include "platform/system/paths.h"
 #include "platform/system/programs.h"
 #include "texts/program.h"
@@ -77,15 +76,12 @@ Ending run_claimed(const Arguments& arguments) {
     // The start window waits for the fonts, and for the glyphs and the emoji pictures that the last start drew (which
     // read the table of emoji, unless the worker's first texts have). The fonts come from the files that the last start
     // used: the system's font configuration takes longer to read than Qt takes to start, and is read after it, for Qt's
-    // own text. The user's locale, which the chat list's dates are written in, is read meanwhile too.
+    // own text.
     const std::function<void()> set_up_meanwhile[] = {[] {
                                                           glyphs_ahead_read_fonts();
                                                           glyphs_ahead_render();
                                                       },
-                                                      [] {
-                                                          pictures_ahead_make();
-                                                          OpenLocale();
-                                                      }};
+                                                      pictures_ahead_make};
     host::qt_host_say_on_abrupt_exit(format_text("%s\n", cat_text(Text::display_gone)));
     desktop = host::open_qt_host(corvalen_name, set_up_meanwhile);
     if (!desktop)
