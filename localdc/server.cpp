@@ -121,8 +121,8 @@ int32_t Server::Parts::now() const {
 void Server::Parts::run() {
     const Network::Listener listener{
         .on_frame =
-            [this](ConnectionId connection, int dc, std::string_view frame) {
-                endpoint.on_frame(connection, dc, frame);
+            [this](ConnectionId connection, int dc, std::string_view frame, bool asks_quick_ack) {
+                endpoint.on_frame(connection, dc, frame, asks_quick_ack);
                 note_change();
             },
         .on_close = [this](ConnectionId connection) { endpoint.on_close(connection); },

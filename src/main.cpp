@@ -13,6 +13,7 @@
 #include "platform/host/qt/qt_host.h"
 #include "platform/system/environment.h"
 #include "platform/system/heap_options.h"
+#include "platform/system/locale.h"
 #include "platform/system/paths.h"
 #include "platform/system/programs.h"
 #include "texts/program.h"
@@ -65,14 +66,18 @@ Ending run_claimed(const Arguments& arguments) {
     // meanwhile, and its answers wait for the windows.
     Program program({.arguments = arguments, .register_features = register_features, .worker = worker_main});
 
-    // The start window waits for the fonts, and for the glyphs and the emoji pictures that the last start drew (the
-    // table of emoji is read with the settings). The fonts come from the files that the last start used: the system's
-    // font configuration takes longer to read than Qt takes to start, and is read after it, for Qt's own text.
+    // The start window waits for the fonts, and for the glyphs and the emoji pictures that the last start drew (which
+    // read the table of emoji, unless the worker's first texts have). The fonts come from the files that the last start
+    // used: the system's font configuration takes longer to read than Qt takes to start, and is read after it, for Qt's
+    // own text. The user's locale, which the chat list's dates are written in, is read meanwhile too.
     const std::function<void()> set_up_meanwhile[] = {[] {
                                                           glyphs_ahead_read_fonts();
                                                           glyphs_ahead_render();
                                                       },
-                                                      pictures_ahead_make};
+                                                      [] {
+                                                          pictures_ahead_make();
+                                                          OpenLocale();
+                                                      }};
     host::qt_host_say_on_abrupt_exit(format_text("%s\n", cat_text(Text::display_gone)));
     desktop = host::open_qt_host(corvalen_name, set_up_meanwhile);
     if (!desktop)

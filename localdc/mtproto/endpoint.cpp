@@ -13,6 +13,8 @@ constexpr size_t remembered_ids = 512;
 constexpr size_t resendable_messages = 32;
 constexpr int max_future_salts = 64;
 constexpr int32_t salt_period = 3600;
+/// An answer up to this size is sent again when its request comes again; of a larger one only its id is told.
+constexpr size_t repeatable_answer_size = 1024;
 
 /// The codes of bad_msg_notification.
 enum Objection {
@@ -20,10 +22,35 @@ enum Objection {
     msg_id_too_low = 16,
     msg_id_too_high = 17,
     msg_id_misaligned = 18,
+    container_id_reused = 19,
+    message_too_old = 20,
+    seq_no_too_low = 32,
+    seq_no_too_high = 33,
     even_seq_no_expected = 34,
     odd_seq_no_expected = 35,
     wrong_salt = 48,
+    invalid_container = 64,
 };
+
+/// The bits of a state in `msgs_state_info`.
+enum State : char {
+    state_too_old = 1,
+    state_missed = 2,
+    state_too_new = 3,
+    state_received = 4,
+    state_needs_no_acknowledgement = 16,
+    state_call_taken = 32,
+    state_answered = 64,
+};
+
+/// The items of a container, or nothing for one that cannot be read.
+std::optional<std::vector<WireMessage>> items_of(std::string_view container) {
+    try {
+        return open_container(container);
+    } catch (const std::runtime_error&) {
+        return std::nullopt;
+    }
+}
 
 std::string bytes_of(const Json& object) {
     return Writer().value(object).bytes();
@@ -66,7 +93,7 @@ Endpoint::Endpoint(Network& network, const RsaKey& rsa, const Faults& faults, Jo
     : m_network(network), m_rsa(rsa), m_faults(faults), m_journal(journal), m_clock(std::move(clock)),
       m_callee(std::move(callee)), m_layers(std::move(layers)), m_message_count(nanoseconds_into_second()) {}
 
-void Endpoint::on_frame(ConnectionId connection, int dc, std::string_view frame) {
+void Endpoint::on_frame(ConnectionId connection, int dc, std::string_view frame, bool asks_quick_ack) {
     const uint64_t key_id = long_at(frame);
     if (key_id == 0)
         return on_plain_frame(connection, dc, frame);
@@ -77,6 +104,8 @@ void Endpoint::on_frame(ConnectionId connection, int dc, std::string_view frame)
     }
     Key& key = *known->second;
     const Envelope envelope = unseal(frame, key, Sender::client);
+    if (asks_quick_ack)
+        m_network.send_quick_ack(connection, envelope.quick_ack_token);
     on_envelope(open_session({key_id, envelope.session_id}, connection), key, envelope);
 }
 
@@ -118,18 +147,38 @@ Endpoint::Session& Endpoint::open_session(const SessionId& id, ConnectionId conn
 
 void Endpoint::on_envelope(Session& session, Key& key, const Envelope& envelope) {
     const WireMessage& message = envelope.message;
+    const auto objection = [&](const WireMessage& refused, int code) -> Outgoing {
+        return {.body = notification(refused.msg_id, refused.seq_no, code, key), .is_content = false};
+    };
+    const bool in_container = is_container(message.body);
+    const auto items = in_container ? items_of(message.body) : std::vector{message};
+    if (!items) {
+        m_journal.note_violation("a container that cannot be read");
+        return send(session, {objection(message, invalid_container)});
+    }
     if (const int code = objection_to(envelope, key))
-        return send(session, {{.body = notification(message.msg_id, message.seq_no, code, key), .is_content = false}});
+        return send(session, {objection(message, code)});
+    if (in_container) {
+        if (const int code = objection_to_container(session, message, *items))
+            return send(session, {objection(message, code)});
+        session.containers.insert(message.msg_id);
+        if (session.containers.size() > remembered_ids)
+            session.containers.erase(session.containers.begin());
+    }
 
-    const auto messages = is_container(message.body) ? open_container(message.body) : std::vector{message};
     Batch replies;
     if (!std::exchange(session.announced, true)) {
-        const uint64_t first_id = messages.empty() ? message.msg_id : messages.front().msg_id;
+        const uint64_t first_id =
+            items->empty() ? message.msg_id : std::ranges::min(*items, {}, &WireMessage::msg_id).msg_id;
         const Json fields = {{"first_msg_id", first_id}, {"unique_id", random_long()}, {"server_salt", key.salt}};
         replies.push_back({.body = bytes_of(make("new_session_created", fields)), .is_reply = false});
     }
-    for (const WireMessage& item : messages)
-        on_message(session, key, item, replies);
+    for (const WireMessage& item : *items) {
+        if (const int code = objection_to_item(session, item, in_container))
+            replies.push_back(objection(item, code));
+        else
+            on_message(session, key, item, replies);
+    }
     if (std::exchange(m_destroying, std::nullopt) == key.id())
         return destroy_key(key, session, replies);
     send(session, replies);
@@ -157,26 +206,83 @@ int Endpoint::objection_to(const Envelope& envelope, const Key& key) {
         m_rejections.pop_front();
         return code;
     }
-    if (message.msg_id % 4 != 0) {
-        m_journal.note_violation("a msg_id that 4 does not divide");
-        return msg_id_misaligned;
-    }
-    const int64_t lead = static_cast<int64_t>(message.msg_id >> 32) - m_clock();
-    if (lead < -max_message_age)
-        return msg_id_too_low;
-    if (lead > max_message_lead)
-        return msg_id_too_high;
+    if (const int code = clock_objection(message.msg_id))
+        return code;
     if (envelope.salt != key.salt && std::ranges::count(key.future_salts, envelope.salt) == 0)
         return wrong_salt;
     return no_objection;
 }
 
+int Endpoint::clock_objection(uint64_t msg_id) {
+    if (msg_id % 4 != 0) {
+        m_journal.note_violation("a msg_id that 4 does not divide");
+        return msg_id_misaligned;
+    }
+    const int64_t lead = static_cast<int64_t>(msg_id >> 32) - m_clock();
+    if (lead < -max_message_age)
+        return msg_id_too_low;
+    if (lead > max_message_lead)
+        return msg_id_too_high;
+    return no_objection;
+}
+
+/// A container's id must be new, and none of the messages that it carries.
+int Endpoint::objection_to_container(const Session& session, const WireMessage& container,
+                                     const std::vector<WireMessage>& items) {
+    const bool reused = session.containers.contains(container.msg_id) || session.received.contains(container.msg_id)
+                        || std::ranges::count(items, container.msg_id, &WireMessage::msg_id) != 0;
+    if (reused) {
+        m_journal.note_violation("a container whose msg_id is not new");
+        return container_id_reused;
+    }
+    if (container.is_content()) {
+        m_journal.note_violation("a container with an odd seq_no");
+        return even_seq_no_expected;
+    }
+    if (std::ranges::any_of(items, [](const WireMessage& item) { return is_container(item.body); })) {
+        m_journal.note_violation("a container inside a container");
+        return invalid_container;
+    }
+    return no_objection;
+}
+
+/// The seq_no of a message must fit those around it: none with a lower msg_id has a higher seq_no, none with a
+/// higher one a lower seq_no, and no two content messages share one. A message that comes again is let through,
+/// to be answered as a repeat.
+int Endpoint::objection_to_item(const Session& session, const WireMessage& item, bool in_container) {
+    if (in_container) {
+        if (const int code = clock_objection(item.msg_id))
+            return code;
+    }
+    const auto& received = session.received;
+    if (received.contains(item.msg_id))
+        return no_objection;
+    // Older than all that is remembered: whether it came before cannot be told.
+    if (received.size() >= remembered_ids && item.msg_id < received.begin()->first)
+        return message_too_old;
+    const auto clashes = [&](uint32_t other) { return other == item.seq_no && item.is_content(); };
+    const auto later = received.upper_bound(item.msg_id);
+    if (later != received.begin()) {
+        const uint32_t before = std::prev(later)->second.seq_no;
+        if (before > item.seq_no || clashes(before)) {
+            m_journal.note_violation("a seq_no below that of an earlier message");
+            return seq_no_too_low;
+        }
+    }
+    if (later != received.end() && (later->second.seq_no < item.seq_no || clashes(later->second.seq_no))) {
+        m_journal.note_violation("a seq_no above that of a later message");
+        return seq_no_too_high;
+    }
+    return no_objection;
+}
+
 void Endpoint::on_message(Session& session, Key& key, const WireMessage& message, Batch& replies) {
     const size_t body_hash = std::hash<std::string>()(message.body);
-    if (const auto [earlier, is_new] = session.received.emplace(message.msg_id, body_hash); !is_new) {
-        if (earlier->second != body_hash)
-            m_journal.note_deviation("a msg_id was used for two messages");
-        return;
+    const Received received{body_hash, message.seq_no};
+    if (const auto [earlier, is_new] = session.received.emplace(message.msg_id, received); !is_new) {
+        if (earlier->second.hash != body_hash)
+            return m_journal.note_deviation("a msg_id was used for two messages");
+        return on_repeat(session, message, replies);
     }
     if (session.received.size() > remembered_ids)
         session.received.erase(session.received.begin());
@@ -205,11 +311,24 @@ void Endpoint::on_message(Session& session, Key& key, const WireMessage& message
     } catch (const std::runtime_error& error) {
         m_journal.note_violation(std::string("unreadable request: ") + error.what());
         const Json refusal = make("rpc_error", {{"error_code", 400}, {"error_message", "INPUT_METHOD_INVALID"}});
-        replies.push_back({rpc_result(message.msg_id, bytes_of(refusal))});
+        replies.push_back({.body = rpc_result(message.msg_id, bytes_of(refusal)), .answers = message.msg_id});
         return;
     }
     if (!on_service_message(turn))
         on_call(turn);
+}
+
+/// A message that came before is not dealt with again: a small answer is sent again as it was, of a larger one the
+/// client is told its id and size, which it can ask for with `msg_resend_req`. One not answered yet gets nothing.
+void Endpoint::on_repeat(Session& session, const WireMessage& message, Batch& replies) {
+    const auto answered = session.answered.find(message.msg_id);
+    if (answered == session.answered.end())
+        return;
+    const auto& [answer, size] = answered->second;
+    if (!answer.body.empty())
+        return transmit(session, answer);
+    const Json fields = {{"msg_id", message.msg_id}, {"answer_msg_id", answer.msg_id}, {"bytes", size}, {"status", 0}};
+    replies.push_back({.body = bytes_of(make("msg_detailed_info", fields)), .is_content = false});
 }
 
 bool Endpoint::on_service_message(Turn& turn) {
@@ -225,6 +344,9 @@ bool Endpoint::on_service_message(Turn& turn) {
         {"destroy_auth_key", &Endpoint::on_destroy_key},
         {"msgs_state_info", nullptr},
         {"msgs_all_info", nullptr},
+        {"msg_detailed_info", nullptr},
+        {"msg_new_detailed_info", nullptr},
+        {"http_wait", nullptr}, // it says how long to hold an HTTP answer back, which means nothing over TCP
     };
     for (const auto& [name, handler] : handlers) {
         if (name != turn.request.method())
@@ -262,7 +384,8 @@ void Endpoint::on_call(Turn& turn) {
         turn.replies.push_back({.body = bytes_of(acknowledgement), .is_content = false});
     }
     const bool is_file_part = request.method().starts_with("upload.");
-    Outgoing reply{rpc_result(request.msg_id, is_file_part ? answer.result : packed_if_large(answer.result))};
+    Outgoing reply{.body = rpc_result(request.msg_id, is_file_part ? answer.result : packed_if_large(answer.result)),
+                   .answers = request.msg_id};
     if (answer.mishap == Mishap::hold_answer)
         m_held_answers.push_back({turn.session.id, {std::move(reply)}});
     else
@@ -283,20 +406,26 @@ void Endpoint::on_ping(Turn& turn) {
     if (ping.contains("disconnect_delay"))
         m_network.close_after(turn.session.connection, std::chrono::seconds(ping["disconnect_delay"].get<int>()));
     const Json pong = make("pong", {{"msg_id", turn.request.msg_id}, {"ping_id", ping.at("ping_id")}});
-    turn.replies.push_back({.body = bytes_of(pong), .is_content = false});
+    turn.replies.push_back({.body = bytes_of(pong), .is_content = false, .answers = turn.request.msg_id});
 }
 
 void Endpoint::on_state_request(Turn& turn) {
-    enum State : char { too_old = 1, missed = 2, too_new = 3, received = 4 };
     const auto& known = turn.session.received;
     std::string states;
     for (const uint64_t id : turn.request.body.at("msg_ids")) {
-        if (known.contains(id))
-            states += received;
-        else if (id < known.begin()->first)
-            states += too_old;
-        else
-            states += id > known.rbegin()->first ? too_new : missed;
+        if (const auto message = known.find(id); message != known.end()) {
+            const bool is_content = message->second.seq_no % 2 == 1;
+            int state = state_received | (is_content ? state_call_taken : state_needs_no_acknowledgement);
+            if (turn.session.answered.contains(id))
+                state |= state_answered;
+            states += static_cast<char>(state);
+        } else if (turn.session.containers.contains(id)) {
+            states += static_cast<char>(state_received | state_needs_no_acknowledgement);
+        } else if (id < known.begin()->first) {
+            states += state_too_old;
+        } else {
+            states += id > known.rbegin()->first ? state_too_new : state_missed;
+        }
     }
     const Json info = make("msgs_state_info", {{"req_msg_id", turn.request.msg_id}, {"info", states}});
     turn.replies.push_back({.body = bytes_of(info), .is_content = false});
@@ -324,7 +453,8 @@ void Endpoint::on_salts_request(Turn& turn) {
                                              {"salt", index == 0 ? turn.key.salt : future[index - 1]}}));
     }
     turn.replies.push_back(
-        {bytes_of(make("future_salts", {{"req_msg_id", turn.request.msg_id}, {"now", now}, {"salts", salts}}))});
+        {.body = bytes_of(make("future_salts", {{"req_msg_id", turn.request.msg_id}, {"now", now}, {"salts", salts}})),
+         .answers = turn.request.msg_id});
 }
 
 void Endpoint::on_destroy_session(Turn& turn) {
@@ -335,7 +465,8 @@ void Endpoint::on_destroy_session(Turn& turn) {
 }
 
 void Endpoint::on_drop_answer(Turn& turn) {
-    turn.replies.push_back({rpc_result(turn.request.msg_id, bytes_of(make("rpc_answer_unknown")))});
+    turn.replies.push_back({.body = rpc_result(turn.request.msg_id, bytes_of(make("rpc_answer_unknown"))),
+                            .answers = turn.request.msg_id});
 }
 
 /// The key is forgotten once this message and those that came with it are answered.
@@ -351,6 +482,14 @@ void Endpoint::send(Session& session, const Batch& batch, const Key* key) {
     for (const Outgoing& outgoing : batch) {
         const uint32_t seq_no = outgoing.is_content ? 2 * session.content_count++ + 1 : 2 * session.content_count;
         messages.push_back({next_msg_id(outgoing.is_reply), seq_no, outgoing.body});
+        if (outgoing.answers != 0) {
+            const WireMessage& sent = messages.back();
+            const bool is_small = sent.body.size() <= repeatable_answer_size;
+            session.answered[outgoing.answers] = {{sent.msg_id, sent.seq_no, is_small ? sent.body : ""},
+                                                  sent.body.size()};
+            if (session.answered.size() > remembered_ids)
+                session.answered.erase(session.answered.begin());
+        }
         if (!outgoing.is_content)
             continue;
         session.unacknowledged.insert(messages.back().msg_id);

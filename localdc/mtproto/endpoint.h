@@ -34,7 +34,8 @@ public:
     Endpoint(Network& network, const RsaKey& rsa, const Faults& faults, Journal& journal,
              std::function<int32_t()> clock, Callee callee, Layers layers);
 
-    void on_frame(ConnectionId connection, int dc, std::string_view frame);
+    /// A frame that asks for it is acknowledged quickly once it has been decrypted, before anything is answered.
+    void on_frame(ConnectionId connection, int dc, std::string_view frame, bool asks_quick_ack = false);
     void on_close(ConnectionId connection);
 
     /// Oldest first.
@@ -61,12 +62,25 @@ public:
     size_t unacknowledged_count() const;
 
 private:
+    struct Received {
+        size_t hash = 0; ///< of the body
+        uint32_t seq_no = 0;
+    };
+
+    /// The answer to a message, for when the message comes again.
+    struct Answered {
+        WireMessage answer; ///< its body only while it is small
+        size_t size = 0;
+    };
+
     struct Session {
         SessionId id;
         ConnectionId connection = 0;
         bool announced = false;
         uint32_t content_count = 0;
-        std::map<uint64_t, size_t> received; ///< the latest message ids, with a hash of each body
+        std::map<uint64_t, Received> received; ///< by message id, the latest
+        std::set<uint64_t> containers;         ///< the ids of the latest containers
+        std::map<uint64_t, Answered> answered; ///< by the id of the message answered, the latest
         std::set<uint64_t> unacknowledged;
         std::deque<WireMessage> resendable;
     };
@@ -75,6 +89,7 @@ private:
         std::string body;
         bool is_reply = true;
         bool is_content = true;
+        uint64_t answers = 0; ///< the id of the message that this answers, if any
     };
     using Batch = std::vector<Outgoing>;
 
@@ -94,7 +109,12 @@ private:
     void on_plain_frame(ConnectionId connection, int dc, std::string_view frame);
     void on_envelope(Session& session, Key& key, const Envelope& envelope);
     int objection_to(const Envelope& envelope, const Key& key);
+    int objection_to_container(const Session& session, const WireMessage& container,
+                               const std::vector<WireMessage>& items);
+    int objection_to_item(const Session& session, const WireMessage& item, bool in_container);
+    int clock_objection(uint64_t msg_id);
     void on_message(Session& session, Key& key, const WireMessage& message, Batch& replies);
+    void on_repeat(Session& session, const WireMessage& message, Batch& replies);
     bool on_service_message(Turn& turn);
     void on_call(Turn& turn);
 

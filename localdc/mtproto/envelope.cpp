@@ -13,8 +13,13 @@ size_t key_offset(Sender sender) {
     return sender == Sender::client ? 0 : 8;
 }
 
+/// The hash that the msg_key is cut from.
+std::string key_hash_of(const std::string& plain, const Key& key, Sender sender) {
+    return sha256(key.bytes.substr(88 + key_offset(sender), 32) + plain);
+}
+
 std::string msg_key_of(const std::string& plain, const Key& key, Sender sender) {
-    return sha256(key.bytes.substr(88 + key_offset(sender), 32) + plain).substr(8, msg_key_size);
+    return key_hash_of(plain, key, sender).substr(8, msg_key_size);
 }
 
 IgeKey derive_key(const std::string& msg_key, const Key& key, Sender sender) {
@@ -54,11 +59,13 @@ Envelope unseal(std::string_view frame, const Key& key, Sender sender) {
     outer.int64();
     const std::string msg_key(outer.raw(msg_key_size));
     const std::string plain = ige_decrypt(outer.rest(), derive_key(msg_key, key, sender));
-    if (msg_key_of(plain, key, sender) != msg_key)
+    const std::string hash = key_hash_of(plain, key, sender);
+    if (hash.substr(8, msg_key_size) != msg_key)
         throw std::runtime_error("wrong msg_key");
 
     Reader inner(plain);
     Envelope envelope{inner.int64(), inner.int64(), read_message(inner)};
+    envelope.quick_ack_token = Reader(std::string_view(hash).substr(0, 4)).int32() | 0x80000000;
     if (inner.rest().size() < min_padding || inner.rest().size() > max_padding)
         throw std::runtime_error(std::to_string(inner.rest().size()) + " bytes of padding");
     return envelope;

@@ -21,6 +21,9 @@ struct Envelope {
     uint64_t salt = 0;
     uint64_t session_id = 0;
     WireMessage message;
+    /// What acknowledges the frame quickly: the first four bytes of the hash that the msg_key is cut from, read
+    /// little-endian, with the top bit set. Filled in by `unseal`.
+    uint32_t quick_ack_token = 0;
 };
 
 enum class Sender { client, server };

@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <random>
@@ -115,6 +116,11 @@ void Network::serve(std::unique_lock<std::recursive_mutex>& lock, std::chrono::m
     for (const auto& [id, connection] : m_connections) {
         if (m_faults.stall)
             break;
+        // A connection whose delay runs out is closed then, whether or not anything else happens.
+        if (connection.deadline != Time::max()) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(connection.deadline - steady_clock::now());
+            timeout = std::clamp(left, std::chrono::milliseconds(0), timeout);
+        }
         const bool has_output = !connection.output.empty();
         const bool is_pausing = has_output && m_faults.fragment_size != 0;
         if (is_pausing)
@@ -176,7 +182,7 @@ void Network::take_frames(ConnectionId id, Connection& connection, const Listene
         const std::optional<std::string> frame = connection.transport.next_frame();
         if (!frame)
             return;
-        listener.on_frame(id, connection.dc, *frame);
+        listener.on_frame(id, connection.dc, *frame, connection.transport.asks_quick_ack());
     }
 }
 
@@ -225,6 +231,16 @@ void Network::send(ConnectionId id, std::string payload) {
 
 void Network::send_error(ConnectionId id, int32_t code) {
     send(id, Writer().int32(static_cast<uint32_t>(code)).bytes());
+}
+
+void Network::send_quick_ack(ConnectionId id, uint32_t token) {
+    Connection* connection = find_open(id);
+    if (!connection || !connection->transport.is_chosen())
+        return;
+    connection->output += connection->transport.quick_ack(token);
+    flush(*connection);
+    if (!connection->output.empty())
+        wake();
 }
 
 void Network::close(ConnectionId id) {

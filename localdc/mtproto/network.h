@@ -24,7 +24,7 @@ class Network {
 public:
     struct Listener {
         /// An exception is a violation, and closes that connection.
-        std::function<void(ConnectionId, int dc, std::string_view payload)> on_frame;
+        std::function<void(ConnectionId, int dc, std::string_view payload, bool asks_quick_ack)> on_frame;
         std::function<void(ConnectionId)> on_close;
     };
 
@@ -42,6 +42,8 @@ public:
     /// Does nothing on a connection that is gone.
     void send(ConnectionId id, std::string payload);
     void send_error(ConnectionId id, int32_t code);
+    /// The quick acknowledgement of a frame that asked for one, in the connection's framing.
+    void send_quick_ack(ConnectionId id, uint32_t token);
     void close(ConnectionId id);
     void close_after(ConnectionId id, std::chrono::seconds delay);
 

@@ -32,7 +32,7 @@ void check_size(size_t size, size_t multiple) {
 }
 
 /// A length byte, 0x7f and three bytes for a long frame, counted in words. A set top bit asks for a quick
-/// acknowledgement, which is not sent.
+/// acknowledgement, which goes back big-endian, so that its first byte has the top bit that no length byte has.
 class Abridged : public Framing {
 public:
     std::optional<std::string> take(std::string& input) override {
@@ -46,9 +46,16 @@ public:
         check_size(size, 4);
         if (input.size() < header + size)
             return {};
+        asks_quick_ack = (static_cast<uint8_t>(input[0]) & 0x80) != 0;
         std::string frame = input.substr(header, size);
         input.erase(0, header + size);
         return frame;
+    }
+
+    std::string quick_ack(uint32_t token) override {
+        std::string bytes = Writer().int32(token).bytes();
+        std::ranges::reverse(bytes);
+        return bytes;
     }
 
     std::string wrap(std::string_view payload) override {
@@ -86,6 +93,7 @@ public:
         check_size(size, m_padded ? 1 : 4);
         if (input.size() < 4 + size)
             return {};
+        asks_quick_ack = (int32_at(input) & quick_ack_bit) != 0;
         std::string frame = input.substr(4, size);
         input.erase(0, 4 + size);
         if (m_padded)
@@ -97,6 +105,9 @@ public:
         const std::string padding = m_padded ? random_bytes(random_long() % (max_padding + 1)) : "";
         return Writer().int32(static_cast<uint32_t>(payload.size() + padding.size())).raw(payload).raw(padding).bytes();
     }
+
+    /// Four bytes in place of a length: its top bit, which no length has, tells them apart.
+    std::string quick_ack(uint32_t token) override { return Writer().int32(token).bytes(); }
 
 private:
     bool m_padded;
@@ -130,6 +141,9 @@ public:
         writer.int32(static_cast<uint32_t>(payload.size() + 12)).int32(m_sent++).raw(payload);
         return writer.int32(crc32_of(writer.bytes())).bytes();
     }
+
+    /// Its length counts itself and has no bit to spare for asking.
+    std::string quick_ack(uint32_t) override { return ""; }
 
 private:
     static uint32_t crc32_of(std::string_view data) {
@@ -180,6 +194,11 @@ std::optional<std::string> Transport::next_frame() {
 
 std::string Transport::wrap(std::string_view payload) {
     const std::string bytes = m_framing->wrap(payload);
+    return m_outgoing ? m_outgoing->apply(bytes) : bytes;
+}
+
+std::string Transport::quick_ack(uint32_t token) {
+    const std::string bytes = m_framing->quick_ack(token);
     return m_outgoing ? m_outgoing->apply(bytes) : bytes;
 }
 

@@ -21,6 +21,11 @@ public:
         /// bytes that break the framing.
         virtual std::optional<std::string> take(std::string& input) = 0;
         virtual std::string wrap(std::string_view payload) = 0;
+        /// The bytes of a quick acknowledgement, which stand where a length would; "" where there are none.
+        virtual std::string quick_ack(uint32_t token) = 0;
+
+        /// Whether the frame that `take` gave last asked for a quick acknowledgement.
+        bool asks_quick_ack = false;
     };
 
     Transport();
@@ -36,6 +41,10 @@ public:
     bool is_chosen() const { return m_framing != nullptr; }
     /// The bytes that carry a payload to the client.
     std::string wrap(std::string_view payload);
+    /// Whether the frame that `next_frame` gave last asked for a quick acknowledgement.
+    bool asks_quick_ack() const { return m_framing && m_framing->asks_quick_ack; }
+    /// The bytes that acknowledge that frame with `token`, whose top bit is set; "" for a framing without them.
+    std::string quick_ack(uint32_t token);
     /// Such as "obfuscated padded intermediate".
     const std::string& name() const { return m_name; }
 

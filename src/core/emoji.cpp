@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -50,7 +52,7 @@ struct Record {
 };
 
 struct EmojiTable {
-    std::optional<File> file; ///< stays open for the glyphs
+    mutable std::optional<File> file; ///< stays open for the glyphs, which only the GUI thread reads
     size_t side = 0;
     std::vector<Record> records;
     std::u32string code_points;
@@ -58,9 +60,33 @@ struct EmojiTable {
     std::vector<EmojiRange> groups;
     std::vector<EmojiNumber> by_code_point;
     std::vector<EmojiNumber> by_name;
-    bool images_on = false;
-    EmojiPictureCache pictures;
-} table;
+} emoji_table;
+
+/// The GUI thread's.
+struct Pictures {
+    bool wanted = false;
+    EmojiPictureCache cache;
+} emoji_pictures;
+
+/// A table that is loaded later is read by the first thread that asks for it; the others wait for it meanwhile.
+struct Loading {
+    std::mutex mutex;
+    std::atomic<bool> pending = false;
+} loading;
+
+bool load_from(std::string_view path);
+
+const EmojiTable& loaded_table() {
+    if (loading.pending.load(std::memory_order_acquire)) {
+        const std::lock_guard lock(loading.mutex);
+        if (loading.pending.load(std::memory_order_relaxed)) {
+            constexpr std::string_view installed = "PROGDIR:emoji.dat";
+            load_from(file_exists(installed) ? installed : "emoji.dat");
+            loading.pending.store(false, std::memory_order_release);
+        }
+    }
+    return emoji_table;
+}
 
 std::optional<Header> read_header(File& file) {
     std::array<uint8_t, header_size> bytes{};
@@ -177,11 +203,12 @@ std::optional<EmojiTable> read_table(File file) {
 
 /// `drawn` is false for a picture made ahead, which is then not drawn, and not made again when it is there.
 std::span<const uint32_t> picture_of(EmojiNumber emoji, int size, bool drawn) {
+    const EmojiTable& table = loaded_table();
     if (emoji >= table.records.size() || size < smallest_emoji_picture || size > largest_emoji_picture)
         return {};
-    if (!drawn && table.pictures.holds(emoji, size))
+    if (!drawn && emoji_pictures.cache.holds(emoji, size))
         return {};
-    if (const std::span cached = table.pictures.find(emoji, size); !cached.empty())
+    if (const std::span cached = emoji_pictures.cache.find(emoji, size); !cached.empty())
         return cached;
 
     const Record& record = table.records[emoji];
@@ -189,26 +216,39 @@ std::span<const uint32_t> picture_of(EmojiNumber emoji, int size, bool drawn) {
     if (!table.file->seek(record.glyph_offset) || !table.file->read_exactly(glyph))
         return {};
     std::optional<EmojiPixels> pixels = decode_emoji_glyph(glyph, table.side, size);
-    return pixels ? table.pictures.insert(emoji, size, std::move(*pixels), drawn) : std::span<const uint32_t>{};
+    return pixels ? emoji_pictures.cache.insert(emoji, size, std::move(*pixels), drawn) : std::span<const uint32_t>{};
+}
+
+bool load_from(std::string_view path) {
+    std::optional<File> file = Open(path, MODE_OLDFILE);
+    std::optional<EmojiTable> read = file ? read_table(std::move(*file)) : std::nullopt;
+    emoji_table = read ? std::move(*read) : EmojiTable{};
+    return read.has_value();
 }
 
 } // namespace
 
 bool txt_emoji_load() {
+    txt_emoji_load_when_used();
+    return txt_emoji_count() > 0;
+}
+
+void txt_emoji_load_when_used() {
     txt_open_codesets();
-    constexpr std::string_view installed = "PROGDIR:emoji.dat";
-    return txt_emoji_count() > 0 || txt_emoji_load_from(file_exists(installed) ? installed : "emoji.dat");
+    if (!loading.pending.load(std::memory_order_relaxed) && emoji_table.records.empty())
+        loading.pending.store(true, std::memory_order_release);
 }
 
 bool txt_emoji_load_from(std::string_view path) {
-    std::optional<File> file = Open(path, MODE_OLDFILE);
-    std::optional<EmojiTable> read = file ? read_table(std::move(*file)) : std::nullopt;
-    table = read ? std::move(*read) : EmojiTable{};
-    return read.has_value();
+    loading.pending = false;
+    emoji_pictures = {};
+    return load_from(path);
 }
 
 void txt_emoji_release() {
-    table = {};
+    loading.pending = false;
+    emoji_table = {};
+    emoji_pictures = {};
 }
 
 void txt_emoji_free() {
@@ -217,38 +257,43 @@ void txt_emoji_free() {
 }
 
 size_t txt_emoji_count() {
-    return table.records.size();
+    return loaded_table().records.size();
 }
 
 size_t txt_emoji_group_count() {
-    return table.groups.size();
+    return loaded_table().groups.size();
 }
 
 EmojiRange txt_emoji_group_range(size_t group) {
+    const EmojiTable& table = loaded_table();
     return group < table.groups.size() ? table.groups[group] : EmojiRange{};
 }
 
 std::string_view txt_emoji_name(EmojiNumber emoji) {
-    if (emoji >= txt_emoji_count())
+    const EmojiTable& table = loaded_table();
+    if (emoji >= table.records.size())
         return {};
     const Record& record = table.records[emoji];
     return std::string_view(table.names).substr(record.name_at, record.name_size);
 }
 
 std::u32string_view txt_emoji_code_points(EmojiNumber emoji) {
-    if (emoji >= txt_emoji_count())
+    const EmojiTable& table = loaded_table();
+    if (emoji >= table.records.size())
         return {};
     const Record& record = table.records[emoji];
     return std::u32string_view(table.code_points).substr(record.code_points_at, record.code_point_count);
 }
 
 std::optional<EmojiNumber> txt_emoji_find_name(std::string_view name) {
+    const EmojiTable& table = loaded_table();
     const auto found = std::ranges::lower_bound(table.by_name, name, {}, txt_emoji_name);
     return found != table.by_name.end() && txt_emoji_name(*found) == name ? std::optional(*found) : std::nullopt;
 }
 
 std::span<const EmojiNumber> txt_emoji_starting_with(char32_t code_point) {
-    const auto first_code_point = [](EmojiNumber emoji) {
+    const EmojiTable& table = loaded_table();
+    const auto first_code_point = [&table](EmojiNumber emoji) {
         return table.code_points[table.records[emoji].code_points_at];
     };
     return {std::ranges::lower_bound(table.by_code_point, code_point, {}, first_code_point),
@@ -256,20 +301,20 @@ std::span<const EmojiNumber> txt_emoji_starting_with(char32_t code_point) {
 }
 
 void txt_set_emoji_images(bool on) {
-    table.images_on = on && txt_emoji_count() > 0;
+    emoji_pictures.wanted = on;
 }
 
 bool txt_emoji_images_on() {
-    return table.images_on;
+    return emoji_pictures.wanted && txt_emoji_count() > 0;
 }
 
 std::span<const uint32_t> txt_emoji_picture(EmojiNumber emoji, int size) {
-    return table.images_on ? picture_of(emoji, size, true) : std::span<const uint32_t>{};
+    return txt_emoji_images_on() ? picture_of(emoji, size, true) : std::span<const uint32_t>{};
 }
 
 std::vector<EmojiPictureKey> txt_emoji_pictures_kept() {
     std::vector<EmojiPictureKey> kept;
-    for (const uint32_t key : table.pictures.keys())
+    for (const uint32_t key : emoji_pictures.cache.keys())
         kept.push_back({static_cast<EmojiNumber>(key >> 16), static_cast<int>(key & 0xFFFF)});
     return kept;
 }

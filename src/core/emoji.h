@@ -1,7 +1,8 @@
 #pragma once
 
-// The emoji that the program knows, from "emoji.dat". The table is loaded before other threads start and only read
-// after that. Without the file there are no emoji, and nothing else changes.
+// The emoji that the program knows, from "emoji.dat". The table is loaded, released or replaced while no other thread
+// uses it, and only read otherwise; one that is loaded when used is read by whichever thread first asks for it, while
+// the others wait. Without the file there are no emoji, and nothing else changes.
 
 #include <cstdint>
 #include <optional>
@@ -12,6 +13,9 @@ using EmojiNumber = uint16_t;
 
 /// Whether the table is loaded afterwards. It also switches on the look-alikes of the character-set library.
 bool txt_emoji_load();
+
+/// The same, but the file is read when the table is first used, so that a start goes on meanwhile.
+void txt_emoji_load_when_used();
 
 /// Replaces the table with that of one file; a file that is not sound leaves no emoji at all.
 bool txt_emoji_load_from(std::string_view path);

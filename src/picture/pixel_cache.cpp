@@ -122,12 +122,18 @@ bool img_file_is_sealed(std::string_view path) {
     return start && store_is_sealed(*start);
 }
 
-std::optional<std::string> img_viewable_path(std::string_view path, std::string_view temporary_path) {
+std::optional<std::string> img_viewable_path(std::string_view path, std::string_view temporary_path,
+                                             IoError* not_written) {
     if (!img_file_is_sealed(path))
         return std::string(path);
     const auto file = img_read_file(path);
     const auto plain = file ? store_unseal(*file) : std::nullopt;
-    if (!plain || !write_file(temporary_path, *plain))
+    if (!plain)
         return std::nullopt;
+    if (!write_file(temporary_path, *plain)) {
+        if (not_written)
+            *not_written = IoErr();
+        return std::nullopt;
+    }
     return std::string(temporary_path);
 }

@@ -6,6 +6,7 @@
 #include "base/secret.h"
 #include "picture/picture_shape.h"
 #include "platform/picture_file/argb_image.h"
+#include "platform/system/files.h"
 
 #include <optional>
 #include <string>
@@ -33,5 +34,7 @@ bool img_file_is_sealed(std::string_view path);
 bool img_drop_unreadable(std::string_view source_path);
 
 /// A path that another program can open: the file's own, or for a sealed one a plain copy written to
-/// `temporary_path`, which should lie in the private temporary folder. Nothing when that cannot be made.
-std::optional<std::string> img_viewable_path(std::string_view path, std::string_view temporary_path);
+/// `temporary_path`, which should lie in the private temporary folder. Nothing when that cannot be made; then
+/// `not_written`, where given, says why the copy could not be written, or stays `none` when the file could not be read.
+std::optional<std::string> img_viewable_path(std::string_view path, std::string_view temporary_path,
+                                             IoError* not_written = nullptr);

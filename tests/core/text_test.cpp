@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -163,6 +165,39 @@ TEST_F(TextEncoding, PicturesMadeAheadWhilePicturesAreOffAreTheOnesDrawnAndAreKe
     const std::span drawn = txt_emoji_picture(smile, 17);
     ASSERT_EQ(drawn.size(), size_t{17 * 17});
     EXPECT_TRUE(std::ranges::equal(made_ahead, drawn));
+}
+
+TEST_F(TextEncoding, ATableLoadedWhenUsedIsReadOnceByWhicheverThreadAsksFirst) {
+    const size_t count = txt_emoji_count();
+    txt_set_emoji_images(true);
+    txt_emoji_release();
+    txt_emoji_load_when_used();
+    txt_set_emoji_images(true); // before the table is read, as the program's start does
+    std::array<size_t, 4> counts{};
+    std::array<std::string, 4> texts;
+    std::vector<std::thread> readers;
+    for (size_t reader = 0; reader < counts.size(); ++reader) {
+        readers.emplace_back([&, reader] {
+            texts[reader] = txt_to_utf8(txt_from_utf8("😀"));
+            counts[reader] = txt_emoji_count();
+        });
+    }
+    for (std::thread& reader : readers)
+        reader.join();
+    for (size_t reader = 0; reader < counts.size(); ++reader) {
+        EXPECT_EQ(counts[reader], count);
+        EXPECT_EQ(texts[reader], "😀");
+    }
+    EXPECT_TRUE(txt_emoji_images_on());
+    EXPECT_EQ(txt_emoji_picture(0, 17).size(), size_t{17 * 17});
+
+    // A table that replaces one still to be read is not read over afterwards.
+    txt_emoji_release();
+    txt_emoji_load_when_used();
+    write_file("cut.dat", {});
+    EXPECT_FALSE(txt_emoji_load_from("cut.dat"));
+    EXPECT_EQ(txt_emoji_count(), 0U);
+    EXPECT_FALSE(txt_emoji_images_on());
 }
 
 TEST(EmojiPictures, AverageByAreaAndRefuseBadGlyphs) {

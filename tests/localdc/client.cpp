@@ -15,8 +15,15 @@ std::string Framing::wrap(std::string_view payload) {
 }
 
 std::string Framing::read(const std::function<std::string(size_t)>& read) {
-    const std::string length = read(4);
-    return length.empty() ? "" : read(Reader(length).int32());
+    for (;;) {
+        const std::string length = read(4);
+        if (length.empty())
+            return "";
+        const uint32_t size = Reader(length).int32();
+        if ((size & 0x80000000) == 0)
+            return read(size);
+        quick_acks.push_back(size);
+    }
 }
 
 namespace {
@@ -82,8 +89,8 @@ WireMessage Client::message(std::string body, bool is_content) {
 }
 
 uint64_t Client::send(const WireMessage& message) {
-    const std::string frame = seal({salt, m_session_id, message}, m_key, Sender::client);
-    send_bytes(m_framing->wrap(frame));
+    last_frame = seal({salt, m_session_id, message}, m_key, Sender::client);
+    send_bytes(m_framing->wrap(last_frame));
     return message.msg_id;
 }
 
@@ -114,17 +121,20 @@ bool Client::read_frame() {
     const WireMessage outer = unseal(frame, m_key, Sender::server).message;
     for (const WireMessage& item : is_container(outer.body) ? open_container(outer.body) : std::vector{outer}) {
         last_received_id = item.msg_id;
+        const Json wire = {{"msg_id", item.msg_id}, {"seq_no", item.seq_no}};
         Reader reader(item.body);
         if (reader.int32() == rpc_result_id) {
             const uint64_t id = reader.int64();
+            packed_results += Reader(reader.rest()).int32() == gzip_packed_id;
             const std::string result = unpack(reader.rest());
             const bool is_vector = Reader(result).int32() == vector_id;
+            const std::string_view type = is_vector ? m_result_types.at(id) : "Object";
             m_inbox.push_back(
-                make("rpc_result",
-                     {{"id", id},
-                      {"result", Reader(result, m_schema).value(is_vector ? m_result_types.at(id) : "Object")}}));
+                make("rpc_result", {{"id", id}, {"result", Reader(result, m_schema).value(type)}, {"wire", wire}}));
         } else if (Json object = Reader(unpack(item.body), m_schema).value();
-                   name_of(object) != "new_session_created") {
+                   name_of(object) == "new_session_created") {
+            sessions_created.push_back(std::move(object));
+        } else {
             m_inbox.push_back(std::move(object));
         }
     }

@@ -19,8 +19,11 @@ public:
     virtual std::string greeting() const { return "\xee\xee\xee\xee"; }
     virtual std::string tag() const { return greeting(); }
     virtual std::string wrap(std::string_view payload);
-    /// One frame, read by `read`, which returns as many bytes as asked or "" once the connection has ended.
+    /// One frame, read by `read`, which returns as many bytes as asked or "" once the connection has ended. Quick
+    /// acknowledgements on the way are put into `quick_acks`.
     virtual std::string read(const std::function<std::string(size_t)>& read);
+
+    std::vector<uint32_t> quick_acks;
 };
 
 /// A bare client that can also do what ours never would. It leans on the server's own encryption, which the tests of
@@ -44,7 +47,8 @@ public:
     uint64_t send(const WireMessage& message);
     uint64_t send(const Json& request, bool is_content = true);
 
-    /// The next message but `new_session_created`, unpacked; a result is `{"_": "rpc_result", "id", "result"}`.
+    /// The next message but `new_session_created`, unpacked; a result is `{"_": "rpc_result", "id", "result"}`,
+    /// with its own `msg_id` and `seq_no` in "wire".
     /// Null when the connection is closed. It waits for as long as the connection is open, however slowly a busy
     /// machine lets the server work; a server that hangs ends the test by the test's own time-out.
     Json receive();
@@ -57,11 +61,21 @@ public:
 
     uint64_t salt;
     uint64_t last_received_id = 0;
+    /// The `new_session_created` messages that came, which `receive` passes over.
+    std::vector<Json> sessions_created;
+    /// The last frame sent, encrypted.
+    std::string last_frame;
+    /// How many results came `gzip_packed`.
+    int packed_results = 0;
 
 private:
     bool read_frame();
     std::string read_bytes(size_t size);
 
+public:
+    const Key& key() const { return m_key; }
+
+private:
     const Schema& m_schema;
     std::unique_ptr<Framing> m_framing;
     std::optional<AesCtr> m_outgoing;

@@ -10,6 +10,20 @@
 
 namespace localdc::framings {
 
+/// What the server should send to acknowledge the client's last frame quickly, worked out from that frame: the first
+/// four bytes of the SHA-256 that its msg_key was cut from, with the top bit set.
+inline uint32_t expected_quick_ack(const Client& client) {
+    const std::string& key = client.key().bytes;
+    const std::string& frame = client.last_frame;
+    const std::string msg_key = frame.substr(8, 16);
+    const std::string a = sha256(msg_key + key.substr(0, 36));
+    const std::string b = sha256(key.substr(40, 36) + msg_key);
+    const IgeKey aes{a.substr(0, 8) + b.substr(8, 16) + a.substr(24), b.substr(0, 8) + a.substr(8, 16) + b.substr(24)};
+    const std::string hash = sha256(key.substr(88, 32) + ige_decrypt(std::string_view(frame).substr(24), aes));
+    EXPECT_EQ(hash.substr(8, 16), msg_key);
+    return Reader(hash.substr(0, 4)).int32() | 0x80000000;
+}
+
 inline uint32_t crc_of(std::string_view data) {
     return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
 }
@@ -31,8 +45,14 @@ public:
         return length + std::string(payload);
     }
 
+    /// A quick acknowledgement comes big-endian, so that its first byte has the top bit set.
     std::string read(const std::function<std::string(size_t)>& read) override {
-        const std::string first = read(1);
+        std::string first = read(1);
+        for (; !first.empty() && static_cast<uint8_t>(first[0]) >= 0x80; first = read(1)) {
+            std::string token = first + read(3);
+            std::ranges::reverse(token);
+            quick_acks.push_back(Reader(token).int32());
+        }
         if (first.empty())
             return "";
         size_t words = static_cast<uint8_t>(first[0]);

@@ -68,7 +68,7 @@ TEST(Server, OpensContainersAndPackedRequests) {
              {{"layer", 158},
               {"query", make("initConnection", {{"device_model", "Desk"}, {"query", make("help.getConfig")}})}});
     const std::vector items = {client.message(pack(bytes_of(wrapped))), client.message(bytes_of(ping))};
-    client.send(client.message(make_container(items), false));
+    const uint64_t container = client.send(client.message(make_container(items), false));
 
     const Json config = client.receive();
     EXPECT_EQ(config["id"], items[0].msg_id);
@@ -78,8 +78,9 @@ TEST(Server, OpensContainersAndPackedRequests) {
     EXPECT_EQ(seen.layer, 158);
     EXPECT_EQ(seen.connection["device_model"], "Desk");
 
-    const Json ids = {items[0].msg_id, 4, items[0].msg_id + (uint64_t{1} << 40)};
-    EXPECT_EQ(client.call(make("msgs_state_req", {{"msg_ids", ids}}))["info"], "\4\1\3");
+    // Received, a call taken and answered; received, needing no acknowledgement; unknown as too old; too new.
+    const Json ids = {items[0].msg_id, container, 4, items[0].msg_id + (uint64_t{1} << 40)};
+    EXPECT_EQ(client.call(make("msgs_state_req", {{"msg_ids", ids}}))["info"], "\x64\x14\1\3");
 }
 
 TEST(Server, KeepsTrackOfSaltsTimeAndAcknowledgements) {

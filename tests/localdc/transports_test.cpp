@@ -34,19 +34,27 @@ TEST(Transports, EachAnsweredInItsOwnFramingObfuscatedOrNot) {
             EXPECT_EQ(abridged.long_frames, 0);
             EXPECT_EQ(client.call(long_call())["config"]["value"], long_text);
             EXPECT_EQ(abridged.long_frames, 1);
-            // No quick acknowledgement comes, but the frame is read, short or long.
-            Client asking(server.port(), server.make_auth_key(me), service_schema(), std::make_unique<Abridged>(true),
+            EXPECT_TRUE(abridged.quick_acks.empty());
+            // A frame that asks, short or long, is acknowledged before its answer comes.
+            auto asking_framing = std::make_unique<Abridged>(true);
+            Abridged& asking_abridged = *asking_framing;
+            Client asking(server.port(), server.make_auth_key(me), service_schema(), std::move(asking_framing),
                           obfuscated);
             EXPECT_EQ(name_of(asking.call(make("updates.getState"))), "updates.state");
+            const uint32_t short_ack = expected_quick_ack(asking);
             EXPECT_EQ(asking.call(long_call())["config"]["value"], long_text);
+            EXPECT_EQ(asking_abridged.quick_acks, (std::vector{short_ack, expected_quick_ack(asking)}));
         }
         {
             Client client(server.port(), server.make_auth_key(me), service_schema(), nullptr, obfuscated);
             EXPECT_EQ(client.call(long_call())["config"]["value"], long_text);
-            // No quick acknowledgement comes, but the frame is read.
-            Client asking(server.port(), server.make_auth_key(me), service_schema(), std::make_unique<QuickAckAsking>(),
+            // A frame that asks is acknowledged by four bytes in place of a length.
+            auto asking_framing = std::make_unique<QuickAckAsking>();
+            QuickAckAsking& quick = *asking_framing;
+            Client asking(server.port(), server.make_auth_key(me), service_schema(), std::move(asking_framing),
                           obfuscated);
             EXPECT_EQ(name_of(asking.call(make("updates.getState"))), "updates.state");
+            EXPECT_EQ(quick.quick_acks, std::vector{expected_quick_ack(asking)});
         }
         {
             auto framing = std::make_unique<PaddedIntermediate>();

@@ -73,8 +73,8 @@ Program::Program(const ProgramSetup& setup) : m_tool_types(read_tool_types(setup
     m_registry.on_batch_end(Rank::refresh_pictures, [this] { refresh_pictures(); });
     setup.register_features(m_registry);
 
-    // What the worker shares with the GUI is in place before it starts: the catalog and the table of emoji that its
-    // texts are made with, and the settings that it is told.
+    // What the worker shares with the GUI is in place before it starts: the catalog, the table of emoji that its
+    // texts are made with (read by the first thread that uses it), and the settings that it is told.
     read_settings();
     gui_worker_start(setup.worker);
     run_in_order(m_registry.m_worker_up);
@@ -117,7 +117,8 @@ void Program::save_and_stop() {
 
 void Program::read_settings() {
     cat_open(m_tool_types.language_name);
-    txt_emoji_load();
+    // Read by the first to use it, which is mostly the worker's first text or the emoji pictures made ahead.
+    txt_emoji_load_when_used();
     gui_prefs_load();
 }
 
@@ -132,7 +133,7 @@ void Program::start_drawing() {
     host_ahead_start();
     icons_ahead_start();
     img_init(gui_image_fetch_request);
-    txt_set_emoji_images(txt_emoji_load());
+    txt_set_emoji_images(true);
     gui_timer_open();
 }
 

@@ -11,6 +11,7 @@ bool PictureRefresh::concerns(const mui::Area* view) const {
 Registry::~Registry() {
     for (const Step& reset : m_resets)
         reset();
+    m_hooks_joined.clear();
 }
 
 void Registry::on_id(ReturnId id, Step handler) {

@@ -92,11 +92,16 @@ public:
     /// The worker has ended and the windows are gone.
     void on_exit(Rank rank, Step step) { m_exit.emplace(rank, std::move(step)); }
 
-    /// Joins in at another feature's hook.
+    /// Joins in at another feature's hook, which is empty again when the program ends.
     template <typename Signature>
     void on(Hook<Signature>& hook, typename Hook<Signature>::Function function) {
+        if (!hook.m_joined) {
+            auto joined = std::make_shared<typename Hook<Signature>::Joined>();
+            hook.m_joined = joined.get();
+            m_hooks_joined.push_back(std::move(joined));
+            m_resets.emplace_back([&hook] { hook.m_joined = nullptr; });
+        }
         hook.add(std::move(function));
-        owns(hook);
     }
 
     /// Makes a feature's state as new when the program ends, after the windows that may point into it are gone.
@@ -132,4 +137,5 @@ private:
     Ranked<std::function<void(const PictureRefresh&)>> m_pictures;
     std::vector<SignalSource> m_signal_sources;
     std::vector<Step> m_resets;
+    std::vector<std::shared_ptr<void>> m_hooks_joined; ///< What the hooks hold, for as long as they hold it.
 };

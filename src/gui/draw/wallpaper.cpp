@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <future>
+#include <malloc.h>
 #include <memory>
 #include <utility>
 
@@ -238,10 +239,25 @@ void drop_coming_scaled() {
     state.coming_scaled_dropped.reset();
 }
 
+enum class FreedPages : uint8_t { stay, go_back };
+
+/// The pixels for the size drawn before go before those for another size are made, and their pages go back to the
+/// system: the heap that held them, often another thread's, would keep them beside the new pixels and the picture that
+/// the new size may decode.
+void drop_scaled() {
+    if (std::exchange(state.scaled, {}).bitmap.empty())
+        return;
+    malloc_trim(0);
+}
+
 /// The pixels of the whole picture go: a new size decodes the file's contents again, or reads the copy that is kept
-/// now.
-void settle() {
+/// now. They were decoded on another thread, whose heap would keep their pages for that thread's next pictures, so
+/// they go back to the system unless the caller gives back all that is free anyway.
+void settle(FreedPages freed) {
+    const bool was_last = state.loaded.picture && state.loaded.picture.use_count() == 1;
     state.loaded.picture.reset();
+    if (was_last && freed == FreedPages::go_back)
+        malloc_trim(0);
     if (!state.scaled.bitmap.empty() && !std::exchange(state.scaled.is_copy, true))
         write_copy(state.loaded, state.scaled.bitmap);
 }
@@ -249,7 +265,7 @@ void settle() {
 /// Null when the picture cannot be scaled.
 const BitMap* scaled_for(Size size) {
     if (state.scaled.bitmap.size() == size) {
-        settle(); // the size holds still
+        settle(FreedPages::go_back); // the size holds still
         return &state.scaled.bitmap;
     }
     // One for another size is waited for first: two pictures in full at once would take megabytes more. The one for
@@ -259,7 +275,7 @@ const BitMap* scaled_for(Size size) {
         drop_coming_scaled();
     std::future<Scaled> coming = std::move(state.coming_scaled);
     state.coming_scaled_dropped.reset();
-    state.scaled = {};
+    drop_scaled();
     Scaled scaled = is_coming ? coming.get()
                               : scale_to_cover(state.loaded.picture, state.loaded.picture_is_whole, state.loaded.file,
                                                state.loaded.key, size);
@@ -289,7 +305,7 @@ void img_wallpaper_scale_ahead(Size size) {
     if (state.scaled.bitmap.size() == size || (state.coming_scaled.valid() && state.coming_scaled_size == size))
         return;
     drop_coming_scaled(); // one at a time, as above
-    state.scaled = {};
+    drop_scaled();
     state.coming_scaled_size = size;
     state.coming_scaled_dropped = std::make_shared<std::atomic<bool>>(false);
     state.coming_scaled =
@@ -330,7 +346,7 @@ bool img_wallpaper_draw(RastPort& port, Rect area) {
 }
 
 void img_wallpaper_size_settled() {
-    settle();
+    settle(FreedPages::stay);
 }
 
 void img_wallpaper_free_scaled() {

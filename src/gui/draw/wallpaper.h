@@ -27,7 +27,8 @@ void img_wallpaper_scale_ahead(Size size);
 bool img_wallpaper_draw(RastPort& port, Rect area);
 
 /// The size drawn last is the one that stays, as when it is drawn again: the picture decoded for it goes, and it is
-/// kept scaled for the next start. A start that is over says so, which a size drawn only once would not.
+/// kept scaled for the next start. A start that is over says so, which a size drawn only once would not; the caller
+/// gives the freed pages back to the system, which a size drawn again does itself.
 void img_wallpaper_size_settled();
 
 void img_wallpaper_free_scaled();

@@ -269,13 +269,21 @@ int32_t cmd_help(Context& context) {
         context.error = "cannot open file";
         return failure_rc;
     }
+    bool whole = true;
     for (const CommandRow& row : commands) {
         if (row.hidden)
             continue;
         std::string line = std::string(row.name) + " " + std::string(row.templ);
         if (line.size() > longest_help_line)
             line.resize(longest_help_line);
-        out->write(line + "\n");
+        whole = whole && out->write(line + "\n");
+    }
+    // A cut list would read as the whole of it.
+    if (!whole) {
+        out.reset();
+        DeleteFile(file.text);
+        context.error = "cannot write file";
+        return failure_rc;
     }
     return 0;
 }

@@ -43,6 +43,13 @@ bool BitMap::all_set() const {
     return true;
 }
 
+void BitMap::mark_unset() {
+#ifndef NDEBUG
+    if (!has_palette())
+        host::fill_pixels(m_surface.pixels, unset_pixel);
+#endif
+}
+
 void BltBitMap(const BitMap& source, Rect area, BitMap& target, Point to) {
     VERIFY(source.has_palette() == target.has_palette(), "Pixels cannot be copied between bitmaps of different depths");
     target.surface().copy_from(source.surface(), area, to);

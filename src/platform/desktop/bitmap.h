@@ -19,8 +19,11 @@ public:
     static BitMap over_lent(std::span<uint32_t> pixels, Size size, int depth);
     /// Never a pixel of a picture: the top byte of a true-colour one is 0xFF.
     static constexpr uint32_t unset_pixel = 0x00FF00FF;
-    /// Whether every pixel has been set since `to_paint_over`; always true where assertions are off.
+    /// Whether every pixel has been set since `to_paint_over` or `mark_unset`; always true where assertions are off.
     bool all_set() const;
+    /// Treats the pixels as `to_paint_over` leaves them, such as lent ones that are all painted over before any is
+    /// shown. Where assertions are off it does nothing.
+    void mark_unset();
 
     Size size() const { return m_surface.size; }
     int width() const { return size().width; }

@@ -88,6 +88,7 @@ void WindowPort::forget(const RawWindow& window) {
 
 RawWindow::RawWindow(WindowSpec spec)
     : m_spec(std::move(spec)), m_rast_port{.bitmap = &m_bitmap, .layer = &m_layer, .font = &screen().font()} {
+    const bool waits_for_box = kind() == WindowKind::normal && box().empty();
     m_spec.box = Rect::at(box().origin(), at_least_one_pixel(box().size()));
     // A normal window starts black in the pixels that its host lends, where it can, and has none of its own.
     if (kind() != WindowKind::normal) {
@@ -102,7 +103,12 @@ RawWindow::RawWindow(WindowSpec spec)
                                                    .accepts_files = (m_spec.events & IDCMP_DROPPEDFILES) != 0,
                                                    .is_dialog = m_spec.is_dialog},
                                                   *this);
-    begin_pass();
+    // One opened without a box is given one before it draws: it takes pixels only then, so that the host makes its
+    // window and buffer once, at the size that they are shown at.
+    if (waits_for_box)
+        m_starts_unset = true;
+    else
+        begin_pass();
     screen().m_windows.push_back(this);
     if (m_spec.port && (m_spec.events & IDCMP_INTUITICKS))
         m_spec.port->start_ticks(*this);
@@ -124,6 +130,8 @@ Point RawWindow::mouse() const {
 void RawWindow::ChangeWindowBox(Rect box) {
     take_box(box);
     m_host_window->set_box(m_spec.box);
+    if (m_bitmap.empty())
+        begin_pass();
 }
 
 void RawWindow::to_front() {
@@ -136,15 +144,21 @@ void RawWindow::take_box(Rect box) {
     m_spec.box = Rect::at(box.origin(), at_least_one_pixel(box.size()));
     if (m_spec.box.size() == m_bitmap.size())
         return;
-    BitMap resized = BitMap::to_paint_over(m_spec.box.size(), m_bitmap.depth());
-    // The host may show the new part before it is drawn; the corner's colour flickers least. A normal window that has
-    // not appeared yet is drawn whole before it does, so its pixels start unset, and a popup keeps what lay beneath it.
-    if (m_on_screen || kind() != WindowKind::normal) {
+    if (m_on_screen || kind() != WindowKind::normal || m_flash) {
+        // The host may show the new part before it is drawn; the corner's colour flickers least. A popup keeps what
+        // lay beneath it.
+        BitMap resized = BitMap::to_paint_over(m_spec.box.size(), m_bitmap.depth());
         host::fill_pixels(resized.surface().pixels, m_bitmap.surface().pixels.back());
         BltBitMap(m_bitmap, m_bitmap.bounds(), resized, {});
+        m_bitmap = std::move(resized);
+    } else {
+        // A normal window that has not appeared yet is drawn whole before it does. It lets its pixels go, and takes
+        // the host's at the new size when its next pass begins, with nothing in them to keep: the host then makes
+        // its window and its buffer once, at the size that they are shown at, and nothing is copied.
+        m_bitmap = BitMap();
+        m_starts_unset = true;
     }
-    m_bitmap = std::move(resized);
-    m_layer.damage = m_bitmap.bounds();
+    m_layer.damage = Rect::at({}, m_spec.box.size());
     // The host may show the flash before the next presenting; it must have the new size.
     if (m_flash)
         draw_flash();
@@ -233,20 +247,23 @@ void RawWindow::begin_pass() {
     // The flash shows a copy, and so needs pixels of the window's own.
     const std::span<uint32_t> lent = m_flash ? std::span<uint32_t>() : m_host_window->lend_pixels();
     const Size size = box().size();
+    const bool starts_unset = std::exchange(m_starts_unset, false);
     if (lent.size() != static_cast<size_t>(size.width) * size.height) {
         VERIFY(!m_bitmap.is_lent(), "A window's host stopped lending pixels without withdrawing them");
         if (m_bitmap.empty())
-            m_bitmap = BitMap(size, screen().depth());
+            m_bitmap = starts_unset ? BitMap::to_paint_over(size, screen().depth()) : BitMap(size, screen().depth());
         return;
     }
     if (m_bitmap.surface().pixels.data() == lent.data())
         return;
     VERIFY(!m_bitmap.is_lent(), "A window's host moved the pixels that it lent without withdrawing them");
     BitMap borrowed = BitMap::over_lent(lent, size, screen().depth());
-    if (m_bitmap.empty())
+    if (!m_bitmap.empty())
+        BltBitMap(m_bitmap, m_bitmap.bounds(), borrowed, {});
+    else if (!starts_unset || borrowed.has_palette())
         host::fill_pixels(borrowed.surface().pixels, borrowed.has_palette() ? 0 : opaque_black);
     else
-        BltBitMap(m_bitmap, m_bitmap.bounds(), borrowed, {});
+        borrowed.mark_unset();
     m_bitmap = std::move(borrowed);
 }
 

@@ -111,6 +111,7 @@ private:
     RastPort m_rast_port;
     bool m_active = false;
     bool m_on_screen = false;
+    bool m_starts_unset = false; ///< The pixels of its next pass are all drawn before any is shown; see `take_box`.
     std::unique_ptr<host::Window> m_host_window;
     std::optional<host::Surface> m_flash;
 };

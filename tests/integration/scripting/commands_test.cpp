@@ -152,6 +152,13 @@ TEST_F(CommandsTest, PlainCommandsAnswerAtOnceAndSetTheErrorVariable) {
     EXPECT_THAT(text, testing::StartsWith("HELP FILE\nVERSION \n"));
     EXPECT_THAT(text, testing::HasSubstr("SEND CHAT=TO/A,REPLY/K/N,TEXT=MESSAGE/A/F\n"));
     EXPECT_THAT(text, testing::Not(testing::HasSubstr("NOTIFYCHAT")));
+
+    // A list that the disk cannot take is no list: the script hears of it, and no cut file is left.
+    const FullDisk full("T:");
+    r = ask("HELP T:cut_help.txt");
+    EXPECT_EQ(r.rc, 10);
+    EXPECT_EQ(var(r, "CORVERROR"), "cannot write file");
+    EXPECT_FALSE(file_exists("T:cut_help.txt"));
 }
 
 TEST_F(CommandsTest, ChatsFillsTheStem) {

@@ -60,6 +60,12 @@ TEST_F(LentPixels, AWindowDrawsIntoThemThroughResizesAndFlashes) {
     EXPECT_TRUE(window().draws_into_host_pixels());
 }
 
+// Else the window system makes its window and its buffer twice, and the first picture is copied from one to the other.
+TEST_F(LentPixels, AWindowTakesThemOnceAtTheSizeThatItOpensAt) {
+    const auto& host_window = static_cast<const host::HeadlessWindow&>(window().host_window());
+    EXPECT_EQ(host_window.lent_sizes(), std::vector<Size>{window().box().size()});
+}
+
 TEST_F(LentPixels, APopupStartsWithThePixelsBeneathAndDrawsIntoItsOwnLentOnes) {
     const Point corner = point_in(left, box_of(left).width - 20, 10);
     {

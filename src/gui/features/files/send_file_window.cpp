@@ -8,6 +8,7 @@
 #include "gui/draw/image_cache.h"
 #include "gui/features/files/files.h"
 #include "gui/features/files/files_state.h"
+#include "gui/kit/disk_trouble.h"
 #include "gui/kit/editing.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/account/account.h"
@@ -325,6 +326,8 @@ void open_pasted_picture() {
     const std::string path = format_text("%s%lu.png", temporary_file_start, files.paste_counter++);
     if (TextEdit_ClipSaveRaw(path))
         gui_sendfile_window_open(std::span(&path, 1), gui_current_chat(), input_rich_text());
+    else if (const IoError error = IoErr(); TextEdit_ClipHasPicture())
+        gui_tell_not_saved(gui_main_window(), cat_text(Text::paste_not_kept), error);
 }
 
 void choose_attachment() {

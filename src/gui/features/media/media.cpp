@@ -60,8 +60,11 @@ uint32_t take_clicked(mui::Attribute<uint32_t> attribute) {
 constexpr std::string_view viewer_copy = "T:Corvalen-Foto-view.jpg";
 
 void show_photo_file(std::string_view path) {
-    if (const auto viewable = img_viewable_path(path, viewer_copy))
+    IoError not_written = IoError::none;
+    if (const auto viewable = img_viewable_path(path, viewer_copy, &not_written))
         show_file(*viewable);
+    else if (not_written != IoError::none)
+        gui_tell_not_saved(gui_main_window(), cat_text(Text::photo_not_viewable), not_written);
 }
 
 void drop_viewer_copy() {

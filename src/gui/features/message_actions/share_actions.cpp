@@ -7,6 +7,7 @@
 #include "gui/features/message_actions/message_link.h"
 #include "gui/features/message_actions/parts.h"
 #include "gui/kit/chat_picker/chat_picker.h"
+#include "gui/kit/disk_trouble.h"
 #include "gui/kit/external.h"
 #include "gui/kit/formats.h"
 #include "gui/session/account/account.h"
@@ -16,6 +17,7 @@
 #include "gui/session/session.h"
 #include "gui/session/shared_hooks.h"
 #include "gui/session/shell/on_main_window.h"
+#include "gui/session/shell/shell.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/popups/popup_strip.h"
@@ -227,6 +229,8 @@ void open_date_menu(const ActionTarget& target) {
         const std::string path = format_text("%s%s%ld%s", calendar_folder, calendar_file_start, at, calendar_file_end);
         if (write_file(path, bytes_of(calendar_event(at, date, target.message.text))))
             gui_open_with_default_tool(path);
+        else
+            gui_tell_not_saved(gui_main_window(), cat_text(Text::calendar_not_written), IoErr());
         return;
     }
     case DateEntry::reminder:

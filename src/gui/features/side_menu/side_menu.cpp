@@ -93,11 +93,11 @@ void open_side_menu() {
     SideMenu menu;
     menu.add(Text::my_profile, Icon::profile, if_joined(side_menu_my_profile));
     if (side_menu_new_group) {
-        menu.add(Text::side_menu_new_group, Icon::group, side_menu_new_group, PMF_SEPARATOR);
+        menu.add(Text::side_menu_new_group, Icon::group, if_joined(side_menu_new_group), PMF_SEPARATOR);
         menu.add_below(Text::side_menu_my_groups, Icon::group, if_joined(side_menu_my_groups));
     }
     if (side_menu_new_channel) {
-        menu.add(Text::side_menu_new_channel, Icon::channel, side_menu_new_channel);
+        menu.add(Text::side_menu_new_channel, Icon::channel, if_joined(side_menu_new_channel));
         menu.add_below(Text::side_menu_my_channels, Icon::channel, if_joined(side_menu_my_channels));
     }
     menu.add(Text::side_menu_contacts, Icon::contacts, if_joined(side_menu_contacts));

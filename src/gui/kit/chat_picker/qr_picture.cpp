@@ -72,8 +72,5 @@ Bytes qr_ilbm_file(const QrPlane& picture) {
 }
 
 bool qr_write_file(std::string_view path, const QrPlane& picture) {
-    if (write_file(path, qr_ilbm_file(picture)))
-        return true;
-    DeleteFile(path);
-    return false;
+    return write_file(path, qr_ilbm_file(picture));
 }

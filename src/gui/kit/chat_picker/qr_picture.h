@@ -23,5 +23,5 @@ std::optional<QrPlane> gui_qr_bitmap(std::string_view link);
 /// One plane, white then black, uncompressed.
 Bytes qr_ilbm_file(const QrPlane& picture);
 
-/// Leaves no file behind when it fails.
+/// Leaves no file behind when it fails, and `IoErr()` tells why.
 bool qr_write_file(std::string_view path, const QrPlane& picture);

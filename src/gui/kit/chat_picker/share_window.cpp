@@ -5,6 +5,7 @@
 #include "gui/app/worker_link.h"
 #include "gui/kit/chat_picker/picker_state.h"
 #include "gui/kit/chat_picker/qr_picture.h"
+#include "gui/kit/disk_trouble.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/open_chat/open_chat.h"
@@ -136,15 +137,20 @@ bool forward_message(std::string_view comment) {
     return true;
 }
 
-/// A picture that cannot be made or written closes the window with nothing sent; no file is left behind.
+/// A picture that cannot be made or written closes the window with nothing sent; no file is left behind. One that the
+/// disk could not take is told.
 bool send_qr_picture(std::string_view comment) {
     const std::vector<const ChatListRow*> targets = chosen_targets();
     if (targets.empty())
         return false;
     const std::string path = format_text("T:Corvalen_QR_%lu.iff", ++picker.qr_files);
     const std::optional<QrPlane> picture = gui_qr_bitmap(picker.qr_link);
-    if (!picture || !qr_write_file(path, *picture))
+    if (!picture)
         return true;
+    if (!qr_write_file(path, *picture)) {
+        gui_tell_not_saved(gui_main_window(), cat_text(Text::qr_not_written), IoErr());
+        return true;
+    }
     for (const ChatListRow* row : targets) {
         send_comment(row->id, comment);
         Flags<SendFileFlag> flags{SendFileFlag::large_pictures};

@@ -42,8 +42,8 @@ bool TextEdit_ClipHasPicture() {
 
 bool TextEdit_ClipSaveRaw(std::string_view path) {
     const Bytes picture = clipboard_read_picture();
-    if (!picture.empty() && write_file(path, picture))
-        return true;
+    if (!picture.empty())
+        return write_file(path, picture); // which deletes what it could not write whole, keeping `IoErr()`
     DeleteFile(path);
     return false;
 }

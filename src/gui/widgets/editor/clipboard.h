@@ -25,5 +25,6 @@ bool TextEdit_ClipWriteImage(ByteView plane, Size size, Rgb color_0, Rgb color_1
 
 bool TextEdit_ClipHasPicture();
 
-/// Saves the clipboard's picture as a PNG file. A failure leaves no file behind.
+/// Saves the clipboard's picture as a PNG file. A failure leaves no file behind; when the clipboard had a picture,
+/// `IoErr()` tells why it could not be written.
 bool TextEdit_ClipSaveRaw(std::string_view path);

@@ -93,6 +93,7 @@ std::span<uint32_t> HeadlessWindow::lend_pixels() {
     withdraw_pixels_if_resized();
     if (m_lent.empty()) {
         m_lent_size = box().size();
+        m_lent_sizes.push_back(m_lent_size);
         m_lent.assign(static_cast<size_t>(m_lent_size.width) * m_lent_size.height, unset_lent_pixel);
         m_lent_digest = digest_of(m_lent);
     }

@@ -60,6 +60,8 @@ public:
     PointerShape pointer_shape() const { return m_pointer_shape; }
     /// Only what was presented, so that a change which the program failed to report stays invisible here too.
     const Surface& pixels() const { return m_pixels; }
+    /// The size of each buffer of pixels lent so far, in turn.
+    const std::vector<Size>& lent_sizes() const { return m_lent_sizes; }
 
     /// Drags the frame, as far as the size limits allow.
     void user_moves(Rect box);
@@ -81,6 +83,7 @@ private:
     /// What the client draws into while `HeadlessHost::lends_pixels`, besides `m_pixels`.
     PixelVector m_lent;
     Size m_lent_size;
+    std::vector<Size> m_lent_sizes;
     bool m_in_pass = false;
     uint64_t m_lent_digest = 0; ///< Of `m_lent` at the end of the last pass.
     Size m_smallest;
