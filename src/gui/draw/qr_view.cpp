@@ -95,7 +95,8 @@ void QrView::draw(mui::DrawKind) {
     RastPort& port = rast_port();
     const Rect area = inner_box();
     const Size size = card_size();
-    const Lines caption = wrap_briefly(port, m_caption, size.width + 2 * scaled(margin));
+    // The caption keeps the card's margin from the sides, however narrow the view.
+    const Lines caption = wrap_briefly(port, m_caption, std::max(size.width, area.width - 2 * scaled(margin)));
     const int caption_height = caption.empty() ? 0 : scaled(caption_gap) + height_of(port, caption);
     const Point spare{area.width - size.width, area.height - size.height - caption_height};
     const Rect card = Rect::at({area.x + spare.x / 2, area.y + spare.y / 2}, size);

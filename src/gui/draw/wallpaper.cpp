@@ -60,6 +60,8 @@ struct Scaled {
     BitMap bitmap;
     bool is_copy = false;                     ///< Read from the copies, which need not be written again.
     std::shared_ptr<const ArgbImage> decoded; ///< The file's pixels, when they were decoded for it.
+    /// A copy of a bitmap scaled ahead, written by the thread that scaled it and kept once its size is drawn.
+    std::string written;
 };
 
 struct {
@@ -129,26 +131,31 @@ BitMap read_copy(FileKey key, Size size) {
     return bitmap;
 }
 
-/// Beside the others, of which only the newest are kept. A copy that cannot be written is simply not there.
-void write_copy(const Wallpaper& wallpaper, const BitMap& bitmap) {
+/// The file that a copy scaled ahead is written to on the thread that scaled it, until its size is drawn.
+std::string ahead_path(Size size) {
+    return copy_path(copy_name(size)) + ".ahead";
+}
+
+/// Written whole, or else not there at all.
+bool write_pixels(const std::string& path, FileKey key, Rgb average, const BitMap& bitmap) {
     if (!CreateDir(copies_folder))
-        return;
-    const std::string path = copy_path(copy_name(bitmap.size()));
-    const std::string written = path + ".new";
-    {
-        std::optional<File> file = Open(written, MODE_NEWFILE);
-        const CopyHeader header{
-            .file = wallpaper.key, .width = bitmap.width(), .height = bitmap.height(), .average = wallpaper.average};
-        const host::Pixels& pixels = bitmap.surface().pixels;
-        const bool whole =
-            file && file->write(ByteView(reinterpret_cast<const uint8_t*>(&header), sizeof header))
-            && file->write(ByteView(reinterpret_cast<const uint8_t*>(pixels.data()), pixel_bytes(bitmap.size())));
-        if (!whole) {
-            file.reset();
-            DeleteFile(written);
-            return;
-        }
-    }
+        return false;
+    std::optional<File> file = Open(path, MODE_NEWFILE);
+    const CopyHeader header{.file = key, .width = bitmap.width(), .height = bitmap.height(), .average = average};
+    const host::Pixels& pixels = bitmap.surface().pixels;
+    const bool whole =
+        file && file->write(ByteView(reinterpret_cast<const uint8_t*>(&header), sizeof header))
+        && file->write(ByteView(reinterpret_cast<const uint8_t*>(pixels.data()), pixel_bytes(bitmap.size())));
+    file.reset();
+    if (!whole)
+        DeleteFile(path);
+    return whole;
+}
+
+/// Puts a copy that has been written whole in its place, beside the others, of which only the newest are kept. A copy
+/// that cannot be put there is simply not there.
+void keep_copy(const std::string& written, Size size) {
+    const std::string path = copy_path(copy_name(size));
     if (!replace_file(written, path)) {
         DeleteFile(written);
         return;
@@ -160,6 +167,12 @@ void write_copy(const Wallpaper& wallpaper, const BitMap& bitmap) {
         if (copy_path(copies[stale].name) != path)
             DeleteFile(copy_path(copies[stale].name));
     }
+}
+
+void write_copy(const Wallpaper& wallpaper, const BitMap& bitmap) {
+    const std::string written = copy_path(copy_name(bitmap.size())) + ".new";
+    if (write_pixels(written, wallpaper.key, wallpaper.average, bitmap))
+        keep_copy(written, bitmap.size());
 }
 
 /// The mean of each channel's row means, all three in one pass over the pixels.
@@ -235,7 +248,10 @@ Scaled scale_to_cover(const std::shared_ptr<const ArgbImage>& picture, bool pict
 void drop_coming_scaled() {
     if (state.coming_scaled_dropped)
         state.coming_scaled_dropped->store(true);
-    state.coming_scaled = {};
+    if (state.coming_scaled.valid()) {
+        if (const Scaled dropped = state.coming_scaled.get(); !dropped.written.empty())
+            DeleteFile(dropped.written);
+    }
     state.coming_scaled_dropped.reset();
 }
 
@@ -279,6 +295,14 @@ const BitMap* scaled_for(Size size) {
     Scaled scaled = is_coming ? coming.get()
                               : scale_to_cover(state.loaded.picture, state.loaded.picture_is_whole, state.loaded.file,
                                                state.loaded.key, size);
+    if (!scaled.written.empty()) {
+        if (scaled.bitmap.size() == size) {
+            keep_copy(scaled.written, size);
+            scaled.is_copy = true;
+        } else {
+            DeleteFile(scaled.written);
+        }
+    }
     if (scaled.bitmap.size() != size)
         return nullptr;
     if (scaled.decoded) { // the next sizes, while the window changes, are scaled from it
@@ -309,11 +333,17 @@ void img_wallpaper_scale_ahead(Size size) {
     state.coming_scaled_size = size;
     state.coming_scaled_dropped = std::make_shared<std::atomic<bool>>(false);
     state.coming_scaled =
-        std::async(std::launch::async,
-                   [picture = state.loaded.picture, is_whole = state.loaded.picture_is_whole, &file = state.loaded.file,
-                    key = state.loaded.key, size, dropped = state.coming_scaled_dropped] {
-                       return scale_to_cover(picture, is_whole, file, key, size, dropped.get());
-                   });
+        std::async(std::launch::async, [picture = state.loaded.picture, is_whole = state.loaded.picture_is_whole,
+                                        &file = state.loaded.file, key = state.loaded.key,
+                                        average = state.loaded.average, size, dropped = state.coming_scaled_dropped] {
+            Scaled scaled = scale_to_cover(picture, is_whole, file, key, size, dropped.get());
+            // Written here, off the loop, and kept once the size is drawn: a start that ends as soon as it has been
+            // drawn leaves the copy for the next, which then decodes nothing.
+            const bool is_new = !scaled.bitmap.empty() && !scaled.is_copy;
+            if (is_new && !dropped->load() && write_pixels(ahead_path(size), key, average, scaled.bitmap))
+                scaled.written = ahead_path(size);
+            return scaled;
+        });
 }
 
 bool img_wallpaper_load(std::string_view path) {

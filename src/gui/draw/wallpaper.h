@@ -19,7 +19,7 @@ bool img_wallpaper_loaded();
 Rgb img_wallpaper_average();
 
 /// Begins to scale the picture on another thread for an area of this size, which a `img_wallpaper_draw` soon after
-/// finds ready.
+/// finds ready. That thread writes the copy for the next start too, which is kept once the size is drawn.
 void img_wallpaper_scale_ahead(Size size);
 
 /// Covers `area` with the picture, which is scaled once for each new size. False when there is none, and on a palette

@@ -25,6 +25,7 @@ public:
     bool records_text() const { return m_info.records_text; }
     /// Pixels for a length that is given for an unscaled desktop.
     int scaled(int length) const { return (length * m_info.scale_percent + 50) / 100; }
+    int scale_percent() const { return m_info.scale_percent; }
 
     /// 13 pixels times the desktop's scale.
     const TextFont& font() const;

@@ -83,7 +83,7 @@ void reset_web_session(WorkerMsg& command) {
 void post_account_ttl(const WorkerMsg& command, std::string_view verb, const ApiStatus& status, int32_t days) {
     const std::string line = format_text("%sAccountTTL rc=%d %s", verb, status.rc, status.error);
     worker_report_line(line);
-    worker_post_event(WEVT_ACCOUNT_TTL, {.a = days, .b = command.b, .rc = status.rc, .text = line});
+    worker_post_event(WEVT_ACCOUNT_TTL, {.a = days, .b = command.b, .rc = status.rc, .text = status.error});
 }
 
 void get_account_ttl(WorkerMsg& command) {

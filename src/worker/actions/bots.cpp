@@ -10,7 +10,6 @@
 namespace {
 
 constexpr size_t longest_callback_data = 128;
-constexpr int32_t button_failed = -1;
 
 ApiValue<BotCallbackAnswer> press_button(DialogIndex dialog, int32_t message_id, std::string_view hex_data) {
     const auto peer = request_peer(dialog);
@@ -26,7 +25,9 @@ void wk_send_bot_button(WorkerMsg& command) {
     const ApiValue<BotCallbackAnswer> answer = press_button(command.a, command.b, command.text);
     if (!answer.ok()) {
         worker_report("Bot-Knopf fehlgeschlagen: %s", error_or_no_answer(answer));
-        return worker_post_event(WEVT_BOT_ANSWER, {.a = command.a, .b = command.b, .rc = button_failed});
+        // A failure goes below 0: its result, negated, with the service's error name.
+        return worker_post_event(WEVT_BOT_ANSWER,
+                                 {.a = command.a, .b = command.b, .rc = -answer.rc, .text = answer.error});
     }
     const auto& [message, url, is_alert] = answer.value;
     worker_post_event(WEVT_BOT_ANSWER, {.a = command.a,

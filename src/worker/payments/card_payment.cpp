@@ -140,6 +140,7 @@ void clear_saved_info(WorkerMsg& command) {
     const ApiStatus status =
         worker_connected() ? api_payments_clear_saved_info(main_connection(), command.a) : API_ERR_TRANSPORT;
     worker_report_failure("clearSavedInfo", status);
+    worker_post_event(WCMD_CLEAR_SAVED_INFO, {.a = command.a, .rc = status.rc, .text = status.error});
 }
 
 } // namespace

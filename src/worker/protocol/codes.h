@@ -156,23 +156,24 @@ enum WorkerCode : int32_t {
     WEVT_FORWARD_DONE = 343,      ///< a: the number of targets that got nothing.
 
     // Actions on messages; b is the message id
-    WCMD_EDIT_MESSAGE = 59,         ///< Long text: the new text with its markup. -> WEVT_EDIT_FAILED if it fails.
-    WEVT_EDIT_FAILED = 396,         ///< a: dialog, b as sent, text: the error; empty, the service did not answer.
-    WCMD_DELETE_MESSAGES = 60,      ///< text: "1" for everyone, else "0". -> WEVT_MSG_DELETED or _DELETE_FAILED.
-    WEVT_DELETE_FAILED = 397,       ///< a: dialog, b: the first message kept, text as for WEVT_EDIT_FAILED.
-    WCMD_VOTE = 61,                 ///< text: the options in hexadecimal, with blanks; empty retracts. -> as 62.
-    WCMD_CLOSE_POLL = 62,           ///< data: the message's PollBlock. -> WEVT_POLL_CHANGE_FAILED if it fails.
-    WEVT_POLL_CHANGE_FAILED = 399,  ///< a: dialog, b as sent, rc: PollChange, text as for WEVT_EDIT_FAILED.
-    WCMD_ADD_POLL_OPTION = 63,      ///< text: the option.
-    WEVT_POLL_OPTION_FAILED = 64,   ///< a: PollOptionFailure.
-    WCMD_REMOVE_POLL_OPTION = 65,   ///< text: the option in hexadecimal. -> as 62.
-    WCMD_PIN_MESSAGE = 79,          ///< text: letters, u unpin, s silent, o only for me, a unpin all.
-    WEVT_PIN_FAILED = 80,           ///< a: dialog, text as for WEVT_EDIT_FAILED.
-    WCMD_SEND_REACTION = 87,        ///< text: the emoji; empty removes.
-    WEVT_REACTION_FAILED = 88,      ///< a: dialog, text as for WEVT_EDIT_FAILED.
-    WCMD_DELETE_LISTED = 91,        ///< b: 1 for everyone, data: MessageIdList. -> WEVT_MSG_DELETED each, or as 60.
-    WCMD_BOT_BUTTON = 195,          ///< text: the button's data in hexadecimal; empty for a game. -> WEVT_BOT_ANSWER.
-    WEVT_BOT_ANSWER = 196,          ///< a, b as sent, text, rc: 1 alert, -1 failed, data: std::string address to open.
+    WCMD_EDIT_MESSAGE = 59,        ///< Long text: the new text with its markup. -> WEVT_EDIT_FAILED if it fails.
+    WEVT_EDIT_FAILED = 396,        ///< a: dialog, b as sent, text: the error; empty, the service did not answer.
+    WCMD_DELETE_MESSAGES = 60,     ///< text: "1" for everyone, else "0". -> WEVT_MSG_DELETED or _DELETE_FAILED.
+    WEVT_DELETE_FAILED = 397,      ///< a: dialog, b: the first message kept, text as for WEVT_EDIT_FAILED.
+    WCMD_VOTE = 61,                ///< text: the options in hexadecimal, with blanks; empty retracts. -> as 62.
+    WCMD_CLOSE_POLL = 62,          ///< data: the message's PollBlock. -> WEVT_POLL_CHANGE_FAILED if it fails.
+    WEVT_POLL_CHANGE_FAILED = 399, ///< a: dialog, b as sent, rc: PollChange, text as for WEVT_EDIT_FAILED.
+    WCMD_ADD_POLL_OPTION = 63,     ///< text: the option.
+    WEVT_POLL_OPTION_FAILED = 64,  ///< a: PollOptionFailure.
+    WCMD_REMOVE_POLL_OPTION = 65,  ///< text: the option in hexadecimal. -> as 62.
+    WCMD_PIN_MESSAGE = 79,         ///< text: letters, u unpin, s silent, o only for me, a unpin all.
+    WEVT_PIN_FAILED = 80,          ///< a: dialog, text as for WEVT_EDIT_FAILED.
+    WCMD_SEND_REACTION = 87,       ///< text: the emoji; empty removes.
+    WEVT_REACTION_FAILED = 88,     ///< a: dialog, text as for WEVT_EDIT_FAILED.
+    WCMD_DELETE_LISTED = 91,       ///< b: 1 for everyone, data: MessageIdList. -> WEVT_MSG_DELETED each, or as 60.
+    WCMD_BOT_BUTTON = 195,         ///< text: the button's data in hexadecimal; empty for a game. -> WEVT_BOT_ANSWER.
+    WEVT_BOT_ANSWER =
+        196, ///< a, b as sent, text, rc: 1 alert; below 0 failed (-result, text: error). data: address to open.
     WCMD_REACTIONS_LIST = 198,      ///< text: one byte of ReadDatesQuery bits, then an emoji. -> WEVT_READ_DATES.
     WEVT_READ_DATES = 199,          ///< a, b as sent, data: ReadDateList.
     WCMD_REACTIONS_DETAIL = 200,    ///< text: emoji, tab, page offset. -> WEVT_REACTIONS_LIST.
@@ -403,7 +404,7 @@ enum WorkerCode : int32_t {
     WCMD_STAR_GIFTS = 287,       ///< a: GiftListKind, text: its page. Answer: StarGiftCatalogue or GiftList.
     WCMD_PAYMENT_FORM = 288,     ///< a: GiftPaymentStep, with its text.
     WCMD_SEND_PAYMENT = 289,     ///< a: CardPaymentStep, with its text or record. Also posted with a new balance.
-    WCMD_CLEAR_SAVED_INFO = 347, ///< a: bit 0 saved credentials, bit 1 order information. No answer.
+    WCMD_CLEAR_SAVED_INFO = 347, ///< a: bit 0 saved credentials, bit 1 order information. Answer: rc, text: error.
 
     // Scripts
     WCMD_SCRIPT_REQUEST = 297, ///< a: ScriptOp, b: tag, data: ScriptRequest. -> WEVT_SCRIPT_REPLY.

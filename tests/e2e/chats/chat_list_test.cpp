@@ -116,7 +116,8 @@ TEST_F(ChatListTest, LeavingTheOpenChatClosesIt) {
     EXPECT_FALSE(shows("Family"));
 }
 
-/// Pinned chats take the order that they are dragged into; an order that the service refuses is told.
+/// Pinned chats take the order that they are dragged into; an order that the service refuses is told, and the list
+/// shows the order that the service holds again.
 TEST_F(ChatListTest, ADraggedOrderOfPinsIsSavedOrToldAsNotSaved) {
     const auto drag_row = [&](std::string_view from, std::string_view to) { drag(row_of(from), row_of(to)); };
     drag_row("Weekend Hikers", "Maya Lindqvist");
@@ -136,6 +137,8 @@ TEST_F(ChatListTest, ADraggedOrderOfPinsIsSavedOrToldAsNotSaved) {
     await([&] { return !told.empty(); });
     EXPECT_THAT(told, testing::HasSubstr("The order of the pinned chats could not be saved (PEER_ID_INVALID)."));
     EXPECT_THAT(pinned(), testing::ElementsAre(peer("Weekend Hikers"), peer("Maya Lindqvist")));
+    EXPECT_LT(top_of("Weekend Hikers"), top_of("Maya Lindqvist"));
+    EXPECT_LT(top_of("Maya Lindqvist"), top_of("Sam Okafor"));
 }
 
 /// A change to a whole chat, made from its menu; `confirmed` when a box asks first.

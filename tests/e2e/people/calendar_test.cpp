@@ -285,7 +285,7 @@ protected:
     /// grid.
     Rect day_circle(int day) {
         const Point middle = locate(std::to_string(day)).box.center();
-        return {middle.x - 8, middle.y - 9, 4, 4};
+        return {middle.x - scaled(8), middle.y - scaled(9), scaled(4), scaled(4)};
     }
 
     bool has_photo(int day) { return count_colors(day_circle(day)) > 3; }

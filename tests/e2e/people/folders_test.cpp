@@ -94,7 +94,7 @@ TEST_F(FoldersTest, CreatesRenamesReordersAndDeletesAFolder) {
     const Point row = over_chat_view("Trails 2026");
     server.forget_requests();
     // The arrow up stands left of the one down, at the list's right edge above "Close".
-    click(Point{locate("Close").box.right() - 41, row.y});
+    click(Point{locate("Close").box.right() - scaled(41), row.y});
     await_request("messages.updateDialogFiltersOrder");
     const std::vector<int32_t> order = server.requests("messages.updateDialogFiltersOrder").front().body["order"];
     ASSERT_GE(order.size(), 2U);
@@ -261,10 +261,10 @@ TEST_F(FoldersTest, TheKeysPickTheFoldersIcon) {
 
 TEST_F(FoldersTest, TheArrowsAtEitherEndOfTheListDoNothing) {
     open_folders_window();
-    const int up_x = locate("Close").box.right() - 41;
-    const int down_x = locate("Close").box.right() - 13;
+    const int up_x = locate("Close").box.right() - scaled(41);
+    const int down_x = locate("Close").box.right() - scaled(13);
     const auto inks = [&](int x, std::string_view folder) {
-        const Rect arrow{x - 8, over_chat_view(folder).y - 8, 16, 16};
+        const Rect arrow{x - scaled(8), over_chat_view(folder).y - scaled(8), scaled(16), scaled(16)};
         return std::pair(count_pixels(arrow, draw_color(Slot::secondary)) > 0,
                          count_pixels(arrow, draw_color(Slot::divider)) > 0);
     };

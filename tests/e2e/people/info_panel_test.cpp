@@ -394,17 +394,23 @@ protected:
     }
 };
 
+/// The address is asked for; a refusal names the service's reason, and a missing answer says that none came.
 TEST_F(MainAppTest, OpenAppAsksForTheAddressAndARefusalIsTold) {
     await([&] { return info_shows("Open App"); });
-    bool told = false;
-    meanwhile_when([&] { return shows("The action failed (METHOD_NOT_IMPLEMENTED)."); },
-                   [&] {
-                       told = true;
-                       press_key(RAWKEY_RETURN);
-                   });
-    click_in_info("Open App");
-    await_request("messages.requestMainWebView");
-    await([&] { return told; });
+    const auto told_after_open = [&](std::string_view text, size_t times) {
+        bool told = false;
+        meanwhile_when([&] { return shows(text); },
+                       [&] {
+                           told = true;
+                           press_key(RAWKEY_RETURN);
+                       });
+        click_in_info("Open App");
+        await_request("messages.requestMainWebView", times);
+        await([&] { return told; });
+    };
+    told_after_open("The action failed (METHOD_NOT_IMPLEMENTED).", 1);
+    server.mishandle_next("messages.requestMainWebView", localdc::Mishap::ignore);
+    told_after_open("Telegram did not answer, so the app cannot be opened.", 2);
 }
 
 /// Robin runs a channel of her own, may not invite to "Family", keeps "Flat 4B" in the archive, and may invite to

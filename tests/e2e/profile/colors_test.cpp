@@ -12,18 +12,20 @@ using localdc::Json;
 
 class ColorsTest : public ColorWindowTest {
 protected:
-    /// The parts draw no text on their swatches, so these count from the rows below them, at a font of 13.
+    /// The parts draw no text on their swatches, so these count from the rows below them, given for a font of 13 and
+    /// scaled.
     Point profile_swatch(int column) {
         const Rect row = locate("Add icons to Profile").box;
-        const int part_left = row.x - 60;
-        const int grid_top = row.center().y - 18 - 6 - 56;
-        return {part_left + 17 + column * 43 + 15, grid_top + 13 + 15};
+        const int part_left = row.x - scaled(60);
+        const int grid_top = row.center().y - scaled(18 + 6 + 56);
+        return {part_left + scaled(17) + column * scaled(43) + scaled(15), grid_top + scaled(13 + 15)};
     }
 
     /// A swatch of the Name page's grid, seven to a row, at a font of 13.
     Point name_swatch(int index) {
         const Rect part = box_of(colorwin_part(PartKind::name));
-        return {part.x + 17 + index % 7 * 49 + 18, part.y + 13 + index / 7 * 49 + 18};
+        return {part.x + scaled(17) + index % 7 * scaled(49) + scaled(18),
+                part.y + scaled(13) + index / 7 * scaled(49) + scaled(18)};
     }
 
     const host::HeadlessWindow* picker_window() {
@@ -34,10 +36,13 @@ protected:
         return nullptr;
     }
 
-    /// The middle of the picture list's cell in the first row, the picker being open.
+    /// The middle of the picture list's cell in the first row, the picker being open: a cell is two lines of the font
+    /// high, at most 32 unscaled pixels, and a third more.
     Point picker_cell(int column) {
         const Rect box = picker_window()->box();
-        return {box.x + 1 + column * 34 + 17, box.y + 1 + 17};
+        const int glyph = std::min(2 * screen().font().height(), scaled(32));
+        const int pitch = glyph + glyph / 3;
+        return {box.x + 1 + column * pitch + pitch / 2, box.y + 1 + pitch / 2};
     }
 
     /// A step of a loop that has yet to start, run once `ready` holds there.
@@ -136,7 +141,7 @@ TEST_F(ColorsTest, ANameColourAndItsPatternAreSentTogetherAndShowInTheProfile) {
     const PeerColorSpec spec = peercolor_stripes(3);
     const Rgb ink = spec.slot ? draw_color(*spec.slot) : spec.main;
     const Rect row = locate("Your Name Color").box;
-    const Rect right_of_row{row.right(), row.y - 8, 400, row.height + 16};
+    const Rect right_of_row{row.right(), row.y - scaled(8), scaled(400), row.height + scaled(16)};
     await([&] { return count_pixels(right_of_row, ink) > 0; });
 
     // Opened again, the window starts from what the service keeps: the pattern is there, and Apply sends nothing.
@@ -176,8 +181,8 @@ TEST_F(ColorsTest, AGiftForSaleIsPricedAsTheGiftWindowWritesIt) {
     await([&] { return colorwin_state().gift_types_loaded; });
     const mui::Area* gifts = colorwin_part(PartKind::gifts);
     if (!shows_in(gifts, "Paper Crane")) {
-        const Point strip = point_in(gifts, 300, 12);
-        drag(strip, strip - Point{200, 0});
+        const Point strip = point_in(gifts, scaled(300), scaled(12));
+        drag(strip, strip - Point{scaled(200), 0});
     }
     click(locate_in(gifts, "Paper Crane").box.center());
     await([&] { return shows_in(gifts, "#4"); });
@@ -197,7 +202,7 @@ TEST_F(ColorsTest, AChosenGiftStaysWhereItWasClicked) {
     click(locate_in(gifts, "Desk Lamp").box.center());
     await([&] { return shows_in(gifts, "#12"); });
     // A window low enough that the cards lie at the bottom of a scrolled pane.
-    resize_window({gifts->window()->box().width, 560});
+    resize_window({gifts->window()->box().width, scaled(560)});
     wheel(locate_in(gifts, "Desk Lamp").box.center(), 20);
     const Rect card = locate_in(gifts, "#12").box;
     click(card.center());
@@ -260,7 +265,7 @@ TEST_F(WornGiftTest, AnOwnedGiftIsWornAsTheProfileCoverAndStaysWorn) {
 
     // The Info window's row shows the cover's colour beside the name colour.
     const Rect row = locate("Your Name Color").box;
-    const Rect right_of_row{row.right(), row.y - 8, 400, row.height + 16};
+    const Rect right_of_row{row.right(), row.y - scaled(8), scaled(400), row.height + scaled(16)};
     await([&] { return count_pixels(right_of_row, 0x3B8CA8) > 0; });
 
     // Opened again, the gift is worn, and wearing it once more sends nothing.
@@ -537,7 +542,7 @@ protected:
     /// A group's profile part has a line about its boosts under the header.
     Point group_profile_swatch(int column) {
         const Rect part = box_of(colorwin_part(PartKind::profile));
-        return {part.x + 17 + column * 43 + 15, part.y + 184 + 19 + 13 + 15};
+        return {part.x + scaled(17) + column * scaled(43) + scaled(15), part.y + scaled(184 + 19 + 13 + 15)};
     }
 
     localdc::Id hikers() {

@@ -281,6 +281,49 @@ TEST_F(RowsTest, ARefusedSelfDestructPeriodIsToldAndNotShown) {
     EXPECT_EQ(account_ttl_days(), 0);
 }
 
+/// How the service meets "Clear Payment and Shipping Info", and what the box that follows the two questions says.
+struct ClearingCase {
+    const char* name;
+    std::function<void(localdc::TestServer&)> arrange;
+    const char* shown; ///< What tells that the box is there.
+    const char* told;
+};
+
+/// Clearing the saved payment info that the service refuses or leaves unanswered is told.
+TEST_F(RowsTest, ClearingPaymentInfoThatFailsIsTold) {
+    const ClearingCase cases[] = {
+        {"refused",
+         [](localdc::TestServer& dc) {
+             dc.fail_next("payments.clearSavedInfo", {400, "INFO_INVALID"});
+         },
+         "could not be cleared", "The payment info could not be cleared (INFO_INVALID)."},
+        {"unanswered",
+         [](localdc::TestServer& dc) { dc.mishandle_next("payments.clearSavedInfo", localdc::Mishap::ignore); },
+         "did not answer", "Telegram did not answer: it is not known whether the payment info was cleared."},
+    };
+    log_in();
+    open_settings();
+    click("Privacy and Security");
+    scroll_to("Two-Step Verification", "Clear Payment and Shipping Info");
+    for (const ClearingCase& clearing : cases) {
+        SCOPED_TRACE(clearing.name);
+        clearing.arrange(server);
+        const size_t asked_before = server.requests("payments.clearSavedInfo").size();
+        std::string told;
+        once_shown("Are you sure you want to clear", [&] { press_key(RAWKEY_RETURN); });
+        once_shown("Delete your shipping info", [&] { press_key(RAWKEY_RETURN); });
+        meanwhile_when([&] { return shows(clearing.shown); },
+                       [&] {
+                           told = box_text();
+                           press_key(RAWKEY_RETURN);
+                       });
+        click("Clear Payment and Shipping Info");
+        await_request("payments.clearSavedInfo", asked_before + 1);
+        await([&] { return !told.empty(); });
+        EXPECT_THAT(told, testing::HasSubstr(clearing.told));
+    }
+}
+
 TEST_F(RowsTest, FoldersOpensTheChatFoldersWindow) {
     log_in();
     open_settings();

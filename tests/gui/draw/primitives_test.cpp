@@ -313,6 +313,61 @@ TEST_F(Drawing, AWallpaperScaledAheadForSizesGivenUpDrawsOnlyTheSizeThatStays) {
     EXPECT_TRUE(file_exists("wallpapers/40x30"));
 }
 
+TEST_F(Drawing, AWallpaperScaledAheadIsKeptForTheNextStartAsSoonAsItIsDrawn) {
+    // A picture with detail, so that any other scaling would show in the pixels.
+    ArgbImage picture(90, 70);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x)
+            picture.at(x, y) = opaque(make_rgb(x * 255 / 89, y * 255 / 69, (x * y) % 256));
+    }
+    const std::string path = download(PictureKind::photo, 5, picture);
+    const Rect area{0, 0, 50, 30};
+    const auto drawn_pixels = [&] {
+        const host::Pixels& pixels = sheet.bitmap.surface().pixels;
+        std::vector<uint32_t> drawn;
+        for (int y = 0; y < area.height; ++y) {
+            const auto row = pixels.begin() + static_cast<ptrdiff_t>(y) * sheet.bitmap.width();
+            drawn.insert(drawn.end(), row, row + area.width);
+        }
+        return drawn;
+    };
+    const auto left_behind = [] {
+        std::vector<std::string> names;
+        for (const FileInfo& entry : list_folder("wallpapers"))
+            names.push_back(entry.name);
+        return names;
+    };
+
+    // A start that ends as soon as it has been drawn once, as one that is quit at once.
+    ASSERT_TRUE(img_wallpaper_load(path));
+    const Rgb average = img_wallpaper_average();
+    img_wallpaper_scale_ahead(area.size());
+    ASSERT_TRUE(img_wallpaper_draw(port, area));
+    const std::vector<uint32_t> first = drawn_pixels();
+    EXPECT_THAT(left_behind(), ElementsAre("50x30"));
+
+    // The next start draws the same pixels from the copy, with the same average, as does one with no copy at all.
+    restart();
+    ASSERT_TRUE(img_wallpaper_load(path));
+    EXPECT_EQ(img_wallpaper_average(), average);
+    ASSERT_TRUE(img_wallpaper_draw(port, area));
+    EXPECT_EQ(drawn_pixels(), first);
+    restart();
+    ASSERT_TRUE(DeleteFile("wallpapers/50x30"));
+    ASSERT_TRUE(img_wallpaper_load(path));
+    EXPECT_EQ(img_wallpaper_average(), average);
+    ASSERT_TRUE(img_wallpaper_draw(port, area));
+    EXPECT_EQ(drawn_pixels(), first);
+    ASSERT_TRUE(img_wallpaper_draw(port, area)); // held still, and kept again
+
+    // A size scaled ahead and given up before it is drawn leaves nothing.
+    restart();
+    ASSERT_TRUE(img_wallpaper_load(path));
+    img_wallpaper_scale_ahead({60, 40});
+    img_wallpaper_free();
+    EXPECT_THAT(left_behind(), ElementsAre("50x30"));
+}
+
 TEST_F(Drawing, AWallpaperSizeDrawnOnceIsKeptScaledOnlyOnceItHasSettled) {
     const std::string path = download(PictureKind::photo, 3, ArgbImage(64, 64, opaque(0x800000)));
     img_wallpaper_size_settled(); // nothing drawn yet

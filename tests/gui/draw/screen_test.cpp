@@ -51,8 +51,7 @@ TEST_P(EveryLook, SceneIsDrawnInTheThemesColours) {
     show(mui::vgroup(mui::hgroup(mui::make<Scene>(mui::keep(scene)), std::move(side)), all_glyph_buttons()));
     screenshot(format_text("drawing-%s", GetParam().name));
 
-    const int scale = GetParam().screen.scale_percent / 100;
-    EXPECT_EQ(pixel(point_in(scene, 420 * scale, 50 * scale)), draw_color(Slot::bubble_in));
+    EXPECT_EQ(pixel(point_in(scene, scaled(420), scaled(50))), draw_color(Slot::bubble_in));
     EXPECT_EQ(locate("Ada Lovelace").color, draw_color(Slot::text));
     EXPECT_TRUE(shows("GH"));
     EXPECT_FALSE(shows("AL")); // she has a picture
@@ -82,7 +81,7 @@ TEST_F(SmallClasses, QrViewHoldsUpTo151Bytes) {
 }
 
 TEST_F(SmallClasses, QrViewShowsThreeCaptionLinesAndAStatusForThreeSeconds) {
-    const std::string word(30, 'n');
+    const std::string word(20, 'n');
     const std::string caption = format_text("1%s 2%s 3%s 4%s 5%s", word, word, word, word, word);
     auto* view = show(mui::make<QrView>(MUIA_QrView_Title("café"_l1), MUIA_QrView_Caption(caption)));
     EXPECT_TRUE(shows("CAFÉ"_l1));
@@ -98,18 +97,33 @@ TEST_F(SmallClasses, QrViewShowsThreeCaptionLinesAndAStatusForThreeSeconds) {
     EXPECT_FALSE(shows("Copied"));
 }
 
+/// However narrow the view, its caption keeps a margin from both sides.
+TEST_F(SmallClasses, QrViewCaptionKeepsAMarginFromTheSides) {
+    auto* view = show(mui::make<QrView>(MUIA_QrView_Text("https://example.org/join"),
+                                        MUIA_QrView_Caption("Anyone who has the app can scan this code to join the "
+                                                            "group at once, from a phone or another computer.")));
+    const Rect area = box_of(view);
+    EXPECT_TRUE(shows("scan"));
+    const Rgb background = pixel(Point{area.x, area.bottom() - 1});
+    const int card_bottom = locate("Anyone").box.y - scaled(8);
+    for (const int x : {area.x, area.right() - scaled(16)}) {
+        const Rect side{x, card_bottom, scaled(16), area.bottom() - card_bottom};
+        EXPECT_EQ(count_pixels(side, background), side.width * side.height) << "text at x " << x;
+    }
+}
+
 TEST_F(SmallClasses, SplashBarAppearsOnceItIsWideEnough) {
     auto* splash = show(mui::make<SplashLogo>(MUIA_SplashLogo_Text("Starting"), MUIA_SplashLogo_Percent(-5)));
-    const Rect bar_row{box_of(splash).x, box_of(splash).y + 145, box_of(splash).width, 1};
+    const Rect bar_row{box_of(splash).x, box_of(splash).y + scaled(145), box_of(splash).width, 1};
     const auto filled_at = [&](int percent) {
         splash->set(MUIA_SplashLogo_Percent, percent);
         settle();
         return count_pixels(bar_row, draw_color(Slot::link));
     };
-    EXPECT_EQ(box_of(splash).size(), (Size{362, 165}));
+    EXPECT_EQ(box_of(splash).size(), scaled(Size{362, 165}));
     EXPECT_EQ(filled_at(1), 0);
-    EXPECT_NEAR(filled_at(250), 314, 2);
-    EXPECT_NEAR(filled_at(50), 157, 2);
+    EXPECT_NEAR(filled_at(250), scaled(314), scaled(2));
+    EXPECT_NEAR(filled_at(50), scaled(157), scaled(2));
 
     splash->set(MUIA_SplashLogo_Text, "Connecting");
     settle();
@@ -119,17 +133,17 @@ TEST_F(SmallClasses, SplashBarAppearsOnceItIsWideEnough) {
 
 TEST_F(SmallClasses, AHeldSplashKeepsWhatItShowsUntilLetGo) {
     auto* splash = show(mui::make<SplashLogo>(MUIA_SplashLogo_Text("Loading chats"), MUIA_SplashLogo_Percent(50)));
-    const Rect bar_row{box_of(splash).x, box_of(splash).y + 145, box_of(splash).width, 1};
+    const Rect bar_row{box_of(splash).x, box_of(splash).y + scaled(145), box_of(splash).width, 1};
     splash->set(MUIA_SplashLogo_Held, true);
     splash->set(MUIA_SplashLogo_Percent, 100);
     splash->set(MUIA_SplashLogo_Text, "Done");
     settle();
-    EXPECT_NEAR(count_pixels(bar_row, draw_color(Slot::link)), 157, 2);
+    EXPECT_NEAR(count_pixels(bar_row, draw_color(Slot::link)), scaled(157), scaled(2));
     EXPECT_TRUE(shows("Loading chats"));
 
     splash->set(MUIA_SplashLogo_Held, false);
     settle();
-    EXPECT_NEAR(count_pixels(bar_row, draw_color(Slot::link)), 314, 2);
+    EXPECT_NEAR(count_pixels(bar_row, draw_color(Slot::link)), scaled(314), scaled(2));
     EXPECT_TRUE(shows("Done"));
 }
 
@@ -144,8 +158,8 @@ TEST_F(SmallClasses, GlyphButtonsAskForTheirSizesAndCountRightClicks) {
         mui::make<GlyphButton>(mui::keep(menu), MUIA_GlyphButton_Kind(GlyphKind::bot_menu),
                                MUIA_GlyphButton_State(true)),
         mui::make<GlyphButton>(mui::keep(timer), MUIA_GlyphButton_Kind(GlyphKind::auto_delete))));
-    EXPECT_EQ(send->box().width, 19);
-    EXPECT_EQ(menu->box().width, 36);
+    EXPECT_EQ(send->box().width, scaled(19));
+    EXPECT_EQ(menu->box().width, scaled(36));
 
     right_click(send);
     right_click(menu);

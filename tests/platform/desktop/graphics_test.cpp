@@ -211,21 +211,22 @@ TEST_F(Graphics, GlyphsRenderedAheadAreTheOnesDrawnAndAreListedAsDrawn) {
 }
 
 TEST_F(Graphics, RecordedTextFollowsBlitsAndDisappearsUnderPaint) {
-    Canvas buffer({100, 20});
+    Canvas buffer(scaled(Size{100, 20}));
     SetFont(buffer.port, screen().font());
-    Move(buffer.port, 0, 12);
+    Move(buffer.port, 0, scaled(12));
     DrawText(buffer.port, "Hello ");
     SetSoftStyle(buffer.port, FSF_BOLD);
     DrawText(buffer.port, "world");
 
-    Canvas window({200, 100});
-    BltBitMapRastPort(buffer.bitmap, buffer.bitmap.bounds(), window.port, {30, 50});
-    ScrollRaster(window.port, window.bitmap.bounds(), 0, 20);
+    Canvas window(scaled(Size{200, 100}));
+    const Point at{scaled(30), scaled(50)};
+    BltBitMapRastPort(buffer.bitmap, buffer.bitmap.bounds(), window.port, at);
+    ScrollRaster(window.port, window.bitmap.bounds(), 0, scaled(20));
     const std::optional<FoundText> found = ScreenText(window.bitmap.surface()).find("Hello world");
     ASSERT_TRUE(found);
-    EXPECT_EQ(found->box.origin(), Point(30, 30 + 12 - screen().font().baseline()));
+    EXPECT_EQ(found->box.origin(), Point(at.x, at.y - scaled(20) + scaled(12) - screen().font().baseline()));
 
-    RectFill(window.port, {30, 30, screen().font().width("Hello "), 20});
+    RectFill(window.port, {at.x, at.y - scaled(20), screen().font().width("Hello "), scaled(20)});
     EXPECT_EQ(ScreenText(window.bitmap.surface()).all(), "world");
 }
 

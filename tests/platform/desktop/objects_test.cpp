@@ -71,8 +71,9 @@ TEST(Layout, RoomIsSharedByWeightWithinLimits) {
         EXPECT_EQ(mui::share_room(room, claims), lengths);
 }
 
+/// The layout engine's lengths, checked to the pixel on an unscaled desktop; `ScaledObjects` checks them scaled.
 struct Objects : UiTest {
-    using UiTest::UiTest;
+    explicit Objects(UiOptions options = {.pinned = true}) : UiTest(options) {}
     Probe* left = nullptr;
     Probe* right = nullptr;
 };
@@ -375,6 +376,47 @@ TEST_F(ScaledObjects, FontAndLengthsFollowTheScale) {
     show(mui::hgroup(MUIA_InnerSpacing(5), probe(left, MUIA_FixWidth(20)), probe(right)), {100, 40});
     EXPECT_EQ(left->font().height(), 26);
     EXPECT_EQ(right->box(), Rect::from_edges(10 + 40 + 8, 10, 190, 70));
+}
+
+using Notes = UiTest;
+
+/// The program's notes have as much room above their button as below it, and the button is as tall as the program's
+/// own buttons: two lines of the font and a little.
+TEST_F(Notes, HaveEvenMarginsAndAFullHeightButton) {
+    application().call(MUIM_Application_OpenConfigWindow);
+    settle();
+    const Rect note = desktop().windows().back()->box();
+    const Rect text = locate("settings.").box;
+    const Rect label = locate("OK").box;
+    // The button's frame, found from inside it, beside its label.
+    const int x = label.x - 2;
+    const Rgb inside = pixel(Point{x, label.center().y});
+    int top = label.center().y;
+    while (top > text.bottom() && pixel(Point{x, top - 1}) == inside)
+        --top;
+    int bottom = label.center().y;
+    while (bottom < note.bottom() && pixel(Point{x, bottom + 1}) == inside)
+        ++bottom;
+    EXPECT_GE(bottom - top + 1, 2 * screen().font().height() + scaled(8));
+    EXPECT_NEAR(top - text.bottom(), note.bottom() - bottom, scaled(4));
+}
+
+/// A place is kept with the scale it was taken at, so that a window kept at 1x is as roomy at 2x; a place from a file
+/// that kept no scale is taken in pixels as it stands.
+TEST_F(ScaledObjects, APlaceKeptAtAnotherScaleIsScaledAndAnOldOneTakenAsItStands) {
+    ASSERT_TRUE(
+        write_file("ENVARC:SCALED.layout", bytes_of("window.KEPT 10 20 300 200 100\nwindow.OLD 30 40 500 300\n")));
+    application().set(MUIA_Application_Base, "SCALED");
+    const auto open_window = [&](std::string_view id) {
+        return open(mui::make<mui::Window>(MUIA_Window_ID(id), probe(left)));
+    };
+    EXPECT_EQ(open_window("KEPT")->box(), Rect(20, 40, 600, 400));
+    EXPECT_EQ(open_window("OLD")->box(), Rect(30, 40, 500, 300));
+
+    application().call(MUIM_Application_Save);
+    const std::optional<Bytes> saved = read_file("ENVARC:SCALED.layout", 4096);
+    ASSERT_TRUE(saved);
+    EXPECT_THAT(std::string(saved->begin(), saved->end()), testing::HasSubstr("window.KEPT 20 40 600 400 200\n"));
 }
 
 } // namespace

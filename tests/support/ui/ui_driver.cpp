@@ -22,10 +22,11 @@ constexpr int most_passes = 10'000;
 constexpr Duration between_single_clicks = 450ms;
 constexpr Rgb color_bits = 0xFFFFFF;
 
-/// A test that leaves the screen as it is runs at the scale that CORVALEN_SCALE_PERCENT gives, such as 200, on a
-/// screen as much larger, as a desktop of that scale has.
+/// A test that leaves the screen as it is, and does not pin it, runs at the scale that CORVALEN_SCALE_PERCENT gives,
+/// such as 200, on a screen as much larger, as a desktop of that scale has.
 UiOptions scaled_as_asked(UiOptions options) {
-    if (options.scale_percent != UiOptions{}.scale_percent || options.screen_size != UiOptions{}.screen_size)
+    if (options.pinned || options.scale_percent != UiOptions{}.scale_percent
+        || options.screen_size != UiOptions{}.screen_size)
         return options;
     const int asked = std::atoi(GetVar("CORVALEN_SCALE_PERCENT").value_or("100").c_str());
     if (asked > 100 && asked <= 400) {

@@ -9,6 +9,9 @@ struct UiOptions {
     Size screen_size{1280, 900};
     int depth = 32; ///< 8 for a palette screen.
     int scale_percent = 100;
+    /// Keeps `scale_percent` and `screen_size` as given even when they are the defaults, which otherwise give way to
+    /// the scale that CORVALEN_SCALE_PERCENT asks for: for a test of pixel-exact layout on an unscaled desktop.
+    bool pinned = false;
     ManualClock::Pace pace = ManualClock::Pace::frozen;
     bool lends_pixels = false; ///< See `host::HeadlessHost::lends_pixels`.
 };

@@ -156,7 +156,7 @@ TEST_F(Account, ItsLifetimeIsKeptUnlessRefused) {
     send(WCMD_SET_ACCOUNT_TTL, 90);
     EXPECT_EQ(await(WEVT_ACCOUNT_TTL).rc, 0);
     send(WCMD_SET_ACCOUNT_TTL, 1);
-    EXPECT_EQ(await(WEVT_ACCOUNT_TTL).text, "setAccountTTL rc=203 TTL_DAYS_INVALID");
+    EXPECT_EQ(await(WEVT_ACCOUNT_TTL).text, "TTL_DAYS_INVALID");
     send(WCMD_GET_ACCOUNT_TTL);
     EXPECT_EQ(await(WEVT_ACCOUNT_TTL).a, 90);
 }

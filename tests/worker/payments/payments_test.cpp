@@ -115,8 +115,12 @@ TEST_F(PaymentsTest, ASavedCardTakesATemporaryPasswordAndMayNeedVerification) {
 
     send(WCMD_SEND_PAYMENT, Step::tokenize);
     send(WCMD_CLEAR_SAVED_INFO, 2);
+    EXPECT_EQ(await(WCMD_CLEAR_SAVED_INFO).rc, 0);
     EXPECT_TRUE(take_all(WCMD_SEND_PAYMENT).empty());
     EXPECT_EQ(server.last_request("payments.clearSavedInfo"), make("payments.clearSavedInfo", {{"info", true}}));
+    server.fail_next("payments.clearSavedInfo", {400, "INFO_INVALID"});
+    send(WCMD_CLEAR_SAVED_INFO, 1);
+    EXPECT_EQ(await(WCMD_CLEAR_SAVED_INFO).text, "INFO_INVALID");
 }
 
 TEST_F(PaymentsTest, ALongFormIsReadToItsEnd) {

@@ -1,6 +1,7 @@
 // The records whose fields the worker reads out of one packed text or argument: each writes exactly what the
 // worker's handler parses.
 
+#include "core/service_results.h"
 #include "worker/protocol/message.h"
 #include "worker/protocol/records/bots.h"
 #include "worker/protocol/records/deleting.h"
@@ -113,10 +114,13 @@ TEST(Records, AFileSharesItsArgumentWithItsFlagsAndCarriesItsCaptionApart) {
 
 TEST(Records, ABotsAnswerTellsAFailureFromAnAlertAndALink) {
     WorkerMsg failed;
-    failed.rc = -1;
+    failed.rc = -API_ERR_RPC;
     failed.b = 8;
+    failed.text = "BOT_RESPONSE_TIMEOUT";
     const BotAnswer failure = BotAnswer::read(failed);
     EXPECT_TRUE(failure.failed);
+    EXPECT_EQ(failure.failure, API_ERR_RPC);
+    EXPECT_EQ(failure.text, "BOT_RESPONSE_TIMEOUT");
     EXPECT_FALSE(failure.as_alert);
     EXPECT_EQ(failure.message, 8);
 

@@ -4,6 +4,7 @@
 #include "gui/app/registry.h"
 #include "gui/features/info_panel/parts.h"
 #include "gui/kit/external.h"
+#include "gui/kit/refusals.h"
 #include "gui/session/session.h"
 #include "gui/session/shell/shell.h"
 #include "gui/widgets/requesters/requesters.h"
@@ -28,11 +29,9 @@ void take_bot_app(BotApp& answer) {
     state.app_request = no_dialog;
     const std::string& address = answer.address;
     mui::Window* window = gui_main_window();
-    if (answer.rc != 0 || address.empty()) {
-        Requester_Message(window, {}, cat_text(Text::program_name), cat_text(Text::button_ok), "%s",
-                          cat_format(Text::action_failed, answer.error));
-        return;
-    }
+    if (answer.rc != 0 || address.empty())
+        return gui_tell_refusal(window, cat_text(Text::program_name), answer.rc, answer.error,
+                                cat_text(Text::action_failed), cat_text(Text::bot_app_unanswered));
     const std::string shown = gui_shown_address(address);
     if (Requester_Message(window, {}, cat_text(Text::program_name), cat_text(Text::web_app_buttons), "%s",
                           cat_format(Text::web_app_question, shown))

@@ -1,9 +1,11 @@
 // The buttons that a bot puts under a message.
 
 #include "gui/app/registry.h"
+#include "gui/chat/view/chat_view.h"
 #include "gui/features/message_actions/parts.h"
 #include "gui/kit/confirmations.h"
 #include "gui/kit/external.h"
+#include "gui/kit/refusals.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
 #include "gui/session/shell/shell.h"
@@ -17,9 +19,24 @@
 
 namespace {
 
+/// How long the notice that a press waits for the bot may stay: longer than the worker waits for an answer.
+constexpr int32_t waiting_notice_ms = 120'000;
+
 struct {
     int32_t pressed_message = 0; ///< Its buttons rest until the bot has answered.
 } state;
+
+/// Shown in the view while a press waits, so that the press does not look lost.
+void show_waiting() {
+    gui_chatview_show_notice({.text = cat_text(Text::bot_button_waiting), .milliseconds = waiting_notice_ms});
+}
+
+/// The waiting notice goes with the answer, unless another notice has taken its place.
+void end_waiting() {
+    ChatView& view = *action_parts().chat_view;
+    if (view.get(MUIA_ChatView_Notice) == cat_text(Text::bot_button_waiting))
+        view.set(MUIA_ChatView_Notice(std::string_view()));
+}
 
 /// A bot's label does not tell where its link leads, so the user is shown, unless it opens here.
 void offer_link(std::string_view link) {
@@ -27,10 +44,14 @@ void offer_link(std::string_view link) {
         gui_offer_link(gui_main_window(), link);
 }
 
+/// A second press while the first waits sends nothing, and says again that it waits.
 void call_back(const ActionTarget& target, std::string_view data) {
-    if (target.message.id != state.pressed_message
-        && session.send(PressBotButton{.chat = target.chat, .message = target.message.id, .data = std::string(data)}))
+    if (target.message.id == state.pressed_message)
+        return show_waiting();
+    if (session.send(PressBotButton{.chat = target.chat, .message = target.message.id, .data = std::string(data)})) {
         state.pressed_message = target.message.id;
+        show_waiting();
+    }
 }
 
 void put_into_input(std::string_view text) {
@@ -72,10 +93,13 @@ void press(const ActionTarget& target) {
 }
 
 void show_answer(BotAnswer& answer) {
-    if (answer.message == state.pressed_message)
+    if (answer.message == state.pressed_message) {
         state.pressed_message = 0;
+        end_waiting();
+    }
     if (answer.failed)
-        return;
+        return gui_tell_refusal(gui_main_window(), cat_text(Text::program_name), answer.failure, answer.text,
+                                cat_text(Text::bot_button_failed), cat_text(Text::bot_button_unanswered));
     if (answer.text.empty()) {
         if (answer.address)
             offer_link(*answer.address);

@@ -39,13 +39,6 @@ namespace {
 /// The tag of the period that the row asks for, whose answer alone may tell a refusal.
 constexpr int32_t own_change_tag = -1;
 
-/// The service's name for a refusal, which the log line "setAccountTTL rc=N NAME" ends with.
-std::string_view refusal_of(std::string_view line) {
-    const size_t blank = line.rfind(' ');
-    return blank == std::string_view::npos || line.substr(blank + 1).starts_with("rc=") ? std::string_view()
-                                                                                        : line.substr(blank + 1);
-}
-
 } // namespace
 
 void not_available(int32_t row) {
@@ -276,12 +269,20 @@ void click_row() {
 void take_account_ttl(AccountTtl& period) {
     if (period.tag == own_change_tag && period.rc != 0)
         return gui_tell_refusal(is_open(state.window) ? state.window : nullptr,
-                                cat_text(Text::settings_account_ttl_title), period.rc, refusal_of(period.line),
+                                cat_text(Text::settings_account_ttl_title), period.rc, period.error,
                                 cat_text(Text::settings_not_saved), cat_text(Text::chat_change_unanswered));
     if ((period.tag != 0 && period.tag != own_change_tag) || period.rc != 0 || period.days == 0)
         return;
     state.account_ttl_days = period.days;
     gui_settings_refresh_if_open();
+}
+
+/// Only a failure is told: what was cleared shows nowhere.
+void take_saved_info_cleared(SavedInfoCleared& answer) {
+    if (answer.rc != 0)
+        gui_tell_refusal(is_open(state.window) ? state.window : nullptr, cat_text(Text::settings_clear_payment_title),
+                         answer.rc, answer.error, cat_text(Text::settings_payment_info_not_cleared),
+                         cat_text(Text::settings_payment_info_clear_unanswered));
 }
 
 } // namespace settings_window_parts

@@ -140,6 +140,7 @@ void register_settings_window(Registry& app) {
             gui_settings_chat_page_redraw();
     });
     app.on<AccountTtl>(take_account_ttl);
+    app.on<SavedInfoCleared>(take_saved_info_cleared);
     app.on_id(RID_SETTINGS_LIST, click_row);
     app.on_id(RID_SETTINGS_BUTTON, press_button);
     app.on_id(RID_SETTINGS_KEY_CAPTURED, take_recorded_key);

@@ -10,6 +10,7 @@ class KeyCapture;
 class ListPanel;
 class PanelButton;
 struct AccountTtl;
+struct SavedInfoCleared;
 
 namespace settings_window_parts {
 
@@ -58,5 +59,6 @@ void take_recorded_key();
 // What the rows do (settings_choices.cpp)
 void click_row();
 void take_account_ttl(AccountTtl& period);
+void take_saved_info_cleared(SavedInfoCleared& answer);
 
 } // namespace settings_window_parts

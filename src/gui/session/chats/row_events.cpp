@@ -97,6 +97,9 @@ ChatChangeTexts chat_change_texts(int32_t command, bool set) {
 void explain_chat_change_failure(WorkerMsg& event) {
     const auto [title, refused] = chat_change_texts(event.b, event.rc != 0);
     const std::string_view error = event.text.view();
+    // Without an answer the service may hold the new order.
+    if (event.b == WCMD_REORDER_PINNED && !error.empty())
+        restore_pinned_order();
     Requester_Message(main_window().win_main, {}, cat_text(title), format_text("*%s", cat_text(Text::button_ok)), "%s",
                       error.empty() ? std::string(cat_text(Text::chat_change_unanswered)) : cat_format(refused, error));
 }

@@ -212,9 +212,13 @@ void paint_buttons(const Row& row, RowPainter& paint) {
     int number = 0;
     for (const Rect button : wide_buttons(row)) {
         draw_smooth_round_rect(paint.port, button, row.scale(6), off ? Slot::field_bg : Slot::selection_bg);
-        const Label label{row.icon() == Icon::none ? Icon::none : icon_after(row.icon(), number),
-                          {tab_field(row.entry.text, number), off ? Slot::secondary : Slot::selection_text, FSF_BOLD}};
-        label.paint_centred(row, paint, button.inset(row.pad, 0));
+        Label label{row.icon() == Icon::none ? Icon::none : icon_after(row.icon(), number),
+                    {tab_field(row.entry.text, number), off ? Slot::secondary : Slot::selection_text, FSF_BOLD}};
+        const Rect inside = button.inset(row.pad, 0);
+        // A button too narrow for its icon and its words keeps the words whole.
+        if (label.width(row) > inside.width)
+            label.icon = Icon::none;
+        label.paint_centred(row, paint, inside);
         ++number;
     }
 }

@@ -152,6 +152,8 @@ private:
     /// The first part that the bar shows.
     int bar_shown_first() const;
     Rect bar_part_box(int part) const;
+    /// The pill of the current part of the bottom bar, clear of the popup's edges.
+    Rect bar_highlight(Rect part) const;
     void show_bar_part(int part);
     void choose_bar_part(int part);
     static bool is_hittable(const PickerCell& cell);
@@ -176,6 +178,7 @@ private:
     void draw_search_field(RastPort& port);
     void draw_tab_bar(RastPort& port);
     void draw_bottom_bar(RastPort& port);
+    void draw_set_initial(RastPort& port, Rect part, std::string_view title, bool current) const;
     void draw_scroll_bar(RastPort& port);
     /// Round the place that Tab has come to, once the keys have moved it.
     void draw_ring(RastPort& port);

@@ -3,6 +3,7 @@
 #include "gui/windows/picker/picker_view.h"
 
 #include "base/scope_exit.h"
+#include "base/text_cut.h"
 #include "gui/app/app.h"
 #include "gui/draw/icons.h"
 #include "gui/draw/image_cache.h"
@@ -379,6 +380,11 @@ Rect PickerPopup::bar_part_box(int part) const {
         return {part * m_grid_width / groups, top, m_grid_width / groups, m_bottom - 1};
     }
     return {1 + (part - bar_shown_first()) * m_pitch, top, m_pitch, m_bottom - 1};
+}
+
+Rect PickerPopup::bar_highlight(Rect part) const {
+    const int side = m_pitch - 2 * m_s(2);
+    return centered_in(part, {side, side});
 }
 
 /// The bar's slots move along until the part is among them.
@@ -912,7 +918,7 @@ void PickerPopup::draw_ring(RastPort& port) {
         }
         break;
     case PickerPlace::bar:
-        ring = centered_in(bar_part_box(m_bar_key), {m_pitch, m_pitch});
+        ring = bar_highlight(bar_part_box(m_bar_key));
         if (ring.x < 0 || ring.right() > m_grid_width + 1)
             return; // the bar moved on with the scrolling
         break;
@@ -929,7 +935,7 @@ void PickerPopup::draw_bottom_bar(RastPort& port) {
         for (int group = 0; group < groups; ++group) {
             const Rect part{group * m_grid_width / groups, bar.y + 1, m_grid_width / groups, m_bottom - 1};
             if (group == static_cast<int>(picker_kept.emoji_group) && m_emoji_search.empty())
-                draw_smooth_round_rect(port, centered_in(part, {m_pitch, m_pitch}), m_pitch / 5, Slot::selection_bg);
+                draw_smooth_round_rect(port, bar_highlight(part), m_pitch / 5, Slot::selection_bg);
             const Rect glyph = centered_in(part, {m_glyph, m_glyph});
             txt_draw_emoji(port, glyph.origin(), m_glyph, txt_emoji_group_range(static_cast<size_t>(group)).first);
         }
@@ -943,7 +949,7 @@ void PickerPopup::draw_bottom_bar(RastPort& port) {
         const Rect part{1 + slot * m_pitch, bar.y + 1, m_pitch, m_bottom - 1};
         const bool current = section == picker_kept.sticker_section;
         if (current)
-            draw_smooth_round_rect(port, centered_in(part, {m_pitch, m_pitch}), m_pitch / 5, Slot::selection_bg);
+            draw_smooth_round_rect(port, bar_highlight(part), m_pitch / 5, Slot::selection_bg);
         // The current one's pill is of the accent's colour: its icon is drawn on it as selected text is.
         const Ink ink = current ? Slot::selection_text : Slot::secondary;
         if (section == picker_recent_section) {
@@ -957,9 +963,18 @@ void PickerPopup::draw_bottom_bar(RastPort& port) {
                                && img_draw_photo(port, centered_in(part, {m_glyph, m_glyph}), keep_transparency,
                                                  stickers->documents.front().key);
             if (!drawn)
-                draw_text_centered(port, part, data.installed->sets[row].title.view().substr(0, 1), ink);
+                draw_set_initial(port, part, data.installed->sets[row].title.view(), current);
         }
     }
+}
+
+/// The first character of the set's title, on a disc of a sticker's size so that it stands for one.
+void PickerPopup::draw_set_initial(RastPort& port, Rect part, std::string_view title, bool current) const {
+    if (!current)
+        draw_smooth_round_rect(port, centered_in(part, {m_glyph, m_glyph}), m_glyph / 2, Slot::field_bg);
+    const FontScope bold(port, FSF_BOLD);
+    const std::string_view initial = title.substr(0, title.empty() ? 0 : first_character_size(title));
+    draw_text_centered(port, part, initial, current ? Slot::selection_text : Slot::secondary);
 }
 
 void PickerPopup::draw_scroll_bar(RastPort& port) {

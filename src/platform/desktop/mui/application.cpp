@@ -244,7 +244,7 @@ void Application::show_note(std::string_view title, std::string_view text, Windo
     Button* button = nullptr;
     m_note = make<Window>(
         MUIA_Window_Title(title), MUIA_Window_RefWindow(over), MUIA_Window_SizeGadget(false),
-        vgroup(MUIA_InnerSpacing(note_margin), make<Text>(MUIA_Text_Contents(text)),
+        vgroup(MUIA_InnerSpacing(note_margin), MUIA_Group_Spacing(note_margin), make<Text>(MUIA_Text_Contents(text)),
                hgroup(make<Rectangle>(), make<Button>(keep(button), MUIA_Text_Contents("OK")), make<Rectangle>())));
     // The note goes once the event that closes it is over, since the button is inside it.
     const auto dismiss = [this] { push([this] { m_note.reset(); }); };

@@ -4,6 +4,7 @@
 #include "platform/system/files.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <sstream>
 
 namespace mui {
@@ -12,6 +13,8 @@ namespace {
 
 constexpr size_t largest_file = 64 * 1024;
 constexpr int largest_number = 100'000;
+constexpr int smallest_scale = 25; ///< Percent; a place kept at a scale outside these is not used.
+constexpr int largest_scale = 800;
 
 std::string window_entry(std::string_view id) {
     return "window." + std::string(id);
@@ -67,15 +70,20 @@ std::vector<int> LayoutStore::numbers(const std::string& name) const {
     return entry == m_entries.end() ? std::vector<int>() : entry->second;
 }
 
-std::optional<Rect> LayoutStore::window_box(std::string_view id) const {
+std::optional<Rect> LayoutStore::window_box(std::string_view id, int scale_percent) const {
     const std::vector<int> values = numbers(window_entry(id));
-    if (values.size() != 4)
+    if (values.size() == 4)
+        return Rect{values[0], values[1], values[2], values[3]};
+    if (values.size() != 5 || values[4] < smallest_scale || values[4] > largest_scale || scale_percent <= 0)
         return std::nullopt;
-    return Rect{values[0], values[1], values[2], values[3]};
+    const auto rescaled = [&](int length) {
+        return static_cast<int>((int64_t{length} * scale_percent + values[4] / 2) / values[4]);
+    };
+    return Rect{rescaled(values[0]), rescaled(values[1]), rescaled(values[2]), rescaled(values[3])};
 }
 
-void LayoutStore::remember_window_box(std::string_view id, Rect box) {
-    m_entries[window_entry(id)] = {box.x, box.y, box.width, box.height};
+void LayoutStore::remember_window_box(std::string_view id, Rect box, int scale_percent) {
+    m_entries[window_entry(id)] = {box.x, box.y, box.width, box.height, scale_percent};
 }
 
 void LayoutStore::remember_weights(const Area& tree) {

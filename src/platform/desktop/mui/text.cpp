@@ -53,9 +53,11 @@ void Button::dispatch(Request& request) {
     Area::dispatch(request);
 }
 
+/// As tall as the program's own buttons: two lines of the font and 12 pixels for a font of 13.
 void Button::ask_min_max(MinMax& size) {
-    size.width.add_fixed(font().width(m_label) + 4 * font().height());
-    size.height.add_fixed(line_pitch(font()) + font().height() / 2);
+    const int line = font().height();
+    size.width.add_fixed(font().width(m_label) + 4 * line);
+    size.height.add_fixed(2 * line + (12 * line + 6) / 13);
 }
 
 void Button::draw(DrawKind) {

@@ -196,7 +196,7 @@ Size Window::fitting_size(Size wanted) const {
 
 Rect Window::opening_box() const {
     const Rect work_area = screen().work_area();
-    if (const std::optional<Rect> saved = application().layout_store().window_box(m_id)) {
+    if (const std::optional<Rect> saved = application().layout_store().window_box(m_id, screen().scale_percent())) {
         const Size size{std::min(saved->width, screen().width()), std::min(saved->height, screen().height())};
         return kept_on_screen(Rect::at(saved->origin(), fitting_size(size)));
     }
@@ -221,7 +221,7 @@ const Window* Window::program_window() const {
 void Window::save_layout() {
     LayoutStore& store = application().layout_store();
     if (!m_id.empty())
-        store.remember_window_box(m_id, box());
+        store.remember_window_box(m_id, box(), screen().scale_percent());
     store.remember_weights(*m_root);
 }
 

@@ -49,7 +49,7 @@ struct SetTopPeers {
     static constexpr SeamFields fields{in_a(&SetTopPeers::on)};
 };
 
-/// Deletes what the service keeps for payments. No answer.
+/// Deletes what the service keeps for payments. -> SavedInfoCleared.
 struct ClearSavedInfo {
     static constexpr SeamBinding binding{WCMD_CLEAR_SAVED_INFO};
 
@@ -57,6 +57,16 @@ struct ClearSavedInfo {
     bool order_info = false;  ///< The shipping address and the other order information.
 
     void write(WorkerMsg& command) const;
+};
+
+/// Answers ClearSavedInfo under its code.
+struct SavedInfoCleared {
+    static constexpr SeamBinding binding{WCMD_CLEAR_SAVED_INFO};
+
+    int32_t rc = 0;
+    std::string error; ///< The service's name for a refusal; empty on success or without an answer.
+
+    static constexpr SeamFields fields{in_rc(&SavedInfoCleared::rc), in_text(&SavedInfoCleared::error)};
 };
 
 /// Where downloads go; empty for the default folder. No answer.

@@ -3,13 +3,6 @@
 #include "base/bytes.h"
 #include "worker/protocol/message.h"
 
-namespace {
-
-/// The rc of a failed answer; otherwise the rc says whether it is an alert.
-constexpr int32_t button_failed = -1;
-
-} // namespace
-
 void PressBotButton::write(WorkerMsg& command) const {
     command.a = chat;
     command.b = message;
@@ -18,9 +11,11 @@ void PressBotButton::write(WorkerMsg& command) const {
 }
 
 BotAnswer BotAnswer::read(WorkerMsg& event) {
+    // Below 0 the rc is a failure's result, negated; otherwise it says whether the text is an alert.
     BotAnswer answer{.chat = event.a,
                      .message = event.b,
-                     .failed = event.rc == button_failed,
+                     .failed = event.rc < 0,
+                     .failure = event.rc < 0 ? -event.rc : 0,
                      .as_alert = event.rc > 0,
                      .text = std::string(event.text.view())};
     if (const auto* address = event.data.get<std::string>())

@@ -47,8 +47,9 @@ struct BotAnswer {
     DialogIndex chat = no_dialog;
     int32_t message = 0;
     bool failed = false;
-    bool as_alert = false; ///< The text is to be shown in a box that waits for the user.
-    std::string text;
+    int32_t failure = 0;                ///< The result of a failed press, such as API_ERR_RPC or API_ERR_TRANSPORT.
+    bool as_alert = false;              ///< The text is to be shown in a box that waits for the user.
+    std::string text;                   ///< After a failure, the service's error name.
     std::optional<std::string> address; ///< To open, where the bot gave one.
 
     static BotAnswer read(WorkerMsg& event);

@@ -95,8 +95,8 @@ struct AccountTtl {
     int32_t days = 0;
     int32_t tag = 0; ///< As sent.
     int32_t rc = 0;
-    std::string line; ///< The log line.
+    std::string error; ///< The service's name for a refusal; empty on success or without an answer.
 
     static constexpr SeamFields fields{in_a(&AccountTtl::days), in_b(&AccountTtl::tag), in_rc(&AccountTtl::rc),
-                                       in_text(&AccountTtl::line)};
+                                       in_text(&AccountTtl::error)};
 };

@@ -163,7 +163,7 @@ using SeamCommands = JoinedRecords<
     std::tuple<>>;
 using SeamEvents = JoinedRecords<
     // account_settings
-    std::tuple<TopPeersArrived>,
+    std::tuple<TopPeersArrived, SavedInfoCleared>,
     // admin_log
     std::tuple<AdminLogEntry, AdminLogPageEnd>,
     // audio_player

@@ -27,12 +27,15 @@ protected:
         return take_action();
     }
 
+    /// Distances are given for an unscaled desktop.
     Point right_of(std::string_view text, int distance) {
         const Rect box = locate(text).box;
-        return {box.right() + distance, box.center().y};
+        return {box.right() + scaled(distance), box.center().y};
     }
 
-    Point from_corner(int left, int up) { return point_in(view, view->box().width - left, view->box().height - up); }
+    Point from_corner(int left, int up) {
+        return point_in(view, view->box().width - scaled(left), view->box().height - scaled(up));
+    }
 
     /// The view's menu for a target, as one text; `choice` is then clicked.
     std::string menu_of(const Target& target, std::string choice = "") {
@@ -113,8 +116,10 @@ TEST_F(Clicks, OnThePartsOfAMessageAnnounceTheirActions) {
     EXPECT_EQ(action_of("Below"), (Announced{Action::keyboard_button, 101, 1}));
     EXPECT_EQ(action_of("Leave a comment"), (Announced{Action::post_button, 101, 0}));
     EXPECT_EQ(action_of("View in chat"), (Announced{Action::post_button, 102, 1}));
-    EXPECT_EQ(action_of(locate("View in chat").box.center() - Point{105, 0}), (Announced{Action::post_button, 102, 2}));
-    const Point share{2 * locate("Below").box.center().x - box_of(view).x + 15, locate("Leave a comment").box.y};
+    EXPECT_EQ(action_of(locate("View in chat").box.center() - Point{scaled(105), 0}),
+              (Announced{Action::post_button, 102, 2}));
+    const Point share{2 * locate("Below").box.center().x - box_of(view).x + scaled(15),
+                      locate("Leave a comment").box.y};
     EXPECT_EQ(action_of(share), (Announced{Action::post_button, 101, 3}));
     EXPECT_EQ(action_of(share, IEQUALIFIER_CONTROL), (Announced{Action::post_button, 101, 4}));
     right_click(share);
@@ -137,7 +142,7 @@ TEST_F(Clicks, OnMediaOpenThem) {
     EXPECT_EQ(view->get(MUIA_ChatView_PlayVoice), 2101u);
     click("1:01");
     EXPECT_EQ(view->get(MUIA_ChatView_PlayVoice), 9u);
-    const Point photo = locate("1:01").box.center() - Point{100, -20};
+    const Point photo = locate("1:01").box.center() - Point{scaled(100), -scaled(20)};
     click(photo);
     EXPECT_EQ(view->get(MUIA_ChatView_OpenMedia), 0u);
     double_click(photo);
@@ -148,12 +153,12 @@ TEST_F(Clicks, OnBarsButtonsAndNoticesAnnounceTheirActions) {
     open_scrolled();
     view->set(MUIA_ChatView_HasNewer(true), MUIA_ChatView_MentionCount(1), MUIA_ChatView_Button2Shown(true));
     advance(200ms);
-    const int right = view->box().width - 10;
+    const int right = view->box().width - scaled(10);
     const std::pair<Target, Action> cases[] = {
         {"Pinned", Action::pinned_bar},
-        {point_in(view, right, 20), Action::pinned_icon},
+        {point_in(view, right, scaled(20)), Action::pinned_icon},
         {"Translate it", Action::banner},
-        {point_in(view, right, 50), Action::banner_menu},
+        {point_in(view, right, scaled(50)), Action::banner_menu},
         {from_corner(38, 36), Action::jump_to_newest},
         {from_corner(38, 102), Action::next_mention},
         {from_corner(38, 168), Action::swap_stash},
@@ -295,6 +300,8 @@ TEST_F(Clicks, RestingThePointerShowsATooltip) {
 
 class Scrolling : public ViewTest {
 protected:
+    using ViewTest::ViewTest;
+
     std::vector<uint32_t> pixels() {
         settle();
         std::vector<uint32_t> all(view->box().width * view->box().height);
@@ -309,7 +316,12 @@ protected:
     }
 };
 
-TEST_F(Scrolling, PinnedIndicatorSlides) {
+/// The frames of a slide, to the pixel, on an unscaled desktop.
+struct UnscaledScrolling : Scrolling {
+    UnscaledScrolling() : Scrolling({.pinned = true}) {}
+};
+
+TEST_F(UnscaledScrolling, PinnedIndicatorSlides) {
     add_filler(3);
     open_view({300, 120}, MUIA_ChatView_PinnedBar(true), MUIA_ChatView_PinnedCount(3));
     const auto current_segment_top = [this] {
@@ -622,7 +634,7 @@ TEST_F(Scrolling, TheWheelCountsOnlyInsideTheView) {
     wheel(scroll_bar, -1);
     EXPECT_EQ(locate("Filler 150").box.y, y);
     wheel(view, -2);
-    EXPECT_EQ(locate("Filler 150").box.y, y + 2 * 3 * 13);
+    EXPECT_EQ(locate("Filler 150").box.y, y + 2 * 3 * scaled(13));
 }
 
 TEST_F(Scrolling, PageKeysTurnAPageAndKeepALineInSight) {
@@ -703,7 +715,7 @@ TEST_F(ViewTest, KeepsTheHeaderInTheMiddleOfAShortChat) {
     add("Hello");
     open_view({600, 500}, MUIA_ChatView_HeaderMessage(&header));
     EXPECT_NEAR(locate(header.text).box.center().y, box_of(view).center().y, 2);
-    EXPECT_GT(locate("Hello").box.y, box_of(view).bottom() - 40);
+    EXPECT_GT(locate("Hello").box.y, box_of(view).bottom() - scaled(40));
 }
 
 TEST_F(ViewTest, RelativeDatesStayTrue) {

@@ -25,6 +25,17 @@ private:
     std::optional<MessageLayout> m_layout;
 };
 
+/// The placeholder of an empty chat area is one line: where the area is too narrow for it, it ends in the mark of a
+/// shortened text instead of mid-word.
+TEST_F(Layout, ThePlaceholderPillEndsInTheMarkWhenTheAreaIsNarrow) {
+    constexpr std::string_view placeholder = "Select a chat to start messaging";
+    open_view({500, 300}, MUIA_ChatView_EmptyText("\x02" + std::string(placeholder)));
+    EXPECT_TRUE(shows(placeholder));
+    resize_window(scaled(Size{170, 300}));
+    EXPECT_FALSE(shows(placeholder));
+    EXPECT_THAT(screen_text(), testing::ContainsRegex("Select a[a-z ]*\\.\\."));
+}
+
 TEST_F(Layout, RunsEndAfterAQuarterOfAnHourOrAnInterruption) {
     add("a").date = noon - 1799;
     add("b").date = noon - 900;
@@ -65,7 +76,7 @@ TEST_F(Layout, OnlyBareEmojiAndStickersLoseTheirBubble) {
     EXPECT_EQ(items[0].kind, ItemKind::big_emoji);
     EXPECT_EQ(items[1].kind, ItemKind::bubble);
     EXPECT_TRUE(items[2].file);
-    EXPECT_EQ(items[3].picture, (Size{8, 192}));
+    EXPECT_EQ(items[3].picture, (Size{8, scaled(192)})) << "as tall as a sticker gets, and at least 8 pixels wide";
 }
 
 TEST_F(Layout, LinesBreakAtSpacesInTheirLastThird) {

@@ -41,7 +41,7 @@ TEST_F(ControlsTest, ChipsWrapAndAreRemovedByMouseAndKeys) {
     EXPECT_GT(locate("Dave").box.y, locate("Alice").box.y);
     EXPECT_FALSE(shows("Search"));
 
-    click(locate("Bob").box.origin() + Point{-20, 5});
+    click(locate("Bob").box.origin() + Point{-scaled(20), scaled(5)});
     press_key(RAWKEY_BACKSPACE);
     EXPECT_EQ(locate("Dave").color, draw_color(Slot::selection_text));
     press_key(RAWKEY_BACKSPACE);
@@ -52,9 +52,9 @@ TEST_F(ControlsTest, ChipsWrapAndAreRemovedByMouseAndKeys) {
 
     group->call(MUIM_InputGroup_BeginTokens);
     group->call(MUIM_InputGroup_EndTokens);
-    click(point_in(group, 20, 200));
+    click(point_in(group, scaled(20), scaled(200)));
     EXPECT_TRUE(shows("Search"));
-    EXPECT_EQ(group->box().height, 44);
+    EXPECT_EQ(group->box().height, scaled(44));
 }
 
 TEST_F(ControlsTest, AnEmptyChipRowsSearchBoxKeepsItsMarginOnBothSides) {
@@ -85,7 +85,7 @@ TEST_F(ControlsTest, ChipsShowNamesWholeWhereThereIsRoom) {
         EXPECT_EQ(locate("Priya Raman").box.y, locate("Elena Petrova").box.y) << "both fit in one row at " << width;
         group->call(MUIM_InputGroup_AddToken, 3, 3, long_name);
         EXPECT_FALSE(shows(long_name)) << width;
-        EXPECT_LE(locate("Maximiliane").box.right(), box_of(group).x + width * 2 / 3 + 8) << width;
+        EXPECT_LE(locate("Maximiliane").box.right(), box_of(group).x + scaled(width) * 2 / 3 + scaled(8)) << width;
     }
     auto* narrow = show_on_page(recipients({"Elena Petrova"}), 120);
     EXPECT_LE(locate("Elena").box.right(), box_of(narrow).right()) << "within a narrow row";
@@ -101,14 +101,14 @@ TEST_F(ControlsTest, ChipRowsThatOverflowScrollByWholeRows) {
          {250, 300});
     const std::vector<std::string> names = {"Hiker 1", "Hiker 2", "Hiker 3", "Hiker 4",
                                             "Hiker 5", "Hiker 6", "Hiker 7", "Hiker 8"};
-    constexpr int row_step = 40; // a chip and the gap below it
+    const int row_step = scaled(40); // a chip and the gap below it
     for (size_t added = 0; added < names.size(); ++added) {
         const auto id = static_cast<int32_t>(added + 1);
         group->call(MUIM_InputGroup_AddToken, id, id, names[added]);
         SCOPED_TRACE(names[added]);
         const Rect field_box = box_of(group);
-        EXPECT_LE(field_box.height, 104);
-        EXPECT_EQ((field_box.height - 12 + 8) % row_step, 0) << "whole rows";
+        EXPECT_LE(field_box.height, scaled(104));
+        EXPECT_EQ((field_box.height - scaled(12) + scaled(8)) % row_step, 0) << "whole rows";
         EXPECT_TRUE(shows("Forward to"));
         std::set<int> rows;
         bool hidden_before = true;
@@ -159,8 +159,8 @@ TEST_F(ControlsTest, TheHintLinkIconAndPictureTakeClicks) {
     group->set(MUIA_InputGroup_RightIcon, Icon::none);
     click("Taken");
     click("Try more");
-    click(point_in(group, 28, group->box().height / 2));
-    click(point_in(group, group->box().width - 28, group->box().height / 2));
+    click(point_in(group, scaled(28), group->box().height / 2));
+    click(point_in(group, group->box().width - scaled(28), group->box().height / 2));
     EXPECT_EQ(clicks, "hint picture icon ");
 }
 
@@ -252,8 +252,8 @@ TEST_F(ControlsTest, ButtonsReportClicksAndRightClicks) {
                                              MUIA_PanelButton_DisabledMask(2), MUIA_PanelButton_ContextClicks(3)));
     const auto values = record(row, MUIA_PanelButton_Value);
     EXPECT_FALSE(shows("Fifth"));
-    EXPECT_LT(locate("Add").box.x, box_of(row).x + 25);
-    EXPECT_GT(locate("Cancel").box.right(), box_of(row).right() - 25);
+    EXPECT_LT(locate("Add").box.x, box_of(row).x + scaled(25));
+    EXPECT_GT(locate("Cancel").box.right(), box_of(row).right() - scaled(25));
     for (const char* label : {"Add", "Off", "Cancel", "Cancel"})
         click(label);
     right_click("Send");
@@ -274,7 +274,7 @@ TEST_F(ControlsTest, TheKeyboardGoesFromButtonToButtonAndPressesThem) {
     const auto focus_is_on = [&](const char* label) {
         const FoundText text = locate(label);
         // The ring runs along the button's left edge, a little before its label.
-        for (int x = text.box.x - 1; x > text.box.x - 16; --x) {
+        for (int x = text.box.x - 1; x > text.box.x - scaled(16); --x) {
             if (pixel(Point{x, text.box.center().y}) == draw_color(Slot::accent_in))
                 return true;
         }
@@ -412,21 +412,22 @@ TEST_F(ControlsTest, APaneAndItsBarFollowEachOther) {
     auto* bar = static_cast<ScrollBar*>(show(with_scroll_bar(std::move(owned)), {200, 100})->children()[1].get());
     const auto top = [&] { return pane->get(MUIA_Virtgroup_Top); };
     settle();
-    EXPECT_EQ(pane->box().height, 450);
+    const int page = scaled(450); // half the screen
+    EXPECT_EQ(pane->box().height, page);
 
     wheel(pane, 2);
-    EXPECT_EQ(bar->get(MUIA_Prop_First), 2 * 3 * 13);
-    click(point_in(bar, 5, 440));
-    EXPECT_EQ(top(), 78 + 450);
-    drag(point_in(bar, 5, bar->thumb().center().y), point_in(bar, 5, 600));
-    EXPECT_EQ(top(), 2000 - 450);
+    EXPECT_EQ(bar->get(MUIA_Prop_First), 2 * 3 * scaled(13));
+    click(point_in(bar, scaled(5), scaled(440)));
+    EXPECT_EQ(top(), 2 * 3 * scaled(13) + page);
+    drag(point_in(bar, scaled(5), bar->thumb().center().y), point_in(bar, scaled(5), scaled(600)));
+    EXPECT_EQ(top(), scaled(2000) - page);
     pane->call(MUIM_ScrollPane_ShowObject, pane->children()[2].get());
-    EXPECT_EQ(top(), 200);
+    EXPECT_EQ(top(), scaled(200));
     pane->call(MUIM_ScrollPane_ShowObject, pane->children()[9].get());
-    EXPECT_EQ(top(), 1000 - 450);
+    EXPECT_EQ(top(), scaled(1000) - page);
 
-    resize_window({200, 300});
-    EXPECT_EQ(bar->get(MUIA_Prop_Visible), 300);
+    resize_window(scaled(Size{200, 300}));
+    EXPECT_EQ(bar->get(MUIA_Prop_Visible), scaled(300));
 }
 
 std::unique_ptr<mui::Group> gallery_fields() {

@@ -200,7 +200,7 @@ TEST_F(RequestersTest, TheDrumTurnsByClickKeyAndDrag) {
     user({"\n"});
     EXPECT_EQ(ask(), 5);
 
-    meanwhile([&] { drag("3 days", locate("3 days").box.center() + Point{0, 30}); });
+    meanwhile([&] { drag("3 days", locate("3 days").box.center() + Point{0, scaled(30)}); });
     user({"\n"});
     EXPECT_EQ(ask(), 1);
 

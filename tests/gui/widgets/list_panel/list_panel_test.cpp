@@ -370,6 +370,18 @@ TEST_F(ListPanelTest, APanelThatFitsItsContentFollowsItsRowsAndItsWidth) {
     EXPECT_EQ(panel->box().height, scaled(40 + 46));
 }
 
+/// At the panel's least width the two buttons of a row keep their words whole, if need be without their icons.
+TEST_F(ListPanelTest, ButtonsKeepTheirLabelsWholeAtTheLeastWidth) {
+    show(mui::hgroup(make_panel(), mui::make<mui::Rectangle>()), {40, 400});
+    std::vector<ListRow> rows{{buttons, Icon::copy, 0, 0, "Copy Link\tShare Link"}};
+    for (const ListRow& person : people(30)) // enough for a scroll bar
+        rows.push_back(person);
+    fill(rows);
+    EXPECT_TRUE(shows("Copy Link"));
+    EXPECT_TRUE(shows("Share Link"));
+    EXPECT_FALSE(shows(".."));
+}
+
 TEST_F(ListPanelTest, HoverAndRightClicksSkipCaptions) {
     show_rows({header_row("Members"), people(1)[0]}, MUIA_ListPanel_Hover(true), MUIA_ListPanel_ContextRequests(true));
     right_click("Somebody");

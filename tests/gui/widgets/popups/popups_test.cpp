@@ -100,28 +100,30 @@ TEST_F(PopupTest, TheSideButtonHasAnIdOfItsOwn) {
 
 TEST_F(PopupTest, MenusFlipAtTheEdgesOfTheWindowAndOfTheScreen) {
     menu.pop_back();
-    const Point corner = point_in(owner, 790, 590);
+    const Point corner = point_in(owner, scaled(790), scaled(590));
     hover(corner);
     run_menu({[&] {
+        // The gap from the pointer is in pixels, at every scale.
         EXPECT_EQ((Point{top_window().right(), top_window().bottom()}), (corner - Point{2, 2}));
         press_key(RAWKEY_ESC);
     }});
 
+    const int screen_right = desktop().screen_info().size.width;
     Rect main;
     meanwhile([&] {
         main = top_window();
         hover("Mute");
     });
     meanwhile([&] {
-        EXPECT_EQ((Point{main.right(), main.bottom()}), (Point{1280, 500}));
-        EXPECT_EQ(top_window().right(), main.x + 4);
+        EXPECT_EQ((Point{main.right(), main.bottom()}), (Point{screen_right, scaled(500)}));
+        EXPECT_EQ(top_window().right(), main.x + scaled(4));
         hover("Reply");
     });
     meanwhile([&] {
         EXPECT_FALSE(shows("For an hour"));
         press_key(RAWKEY_ESC);
     });
-    EXPECT_EQ(PopupMenu_OpenAbove(*owner, menu, {1270, 500}), 0);
+    EXPECT_EQ(PopupMenu_OpenAbove(*owner, menu, {screen_right - scaled(10), scaled(500)}), 0);
 }
 
 TEST_F(PopupTest, ALongMenuScrollsByWholeRowsUpToItsSixtyFourthEntry) {
@@ -129,7 +131,7 @@ TEST_F(PopupTest, ALongMenuScrollsByWholeRowsUpToItsSixtyFourthEntry) {
     for (int number = 1; number <= 65; ++number)
         menu.push_back(menu_item(format_text("<%d>", number), Icon::none, number));
     const auto scroll_on = [&] {
-        EXPECT_EQ(top_window().height, 28 * 31 + 12);
+        EXPECT_EQ(top_window().height, scaled(28) * 31 + scaled(12));
         EXPECT_TRUE(shows("<4>") && !shows("<3>"));
         wheel("<4>", 30);
     };
@@ -177,10 +179,11 @@ TEST_F(PopupTest, TheSwitcherChoosesAFullGrid) {
         int chats, fitting, columns, rows;
     };
     for (const Case grid : {Case{2, 15, 2, 1}, {20, 10, 7, 2}, {15, 6, 4, 3}, {30, 12, 7, 2}, {30, 15, 15, 1}}) {
-        resize_window({56 + 72 * grid.fitting, 600});
+        resize_window({scaled(56) + scaled(72) * grid.fitting, scaled(600)});
         std::vector<ChatSwitcherEntry> entries = chats(grid.chats);
         meanwhile([&] {
-            EXPECT_EQ(top_window().size(), (Size{24 + 72 * grid.columns, 24 + 104 * grid.rows}));
+            EXPECT_EQ(top_window().size(),
+                      (Size{scaled(24) + scaled(72) * grid.columns, scaled(24) + scaled(104) * grid.rows}));
             press_key(RAWKEY_ESC, ctrl);
         });
         EXPECT_EQ(ChatSwitcher_Open(*owner, entries, 1), -1);
@@ -214,7 +217,7 @@ TEST_F(PopupTest, TheStripCountsFromOne) {
         press_key(RAWKEY_LEFT);
     });
     meanwhile([&] {
-        EXPECT_EQ(locate("Amadeus").box.y, locate("Wolfgang").box.y + 13);
+        EXPECT_EQ(locate("Amadeus").box.y, locate("Wolfgang").box.y + scaled(13));
         press_key(RAWKEY_RETURN);
     });
     EXPECT_EQ(PopupMenu_OpenStrip(*owner, entries, {600, 400}), 3);
