@@ -1,4 +1,5 @@
 #include "base/format.h"
+#include "base/verify.h"
 #include "core/catalog.h"
 #include "core/emoji.h"
 #include "core/service_settings.h"
@@ -11,9 +12,9 @@
 #include "integration/scripting/event_scripts.h"
 #include "platform/desktop/screen.h"
 #include "platform/host/qt/qt_host.h"
+#include "platform/system/charset.h"
 #include "platform/system/environment.h"
 #include "platform/system/heap_options.h"
-#include "platform/system/locale.h"
 #include "platform/system/paths.h"
 #include "platform/system/programs.h"
 #include "texts/program.h"
@@ -29,6 +30,12 @@ void forbid_core_dumps() {
     const rlimit none{0, 0};
     setrlimit(RLIMIT_CORE, &none);
     prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+}
+
+/// A failure that ends the program is told in a window as well: standard error may go where nobody looks.
+void tell_last_word(std::string_view sentence) {
+    show_last_word(utf8_from_latin1(cat_text(Text::program_name)),
+                   utf8_from_latin1(cat_format(Text::program_must_end, sentence)));
 }
 
 /// The program runs with bad settings too, and says in a window why it does not connect.
@@ -69,15 +76,12 @@ Ending run_claimed(const Arguments& arguments) {
     // The start window waits for the fonts, and for the glyphs and the emoji pictures that the last start drew (which
     // read the table of emoji, unless the worker's first texts have). The fonts come from the files that the last start
     // used: the system's font configuration takes longer to read than Qt takes to start, and is read after it, for Qt's
-    // own text. The user's locale, which the chat list's dates are written in, is read meanwhile too.
+    // own text.
     const std::function<void()> set_up_meanwhile[] = {[] {
                                                           glyphs_ahead_read_fonts();
                                                           glyphs_ahead_render();
                                                       },
-                                                      [] {
-                                                          pictures_ahead_make();
-                                                          OpenLocale();
-                                                      }};
+                                                      pictures_ahead_make};
     host::qt_host_say_on_abrupt_exit(format_text("%s\n", cat_text(Text::display_gone)));
     desktop = host::open_qt_host(corvalen_name, set_up_meanwhile);
     if (!desktop)
@@ -107,6 +111,9 @@ Ending run_on_desktop(const Arguments& arguments) {
 } // namespace
 
 int main(int count, char** words) {
+    if (count == 4 && words[1] == last_word_option)
+        return host::qt_show_last_word(words[2], words[3]);
+    set_last_word(tell_last_word);
     forbid_core_dumps();
     ignore_broken_pipes();
     reuse_large_blocks();

@@ -1,8 +1,19 @@
 #pragma once
 
+#include <string_view>
+
 /// Stops the program with a plain sentence. For a programmer's mistake only: what the outside world can cause is a
-/// returned result.
+/// returned result. The sentence goes to standard error and to the program's last word, if it has one.
 [[noreturn]] void verify_failed(const char* sentence, const char* file, int line);
 
 /// An assertion that stays in release builds: `VERIFY(is_open(), "A closed window cannot be drawn into")`.
 #define VERIFY(condition, sentence) ((condition) ? void() : verify_failed(sentence, __FILE__, __LINE__))
+
+/// Tells the user why the program has to end, where standard error may be seen by nobody: it is given the sentence
+/// (ASCII, without a full stop) and returns once it is told. It runs on the thread that failed, at most once in the
+/// process; a failure while it runs ends the program at once.
+using LastWord = void (*)(std::string_view sentence);
+
+/// Installs the last word for failed assertions and for exceptions that nothing caught (`std::terminate`). Null
+/// takes it away; standard error is told either way.
+void set_last_word(LastWord last_word);

@@ -49,7 +49,7 @@ std::optional<Catalog> translations;
 } // namespace
 
 void cat_open(std::string_view language) {
-    translations = OpenCatalog(UserLanguages(), "Corvalen.catalog", language);
+    translations = OpenCatalog(OpenLocale(), "Corvalen.catalog", language);
 }
 
 void cat_close() {

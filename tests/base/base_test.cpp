@@ -3,8 +3,12 @@
 #include "base/format.h"
 #include "base/latin1.h"
 #include "base/secret.h"
+#include "base/verify.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <stdexcept>
 
 TEST(Format, TakesTheSizeFromTheArgument) {
     EXPECT_EQ(format_text("%ld %lu %08lx", -1, -1, -1), "-1 4294967295 ffffffff");
@@ -66,4 +70,48 @@ TEST(Secret, WipesAStringBeyondItsLength) {
     text.resize(2);
     wipe(text);
     EXPECT_TRUE(equal_bytes(memory, Bytes(memory.size(), 0)));
+}
+
+namespace {
+
+/// Stands for the message box: says on standard error what the user would read, and fails itself once more.
+void tell_and_fail_again(std::string_view sentence) {
+    std::fprintf(stderr, "told: %.*s|", static_cast<int>(sentence.size()), sentence.data());
+    VERIFY(false, "Failed while telling");
+}
+
+[[noreturn]] void throw_disk_full() {
+    throw std::runtime_error("the disk is full");
+}
+
+/// What escapes it goes to `std::terminate`, as it would from a thread; the test framework would catch it otherwise.
+void run_uncaught(void (*work)()) noexcept {
+    work();
+}
+
+} // namespace
+
+/// A program that has to end says why to standard error and, through its last word, to the user; once only, so that
+/// a failure while it tells ends the program instead of telling for ever.
+TEST(Verify, AFailureIsToldOnceBeforeTheProgramEnds) {
+    EXPECT_DEATH(
+        {
+            set_last_word(tell_and_fail_again);
+            VERIFY(1 + 1 == 3, "The sum is wrong");
+        },
+        "base_test.cpp:[0-9]+: The sum is wrong.\n"
+        "told: The sum is wrong\\|.*: Failed while telling.\n$");
+    EXPECT_DEATH(
+        {
+            set_last_word(tell_and_fail_again);
+            run_uncaught(throw_disk_full);
+        },
+        "told: An unexpected failure: the disk is full\\|");
+    EXPECT_DEATH(
+        {
+            set_last_word(tell_and_fail_again);
+            set_last_word(nullptr);
+            VERIFY(false, "Nobody is told");
+        },
+        "Nobody is told.\n$");
 }

@@ -63,7 +63,7 @@ void register_payment_windows(Registry& app) {
                                         notice(text);
                                 },
                             .open_url = open_url});
-    register_gift_window(app, {.notice = notice, .open_url = open_url, .locale = OpenLocale});
+    register_gift_window(app, {.notice = notice, .open_url = open_url, .locale = &OpenLocale()});
     app.on(about_to_lock, [] {
         giftwin_close_all();
         paywin_lock();

@@ -44,9 +44,7 @@ std::string message_locale_name() {
     return {};
 }
 
-} // namespace
-
-std::vector<std::string> UserLanguages() {
+std::vector<std::string> preferred_languages() {
     std::vector<std::string> codes;
     const std::string names = GetVar("LANGUAGE").value_or("") + ':' + message_locale_name();
     for (const std::string_view name : split(names, ':')) {
@@ -58,8 +56,6 @@ std::vector<std::string> UserLanguages() {
         codes.emplace_back("en");
     return codes;
 }
-
-namespace {
 
 std::string country_of(std::string_view locale_name) {
     const size_t underscore = locale_name.find('_');
@@ -77,7 +73,7 @@ Locale read_locale() {
     // Several languages group digits with a thin blank.
     const bool groups_by_blank = group_separator.empty() && !user.user_text(THOUSEP).empty();
 
-    return {.language_codes = UserLanguages(),
+    return {.language_codes = preferred_languages(),
             .country_code = country_of(message_locale_name()),
             .day_names = user.texts<7>(DAY_1),
             .short_day_names = user.texts<7>(ABDAY_1),

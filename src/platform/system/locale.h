@@ -29,11 +29,8 @@ struct Locale {
     std::string group_separator;
 };
 
-/// Read from the environment at the first call, from any thread.
+/// Read from the environment at the first call.
 const Locale& OpenLocale();
-
-/// `Locale::language_codes` alone, which is quicker to read than the rest.
-std::vector<std::string> UserLanguages();
 
 /// Fills in a template. It knows %a %A %b %B %d %e %m %y %Y %w for the date and %H %I %M %S %p %R %T for the time;
 /// %e, and any number written as in %-m, has no padding.
@@ -42,9 +39,8 @@ std::string FormatDate(const Locale& locale, std::string_view format, DateStamp 
 /// Translations in Latin-1, by number.
 using Catalog = std::unordered_map<int32_t, std::string>;
 
-/// Reads "PROGDIR:Catalogs/LANGUAGE/NAME" for the first that has one of `language` and `user_languages`.
+/// Reads "PROGDIR:Catalogs/LANGUAGE/NAME" for the first that has one of `language` and the user's languages.
 /// Nothing when there is none, or when English comes first.
 ///
 /// The file is UTF-8, one "number=text" per line, with \n, \t, \e and \\ as escapes; other lines are ignored.
-std::optional<Catalog> OpenCatalog(const std::vector<std::string>& user_languages, std::string_view name,
-                                   std::string_view language);
+std::optional<Catalog> OpenCatalog(const Locale& locale, std::string_view name, std::string_view language);

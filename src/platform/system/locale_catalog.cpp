@@ -54,9 +54,8 @@ Catalog parse_catalog(std::string_view file) {
 
 } // namespace
 
-std::optional<Catalog> OpenCatalog(const std::vector<std::string>& user_languages, std::string_view name,
-                                   std::string_view language) {
-    std::vector<std::string> languages = user_languages;
+std::optional<Catalog> OpenCatalog(const Locale& locale, std::string_view name, std::string_view language) {
+    std::vector<std::string> languages = locale.language_codes;
     if (!language.empty() && !contains(language, "/"))
         languages.insert(languages.begin(), to_lower(language));
 

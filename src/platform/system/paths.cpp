@@ -2,17 +2,20 @@
 
 #include "base/ascii.h"
 #include "base/bytes.h"
-#include "base/verify.h"
+#include "base/format.h"
 #include "platform/system/charset.h"
 #include "platform/system/environment.h"
 #include "platform/system/files.h"
 #include "platform/system/programs.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -71,27 +74,48 @@ bool is_private_folder(const std::string& folder) {
            && (facts.st_mode & 077) == 0;
 }
 
-/// Made fresh with a name that nobody can know in advance, so that no one else can have made it first.
+/// Made fresh with a name that nobody can know in advance, so that no one else can have made it first. Where none can
+/// be made, as on a full disk, the temporary volumes lie where nothing can be made either: what is written there fails
+/// with a returned error, which its callers tell, and the next use tries again to make one.
 class TemporaryFolder {
 public:
-    TemporaryFolder()
-        : m_path(AddPart(GetVar("TMPDIR").value_or("/tmp"), std::string(temporary_folder_start) + "XXXXXX")) {
-        VERIFY(mkdtemp(m_path.data()) && is_private_folder(m_path), "There is no place for temporary files");
-    }
-
     ~TemporaryFolder() {
         std::error_code error;
-        fs::remove_all(m_path, error);
+        if (m_made)
+            fs::remove_all(m_path, error);
     }
 
-    const std::string& path() const { return m_path; }
+    std::string path() {
+        std::lock_guard lock(m_mutex);
+        if (!m_made)
+            make();
+        return m_made ? m_path : std::string(unusable);
+    }
 
 private:
+    /// Below a file that is no folder: nothing can be made in it, by us or anyone else.
+    static constexpr std::string_view unusable = "/dev/null/corvalen";
+
+    void make() {
+        std::string path = AddPart(GetVar("TMPDIR").value_or("/tmp"), std::string(temporary_folder_start) + "XXXXXX");
+        const bool made = mkdtemp(path.data()) != nullptr;
+        const int error = errno;
+        m_made = made && is_private_folder(path);
+        if (m_made)
+            m_path = std::move(path);
+        else if (!std::exchange(m_told, true))
+            debug_print(format_text("Corvalen: there is no place for temporary files in %s: %s\n", PathPart(path),
+                                    made ? "it is not the user's alone" : std::strerror(error)));
+    }
+
+    std::mutex m_mutex;
     std::string m_path;
+    bool m_made = false;
+    bool m_told = false; ///< standard error hears of it once
 };
 
-const TemporaryFolder& temporary_folder() {
-    static const TemporaryFolder temporary;
+TemporaryFolder& temporary_folder() {
+    static TemporaryFolder temporary;
     return temporary;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/system/programs.h"
 
+#include "platform/system/environment.h"
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -94,6 +96,16 @@ std::optional<int> run_program(const Arguments& arguments) {
 void replace_program(const Arguments& arguments) {
     if (!arguments.empty())
         execvp(arguments.front().c_str(), host_arguments(arguments).data());
+}
+
+void show_last_word(std::string_view title, std::string_view text) {
+    if (!GetVar("DISPLAY"))
+        return;
+    const std::optional<pid_t> child =
+        spawn({GetProgramName(), std::string(last_word_option), std::string(title), std::string(text)});
+    int status = 0;
+    if (child)
+        TEMP_FAILURE_RETRY(waitpid(*child, &status, 0));
 }
 
 std::string GetProgramName() {

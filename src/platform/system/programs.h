@@ -27,6 +27,15 @@ void ignore_broken_pipes();
 /// Attributes for starting another program: what `ignore_broken_pipes` changed is back to the default there.
 void posix_spawn_defaults(posix_spawnattr_t& attributes);
 
+/// The first argument with which the program's own file, started by `show_last_word`, shows only a message box: then
+/// the title and the text, in UTF-8.
+inline constexpr std::string_view last_word_option = "--last-word";
+
+/// Shows why the program has to end, in a message box of a process of its own that runs this program's file again
+/// with `last_word_option`: this process's windows may be what failed, and it may be any of its threads that tells.
+/// Returns once the box is closed, at once where there is no display.
+void show_last_word(std::string_view title, std::string_view text);
+
 /// The host path of the running executable.
 std::string GetProgramName();
 

@@ -1,5 +1,6 @@
 // What the profile page of a user, a group or a channel can have done. Each action reads its own kind of text.
 
+#include "worker/protocol/records/profile_actions.h"
 #include "api/administration.h"
 #include "api/chat_creation.h"
 #include "api/chat_settings.h"
@@ -208,10 +209,16 @@ ApiStatus set_default_rights(ManagedChat& chat, std::string_view text) {
     // Kept as soon as the service has them, also when what follows fails.
     chat.change_record([&](TlChat& record) { record.default_banned_rights = rights; });
     wk_dlg_post_row(chat.dialog);
+    RightsFollowUp step = RightsFollowUp::slow_mode;
     if (chat.peer.is_channel() && slow_mode >= 0)
         status = api_channels_toggle_slow_mode(main_connection(), chat.peer, slow_mode);
-    if (status.ok() && chat.peer.is_channel() && boosts >= 0)
+    if (status.ok() && chat.peer.is_channel() && boosts >= 0) {
+        step = RightsFollowUp::boosts;
         status = api_channels_set_boosts_to_unblock_restrictions(main_connection(), chat.peer, boosts);
+    }
+    // The window tells that the rights took, and what did not.
+    if (!status.ok())
+        worker_post_event(WEVT_RIGHTS_SAVED_IN_PART, {.a = chat.dialog, .b = to_underlying(step)});
     return status;
 }
 

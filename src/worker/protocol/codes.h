@@ -424,7 +424,11 @@ enum WorkerCode : int32_t {
     /// A topic action was refused or got no answer, and the topic stays as it was. a: the forum, b: topic id,
     /// rc: the TopicAction, text: the error; empty, the service did not answer.
     WEVT_TOPIC_ACTION_FAILED = 400,
+
+    /// A group's permissions were saved, but the slow mode or the boosts that were asked for after them failed; the
+    /// WEVT_PROFILE_ACTION_DONE that follows says why. a: the chat, b: the RightsFollowUp that failed.
+    WEVT_RIGHTS_SAVED_IN_PART = 405,
 };
 
 /// Codes run from 0 to one below this.
-inline constexpr int32_t worker_code_count = 401;
+inline constexpr int32_t worker_code_count = 406;

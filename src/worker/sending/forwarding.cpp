@@ -7,20 +7,33 @@
 
 namespace {
 
-constexpr int32_t nothing_forwarded = -1;
+constexpr ApiResult nothing_forwarded{-1};
 
-int32_t forward(const RawInputPeer& from, std::span<const int32_t> ids, const RawInputPeer& to) {
-    const ApiStatus status =
-        api_messages_forward_messages(main_connection(), from, first_of(ids, forward_messages_max), to);
+ApiStatus forward(const RawInputPeer& from, std::span<const int32_t> ids, const RawInputPeer& to) {
+    ApiStatus status = api_messages_forward_messages(main_connection(), from, first_of(ids, forward_messages_max), to);
     if (!status.ok())
         worker_report("Weiterleiten fehlgeschlagen: %s", error_or_no_answer(status));
-    return status.rc;
+    return status;
 }
 
-int32_t forward_to_saved_messages(DialogIndex source, std::span<const int32_t> ids) {
+/// What was not tried has no error name.
+ApiStatus forward_status(DialogIndex source, std::span<const int32_t> ids, DialogIndex target) {
+    // The target comes last, so that the thread context is its.
+    const auto from = request_peer(source);
+    const auto to = request_peer(target);
+    if (ids.empty())
+        return ApiStatus{nothing_forwarded};
+    if (!from || !to) {
+        worker_report("Weiterleiten fehlgeschlagen: %s", error_or_no_answer(worker_unusable_result()));
+        return ApiStatus{nothing_forwarded};
+    }
+    return forward(*from, ids, *to);
+}
+
+ApiStatus forward_to_saved_messages(DialogIndex source, std::span<const int32_t> ids) {
     const auto from = request_peer(source);
     if (!from)
-        return nothing_forwarded;
+        return ApiStatus{nothing_forwarded};
     api_set_reply_to(0); // The source may be a topic.
     return forward(*from, ids, RawInputPeer::self());
 }
@@ -50,29 +63,20 @@ void forward_later(WorkerMsg& command) {
     const int32_t date = leading_integer(date_text);
     const std::array ids{command.b};
 
-    int32_t result = nothing_forwarded;
+    ApiStatus result{nothing_forwarded};
     if (date > 0) {
         api_set_send_options(false, static_cast<uint32_t>(date));
         result =
-            target == no_dialog ? forward_to_saved_messages(command.a, ids) : wk_send_forward(command.a, ids, target);
+            target == no_dialog ? forward_to_saved_messages(command.a, ids) : forward_status(command.a, ids, target);
     }
     api_set_send_options(false, 0);
-    worker_post_event(WEVT_FORWARDED, {.a = target, .rc = result});
+    worker_post_event(WEVT_FORWARDED, {.a = target, .rc = result.rc, .text = result.error});
 }
 
 } // namespace
 
 int32_t wk_send_forward(DialogIndex source, std::span<const int32_t> ids, DialogIndex target) {
-    // The target comes last, so that the thread context is its.
-    const auto from = request_peer(source);
-    const auto to = request_peer(target);
-    if (ids.empty())
-        return nothing_forwarded;
-    if (!from || !to) {
-        worker_report("Weiterleiten fehlgeschlagen: %s", error_or_no_answer(worker_unusable_result()));
-        return nothing_forwarded;
-    }
-    return forward(*from, ids, *to);
+    return forward_status(source, ids, target).rc;
 }
 
 void register_forwarding(WorkerRegistry& registry) {

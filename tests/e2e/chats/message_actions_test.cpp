@@ -83,6 +83,7 @@ TEST_F(MessageActionsTest, AVoteThatFailsIsToldAndCanBeCastAgain) {
     wheel(main_window().chat_view, -2);
     const Failure failures[] = {
         {"MESSAGE_POLL_CLOSED", "Your vote was not counted (MESSAGE_POLL_CLOSED)."},
+        {"FLOOD_WAIT_120", "Your vote was not counted (Too many tries. Please try again in 2 minutes.)."},
         {nullptr, "Telegram did not answer: it is not known whether your vote was counted."},
     };
     const localdc::Id hikers = peer("Weekend Hikers");
@@ -369,6 +370,7 @@ TEST_F(MessageChangesTest, APinThatFailsIsToldAndNothingLooksPinned) {
     open_sam();
     const Failure failures[] = {
         {"CHAT_ADMIN_REQUIRED", "That did not work: CHAT_ADMIN_REQUIRED"},
+        {"FLOOD_WAIT_120", "That did not work: Too many tries. Please try again in 2 minutes."},
         {nullptr, "Telegram did not answer: it is not known whether the pinned messages were changed."},
     };
     size_t asked = 0;

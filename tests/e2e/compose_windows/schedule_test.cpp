@@ -310,6 +310,51 @@ TEST_F(ScheduleEntryTest, ADateInAMessageSetsAReminderInSavedMessages) {
     await([&] { return has_window("Reminders") && shows("Meet at"); });
 }
 
+/// A reminder that the service refuses, or leaves unanswered, is told over the main window, with the wait that the
+/// service asks for, and nothing says that it was scheduled: before, the failure went only to the log.
+TEST_F(ScheduleEntryTest, AReminderThatFailsIsTold) {
+    const int64_t at = (int64_t{time_now()} / 60 + 2 * 24 * 60) * 60;
+    const Json date =
+        make("messageEntityFormattedDate", {{"offset", 8}, {"length", 4}, {"date", at}, {"short_time", true}});
+    server.world()->post(
+        localdc::Message{.from = sam,
+                         .to = robin,
+                         .content = make("message", {{"message", "Meet at noon"}, {"entities", Json::array({date})}})});
+    open_chat("Sam Okafor", "Meet at");
+    const struct {
+        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
+        std::string_view told;
+    } cases[] = {
+        {localdc::RpcError{420, "FLOOD_WAIT_600"},
+         "The reminder could not be set: Too many tries. Please try again in 10 minutes."},
+        {localdc::RpcError{400, "SCHEDULE_DATE_INVALID"}, "The reminder could not be set: SCHEDULE_DATE_INVALID"},
+        {std::nullopt, "Telegram did not answer: it is not known whether the reminder was set."},
+    };
+    size_t asked = 0;
+    for (const auto& [refusal, told] : cases) {
+        SCOPED_TRACE(told);
+        if (refusal)
+            server.fail_next("messages.forwardMessages", *refusal);
+        else
+            server.mishandle_next("messages.forwardMessages", localdc::Mishap::ignore);
+        const FoundText found = locate_in(main_window().chat_view, "Meet at");
+        meanwhile([&] { click("Set a Reminder"); });
+        click(Point{found.box.right() + 12, found.box.center().y});
+        await([&] { return has_window("Set a reminder"); });
+        std::string box;
+        meanwhile_when([&] { return shows("reminder could not") || shows("did not answer"); },
+                       [&] {
+                           box = box_text();
+                           press_key(RAWKEY_RETURN);
+                       });
+        type("\n\n");
+        await_request("messages.forwardMessages", ++asked);
+        await([&] { return !box.empty(); });
+        EXPECT_THAT(box, testing::HasSubstr(told));
+        EXPECT_FALSE(view_shows("Reminder scheduled"));
+    }
+}
+
 TEST_F(ScheduleEntryTest, ARemindersTimeIsSetInSavedMessages) {
     click("Saved");
     await([&] { return view_shows("Bike lock"); });

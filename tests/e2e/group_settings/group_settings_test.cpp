@@ -593,10 +593,6 @@ TEST_F(GroupSettingsTest, ARefusedOrDelayedChangeIsToldOverItsPage) {
          "messages.editChatDefaultBannedRights",
          {420, "FLOOD_WAIT_120"},
          "The settings could not be saved: Too many tries. Please try again in 2 minutes."},
-        {"Permissions",
-         "channels.toggleSlowMode",
-         {420, "FLOOD_WAIT_30"},
-         "The settings could not be saved: Too many tries. Please try again in 30 seconds."},
         {"Reactions",
          "messages.setChatAvailableReactions",
          {420, "FLOOD_WAIT_3600"},
@@ -638,6 +634,57 @@ TEST_F(GroupSettingsTest, ARefusedOrDelayedChangeIsToldOverItsPage) {
         EXPECT_TRUE(shows("Save"));
         press_key(RAWKEY_ESC);
         await([&] { return !has_window(std::string(page)); });
+        click(locate("Cancel").box.center());
+        await([&] { return !shows("Group name"); });
+    }
+    EXPECT_EQ(server.world()->chats.at(group).full.value("slowmode_seconds", 0), 0);
+}
+
+/// When the service takes the permissions but refuses the slow mode that follows, or leaves it unanswered, the box says
+/// that the permissions were saved and what was not, and the page stays for the slow mode: before, it said "The
+/// settings could not be saved" although the rights had taken.
+TEST_F(GroupSettingsTest, RightsThatTookAreToldApartFromTheSlowModeThatFailed) {
+    const struct {
+        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
+        std::string_view told;
+    } cases[] = {
+        {localdc::RpcError{420, "FLOOD_WAIT_30"},
+         "The permissions were saved, but the slow mode could not be set: Too many tries. Please try again in 30 "
+         "seconds."},
+        {std::nullopt,
+         "The permissions were saved, but Telegram did not answer: it is not known whether the slow mode was set."},
+    };
+    const localdc::Id group = hikers();
+    for (const auto& [refusal, told] : cases) {
+        SCOPED_TRACE(told);
+        const localdc::Json rights_before = chat_profile(group)["default_banned_rights"];
+        open_edit_group();
+        click("Permissions");
+        await_text("Slow mode");
+        click("Add members");
+        const Rect label = locate("10s").box;
+        click(Point{label.x + label.width / 2, label.y + label.height + 10});
+        await([&] { return shows("every 10"); });
+        std::string box;
+        meanwhile_when([&] { return shows("were saved, but"); },
+                       [&] {
+                           box = box_text();
+                           press_key(RAWKEY_RETURN);
+                       });
+        if (refusal)
+            server.fail_next("channels.toggleSlowMode", *refusal);
+        else
+            server.mishandle_next("channels.toggleSlowMode", localdc::Mishap::ignore);
+        const size_t asked = server.requests("channels.toggleSlowMode").size();
+        click(locate("Save").box.center());
+        await_request("channels.toggleSlowMode", asked + 1);
+        await([&] { return !box.empty(); });
+        EXPECT_THAT(box, testing::HasSubstr(told));
+        EXPECT_THAT(box, testing::Not(testing::HasSubstr("could not be saved")));
+        EXPECT_NE(chat_profile(group)["default_banned_rights"], rights_before) << "the rights took";
+        EXPECT_TRUE(has_window("Permissions")) << "the page stays for another try";
+        press_key(RAWKEY_ESC);
+        await([&] { return !has_window("Permissions"); });
         click(locate("Cancel").box.center());
         await([&] { return !shows("Group name"); });
     }

@@ -208,9 +208,74 @@ TEST_F(InfoPanelTest, ABlockWithoutAnAnswerIsToldAsUncertain) {
     click_in_info("Block user");
     await_request("contacts.block");
     await([&] { return !told.empty(); });
-    EXPECT_THAT(told, testing::HasSubstr("it is not known whether it was done"));
+    EXPECT_THAT(told, testing::HasSubstr("it is not known whether the user was blocked"));
     EXPECT_THAT(told, testing::Not(testing::HasSubstr("?")));
     EXPECT_FALSE(shows("UNBLOCK"));
+}
+
+/// A panel action that the service refuses is told in a box named after it, with the wait that the service asks
+/// for in words, and the panel stays as it was: before, one box said "The action failed" with the bare error name.
+TEST_F(InfoPanelTest, ARefusedActionIsToldUnderItsNameWithTheWait) {
+    const struct {
+        std::string_view entry;
+        std::string_view method;
+        localdc::RpcError refusal;
+        std::string_view told;
+    } cases[] = {
+        {"Block user",
+         "contacts.block",
+         {420, "FLOOD_WAIT_300"},
+         "The user could not be blocked: Too many tries. Please try again in 5 minutes."},
+        {"Delete contact",
+         "contacts.deleteContacts",
+         {400, "CONTACT_ID_INVALID"},
+         "The contact could not be deleted: CONTACT_ID_INVALID"},
+    };
+    for (const auto& [entry, method, refusal, told] : cases) {
+        SCOPED_TRACE(entry);
+        std::string box;
+        bool titled = false;
+        meanwhile([this] { press_key(RAWKEY_RETURN); }); // the question before the action
+        meanwhile_when([&] { return shows("could not be"); },
+                       [&] {
+                           titled = std::ranges::count(window_titles(), entry) > 0;
+                           box = ScreenText(desktop().picture(), desktop().active_window()->box()).all();
+                           std::ranges::replace(box, '\n', ' ');
+                           press_key(RAWKEY_RETURN);
+                       });
+        server.fail_next(method, refusal);
+        click_in_info(entry);
+        await_request(method);
+        await([&] { return !box.empty(); });
+        EXPECT_THAT(box, testing::HasSubstr(told));
+        EXPECT_TRUE(titled) << "the box bears the action's name";
+        await_worker();
+        EXPECT_TRUE(info_shows(entry)) << "the panel stays as it was";
+        EXPECT_FALSE(shows("UNBLOCK"));
+        server.forget_requests();
+    }
+}
+
+/// A join that the service refuses for a reason without words of its own is told with that reason: before, nothing
+/// was said at all.
+TEST_F(InfoPanelTest, ARefusedJoinIsTold) {
+    server.world()->send_text(peer("Sam Okafor"), robin, "Have a look at @nightsky");
+    open_chat("Sam Okafor", "@nightsky");
+    click(message_with("@nightsky"));
+    await([&] { return shows("JOIN CHANNEL") && info_shows("Join"); });
+    std::string box;
+    meanwhile_when([&] { return shows("You could not join"); },
+                   [&] {
+                       box = ScreenText(desktop().picture(), desktop().active_window()->box()).all();
+                       std::ranges::replace(box, '\n', ' ');
+                       press_key(RAWKEY_RETURN);
+                   });
+    server.fail_next("channels.joinChannel", {420, "FLOOD_WAIT_45"});
+    click_in_info("Join");
+    await_request("channels.joinChannel");
+    await([&] { return !box.empty(); });
+    EXPECT_THAT(box, testing::HasSubstr("You could not join: Too many tries. Please try again in 45 seconds."));
+    EXPECT_TRUE(shows("JOIN CHANNEL"));
 }
 
 /// A join that the service takes and never answers may have been made: the view says so, as for a join by a link,

@@ -56,6 +56,31 @@ TEST(Paths, TheDesktopGetsAPrivateRuntimeFolderOnlyWhereItHasNone) {
     SetVar("XDG_RUNTIME_DIR", desktops_own.value_or(""));
 }
 
+/// Without a runtime folder of the profile's or the desktop's, the temporary volumes lie in a fresh folder; one that
+/// cannot be made, as on a full disk, fails their files with a returned error and is tried again at the next use,
+/// where it used to end the program.
+TEST(Paths, ATemporaryFolderThatCannotBeMadeFailsItsFilesAndNotTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // a process of its own, which has made no temporary folder yet
+    const std::string home = GetVar("CORVALEN_HOME").value();
+    EXPECT_EXIT(
+        {
+            SetVar("CORVALEN_HOME", "");
+            SetVar("XDG_RUNTIME_DIR", "");
+            SetVar("TMPDIR", home + "/no-such-folder");
+            const bool kept_without_room = write_file("T:pasted.png", bytes_of("picture"));
+            const bool read_without_room = read_file("T:pasted.png", 100).has_value();
+            const bool room_made = CreateDir(program_path(home + "/tmp"));
+            SetVar("TMPDIR", home + "/tmp");
+            const bool kept_with_room = write_file("T:pasted.png", bytes_of("picture"));
+            const std::string kept_in = host_path("T:pasted.png");
+            const bool as_expected = !kept_without_room && !read_without_room && room_made && kept_with_room
+                                     && kept_in.starts_with(home + "/tmp/corvalen-") && fs::exists(kept_in);
+            fs::remove_all(home); // this process's own profile, as it ends without the test's end
+            std::_Exit(as_expected ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "Corvalen: there is no place for temporary files in .*/no-such-folder: No such");
+}
+
 TEST(Paths, AnyHostNameRoundTripsButNoEscapeHidesASlash) {
     for (const std::string_view host :
          {"/tmp/Größe", "/tmp/日本語 😀", "/tmp/\xE4 broken \xC3", "/tmp/\177e4", "/\xC2\x91"})

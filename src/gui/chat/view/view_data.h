@@ -20,8 +20,22 @@ struct ListEnds {
     size_t added_bottom = 0;
 };
 
-/// Nothing when the lists share no run of records that only the ends lie around.
-std::optional<ListEnds> compare_ends(std::span<const CVChatMsg* const> before, std::span<const CVChatMsg* const> now);
+/// A record of a list as it was handed over. Once another list comes, the record may be gone and a new one may lie at
+/// its address, so it is known by both, and never read.
+struct ListedRecord {
+    const CVChatMsg* msg = nullptr;
+    int32_t id = 0;
+};
+
+std::vector<ListedRecord> listed(std::span<const CVChatMsg* const> messages);
+
+/// Nothing when the lists share no run of records that only the ends lie around. The records of `before` are not read.
+std::optional<ListEnds> compare_ends(std::span<const ListedRecord> before, std::span<const CVChatMsg* const> now);
+/// The same for a list whose records are all still alive.
+inline std::optional<ListEnds> compare_ends(std::span<const CVChatMsg* const> before,
+                                            std::span<const CVChatMsg* const> now) {
+    return compare_ends(listed(before), now);
+}
 
 struct ChatViewData {
     explicit ChatViewData(ChatView& owner) : object(owner) {}
@@ -68,7 +82,7 @@ struct ChatViewData {
     void keep_place(const ScreenPlace& place);
     /// Lays out only the records that came or went at the ends of the list since `before`. False when the list is to
     /// be laid out anew.
-    bool change_ends(std::span<const CVChatMsg* const> before);
+    bool change_ends(std::span<const ListedRecord> before);
     void set_header(const CVChatMsg* header);
     void add_message(const CVChatMsg* message);
     void relayout_message(const CVChatMsg* message);
@@ -189,6 +203,7 @@ struct ChatViewData {
 
     // The chat
     std::vector<const CVChatMsg*> msgs;
+    std::vector<ListedRecord> listed_msgs; ///< `msgs` as they were handed over, to compare the next list with.
     const CVChatMsg* header_msg = nullptr;
     FixedText<256> empty_text;
     Flags<ChatViewFlag> flags;

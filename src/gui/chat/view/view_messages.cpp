@@ -10,15 +10,35 @@ bool is_real(const CVChatMsg& message) {
     return message.id > 0 && !message.is_service();
 }
 
-/// Where a message stands in a list, if it does.
-std::optional<size_t> position_of(std::span<const CVChatMsg* const> list, const CVChatMsg* message) {
-    const auto found = std::ranges::find(list, message);
+/// Whether a live record is the one that was listed, and not another one that took its place in memory.
+bool is_listed_as(const CVChatMsg* message, const ListedRecord& listed) {
+    return message == listed.msg && message->id == listed.id;
+}
+
+/// Where a record stands in a list, if it does.
+std::optional<size_t> position_of(std::span<const CVChatMsg* const> list, const ListedRecord& listed) {
+    const auto found =
+        std::ranges::find_if(list, [&](const CVChatMsg* message) { return is_listed_as(message, listed); });
+    return found == list.end() ? std::nullopt : std::optional<size_t>(found - list.begin());
+}
+
+std::optional<size_t> position_of(std::span<const ListedRecord> list, const CVChatMsg* message) {
+    const auto found =
+        std::ranges::find_if(list, [&](const ListedRecord& listed) { return is_listed_as(message, listed); });
     return found == list.end() ? std::nullopt : std::optional<size_t>(found - list.begin());
 }
 
 } // namespace
 
-std::optional<ListEnds> compare_ends(std::span<const CVChatMsg* const> before, std::span<const CVChatMsg* const> now) {
+std::vector<ListedRecord> listed(std::span<const CVChatMsg* const> messages) {
+    std::vector<ListedRecord> records;
+    records.reserve(messages.size());
+    for (const CVChatMsg* message : messages)
+        records.push_back({message, message->id});
+    return records;
+}
+
+std::optional<ListEnds> compare_ends(std::span<const ListedRecord> before, std::span<const CVChatMsg* const> now) {
     if (before.empty() || now.empty())
         return std::nullopt;
     ListEnds ends;
@@ -38,8 +58,8 @@ std::optional<ListEnds> compare_ends(std::span<const CVChatMsg* const> before, s
     const size_t added = ends.added_top + ends.added_bottom;
     if (dropped >= before.size() || added >= now.size() || before.size() - dropped != now.size() - added)
         return std::nullopt;
-    const std::span<const CVChatMsg* const> middle = before.subspan(ends.dropped_top, before.size() - dropped);
-    if (!std::ranges::equal(middle, now.subspan(ends.added_top, middle.size())))
+    const std::span<const ListedRecord> middle = before.subspan(ends.dropped_top, before.size() - dropped);
+    if (!std::ranges::equal(now.subspan(ends.added_top, middle.size()), middle, is_listed_as))
         return std::nullopt;
     return ends;
 }
@@ -57,7 +77,9 @@ std::optional<std::pair<int32_t, int>> ChatViewData::top_anchor() const {
 
 void ChatViewData::set_messages(std::vector<const CVChatMsg*> messages, ListChange change) {
     std::erase(messages, nullptr);
-    const std::vector<const CVChatMsg*> before = std::exchange(msgs, std::move(messages));
+    // The records of the list before may be gone by now, and new ones may lie where they were.
+    msgs = std::move(messages);
+    const std::vector<ListedRecord> before = std::exchange(listed_msgs, listed(msgs));
     const std::optional<ScreenPlace> place =
         change == ListChange::older_prepended ? screen_place() : std::optional<ScreenPlace>{};
     visible_to = 0;
@@ -111,7 +133,7 @@ void ChatViewData::keep_place(const ScreenPlace& place) {
                       : std::max(layout->content_height(), message_area().height) - place.from_bottom;
 }
 
-bool ChatViewData::change_ends(std::span<const CVChatMsg* const> before) {
+bool ChatViewData::change_ends(std::span<const ListedRecord> before) {
     if (!is_laid_out() || layout->context().width != object.inner_box().width)
         return false;
     const std::optional<ListEnds> ends = compare_ends(before, msgs);
@@ -162,6 +184,7 @@ void ChatViewData::add_message(const CVChatMsg* message) {
     if (!message)
         return;
     msgs.push_back(message);
+    listed_msgs.push_back({message, message->id});
     if (layout_is_stale || !object.is_shown() || preview_width != 0 || layout->items().empty())
         return invalidate_layout();
     invalidate({.content_from = layout->append(*message)});
@@ -173,6 +196,7 @@ bool ChatViewData::drop_oldest(const CVChatMsg* oldest) {
     if (!oldest || msgs.empty() || msgs.front() != oldest)
         return false;
     msgs.erase(msgs.begin());
+    listed_msgs.erase(listed_msgs.begin());
     visible_to = 0;
     marks.hover = {};
     if (has_newer)

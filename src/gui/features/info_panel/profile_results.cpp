@@ -7,6 +7,7 @@
 #include "gui/chat/list/chat_list.h"
 #include "gui/features/info_panel/parts.h"
 #include "gui/kit/confirmations.h"
+#include "gui/kit/refusals.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/group_hooks.h"
 #include "gui/session/open_chat/open_chat.h"
@@ -15,6 +16,7 @@
 #include "gui/session/shell/shell.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/people.h"
+#include "texts/recent_actions.h"
 #include "worker/protocol/dialogs.h"
 #include "worker/protocol/records/blocking.h"
 #include "worker/protocol/records/profile_actions.h"
@@ -116,12 +118,43 @@ bool is_broadcast(DialogIndex chat) {
     return !row || row->has(RowFlag::broadcast);
 }
 
-void explain_failed_join(DialogIndex chat, int32_t rc, std::string_view error) {
+/// How a failed action is told: the box's title, and its text for a refusal ("%s" for the reason) and for a lost
+/// answer.
+struct FailureWords {
+    ProfileAction action;
+    TextId title;
+    TextId refused;
+    TextId unanswered;
+};
+
+/// The actions that no window of their own tells. The others' windows say themselves what went wrong.
+constexpr FailureWords failure_words[] = {
+    {ProfileAction::block, Text::info_block_user, Text::block_refused, Text::block_unanswered},
+    {ProfileAction::unblock, Text::info_unblock_user, Text::unblock_refused, Text::unblock_unanswered},
+    {ProfileAction::delete_contact, Text::info_delete_contact, Text::contact_delete_refused,
+     Text::contact_delete_unanswered},
+    {ProfileAction::edit_contact, Text::info_edit_contact, Text::contact_save_refused, Text::contact_save_unanswered},
+    {ProfileAction::share_contact, Text::info_share_contact, Text::contact_share_refused,
+     Text::contact_share_unanswered},
+    {ProfileAction::report, Text::info_report, Text::report_refused, Text::report_unanswered},
+    {ProfileAction::remove_member, Text::remove_from_group, Text::member_remove_refused,
+     Text::member_remove_unanswered},
+    {ProfileAction::report_spam, Text::log_menu_ban_report, Text::report_refused, Text::report_unanswered},
+    {ProfileAction::set_member_switch, Text::program_name, Text::member_setting_refused, Text::chat_change_unanswered},
+    {ProfileAction::report_false_positive, Text::log_report_false_positive, Text::report_refused,
+     Text::report_unanswered},
+    {ProfileAction::join, Text::info_button_join, Text::join_refused, Text::join_unanswered},
+};
+
+const FailureWords* words_of(ProfileAction action) {
+    const auto found = std::ranges::find(failure_words, action, &FailureWords::action);
+    return found != std::end(failure_words) ? found : nullptr;
+}
+
+/// The refusals of a join that have words of their own; false for any other.
+bool explain_failed_join(DialogIndex chat, std::string_view error) {
     const bool channel = is_broadcast(chat);
-    // The service may have taken the join before its answer was lost, as with a join by a link.
-    if (rc == API_ERR_TRANSPORT)
-        gui_chatview_notice(cat_text(Text::join_unanswered));
-    else if (contains(error, "CHANNELS_TOO_MUCH"))
+    if (contains(error, "CHANNELS_TOO_MUCH"))
         Requester_Message(gui_main_window(), {}, cat_text(Text::too_many_communities), cat_text(Text::button_ok), "%s",
                           cat_text(Text::leave_some_first));
     else if (contains(error, "INVITE_REQUEST_SENT"))
@@ -131,24 +164,25 @@ void explain_failed_join(DialogIndex chat, int32_t rc, std::string_view error) {
         gui_chatview_notice(cat_text(channel ? Text::channel_not_accessible : Text::group_not_accessible));
     else if (contains(error, "USERS_TOO_MUCH"))
         gui_chatview_notice(cat_text(Text::group_is_full));
+    else
+        return false;
+    return true;
 }
 
 void report_failure(DialogIndex chat, ProfileAction action, int32_t rc, std::string_view error) {
-    if (action == ProfileAction::join)
-        return explain_failed_join(chat, rc, error);
-    // The windows of these actions say themselves what went wrong.
-    if (action == ProfileAction::edit_chat || action == ProfileAction::set_rank
-        || action == ProfileAction::convert_to_gigagroup || action == ProfileAction::answer_join_request
-        || action == ProfileAction::add_members || action == ProfileAction::promote_member
-        || action == ProfileAction::restrict_member || action == ProfileAction::set_default_rights
-        || action == ProfileAction::set_reactions)
+    const FailureWords* words = words_of(action);
+    if (!words)
         return;
-    // Without an answer the service may have done it, and there is no reason to name.
-    const std::string text = rc == API_ERR_TRANSPORT      ? std::string(cat_text(Text::profile_action_unanswered))
-                             : contains(error, "PRIVACY") ? std::string(cat_text(Text::privacy_no_groups))
-                             : contains(error, "ALREADY_PARTICIPANT") ? std::string(cat_text(Text::already_member))
-                                                                      : cat_format(Text::profile_action_failed, error);
-    gui_notice(gui_main_window(), text);
+    if (action == ProfileAction::join) {
+        // The service may have taken the join before its answer was lost, as with a join by a link.
+        if (rc == API_ERR_TRANSPORT)
+            return gui_chatview_notice(cat_text(Text::join_unanswered));
+        if (explain_failed_join(chat, error))
+            return;
+    }
+    // The panel, the chat and the recent actions, where these are asked for, are all in the main window.
+    gui_tell_refusal(gui_main_window(), cat_text(words->title), rc, error, cat_text(words->refused),
+                     cat_text(words->unanswered));
 }
 
 void take_answer(const ProfileActionDone& answer) {

@@ -1,7 +1,9 @@
 // The worker's answers to actions on messages: failures become a message box, successes a notice.
 
+#include "core/service_results.h"
 #include "gui/app/registry.h"
 #include "gui/features/message_actions/parts.h"
+#include "gui/kit/refusals.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
 #include "gui/session/shared_hooks.h"
@@ -22,6 +24,12 @@ namespace {
 
 void show_failure(std::string_view title, std::string_view button, std::string_view text) {
     Requester_Message(gui_main_window(), {}, title, button, "%s", text);
+}
+
+/// What a box says of a failure whose record has no result code: an empty `error` means that no answer came.
+std::string failure_text(std::string_view error, TextId refused, TextId unanswered) {
+    return gui_refusal_text(error.empty() ? API_ERR_TRANSPORT : API_ERR_RPC, error, cat_text(refused),
+                            cat_text(unanswered));
 }
 
 void option_failed(PollOptionFailed& answer) {
@@ -51,38 +59,41 @@ void reaction_failed(ReactionFailed& answer) {
     else if (answer.error == "PREMIUM_ACCOUNT_REQUIRED")
         text = cat_text(Text::reaction_needs_premium);
     else
-        text = cat_format(Text::reaction_failed_other, answer.error);
+        text = failure_text(answer.error, Text::reaction_failed_other, Text::reaction_unanswered);
     show_failure(cat_text(Text::reaction_failed_title), cat_text(Text::ok_default_button), text);
 }
 
 void sticker_failed(StickerFailed& answer) {
     show_failure(cat_text(answer.is_gif ? Text::gifs_title : Text::stickers_title), cat_text(Text::button_ok),
-                 cat_format(answer.is_gif ? Text::gif_send_failed : Text::sticker_failed, answer.error));
+                 gui_refusal_text(answer.rc, answer.error,
+                                  cat_text(answer.is_gif ? Text::gif_send_failed : Text::sticker_failed),
+                                  cat_text(Text::send_unanswered)));
 }
 
 void gif_saved(GifSaved& answer) {
     if (answer.rc != 0)
         show_failure(cat_text(Text::gifs_title), cat_text(Text::button_ok),
-                     cat_format(Text::gif_save_failed, answer.error));
+                     gui_refusal_text(answer.rc, answer.error, cat_text(Text::gif_save_failed),
+                                      cat_text(Text::gif_save_unanswered)));
 }
 
-/// A failure that the service names in the record's `error`.
+/// A send that failed, whose record has its result code and the service's error name.
 template <typename Failure>
 void on_failure(Registry& app, TextId title, TextId text, TextId button) {
-    app.on<Failure>(
-        [=](Failure& failure) { show_failure(cat_text(title), cat_text(button), cat_format(text, failure.error)); });
+    app.on<Failure>([=](Failure& failure) {
+        show_failure(cat_text(title), cat_text(button),
+                     gui_refusal_text(failure.rc, failure.error, cat_text(text), cat_text(Text::send_unanswered)));
+    });
 }
 
-/// A refusal names the service's reason; without an answer, whether the change was made is not known.
+/// A refusal names the service's reason, or the wait that it asks for; without an answer, whether the change was made
+/// is not known.
 void change_failed(std::string_view error, TextId title, TextId refused, TextId unanswered) {
-    show_failure(cat_text(title), cat_text(Text::ok_default_button),
-                 error.empty() ? std::string(cat_text(unanswered)) : cat_format(refused, error));
+    show_failure(cat_text(title), cat_text(Text::ok_default_button), failure_text(error, refused, unanswered));
 }
 
 void pin_failed(PinFailed& failure) {
-    show_failure(cat_text(Text::pin_message_title), cat_text(Text::ok_default_button),
-                 failure.error.empty() ? std::string(cat_text(Text::pin_unanswered))
-                                       : cat_format(Text::pin_failed, failure.error));
+    change_failed(failure.error, Text::pin_message_title, Text::pin_failed, Text::pin_unanswered);
 }
 
 struct PollChangeTexts {
@@ -123,7 +134,9 @@ void delete_failed(DeleteFailed& failure) {
 
 void forwarded_later(ForwardedLater& answer) {
     if (answer.rc != 0)
-        return;
+        return show_failure(cat_text(Text::date_menu_reminder), cat_text(Text::ok_default_button),
+                            gui_refusal_text(answer.rc, answer.error, cat_text(Text::reminder_failed),
+                                             cat_text(Text::reminder_unanswered)));
     const std::string saved = format_text("\x01%s\x01", cat_text(Text::side_menu_saved_messages));
     gui_chatview_notice(cat_format(Text::reminder_scheduled, saved));
 }

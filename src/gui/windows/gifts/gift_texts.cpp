@@ -17,12 +17,9 @@ constexpr size_t price_size = 64;
 
 struct {
     const Locale* locale = nullptr;
-    const Locale& (*read_locale)() = nullptr; ///< for `locale`, when it is first needed
 } state;
 
 char separator(const std::string Locale::*field, char fallback) {
-    if (!state.locale && state.read_locale)
-        state.locale = &state.read_locale();
     if (!state.locale || (state.locale->*field).empty())
         return fallback;
     return (state.locale->*field)[0];
@@ -49,11 +46,7 @@ char group_separator() {
 } // namespace
 
 void gift_set_locale(const Locale* locale) {
-    state = {.locale = locale};
-}
-
-void gift_take_locale_from(const Locale& (*read)()) {
-    state = {.read_locale = read};
+    state.locale = locale;
 }
 
 std::string gift_format_int(uint64_t value, size_t size) {

@@ -17,9 +17,6 @@ struct RastPort;
 /// Separators come from this locale; null, or one without them, gives '.' between groups and ',' before decimals.
 void gift_set_locale(const Locale* locale);
 
-/// The same with the locale that `read` gives, asked for when the first amount is written.
-void gift_take_locale_from(const Locale& (*read)());
-
 /// "1.234.567", cut to `size` - 1 characters.
 std::string gift_format_int(uint64_t value, size_t size = 32);
 /// "1,5" for 1,500,000,000; "2" for 2,000,000,000.

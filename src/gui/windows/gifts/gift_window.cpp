@@ -493,7 +493,7 @@ bool giftwin_insert_emoji(TextEdit& field, EmojiNumber emoji) {
 
 void register_gift_window(Registry& app, GiftWinHost host) {
     app.owns(state);
-    gift_take_locale_from(host.locale);
+    gift_set_locale(host.locale);
     state.host = std::move(host);
     app.on_event(WCMD_PAYMENT_FORM, giftwin_reply);
     // The message field's emoji button opens the picker beside it.

@@ -21,7 +21,7 @@ class Window;
 struct GiftWinHost {
     std::function<void(std::string_view text)> notice;
     std::function<bool(std::string_view url)> open_url;
-    const Locale& (*locale)() = nullptr; ///< Its separators write the amounts; asked for when the first is written.
+    const Locale* locale = nullptr; ///< Its separators write the amounts.
 };
 
 void register_gift_window(Registry& app, GiftWinHost host);

@@ -17,6 +17,7 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QScreen>
@@ -349,6 +350,17 @@ std::unique_ptr<Host> open_qt_host(std::string_view program_name, std::span<cons
         qt_message_handler = previous;
     abrupt_exit.host_open = registered;
     return host;
+}
+
+int qt_show_last_word(std::string_view title, std::string_view text) {
+    const TemporaryVariable platform{"QT_QPA_PLATFORM", "xcb"};
+    const TemporaryVariable graphics{"QT_XCB_GL_INTEGRATION", "none"};
+    std::string name = "corvalen";
+    int count = 1;
+    char* arguments[] = {name.data(), nullptr};
+    const QApplication application(count, arguments);
+    QMessageBox::critical(nullptr, to_qt(title), to_qt(text));
+    return 0;
 }
 
 void qt_host_on_abrupt_exit(std::function<void()> handler) {

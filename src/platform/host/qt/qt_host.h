@@ -20,4 +20,8 @@ void qt_host_on_abrupt_exit(std::function<void()> handler);
 /// What then goes to standard error, in the program's language: a line and its line feed.
 void qt_host_say_on_abrupt_exit(std::string line);
 
+/// The whole of a process that `show_last_word` started: shows `text` under `title` (both UTF-8) in a message box of
+/// its own and returns the process's exit status once it is closed.
+int qt_show_last_word(std::string_view title, std::string_view text);
+
 } // namespace host

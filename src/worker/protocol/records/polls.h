@@ -26,9 +26,10 @@ struct PollFailed {
     static constexpr SeamBinding binding{WEVT_POLL_FAILED};
 
     DialogIndex chat = no_dialog;
+    int32_t rc = 0;
     std::string error;
 
-    static constexpr SeamFields fields{in_a(&PollFailed::chat), in_text(&PollFailed::error)};
+    static constexpr SeamFields fields{in_a(&PollFailed::chat), in_rc(&PollFailed::rc), in_text(&PollFailed::error)};
 };
 
 /// Votes for the answers that the options name; none takes the vote back. -> PollChangeFailed when it fails.

@@ -204,6 +204,18 @@ struct ConvertToGigagroup {
     static constexpr SeamFields fields{in_a(&ConvertToGigagroup::chat)};
 };
 
+/// What SetDefaultRights asks for after the rights themselves, in this order.
+enum class RightsFollowUp : int32_t { slow_mode = 1, boosts = 2 };
+
+/// Comes before the failed ProfileActionDone of a SetDefaultRights whose rights the service took: the step that
+/// failed, and those after it, were not made.
+struct DefaultRightsSavedInPart {
+    static constexpr SeamBinding binding{WEVT_RIGHTS_SAVED_IN_PART};
+    DialogIndex chat = no_dialog;
+    RightsFollowUp failed = RightsFollowUp::slow_mode;
+    static constexpr SeamFields fields{in_a(&DefaultRightsSavedInPart::chat), in_b(&DefaultRightsSavedInPart::failed)};
+};
+
 /// The answer to every profile action.
 struct ProfileActionDone {
     static constexpr SeamBinding binding{WEVT_PROFILE_ACTION_DONE};

@@ -25,6 +25,8 @@ struct ForwardedLater {
 
     DialogIndex target = no_dialog;
     int32_t rc = 0;
+    std::string error; ///< The service's error name, when it refused.
 
-    static constexpr SeamFields fields{in_a(&ForwardedLater::target), in_rc(&ForwardedLater::rc)};
+    static constexpr SeamFields fields{in_a(&ForwardedLater::target), in_rc(&ForwardedLater::rc),
+                                       in_text(&ForwardedLater::error)};
 };

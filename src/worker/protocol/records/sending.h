@@ -144,10 +144,11 @@ struct StickerFailed {
 
     DialogIndex chat = no_dialog;
     bool is_gif = false; ///< The handle had a width.
+    int32_t rc = 0;
     std::string error;
 
     static constexpr SeamFields fields{in_a(&StickerFailed::chat), in_b(&StickerFailed::is_gif),
-                                       in_text(&StickerFailed::error)};
+                                       in_rc(&StickerFailed::rc), in_text(&StickerFailed::error)};
 };
 
 /// Sends the account's own phone number as a contact.
@@ -205,7 +206,9 @@ struct LocationFailed {
     static constexpr SeamBinding binding{WEVT_LOCATION_FAILED};
 
     DialogIndex chat = no_dialog;
+    int32_t rc = 0;
     std::string error;
 
-    static constexpr SeamFields fields{in_a(&LocationFailed::chat), in_text(&LocationFailed::error)};
+    static constexpr SeamFields fields{in_a(&LocationFailed::chat), in_rc(&LocationFailed::rc),
+                                       in_text(&LocationFailed::error)};
 };

@@ -224,7 +224,7 @@ using SeamEvents = JoinedRecords<
     // privacy
     std::tuple<Privacy>,
     // profile_actions
-    std::tuple<ProfileActionDone>,
+    std::tuple<ProfileActionDone, DefaultRightsSavedInPart>,
     // reactions
     std::tuple<ReactorsPage, MemberMessages, SenderActedOn, ReadTimesShown, ReactionFailed, ReadDates>,
     // scheduled

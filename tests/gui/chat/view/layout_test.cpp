@@ -524,7 +524,19 @@ TEST(ListEnds, AreFoundWhereOnlyTheEndsDiffer) {
                       *expected);
         }
     }
-    EXPECT_FALSE(compare_ends({}, before));
+    EXPECT_FALSE(compare_ends(std::vector<const CVChatMsg*>{}, before));
+
+    // The newest went, and an older one came where it lay in memory: that is a new record, not the one kept.
+    std::array<CVChatMsg, 3> slots{};
+    for (size_t i = 0; i < slots.size(); ++i)
+        slots[i].id = static_cast<int32_t>(i) + 10;
+    const std::vector<ListedRecord> handed = listed(std::vector<const CVChatMsg*>{&slots[0], &slots[1], &slots[2]});
+    slots[2].id = 9;
+    const std::optional<ListEnds> slid =
+        compare_ends(handed, std::vector<const CVChatMsg*>{&slots[2], &slots[0], &slots[1]});
+    ASSERT_TRUE(slid);
+    EXPECT_EQ((std::array{slid->dropped_top, slid->added_top, slid->dropped_bottom, slid->added_bottom}),
+              (std::array<size_t, 4>{0, 1, 1, 0}));
 }
 
 } // namespace

@@ -62,6 +62,11 @@ struct {
     DialogIndex chat = no_dialog;  ///< Whose permissions the window shows.
     bool saving = false;
     bool converting = false;
+    // Of the save that waits: what it asked for after the rights, and what failed of that once the rights took.
+    uint32_t saved_banned = 0;
+    bool asked_slow_mode = false;
+    bool asked_boosts = false;
+    std::optional<RightsFollowUp> failed_after_rights;
 } state;
 
 void build_window() {
@@ -365,6 +370,10 @@ void save_or_cancel() {
         if (wanted_boosts != state.opening_boosts && !(wanted_boosts == 0 && state.opening_boosts < 0))
             boosts = wanted_boosts;
     }
+    state.saved_banned = banned;
+    state.asked_slow_mode = slow_mode.has_value();
+    state.asked_boosts = boosts.has_value();
+    state.failed_after_rights.reset();
     state.saving = session.send(SetDefaultRights{
         .chat = edit.chat, .banned = Flags<BannedRight>::from_bits(banned), .slow_mode = slow_mode, .boosts = boosts});
     if (state.saving)
@@ -387,6 +396,33 @@ void take_conversion(const ProfileActionDone& answer) {
     gui_chatview_notice(cat_text(Text::permissions_now_broadcast));
 }
 
+void take_saved_in_part(const DefaultRightsSavedInPart& saved) {
+    if (state.saving && saved.chat == edit_state().chat)
+        state.failed_after_rights = saved.failed;
+}
+
+/// The rights took, and what came after them did not: the group keeps the new rights, and the box says what was not
+/// set. The page stays for another try.
+void tell_saved_in_part(const ProfileActionDone& answer, RightsFollowUp failed) {
+    EditState& edit = edit_state();
+    edit.row.default_banned_rights = Flags<BannedRight>::from_bits(state.saved_banned);
+    if (failed == RightsFollowUp::boosts && state.asked_slow_mode) {
+        state.opening_slow_mode = slow_mode_steps[state.slow_mode_index];
+        if (edit.summary)
+            edit.summary->slow_mode = state.opening_slow_mode;
+    }
+    gui_chat_settings_fill();
+    const bool both = failed == RightsFollowUp::slow_mode && state.asked_boosts;
+    const TextId refused = both                                  ? Text::rights_saved_not_slow_mode_boosts
+                           : failed == RightsFollowUp::slow_mode ? Text::rights_saved_not_slow_mode
+                                                                 : Text::rights_saved_not_boosts;
+    const TextId unanswered = both                                  ? Text::rights_saved_slow_mode_boosts_unanswered
+                              : failed == RightsFollowUp::slow_mode ? Text::rights_saved_slow_mode_unanswered
+                                                                    : Text::rights_saved_boosts_unanswered;
+    gui_tell_refusal(state.window, cat_text(Text::permissions), answer.rc, answer.error, cat_text(refused),
+                     cat_text(unanswered));
+}
+
 void take_answer(const ProfileActionDone& answer) {
     if (answer.action == ProfileAction::convert_to_gigagroup && answer.chat == edit_state().chat && state.converting)
         return take_conversion(answer);
@@ -394,6 +430,8 @@ void take_answer(const ProfileActionDone& answer) {
         return;
     state.saving = false;
     gui_show_pending(state.window, cat_text(Text::permissions), false);
+    if (const auto failed = std::exchange(state.failed_after_rights, std::nullopt); failed && !answer.ok())
+        return tell_saved_in_part(answer, *failed);
     // A refusal, or a wait that the service asks for, leaves the page as it was for another try.
     if (!answer.ok())
         return gui_tell_refusal(state.window, cat_text(Text::permissions), answer.rc, answer.error,
@@ -420,6 +458,7 @@ void register_permissions_page(Registry& app) {
     app.on_id(RID_PERMISSIONS_ENTRY, click);
     app.on_id(RID_PERMISSIONS_BUTTONS, save_or_cancel);
     app.on(profile_action_done, take_answer);
+    app.on<DefaultRightsSavedInPart>(take_saved_in_part);
     // A group that was deleted, or that the user was removed from, has no permissions left to set.
     close_with_chat(app, state.window, [] { return state.chat; });
     app.on_start(Rank::any, [] { gui_settings_on_row(SettingsRow::permissions, open_page); });
