@@ -680,9 +680,23 @@ void Endpoint::on_destroy_session(Turn& turn) {
         make(destroyed ? "destroy_session_ok" : "destroy_session_none", {{"session_id", other.session_id}}))});
 }
 
+/// A call that waits for others, or whose answer is held back, is dropped and never answered; of any other the
+/// answer is unknown, having been sent or never asked for.
 void Endpoint::on_drop_answer(Turn& turn) {
-    turn.replies.push_back({.body = rpc_result(turn.request.msg_id, bytes_of(make("rpc_answer_unknown"))),
-                            .answers = turn.request.msg_id});
+    const uint64_t dropped = turn.request.body.at("req_msg_id");
+    Session& session = turn.session;
+    const auto is_dropped = [&](const Request& call) { return call.msg_id == dropped; };
+    bool was_pending = std::erase_if(session.waiting, is_dropped) != 0;
+    for (Parked& parked : m_held_answers) {
+        if (parked.session == session.id)
+            was_pending |=
+                std::erase_if(parked.batch, [&](const Outgoing& out) { return out.answers == dropped; }) != 0;
+    }
+    std::erase_if(m_held_answers, [](const Parked& parked) { return parked.batch.empty(); });
+    session.pending.erase(dropped);
+    const char* const result = was_pending ? "rpc_answer_dropped_running" : "rpc_answer_unknown";
+    turn.replies.push_back(
+        {.body = rpc_result(turn.request.msg_id, bytes_of(make(result))), .answers = turn.request.msg_id});
 }
 
 /// The key is forgotten once this message and those that came with it are answered.
@@ -741,8 +755,9 @@ uint64_t Endpoint::next_msg_id(bool is_reply) {
 
 std::vector<Key> Endpoint::keys() const {
     std::vector<Key> known;
-    std::ranges::copy_if(m_keys, std::back_inserter(known),
-                         [&](const Key& key) { return m_known_keys.contains(key.id()); });
+    std::ranges::copy_if(m_keys, std::back_inserter(known), [&](const Key& key) {
+        return m_known_keys.contains(key.id()) && !(key.is_temporary() && m_clock() >= key.expires_at);
+    });
     return known;
 }
 

@@ -186,6 +186,53 @@ TEST(Session, ACallWaitsForTheMessagesThatItNames) {
     EXPECT_EQ(client.receive()["id"], later.msg_id);
 }
 
+TEST(Session, DropsTheAnswersAndTheSessionsThatAClientGivesUp) {
+    TestServer server;
+    const AuthKey key = server.make_auth_key(me);
+    Client client(server.port(), key);
+    const auto drop = [&](uint64_t id) -> std::string {
+        return std::string(name_of(client.call(make("rpc_drop_answer", {{"req_msg_id", id}}))));
+    };
+    const auto nothing_came = [&] {
+        client.send(ping, false);
+        EXPECT_EQ(client.receive()["ping_id"], 7);
+    };
+
+    const uint64_t answered = client.send(get_state);
+    EXPECT_EQ(client.receive()["id"], answered);
+    EXPECT_EQ(drop(answered), "rpc_answer_unknown");
+    EXPECT_EQ(drop(4), "rpc_answer_unknown");
+
+    server.mishandle_next("updates.getState", Mishap::hold_answer);
+    const uint64_t held = client.send(get_state);
+    EXPECT_EQ(drop(held), "rpc_answer_dropped_running");
+    server.release_answers();
+    nothing_came();
+
+    const WireMessage named = client.message(bytes_of(get_state));
+    const uint64_t waiting = client.send(make("invokeAfterMsg", {{"msg_id", named.msg_id}, {"query", nearest_dc}}));
+    EXPECT_EQ(drop(waiting), "rpc_answer_dropped_running");
+    client.send(named);
+    EXPECT_EQ(client.receive()["id"], named.msg_id);
+    nothing_came();
+    EXPECT_TRUE(server.requests("help.getNearestDc").empty());
+
+    // Another session of the key is forgotten once, and is new when it is used again; the own one is not forgotten.
+    Client other(server.port(), key);
+    EXPECT_EQ(name_of(other.call(get_state)), "updates.state");
+    const auto destroy = [&](uint64_t session_id) -> std::string {
+        const Json answer = client.call(make("destroy_session", {{"session_id", session_id}}));
+        EXPECT_EQ(answer["session_id"], session_id);
+        return std::string(name_of(answer));
+    };
+    EXPECT_EQ(destroy(other.session_id()), "destroy_session_ok");
+    EXPECT_EQ(destroy(other.session_id()), "destroy_session_none");
+    EXPECT_EQ(destroy(client.session_id()), "destroy_session_none");
+    EXPECT_EQ(name_of(other.call(get_state)), "updates.state");
+    EXPECT_EQ(other.sessions_created.size(), 2u);
+    EXPECT_EQ(client.sessions_created.size(), 1u);
+}
+
 TEST(Session, PushesPassOverASessionWhoseCallsWantedNone) {
     TestServer server;
     const AuthKey key = server.make_auth_key(me);
