@@ -1,0 +1,60 @@
+// What the desktop shows of the chats while the program is locked: outside the lock page, nothing.
+
+#include "e2e/chats/chats_test.h"
+#include "gui/app/worker_link.h"
+#include "gui/chat/common/meta_tooltip.h"
+#include "gui/session/account/account.h"
+#include "platform/desktop/clipboard.h"
+#include "platform/host/keys.h"
+
+namespace {
+
+class LockedTest : public ChatsTest {
+protected:
+    void SetUp() override {
+        log_in();
+        gui_send_cmd1(WCMD_LOCAL_PASSCODE, PinOp::set, "1234");
+        await([] { return gui_passcode_set(); });
+        await_worker();
+    }
+
+    void open_maya() { open_chat("Maya Lindqvist", "The view from the jetty last night"); }
+
+    void unlock() {
+        type("1234");
+        press_key(RAWKEY_RETURN);
+        await([] { return !gui_is_locked(); });
+        await_worker();
+    }
+
+    static constexpr std::string_view buns = "Wouldn't miss it. I'll bring the cinnamon buns!";
+};
+
+TEST_F(LockedTest, WhatTheProgramPutOnTheClipboardGoesAtTheLock) {
+    open_maya();
+    pick_from_menu(message_with("cinnamon buns"), "Copy Text");
+    ASSERT_EQ(clipboard_read_text(), buns);
+    gui_lock_now();
+    EXPECT_EQ(clipboard_read_text(), "");
+    EXPECT_FALSE(clipboard_has_picture());
+
+    // What another program put there after it is that program's, and stays.
+    unlock();
+    open_maya();
+    pick_from_menu(message_with("cinnamon buns"), "Copy Text");
+    desktop().set_clipboard_text("a shopping list");
+    gui_lock_now();
+    EXPECT_EQ(clipboard_read_text(), "a shopping list");
+}
+
+TEST_F(LockedTest, ATooltipOverAMessageGoesAtTheLock) {
+    open_maya();
+    // The time of a message tells its date, as the avatar in a group tells the sender's name.
+    hover(locate_in(main_window().chat_view, "11:51").box.center());
+    advance(std::chrono::seconds(1));
+    ASSERT_TRUE(meta_tooltip_is_open());
+    gui_lock_now();
+    EXPECT_FALSE(meta_tooltip_is_open());
+}
+
+} // namespace
