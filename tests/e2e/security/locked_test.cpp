@@ -12,6 +12,7 @@ namespace {
 class LockedTest : public ChatsTest {
 protected:
     void SetUp() override {
+        store_setting("notify", "1");
         log_in();
         gui_send_cmd1(WCMD_LOCAL_PASSCODE, PinOp::set, "1234");
         await([] { return gui_passcode_set(); });
@@ -55,6 +56,27 @@ TEST_F(LockedTest, ATooltipOverAMessageGoesAtTheLock) {
     ASSERT_TRUE(meta_tooltip_is_open());
     gui_lock_now();
     EXPECT_FALSE(meta_tooltip_is_open());
+}
+
+TEST_F(LockedTest, ANotificationTellsNothingOfTheChatWhileLocked) {
+    const auto notify = [&](std::string_view text) {
+        const size_t shown = desktop().notifications.shown.size();
+        server.world()->send_text(sam, robin, text);
+        await([&] { return desktop().notifications.shown.size() > shown; });
+        return desktop().notifications.shown.back();
+    };
+    desktop().deactivate();
+    const auto before = notify("Are you there?");
+    ASSERT_EQ(before.notification.title, "Sam Okafor");
+
+    // The one that told of the chat goes with the lock, and the next tells only that there is a message.
+    gui_lock_now();
+    EXPECT_FALSE(desktop().notifications.shown.back().open);
+    const auto locked = notify("The key is under the mat");
+    EXPECT_EQ(locked.notification.title, "Corvalen");
+    EXPECT_EQ(locked.notification.body, "You have a new message");
+    EXPECT_EQ(locked.notification.image_path, "");
+    EXPECT_FALSE(shows("under the mat"));
 }
 
 } // namespace
