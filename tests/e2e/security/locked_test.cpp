@@ -4,8 +4,12 @@
 #include "gui/app/worker_link.h"
 #include "gui/chat/common/meta_tooltip.h"
 #include "gui/session/account/account.h"
+#include "gui/session/messages/message_lists.h"
+#include "gui/session/open_chat/open_chat.h"
 #include "platform/desktop/clipboard.h"
 #include "platform/host/keys.h"
+#include "platform/system/clock.h"
+#include "platform/system/environment.h"
 
 namespace {
 
@@ -77,6 +81,30 @@ TEST_F(LockedTest, ANotificationTellsNothingOfTheChatWhileLocked) {
     EXPECT_EQ(locked.notification.body, "You have a new message");
     EXPECT_EQ(locked.notification.image_path, "");
     EXPECT_FALSE(shows("under the mat"));
+}
+
+TEST_F(LockedTest, AVoiceMessageIsNotHeardBehindTheLock) {
+    desktop().pcm_stream_path = GetVar("CORVALEN_HOME").value() + "/voice.pcm";
+    clock().set_pace(ManualClock::Pace::frozen);
+    open_maya();
+    const auto voice = []() -> const CVChatMsg& {
+        for (const MessageRecord& record : gui_msglist_get(gui_current_chat())->records) {
+            if (record->flags.has(MessageFlag::voice))
+                return *record;
+        }
+        throw std::runtime_error("no voice message");
+    };
+    main_window().chat_view->set(MUIA_ChatView_PlayVoice, voice().doc_key);
+    await([&] {
+        advance(std::chrono::milliseconds(100));
+        return voice().playback_state == PlaybackState::playing;
+    });
+    gui_lock_now();
+    await([&] {
+        advance(std::chrono::milliseconds(100));
+        return voice().playback_state != PlaybackState::playing;
+    });
+    EXPECT_EQ(voice().playback_state, PlaybackState::paused);
 }
 
 } // namespace
