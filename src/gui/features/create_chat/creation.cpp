@@ -29,6 +29,7 @@
 #include "worker/protocol/records/photos.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
