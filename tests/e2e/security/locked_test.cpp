@@ -1,15 +1,21 @@
 // What the desktop shows of the chats while the program is locked: outside the lock page, nothing.
 
 #include "e2e/chats/chats_test.h"
+#include "gui/app/preferences.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/common/meta_tooltip.h"
+#include "gui/draw/wallpaper.h"
 #include "gui/session/account/account.h"
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
+#include "gui/session/shell/shell.h"
+#include "picture/jpeg_encoder.h"
 #include "platform/desktop/clipboard.h"
 #include "platform/host/keys.h"
 #include "platform/system/clock.h"
 #include "platform/system/environment.h"
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
 
 namespace {
 
@@ -105,6 +111,29 @@ TEST_F(LockedTest, AVoiceMessageIsNotHeardBehindTheLock) {
         return voice().playback_state != PlaybackState::playing;
     });
     EXPECT_EQ(voice().playback_state, PlaybackState::paused);
+}
+
+/// A background that the user chose is one of the user's pictures: under a passcode no scaled copy of it is kept in
+/// the profile. The built-in one may be.
+TEST_F(LockedTest, ABackgroundOfTheUsersOwnIsNotKeptScaledUnderAPasscode) {
+    const auto copies = [] { return list_folder("wallpapers").size(); };
+    gui_send_cmd1(WCMD_LOCAL_PASSCODE, PinOp::remove, "");
+    await([] { return !gui_passcode_set(); });
+    ASSERT_TRUE(jpeg_write_file("RAM:meadow.jpg", ArgbImage(300, 200, opaque(0x5A8F3C)), 90));
+    gui_prefs_store("backgroundfile", "RAM:meadow.jpg");
+    gui_prefs_store("background", "2");
+    ASSERT_TRUE(gui_apply_background());
+    open_maya();
+    img_wallpaper_size_settled();
+    await([&] { return copies() > 0; });
+
+    gui_send_cmd1(WCMD_LOCAL_PASSCODE, PinOp::set, "1234");
+    await([] { return gui_passcode_set(); });
+    EXPECT_EQ(copies(), 0U);
+    resize_window({900, 700});
+    open_chat("Sam Okafor", "put it in the car");
+    img_wallpaper_size_settled();
+    EXPECT_EQ(copies(), 0U);
 }
 
 } // namespace
