@@ -16,6 +16,7 @@
 #include "gui/session/shell/on_main_window.h"
 #include "gui/session/shell/shell.h"
 #include "gui/widgets/list_panel/list_panel.h"
+#include "gui/widgets/requesters/requesters.h"
 #include "picture/pixel_cache.h"
 #include "platform/desktop/mui/application.h"
 #include "platform/system/files.h"
@@ -76,13 +77,22 @@ void take_picture(PictureKind kind, uint32_t key, std::string_view path) {
         app_pictures_arrived();
 }
 
+/// The photo that the user asked to see could not be fetched: the click was not lost, it is told, and another click
+/// asks again.
+void tell_photo_not_fetched() {
+    Requester_Message(gui_main_window(), {}, cat_text(Text::program_name), cat_text(Text::button_ok), "%s",
+                      cat_text(Text::photo_not_fetched));
+}
+
 void take_photo(PhotoReady& photo) {
-    if (photo.key == state.photo_to_show) {
+    const bool wanted = photo.key == state.photo_to_show;
+    if (wanted)
         state.photo_to_show = 0;
-        if (!photo.path.empty())
-            show_photo_file(photo.path);
-    }
     take_picture(PictureKind::photo, photo.key, photo.path);
+    if (wanted && !photo.path.empty())
+        show_photo_file(photo.path);
+    else if (wanted)
+        tell_photo_not_fetched();
 }
 
 void take_palette(PaletteArrived& answer) {
