@@ -8,6 +8,7 @@
 #include "gui/draw/image_cache.h"
 #include "gui/kit/disk_trouble.h"
 #include "gui/kit/external.h"
+#include "gui/kit/refusals.h"
 #include "gui/session/account/account.h"
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
@@ -190,6 +191,12 @@ void follow_download(DownloadProgress& progress) {
     }
 }
 
+/// The file's arrow is back with the failure that follows, for another try.
+void tell_download_refused(DownloadRefused& refusal) {
+    gui_tell_refusal(gui_main_window(), cat_text(Text::program_name), refusal.rc, refusal.error,
+                     cat_text(Text::download_refused), cat_text(Text::download_unanswered));
+}
+
 void listen_to_view(const MainWindow& window) {
     parts = {.chat_view = window.chat_view,
              .lists = {window.chat_list, window.info_list, window.chat_header, window.topic_list}};
@@ -210,6 +217,7 @@ void register_media(Registry& app) {
     app.on<PaletteArrived>(take_palette);
     app.on<PeerLook>(take_peer_look);
     app.on<DownloadProgress>(follow_download);
+    app.on<DownloadRefused>(tell_download_refused);
     app.on(forget_file_wish, [](DocumentKey file) { take_wish(file); });
     app.on(open_photo, gui_show_photo);
     app.on_pictures(Rank::chat_list_pictures, redraw_lists);
