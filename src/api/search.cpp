@@ -82,7 +82,8 @@ ApiValue<FoundMessageIds> api_messages_search(MtpConnection& connection, const R
                         .thread_id = options.thread_id,
                         .offset_id = offset_id,
                         .limit = limit};
-    const ApiValue<MessagePage> page = search_chat(connection, peer, search);
+    // The error's name goes with a refusal, for the search bar to say why.
+    const ApiValue<MessagePage> page = search_chat(connection, peer, search, ErrorForm::name);
     FoundMessageIds found{{}, page.value.total};
     for (const TlMessage& message : page.value.messages) {
         if (!message.is_service)
