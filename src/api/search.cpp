@@ -105,8 +105,8 @@ ApiValue<MessagePage> api_messages_search_pinned(MtpConnection& connection, cons
 }
 
 ApiValue<MessagePage> api_messages_search_filter(MtpConnection& connection, const RawInputPeer& peer, uint32_t filter,
-                                                 int32_t offset_id, int32_t limit) {
-    return search_chat(connection, peer, {.filter = filter, .offset_id = offset_id, .limit = limit});
+                                                 int32_t offset_id, int32_t limit, ErrorForm error_form) {
+    return search_chat(connection, peer, {.filter = filter, .offset_id = offset_id, .limit = limit}, error_form);
 }
 
 ApiValue<int32_t> api_messages_search_by_sender(MtpConnection& connection, const RawInputPeer& peer,
