@@ -52,8 +52,7 @@ void send_noted_appearances() {
 void worker_post_event(WorkerCode code, EventFields fields) {
     VERIFY(state.gui_port, "Only the worker posts events");
     auto event = std::make_unique<WorkerMsg>();
-    // The hand-shake's reply port is what names the command port to the GUI.
-    event->reply_port = code == WEVT_READY ? state.command_port : state.returned_port;
+    event->reply_port = state.returned_port;
     event->code = code;
     event->a = fields.a.value;
     event->b = fields.b.value;

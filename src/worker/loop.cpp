@@ -319,11 +319,10 @@ void register_worker_commands(WorkerRegistry& registry) {
 }
 
 void worker_main(const WorkerStartup& startup) {
-    state.command_port = CreateMsgPort();
+    // The commands that the GUI sent before this wait in the port.
+    state.command_port = startup.command_port;
     worker_open_events(startup.gui_port, state.command_port);
     worker_idle_setup();
-    // The GUI waits for this; the commands that it sends meanwhile wait in the port.
-    worker_post_event(WEVT_READY);
     register_worker_commands(worker_registry());
     set_socket_wait_service(port_signal(state.command_port), serve_during_call);
 

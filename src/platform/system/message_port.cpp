@@ -1,11 +1,36 @@
 #include "platform/system/message_port.h"
 
+#include "platform/system/task_ahead.h"
+#include "platform/system/task_state.h"
+
 #include <deque>
 #include <mutex>
+
+namespace {
+
+/// One of a task's signals, which need not be the calling task's.
+class OwnedSignal {
+public:
+    explicit OwnedSignal(TaskRef owner) : m_task(std::move(owner)), m_mask(m_task->allocate_signal()) {}
+    OwnedSignal(const OwnedSignal&) = delete;
+    OwnedSignal& operator=(const OwnedSignal&) = delete;
+    ~OwnedSignal() { m_task->free_signal(m_mask); }
+
+    SignalMask mask() const { return m_mask; }
+    void raise() const { m_task->raise(m_mask); }
+
+private:
+    TaskRef m_task;
+    SignalMask m_mask;
+};
+
+} // namespace
 
 class MsgPort {
 public:
     enum class End { head, tail };
+
+    explicit MsgPort(TaskRef owner) : m_signal(std::move(owner)) {}
 
     void add(std::unique_ptr<Message> message, End end) {
         bool quiet = false;
@@ -46,14 +71,18 @@ public:
     SignalMask signal() const { return m_signal.mask(); }
 
 private:
-    SignalBit m_signal;
+    OwnedSignal m_signal;
     std::mutex m_mutex;
     std::deque<std::unique_ptr<Message>> m_messages;
     bool m_quiet = false;
 };
 
 PortRef CreateMsgPort() {
-    return std::make_shared<MsgPort>();
+    return std::make_shared<MsgPort>(FindTask());
+}
+
+PortRef CreateMsgPort(TaskRef owner) {
+    return std::make_shared<MsgPort>(std::move(owner));
 }
 
 SignalMask port_signal(const PortRef& port) {

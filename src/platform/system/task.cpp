@@ -1,6 +1,7 @@
 #include "platform/system/task.h"
 
 #include "base/verify.h"
+#include "platform/system/task_ahead.h"
 #include "platform/system/task_state.h"
 
 #include <algorithm>
@@ -29,8 +30,8 @@ thread_local ThreadState this_thread;
 
 class Thread final : public Process {
 public:
-    Thread(std::string_view name, std::function<void()> entry)
-        : m_name(name.substr(0, longest_thread_name)), m_entry(std::move(entry)) {}
+    Thread(std::string_view name, std::function<void()> entry, TaskRef task)
+        : m_name(name.substr(0, longest_thread_name)), m_entry(std::move(entry)), m_task(std::move(task)) {}
 
     ~Thread() override {
         if (m_started)
@@ -59,7 +60,7 @@ private:
 
     const std::string m_name;
     const std::function<void()> m_entry;
-    const TaskRef m_task = std::make_shared<Task>();
+    const TaskRef m_task;
     pthread_t m_thread{};
     bool m_started = false;
 };
@@ -107,8 +108,17 @@ void set_socket_wait_service(SignalMask signals, std::function<void()> serve) {
     FindTask()->set_wait_service(served, std::move(serve));
 }
 
+TaskRef CreateTask() {
+    return std::make_shared<Task>();
+}
+
 std::unique_ptr<Process> CreateNewProc(std::string_view name, size_t stack_size, std::function<void()> entry) {
-    auto thread = std::make_unique<Thread>(name, std::move(entry));
+    return CreateNewProc(name, stack_size, std::move(entry), CreateTask());
+}
+
+std::unique_ptr<Process> CreateNewProc(std::string_view name, size_t stack_size, std::function<void()> entry,
+                                       TaskRef task) {
+    auto thread = std::make_unique<Thread>(name, std::move(entry), std::move(task));
     return thread->start(stack_size) ? std::move(thread) : nullptr;
 }
 

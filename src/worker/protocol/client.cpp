@@ -1,5 +1,7 @@
 #include "worker/protocol/client.h"
 
+#include "platform/system/task_ahead.h"
+
 #include <cstdio>
 
 namespace {
@@ -32,19 +34,6 @@ bool put_command(const PortRef& worker_port, std::unique_ptr<WorkerMsg> command)
     return true;
 }
 
-/// Replies messages up to the hand-shake, and returns the command port that it names.
-PortRef take_hand_shake(const PortRef& gui_port) {
-    while (auto message = GetMsg<WorkerMsg>(gui_port)) {
-        if (message->type == NT_REPLYMSG)
-            continue;
-        PortRef worker_port = message->code == WEVT_READY ? message->reply_port.lock() : nullptr;
-        ReplyMsg(std::move(message));
-        if (worker_port)
-            return worker_port;
-    }
-    return nullptr;
-}
-
 void reply_events_unread(const PortRef& gui_port) {
     while (auto message = GetMsg(gui_port)) {
         if (message->type != NT_REPLYMSG)
@@ -58,20 +47,20 @@ PortRef worker_start(const PortRef& gui_port, const WorkerEntry& entry) {
     VERIFY(!running_worker, "Only one worker can run at a time");
     auto worker = std::make_unique<RunningWorker>();
     const SignalBit& ended = worker->ended;
-    worker->process = CreateNewProc("Corvalen-Worker", worker_stack_size, [entry, gui_port, &ended] {
-        entry(WorkerStartup{gui_port});
-        ended.raise();
-    });
+    // Made here, the port is there before the thread runs, and the caller can send to it at once.
+    TaskRef task = CreateTask();
+    PortRef worker_port = CreateMsgPort(task);
+    worker->process = CreateNewProc(
+        "Corvalen-Worker", worker_stack_size,
+        [entry, startup = WorkerStartup{gui_port, worker_port}, &ended] {
+            entry(startup);
+            ended.raise();
+        },
+        std::move(task));
     if (!worker->process)
         return nullptr;
-
-    while (!(Wait(port_signal(gui_port) | ended.mask()) & ended.mask())) {
-        if (PortRef worker_port = take_hand_shake(gui_port)) {
-            running_worker = std::move(worker);
-            return worker_port;
-        }
-    }
-    return nullptr;
+    running_worker = std::move(worker);
+    return worker_port;
 }
 
 void worker_stop(const PortRef& gui_port, const PortRef& worker_port) {

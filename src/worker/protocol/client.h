@@ -8,12 +8,15 @@
 
 struct WorkerStartup {
     PortRef gui_port;
+    /// Made by `worker_start` for the worker's task before it runs; the commands sent before the worker comes to it
+    /// wait there.
+    PortRef command_port;
 };
 
 /// What the worker's process runs. The program passes `worker_main`; a test of the GUI may pass a stand-in.
 using WorkerEntry = std::function<void(const WorkerStartup&)>;
 
-/// Starts the one worker and waits for its hand-shake. Returns its command port, or null when it did not start.
+/// Starts the one worker, without waiting for it. Returns its command port, or null when there was no thread for it.
 PortRef worker_start(const PortRef& gui_port, const WorkerEntry& entry);
 
 /// Lets the worker finish the commands that it has, and returns when it has ended; its last events are replied unread.

@@ -10,7 +10,7 @@
 /// name in the text. "->" names the answers. A few commands are answered under their own code.
 enum WorkerCode : int32_t {
     // Life of the worker
-    WEVT_READY = 1,        ///< The hand-shake; its reply port is the command port.
+    WEVT_READY = 1,        ///< Not sent: `worker_start` makes the command port. The number stays taken.
     WCMD_PING = 2,         ///< -> WEVT_STATUS.
     WEVT_STATUS = 3,       ///< text: a log line.
     WCMD_QUIT = 4,         ///< Sent by worker_stop().

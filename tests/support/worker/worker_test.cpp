@@ -50,7 +50,11 @@ WorkerTest::~WorkerTest() {
 }
 
 void WorkerTest::start_worker() {
-    worker_port = worker_start(gui_port, [this](const WorkerStartup& startup) {
+    // The worker no longer answers its start, so the test waits here until the thread has asked this fixture for
+    // its extensions: a fixture that ends at once must not change under that call.
+    const auto extended = std::make_shared<std::promise<void>>();
+    std::future<void> asked = extended->get_future();
+    worker_port = worker_start(gui_port, [this, extended](const WorkerStartup& startup) {
         WorkerRegistry& registry = worker_registry();
         register_jobs(registry, m_progress);
         registry.on_tick_begin.add([this] {
@@ -58,10 +62,12 @@ void WorkerTest::start_worker() {
             m_progress.raise();
         });
         extend_worker(registry);
+        extended->set_value();
         worker_main(startup);
     });
     if (!worker_port)
         throw std::runtime_error("The worker did not start");
+    asked.wait();
 }
 
 void WorkerTest::stop_worker() {

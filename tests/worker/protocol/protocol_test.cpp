@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 namespace {
 
 TEST(Senders, ALongTextTravelsWholeOnlyThroughItsOwnSender) {
@@ -43,10 +45,45 @@ TEST(Attachment, IsTakenOnceAndOnlyAsItsOwnType) {
     EXPECT_EQ(data.take<MessageIdList>(), nullptr);
 }
 
-TEST(WorkerStart, FailsWhenTheWorkerEndsBeforeItsHandShake) {
+/// Replies each command as it comes, until the quit.
+void serve_commands(const PortRef& port) {
+    for (WorkerCode code{}; code != WCMD_QUIT;) {
+        WaitPort(port);
+        auto command = GetMsg<WorkerMsg>(port);
+        code = command->code;
+        ReplyMsg(std::move(command));
+    }
+}
+
+/// Waits for the reply of the command that was sent last.
+void await_reply(const PortRef& port) {
+    WaitPort(port);
+    EXPECT_EQ(GetMsg<WorkerMsg>(port)->type, NT_REPLYMSG);
+}
+
+TEST(WorkerStart, TakesCommandsBeforeTheWorkerRunsAndWakesItForLaterOnes) {
+    const PortRef gui_port = CreateMsgPort();
+    std::promise<void> gate;
+    const PortRef worker_port =
+        worker_start(gui_port, [opened = gate.get_future().share()](const WorkerStartup& startup) {
+            opened.wait();
+            serve_commands(startup.command_port);
+        });
+    ASSERT_NE(worker_port, nullptr);
+    EXPECT_TRUE(worker_send_cmd(worker_port, gui_port, WCMD_PING));
+    gate.set_value();
+    await_reply(gui_port);
+    // Now the worker sleeps on its port, whose signal must be its own.
+    EXPECT_TRUE(worker_send_cmd(worker_port, gui_port, WCMD_PING));
+    await_reply(gui_port);
+    worker_stop(gui_port, worker_port);
+}
+
+TEST(WorkerStart, StopsAWorkerThatHasEndedByItself) {
     const PortRef port = CreateMsgPort();
-    EXPECT_EQ(worker_start(port, [](const WorkerStartup&) {}), nullptr);
-    worker_stop(port, nullptr);
+    const PortRef worker_port = worker_start(port, [](const WorkerStartup&) {});
+    ASSERT_NE(worker_port, nullptr);
+    worker_stop(port, worker_port);
 }
 
 TEST(SendFileTarget, SharesOneArgumentWithItsFlags) {

@@ -33,8 +33,8 @@ void render_icon_ahead() {
     artwork_render_ahead(Artwork::program_icon, icon_size, icon_size);
 }
 
-/// Once the first windows are made, as soon as it is rendered: the windows are neither built nor shown after it, and
-/// the desktop is sent the icon of a window that is made once, where one made with it is sent it twice.
+/// As soon as it is rendered, once the first windows are made; the main window is built after it. The host gives the
+/// icon once to each window, to those open now and to each made later.
 void give_program_icon() {
     if (state.icon_given || !artwork_ready(Artwork::program_icon))
         return;

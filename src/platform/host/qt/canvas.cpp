@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
 #include <QtEvents>
 
 #include <sys/mman.h>
@@ -49,7 +50,8 @@ std::vector<QPointer<Canvas>> canvases_with_held_titles;
 
 } // namespace
 
-Canvas::Canvas(WindowClient& client, Qt::WindowFlags flags) : QWidget(nullptr, flags), m_client(client) {
+Canvas::Canvas(WindowClient& client, Qt::WindowFlags flags, const QIcon* icon)
+    : QWidget(nullptr, flags), m_client(client), m_icon(icon) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     // Qt composes dead keys only for a focused widget that takes input methods.
@@ -62,6 +64,18 @@ Canvas::Canvas(WindowClient& client, Qt::WindowFlags flags) : QWidget(nullptr, f
 Canvas::~Canvas() {
     m_drawn = {};
     pass_done();
+}
+
+void Canvas::make_native() {
+    if (testAttribute(Qt::WA_WState_Created))
+        return;
+    winId();
+    give_icon();
+}
+
+void Canvas::give_icon() {
+    if (m_icon && !m_icon->isNull() && windowHandle() && windowHandle()->handle())
+        windowHandle()->setIcon(*m_icon);
 }
 
 QMenuBar& Canvas::menu_bar() {
@@ -155,7 +169,11 @@ void Canvas::refresh(Rect area) {
 /// window then holds one picture, not a second one of its own beside Qt's.
 std::span<uint32_t> Canvas::lend_pixels() {
     const QSize layout(m_box.width, m_box.height + m_menu_height);
-    QBackingStore* store = size() == layout && winId() ? backingStore() : nullptr;
+    QBackingStore* store = nullptr;
+    if (size() == layout) {
+        make_native();
+        store = backingStore();
+    }
     if (!store) {
         withdraw_pixels();
         return {};

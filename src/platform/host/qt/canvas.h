@@ -5,6 +5,7 @@
 #include <QRegion>
 #include <QWidget>
 
+class QIcon;
 class QMenuBar;
 
 namespace host {
@@ -13,8 +14,17 @@ namespace host {
 /// the client's.
 class Canvas final : public QWidget {
 public:
-    Canvas(WindowClient& client, Qt::WindowFlags flags);
+    /// `icon` is the host's program icon, which outlives the canvas; none for a window the desktop shows without one
+    /// (a popup).
+    Canvas(WindowClient& client, Qt::WindowFlags flags, const QIcon* icon);
     ~Canvas() override;
+
+    /// Makes the native window, if it is not made yet, and gives it the icon. Qt sends the toolkit's application icon
+    /// twice to each window made after it was given (once as it makes the native window, once as it sets the widget
+    /// up), so the host keeps its icon and gives it here, once.
+    void make_native();
+    /// Sends the host's icon to the window system, if the native window is made.
+    void give_icon();
 
     /// Made at the first call. `fit_menu_bar` must follow a change of its menus.
     QMenuBar& menu_bar();
@@ -51,6 +61,7 @@ private:
     Point to_screen(QPointF position) const;
 
     WindowClient& m_client;
+    const QIcon* m_icon;
     QMenuBar* m_menu_bar = nullptr;
     int m_menu_height = 0;
     bool m_menu_titles_held = false;

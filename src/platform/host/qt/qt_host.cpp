@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -107,7 +108,7 @@ public:
     Point pointer_position() const override { return from_qt(QCursor::pos()); }
     void read_screen(Point origin, Surface& pixels) override;
     std::unique_ptr<Window> create_window(const WindowOptions& options, WindowClient& client) override {
-        return std::make_unique<QtWindow>(options, client, m_popups);
+        return std::make_unique<QtWindow>(options, client, m_popups, m_icon);
     }
     void set_program_icon(Size size, std::span<const uint32_t> pixels) override;
     void beep() override { QApplication::beep(); }
@@ -168,6 +169,8 @@ private:
     std::future<void> m_menu_font_ahead; ///< Ends before the application.
     std::unique_ptr<SoundOutput> m_sound;
     std::vector<QtWindow*> m_popups;
+    /// Given to each window and to the toolkit's own dialogs, once each: see `Canvas::give_icon`.
+    QIcon m_icon;
     int m_scale_percent = 100;
 };
 
@@ -214,7 +217,12 @@ void QtHost::read_screen(Point origin, Surface& pixels) {
 void QtHost::set_program_icon(Size size, std::span<const uint32_t> pixels) {
     const QImage icon(reinterpret_cast<const uchar*>(pixels.data()), size.width, size.height,
                       QImage::Format_ARGB32_Premultiplied);
-    QApplication::setWindowIcon(window_icon(QPixmap::fromImage(icon.copy())));
+    m_icon = window_icon(QPixmap::fromImage(icon.copy()));
+    // Windows made later are given it as they are made.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* canvas = dynamic_cast<Canvas*>(widget))
+            canvas->give_icon();
+    }
 }
 
 void QtHost::process_events(QEventLoop::ProcessEventsFlags flags) {
@@ -292,6 +300,10 @@ std::vector<std::string> QtHost::choose_files(const FileDialog& dialog) {
         chooser.setPalette(palette_of(*dialog.colors));
     chooser.selectFile(to_qt(dialog.file));
     give_first_size(chooser, opener);
+    if (!m_icon.isNull()) {
+        chooser.winId();
+        chooser.windowHandle()->setIcon(m_icon);
+    }
     std::vector<std::string> paths;
     if (chooser.exec() == QDialog::Accepted) {
         for (const QString& path : chooser.selectedFiles())

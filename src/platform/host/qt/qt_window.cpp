@@ -27,8 +27,11 @@ Qt::WindowFlags flags_of(const WindowOptions& options) {
 
 } // namespace
 
-QtWindow::QtWindow(const WindowOptions& options, WindowClient& client, std::vector<QtWindow*>& popups)
-    : m_kind(options.kind), m_client(client), m_popups(popups), m_canvas(client, flags_of(options)) {
+QtWindow::QtWindow(const WindowOptions& options, WindowClient& client, std::vector<QtWindow*>& popups,
+                   const QIcon& icon)
+    : m_kind(options.kind), m_client(client), m_popups(popups),
+      // The desktop shows no icon of a popup or a tooltip.
+      m_canvas(client, flags_of(options), options.kind == WindowKind::normal ? &icon : nullptr) {
     set_title(options.title);
     m_canvas.setAcceptDrops(options.accepts_files);
     m_canvas.place(options.box);
@@ -37,7 +40,7 @@ QtWindow::QtWindow(const WindowOptions& options, WindowClient& client, std::vect
     // A parent in Qt's sense would own this window, so only the window manager is told.
     QWidget& parent = static_cast<QtWindow*>(options.parent)->widget();
     parent.winId();
-    m_canvas.winId();
+    m_canvas.make_native();
     m_canvas.windowHandle()->setTransientParent(parent.windowHandle());
 }
 
@@ -50,6 +53,7 @@ QtWindow::~QtWindow() {
 }
 
 void QtWindow::show() {
+    m_canvas.make_native();
     m_canvas.setVisible(true);
     if (m_kind == WindowKind::normal)
         m_canvas.setFocus();

@@ -6,8 +6,9 @@ namespace host {
 
 class QtWindow final : public Window {
 public:
-    /// `popups` is the host's list of shown popups, of which the last holds the pointer.
-    QtWindow(const WindowOptions& options, WindowClient& client, std::vector<QtWindow*>& popups);
+    /// `popups` is the host's list of shown popups, of which the last holds the pointer. `icon` is the host's program
+    /// icon, which a normal window is given as its native window is made (see `Canvas::give_icon`).
+    QtWindow(const WindowOptions& options, WindowClient& client, std::vector<QtWindow*>& popups, const QIcon& icon);
     ~QtWindow() override;
 
     void show() override;

@@ -69,8 +69,7 @@ protected:
 
 private:
     void listen(const WorkerStartup& startup) {
-        const PortRef port = CreateMsgPort();
-        worker_send_cmd(startup.gui_port, port, WEVT_READY);
+        const PortRef& port = startup.command_port;
         for (WorkerCode code{}; code != WCMD_QUIT;) {
             WaitPort(port);
             auto message = GetMsg<WorkerMsg>(port);

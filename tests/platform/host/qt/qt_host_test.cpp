@@ -74,6 +74,18 @@ protected:
         Wait(ended.mask());
     }
 
+    /// The exit code of a program of the desktop, run beside; none when it did not run to its end.
+    std::optional<int> exit_code_beside(const Arguments& arguments) {
+        const SignalBit ended;
+        std::optional<int> code;
+        const auto process = CreateNewProc("beside", 0, [&] {
+            code = run_program(arguments);
+            ended.raise();
+        });
+        Wait(ended.mask());
+        return code;
+    }
+
     void on_window(const std::string& command, Arguments arguments = {}) {
         arguments.insert(arguments.begin(), {"xdotool", "search", "--onlyvisible", "--name", "^Real window$", command});
         run_beside(arguments);
@@ -107,6 +119,7 @@ protected:
     void colours_its_menu_bar();
     void keeps_its_menu_bar_on_screen();
     void shows_a_popup();
+    void gives_each_window_its_icon();
     void shares_the_clipboard();
     void sleeps_when_idle();
     void opens_with_the_last_starts_menu_line();
@@ -316,6 +329,24 @@ void RealDesktop::shows_a_popup() {
     EXPECT_TRUE(eventually([&] { return m_clicks == 3; }));
 }
 
+void RealDesktop::gives_each_window_its_icon() {
+    const std::vector<uint32_t> icon(4, 0xFF3366CC);
+    m_application.set_icon({2, 2}, icon);
+    Probe* contents = nullptr;
+    mui::Window* later = m_application.add(
+        mui::make<mui::Window>(MUIA_Window_Title("Later window"), MUIA_Window_Width({.pixels = 200}),
+                               MUIA_Window_Height({.pixels = 100}), probe(contents, MUIA_Background(&window_blue))));
+    later->set(MUIA_Window_Open, true);
+    for (const char* title : {"Real window", "Later window"}) {
+        SCOPED_TRACE(title);
+        EXPECT_TRUE(eventually([&] {
+            return exit_code_beside({"sh", "-c", "xprop -name \"$0\" _NET_WM_ICON | grep -q 'Icon (2 x 2)'", title})
+                   == 0;
+        }));
+    }
+    m_application.remove(*later);
+}
+
 void RealDesktop::shares_the_clipboard() {
     const std::string ours = "Gr\xC3\xBC\xC3\x9F\x65 \xF0\x9F\x91\x8B";
     clipboard_write_text(ours);
@@ -394,6 +425,7 @@ TEST_F(RealDesktop, AWindowWorksFromOutside) {
     colours_its_menu_bar();
     keeps_its_menu_bar_on_screen();
     shows_a_popup();
+    gives_each_window_its_icon();
     shares_the_clipboard();
     chooses_files_in_the_programs_colours();
     sleeps_when_idle();
