@@ -135,10 +135,39 @@ TEST_F(ChatListTest, ADraggedOrderOfPinsIsSavedOrToldAsNotSaved) {
                    });
     drag_row("Maya Lindqvist", "Weekend Hikers");
     await([&] { return !told.empty(); });
-    EXPECT_THAT(told, testing::HasSubstr("The order of the pinned chats could not be saved (PEER_ID_INVALID)."));
+    EXPECT_THAT(told, testing::HasSubstr("The order of the pinned chats could not be saved: PEER_ID_INVALID"));
     EXPECT_THAT(pinned(), testing::ElementsAre(peer("Weekend Hikers"), peer("Maya Lindqvist")));
     EXPECT_LT(top_of("Weekend Hikers"), top_of("Maya Lindqvist"));
     EXPECT_LT(top_of("Maya Lindqvist"), top_of("Sam Okafor"));
+}
+
+/// Each dragged order is answered for itself: when the first of two drags is refused and the second taken, the list
+/// keeps the second, which the service holds.
+TEST_F(ChatListTest, ARefusedDragIsNotPutBackOverALaterOneThatWasTaken) {
+    const auto drag_row = [&](std::string_view from, std::string_view to) { drag(row_of(from), row_of(to)); };
+    const auto pinned = [&] { return server.world()->users.at(robin).pinned; };
+    const size_t asked_before = server.requests("messages.reorderPinnedDialogs").size();
+    server.faults()->stall = true;
+    server.fail_next("messages.reorderPinnedDialogs", {400, "PEER_ID_INVALID"});
+    drag_row("Weekend Hikers", "Maya Lindqvist");
+    await([&] { return top_of("Weekend Hikers") < top_of("Maya Lindqvist"); });
+    drag_row("Maya Lindqvist", "Weekend Hikers");
+    await([&] { return top_of("Maya Lindqvist") < top_of("Weekend Hikers"); });
+
+    std::string told;
+    meanwhile_when([&] { return shows("could not be saved"); },
+                   [&] {
+                       told = box_text();
+                       press_key(RAWKEY_RETURN);
+                   });
+    server.faults()->stall = false;
+    await_request("messages.reorderPinnedDialogs", asked_before + 2);
+    await([&] { return !told.empty(); });
+    await_worker();
+    settle();
+    EXPECT_THAT(told, testing::HasSubstr("could not be saved: PEER_ID_INVALID"));
+    EXPECT_THAT(pinned(), testing::ElementsAre(peer("Maya Lindqvist"), peer("Weekend Hikers")));
+    EXPECT_LT(top_of("Maya Lindqvist"), top_of("Weekend Hikers"));
 }
 
 /// A change to a whole chat, made from its menu; `confirmed` when a box asks first.
