@@ -170,6 +170,42 @@ TEST_F(ChatListTest, ARefusedDragIsNotPutBackOverALaterOneThatWasTaken) {
     EXPECT_LT(top_of("Maya Lindqvist"), top_of("Weekend Hikers"));
 }
 
+/// A pin of a sub-chat of Saved Messages that the service refuses or does not answer is told with its reason, and the
+/// list shows the sub-chat as it was.
+TEST_F(ChatListTest, ARefusedPinOfASavedSubchatIsToldWithItsReason) {
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[&] {
+             server.fail_next("messages.toggleSavedDialogPin", {400, "PEER_ID_INVALID"});
+         },
+         "The chat could not be pinned in Saved Messages: PEER_ID_INVALID"},
+        {[&] {
+             server.fail_next("messages.toggleSavedDialogPin", {420, "FLOOD_WAIT_60"});
+         },
+         "could not be pinned in Saved Messages: Too many tries. Please try again in 1 minute."},
+        {[&] { server.mishandle_next("messages.toggleSavedDialogPin", localdc::Mishap::ignore); },
+         "Telegram did not answer: it is not known whether the change to Saved Messages was made."},
+    };
+    click(locate_in(main_window().folder_bar_side, "Saved").box.center());
+    await([&] { return shows_in(main_window().info_list, "Field Notes"); });
+    size_t asked = 0;
+    for (const auto& [fault, expected] : cases) {
+        SCOPED_TRACE(expected);
+        fault();
+        std::string told;
+        meanwhile([&] { click("Pin"); });
+        meanwhile_when([&] { return shows("in Saved Messages") || shows("it is not known whether"); },
+                       [&] {
+                           told = box_text();
+                           press_key(RAWKEY_RETURN);
+                       });
+        right_click(locate_in(main_window().info_list, "Field Notes").box.center());
+        await_request("messages.toggleSavedDialogPin", ++asked);
+        await([&] { return !told.empty(); });
+        EXPECT_THAT(told, testing::HasSubstr(expected));
+        EXPECT_TRUE(server.world()->users.at(robin).pinned_saved.empty());
+    }
+}
+
 /// A change to a whole chat, made from its menu; `confirmed` when a box asks first.
 struct ChatChange {
     const char* chat;
