@@ -273,6 +273,10 @@ TEST_F(ChatChangeTest, ARefusedChangeToAChatIsToldWithItsReason) {
         EXPECT_THAT(told, testing::HasSubstr("(PEER_ID_INVALID)."));
         expect_chats_unchanged();
     }
+    // A wait that the service asks for is told as how long it is.
+    server.fail_next(chat_changes[2].method, {420, "FLOOD_WAIT_300"});
+    EXPECT_THAT(told_after(chat_changes[2]), testing::HasSubstr("again in 5 minutes.)."));
+    expect_chats_unchanged();
 }
 
 /// A change that the service takes and never answers is told as uncertain.

@@ -1,5 +1,6 @@
 // What the worker reports about single chats of the list.
 
+#include "core/service_results.h"
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
@@ -93,12 +94,14 @@ ChatChangeTexts chat_change_texts(int32_t command, bool set) {
     }
 }
 
-/// A refusal names the service's reason; without an answer, whether the change was made is not known.
+/// A refusal names the service's reason, or how long it asks to wait; without an answer, whether the change was made
+/// is not known.
 void explain_chat_change_failure(WorkerMsg& event) {
     const auto [title, refused] = chat_change_texts(event.b, event.rc != 0);
     const std::string_view error = event.text.view();
+    const int32_t rc = error.empty() ? API_ERR_TRANSPORT : API_ERR_RPC;
     Requester_Message(main_window().win_main, {}, cat_text(title), format_text("*%s", cat_text(Text::button_ok)), "%s",
-                      error.empty() ? std::string(cat_text(Text::chat_change_unanswered)) : cat_format(refused, error));
+                      gui_refusal_text(rc, error, cat_text(refused), cat_text(Text::chat_change_unanswered)));
 }
 
 /// A change to the sub-chats of Saved Messages, made in the profile's list, which shows the service's list again.
