@@ -206,6 +206,32 @@ TEST_F(ChatListTest, ARefusedPinOfASavedSubchatIsToldWithItsReason) {
     }
 }
 
+/// A dragged order of the pinned sub-chats that the service refuses is told, and the list shows the order that the
+/// service holds again.
+TEST_F(ChatListTest, ARefusedOrderOfTheSavedSubchatsIsToldAndPutBack) {
+    server.world()->users.at(robin).pinned_saved = {peer("Field Notes"), robin};
+    click(locate_in(main_window().folder_bar_side, "Saved").box.center());
+    const auto top_in_info = [&](std::string_view title) { return locate_in(main_window().info_list, title).box.y; };
+    await([&] { return shows_in(main_window().info_list, "My Notes"); });
+    await([&] { return top_in_info("Field Notes") < top_in_info("My Notes"); });
+
+    server.fail_next("messages.reorderPinnedSavedDialogs", {400, "PEER_ID_INVALID"});
+    std::string told;
+    meanwhile_when([&] { return std::ranges::count(window_titles(), "Reorder Pinned Chats") > 0; },
+                   [&] {
+                       told = box_text();
+                       press_key(RAWKEY_RETURN);
+                   });
+    drag(locate_in(main_window().info_list, "My Notes").box.center(),
+         locate_in(main_window().info_list, "Field Notes").box.center());
+    await_request("messages.reorderPinnedSavedDialogs");
+    await([&] { return !told.empty(); });
+    EXPECT_THAT(told, testing::HasSubstr("The order of the pinned chats in Saved Messages could not be saved: "
+                                         "PEER_ID_INVALID"));
+    await([&] { return top_in_info("Field Notes") < top_in_info("My Notes"); });
+    EXPECT_THAT(server.world()->users.at(robin).pinned_saved, testing::ElementsAre(peer("Field Notes"), robin));
+}
+
 /// A change to a whole chat, made from its menu; `confirmed` when a box asks first.
 struct ChatChange {
     const char* chat;

@@ -104,8 +104,22 @@ void explain_chat_change_failure(WorkerMsg& event) {
                       gui_refusal_text(rc, error, cat_text(refused), cat_text(Text::chat_change_unanswered)));
 }
 
+/// The profile's list keeps its rows by their place in the service's list, so the rows of a refused order are taken out
+/// for those that the worker loads again to come in the service's order.
+void drop_dragged_subchats() {
+    ChatList& shown_in = *main_window().info_list;
+    for (int32_t id = saved_subchat_row_base;; ++id) {
+        const ChatListRow* row = shown_in.call(MUIM_ChatList_FindById, id);
+        if (!row || !row->has(RowFlag2::saved_subchat))
+            return;
+        shown_in.call(MUIM_ChatList_RemoveRow, id);
+    }
+}
+
 /// A change to the sub-chats of Saved Messages, made in the profile's list, which shows the service's list again.
 void explain_subchat_failure(SubchatNotChanged& failure) {
+    if (failure.change == SubchatChange::reorder && failure.rc != API_ERR_TRANSPORT)
+        drop_dragged_subchats();
     const auto [title, refused] =
         failure.change == SubchatChange::pin     ? std::pair(Text::chat_menu_pin, Text::subchat_pin_refused)
         : failure.change == SubchatChange::unpin ? std::pair(Text::chat_menu_unpin, Text::subchat_unpin_refused)
