@@ -440,7 +440,10 @@ enum WorkerCode : int32_t {
     WEVT_PINNED_ORDER_SAVED = 412,
     /// Why a forward to one of several chats failed, before its WEVT_FORWARD_DONE. a: the chat, rc, text: the error.
     WEVT_FORWARD_FAILED = 413,
+    /// A download that the service refused or did not answer, after the WEVT_DOWNLOAD_DONE that ended it. a: document
+    /// key, rc: the ApiResult, text: the service's error.
+    WEVT_DOWNLOAD_REFUSED = 430,
 };
 
 /// Codes run from 0 to one below this.
-inline constexpr int32_t worker_code_count = 414;
+inline constexpr int32_t worker_code_count = 431;
