@@ -136,9 +136,12 @@ std::string ahead_path(Size size) {
     return copy_path(copy_name(size)) + ".ahead";
 }
 
+/// Read by the threads that scale ahead.
+std::atomic<bool> copies_kept = true;
+
 /// Written whole, or else not there at all.
 bool write_pixels(const std::string& path, FileKey key, Rgb average, const BitMap& bitmap) {
-    if (!CreateDir(copies_folder))
+    if (!copies_kept.load() || !CreateDir(copies_folder))
         return false;
     std::optional<File> file = Open(path, MODE_NEWFILE);
     const CopyHeader header{.file = key, .width = bitmap.width(), .height = bitmap.height(), .average = average};
@@ -156,7 +159,7 @@ bool write_pixels(const std::string& path, FileKey key, Rgb average, const BitMa
 /// that cannot be put there is simply not there.
 void keep_copy(const std::string& written, Size size) {
     const std::string path = copy_path(copy_name(size));
-    if (!replace_file(written, path)) {
+    if (!copies_kept.load() || !replace_file(written, path)) {
         DeleteFile(written);
         return;
     }
@@ -314,6 +317,16 @@ const BitMap* scaled_for(Size size) {
 }
 
 } // namespace
+
+void img_wallpaper_keep_copies(bool keep) {
+    if (copies_kept.exchange(keep) == keep || keep)
+        return;
+    drop_coming_scaled(); // which may be writing one
+    for (const FileInfo& entry : list_folder(copies_folder)) {
+        if (!entry.is_folder)
+            DeleteFile(copy_path(entry.name));
+    }
+}
 
 void img_wallpaper_read_ahead(std::string_view path) {
     if (path.empty())

@@ -8,6 +8,10 @@
 
 struct RastPort;
 
+/// Whether scaled copies of the picture are kept on disk for the next start, which is so until told otherwise. Told
+/// not to, the copies there go at once, and none is written until it is told so again.
+void img_wallpaper_keep_copies(bool keep);
+
 /// Begins to decode the picture on another thread, so that `img_wallpaper_load` finds it ready.
 void img_wallpaper_read_ahead(std::string_view path);
 

@@ -18,3 +18,7 @@ void clipboard_write_picture(Size size, std::span<const uint32_t> pixels);
 bool clipboard_has_picture();
 /// The bytes of a PNG file; none when the clipboard holds no picture.
 std::vector<uint8_t> clipboard_read_picture();
+
+/// Empties the clipboard when it still holds what this program put there last, so that a text or a picture of a chat
+/// is not there to be pasted while the program is locked; what another program put there since is left alone.
+void clipboard_forget_own();

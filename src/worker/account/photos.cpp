@@ -2,6 +2,8 @@
 
 #include "api/profile.h"
 #include "base/latin1.h"
+#include "crypto/master_key.h"
+#include "platform/system/files.h"
 #include "worker/account/account.h"
 #include "worker/account/profile.h"
 #include "worker/contacts/contacts.h"
@@ -12,9 +14,21 @@
 
 namespace {
 
-/// Without the file, `failure` says why: a file that cannot be read is no lost answer.
+/// The square that the crop window wrote into the temporary folder for the upload, as "T:Corvalen_...photo.jpg".
+bool is_cropped_picture(std::string_view path) {
+    constexpr std::string_view start = "T:Corvalen_";
+    constexpr std::string_view end = "photo.jpg";
+    return path.size() >= start.size() + end.size() && path.starts_with(start) && path.ends_with(end)
+           && path.find('/') == std::string_view::npos;
+}
+
+/// Without the file, `failure` says why: a file that cannot be read is no lost answer. Under a passcode the cropped
+/// picture, which is plain, goes once it has been read: the photo shown from then on is the one that the service holds,
+/// and a choice that did not take is made again in the crop window, which writes it anew.
 std::optional<UploadedFile> upload_photo(std::string_view path, ApiStatus& failure) {
     std::optional<UploadedFile> file = sendFile(path, {.transfer_id = profile_photo_transfer}, &failure);
+    if (store_pin_is_set() && is_cropped_picture(path))
+        DeleteFile(path);
     if (file)
         file->name = "avatar.jpg";
     return file;

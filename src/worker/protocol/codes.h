@@ -428,7 +428,11 @@ enum WorkerCode : int32_t {
     /// A group's permissions were saved, but the slow mode or the boosts that were asked for after them failed; the
     /// WEVT_PROFILE_ACTION_DONE that follows says why. a: the chat, b: the RightsFollowUp that failed.
     WEVT_RIGHTS_SAVED_IN_PART = 405,
+
+    /// A download that the service refused or did not answer, after the WEVT_DOWNLOAD_DONE that ended it. a: document
+    /// key, rc: the ApiResult, text: the service's error.
+    WEVT_DOWNLOAD_REFUSED = 430,
 };
 
 /// Codes run from 0 to one below this.
-inline constexpr int32_t worker_code_count = 406;
+inline constexpr int32_t worker_code_count = 431;

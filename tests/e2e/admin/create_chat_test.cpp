@@ -5,6 +5,9 @@
 #include "gui/features/create_chat/create_chat.h"
 #include "gui/features/group_settings/group_settings.h"
 #include "gui/kit/chat_picker/picker_state.h"
+#include "picture/jpeg_encoder.h"
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
 
 namespace {
 
@@ -581,6 +584,27 @@ TEST_F(CommunityTest, MakesACommunityForAGroupAndAddsAnotherChatToIt) {
     await_request("communities.togglePeerLink");
     EXPECT_TRUE(server.last_request("communities.togglePeerLink").value("visible", false));
     await([&] { return communities_at_service()[0]["chats"].size() == 2; });
+}
+
+/// The cropped square of a photo chosen for a community that is not made is plain, and sent by nothing.
+TEST_F(CommunityTest, APhotoForACommunityThatIsNotMadeGoesWithItsWindow) {
+    open_community_choice(row_titled("Weekend Hikers"));
+    await_text("Create Community");
+    click("Create Community");
+    await([&] { return has_window("New Community"); });
+    type("Valley Walkers");
+    const Rect name = locate("Valley Walkers").box;
+    ASSERT_TRUE(jpeg_write_file("RAM:valley.jpg", ArgbImage(500, 400, opaque(0x2A7F3C)), 90));
+    desktop().file_answers.push_back({host_path("RAM:valley.jpg")});
+    meanwhile([&] { click("Choose Photo..."); });
+    click(Point{name.x - scaled(45), name.center().y});
+    await([&] { return has_window("Crop Picture"); });
+    click("Save");
+    await([&] { return !has_window("Crop Picture"); });
+    ASSERT_TRUE(file_exists("T:Corvalen_community_photo.jpg"));
+    click_close_gadget();
+    await([&] { return !has_window("New Community"); });
+    EXPECT_FALSE(file_exists("T:Corvalen_community_photo.jpg"));
 }
 
 TEST_F(CommunityTest, AChannelLeavesItsCommunityFromEditChannel) {

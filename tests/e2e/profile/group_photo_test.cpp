@@ -2,7 +2,10 @@
 
 #include "base/format.h"
 #include "e2e/people/people_test.h"
+#include "gui/app/worker_link.h"
+#include "gui/session/account/account.h"
 #include "picture/jpeg_encoder.h"
+#include "platform/system/files.h"
 #include "platform/system/paths.h"
 
 namespace {
@@ -72,6 +75,28 @@ TEST_F(GroupPhotoTest, TheCroppedPhotoGoesWithTheNewGroup) {
     const localdc::Chat* group = chat_titled("Ridge Crew");
     ASSERT_NE(group, nullptr);
     await([&] { return server.world()->chats.at(group->id).photo != 0; });
+}
+
+/// A photo chosen for a group that is not made is sent by nothing: it does not stay behind, plain, when the lock
+/// closes the window.
+TEST_F(GroupPhotoTest, APhotoForAGroupThatIsNotMadeGoesWithItsWindow) {
+    gui_send_cmd1(WCMD_LOCAL_PASSCODE, PinOp::set, "1234");
+    await([] { return gui_passcode_set(); });
+    await_worker();
+    from_side_menu("New Group");
+    await([&] { return has_window("New Group"); });
+    type("Ridge Crew");
+    const Rect name = locate("Ridge Crew").box;
+    desktop().file_answers.push_back({make_picture("crew.jpg")});
+    meanwhile([&] { click("Choose Photo..."); });
+    click(Point{name.x - scaled(45), name.center().y});
+    await([&] { return has_window("Crop Picture"); });
+    click("Save");
+    await([&] { return !has_window("Crop Picture"); });
+    ASSERT_TRUE(file_exists("T:Corvalen_group_photo.jpg"));
+    gui_lock_now();
+    EXPECT_FALSE(has_window("New Group"));
+    EXPECT_FALSE(file_exists("T:Corvalen_group_photo.jpg"));
 }
 
 /// Edit group shows a cropped photo at once, before the service has it; a removed one leaves the field without.

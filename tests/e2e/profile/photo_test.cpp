@@ -3,6 +3,8 @@
 #include "base/format.h"
 #include "core/palette.h"
 #include "e2e/people/people_test.h"
+#include "gui/app/worker_link.h"
+#include "gui/session/account/account.h"
 #include "picture/decode.h"
 #include "picture/jpeg_encoder.h"
 #include "platform/system/files.h"
@@ -49,6 +51,21 @@ protected:
         await([&] { return has_window("Crop Picture"); });
     }
 };
+
+/// The square is written plain for the upload: under a passcode it does not stay behind once the upload has read it.
+TEST_F(ProfilePhotoTest, UnderAPasscodeTheCroppedSquareGoesOnceUploaded) {
+    gui_send_cmd1(WCMD_LOCAL_PASSCODE, PinOp::set, "1234");
+    await([] { return gui_passcode_set(); });
+    await_worker();
+    open_crop_window();
+    server.forget_requests();
+    click("Save");
+    await_request("photos.uploadProfilePhoto");
+    await([&] { return !has_window("Crop Picture"); });
+    await_worker();
+    EXPECT_FALSE(file_exists("T:Corvalen_photo.jpg"));
+    EXPECT_THAT(server.requests("upload.saveFilePart"), testing::Not(testing::IsEmpty()));
+}
 
 TEST_F(ProfilePhotoTest, CropsByDragAndWheelAndUploadsASquare) {
     open_crop_window();

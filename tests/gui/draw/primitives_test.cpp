@@ -384,4 +384,27 @@ TEST_F(Drawing, AWallpaperSizeDrawnOnceIsKeptScaledOnlyOnceItHasSettled) {
     EXPECT_TRUE(looks_like(sheet.at(15, 15), 0x800000));
 }
 
+/// Under a passcode a picture that the user chose is not kept scaled: the copies there go, and none is written, neither
+/// ahead nor once a size has settled, until copies may be kept again.
+TEST_F(Drawing, AWallpaperToldNotToKeepCopiesLeavesNoneOnDisk) {
+    const std::string path = download(PictureKind::photo, 6, ArgbImage(64, 64, opaque(0x800000)));
+    ASSERT_TRUE(img_wallpaper_load(path));
+    ASSERT_TRUE(img_wallpaper_draw(port, {0, 0, 40, 30}));
+    img_wallpaper_size_settled();
+    ASSERT_TRUE(file_exists("wallpapers/40x30"));
+
+    img_wallpaper_keep_copies(false);
+    EXPECT_FALSE(file_exists("wallpapers/40x30"));
+    img_wallpaper_scale_ahead({60, 40});
+    EXPECT_TRUE(img_wallpaper_draw(port, {0, 0, 60, 40}));
+    img_wallpaper_size_settled();
+    EXPECT_TRUE(looks_like(sheet.at(30, 20), 0x800000));
+    EXPECT_TRUE(list_folder("wallpapers").empty());
+
+    img_wallpaper_keep_copies(true);
+    EXPECT_TRUE(img_wallpaper_draw(port, {0, 0, 50, 30}));
+    img_wallpaper_size_settled();
+    EXPECT_TRUE(file_exists("wallpapers/50x30"));
+}
+
 } // namespace

@@ -7,6 +7,8 @@
 #include "platform/system/paths.h"
 #include "support/ui/ui_test.h"
 
+#include <functional>
+
 using mui::EventResult;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -242,6 +244,50 @@ TEST_F(Input, IconifyEndsWhenTheUserBringsAWindowBack) {
     desktop().windows().front()->activate();
     settle();
     EXPECT_EQ(heard, "back");
+}
+
+TEST_F(Input, WhatTheProgramPutOnTheClipboardIsForgottenWhileItIsStillThere) {
+    const uint32_t pixels[] = {0x112233};
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        bool emptied;
+    };
+    const Case cases[] = {
+        {"own text", [] { clipboard_write_text("a secret"); }, true},
+        {"own picture",
+         [&] {
+             clipboard_write_picture({1, 1}, pixels);
+         },
+         true},
+        {"another's text since",
+         [this] {
+             clipboard_write_text("a secret");
+             desktop().set_clipboard_text("theirs");
+         },
+         false},
+        {"another's picture since",
+         [&] {
+             clipboard_write_text("a secret");
+             desktop().set_clipboard_picture(host::Surface{.size = {1, 1}, .pixels = host::Pixels{0x445566}});
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        c.write();
+        const std::string text = clipboard_read_text();
+        const bool picture = clipboard_has_picture();
+        clipboard_forget_own();
+        EXPECT_EQ(clipboard_read_text().empty() && !clipboard_has_picture(), c.emptied) << c.what;
+        if (!c.emptied) {
+            EXPECT_EQ(clipboard_read_text(), text) << c.what;
+            EXPECT_EQ(clipboard_has_picture(), picture) << c.what;
+        }
+    }
+    // Once forgotten, what another program puts there later is not taken for the program's own.
+    desktop().set_clipboard_text("a secret");
+    clipboard_forget_own();
+    EXPECT_EQ(clipboard_read_text(), "a secret");
 }
 
 TEST_F(Input, ClipboardAndFileRequesterTranslateForTheProgram) {

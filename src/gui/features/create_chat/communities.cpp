@@ -12,8 +12,11 @@
 #include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/crop/photo_window.h"
 #include "platform/desktop/screen.h"
+#include "platform/system/files.h"
 #include "texts/create_chat.h"
 #include "texts/photo.h"
+
+#include <utility>
 
 namespace {
 
@@ -267,8 +270,12 @@ void register_communities(Registry& app) {
         }
     });
     app.on_id(RID_NEWCOMMUNITY_CLOSE, [] {
-        if (!state.busy && state.new_window)
-            close_dialog(state.new_window);
+        if (state.busy || !state.new_window)
+            return;
+        // The cropped square of a photo for a community that is not made is plain, and sent by nothing.
+        if (!state.photo.empty())
+            DeleteFile(std::exchange(state.photo, {}));
+        close_dialog(state.new_window);
     });
     app.on<CommunityAnswer>(community_done);
 }

@@ -20,6 +20,7 @@
 #include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/crop/photo_window.h"
 #include "platform/desktop/screen.h"
+#include "platform/system/files.h"
 #include "texts/create_chat.h"
 #include "texts/invite_links.h"
 #include "texts/photo.h"
@@ -28,6 +29,7 @@
 #include "worker/protocol/records/photos.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -236,9 +238,17 @@ void gui_discussion_new_group(const ChatListRow& channel, std::function<void(Dia
     open_dialog(state.channel_window, state.channel_name);
 }
 
+/// The cropped square of a photo chosen for a chat that is not made: plain in the temporary folder, and sent by
+/// nothing, as the window that opens next starts without it.
+void drop_photo(std::string& photo) {
+    if (!photo.empty())
+        DeleteFile(std::exchange(photo, {}));
+}
+
 void close_new_group() {
     if (state.creating == Creating::group || !state.group_window)
         return;
+    drop_photo(state.group_photo);
     // The members were being picked for this group: the picker goes with it.
     if (gui_picker_mode() == PickerMode::new_group)
         gui_picker_close();
@@ -465,8 +475,10 @@ void register_create_chat(Registry& app) {
     app.on_id(RID_NEWCHANNEL_NAME_ENTER, create_channel);
     app.on_id(RID_NEWCHANNEL_DESC_ENTER, create_channel);
     app.on_id(RID_NEWCHANNEL_CLOSE, [] {
-        if (state.creating != Creating::channel && state.channel_window)
-            close_dialog(state.channel_window);
+        if (state.creating == Creating::channel || !state.channel_window)
+            return;
+        drop_photo(state.channel_photo);
+        close_dialog(state.channel_window);
     });
     app.on<ChatCreated>(created);
     app.on<InviteRestricted>(restricted_user);

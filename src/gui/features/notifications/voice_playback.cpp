@@ -4,6 +4,7 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/view/chat_view.h"
+#include "gui/session/account/account.h"
 #include "gui/session/downloads.h"
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
@@ -132,5 +133,7 @@ void register_voice_playback(Registry& app) {
     app.on(playback_starter, start_playing);
     app.on<PlayerProgress>(follow_progress);
     app.on<PlayerEnded>(playback_ended);
+    // A voice message or a tune of a chat is not heard behind the lock; once unlocked, a click goes on from there.
+    app.on(about_to_lock, [] { pause_playing(state.playing); });
     app.on_shutdown(Rank::stop_player, player_quit);
 }

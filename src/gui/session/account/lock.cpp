@@ -10,6 +10,7 @@
 #include "gui/session/shell/shell.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
+#include "platform/desktop/clipboard.h"
 #include "platform/desktop/mui/application.h"
 #include "texts/session.h"
 
@@ -134,6 +135,7 @@ void gui_lock_now() {
         return;
     about_to_lock();
     close_other_windows();
+    clipboard_forget_own();
     gui_show_lock_page(LockKind::running);
 }
 

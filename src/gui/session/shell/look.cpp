@@ -6,6 +6,7 @@
 #include "gui/draw/artwork.h"
 #include "gui/draw/image_cache.h"
 #include "gui/draw/wallpaper.h"
+#include "gui/session/account/account.h"
 #include "gui/session/shell/parts.h"
 #include "gui/session/shell/shell.h"
 #include "integration/shortcuts/shortcuts.h"
@@ -43,6 +44,12 @@ void follow_dark_theme_item() {
     gui_apply_theme(theme);
 }
 
+/// A picture that the user chose is one of the user's pictures: under a passcode it is not kept scaled on disk. The
+/// built-in one is.
+void follow_passcode_for_copies() {
+    img_wallpaper_keep_copies(!gui_passcode_set() || !gui_prefs_get("background").starts_with(own_background));
+}
+
 } // namespace
 
 void gui_apply_theme(Theme theme) {
@@ -62,6 +69,7 @@ bool gui_apply_background() {
     if (path == state.applied_background)
         return false;
     state.applied_background = path;
+    follow_passcode_for_copies();
     img_wallpaper_load(path);
     draw_set_accent(img_wallpaper_loaded(), img_wallpaper_average());
     return true;
@@ -77,6 +85,7 @@ void register_look(Registry& app) {
     app.owns(state);
     app.on_start(Rank::theme, [] { draw_set_theme(stored_theme()); });
     app.on_start(Rank::chat_background, [] { img_wallpaper_read_ahead(wanted_background()); });
+    app.on(passcode_state_changed, follow_passcode_for_copies);
     app.on_start(Rank::any, gui_apply_picture_settings);
     app.on_start(Rank::any, [] { hotkey_parse(gui_prefs_get("shortcuts")); });
     app.on_id(RID_MENU_DARK_THEME, follow_dark_theme_item);
