@@ -254,7 +254,7 @@ enum WorkerCode : int32_t {
     WCMD_LIST_USERS_SIMILAR_BOTS = 152, ///< -> WEVT_LIST_ROW each.
     WCMD_BOT_MAIN_APP = 153,            ///< -> WEVT_BOT_APP.
     WEVT_BOT_APP = 154,                 ///< a: dialog, data: std::string address; or rc and error.
-    WEVT_BOT_COMMANDS = 155,            ///< a: dialog, data: BotCommandList.
+    WEVT_BOT_COMMANDS = 155,            ///< a: dialog, rc, text: the error, data: BotCommandList.
     WCMD_BOT_INFO = 216,                ///< Loads any chat's full information. -> WEVT_BOT_INFO_DONE.
     WEVT_BOT_INFO_DONE = 217,           ///< a: dialog, b: 1 when its translations are disabled, rc.
     WEVT_CHAT_INFO_MSG = 222,           ///< a: dialog, data: the CVChatMsg that describes a bot, if any.
@@ -428,6 +428,10 @@ enum WorkerCode : int32_t {
     /// A group's permissions were saved, but the slow mode or the boosts that were asked for after them failed; the
     /// WEVT_PROFILE_ACTION_DONE that follows says why. a: the chat, b: the RightsFollowUp that failed.
     WEVT_RIGHTS_SAVED_IN_PART = 405,
+
+    /// A sticker set was installed from the picker, or why not (rc, text: the error); the installed sets follow a
+    /// success.
+    WEVT_STICKER_SET_INSTALLED = 420,
 
     /// A download that the service refused or did not answer, after the WEVT_DOWNLOAD_DONE that ended it. a: document
     /// key, rc: the ApiResult, text: the service's error.

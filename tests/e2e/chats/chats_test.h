@@ -42,6 +42,12 @@ protected:
         return text;
     }
 
+    /// The title of the window that the window in front, such as a message box, stands over; empty for none.
+    std::string box_owner() {
+        const host::Window* parent = desktop().active_window()->options().parent;
+        return parent ? static_cast<const host::HeadlessWindow*>(parent)->options().title : std::string();
+    }
+
     void pick_from_menu(Point where, const std::string& entry) {
         meanwhile([this, entry] { click(entry); });
         right_click(where);

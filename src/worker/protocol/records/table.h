@@ -238,7 +238,7 @@ using SeamEvents = JoinedRecords<
     // shared_media
     std::tuple<MediaPage, MediaMonth>,
     // stickers
-    std::tuple<GifSaved, StickerSets, StickerDocs, FoundStickerSets>,
+    std::tuple<GifSaved, StickerSets, StickerDocs, FoundStickerSets, StickerSetInstalled>,
     // storage
     std::tuple<StorageTrouble>,
     // topics
