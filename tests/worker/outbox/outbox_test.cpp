@@ -37,6 +37,7 @@ std::string robins_draft_for_sam(localdc::TestServer& server) {
 class Outbox : public MessagesTest {
 protected:
     Outbox() { meet_sam(); }
+    ~Outbox() override { stop_worker(); } // before `round_end_call` goes
 
     /// The texts of Robin's messages to Sam that the service has.
     std::vector<std::string> at_the_service() {
