@@ -69,6 +69,13 @@ int64_t x_windows() {
     return count;
 }
 
+std::string thread_name(int process, int thread) {
+    std::ifstream file("/proc/" + std::to_string(process) + "/task/" + std::to_string(thread) + "/comm");
+    std::string name;
+    std::getline(file, name);
+    return name;
+}
+
 /// Lines of a command's output.
 std::vector<std::string> output_lines(const std::string& command) {
     std::vector<std::string> lines;
@@ -185,11 +192,21 @@ public:
     }
 
 private:
+    /// Over 20 s, with the threads that woke.
     double idle_wakeups(const ChildProgram& program) {
         std::this_thread::sleep_for(5s);
         const std::map<int, int64_t> before = program.wakeups_by_thread();
         std::this_thread::sleep_for(20s);
-        return static_cast<double>(program.wakeups_since(before)) / 20;
+        int64_t total = 0;
+        for (const auto& [thread, count] : program.wakeups_by_thread()) {
+            const auto earlier = before.find(thread);
+            const int64_t gained = count - (earlier == before.end() ? 0 : earlier->second);
+            total += gained;
+            if (gained != 0)
+                std::printf("  thread %d %s woke %lld times\n", thread, thread_name(m_process, thread).c_str(),
+                            static_cast<long long>(gained));
+        }
+        return static_cast<double>(total) / 20;
     }
 
     /// One step of a user's day, in a cycle of sixteen: chats opened by name and by walking down the list, history
