@@ -18,6 +18,9 @@ struct Request {
     uint32_t seq_no = 0;
     int layer = 0;        ///< that the client announced, around this call or before it, or 0; answers are in it
     Json connection = {}; ///< the `initConnection` around this very call, without its query, or null
+    /// The messages that `invokeAfterMsg` or `invokeAfterMsgs` made it wait for.
+    std::vector<uint64_t> after = {};
+    bool without_updates = false; ///< it came in `invokeWithoutUpdates`
 
     std::string_view method() const { return name_of(body); }
 };

@@ -5,7 +5,8 @@
 
 namespace localdc {
 
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Key, bytes, dc, salt, future_salts)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Key, bytes, dc, salt, future_salts, salt_since, previous_salt,
+                                                expires_at, perm_key_id)
 
 /// Replaces a file in one step, readable by its owner alone, making its directory if need be.
 void write_file(const std::string& path, std::string_view contents);

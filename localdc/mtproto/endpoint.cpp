@@ -12,7 +12,9 @@ constexpr int32_t max_message_lead = 30;
 constexpr size_t remembered_ids = 512;
 constexpr size_t resendable_messages = 32;
 constexpr int max_future_salts = 64;
+/// How long a salt is the current one, and how long the one before stays valid once its period has ended.
 constexpr int32_t salt_period = 3600;
+constexpr int32_t previous_salt_grace = 1800;
 /// An answer up to this size is sent again when its request comes again; of a larger one only its id is told.
 constexpr size_t repeatable_answer_size = 1024;
 
@@ -56,6 +58,14 @@ std::string bytes_of(const Json& object) {
     return Writer().value(object).bytes();
 }
 
+std::string rpc_error(int code, std::string_view message) {
+    return bytes_of(make("rpc_error", {{"error_code", code}, {"error_message", message}}));
+}
+
+bool is_error(std::string_view result) {
+    return result.size() >= 4 && Reader(result).int32() == Reader(rpc_error(400, "")).int32();
+}
+
 std::string rpc_result(uint64_t request_id, std::string_view result) {
     return Writer().int32(rpc_result_id).int64(request_id).raw(result).bytes();
 }
@@ -68,16 +78,95 @@ std::string notification(uint64_t msg_id, uint32_t seq_no, int code, const Key& 
     return bytes_of(make("bad_server_salt", fields));
 }
 
+/// Opens the message of `auth.bindTempAuthKey`, encrypted with the permanent key as MTProto 1.0 encrypts what a
+/// client sends: the message id must be that of the call, and the seq_no 0.
+std::optional<Json> open_binding(std::string_view message, const Key& permanent, uint64_t msg_id) {
+    constexpr size_t header_size = 32; // random salt and session id, msg_id, seq_no, length
+    if (message.size() < 24 + header_size || (message.size() - 24) % aes_block_size != 0
+        || long_at(message) != permanent.id())
+        return std::nullopt;
+    const std::string msg_key(message.substr(8, 16));
+    const std::string_view key = permanent.bytes;
+    const std::string a = sha1(msg_key + std::string(key.substr(0, 32)));
+    const std::string b = sha1(std::string(key.substr(32, 16)) + msg_key + std::string(key.substr(48, 16)));
+    const std::string c = sha1(std::string(key.substr(64, 32)) + msg_key);
+    const std::string d = sha1(msg_key + std::string(key.substr(96, 32)));
+    const IgeKey aes{a.substr(0, 8) + b.substr(8, 12) + c.substr(4, 12),
+                     a.substr(8, 12) + b.substr(0, 8) + c.substr(16, 4) + d.substr(0, 8)};
+    const std::string plain = ige_decrypt(message.substr(24), aes);
+    Reader header(std::string_view(plain).substr(16));
+    if (header.int64() != msg_id || header.int32() != 0)
+        return std::nullopt;
+    const size_t length = header.int32();
+    if (length > plain.size() - header_size || sha1(plain.substr(0, header_size + length)).substr(4) != msg_key)
+        return std::nullopt;
+    try {
+        return Reader(std::string_view(plain).substr(header_size, length)).value("BindAuthKeyInner");
+    } catch (const std::runtime_error&) {
+        return std::nullopt;
+    }
+}
+
+/// Brings the salts of a key up to `now`: the periods that have ended pass the current salt on to the next.
+void advance_salts(Key& key, int32_t now) {
+    if (key.salt_since == 0)
+        key.salt_since = now;
+    while (now >= key.salt_since + salt_period) {
+        key.previous_salt =
+            std::exchange(key.salt, key.future_salts.empty() ? random_long() : key.future_salts.front());
+        if (!key.future_salts.empty())
+            key.future_salts.erase(key.future_salts.begin());
+        key.salt_since += salt_period;
+    }
+}
+
+/// The current salt, those handed out for the periods to come, and the one before while its grace lasts.
+bool takes_salt(const Key& key, uint64_t salt, int32_t now) {
+    if (salt == key.salt || std::ranges::count(key.future_salts, salt) != 0)
+        return true;
+    return key.previous_salt != 0 && salt == key.previous_salt && now < key.salt_since + previous_salt_grace;
+}
+
 /// Takes off `invokeWithLayer`, `initConnection` and their kin, keeping what they say.
 void unwrap(Request& request) {
     while (request.body.contains("query") && request.body["query"].is_object()) {
         Json query = std::move(request.body["query"]);
         request.body.erase("query");
         request.layer = request.body.value("layer", request.layer);
-        if (request.method() == "initConnection")
+        const std::string_view wrapper = request.method();
+        if (wrapper == "invokeAfterMsg")
+            request.after.push_back(request.body.at("msg_id"));
+        if (wrapper == "invokeAfterMsgs") {
+            for (const uint64_t id : request.body.at("msg_ids"))
+                request.after.push_back(id);
+        }
+        if (wrapper == "invokeWithoutUpdates")
+            request.without_updates = true;
+        if (wrapper == "initConnection")
             request.connection = std::move(request.body);
         request.body = std::move(query);
     }
+}
+
+enum class Wait { none, still, failed };
+
+/// Whether a call still waits for the messages that it names: for those that have not come yet and for calls not
+/// answered yet. A message that needs no answer, or one too old to be remembered, is waited for no longer.
+template <typename Session>
+Wait wait_of(const Session& session, const Request& request) {
+    for (const uint64_t id : request.after) {
+        if (const auto answered = session.answered.find(id); answered != session.answered.end()) {
+            if (answered->second.failed)
+                return Wait::failed;
+            continue;
+        }
+        if (session.pending.contains(id))
+            return Wait::still;
+        if (session.received.contains(id) || (!session.received.empty() && id < session.received.begin()->first))
+            continue;
+        return Wait::still;
+    }
+    return Wait::none;
 }
 
 /// Where message ids start counting: later with every start, should a restart fall within one second.
@@ -103,6 +192,13 @@ void Endpoint::on_frame(ConnectionId connection, int dc, std::string_view frame,
         return m_network.close(connection);
     }
     Key& key = *known->second;
+    if (key.is_temporary() && m_clock() >= key.expires_at) {
+        m_known_keys.erase(known);
+        std::erase_if(m_sessions, [&](const auto& entry) { return entry.first.key_id == key_id; });
+        m_network.send_error(connection, unknown_key_error);
+        return m_network.close(connection);
+    }
+    advance_salts(key, m_clock());
     const Envelope envelope = unseal(frame, key, Sender::client);
     if (asks_quick_ack)
         m_network.send_quick_ack(connection, envelope.quick_ack_token);
@@ -182,11 +278,16 @@ void Endpoint::on_envelope(Session& session, Key& key, const Envelope& envelope)
     if (std::exchange(m_destroying, std::nullopt) == key.id())
         return destroy_key(key, session, replies);
     send(session, replies);
+    resume_waiting(session);
 }
 
 void Endpoint::destroy_key(const Key& key, Session& session, const Batch& replies) {
     const uint64_t id = key.id();
     m_known_keys.erase(id);
+    for (const auto& [other_id, other] : m_known_keys) {
+        if (other->perm_key_id == id)
+            other->perm_key_id = 0;
+    }
     if (key_destroyed)
         key_destroyed(id);
     send(session, replies, &key);
@@ -208,7 +309,7 @@ int Endpoint::objection_to(const Envelope& envelope, const Key& key) {
     }
     if (const int code = clock_objection(message.msg_id))
         return code;
-    if (envelope.salt != key.salt && std::ranges::count(key.future_salts, envelope.salt) == 0)
+    if (!takes_salt(key, envelope.salt, m_clock()))
         return wrong_salt;
     return no_objection;
 }
@@ -289,7 +390,7 @@ void Endpoint::on_message(Session& session, Key& key, const WireMessage& message
 
     Turn turn{session, key, {}, replies};
     turn.request = {.dc = key.dc,
-                    .key_id = session.id.key_id,
+                    .key_id = account_of(session.id.key_id),
                     .session_id = session.id.session_id,
                     .msg_id = message.msg_id,
                     .seq_no = message.seq_no};
@@ -305,13 +406,14 @@ void Endpoint::on_message(Session& session, Key& key, const WireMessage& message
         return std::move(unpacked.data);
     };
     try {
-        turn.request.body = decode_request(message.body, layer_of(session.id.key_id), &unpacker);
+        turn.request.body = decode_request(message.body, layer_of(turn.request.key_id), &unpacker);
         for (const std::string_view packing : odd_packings)
             m_journal.note_deviation(std::string(packing));
     } catch (const std::runtime_error& error) {
         m_journal.note_violation(std::string("unreadable request: ") + error.what());
-        const Json refusal = make("rpc_error", {{"error_code", 400}, {"error_message", "INPUT_METHOD_INVALID"}});
-        replies.push_back({.body = rpc_result(message.msg_id, bytes_of(refusal)), .answers = message.msg_id});
+        replies.push_back({.body = rpc_result(message.msg_id, rpc_error(400, "INPUT_METHOD_INVALID")),
+                           .answers = message.msg_id,
+                           .failed = true});
         return;
     }
     if (!on_service_message(turn))
@@ -324,7 +426,7 @@ void Endpoint::on_repeat(Session& session, const WireMessage& message, Batch& re
     const auto answered = session.answered.find(message.msg_id);
     if (answered == session.answered.end())
         return;
-    const auto& [answer, size] = answered->second;
+    const auto& [answer, size, failed] = answered->second;
     if (!answer.body.empty())
         return transmit(session, answer);
     const Json fields = {{"msg_id", message.msg_id}, {"answer_msg_id", answer.msg_id}, {"bytes", size}, {"status", 0}};
@@ -338,6 +440,7 @@ bool Endpoint::on_service_message(Turn& turn) {
         {"ping_delay_disconnect", &Endpoint::on_ping},
         {"msgs_state_req", &Endpoint::on_state_request},
         {"msg_resend_req", &Endpoint::on_resend_request},
+        {"msg_resend_ans_req", &Endpoint::on_answer_resend_request},
         {"get_future_salts", &Endpoint::on_salts_request},
         {"destroy_session", &Endpoint::on_destroy_session},
         {"rpc_drop_answer", &Endpoint::on_drop_answer},
@@ -372,8 +475,38 @@ void Endpoint::on_call(Turn& turn) {
             {.body = notification(request.msg_id, request.seq_no, odd_seq_no_expected, turn.key), .is_content = false});
         return;
     }
+    Session& session = turn.session;
+    const bool is_file_query = request.method().starts_with("upload.");
+    if (!request.without_updates && !is_file_query)
+        session.subscription = Subscription::subscribed;
+    else if (session.subscription == Subscription::undecided)
+        session.subscription = Subscription::quiet;
 
-    const Answer answer = m_callee(request);
+    session.pending.insert(request.msg_id);
+    switch (wait_of(session, request)) {
+    case Wait::none:
+        return carry_out(turn);
+    case Wait::still:
+        return session.waiting.push_back(std::move(request));
+    case Wait::failed:
+        turn.replies.push_back({.body = rpc_result(request.msg_id, rpc_error(400, "MSG_WAIT_FAILED")),
+                                .answers = request.msg_id,
+                                .failed = true});
+    }
+}
+
+void Endpoint::carry_out(Turn& turn) {
+    Request& request = turn.request;
+    Answer answer;
+    if (request.method() == "auth.bindTempAuthKey") {
+        m_journal.note_request(request);
+        answer.result = bind_temporary_key(turn);
+    } else if (turn.key.is_temporary() && turn.key.perm_key_id == 0) {
+        m_journal.note_request(request);
+        answer.result = rpc_error(401, "AUTH_KEY_PERM_EMPTY");
+    } else {
+        answer = m_callee(request);
+    }
     if (answer.mishap == Mishap::ignore)
         return;
     if (answer.mishap == Mishap::drop_before || answer.mishap == Mishap::drop_after)
@@ -385,11 +518,69 @@ void Endpoint::on_call(Turn& turn) {
     }
     const bool is_file_part = request.method().starts_with("upload.");
     Outgoing reply{.body = rpc_result(request.msg_id, is_file_part ? answer.result : packed_if_large(answer.result)),
-                   .answers = request.msg_id};
+                   .answers = request.msg_id,
+                   .failed = is_error(answer.result)};
     if (answer.mishap == Mishap::hold_answer)
         m_held_answers.push_back({turn.session.id, {std::move(reply)}});
     else
         turn.replies.push_back(std::move(reply));
+}
+
+/// The binding must name this temporary key, its session, the permanent key and the call's own nonce and expiry; the
+/// key then ends at that expiry, if it comes sooner. A key bound once stays bound to that permanent key.
+std::string Endpoint::bind_temporary_key(Turn& turn) {
+    const Json& call = turn.request.body;
+    Key& temporary = turn.key;
+    if (!temporary.is_temporary())
+        return rpc_error(400, "TEMP_AUTH_KEY_EMPTY");
+    const uint64_t perm_key_id = call.at("perm_auth_key_id");
+    const auto permanent = m_known_keys.find(perm_key_id);
+    if (permanent == m_known_keys.end() || permanent->second->is_temporary() || permanent->second->dc != temporary.dc)
+        return rpc_error(400, "ENCRYPTED_MESSAGE_INVALID");
+    const auto inner =
+        open_binding(call.at("encrypted_message").get<std::string>(), *permanent->second, turn.request.msg_id);
+    const Json expected = make("bind_auth_key_inner", {{"nonce", call.at("nonce")},
+                                                       {"temp_auth_key_id", temporary.id()},
+                                                       {"perm_auth_key_id", perm_key_id},
+                                                       {"temp_session_id", turn.session.id.session_id},
+                                                       {"expires_at", call.at("expires_at")}});
+    if (!inner || *inner != expected)
+        return rpc_error(400, "ENCRYPTED_MESSAGE_INVALID");
+    if (temporary.perm_key_id != 0 && temporary.perm_key_id != perm_key_id)
+        return rpc_error(400, "TEMP_AUTH_KEY_ALREADY_BOUND");
+    temporary.perm_key_id = perm_key_id;
+    temporary.expires_at = std::min(temporary.expires_at, call.at("expires_at").get<int32_t>());
+    if (key_made)
+        key_made(temporary);
+    return bytes_of(true);
+}
+
+uint64_t Endpoint::account_of(uint64_t key_id) const {
+    const auto known = m_known_keys.find(key_id);
+    return known != m_known_keys.end() && known->second->perm_key_id != 0 ? known->second->perm_key_id : key_id;
+}
+
+void Endpoint::resume_waiting(Session& session) {
+    for (auto call = session.waiting.begin(); call != session.waiting.end();) {
+        const Wait wait = wait_of(session, *call);
+        const auto key = m_known_keys.find(session.id.key_id);
+        if (wait == Wait::still || key == m_known_keys.end()) {
+            ++call;
+            continue;
+        }
+        Batch replies;
+        Turn turn{session, *key->second, std::move(*call), replies};
+        session.waiting.erase(call);
+        if (wait == Wait::failed) {
+            replies.push_back({.body = rpc_result(turn.request.msg_id, rpc_error(400, "MSG_WAIT_FAILED")),
+                               .answers = turn.request.msg_id,
+                               .failed = true});
+        } else {
+            carry_out(turn);
+        }
+        send(session, replies);
+        call = session.waiting.begin(); // the answer may let an earlier one go on
+    }
 }
 
 void Endpoint::on_acknowledgement(Turn& turn) {
@@ -440,6 +631,30 @@ void Endpoint::on_resend_request(Turn& turn) {
     }
 }
 
+/// Sends again the answers to the calls named, and tells the state of those that it no longer has.
+void Endpoint::on_answer_resend_request(Turn& turn) {
+    Json unknown = Json::array();
+    for (const uint64_t id : turn.request.body.at("msg_ids")) {
+        const auto answered = turn.session.answered.find(id);
+        if (answered == turn.session.answered.end()) {
+            unknown.push_back(id);
+            continue;
+        }
+        const WireMessage& answer = answered->second.answer;
+        const auto kept = std::ranges::find(turn.session.resendable, answer.msg_id, &WireMessage::msg_id);
+        if (!answer.body.empty())
+            transmit(turn.session, answer);
+        else if (kept != turn.session.resendable.end())
+            transmit(turn.session, *kept);
+        else
+            unknown.push_back(id);
+    }
+    if (unknown.empty())
+        return;
+    turn.request.body["msg_ids"] = unknown;
+    on_state_request(turn);
+}
+
 void Endpoint::on_salts_request(Turn& turn) {
     const int count = std::clamp(turn.request.body.at("num").get<int>(), 1, max_future_salts);
     const int32_t now = m_clock();
@@ -448,8 +663,9 @@ void Endpoint::on_salts_request(Turn& turn) {
         future.push_back(random_long());
     Json salts = Json::array();
     for (int index = 0; index < count; ++index) {
-        salts.push_back(make("future_salt", {{"valid_since", now + index * salt_period},
-                                             {"valid_until", now + (index + 1) * salt_period},
+        const int32_t since = turn.key.salt_since + index * salt_period;
+        salts.push_back(make("future_salt", {{"valid_since", since},
+                                             {"valid_until", since + salt_period},
                                              {"salt", index == 0 ? turn.key.salt : future[index - 1]}}));
     }
     turn.replies.push_back(
@@ -464,9 +680,23 @@ void Endpoint::on_destroy_session(Turn& turn) {
         make(destroyed ? "destroy_session_ok" : "destroy_session_none", {{"session_id", other.session_id}}))});
 }
 
+/// A call that waits for others, or whose answer is held back, is dropped and never answered; of any other the
+/// answer is unknown, having been sent or never asked for.
 void Endpoint::on_drop_answer(Turn& turn) {
-    turn.replies.push_back({.body = rpc_result(turn.request.msg_id, bytes_of(make("rpc_answer_unknown"))),
-                            .answers = turn.request.msg_id});
+    const uint64_t dropped = turn.request.body.at("req_msg_id");
+    Session& session = turn.session;
+    const auto is_dropped = [&](const Request& call) { return call.msg_id == dropped; };
+    bool was_pending = std::erase_if(session.waiting, is_dropped) != 0;
+    for (Parked& parked : m_held_answers) {
+        if (parked.session == session.id)
+            was_pending |=
+                std::erase_if(parked.batch, [&](const Outgoing& out) { return out.answers == dropped; }) != 0;
+    }
+    std::erase_if(m_held_answers, [](const Parked& parked) { return parked.batch.empty(); });
+    session.pending.erase(dropped);
+    const char* const result = was_pending ? "rpc_answer_dropped_running" : "rpc_answer_unknown";
+    turn.replies.push_back(
+        {.body = rpc_result(turn.request.msg_id, bytes_of(make(result))), .answers = turn.request.msg_id});
 }
 
 /// The key is forgotten once this message and those that came with it are answered.
@@ -485,8 +715,9 @@ void Endpoint::send(Session& session, const Batch& batch, const Key* key) {
         if (outgoing.answers != 0) {
             const WireMessage& sent = messages.back();
             const bool is_small = sent.body.size() <= repeatable_answer_size;
-            session.answered[outgoing.answers] = {{sent.msg_id, sent.seq_no, is_small ? sent.body : ""},
-                                                  sent.body.size()};
+            session.answered[outgoing.answers] = {
+                {sent.msg_id, sent.seq_no, is_small ? sent.body : ""}, sent.body.size(), outgoing.failed};
+            session.pending.erase(outgoing.answers);
             if (session.answered.size() > remembered_ids)
                 session.answered.erase(session.answered.begin());
         }
@@ -524,8 +755,9 @@ uint64_t Endpoint::next_msg_id(bool is_reply) {
 
 std::vector<Key> Endpoint::keys() const {
     std::vector<Key> known;
-    std::ranges::copy_if(m_keys, std::back_inserter(known),
-                         [&](const Key& key) { return m_known_keys.contains(key.id()); });
+    std::ranges::copy_if(m_keys, std::back_inserter(known), [&](const Key& key) {
+        return m_known_keys.contains(key.id()) && !(key.is_temporary() && m_clock() >= key.expires_at);
+    });
     return known;
 }
 
@@ -543,6 +775,8 @@ uint64_t Endpoint::rotate_salt() {
     for (Key& key : m_keys) {
         key.salt = salt;
         key.future_salts.clear();
+        key.salt_since = m_clock();
+        key.previous_salt = 0;
     }
     return salt;
 }
@@ -572,7 +806,8 @@ void Endpoint::push_each(const Audience& audience,
     if (m_faults.lose_updates)
         return;
     for (auto& [id, session] : m_sessions) {
-        if (session.connection == 0 || !audience(id))
+        if (session.connection == 0 || session.subscription == Subscription::quiet
+            || !audience({account_of(id.key_id), id.session_id}))
             continue;
         Batch batch;
         for (const std::string& body : bodies_for(session))
@@ -596,8 +831,10 @@ void Endpoint::release_answers() {
 
 void Endpoint::release(std::vector<Parked>& parked) {
     for (const auto& [id, batch] : std::exchange(parked, {})) {
-        if (const auto session = m_sessions.find(id); session != m_sessions.end())
+        if (const auto session = m_sessions.find(id); session != m_sessions.end()) {
             send(session->second, batch);
+            resume_waiting(session->second);
+        }
     }
 }
 

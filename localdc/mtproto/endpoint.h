@@ -71,7 +71,11 @@ private:
     struct Answered {
         WireMessage answer; ///< its body only while it is small
         size_t size = 0;
+        bool failed = false; ///< with `rpc_error`
     };
+
+    /// Whether pushes reach a session: not once its calls have all been file queries or `invokeWithoutUpdates`.
+    enum class Subscription { undecided, quiet, subscribed };
 
     struct Session {
         SessionId id;
@@ -83,6 +87,9 @@ private:
         std::map<uint64_t, Answered> answered; ///< by the id of the message answered, the latest
         std::set<uint64_t> unacknowledged;
         std::deque<WireMessage> resendable;
+        std::set<uint64_t> pending;   ///< calls taken and not answered yet
+        std::vector<Request> waiting; ///< calls that wait for others, in the order they came
+        Subscription subscription = Subscription::undecided;
     };
 
     struct Outgoing {
@@ -90,6 +97,7 @@ private:
         bool is_reply = true;
         bool is_content = true;
         uint64_t answers = 0; ///< the id of the message that this answers, if any
+        bool failed = false;  ///< an answer with `rpc_error`
     };
     using Batch = std::vector<Outgoing>;
 
@@ -117,16 +125,24 @@ private:
     void on_repeat(Session& session, const WireMessage& message, Batch& replies);
     bool on_service_message(Turn& turn);
     void on_call(Turn& turn);
+    void carry_out(Turn& turn);
+    /// Carries out the waiting calls whose messages have been answered, and refuses those after a failed one.
+    void resume_waiting(Session& session);
 
     void on_acknowledgement(Turn& turn);
     void on_ping(Turn& turn);
     void on_state_request(Turn& turn);
     void on_resend_request(Turn& turn);
+    void on_answer_resend_request(Turn& turn);
     void on_salts_request(Turn& turn);
     void on_destroy_session(Turn& turn);
     void on_drop_answer(Turn& turn);
     void on_destroy_key(Turn& turn);
     void destroy_key(const Key& key, Session& session, const Batch& replies);
+    /// `auth.bindTempAuthKey`: the answer, or the error that refuses it.
+    std::string bind_temporary_key(Turn& turn);
+    /// The permanent key that stands behind a bound temporary one, or the key itself.
+    uint64_t account_of(uint64_t key_id) const;
 
     Session& open_session(const SessionId& id, ConnectionId connection);
     /// By the key of the session, or by `key` when it is one that is being destroyed.

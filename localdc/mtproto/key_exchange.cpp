@@ -127,6 +127,12 @@ Json KeyExchange::offer_group(const Json& request, int32_t now) {
     require(text_of(inner, "pq") == (m_p * m_q).bytes(), "wrong pq");
     require(std::abs(inner.value("dc", m_dc)) == m_dc, "meant for another data centre");
     m_new_nonce = text_of(inner, "new_nonce");
+    m_expires_at = 0;
+    if (name_of(inner) == "p_q_inner_data_temp_dc") {
+        const int32_t lifetime = inner.at("expires_in");
+        require(lifetime > 0, "a temporary key that has expired already");
+        m_expires_at = now + lifetime;
+    }
     if (m_faults.handshake == HandshakeFault::params_fail)
         return with_nonces("server_DH_params_fail", {{"new_nonce_hash", sha1(m_new_nonce).substr(4)}});
 
@@ -163,7 +169,10 @@ Json KeyExchange::agree(const Json& request) {
     case HandshakeFault::wrong_gen_hash:
         return with_nonces("dh_gen_ok", {{"new_nonce_hash1", hash(2)}});
     default:
-        m_key = Key{.bytes = key, .dc = m_dc, .salt = long_at(m_new_nonce) ^ long_at(m_server_nonce)};
+        m_key = Key{.bytes = key,
+                    .dc = m_dc,
+                    .salt = long_at(m_new_nonce) ^ long_at(m_server_nonce),
+                    .expires_at = m_expires_at};
         return with_nonces("dh_gen_ok", {{"new_nonce_hash1", hash(1)}});
     }
 }

@@ -10,12 +10,21 @@ namespace localdc {
 
 class Journal;
 
-/// An authorisation key.
+/// An authorisation key, and the salts of its sessions. `salt` is the current one, valid from `salt_since` (0 until
+/// the key is first used) for a salt period; `future_salts` follow it, one period each, and `previous_salt` stays
+/// valid for a while after its period has ended. A temporary key ends at `expires_at`; once bound, it stands for the
+/// permanent key `perm_key_id` and its login.
 struct Key {
     std::string bytes;
     int dc = 0;
     uint64_t salt = 0;
     std::vector<uint64_t> future_salts = {};
+    int32_t salt_since = 0;
+    uint64_t previous_salt = 0;
+    int32_t expires_at = 0; ///< 0 for a permanent key
+    uint64_t perm_key_id = 0;
+
+    bool is_temporary() const { return expires_at != 0; }
 
     uint64_t id() const { return long_at(sha1(bytes).substr(12)); }
 };
@@ -49,6 +58,7 @@ private:
     std::string m_nonce;
     std::string m_server_nonce;
     std::string m_new_nonce;
+    int32_t m_expires_at = 0; ///< of a temporary key, as its inner data asked
     BigNumber m_p;
     BigNumber m_q;
     BigNumber m_secret;

@@ -82,7 +82,8 @@ ApiValue<FoundMessageIds> api_messages_search(MtpConnection& connection, const R
                         .thread_id = options.thread_id,
                         .offset_id = offset_id,
                         .limit = limit};
-    const ApiValue<MessagePage> page = search_chat(connection, peer, search);
+    // The error's name goes with a refusal, for the search bar to say why.
+    const ApiValue<MessagePage> page = search_chat(connection, peer, search, ErrorForm::name);
     FoundMessageIds found{{}, page.value.total};
     for (const TlMessage& message : page.value.messages) {
         if (!message.is_service)
@@ -104,8 +105,8 @@ ApiValue<MessagePage> api_messages_search_pinned(MtpConnection& connection, cons
 }
 
 ApiValue<MessagePage> api_messages_search_filter(MtpConnection& connection, const RawInputPeer& peer, uint32_t filter,
-                                                 int32_t offset_id, int32_t limit) {
-    return search_chat(connection, peer, {.filter = filter, .offset_id = offset_id, .limit = limit});
+                                                 int32_t offset_id, int32_t limit, ErrorForm error_form) {
+    return search_chat(connection, peer, {.filter = filter, .offset_id = offset_id, .limit = limit}, error_form);
 }
 
 ApiValue<int32_t> api_messages_search_by_sender(MtpConnection& connection, const RawInputPeer& peer,

@@ -25,7 +25,8 @@ ApiValue<MessagePage> api_messages_search_pinned(MtpConnection& connection, cons
 
 /// `filter` is the id of a `MessagesFilter`. The calls of all chats are found with `RawInputPeer::nobody()`.
 ApiValue<MessagePage> api_messages_search_filter(MtpConnection& connection, const RawInputPeer& peer, uint32_t filter,
-                                                 int32_t offset_id, int32_t limit);
+                                                 int32_t offset_id, int32_t limit,
+                                                 ErrorForm error_form = ErrorForm::none);
 
 /// How many messages of the chat are from this user.
 ApiValue<int32_t> api_messages_search_by_sender(MtpConnection& connection, const RawInputPeer& peer,

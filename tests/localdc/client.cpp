@@ -84,7 +84,8 @@ void Client::use_key(std::string bytes, uint64_t new_salt) {
 }
 
 WireMessage Client::message(std::string body, bool is_content) {
-    m_last_id = std::max(m_last_id + 4, static_cast<uint64_t>(std::time(nullptr)) << 32);
+    const int64_t now = clock ? clock() : std::time(nullptr);
+    m_last_id = std::max(m_last_id + 4, static_cast<uint64_t>(now) << 32);
     return {m_last_id, is_content ? 2 * m_content_count++ + 1 : 2 * m_content_count, std::move(body)};
 }
 

@@ -60,6 +60,8 @@ public:
     std::string error_of(const Json& request);
 
     uint64_t salt;
+    /// Unix seconds for the ids of the messages; the real clock when empty.
+    std::function<int64_t()> clock = {};
     uint64_t last_received_id = 0;
     /// The `new_session_created` messages that came, which `receive` passes over.
     std::vector<Json> sessions_created;
@@ -74,6 +76,7 @@ private:
 
 public:
     const Key& key() const { return m_key; }
+    uint64_t session_id() const { return m_session_id; }
 
 private:
     const Schema& m_schema;

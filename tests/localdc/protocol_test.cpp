@@ -192,6 +192,11 @@ TEST(Protocol, AMessageThatComesAgainIsNotCarriedOutAgain) {
     EXPECT_EQ(info["status"], 0);
     client.send(make("msg_resend_req", {{"msg_ids", {info["answer_msg_id"]}}}), false);
     EXPECT_EQ(client.receive()["wire"], answer["wire"]);
+    // Answers are sent again when asked for by the ids of their requests; of an id not known, the state is told.
+    client.send(make("msg_resend_ans_req", {{"msg_ids", {large.msg_id, small.msg_id, uint64_t{4}}}}), false);
+    EXPECT_EQ(client.receive()["wire"], answer["wire"]);
+    EXPECT_EQ(client.receive()["wire"], first["wire"]);
+    EXPECT_EQ(client.receive()["info"], "\x01");
     EXPECT_EQ(server.requests("help.getAppConfig").size(), 1u);
 
     // Another message under a used id is passed over, and noted, as the service lets it pass.

@@ -117,6 +117,11 @@ void post_progress(DocumentKey key, int32_t progress, std::string_view path = {}
                       {.a = key, .b = progress, .rc = static_cast<int32_t>(disk_error), .text = path});
 }
 
+/// After the failure that ended the download: the user is told why, unless the disk was the cause, which that tells.
+void tell_refused(DocumentKey key, const ApiStatus& status) {
+    worker_post_event(WEVT_DOWNLOAD_REFUSED, {.a = key, .rc = status.rc, .text = status.error});
+}
+
 bool is_running(DocumentKey key) {
     return state.running && state.running->document.key == key;
 }
@@ -148,8 +153,12 @@ void worker_download_request(DocumentKey key) {
     if (is_under_way(key))
         return;
     const DocumentRingEntry* document = state.ring.find(key);
-    if (!document || !worker_connected())
+    if (!document)
         return post_progress(key, transfer_failed);
+    if (!worker_connected()) {
+        post_progress(key, transfer_failed);
+        return tell_refused(key, ApiStatus(API_ERR_TRANSPORT));
+    }
     if (const auto path = worker_download_exists(document->id))
         return post_progress(key, transfer_done, *path);
     if (state.queue.size() >= most_queued)
@@ -208,7 +217,12 @@ void handle_failure(RunningDownload& download, const ApiStatus& status) {
     const int32_t dc = download.document.dc;
     if (status.rc != API_ERR_TRANSPORT || download.retries >= most_retries) {
         worker_report_file_failure("datei", dc, status);
-        return worker_remove_partials(download.document.key, download.disk_error);
+        const DocumentKey key = download.document.key;
+        const bool told_by_the_disk = download.disk_error != IoError::none;
+        worker_remove_partials(key, download.disk_error);
+        if (!told_by_the_disk)
+            tell_refused(key, status);
+        return;
     }
     ++download.retries;
     worker_report("datei: DC%ld Teil bei %lu wiederholen", dc, download.offset);

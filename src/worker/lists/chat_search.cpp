@@ -23,7 +23,7 @@ void search_dialog(WorkerMsg& command) {
                        .b = command.b,
                        .rc = found.rc,
                        .text = command.text,
-                       .data = attach(DialogSearchResult{std::move(found.value.ids), found.value.total})});
+                       .data = attach(DialogSearchResult{std::move(found.value.ids), found.value.total, found.error})});
 }
 
 void find_by_date(WorkerMsg& command) {

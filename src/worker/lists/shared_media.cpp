@@ -61,9 +61,16 @@ void wk_hist_message_list(WorkerMsg& command) {
     if (!peer || filter == 0)
         return;
     const int32_t offset_id = leading_integer(command.text);
-    const auto page = api_messages_search_filter(main_connection(), *peer, filter, offset_id, MediaList::most_items);
-    if (!page.ok())
+    const auto page =
+        api_messages_search_filter(main_connection(), *peer, filter, offset_id, MediaList::most_items, ErrorForm::name);
+    if (!page.ok()) {
+        // The panel waits for the page: it hears that none comes, and why.
+        const std::string why = page.rc == API_ERR_TRANSPORT ? std::string()
+                                : !page.error.empty()        ? page.error
+                                                      : format_text("%d", page.error_code ? page.error_code : page.rc);
+        worker_post_event(WEVT_MEDIA_LIST, {.a = command.a, .b = command.b, .rc = offset_id, .text = why});
         return;
+    }
 
     MediaList list{{}, page.value.total, page.value.last_id};
     for (const TlMessage& message : page.value.messages) {

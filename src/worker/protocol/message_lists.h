@@ -73,6 +73,7 @@ struct DialogSearchResult {
 
     std::vector<int32_t> ids;
     int32_t total = 0;
+    std::string error; ///< The service's, when the search failed.
 };
 
 /// The schedule date that means "when the recipient comes online".

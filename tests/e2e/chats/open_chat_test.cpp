@@ -271,6 +271,38 @@ TEST_F(OpenChatTest, SearchesTheChatAndJumpsBetweenHits) {
     EXPECT_EQ(std::string(main_window().message_field->text()), "after the search");
 }
 
+/// A search that the service refuses or leaves unanswered says so where the count stands, and not "No results": Enter
+/// then asks again.
+TEST_F(OpenChatTest, AChatSearchThatFailsSaysSoAndEnterTriesAgain) {
+    struct Case {
+        std::optional<localdc::RpcError> refusal; ///< None: no answer.
+        std::string_view told;
+    };
+    const Case cases[] = {
+        {localdc::RpcError{400, "SEARCH_QUERY_EMPTY"}, "Search failed: SEARCH_QUERY_EMPTY"},
+        {std::nullopt, "No answer from Telegram"},
+    };
+    plant({{100, "An otter in the canal"}, {900, "The otter is back"}});
+    open_jonas();
+    choose_menu("Search in Chat");
+    size_t asked = 0;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.told);
+        if (each.refusal)
+            server.fail_next("messages.search", *each.refusal);
+        else
+            server.mishandle_next("messages.search", localdc::Mishap::ignore);
+        type(asked == 0 ? "otter\n" : "\n");
+        await_request("messages.search", ++asked);
+        await([&] { return shows(std::string(each.told)); });
+        EXPECT_FALSE(shows("No results"));
+        screenshot(each.refusal ? "chat_search_refused" : "chat_search_unanswered");
+    }
+    type("\n");
+    await([&] { return view_shows("The otter is back"); });
+    EXPECT_TRUE(shows("1 of 2"));
+}
+
 TEST_F(OpenChatTest, EscapeClosesOneThingAtATime) {
     open_sam();
     choose_menu("Search in Chat");

@@ -67,6 +67,8 @@ protected:
         });
     }
 
+    bool has_window(std::string_view title) { return std::ranges::count(window_titles(), title) > 0; }
+
     std::string await_opened(size_t lines) {
         wait_until([&] { return std::ranges::count(opened(), '\n') >= static_cast<ptrdiff_t>(lines); }, "the opener");
         return opened();
@@ -95,6 +97,67 @@ TEST_F(DownloadsTest, AFileThatTheDiskCannotTakeIsTold) {
         EXPECT_EQ(message_of("notes.txt").doc_state, DownloadState::none);
     }
     download("notes.txt");
+}
+
+/// A download that the service refuses, or that cannot be asked for, is told in words: before, the arrow only came
+/// back. Once the service has the file again, the next click fetches it.
+TEST_F(DownloadsTest, ADownloadThatTheServiceRefusesOrCannotAnswerIsTold) {
+    struct Case {
+        std::string_view name;
+        std::string_view told;
+        void (*fault)(localdc::Server& server, localdc::Id document);
+        bool offline;
+    };
+    const Case cases[] = {
+        {"refused.txt", "The file could not be downloaded: 400 LOCATION_INVALID",
+         [](localdc::Server& server, localdc::Id document) { server.world()->files.at(document).contents.clear(); },
+         false},
+        {"offline.txt", "Telegram did not answer, and the file was not downloaded.",
+         [](localdc::Server& server, localdc::Id) {
+             server.faults()->refuse_connections = true;
+             server.drop_connections();
+         },
+         true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const std::string bytes = format_text("The words of %s.", each.name);
+        localdc::Id document = 0;
+        {
+            const auto world = server.world();
+            document = world->add_document(
+                bytes, "text/plain", Json::array({make("documentAttributeFilename", {{"file_name", each.name}})}));
+            world->send_media(sam, robin, world->media_of(document));
+        }
+        open_sam();
+        await([&] { return view_shows(std::string(each.name)); });
+        const auto contents = server.world()->files.at(document).contents;
+        each.fault(server, document);
+        await_worker();
+
+        std::string told;
+        meanwhile_when([&] { return shows("could not be downloaded") || shows("did not answer"); },
+                       [&] {
+                           desktop().button(SELECTUP); // the worker may answer while the click is still held
+                           told = box_text();
+                           screenshot(format_text("download_told_%s", each.name));
+                           press_key(RAWKEY_RETURN);
+                       });
+        click(message_with(std::string(each.name)));
+        await([&] { return !told.empty(); });
+        EXPECT_THAT(told, testing::HasSubstr(std::string(each.told)));
+        EXPECT_EQ(message_of(each.name).doc_state, DownloadState::none);
+
+        server.world()->files.at(document).contents = contents;
+        if (each.offline) {
+            server.faults()->refuse_connections = false;
+            clock().advance(30s); // the back-off ends
+            await([&] { return has_window("Corvalen") && !has_window("Connecting to Telegram ..."); });
+            await_worker();
+        }
+        download(each.name);
+        EXPECT_TRUE(file_exists(AddPart(downloads_folder(), each.name)));
+    }
 }
 
 TEST_F(DownloadsTest, AFileOpensAfterItsExtensionIsConfirmedOrRemembered) {

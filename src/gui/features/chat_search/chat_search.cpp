@@ -3,6 +3,7 @@
 #include "gui/features/chat_search/sender_filter/member_picker.h"
 
 #include "gui/app/registry.h"
+#include "gui/kit/refusals.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/messages/messages.h"
 #include "gui/session/open_chat/open_chat.h"
@@ -29,6 +30,8 @@ struct ChatSearchState {
     int32_t total = 0;
     size_t position = 0;
     bool busy = false;
+    /// Why the last page asked for did not come, in words; the next Enter asks for it again.
+    std::optional<std::string> failure;
 };
 
 struct {
@@ -52,10 +55,13 @@ TextEdit& field() {
 }
 
 std::string hits_text(const ChatSearchState& search) {
+    const std::string failure = search.failure ? "  " + *search.failure : std::string();
     if (!search.hits.empty())
-        return cat_format(Text::search_position, static_cast<int32_t>(search.position) + 1, search.total);
+        return cat_format(Text::search_position, static_cast<int32_t>(search.position) + 1, search.total) + failure;
     if (search.busy)
         return "...";
+    if (search.failure)
+        return *search.failure;
     return std::string(search.chat != no_dialog ? cat_text(Text::search_no_results) : "");
 }
 
@@ -124,6 +130,8 @@ void request_hits() {
         std::from_chars(id.data(), id.data() + id.size(), sender.user_id);
     }
     search.busy = session.send(wanted);
+    if (search.busy)
+        search.failure.reset();
     gui_search_status();
 }
 
@@ -140,7 +148,8 @@ void show_older_hit() {
         request_hits();
     } else if (search.position + 1 < search.hits.size()) {
         show_hit(search.position + 1);
-    } else if (!search.busy && std::ssize(search.hits) < search.total && search.hits.size() < most_hits) {
+    } else if (!search.busy && search.hits.size() < most_hits
+               && (search.failure || std::ssize(search.hits) < search.total)) {
         request_hits();
     }
 }
@@ -156,12 +165,17 @@ void take_hits(const ChatSearchHits& hits) {
         || !std::exchange(search.busy, false))
         return;
     const size_t first_new = search.hits.size();
-    if (const DialogSearchResult* page = hits.page.get()) {
-        search.hits.insert(search.hits.end(), page->ids.begin(), page->ids.end());
-        search.hits.resize(std::min(search.hits.size(), most_hits));
-        const auto loaded = static_cast<int32_t>(search.hits.size());
-        search.total = page->ids.empty() ? loaded : std::max({search.total, page->total, loaded});
+    if (!hits.page) {
+        // A refusal or no answer is no "No results": it says so where the count stands.
+        search.failure =
+            gui_refusal_text(hits.rc, hits.error, cat_text(Text::search_refused), cat_text(Text::search_unanswered));
+        return gui_search_status();
     }
+    const DialogSearchResult& page = *hits.page;
+    search.hits.insert(search.hits.end(), page.ids.begin(), page.ids.end());
+    search.hits.resize(std::min(search.hits.size(), most_hits));
+    const auto loaded = static_cast<int32_t>(search.hits.size());
+    search.total = page.ids.empty() ? loaded : std::max({search.total, page.total, loaded});
     show_hit(first_new);
 }
 

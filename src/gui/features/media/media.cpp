@@ -8,6 +8,7 @@
 #include "gui/draw/image_cache.h"
 #include "gui/kit/disk_trouble.h"
 #include "gui/kit/external.h"
+#include "gui/kit/refusals.h"
 #include "gui/session/account/account.h"
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
@@ -16,6 +17,7 @@
 #include "gui/session/shell/on_main_window.h"
 #include "gui/session/shell/shell.h"
 #include "gui/widgets/list_panel/list_panel.h"
+#include "gui/widgets/requesters/requesters.h"
 #include "picture/pixel_cache.h"
 #include "platform/desktop/mui/application.h"
 #include "platform/system/files.h"
@@ -76,13 +78,22 @@ void take_picture(PictureKind kind, uint32_t key, std::string_view path) {
         app_pictures_arrived();
 }
 
+/// The photo that the user asked to see could not be fetched: the click was not lost, it is told, and another click
+/// asks again.
+void tell_photo_not_fetched() {
+    Requester_Message(gui_main_window(), {}, cat_text(Text::program_name), cat_text(Text::button_ok), "%s",
+                      cat_text(Text::photo_not_fetched));
+}
+
 void take_photo(PhotoReady& photo) {
-    if (photo.key == state.photo_to_show) {
+    const bool wanted = photo.key == state.photo_to_show;
+    if (wanted)
         state.photo_to_show = 0;
-        if (!photo.path.empty())
-            show_photo_file(photo.path);
-    }
     take_picture(PictureKind::photo, photo.key, photo.path);
+    if (wanted && !photo.path.empty())
+        show_photo_file(photo.path);
+    else if (wanted)
+        tell_photo_not_fetched();
 }
 
 void take_palette(PaletteArrived& answer) {
@@ -180,6 +191,12 @@ void follow_download(DownloadProgress& progress) {
     }
 }
 
+/// The file's arrow is back with the failure that follows, for another try.
+void tell_download_refused(DownloadRefused& refusal) {
+    gui_tell_refusal(gui_main_window(), cat_text(Text::program_name), refusal.rc, refusal.error,
+                     cat_text(Text::download_refused), cat_text(Text::download_unanswered));
+}
+
 void listen_to_view(const MainWindow& window) {
     parts = {.chat_view = window.chat_view,
              .lists = {window.chat_list, window.info_list, window.chat_header, window.topic_list}};
@@ -200,6 +217,7 @@ void register_media(Registry& app) {
     app.on<PaletteArrived>(take_palette);
     app.on<PeerLook>(take_peer_look);
     app.on<DownloadProgress>(follow_download);
+    app.on<DownloadRefused>(tell_download_refused);
     app.on(forget_file_wish, [](DocumentKey file) { take_wish(file); });
     app.on(open_photo, gui_show_photo);
     app.on_pictures(Rank::chat_list_pictures, redraw_lists);

@@ -1,12 +1,14 @@
 #include "gui/features/shared_media/shared_media.h"
 
 #include "base/ascii.h"
+#include "core/service_results.h"
 #include "core/time.h"
 #include "gui/app/registry.h"
 #include "gui/chat/common/number_formats.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/kit/external.h"
 #include "gui/kit/formats.h"
+#include "gui/kit/refusals.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/info_hooks.h"
@@ -148,12 +150,19 @@ void take_page(const MediaPage& answer) {
         || answer.offset != state.offset_id)
         return;
     state.loading = false;
-    if (!page || page->items.empty() || page->last_id == 0 || page->last_id == state.offset_id)
+    if (!page) {
+        // Not the end of the list: opening the tab again asks once more.
+        const std::string why = gui_refusal_text(answer.error.empty() ? API_ERR_TRANSPORT : API_ERR_RPC, answer.error,
+                                                 cat_text(Text::media_refused), cat_text(Text::media_unanswered));
+        panel().set(MUIA_ListPanel_EmptyText, why);
+        return;
+    }
+    if (page->items.empty() || page->last_id == 0 || page->last_id == state.offset_id)
         state.at_end = true;
     else
         state.offset_id = page->last_id;
     panel().set(MUIA_ListPanel_Quiet, true);
-    for (const MediaListItem& item : page ? page->items : std::vector<MediaListItem>{})
+    for (const MediaListItem& item : page->items)
         add_item(item);
     panel().set(MUIA_ListPanel_Quiet, false);
     panel().set(MUIA_ListPanel_EmptyText, cat_text(Text::media_none));

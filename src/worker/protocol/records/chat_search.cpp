@@ -12,8 +12,11 @@ void ChatSearchWanted::write(WorkerMsg& command) const {
 
 ChatSearchHits ChatSearchHits::read(WorkerMsg& event) {
     auto page = event.data.take<DialogSearchResult>();
+    std::string error = page && event.rc != 0 ? std::move(page->error) : std::string();
     return {.chat = event.a,
             .offset = event.b,
             .query = std::string(event.text.view()),
-            .page = event.rc == 0 ? std::move(page) : nullptr};
+            .page = event.rc == 0 ? std::move(page) : nullptr,
+            .rc = event.rc,
+            .error = std::move(error)};
 }

@@ -31,6 +31,8 @@ struct ChatSearchHits {
     int32_t offset = 0;                       ///< As it was asked for.
     std::string query;                        ///< As the worker took it.
     std::unique_ptr<DialogSearchResult> page; ///< Null when the search failed.
+    int32_t rc = 0;                           ///< Why it failed: an ApiResult.
+    std::string error;                        ///< The service's error, when it refused.
 
     static ChatSearchHits read(WorkerMsg& event);
 };

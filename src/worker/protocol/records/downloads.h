@@ -41,6 +41,19 @@ struct DownloadProgress {
                                        in_text(&DownloadProgress::path), in_rc(&DownloadProgress::io_error)};
 };
 
+/// The service refused a download, or did not answer it, or there was no connection to ask it on: the download ended,
+/// as the DownloadProgress before this said, and the user is told why. A cancel and a full disk come without it.
+struct DownloadRefused {
+    static constexpr SeamBinding binding{WEVT_DOWNLOAD_REFUSED};
+
+    DocumentKey file = 0;
+    int32_t rc = 0;    ///< An ApiResult; `API_ERR_TRANSPORT` when no answer came.
+    std::string error; ///< The service's error name.
+
+    static constexpr SeamFields fields{in_a(&DownloadRefused::file), in_rc(&DownloadRefused::rc),
+                                       in_text(&DownloadRefused::error)};
+};
+
 /// Fetches a photo of a message in its full size. -> PhotoReady.
 struct FetchPhoto {
     static constexpr SeamBinding binding{WCMD_FETCH_PHOTO};

@@ -29,9 +29,10 @@ struct MediaPage {
     int32_t tab = 0;                 ///< The MediaTab as it was asked for.
     int32_t offset = 0;              ///< As it was asked for.
     std::unique_ptr<MediaList> page; ///< Null when none came.
+    std::string error;               ///< Without a page: the service's refusal; empty when it did not answer.
 
     static constexpr SeamFields fields{in_a(&MediaPage::chat), in_b(&MediaPage::tab), in_rc(&MediaPage::offset),
-                                       attached(&MediaPage::page)};
+                                       attached(&MediaPage::page), in_text(&MediaPage::error)};
 };
 
 /// Asks for a photo or video for each day of a month of a chat. -> MediaMonth.

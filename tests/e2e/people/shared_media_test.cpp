@@ -1,0 +1,47 @@
+#include "e2e/people/people_test.h"
+#include "gui/widgets/list_panel/list_panel.h"
+
+namespace {
+
+class SharedMediaPagesTest : public PeopleTest {
+protected:
+    void SetUp() override {
+        log_in();
+        open_chat("Maya Lindqvist", "cinnamon buns");
+        await([&] { return info_shows("1 photo"); });
+    }
+
+    bool media_shown() { return main_window().media_group->get(MUIA_ShowMe); }
+};
+
+/// A page of shared media that the service refuses or leaves unanswered is told in the list, which no longer waits
+/// for it for ever nor calls itself empty: opening the tab again asks once more.
+TEST_F(SharedMediaPagesTest, APageThatDoesNotComeIsToldAndTheTabAsksAgain) {
+    struct Case {
+        std::optional<localdc::RpcError> refusal; ///< None: no answer.
+        std::string_view told;
+    };
+    const Case cases[] = {
+        {localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"}, "Not loaded: CHAT_ADMIN_REQUIRED"},
+        {std::nullopt, "No answer from Telegram"},
+    };
+    size_t asked = server.requests("messages.search").size();
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.told);
+        if (each.refusal)
+            server.fail_next("messages.search", *each.refusal);
+        else
+            server.mishandle_next("messages.search", localdc::Mishap::ignore);
+        click_in_info("1 photo");
+        await_request("messages.search", ++asked);
+        await([&] { return media_shown() && info_shows(std::string(each.told)); });
+        EXPECT_FALSE(info_shows("Nothing here yet."));
+        screenshot(each.refusal ? "shared_media_refused" : "shared_media_unanswered");
+        click(main_window().info_header);
+        await([&] { return !media_shown(); });
+    }
+    click_in_info("1 photo");
+    await([&] { return media_shown() && main_window().media_panel->call(MUIM_ListPanel_GetEntry, 1) != nullptr; });
+}
+
+} // namespace
