@@ -9,13 +9,15 @@ namespace {
 
 constexpr size_t bot_commands_max = 100;
 
-ApiValue<RpcAnswer> invoke_full_peer(MtpConnection& connection, const RawInputPeer& peer) {
+/// The full user or chat; a refusal keeps the service's error name only in `form`.
+ApiValue<RpcAnswer> invoke_full_peer(MtpConnection& connection, const RawInputPeer& peer,
+                                     ErrorForm form = ErrorForm::none) {
     TlWriter request;
     if (!tl_write_get_full_peer(request, peer))
         return API_ERR_BAD_ARG;
     RpcAnswer answer = rpc_invoke(connection, request);
     const uint32_t expected = peer.is_user() ? tl_id::users_user_full : tl_id::messages_chat_full;
-    const ApiStatus status = answer.expect(expected, API_ERR_UNEXPECTED, ErrorForm::none);
+    const ApiStatus status = answer.expect(expected, API_ERR_UNEXPECTED, form);
     return {status, std::move(answer)};
 }
 
@@ -105,7 +107,7 @@ ApiValue<PeerFullInfo> api_peer_get_full_info(MtpConnection& connection, const R
 }
 
 ApiValue<TlBotInfo> api_peer_get_bot_commands(MtpConnection& connection, const RawInputPeer& peer, size_t capacity) {
-    const ApiValue<RpcAnswer> call = invoke_full_peer(connection, peer);
+    const ApiValue<RpcAnswer> call = invoke_full_peer(connection, peer, ErrorForm::name);
     if (!call.ok())
         return ApiStatus{call};
 

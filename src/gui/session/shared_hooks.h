@@ -10,9 +10,17 @@
 #include <string_view>
 
 struct PeerBlockChanged;
+struct ProfileActionDone;
+namespace mui {
+class Window;
+} // namespace mui
 
 /// A user was blocked or unblocked, after the chat's row and the info panel have followed it.
 inline Hook<void(const PeerBlockChanged& change)> blocked_peer_changed;
+
+/// An action that a window asked for has been answered, before its failure is told: the feature that asked ends its
+/// waiting and puts its window in `over`, over which the failure is then told. `over` holds the main window until then.
+inline Hook<void(const ProfileActionDone& answer, mui::Window*& over)> profile_action_asked;
 
 /// An upload that a script started has ended.
 inline Hook<void(DialogIndex chat, bool sent)> script_upload_ended;

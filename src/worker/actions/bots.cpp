@@ -54,12 +54,11 @@ BotCommandRow command_row(const BotCommandEntry& entry) {
             .description = wk_text_one_line(entry.description)};
 }
 
-BotCommandList load_commands(const RawInputPeer& peer) {
-    BotCommandList list;
+ApiStatus load_commands(const RawInputPeer& peer, BotCommandList& list) {
     const ApiValue<TlBotInfo> info = api_peer_get_bot_commands(main_connection(), peer, BotCommandList::most_rows);
     if (!info.ok()) {
         worker_report("Bot-Befehle: rc=%d", info.rc);
-        return list;
+        return info;
     }
     uint64_t last_bot = 0;
     for (const BotCommandEntry& entry : info.value.commands) {
@@ -71,13 +70,16 @@ BotCommandList load_commands(const RawInputPeer& peer) {
     }
     list.menu_url = txt_from_utf8(info.value.menu.button_url);
     list.menu_text = wk_text_one_line(info.value.menu.button_text);
-    return list;
+    return API_OK;
 }
 
+/// A failure comes with its result and the service's error name, and the list empty.
 void wk_send_bot_commands(WorkerMsg& command) {
     const auto peer = request_peer(command.a);
+    BotCommandList list;
+    const ApiStatus status = peer ? load_commands(*peer, list) : ApiStatus{API_OK};
     worker_post_event(WEVT_BOT_COMMANDS,
-                      {.a = command.a, .data = attach(peer ? load_commands(*peer) : BotCommandList())});
+                      {.a = command.a, .rc = status.rc, .text = status.error, .data = attach(std::move(list))});
 }
 
 } // namespace

@@ -74,7 +74,7 @@ enum WorkerCode : int32_t {
     WCMD_DELETE_CHAT = 75,       ///< b: DeleteChatMode. -> WEVT_DIALOG_GONE or WEVT_CHAT_CHANGE_FAILED.
     WCMD_SAVE_DRAFT = 89,        ///< Long text: the draft with its markup.
     WEVT_DRAFT = 90,             ///< a: dialog, b: date, long text: the draft.
-    WCMD_REORDER_PINNED = 109,   ///< a: 1 for the archive, data: DialogIndexList. -> _CHAT_CHANGE_FAILED.
+    WCMD_REORDER_PINNED = 109,   ///< a: 1 for the archive, b: a tag, data: DialogIndexList. -> _PINNED_ORDER_SAVED.
     WCMD_SET_CHAT_TTL = 259,     ///< b: the auto-delete period in seconds.
     WEVT_DIALOG_FIELD = 260,     ///< a: dialog, b: its new auto-delete period.
     WCMD_TOP_PEERS = 344,        ///< -> WEVT_TOP_PEERS.
@@ -254,7 +254,7 @@ enum WorkerCode : int32_t {
     WCMD_LIST_USERS_SIMILAR_BOTS = 152, ///< -> WEVT_LIST_ROW each.
     WCMD_BOT_MAIN_APP = 153,            ///< -> WEVT_BOT_APP.
     WEVT_BOT_APP = 154,                 ///< a: dialog, data: std::string address; or rc and error.
-    WEVT_BOT_COMMANDS = 155,            ///< a: dialog, data: BotCommandList.
+    WEVT_BOT_COMMANDS = 155,            ///< a: dialog, rc, text: the error, data: BotCommandList.
     WCMD_BOT_INFO = 216,                ///< Loads any chat's full information. -> WEVT_BOT_INFO_DONE.
     WEVT_BOT_INFO_DONE = 217,           ///< a: dialog, b: 1 when its translations are disabled, rc.
     WEVT_CHAT_INFO_MSG = 222,           ///< a: dialog, data: the CVChatMsg that describes a bot, if any.
@@ -428,6 +428,22 @@ enum WorkerCode : int32_t {
     /// A group's permissions were saved, but the slow mode or the boosts that were asked for after them failed; the
     /// WEVT_PROFILE_ACTION_DONE that follows says why. a: the chat, b: the RightsFollowUp that failed.
     WEVT_RIGHTS_SAVED_IN_PART = 405,
+
+    /// The chat's offer to translate it was not hidden or shown as asked, and stays as it was. a: the chat, b: 1 if
+    /// it was to be hidden, rc, text: the error; rc API_ERR_TRANSPORT without an answer.
+    WEVT_TRANSLATION_OFFER_FAILED = 410,
+    /// A sub-chat of Saved Messages was not pinned or unpinned, or their order not saved; the list is loaded again.
+    /// a: the account's own chat, b: the SubchatChange, rc, text: the error; rc API_ERR_TRANSPORT without an answer.
+    WEVT_SUBCHAT_CHANGE_FAILED = 411,
+    /// How a dragged order of the pinned chats ended. a: 1 for the archive, b: the tag that the order was sent with,
+    /// rc: 0 once the service has it, text: the error.
+    WEVT_PINNED_ORDER_SAVED = 412,
+    /// Why a forward to one of several chats failed, before its WEVT_FORWARD_DONE. a: the chat, rc, text: the error.
+    WEVT_FORWARD_FAILED = 413,
+
+    /// A sticker set was installed from the picker, or why not (rc, text: the error); the installed sets follow a
+    /// success.
+    WEVT_STICKER_SET_INSTALLED = 420,
 
     /// A download that the service refused or did not answer, after the WEVT_DOWNLOAD_DONE that ended it. a: document
     /// key, rc: the ApiResult, text: the service's error.

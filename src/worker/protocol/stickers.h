@@ -30,7 +30,7 @@ enum class StickerOp : int32_t {
     favourites = 2,
     set_contents = 3,
     search_sets = 4, ///< -> WEVT_STICKER_SEARCH_SETS
-    install_set = 5, ///< -> WEVT_STICKER_SETS
+    install_set = 5, ///< -> WEVT_STICKER_SET_INSTALLED, and WEVT_STICKER_SETS after a success.
     saved_gifs = 6,  ///< -> WEVT_SAVED_GIFS, like the next.
     search_gifs = 7,
     save_gif = 8, ///< -> WEVT_GIF_SAVED, and the saved GIFs after a success.

@@ -115,12 +115,15 @@ void wk_acct_search_sticker_sets(const StickerRequest& request) {
     worker_post_event(WEVT_STICKER_SEARCH_SETS, {.rc = status.rc, .data = attach(std::move(list))});
 }
 
+/// Answered in every case, so that the picker stops waiting; without a connection nothing was sent.
 void install_set(const StickerSetRow& set) {
-    if (!worker_connected())
-        return;
-    const ApiStatus status = api_messages_install_sticker_set(main_connection(), set.id, set.access_hash);
+    ApiStatus status = ApiResult{API_ERR_TRANSPORT};
+    if (worker_connected())
+        status = api_messages_install_sticker_set(main_connection(), set.id, set.access_hash);
     worker_report_failure("installStickerSet", status);
-    wk_acct_get_all_stickers(status.ok());
+    worker_post_event(WEVT_STICKER_SET_INSTALLED, {.rc = status.rc, .text = status.error});
+    if (status.ok())
+        wk_acct_get_all_stickers(true);
 }
 
 std::optional<TlDocumentRef> gif_named_by(const StickerRequest& request) {

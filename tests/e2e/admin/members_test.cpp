@@ -106,6 +106,69 @@ TEST_F(MembersTest, AntiSpamWaitsForALargeEnoughGroup) {
     EXPECT_FALSE(shows("Hide Members")) << "a small group's members cannot be hidden";
 }
 
+/// The switch above the members turns once the service has taken it, with the window asleep till then; one that is
+/// refused or left unanswered is told over the window and stays as it was. Before, it turned at once and stayed so,
+/// and the box stood over the main window.
+TEST_F(MembersTest, TheMembersSwitchWaitsForTheServiceAndARefusalIsToldOverTheWindow) {
+    ChatListRow group = row_titled("Weekend Hikers");
+    group.member_count = 150; // enough for the members to be hidden
+    open_members(group, MemberListMode::recent);
+    await_text("Hide Members");
+    await_worker();
+    const auto asked_on = [&](size_t count) {
+        await_request("channels.toggleParticipantsHidden", count);
+        return server.requests("channels.toggleParticipantsHidden").back().body.value("enabled", false);
+    };
+    const auto hidden = [&] {
+        return server.world()->chats.at(peer("Weekend Hikers")).full.value("participants_hidden", false);
+    };
+    const struct {
+        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
+        std::string_view told;
+    } cases[] = {
+        {localdc::RpcError{420, "FLOOD_WAIT_30"},
+         "The setting could not be changed: Too many tries. Please try again in 30 seconds."},
+        {localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"}, "The setting could not be changed: CHAT_ADMIN_REQUIRED"},
+        {std::nullopt, "Telegram did not answer: it is not known whether the change was made."},
+    };
+    size_t asked = 0;
+    for (const auto& [refusal, told] : cases) {
+        SCOPED_TRACE(told);
+        std::string box, owner;
+        meanwhile_when([&] { return shows("could not be changed") || shows("did not answer"); },
+                       [&] {
+                           box = box_text();
+                           owner = box_owner();
+                           press_key(RAWKEY_RETURN);
+                       });
+        if (refusal)
+            server.fail_next("channels.toggleParticipantsHidden", *refusal);
+        else
+            server.mishandle_next("channels.toggleParticipantsHidden", localdc::Mishap::ignore);
+        click("Hide Members");
+        EXPECT_TRUE(asked_on(++asked)) << "the switch was off, and is asked to turn on";
+        await([&] { return !box.empty(); });
+        EXPECT_THAT(box, testing::HasSubstr(told));
+        EXPECT_EQ(owner, "Members");
+        EXPECT_FALSE(hidden());
+    }
+
+    // Taken, it turns: the next click turns it off again.
+    server.mishandle_next("channels.toggleParticipantsHidden", localdc::Mishap::hold_answer);
+    click("Hide Members");
+    EXPECT_TRUE(asked_on(++asked));
+    settle();
+    EXPECT_TRUE(has_window("Members - waiting for Telegram..."));
+    screenshot("members_switch_waiting");
+    server.release_answers();
+    await([&] { return has_window("Members"); });
+    EXPECT_TRUE(hidden());
+    await_worker();
+    click("Hide Members");
+    EXPECT_FALSE(asked_on(++asked));
+    await([&] { return !hidden(); });
+}
+
 TEST_F(MembersTest, TheInfoPanelsMemberMenuOpensTheEditors) {
     open_chat("Weekend Hikers", "cake at the top");
     await([&] { return shows_in(main_window().info_list, "Jonas Weber"); });
@@ -210,7 +273,7 @@ TEST_F(GroupDefaultsTest, ARightThatTheGroupForbidsIsLocked) {
         screenshot(dark ? "dark_group_forbids" : "group_forbids");
         // The box before the label shows a padlock, where an empty box would read as a choice not taken.
         const Rect polls = locate("Polls").box;
-        const Rect box{polls.x - 32, polls.y - 4, 28, polls.height + 8};
+        const Rect box{polls.x - scaled(32), polls.y - scaled(4), scaled(28), polls.height + scaled(8)};
         EXPECT_GT(count_pixels(box, draw_color(Slot::secondary)), 4) << dark;
         click("Polls");
         EXPECT_TRUE(shows("This option is disabled for all members")) << dark;
@@ -240,10 +303,11 @@ TEST_F(MembersTest, ARefusedOrUnansweredRestrictionIsToldAsAChange) {
         click(listed_in("Members", "Jonas Weber"));
         await_text("What can this member do?");
         click("Send messages");
-        std::string told;
+        std::string told, owner;
         meanwhile_when([&] { return shows("could not") || shows("Could not") || shows("did not answer"); },
                        [&] {
                            told = box_text();
+                           owner = box_owner();
                            press_key(RAWKEY_RETURN);
                        });
         if (step.refusal)
@@ -255,6 +319,7 @@ TEST_F(MembersTest, ARefusedOrUnansweredRestrictionIsToldAsAChange) {
         await([&] { return !told.empty(); });
         EXPECT_THAT(told, testing::HasSubstr(step.told));
         EXPECT_THAT(told, testing::Not(testing::HasSubstr("add user")));
+        EXPECT_EQ(owner, "User permissions") << "over the editor that asked, not the main window";
         const localdc::Json banned = member_of("Jonas Weber")->banned_rights;
         EXPECT_TRUE(banned.is_null() || !banned.value("send_plain", false));
         // The editor stays, awake, for another try.

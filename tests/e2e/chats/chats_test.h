@@ -35,11 +35,21 @@ protected:
         wait_until([&] { return view_shows(text_of_history); }, text_of_history);
     }
 
-    /// What the window in front says, such as a message box, its lines joined by blanks.
+    /// What the window in front says, such as a message box, its lines joined by blanks. A text of a window beneath
+    /// that reaches in under its edge is not part of it.
     std::string box_text() {
-        std::string text = ScreenText(desktop().picture(), desktop().active_window()->box()).all();
+        const Rect box = desktop().active_window()->box();
+        host::Surface picture = desktop().picture();
+        std::erase_if(picture.texts, [box](const host::DrawnText& text) { return !box.contains(text.box); });
+        std::string text = ScreenText(picture, box).all();
         std::ranges::replace(text, '\n', ' ');
         return text;
+    }
+
+    /// The title of the window that the window in front, such as a message box, stands over; empty for none.
+    std::string box_owner() {
+        const host::Window* parent = desktop().active_window()->options().parent;
+        return parent ? static_cast<const host::HeadlessWindow*>(parent)->options().title : std::string();
     }
 
     void pick_from_menu(Point where, const std::string& entry) {

@@ -2,6 +2,8 @@
 #include "gui/draw/glyph_button.h"
 #include "gui/widgets/editor/text_edit.h"
 
+#include <atomic>
+
 namespace {
 
 using localdc::Json;
@@ -169,6 +171,49 @@ TEST_F(CompletionTest, ABotsCommandsAreAskedForOnce) {
     type("\n");
     await_request("messages.sendMessage");
     EXPECT_EQ(server.last_request("messages.sendMessage")["message"], "/tomorrow");
+}
+
+/// Commands that could not be had are asked for again when "/" is typed anew, not at every key, and a failure while
+/// "/" waits for them is told: before, a failed answer stood for a bot without commands until the program ended.
+TEST_F(CompletionTest, CommandsThatFailedAreAskedForAgainAtTheNextSlash) {
+    std::atomic<bool> refusing = true;
+    server.on("users.getFullUser", [&](const localdc::Request& request) -> localdc::Json {
+        if (refusing)
+            throw localdc::RpcError{420, "FLOOD_WAIT_45"};
+        return server.built_in(request);
+    });
+    open_chat("Weather Bot", "19");
+    await_request("users.getFullUser");
+    await_worker();
+    EXPECT_FALSE(main_window().bot_menu_button->get(MUIA_ShowMe)) << "no commands are known";
+    const size_t asked = server.requests("users.getFullUser").size();
+
+    std::string box, owner;
+    meanwhile_when([&] { return shows("could not be loaded"); },
+                   [&] {
+                       box = box_text();
+                       owner = box_owner();
+                       press_key(RAWKEY_RETURN);
+                   });
+    type("/");
+    await([&] { return !box.empty(); });
+    EXPECT_EQ(server.requests("users.getFullUser").size(), asked + 1);
+    EXPECT_THAT(box, testing::HasSubstr("The bot's commands could not be loaded: Too many tries. Please try again in "
+                                        "45 seconds."));
+    EXPECT_EQ(owner, "Corvalen") << "over the main window, where they were asked for";
+    type("t");
+    await_worker();
+    EXPECT_EQ(server.requests("users.getFullUser").size(), asked + 1) << "not at every key";
+
+    refusing = false;
+    press_key(RAWKEY_BACKSPACE);
+    press_key(RAWKEY_BACKSPACE);
+    type("/");
+    await([&] { return shows_in(main_window().mention_list, "/today"); });
+    EXPECT_EQ(server.requests("users.getFullUser").size(), asked + 2);
+    await([&] { return main_window().bot_menu_button->get(MUIA_ShowMe) != 0; });
+    server.restore("users.getFullUser");
+    server.take_violations();
 }
 
 /// The bot's "Menu" button lists its commands and closes the list again; a chosen one goes before what was typed.

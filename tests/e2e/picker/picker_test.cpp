@@ -293,6 +293,41 @@ TEST_F(PickerTest, ASetIsFoundAndInstalledAfterAFailedTry) {
     server.take_violations();
 }
 
+/// A set shows as added only once the service has installed it, and a refusal is told in the picker, under the set,
+/// which can be added again: before, it showed "Added" at the click, and a refusal went only to the log.
+TEST_F(PickerTest, ASetShowsAddedOnceInstalledAndARefusalIsToldUnderIt) {
+    add_owl_set();
+    server.fail_next("messages.installStickerSet", {420, "FLOOD_WAIT_300"});
+    open_sam();
+    bool told = false, waited = false, shown_early = true;
+    then([&] { click(tab(1)); });
+    then([&] { click(search_field()); });
+    then([&] { type("owl\n"); });
+    when([&] { return shows("Night Owls") && shows("Add"); }, [&] { click("Add"); });
+    when([&] { return shows("could not be added"); },
+         [&] {
+             told = shows("The sticker set could not be added: Too many tries.") && shows("5 minutes.") && shows("Add")
+                    && !shows("Added");
+             screenshot("picker_set_refused");
+             server.mishandle_next("messages.installStickerSet", localdc::Mishap::hold_answer);
+             click("Add");
+         });
+    when([&] { return server.requests("messages.installStickerSet").size() == 2; },
+         [&] {
+             waited = shows("Adding...") && !shows("could not be added");
+             shown_early = shows("Added");
+             screenshot("picker_set_adding");
+             server.release_answers();
+         });
+    when([&] { return shows("Added") && !shows("Adding..."); }, [&] { close_picker(); });
+    open_picker();
+    EXPECT_TRUE(told) << "the refusal is told under the set, which offers to be added again";
+    EXPECT_TRUE(waited) << "the set says that it is being added";
+    EXPECT_FALSE(shown_early) << "nothing says Added before the service has installed it";
+    EXPECT_EQ(server.world()->users.at(robin).settings["sticker_sets"].size(), 2U);
+    server.take_violations();
+}
+
 /// The tab and the search that the picker keeps between its openings end with the program's run.
 TEST_F(PickerTest, WhatThePickerKeepsEndsWithTheProgram) {
     add_owl_set();

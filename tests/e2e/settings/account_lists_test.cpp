@@ -149,6 +149,50 @@ TEST_F(AccountListsTest, BlockedUsersPageInAndAreBlockedAndUnblocked) {
     await([&] { return shows_in(main_window().chat_header, "Kenji Mori"); });
 }
 
+/// An unblock waits for the service with the list asleep, and one that is refused or left unanswered is told over the
+/// list, which keeps the user: before, the box stood over the main window, behind the list.
+TEST_F(AccountListsTest, AnUnblockThatFailsIsToldOverTheList) {
+    server.world()->users.at(robin).blocked.emplace(server.world()->named("Maya Lindqvist"), server.world()->now());
+    log_in();
+    open_privacy();
+    click("Blocked users");
+    await([&] { return shows("1 blocked user") && shows("Maya Lindqvist"); });
+    const struct {
+        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
+        std::string_view told;
+    } cases[] = {
+        {localdc::RpcError{420, "FLOOD_WAIT_300"},
+         "The user could not be unblocked: Too many tries. Please try again in 5 minutes."},
+        {std::nullopt, "Telegram did not answer: it is not known whether the user was unblocked."},
+    };
+    size_t asked = 0;
+    for (const auto& [refusal, told] : cases) {
+        SCOPED_TRACE(told);
+        std::string box, owner;
+        meanwhile_when([&] { return shows("could not be unblocked") || shows("did not answer"); },
+                       [&] {
+                           box = box_text();
+                           owner = box_owner();
+                           press_key(RAWKEY_RETURN);
+                       });
+        if (refusal)
+            server.fail_next("contacts.unblock", *refusal);
+        else
+            server.mishandle_next("contacts.unblock", localdc::Mishap::ignore);
+        click(Point{locate("Unblock user").box.center().x, locate("Maya Lindqvist").box.center().y});
+        await_request("contacts.unblock", ++asked);
+        if (!refusal) {
+            EXPECT_TRUE(has_window("Blocked users - waiting for Telegram..."));
+        }
+        await([&] { return !box.empty(); });
+        EXPECT_THAT(box, testing::HasSubstr(told));
+        EXPECT_EQ(owner, "Blocked users");
+        await([&] { return has_window("Blocked users"); });
+        EXPECT_TRUE(shows("Maya Lindqvist"));
+        EXPECT_TRUE(server.world()->users.at(robin).blocked.contains(peer("Maya Lindqvist")));
+    }
+}
+
 TEST_F(AccountListsTest, TheSuggestionsSwitchShowsWhatTheServiceHas) {
     put_setting(robin, "top_peers_disabled", true);
     log_in();

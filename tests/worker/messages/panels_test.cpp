@@ -71,6 +71,13 @@ TEST_F(Panels, ABotDescribesItselfAndAnswersItsButtons) {
     EXPECT_THAT(description.text, testing::StartsWith("What can this bot do?\n"));
     EXPECT_EQ(description.entities.at(0), (ChatMsgEntity{0, 21, EntityKind::bold}));
     EXPECT_EQ(await(WEVT_CHAT_INFO_COMMON_CHATS).text, "0");
+    // A refusal carries the service's error name, and an empty list.
+    server.fail_next("users.getFullUser", {420, "FLOOD_WAIT_45"});
+    send(WCMD_BOT_COMMANDS, chat);
+    const Event refused = await(WEVT_BOT_COMMANDS);
+    EXPECT_EQ(refused.rc, API_ERR_RPC);
+    EXPECT_EQ(refused.text, "FLOOD_WAIT_45");
+    EXPECT_TRUE(refused.record<BotCommandList>().rows.empty());
     send(WCMD_BOT_COMMANDS, chat);
     EXPECT_EQ(await(WEVT_BOT_COMMANDS).record<BotCommandList>().bots, 1);
 

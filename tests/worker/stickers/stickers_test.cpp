@@ -62,13 +62,15 @@ TEST_F(StickersTest, ASetIsFoundInstalledAndOpened) {
     EXPECT_EQ(owls.title.view(), "Night owls");
     ASSERT_EQ(found.entries[0].covers.size(), 1u);
 
+    // A refusal is answered with its error name, for the picker to tell, and no list follows.
     server.fail_next("messages.installStickerSet", {400, "STICKERSET_INVALID"});
-    const Event refused = run(StickerOp::install_set, {.set = owls}, WEVT_STICKER_SETS);
-    EXPECT_EQ(refused.b, 0);
-    EXPECT_TRUE(refused.record<StickerSetList>().sets.empty());
+    const Event refused = run(StickerOp::install_set, {.set = owls}, WEVT_STICKER_SET_INSTALLED);
+    EXPECT_EQ(refused.rc, API_ERR_RPC);
+    EXPECT_EQ(refused.text, "STICKERSET_INVALID");
     await_status("installStickerSet rc=203 STICKERSET_INVALID");
 
-    const Event installed = run(StickerOp::install_set, {.set = owls}, WEVT_STICKER_SETS);
+    EXPECT_EQ(run(StickerOp::install_set, {.set = owls}, WEVT_STICKER_SET_INSTALLED).rc, API_OK);
+    const Event installed = await(WEVT_STICKER_SETS);
     EXPECT_EQ(installed.b, 1);
     ASSERT_EQ(installed.record<StickerSetList>().sets.size(), 1u);
 

@@ -8,6 +8,7 @@
 #include "gui/kit/chat_picker/chat_picker.h"
 #include "gui/kit/formats.h"
 #include "gui/kit/list_pictures.h"
+#include "gui/kit/refusals.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
@@ -18,6 +19,7 @@
 #include "texts/chat_picker.h"
 #include "texts/settings.h"
 #include "worker/protocol/records/blocking.h"
+#include "worker/protocol/records/profile_actions.h"
 
 #include <algorithm>
 #include <charconv>
@@ -41,6 +43,8 @@ struct {
     int32_t total = 0;     ///< As the service counts them; 0 or less when it did not say.
     int32_t tag = 0;
     std::vector<Entry> entries;
+    /// The users whose unblocking waits for the service: the window sleeps until the last is answered.
+    std::vector<DialogIndex> unblocking;
     mui::Window* window = nullptr;
     ListPanel* list = nullptr;
     RowActions<int32_t> rows;
@@ -160,7 +164,12 @@ void click_row() {
         return;
     const ChatListRow& user = *state.entries[*row].row;
     if (state.list->get(MUIA_ListPanel_EventKind) == ListEvent::button) {
-        session.send(UnblockPeer{.chat = user.id});
+        // The row goes once the service has unblocked the user; till then the window waits for it.
+        if (std::ranges::count(state.unblocking, user.id) != 0 || !session.send(UnblockPeer{.chat = user.id}))
+            return;
+        if (state.unblocking.empty())
+            gui_show_pending(state.window, cat_text(Text::settings_blocked_users), true);
+        state.unblocking.push_back(user.id);
         return;
     }
     const DialogIndex chat = user.id;
@@ -284,6 +293,16 @@ void gui_blocked_window_open() {
     gui_blocked_request();
 }
 
+/// An unblock that this window asked for ends its waiting, and its failure is told over the window.
+void take_unblock_answer(const ProfileActionDone& answer, mui::Window*& over) {
+    if (answer.action != ProfileAction::unblock || std::erase(state.unblocking, answer.chat) == 0)
+        return;
+    if (state.unblocking.empty())
+        gui_show_pending(state.window, cat_text(Text::settings_blocked_users), false);
+    if (is_open(state.window))
+        over = state.window;
+}
+
 } // namespace
 
 void register_blocked(Registry& app) {
@@ -291,6 +310,7 @@ void register_blocked(Registry& app) {
     app.on<BlockedRow>(take_row);
     app.on<BlockedPageEnd>(take_end);
     app.on(blocked_peer_changed, follow_block_change);
+    app.on(profile_action_asked, take_unblock_answer);
     app.on_id(RID_BLOCKED_ENTRY, click_row);
     app.on_id(RID_BLOCKED_MORE, gui_blocked_request_more);
     app.on(blocked_user_count, blocked_count);

@@ -8,6 +8,7 @@
 #include "gui/draw/glyph_button.h"
 #include "gui/features/compose/compose_state.h"
 #include "gui/kit/external.h"
+#include "gui/kit/refusals.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
 #include "gui/session/shell/on_main_window.h"
@@ -33,6 +34,9 @@ struct {
     DialogIndex commands_chat = no_dialog; ///< Whose commands `commands` are.
     std::optional<BotCommandList> commands;
     DialogIndex requested = no_dialog; ///< The answer is on its way.
+    /// Whose commands could not be had: asked for again when the user types "/" anew there, or opens the chat again.
+    DialogIndex failed_chat = no_dialog;
+    bool menu_left = false; ///< The input has left its "/" word since the failure.
     bool commands_for_group = false;
     // What the bot's "Menu" button shows.
     bool menu_shown = false;
@@ -116,7 +120,8 @@ void offer_commands(DialogIndex chat, const ChatListRow& row, std::string_view t
         return gui_show_suggestions({.mode = SuggestionMode::bot_command, .start = 0, .end = cursor, .count = count});
     }
     gui_close_chat_bar();
-    if (state.requested == chat)
+    // After a failure the commands are asked for once more as the "/" is typed anew, not at every key after it.
+    if (state.requested == chat || (state.failed_chat == chat && !state.menu_left))
         return;
     if (session.send(BotCommandsWanted{.chat = chat}))
         state.requested = chat;
@@ -165,8 +170,10 @@ void update_bot_menu_button() {
         return;
     const ChatListRow* row = gui_current_row();
     const DialogIndex chat = gui_current_chat();
+    if (state.failed_chat != chat)
+        state.failed_chat = no_dialog; // Opened again, the chat asks again.
     if (row && row->is_user() && row->has(RowFlag::bot) && state.commands_chat != chat && state.requested != chat
-        && session.send(BotCommandsWanted{.chat = chat}))
+        && state.failed_chat != chat && session.send(BotCommandsWanted{.chat = chat}))
         state.requested = chat;
     const BotCommandList* commands = open_bots_commands();
     const bool shown = commands && (!commands->rows.empty() || !commands->menu_url.empty());
@@ -238,12 +245,15 @@ void gui_compose_autocomplete() {
     const ChatListRow* row = gui_current_row();
     const std::string_view text = input_line().text();
     const auto cursor = static_cast<size_t>(std::max(0, input_line().get(MUIA_String_BufferPos)));
-    if (!row || text.empty() || cursor == 0 || cursor > text.size())
+    if (!row || text.empty() || cursor == 0 || cursor > text.size()) {
+        state.menu_left = true;
         return gui_close_chat_bar();
+    }
     const std::string_view command_word = text.substr(1, cursor - 1);
     if (text.front() == '/' && cursor <= longest_command_prefix && !composing.edit && is_bot_chat(*row)
         && command_word.find_first_of(" \n") == std::string_view::npos)
         return offer_commands(chat, *row, text, cursor);
+    state.menu_left = true;
     if (row->is_user())
         return gui_close_chat_bar();
     offer_members(text, cursor);
@@ -288,6 +298,33 @@ void complete_mention(const Suggestions& suggestions, PickedBy by) {
         app_return_id(RID_SEND_MESSAGE);
 }
 
+namespace {
+
+/// The commands that were asked for. A failure is told when the user waits for them, with "/" typed in the chat;
+/// the "Menu" button stays hidden.
+void take_commands(BotCommands& answer) {
+    if (answer.chat != state.requested)
+        return;
+    state.requested = no_dialog;
+    if (!answer.ok() || !answer.commands) {
+        state.failed_chat = answer.chat;
+        const std::string_view text = gui_is_current_chat(answer.chat) ? input_line().text() : std::string_view();
+        // The "/" that waits for them asks no more until it is typed anew; without one the next "/" asks.
+        state.menu_left = !text.starts_with('/');
+        if (!state.menu_left)
+            gui_tell_refusal(gui_main_window(), cat_text(Text::bot_commands_title), answer.rc, answer.error,
+                             cat_text(Text::bot_commands_not_loaded), cat_text(Text::bot_commands_unanswered));
+        return;
+    }
+    state.failed_chat = no_dialog;
+    state.commands = *answer.commands;
+    state.commands_chat = answer.chat;
+    if (gui_is_current_chat(answer.chat))
+        gui_compose_autocomplete();
+}
+
+} // namespace
+
 void register_mentions(Registry& app) {
     app.owns(state);
     app.owns(parts);
@@ -297,13 +334,5 @@ void register_mentions(Registry& app) {
     app.on_after_input(Rank::bot_keyboard, update_bot_menu_button);
     app.on_id(RID_BOT_MENU_PRESSED, [] { press_bot_menu(true); });
     app.on_id(RID_BOT_MENU_CHOICE, [] { press_bot_menu(false); });
-    app.on<BotCommands>([](BotCommands& answer) {
-        if (answer.chat != state.requested || !answer.commands)
-            return;
-        state.requested = no_dialog;
-        state.commands = *answer.commands;
-        state.commands_chat = answer.chat;
-        if (gui_is_current_chat(answer.chat))
-            gui_compose_autocomplete();
-    });
+    app.on<BotCommands>(take_commands);
 }

@@ -70,6 +70,7 @@ void register_emoji_picker(Registry& app) {
     on_main_window(app, connect_button);
     app.on_id(RID_EMOJI_BUTTON, open_for_message);
     app.on<StickerSets>([](StickerSets& answer) { picker_take(answer); });
+    app.on<StickerSetInstalled>([](StickerSetInstalled& answer) { picker_take(answer); });
     app.on<StickerDocs>([](StickerDocs& answer) { picker_take(answer); });
     app.on<FoundStickerSets>([](FoundStickerSets& answer) { picker_take(answer); });
 }

@@ -127,7 +127,8 @@ struct FailureWords {
     TextId unanswered;
 };
 
-/// The actions that no window of their own tells. The others' windows say themselves what went wrong.
+/// The actions that no window of their own tells; they are told over the window that asked for them
+/// (`profile_action_asked`). The others' windows say themselves what went wrong.
 constexpr FailureWords failure_words[] = {
     {ProfileAction::block, Text::info_block_user, Text::block_refused, Text::block_unanswered},
     {ProfileAction::unblock, Text::info_unblock_user, Text::unblock_refused, Text::unblock_unanswered},
@@ -140,7 +141,6 @@ constexpr FailureWords failure_words[] = {
     {ProfileAction::remove_member, Text::remove_from_group, Text::member_remove_refused,
      Text::member_remove_unanswered},
     {ProfileAction::report_spam, Text::log_menu_ban_report, Text::report_refused, Text::report_unanswered},
-    {ProfileAction::set_member_switch, Text::program_name, Text::member_setting_refused, Text::chat_change_unanswered},
     {ProfileAction::report_false_positive, Text::log_report_false_positive, Text::report_refused,
      Text::report_unanswered},
     {ProfileAction::join, Text::info_button_join, Text::join_refused, Text::join_unanswered},
@@ -169,7 +169,14 @@ bool explain_failed_join(DialogIndex chat, std::string_view error) {
     return true;
 }
 
-void report_failure(DialogIndex chat, ProfileAction action, int32_t rc, std::string_view error) {
+void report_failure(const ProfileActionDone& answer, mui::Window* over) {
+    const DialogIndex chat = answer.chat;
+    const ProfileAction action = answer.action;
+    const int32_t rc = answer.rc;
+    const std::string_view error = answer.error;
+    // A bot that was not unblocked is not started again by a later unblock, of the blocked users' list say.
+    if (action == ProfileAction::unblock)
+        take_restarting_bot(chat);
     const FailureWords* words = words_of(action);
     if (!words)
         return;
@@ -180,16 +187,17 @@ void report_failure(DialogIndex chat, ProfileAction action, int32_t rc, std::str
         if (explain_failed_join(chat, error))
             return;
     }
-    // The panel, the chat and the recent actions, where these are asked for, are all in the main window.
-    gui_tell_refusal(gui_main_window(), cat_text(words->title), rc, error, cat_text(words->refused),
-                     cat_text(words->unanswered));
+    gui_tell_refusal(over, cat_text(words->title), rc, error, cat_text(words->refused), cat_text(words->unanswered));
 }
 
 void take_answer(const ProfileActionDone& answer) {
+    // The panel, the chat and the recent actions are in the main window; another window that asked says so.
+    mui::Window* over = gui_main_window();
+    profile_action_asked(answer, over);
     if (answer.ok())
         report_success(answer.chat, answer.action);
     else
-        report_failure(answer.chat, answer.action, answer.rc, answer.error);
+        report_failure(answer, over);
     if (answer.action == ProfileAction::edit_contact && !answer.ok())
         gui_edit_contact_names(answer.chat);
 }

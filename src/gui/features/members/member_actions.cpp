@@ -35,10 +35,11 @@ void toggle_basic_admin(mui::Window* over, const ChatListRow& chat, const ChatLi
         Requester_Message(over, {}, cat_text(is_admin ? Text::edit_admin_rights : Text::promote_to_admin),
                           cat_text(is_admin ? Text::buttons_dismiss : Text::buttons_promote), "%s",
                           cat_format(is_admin ? Text::ask_dismiss : Text::ask_promote, shown_name(member)));
-    if (answer == 1)
-        session.send(PromoteMember{.chat = chat.id,
-                                   .user = std::string(member.id_text.view()),
-                                   .rights = Flags<AdminRight>::from_bits(is_admin ? 0 : 1)});
+    if (answer == 1
+        && session.send(PromoteMember{.chat = chat.id,
+                                      .user = std::string(member.id_text.view()),
+                                      .rights = Flags<AdminRight>::from_bits(is_admin ? 0 : 1)}))
+        gui_members_asked(over, ProfileAction::promote_member, chat.id);
 }
 
 void remove_member(mui::Window* over, const ChatListRow& chat, const ChatListRow& member) {
@@ -52,7 +53,8 @@ void remove_member(mui::Window* over, const ChatListRow& chat, const ChatListRow
         if (answer != 1)
             return;
     }
-    session.send(RemoveMember{.chat = chat.id, .user = std::string(member.id_text.view())});
+    if (session.send(RemoveMember{.chat = chat.id, .user = std::string(member.id_text.view())}))
+        gui_members_asked(over, ProfileAction::remove_member, chat.id);
 }
 
 struct ErrorText {
@@ -156,17 +158,17 @@ void gui_show_action_error(mui::Window* over, DialogIndex chat, int32_t rc, std:
         gui_open_spam_info();
 }
 
-void gui_show_rights_error(DialogIndex chat, int32_t rc, std::string_view error) {
+void gui_show_rights_error(mui::Window* over, DialogIndex chat, int32_t rc, std::string_view error) {
     const ChatListRow* row = chat >= 0 ? gui_chat_row(chat) : nullptr;
     const bool in_channel = row && row->has(RowFlag::broadcast);
     // The reasons that only adding somebody has (a new administrator who is no member yet is added too) keep
     // their words; any other is not a failure to add.
     if (const TextId known = error_text(error, in_channel, false);
         rc != API_ERR_TRANSPORT && known != Text::error_add_failed) {
-        Requester_Message(nullptr, {}, cat_text(Text::program_name), cat_text(Text::button_ok), "%s", cat_text(known));
+        Requester_Message(over, {}, cat_text(Text::program_name), cat_text(Text::button_ok), "%s", cat_text(known));
         return;
     }
-    gui_tell_refusal(nullptr, cat_text(Text::program_name), rc, error, cat_text(Text::settings_not_saved),
+    gui_tell_refusal(over, cat_text(Text::program_name), rc, error, cat_text(Text::settings_not_saved),
                      cat_text(Text::chat_change_unanswered));
 }
 

@@ -6,11 +6,13 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/features/members/parts.h"
+#include "gui/kit/refusals.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chat_windows.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/requests.h"
 #include "gui/session/session.h"
+#include "gui/session/shared_hooks.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/members.h"
 #include "worker/protocol/chat_info.h"
@@ -45,9 +47,17 @@ struct SwitchFacts {
 
 constexpr int32_t default_switch_min = 100;
 
+/// An action that a Members window asked for, until it is answered.
+struct Asked {
+    int number = first_members_window;
+    ProfileAction action{};
+    DialogIndex chat = no_dialog;
+};
+
 struct {
     std::array<MemberWindow, 2> windows;
     std::map<DialogIndex, SwitchFacts> facts;
+    std::vector<Asked> asked;
 } state;
 
 const ListLook& look_of(MemberListMode kind) {
@@ -164,6 +174,32 @@ void click_switch() {
         record.settings->set(MUIA_ListPanel_InfoText, std::string_view(text).substr(0, 160));
         return;
     }
+    // The switch turns once the service has taken it; till then the window waits.
+    if (record.switch_pending != no_dialog
+        || !session.send(
+            SetMemberSwitch{.chat = record.chat, .which = MemberSwitch{record.switch_letter}, .on = !record.switch_on}))
+        return;
+    record.switch_pending = record.chat;
+    gui_show_pending(record.window, record.title, true);
+}
+
+TextId switch_name(char letter) {
+    return letter == 'A' ? Text::aggressive_antispam : Text::hide_members;
+}
+
+/// The service's answer on the switch: it turns, or stays as it was and the refusal is told over the window.
+void take_switch_answer(const ProfileActionDone& answer) {
+    MemberWindow& record = state.windows[first_members_window];
+    if (answer.action != ProfileAction::set_member_switch || record.switch_pending != answer.chat)
+        return;
+    record.switch_pending = no_dialog;
+    gui_show_pending(record.window, record.title, false);
+    if (record.chat != answer.chat || record.switch_letter == 0)
+        return;
+    if (!answer.ok()) {
+        return gui_tell_refusal(record.window, cat_text(switch_name(record.switch_letter)), answer.rc, answer.error,
+                                cat_text(Text::member_setting_refused), cat_text(Text::chat_change_unanswered));
+    }
     record.switch_on = !record.switch_on;
     if (auto known = state.facts.find(record.chat); known != state.facts.end()) {
         const int32_t bit =
@@ -171,8 +207,6 @@ void click_switch() {
         known->second.abilities = record.switch_on ? known->second.abilities | bit : known->second.abilities & ~bit;
     }
     gui_fill_member_settings(record);
-    session.send(
-        SetMemberSwitch{.chat = record.chat, .which = MemberSwitch{record.switch_letter}, .on = record.switch_on});
 }
 
 /// The label of the first window's add button, when the account may add to the list.
@@ -343,7 +377,9 @@ void ban_picked(MemberWindow& picker, const ChatListRow& r) {
     if (answer != 1)
         return;
     close_dialog(picker.window);
-    session.send(RemoveMember{.chat = picker.chat, .user = std::string(r.id_text.view())});
+    // The picker has closed: its refusal is told over the list that it added to.
+    if (session.send(RemoveMember{.chat = picker.chat, .user = std::string(r.id_text.view())}))
+        gui_members_asked(state.windows[first_members_window].window, ProfileAction::remove_member, picker.chat);
 }
 
 MemberAction click_in_first(const MemberWindow& record, const ChatListRow& r) {
@@ -388,7 +424,8 @@ void pick_in_second(MemberWindow& picker, const ChatListRow& r) {
 void delete_from_list(MemberWindow& record, const ChatListRow& r) {
     const DialogIndex chat = record.chat;
     if (record.kind == MemberListMode::restricted || record.kind == MemberListMode::removed) {
-        session.send(RestrictMember{.chat = chat, .user = std::string(r.id_text.view())});
+        if (session.send(RestrictMember{.chat = chat, .user = std::string(r.id_text.view())}))
+            gui_members_asked(record.window, ProfileAction::restrict_member, chat);
         return;
     }
     if (record.kind == MemberListMode::admins) {
@@ -400,7 +437,8 @@ void delete_from_list(MemberWindow& record, const ChatListRow& r) {
         PromoteMember dismissal{.chat = chat, .user = std::string(r.id_text.view())};
         if (!is_basic_group(record.chat_row))
             dismissal.title = "";
-        session.send(dismissal);
+        if (session.send(dismissal))
+            gui_members_asked(record.window, ProfileAction::promote_member, chat);
         return;
     }
     gui_member_admin_action(record.window, MemberAction::remove_from_group, record.chat_row, r);
@@ -488,14 +526,16 @@ void gui_member_window_open(int number, MemberListMode kind, const ChatListRow& 
     record.loading = false;
 
     if (number == second_members_window) {
-        record.window->set(MUIA_Window_Title, cat_text(picker_title(record.picker_mode)));
+        record.title = cat_text(picker_title(record.picker_mode));
+        record.window->set(MUIA_Window_Title, record.title);
         record.list->set(MUIA_ChatList_MemberListKind, MemberListKind::plain);
         record.may_add = false;
         set_buttons(*record.buttons, {Text::button_cancel});
     } else {
         const ListLook& look = look_of(kind);
         const TextId title = kind == MemberListMode::recent && is_channel(chat) ? Text::subscribers_title : look.title;
-        record.window->set(MUIA_Window_Title, cat_text(title));
+        record.title = cat_text(title);
+        record.window->set(MUIA_Window_Title, record.title);
         record.list->set(MUIA_ChatList_MemberListKind, look.kind);
         const std::optional<TextId> label = add_label(record);
         record.may_add = label.has_value();
@@ -527,6 +567,23 @@ void gui_member_list_open(const ChatListRow& chat, MemberListMode list) {
     gui_member_window_open(first_members_window, list, chat);
 }
 
+void gui_members_asked(mui::Window* over, ProfileAction action, DialogIndex chat) {
+    for (const int number : {first_members_window, second_members_window}) {
+        if (over && over == state.windows[number].window)
+            state.asked.push_back({number, action, chat});
+    }
+}
+
+mui::Window* gui_members_asker(const ProfileActionDone& answer) {
+    const auto asked = std::ranges::find_if(
+        state.asked, [&](const Asked& ask) { return ask.action == answer.action && ask.chat == answer.chat; });
+    if (asked == state.asked.end())
+        return nullptr;
+    mui::Window* window = state.windows[asked->number].window;
+    state.asked.erase(asked);
+    return is_open(window) ? window : nullptr;
+}
+
 void register_member_windows(Registry& app) {
     app.owns(state);
     app.on(open_members, gui_member_list_open);
@@ -540,6 +597,14 @@ void register_member_windows(Registry& app) {
         app.on_id(id(RID_MEMBERS_CLOSE), [number] { close_dialog(state.windows[number].window); });
     }
     app.on_id(RID_MEMBERS_SETTINGS, click_switch);
+    app.on(profile_action_done, take_switch_answer);
+    // A removal is told with the panel's; over the window that asked for it.
+    app.on(profile_action_asked, [](const ProfileActionDone& answer, mui::Window*& over) {
+        if (answer.action != ProfileAction::remove_member)
+            return;
+        if (mui::Window* asker = gui_members_asker(answer))
+            over = asker;
+    });
     app.on<MembersInvited>([](MembersInvited& answer) {
         if (answer.rc != 0)
             gui_show_action_error(nullptr, answer.chat, answer.rc, answer.error);

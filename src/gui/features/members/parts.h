@@ -3,6 +3,7 @@
 #include "gui/chat/list/actions.h"
 #include "gui/features/members/members.h"
 #include "gui/session/requests.h"
+#include "worker/protocol/dialogs.h"
 
 #include <array>
 #include <string>
@@ -28,6 +29,9 @@ struct MemberWindow {
     char switch_letter = 0;
     bool switch_on = false;
     bool switch_locked = false; ///< Too few members for it yet.
+    /// The chat whose switch the service is turning over: the window sleeps until it answers.
+    DialogIndex switch_pending = no_dialog;
+    std::string title; ///< As the window shows it while it does not wait.
 
     DialogIndex chat = no_dialog;
     MemberListMode kind = MemberListMode::recent;
@@ -52,12 +56,17 @@ void gui_members_request(MemberWindow& record, bool restart);
 /// Loads the open lists of the chat again, after one of its members has changed.
 void gui_members_reload(DialogIndex chat);
 
+/// Notes that a Members window (`over`, when it is one) asked for `action` in `chat`, for its answer to be told there.
+void gui_members_asked(mui::Window* over, ProfileAction action, DialogIndex chat);
+/// The Members window that asked for the answered action, while it is open; null for none. Each ask is answered once.
+mui::Window* gui_members_asker(const ProfileActionDone& answer);
+
 /// A choice from a member's menu, or one that the Members windows derived from a click.
 void gui_member_admin_action(mui::Window* over, MemberAction code, const ChatListRow& chat, const ChatListRow& member);
 /// Explains why adding somebody failed, by the service's error name; without an answer, that it is not known.
 void gui_show_action_error(mui::Window* over, DialogIndex chat, int32_t rc, std::string_view error);
 /// Explains why a change of somebody's rights or restrictions failed.
-void gui_show_rights_error(DialogIndex chat, int32_t rc, std::string_view error);
+void gui_show_rights_error(mui::Window* over, DialogIndex chat, int32_t rc, std::string_view error);
 
 /// The member tag window, opened for one member of the chat.
 void gui_member_tag_open(const ChatListRow& chat, const ChatListRow& member);

@@ -105,12 +105,13 @@ struct {
     uint32_t locked = 0;
     std::vector<RightRow> rows;
     int32_t first_period_row = -1;
-    bool saving = false; ///< The editor waits, asleep, for the service to take its change.
+    bool saving = false;                          ///< The editor waits, asleep, for the service to take its change.
+    TextId window_title = Text::user_permissions; ///< As the window shows it while it does not wait.
 } state;
 
 void show_saving(bool saving) {
     state.saving = saving;
-    gui_show_pending(state.window, cat_text(Text::user_permissions), saving);
+    gui_show_pending(state.window, cat_text(state.window_title), saving);
 }
 
 bool is_channel_type(const ChatListRow& chat) {
@@ -351,10 +352,10 @@ void open_editor(RightsMode mode, const ChatListRow& chat, const ChatListRow& me
         labels.push_back(cat_text(Text::button_cancel));
     }
     state.buttons->set(MUIA_PanelButton_Labels, labels);
-    TextId title = Text::user_permissions;
+    state.window_title = Text::user_permissions;
     if (mode == RightsMode::administrator)
-        title = state.existing_admin ? Text::edit_admin_rights : Text::promote_to_admin;
-    state.window->set(MUIA_Window_Title, cat_text(title));
+        state.window_title = state.existing_admin ? Text::edit_admin_rights : Text::promote_to_admin;
+    state.window->set(MUIA_Window_Title, cat_text(state.window_title));
     if (state.date_window)
         close_dialog(state.date_window);
     open_dialog(state.window, state.list);
@@ -499,16 +500,25 @@ void take_own_answer(const ProfileActionDone& answer) {
         close_dialog(state.window);
 }
 
+/// The window that asked for a change of somebody's rights: this editor, while it waits for it, or a Members window.
+mui::Window* asker_of(const ProfileActionDone& answer) {
+    const bool own = answer.action == ProfileAction::promote_member || answer.action == ProfileAction::restrict_member;
+    if (own && state.saving && answer.chat == state.chat.id)
+        return state.window;
+    return answer.action == ProfileAction::remove_member ? nullptr : gui_members_asker(answer);
+}
+
 void answer_arrived(const ProfileActionDone& answer) {
+    mui::Window* over = asker_of(answer);
     take_own_answer(answer);
     const ProfileAction action = answer.action;
     const bool about_members = action == ProfileAction::promote_member || action == ProfileAction::restrict_member
                                || action == ProfileAction::remove_member || action == ProfileAction::add_members;
     if (about_members) {
         if (!answer.ok() && action == ProfileAction::add_members)
-            gui_show_action_error(nullptr, answer.chat, answer.rc, answer.error);
+            gui_show_action_error(over, answer.chat, answer.rc, answer.error);
         else if (!answer.ok() && action != ProfileAction::remove_member)
-            gui_show_rights_error(answer.chat, answer.rc, answer.error);
+            gui_show_rights_error(over, answer.chat, answer.rc, answer.error);
         gui_members_reload(answer.chat);
     }
     if (action == ProfileAction::set_rank) {

@@ -1,7 +1,9 @@
 #include "gui/windows/picker/picker_data.h"
 
 #include "gui/app/worker_link.h"
+#include "gui/kit/refusals.h"
 #include "gui/windows/picker/picker_view.h"
+#include "texts/picker.h"
 #include "worker/protocol/message.h"
 #include "worker/protocol/records/stickers.h"
 
@@ -18,14 +20,14 @@ bool same_set(const StickerSetRow& a, const StickerSetRow& b) {
 
 void take_installed(StickerSets& answer) {
     data.request_in_flight = false;
-    // The worker answers an installation, whether it worked or not, with the installed sets; b tells which. Either
-    // ends it, so that a failed one can be tried again. A set that was installed is in the list then.
-    data.pending_install = 0;
+    // An installation that worked is followed by the installed sets, which end it, whether they came or not; a set
+    // that was installed is in the list then. A refused one ends with StickerSetInstalled.
+    if (answer.after_installing)
+        data.pending_install = 0;
     auto list = answer.failed ? nullptr : std::move(answer.sets);
     if (!list) {
         if (!data.installed)
             data.installed_failed = true;
-        data.pending_install = 0;
         return;
     }
     std::vector<std::unique_ptr<StickerDocList>> kept(list->sets.size());
@@ -44,6 +46,16 @@ void take_installed(StickerSets& answer) {
     // A set that was shown and is gone leaves the view on the recent stickers.
     if (picker_kept.sticker_section >= picker_first_set_section + static_cast<int>(data.installed->sets.size()))
         picker_kept.sticker_section = picker_recent_section;
+}
+
+/// A refused installation leaves the set to be added again, and says why under its title.
+void take_installation(const StickerSetInstalled& answer) {
+    if (answer.ok() || data.pending_install == 0)
+        return;
+    data.refused_install = std::exchange(data.pending_install, 0);
+    data.install_refusal = gui_refusal_text(answer.rc, answer.error, cat_text(Text::sticker_set_not_added),
+                                            cat_text(Text::sticker_set_add_unanswered));
+    ++data.generation;
 }
 
 void replace(std::unique_ptr<StickerDocList>& slot, std::unique_ptr<StickerDocList> list) {
@@ -146,6 +158,10 @@ void picker_take(StickerSets& answer) {
     take_installed(answer);
 }
 
+void picker_take(StickerSetInstalled& answer) {
+    take_installation(answer);
+}
+
 void picker_take(StickerDocs& answer) {
     take_documents(answer);
 }
@@ -163,7 +179,7 @@ bool emojiwin_reply(WorkerMsg& event) {
         return true;
     };
     return take(std::type_identity<StickerSets>{}) || take(std::type_identity<StickerDocs>{})
-           || take(std::type_identity<FoundStickerSets>{});
+           || take(std::type_identity<FoundStickerSets>{}) || take(std::type_identity<StickerSetInstalled>{});
 }
 
 void picker_request(StickerOp operation, const StickerRequest& request) {
@@ -201,4 +217,6 @@ void picker_forget_failures() {
     data.recent_failed = false;
     data.favourites_failed = false;
     data.failed_sets.clear();
+    data.refused_install = 0;
+    data.install_refusal.clear();
 }

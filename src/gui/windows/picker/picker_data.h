@@ -12,6 +12,7 @@
 
 struct FoundStickerSets;
 struct StickerDocs;
+struct StickerSetInstalled;
 struct StickerSets;
 struct WorkerMsg;
 
@@ -34,6 +35,9 @@ struct PickerData {
     std::optional<StickerSetRow> preview;
     std::unique_ptr<StickerDocList> preview_stickers;
     int64_t pending_install = 0; ///< The id of the set being installed, 1 for a set without one.
+    /// The set whose installation failed last, as `pending_install` names it, and why, in words; 0 for none.
+    int64_t refused_install = 0;
+    std::string install_refusal;
 
     std::unique_ptr<StickerSearchList> found_sets;
     LoadState found_state = LoadState::idle;
@@ -51,6 +55,7 @@ PickerData& picker_data();
 
 /// The answers of the worker.
 void picker_take(StickerSets& answer);
+void picker_take(StickerSetInstalled& answer);
 void picker_take(StickerDocs& answer);
 void picker_take(FoundStickerSets& answer);
 /// The same for a popup's own loop; true when the event was one of them.

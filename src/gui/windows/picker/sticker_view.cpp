@@ -43,6 +43,8 @@ void PickerPopup::click_cell(const PickerCell& cell) {
     case PickerCellKind::add_button:
         if (data.pending_install == 0 && cell.set) {
             data.pending_install = cell.set->id != 0 ? cell.set->id : 1;
+            data.refused_install = 0;
+            data.install_refusal.clear();
             StickerRequest request;
             request.set = *cell.set;
             picker_request(StickerOp::install_set, request);
@@ -76,10 +78,18 @@ void PickerPopup::add_set_header(int& y, std::string_view title, const std::opti
     const int row = 2 * m_fh;
     const int margin = m_s(8);
     int limit = m_grid_width - margin;
+    const PickerData& data = picker_data();
+    const auto own_id = [&](const StickerSetRow& row) { return row.id != 0 ? row.id : 1; };
+    const bool refused = set && data.refused_install == own_id(*set) && !data.install_refusal.empty();
     if (set) {
         const RastPort& port = m_window->rast_port();
-        const bool added = picker_is_installed(*set) || picker_data().pending_install == set->id;
-        const std::string_view label = cat_text(added ? Text::sticker_set_added : Text::sticker_set_add);
+        // A set shows as added once the service has installed it; till then it says that it is being added.
+        const bool installed = picker_is_installed(*set);
+        const bool adding = !installed && data.pending_install == own_id(*set);
+        const bool added = installed || adding;
+        const std::string_view label = cat_text(installed ? Text::sticker_set_added
+                                                : adding  ? Text::sticker_set_adding
+                                                          : Text::sticker_set_add);
         const int width = draw_text_width(port, label) + (added ? 0 : m_fh);
         const int height = m_fh + m_s(6);
         add_cell({.kind = added ? PickerCellKind::added_label : PickerCellKind::add_button,
@@ -93,6 +103,15 @@ void PickerPopup::add_set_header(int& y, std::string_view title, const std::opti
               .set = set,
               .text = std::string(title)});
     y += row;
+    if (refused) {
+        // Why the set was not added, under its title, in as many lines as it takes.
+        const int line = m_fh + m_s(4);
+        for (const std::string_view part :
+             draw_text_wrap(m_window->rast_port(), data.install_refusal, m_grid_width - 2 * margin)) {
+            add_cell({.kind = PickerCellKind::text, .box = {0, y, m_grid_width, line}, .text = std::string(part)});
+            y += line;
+        }
+    }
 }
 
 void PickerPopup::add_stickers(int& y, const StickerDocList* list) {

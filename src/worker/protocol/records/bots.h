@@ -19,14 +19,18 @@ struct BotCommandsWanted {
     static constexpr SeamFields fields{in_a(&BotCommandsWanted::chat)};
 };
 
-/// The commands of the bots of a chat, and its bot's menu button.
+/// The commands of the bots of a chat, and its bot's menu button; or why they could not be had (`rc`, `error`).
 struct BotCommands {
     static constexpr SeamBinding binding{WEVT_BOT_COMMANDS};
 
     DialogIndex chat = no_dialog;
+    int32_t rc = 0;
+    std::string error;                        ///< The service's error name, when it refused.
     std::unique_ptr<BotCommandList> commands; ///< Null when none came.
 
-    static constexpr SeamFields fields{in_a(&BotCommands::chat), attached(&BotCommands::commands)};
+    bool ok() const { return rc == 0; }
+    static constexpr SeamFields fields{in_a(&BotCommands::chat), in_rc(&BotCommands::rc), in_text(&BotCommands::error),
+                                       attached(&BotCommands::commands)};
 };
 
 /// Presses a button under a bot's message that calls the bot back. -> BotAnswer.

@@ -29,6 +29,17 @@ struct GifSaved {
     static constexpr SeamFields fields{in_rc(&GifSaved::rc), in_text(&GifSaved::error)};
 };
 
+/// A sticker set that the picker asked for was installed, or why not; StickerSets follow a success.
+struct StickerSetInstalled {
+    static constexpr SeamBinding binding{WEVT_STICKER_SET_INSTALLED};
+
+    int32_t rc = 0;
+    std::string error; ///< The service's error name, when it refused.
+
+    bool ok() const { return rc == 0; }
+    static constexpr SeamFields fields{in_rc(&StickerSetInstalled::rc), in_text(&StickerSetInstalled::error)};
+};
+
 /// The installed sticker sets.
 struct StickerSets {
     static constexpr SeamBinding binding{WEVT_STICKER_SETS};
