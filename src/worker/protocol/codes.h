@@ -449,8 +449,7 @@ enum WorkerCode : int32_t {
     /// key, rc: the ApiResult, text: the service's error.
     WEVT_DOWNLOAD_REFUSED = 430,
     /// A download that the worker did not take in, in place of a WEVT_DOWNLOAD_DONE: the file stays as it was before
-    /// the
-    /// click. a: document key, b: a DownloadNotTakenWhy.
+    /// the click. a: document key, b: a DownloadNotTakenWhy.
     WEVT_DOWNLOAD_NOT_TAKEN = 431,
 };
 
